@@ -1,0 +1,5 @@
+// Placeholder until the memory hub exists.
+#include "Runtime/Memory/ThreadMemory.h"
+
+void InitializeThreadMemory() {}
+void CleanupThreadMemory() {}

@@ -1,0 +1,1 @@
+// Removed once the area has sources of its own.

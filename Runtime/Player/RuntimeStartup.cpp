@@ -1,0 +1,29 @@
+#include "Runtime/Player/RuntimeStartup.h"
+
+#include "Runtime/Memory/ThreadMemory.h"
+#include "Runtime/Support/StaticInitCleanup.h"
+#include "Runtime/Threading/ThreadId.h"
+
+namespace
+{
+bool g_RuntimeStarted = false;
+}
+
+void StartRuntime()
+{
+    if (g_RuntimeStarted)
+        return;
+    g_RuntimeStarted = true;
+    RecordMainThreadID();
+    InitializeThreadMemory();
+    ExecuteStaticInitializations();
+}
+
+void StopRuntime()
+{
+    if (!g_RuntimeStarted)
+        return;
+    ExecuteStaticCleanups();
+    CleanupThreadMemory();
+    g_RuntimeStarted = false;
+}

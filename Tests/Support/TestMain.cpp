@@ -1,0 +1,13 @@
+// Test programs run inside a started runtime, as the engine code expects.
+#include <gtest/gtest.h>
+
+#include "Runtime/Player/RuntimeStartup.h"
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    StartRuntime();
+    int result = RUN_ALL_TESTS();
+    StopRuntime();
+    return result;
+}

@@ -1,0 +1,51 @@
+# House build rules: warnings, sanitizers, linker, and helpers that keep each
+# area one static library and each subsystem one test executable.
+
+add_compile_options(-Wall -Wextra -mcx16)
+
+if(MOXEL_SANITIZE)
+  set(MOXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${MOXEL_SANITIZER_FLAGS})
+  add_link_options(${MOXEL_SANITIZER_FLAGS})
+endif()
+
+find_program(MOXEL_MOLD mold)
+if(MOXEL_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+# moxel_add_library(<name> [DEPS ...])
+# One static library per area, made of the .cpp files of the calling folder;
+# headers sit beside the sources and are included from the repository root
+# ("Runtime/Memory/MemoryHub.h").
+function(moxel_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# moxel_add_test_suite(<name> [MAIN <library>] FOLDERS ... [DEPS ...])
+# One GoogleTest executable per subsystem, made of the .cpp files of the
+# given test folders (each mirrors a source folder). A folder that needs a
+# test program of its own (a fresh process) adds it in its CMakeLists.txt.
+function(moxel_add_test_suite name)
+  cmake_parse_arguments(ARG "" "MAIN" "FOLDERS;DEPS" ${ARGN})
+  set(sources)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      add_subdirectory(${folder})
+    endif()
+  endforeach()
+  add_executable(${name} ${sources})
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN moxel_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_MAIN} ${ARG_DEPS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+endfunction()
