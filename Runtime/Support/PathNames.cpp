@@ -69,9 +69,9 @@ std::string PathGetFileName(std::string_view path)
 
 std::vector<std::string> SplitTextAt(const char* bytes, size_t length, char separator)
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string> segments;
     if (IsMissingBytes(bytes, length, "SplitTextAt"))
-        return pieces;
+        return segments;
     const std::string_view text(bytes, length);
     size_t start = 0;
     while (start < text.size())
@@ -80,10 +80,10 @@ std::vector<std::string> SplitTextAt(const char* bytes, size_t length, char sepa
         if (end == std::string_view::npos)
             end = text.size();
         if (end > start)
-            pieces.emplace_back(text.substr(start, end - start));
+            segments.emplace_back(text.substr(start, end - start));
         start = end + 1;
     }
-    return pieces;
+    return segments;
 }
 
 std::string StripLeadingSlash(std::string_view path)

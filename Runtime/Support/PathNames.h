@@ -24,7 +24,7 @@ std::string PathRemoveExtension(std::string_view path);
 std::string PathGetParent(std::string_view path);
 std::string PathGetFileName(std::string_view path);
 
-// The non-empty pieces between separators, in order.
+// The non-empty segments between separators, in order.
 std::vector<std::string> SplitTextAt(const char* bytes, size_t length, char separator);
 
 // Drops drive letters, UNC and device roots: "C:\dir" and "//server/share/dir"
@@ -32,7 +32,7 @@ std::vector<std::string> SplitTextAt(const char* bytes, size_t length, char sepa
 std::string StripPathRoot(std::string_view path);
 
 // Strips the root, collapses repeated "/" and resolves "." and "..". With
-// relative set the result never starts with "/" or "..".
+// relative set the result has no leading "/" and no ".." component.
 std::string NormalizePath(std::string_view path, bool relative);
 
 // Removes one leading "/" unless the path is "/" alone or starts with "//".

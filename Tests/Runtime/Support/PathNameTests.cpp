@@ -90,7 +90,7 @@ TEST(PathNames, ExtensionsParentsAndFileNames)
         EXPECT_EQ(c.expected, c.call(c.path)) << c.function << "(\"" << c.path << "\")";
 }
 
-TEST(PathNames, SplitTextAtSkipsEmptyPieces)
+TEST(PathNames, SplitTextAtSkipsEmptySegments)
 {
     const struct
     {
