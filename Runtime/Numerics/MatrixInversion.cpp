@@ -13,13 +13,22 @@ bool Fail(Matrix4x4f& result)
     return false;
 }
 
-// A NaN or infinite inverse (from NaN input or a pivot that underflows its
-// reciprocal) is no inverse at all, so it is reported as a failure too.
+bool RowsAreFinite(const Matrix4x4f& m, int rowCount)
+{
+    for (int row = 0; row < rowCount; ++row)
+        for (int column = 0; column < 4; ++column)
+            if (!std::isfinite(m.Get(row, column)))
+                return false;
+    return true;
+}
+
+// Non-finite input has no usable inverse, and neither has an inverse that
+// overflowed (a pivot whose reciprocal is beyond float range): both count as
+// failures, not as results.
 bool Store(const Matrix4x4f& inverse, Matrix4x4f& result)
 {
-    for (float element : inverse.m_Data)
-        if (!std::isfinite(element))
-            return Fail(result);
+    if (!RowsAreFinite(inverse, 4))
+        return Fail(result);
     result = inverse;
     return true;
 }
@@ -27,6 +36,9 @@ bool Store(const Matrix4x4f& inverse, Matrix4x4f& result)
 
 bool InvertMatrix4x4Full(const Matrix4x4f& source, Matrix4x4f& result)
 {
+    if (!RowsAreFinite(source, 4))
+        return Fail(result);
+
     // Each row holds a row of the source followed by the matching identity row.
     float rows[4][8];
     for (int r = 0; r < 4; ++r)
@@ -85,6 +97,9 @@ bool InvertMatrix4x4Full(const Matrix4x4f& source, Matrix4x4f& result)
 
 bool InvertMatrix4x4Affine(const Matrix4x4f& source, Matrix4x4f& result)
 {
+    if (!RowsAreFinite(source, 3))
+        return Fail(result);
+
     auto m = [&source](int row, int column) { return source.Get(row, column); };
 
     const float positive = m(0, 0) * m(1, 1) * m(2, 2) + m(1, 0) * m(2, 1) * m(0, 2) + m(2, 0) * m(0, 1) * m(1, 2);
