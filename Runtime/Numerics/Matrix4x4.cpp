@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Numerics/Matrix3x3.h"
+#include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/QuaternionMatrix.h"
 
 namespace

@@ -5,10 +5,10 @@
 
 #include <type_traits>
 
-#include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
 
 struct Matrix3x3f;
+struct Quaternionf;
 
 struct Matrix4x4f
 {
@@ -16,8 +16,6 @@ struct Matrix4x4f
 
     float Get(int row, int column) const { return m_Data[row + 4 * column]; }
     float& Get(int row, int column) { return m_Data[row + 4 * column]; }
-    float operator[](int index) const { return m_Data[index]; }
-    float& operator[](int index) { return m_Data[index]; }
 
     Matrix4x4f& SetIdentity();
     Matrix4x4f& SetZero();
@@ -43,8 +41,9 @@ struct Matrix4x4f
     // The inverse of SetTR for a unit quaternion.
     Matrix4x4f& SetTRInverse(const Vector3f& position, const Quaternionf& rotation);
 
-    // Projections, for a right-handed view looking down -z into clip space
-    // -1..1 on every axis. fovY in degrees; parameter orders differ on purpose.
+    // Projections of a view looking down -z into clip space -1..1 on every
+    // axis. fovY is in degrees. Frustum takes top before bottom, Ortho bottom
+    // before top.
     Matrix4x4f& SetPerspective(float fovY, float aspect, float zNear, float zFar);
     Matrix4x4f& SetPerspectiveCotan(float cotangent, float zNear, float zFar);
     Matrix4x4f& SetFrustum(float left, float right, float top, float bottom, float zNear, float zFar);

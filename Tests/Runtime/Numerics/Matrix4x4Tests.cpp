@@ -34,10 +34,10 @@ TEST(Matrix4x4, StoresColumnsContiguouslyWithTheTranslationInColumnThree)
             EXPECT_EQ(m.m_Data[r + 4 * c], static_cast<float>(4 * r + c));
 
     const Matrix4x4f t = Translation(Vector3f(7.0f, 8.0f, 9.0f));
-    EXPECT_EQ(t[12], 7.0f);
-    EXPECT_EQ(t[13], 8.0f);
-    EXPECT_EQ(t[14], 9.0f);
-    EXPECT_EQ(t[15], 1.0f);
+    EXPECT_EQ(t.m_Data[12], 7.0f);
+    EXPECT_EQ(t.m_Data[13], 8.0f);
+    EXPECT_EQ(t.m_Data[14], 9.0f);
+    EXPECT_EQ(t.m_Data[15], 1.0f);
 }
 
 // A·B applies B first: each case names its two factors and where they take a point.
