@@ -1,0 +1,83 @@
+// Matrix4x4f: 4x4 float matrix, column-major (row r, column c at index r + 4c).
+// Vectors are columns multiplied on the right, so A·B applies B first; column 3
+// holds the translation of affine matrices.
+#pragma once
+
+#include <type_traits>
+
+#include "Runtime/Numerics/Vector3.h"
+
+struct Matrix3x3f;
+struct Quaternionf;
+
+struct Matrix4x4f
+{
+    float m_Data[16];
+
+    float Get(int row, int column) const { return m_Data[row + 4 * column]; }
+    float& Get(int row, int column) { return m_Data[row + 4 * column]; }
+
+    Matrix4x4f& SetIdentity();
+    Matrix4x4f& SetZero();
+    // The 3x3 in the upper-left block; column 3 and row 3 become (0, 0, 0, 1).
+    Matrix4x4f& FromMatrix3x3(const Matrix3x3f& other);
+
+    // Axes as columns 0-2 (no translation), as columns with a translation, or
+    // as rows 0-2 (the inverse of an orthonormal basis). Row 3 is (0, 0, 0, 1).
+    Matrix4x4f& SetBasis(const Vector3f& x, const Vector3f& y, const Vector3f& z);
+    Matrix4x4f& SetBasisAndTranslation(const Vector3f& translation, const Vector3f& x, const Vector3f& y,
+                                       const Vector3f& z);
+    Matrix4x4f& SetBasisTransposed(const Vector3f& x, const Vector3f& y, const Vector3f& z);
+
+    Matrix4x4f& SetScale(const Vector3f& scale);
+    Matrix4x4f& SetTranslate(const Vector3f& translation);
+    // this = this·S and this = this·T: the scale or translation applies first.
+    Matrix4x4f& Scale(const Vector3f& scale);
+    Matrix4x4f& Translate(const Vector3f& translation);
+
+    // The quaternion is used as given, not normalised.
+    Matrix4x4f& SetTR(const Vector3f& position, const Quaternionf& rotation);
+    Matrix4x4f& SetTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale);
+    // The inverse of SetTR for a unit quaternion.
+    Matrix4x4f& SetTRInverse(const Vector3f& position, const Quaternionf& rotation);
+
+    // Projections of a view looking down -z into clip space -1..1 on every
+    // axis. fovY is in degrees. Frustum takes top before bottom, Ortho bottom
+    // before top.
+    Matrix4x4f& SetPerspective(float fovY, float aspect, float zNear, float zFar);
+    Matrix4x4f& SetPerspectiveCotan(float cotangent, float zNear, float zFar);
+    Matrix4x4f& SetFrustum(float left, float right, float top, float bottom, float zNear, float zFar);
+    Matrix4x4f& SetOrtho(float left, float right, float bottom, float top, float zNear, float zFar);
+
+    // this = this·other.
+    Matrix4x4f& operator*=(const Matrix4x4f& other);
+    Matrix4x4f& Transpose();
+
+    bool IsIdentity(float tolerance) const;
+    double GetDeterminant() const;
+
+    Vector3f MultiplyPoint3(const Vector3f& p) const
+    {
+        return Vector3f(m_Data[0] * p.x + m_Data[4] * p.y + m_Data[8] * p.z + m_Data[12],
+                        m_Data[1] * p.x + m_Data[5] * p.y + m_Data[9] * p.z + m_Data[13],
+                        m_Data[2] * p.x + m_Data[6] * p.y + m_Data[10] * p.z + m_Data[14]);
+    }
+    Vector3f MultiplyVector3(const Vector3f& v) const
+    {
+        return Vector3f(m_Data[0] * v.x + m_Data[4] * v.y + m_Data[8] * v.z,
+                        m_Data[1] * v.x + m_Data[5] * v.y + m_Data[9] * v.z,
+                        m_Data[2] * v.x + m_Data[6] * v.y + m_Data[10] * v.z);
+    }
+};
+
+// Script fields and serialized data copy the 16 floats in place.
+static_assert(sizeof(Matrix4x4f) == 64 && std::is_trivially_copyable_v<Matrix4x4f> &&
+                  std::is_standard_layout_v<Matrix4x4f>,
+              "Matrix4x4f is stored as sixteen floats");
+
+Matrix4x4f operator*(const Matrix4x4f& a, const Matrix4x4f& b);
+// out = a·b over the upper three rows of both (affine product); out's row 3
+// becomes (0, 0, 0, 1). out may be a or b.
+void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);
+// All 16 elements differ by at most the tolerance.
+bool CompareApproximately(const Matrix4x4f& a, const Matrix4x4f& b, float tolerance);

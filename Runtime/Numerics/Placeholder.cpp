@@ -1,1 +1,0 @@
-// Removed once the area has sources of its own.

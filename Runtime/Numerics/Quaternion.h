@@ -1,0 +1,56 @@
+// Quaternionf: rotation quaternions (x, y, z, w), their Hamilton product and
+// the interpolation and distance functions built on them.
+#pragma once
+
+#include <cmath>
+#include <type_traits>
+
+#include "Runtime/Numerics/Vector3.h"
+
+struct Quaternionf
+{
+    float x, y, z, w;
+
+    Quaternionf() = default;
+    constexpr Quaternionf(float inX, float inY, float inZ, float inW) : x(inX), y(inY), z(inZ), w(inW) {}
+
+    static constexpr Quaternionf Identity() { return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f); }
+};
+
+static_assert(sizeof(Quaternionf) == 16 && std::is_trivially_copyable_v<Quaternionf> &&
+                  std::is_standard_layout_v<Quaternionf>,
+              "Quaternionf is stored as four floats x, y, z, w");
+
+inline Quaternionf operator+(const Quaternionf& a, const Quaternionf& b) { return Quaternionf(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w); }
+inline Quaternionf operator-(const Quaternionf& a, const Quaternionf& b) { return Quaternionf(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w); }
+inline Quaternionf operator-(const Quaternionf& q) { return Quaternionf(-q.x, -q.y, -q.z, -q.w); }
+inline Quaternionf operator*(const Quaternionf& q, float s) { return Quaternionf(q.x * s, q.y * s, q.z * s, q.w * s); }
+inline Quaternionf operator/(const Quaternionf& q, float s) { return Quaternionf(q.x / s, q.y / s, q.z / s, q.w / s); }
+inline bool operator==(const Quaternionf& a, const Quaternionf& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+inline bool operator!=(const Quaternionf& a, const Quaternionf& b) { return !(a == b); }
+
+// Hamilton product: a·b rotates by b first, then by a.
+inline Quaternionf operator*(const Quaternionf& a, const Quaternionf& b)
+{
+    return Quaternionf(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+                       a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+                       a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
+                       a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
+}
+
+inline Quaternionf Conjugate(const Quaternionf& q) { return Quaternionf(-q.x, -q.y, -q.z, q.w); }
+inline float Dot(const Quaternionf& a, const Quaternionf& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+inline float Magnitude(const Quaternionf& q) { return std::sqrt(Dot(q, q)); }
+// The caller guarantees a non-zero length; NormalizeSafe accepts any input.
+inline Quaternionf Normalize(const Quaternionf& q) { return q / Magnitude(q); }
+// Lengths below 1e-5 give the identity: such values carry no usable rotation.
+Quaternionf NormalizeSafe(const Quaternionf& q);
+
+// q·v·q⁻¹ for a unit quaternion.
+Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v);
+
+// Along the shortest arc; t is not clamped. Nearly equal inputs (dot ≥ 0.95)
+// blend linearly and renormalise; otherwise the result is not renormalised.
+Quaternionf QuaternionSlerp(const Quaternionf& q1, const Quaternionf& q2, float t);
+// The rotation angle in radians between two unit quaternions, in [0, π].
+float QuaternionAngularDistance(const Quaternionf& q1, const Quaternionf& q2);
