@@ -32,11 +32,13 @@ std::vector<uint8_t> Pattern(uint32_t size, uint8_t seed)
 }
 }
 
-// A ring of 64 bytes after 60 bytes were written, read and released.
 class CommandStreamWritePoint : public testing::TestWithParam<CommandStreamBuffer::Mode>
 {
 protected:
-    void SetUp() override
+    void SetUp() override { Prepare(); }
+
+    // A ring of 64 bytes after 60 bytes were written, read and released.
+    void Prepare()
     {
         m_Buffer.Create(GetParam(), 64);
         ASSERT_NE(nullptr, m_Buffer.GetWriteDataPointer(60, 1));
@@ -57,7 +59,7 @@ TEST_P(CommandStreamWritePoint, EndOnBufferSizeDoesNotWrapAndOneByteMoreMovesToS
     } cases[] = {{4, 60}, {5, 0}};
     for (const auto& c : cases)
     {
-        SetUp();
+        Prepare();
         void* written = m_Buffer.GetWriteDataPointer(c.size, 1);
         ASSERT_NE(nullptr, written);
         EXPECT_EQ(c.offset, OffsetIn(m_Buffer, written)) << c.size << " bytes";
