@@ -1,3 +1,4 @@
+// Monotonic clock over CLOCK_MONOTONIC.
 #include "Platform/Host/MonotonicClock.h"
 
 #include <time.h>

@@ -1,3 +1,4 @@
+// Processor count from the system, with an override for tests.
 #include "Platform/Host/ProcessorCount.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Semaphore over a POSIX unnamed semaphore, private to the process.
 #include "Platform/Host/Semaphore.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Mutex: a recursive POSIX mutex.
 #include "Runtime/Threading/Mutex.h"
 
 Mutex::Mutex()

@@ -1,3 +1,4 @@
+// The calling thread's identity and the main thread recorded at start-up.
 #include "Runtime/Threading/ThreadId.h"
 
 #include <atomic>

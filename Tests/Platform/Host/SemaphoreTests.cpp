@@ -1,3 +1,4 @@
+// Semaphore: a signal given before the wait is kept, and each signal releases one wait.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -26,4 +27,17 @@ TEST(Semaphore, EachSignalReleasesOneWait)
     semaphore.Signal();
     waiter.join();
     EXPECT_EQ(2, released);
+}
+
+TEST(Semaphore, SignalsAreCountedUntilWaitedFor)
+{
+    Semaphore semaphore;
+    std::thread signaller([&] {
+        for (int i = 0; i < 3; ++i)
+            semaphore.Signal();
+    });
+    signaller.join();
+    for (int i = 0; i < 3; ++i)
+        semaphore.WaitForSignal();
+    SUCCEED();
 }
