@@ -52,15 +52,19 @@ void SetDispatching(bool dispatching)
 
 using ConsoleWriter = void (*)(const char* format, ...);
 
+constexpr int kLogLevelMask = 0x404;
+constexpr int kWarningLevelMask = 0x280;
+constexpr int kAssertLevelMask = 0x200002;
+
 // The log mask is tested first, so a message with both log and warning bits
 // is a log.
 ConsoleWriter ChooseConsoleWriter(int mode)
 {
-    if (mode & 0x404)
+    if (mode & kLogLevelMask)
         return &ConsoleLog;
-    if (mode & 0x280)
+    if (mode & kWarningLevelMask)
         return &ConsoleWarning;
-    if (mode & 0x200002)
+    if (mode & kAssertLevelMask)
         return &ConsoleAssert;
     return &ConsoleError;
 }

@@ -18,13 +18,6 @@ enum LogMode : int
     kLogModeScriptAssert = 0x204000,
 };
 
-// Mode bits read by the preprocess hook rather than by the dispatch.
-enum LogModeFlags : int
-{
-    kLogModeFromScript = 0x4000,     // no source location in the stack trace
-    kLogModeNoStackTrace = 0x40000,  // no stack trace at all
-};
-
 // Gives the preprocess hook its chance, then dispatches. Never fails and
 // never stops the program, whatever the mode. The identifier and extra value
 // are carried along and reach no output.
