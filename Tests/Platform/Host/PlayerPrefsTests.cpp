@@ -1,3 +1,4 @@
+// PlayerPrefs: byte-exact round trips, private atomic files, malformed and unreadable stores.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// Command-line switches and option values.
 #include <gtest/gtest.h>
 
 #include <string>

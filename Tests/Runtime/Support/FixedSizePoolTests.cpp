@@ -1,3 +1,4 @@
+// FixedSizePool sizing, block order, reuse, refusals and the pool list.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Once-only messages and their reset.
 #include <gtest/gtest.h>
 
 #include "ConsoleCapture.h"

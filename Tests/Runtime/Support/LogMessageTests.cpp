@@ -1,3 +1,4 @@
+// Console texts, levels, re-entry guard and hooks of the log dispatch.
 #include <gtest/gtest.h>
 
 #include <thread>

@@ -1,3 +1,4 @@
+// Engine preferences over a temporary PlayerPrefs store.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// Line splitting and cutting of PrintConsoleLines.
 #include <gtest/gtest.h>
 
 #include <string>

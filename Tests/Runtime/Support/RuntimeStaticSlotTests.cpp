@@ -1,3 +1,4 @@
+// Runtime static slot creation modes and names.
 #include <gtest/gtest.h>
 
 #include <cstring>

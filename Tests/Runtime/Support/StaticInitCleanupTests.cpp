@@ -1,3 +1,4 @@
+// Order, once-only inits, reverse clean-ups and overflow of the registry.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Byte-wise and case-folding comparisons.
 #include <gtest/gtest.h>
 
 #include "Runtime/Support/StringCompare.h"

@@ -1,3 +1,4 @@
+// Splitting, trimming, joining and concatenation.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Number parsing and hex conversions.
 #include <gtest/gtest.h>
 
 #include <climits>

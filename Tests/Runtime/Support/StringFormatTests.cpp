@@ -1,3 +1,4 @@
+// Formatting limits and argument-list handling.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Reference counting and release of thread-shared objects.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Packing of version texts.
 #include <gtest/gtest.h>
 
 #include "Runtime/Support/VersionNumber.h"

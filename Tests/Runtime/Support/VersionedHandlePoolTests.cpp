@@ -1,3 +1,4 @@
+// Handle generations, free-list order and refused frees.
 #include <gtest/gtest.h>
 
 #include "ConsoleCapture.h"
