@@ -1,6 +1,64 @@
-// Placeholder until the registry is built.
+// The start-up/shutdown registry and the process-wide instance.
 #include "Runtime/Support/StaticInitCleanup.h"
 
-void RegisterStaticInitCleanup(StaticInitCleanupFunction, StaticInitCleanupFunction, int, void*) {}
-void ExecuteStaticInitializations() {}
-void ExecuteStaticCleanups() {}
+namespace
+{
+constinit StaticInitCleanupRegistry g_Registry;
+}
+
+void StaticInitCleanupRegistry::Register(StaticInitCleanupFunction init, StaticInitCleanupFunction cleanup, int order,
+                                         void* userData)
+{
+    if (m_Count >= kCapacity)
+        __builtin_trap();
+    m_Entries[m_Count++] = Entry{order, userData, init, cleanup, false};
+}
+
+// Insertion sort: stable, allocation-free, and the table is small.
+void StaticInitCleanupRegistry::SortByOrder()
+{
+    for (int i = 1; i < m_Count; ++i)
+    {
+        Entry entry = m_Entries[i];
+        int j = i;
+        for (; j > 0 && m_Entries[j - 1].order > entry.order; --j)
+            m_Entries[j] = m_Entries[j - 1];
+        m_Entries[j] = entry;
+    }
+}
+
+void StaticInitCleanupRegistry::ExecuteInitializations()
+{
+    SortByOrder();
+    // The count is read on every step: inits may register more entries.
+    for (int i = 0; i < m_Count; ++i)
+    {
+        Entry& entry = m_Entries[i];
+        if (entry.done)
+            continue;
+        // Marked before the call, so an init that starts a nested pass does
+        // not run itself a second time.
+        entry.done = true;
+        if (entry.init != nullptr)
+            entry.init(entry.userData);
+    }
+}
+
+void StaticInitCleanupRegistry::ExecuteCleanups()
+{
+    for (int i = m_Count - 1; i >= 0; --i)
+    {
+        if (m_Entries[i].cleanup != nullptr)
+            m_Entries[i].cleanup(m_Entries[i].userData);
+    }
+}
+
+void RegisterStaticInitCleanup(StaticInitCleanupFunction init, StaticInitCleanupFunction cleanup, int order,
+                               void* userData)
+{
+    g_Registry.Register(init, cleanup, order, userData);
+}
+
+void ExecuteStaticInitializations() { g_Registry.ExecuteInitializations(); }
+
+void ExecuteStaticCleanups() { g_Registry.ExecuteCleanups(); }
