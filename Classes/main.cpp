@@ -1,9 +1,15 @@
-// pellmora: starts the runtime as far as it exists and stops it again in
-// reverse order.
-#include "Runtime/Player/RuntimeStartup.h"
+// pellmora: the program's entry. It hands the command line to the engine and
+// starts the runtime as far as it exists, then stops it in reverse order.
+#include <cstdio>
 
-int main(int, char**)
+#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Support/CommandLine.h"
+
+int main(int argc, char** argv)
 {
+    // The shell opens standard output with one line feed before anything else.
+    std::fputc('\n', stdout);
+    SetupCommandLine(argc, argv);
     StartRuntime();
     StopRuntime();
     return 0;
