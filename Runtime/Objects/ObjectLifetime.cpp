@@ -1,0 +1,283 @@
+// Instance IDs, the instance-ID map and its lock, production by class ID,
+// queries over all live objects and the low-level destruction of one object.
+#include <algorithm>
+
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Objects/ClassInfo.h"
+#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
+#include "Runtime/Objects/ScriptingWrapper.h"
+#include "Runtime/Support/StaticInitCleanup.h"
+#include "Runtime/Threading/Mutex.h"
+
+namespace
+{
+Mutex g_ObjectCreationLock;
+int32_t g_LowestInstanceID = -10;
+InstanceIDMap* g_InstanceIDMap = nullptr;
+bool g_DisableImmediateDestruction = false;
+
+void CreateInstanceIDMap(void*)
+{
+    if (g_InstanceIDMap == nullptr)
+        g_InstanceIDMap = LabelNewObject<InstanceIDMap>(kMemBaseObjectId);
+}
+
+void DestroyInstanceIDMap(void*)
+{
+    LabelDeleteObject(g_InstanceIDMap, kMemBaseObjectId);
+    g_InstanceIDMap = nullptr;
+}
+
+StaticInitCleanupEntry s_InstanceIDMapEntry(&CreateInstanceIDMap, &DestroyInstanceIDMap, 0);
+
+void EnterInMap(Object* object)
+{
+    if (g_InstanceIDMap != nullptr)
+        g_InstanceIDMap->Insert(object->GetInstanceID(), object);
+}
+
+void TakeNextRuntimeID(Object* object)
+{
+    g_LowestInstanceID -= 2;
+    object->SetInstanceID(g_LowestInstanceID);
+}
+
+// Visits every mapped object whose class derives from the class ID.
+template <class Visitor>
+int ForEachDerivedObject(int classID, Visitor&& visit)
+{
+    int count = 0;
+    if (g_InstanceIDMap == nullptr)
+        return 0;
+    g_InstanceIDMap->ForEach([&](Object* object) {
+        if (Object::ClassDerivesFrom(object->GetCachedClassID(), classID))
+        {
+            ++count;
+            visit(object);
+        }
+    });
+    return count;
+}
+
+bool ByInstanceID(const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); }
+} // namespace
+
+void LockObjectCreation() { g_ObjectCreationLock.Lock(); }
+
+void UnlockObjectCreation() { g_ObjectCreationLock.Unlock(); }
+
+void Object::AllocateAndAssignInstanceID(Object* object)
+{
+    Mutex::AutoLock lock(g_ObjectCreationLock);
+    TakeNextRuntimeID(object);
+    object->CacheClassID();
+    EnterInMap(object);
+}
+
+void Object::InsertInstanceIDNoLock(Object* object) { EnterInMap(object); }
+
+void Object::InsertInstanceID(Object* object)
+{
+    Mutex::AutoLock lock(g_ObjectCreationLock);
+    EnterInMap(object);
+}
+
+void Object::CacheClassIDAndInsertNoLock(Object* object)
+{
+    object->CacheClassID();
+    EnterInMap(object);
+}
+
+void Object::SkipReservedInstanceIDs()
+{
+    Mutex::AutoLock lock(g_ObjectCreationLock);
+    if (g_LowestInstanceID > -10000)
+        g_LowestInstanceID = -10000;
+}
+
+Object* Object::Produce(int classID, int32_t instanceID, MemLabelIdentifier label, ObjectCreationMode mode)
+{
+    const ClassInfo* info = ClassIDToClassInfo(classID);
+    if (info == nullptr || info->factory == nullptr)
+        return nullptr;
+    Object* object = info->factory(label, mode);
+    if (object == nullptr)
+        return nullptr;
+
+    if (instanceID != 0)
+    {
+        object->SetInstanceID(instanceID);
+        object->CacheClassID();
+        if (mode == kCreateAndRegister)
+            InsertInstanceID(object);
+        else if (mode == kCreateCallerHoldsLock)
+            EnterInMap(object);
+    }
+    else if (mode == kCreateCallerHoldsLock)
+    {
+        TakeNextRuntimeID(object);
+        object->CacheClassID();
+        EnterInMap(object);
+    }
+    else
+    {
+        AllocateAndAssignInstanceID(object);
+    }
+    return object;
+}
+
+Object* Object::IDToPointer(int32_t instanceID)
+{
+    return g_InstanceIDMap != nullptr && instanceID != 0 ? g_InstanceIDMap->Find(instanceID) : nullptr;
+}
+
+Object* InstanceIDToObject(int32_t instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = Object::IDToPointer(instanceID))
+        return object;
+    return ReadObjectFromPersistentManager(instanceID);
+}
+
+Object* ReadObjectFromPersistentManager(int32_t instanceID)
+{
+    PersistentManagerInterface* manager = GetPersistentManagerInterface();
+    if (instanceID <= 0 || manager == nullptr)
+        return nullptr;
+    return manager->ReadObject(instanceID);
+}
+
+Object* ResolveInstanceID(int32_t instanceID, bool fromLoadingThread)
+{
+    if (!fromLoadingThread)
+        return InstanceIDToObject(instanceID);
+    PersistentManagerInterface* manager = GetPersistentManagerInterface();
+    return instanceID != 0 && manager != nullptr ? manager->FindOrLoadObjectThreaded(instanceID) : nullptr;
+}
+
+Object* Object::IDToPointerForThread(int32_t instanceID, int flags)
+{
+    if ((flags & 1) == 0)
+        return InstanceIDToObject(instanceID);
+    {
+        Mutex::AutoLock lock(g_ObjectCreationLock);
+        if (Object* object = IDToPointer(instanceID))
+            return object;
+    }
+    PersistentManagerInterface* manager = GetPersistentManagerInterface();
+    return instanceID != 0 && manager != nullptr ? manager->FindObjectBeingLoaded(instanceID) : nullptr;
+}
+
+bool Object::IsObjectAvailable(int32_t instanceID)
+{
+    if (IDToPointer(instanceID) != nullptr)
+        return true;
+    PersistentManagerInterface* manager = GetPersistentManagerInterface();
+    return instanceID != 0 && manager != nullptr && manager->IsObjectAvailable(instanceID);
+}
+
+void Object::ZeroLoadedInstanceIDs(int32_t* instanceIDs, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (IDToPointer(instanceIDs[i]) != nullptr)
+            instanceIDs[i] = 0;
+    }
+}
+
+int Object::FindAllDerivedObjects(int classID, ObjectPointerList* output, bool sort)
+{
+    const size_t first = output != nullptr ? output->size() : 0;
+    const int count = ForEachDerivedObject(classID, [&](Object* object) {
+        if (output != nullptr)
+            output->push_back(object);
+    });
+    if (output != nullptr && sort)
+        std::sort(output->begin() + static_cast<ptrdiff_t>(first), output->end(), ByInstanceID);
+    return count;
+}
+
+int Object::FindAllDerivedObjectIDs(int classID, InstanceIDList* output, bool sort)
+{
+    const size_t first = output != nullptr ? output->size() : 0;
+    const int count = ForEachDerivedObject(classID, [&](Object* object) {
+        if (output != nullptr)
+            output->push_back(object->GetInstanceID());
+    });
+    if (output != nullptr && sort)
+        std::sort(output->begin() + static_cast<ptrdiff_t>(first), output->end());
+    return count;
+}
+
+int Object::FindAllDerivedObjectsArray(int classID, DynamicArray<Object*>& output, bool sort)
+{
+    const size_t first = output.size();
+    const int count = ForEachDerivedObject(classID, [&](Object* object) { output.push_back(object); });
+    if (sort)
+        std::sort(output.begin() + first, output.end(), ByInstanceID);
+    return count;
+}
+
+void SetDisableImmediateDestruction(bool disable) { g_DisableImmediateDestruction = disable; }
+
+bool GetDisableImmediateDestruction() { return g_DisableImmediateDestruction; }
+
+void Object::DestroyByInstanceID(int32_t instanceID)
+{
+    if (PersistentManagerInterface* manager = GetPersistentManagerInterface())
+        manager->MakeObjectUnpersistent(instanceID, 0);
+    Object* object = IDToPointer(instanceID);
+    if (object == nullptr)
+        return;
+    Mutex::AutoLock lock(g_ObjectCreationLock);
+    DestroyUnderLock(object);
+}
+
+void DestroySingleObject(Object* object)
+{
+    if (object == nullptr)
+        return;
+    if (object->IsPersistent())
+    {
+        if (PersistentManagerInterface* manager = GetPersistentManagerInterface())
+            manager->MakeObjectUnpersistent(object->GetInstanceID(), 1);
+    }
+    Mutex::AutoLock lock(g_ObjectCreationLock);
+    Object::DestroyUnderLock(object);
+}
+
+void Object::DestroyUnderLock(Object* object)
+{
+    PrepareForDestroy(object);
+    DeleteAfterPrepare(object);
+}
+
+void Object::PrepareForDestroy(Object* object)
+{
+    if (object->m_EventIndex != nullptr)
+    {
+        object->InvokeEvent(kObjectEventDestroying);
+        object->ReleaseEvents();
+    }
+    // Only this object's own entry: a loading thread's object of the same ID
+    // may not have entered the map.
+    if (g_InstanceIDMap != nullptr && g_InstanceIDMap->Find(object->m_InstanceID) == object)
+        g_InstanceIDMap->Erase(object->m_InstanceID);
+    object->CleanupBeforeDestroy();
+    object->m_InstanceID = 0;
+    if (object->m_ScriptingObject != nullptr)
+    {
+        ScriptingObjectSetInstanceID(object->m_ScriptingObject, 0);
+        object->SetCachedScriptingObject(nullptr);
+    }
+}
+
+void Object::DeleteAfterPrepare(Object* object)
+{
+    const MemLabelIdentifier label = object->GetMemoryLabel();
+    object->~Object();
+    LabelFree(object, label);
+}

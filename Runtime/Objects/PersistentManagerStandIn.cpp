@@ -1,0 +1,102 @@
+// The in-memory persistent manager.
+#include "Runtime/Objects/PersistentManagerStandIn.h"
+
+#include "Runtime/Objects/ClassInfo.h"
+#include "Runtime/Objects/Object.h"
+
+int32_t PersistentManagerStandIn::InstanceIDForPathAndLocalID(const char* path, int64_t localID)
+{
+    StoredFile& file = m_Files[path];
+    auto found = file.instanceIDs.find(localID);
+    if (found != file.instanceIDs.end())
+        return found->second;
+    m_HighestInstanceID += 2;
+    file.instanceIDs.emplace(localID, m_HighestInstanceID);
+    StoredObject& stored = m_Objects[m_HighestInstanceID];
+    stored.path = path;
+    stored.localID = localID;
+    return m_HighestInstanceID;
+}
+
+int32_t PersistentManagerStandIn::AddStoredObject(const char* path, int64_t localID, int classID)
+{
+    const int32_t instanceID = InstanceIDForPathAndLocalID(path, localID);
+    m_Objects[instanceID].classID = classID;
+    return instanceID;
+}
+
+void PersistentManagerStandIn::SetFileBeingRead(const char* path, const std::vector<std::string>& externalReferences)
+{
+    m_FileBeingRead = path;
+    m_ExternalReferences.clear();
+    for (const std::string& reference : externalReferences)
+        m_ExternalReferences.emplace_back(reference.c_str());
+}
+
+bool PersistentManagerStandIn::WasRemovedFromFile(const char* path, int64_t localID) const
+{
+    auto file = m_Files.find(path);
+    return file != m_Files.end() && file->second.removed.count(localID) != 0;
+}
+
+bool PersistentManagerStandIn::IsObjectAvailable(int32_t instanceID)
+{
+    auto found = m_Objects.find(instanceID);
+    if (found == m_Objects.end())
+        return false;
+    const ClassInfo* info = Object::ClassIDToClassInfo(found->second.classID);
+    return info != nullptr && !info->isAbstract;
+}
+
+Object* PersistentManagerStandIn::ReadObject(int32_t instanceID)
+{
+    if (Object* object = Object::IDToPointer(instanceID))
+        return object;
+    if (!IsObjectAvailable(instanceID))
+        return nullptr;
+    Object* object = Object::Produce(m_Objects[instanceID].classID, instanceID, kMemBaseObjectId, kCreateAndRegister);
+    if (object == nullptr)
+        return nullptr;
+    object->SetIsPersistent(true);
+    object->Reset();
+    return object;
+}
+
+Object* PersistentManagerStandIn::FindOrLoadObjectThreaded(int32_t instanceID)
+{
+    LockObjectCreation();
+    Object* object = Object::IDToPointer(instanceID);
+    UnlockObjectCreation();
+    return object != nullptr ? object : ReadObject(instanceID);
+}
+
+Object* PersistentManagerStandIn::FindObjectBeingLoaded(int32_t) { return nullptr; }
+
+void PersistentManagerStandIn::MakeObjectUnpersistent(int32_t instanceID, int mode)
+{
+    Object* object = Object::IDToPointer(instanceID);
+    if (object != nullptr && !object->IsPersistent())
+        return;
+    auto found = m_Objects.find(instanceID);
+    if (found != m_Objects.end())
+    {
+        StoredFile& file = m_Files[found->second.path];
+        if (mode == 1)
+            file.removed.insert(found->second.localID);
+        file.instanceIDs.erase(found->second.localID);
+        m_Objects.erase(found);
+    }
+    if (object != nullptr)
+        object->SetIsPersistent(false);
+}
+
+int32_t PersistentManagerStandIn::LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID)
+{
+    if (pathID == 0)
+        return 0;
+    if (fileID == 0)
+        return InstanceIDForPathAndLocalID(m_FileBeingRead.c_str(), pathID);
+    if (fileID < 0 || static_cast<size_t>(fileID) > m_ExternalReferences.size())
+        return 0;
+    return InstanceIDForPathAndLocalID(m_ExternalReferences[static_cast<size_t>(fileID) - 1].c_str(), pathID);
+}

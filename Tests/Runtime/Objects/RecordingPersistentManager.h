@@ -1,0 +1,42 @@
+// The in-memory persistent manager with a record of the calls it received,
+// installed for the life of a test fixture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Objects/PersistentManagerStandIn.h"
+
+class RecordingPersistentManager : public PersistentManagerStandIn
+{
+public:
+    Object* ReadObject(int32_t instanceID) override
+    {
+        calls.push_back("ReadObject " + std::to_string(instanceID));
+        return PersistentManagerStandIn::ReadObject(instanceID);
+    }
+    Object* FindObjectBeingLoaded(int32_t instanceID) override
+    {
+        calls.push_back("FindObjectBeingLoaded " + std::to_string(instanceID));
+        return beingLoaded;
+    }
+    void MakeObjectUnpersistent(int32_t instanceID, int mode) override
+    {
+        calls.push_back("MakeObjectUnpersistent " + std::to_string(instanceID) + " " + std::to_string(mode));
+        PersistentManagerStandIn::MakeObjectUnpersistent(instanceID, mode);
+    }
+
+    std::vector<std::string> calls;
+    Object* beingLoaded = nullptr;
+};
+
+class PersistentManagerFixture : public testing::Test
+{
+protected:
+    void SetUp() override { SetPersistentManagerInterface(&manager); }
+    void TearDown() override { SetPersistentManagerInterface(nullptr); }
+
+    RecordingPersistentManager manager;
+};
