@@ -7,7 +7,6 @@
 #include "ObjectTestClasses.h"
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Support/LogMessage.h"
 
 TEST(ClassRegistry, DerivationFollowsTheChainOfBaseRecords)
 {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Support/LogMessage.h"
+
 class LogCapture
 {
 public:

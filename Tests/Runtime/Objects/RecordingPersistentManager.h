@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ public:
     {
         calls.push_back("MakeObjectUnpersistent " + std::to_string(instanceID) + " " + std::to_string(mode));
         PersistentManagerStandIn::MakeObjectUnpersistent(instanceID, mode);
+    }
+
+    int32_t LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID) override
+    {
+        char text[96];
+        snprintf(text, sizeof(text), "LocalIdentifierToInstanceID %d %#llx", fileID, static_cast<unsigned long long>(pathID));
+        calls.push_back(text);
+        return PersistentManagerStandIn::LocalIdentifierToInstanceID(fileID, pathID);
     }
 
     std::vector<std::string> calls;
