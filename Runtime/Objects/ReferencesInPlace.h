@@ -59,3 +59,30 @@ bool ReadRecordsInPlace(TransferFunction& transfer, int32_t count, int32_t offse
         visit(i, first + static_cast<size_t>(i) * recordSize);
     return true;
 }
+
+// When the reader hands the next array over in place: fills the list from the
+// records (makeEntry(record) gives each element; a failed read leaves the list
+// empty) and answers true. Otherwise answers false and the caller transfers
+// the list element by element.
+template <class TransferFunction, class Array, class MakeEntry>
+bool TransferArrayInPlace(TransferFunction& transfer, Array& list, size_t recordSize, MakeEntry&& makeEntry)
+{
+    if constexpr (TransferFunction::kIsReading && ReadsArraysInPlace<TransferFunction>)
+    {
+        int32_t count = 0;
+        int32_t offset = 0;
+        if (!transfer.ConsumeArrayInPlace(count, offset))
+            return false;
+        Array read(list.get_memory_label());
+        const bool inside = ReadRecordsInPlace(transfer, count, offset, recordSize,
+                                               [&](int32_t, const uint8_t* record) { read.push_back(makeEntry(record)); });
+        list.clear();
+        if (inside)
+            list.swap(read);
+        return true;
+    }
+    else
+    {
+        return false;
+    }
+}

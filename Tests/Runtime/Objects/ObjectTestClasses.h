@@ -1,8 +1,17 @@
 // Classes that exist only in the object-model tests (class IDs 280 and up,
-// which no engine class uses in this program).
+// which no engine class uses in this program, and 224 for a stand-in of the
+// rectangle transform), and a shared log of what their instances were told.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/Transform.h"
 
 class TestObject : public Object
 {
@@ -28,6 +37,70 @@ class AbstractTestObject : public Object
     DECLARE_OBJECT_CLASS(AbstractTestObject, Object, 282, true)
 public:
     AbstractTestObject(MemLabelIdentifier label, ObjectCreationMode mode) : Object(label, mode) {}
+};
+
+// What the test components were told, in order: "<game object name> <what>".
+std::vector<std::string>& TestEvents();
+
+// Records the hooks and the hierarchy and component messages it receives.
+class RecordingComponent : public Moxel::Component
+{
+    DECLARE_OBJECT_CLASS(RecordingComponent, Moxel::Component, 285, false)
+public:
+    RecordingComponent(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
+
+    void AwakeFromLoad(int awakeMode) override;
+    void Deactivate(int operation) override;
+    void WillDestroyComponent() override;
+    uint32_t GetSupportedMessages() override { return supportedMessages; }
+    void SupportedMessagesDidChange(uint32_t mask) override;
+
+    static void InitializeClass();
+
+    uint32_t supportedMessages = 0;
+    // Runs inside the next message this component receives.
+    std::function<void(RecordingComponent&)> onMessage;
+
+private:
+    void Record(const std::string& what);
+    static void Handle(Object* receiver, int messageID, MessageData& data);
+};
+
+// Registers no handlers: it takes over its parent's.
+class DerivedRecordingComponent : public RecordingComponent
+{
+    DECLARE_OBJECT_CLASS(DerivedRecordingComponent, RecordingComponent, 286, false)
+public:
+    DerivedRecordingComponent(MemLabelIdentifier label, ObjectCreationMode mode) : RecordingComponent(label, mode) {}
+};
+
+// Joins the behaviour manager with its queue index and logs its updates.
+class TestBehaviour : public Behaviour
+{
+    DECLARE_OBJECT_CLASS(TestBehaviour, Behaviour, 287, false)
+public:
+    TestBehaviour(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode), node(this) {}
+
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+    std::string label;
+    int32_t queueIndex = 0;
+    std::function<void()> onUpdate;
+    BehaviourListNode node;
+    int addCalls = 0;
+    int removeCalls = 0;
+};
+
+// Stands in for UI::RectTransform (class 224, derived from Transform).
+class TestRectTransform : public Transform
+{
+    DECLARE_OBJECT_CLASS(RectTransform, Transform, 224, false)
+public:
+    TestRectTransform(MemLabelIdentifier label, ObjectCreationMode mode) : Transform(label, mode) {}
 };
 
 // Destroys its object at the end of a test.

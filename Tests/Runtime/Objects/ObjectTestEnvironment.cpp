@@ -3,14 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestClasses.h"
-#include "Runtime/Objects/ClassRegistration.h"
-
-void RegisterTestClassCallbacks()
-{
-    RegisterClassCallbacksOf<TestObject>();
-    RegisterClassCallbacksOf<DerivedTestObject>();
-    RegisterClassCallbacksOf<AbstractTestObject>();
-}
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/RuntimeCallbackRegistry.h"
 
 namespace
 {
@@ -19,13 +14,23 @@ class ObjectModelEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
+        RegisterObjectModelClasses();
         RegisterTestClassCallbacks();
         Object::RunClassRegistration();
+        Moxel::GameObject::CreateMessageRegistry();
+        RuntimeCallbackRegistry& modules = GetRuntimeCallbackRegistry();
+        RuntimeCallbackRegistry::EnsureModulesRegistered(modules);
+        modules.CallCreateCallbacks();
         Object::RunInitializeCallbacks();
         Object::RunPostInitializeCallbacks();
+        Moxel::GameObject::InitializeMessageHandlers();
     }
 
-    void TearDown() override { Object::RunCleanupCallbacks(); }
+    void TearDown() override
+    {
+        Object::RunCleanupCallbacks();
+        GetRuntimeCallbackRegistry().CallReleaseCallbacks();
+    }
 };
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);

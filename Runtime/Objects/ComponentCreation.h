@@ -1,0 +1,16 @@
+// Adding a component of a class to a game object: production, attachment,
+// defaults, transform repair and wake-up. The player's checked form (required
+// and conflicting components) calls this as its creation step.
+#pragma once
+
+#include "Runtime/Support/TempString.h"
+
+namespace Moxel
+{
+class Component;
+class GameObject;
+} // namespace Moxel
+
+// Null, with the reason in the error text when one is given, when the class
+// cannot be produced as a component or a second Transform is asked for.
+Moxel::Component* AddComponentToGameObject(Moxel::GameObject& gameObject, int classID, TempString* error);

@@ -1,0 +1,161 @@
+// Transform: places a game object in the scene with a local rotation,
+// position and scale under a parent transform, keeps the ordered list of its
+// children, caches its local-to-world matrix with the matrix's type bits and
+// tells its hierarchy about changes.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Numerics/Matrix3x3.h"
+#include "Runtime/Numerics/Matrix4x4.h"
+#include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/Numerics/Vector3.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/DirectReference.h"
+
+// Scale classification of one level; world values OR the levels together.
+enum TransformType : uint8_t
+{
+    kNoScaleTransform = 0,
+    kUniformScaleTransform = 1,
+    kNonUniformScaleTransform = 2,
+    kOddNegativeScaleTransform = 4,
+};
+
+// What changed, passed to SendTransformChanged and carried by "OnTransformChanged".
+enum TransformChangeMask : uint8_t
+{
+    kPositionChanged = 0x01,
+    kRotationChanged = 0x02,
+    kScaleChanged = 0x08,
+    kAnimatedChange = 0x10,
+    kParentChanged = 0x20,
+    kAwakeOrLayoutChanged = 0x40,
+    kSiblingOrderChanged = 0x80,
+};
+
+class Transform : public Moxel::Component
+{
+    DECLARE_OBJECT_CLASS(Transform, Moxel::Component, 4, false)
+public:
+    using TransformChildren = DynamicArray<DirectReference<Transform>>;
+
+    // UI::RectTransform derives from Transform and behaves like one here.
+    static constexpr int kRectTransformClassID = 224;
+    // The GetSupportedMessages bit of a game object whose components listen
+    // to "OnTransformChanged".
+    static constexpr uint32_t kHasChangeListenersMessageBit = 8;
+
+    Transform(MemLabelIdentifier label, ObjectCreationMode mode);
+
+    void AwakeFromLoad(int awakeMode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    uint32_t GetSupportedMessages() override;
+    void SupportedMessagesDidChange(uint32_t mask) override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // Local values.
+    const Vector3f& GetLocalPosition() const { return m_LocalPosition; }
+    const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
+    const Vector3f& GetLocalScale() const { return m_LocalScale; }
+    void SetLocalPosition(const Vector3f& position);
+    void SetLocalRotation(const Quaternionf& rotation);
+    void SetLocalRotationSafe(const Quaternionf& rotation);
+    void SetLocalScale(const Vector3f& scale);
+    void SetLocalEulerAngles(const Vector3f& degrees);
+    Vector3f GetLocalEulerAngles() const;
+    void SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale);
+    void CopyLocalValues(const Transform& source);
+
+    // Silent setters: changes are stored with a pending mask, sent later.
+    void SetLocalPositionWithoutNotification(const Vector3f& position);
+    void SetLocalRotationWithoutNotification(const Quaternionf& rotation);
+    void SetLocalScaleWithoutNotification(const Vector3f& scale);
+    void FlushPendingChanges();
+
+    // World values.
+    Vector3f GetPosition() const;
+    Quaternionf GetRotation() const;
+    void GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const;
+    uint8_t GetPositionRotationAndTransformType(Vector3f& position, Quaternionf& rotation) const;
+    Matrix3x3f GetWorldRotationAndScale() const;
+    Vector3f GetWorldScaleLossy() const;
+    uint8_t GetWorldScale(Matrix4x4f& scale);
+    Vector3f TransformPoint(const Vector3f& point) const;
+    Vector3f InverseTransformPoint(const Vector3f& point) const;
+    Vector3f TransformDirection(const Vector3f& direction) const;
+    Vector3f InverseTransformDirection(const Vector3f& direction) const;
+    void SetPosition(const Vector3f& position);
+    void SetRotation(const Quaternionf& rotation);
+    void SetRotationSafe(const Quaternionf& rotation);
+    void SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation);
+    void SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation);
+    void SetPositionWithoutNotification(const Vector3f& position);
+    void SetRotationWithoutNotification(const Quaternionf& rotation);
+    void MoveLocalPointTo(const Vector3f& target, const Vector3f& localPoint);
+    // Keeps a recorded world placement under a new parent: position and
+    // rotation converted, the local scale taken from the recorded world
+    // rotation-and-scale matrix. Sends nothing.
+    void RestoreWorldPlacement(const Vector3f& position, const Quaternionf& rotation, const Matrix3x3f& rotationAndScale);
+    Vector3f CalculatePositionForLocalPoint(const Vector3f& target, const Vector3f& localPoint) const;
+
+    // Matrices.
+    uint8_t CalculateLocalToWorldMatrixCached(Matrix4x4f& matrix);
+    Matrix4x4f GetLocalToWorldMatrix();
+    Matrix4x4f GetWorldToLocalMatrix() const;
+    Matrix4x4f GetLocalToWorldMatrixNoScale() const;
+    Matrix4x4f GetWorldToLocalMatrixNoScale() const;
+
+    // Notification.
+    void SendTransformChanged(uint8_t mask);
+    void InvalidateCachedMatrices();
+    void SendMessageToHierarchy(const MessageDescriptor& message, MessageData& data);
+    void RecalculateTransformType();
+
+    // The hierarchy as stored; the operations that change it are in TransformHierarchy.h.
+    Transform* GetParent() const { return m_Father; }
+    int GetChildrenCount() const { return static_cast<int>(m_Children.size()); }
+    Transform* GetChild(int index) const { return m_Children[static_cast<size_t>(index)]; }
+    TransformChildren& GetChildrenInternal() { return m_Children; }
+    void SetParentPointerInternal(Transform* parent) { m_Father = parent; }
+
+    uint8_t GetLocalTransformType() const { return m_InternalTransformType; }
+    uint8_t GetPendingChanges() const { return m_PendingChanges; }
+    void AddPendingChanges(uint8_t mask) { m_PendingChanges |= mask; }
+    bool HasValidMatrix() const { return m_HasCachedMatrix != 0; }
+    bool HasChangeListeners() const { return m_HasChangeListeners != 0; }
+    void SetHasChangeListeners(bool listening) { m_HasChangeListeners = listening ? 1 : 0; }
+
+private:
+    friend uint8_t CalculateLocalToWorldMatrixDeep(Transform& transform, Matrix4x4f& matrix);
+
+    uint8_t CalculateLocalMatrix(Matrix4x4f& matrix) const;
+    void StoreCachedMatrix(const Matrix4x4f& matrix, uint8_t typeBits);
+    Vector3f WorldToParentSpace(const Vector3f& position) const;
+    Quaternionf WorldToParentRotation(const Quaternionf& rotation) const;
+
+    Quaternionf m_LocalRotation;
+    Vector3f m_LocalPosition;
+    Vector3f m_LocalScale;
+    Matrix4x4f m_CachedLocalToWorld;
+    uint8_t m_CachedTransformType = 0;
+    uint8_t m_HasCachedMatrix = 0;
+    uint8_t m_PendingChanges = kPositionChanged | kRotationChanged | kScaleChanged;
+    uint8_t m_InternalTransformType = 0;
+    uint8_t m_HasChangeListeners = 0;
+    TransformChildren m_Children;
+    DirectReference<Transform> m_Father;
+};
+
+// 1/scale per component; a component of at most 1e-5 in size gives 0.
+Vector3f InverseScaleSafe(const Vector3f& scale);
+// The classification of a local scale (0, 1, 2 or 6).
+uint8_t ClassifyLocalScale(const Vector3f& scale);
+// Bit 4 recomputed as the parity of the mirrored levels of the chain (when
+// set), and bit 1 cleared when bit 2 is set.
+uint8_t CombineTransformTypeBits(uint8_t bits, const Transform& transform);
+// The world matrix of a transform at any depth, caching only that transform.
+uint8_t CalculateLocalToWorldMatrixDeep(Transform& transform, Matrix4x4f& matrix);

@@ -1,0 +1,32 @@
+// The serialized form of Transform: rotation, position and scale, then the
+// children and parent references (left out when the transfer skips hierarchy
+// references; the children read from the resource image when the reader hands
+// them over in place).
+#pragma once
+
+#include "Runtime/Objects/ComponentTransfer.h"
+#include "Runtime/Objects/ObjectTransferFlags.h"
+#include "Runtime/Objects/ReferencesInPlace.h"
+#include "Runtime/Objects/Transform.h"
+
+template <class TransferFunction>
+void Transform::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_LocalRotation, "m_LocalRotation", 0x800);
+    transfer.Transfer(m_LocalPosition, "m_LocalPosition", 0x800);
+    transfer.Transfer(m_LocalScale, "m_LocalScale", 0x800);
+    if constexpr (TransferFunction::kIsReading)
+        RecalculateTransformType();
+
+    const uint32_t flags = transfer.GetFlags();
+    if ((flags & kObjectTransferSkipHierarchy) != 0)
+        return;
+    const bool readInPlace = TransferArrayInPlace(transfer, m_Children, kStoredReferenceSize, [flags](const uint8_t* record) {
+        return DirectReference<Transform>(static_cast<Transform*>(
+            ResolveReferencedObject(ReadStoredReference(record, flags), flags, Transform::kClassID)));
+    });
+    if (!readInPlace)
+        transfer.Transfer(m_Children, "m_Children", 0x10041);
+    transfer.Transfer(m_Father, "m_Father", 0x10001);
+}
