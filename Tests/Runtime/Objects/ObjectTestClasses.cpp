@@ -19,7 +19,15 @@ const char* OwnerName(const Moxel::Component& component)
 }
 } // namespace
 
-void RecordingComponent::Record(const std::string& what) { TestEvents().push_back(std::string(OwnerName(*this)) + " " + what); }
+void RecordingComponent::Record(const std::string& what)
+{
+    TestEvents().push_back(std::string(OwnerName(*this)) + " " + what);
+    if (onEvent)
+    {
+        const auto hook = onEvent;
+        hook(what);
+    }
+}
 
 void RecordingComponent::AwakeFromLoad(int awakeMode)
 {
@@ -42,12 +50,6 @@ void RecordingComponent::Handle(Object* receiver, int messageID, MessageData& da
     else if (data.type != kMessageNoParameter)
         what += " " + std::string(data.GetObject()->GetClassName());
     self.Record(what);
-    if (self.onMessage)
-    {
-        auto action = std::move(self.onMessage);
-        self.onMessage = nullptr;
-        action(self);
-    }
 }
 
 void RecordingComponent::InitializeClass()
@@ -65,6 +67,17 @@ void RecordingComponent::InitializeClass()
     };
     for (const Entry& entry : handled)
         Moxel::GameObject::RegisterMessageHandler(kClassID, entry.message, &Handle, entry.parameterType);
+}
+
+void ScriptLikeComponent::InitializeClass()
+{
+    Moxel::GameObject::RegisterAllMessagesHandler(
+        kClassID,
+        [](Object* receiver, int messageID, MessageData&) {
+            TestEvents().push_back(std::string(static_cast<ScriptLikeComponent*>(receiver)->GetName()) + " script " +
+                                   Moxel::GameObject::GetMessageHandler()->GetMessageName(messageID));
+        },
+        [](Object*, int, MessageData&) { return s_WouldHandle; });
 }
 
 void TestBehaviour::AddToManager()
@@ -99,4 +112,5 @@ void RegisterTestClassCallbacks()
     RegisterClassCallbacksOf<DerivedRecordingComponent>();
     RegisterClassCallbacksOf<TestBehaviour>();
     RegisterClassCallbacksOf<TestRectTransform>();
+    RegisterClassCallbacksOf<ScriptLikeComponent>(&ScriptLikeComponent::InitializeClass);
 }

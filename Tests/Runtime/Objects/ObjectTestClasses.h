@@ -58,8 +58,8 @@ public:
     static void InitializeClass();
 
     uint32_t supportedMessages = 0;
-    // Runs inside the next message this component receives.
-    std::function<void(RecordingComponent&)> onMessage;
+    // Called with each event this component records (without the name).
+    std::function<void(const std::string& what)> onEvent;
 
 private:
     void Record(const std::string& what);
@@ -93,6 +93,17 @@ public:
     BehaviourListNode node;
     int addCalls = 0;
     int removeCalls = 0;
+};
+
+// Receives script messages through a general handler whose check answers
+// s_WouldHandle.
+class ScriptLikeComponent : public Moxel::Component
+{
+    DECLARE_OBJECT_CLASS(ScriptLikeComponent, Moxel::Component, 288, false)
+public:
+    ScriptLikeComponent(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
+    static void InitializeClass();
+    static inline bool s_WouldHandle = true;
 };
 
 // Stands in for UI::RectTransform (class 224, derived from Transform).
