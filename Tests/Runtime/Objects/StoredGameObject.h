@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ComponentTransfer.h"
 #include "Runtime/Objects/GameObjectTransfer.h"
+#include "Runtime/Objects/TransformTransfer.h"
 #include "TestTransfers.h"
 
 struct StoredComponentEntry

@@ -1,0 +1,150 @@
+// The stored form of game objects and components: field order, the skipped
+// hierarchy references, and component lists read in place from a resource
+// image without ever taking a pointer from the stored bytes.
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "StoredGameObject.h"
+#include "TestScene.h"
+
+using Moxel::Component;
+using Moxel::GameObject;
+
+using GameObjectTransfer = TestScene;
+
+TEST_F(GameObjectTransfer, WrittenFieldsReadBackIntoAFreshGameObject)
+{
+    GameObject& source = Make("Counter Clerk");
+    Component& extra = Add<Component>(source);
+    source.SetLayer(9);
+    source.SetTag(4);
+    TestWriteTransfer writer;
+    source.Transfer(writer);
+    const int32_t transformID = source.QueryTransform()->GetInstanceID();
+    const std::vector<uint8_t> expected =
+        StoredBytes()
+            .Put<int32_t>(2)
+            .Put<int32_t>(Transform::kClassID)
+            .PutReference(transformID)
+            .Put<int32_t>(Component::kClassID)
+            .PutReference(extra.GetInstanceID())
+            .Put<uint32_t>(9)
+            .PutString("Counter Clerk")
+            .Put<uint16_t>(4)
+            .Put<uint8_t>(1)
+            .bytes;
+    EXPECT_EQ(expected, writer.bytes_);
+
+    ScopedObject read(&LoadGameObject(writer.bytes_));
+    GameObject& copy = *static_cast<GameObject*>(read.object);
+    EXPECT_STREQ("Counter Clerk", copy.GetName());
+    EXPECT_EQ(9u, copy.GetLayer());
+    EXPECT_EQ(4, copy.GetTag());
+    EXPECT_TRUE(copy.IsSelfActive());
+    ASSERT_EQ(2, copy.GetComponentCount());
+    EXPECT_EQ(&extra, copy.GetComponentPtrAtIndex(1));
+    EXPECT_EQ(kMemBaseObjectId, copy.GetComponentList().get_memory_label());
+}
+
+TEST_F(GameObjectTransfer, TypeTreeOfAGameObjectAndAComponent)
+{
+    GameObject& gameObject = Make("Tree");
+    TestTypeTreeTransfer tree;
+    tree.Transfer(gameObject, "Base");
+    const std::vector<std::string> expected = {
+        "Base GameObject 0 v4",
+        " m_Component vector 0x10041",
+        "  Array Array 0",
+        "   size int 0",
+        "   data pair 0",
+        "    first int 0",
+        "    second PPtr<Component> 0",
+        "     m_FileID int 0x1",
+        "     m_PathID SInt64 0x1",
+        " m_Layer unsigned int 0",
+        " m_Name string 0",
+        "  Array Array 0",
+        "   size int 0",
+        "   data char 0 align",
+        " m_Tag UInt16 0",
+        " m_IsActive bool 0",
+    };
+    EXPECT_EQ(expected, tree.lines);
+
+    TestTypeTreeTransfer componentTree;
+    componentTree.Transfer(*gameObject.QueryTransform(), "Base");
+    EXPECT_EQ("Base Transform 0", componentTree.lines[0]);
+    EXPECT_EQ(" m_GameObject PPtr<GameObject> 0x10041", componentTree.lines[1]);
+}
+
+TEST_F(GameObjectTransfer, SkippingHierarchyReferencesLeavesTheLinksAlone)
+{
+    GameObject& gameObject = Make("Clone Source");
+    TestWriteTransfer writer(kObjectTransferSkipHierarchy);
+    gameObject.Transfer(writer);
+    EXPECT_EQ(StoredBytes().Put<uint32_t>(0).PutString("Clone Source").Put<uint16_t>(0).Put<uint8_t>(1).bytes,
+              writer.bytes_);
+
+    Component& component = Add<Component>(gameObject);
+    TestWriteTransfer componentWriter(kObjectTransferSkipHierarchy);
+    component.Transfer(componentWriter);
+    EXPECT_TRUE(componentWriter.bytes_.empty());
+    TestReadTransfer reader({}, kObjectTransferSkipHierarchy);
+    component.Transfer(reader);
+    EXPECT_EQ(&gameObject, component.GetGameObjectPtr());
+}
+
+namespace
+{
+std::vector<uint8_t> InPlaceStream(int32_t count, int32_t offset)
+{
+    return StoredBytes().Put<int32_t>(count).Put<int32_t>(offset).Put<uint32_t>(0).PutString("Placed").Put<uint16_t>(0).Put<uint8_t>(0).bytes;
+}
+} // namespace
+
+TEST_F(GameObjectTransfer, ComponentsInPlaceAreResolvedFromStoredReferences)
+{
+    GameObject& owner = Make("Owner");
+    Component& component = Add<Component>(owner);
+    // 8 bytes of padding, then two entries: a component and an ID no object has.
+    const std::vector<uint8_t> image = StoredBytes()
+                                           .Put<int64_t>(0)
+                                           .Put<int32_t>(Component::kClassID)
+                                           .PutReference(component.GetInstanceID())
+                                           .Put<int32_t>(Component::kClassID)
+                                           .PutReference(-999999)
+                                           .bytes;
+    GameObject& placed = *ProduceObject<GameObject>();
+    TestInPlaceReadTransfer reader(InPlaceStream(2, 8));
+    reader.ArmArrayInPlace(image);
+    placed.Transfer(reader);
+    EXPECT_FALSE(reader.corrupted);
+    EXPECT_TRUE(reader.AtEnd());
+    ASSERT_EQ(2, placed.GetComponentCount());
+    EXPECT_EQ(&component, placed.GetComponentPtrAtIndex(0));
+    EXPECT_EQ(nullptr, placed.GetComponentPtrAtIndex(1));
+    EXPECT_STREQ("Placed", placed.GetName());
+    DestroySingleObject(&placed);
+}
+
+TEST_F(GameObjectTransfer, ComponentsInPlaceOutsideTheImageFailTheRead)
+{
+    struct Case
+    {
+        int32_t count, offset;
+    };
+    const Case cases[] = {{2, 8}, {1, 40}, {-1, 0}, {1, -16}, {0x7FFFFFFF, 0}, {0x10000000, 0x7FFFFFF0}};
+    const std::vector<uint8_t> image(32, 0xAB);  // bytes that would be garbage pointers
+    for (const Case& c : cases)
+    {
+        GameObject& placed = *ProduceObject<GameObject>();
+        TestInPlaceReadTransfer reader(InPlaceStream(c.count, c.offset));
+        reader.ArmArrayInPlace(image);
+        LogCapture log;
+        placed.Transfer(reader);
+        EXPECT_TRUE(reader.corrupted) << c.count << " at " << c.offset;
+        EXPECT_EQ(0, placed.GetComponentCount());
+        EXPECT_EQ(1u, log.Entries().size());
+        DestroySingleObject(&placed);
+    }
+}
