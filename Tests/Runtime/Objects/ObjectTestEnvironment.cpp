@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestClasses.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
@@ -15,6 +16,7 @@ public:
     void SetUp() override
     {
         RegisterObjectModelClasses();
+        RegisterMonoBehaviourClass();
         RegisterTestClassCallbacks();
         Object::RunClassRegistration();
         Moxel::GameObject::CreateMessageRegistry();

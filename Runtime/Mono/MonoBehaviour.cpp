@@ -1,0 +1,20 @@
+// MonoBehaviour's registration and its general message handler.
+#include "Runtime/Mono/MonoBehaviour.h"
+
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/GameObject.h"
+
+namespace
+{
+// A script component without a script has no method to receive a message.
+void HandleScriptMessage(Object*, int, MessageData&) {}
+
+bool WouldHandleScriptMessage(Object*, int, MessageData&) { return false; }
+} // namespace
+
+void MonoBehaviour::InitializeClass()
+{
+    Moxel::GameObject::RegisterAllMessagesHandler(kClassID, &HandleScriptMessage, &WouldHandleScriptMessage);
+}
+
+void RegisterMonoBehaviourClass() { RegisterClassCallbacksOf<MonoBehaviour>(&MonoBehaviour::InitializeClass); }
