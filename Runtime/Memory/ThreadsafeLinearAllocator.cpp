@@ -118,7 +118,10 @@ void* ThreadsafeLinearAllocator::FinishBlock(char* rangeStart, size_t size, size
 void* ThreadsafeLinearAllocator::AllocateOverflow(size_t size, size_t total, size_t alignment)
 {
     m_OverflowCount.fetch_add(1);
-    char* range = static_cast<char*>(LabelAlloc(total, kMinimumAlignment, kMemTempOverflow));
+    // Silent: the hub reports a failure once, for the caller's request and
+    // under the caller's options.
+    char* range = static_cast<char*>(
+        LabelAlloc(total, kMinimumAlignment, kMemTempOverflow, kAllocateOptionReturnNullIfOutOfMemory));
     if (range == nullptr)
     {
         m_OverflowCount.fetch_sub(1);
