@@ -6,8 +6,12 @@
 #include "Runtime/Memory/StackAllocator.h"
 #include "Runtime/Support/LogMessage.h"
 
-template <class T>
-thread_local T* TLSAllocator<T>::s_ThreadAllocator = nullptr;
+namespace
+{
+// Constant-initialised and without a destructor, so it is usable on any
+// thread at any time.
+thread_local BaseAllocator* t_ThreadAllocator = nullptr;
+}
 
 template <class T>
 std::atomic<int> TLSAllocator<T>::s_InstanceCount{0};
@@ -23,22 +27,34 @@ TLSAllocator<T>::TLSAllocator(const char* name) : BaseAllocator(name)
 }
 
 template <class T>
+T* TLSAllocator<T>::GetThreadAllocator() const
+{
+    return static_cast<T*>(t_ThreadAllocator);
+}
+
+template <class T>
 TLSAllocator<T>::~TLSAllocator()
 {
     s_InstanceCount.fetch_sub(1);
 }
 
 template <class T>
+bool TLSAllocator<T>::IsActive()
+{
+    return GetThreadAllocator() != nullptr;
+}
+
+template <class T>
 void* TLSAllocator<T>::Allocate(size_t size, size_t alignment)
 {
-    T* stack = s_ThreadAllocator;
+    T* stack = GetThreadAllocator();
     return stack != nullptr ? stack->Allocate(size, alignment) : nullptr;
 }
 
 template <class T>
 void* TLSAllocator<T>::Reallocate(void* pointer, size_t size, size_t alignment)
 {
-    T* stack = s_ThreadAllocator;
+    T* stack = GetThreadAllocator();
     return stack != nullptr ? stack->Reallocate(pointer, size, alignment) : nullptr;
 }
 
@@ -51,21 +67,21 @@ void TLSAllocator<T>::Deallocate(void* pointer)
 template <class T>
 bool TLSAllocator<T>::TryDeallocate(void* pointer)
 {
-    T* stack = s_ThreadAllocator;
+    T* stack = GetThreadAllocator();
     return stack != nullptr && stack->TryDeallocate(pointer);
 }
 
 template <class T>
 bool TLSAllocator<T>::Contains(const void* pointer)
 {
-    T* stack = s_ThreadAllocator;
+    T* stack = GetThreadAllocator();
     return stack != nullptr && stack->Contains(pointer);
 }
 
 template <class T>
 size_t TLSAllocator<T>::GetPtrSize(const void* pointer)
 {
-    T* stack = s_ThreadAllocator;
+    T* stack = GetThreadAllocator();
     return stack != nullptr ? stack->GetPtrSize(pointer) : 0;
 }
 
@@ -107,7 +123,7 @@ template <class T>
 void TLSAllocator<T>::ThreadInitialize(BaseAllocator* stackAllocator)
 {
     T* stack = static_cast<T*>(stackAllocator);
-    s_ThreadAllocator = stack;
+    t_ThreadAllocator = stack;
     Mutex::AutoLock lock(m_RegistryMutex);
     for (T*& entry : m_Registry)
     {
@@ -122,8 +138,8 @@ void TLSAllocator<T>::ThreadInitialize(BaseAllocator* stackAllocator)
 template <class T>
 void TLSAllocator<T>::ThreadCleanup()
 {
-    T* stack = s_ThreadAllocator;
-    s_ThreadAllocator = nullptr;
+    T* stack = GetThreadAllocator();
+    t_ThreadAllocator = nullptr;
     if (stack == nullptr)
         return;
     Mutex::AutoLock lock(m_RegistryMutex);
@@ -139,7 +155,7 @@ void TLSAllocator<T>::ThreadCleanup()
 template <class T>
 void TLSAllocator<T>::FrameMaintenance(bool cleanup)
 {
-    if (T* stack = s_ThreadAllocator)
+    if (T* stack = GetThreadAllocator())
         stack->FrameMaintenance(cleanup);
 }
 

@@ -1,6 +1,8 @@
 // TLSAllocator: the single allocator bound to TempAlloc. It forwards every
 // request to the calling thread's own allocator (a StackAllocator), kept in a
 // process-wide thread-local slot, and sums all threads' stacks for reports.
+// The slot is private to TLSAllocator.cpp: a thread-local reached from other
+// translation units would need an initialisation wrapper they cannot see.
 #pragma once
 
 #include <atomic>
@@ -24,7 +26,7 @@ public:
     bool TryDeallocate(void* pointer) override;
     bool Contains(const void* pointer) override;
     size_t GetPtrSize(const void* pointer) override;
-    bool IsActive() override { return GetThreadAllocator() != nullptr; }
+    bool IsActive() override;
     bool CheckIntegrity() override { return true; }
 
     size_t GetUsedBytes() const override;
@@ -38,13 +40,12 @@ public:
     void FrameMaintenance(bool cleanup) override;
 
     // The calling thread's stack, or null.
-    T* GetThreadAllocator() const { return s_ThreadAllocator; }
+    T* GetThreadAllocator() const;
 
 private:
     template <class Getter>
     size_t SumRegistered(Getter getter) const;
 
-    static thread_local T* s_ThreadAllocator;
     static std::atomic<int> s_InstanceCount;
 
     mutable Mutex m_RegistryMutex;
