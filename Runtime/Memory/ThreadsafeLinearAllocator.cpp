@@ -13,7 +13,6 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
 #include "Runtime/Memory/MemoryAlignment.h"
-#include "Runtime/Memory/MemoryHub.h"
 #include "Runtime/Support/LogMessage.h"
 
 namespace

@@ -3,6 +3,7 @@
 // paths, the allocator overview and the out-of-memory report.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -179,7 +180,8 @@ TEST(MemoryHub, ReallocationOfABlockNobodyOwnsFailsSafely)
     EXPECT_EQ(LabelRealloc(foreign, 128, 16, kMemDefault), nullptr);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("no allocator owns it"), std::string::npos);
     EXPECT_TRUE(HasPattern(foreign, 64, 4));
-    LabelFree(foreign, kMemDefault) /* nobody owns it: handed to the system */;
+    // Nobody owns it: the release hands it to the system.
+    LabelFree(foreign, kMemDefault);
 }
 
 TEST(MemoryHub, FailedReallocationKeepsTheOldBlock)
@@ -199,25 +201,17 @@ TEST(MemoryHub, OverviewListsTheSixRegisteredAllocatorsInOrder)
 {
     TempString text;
     GetMemoryHub().AppendMemoryOverview(text);
-    const char* names[] = {"ALLOC_DEFAULT", "ALLOC_TEMP_JOB", "IOS new_delete",
-                           "ALLOC_GAMEOBJECT", "ALLOC_GFX", "ALLOC_PROFILER"};
-    ASSERT_EQ(text.substr(0, 17), "Memory overview\n\n");
-    size_t position = 17;
-    for (const char* name : names)
+    std::string expected = "Memory overview\n\n";
+    for (const char* name : {"ALLOC_DEFAULT", "ALLOC_TEMP_JOB", "IOS new_delete", "ALLOC_GAMEOBJECT", "ALLOC_GFX",
+                             "ALLOC_PROFILER"})
     {
-        BaseAllocator& allocator = AllocatorNamed(name);
+        const BaseAllocator& allocator = AllocatorNamed(name);
         char line[256];
         snprintf(line, sizeof(line), "[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n", name,
                  allocator.GetUsedBytes(), allocator.GetPeakUsedBytes(), allocator.GetReservedBytes());
-        const size_t end = text.find('\n', position) + 1;
-        const std::string actual(text.substr(position, end - position).c_str());
-        EXPECT_EQ(actual.substr(0, actual.find(" used:")), std::string(line).substr(0, strlen(name) + 4));
-        EXPECT_NE(actual.find(" used: "), std::string::npos);
-        EXPECT_NE(actual.find("B | peak: "), std::string::npos);
-        EXPECT_EQ(actual.substr(actual.size() - 3), "B \n");
-        position = end;
+        expected += line;
     }
-    EXPECT_EQ(position, text.size());
+    EXPECT_EQ(std::string(text.c_str()), expected);
 }
 
 TEST(MemoryHub, OutOfMemoryIsReportedWithTheRequestAndTheOverview)
