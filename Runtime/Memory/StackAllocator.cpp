@@ -68,7 +68,9 @@ char* StackAllocator::TopEnd() const { return m_Top != nullptr ? m_Top + Recorde
 
 void StackAllocator::CountOverflow(size_t bytesAdded, size_t bytesRemoved)
 {
-    m_OverflowBytes = m_OverflowBytes + bytesAdded - bytesRemoved;
+    // Saturates: a job block released here by mistake must not wrap the count.
+    const size_t held = m_OverflowBytes + bytesAdded;
+    m_OverflowBytes = held > bytesRemoved ? held - bytesRemoved : 0;
     m_OverflowPeakBytes = std::max(m_OverflowPeakBytes, m_OverflowBytes);
 }
 
