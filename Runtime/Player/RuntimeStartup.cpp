@@ -1,5 +1,6 @@
 #include "Runtime/Player/RuntimeStartup.h"
 
+#include "Runtime/Memory/MemoryHub.h"
 #include "Runtime/Memory/ThreadMemory.h"
 #include "Runtime/Support/StaticInitCleanup.h"
 #include "Runtime/Threading/ThreadId.h"
@@ -24,6 +25,7 @@ void StopRuntime()
     if (!g_RuntimeStarted)
         return;
     ExecuteStaticCleanups();
+    GetMemoryHub().FrameMaintenance(true);
     CleanupThreadMemory();
     g_RuntimeStarted = false;
 }
