@@ -95,9 +95,10 @@ public:
     static bool IsEqual(const TypeTreeIterator& a, const TypeTreeIterator& b);
 
 private:
-    DynamicArray<TypeTreeNode> m_Nodes{kMemTypeTreeId};
-    DynamicArray<char> m_StringBuffer{kMemTypeTreeId};
-    DynamicArray<int32_t> m_ByteOffsets{kMemTypeTreeId};
+    // Parentheses, not braces: a braced label would become a one-element list.
+    DynamicArray<TypeTreeNode> m_Nodes = DynamicArray<TypeTreeNode>(kMemTypeTreeId);
+    DynamicArray<char> m_StringBuffer = DynamicArray<char>(kMemTypeTreeId);
+    DynamicArray<int32_t> m_ByteOffsets = DynamicArray<int32_t>(kMemTypeTreeId);
 };
 
 // Field names separated by "."; each must equal a child's name exactly.
