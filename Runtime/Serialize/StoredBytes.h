@@ -37,7 +37,7 @@ public:
     // A zero-terminated string; false when no terminator comes before the end.
     bool ReadString(const char*& text)
     {
-        const void* terminator = std::memchr(m_Cursor, 0, GetBytesLeft());
+        const void* terminator = GetBytesLeft() > 0 ? std::memchr(m_Cursor, 0, GetBytesLeft()) : nullptr;
         if (terminator == nullptr)
             return false;
         text = reinterpret_cast<const char*>(m_Cursor);
