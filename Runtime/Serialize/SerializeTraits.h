@@ -154,9 +154,6 @@ struct SerializeTraits<std::pair<First, Second>>
 // Hash128 belongs to the hashing area: 16 bytes, stored as 16 one-byte values.
 struct Hash128;
 
-template <class T, class>
-using DependentType = T;
-
 template <>
 struct SerializeTraits<Hash128>
 {
@@ -164,10 +161,12 @@ struct SerializeTraits<Hash128>
     static constexpr size_t kMinimumStoredSize = 16;
     static const char* GetTypeString() { return "Hash128"; }
 
-    template <class TransferFunction>
-    static void Transfer(Hash128& data, TransferFunction& transfer)
+    // A template over the hash type, so that its size is checked only where
+    // the complete type is known.
+    template <class Hash, class TransferFunction>
+    static void Transfer(Hash& data, TransferFunction& transfer)
     {
-        static_assert(sizeof(DependentType<Hash128, TransferFunction>) == 16, "a Hash128 is 16 bytes");
+        static_assert(sizeof(Hash) == 16, "a Hash128 is 16 bytes");
         static const char* const kNames[16] = {"bytes[0]",  "bytes[1]",  "bytes[2]",  "bytes[3]",
                                                "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
                                                "bytes[8]",  "bytes[9]",  "bytes[10]", "bytes[11]",
