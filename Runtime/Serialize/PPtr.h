@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/SerializeTraitsBase.h"
 
 template <class T>
 class PPtr
