@@ -44,8 +44,7 @@ struct SerializeTraits<DynamicArray<T, Alignment>> : ContainerSerializeTraits
 };
 
 template <class Traits, class Allocator>
-struct SerializeTraits<std::basic_string<char, Traits, Allocator>>
-    : ContainerSerializeTraits
+struct SerializeTraits<std::basic_string<char, Traits, Allocator>> : ContainerSerializeTraits
 {
     static const char* GetTypeString() { return "string"; }
     template <class TransferFunction>
@@ -57,8 +56,7 @@ struct SerializeTraits<std::basic_string<char, Traits, Allocator>>
 };
 
 template <class Key, class Value, class Compare, class Allocator>
-struct SerializeTraits<std::map<Key, Value, Compare, Allocator>>
-    : ContainerSerializeTraits
+struct SerializeTraits<std::map<Key, Value, Compare, Allocator>> : ContainerSerializeTraits
 {
     static const char* GetTypeString() { return "map"; }
     template <class TransferFunction>

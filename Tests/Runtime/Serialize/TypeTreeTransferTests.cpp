@@ -92,6 +92,35 @@ void Unindexed::Transfer(TransferFunction& transfer)
     TRANSFER(m_Shown);
 }
 
+struct Component
+{
+    static const char* GetTypeString() { return "Component"; }
+};
+
+// The stored shape of a game object: components as (class ID, reference)
+// pairs, left out when cloning.
+struct GameObjectLike
+{
+    DECLARE_SERIALIZE(GameObject)
+    DynamicArray<std::pair<int32_t, PPtr<Component>>> m_Component;
+    uint32_t m_Layer = 0;
+    std::string m_Name;
+    uint16_t m_Tag = 0;
+    bool m_IsActive = false;
+};
+template <class TransferFunction>
+void GameObjectLike::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(4);
+    if (!(transfer.GetFlags() & kTransferCloning))
+        TRANSFER_WITH_FLAGS(m_Component, 0x10041);
+    TRANSFER(m_Layer);
+    TRANSFER(m_Name);
+    TRANSFER(m_Tag);
+    TRANSFER(m_IsActive);
+    transfer.Align();
+}
+
 struct ExpectedNode
 {
     int level;
@@ -243,4 +272,26 @@ TEST(TypeTreeTransfer, OffsetsInsideTheManagedObjectCarryBit31)
     transfer.EndField();
     EXPECT_EQ(static_cast<int32_t>(0x80000008u), TypeTreeIterator(&tree, 2).ByteOffset());
     EXPECT_EQ(0, TypeTreeIterator(&tree, 3).ByteOffset());
+}
+
+TEST(TypeTreeTransfer, GameObjectShapeAndCloningFlag)
+{
+    GameObjectLike value;
+    TypeTree tree;
+    GenerateTypeTree(value, tree, kNoTransferInstructionFlags);
+    EXPECT_STREQ("GameObject", tree.Root().Type());
+    EXPECT_EQ(4, tree.GetNode(0).m_Version);
+    const TypeTreeIterator second = FindTypeTreeChildByPath(tree.Root(), "m_Component.Array.data.second");
+    ASSERT_FALSE(second.IsNull());
+    EXPECT_STREQ("PPtr<Component>", second.Type());
+    EXPECT_EQ(0x10041u, second.GetNode().m_MetaFlag);
+    EXPECT_EQ(16, second.Father().GetNode().m_ByteSize);
+    EXPECT_STREQ("unsigned int", FindTypeTreeChildByPath(tree.Root(), "m_Layer").Type());
+    EXPECT_EQ(kMetaAlignAfter, FindTypeTreeChildByPath(tree.Root(), "m_IsActive").GetNode().m_MetaFlag);
+
+    TypeTree cloned;
+    GenerateTypeTree(value, cloned, kTransferCloning);
+    EXPECT_TRUE(FindTypeTreeChildByPath(cloned.Root(), "m_Component").IsNull());
+    // The root, four fields, and the string's array with its size and element.
+    EXPECT_EQ(8u, cloned.GetNodeCount());
 }
