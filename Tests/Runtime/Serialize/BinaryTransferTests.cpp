@@ -10,7 +10,7 @@
 
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Tests/Runtime/Serialize/Hash128StandIn.h"
+#include "Runtime/Support/Hash128.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
-#include "Tests/Runtime/Serialize/Hash128StandIn.h"
+#include "Runtime/Support/Hash128.h"
 
 namespace
 {
