@@ -140,7 +140,7 @@ DynamicHeapAllocator::Pool* DynamicHeapAllocator::CreatePool(PoolList& list, siz
     if (block == nullptr)
         return nullptr;
     Pool* pool = static_cast<Pool*>(LowLevelAllocator::Malloc(sizeof(Pool)));
-    TlsfHeap heap = pool != nullptr ? TlsfCreatePool(block, bytes) : nullptr;
+    TlsfHeap heap = pool != nullptr ? tlsf_create(block, bytes) : nullptr;
     if (heap == nullptr)
     {
         LowLevelAllocator::Free(pool, sizeof(Pool));
@@ -156,7 +156,7 @@ DynamicHeapAllocator::Pool* DynamicHeapAllocator::CreatePool(PoolList& list, siz
 void DynamicHeapAllocator::ReleasePool(PoolList& list, Pool* pool)
 {
     Unlink(list, pool);
-    TlsfDestroy(pool->heap);
+    tlsf_destroy(pool->heap);
     LowLevelAllocator::Free(pool->block, pool->size);
     m_ReservedBytes -= pool->size;
     LowLevelAllocator::Free(pool, sizeof(Pool));
@@ -166,7 +166,7 @@ void* DynamicHeapAllocator::AllocateFromAnyPool(PoolList& list, size_t size, siz
 {
     for (Pool* pool = list.back; pool != nullptr; pool = pool->previous)
     {
-        void* pointer = TlsfAllocateAligned(pool->heap, alignment, size);
+        void* pointer = tlsf_memalign(pool->heap, alignment, size);
         if (pointer != nullptr)
         {
             Unlink(list, pool);
@@ -175,7 +175,7 @@ void* DynamicHeapAllocator::AllocateFromAnyPool(PoolList& list, size_t size, siz
         }
     }
     Pool* pool = CreatePool(list, size);
-    return pool != nullptr ? TlsfAllocateAligned(pool->heap, alignment, size) : nullptr;
+    return pool != nullptr ? tlsf_memalign(pool->heap, alignment, size) : nullptr;
 }
 
 void* DynamicHeapAllocator::AllocateLarge(size_t size, size_t alignment)
@@ -213,13 +213,13 @@ void* DynamicHeapAllocator::Allocate(size_t size, size_t alignment)
         PoolList& list = m_PoolLists[rounded < m_SplitSize ? 0 : 1];
         void* pointer = nullptr;
         if (size < m_BlockSize && list.front != nullptr)
-            pointer = TlsfAllocateAligned(list.front->heap, alignment, rounded);
+            pointer = tlsf_memalign(list.front->heap, alignment, rounded);
         if (pointer == nullptr && size < m_BlockSize / 4)
             pointer = AllocateFromAnyPool(list, rounded, alignment);
         if (pointer != nullptr)
         {
             ++list.front->liveCount;
-            AddAllocation(TlsfBlockSize(pointer), 0);
+            AddAllocation(tlsf_block_size(pointer), 0);
             return pointer;
         }
     }
@@ -261,9 +261,9 @@ bool DynamicHeapAllocator::TryDeallocate(void* pointer)
     PoolList* list = nullptr;
     if (Pool* pool = FindPool(pointer, &list))
     {
-        RemoveAllocation(TlsfBlockSize(pointer), 0);
+        RemoveAllocation(tlsf_block_size(pointer), 0);
         --pool->liveCount;
-        TlsfFree(pool->heap, pointer);
+        tlsf_free(pool->heap, pointer);
         if (pool->liveCount == 0)
             ReleasePool(*list, pool);
         return true;
@@ -305,12 +305,12 @@ void* DynamicHeapAllocator::Reallocate(void* pointer, size_t size, size_t alignm
     size_t oldSize;
     if (Pool* pool = FindPool(pointer, nullptr))
     {
-        oldSize = TlsfBlockSize(pointer);
+        oldSize = tlsf_block_size(pointer);
         void* resized =
-            size < kLargestPoolRequest ? TlsfReallocate(pool->heap, pointer, alignment, AlignUp(size, alignment)) : nullptr;
+            size < kLargestPoolRequest ? tlsf_realloc(pool->heap, pointer, alignment, AlignUp(size, alignment)) : nullptr;
         if (resized != nullptr)
         {
-            AddUsedBytes(TlsfBlockSize(resized));
+            AddUsedBytes(tlsf_block_size(resized));
             m_UsedBytes -= oldSize;
             return resized;
         }
@@ -342,7 +342,7 @@ size_t DynamicHeapAllocator::GetPtrSize(const void* pointer)
 {
     ConditionalLock lock(m_Mutex, NeedsLockForQuery());
     if (FindPool(pointer, nullptr) != nullptr)
-        return TlsfBlockSize(pointer);
+        return tlsf_block_size(pointer);
     LargeBlock** link = FindLarge(pointer);
     return link != nullptr ? (*link)->size : 0;
 }
@@ -356,8 +356,8 @@ bool DynamicHeapAllocator::CheckIntegrity()
         for (Pool* pool = list.front; pool != nullptr; pool = pool->next)
         {
             UsedBlockCount used;
-            TlsfWalkPool(pool->heap, CountUsedBlock, &used);
-            sound = sound && TlsfCheck(pool->heap) == 0 && used.count == pool->liveCount;
+            tlsf_walk_heap(pool->heap, CountUsedBlock, &used);
+            sound = sound && tlsf_check(pool->heap) == 0 && used.count == pool->liveCount;
         }
     }
     return sound;

@@ -260,7 +260,7 @@ void CheckBlock(void* payload, size_t size, bool, void* userData)
 }
 }
 
-TlsfHeap TlsfCreatePool(void* memory, size_t bytes)
+TlsfHeap tlsf_create(void* memory, size_t bytes)
 {
     if (AddressOf(memory) % kAlignSize != 0)
     {
@@ -289,9 +289,9 @@ TlsfHeap TlsfCreatePool(void* memory, size_t bytes)
     return memory;
 }
 
-void TlsfDestroy(TlsfHeap) {}
+void tlsf_destroy(TlsfHeap) {}
 
-void* TlsfAllocateAligned(TlsfHeap heap, size_t alignment, size_t size)
+void* tlsf_memalign(TlsfHeap heap, size_t alignment, size_t size)
 {
     Control* control = ControlOf(heap);
     const size_t adjusted = AdjustRequest(size);
@@ -325,7 +325,7 @@ void* TlsfAllocateAligned(TlsfHeap heap, size_t alignment, size_t size)
     return PrepareUsed(control, block, adjusted);
 }
 
-void TlsfFree(TlsfHeap heap, void* pointer)
+void tlsf_free(TlsfHeap heap, void* pointer)
 {
     if (pointer == nullptr)
         return;
@@ -342,15 +342,15 @@ void TlsfFree(TlsfHeap heap, void* pointer)
     InsertFree(control, MergeNext(control, block));
 }
 
-void* TlsfReallocate(TlsfHeap heap, void* pointer, size_t alignment, size_t size)
+void* tlsf_realloc(TlsfHeap heap, void* pointer, size_t alignment, size_t size)
 {
     if (pointer != nullptr && size == 0)
     {
-        TlsfFree(heap, pointer);
+        tlsf_free(heap, pointer);
         return nullptr;
     }
     if (pointer == nullptr)
-        return TlsfAllocateAligned(heap, alignment, size);
+        return tlsf_memalign(heap, alignment, size);
     const size_t adjusted = AdjustRequest(size);
     if (adjusted == 0 || !IsPowerOfTwo(alignment))
         return nullptr;
@@ -369,17 +369,17 @@ void* TlsfReallocate(TlsfHeap heap, void* pointer, size_t alignment, size_t size
         TrimUsed(control, block, adjusted);
         return pointer;
     }
-    void* moved = TlsfAllocateAligned(heap, alignment, size);
+    void* moved = tlsf_memalign(heap, alignment, size);
     if (moved == nullptr)
         return nullptr;
     memcpy(moved, pointer, std::min(current, size));
-    TlsfFree(heap, pointer);
+    tlsf_free(heap, pointer);
     return moved;
 }
 
-size_t TlsfBlockSize(const void* pointer) { return pointer == nullptr ? 0 : SizeOf(HeaderOf(pointer)); }
+size_t tlsf_block_size(const void* pointer) { return pointer == nullptr ? 0 : SizeOf(HeaderOf(pointer)); }
 
-void TlsfWalkPool(TlsfHeap heap, TlsfWalker walker, void* userData)
+void tlsf_walk_heap(TlsfHeap heap, TlsfWalker walker, void* userData)
 {
     if (walker == nullptr)
         walker = PrintBlock;
@@ -387,10 +387,10 @@ void TlsfWalkPool(TlsfHeap heap, TlsfWalker walker, void* userData)
         walker(PayloadOf(block), SizeOf(block), !IsFree(block), userData);
 }
 
-int TlsfCheck(TlsfHeap heap)
+int tlsf_check(TlsfHeap heap)
 {
     IntegrityWalk walk;
-    TlsfWalkPool(heap, CheckBlock, &walk);
+    tlsf_walk_heap(heap, CheckBlock, &walk);
     int status = walk.status;
 
     Control* control = ControlOf(heap);

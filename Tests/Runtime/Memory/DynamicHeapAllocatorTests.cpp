@@ -31,8 +31,8 @@ TEST_F(DynamicHeapAllocatorTest, FirstRequestCreatesAPoolAndLastReleaseReturnsIt
     void* block = m_Heap.Allocate(100, 16);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(m_Heap.GetReservedBytes(), kBlockSize);
-    EXPECT_EQ(m_Heap.GetUsedBytes(), TlsfBlockSize(block));
-    EXPECT_GE(TlsfBlockSize(block), 112u);
+    EXPECT_EQ(m_Heap.GetUsedBytes(), tlsf_block_size(block));
+    EXPECT_GE(tlsf_block_size(block), 112u);
     EXPECT_EQ(m_Heap.GetAllocationCount(), 1);
     EXPECT_TRUE(m_Heap.Contains(block));
     EXPECT_TRUE(m_Heap.CheckIntegrity());
@@ -79,7 +79,7 @@ TEST_F(DynamicHeapAllocatorTest, ReallocationKeepsDataAcrossPoolsAndLargeBlocks)
     FillPattern(block, 100, 4);
     char* inPool = static_cast<char*>(m_Heap.Reallocate(block, 5000, 16));
     EXPECT_TRUE(HasPattern(inPool, 100, 4));
-    EXPECT_EQ(m_Heap.GetUsedBytes(), TlsfBlockSize(inPool));
+    EXPECT_EQ(m_Heap.GetUsedBytes(), tlsf_block_size(inPool));
 
     char* large = static_cast<char*>(m_Heap.Reallocate(inPool, 2 * kBlockSize, 64));
     ASSERT_NE(large, nullptr);
