@@ -19,6 +19,7 @@
 #include <coroutine>
 #include <cstddef>
 #include <exception>
+#include <type_traits>
 
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Platform/ScriptRuntime/RegistrationAccess.h"
@@ -43,8 +44,9 @@ public:
     {
     public:
         promise_type() = default;
+        // g++ 12 deduces Self as a reference type here, hence remove_reference.
         template <class Self, class... Parameters>
-            requires std::derived_from<Self, Object>
+            requires std::derived_from<std::remove_reference_t<Self>, Object>
         explicit promise_type(Self& self, Parameters&...) : m_Owner(&self)
         {
         }
@@ -58,6 +60,7 @@ public:
             return {};
         }
         std::suspend_always yield_value(const Enumerator& value) noexcept { return yield_value(value.m_Object); }
+        std::suspend_always yield_value(std::nullptr_t) noexcept { return yield_value(Ref<Object>()); }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { m_Exception = std::current_exception(); }
 
