@@ -34,7 +34,7 @@ Ref<ArrayBase> ArrayBase::Create(Class* elementClass, int32_t length)
         return nullptr;
     // The zeroed elements are null references and zero values.
     ArrayBase* array = ::new (memory) ArrayBase(length);
-    return Ref<ArrayBase>::Adopt(static_cast<ArrayBase*>(detail::EndObjectConstruction(memory, array)));
+    return Ref<ArrayBase>::Adopt(static_cast<ArrayBase*>(detail::EndObjectConstruction(arrayClass, memory, array)));
 }
 
 ArrayBase::~ArrayBase()

@@ -28,7 +28,7 @@ Ref<Object> BoxValue(Class* klass, const void* value)
         return nullptr;
     BoxedValue* box = ::new (memory) BoxedValue();
     klass->GetValueOps()->copyConstruct(box->GetValue(), value);
-    return Ref<Object>::Adopt(detail::EndObjectConstruction(memory, box));
+    return Ref<Object>::Adopt(detail::EndObjectConstruction(klass, memory, box));
 }
 
 void* UnboxValue(Object* object)

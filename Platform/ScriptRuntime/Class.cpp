@@ -191,7 +191,7 @@ Ref<Object> Class::Instantiate()
                      .c_str());
         return nullptr;
     }
-    return Ref<Object>::Adopt(detail::EndObjectConstruction(memory, object));
+    return Ref<Object>::Adopt(detail::EndObjectConstruction(this, memory, object));
 }
 
 } // namespace ostrac

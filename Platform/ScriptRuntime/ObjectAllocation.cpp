@@ -63,11 +63,10 @@ void* detail::BeginObjectConstruction(Class* klass, size_t size)
     return prefix + 1;
 }
 
-Object* detail::EndObjectConstruction(void* memory, Object* object)
+Object* detail::EndObjectConstruction(Class* klass, void* memory, Object* object)
 {
-    if (static_cast<void*>(object) == memory)
+    if (static_cast<void*>(object) == memory && object->GetClass() == klass)
         return object;
-    Class* klass = object->GetClass();
     LogError(FormatString("The C++ type of the script class %s.%s must list its script base class first",
                           klass->GetNamespace(), klass->GetName())
                  .c_str());

@@ -17,9 +17,9 @@ namespace detail
 // count 1, the class marked as under construction on this thread. Null
 // (logged) for an abstract class or when memory runs out.
 void* BeginObjectConstruction(Class* klass, size_t size);
-// Checks that the object starts at its memory (script base class first);
-// otherwise destroys it and returns null (logged).
-Object* EndObjectConstruction(void* memory, Object* object);
+// Checks that the object of the class starts at its memory (script base
+// class first); otherwise destroys it and returns null (logged).
+Object* EndObjectConstruction(Class* klass, void* memory, Object* object);
 // Releases the memory of an object whose constructor threw.
 void AbandonObjectConstruction(Class* klass, void* memory) noexcept;
 } // namespace detail
@@ -41,7 +41,7 @@ Ref<T> New(Args&&... args)
         detail::AbandonObjectConstruction(klass, memory);
         throw;
     }
-    return Ref<T>::Adopt(static_cast<T*>(detail::EndObjectConstruction(memory, object)));
+    return Ref<T>::Adopt(static_cast<T*>(detail::EndObjectConstruction(klass, memory, object)));
 }
 
 } // namespace ostrac

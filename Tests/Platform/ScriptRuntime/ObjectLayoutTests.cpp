@@ -47,6 +47,19 @@ public:
     void Construct() { ostrac::Raise<ostrac::ArgumentException>("bad start"); }
 };
 
+struct Listener
+{
+    virtual ~Listener() = default;
+    virtual void OnEvent() {}
+};
+// The C++ interface comes first, which moves the object header off the start.
+class MisorderedBases : public Listener, public ostrac::Object
+{
+};
+class OrderedBases : public ostrac::Object, public Listener
+{
+};
+
 // A value type that holds a reference.
 struct Label
 {
@@ -69,6 +82,8 @@ OSTRAC_CLASS(layout::Faulty, ostrac::Object, "Assembly-CSharp.dll", "Layout", "F
 {
     klass.Constructor(&layout::Faulty::Construct);
 }
+OSTRAC_CLASS(layout::MisorderedBases, ostrac::Object, "Assembly-CSharp.dll", "Layout", "MisorderedBases") {}
+OSTRAC_CLASS(layout::OrderedBases, ostrac::Object, "Assembly-CSharp.dll", "Layout", "OrderedBases") {}
 OSTRAC_STRUCT(layout::Label, "Assembly-CSharp.dll", "Layout", "Label")
 {
     klass.Field("text", &layout::Label::text);
@@ -206,6 +221,21 @@ TEST(ObjectLayout, ClassesWithoutInstancesAreRefused)
         EXPECT_FALSE(klass->Instantiate()) << klass->GetName();
         EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find(klass->GetName()));
     }
+}
+
+TEST(ObjectLayout, TheScriptBaseClassComesFirst)
+{
+    ostrac::Class* misordered = ClassOf<layout::MisorderedBases>();
+    int32_t before = misordered->GetLiveObjectCount();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(ostrac::New<layout::MisorderedBases>());
+    EXPECT_FALSE(misordered->Instantiate());
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("must list its script base class first"));
+    EXPECT_EQ(before, misordered->GetLiveObjectCount());
+
+    Ref<layout::OrderedBases> ordered = ostrac::New<layout::OrderedBases>();
+    ASSERT_TRUE(ordered);
+    EXPECT_EQ(ClassOf<layout::OrderedBases>(), ordered->GetClass());
 }
 
 TEST(ObjectLayout, BoxingKeepsReferencesCounted)
