@@ -51,9 +51,11 @@ void Field::GetValue(Object* object, void* value) const
 void Field::SetValue(Object* object, const void* value) const
 {
     void* address = GetAddress(object);
-    if (address == nullptr)
+    if (address == nullptr || (m_Flags & kFieldLiteral) != 0)
     {
-        LogError(FormatString("Cannot write the field %s of a null object", GetName()).c_str());
+        LogError(FormatString("Cannot write the field %s: %s", GetName(),
+                              address == nullptr ? "the object is null" : "it is a constant")
+                     .c_str());
         return;
     }
     Class* type = m_Type->klass;

@@ -44,7 +44,8 @@ public:
     // Copies the value out (a reference field gives the object pointer, uncounted).
     void GetValue(Object* object, void* value) const;
     // Copies the value in; a reference field takes a counted reference to the
-    // object pointed to by `value`.
+    // object pointed to by `value` when it is of the field's class. Constants
+    // are never written.
     void SetValue(Object* object, const void* value) const;
 
 private:

@@ -274,6 +274,35 @@ TEST(ClassMetadata, FieldsInDeclarationOrderWithTypesOffsetsAndFlags)
     EXPECT_EQ(nullptr, animal->FindField("goodBoy"));
 }
 
+TEST(ClassMetadata, FieldValuesAreWrittenWithCountsAndTypeChecks)
+{
+    ostrac::Ref<zoo::Animal> animal = zoo::Animal::Create();
+    Field* name = ClassOf<zoo::Animal>()->FindField("name");
+    ostrac::Ref<ostrac::String> text = ostrac::String::Create("Rex");
+    ostrac::Object* textObject = text.Get();
+    name->SetValue(animal.Get(), &textObject);
+    EXPECT_EQ(text, animal->name);
+    EXPECT_EQ(2, ostrac::GetObjectReferenceCount(text.Get()));
+
+    ostrac::Ref<zoo::Dog> dog = ostrac::New<zoo::Dog>();
+    ostrac::Object* dogObject = dog.Get();
+    int32_t constant = 9;
+    testing::internal::CaptureStdout();
+    name->SetValue(animal.Get(), &dogObject);
+    name->SetValue(nullptr, &textObject);
+    ClassOf<ostrac::List<int32_t>>()->FindField("_defaultCapacity")->SetValue(nullptr, &constant);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(text, animal->name);
+    EXPECT_NE(std::string::npos, log.find("Cannot store an object of class Dog"));
+    EXPECT_NE(std::string::npos, log.find("it is a constant"));
+
+    int32_t count = 3;
+    Field* staticCount = ClassOf<zoo::Animal>()->FindField("s_Count");
+    staticCount->SetValue(nullptr, &count);
+    EXPECT_EQ(3, zoo::Animal::s_Count);
+    zoo::Animal::s_Count = 0;
+}
+
 TEST(ClassMetadata, FieldTypesOfValuesArraysAndLists)
 {
     Class* cage = ClassOf<zoo::Cage>();

@@ -238,6 +238,16 @@ TEST(ObjectLayout, TheScriptBaseClassComesFirst)
     EXPECT_EQ(ClassOf<layout::OrderedBases>(), ordered->GetClass());
 }
 
+TEST(ObjectLayout, AScriptObjectMadeOutsideTheRuntimeIsReported)
+{
+    testing::internal::CaptureStdout();
+    {
+        layout::OrderedBases onTheStack;
+        EXPECT_EQ(nullptr, onTheStack.GetClass());
+    }
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("outside the script runtime"));
+}
+
 TEST(ObjectLayout, BoxingKeepsReferencesCounted)
 {
     Ref<ostrac::String> text = ostrac::String::Create("caption");
