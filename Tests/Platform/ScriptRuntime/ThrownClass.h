@@ -1,4 +1,4 @@
-// Runs a piece of script code at a boundary and returns the class of what
+// Runs some script code at a boundary and returns the class of what
 // it threw (null when it threw nothing).
 #pragma once
 
