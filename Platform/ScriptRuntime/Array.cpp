@@ -24,12 +24,15 @@ Ref<ArrayBase> ArrayBase::Create(Class* elementClass, int32_t length)
     }
     Class* arrayClass = elementClass->GetArrayClass();
     size_t elementSize = static_cast<size_t>(elementClass->GetArrayElementSize());
-    if (arrayClass == nullptr || (elementSize != 0 && static_cast<size_t>(length) > (INT32_MAX - sizeof(ArrayBase)) / elementSize))
+    if (arrayClass == nullptr ||
+        (elementSize != 0 && static_cast<size_t>(length) > (INT32_MAX - sizeof(ArrayBase)) / elementSize))
     {
-        LogError(FormatString("Cannot create a script array of %d elements of %s", length, elementClass->GetName()).c_str());
+        LogError(
+            FormatString("Cannot create a script array of %d elements of %s", length, elementClass->GetName()).c_str());
         return nullptr;
     }
-    void* memory = detail::BeginObjectConstruction(arrayClass, sizeof(ArrayBase) + elementSize * static_cast<size_t>(length));
+    void* memory =
+        detail::BeginObjectConstruction(arrayClass, sizeof(ArrayBase) + elementSize * static_cast<size_t>(length));
     if (memory == nullptr)
         return nullptr;
     // The zeroed elements are null references and zero values.

@@ -26,7 +26,10 @@ public:
     int32_t GetElementSize() const;
     void* GetElements() { return reinterpret_cast<char*>(this) + sizeof(ArrayBase); }
     // The element's address; the index is not checked.
-    void* GetElementAddress(int32_t index) { return static_cast<char*>(GetElements()) + GetElementSize() * static_cast<ptrdiff_t>(index); }
+    void* GetElementAddress(int32_t index)
+    {
+        return static_cast<char*>(GetElements()) + GetElementSize() * static_cast<ptrdiff_t>(index);
+    }
 
     // Checked access to the elements of reference arrays: an index out of
     // range, or an object that is no element class instance, is refused (logged).

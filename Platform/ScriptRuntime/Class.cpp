@@ -41,13 +41,8 @@ bool PassesSearchFlags(const Method* method, uint32_t searchFlags)
 } // namespace
 
 Class::Class(Image* image, const char* nameSpace, const char* name, ClassKind kind, Class* parent)
-    : m_Image(image),
-      m_Namespace(nameSpace),
-      m_Name(name),
-      m_Kind(kind),
-      m_Parent(parent),
-      m_Type{kTypeClass, false, this},
-      m_ByRefType{kTypeClass, true, this}
+    : m_Image(image), m_Namespace(nameSpace), m_Name(name), m_Kind(kind),
+      m_Parent(parent), m_Type{kTypeClass, false, this}, m_ByRefType{kTypeClass, true, this}
 {
 }
 
@@ -168,9 +163,9 @@ Ref<Object> Class::Instantiate()
         refusal = "it has no default constructor";
     if (refusal != nullptr)
     {
-        LogError(FormatString("Cannot create an instance of the script class %s.%s: %s", GetNamespace(), GetName(),
-                              refusal)
-                     .c_str());
+        LogError(
+            FormatString("Cannot create an instance of the script class %s.%s: %s", GetNamespace(), GetName(), refusal)
+                .c_str());
         return nullptr;
     }
 

@@ -88,7 +88,10 @@ public:
     std::span<Field* const> GetFields() const { return {m_Fields.data(), m_Fields.size()}; }
     std::span<Method* const> GetMethods() const { return {m_Methods.data(), m_Methods.size()}; }
     std::span<Class* const> GetInterfaces() const { return {m_Interfaces.data(), m_Interfaces.size()}; }
-    std::span<Class* const> GetGenericArguments() const { return {m_GenericArguments.data(), m_GenericArguments.size()}; }
+    std::span<Class* const> GetGenericArguments() const
+    {
+        return {m_GenericArguments.data(), m_GenericArguments.size()};
+    }
     Class* GetGenericDefinition() const { return m_GenericDefinition; }
 
     // The field of that name in the class or, failing that, its bases.

@@ -54,20 +54,19 @@ Field* ClassBuilderBase::AddField(const char* name, Class* type, int32_t offset,
 {
     if (type == nullptr)
     {
-        LogError(FormatString("The field %s of the script class %s.%s is left out: its type has no script class",
-                              name, m_Class.GetNamespace(), m_Class.GetName())
+        LogError(FormatString("The field %s of the script class %s.%s is left out: its type has no script class", name,
+                              m_Class.GetNamespace(), m_Class.GetName())
                      .c_str());
         return nullptr;
     }
-    Field* field =
-        LabelNewObject<Field>(kMemScriptingNativeRuntime, name, type->GetType(), &m_Class, offset, staticAddress, flags);
+    Field* field = LabelNewObject<Field>(kMemScriptingNativeRuntime, name, type->GetType(), &m_Class, offset,
+                                         staticAddress, flags);
     m_Class.m_Fields.push_back(field);
     return field;
 }
 
 Method* ClassBuilderBase::AddMethod(const char* name, uint32_t flags, MetadataVector<const Type*>&& parameters,
-                                    const Type* result, Method::Thunk thunk, const void* function,
-                                    size_t functionSize)
+                                    const Type* result, Method::Thunk thunk, const void* function, size_t functionSize)
 {
     bool typesKnown = result != nullptr;
     for (const Type* parameter : parameters)

@@ -18,10 +18,7 @@ using GenericClassBuilder = Class* (*)();
 
 struct CppTypeSlot
 {
-    CppTypeSlot(const std::type_info& cppType, GenericClassBuilder buildGeneric)
-        : type(cppType), build(buildGeneric)
-    {
-    }
+    CppTypeSlot(const std::type_info& cppType, GenericClassBuilder buildGeneric) : type(cppType), build(buildGeneric) {}
     const std::type_info& type;
     const GenericClassBuilder build;
     std::atomic<Class*> klass{nullptr};

@@ -12,11 +12,7 @@ ClassRegistration* g_FirstRegistration = nullptr;
 
 ClassRegistration::ClassRegistration(const ClassLayout& classLayout, const char* image, const char* classNamespace,
                                      const char* className, DescribeClassFunction describeClass)
-    : layout(classLayout),
-      imageFileName(image),
-      nameSpace(classNamespace),
-      name(className),
-      describe(describeClass),
+    : layout(classLayout), imageFileName(image), nameSpace(classNamespace), name(className), describe(describeClass),
       m_Next(g_FirstRegistration)
 {
     g_FirstRegistration = this;

@@ -26,8 +26,8 @@ ClassRegistry* g_Registry = nullptr;
 ClassRegistry* g_KeptRegistry = nullptr;
 
 template <class K, class V, class Hash = std::hash<K>>
-using MetadataMap =
-    std::unordered_map<K, V, Hash, std::equal_to<K>, stl_allocator<std::pair<const K, V>, kMemScriptingNativeRuntimeId>>;
+using MetadataMap = std::unordered_map<K, V, Hash, std::equal_to<K>,
+                                       stl_allocator<std::pair<const K, V>, kMemScriptingNativeRuntimeId>>;
 
 struct StringKeyHash
 {
@@ -247,17 +247,17 @@ Class* ClassRegistry::GetArrayClass(Class* elementClass)
     layout.instanceSize = static_cast<int32_t>(sizeof(ArrayBase));
     MetadataString name(elementClass->GetName());
     name += "[]";
-    Class* arrayClass = CreateClass(layout, elementClass->GetImage(), elementClass->GetNamespace(), name.c_str(),
-                                    ClassOf<ArrayBase>());
+    Class* arrayClass =
+        CreateClass(layout, elementClass->GetImage(), elementClass->GetNamespace(), name.c_str(), ClassOf<ArrayBase>());
     arrayClass->m_ElementClass = elementClass;
     m_Tables->classes.push_back(arrayClass);
     elementClass->m_ArrayClass.store(arrayClass, std::memory_order_release);
     return arrayClass;
 }
 
-Class* ClassRegistry::CreateGenericInstance(const ClassLayout& layout, const char* imageFileName,
-                                            const char* nameSpace, const char* name,
-                                            std::span<Class* const> arguments, DescribeClassFunction describe)
+Class* ClassRegistry::CreateGenericInstance(const ClassLayout& layout, const char* imageFileName, const char* nameSpace,
+                                            const char* name, std::span<Class* const> arguments,
+                                            DescribeClassFunction describe)
 {
     Mutex::AutoLock lock(m_Mutex);
     auto built = m_Tables->byCppType.find(*layout.cppType);

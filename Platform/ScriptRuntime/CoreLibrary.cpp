@@ -16,7 +16,10 @@ OSTRAC_CLASS(ostrac::Object, void, OSTRAC_CORE, "System", "Object") {}
 OSTRAC_CLASS(ostrac::ValueType, ostrac::Object, OSTRAC_CORE, "System", "ValueType") { klass.Abstract(); }
 OSTRAC_CLASS(ostrac::Enum, ostrac::ValueType, OSTRAC_CORE, "System", "Enum") { klass.Abstract(); }
 OSTRAC_CLASS(ostrac::Attribute, ostrac::Object, OSTRAC_CORE, "System", "Attribute") { klass.Abstract(); }
-OSTRAC_CLASS(ostrac::MulticastDelegate, ostrac::Object, OSTRAC_CORE, "System", "MulticastDelegate") { klass.Abstract(); }
+OSTRAC_CLASS(ostrac::MulticastDelegate, ostrac::Object, OSTRAC_CORE, "System", "MulticastDelegate")
+{
+    klass.Abstract();
+}
 
 OSTRAC_STRUCT(ostrac::Void, OSTRAC_CORE, "System", "Void") {}
 OSTRAC_STRUCT(bool, OSTRAC_CORE, "System", "Boolean") {}
@@ -44,7 +47,9 @@ OSTRAC_CLASS(ostrac::Exception, ostrac::Object, OSTRAC_CORE, "System", "Exceptio
     klass.Field("_stackTraceString", &ostrac::Exception::m_StackTrace).Private();
 }
 OSTRAC_CLASS(ostrac::SystemException, ostrac::Exception, OSTRAC_CORE, "System", "SystemException") {}
-OSTRAC_CLASS(ostrac::NullReferenceException, ostrac::SystemException, OSTRAC_CORE, "System", "NullReferenceException") {}
+OSTRAC_CLASS(ostrac::NullReferenceException, ostrac::SystemException, OSTRAC_CORE, "System", "NullReferenceException")
+{
+}
 OSTRAC_CLASS(ostrac::ArgumentException, ostrac::SystemException, OSTRAC_CORE, "System", "ArgumentException") {}
 OSTRAC_CLASS(ostrac::ArgumentOutOfRangeException, ostrac::ArgumentException, OSTRAC_CORE, "System",
              "ArgumentOutOfRangeException")
@@ -61,9 +66,7 @@ OSTRAC_CLASS(ostrac::InvalidOperationException, ostrac::SystemException, OSTRAC_
 OSTRAC_CLASS(ostrac::MissingMethodException, ostrac::SystemException, OSTRAC_CORE, "System", "MissingMethodException")
 {
 }
-OSTRAC_CLASS(ostrac::SecurityException, ostrac::SystemException, OSTRAC_CORE, "System.Security", "SecurityException")
-{
-}
+OSTRAC_CLASS(ostrac::SecurityException, ostrac::SystemException, OSTRAC_CORE, "System.Security", "SecurityException") {}
 
 OSTRAC_INTERFACE(ostrac::IEnumerator, OSTRAC_CORE, "System.Collections", "IEnumerator")
 {

@@ -46,10 +46,8 @@ public:
         promise_type() = default;
         // g++ 12 deduces Self as a reference type here, hence remove_reference.
         template <class Self, class... Parameters>
-            requires std::derived_from<std::remove_reference_t<Self>, Object>
-        explicit promise_type(Self& self, Parameters&...) : m_Owner(&self)
-        {
-        }
+        requires std::derived_from<std::remove_reference_t<Self>, Object>
+        explicit promise_type(Self& self, Parameters&...) : m_Owner(&self) {}
 
         Enumerator get_return_object();
         std::suspend_always initial_suspend() noexcept { return {}; }

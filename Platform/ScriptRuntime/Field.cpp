@@ -67,8 +67,8 @@ void Field::SetValue(Object* object, const void* value) const
     Object* reference = *static_cast<Object* const*>(value);
     if (reference != nullptr && !reference->GetClass()->IsSubclassOf(type))
     {
-        LogError(FormatString("Cannot store an object of class %s in the field %s of type %s", reference->GetClass()->GetName(),
-                              GetName(), type->GetName())
+        LogError(FormatString("Cannot store an object of class %s in the field %s of type %s",
+                              reference->GetClass()->GetName(), GetName(), type->GetName())
                      .c_str());
         return;
     }

@@ -76,9 +76,9 @@ detail::AnyFunction detail::ResolveInternalCall(const char* name, SignatureId si
         return nullptr;
     if (entry->signature != signature)
     {
-        LogError(FormatString("The internal call %s is registered with another C++ signature than its call site uses",
-                              name)
-                     .c_str());
+        LogError(
+            FormatString("The internal call %s is registered with another C++ signature than its call site uses", name)
+                .c_str());
         return nullptr;
     }
     return entry->function;

@@ -103,7 +103,8 @@ Ref<Object> Invoke(Method* method, Object* target, void* const* arguments, int32
     if (!IsCallingThreadAttached())
         return nullptr;
     return CallScript(
-        [&]() -> Ref<Object> {
+        [&]() -> Ref<Object>
+        {
             if (method == nullptr)
                 Raise<NullReferenceException>("The method to invoke is null.");
             Method* resolved = ResolveCall(method, target);
@@ -111,8 +112,7 @@ Ref<Object> Invoke(Method* method, Object* target, void* const* arguments, int32
                 Raise<ArgumentException>("Parameter count mismatch.");
             for (int32_t i = 0; i < argumentCount; ++i)
                 CheckArgument(resolved->GetParameterType(i), arguments[i]);
-            return resolved->GetThunk()(resolved->GetFunction(), resolved->IsInstance() ? target : nullptr,
-                                        arguments);
+            return resolved->GetThunk()(resolved->GetFunction(), resolved->IsInstance() ? target : nullptr, arguments);
         },
         exception);
 }
@@ -126,7 +126,8 @@ bool RunDefaultConstructor(Object* object, Ref<Exception>* exception) noexcept
     if (!IsCallingThreadAttached())
         return false;
     return CallScript(
-        [&] {
+        [&]
+        {
             RunConstructorChain(object->GetClass(), object);
             return true;
         },

@@ -61,7 +61,8 @@ private:
     void CheckIndex(int32_t index) const
     {
         if (index < 0 || index >= _size)
-            Raise<ArgumentOutOfRangeException>("Index was out of range. Must be non-negative and less than the size of the collection.");
+            Raise<ArgumentOutOfRangeException>(
+                "Index was out of range. Must be non-negative and less than the size of the collection.");
     }
     void Grow()
     {

@@ -87,18 +87,20 @@ Ref<Object> CallWithArguments(F function, Object* target, [[maybe_unused]] void*
     using Traits = FunctionTraits<F>;
     using Parameters = typename Traits::Parameters;
     using Result = typename Traits::Result;
-    return ResultOf<Result>([&]() -> Result {
-        if constexpr (Traits::kIsStatic)
+    return ResultOf<Result>(
+        [&]() -> Result
         {
-            (void)target;
-            return function(Parameter<std::tuple_element_t<I, Parameters>>::Convert(arguments[I])...);
-        }
-        else
-        {
-            auto* self = static_cast<typename Traits::Self*>(target);
-            return (self->*function)(Parameter<std::tuple_element_t<I, Parameters>>::Convert(arguments[I])...);
-        }
-    });
+            if constexpr (Traits::kIsStatic)
+            {
+                (void)target;
+                return function(Parameter<std::tuple_element_t<I, Parameters>>::Convert(arguments[I])...);
+            }
+            else
+            {
+                auto* self = static_cast<typename Traits::Self*>(target);
+                return (self->*function)(Parameter<std::tuple_element_t<I, Parameters>>::Convert(arguments[I])...);
+            }
+        });
 }
 
 template <class F>

@@ -31,10 +31,7 @@ int32_t GetObjectReferenceCount(const Object* object) noexcept
     return PrefixOf(object)->referenceCount.load(std::memory_order_acquire);
 }
 
-Object* LoadReference(const void* slot) noexcept
-{
-    return *static_cast<Object* const*>(slot);
-}
+Object* LoadReference(const void* slot) noexcept { return *static_cast<Object* const*>(slot); }
 
 void StoreReference(void* slot, Object* value) noexcept
 {

@@ -8,6 +8,6 @@ template <class T>
 struct ClassDescription;
 } // namespace ostrac
 
-#define OSTRAC_REGISTRATION_ACCESS \
-    template <class>               \
+#define OSTRAC_REGISTRATION_ACCESS                                                                                     \
+    template <class>                                                                                                   \
     friend struct ::ostrac::ClassDescription

@@ -11,6 +11,7 @@ namespace ostrac
 {
 template <class T>
 using MetadataVector = std::vector<T, stl_allocator<T, kMemScriptingNativeRuntimeId>>;
-using MetadataString = std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemScriptingNativeRuntimeId>>;
+using MetadataString =
+    std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemScriptingNativeRuntimeId>>;
 using Utf8String = std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemStringId>>;
 } // namespace ostrac

@@ -30,13 +30,11 @@ Ref<String> String::Allocate(int32_t length)
     void* memory = detail::BeginObjectConstruction(klass, size);
     if (memory == nullptr)
         return nullptr;
-    return Ref<String>::Adopt(static_cast<String*>(detail::EndObjectConstruction(klass, memory, ::new (memory) String(length))));
+    return Ref<String>::Adopt(
+        static_cast<String*>(detail::EndObjectConstruction(klass, memory, ::new (memory) String(length))));
 }
 
-Ref<String> String::Create(const char* utf8)
-{
-    return utf8 != nullptr ? Create(utf8, std::strlen(utf8)) : nullptr;
-}
+Ref<String> String::Create(const char* utf8) { return utf8 != nullptr ? Create(utf8, std::strlen(utf8)) : nullptr; }
 
 Ref<String> String::Create(const char* utf8, size_t byteCount)
 {

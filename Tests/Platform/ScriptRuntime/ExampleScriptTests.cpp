@@ -91,8 +91,8 @@ TEST(ExampleScript, TheEngineCreatesAndDrivesAScriptByName)
     EXPECT_EQ(ostrac::kFieldPrivate, klass->FindField("angle")->GetFlags() & ostrac::kFieldAccessMask);
 
     // The per-frame message.
-    ostrac::Method* update = klass->FindMethod(
-        "Update", -1, ostrac::kMethodSearchInstanceOnly | ostrac::kMethodSearchNoParameters);
+    ostrac::Method* update =
+        klass->FindMethod("Update", -1, ostrac::kMethodSearchInstanceOnly | ostrac::kMethodSearchNoParameters);
     ASSERT_NE(nullptr, update);
     ostrac::Ref<ostrac::Exception> exception;
     ostrac::Invoke(update, spinner.Get(), nullptr, 0, &exception);

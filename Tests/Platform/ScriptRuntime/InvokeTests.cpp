@@ -201,7 +201,8 @@ TEST_F(Invocation, CallsTheMethodCannotTakeAreRefused)
         {GreeterMethod("Describe"), nullptr, nullptr, 0, ClassOf<ostrac::NullReferenceException>(), ""},
         {GreeterMethod("Describe"), texture.Get(), nullptr, 0, ClassOf<ostrac::ArgumentException>(),
          "Object does not match target type."},
-        {nullptr, greeter.Get(), nullptr, 0, ClassOf<ostrac::NullReferenceException>(), "The method to invoke is null."},
+        {nullptr, greeter.Get(), nullptr, 0, ClassOf<ostrac::NullReferenceException>(),
+         "The method to invoke is null."},
     };
     for (const Case& c : cases)
     {
@@ -255,16 +256,19 @@ TEST_F(Invocation, OnlyAttachedThreadsRunScriptCode)
     bool sameObjectOnReattach = false;
     bool detached = false;
     testing::internal::CaptureStdout();
-    std::thread worker([&] {
-        refusedBeforeAttach = ostrac::ThreadCurrent() == nullptr &&
-                              !ostrac::Invoke(describe, greeter.Get(), nullptr, 0, nullptr) &&
-                              !ostrac::RunDefaultConstructor(greeter.Get(), nullptr);
-        ostrac::Thread* thread = ostrac::ThreadAttach();
-        sameObjectOnReattach = thread != nullptr && ostrac::ThreadAttach() == thread && ostrac::ThreadCurrent() == thread;
-        ranWhenAttached = static_cast<bool>(ostrac::Invoke(describe, greeter.Get(), nullptr, 0, nullptr));
-        ostrac::ThreadDetach(thread);
-        detached = ostrac::ThreadCurrent() == nullptr;
-    });
+    std::thread worker(
+        [&]
+        {
+            refusedBeforeAttach = ostrac::ThreadCurrent() == nullptr &&
+                                  !ostrac::Invoke(describe, greeter.Get(), nullptr, 0, nullptr) &&
+                                  !ostrac::RunDefaultConstructor(greeter.Get(), nullptr);
+            ostrac::Thread* thread = ostrac::ThreadAttach();
+            sameObjectOnReattach =
+                thread != nullptr && ostrac::ThreadAttach() == thread && ostrac::ThreadCurrent() == thread;
+            ranWhenAttached = static_cast<bool>(ostrac::Invoke(describe, greeter.Get(), nullptr, 0, nullptr));
+            ostrac::ThreadDetach(thread);
+            detached = ostrac::ThreadCurrent() == nullptr;
+        });
     worker.join();
     std::string log = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(refusedBeforeAttach);

@@ -211,10 +211,12 @@ TEST_F(Lifetime, ObjectsReleasedOnOtherThreadsAreFinalizedOnTheMainThread)
     Ref<lifetime::Resource> resource = ostrac::New<lifetime::Resource>();
     int32_t finalizedOnWorker = -1;
     testing::internal::CaptureStdout();
-    std::thread worker([&] {
-        resource = nullptr;
-        finalizedOnWorker = ostrac::RunPendingFinalizers();
-    });
+    std::thread worker(
+        [&]
+        {
+            resource = nullptr;
+            finalizedOnWorker = ostrac::RunPendingFinalizers();
+        });
     worker.join();
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("main thread"));
     EXPECT_EQ(0, finalizedOnWorker);
@@ -238,16 +240,18 @@ TEST_F(Lifetime, WeakLocksRacingTheLastReleaseNeverReviveAGoneObject)
         std::vector<std::thread> lockers;
         for (int t = 0; t < 3; ++t)
         {
-            lockers.emplace_back([&weak, &go, &wrongClass, nodeClass] {
-                while (!go.load())
+            lockers.emplace_back(
+                [&weak, &go, &wrongClass, nodeClass]
                 {
-                }
-                for (int i = 0; i < 50; ++i)
-                {
-                    if (Ref<lifetime::Node> locked = weak.Lock(); locked && locked->GetClass() != nodeClass)
-                        ++wrongClass;
-                }
-            });
+                    while (!go.load())
+                    {
+                    }
+                    for (int i = 0; i < 50; ++i)
+                    {
+                        if (Ref<lifetime::Node> locked = weak.Lock(); locked && locked->GetClass() != nodeClass)
+                            ++wrongClass;
+                    }
+                });
         }
         go.store(true);
         node = nullptr;
@@ -267,18 +271,20 @@ TEST_F(Lifetime, GCHandlesFromManyThreadsStayDistinct)
     std::vector<std::thread> workers;
     for (int t = 0; t < 4; ++t)
     {
-        workers.emplace_back([&mismatches] {
-            for (int i = 0; i < 200; ++i)
+        workers.emplace_back(
+            [&mismatches]
             {
-                Ref<lifetime::Node> node = ostrac::New<lifetime::Node>();
-                ostrac::GCHandle handle = ostrac::GCHandleNew(node.Get());
-                if (ostrac::GCHandleGetTarget(handle) != node)
-                    ++mismatches;
-                ostrac::GCHandleFree(handle);
-                if (ostrac::GCHandleGetTarget(handle))
-                    ++mismatches;
-            }
-        });
+                for (int i = 0; i < 200; ++i)
+                {
+                    Ref<lifetime::Node> node = ostrac::New<lifetime::Node>();
+                    ostrac::GCHandle handle = ostrac::GCHandleNew(node.Get());
+                    if (ostrac::GCHandleGetTarget(handle) != node)
+                        ++mismatches;
+                    ostrac::GCHandleFree(handle);
+                    if (ostrac::GCHandleGetTarget(handle))
+                        ++mismatches;
+                }
+            });
     }
     for (std::thread& worker : workers)
         worker.join();

@@ -30,11 +30,13 @@ TEST(ScriptString, RoundTripsBetweenUtf16AndUtf8)
         {u"", ""},
         {u"Pellmora", "Pellmora"},
         {u"caf\u00E9", "caf\xC3\xA9"},
-        {u"\u20AC5", "\xE2\x82\xAC" "5"},
+        {u"\u20AC5", "\xE2\x82\xAC"
+                     "5"},
         {u"\U0001F4DA", "\xF0\x9F\x93\x9A"},
         // Unpaired surrogates are kept, each as its own 3-byte value.
         {std::u16string(1, char16_t(0xD800)), "\xED\xA0\x80"},
-        {std::u16string(1, char16_t(0xDC00)) + u"a", "\xED\xB0\x80" "a"},
+        {std::u16string(1, char16_t(0xDC00)) + u"a", "\xED\xB0\x80"
+                                                     "a"},
         {std::u16string{char16_t(0xDC00), char16_t(0xD800)}, "\xED\xB0\x80\xED\xA0\x80"},
     };
     for (const Case& c : cases)
@@ -59,10 +61,16 @@ TEST(ScriptString, IllFormedUtf8BecomesReplacementCharacters)
     };
     const Case cases[] = {
         {"\xC0\x80", u"\uFFFD\uFFFD"},
-        {"a\xFF" "b", u"a\uFFFD" "b"},
+        {"a\xFF"
+         "b",
+         u"a\uFFFD"
+         "b"},
         {"\xC3", u"\uFFFD"},
         {"\xE2\x82", u"\uFFFD"},
-        {"\xE2\x82" "x", u"\uFFFD" "x"},
+        {"\xE2\x82"
+         "x",
+         u"\uFFFD"
+         "x"},
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},
     };
