@@ -50,7 +50,9 @@ std::string Pattern(size_t size)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, MemoryFileDataTest,
-                         testing::Values(StorageKind::kBlocks, StorageKind::kSingleBlock));
+                         testing::Values(StorageKind::kBlocks, StorageKind::kSingleBlock),
+                         [](const testing::TestParamInfo<StorageKind>& info)
+                         { return info.param == StorageKind::kBlocks ? "Blocks" : "SingleBlock"; });
 
 TEST_P(MemoryFileDataTest, SparseWritesLeaveZerosBefore)
 {
