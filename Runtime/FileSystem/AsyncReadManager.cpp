@@ -162,11 +162,6 @@ void DestroyAsyncReadManager()
     g_AsyncReadManager = nullptr;
 }
 
-AsyncReadManager* GetAsyncReadManager()
-{
-    return g_AsyncReadManager;
-}
-
 void AsyncReadRequest(AsyncReadCommand& command)
 {
     if (g_AsyncReadManager != nullptr)

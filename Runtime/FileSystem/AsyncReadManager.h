@@ -80,7 +80,6 @@ private:
 
 void CreateAsyncReadManager();
 void DestroyAsyncReadManager();
-AsyncReadManager* GetAsyncReadManager();
 
 // Through the process-wide manager; without one a request fails at once.
 void AsyncReadRequest(AsyncReadCommand& command);

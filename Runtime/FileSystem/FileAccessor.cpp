@@ -2,6 +2,7 @@
 #include "Runtime/FileSystem/FileAccessor.h"
 
 #include "Runtime/FileSystem/FileSystemHandler.h"
+#include "Runtime/Support/ArgumentChecks.h"
 
 FileAccessor::~FileAccessor()
 {
@@ -43,6 +44,8 @@ bool FileAccessor::Read(uint64_t size, void* buffer, uint64_t& count)
 {
     FileAccessorHandler* handler = m_Entry.GetAccessorHandler();
     count = 0;
+    if (IsMissingBytes(buffer, size, "FileAccessor::Read"))
+        return false;
     return handler != nullptr && handler->Read(m_Entry, size, buffer, count);
 }
 
@@ -50,6 +53,8 @@ bool FileAccessor::ReadAt(uint64_t position, uint64_t size, void* buffer, uint64
 {
     FileAccessorHandler* handler = m_Entry.GetAccessorHandler();
     count = 0;
+    if (IsMissingBytes(buffer, size, "FileAccessor::ReadAt"))
+        return false;
     return handler != nullptr && handler->ReadAt(m_Entry, position, size, buffer, count);
 }
 
@@ -57,6 +62,8 @@ bool FileAccessor::Write(uint64_t size, const void* buffer, uint64_t& count)
 {
     FileAccessorHandler* handler = m_Entry.GetAccessorHandler();
     count = 0;
+    if (IsMissingBytes(buffer, size, "FileAccessor::Write"))
+        return false;
     return handler != nullptr && handler->Write(m_Entry, size, buffer, count);
 }
 
@@ -64,6 +71,8 @@ bool FileAccessor::WriteAt(uint64_t position, uint64_t size, const void* buffer,
 {
     FileAccessorHandler* handler = m_Entry.GetAccessorHandler();
     count = 0;
+    if (IsMissingBytes(buffer, size, "FileAccessor::WriteAt"))
+        return false;
     return handler != nullptr && handler->WriteAt(m_Entry, position, size, buffer, count);
 }
 

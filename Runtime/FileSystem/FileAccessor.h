@@ -30,8 +30,6 @@ public:
     bool Seek(int64_t offset, int32_t origin);
     uint64_t Size();
 
-    const FileEntry& GetEntry() const { return m_Entry; }
-
 private:
     bool OpenBoundEntry(int32_t permission);
 

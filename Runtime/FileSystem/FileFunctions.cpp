@@ -4,6 +4,7 @@
 #include "Runtime/FileSystem/FileAccessor.h"
 #include "Runtime/FileSystem/FileSystem.h"
 #include "Runtime/FileSystem/FileSystemHandler.h"
+#include "Runtime/Support/ArgumentChecks.h"
 #include "Runtime/Support/ConsoleOutput.h"
 
 namespace
@@ -70,6 +71,9 @@ bool ReadStringFromFile(std::string& text, const char* path)
 
 bool WriteBytesToFile(const void* data, uint64_t size, const char* path)
 {
+    // Checked before the open, which would already empty the file.
+    if (IsMissingBytes(data, size, "WriteBytesToFile"))
+        return false;
     FileEntry entry(path);
     FileAccessor accessor;
     if (!accessor.Open(entry, kFilePermissionWrite))

@@ -8,6 +8,7 @@
 #include "Runtime/FileSystem/FileEntry.h"
 #include "Runtime/FileSystem/LocalFileSystemiPhone.h"
 #include "Runtime/FileSystem/MemoryFileSystem.h"
+#include "Runtime/Support/ArgumentChecks.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/PathNames.h"
 
@@ -30,6 +31,8 @@ FileSystem::~FileSystem()
 
 FileSystemHandler* FileSystem::FindHandler(const char* path)
 {
+    if (IsMissingPointer(path, "FileSystem::FindHandler"))
+        return m_LocalFileSystem;
     std::shared_lock<std::shared_mutex> lock(m_MountLock);
     for (size_t i = m_Mounted.size(); i-- > 0;)
     {
@@ -59,17 +62,6 @@ void FileSystem::Unmount(FileSystemHandler* handler)
     m_Mounted.resize_uninitialized(kept);
 }
 
-bool FileSystem::IsMounted(FileSystemHandler* handler)
-{
-    std::shared_lock<std::shared_mutex> lock(m_MountLock);
-    for (FileSystemHandler* mounted : m_Mounted)
-    {
-        if (mounted == handler)
-            return true;
-    }
-    return false;
-}
-
 MemoryFileSystem* FileSystem::MountMemoryFileSystem()
 {
     std::unique_lock<std::shared_mutex> lock(m_MountLock);
@@ -95,11 +87,15 @@ bool FileSystem::IsAbsoluteForMounted(const char* path)
 
 bool FileSystem::IsAbsolute(const char* path)
 {
+    if (IsMissingPointer(path, "FileSystem::IsAbsolute"))
+        return false;
     return IsAbsoluteForMounted(path) || m_LocalFileSystem->IsAbsolute(path);
 }
 
 std::string FileSystem::ToAbsolute(const char* path)
 {
+    if (IsMissingPointer(path, "FileSystem::ToAbsolute"))
+        return std::string();
     if (IsAbsoluteForMounted(path))
         return path;
     return m_LocalFileSystem->ToAbsolute(path);
@@ -107,6 +103,8 @@ std::string FileSystem::ToAbsolute(const char* path)
 
 bool FileSystem::CreateDirectoryRecursive(const char* path)
 {
+    if (IsMissingPointer(path, "FileSystem::CreateDirectoryRecursive"))
+        return true;
     std::vector<std::string> components = SplitTextAt(path, strlen(path), '/');
     if (IsAbsolute(path))
     {
@@ -138,6 +136,8 @@ bool FileSystem::Enumerate(const char* path, FileEntryInfoList& list, bool recur
     // The listing keeps the caller's separators, so the entry is bound
     // without the conversion FileEntry::Set does.
     FileEntry entry;
+    if (IsMissingPointer(path, "FileSystem::Enumerate"))
+        return false;
     if (!entry.StorePath(path))
     {
         LogPathTooLong(path, __LINE__);

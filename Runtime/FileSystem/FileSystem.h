@@ -28,7 +28,6 @@ public:
     // Null is ignored; duplicates are allowed and Unmount removes them all.
     void Mount(FileSystemHandler* handler);
     void Unmount(FileSystemHandler* handler);
-    bool IsMounted(FileSystemHandler* handler);
 
     // Mounts the memory handler unless it is mounted, and returns it.
     MemoryFileSystem* MountMemoryFileSystem();

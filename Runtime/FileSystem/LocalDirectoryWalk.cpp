@@ -23,61 +23,64 @@ struct WalkedDirectory
     const WalkedDirectory* parent;
 };
 
-// Fills the walk link for an open directory; false when it is already on the
-// chain (a cycle, possible through bind mounts) or cannot be identified.
-bool EnterDirectory(int descriptor, const WalkedDirectory* parent, WalkedDirectory& entered, const char* path)
-{
-    struct stat status;
-    if (fstat(descriptor, &status) != 0)
-        return false;
-    for (const WalkedDirectory* walked = parent; walked != nullptr; walked = walked->parent)
-    {
-        if (walked->device == status.st_dev && walked->inode == status.st_ino)
-        {
-            LogWarning(FormatString("Not entering %s again: it leads back to a directory being walked", path).c_str(),
-                       __LINE__);
-            return false;
-        }
-    }
-    entered = {status.st_dev, status.st_ino, parent};
-    return true;
-}
-
 int OpenSubdirectory(int parentDescriptor, const char* name)
 {
     return openat(parentDescriptor, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-bool IsDotOrDotDot(const char* name)
+// The item names of an open directory, "." and ".." left out. Owns the
+// descriptor it is given. A directory already on the walk's chain (a cycle,
+// possible through bind mounts) is not read.
+class DirectoryReader
 {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// Calls visit(directoryDescriptor, name) for every item but "." and "..";
-// stops early when visit returns false. Takes ownership of the descriptor.
-template <class Visit>
-bool ForEachItem(int descriptor, Visit visit)
-{
-    DIR* directory = fdopendir(descriptor);
-    if (directory == nullptr)
+public:
+    DirectoryReader(int descriptor, const WalkedDirectory* parent, const char* path)
     {
-        close(descriptor);
-        return false;
-    }
-    bool completed = true;
-    while (dirent* item = readdir(directory))
-    {
-        if (IsDotOrDotDot(item->d_name))
-            continue;
-        if (!visit(dirfd(directory), item->d_name))
+        struct stat status;
+        if (fstat(descriptor, &status) == 0)
         {
-            completed = false;
-            break;
+            m_Self = {status.st_dev, status.st_ino, parent};
+            for (const WalkedDirectory* walked = parent; walked != nullptr && !m_Cycle; walked = walked->parent)
+                m_Cycle = walked->device == status.st_dev && walked->inode == status.st_ino;
+            if (!m_Cycle)
+                m_Directory = fdopendir(descriptor);
         }
+        if (m_Cycle)
+            LogWarning(FormatString("Not entering %s again: it leads back to a directory being walked", path).c_str(),
+                       __LINE__);
+        if (m_Directory == nullptr)
+            close(descriptor);
     }
-    closedir(directory);
-    return completed;
-}
+    ~DirectoryReader()
+    {
+        if (m_Directory != nullptr)
+            closedir(m_Directory);
+    }
+    DirectoryReader(const DirectoryReader&) = delete;
+    DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+    bool IsOpen() const { return m_Directory != nullptr; }
+    bool IsCycle() const { return m_Cycle; }
+    int Descriptor() const { return dirfd(m_Directory); }
+    const WalkedDirectory* Walked() const { return &m_Self; }
+
+    // Null at the end.
+    const char* Next()
+    {
+        while (dirent* item = readdir(m_Directory))
+        {
+            const char* name = item->d_name;
+            if (!(name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))))
+                return name;
+        }
+        return nullptr;
+    }
+
+private:
+    DIR* m_Directory = nullptr;
+    WalkedDirectory m_Self = {};
+    bool m_Cycle = false;
+};
 
 void FillRecord(FileEntryInfo& info, int directory, const char* name)
 {
@@ -95,68 +98,58 @@ void FillRecord(FileEntryInfo& info, int directory, const char* name)
 bool ListOpenDirectory(int descriptor, const char* base, FileEntryInfoList& list, bool recursive, uint32_t flags,
                        const WalkedDirectory* parent)
 {
-    WalkedDirectory self;
-    if (!EnterDirectory(descriptor, parent, self, base))
+    DirectoryReader reader(descriptor, parent, base);
+    if (!reader.IsOpen())
+        return reader.IsCycle();
+    while (const char* name = reader.Next())
     {
-        close(descriptor);
-        return parent != nullptr;
+        char path[kFilePathCapacity];
+        const int length = snprintf(path, sizeof(path), "%s%s", base, name);
+        if (length < 0 || static_cast<size_t>(length) > kMaxFilePathLength)
+        {
+            LogWarning(FormatString("Not listing %s%s: the path is too long", base, name).c_str(), __LINE__);
+            continue;
+        }
+        FileEntryInfo& info = list.emplace_back();
+        StoreFileEntryInfoPath(info, path);
+        FillRecord(info, reader.Descriptor(), name);
+        const bool descend = recursive && info.isDirectory && !info.isSymLink;
+        if (flags != 0 && IsRejectedByFilter(info, name, flags))
+        {
+            list.pop_back();
+            continue;
+        }
+        if (!descend)
+            continue;
+        const int child = OpenSubdirectory(reader.Descriptor(), name);
+        char childBase[kFilePathCapacity + 1];
+        snprintf(childBase, sizeof(childBase), "%s/", path);
+        if (child < 0 || !ListOpenDirectory(child, childBase, list, recursive, flags, reader.Walked()))
+            return false;
     }
-    return ForEachItem(descriptor,
-                       [&](int directory, const char* name)
-                       {
-                           char path[kFilePathCapacity];
-                           const int length = snprintf(path, sizeof(path), "%s%s", base, name);
-                           if (length < 0 || static_cast<size_t>(length) > kMaxFilePathLength)
-                           {
-                               LogWarning(FormatString("Not listing %s%s: the path is too long", base, name).c_str(),
-                                          __LINE__);
-                               return true;
-                           }
-                           FileEntryInfo& info = list.emplace_back();
-                           memcpy(info.path, path, static_cast<size_t>(length) + 1);
-                           FillRecord(info, directory, name);
-                           const bool descend = recursive && info.isDirectory && !info.isSymLink;
-                           if (flags != 0 && IsRejectedByFilter(info, name, flags))
-                           {
-                               list.pop_back();
-                               return true;
-                           }
-                           if (!descend)
-                               return true;
-                           const int child = OpenSubdirectory(directory, name);
-                           if (child < 0)
-                               return false;
-                           char childBase[kFilePathCapacity + 1];
-                           snprintf(childBase, sizeof(childBase), "%s/", path);
-                           return ListOpenDirectory(child, childBase, list, recursive, flags, &self);
-                       });
+    return true;
 }
 
 void DeleteContents(int descriptor, const char* path, const WalkedDirectory* parent)
 {
-    WalkedDirectory self;
-    if (!EnterDirectory(descriptor, parent, self, path))
-    {
-        close(descriptor);
+    DirectoryReader reader(descriptor, parent, path);
+    if (!reader.IsOpen())
         return;
+    while (const char* name = reader.Next())
+    {
+        struct stat status;
+        const bool isDirectory =
+            fstatat(reader.Descriptor(), name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+        if (!isDirectory)
+        {
+            unlinkat(reader.Descriptor(), name, 0);
+            continue;
+        }
+        const int child = OpenSubdirectory(reader.Descriptor(), name);
+        if (child >= 0)
+            DeleteContents(child, name, reader.Walked());
+        unlinkat(reader.Descriptor(), name, AT_REMOVEDIR);
     }
-    ForEachItem(descriptor,
-                [&](int directory, const char* name)
-                {
-                    struct stat status;
-                    const bool isDirectory =
-                        fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
-                    if (!isDirectory)
-                    {
-                        unlinkat(directory, name, 0);
-                        return true;
-                    }
-                    const int child = OpenSubdirectory(directory, name);
-                    if (child >= 0)
-                        DeleteContents(child, name, &self);
-                    unlinkat(directory, name, AT_REMOVEDIR);
-                    return true;
-                });
 }
 
 bool IsDescriptorLocked(int descriptor)
@@ -176,32 +169,29 @@ int OpenForLockCheck(int directory, const char* name, int extraFlags)
 
 bool IsAnythingLocked(int descriptor, const char* path, const WalkedDirectory* parent)
 {
-    WalkedDirectory self;
-    if (!EnterDirectory(descriptor, parent, self, path))
-    {
-        close(descriptor);
+    DirectoryReader reader(descriptor, parent, path);
+    if (!reader.IsOpen())
         return false;
+    while (const char* name = reader.Next())
+    {
+        struct stat status;
+        if (fstatat(reader.Descriptor(), name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        bool locked = false;
+        if (S_ISDIR(status.st_mode))
+        {
+            const int child = OpenSubdirectory(reader.Descriptor(), name);
+            locked = child >= 0 && IsAnythingLocked(child, name, reader.Walked());
+        }
+        else if (S_ISREG(status.st_mode))
+        {
+            const int file = OpenForLockCheck(reader.Descriptor(), name, O_NOFOLLOW);
+            locked = file < 0 || IsDescriptorLocked(file);
+        }
+        if (locked)
+            return true;
     }
-    bool locked = false;
-    ForEachItem(descriptor,
-                [&](int directory, const char* name)
-                {
-                    struct stat status;
-                    if (fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-                        return true;
-                    if (S_ISDIR(status.st_mode))
-                    {
-                        const int child = OpenSubdirectory(directory, name);
-                        locked = child >= 0 && IsAnythingLocked(child, name, &self);
-                    }
-                    else if (S_ISREG(status.st_mode))
-                    {
-                        const int file = OpenForLockCheck(directory, name, O_NOFOLLOW);
-                        locked = file < 0 || IsDescriptorLocked(file);
-                    }
-                    return !locked;
-                });
-    return locked;
+    return false;
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "Runtime/FileSystem/MemoryFile.h"
 #include "Runtime/FileSystem/MultiBlocksMemoryFileData.h"
 #include "Runtime/FileSystem/SingleBlockMemoryFileData.h"
+#include "Runtime/Support/ArgumentChecks.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/PathNames.h"
 #include "Runtime/Support/StringFormat.h"
@@ -348,6 +349,8 @@ bool MemoryFileSystem::IsEmpty()
 
 bool MemoryFileSystem::CreateFileFromMemory(const char* path, void* data, uint64_t size, bool takeOwnership)
 {
+    if (IsMissingPointer(path, "MemoryFileSystem::CreateFileFromMemory"))
+        return false;
     Mutex::AutoLock lock(m_Mutex);
     // A new node starts as a directory so no block storage is made for it.
     Node* node = GetOrCreateNode(MakeKey(path), true);

@@ -6,6 +6,7 @@
 #include "Runtime/FileSystem/FileCopy.h"
 #include "Runtime/FileSystem/FileEntry.h"
 #include "Runtime/FileSystem/FileFunctions.h"
+#include "Runtime/Support/ArgumentChecks.h"
 #include "Runtime/Support/PathNames.h"
 
 namespace
@@ -59,6 +60,9 @@ bool DeleteIfExists(const char* path, bool recursive)
 
 bool MoveFileOrDirectoryAtPath(const char* source, const char* destination)
 {
+    if (IsMissingPointer(source, "MoveFileOrDirectoryAtPath") ||
+        IsMissingPointer(destination, "MoveFileOrDirectoryAtPath"))
+        return false;
     const std::string parent = PathGetParent(destination);
     if (!parent.empty())
     {
@@ -75,6 +79,8 @@ bool MoveFileOrDirectoryAtPath(const char* source, const char* destination)
 
 bool CreateDirectoryWithParents(const char* path)
 {
+    if (IsMissingPointer(path, "CreateDirectoryWithParents"))
+        return false;
     if (IsDirectoryCreated(path))
         return true;
     const std::string parent = PathGetParent(path);

@@ -30,7 +30,7 @@ protected:
     AssetBundleFileSystem* Archive() { return GetAssetBundleFileSystem(); }
     FileSystemHandler* Local() { return GetFileSystem()->GetLocalFileSystem(); }
     MemoryFileSystem* Memory() { return GetFileSystem()->GetMemoryFileSystem(); }
-    bool ArchiveMounted() { return GetFileSystem()->IsMounted(Archive()); }
+    bool ArchiveMounted() { return GetFileSystem()->FindHandler("archive:/probe") == Archive(); }
 };
 } // namespace
 

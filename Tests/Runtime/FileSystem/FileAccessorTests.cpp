@@ -31,7 +31,6 @@ TEST(FileAccessor, ReopeningClosesTheFirstFile)
     FileAccessor accessor;
     ASSERT_TRUE(accessor.Open(FileEntry(first.c_str()), kFilePermissionRead));
     ASSERT_TRUE(accessor.OpenByPath(FileEntry(second.c_str()), kFilePermissionRead));
-    EXPECT_EQ(second, accessor.GetEntry().GetPath());
     EXPECT_EQ(2u, accessor.Size());
 }
 

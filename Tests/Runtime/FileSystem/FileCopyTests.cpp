@@ -198,7 +198,7 @@ TEST_F(FileCopyTest, MovesRenameWithinAHandlerAndCopyAcrossThem)
     EXPECT_TRUE(Move("mem:/moving", m_Scratch.Path("landed")));
     EXPECT_EQ("in memory", ScratchFolder::Read(m_Scratch.Path("landed")));
     EXPECT_FALSE(FileEntry("mem:/moving").Exists());
-    EXPECT_FALSE(GetFileSystem()->IsMounted(GetFileSystem()->GetMemoryFileSystem()))
+    EXPECT_NE(GetFileSystem()->GetMemoryFileSystem(), GetFileSystem()->FindHandler("mem:/probe"))
         << "deleting the last memory file unmounted the handler";
 }
 

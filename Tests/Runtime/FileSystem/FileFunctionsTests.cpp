@@ -127,3 +127,26 @@ TEST_F(FileFunctionsTest, DeleteFlagsAndLocksGoThroughTheEntry)
     EXPECT_TRUE(DeletePathRecursive(m_Scratch.Path("tree").c_str()));
     EXPECT_FALSE(ScratchFolder::Exists(m_Scratch.Path("tree")));
 }
+
+TEST_F(FileFunctionsTest, MissingArgumentsAreRefusedSafely)
+{
+    const std::string path = m_Scratch.Write("kept", "kept");
+    std::string text = "unchanged";
+    FilePathSet paths;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(IsFileCreated(nullptr));
+    EXPECT_FALSE(IsDirectoryCreated(nullptr));
+    EXPECT_FALSE(IsAbsoluteFilePath(nullptr));
+    EXPECT_EQ("", ToAbsolutePath(nullptr));
+    EXPECT_FALSE(WriteBytesToFile(nullptr, 3, path.c_str()));
+    EXPECT_FALSE(ReadFromFile(path.c_str(), nullptr, 0, 4));
+    EXPECT_FALSE(ReadStringFromFile(text, nullptr));
+    EXPECT_TRUE(GetFolderContentsAtPath(nullptr, paths));
+    EXPECT_FALSE(CreateDirectoryAtPath(nullptr));
+    EXPECT_FALSE(DeletePathRecursive(nullptr));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, log.find("WriteBytesToFile: null data pointer for 3 bytes"));
+    EXPECT_EQ("kept", ScratchFolder::Read(path)) << "refused before the file was opened";
+    EXPECT_EQ("unchanged", text);
+    EXPECT_TRUE(paths.empty());
+}

@@ -58,7 +58,6 @@ TEST_F(FileSystemTest, MountingTwiceListsTwiceAndOneUnmountRemovesBoth)
     m_FileSystem->Mount(Memory());
     m_FileSystem->Mount(nullptr);
     m_FileSystem->Unmount(Memory());
-    EXPECT_FALSE(m_FileSystem->IsMounted(Memory()));
     EXPECT_EQ(Local(), m_FileSystem->FindHandler("mem:/x"));
 }
 

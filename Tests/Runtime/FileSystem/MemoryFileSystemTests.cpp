@@ -214,10 +214,10 @@ TEST_F(MemoryFileSystemTest, DeletingTheLastItemUnmounts)
     ASSERT_TRUE(Put("mem:/only", "1"));
     ASSERT_TRUE(Put("mem:/other", "2"));
     EXPECT_TRUE(FileEntry("mem:/only").Delete(false));
-    EXPECT_TRUE(GetFileSystem()->IsMounted(m_Memory));
+    EXPECT_EQ(m_Memory, GetFileSystem()->FindHandler("mem:/probe"));
     EXPECT_TRUE(FileEntry("mem:/other").Delete(false));
     EXPECT_TRUE(m_Memory->IsEmpty());
-    EXPECT_FALSE(GetFileSystem()->IsMounted(m_Memory));
+    EXPECT_NE(m_Memory, GetFileSystem()->FindHandler("mem:/probe"));
     EXPECT_EQ(m_Memory, GetFileSystem()->MountMemoryFileSystem());
 }
 

@@ -56,6 +56,19 @@ TEST_F(PathOperationsTest, MovesCheckTheDestination)
     EXPECT_EQ("f", ScratchFolder::Read(m_Scratch.Path("moved/f")));
 }
 
+TEST_F(PathOperationsTest, MissingPathsAreRefused)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(CreateDirectoryWithParents(nullptr));
+    EXPECT_FALSE(MoveFileOrDirectoryAtPath(nullptr, m_Scratch.Path("x").c_str()));
+    EXPECT_FALSE(MoveFileOrDirectoryAtPath(m_Scratch.Root().c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryIfMissing(nullptr));
+    EXPECT_FALSE(CreateFileIfMissing(nullptr));
+    EXPECT_FALSE(DeleteIfExists(nullptr, true));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("null pointer argument"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_Scratch.Root()));
+}
+
 TEST_F(PathOperationsTest, DirectoriesWithTheirParents)
 {
     m_Scratch.MakeFolder("a");
