@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -49,8 +48,11 @@ std::string ResolveLocalPath(const char* path)
     return tail;
 }
 
+// An empty root contains everything.
 bool IsSameOrBelow(const std::string& path, const std::string& root)
 {
+    if (root.empty())
+        return true;
     return path.compare(0, root.size(), root) == 0 &&
            (path.size() == root.size() || path[root.size()] == '/' || root.back() == '/');
 }
@@ -67,7 +69,7 @@ bool IsDestinationInsideSource(const FileEntry& source, const FileEntry& destina
     {
         const MemoryFileSystem::Key sourceKey = memory->MakeKey(source.GetPath());
         const MemoryFileSystem::Key destinationKey = memory->MakeKey(destination.GetPath());
-        return sourceKey.empty() || IsSameOrBelow(std::string(destinationKey.c_str()), std::string(sourceKey.c_str()));
+        return IsSameOrBelow(std::string(destinationKey.c_str()), std::string(sourceKey.c_str()));
     }
     if (source.GetHandler() == static_cast<FileSystemHandler*>(fileSystem->GetLocalFileSystem()))
         return IsSameOrBelow(ResolveLocalPath(destination.GetPath()), ResolveLocalPath(source.GetPath()));
