@@ -1,6 +1,7 @@
 // The background reader: its worker loop, submission, waiting and shutdown.
 #include "Runtime/FileSystem/AsyncReadManager.h"
 
+#include <cstring>
 #include <pthread.h>
 
 #include "Runtime/FileSystem/OpenFileCache.h"
@@ -15,7 +16,7 @@ AsyncReadManager* g_AsyncReadManager = nullptr;
 void NameCurrentThread(const char* name)
 {
     char shortName[16] = {};
-    snprintf(shortName, sizeof(shortName), "%s", name);
+    memcpy(shortName, name, strnlen(name, sizeof(shortName) - 1));
     pthread_setname_np(pthread_self(), shortName);
 }
 } // namespace

@@ -119,7 +119,7 @@ TEST_F(AsyncReadManagerTest, RequestsFromSeveralThreads)
     constexpr int kReadsPerThread = 300;
     std::vector<std::string> paths;
     for (int i = 0; i < kFiles; ++i)
-        paths.push_back(m_Scratch.Write("f" + std::to_string(i), std::string(64, static_cast<char>('A' + i))));
+        paths.push_back(m_Scratch.Write(std::to_string(i), std::string(64, static_cast<char>('A' + i))));
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)

@@ -125,7 +125,10 @@ TEST(SingleBlockMemoryFileData, ACallersBufferNeverGrows)
     EXPECT_EQ('a', buffer[0]) << "the caller's buffer is left alone";
     std::string bytes(120, '?');
     EXPECT_EQ(120u, storage->Read(0, bytes.size(), bytes.data()));
-    EXPECT_EQ("A" + content.substr(1, 99) + std::string(19, '\0') + "z", bytes);
+    EXPECT_EQ('A', bytes[0]);
+    EXPECT_EQ(content.substr(1, 99), bytes.substr(1, 99));
+    EXPECT_EQ(std::string(19, '\0'), bytes.substr(100, 19));
+    EXPECT_EQ('z', bytes[119]);
     storage->Release();
 }
 
