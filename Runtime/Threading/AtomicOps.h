@@ -52,6 +52,18 @@ inline uint64_t LowHalf(AtomicWord128 value) { return static_cast<uint64_t>(valu
 inline uint64_t HighHalf(AtomicWord128 value) { return static_cast<uint64_t>(value >> 64); }
 
 // One half of a 128-bit word, read on its own without a lock.
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer orders accesses per address, so it would not see that a
+// half read after a 128-bit swap is ordered after it: read the whole word.
+inline uint64_t AtomicLoadLowHalf(const volatile AtomicWord128* value)
+{
+    return LowHalf(__sync_val_compare_and_swap(const_cast<volatile AtomicWord128*>(value), 0, 0));
+}
+inline uint64_t AtomicLoadHighHalf(const volatile AtomicWord128* value)
+{
+    return HighHalf(__sync_val_compare_and_swap(const_cast<volatile AtomicWord128*>(value), 0, 0));
+}
+#else
 inline uint64_t AtomicLoadLowHalf(const volatile AtomicWord128* value)
 {
     return __atomic_load_n(reinterpret_cast<const volatile uint64_t*>(value), __ATOMIC_ACQUIRE);
@@ -60,6 +72,7 @@ inline uint64_t AtomicLoadHighHalf(const volatile AtomicWord128* value)
 {
     return __atomic_load_n(reinterpret_cast<const volatile uint64_t*>(value) + 1, __ATOMIC_ACQUIRE);
 }
+#endif
 
 // Both halves read one after the other: they may come from two moments, so
 // the result is only fit to be the expected value of a compare-and-swap,

@@ -42,13 +42,13 @@ bool JobQueue::ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t dec
     {
         if (group->combine != nullptr)
             group->combine(group->combineData);
-        JobGroupLink* link = group->link;
-        // The final version releases the waiters; once it is stored, the one
-        // who dequeues the link may recycle the group.
+        // The final version releases the waiters. While the group queue still
+        // holds the link, whoever dequeues it may re-attach it meanwhile and
+        // recycles it once this version is stored; otherwise it is ours.
         AtomicWord128 expected = MakeAtomicWord128(0, finishingVersion - 1);
         AtomicCompareExchange128(&group->state, MakeAtomicWord128(0, finishingVersion), &expected);
         if (remaining == 0)
-            m_Records.RecycleLink(link);
+            m_Records.RecycleLink(group->link);
     }
     m_Records.RecycleNodes(node, node);
     return finished;
