@@ -138,3 +138,62 @@ TEST(JobQueueShutdown, WorkLeftUnrunIsFreed)
         }
     }
 }
+
+namespace
+{
+// A group whose last job is still finishing (its combine function runs)
+// while another thread takes the group's link off the group queue.
+struct SlowFinish
+{
+    std::atomic<bool> inCombine{false};
+    std::atomic<bool> moverReturned{false};
+    std::atomic<int> moverReturnedEarly{0};
+};
+
+void NoWork(void*, unsigned) {}
+
+void SlowCombine(void* data)
+{
+    SlowFinish& finish = *static_cast<SlowFinish*>(data);
+    finish.inCombine.store(true);
+    // Give the mover every chance to recycle the group too soon.
+    for (int i = 0; i < 20; ++i)
+    {
+        Thread::Sleep(0.0005);
+        if (finish.moverReturned.load())
+        {
+            finish.moverReturnedEarly.fetch_add(1);
+            return;
+        }
+    }
+}
+
+void* MoveTheQueuedLink(void* data)
+{
+    SlowFinish& finish = *static_cast<SlowFinish*>(data);
+    while (!finish.inCombine.load())
+        sched_yield();
+    JobFence empty;
+    SyncJobFence(empty);
+    finish.moverReturned.store(true);
+    return nullptr;
+}
+} // namespace
+
+TEST_F(JobQueueWithoutWorkers, AGroupIsNotRecycledBeforeItsLastJobHasFinished)
+{
+    for (int round = 0; round < 10; ++round)
+    {
+        SlowFinish finish;
+        JobFence fence;
+        ScheduleJobForEach(fence, NoWork, &finish, 1, SlowCombine);
+        Thread mover;
+        mover.Run(MoveTheQueuedLink, &finish);
+        // Claims and runs the group here; meanwhile the mover dequeues its
+        // link and must wait for the final version before recycling it.
+        SyncJobFence(fence);
+        mover.WaitForExit();
+        ASSERT_EQ(0, finish.moverReturnedEarly.load()) << "round " << round;
+        ASSERT_TRUE(finish.moverReturned.load());
+    }
+}
