@@ -1,6 +1,8 @@
 // JobFenceList: a block of fences, completed by one job that waits for each.
 #include "Runtime/Threading/JobFenceList.h"
 
+#include <new>
+
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/StringFormat.h"

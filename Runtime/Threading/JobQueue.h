@@ -71,8 +71,10 @@ private:
     // job and left the rest on the pending stack; 0: someone else had them.
     int ClaimAndRunGroup(JobGroup* group, AtomicWord128 expected, uint32_t decrement);
     // The part of a wait that helps: claims or runs jobs of the group until
-    // it is complete. Also how a job waits for its dependency.
+    // it is complete.
     void HelpUntilComplete(JobGroup* group, uint32_t fenceVersion);
+    // A job whose dependency is unfinished helps finish it first.
+    void WaitForDependency(const JobFence& dependency) { HelpUntilComplete(dependency.group, dependency.version); }
     JobNode* PopJobOfGroup(JobGroup* group, uint32_t fenceVersion);
     void MoveQueuedGroupToPending();
     // The group queue no longer holds the group's link: the link is recycled

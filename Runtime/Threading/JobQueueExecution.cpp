@@ -27,7 +27,7 @@ bool JobQueue::ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t dec
 {
     JobGroup* group = node->group;
     if (group->dependency.group != nullptr)
-        HelpUntilComplete(group->dependency.group, group->dependency.version);
+        WaitForDependency(group->dependency);
 
     if ((node->index & JobNode::kIndexed) != 0)
         node->function.indexed(node->userData, node->index & ~JobNode::kIndexed);

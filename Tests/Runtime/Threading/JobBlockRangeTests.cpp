@@ -31,8 +31,8 @@ TEST(JobBlockRanges, BlocksFollowTheWorkerCountAndTheMinimum)
         ScopedJobQueue queue(c.workers);
         JobBlockRange ranges[kMaxJobBlockRanges];
         const int rangeCount = BuildJobBlockRanges(ranges, c.count, c.minimum);
-        const std::string what = std::to_string(c.workers) + " workers, " + std::to_string(c.count) + " items, minimum " +
-                                 std::to_string(c.minimum);
+        const std::string what = std::to_string(c.workers) + " workers, " + std::to_string(c.count) +
+                                 " items, minimum " + std::to_string(c.minimum);
         ASSERT_EQ(c.rangeCount, rangeCount) << what;
         int64_t next = 0;
         for (int i = 0; i < rangeCount; ++i)

@@ -117,7 +117,8 @@ TEST(JobQueueLifetime, RequestsThatCannotRunAreRefusedAndLogged)
         Request request;
         const char* message;
     } cases[] = {
-        {"a null job", [](JobFence& fence, std::atomic<int>&, const JobArrayItem*) { ScheduleJob(fence, nullptr, nullptr); },
+        {"a null job",
+         [](JobFence& fence, std::atomic<int>&, const JobArrayItem*) { ScheduleJob(fence, nullptr, nullptr); },
          "ScheduleJob: the job function is null"},
         {"a null loop function",
          [](JobFence& fence, std::atomic<int>& runs, const JobArrayItem*) {
