@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <pthread.h>
+#include <string>
 
 #include "Platform/Host/ProcessorCount.h"
 #include "Runtime/Threading/JobScheduling.h"
