@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing.
-# Idempotent and quiet when there is nothing to do.
+# Idempotent and quiet when there is nothing to do. Extra package names given
+# as arguments are installed too (the fuzz build's compiler, for instance).
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache mold pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  "$@"
 )
 
 missing=()

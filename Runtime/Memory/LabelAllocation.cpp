@@ -1,34 +1,25 @@
-// Placeholder until the memory hub routes these calls.
+// The labelled allocation functions: thin forwards to the memory hub.
 #include "Runtime/Memory/LabelAllocation.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "Runtime/Memory/MemoryHub.h"
 
-void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier, int, const char*, int)
+void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file, int line)
 {
-    void* memory = nullptr;
-    if (alignment < 16)
-        alignment = 16;
-    if (posix_memalign(&memory, alignment, size == 0 ? 1 : size) != 0)
-        return nullptr;
-    return memory;
+    return GetMemoryHub().Allocate(size, alignment, label, options, file, line);
 }
 
-void LabelFree(void* pointer, MemLabelIdentifier) { free(pointer); }
+void LabelFree(void* pointer, MemLabelIdentifier label) { GetMemoryHub().Deallocate(pointer, label); }
 
-void* LabelRealloc(void* pointer, size_t size, size_t, MemLabelIdentifier label, int, const char*, int)
+void* LabelRealloc(void* pointer, size_t size, size_t alignment, MemLabelIdentifier label, int options,
+                   const char* file, int line)
 {
-    if (size == 0)
-    {
-        LabelFree(pointer, label);
-        return nullptr;
-    }
-    return realloc(pointer, size);
+    return GetMemoryHub().Reallocate(pointer, size, alignment, label, options, file, line);
 }
 
+// The flag is part of the interface and has no effect.
 void* LabelNew(size_t size, MemLabelIdentifier label, bool, size_t alignment, const char* file, int line)
 {
-    return LabelAlloc(size, alignment, label, 0, file, line);
+    return GetMemoryHub().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
 }
 
-void LabelDelete(void* pointer, MemLabelIdentifier label, bool) noexcept { LabelFree(pointer, label); }
+void LabelDelete(void* pointer, MemLabelIdentifier label, bool) noexcept { GetMemoryHub().Deallocate(pointer, label); }

@@ -1,5 +1,8 @@
-// Placeholder until the memory hub exists.
+// Per-thread memory set-up and tear-down for the calling thread.
 #include "Runtime/Memory/ThreadMemory.h"
 
-void InitializeThreadMemory() {}
-void CleanupThreadMemory() {}
+#include "Runtime/Memory/MemoryHub.h"
+
+void InitializeThreadMemory() { GetMemoryHub().ThreadInitialize(0); }
+
+void CleanupThreadMemory() { GetMemoryHub().ThreadCleanup(); }

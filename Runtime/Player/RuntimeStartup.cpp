@@ -1,5 +1,8 @@
 #include "Runtime/Player/RuntimeStartup.h"
 
+#include "Runtime/FileSystem/FileFunctions.h"
+#include "Runtime/FileSystem/FileSystem.h"
+#include "Runtime/Memory/MemoryHub.h"
 #include "Runtime/Memory/ThreadMemory.h"
 #include "Runtime/Support/StaticInitCleanup.h"
 #include "Runtime/Threading/ThreadId.h"
@@ -16,6 +19,7 @@ void StartRuntime()
     g_RuntimeStarted = true;
     RecordMainThreadID();
     InitializeThreadMemory();
+    CreateFileSystem();
     ExecuteStaticInitializations();
 }
 
@@ -24,6 +28,9 @@ void StopRuntime()
     if (!g_RuntimeStarted)
         return;
     ExecuteStaticCleanups();
+    DestroyFileSystem();
+    ResetCurrentDirectory();
+    GetMemoryHub().FrameMaintenance(true);
     CleanupThreadMemory();
     g_RuntimeStarted = false;
 }

@@ -24,11 +24,6 @@ public:
 
     explicit DynamicArray(MemLabelIdentifier label = kMemDynamicArrayId) : m_Label(label) {}
 
-    DynamicArray(std::initializer_list<T> values, MemLabelIdentifier label = kMemDynamicArrayId) : m_Label(label)
-    {
-        assign(values.begin(), values.end());
-    }
-
     DynamicArray(const DynamicArray& other) : m_Label(other.m_Label) { assign(other.begin(), other.end()); }
 
     DynamicArray(DynamicArray&& other) noexcept
@@ -45,6 +40,13 @@ public:
     {
         if (this != &other)
             assign(other.begin(), other.end());
+        return *this;
+    }
+
+    // No initializer-list constructor: DynamicArray<int>{label} must mean the label.
+    DynamicArray& operator=(std::initializer_list<T> values)
+    {
+        assign(values.begin(), values.end());
         return *this;
     }
 

@@ -40,6 +40,49 @@ inline bool AtomicCompareExchange128(volatile AtomicWord128* value, AtomicWord12
     return false;
 }
 
+// A 128-bit word as two 64-bit halves: the lock-free containers keep a
+// pointer in the low half and a tag or version in the high half.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the low half of a 128-bit word is its first 8 bytes");
+
+inline AtomicWord128 MakeAtomicWord128(uint64_t low, uint64_t high)
+{
+    return (static_cast<AtomicWord128>(high) << 64) | low;
+}
+inline uint64_t LowHalf(AtomicWord128 value) { return static_cast<uint64_t>(value); }
+inline uint64_t HighHalf(AtomicWord128 value) { return static_cast<uint64_t>(value >> 64); }
+
+// One half of a 128-bit word, read on its own without a lock.
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer orders accesses per address, so it would not see that a
+// half read after a 128-bit swap is ordered after it: read the whole word.
+inline uint64_t AtomicLoadLowHalf(const volatile AtomicWord128* value)
+{
+    return LowHalf(__sync_val_compare_and_swap(const_cast<volatile AtomicWord128*>(value), 0, 0));
+}
+inline uint64_t AtomicLoadHighHalf(const volatile AtomicWord128* value)
+{
+    return HighHalf(__sync_val_compare_and_swap(const_cast<volatile AtomicWord128*>(value), 0, 0));
+}
+#else
+inline uint64_t AtomicLoadLowHalf(const volatile AtomicWord128* value)
+{
+    return __atomic_load_n(reinterpret_cast<const volatile uint64_t*>(value), __ATOMIC_ACQUIRE);
+}
+inline uint64_t AtomicLoadHighHalf(const volatile AtomicWord128* value)
+{
+    return __atomic_load_n(reinterpret_cast<const volatile uint64_t*>(value) + 1, __ATOMIC_ACQUIRE);
+}
+#endif
+
+// Both halves read one after the other: they may come from two moments, so
+// the result is only fit to be the expected value of a compare-and-swap,
+// which then fails and hands back the true value.
+inline AtomicWord128 AtomicLoadHalves(const volatile AtomicWord128* value)
+{
+    const uint64_t high = AtomicLoadHighHalf(value);
+    return MakeAtomicWord128(AtomicLoadLowHalf(value), high);
+}
+
 // Reads and writes of a word another thread writes or reads.
 inline uint32_t AtomicLoad(const volatile uint32_t* value) { return __atomic_load_n(value, __ATOMIC_SEQ_CST); }
 

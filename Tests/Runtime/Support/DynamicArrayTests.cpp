@@ -46,7 +46,9 @@ TEST(DynamicArray, PushBackOfOwnElementSurvivesGrowth)
 
 TEST(DynamicArray, EraseInsertAndResizeKeepOrder)
 {
-    DynamicArray<int> array = {1, 2, 3, 4, 5};
+    const int initial[] = {1, 2, 3, 4, 5};
+    DynamicArray<int> array;
+    array.assign(initial, initial + 5);
     array.erase(array.begin() + 1, array.begin() + 3);
     array.insert(array.begin() + 1, 9);
     array.resize_initialized(6, 0);

@@ -1,0 +1,121 @@
+// The non-template half of class description: adding fields, methods,
+// interfaces and attributes to the class being built.
+#include "Platform/ScriptRuntime/ClassBuilder.h"
+
+#include <cstring>
+
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/StringFormat.h"
+
+namespace ostrac
+{
+FieldBuilder& FieldBuilder::Private()
+{
+    if (m_Field != nullptr)
+        m_Field->m_Flags = (m_Field->m_Flags & ~kFieldAccessMask) | kFieldPrivate;
+    return *this;
+}
+
+FieldBuilder& FieldBuilder::NotSerialized()
+{
+    if (m_Field != nullptr)
+        m_Field->m_Flags |= kFieldNotSerialized;
+    return *this;
+}
+
+FieldBuilder& FieldBuilder::ReadOnly()
+{
+    if (m_Field != nullptr)
+        m_Field->m_Flags |= kFieldInitOnly;
+    return *this;
+}
+
+FieldBuilder& FieldBuilder::Literal()
+{
+    if (m_Field != nullptr)
+        m_Field->m_Flags |= kFieldLiteral;
+    return *this;
+}
+
+void FieldBuilder::AddAttribute(Class* attribute)
+{
+    if (m_Field != nullptr && attribute != nullptr)
+        m_Field->m_Attributes.push_back(attribute);
+}
+
+void MethodBuilder::AddAttribute(Class* attribute)
+{
+    if (m_Method != nullptr && attribute != nullptr)
+        m_Method->m_Attributes.push_back(attribute);
+}
+
+Field* ClassBuilderBase::AddField(const char* name, Class* type, int32_t offset, void* staticAddress, uint32_t flags)
+{
+    if (type == nullptr)
+    {
+        LogError(FormatString("The field %s of the script class %s.%s is left out: its type has no script class", name,
+                              m_Class.GetNamespace(), m_Class.GetName())
+                     .c_str());
+        return nullptr;
+    }
+    Field* field = LabelNewObject<Field>(kMemScriptingNativeRuntime, name, type->GetType(), &m_Class, offset,
+                                         staticAddress, flags);
+    m_Class.m_Fields.push_back(field);
+    return field;
+}
+
+Method* ClassBuilderBase::AddMethod(const char* name, uint32_t flags, MetadataVector<const Type*>&& parameters,
+                                    const Type* result, Method::Thunk thunk, const void* function, size_t functionSize)
+{
+    bool typesKnown = result != nullptr;
+    for (const Type* parameter : parameters)
+        typesKnown = typesKnown && parameter != nullptr;
+    if (!typesKnown)
+    {
+        LogError(FormatString("The method %s of the script class %s.%s is left out: a parameter or result type has "
+                              "no script class",
+                              name, m_Class.GetNamespace(), m_Class.GetName())
+                     .c_str());
+        return nullptr;
+    }
+    Method* method = LabelNewObject<Method>(kMemScriptingNativeRuntime, name, &m_Class, flags);
+    method->m_Parameters = std::move(parameters);
+    method->m_ReturnType = result;
+    method->m_Thunk = thunk;
+    if (function != nullptr)
+        std::memcpy(method->m_Function, function, functionSize);
+    m_Class.m_Methods.push_back(method);
+    if ((flags & kMethodConstructor) != 0)
+        m_Class.m_Constructor = method;
+    if ((flags & kMethodFinalizer) != 0)
+        m_Class.m_Finalizer = method;
+    return method;
+}
+
+void ClassBuilderBase::AddInterface(Class* interfaceClass)
+{
+    if (interfaceClass == nullptr)
+        return;
+    if (!interfaceClass->IsInterface())
+    {
+        LogError(FormatString("The script class %s.%s cannot implement %s.%s: it is not an interface",
+                              m_Class.GetNamespace(), m_Class.GetName(), interfaceClass->GetNamespace(),
+                              interfaceClass->GetName())
+                     .c_str());
+        return;
+    }
+    m_Class.m_Interfaces.push_back(interfaceClass);
+}
+
+void ClassBuilderBase::AddAttribute(Class* attribute)
+{
+    if (attribute != nullptr)
+        m_Class.m_Attributes.push_back(attribute);
+}
+
+void ClassBuilderBase::AddTypeAttributes(uint32_t attributes) { m_Class.m_Flags |= attributes; }
+
+bool ClassBuilderBase::IsValueTypeBuilder() const { return m_Class.IsValueType(); }
+
+} // namespace ostrac

@@ -1,0 +1,61 @@
+// Script exception objects, throwing them, and catching them at boundaries.
+#include "Platform/ScriptRuntime/Exception.h"
+
+#include <exception>
+
+#include "Platform/ScriptRuntime/Class.h"
+#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/StringFormat.h"
+
+namespace ostrac
+{
+Ref<Exception> Exception::Create(Class* exceptionClass, const char* message)
+{
+    Class* baseClass = ClassOf<Exception>();
+    if (exceptionClass == nullptr || !exceptionClass->IsSubclassOf(baseClass))
+    {
+        LogError(FormatString("%s is no exception class; a System.Exception is made instead",
+                              exceptionClass != nullptr ? exceptionClass->GetName() : "(null)")
+                     .c_str());
+        exceptionClass = baseClass;
+    }
+    if (exceptionClass == nullptr)
+        return nullptr;
+    Ref<Object> object = exceptionClass->Instantiate();
+    if (!object)
+        return nullptr;
+    Ref<Exception> exception(static_cast<Exception*>(object.Get()));
+    exception->m_Message = String::Create(message != nullptr ? message : "");
+    return exception;
+}
+
+void Throw(Ref<Exception> exception)
+{
+    if (!exception)
+        exception = Exception::Create(ClassOf<NullReferenceException>(), "");
+    throw ThrownException{std::move(exception)};
+}
+
+void Raise(Class* exceptionClass, const char* message) { Throw(Exception::Create(exceptionClass, message)); }
+
+Ref<Exception> CatchScriptException() noexcept
+{
+    try
+    {
+        throw;
+    }
+    catch (const ThrownException& thrown)
+    {
+        return thrown.exception;
+    }
+    catch (const std::exception& error)
+    {
+        return Exception::Create(ClassOf<Exception>(), error.what());
+    }
+    catch (...)
+    {
+        return Exception::Create(ClassOf<Exception>(), "An unknown C++ exception was thrown by script code");
+    }
+}
+
+} // namespace ostrac

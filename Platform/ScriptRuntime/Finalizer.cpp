@@ -1,0 +1,84 @@
+// The finalization queue and the safe-point run of finalizers.
+#include "Platform/ScriptRuntime/Finalizer.h"
+
+#include <utility>
+
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/Exception.h"
+#include "Platform/ScriptRuntime/Method.h"
+#include "Platform/ScriptRuntime/ObjectPrefix.h"
+#include "Platform/ScriptRuntime/RuntimeContainers.h"
+#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Threading/Mutex.h"
+#include "Runtime/Threading/ThreadId.h"
+
+namespace ostrac
+{
+namespace
+{
+struct FinalizationQueue
+{
+    Mutex mutex;
+    MetadataVector<Object*> pending;
+};
+
+FinalizationQueue& GetQueue()
+{
+    static FinalizationQueue queue;
+    return queue;
+}
+
+void RunFinalizers(Object* object)
+{
+    for (Class* klass = object->GetClass(); klass != nullptr; klass = klass->GetParent())
+    {
+        Method* finalizer = klass->GetFinalizer();
+        if (finalizer == nullptr)
+            continue;
+        Ref<Exception> exception;
+        CallScript([&] { finalizer->GetThunk()(finalizer->GetFunction(), object, nullptr); }, &exception);
+        if (exception)
+        {
+            LogError(FormatString("The finalizer of %s.%s threw %s: %s", klass->GetNamespace(), klass->GetName(),
+                                  exception->GetClass()->GetName(), StringToUtf8(exception->GetMessage()).c_str())
+                         .c_str());
+        }
+    }
+}
+} // namespace
+
+void QueueForFinalization(Object* object) noexcept
+{
+    PrefixOf(object)->state.fetch_or(kObjectFinalizePending, std::memory_order_acq_rel);
+    FinalizationQueue& queue = GetQueue();
+    Mutex::AutoLock lock(queue.mutex);
+    queue.pending.push_back(object);
+}
+
+int32_t RunPendingFinalizers() noexcept
+{
+    if (!CurrentThreadIsMainThread())
+    {
+        LogError("Script finalizers run on the main thread only");
+        return 0;
+    }
+    MetadataVector<Object*> batch;
+    {
+        FinalizationQueue& queue = GetQueue();
+        Mutex::AutoLock lock(queue.mutex);
+        batch.swap(queue.pending);
+    }
+    for (Object* object : batch)
+    {
+        ObjectPrefix* prefix = PrefixOf(object);
+        prefix->state.store(kObjectFinalized, std::memory_order_release);
+        // Revived for the finalizers; the last release destroys it (unless a finalizer kept it).
+        prefix->referenceCount.store(1, std::memory_order_release);
+        Ref<Object> held = Ref<Object>::Adopt(object);
+        RunFinalizers(object);
+    }
+    return static_cast<int32_t>(batch.size());
+}
+
+} // namespace ostrac

@@ -1,0 +1,100 @@
+// The internal-call table: names to functions, with the two-step lookup.
+#include "Platform/ScriptRuntime/InternalCall.h"
+
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include "Platform/ScriptRuntime/Exception.h"
+#include "Platform/ScriptRuntime/RuntimeContainers.h"
+#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Threading/Mutex.h"
+
+namespace ostrac
+{
+namespace
+{
+struct Entry
+{
+    detail::AnyFunction function;
+    detail::SignatureId signature;
+};
+
+struct NameHash
+{
+    size_t operator()(const MetadataString& name) const { return std::hash<std::string_view>()(name); }
+};
+
+using Table = std::unordered_map<MetadataString, Entry, NameHash, std::equal_to<MetadataString>,
+                                 stl_allocator<std::pair<const MetadataString, Entry>, kMemScriptingNativeRuntimeId>>;
+
+struct InternalCallTable
+{
+    Mutex mutex;
+    Table entries;
+};
+
+InternalCallTable& GetTable()
+{
+    static InternalCallTable table;
+    return table;
+}
+
+const Entry* Find(const Table& entries, std::string_view name)
+{
+    auto found = entries.find(MetadataString(name));
+    return found != entries.end() ? &found->second : nullptr;
+}
+} // namespace
+
+void detail::RegisterInternalCall(const char* name, AnyFunction function, SignatureId signature)
+{
+    if (name == nullptr || function == nullptr)
+    {
+        LogError("An internal call needs a name and a function");
+        return;
+    }
+    InternalCallTable& table = GetTable();
+    Mutex::AutoLock lock(table.mutex);
+    table.entries[MetadataString(name)] = Entry{function, signature};
+}
+
+detail::AnyFunction detail::ResolveInternalCall(const char* name, SignatureId signature)
+{
+    std::string_view fullName(name);
+    InternalCallTable& table = GetTable();
+    Mutex::AutoLock lock(table.mutex);
+    const Entry* entry = Find(table.entries, fullName);
+    if (entry == nullptr)
+    {
+        size_t parameters = fullName.find('(');
+        if (parameters != std::string_view::npos)
+            entry = Find(table.entries, fullName.substr(0, parameters));
+    }
+    if (entry == nullptr)
+        return nullptr;
+    if (entry->signature != signature)
+    {
+        LogError(
+            FormatString("The internal call %s is registered with another C++ signature than its call site uses", name)
+                .c_str());
+        return nullptr;
+    }
+    return entry->function;
+}
+
+void detail::RaiseMissingInternalCall(const char* name)
+{
+    LogError(FormatString("The internal call %s is not registered", name).c_str());
+    Raise<MissingMethodException>(FormatString("Internal call not found: %s", name).c_str());
+}
+
+void ClearInternalCalls()
+{
+    InternalCallTable& table = GetTable();
+    Mutex::AutoLock lock(table.mutex);
+    Table().swap(table.entries);
+}
+
+} // namespace ostrac

@@ -1,0 +1,137 @@
+// Invocation: target and argument checks, interface resolution, constructor
+// chains, all behind the script exception boundary.
+#include "Platform/ScriptRuntime/Invoke.h"
+
+#include <cstring>
+
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/Exception.h"
+#include "Platform/ScriptRuntime/Method.h"
+#include "Platform/ScriptRuntime/Thread.h"
+#include "Platform/ScriptRuntime/Type.h"
+#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/StringFormat.h"
+
+namespace ostrac
+{
+namespace
+{
+bool IsCallingThreadAttached()
+{
+    if (ThreadCurrent() != nullptr)
+        return true;
+    LogError("Script code cannot run on a thread that is not attached to the script runtime");
+    return false;
+}
+
+bool IsSameSignature(const Method* a, const Method* b)
+{
+    return a->GetParameterCount() == b->GetParameterCount() && std::strcmp(a->GetName(), b->GetName()) == 0;
+}
+
+void CheckArgument(const Type* parameter, void* argument)
+{
+    if (parameter->byRef || parameter->klass->IsValueType())
+    {
+        if (argument == nullptr)
+            Raise<ArgumentException>("A value argument was passed without its value.");
+        return;
+    }
+    Object* object = static_cast<Object*>(argument);
+    if (object != nullptr && !object->GetClass()->IsSubclassOf(parameter->klass))
+    {
+        Utf8String expected = GetTypeFullName(parameter);
+        Utf8String given = GetTypeFullName(object->GetClass()->GetType());
+        Raise<ArgumentException>(
+            FormatString("Object of type '%s' cannot be converted to type '%s'.", given.c_str(), expected.c_str())
+                .c_str());
+    }
+}
+
+Method* ResolveCall(Method* method, Object* target)
+{
+    if (!method->IsInstance())
+        return method;
+    if (target == nullptr)
+        Raise<NullReferenceException>();
+    if (!target->GetClass()->IsSubclassOf(method->GetClass()))
+        Raise<ArgumentException>("Object does not match target type.");
+    Method* resolved = method->IsAbstract() ? GetVirtualMethod(target, method) : method;
+    if (resolved == nullptr)
+    {
+        Raise<MissingMethodException>(FormatString("%s does not implement %s.%s", target->GetClass()->GetName(),
+                                                   method->GetClass()->GetName(), method->GetName())
+                                          .c_str());
+    }
+    return resolved;
+}
+
+void RunConstructorChain(Class* klass, Object* object)
+{
+    if (klass->GetParent() != nullptr)
+        RunConstructorChain(klass->GetParent(), object);
+    if (Method* constructor = klass->GetConstructor())
+        constructor->GetThunk()(constructor->GetFunction(), object, nullptr);
+}
+} // namespace
+
+Method* GetVirtualMethod(Object* object, Method* method)
+{
+    if (object == nullptr || method == nullptr || !method->IsInstance())
+        return method;
+    Class* declaring = method->GetClass();
+    if (!object->GetClass()->IsSubclassOf(declaring))
+        return nullptr;
+    for (Class* klass = object->GetClass(); klass != nullptr; klass = klass->GetParent())
+    {
+        if (klass == declaring)
+            return method;
+        for (Method* candidate : klass->GetMethods())
+        {
+            if (candidate->IsInstance() && !candidate->IsAbstract() && IsSameSignature(candidate, method))
+                return candidate;
+        }
+    }
+    return method->IsAbstract() ? nullptr : method;
+}
+
+Ref<Object> Invoke(Method* method, Object* target, void* const* arguments, int32_t argumentCount,
+                   Ref<Exception>* exception) noexcept
+{
+    if (exception != nullptr)
+        *exception = nullptr;
+    if (!IsCallingThreadAttached())
+        return nullptr;
+    return CallScript(
+        [&]() -> Ref<Object>
+        {
+            if (method == nullptr)
+                Raise<NullReferenceException>("The method to invoke is null.");
+            Method* resolved = ResolveCall(method, target);
+            if (argumentCount != resolved->GetParameterCount())
+                Raise<ArgumentException>("Parameter count mismatch.");
+            for (int32_t i = 0; i < argumentCount; ++i)
+                CheckArgument(resolved->GetParameterType(i), arguments[i]);
+            return resolved->GetThunk()(resolved->GetFunction(), resolved->IsInstance() ? target : nullptr, arguments);
+        },
+        exception);
+}
+
+bool RunDefaultConstructor(Object* object, Ref<Exception>* exception) noexcept
+{
+    if (exception != nullptr)
+        *exception = nullptr;
+    if (object == nullptr || object->GetClass()->IsValueType())
+        return true;
+    if (!IsCallingThreadAttached())
+        return false;
+    return CallScript(
+        [&]
+        {
+            RunConstructorChain(object->GetClass(), object);
+            return true;
+        },
+        exception);
+}
+
+} // namespace ostrac

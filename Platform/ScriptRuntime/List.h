@@ -1,0 +1,93 @@
+// List<T>: the class library's generic list, System.Collections.Generic.List`1.
+// Engine code relies on its shape: the items array is its second field,
+// `_size` counts the items in use and `_version` counts changes.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "Platform/ScriptRuntime/Array.h"
+#include "Platform/ScriptRuntime/ClassBuilder.h"
+#include "Platform/ScriptRuntime/ClassRegistration.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+
+namespace ostrac
+{
+template <class T>
+class List : public Object
+{
+public:
+    static Ref<List> Create() { return New<List>(); }
+
+    int32_t Count() const { return _size; }
+    T& operator[](int32_t index)
+    {
+        CheckIndex(index);
+        return _items[index];
+    }
+    void Add(T value)
+    {
+        if (!_items || _size == _items.Length())
+            Grow();
+        _items[_size++] = std::move(value);
+        ++_version;
+    }
+    void RemoveAt(int32_t index)
+    {
+        CheckIndex(index);
+        for (int32_t i = index; i + 1 < _size; ++i)
+            _items[i] = std::move(_items[i + 1]);
+        _items[--_size] = T();
+        ++_version;
+    }
+    void Clear()
+    {
+        for (int32_t i = 0; i < _size; ++i)
+            _items[i] = T();
+        _size = 0;
+        ++_version;
+    }
+
+    static Class* BuildGenericClass()
+    {
+        Class* arguments[] = {ScriptSlot<T>::GetClass()};
+        return CreateGenericInstance(detail::MakeClassLayout<List, Object, ClassKind::kReference>(), "mscorlib.dll",
+                                     "System.Collections.Generic", "List`1", arguments, &detail::DescribeThunk<List>);
+    }
+
+private:
+    OSTRAC_REGISTRATION_ACCESS;
+
+    void CheckIndex(int32_t index) const
+    {
+        if (index < 0 || index >= _size)
+            Raise<ArgumentOutOfRangeException>(
+                "Index was out of range. Must be non-negative and less than the size of the collection.");
+    }
+    void Grow()
+    {
+        Array<T> larger = Array<T>::Create(_items ? _items.Length() * 2 : _defaultCapacity);
+        for (int32_t i = 0; i < _size; ++i)
+            larger[i] = std::move(_items[i]);
+        _items = std::move(larger);
+    }
+
+    static constexpr int32_t _defaultCapacity = 4;
+    Array<T> _items;
+    int32_t _size = 0;
+    int32_t _version = 0;
+};
+
+template <class T>
+struct ClassDescription<List<T>>
+{
+    static void Describe(ClassBuilder<List<T>>& klass)
+    {
+        klass.StaticField("_defaultCapacity", &List<T>::_defaultCapacity).Private().Literal();
+        klass.Field("_items", &List<T>::_items).Private();
+        klass.Field("_size", &List<T>::_size).Private();
+        klass.Field("_version", &List<T>::_version).Private();
+    }
+};
+
+} // namespace ostrac

@@ -1,0 +1,122 @@
+// The thunks that turn an invocation (target object, argument pointers) into
+// a call of the registered C++ function, and its result into an object:
+// reference arguments arrive as object pointers, values and ref parameters
+// as addresses; values are returned boxed.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "Platform/ScriptRuntime/Box.h"
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/FunctionTraits.h"
+#include "Platform/ScriptRuntime/ScriptSlot.h"
+
+namespace ostrac
+{
+// The script type System.Void, for the results of functions returning void.
+struct Void
+{
+};
+
+namespace detail
+{
+template <class P>
+struct Parameter
+{
+    using Value = std::remove_cvref_t<P>;
+    static constexpr bool kByRef = std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>;
+
+    static const Type* GetType()
+    {
+        Class* klass = ScriptSlot<Value>::GetClass();
+        if (klass == nullptr)
+            return nullptr;
+        return kByRef ? klass->GetByRefType() : klass->GetType();
+    }
+
+    static decltype(auto) Convert(void* argument)
+    {
+        if constexpr (kByRef)
+            return *static_cast<Value*>(argument);
+        else if constexpr (ReferenceSlot<Value>)
+            return ScriptSlot<Value>::FromObject(static_cast<Object*>(argument));
+        else
+            return *static_cast<const Value*>(argument);
+    }
+};
+
+template <class R>
+const Type* ResultTypeOf()
+{
+    Class* klass;
+    if constexpr (std::is_void_v<R>)
+        klass = ClassOf<Void>();
+    else
+        klass = ScriptSlot<std::remove_cvref_t<R>>::GetClass();
+    return klass != nullptr ? klass->GetType() : nullptr;
+}
+
+template <class R, class Call>
+Ref<Object> ResultOf(Call&& call)
+{
+    using Value = std::remove_cvref_t<R>;
+    if constexpr (std::is_void_v<R>)
+    {
+        call();
+        return nullptr;
+    }
+    else if constexpr (ReferenceSlot<Value>)
+    {
+        return Ref<Object>(ScriptSlot<Value>::ToObject(call()));
+    }
+    else
+    {
+        Value value = call();
+        return BoxValue(ScriptSlot<Value>::GetClass(), &value);
+    }
+}
+
+template <class F, size_t... I>
+Ref<Object> CallWithArguments(F function, Object* target, [[maybe_unused]] void* const* arguments,
+                              std::index_sequence<I...>)
+{
+    using Traits = FunctionTraits<F>;
+    using Parameters = typename Traits::Parameters;
+    using Result = typename Traits::Result;
+    return ResultOf<Result>(
+        [&]() -> Result
+        {
+            if constexpr (Traits::kIsStatic)
+            {
+                (void)target;
+                return function(Parameter<std::tuple_element_t<I, Parameters>>::Convert(arguments[I])...);
+            }
+            else
+            {
+                auto* self = static_cast<typename Traits::Self*>(target);
+                return (self->*function)(Parameter<std::tuple_element_t<I, Parameters>>::Convert(arguments[I])...);
+            }
+        });
+}
+
+template <class F>
+Ref<Object> CallThunk(const void* stored, Object* target, void* const* arguments)
+{
+    F function;
+    std::memcpy(static_cast<void*>(&function), stored, sizeof(F));
+    constexpr size_t kCount = std::tuple_size_v<typename FunctionTraits<F>::Parameters>;
+    return CallWithArguments(function, target, arguments, std::make_index_sequence<kCount>{});
+}
+
+template <class Parameters, size_t... I>
+void AppendParameterTypes(MetadataVector<const Type*>& types, std::index_sequence<I...>)
+{
+    (types.push_back(Parameter<std::tuple_element_t<I, Parameters>>::GetType()), ...);
+}
+
+} // namespace detail
+} // namespace ostrac

@@ -1,0 +1,24 @@
+// Reference counting and the length limit of memory file storage.
+#include "Runtime/FileSystem/MemoryFileData.h"
+
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/StringFormat.h"
+
+void MemoryFileData::Release()
+{
+    if (m_RefCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
+        LabelDeleteObject(this, m_Label);
+}
+
+bool MemoryFileData::CheckLength(uint64_t position, uint64_t size)
+{
+    if (position <= kMaxMemoryFileLength && size <= kMaxMemoryFileLength - position)
+        return true;
+    LogError(FormatString("A memory file cannot reach %llu + %llu bytes (at most %llu)",
+                          static_cast<unsigned long long>(position), static_cast<unsigned long long>(size),
+                          static_cast<unsigned long long>(kMaxMemoryFileLength))
+                 .c_str(),
+             __LINE__);
+    return false;
+}

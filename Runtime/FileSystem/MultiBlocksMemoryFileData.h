@@ -1,0 +1,27 @@
+// MultiBlocksMemoryFileData: memory file storage in fixed-size blocks that are
+// allocated on first write and never move; unwritten blocks read as zeros.
+#pragma once
+
+#include "Runtime/FileSystem/MemoryFileData.h"
+#include "Runtime/Support/DynamicArray.h"
+
+class MultiBlocksMemoryFileData : public MemoryFileData
+{
+public:
+    static constexpr uint64_t kDefaultBlockSize = 4096;
+
+    MultiBlocksMemoryFileData(MemLabelIdentifier label, uint64_t blockSize);
+    ~MultiBlocksMemoryFileData() override;
+
+    uint64_t Read(uint64_t position, uint64_t size, void* buffer) override;
+    uint64_t Write(uint64_t position, uint64_t size, const void* buffer) override;
+    bool SetLength(uint64_t length) override;
+    uint64_t Size() override;
+
+private:
+    void FreeBlocksFrom(size_t first);
+
+    uint64_t m_BlockSize;
+    DynamicArray<uint8_t*> m_Blocks;
+    uint64_t m_Length = 0;
+};

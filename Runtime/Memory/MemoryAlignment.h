@@ -1,0 +1,33 @@
+// Alignment arithmetic shared by the allocators; alignments are powers of two.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Every engine allocation is aligned to at least this.
+constexpr size_t kMinimumAlignment = 16;
+// Largest alignment any allocator accepts (it must fit the 32-bit header fields).
+constexpr size_t kMaximumAlignment = size_t(1) << 31;
+
+constexpr bool IsPowerOfTwo(size_t value) { return value != 0 && (value & (value - 1)) == 0; }
+
+constexpr uintptr_t AlignUp(uintptr_t value, size_t alignment)
+{
+    return (value + alignment - 1) & ~uintptr_t(alignment - 1);
+}
+
+constexpr uintptr_t AlignDown(uintptr_t value, size_t alignment) { return value & ~uintptr_t(alignment - 1); }
+
+inline uintptr_t AddressOf(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+// The hub's alignment rule: at least 16 and a power of two (24 becomes 32).
+// Returns 0 for an alignment no allocator can honour.
+constexpr size_t NormalizeAlignment(size_t alignment)
+{
+    if (alignment > kMaximumAlignment)
+        return 0;
+    size_t result = kMinimumAlignment;
+    while (result < alignment)
+        result <<= 1;
+    return result;
+}

@@ -1,0 +1,222 @@
+// StackAllocator. Each block has a 16-byte header below it: the previous top
+// at -16 and, at -8, a 32-bit word (bit 0 released, bits 1-31 the size).
+#include "Runtime/Memory/StackAllocator.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Memory/LowLevelAllocator.h"
+#include "Runtime/Memory/MemoryAlignment.h"
+#include "Runtime/Memory/MemoryHub.h"
+#include "Runtime/Support/LogMessage.h"
+
+namespace
+{
+constexpr size_t kHeaderBytes = 16;
+constexpr uint32_t kReleasedBit = 1;
+// Sizes share the header word with the released bit.
+constexpr size_t kLargestStackRequest = (size_t(1) << 31) - 1;
+constexpr size_t kGrowthStep = 1048576;
+
+struct StackHeader
+{
+    char* previousTop;
+    uint32_t word;
+    uint32_t unused;
+};
+static_assert(sizeof(StackHeader) == kHeaderBytes);
+
+StackHeader* HeaderOf(const void* pointer)
+{
+    return reinterpret_cast<StackHeader*>(const_cast<char*>(static_cast<const char*>(pointer)) - kHeaderBytes);
+}
+size_t RecordedSize(const void* pointer) { return HeaderOf(pointer)->word >> 1; }
+bool IsReleased(const void* pointer) { return (HeaderOf(pointer)->word & kReleasedBit) != 0; }
+
+// Header space below a block: a whole number of alignment steps.
+size_t HeaderSpace(size_t alignment) { return AlignDown(alignment - 1 + kHeaderBytes, alignment); }
+
+// 1, 2, 4 ... doubling up to 1 MiB, then 1 MiB steps.
+size_t GrownBlockSize(size_t required)
+{
+    size_t size = 1;
+    while (size < required)
+        size = size <= kGrowthStep ? size * 2 : size + kGrowthStep;
+    return size;
+}
+}
+
+StackAllocator::StackAllocator(size_t blockSize, const char* name) : BaseAllocator(name)
+{
+    m_Block = static_cast<char*>(LowLevelAllocator::Malloc(blockSize));
+    m_BlockSize = m_Block != nullptr ? blockSize : 0;
+    m_ReservedBytes = m_BlockSize;
+}
+
+StackAllocator::~StackAllocator() { LowLevelAllocator::Free(m_Block, m_BlockSize); }
+
+BaseAllocator* StackAllocator::OverflowAllocator() const { return GetMemoryHub().GetAllocatorForLabel(kMemTempJobAllocId); }
+
+bool StackAllocator::InBlock(const void* pointer) const
+{
+    return m_Block != nullptr && AddressOf(pointer) >= AddressOf(m_Block) &&
+           AddressOf(pointer) - AddressOf(m_Block) < m_BlockSize;
+}
+
+char* StackAllocator::TopEnd() const { return m_Top != nullptr ? m_Top + RecordedSize(m_Top) : m_Block; }
+
+void StackAllocator::CountOverflow(size_t bytesAdded, size_t bytesRemoved)
+{
+    // Saturates: a job block released here by mistake must not wrap the count.
+    const size_t held = m_OverflowBytes + bytesAdded;
+    m_OverflowBytes = held > bytesRemoved ? held - bytesRemoved : 0;
+    m_OverflowPeakBytes = std::max(m_OverflowPeakBytes, m_OverflowBytes);
+}
+
+void* StackAllocator::Allocate(size_t size, size_t alignment)
+{
+    alignment = NormalizeAlignment(alignment);
+    if (alignment == 0)
+        return nullptr;
+    if (m_Block != nullptr && size <= kLargestStackRequest)
+    {
+        const uintptr_t start = AlignUp(AddressOf(TopEnd()), alignment);
+        const uintptr_t blockEnd = AddressOf(m_Block) + m_BlockSize;
+        const size_t header = HeaderSpace(alignment);
+        if (start < blockEnd && blockEnd - start >= AlignUp(header + size, alignment))
+        {
+            char* pointer = m_Block + (start - AddressOf(m_Block)) + header;
+            *HeaderOf(pointer) = StackHeader{m_Top, static_cast<uint32_t>(size << 1), 0};
+            m_Top = pointer;
+            AddAllocation(size, kHeaderBytes);
+            return pointer;
+        }
+    }
+    BaseAllocator* overflow = OverflowAllocator();
+    void* pointer = overflow->Allocate(size, alignment);
+    if (pointer != nullptr)
+        CountOverflow(overflow->GetPtrSize(pointer), 0);
+    return pointer;
+}
+
+bool StackAllocator::TryDeallocate(void* pointer)
+{
+    if (pointer == nullptr)
+        return true;
+    if (!InBlock(pointer))
+    {
+        // Only blocks this stack overflowed may go to the overflow allocator.
+        BaseAllocator* overflow = OverflowAllocator();
+        if (!overflow->Contains(pointer))
+            return false;
+        CountOverflow(0, overflow->GetPtrSize(pointer));
+        overflow->Deallocate(pointer);
+        return true;
+    }
+    if (m_Top == nullptr || IsReleased(pointer))
+    {
+        LogMessage("StackAllocator: block released twice", 0, "", __LINE__, kLogModeError);
+        return true;
+    }
+    RemoveAllocation(RecordedSize(pointer), kHeaderBytes);
+    if (pointer != m_Top)
+    {
+        HeaderOf(pointer)->word |= kReleasedBit;
+        return true;
+    }
+    // Pop the top and every released block right below it.
+    do
+        m_Top = HeaderOf(m_Top)->previousTop;
+    while (m_Top != nullptr && IsReleased(m_Top));
+    return true;
+}
+
+void StackAllocator::Deallocate(void* pointer) { TryDeallocate(pointer); }
+
+void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
+{
+    if (pointer == nullptr)
+        return Allocate(size, alignment);
+    alignment = NormalizeAlignment(alignment);
+    if (alignment == 0)
+        return nullptr;
+    if (!InBlock(pointer))
+    {
+        BaseAllocator* overflow = OverflowAllocator();
+        if (!overflow->Contains(pointer))
+            return nullptr;
+        const size_t oldBytes = overflow->GetPtrSize(pointer);
+        void* resized = overflow->Reallocate(pointer, size, alignment);
+        if (resized != nullptr)
+            CountOverflow(overflow->GetPtrSize(resized), oldBytes);
+        return resized;
+    }
+    const size_t oldSize = RecordedSize(pointer);
+    const uintptr_t topEnd = AlignUp(AddressOf(TopEnd()), alignment);
+    const size_t freeBytes =
+        topEnd - AddressOf(m_Block) < m_BlockSize ? m_BlockSize - (topEnd - AddressOf(m_Block)) : 0;
+    const bool fits = (pointer == m_Top || oldSize >= size) && AddressOf(pointer) % alignment == 0 &&
+                      freeBytes + oldSize > size && size <= kLargestStackRequest;
+    if (fits)
+    {
+        HeaderOf(pointer)->word = static_cast<uint32_t>(size << 1) | (HeaderOf(pointer)->word & kReleasedBit);
+        m_UsedBytes -= oldSize;
+        AddUsedBytes(size);
+        return pointer;
+    }
+    void* moved = Allocate(size, alignment);
+    if (moved == nullptr)
+        return nullptr;
+    memcpy(moved, pointer, std::min(oldSize, size));
+    TryDeallocate(pointer);
+    return moved;
+}
+
+bool StackAllocator::Contains(const void* pointer)
+{
+    if (pointer != nullptr && (pointer == m_Top || (m_Top != nullptr && InBlock(pointer))))
+        return true;
+    return OverflowAllocator()->Contains(pointer);
+}
+
+size_t StackAllocator::GetPtrSize(const void* pointer)
+{
+    return InBlock(pointer) ? RecordedSize(pointer) : OverflowAllocator()->GetPtrSize(pointer);
+}
+
+void StackAllocator::FrameMaintenance(bool)
+{
+    if (m_Top != nullptr || m_OverflowBytes > 0 || m_OverflowPeakBytes == 0)
+        return;
+    const size_t size = GrownBlockSize(m_BlockSize + m_OverflowPeakBytes);
+    char* block = static_cast<char*>(LowLevelAllocator::Malloc(size));
+    if (block == nullptr)
+        return;
+    LowLevelAllocator::Free(m_Block, m_BlockSize);
+    m_Block = block;
+    m_BlockSize = size;
+    m_ReservedBytes = size;
+    m_OverflowBytes = 0;
+    m_OverflowPeakBytes = 0;
+}
+
+bool StackAllocator::Resize(size_t size)
+{
+    if (m_Top != nullptr)
+    {
+        LogMessage("StackAllocator: cannot resize a stack that holds blocks", 0, "", __LINE__, kLogModeError);
+        return false;
+    }
+    // The system's realloc to 0 bytes would free the block; take a fresh one.
+    char* block = static_cast<char*>(size > 0 ? LowLevelAllocator::Realloc(m_Block, size, m_BlockSize)
+                                              : LowLevelAllocator::Malloc(0));
+    if (block == nullptr)
+        return false;
+    if (size == 0)
+        LowLevelAllocator::Free(m_Block, m_BlockSize);
+    m_Block = block;
+    m_BlockSize = size;
+    m_ReservedBytes = size;
+    return true;
+}

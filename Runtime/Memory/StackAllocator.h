@@ -1,0 +1,46 @@
+// StackAllocator: one system block used as a stack by a single thread, for
+// short-lived memory. Releases below the top are marked and reclaimed when
+// everything above them is gone; what does not fit overflows to the allocator
+// bound to TempJobAlloc. Not thread-safe: one thread uses an instance.
+#pragma once
+
+#include "Runtime/Memory/BaseAllocator.h"
+
+class StackAllocator : public BaseAllocator
+{
+public:
+    // A block the system refuses leaves the stack empty: every request overflows.
+    StackAllocator(size_t blockSize, const char* name);
+    ~StackAllocator() override;
+
+    void* Allocate(size_t size, size_t alignment) override;
+    void* Reallocate(void* pointer, size_t size, size_t alignment) override;
+    void Deallocate(void* pointer) override;
+    // False only for a block neither in the stack nor owned by the overflow allocator.
+    bool TryDeallocate(void* pointer) override;
+    bool Contains(const void* pointer) override;
+    size_t GetPtrSize(const void* pointer) override;
+    // Grows the block after a period of overflow, once the stack is empty.
+    void FrameMaintenance(bool cleanup) override;
+
+    // Gives the empty stack a block of exactly size bytes; false (block kept)
+    // when the stack is not empty or the system refuses.
+    bool Resize(size_t size);
+
+    bool IsEmpty() const { return m_Top == nullptr; }
+    size_t GetBlockSize() const { return m_BlockSize; }
+    size_t GetOverflowBytes() const { return m_OverflowBytes; }
+    size_t GetOverflowPeakBytes() const { return m_OverflowPeakBytes; }
+
+private:
+    bool InBlock(const void* pointer) const;
+    char* TopEnd() const;
+    void CountOverflow(size_t bytesAdded, size_t bytesRemoved);
+    BaseAllocator* OverflowAllocator() const;
+
+    char* m_Block = nullptr;
+    size_t m_BlockSize = 0;
+    char* m_Top = nullptr;
+    size_t m_OverflowBytes = 0;
+    size_t m_OverflowPeakBytes = 0;
+};

@@ -1,0 +1,115 @@
+// CachedBlockReader: reads a window of a block-cached stream. Small values
+// are copied inline from the one locked block; values that straddle a block
+// edge, large copies and every access outside the window take the slow
+// paths. A read outside the window (or past what the stream delivers)
+// reports the corrupted file once per violated bound, sets the sticky
+// out-of-bounds flag and yields zeros; from then on every read yields zeros
+// and the position stays where it was.
+//
+// The cursor is kept as an offset into the locked block, never as a raw
+// pointer past it, and every locked block is clipped to the window, so the
+// inline path cannot read outside the window either.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+class CacheReaderBase;
+
+class CachedBlockReader
+{
+public:
+    // Starts a read of [position, position + size) and locks the block holding position.
+    void InitRead(CacheReaderBase& cacher, size_t position, size_t size);
+    // Unlocks the block and returns the absolute position reached.
+    size_t End();
+
+    void Seek(size_t position);
+    size_t GetPosition() const { return m_BlockStart + m_Offset; }
+    // Bytes from the position to the window end (or the stream end, if sooner).
+    size_t GetBytesLeft() const;
+    bool IsOutOfBounds() const { return m_OutOfBounds; }
+    CacheReaderBase* GetCacher() const { return m_Cacher; }
+
+    template <class T>
+    void Read(T& value)
+    {
+        if (m_Offset + sizeof(T) <= m_Length)
+        {
+            std::memcpy(&value, m_Block + m_Offset, sizeof(T));
+            m_Offset += sizeof(T);
+        }
+        else
+            ReadAcrossBlocks(&value, sizeof(T));
+    }
+    void ReadByte(uint8_t& value) { Read(value); }
+    void ReadChar(char& value) { Read(value); }
+
+    void ReadBytes(void* destination, size_t size);
+    // Slow path of a value that does not fit before the end of the locked block.
+    void ReadAcrossBlocks(void* destination, size_t size);
+    void Skip(size_t count);
+    // Up to the next multiple of 4 of the stream position (blocks start at
+    // multiples of 4); the skipped bytes are not examined.
+    void Align()
+    {
+        if (!m_OutOfBounds)
+            m_Offset = (m_Offset + 3) & ~size_t(3);
+    }
+
+    // Reads at an absolute position and leaves the cursor after the value;
+    // the value keeps the stream's byte order.
+    template <class T>
+    void ReadAt(T& value, size_t position)
+    {
+        if (position >= m_BlockStart && position >= m_WindowStart)
+        {
+            const size_t offset = position - m_BlockStart;
+            if (offset <= m_Length && sizeof(T) <= m_Length - offset)
+            {
+                std::memcpy(&value, m_Block + offset, sizeof(T));
+                m_Offset = offset + sizeof(T);
+                return;
+            }
+        }
+        ReadRange(position, &value, sizeof(T));
+    }
+    void ReadByteAt(uint8_t& value, size_t position) { ReadAt(value, position); }
+    void ReadSInt8At(int8_t& value, size_t position) { ReadAt(value, position); }
+    void ReadBoolAt(bool& value, size_t position);
+    void ReadUInt16At(uint16_t& value, size_t position) { ReadAt(value, position); }
+    void ReadSInt16At(int16_t& value, size_t position) { ReadAt(value, position); }
+    void ReadInt32At(int32_t& value, size_t position) { ReadAt(value, position); }
+    void ReadUInt32At(uint32_t& value, size_t position) { ReadAt(value, position); }
+    void ReadFloatAt(float& value, size_t position) { ReadAt(value, position); }
+    void ReadInt64At(uint64_t& value, size_t position) { ReadAt(value, position); }
+    void ReadSInt64At(int64_t& value, size_t position) { ReadAt(value, position); }
+    void ReadDoubleAt(double& value, size_t position) { ReadAt(value, position); }
+
+    // Ends the read here: reports the corrupted file, sets the sticky flag
+    // and zero-fills from now on. For callers that find the data unusable.
+    void MarkCorrupted();
+
+private:
+    // Copies [position, position + size) and leaves the cursor after it, or
+    // reports, flags and zero-fills.
+    void ReadRange(size_t position, void* destination, size_t size);
+    bool CheckBounds(size_t position, size_t size);
+    bool CopyFromBlocks(size_t position, void* destination, size_t size);
+    void FailRead(size_t position, void* destination, size_t size);
+    void ReportCorruption() const;
+    void MoveTo(size_t position);
+    void LockBlock(size_t block);
+
+    const uint8_t* m_Block = nullptr;
+    size_t m_Offset = 0;  // cursor, relative to m_BlockStart; may pass m_Length after a direct read
+    size_t m_Length = 0;  // readable bytes of the locked block, clipped to the window
+    CacheReaderBase* m_Cacher = nullptr;
+    int64_t m_BlockIndex = -1;
+    size_t m_BlockStart = 0;
+    size_t m_BlockSize = 0;
+    size_t m_WindowStart = 0;
+    size_t m_WindowEnd = 0;
+    bool m_OutOfBounds = false;
+};

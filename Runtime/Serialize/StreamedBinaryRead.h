@@ -1,0 +1,148 @@
+// BinaryReadTransfer and SwappedBinaryReadTransfer: read the native binary
+// form through a CachedBlockReader, the second one reversing every
+// multi-byte value (data written in the other byte order).
+//
+// Counts and lengths come from outside: a negative one, or one whose
+// elements cannot fit in the bytes left in the object's window, is rejected
+// before anything is resized; the container keeps its contents and the read
+// stops (the reader reports the corrupted file and yields zeros from then on).
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Memory/MemoryLabels.h"
+#include "Runtime/Serialize/ByteSwap.h"
+#include "Runtime/Serialize/CachedBlockReader.h"
+#include "Runtime/Serialize/LocalIdentifierMapping.h"
+#include "Runtime/Serialize/SerializeTraits.h"
+
+template <bool kSwap>
+class StreamedBinaryRead
+{
+public:
+    static constexpr bool kIsReading = true;
+
+    // Containers resized by the read allocate under label (the object's label).
+    StreamedBinaryRead(uint32_t flags, MemLabelIdentifier label) : m_Flags(flags), m_MemoryLabel(label) {}
+
+    uint32_t GetFlags() const { return m_Flags; }
+    MemLabelIdentifier GetMemoryLabel() const { return m_MemoryLabel; }
+    CachedBlockReader& GetCachedReader() { return m_Cache; }
+
+    template <class T>
+    void Transfer(T& data, const char*, uint32_t = kNoTransferMetaFlags)
+    {
+        SerializeTraits<T>::Transfer(data, *this);
+    }
+
+    template <class T>
+    void TransferBasicData(T& data)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            // Any stored byte other than 0 reads as true, never as an invalid bool.
+            uint8_t byte = 0;
+            m_Cache.Read(byte);
+            data = byte != 0;
+        }
+        else
+        {
+            m_Cache.Read(data);
+            if constexpr (kSwap)
+                SwapByteOrderInPlace(data);
+        }
+    }
+
+    void ReadDirect(void* destination, size_t length) { m_Cache.ReadBytes(destination, length); }
+
+    template <class Container>
+    void TransferSTLStyleArray(Container& data, uint32_t = kNoTransferMetaFlags)
+    {
+        using Element = typename ContainerElement<Container>::Type;
+        int32_t count = 0;
+        TransferBasicData(count);
+        if (!AcceptCount(count, SerializeTraits<Element>::kMinimumStoredSize))
+            return;
+        ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
+        if constexpr (HasContiguousBasicElements<Container>() && (!kSwap || sizeof(Element) == 1))
+        {
+            if (count > 0)
+                ReadDirect(data.data(), static_cast<size_t>(count) * sizeof(Element));
+        }
+        else
+        {
+            for (Element& element : data)
+                SerializeTraits<Element>::Transfer(element, *this);
+        }
+    }
+
+    // Maps and sets: emptied, then filled element by element.
+    template <class Container>
+    void TransferSTLStyleMap(Container& data, uint32_t = kNoTransferMetaFlags)
+    {
+        using Element = typename ContainerElement<Container>::Type;
+        int32_t count = 0;
+        TransferBasicData(count);
+        if (!AcceptCount(count, SerializeTraits<Element>::kMinimumStoredSize))
+            return;
+        data.clear();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            Element element{};
+            SerializeTraits<Element>::Transfer(element, *this);
+            data.insert(std::move(element));
+        }
+    }
+
+    void TransferPPtr(int32_t& instanceID)
+    {
+        int32_t fileID = 0;
+        int64_t pathID = 0;
+        TransferBasicData(fileID);
+        TransferBasicData(pathID);
+        if (m_Flags & kTransferFileReferences)
+            instanceID = LocalIdentifierToInstanceID(fileID, pathID);
+        else
+            instanceID = fileID;
+    }
+
+    // A count that cannot be right leaves the caller's count unchanged.
+    void TransferTypeless(int32_t* count, const char*, uint32_t = kNoTransferMetaFlags)
+    {
+        int32_t stored = 0;
+        TransferBasicData(stored);
+        if (AcceptCount(stored, 1))
+            *count = stored;
+    }
+
+    // A null destination skips the bytes. The bytes are never swapped.
+    void TransferTypelessData(int32_t count, void* data)
+    {
+        if (count <= 0)
+            return;
+        if (data != nullptr)
+            m_Cache.ReadBytes(data, static_cast<size_t>(count));
+        else
+            m_Cache.Skip(static_cast<size_t>(count));
+        m_Cache.Align();
+    }
+
+    void Align() { m_Cache.Align(); }
+    void SetVersion(int16_t) {}
+
+private:
+    bool AcceptCount(int32_t count, size_t minimumElementSize)
+    {
+        if (count >= 0 && static_cast<uint64_t>(count) * minimumElementSize <= m_Cache.GetBytesLeft())
+            return true;
+        m_Cache.MarkCorrupted();
+        return false;
+    }
+
+    uint32_t m_Flags;
+    MemLabelIdentifier m_MemoryLabel;
+    CachedBlockReader m_Cache;
+};
+
+using BinaryReadTransfer = StreamedBinaryRead<false>;
+using SwappedBinaryReadTransfer = StreamedBinaryRead<true>;

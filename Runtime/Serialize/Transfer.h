@@ -1,0 +1,53 @@
+// How a class describes its serialized form once for every transfer kind.
+// Class headers include only this light header.
+//
+// One member template serves all six kinds (binary write, binary read,
+// byte-swapped read, type-tree generation, converting read, reference
+// remap):
+//
+//     class Transform : public Component
+//     {
+//         DECLARE_SERIALIZE(Transform)   // GetTypeString() and the Transfer template
+//     };
+//
+//     template <class TransferFunction>
+//     void Transform::Transfer(TransferFunction& transfer)
+//     {
+//         Super::Transfer(transfer);                  // base class first
+//         transfer.SetVersion(2);                     // only when the version is not 1
+//         TRANSFER_WITH_FLAGS(m_LocalRotation, 0x800);
+//         if (!(transfer.GetFlags() & kTransferCloning))
+//             TRANSFER_WITH_FLAGS(m_Children, 0x10041);
+//     }
+//
+// Each kind is a class with the same field operations; the template is
+// instantiated once per kind (an object's six transfer virtuals each call it
+// with theirs), so dispatch is static and no virtual call happens per field.
+//
+// - transfer.Transfer(field, "name", metaFlags) moves any field; the field's
+//   type picks the operation through SerializeTraits<T> (basic values,
+//   strings, std::vector, DynamicArray, std::map, std::set, std::pair, PPtr,
+//   Hash128, and classes with their own Transfer and GetTypeString).
+//   TRANSFER(m_Field) passes the member's name and no meta flags.
+// - Meta flags are the field's hints for the other kinds: stored in type-tree
+//   nodes and inherited by child fields, pushed by the reference remap.
+// - Alignment is explicit: transfer.Align() pads to 4 bytes. A string aligns
+//   itself; class code aligns after containers of one-byte elements and after
+//   runs of one- and two-byte fields.
+// - The object itself is the root field: transfer.Transfer(*this, "Base").
+// - transfer.TransferTypeless(&count, "name", metaFlags) then
+//   transfer.TransferTypelessData(count, data) move raw byte blocks; a reader
+//   sizes the destination between the two calls.
+// - Rare kind-specific code tests TransferFunction::kIsReading with
+//   `if constexpr`; version tests of old layouts belong to the converting read.
+#pragma once
+
+#include "Runtime/Serialize/TransferFlags.h"
+
+#define DECLARE_SERIALIZE(Name)                                                                                      \
+    static const char* GetTypeString() { return #Name; }                                                             \
+    template <class TransferFunction>                                                                                \
+    void Transfer(TransferFunction& transfer);
+
+#define TRANSFER(field) transfer.Transfer(field, #field)
+#define TRANSFER_WITH_FLAGS(field, metaFlags) transfer.Transfer(field, #field, metaFlags)

@@ -1,0 +1,131 @@
+// Node creation, size propagation and alignment marks of TypeTreeTransfer.
+#include "Runtime/Serialize/TypeTreeTransfer.h"
+
+namespace
+{
+// data - base when data lies inside [base, base + size), else -1.
+int64_t OffsetInside(const void* data, const void* base, size_t size)
+{
+    if (base == nullptr)
+        return -1;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(base);
+    if (address < start || address - start >= size)
+        return -1;
+    return static_cast<int64_t>(address - start);
+}
+}
+
+TypeTreeTransfer::TypeTreeTransfer(TypeTree& tree, uint32_t flags, const void* object, size_t objectSize,
+                                   const void* managedObject, size_t managedObjectSize)
+    : m_Flags(flags), m_Tree(tree), m_Object(object), m_ObjectSize(objectSize), m_ManagedObject(managedObject),
+      m_ManagedObjectSize(managedObjectSize)
+{
+}
+
+void TypeTreeTransfer::TransferPPtr(int32_t&)
+{
+    int32_t fileID = 0;
+    int64_t pathID = 0;
+    Transfer(fileID, "m_FileID", kMetaHidden);
+    Transfer(pathID, "m_PathID", kMetaHidden);
+}
+
+void TypeTreeTransfer::TransferTypeless(int32_t*, const char* name, uint32_t metaFlags)
+{
+    int32_t size = 0;
+    uint8_t element = 0;
+    BeginArray(name, "TypelessData", &size, metaFlags);
+    BeginField("data", "UInt8", &element, metaFlags);
+    SetByteSize(1);
+    EndField();
+    EndArray();
+    Align();
+}
+
+void TypeTreeTransfer::BeginField(const char* name, const char* type, const void* data, uint32_t metaFlags)
+{
+    TypeTreeIterator node;
+    if (m_Current.IsNull())
+    {
+        node = m_Tree.Root();
+        m_Tree.GetNode(0).m_MetaFlag = metaFlags;
+    }
+    else
+    {
+        const uint32_t inherited = Current().m_MetaFlag;
+        node = m_Tree.AddChild(m_Current);
+        m_Tree.GetNode(node.GetIndex()).m_MetaFlag = (metaFlags | inherited) & ~uint32_t(kMetaAnyChildAligns);
+    }
+    m_Tree.SetType(node, type);
+    m_Tree.SetName(node, name);
+
+    TypeTreeNode& created = m_Tree.GetNode(node.GetIndex());
+    created.m_ByteSize = 0;
+    if ((created.m_MetaFlag & kMetaUnindexed) && (m_Flags & kTransferSkipUnindexedFields))
+        created.m_Index = -1;
+    else
+        created.m_Index = m_NextIndex++;
+
+    if (data != nullptr)
+    {
+        const int64_t offset = OffsetInside(data, m_Object, m_ObjectSize);
+        const int64_t managedOffset = offset < 0 ? OffsetInside(data, m_ManagedObject, m_ManagedObjectSize) : -1;
+        if (offset >= 0)
+            m_Tree.SetByteOffset(node, static_cast<int32_t>(offset));
+        else if (managedOffset >= 0)
+            m_Tree.SetByteOffset(node, static_cast<int32_t>(static_cast<uint32_t>(managedOffset) | 0x80000000u));
+    }
+    m_Current = node;
+}
+
+void TypeTreeTransfer::EndField()
+{
+    const TypeTreeNode child = Current();
+    m_Current = m_Current.Father();
+    if (m_Current.IsNull())
+        return;
+    TypeTreeNode& father = Current();
+    if (father.m_ByteSize == -1 || child.m_ByteSize == -1)
+        father.m_ByteSize = -1;
+    else
+        father.m_ByteSize += child.m_ByteSize;
+    if (child.m_MetaFlag & kMetaAnyChildAligns)
+        father.m_MetaFlag |= kMetaAnyChildAligns;
+}
+
+void TypeTreeTransfer::BeginArray(const char* name, const char* type, const void* size, uint32_t metaFlags)
+{
+    BeginField(name, type, nullptr, metaFlags);
+    Current().m_IsArray = 1;
+    BeginField("size", "int", size, kNoTransferMetaFlags);
+    SetByteSize(4);
+    EndField();
+}
+
+void TypeTreeTransfer::EndArray()
+{
+    SetByteSize(-1);
+    EndField();
+}
+
+void TypeTreeTransfer::SetVersion(int16_t version)
+{
+    Current().m_Version = static_cast<uint16_t>(version);
+}
+
+void TypeTreeTransfer::SetByteSize(int32_t size)
+{
+    Current().m_ByteSize = size;
+}
+
+void TypeTreeTransfer::Align()
+{
+    if (m_Current.IsNull())
+        return;
+    const TypeTreeIterator firstChild = m_Current.Children();
+    if (firstChild.IsNull())
+        return;
+    m_Tree.GetNode(firstChild.Last().GetIndex()).m_MetaFlag |= kMetaAlignAfter;
+    Current().m_MetaFlag |= kMetaAnyChildAligns;
+}

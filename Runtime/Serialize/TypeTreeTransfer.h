@@ -1,0 +1,91 @@
+// TypeTreeTransfer: runs a class's transfer description and records it as a
+// TypeTree: one node per field in call order, nested as the calls nest, with
+// type and field names, byte sizes (-1 when variable), versions, running
+// indices, inherited meta flags and byte offsets into the live object.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TypeTree.h"
+
+class TypeTreeTransfer
+{
+public:
+    static constexpr bool kIsReading = false;
+
+    // Offsets are recorded for fields inside [object, object + objectSize),
+    // or, with bit 31 set, inside the script instance's managed object.
+    TypeTreeTransfer(TypeTree& tree, uint32_t flags, const void* object, size_t objectSize,
+                     const void* managedObject = nullptr, size_t managedObjectSize = 0);
+
+    uint32_t GetFlags() const { return m_Flags; }
+
+    template <class T>
+    void Transfer(T& data, const char* name, uint32_t metaFlags = kNoTransferMetaFlags)
+    {
+        BeginField(name, SerializeTraits<T>::GetTypeString(), &data, metaFlags);
+        SerializeTraits<T>::Transfer(data, *this);
+        EndField();
+    }
+
+    template <class T>
+    void TransferBasicData(T&)
+    {
+        SetByteSize(sizeof(T));
+    }
+
+    // The element node describes one temporary element, so it gets no offsets.
+    template <class Container>
+    void TransferSTLStyleArray(Container&, uint32_t metaFlags = kNoTransferMetaFlags)
+    {
+        using Element = typename ContainerElement<Container>::Type;
+        int32_t size = 0;
+        BeginArray("Array", "Array", &size, metaFlags);
+        Element element{};
+        Transfer(element, "data");
+        EndArray();
+    }
+
+    template <class Container>
+    void TransferSTLStyleMap(Container& data, uint32_t metaFlags = kNoTransferMetaFlags)
+    {
+        TransferSTLStyleArray(data, metaFlags);
+    }
+
+    void TransferPPtr(int32_t& instanceID);
+    void TransferTypeless(int32_t* count, const char* name, uint32_t metaFlags = kNoTransferMetaFlags);
+    void TransferTypelessData(int32_t, void*) {}
+
+    void BeginField(const char* name, const char* type, const void* data, uint32_t metaFlags);
+    void EndField();
+    void BeginArray(const char* name, const char* type, const void* size, uint32_t metaFlags);
+    void EndArray();
+    void SetVersion(int16_t version);
+    void SetByteSize(int32_t size);
+    // Marks the last child present as followed by alignment.
+    void Align();
+
+private:
+    TypeTreeNode& Current() { return m_Tree.GetNode(m_Current.GetIndex()); }
+
+    uint32_t m_Flags;
+    TypeTree& m_Tree;
+    TypeTreeIterator m_Current;
+    const void* m_Object;
+    size_t m_ObjectSize;
+    const void* m_ManagedObject;
+    size_t m_ManagedObjectSize;
+    int32_t m_NextIndex = 0;
+};
+
+// Replaces the tree by the description of a value whose class declares its
+// own Transfer and type name, rooted at "Base".
+template <class T>
+void GenerateTypeTree(T& object, TypeTree& tree, uint32_t flags)
+{
+    tree.Reset();
+    TypeTreeTransfer transfer(tree, flags, &object, sizeof(T));
+    transfer.Transfer(object, "Base");
+}

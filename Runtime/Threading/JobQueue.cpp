@@ -1,0 +1,200 @@
+// JobQueue: the workers' life, and how groups are made and handed to them.
+#include "Runtime/Threading/JobQueue.h"
+
+#include <algorithm>
+
+#include "Platform/Host/ProcessorCount.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Threading/JobScheduling.h"
+
+namespace
+{
+JobQueue* g_JobQueue = nullptr;
+
+void StoreGroupState(JobGroup* group, JobNode* first, uint64_t version)
+{
+    const AtomicWord128 desired = MakeAtomicWord128(reinterpret_cast<uintptr_t>(first), version);
+    AtomicWord128 expected = AtomicLoadHalves(&group->state);
+    while (!AtomicCompareExchange128(&group->state, desired, &expected))
+    {
+    }
+}
+} // namespace
+
+JobQueue::JobQueue(int workerCount)
+    : m_GroupQueue(&m_FirstDummy), m_WorkerSemaphore(std::clamp(workerCount, 0, kMaxWorkers))
+{
+    const int wanted = std::clamp(workerCount, 0, kMaxWorkers);
+    // A worker that could not be started (logged by Thread) is not counted,
+    // so that waits know whether anyone else will run queued work.
+    while (m_WorkerCount < wanted)
+    {
+        Thread& worker = m_Workers[m_WorkerCount];
+        worker.SetName("MoxelWorker");
+        worker.Run(WorkerLoop, this, 0, -1);
+        if (!worker.IsRunning())
+            break;
+        ++m_WorkerCount;
+    }
+}
+
+JobQueue::~JobQueue()
+{
+    m_Quit.store(1);
+    for (int i = 0; i < m_WorkerCount; ++i)
+        m_WorkerSemaphore.Signal();
+    for (int i = 0; i < m_WorkerCount; ++i)
+        m_Workers[i].WaitForExit(Thread::kWaitForExitSignalQuit);
+}
+
+void* JobQueue::WorkerLoop(void* data)
+{
+    JobQueue& queue = *static_cast<JobQueue*>(data);
+    while (queue.m_Quit.load() != 1)
+    {
+        if (!queue.ExecutePendingJob() && !queue.ExecuteQueuedGroup())
+            queue.m_WorkerSemaphore.Wait();
+    }
+    return nullptr;
+}
+
+void JobQueue::SetWorkerPriority(Thread::ThreadPriority priority)
+{
+    for (int i = 0; i < m_WorkerCount; ++i)
+        m_Workers[i].SetPriority(priority);
+}
+
+void JobQueue::WakeWorkers(uint32_t jobCount)
+{
+    const uint32_t wakeCount = std::min(jobCount, static_cast<uint32_t>(m_WorkerCount));
+    for (uint32_t i = 0; i < wakeCount; ++i)
+        m_WorkerSemaphore.Signal();
+}
+
+JobGroup* JobQueue::AllocateGroup(int jobCount, const JobFence& dependency)
+{
+    JobGroupLink* link = m_Records.TakeLinkWithGroup();
+    if (link == nullptr)
+        return nullptr;
+    JobGroup* group = link->group.load(std::memory_order_relaxed);
+    group->link = link;
+    link->next.store(nullptr, std::memory_order_relaxed);
+
+    JobNode* first = nullptr;
+    JobNode* last = nullptr;
+    for (int i = 0; i < jobCount; ++i)
+    {
+        JobNode* node = m_Records.TakeNode();
+        if (node == nullptr)
+        {
+            if (first != nullptr)
+                m_Records.RecycleNodes(first, last);
+            m_Records.RecycleLink(link);
+            return nullptr;
+        }
+        node->group = group;
+        node->next.store(nullptr, std::memory_order_relaxed);
+        if (last != nullptr)
+            last->next.store(node, std::memory_order_relaxed);
+        else
+            first = node;
+        last = node;
+    }
+
+    group->last = last;
+    group->remaining.store(static_cast<uint32_t>(jobCount));
+    group->combine = nullptr;
+    group->combineData = nullptr;
+    group->dependency = dependency;
+    // A recycled group keeps its even version, so its old fences read as complete.
+    StoreGroupState(group, first, group->Version());
+    return group;
+}
+
+JobNode* JobQueue::ClaimJobs(JobGroup* group, AtomicWord128 expected)
+{
+    JobNode* first = reinterpret_cast<JobNode*>(static_cast<uintptr_t>(LowHalf(expected)));
+    if (first == nullptr)
+        return nullptr;
+    const AtomicWord128 taken = MakeAtomicWord128(0, HighHalf(expected) + 1);
+    return AtomicCompareExchange128(&group->state, taken, &expected) ? first : nullptr;
+}
+
+JobFence JobQueue::ScheduleGroup(JobGroup* group, bool direct)
+{
+    // Read before the group is handed out: from then on it may finish and be
+    // recycled at any moment.
+    const AtomicWord128 state = AtomicLoadHalves(&group->state);
+    const uint32_t jobCount = group->remaining.load();
+    JobFence fence;
+    fence.group = group;
+    fence.version = static_cast<uint32_t>(HighHalf(state) + 2);
+
+    if (direct)
+    {
+        JobNode* first = ClaimJobs(group, state);
+        m_Pending.PushChain(first, group->last);
+    }
+    else
+    {
+        group->remaining.fetch_or(JobGroup::kQueued);
+        m_GroupQueue.Enqueue(group->link);
+    }
+    WakeWorkers(jobCount);
+    return fence;
+}
+
+void JobQueue::ScheduleGroups(JobGroup* first, JobGroup* last)
+{
+    uint32_t jobCount = 0;
+    for (JobGroupLink* link = first->link;; link = link->next.load(std::memory_order_relaxed))
+    {
+        jobCount += link->group.load(std::memory_order_relaxed)->remaining.load() & ~JobGroup::kQueued;
+        if (link == last->link)
+            break;
+    }
+    m_GroupQueue.EnqueueChain(first->link, last->link);
+    WakeWorkers(jobCount);
+}
+
+JobQueue* GetJobQueue() { return g_JobQueue; }
+
+void CreateJobQueue()
+{
+    if (g_JobQueue != nullptr)
+    {
+        LogError("CreateJobQueue: the job queue already exists", __LINE__);
+        return;
+    }
+    const int workerCount = std::min(GetProcessorCount() - 1, JobQueue::kMaxWorkers);
+    g_JobQueue = LabelNewObject<JobQueue>(kMemThread, workerCount);
+    if (g_JobQueue == nullptr)
+        LogError("CreateJobQueue: out of memory; jobs will run on the threads that schedule them", __LINE__);
+}
+
+void DestroyJobQueue()
+{
+    // Cleared only after the workers are joined: jobs still running may wait or schedule.
+    LabelDeleteObject(g_JobQueue, kMemThread);
+    g_JobQueue = nullptr;
+}
+
+JobGroup* BeginJobGroup(JobFence& fence, int jobCount, const JobFence& dependency)
+{
+    // Copied first: the dependency may be the very fence synced next.
+    const JobFence waitFor = dependency;
+    if (fence.group != nullptr)
+        SyncJobFence(fence);
+    if (g_JobQueue == nullptr)
+    {
+        LogError("Jobs were scheduled with no job queue; they run on the calling thread", __LINE__);
+        return nullptr;
+    }
+    JobGroup* group = g_JobQueue->AllocateGroup(jobCount, waitFor);
+    if (group == nullptr)
+        LogError("Out of memory for jobs; they run on the calling thread", __LINE__);
+    return group;
+}
+
+int GetJobWorkerCount() { return g_JobQueue != nullptr ? g_JobQueue->GetWorkerCount() : 0; }

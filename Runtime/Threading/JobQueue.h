@@ -1,0 +1,104 @@
+// JobQueue: the process's pool of "MoxelWorker" threads and the lock-free
+// lists through which jobs reach them. Jobs come in groups; a group is either
+// put straight onto the pending stack, where every thread takes jobs one by
+// one, or its link is put on the group queue, where the thread that
+// dequeues it claims the whole group. A thread waiting for a group helps:
+// it claims the group if nobody has, runs jobs of it from the pending stack,
+// and otherwise yields. Dependencies are enforced when a job runs: its thread
+// first helps finish the dependency.
+//
+// Other areas schedule through JobScheduling.h; this class is for the
+// scheduling front ends (JobScheduling, JobBatchDispatcher, JobFenceList) and
+// for whoever sets the workers' priority.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "Runtime/Threading/AtomicQueue.h"
+#include "Runtime/Threading/AtomicStack.h"
+#include "Runtime/Threading/JobRecordPool.h"
+#include "Runtime/Threading/JobRecords.h"
+#include "Runtime/Threading/JobWorkerSemaphore.h"
+#include "Runtime/Threading/Thread.h"
+
+class JobQueue
+{
+public:
+    static constexpr int kMaxWorkers = 128;
+
+    // Starts the workers at once.
+    explicit JobQueue(int workerCount);
+    // Stops the workers at their next check, even with work pending, and
+    // frees every record.
+    ~JobQueue();
+    JobQueue(const JobQueue&) = delete;
+    JobQueue& operator=(const JobQueue&) = delete;
+
+    int GetWorkerCount() const { return m_WorkerCount; }
+    void SetWorkerPriority(Thread::ThreadPriority priority);
+
+    // A group of jobCount chained jobs (1 or more) for the caller to fill in,
+    // run only after dependency is complete; no combine function. Null when
+    // memory runs out.
+    JobGroup* AllocateGroup(int jobCount, const JobFence& dependency);
+    // Hands a filled group to the threads (straight onto the pending stack
+    // when direct) and answers its fence.
+    JobFence ScheduleGroup(JobGroup* group, bool direct);
+    // Hands groups first..last, chained through their links' next and marked
+    // queued, to the workers in one step.
+    void ScheduleGroups(JobGroup* first, JobGroup* last);
+
+    // Returns once the group has reached fenceVersion, running its jobs (and
+    // those of its dependencies) meanwhile. Without workers it also moves one
+    // queued group onto the pending stack, so queued work moves on through
+    // later waits.
+    void WaitForGroup(JobGroup* group, uint32_t fenceVersion);
+    // Runs one pending job or one queued group; answers whether there was one.
+    bool RunOneJob();
+
+private:
+    static void* WorkerLoop(void* queue);
+
+    bool ExecutePendingJob();
+    bool ExecuteQueuedGroup();
+    // Runs one job; answers whether it finished its group.
+    bool ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t decrement);
+    // Takes the group's untaken jobs if its state is still expected: the
+    // first of them, or null when someone else took them.
+    JobNode* ClaimJobs(JobGroup* group, AtomicWord128 expected);
+    // 1: claimed and ran the group's only job; -1: claimed, ran the first
+    // job and left the rest on the pending stack; 0: someone else had them.
+    int ClaimAndRunGroup(JobGroup* group, AtomicWord128 expected, uint32_t decrement);
+    // The part of a wait that helps: claims or runs jobs of the group until
+    // it is complete.
+    void HelpUntilComplete(JobGroup* group, uint32_t fenceVersion);
+    // A job whose dependency is unfinished helps finish it first.
+    void WaitForDependency(const JobFence& dependency) { HelpUntilComplete(dependency.group, dependency.version); }
+    JobNode* PopJobOfGroup(JobGroup* group, uint32_t fenceVersion);
+    void MoveQueuedGroupToPending();
+    // The group queue no longer holds the group's link: the link is recycled
+    // once the group is also finished.
+    void ReleaseQueueReference(JobGroup* group);
+    void WakeWorkers(uint32_t jobCount);
+
+    // Declared first so that it is destroyed last, after the workers are joined.
+    JobRecordPool m_Records;
+    AtomicStack<JobNode> m_Pending;
+    // The group queue's first dummy; it circulates as a link like any other.
+    JobGroupLink m_FirstDummy;
+    AtomicQueue<JobGroupLink, JobGroup*, &JobGroupLink::group> m_GroupQueue;
+    JobWorkerSemaphore m_WorkerSemaphore;
+    std::atomic<int32_t> m_Quit{0};
+    int m_WorkerCount = 0;
+    Thread m_Workers[kMaxWorkers];
+};
+
+// The queue made by CreateJobQueue; null before it and after DestroyJobQueue.
+JobQueue* GetJobQueue();
+
+// How every scheduling call starts: syncs what the caller's fence held, then
+// makes a group of jobCount (1 or more) jobs run after dependency. Null
+// (logged) when there is no queue or memory runs out: the caller then runs
+// the jobs itself.
+JobGroup* BeginJobGroup(JobFence& fence, int jobCount, const JobFence& dependency);

@@ -1,0 +1,64 @@
+// The records the job queue moves between its lock-free lists: a job
+// (JobNode), a group of jobs waited for through one fence (JobGroup), and the
+// link that carries a group through the group queue and the free lists
+// (JobGroupLink). Internal to the job queue.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "Runtime/Threading/AtomicOps.h"
+#include "Runtime/Threading/JobFence.h"
+
+struct JobNode
+{
+    // Bit 31 of the index word: the job is indexed, called as
+    // function.indexed(user data, index in bits 0-30); clear: function.plain.
+    static constexpr uint32_t kIndexed = 0x80000000u;
+
+    std::atomic<JobNode*> next{nullptr};
+    union
+    {
+        JobFunc plain;
+        JobForEachFunc indexed;
+    } function{nullptr};
+    void* userData = nullptr;
+    uint32_t index = 0;
+    JobGroup* group = nullptr;
+};
+
+struct JobGroupLink
+{
+    std::atomic<JobGroupLink*> next{nullptr};
+    std::atomic<JobGroup*> group{nullptr};
+};
+
+struct alignas(16) JobGroup
+{
+    // Bit 31 of the remaining count: the group queue still holds the group's
+    // link, and the one who dequeues it clears the bit and may recycle it.
+    static constexpr uint32_t kQueued = 0x80000000u;
+
+    // (first job not yet taken, version). The version is even while the
+    // group is idle or finished, odd while its jobs are taken and running.
+    volatile AtomicWord128 state = 0;
+    std::atomic<uint32_t> remaining{0};
+    JobNode* last = nullptr;
+    JobCombineFunc combine = nullptr;
+    void* combineData = nullptr;
+    JobGroupLink* link = nullptr;
+    JobFence dependency;
+
+    JobNode* FirstNode() const
+    {
+        return reinterpret_cast<JobNode*>(static_cast<uintptr_t>(AtomicLoadLowHalf(&state)));
+    }
+    uint64_t Version() const { return AtomicLoadHighHalf(&state); }
+};
+
+// Fence versions are the low 32 bits of a group version, compared so that
+// they stay ordered across wrap-around.
+inline bool JobVersionReached(uint64_t groupVersion, uint32_t fenceVersion)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(groupVersion) - fenceVersion) >= 0;
+}

@@ -1,0 +1,286 @@
+// Invoking script methods from engine code: arguments by reference and by
+// address, results, virtual and interface resolution, the exception slot,
+// calls refused at the boundary, and thread attachment.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "Platform/ScriptRuntime/Box.h"
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/Invoke.h"
+#include "Platform/ScriptRuntime/Method.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Platform/ScriptRuntime/Registration.h"
+#include "Platform/ScriptRuntime/Thread.h"
+#include "TestScriptClasses.h"
+
+namespace calls
+{
+using ostrac::Ref;
+using ostrac::String;
+
+struct IGreeter
+{
+};
+
+class Greeter : public ostrac::Object
+{
+public:
+    Ref<String> Greet(Ref<String> name)
+    {
+        return String::Create(("Hello, " + std::string(ostrac::StringToUtf8(name.Get()).c_str())).c_str());
+    }
+    Ref<String> Describe() { return String::Create("greeter"); }
+    int32_t Add(int32_t a, int32_t b) { return a + b; }
+    testscripts::Vector3 Twice(testscripts::Vector3 v) { return {v.x * 2, v.y * 2, v.z * 2}; }
+    void Move(testscripts::Vector3& position) { position.x += 1.0f; }
+    bool Holds(Ref<testscripts::Texture> texture) { return static_cast<bool>(texture); }
+    void Fail() { ostrac::Raise<testscripts::MoxelException>("Texture 'Logo' is not readable"); }
+    void FailInCpp() { throw std::runtime_error("plain C++ failure"); }
+    static int32_t Answer() { return 42; }
+    void Secret() {}
+};
+
+class LoudGreeter : public Greeter
+{
+public:
+    Ref<String> Greet(Ref<String>) { return String::Create("HELLO"); }
+    Ref<String> Describe() { return String::Create("loud"); }
+};
+
+// Implements the interface in name only: its method was never registered.
+class MuteGreeter : public ostrac::Object
+{
+};
+} // namespace calls
+
+OSTRAC_INTERFACE(calls::IGreeter, "Assembly-CSharp.dll", "Calls", "IGreeter")
+{
+    klass.AbstractMethod<ostrac::Ref<ostrac::String>(ostrac::Ref<ostrac::String>)>("Greet");
+}
+OSTRAC_CLASS(calls::Greeter, ostrac::Object, "Assembly-CSharp.dll", "Calls", "Greeter")
+{
+    klass.Implements<calls::IGreeter>();
+    klass.Method("Greet", &calls::Greeter::Greet);
+    klass.Method("Describe", &calls::Greeter::Describe);
+    klass.Method("Add", &calls::Greeter::Add);
+    klass.Method("Twice", &calls::Greeter::Twice);
+    klass.Method("Move", &calls::Greeter::Move);
+    klass.Method("Holds", &calls::Greeter::Holds);
+    klass.Method("Fail", &calls::Greeter::Fail);
+    klass.Method("FailInCpp", &calls::Greeter::FailInCpp);
+    klass.Method("Answer", &calls::Greeter::Answer);
+}
+OSTRAC_CLASS(calls::LoudGreeter, calls::Greeter, "Assembly-CSharp.dll", "Calls", "LoudGreeter")
+{
+    klass.Method("Greet", &calls::LoudGreeter::Greet);
+    klass.Method("Describe", &calls::LoudGreeter::Describe);
+}
+OSTRAC_CLASS(calls::MuteGreeter, ostrac::Object, "Assembly-CSharp.dll", "Calls", "MuteGreeter")
+{
+    klass.Implements<calls::IGreeter>();
+}
+
+namespace
+{
+using ostrac::ClassOf;
+using ostrac::Exception;
+using ostrac::Method;
+using ostrac::Ref;
+using ostrac::String;
+
+class Invocation : public testing::Test
+{
+protected:
+    Method* GreeterMethod(const char* name) { return ClassOf<calls::Greeter>()->FindMethod(name, -1, 0); }
+
+    Ref<calls::Greeter> greeter = ostrac::New<calls::Greeter>();
+    Ref<calls::LoudGreeter> loud = ostrac::New<calls::LoudGreeter>();
+    Ref<Exception> exception;
+};
+
+TEST_F(Invocation, ValuesArePassedByAddressAndReturnedBoxed)
+{
+    int32_t a = 2;
+    int32_t b = 40;
+    void* arguments[] = {&a, &b};
+    Ref<ostrac::Object> sum = ostrac::Invoke(GreeterMethod("Add"), greeter.Get(), arguments, 2, &exception);
+    ASSERT_TRUE(sum);
+    EXPECT_FALSE(exception);
+    EXPECT_EQ(ClassOf<int32_t>(), sum->GetClass());
+    EXPECT_EQ(42, *static_cast<int32_t*>(ostrac::UnboxValue(sum.Get())));
+
+    testscripts::Vector3 vector = {1.0f, 2.0f, 3.0f};
+    void* vectorArgument[] = {&vector};
+    Ref<ostrac::Object> twice = ostrac::Invoke(GreeterMethod("Twice"), greeter.Get(), vectorArgument, 1, &exception);
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(6.0f, static_cast<testscripts::Vector3*>(ostrac::UnboxValue(twice.Get()))->z);
+
+    // A ref parameter writes through to the caller's value; void gives null.
+    EXPECT_FALSE(ostrac::Invoke(GreeterMethod("Move"), greeter.Get(), vectorArgument, 1, &exception));
+    EXPECT_FALSE(exception);
+    EXPECT_EQ(2.0f, vector.x);
+    EXPECT_EQ(ostrac::kTypeValueType, GreeterMethod("Move")->GetParameterType(0)->code);
+    EXPECT_TRUE(GreeterMethod("Move")->GetParameterType(0)->byRef);
+    EXPECT_FALSE(GreeterMethod("Twice")->GetParameterType(0)->byRef);
+}
+
+TEST_F(Invocation, ReferencesArePassedAsObjectsAndStaticMethodsNeedNoTarget)
+{
+    Ref<String> name = String::Create("Mora");
+    void* arguments[] = {name.Get()};
+    Ref<ostrac::Object> greeting = ostrac::Invoke(GreeterMethod("Greet"), greeter.Get(), arguments, 1, &exception);
+    ASSERT_TRUE(greeting);
+    EXPECT_TRUE(static_cast<String*>(greeting.Get())->Equals("Hello, Mora"));
+
+    void* noTexture[] = {nullptr};
+    Ref<ostrac::Object> held = ostrac::Invoke(GreeterMethod("Holds"), greeter.Get(), noTexture, 1, &exception);
+    EXPECT_FALSE(*static_cast<bool*>(ostrac::UnboxValue(held.Get())));
+
+    Ref<ostrac::Object> answer = ostrac::Invoke(GreeterMethod("Answer"), nullptr, nullptr, 0, &exception);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(42, *static_cast<int32_t*>(ostrac::UnboxValue(answer.Get())));
+}
+
+TEST_F(Invocation, ScriptExceptionsAreCaughtWithTheirClassAndMessage)
+{
+    struct Case
+    {
+        const char* method;
+        ostrac::Class* exceptionClass;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Fail", ClassOf<testscripts::MoxelException>(), "Texture 'Logo' is not readable"},
+        {"FailInCpp", ClassOf<Exception>(), "plain C++ failure"},
+    };
+    for (const Case& c : cases)
+    {
+        Ref<ostrac::Object> result = ostrac::Invoke(GreeterMethod(c.method), greeter.Get(), nullptr, 0, &exception);
+        EXPECT_FALSE(result);
+        ASSERT_TRUE(exception) << c.method;
+        EXPECT_EQ(c.exceptionClass, exception->GetClass());
+        EXPECT_EQ(c.message, ostrac::StringToUtf8(exception->GetMessage())) << c.method;
+
+        // Without a slot the exception is dropped; the call still returns.
+        EXPECT_FALSE(ostrac::Invoke(GreeterMethod(c.method), greeter.Get(), nullptr, 0, nullptr));
+    }
+
+    // A call that succeeds clears the slot.
+    exception = Exception::Create(ClassOf<Exception>(), "left from before");
+    ostrac::Invoke(GreeterMethod("Describe"), greeter.Get(), nullptr, 0, &exception);
+    EXPECT_FALSE(exception);
+}
+
+TEST_F(Invocation, CallsTheMethodCannotTakeAreRefused)
+{
+    Ref<String> text = String::Create("not a texture");
+    Ref<testscripts::Texture> texture = ostrac::New<testscripts::Texture>();
+    int32_t one = 1;
+    void* textArgument[] = {text.Get()};
+    void* oneArgument[] = {&one};
+    void* missingValue[] = {nullptr, &one};
+    struct Case
+    {
+        Method* method;
+        ostrac::Object* target;
+        void** arguments;
+        int32_t count;
+        ostrac::Class* exceptionClass;
+        const char* message;
+    };
+    const Case cases[] = {
+        {GreeterMethod("Add"), greeter.Get(), oneArgument, 1, ClassOf<ostrac::ArgumentException>(),
+         "Parameter count mismatch."},
+        {GreeterMethod("Add"), greeter.Get(), missingValue, 2, ClassOf<ostrac::ArgumentException>(),
+         "A value argument was passed without its value."},
+        {GreeterMethod("Holds"), greeter.Get(), textArgument, 1, ClassOf<ostrac::ArgumentException>(),
+         "Object of type 'System.String' cannot be converted to type 'MoxelEngine.Texture'."},
+        {GreeterMethod("Describe"), nullptr, nullptr, 0, ClassOf<ostrac::NullReferenceException>(), ""},
+        {GreeterMethod("Describe"), texture.Get(), nullptr, 0, ClassOf<ostrac::ArgumentException>(),
+         "Object does not match target type."},
+        {nullptr, greeter.Get(), nullptr, 0, ClassOf<ostrac::NullReferenceException>(),
+         "The method to invoke is null."},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(ostrac::Invoke(c.method, c.target, c.arguments, c.count, &exception));
+        ASSERT_TRUE(exception) << c.message;
+        EXPECT_EQ(c.exceptionClass, exception->GetClass()) << c.message;
+        EXPECT_EQ(c.message, ostrac::StringToUtf8(exception->GetMessage()));
+    }
+}
+
+TEST_F(Invocation, VirtualAndInterfaceMethodsResolveForTheObjectsClass)
+{
+    Method* describe = GreeterMethod("Describe");
+    Method* loudDescribe = ClassOf<calls::LoudGreeter>()->FindMethod("Describe", -1, 0);
+    Method* greet = ClassOf<calls::IGreeter>()->FindMethod("Greet", 1, 0);
+    ASSERT_NE(nullptr, greet);
+    EXPECT_TRUE(greet->IsAbstract());
+
+    EXPECT_EQ(loudDescribe, ostrac::GetVirtualMethod(loud.Get(), describe));
+    EXPECT_EQ(describe, ostrac::GetVirtualMethod(greeter.Get(), describe));
+    EXPECT_EQ(ClassOf<calls::LoudGreeter>()->FindMethod("Greet", 1, 0), ostrac::GetVirtualMethod(loud.Get(), greet));
+    EXPECT_EQ(GreeterMethod("Greet"), ostrac::GetVirtualMethod(greeter.Get(), greet));
+    Ref<testscripts::Texture> unrelated = ostrac::New<testscripts::Texture>();
+    EXPECT_EQ(nullptr, ostrac::GetVirtualMethod(unrelated.Get(), describe));
+
+    // Invoking the interface method runs the object's implementation.
+    Ref<String> name = String::Create("Mora");
+    void* arguments[] = {name.Get()};
+    Ref<ostrac::Object> greeting = ostrac::Invoke(greet, loud.Get(), arguments, 1, &exception);
+    ASSERT_TRUE(greeting);
+    EXPECT_TRUE(static_cast<String*>(greeting.Get())->Equals("HELLO"));
+
+    Ref<calls::MuteGreeter> mute = ostrac::New<calls::MuteGreeter>();
+    EXPECT_EQ(nullptr, ostrac::GetVirtualMethod(mute.Get(), greet));
+    EXPECT_FALSE(ostrac::Invoke(greet, mute.Get(), arguments, 1, &exception));
+    ASSERT_TRUE(exception);
+    EXPECT_EQ(ClassOf<ostrac::MissingMethodException>(), exception->GetClass());
+}
+
+TEST_F(Invocation, OnlyRegisteredMethodsCanBeFoundByName)
+{
+    EXPECT_EQ(nullptr, ClassOf<calls::Greeter>()->FindMethod("Secret", -1, 0));
+    EXPECT_EQ(nullptr, ClassOf<calls::MuteGreeter>()->FindMethod("Greet", -1, 0));
+}
+
+TEST_F(Invocation, OnlyAttachedThreadsRunScriptCode)
+{
+    Method* describe = GreeterMethod("Describe");
+    bool refusedBeforeAttach = false;
+    bool ranWhenAttached = false;
+    bool sameObjectOnReattach = false;
+    bool detached = false;
+    testing::internal::CaptureStdout();
+    std::thread worker(
+        [&]
+        {
+            refusedBeforeAttach = ostrac::ThreadCurrent() == nullptr &&
+                                  !ostrac::Invoke(describe, greeter.Get(), nullptr, 0, nullptr) &&
+                                  !ostrac::RunDefaultConstructor(greeter.Get(), nullptr);
+            ostrac::Thread* thread = ostrac::ThreadAttach();
+            sameObjectOnReattach =
+                thread != nullptr && ostrac::ThreadAttach() == thread && ostrac::ThreadCurrent() == thread;
+            ranWhenAttached = static_cast<bool>(ostrac::Invoke(describe, greeter.Get(), nullptr, 0, nullptr));
+            ostrac::ThreadDetach(thread);
+            detached = ostrac::ThreadCurrent() == nullptr;
+        });
+    worker.join();
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(refusedBeforeAttach);
+    EXPECT_TRUE(sameObjectOnReattach);
+    EXPECT_TRUE(ranWhenAttached);
+    EXPECT_TRUE(detached);
+    EXPECT_NE(std::string::npos, log.find("not attached"));
+
+    testing::internal::CaptureStdout();
+    ostrac::Thread* mainThread = ostrac::ThreadCurrent();
+    ostrac::ThreadDetach(nullptr);
+    EXPECT_EQ(mainThread, ostrac::ThreadCurrent());
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("can only detach itself"));
+}
+} // namespace

@@ -1,0 +1,167 @@
+// Tests of memory file storage, for both kinds: sparse writes, truncation
+// and extension (no old bytes come back), and the caller's fixed buffer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/FileSystem/MemoryFile.h"
+#include "Runtime/FileSystem/MultiBlocksMemoryFileData.h"
+#include "Runtime/FileSystem/SingleBlockMemoryFileData.h"
+#include "Runtime/Memory/LabelAllocation.h"
+
+namespace
+{
+enum class StorageKind
+{
+    kBlocks,
+    kSingleBlock,
+};
+
+class MemoryFileDataTest : public testing::TestWithParam<StorageKind>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == StorageKind::kBlocks)
+            m_Storage = LabelNewObject<MultiBlocksMemoryFileData>(kMemFileId, kMemFileId, 4096);
+        else
+            m_Storage = LabelNewObject<SingleBlockMemoryFileData>(kMemFileId, kMemFileId, nullptr, 16, false);
+    }
+    void TearDown() override { m_Storage->Release(); }
+
+    std::string ReadAll()
+    {
+        std::string bytes(m_Storage->Size(), '?');
+        EXPECT_EQ(bytes.size(), m_Storage->Read(0, bytes.size(), bytes.data()));
+        return bytes;
+    }
+
+    MemoryFileData* m_Storage = nullptr;
+};
+
+std::string Pattern(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('a' + i % 26);
+    return bytes;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, MemoryFileDataTest,
+                         testing::Values(StorageKind::kBlocks, StorageKind::kSingleBlock),
+                         [](const testing::TestParamInfo<StorageKind>& info)
+                         { return info.param == StorageKind::kBlocks ? "Blocks" : "SingleBlock"; });
+
+TEST_P(MemoryFileDataTest, SparseWritesLeaveZerosBefore)
+{
+    EXPECT_EQ(10u, m_Storage->Write(10000, 10, "0123456789"));
+    EXPECT_EQ(10010u, m_Storage->Size());
+    const std::string bytes = ReadAll();
+    EXPECT_EQ(std::string(10000, '\0'), bytes.substr(0, 10000));
+    EXPECT_EQ("0123456789", bytes.substr(10000));
+}
+
+TEST_P(MemoryFileDataTest, TruncatedBytesNeverComeBack)
+{
+    const std::string content = Pattern(12000);
+    ASSERT_EQ(12000u, m_Storage->Write(0, content.size(), content.data()));
+    ASSERT_TRUE(m_Storage->SetLength(5000));
+    EXPECT_EQ(content.substr(0, 5000), ReadAll());
+
+    // Extending by length and by writing past the end both show zeros.
+    ASSERT_TRUE(m_Storage->SetLength(6000));
+    EXPECT_EQ(content.substr(0, 5000) + std::string(1000, '\0'), ReadAll());
+    ASSERT_TRUE(m_Storage->SetLength(100));
+    EXPECT_EQ(1u, m_Storage->Write(11999, 1, "!"));
+    const std::string extended = ReadAll();
+    EXPECT_EQ(content.substr(0, 100), extended.substr(0, 100));
+    EXPECT_EQ(std::string(11899, '\0'), extended.substr(100, 11899));
+    EXPECT_EQ('!', extended.back());
+}
+
+TEST_P(MemoryFileDataTest, TruncatingInsideABlockAndWritingPastIt)
+{
+    const std::string content = Pattern(4096);
+    ASSERT_EQ(4096u, m_Storage->Write(0, content.size(), content.data()));
+    ASSERT_TRUE(m_Storage->SetLength(10));
+    EXPECT_EQ(1u, m_Storage->Write(20, 1, "#"));
+    EXPECT_EQ(content.substr(0, 10) + std::string(10, '\0') + "#", ReadAll());
+}
+
+TEST_P(MemoryFileDataTest, ReadsStopAtTheLength)
+{
+    m_Storage->Write(0, 5, "12345");
+    char buffer[8];
+    EXPECT_EQ(0u, m_Storage->Read(5, 3, buffer));
+    EXPECT_EQ(2u, m_Storage->Read(3, 8, buffer));
+}
+
+TEST_P(MemoryFileDataTest, LengthsPastTheLimitAreRefused)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(0u, m_Storage->Write(kMaxMemoryFileLength, 1, "x"));
+    EXPECT_EQ(0u, m_Storage->Write(UINT64_MAX - 2, 4, "abcd"));
+    EXPECT_FALSE(m_Storage->SetLength(kMaxMemoryFileLength + 1));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("A memory file cannot reach"));
+    EXPECT_EQ(0u, m_Storage->Size());
+}
+
+TEST(SingleBlockMemoryFileData, ACallersBufferNeverGrows)
+{
+    std::vector<char> buffer(100, '.');
+    auto* storage = LabelNewObject<SingleBlockMemoryFileData>(kMemFileId, kMemFileId, buffer.data(), 100, false);
+    const std::string content = Pattern(150);
+    EXPECT_EQ(100u, storage->Write(0, content.size(), content.data()));
+    EXPECT_EQ(content.substr(0, 100), std::string(buffer.data(), 100)) << "written in place";
+    EXPECT_EQ(0u, storage->Write(100, 1, "x"));
+    EXPECT_EQ(100u, storage->Size());
+
+    // Growing by length moves the bytes into a buffer of its own.
+    EXPECT_TRUE(storage->SetLength(120));
+    EXPECT_EQ(1u, storage->Write(119, 1, "z"));
+    EXPECT_EQ(1u, storage->Write(0, 1, "A"));
+    EXPECT_EQ('a', buffer[0]) << "the caller's buffer is left alone";
+    std::string bytes(120, '?');
+    EXPECT_EQ(120u, storage->Read(0, bytes.size(), bytes.data()));
+    EXPECT_EQ('A', bytes[0]);
+    EXPECT_EQ(content.substr(1, 99), bytes.substr(1, 99));
+    EXPECT_EQ(std::string(19, '\0'), bytes.substr(100, 19));
+    EXPECT_EQ('z', bytes[119]);
+    storage->Release();
+}
+
+TEST(SingleBlockMemoryFileData, TakenMemoryIsFreedWithTheStorage)
+{
+    void* owned = LabelAlloc(8, 16, kMemFileId);
+    auto* storage = LabelNewObject<SingleBlockMemoryFileData>(kMemFileId, kMemFileId, owned, 8, true);
+    EXPECT_EQ(20u, storage->Write(0, 20, "01234567890123456789")) << "owned memory grows";
+    storage->Release();
+}
+
+TEST(MemoryFile, SeekRefusesTargetsOutsideTheFile)
+{
+    MemoryFile file(nullptr, 2, kMemFileId);
+    uint64_t count = 0;
+    ASSERT_TRUE(file.Write(10, "0123456789", count));
+    struct Case
+    {
+        int64_t offset;
+        int32_t origin;
+        bool moved;
+        uint64_t position;
+    };
+    const Case cases[] = {
+        {0, 3, true, 10}, {4, 3, true, 6},   {-1, 3, false, 6}, {11, 3, false, 6}, {2, 2, true, 8},
+        {-8, 2, true, 0}, {-1, 2, false, 0}, {11, 1, false, 0}, {10, 1, true, 10}, {3, 99, true, 3},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.moved, file.Seek(c.offset, c.origin)) << c.offset << " from " << c.origin;
+        EXPECT_EQ(c.position, file.Position()) << c.offset << " from " << c.origin;
+    }
+    EXPECT_TRUE(file.Close());
+    EXPECT_FALSE(file.Seek(0, 1));
+    EXPECT_FALSE(file.Write(1, "x", count));
+}

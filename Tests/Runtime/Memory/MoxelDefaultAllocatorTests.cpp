@@ -1,0 +1,140 @@
+// MoxelDefaultAllocator and IphoneNewLabelAllocator: counters, exact
+// ownership through the pointer table, data kept across reallocation, and
+// refusal of blocks they never handed out.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "MemoryTestSupport.h"
+#include "Runtime/Memory/IphoneNewLabelAllocator.h"
+#include "Runtime/Memory/MoxelDefaultAllocator.h"
+#include "Runtime/Memory/PointerTable.h"
+
+TEST(MoxelDefaultAllocator, CountsRequestedSizePlus23PerBlockAndTableNodes)
+{
+    MoxelDefaultAllocator allocator("test");
+    void* block = allocator.Allocate(100, 16);
+    ASSERT_NE(block, nullptr);
+    PointerTable sameNodes;
+    ASSERT_TRUE(sameNodes.Insert(block));
+
+    EXPECT_EQ(allocator.GetPtrSize(block), 100u);
+    EXPECT_EQ(allocator.GetUsedBytes(), 100u);
+    EXPECT_EQ(allocator.GetReservedBytes(), 123u);
+    EXPECT_EQ(allocator.GetOverheadBytes(), 23u + sameNodes.GetNodeBytes());
+    EXPECT_EQ(allocator.GetAllocationCount(), 1);
+    EXPECT_EQ(allocator.GetPeakUsedBytes(), 100u);
+
+    allocator.Deallocate(block);
+    sameNodes.Remove(block);
+    EXPECT_EQ(allocator.GetUsedBytes(), 0u);
+    EXPECT_EQ(allocator.GetReservedBytes(), 0u);
+    EXPECT_EQ(allocator.GetOverheadBytes(), sameNodes.GetNodeBytes()) << "the empty leaf went back";
+    EXPECT_EQ(allocator.GetAllocationCount(), 0);
+    EXPECT_EQ(allocator.GetPeakUsedBytes(), 100u);
+}
+
+TEST(MoxelDefaultAllocator, ContainsOnlyTheBlocksItHandedOut)
+{
+    MoxelDefaultAllocator allocator("test");
+    MoxelDefaultAllocator other("other");
+    char* block = static_cast<char*>(allocator.Allocate(100, 16));
+    void* foreign = other.Allocate(100, 16);
+
+    EXPECT_TRUE(allocator.Contains(block));
+    EXPECT_FALSE(allocator.Contains(block + 16)) << "interior pointer";
+    EXPECT_FALSE(allocator.Contains(block + 8)) << "same granule, not the block";
+    EXPECT_FALSE(allocator.Contains(foreign));
+    EXPECT_FALSE(allocator.Contains(nullptr));
+    EXPECT_EQ(allocator.GetPtrSize(foreign), 0u);
+
+    allocator.Deallocate(block);
+    EXPECT_FALSE(allocator.Contains(block));
+    other.Deallocate(foreign);
+}
+
+TEST(MoxelDefaultAllocator, HonoursAlignments)
+{
+    MoxelDefaultAllocator allocator("test");
+    for (size_t alignment : {1, 16, 32, 64, 256, 4096})
+    {
+        void* block = allocator.Allocate(40, alignment);
+        EXPECT_TRUE(IsAligned(block, alignment < 16 ? 16 : alignment)) << alignment;
+        EXPECT_TRUE(allocator.Contains(block));
+        allocator.Deallocate(block);
+    }
+}
+
+TEST(MoxelDefaultAllocator, ReallocationKeepsTheDataWhateverThePadding)
+{
+    struct Case
+    {
+        size_t fromSize, fromAlignment, toSize, toAlignment;
+    };
+    const Case cases[] = {
+        {100, 16, 5000, 64}, {5000, 64, 100, 16}, {64, 4096, 64, 16}, {300, 16, 300, 4096}, {1, 16, 100000, 32},
+    };
+    MoxelDefaultAllocator allocator("test");
+    for (const Case& c : cases)
+    {
+        void* block = allocator.Allocate(c.fromSize, c.fromAlignment);
+        FillPattern(block, c.fromSize, 5);
+        void* resized = allocator.Reallocate(block, c.toSize, c.toAlignment);
+        ASSERT_NE(resized, nullptr);
+        EXPECT_TRUE(IsAligned(resized, c.toAlignment));
+        EXPECT_TRUE(HasPattern(resized, std::min(c.fromSize, c.toSize), 5)) << c.fromSize << "->" << c.toSize;
+        EXPECT_EQ(allocator.GetPtrSize(resized), c.toSize);
+        EXPECT_EQ(allocator.GetUsedBytes(), c.toSize);
+        EXPECT_EQ(allocator.GetAllocationCount(), 1);
+        allocator.Deallocate(resized);
+    }
+}
+
+TEST(MoxelDefaultAllocator, RefusesBlocksItDidNotHandOut)
+{
+    MoxelDefaultAllocator allocator("test");
+    MoxelDefaultAllocator other("other");
+    void* foreign = other.Allocate(64, 16);
+    FillPattern(foreign, 64, 1);
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(allocator.TryDeallocate(foreign));
+    allocator.Deallocate(foreign);
+    EXPECT_EQ(allocator.Reallocate(foreign, 128, 16), nullptr);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("test: block"), std::string::npos);
+    EXPECT_NE(log.find("was not allocated here"), std::string::npos);
+
+    EXPECT_TRUE(HasPattern(foreign, 64, 1));
+    EXPECT_EQ(allocator.GetAllocationCount(), 0);
+    other.Deallocate(foreign);
+}
+
+TEST(MoxelDefaultAllocator, UnrepresentableSizesFailWithoutAskingTheSystem)
+{
+    MoxelDefaultAllocator allocator("test");
+    EXPECT_EQ(allocator.Allocate(SIZE_MAX - 8, 16), nullptr);
+    EXPECT_EQ(allocator.Allocate(SIZE_MAX / 2 + 1, 16), nullptr);
+    EXPECT_EQ(allocator.GetAllocationCount(), 0);
+}
+
+TEST(IphoneNewLabelAllocator, TracksOwnershipAndSizesWithoutStatistics)
+{
+    IphoneNewLabelAllocator allocator("IOS new_delete");
+    char* block = static_cast<char*>(allocator.Allocate(4, 16));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(allocator.GetPtrSize(block), 4u);
+    EXPECT_TRUE(allocator.Contains(block));
+    EXPECT_FALSE(allocator.Contains(block + 16));
+    EXPECT_EQ(allocator.GetUsedBytes(), 0u);
+    EXPECT_EQ(allocator.GetReservedBytes(), 0u);
+    EXPECT_EQ(allocator.GetAllocationCount(), 0);
+
+    FillPattern(block, 4, 2);
+    char* grown = static_cast<char*>(allocator.Reallocate(block, 1000, 64));
+    EXPECT_TRUE(IsAligned(grown, 64));
+    EXPECT_TRUE(HasPattern(grown, 4, 2));
+    EXPECT_EQ(allocator.GetPtrSize(grown), 1000u);
+    EXPECT_TRUE(allocator.TryDeallocate(grown));
+    EXPECT_FALSE(allocator.Contains(grown));
+}
