@@ -63,13 +63,17 @@ const ExpectedMessage kExpected[] = {
 class MessageRegistryTest : public testing::Test
 {
 protected:
-    MessageRegistryTest() : registry(kMemPermanentId) { registry.Initialize(); }
+    MessageRegistryTest() : registry(kMemPermanentId)
+    {
+        registry.Initialize();
+        tables.resize_initialized(3);
+    }
 
     // Tables for classes 0..2, built after the test fills them.
     void Build() { registry.BuildSupportBits(tables); }
 
     MessageRegistry registry;
-    DynamicArray<ClassMessageTable> tables{std::initializer_list<ClassMessageTable>{{}, {}, {}}, kMemNewDeleteId};
+    DynamicArray<ClassMessageTable> tables{kMemNewDeleteId};
 };
 } // namespace
 
