@@ -4,12 +4,12 @@
 
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ObjectTransferFlags.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 template <class TransferFunction>
 void Moxel::Component::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    if ((transfer.GetFlags() & kObjectTransferSkipHierarchy) == 0)
+    if ((transfer.GetFlags() & kTransferCloning) == 0)
         transfer.Transfer(m_GameObject, "m_GameObject", 0x10041);
 }

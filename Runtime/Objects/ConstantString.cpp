@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Objects/CommonStringTable.h"
+#include "Runtime/Serialize/CommonStrings.h"
 #include "Runtime/Threading/AtomicOps.h"
 
 namespace
@@ -17,6 +17,15 @@ struct CountedHeader
     MemLabelIdentifier label;
 };
 static_assert(sizeof(CountedHeader) == 8, "the text follows an 8-byte header");
+
+bool IsCommonString(const char* text)
+{
+    const char* table = GetCommonStringTable();
+    return text >= table && text < table + kCommonStringTableSize;
+}
+
+// The terminator of the table's last entry: an empty text inside the table.
+const char* CommonEmptyString() { return GetCommonStringTable() + kCommonStringTableSize - 1; }
 
 CountedHeader* HeaderOf(const char* text)
 {
@@ -29,7 +38,7 @@ bool IsCounted(const char* text) { return text != nullptr && !IsCommonString(tex
 void ConstantString::InitEmpty()
 {
     Release();
-    m_Text = GetCommonEmptyString();
+    m_Text = CommonEmptyString();
 }
 
 // The new text is taken before the old one is released: the text given may
@@ -38,7 +47,7 @@ void ConstantString::Assign(const char* text, MemLabelIdentifier label)
 {
     if (text == nullptr)
         text = "";
-    const char* assigned = CommonStringSet::Find(text);
+    const char* assigned = *text == '\0' ? CommonEmptyString() : FindCommonString(text);
     if (assigned == nullptr)
     {
         const size_t length = std::strlen(text);
@@ -51,7 +60,7 @@ void ConstantString::Assign(const char* text, MemLabelIdentifier label)
             assigned = copy;
         }
         else
-            assigned = GetCommonEmptyString();
+            assigned = CommonEmptyString();
     }
     Release();
     m_Text = assigned;

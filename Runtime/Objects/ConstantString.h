@@ -1,7 +1,8 @@
 // ConstantString: the one-pointer immutable string of object names. It points
-// either into the common string table (nothing counted or freed) or at a
-// counted copy whose header, in front of the text, holds a 32-bit use count
-// and the memory label of the allocation.
+// either into the common string table of serialized type trees (nothing
+// counted or freed; the empty text too) or at a counted copy whose header, in
+// front of the text, holds a 32-bit use count and the memory label of the
+// allocation.
 #pragma once
 
 #include <cstdint>

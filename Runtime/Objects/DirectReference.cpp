@@ -1,13 +1,12 @@
 // Resolving a read reference to an object of the expected class.
 #include "Runtime/Objects/DirectReference.h"
 
-#include "Runtime/Objects/ObjectTransferFlags.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/StringFormat.h"
 
 Object* ResolveReferencedObject(int32_t instanceID, uint32_t transferFlags, int classID)
 {
-    Object* object = ResolveInstanceID(instanceID, (transferFlags & kObjectTransferThreadSafeResolve) != 0);
+    Object* object = ResolveInstanceID(instanceID, (transferFlags & kTransferThreadSafeReferences) != 0);
     if (object == nullptr || object->IsDerivedFrom(classID))
         return object;
     LogMessage(FormatString("A reference to a %s was expected, but instance ID %d is a %s. The reference is cleared.",

@@ -9,6 +9,9 @@
 
 #include "Runtime/Objects/Object.h"
 
+// Instruction flag: read direct references with the thread-safe lookup.
+constexpr uint32_t kTransferThreadSafeReferences = 0x800000;
+
 // The object of the ID when its class derives from the class ID; null, with a
 // logged error for an object of another class, otherwise.
 Object* ResolveReferencedObject(int32_t instanceID, uint32_t transferFlags, int classID);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ObjectTransferFlags.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Objects/ReferencesInPlace.h"
 #include "Runtime/Support/TempString.h"
 
@@ -15,7 +15,7 @@ void Moxel::GameObject::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.SetVersion(4);
     const uint32_t flags = transfer.GetFlags();
-    if ((flags & kObjectTransferSkipHierarchy) == 0 &&
+    if ((flags & kTransferCloning) == 0 &&
         !TransferArrayInPlace(transfer, m_Component, kStoredComponentEntrySize, [flags](const uint8_t* record) {
             ComponentPair entry;
             entry.classID = ReadStoredInt32(record, flags);

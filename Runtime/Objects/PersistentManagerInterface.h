@@ -1,6 +1,7 @@
 // What the object model asks of the persistent manager (the objects stored in
-// serialized files): the real manager implements this interface and installs
-// itself at engine start; tests install the in-memory stand-in.
+// serialized files): the real manager implements this interface (and the
+// serialization's LocalIdentifierMapping) and installs itself at engine
+// start; tests install the in-memory stand-in.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,6 @@ public:
     virtual bool IsObjectAvailable(int32_t instanceID) = 0;
     // Mode 1 also remembers the object's local identifier as removed.
     virtual void MakeObjectUnpersistent(int32_t instanceID, int mode) = 0;
-    // A (file ID, path ID) pair of the file being read; 0 when it does not resolve.
-    virtual int32_t LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID) = 0;
 };
 
 // Null removes it; without one, nothing outside memory resolves.

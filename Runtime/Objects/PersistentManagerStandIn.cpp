@@ -90,6 +90,24 @@ void PersistentManagerStandIn::MakeObjectUnpersistent(int32_t instanceID, int mo
         object->SetIsPersistent(false);
 }
 
+LocalIdentifier PersistentManagerStandIn::InstanceIDToLocalIdentifier(int32_t instanceID)
+{
+    auto found = m_Objects.find(instanceID);
+    if (instanceID == 0 || found == m_Objects.end())
+        return LocalIdentifier();
+    LocalIdentifier identifier;
+    identifier.m_PathID = found->second.localID;
+    if (found->second.path == m_FileBeingRead)
+        return identifier;
+    size_t index = 0;
+    while (index < m_ExternalReferences.size() && m_ExternalReferences[index] != found->second.path)
+        ++index;
+    if (index == m_ExternalReferences.size())
+        m_ExternalReferences.push_back(found->second.path);
+    identifier.m_FileID = static_cast<int32_t>(index + 1);
+    return identifier;
+}
+
 int32_t PersistentManagerStandIn::LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID)
 {
     if (pathID == 0)

@@ -11,16 +11,17 @@
 
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
+#include "Runtime/Serialize/LocalIdentifierMapping.h"
 
-class PersistentManagerStandIn : public PersistentManagerInterface
+class PersistentManagerStandIn : public PersistentManagerInterface, public LocalIdentifierMapping
 {
 public:
     // The instance ID of that stored object, making the mapping when missing.
     int32_t InstanceIDForPathAndLocalID(const char* path, int64_t localID);
     // Declares a stored object of the class and answers its instance ID.
     int32_t AddStoredObject(const char* path, int64_t localID, int classID);
-    // The file that file ID 0 means, and the files its other file IDs name
-    // (file ID n is the n-th entry).
+    // The file that file ID 0 means when reading or writing, and the files its
+    // other file IDs name (file ID n is the n-th entry; writing adds missing ones).
     void SetFileBeingRead(const char* path, const std::vector<std::string>& externalReferences = {});
     bool WasRemovedFromFile(const char* path, int64_t localID) const;
 
@@ -30,6 +31,7 @@ public:
     bool IsObjectAvailable(int32_t instanceID) override;
     void MakeObjectUnpersistent(int32_t instanceID, int mode) override;
     int32_t LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID) override;
+    LocalIdentifier InstanceIDToLocalIdentifier(int32_t instanceID) override;
 
 private:
     using String = std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemSerializationId>>;

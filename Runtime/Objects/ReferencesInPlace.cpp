@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "Runtime/Objects/ObjectTransferFlags.h"
-#include "Runtime/Objects/PersistentManagerInterface.h"
+#include "Runtime/Serialize/LocalIdentifierMapping.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/StringFormat.h"
 
@@ -38,7 +38,7 @@ T ReadStoredValue(const uint8_t* bytes, uint32_t transferFlags)
 {
     T value;
     std::memcpy(&value, bytes, sizeof(T));
-    if (transferFlags & kObjectTransferSwapByteOrder)
+    if (transferFlags & kTransferSwapByteOrder)
     {
         if constexpr (sizeof(T) == 4)
             value = static_cast<T>(__builtin_bswap32(static_cast<uint32_t>(value)));
@@ -58,8 +58,7 @@ int32_t ReadStoredReference(const uint8_t* record, uint32_t transferFlags)
 {
     const int32_t fileID = ReadStoredValue<int32_t>(record, transferFlags);
     const int64_t pathID = ReadStoredValue<int64_t>(record + 4, transferFlags);
-    if ((transferFlags & kObjectTransferFileReferences) == 0)
+    if ((transferFlags & kTransferFileReferences) == 0)
         return fileID;
-    PersistentManagerInterface* manager = GetPersistentManagerInterface();
-    return manager != nullptr && pathID != 0 ? manager->LocalIdentifierToInstanceID(fileID, pathID) : 0;
+    return LocalIdentifierToInstanceID(fileID, pathID);
 }

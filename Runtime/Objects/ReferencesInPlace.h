@@ -35,7 +35,7 @@ const uint8_t* LocateRecordsInImage(const uint8_t* image, size_t imageSize, int3
                                     size_t recordSize);
 
 // Reads a stored reference (byte-swapped when the flags say so) and gives its
-// instance ID: through the persistent manager in file-reference mode, else
+// instance ID: through the installed LocalIdentifierMapping in file-reference mode, else
 // the file ID itself.
 int32_t ReadStoredReference(const uint8_t* record, uint32_t transferFlags);
 int32_t ReadStoredInt32(const uint8_t* bytes, uint32_t transferFlags);

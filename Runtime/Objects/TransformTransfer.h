@@ -5,7 +5,8 @@
 #pragma once
 
 #include "Runtime/Objects/ComponentTransfer.h"
-#include "Runtime/Objects/ObjectTransferFlags.h"
+#include "Runtime/Objects/MathSerializeTraits.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Objects/ReferencesInPlace.h"
 #include "Runtime/Objects/Transform.h"
 
@@ -20,7 +21,7 @@ void Transform::Transfer(TransferFunction& transfer)
         RecalculateTransformType();
 
     const uint32_t flags = transfer.GetFlags();
-    if ((flags & kObjectTransferSkipHierarchy) != 0)
+    if ((flags & kTransferCloning) != 0)
         return;
     const bool readInPlace = TransferArrayInPlace(transfer, m_Children, kStoredReferenceSize, [flags](const uint8_t* record) {
         return DirectReference<Transform>(static_cast<Transform*>(

@@ -1,80 +1,26 @@
-// The common string table and its set, and constant-string handles.
+// Constant-string handles: common names in the table, counted copies.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "Runtime/Objects/CommonStringTable.h"
 #include "Runtime/Objects/ConstantString.h"
-
-TEST(CommonStringTable, HoldsOneHundredNamesInTheirStoredOrder)
-{
-    const char* begin = GetCommonStringTableBegin();
-    EXPECT_EQ(kCommonStringTableSize, static_cast<size_t>(GetCommonStringTableEnd() - begin));
-    std::vector<std::string> names;
-    for (const char* text = begin; text < GetCommonStringTableEnd(); text += std::strlen(text) + 1)
-        names.push_back(text);
-    ASSERT_EQ(static_cast<size_t>(kCommonStringCount), names.size());
-
-    // Offsets are part of the stored format of type trees.
-    struct Case
-    {
-        size_t offset;
-        const char* name;
-    };
-    const Case cases[] = {{0, "AABB"}, {5, "AnimationClip"}, {55, "Base"}, {427, "m_Name"}, {1015, "m_ScriptingClassIdentifier"}};
-    for (const Case& c : cases)
-        EXPECT_STREQ(c.name, begin + c.offset);
-    EXPECT_EQ("", names.back());
-    EXPECT_EQ(begin + kCommonStringTableSize - 1, GetCommonEmptyString());
-}
-
-TEST(CommonStringSet, FindsEveryEntryByContentAndNothingElse)
-{
-    const char* begin = GetCommonStringTableBegin();
-    for (const char* text = begin; text < GetCommonStringTableEnd(); text += std::strlen(text) + 1)
-    {
-        const std::string copy(text);
-        EXPECT_EQ(text, CommonStringSet::Find(copy.c_str())) << copy;
-        EXPECT_EQ(text, CommonStringSet::Find(text));
-    }
-    EXPECT_EQ(nullptr, CommonStringSet::Find(std::string("transform").c_str()));
-    EXPECT_EQ(nullptr, CommonStringSet::Find(std::string("Transform2").c_str()));
-    EXPECT_EQ(nullptr, CommonStringSet::Find(std::string("\xE9t\xE9").c_str()));
-    EXPECT_EQ(nullptr, CommonStringSet::Find(nullptr));
-}
-
-TEST(CommonStringSet, ElfHashTakesBytesAsSigned)
-{
-    struct Case
-    {
-        const char* text;
-        uint32_t hash;
-    };
-    const Case cases[] = {
-        {"", 0u},
-        {"A", 0x41u},
-        {"AB", 0x452u},
-        {"\xFF", 0x0FFFFF0Fu},  // -1 as a signed byte
-        {"ABCDEFGHI", 0x0789EEA9u},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.hash, CommonStringHash(c.text)) << c.text;
-}
+#include "Runtime/Serialize/CommonStrings.h"
 
 TEST(ConstantString, CommonNamesPointIntoTheTable)
 {
     const std::string name = "Transform";
     ConstantString handle(name.c_str(), kMemStringId);
     EXPECT_TRUE(handle.IsCommon());
-    EXPECT_EQ(CommonStringSet::Find("Transform"), handle.c_str());
+    EXPECT_EQ(FindCommonString("Transform"), handle.c_str());
     EXPECT_EQ(0u, handle.GetUseCount());
 
-    ConstantString empty("", kMemStringId);
-    EXPECT_EQ(GetCommonEmptyString(), empty.c_str());
+    const std::string nothing;
+    ConstantString empty(nothing.c_str(), kMemStringId);
+    EXPECT_TRUE(empty.IsCommon());
+    EXPECT_STREQ("", empty.c_str());
     ConstantString defaulted;
-    EXPECT_EQ(GetCommonEmptyString(), defaulted.c_str());
+    EXPECT_EQ(empty.c_str(), defaulted.c_str());
 }
 
 TEST(ConstantString, CopiesShareOneCountedText)

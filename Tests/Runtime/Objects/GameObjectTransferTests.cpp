@@ -63,7 +63,7 @@ TEST_F(GameObjectTransfer, TypeTreeOfAGameObjectAndAComponent)
         "     m_PathID SInt64 0x1",
         " m_Layer unsigned int 0",
         " m_Name string 0",
-        "  Array Array 0",
+        "  Array Array 0x1",
         "   size int 0",
         "   data char 0 align",
         " m_Tag UInt16 0",
@@ -80,16 +80,16 @@ TEST_F(GameObjectTransfer, TypeTreeOfAGameObjectAndAComponent)
 TEST_F(GameObjectTransfer, SkippingHierarchyReferencesLeavesTheLinksAlone)
 {
     GameObject& gameObject = Make("Clone Source");
-    TestWriteTransfer writer(kObjectTransferSkipHierarchy);
+    TestWriteTransfer writer(kTransferCloning);
     gameObject.Transfer(writer);
     EXPECT_EQ(StoredBytes().Put<uint32_t>(0).PutString("Clone Source").Put<uint16_t>(0).Put<uint8_t>(1).bytes,
               writer.bytes_);
 
     Component& component = Add<Component>(gameObject);
-    TestWriteTransfer componentWriter(kObjectTransferSkipHierarchy);
+    TestWriteTransfer componentWriter(kTransferCloning);
     component.Transfer(componentWriter);
     EXPECT_TRUE(componentWriter.bytes_.empty());
-    TestReadTransfer reader({}, kObjectTransferSkipHierarchy);
+    TestReadTransfer reader({}, kTransferCloning);
     component.Transfer(reader);
     EXPECT_EQ(&gameObject, component.GetGameObjectPtr());
 }

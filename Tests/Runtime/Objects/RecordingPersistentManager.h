@@ -44,8 +44,16 @@ public:
 class PersistentManagerFixture : public testing::Test
 {
 protected:
-    void SetUp() override { SetPersistentManagerInterface(&manager); }
-    void TearDown() override { SetPersistentManagerInterface(nullptr); }
+    void SetUp() override
+    {
+        SetPersistentManagerInterface(&manager);
+        SetLocalIdentifierMapping(&manager);
+    }
+    void TearDown() override
+    {
+        SetPersistentManagerInterface(nullptr);
+        SetLocalIdentifierMapping(nullptr);
+    }
 
     RecordingPersistentManager manager;
 };

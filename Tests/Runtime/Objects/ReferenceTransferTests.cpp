@@ -9,7 +9,7 @@
 #include "RecordingPersistentManager.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/DirectReference.h"
-#include "Runtime/Objects/ObjectTransferFlags.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Objects/ReferencesInPlace.h"
 #include "TestTransfers.h"
 
@@ -90,7 +90,7 @@ TEST_F(DirectReferences, FileReferencesResolveThroughThePersistentManager)
     Append<int32_t>(bytes, 1);
     Append<int64_t>(bytes, 9);
     Holder read;
-    TestReadTransfer reader(bytes, kObjectTransferFileReferences);
+    TestReadTransfer reader(bytes, kTransferFileReferences);
     reader.Transfer(read, "Base");
     ASSERT_NE(nullptr, read.target.Get());
     EXPECT_EQ(local, read.target->GetInstanceID());
@@ -181,13 +181,13 @@ TEST(ReferencesInPlace, RangesMustLieInsideTheImage)
 TEST(ReferencesInPlace, SwappedRecordsReverseEachValue)
 {
     const std::vector<uint8_t> record = Bytes({0, 0, 0, 7, 1, 2, 3, 4, 5, 6, 7, 8});
-    EXPECT_EQ(7, ReadStoredReference(record.data(), kObjectTransferSwapByteOrder));
+    EXPECT_EQ(7, ReadStoredReference(record.data(), kTransferSwapByteOrder));
     EXPECT_EQ(0x07000000, ReadStoredReference(record.data(), 0));
 
     RecordingPersistentManager manager;
-    SetPersistentManagerInterface(&manager);
-    ReadStoredReference(record.data(), kObjectTransferSwapByteOrder | kObjectTransferFileReferences);
-    SetPersistentManagerInterface(nullptr);
+    SetLocalIdentifierMapping(&manager);
+    ReadStoredReference(record.data(), kTransferSwapByteOrder | kTransferFileReferences);
+    SetLocalIdentifierMapping(nullptr);
     EXPECT_EQ((std::vector<std::string>{"LocalIdentifierToInstanceID 7 0x102030405060708"}), manager.calls);
 }
 

@@ -1,7 +1,8 @@
-// Small transfer kinds shaped like the engine's (a streamed writer and reader,
-// a type-tree recorder and a reference remapper), to run the object model's
-// Transfer templates in tests: one Transfer(field, name, metaFlags) entry,
-// TransferPPtr for references, Align and SetVersion.
+// Small transfer kinds over the engine's serialize traits: a streamed writer
+// and reader over plain byte vectors, a reader that hands arrays over in place
+// from a resource image, a type-tree recorder that prints one line per field
+// and a reference remapper; for checking the object model's Transfer
+// templates field by field.
 #pragma once
 
 #include <cstdint>
@@ -11,77 +12,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "Runtime/Numerics/Quaternion.h"
-#include "Runtime/Numerics/Vector3.h"
-#include "Runtime/Objects/PersistentManagerInterface.h"
+#include "Runtime/Objects/MathSerializeTraits.h"
+#include "Runtime/Serialize/LocalIdentifierMapping.h"
+#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Support/DynamicArray.h"
-
-namespace transfer_detail
-{
-template <class T>
-struct IsArray : std::false_type
-{
-};
-template <class T, size_t A>
-struct IsArray<DynamicArray<T, A>> : std::true_type
-{
-};
-template <class C, class Tr, class A>
-struct IsArray<std::basic_string<C, Tr, A>> : std::true_type
-{
-};
-template <class T>
-constexpr bool kIsString = false;
-template <class C, class Tr, class A>
-constexpr bool kIsString<std::basic_string<C, Tr, A>> = true;
-
-// Walks a value the way the engine's serialize traits do.
-template <class Kind, class T>
-void Walk(Kind& kind, T& data)
-{
-    if constexpr (std::is_arithmetic_v<T>)
-        kind.TransferBasicData(data);
-    else if constexpr (std::is_same_v<T, Quaternionf>)
-    {
-        kind.Transfer(data.x, "x");
-        kind.Transfer(data.y, "y");
-        kind.Transfer(data.z, "z");
-        kind.Transfer(data.w, "w");
-    }
-    else if constexpr (std::is_same_v<T, Vector3f>)
-    {
-        kind.Transfer(data.x, "x");
-        kind.Transfer(data.y, "y");
-        kind.Transfer(data.z, "z");
-    }
-    else if constexpr (IsArray<T>::value)
-    {
-        kind.TransferArray(data);
-        if constexpr (kIsString<T>)
-            kind.Align();
-    }
-    else
-        data.Transfer(kind);
-}
-
-template <class T>
-const char* TypeName()
-{
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_same_v<T, char>) return "char";
-    else if constexpr (std::is_same_v<T, uint8_t>) return "UInt8";
-    else if constexpr (std::is_same_v<T, uint16_t>) return "UInt16";
-    else if constexpr (std::is_same_v<T, int32_t>) return "int";
-    else if constexpr (std::is_same_v<T, uint32_t>) return "unsigned int";
-    else if constexpr (std::is_same_v<T, int64_t>) return "SInt64";
-    else if constexpr (std::is_same_v<T, float>) return "float";
-    else if constexpr (std::is_same_v<T, Quaternionf>) return "Quaternionf";
-    else if constexpr (std::is_same_v<T, Vector3f>) return "Vector3f";
-    else if constexpr (kIsString<T>) return "string";
-    else if constexpr (IsArray<T>::value) return "vector";
-    else return T::GetTypeString();
-}
-} // namespace transfer_detail
 
 class TestWriteTransfer
 {
@@ -93,7 +28,7 @@ public:
     template <class T>
     void Transfer(T& data, const char*, uint32_t = 0)
     {
-        transfer_detail::Walk(*this, data);
+        SerializeTraits<T>::Transfer(data, *this);
     }
     template <class T>
     void TransferBasicData(T& data)
@@ -102,7 +37,7 @@ public:
         bytes_.insert(bytes_.end(), bytes, bytes + sizeof(T));
     }
     template <class Array>
-    void TransferArray(Array& data)
+    void TransferSTLStyleArray(Array& data, uint32_t = 0)
     {
         int32_t count = static_cast<int32_t>(data.size());
         TransferBasicData(count);
@@ -141,7 +76,7 @@ public:
     template <class T>
     void Transfer(T& data, const char*, uint32_t = 0)
     {
-        transfer_detail::Walk(*this, data);
+        SerializeTraits<T>::Transfer(data, *this);
     }
     template <class T>
     void TransferBasicData(T& data)
@@ -156,7 +91,7 @@ public:
         m_Position += sizeof(T);
     }
     template <class Array>
-    void TransferArray(Array& data)
+    void TransferSTLStyleArray(Array& data, uint32_t = 0)
     {
         int32_t count = 0;
         TransferBasicData(count);
@@ -182,11 +117,7 @@ public:
         int64_t pathID = 0;
         TransferBasicData(fileID);
         TransferBasicData(pathID);
-        PersistentManagerInterface* manager = GetPersistentManagerInterface();
-        if ((m_Flags & 1) == 0)
-            instanceID = fileID;
-        else
-            instanceID = manager != nullptr && pathID != 0 ? manager->LocalIdentifierToInstanceID(fileID, pathID) : 0;
+        instanceID = (m_Flags & kTransferFileReferences) != 0 ? LocalIdentifierToInstanceID(fileID, pathID) : fileID;
     }
     void Align() { m_Position = (m_Position + 3) & ~size_t(3); }
     void SetVersion(int16_t) {}
@@ -245,8 +176,8 @@ public:
     template <class T>
     void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
     {
-        Open(name, transfer_detail::TypeName<T>(), metaFlags);
-        transfer_detail::Walk(*this, data);
+        Open(name, SerializeTraits<T>::GetTypeString(), metaFlags);
+        SerializeTraits<T>::Transfer(data, *this);
         m_Open.pop_back();
     }
     template <class T>
@@ -254,9 +185,9 @@ public:
     {
     }
     template <class Array>
-    void TransferArray(Array&)
+    void TransferSTLStyleArray(Array&, uint32_t metaFlags = 0)
     {
-        Open("Array", "Array", 0);
+        Open("Array", "Array", metaFlags);
         int32_t size = 0;
         Transfer(size, "size");
         typename Array::value_type element{};
@@ -302,7 +233,7 @@ public:
     void Transfer(T& data, const char*, uint32_t metaFlags = 0)
     {
         m_MetaFlags.push_back(metaFlags | (m_MetaFlags.empty() ? 0 : m_MetaFlags.back()));
-        transfer_detail::Walk(*this, data);
+        SerializeTraits<T>::Transfer(data, *this);
         m_MetaFlags.pop_back();
     }
     template <class T>
@@ -310,7 +241,7 @@ public:
     {
     }
     template <class Array>
-    void TransferArray(Array& data)
+    void TransferSTLStyleArray(Array& data, uint32_t = 0)
     {
         for (auto& element : data)
             Transfer(element, "data");

@@ -259,12 +259,12 @@ TEST_F(TransformStream, TenFloatsThenTheHierarchy)
                                               .bytes;
     EXPECT_EQ(expected, writer.bytes_);
 
-    TestWriteTransfer clone(kObjectTransferSkipHierarchy);
+    TestWriteTransfer clone(kTransferCloning);
     transform.Transfer(clone);
     EXPECT_EQ(std::vector<uint8_t>(expected.begin() + 12, expected.begin() + 52), clone.bytes_);
 
     Transform& read = *ProduceObject<Transform>();
-    TestReadTransfer reader(std::vector<uint8_t>(expected.begin() + 12, expected.begin() + 52), kObjectTransferSkipHierarchy);
+    TestReadTransfer reader(std::vector<uint8_t>(expected.begin() + 12, expected.begin() + 52), kTransferCloning);
     read.Transfer(reader);
     EXPECT_EQ(Vector3f(7.0f, 8.0f, 9.0f), read.GetLocalScale());
     EXPECT_EQ(kNonUniformScaleTransform, read.GetLocalTransformType());
@@ -374,7 +374,7 @@ TEST(TransformConsistency, NonFiniteValuesBecomeZeroAndTheRotationUnit)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     std::vector<uint8_t> bytes = StoredBytes().Put(0.0f).Put(0.0f).Put(0.0f).Put(0.0f).Put(1.0f)
                                      .Put(std::numeric_limits<float>::infinity()).Put(3.0f).Put(nan).Put(1.0f).Put(1.0f).bytes;
-    TestReadTransfer reader(bytes, kObjectTransferSkipHierarchy);
+    TestReadTransfer reader(bytes, kTransferCloning);
     transform.Transfer(reader);
     transform.CheckConsistency();
     EXPECT_EQ(Quaternionf::Identity(), transform.GetLocalRotation());

@@ -1,0 +1,40 @@
+// The stored forms of the math values that transforms hold: "Quaternionf"
+// (x, y, z, w) and "Vector3f" (x, y, z), each component a "float".
+#pragma once
+
+#include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/Numerics/Vector3.h"
+#include "Runtime/Serialize/SerializeTraitsBase.h"
+
+template <>
+struct SerializeTraits<Quaternionf>
+{
+    static constexpr bool kIsBasicType = false;
+    static constexpr size_t kMinimumStoredSize = 16;
+    static const char* GetTypeString() { return "Quaternionf"; }
+
+    template <class TransferFunction>
+    static void Transfer(Quaternionf& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.z, "z");
+        transfer.Transfer(data.w, "w");
+    }
+};
+
+template <>
+struct SerializeTraits<Vector3f>
+{
+    static constexpr bool kIsBasicType = false;
+    static constexpr size_t kMinimumStoredSize = 12;
+    static const char* GetTypeString() { return "Vector3f"; }
+
+    template <class TransferFunction>
+    static void Transfer(Vector3f& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.z, "z");
+    }
+};
