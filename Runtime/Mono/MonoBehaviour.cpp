@@ -3,6 +3,8 @@
 
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/BehaviourTransfer.h"
+#include "Runtime/Objects/ObjectTransfers.h"
 
 namespace
 {
@@ -18,3 +20,5 @@ void MonoBehaviour::InitializeClass()
 }
 
 void RegisterMonoBehaviourClass() { RegisterClassCallbacksOf<MonoBehaviour>(&MonoBehaviour::InitializeClass); }
+
+IMPLEMENT_OBJECT_TRANSFERS(MonoBehaviour)

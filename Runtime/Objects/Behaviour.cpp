@@ -2,6 +2,8 @@
 #include "Runtime/Objects/Behaviour.h"
 
 #include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/BehaviourTransfer.h"
+#include "Runtime/Objects/ObjectTransfers.h"
 
 void Behaviour::InitializeClass() { CreateBehaviourManagers(); }
 
@@ -45,3 +47,5 @@ void Behaviour::RefreshManagerMembership(bool active)
         RemoveFromManager();
     }
 }
+
+IMPLEMENT_OBJECT_TRANSFERS(Behaviour)

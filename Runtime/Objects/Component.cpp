@@ -5,6 +5,8 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/StringFormat.h"
+#include "Runtime/Objects/ComponentTransfer.h"
+#include "Runtime/Objects/ObjectTransfers.h"
 
 namespace Moxel
 {
@@ -41,4 +43,9 @@ void Component::CheckConsistency()
                0, "", 1318, kLogModeError, m_GameObject->GetInstanceID());
     m_GameObject->AddComponentInternal(this);
 }
+} // namespace Moxel
+
+namespace Moxel
+{
+IMPLEMENT_OBJECT_TRANSFERS(Component)
 } // namespace Moxel

@@ -14,7 +14,7 @@ namespace
 {
 MessageDescriptorList* g_List = nullptr;
 
-void BuildMessageDescriptorList(void*)
+void DefineEngineMessages(void*)
 {
     if (g_List != nullptr)
         return;
@@ -30,7 +30,7 @@ void FreeMessageDescriptorList(void*)
     g_List = nullptr;
 }
 
-StaticInitCleanupEntry s_MessageListEntry(&BuildMessageDescriptorList, &FreeMessageDescriptorList, 0);
+StaticInitCleanupEntry s_MessageListEntry(&DefineEngineMessages, &FreeMessageDescriptorList, 0);
 } // namespace
 
 MessageDescriptorList* GetMessageDescriptorList() { return g_List; }

@@ -2,6 +2,7 @@
 #include "Runtime/Objects/GameManager.h"
 
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectTransfers.h"
 
 void GameManager::CleanupBeforeDestroy()
 {
@@ -14,3 +15,7 @@ void GameManager::CleanupBeforeDestroy()
 }
 
 Object* FindManagerInContext(int slot) { return GetManagerFromContext(slot); }
+
+IMPLEMENT_OBJECT_TRANSFERS(GameManager)
+IMPLEMENT_OBJECT_TRANSFERS(GlobalGameManager)
+IMPLEMENT_OBJECT_TRANSFERS(LevelGameManager)

@@ -7,6 +7,9 @@
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Support/LogMessage.h"
+#include "Runtime/Objects/ComponentTransfer.h"
+#include "Runtime/Objects/GameObjectTransfer.h"
+#include "Runtime/Objects/ObjectTransfers.h"
 
 namespace Moxel
 {
@@ -204,4 +207,9 @@ void GameObject::CollectRelatedObjects(InstanceIDList& output) const
     for (const ComponentPair& entry : m_Component)
         output.push_back(entry.component != nullptr ? entry.component->GetInstanceID() : 0);
 }
+} // namespace Moxel
+
+namespace Moxel
+{
+IMPLEMENT_OBJECT_TRANSFERS(GameObject)
 } // namespace Moxel

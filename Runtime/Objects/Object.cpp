@@ -2,6 +2,7 @@
 #include "Runtime/Objects/Object.h"
 
 #include "Runtime/Objects/ScriptingWrapper.h"
+#include "Runtime/Objects/ObjectTransfers.h"
 
 Object::Object(MemLabelIdentifier label, ObjectCreationMode)
     : m_Bits(static_cast<uint32_t>(label) & ((1u << kLabelBits) - 1))
@@ -35,13 +36,15 @@ void Object::SetCachedScriptingObject(ScriptingObject* wrapper)
     if (m_ScriptingObject != nullptr && m_ScriptingObject != wrapper)
     {
         ScriptingObjectSetCachedPtr(m_ScriptingObject, nullptr);
-        ScriptingGCHandleRelease(m_ScriptingGCHandle);
+        ScriptingGCHandleFree(m_ScriptingGCHandle);
         m_ScriptingGCHandle = 0;
         m_ScriptingObject = nullptr;
     }
     if (wrapper != nullptr && m_ScriptingObject == nullptr)
     {
-        m_ScriptingGCHandle = ScriptingGCHandleNewPinned(wrapper);
+        m_ScriptingGCHandle = ScriptingGCHandleNew(wrapper);
         m_ScriptingObject = wrapper;
     }
 }
+
+IMPLEMENT_OBJECT_TRANSFERS(Object)

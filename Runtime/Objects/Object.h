@@ -11,8 +11,12 @@
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Support/DynamicArray.h"
 
+class BinaryWriteTransfer;
 class Object;
 class ScriptingObject;
+class TypeTreeTransfer;
+template <bool kSwap>
+class StreamedBinaryRead;
 struct ClassInfo;
 struct ObjectEventNode;
 
@@ -55,15 +59,26 @@ public:
     NonCopyable& operator=(const NonCopyable&) = delete;
 };
 
+// The virtual transfer operations, one per transfer kind that exists; the
+// converting read and the reference remap join when their kinds do.
+#define DECLARE_OBJECT_TRANSFERS(Prefix, Suffix)                                                                     \
+    Prefix void VirtualTransferWrite(BinaryWriteTransfer& transfer) Suffix;                                          \
+    Prefix void VirtualTransferRead(StreamedBinaryRead<false>& transfer) Suffix;                                     \
+    Prefix void VirtualTransferTypeTree(TypeTreeTransfer& transfer) Suffix;                                          \
+    Prefix void VirtualTransferSwappedRead(StreamedBinaryRead<true>& transfer) Suffix;
+
 // Declares what the registry and the class test need of a class: its base,
-// ID, abstract flag and name. Each class's constructor takes (label, mode).
+// ID, abstract flag and name, and its transfer operations (defined in its
+// source file with IMPLEMENT_OBJECT_TRANSFERS). Each class's constructor
+// takes (label, mode).
 #define DECLARE_OBJECT_CLASS(ClassName, BaseName, ClassIDValue, IsAbstract)                                          \
 public:                                                                                                              \
     using Super = BaseName;                                                                                          \
     static constexpr int kClassID = ClassIDValue;                                                                    \
     static constexpr bool kIsAbstract = IsAbstract;                                                                  \
     static const char* GetTypeString() { return #ClassName; }                                                        \
-    int GetClassIDVirtual() const override { return kClassID; }
+    int GetClassIDVirtual() const override { return kClassID; }                                                      \
+    DECLARE_OBJECT_TRANSFERS(, override)
 
 class Object : public NonCopyable
 {
@@ -97,6 +112,7 @@ public:
     virtual int GetClassIDVirtual() const { return 0; }
     virtual void SetCachedScriptingObject(ScriptingObject* wrapper);
     virtual bool IsScriptInstance() const { return false; }
+    DECLARE_OBJECT_TRANSFERS(virtual, )
 
     template <class TransferFunction>
     void Transfer(TransferFunction&)

@@ -29,12 +29,12 @@ Object* ScriptingObjectGetCachedPtr(const ScriptingObject* wrapper) { return Fie
 
 void SetScriptingHandleFunctions(const ScriptingHandleFunctions* functions) { g_HandleFunctions = functions; }
 
-uint32_t ScriptingGCHandleNewPinned(ScriptingObject* wrapper)
+uint32_t ScriptingGCHandleNew(ScriptingObject* wrapper)
 {
     return g_HandleFunctions != nullptr ? g_HandleFunctions->newHandle(wrapper) : 0;
 }
 
-void ScriptingGCHandleRelease(uint32_t handle)
+void ScriptingGCHandleFree(uint32_t handle)
 {
     if (g_HandleFunctions != nullptr && handle != 0)
         g_HandleFunctions->freeHandle(handle);

@@ -33,5 +33,5 @@ struct ScriptingHandleFunctions
 
 // Null removes them; without them wrappers are bound without a handle (0).
 void SetScriptingHandleFunctions(const ScriptingHandleFunctions* functions);
-uint32_t ScriptingGCHandleNewPinned(ScriptingObject* wrapper);
-void ScriptingGCHandleRelease(uint32_t handle);
+uint32_t ScriptingGCHandleNew(ScriptingObject* wrapper);
+void ScriptingGCHandleFree(uint32_t handle);

@@ -7,6 +7,8 @@
 #include "Runtime/Numerics/EulerAngles.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Objects/TransformTransfer.h"
 
 namespace
 {
@@ -226,3 +228,5 @@ void Transform::SendMessageToHierarchy(const MessageDescriptor& message, Message
             child->SendMessageToHierarchy(message, data);
     }
 }
+
+IMPLEMENT_OBJECT_TRANSFERS(Transform)

@@ -131,6 +131,27 @@ TEST_F(EngineTransfers, GameObjectAndBehaviourRoundTrips)
     DestroySingleObject(&read);
 }
 
+TEST_F(EngineTransfers, TheVirtualOperationsRunTheMostDerivedTransfer)
+{
+    GameObject& gameObject = Make("Virtual");
+    Object& object = *gameObject.QueryTransform();
+    const std::vector<uint8_t> direct = Write(*gameObject.QueryTransform(), kNoTransferInstructionFlags);
+
+    DynamicArray<uint8_t> bytes;
+    MemoryCacheWriter writer(bytes);
+    BinaryWriteTransfer transfer(kNoTransferInstructionFlags);
+    transfer.GetCachedWriter().InitWrite(writer);
+    object.VirtualTransferWrite(transfer);
+    ASSERT_TRUE(transfer.GetCachedWriter().CompleteWriting());
+    EXPECT_EQ(direct, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+
+    TypeTree tree;
+    TypeTreeTransfer treeTransfer(tree, kNoTransferInstructionFlags, &object, sizeof(Transform));
+    object.VirtualTransferTypeTree(treeTransfer);
+    EXPECT_STREQ("Transform", tree.Root().Type());
+    EXPECT_EQ(26u, tree.GetNodeCount());
+}
+
 TEST_F(EngineTransfers, GeneratedTypeTreesNameEveryField)
 {
     GameObject& gameObject = Make("Tree");

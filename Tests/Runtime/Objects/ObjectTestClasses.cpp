@@ -4,6 +4,9 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/Objects/BehaviourTransfer.h"
+#include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Objects/TransformTransfer.h"
 
 std::vector<std::string>& TestEvents()
 {
@@ -114,3 +117,12 @@ void RegisterTestClassCallbacks()
     RegisterClassCallbacksOf<TestRectTransform>();
     RegisterClassCallbacksOf<ScriptLikeComponent>(&ScriptLikeComponent::InitializeClass);
 }
+
+IMPLEMENT_OBJECT_TRANSFERS(TestObject)
+IMPLEMENT_OBJECT_TRANSFERS(DerivedTestObject)
+IMPLEMENT_OBJECT_TRANSFERS(AbstractTestObject)
+IMPLEMENT_OBJECT_TRANSFERS(RecordingComponent)
+IMPLEMENT_OBJECT_TRANSFERS(DerivedRecordingComponent)
+IMPLEMENT_OBJECT_TRANSFERS(TestBehaviour)
+IMPLEMENT_OBJECT_TRANSFERS(TestRectTransform)
+IMPLEMENT_OBJECT_TRANSFERS(ScriptLikeComponent)

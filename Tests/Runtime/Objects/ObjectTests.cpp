@@ -5,6 +5,7 @@
 
 #include "ObjectTestClasses.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectTransfers.h"
 
 namespace
 {
@@ -14,6 +15,7 @@ class HighestClass : public Object
 public:
     HighestClass() : Object(kMemBaseObjectId, kCreateAndRegister) {}
 };
+IMPLEMENT_OBJECT_TRANSFERS(HighestClass)
 } // namespace
 
 TEST(Object, FlagWordFieldsAreIndependent)

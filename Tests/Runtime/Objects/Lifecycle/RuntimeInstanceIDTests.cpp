@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectTransfers.h"
 
 namespace
 {
@@ -12,6 +13,7 @@ class CountedObject : public Object
 public:
     CountedObject(MemLabelIdentifier label, ObjectCreationMode mode) : Object(label, mode) {}
 };
+IMPLEMENT_OBJECT_TRANSFERS(CountedObject)
 
 int32_t ProduceAndDestroy()
 {

@@ -1,0 +1,15 @@
+// IMPLEMENT_OBJECT_TRANSFERS(Class): defines a class's virtual transfer
+// operations, each running the class's Transfer template as the root field
+// "Base" of its kind. Used in the class's source file after the header that
+// defines its Transfer template.
+#pragma once
+
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
+
+#define IMPLEMENT_OBJECT_TRANSFERS(Class)                                                                            \
+    void Class::VirtualTransferWrite(BinaryWriteTransfer& transfer) { transfer.Transfer(*this, "Base"); }            \
+    void Class::VirtualTransferRead(StreamedBinaryRead<false>& transfer) { transfer.Transfer(*this, "Base"); }       \
+    void Class::VirtualTransferTypeTree(TypeTreeTransfer& transfer) { transfer.Transfer(*this, "Base"); }            \
+    void Class::VirtualTransferSwappedRead(StreamedBinaryRead<true>& transfer) { transfer.Transfer(*this, "Base"); }
