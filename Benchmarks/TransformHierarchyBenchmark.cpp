@@ -131,7 +131,7 @@ void Shapes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_FrameWithBatchedChanges)->Apply(Shapes);
 BENCHMARK(BM_FrameWithImmediateChanges)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValid)->Apply(Shapes);
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -12,7 +12,7 @@ namespace
 void HandleScriptMessage(Object*, int, MessageData&) {}
 
 bool WouldHandleScriptMessage(Object*, int, MessageData&) { return false; }
-} // namespace
+}  // namespace
 
 void MonoBehaviour::InitializeClass()
 {

@@ -16,7 +16,7 @@ void DestroyManager(Manager*& manager)
     LabelDeleteObject(manager, kMemBaseObjectId);
     manager = nullptr;
 }
-} // namespace
+}  // namespace
 
 BaseBehaviourManager::~BaseBehaviourManager()
 {

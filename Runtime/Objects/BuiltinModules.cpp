@@ -29,7 +29,7 @@ const ModuleCallbacks kBuiltinModules[] = {
     kNoOpModule,  // occlusion culling
     kNoOpModule,  // VR
 };
-} // namespace
+}  // namespace
 
 void RegisterBuiltinModules(RuntimeCallbackRegistry& registry)
 {

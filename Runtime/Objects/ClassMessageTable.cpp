@@ -42,8 +42,9 @@ void ClassMessageTable::InheritFrom(const ClassMessageTable& ancestor)
 
 MessageHandler ClassMessageTable::GetHandler(int messageID) const
 {
-    return messageID >= 0 && static_cast<size_t>(messageID) < m_Handlers.size() ? m_Handlers[static_cast<size_t>(messageID)]
-                                                                                : nullptr;
+    return messageID >= 0 && static_cast<size_t>(messageID) < m_Handlers.size()
+               ? m_Handlers[static_cast<size_t>(messageID)]
+               : nullptr;
 }
 
 int ClassMessageTable::GetParameterType(int messageID) const

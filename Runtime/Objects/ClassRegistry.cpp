@@ -93,7 +93,7 @@ void RunCallbacks(ClassCallback ClassCallbacks::*member)
             callback();
     }
 }
-} // namespace
+}  // namespace
 
 void Object::RegisterClassCallbacks(int classID, ClassCallback registration, ClassCallback initialize,
                                     ClassCallback postInitialize, ClassCallback cleanup)

@@ -10,10 +10,7 @@
 
 namespace Moxel
 {
-const char* Component::GetName() const
-{
-    return m_GameObject != nullptr ? m_GameObject->GetName() : GetClassName();
-}
+const char* Component::GetName() const { return m_GameObject != nullptr ? m_GameObject->GetName() : GetClassName(); }
 
 void Component::SetName(const char* name)
 {
@@ -39,13 +36,14 @@ void Component::CheckConsistency()
     EditorExtension::CheckConsistency();
     if (m_GameObject == nullptr || m_GameObject->GetComponentIndex(this) >= 0)
         return;
-    LogMessage(FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName()).c_str(),
-               0, "", 1318, kLogModeError, m_GameObject->GetInstanceID());
+    LogMessage(
+        FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName()).c_str(),
+        0, "", 1318, kLogModeError, m_GameObject->GetInstanceID());
     m_GameObject->AddComponentInternal(this);
 }
-} // namespace Moxel
+}  // namespace Moxel
 
 namespace Moxel
 {
 IMPLEMENT_OBJECT_TRANSFERS(Component)
-} // namespace Moxel
+}  // namespace Moxel

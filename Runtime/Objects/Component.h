@@ -50,4 +50,4 @@ public:
 private:
     DirectReference<GameObject> m_GameObject;
 };
-} // namespace Moxel
+}  // namespace Moxel

@@ -9,7 +9,7 @@ namespace Moxel
 {
 class Component;
 class GameObject;
-} // namespace Moxel
+}  // namespace Moxel
 
 // Null, with the reason in the error text when one is given, when the class
 // cannot be produced as a component or a second Transform is asked for.

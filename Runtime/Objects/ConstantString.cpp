@@ -33,7 +33,7 @@ CountedHeader* HeaderOf(const char* text)
 }
 
 bool IsCounted(const char* text) { return text != nullptr && !IsCommonString(text); }
-} // namespace
+}  // namespace
 
 void ConstantString::InitEmpty()
 {

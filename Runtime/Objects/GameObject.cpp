@@ -17,8 +17,11 @@ namespace
 {
 ActiveGameObjectLists* g_ActiveLists = nullptr;
 
-bool IsTransformClassID(int classID) { return classID == Transform::kClassID || classID == Transform::kRectTransformClassID; }
-} // namespace
+bool IsTransformClassID(int classID)
+{
+    return classID == Transform::kClassID || classID == Transform::kRectTransformClassID;
+}
+}  // namespace
 
 GameObject::GameObject(MemLabelIdentifier label, ObjectCreationMode mode)
     : EditorExtension(label, mode), m_Component(label), m_ActiveGONode(this)
@@ -207,9 +210,9 @@ void GameObject::CollectRelatedObjects(InstanceIDList& output) const
     for (const ComponentPair& entry : m_Component)
         output.push_back(entry.component != nullptr ? entry.component->GetInstanceID() : 0);
 }
-} // namespace Moxel
+}  // namespace Moxel
 
 namespace Moxel
 {
 IMPLEMENT_OBJECT_TRANSFERS(GameObject)
-} // namespace Moxel
+}  // namespace Moxel

@@ -157,4 +157,4 @@ private:
     ConstantString m_Name;
     ListNode<GameObject> m_ActiveGONode;
 };
-} // namespace Moxel
+}  // namespace Moxel

@@ -175,4 +175,4 @@ void GameObject::ActivateAwakeRecursivelyWithQueue(int operation)
     ActivateAwakeRecursively(operation, queue);
     queue.AwakeObjects(8, false);
 }
-} // namespace Moxel
+}  // namespace Moxel

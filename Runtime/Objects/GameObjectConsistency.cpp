@@ -26,7 +26,7 @@ void ReportRepair(const std::string& message, int line, int32_t instanceID)
 {
     LogMessage(message.c_str(), 0, "", line, kLogModeError, instanceID);
 }
-} // namespace
+}  // namespace
 
 void GameObject::CheckConsistency()
 {
@@ -41,8 +41,8 @@ void GameObject::CheckConsistency()
     if (transforms > 1)
     {
         if (IsPersistent())
-            ReportRepair("Prefab has multiple Transform components! Removing them automatically would not be safe.", 853,
-                         GetInstanceID());
+            ReportRepair("Prefab has multiple Transform components! Removing them automatically would not be safe.",
+                         853, GetInstanceID());
         else
             ReportRepair("GameObject has multiple Transform components! Merged into single one.", 855, GetInstanceID());
     }
@@ -60,9 +60,10 @@ void GameObject::RemoveDuplicateEntries()
                 ++j;
                 continue;
             }
-            ReportRepair(FormatString("Object %s (named '%s') has multiple entries of the same %s component. Removing it!",
-                                      GetClassName(), GetName(), Object::ClassIDToString(m_Component[i].classID)),
-                         766, GetInstanceID());
+            ReportRepair(
+                FormatString("Object %s (named '%s') has multiple entries of the same %s component. Removing it!",
+                             GetClassName(), GetName(), Object::ClassIDToString(m_Component[i].classID)),
+                766, GetInstanceID());
             EraseEntry(static_cast<int>(j));
         }
     }
@@ -101,8 +102,9 @@ void GameObject::RepairBackReferences()
         }
         if (owner == nullptr)
         {
-            ReportRepair(FormatString("Component (%s) has a broken GameObject reference. Fixing!", component->GetClassName()),
-                         830, GetInstanceID());
+            ReportRepair(
+                FormatString("Component (%s) has a broken GameObject reference. Fixing!", component->GetClassName()),
+                830, GetInstanceID());
             component->SetGameObjectInternal(this);
             ++i;
             continue;
@@ -214,4 +216,4 @@ void GameObject::MergeTransformInto(Transform& surplus, Transform& kept, bool co
         kept.RecalculateTransformType();
     }
 }
-} // namespace Moxel
+}  // namespace Moxel

@@ -16,13 +16,15 @@ void Moxel::GameObject::Transfer(TransferFunction& transfer)
     transfer.SetVersion(4);
     const uint32_t flags = transfer.GetFlags();
     if ((flags & kTransferCloning) == 0 &&
-        !TransferArrayInPlace(transfer, m_Component, kStoredComponentEntrySize, [flags](const uint8_t* record) {
-            ComponentPair entry;
-            entry.classID = ReadStoredInt32(record, flags);
-            entry.component = static_cast<Component*>(
-                ResolveReferencedObject(ReadStoredReference(record + 4, flags), flags, Component::kClassID));
-            return entry;
-        }))
+        !TransferArrayInPlace(transfer, m_Component, kStoredComponentEntrySize,
+                              [flags](const uint8_t* record)
+                              {
+                                  ComponentPair entry;
+                                  entry.classID = ReadStoredInt32(record, flags);
+                                  entry.component = static_cast<Component*>(ResolveReferencedObject(
+                                      ReadStoredReference(record + 4, flags), flags, Component::kClassID));
+                                  return entry;
+                              }))
     {
         transfer.Transfer(m_Component, "m_Component", 0x10041);
     }

@@ -13,7 +13,7 @@ size_t RoundUpToPowerOfTwo(size_t value)
         result <<= 1;
     return result;
 }
-} // namespace
+}  // namespace
 
 uint32_t InstanceIDMap::Hash(int32_t key)
 {

@@ -36,7 +36,7 @@ ClassMessageTable* TableForRegistration(int classID)
     }
     return &(*g_ClassTables)[static_cast<size_t>(classID)];
 }
-} // namespace
+}  // namespace
 
 void GameObject::CreateMessageRegistry()
 {
@@ -118,7 +118,7 @@ bool GameObject::WillHandleMessage(const MessageDescriptor& message) const
     }
     return false;
 }
-} // namespace Moxel
+}  // namespace Moxel
 
 void SendMessageToObject(Object& object, const MessageDescriptor& message, MessageData& data)
 {

@@ -10,7 +10,7 @@
 namespace
 {
 void ReportConflict(const std::string& message) { LogMessage(message.c_str(), 0, "", 0, kLogModeError); }
-} // namespace
+}  // namespace
 
 CollectedMessages CollectMessageDescriptors(int selector)
 {
@@ -27,8 +27,9 @@ CollectedMessages CollectMessageDescriptors(int selector)
             continue;
         const MessageDescriptor& first = entry->second;
         const std::string name = descriptor->name;
-        const std::string conflict = "There are conflicting definitions of the message: " + name +
-                                     ". The parameter of one message has to be the same across all definitions of that message.";
+        const std::string conflict =
+            "There are conflicting definitions of the message: " + name +
+            ". The parameter of one message has to be the same across all definitions of that message.";
         if (first.parameterType != descriptor->parameterType)
             ReportConflict(conflict);
         if (first.scriptParameterType != descriptor->scriptParameterType)
@@ -39,7 +40,10 @@ CollectedMessages CollectMessageDescriptors(int selector)
     return collected;
 }
 
-MessageRegistry::MessageRegistry(MemLabelIdentifier bitSetLabel) : m_BitSetLabel(bitSetLabel), m_SupportBits(bitSetLabel) {}
+MessageRegistry::MessageRegistry(MemLabelIdentifier bitSetLabel)
+    : m_BitSetLabel(bitSetLabel), m_SupportBits(bitSetLabel)
+{
+}
 
 void MessageRegistry::Initialize()
 {
@@ -108,7 +112,8 @@ bool MessageRegistry::WouldHandle(Object* receiver, int classID, int messageID) 
 {
     if (classID < 0 || classID >= m_ClassCount || messageID < 0 || messageID >= m_MessageCount)
         return false;
-    return m_ClassTables[static_cast<size_t>(classID)].WouldHandle(receiver, m_Descriptors[static_cast<size_t>(messageID)]);
+    return m_ClassTables[static_cast<size_t>(classID)].WouldHandle(receiver,
+                                                                   m_Descriptors[static_cast<size_t>(messageID)]);
 }
 
 void MessageRegistry::Dispatch(Object* receiver, int classID, int messageID, MessageData& data) const

@@ -50,8 +50,14 @@ public:
     int FindMessageID(const char* name) const;
     // The message ID must be valid.
     const char* GetMessageName(int messageID) const { return m_Descriptors[static_cast<size_t>(messageID)].name; }
-    int GetMessageParameterType(int messageID) const { return m_Descriptors[static_cast<size_t>(messageID)].parameterType; }
-    MessageDescriptor GetMessageDescriptor(int messageID) const { return m_Descriptors[static_cast<size_t>(messageID)]; }
+    int GetMessageParameterType(int messageID) const
+    {
+        return m_Descriptors[static_cast<size_t>(messageID)].parameterType;
+    }
+    MessageDescriptor GetMessageDescriptor(int messageID) const
+    {
+        return m_Descriptors[static_cast<size_t>(messageID)];
+    }
 
 private:
     MemLabelIdentifier m_BitSetLabel;
@@ -60,5 +66,6 @@ private:
     int m_ClassCount = 0;
     int m_MessageCount = 0;
     DynamicArray<MessageDescriptor> m_Descriptors{kMemNewDeleteId};
-    std::map<const char*, int, MessageNameLess, stl_allocator<std::pair<const char* const, int>, kMemNewDeleteId>> m_Names;
+    std::map<const char*, int, MessageNameLess, stl_allocator<std::pair<const char* const, int>, kMemNewDeleteId>>
+        m_Names;
 };

@@ -121,7 +121,10 @@ public:
 
     int32_t GetInstanceID() const { return m_InstanceID; }
     int GetCachedClassID() const { return static_cast<int>(m_Bits >> kClassIDShift); }
-    MemLabelIdentifier GetMemoryLabel() const { return static_cast<MemLabelIdentifier>(m_Bits & ((1u << kLabelBits) - 1)); }
+    MemLabelIdentifier GetMemoryLabel() const
+    {
+        return static_cast<MemLabelIdentifier>(m_Bits & ((1u << kLabelBits) - 1));
+    }
     uint32_t GetHideFlags() const { return (m_Bits >> kHideFlagsShift) & kHideFlagsMask; }
     bool IsPersistent() const { return (m_Bits & kPersistentBit) != 0; }
     void SetIsPersistent(bool persistent);

@@ -20,7 +20,7 @@ struct EventNodePool : FixedSizePool
 RuntimeStaticSlot<EventNodePool> g_EventPool(kMemManagerId);
 RuntimeStaticSlotRegistration s_EventPoolRegistration(g_EventPool, "Objects", "EventManager",
                                                       kRuntimeStaticCreateAtInit, 0);
-} // namespace
+}  // namespace
 
 void Object::AddEvent(ObjectEventCallback callback, void* userData)
 {

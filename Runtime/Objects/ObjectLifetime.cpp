@@ -51,18 +51,20 @@ int ForEachDerivedObject(int classID, Visitor&& visit)
     int count = 0;
     if (g_InstanceIDMap == nullptr)
         return 0;
-    g_InstanceIDMap->ForEach([&](Object* object) {
-        if (Object::ClassDerivesFrom(object->GetCachedClassID(), classID))
+    g_InstanceIDMap->ForEach(
+        [&](Object* object)
         {
-            ++count;
-            visit(object);
-        }
-    });
+            if (Object::ClassDerivesFrom(object->GetCachedClassID(), classID))
+            {
+                ++count;
+                visit(object);
+            }
+        });
     return count;
 }
 
 bool ByInstanceID(const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); }
-} // namespace
+}  // namespace
 
 void LockObjectCreation() { g_ObjectCreationLock.Lock(); }
 
@@ -191,10 +193,12 @@ void Object::ZeroLoadedInstanceIDs(int32_t* instanceIDs, int count)
 int Object::FindAllDerivedObjects(int classID, ObjectPointerList* output, bool sort)
 {
     const size_t first = output != nullptr ? output->size() : 0;
-    const int count = ForEachDerivedObject(classID, [&](Object* object) {
-        if (output != nullptr)
-            output->push_back(object);
-    });
+    const int count = ForEachDerivedObject(classID,
+                                           [&](Object* object)
+                                           {
+                                               if (output != nullptr)
+                                                   output->push_back(object);
+                                           });
     if (output != nullptr && sort)
         std::sort(output->begin() + static_cast<ptrdiff_t>(first), output->end(), ByInstanceID);
     return count;
@@ -203,10 +207,12 @@ int Object::FindAllDerivedObjects(int classID, ObjectPointerList* output, bool s
 int Object::FindAllDerivedObjectIDs(int classID, InstanceIDList* output, bool sort)
 {
     const size_t first = output != nullptr ? output->size() : 0;
-    const int count = ForEachDerivedObject(classID, [&](Object* object) {
-        if (output != nullptr)
-            output->push_back(object->GetInstanceID());
-    });
+    const int count = ForEachDerivedObject(classID,
+                                           [&](Object* object)
+                                           {
+                                               if (output != nullptr)
+                                                   output->push_back(object->GetInstanceID());
+                                           });
     if (output != nullptr && sort)
         std::sort(output->begin() + static_cast<ptrdiff_t>(first), output->end());
     return count;

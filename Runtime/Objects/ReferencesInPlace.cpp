@@ -47,7 +47,7 @@ T ReadStoredValue(const uint8_t* bytes, uint32_t transferFlags)
     }
     return value;
 }
-} // namespace
+}  // namespace
 
 int32_t ReadStoredInt32(const uint8_t* bytes, uint32_t transferFlags)
 {

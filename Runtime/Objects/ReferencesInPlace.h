@@ -20,11 +20,18 @@ constexpr size_t kStoredComponentEntrySize = 16;
 // A reader in array-in-place mode: ConsumeArrayInPlace answers false unless
 // the mode is on, else gives the count and offset and switches the mode off.
 template <class TransferFunction>
-concept ReadsArraysInPlace = requires(TransferFunction& transfer, int32_t& value, const uint8_t*& data, size_t& size) {
-    { transfer.ConsumeArrayInPlace(value, value) } -> std::same_as<bool>;
-    { transfer.GetResourceImage(data, size) } -> std::same_as<bool>;
+concept ReadsArraysInPlace = requires(TransferFunction& transfer, int32_t& value, const uint8_t*& data, size_t& size)
+{
+    {
+        transfer.ConsumeArrayInPlace(value, value)
+        } -> std::same_as<bool>;
+    {
+        transfer.GetResourceImage(data, size)
+        } -> std::same_as<bool>;
     transfer.MarkCorrupted();
-    { transfer.GetFlags() } -> std::convertible_to<uint32_t>;
+    {
+        transfer.GetFlags()
+        } -> std::convertible_to<uint32_t>;
 };
 
 // Overflow-safe: [offset, offset + count x recordSize) lies inside the image.
@@ -74,8 +81,9 @@ bool TransferArrayInPlace(TransferFunction& transfer, Array& list, size_t record
         if (!transfer.ConsumeArrayInPlace(count, offset))
             return false;
         Array read(list.get_memory_label());
-        const bool inside = ReadRecordsInPlace(transfer, count, offset, recordSize,
-                                               [&](int32_t, const uint8_t* record) { read.push_back(makeEntry(record)); });
+        const bool inside =
+            ReadRecordsInPlace(transfer, count, offset, recordSize,
+                               [&](int32_t, const uint8_t* record) { read.push_back(makeEntry(record)); });
         list.clear();
         if (inside)
             list.swap(read);

@@ -30,7 +30,7 @@ void CallAll(const RuntimeCallbackRegistry::Callback (&slots)[RuntimeCallbackReg
             callback();
     }
 }
-} // namespace
+}  // namespace
 
 RuntimeCallbackRegistry& GetRuntimeCallbackRegistry()
 {

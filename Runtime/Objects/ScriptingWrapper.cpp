@@ -14,7 +14,7 @@ const ScriptingObjectEngineFields* Fields(const ScriptingObject* wrapper)
 {
     return reinterpret_cast<const ScriptingObjectEngineFields*>(wrapper);
 }
-} // namespace
+}  // namespace
 
 void ScriptingObjectSetInstanceID(ScriptingObject* wrapper, int32_t instanceID)
 {

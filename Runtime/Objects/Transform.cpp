@@ -23,7 +23,7 @@ float SquaredDistance(const Quaternionf& a, const Quaternionf& b)
     const Quaternionf d = a - b;
     return Dot(d, d);
 }
-} // namespace
+}  // namespace
 
 uint8_t ClassifyLocalScale(const Vector3f& scale)
 {
@@ -64,7 +64,8 @@ void Transform::AwakeFromLoad(int awakeMode)
 uint32_t Transform::GetSupportedMessages()
 {
     Moxel::GameObject* gameObject = GetGameObjectPtr();
-    return gameObject != nullptr && gameObject->WillHandleMessage(kOnTransformChanged) ? kHasChangeListenersMessageBit : 0;
+    return gameObject != nullptr && gameObject->WillHandleMessage(kOnTransformChanged) ? kHasChangeListenersMessageBit
+                                                                                       : 0;
 }
 
 void Transform::SupportedMessagesDidChange(uint32_t mask)

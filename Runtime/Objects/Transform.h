@@ -99,7 +99,8 @@ public:
     // Keeps a recorded world placement under a new parent: position and
     // rotation converted, the local scale taken from the recorded world
     // rotation-and-scale matrix. Sends nothing.
-    void RestoreWorldPlacement(const Vector3f& position, const Quaternionf& rotation, const Matrix3x3f& rotationAndScale);
+    void RestoreWorldPlacement(const Vector3f& position, const Quaternionf& rotation,
+                               const Matrix3x3f& rotationAndScale);
     Vector3f CalculatePositionForLocalPoint(const Vector3f& target, const Vector3f& localPoint) const;
 
     // Matrices.

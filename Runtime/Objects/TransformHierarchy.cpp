@@ -39,7 +39,7 @@ void SendChildrenChanged(Transform* parent)
         gameObject->SendMessageAny(kOnTransformChildrenChanged, empty);
     }
 }
-} // namespace
+}  // namespace
 
 int FindChildEntry(const Transform& transform, const Transform& child)
 {
@@ -122,8 +122,8 @@ bool SetParent(Transform& transform, Transform* newParent, bool keepWorldPositio
     SetParentInternal(transform, newParent);
     if (keepWorldPosition)
         transform.RestoreWorldPlacement(position, rotation, rotationAndScale);
-    transform.SendTransformChanged(keepWorldPosition ? kParentChanged
-                                                     : kParentChanged | kScaleChanged | kRotationChanged | kPositionChanged);
+    transform.SendTransformChanged(
+        keepWorldPosition ? kParentChanged : kParentChanged | kScaleChanged | kRotationChanged | kPositionChanged);
     SendChildrenChanged(oldParent);
     SendChildrenChanged(newParent);
     transform.InvalidateCachedMatrices();

@@ -23,10 +23,13 @@ void Transform::Transfer(TransferFunction& transfer)
     const uint32_t flags = transfer.GetFlags();
     if ((flags & kTransferCloning) != 0)
         return;
-    const bool readInPlace = TransferArrayInPlace(transfer, m_Children, kStoredReferenceSize, [flags](const uint8_t* record) {
-        return DirectReference<Transform>(static_cast<Transform*>(
-            ResolveReferencedObject(ReadStoredReference(record, flags), flags, Transform::kClassID)));
-    });
+    const bool readInPlace =
+        TransferArrayInPlace(transfer, m_Children, kStoredReferenceSize,
+                             [flags](const uint8_t* record)
+                             {
+                                 return DirectReference<Transform>(static_cast<Transform*>(ResolveReferencedObject(
+                                     ReadStoredReference(record, flags), flags, Transform::kClassID)));
+                             });
     if (!readInPlace)
         transfer.Transfer(m_Children, "m_Children", 0x10041);
     transfer.Transfer(m_Father, "m_Father", 0x10001);

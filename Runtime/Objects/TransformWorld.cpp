@@ -10,7 +10,7 @@ namespace
 constexpr float kInverseScaleEpsilon = 1e-5f;
 
 float InverseScale(float scale) { return std::fabs(scale) <= kInverseScaleEpsilon ? 0.0f : 1.0f / scale; }
-} // namespace
+}  // namespace
 
 Vector3f InverseScaleSafe(const Vector3f& scale)
 {
@@ -33,7 +33,7 @@ Matrix3x3f RotationAndScale(const Transform& level)
     scale.SetScale(level.GetLocalScale());
     return rotation * scale;
 }
-} // namespace
+}  // namespace
 
 Vector3f Transform::GetPosition() const
 {
@@ -132,7 +132,10 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
     return local;
 }
 
-Vector3f Transform::TransformDirection(const Vector3f& direction) const { return RotateVectorByQuat(GetRotation(), direction); }
+Vector3f Transform::TransformDirection(const Vector3f& direction) const
+{
+    return RotateVectorByQuat(GetRotation(), direction);
+}
 
 Vector3f Transform::InverseTransformDirection(const Vector3f& direction) const
 {
@@ -170,7 +173,10 @@ void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& positi
     m_LocalRotation = NormalizeSafe(WorldToParentRotation(rotation));
 }
 
-void Transform::SetPositionWithoutNotification(const Vector3f& position) { m_LocalPosition = WorldToParentSpace(position); }
+void Transform::SetPositionWithoutNotification(const Vector3f& position)
+{
+    m_LocalPosition = WorldToParentSpace(position);
+}
 
 void Transform::SetRotationWithoutNotification(const Quaternionf& rotation)
 {

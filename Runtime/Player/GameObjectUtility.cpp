@@ -172,12 +172,12 @@ void DestroyComponentWithChecks(Component& component)
         Refuse("Component Removing internal failure", instanceID);
     DestroySingleObject(&component);
 }
-} // namespace
+}  // namespace
 
 GameObject& CreateGameObject(const char* name, const char* className, ...)
 {
-    GameObject& gameObject = *static_cast<GameObject*>(Object::Produce(GameObject::kClassID, 0, kMemBaseObjectId,
-                                                                        kCreateAndRegister));
+    GameObject& gameObject =
+        *static_cast<GameObject*>(Object::Produce(GameObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
     gameObject.Reset();
     gameObject.SetName(name);
     gameObject.AwakeFromLoad(4);

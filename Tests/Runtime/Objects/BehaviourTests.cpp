@@ -29,7 +29,7 @@ protected:
         return TakeEvents();
     }
 };
-} // namespace
+}  // namespace
 
 TEST_F(Behaviours, LowerQueueIndicesRunFirstThenInOrderOfAdding)
 {
@@ -38,7 +38,8 @@ TEST_F(Behaviours, LowerQueueIndicesRunFirstThenInOrderOfAdding)
     AddBehaviour(gameObject, "builtin", -1);
     AddBehaviour(gameObject, "script B", 0);
     AddBehaviour(gameObject, "late script", 100);
-    const std::vector<std::string> expected = {"builtin Update", "script A Update", "script B Update", "late script Update"};
+    const std::vector<std::string> expected = {"builtin Update", "script A Update", "script B Update",
+                                               "late script Update"};
     EXPECT_EQ(expected, Tick());
     EXPECT_EQ(expected, Tick());
 }
@@ -50,7 +51,8 @@ TEST_F(Behaviours, EnabledDuringATickRunsFromTheNextTick)
     TestBehaviour& second = AddBehaviour(gameObject, "second", 0);
     TestBehaviour& third = AddBehaviour(gameObject, "third", 0);
     third.SetEnabled(false);
-    first.onUpdate = [&] {
+    first.onUpdate = [&]
+    {
         second.SetEnabled(false);  // before its turn: skipped this tick
         third.SetEnabled(true);    // joins the pending list
         first.onUpdate = nullptr;
@@ -64,7 +66,8 @@ TEST_F(Behaviours, ReaddingAMemberBeforeItsTurnDefersIt)
     GameObject& gameObject = Make("Aisle");
     TestBehaviour& first = AddBehaviour(gameObject, "first", 0);
     TestBehaviour& second = AddBehaviour(gameObject, "second", 0);
-    first.onUpdate = [&] {
+    first.onUpdate = [&]
+    {
         GetBehaviourManager()->AddBehaviour(second.node, 0);
         first.onUpdate = nullptr;
     };

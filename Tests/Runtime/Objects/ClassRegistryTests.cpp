@@ -24,7 +24,7 @@ TEST(ClassRegistry, DerivationFollowsTheChainOfBaseRecords)
         {Object::kClassID, Object::kClassID, true},
         {299, 299, false},  // not registered
         {299, Object::kClassID, false},
-        {303, 0, false},    // outside the table
+        {303, 0, false},  // outside the table
         {-1, 0, false},
         {0, 303, false},
     };
@@ -94,7 +94,7 @@ int g_FirstCallbackCalls = 0;
 int g_SecondCallbackCalls = 0;
 void FirstRegistration() { ++g_FirstCallbackCalls; }
 void SecondRegistration() { ++g_SecondCallbackCalls; }
-} // namespace
+}  // namespace
 
 TEST(ClassRegistry, ASecondCallbackRecordIsReportedAndReplacesTheFirst)
 {

@@ -63,7 +63,7 @@ std::vector<std::string> Describe(const TypeTree& tree)
     }
     return lines;
 }
-} // namespace
+}  // namespace
 
 using EngineTransfers = TestScene;
 
@@ -76,9 +76,16 @@ TEST_F(EngineTransfers, TransformBytesMatchTheStoredForm)
 
     const std::vector<uint8_t> expected = StoredBytes()
                                               .PutReference(parent.GetInstanceID())
-                                              .Put(0.0f).Put(0.0f).Put(0.6f).Put(0.8f)
-                                              .Put(4.0f).Put(5.0f).Put(6.0f)
-                                              .Put(7.0f).Put(8.0f).Put(9.0f)
+                                              .Put(0.0f)
+                                              .Put(0.0f)
+                                              .Put(0.6f)
+                                              .Put(0.8f)
+                                              .Put(4.0f)
+                                              .Put(5.0f)
+                                              .Put(6.0f)
+                                              .Put(7.0f)
+                                              .Put(8.0f)
+                                              .Put(9.0f)
                                               .Put<int32_t>(1)
                                               .PutReference(child.QueryTransform()->GetInstanceID())
                                               .PutReference(0)
@@ -158,12 +165,32 @@ TEST_F(EngineTransfers, GeneratedTypeTreesNameEveryField)
     TypeTree tree;
     GenerateTypeTree(*gameObject.QueryTransform(), tree, kNoTransferInstructionFlags);
     const std::vector<std::string> expected = {
-        "Base Transform",       " m_GameObject PPtr<GameObject>", "  m_FileID int",      "  m_PathID SInt64",
-        " m_LocalRotation Quaternionf", "  x float", "  y float", "  z float", "  w float",
-        " m_LocalPosition Vector3f", "  x float", "  y float", "  z float",
-        " m_LocalScale Vector3f", "  x float", "  y float", "  z float",
-        " m_Children vector", "  Array Array", "   size int", "   data PPtr<Transform>", "    m_FileID int",
-        "    m_PathID SInt64", " m_Father PPtr<Transform>", "  m_FileID int", "  m_PathID SInt64",
+        "Base Transform",
+        " m_GameObject PPtr<GameObject>",
+        "  m_FileID int",
+        "  m_PathID SInt64",
+        " m_LocalRotation Quaternionf",
+        "  x float",
+        "  y float",
+        "  z float",
+        "  w float",
+        " m_LocalPosition Vector3f",
+        "  x float",
+        "  y float",
+        "  z float",
+        " m_LocalScale Vector3f",
+        "  x float",
+        "  y float",
+        "  z float",
+        " m_Children vector",
+        "  Array Array",
+        "   size int",
+        "   data PPtr<Transform>",
+        "    m_FileID int",
+        "    m_PathID SInt64",
+        " m_Father PPtr<Transform>",
+        "  m_FileID int",
+        "  m_PathID SInt64",
     };
     EXPECT_EQ(expected, Describe(tree));
     EXPECT_EQ(0x800u, tree.GetNode(4).m_MetaFlag & 0x800u);

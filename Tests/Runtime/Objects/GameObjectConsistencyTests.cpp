@@ -48,8 +48,11 @@ protected:
     std::vector<int32_t> m_Loose;
 };
 
-StoredComponentEntry Entry(const Object& object) { return StoredComponentEntry{object.GetCachedClassID(), object.GetInstanceID()}; }
-} // namespace
+StoredComponentEntry Entry(const Object& object)
+{
+    return StoredComponentEntry{object.GetCachedClassID(), object.GetInstanceID()};
+}
+}  // namespace
 
 TEST_F(LoadedScene, TheTransformMovesToTheFront)
 {
@@ -74,9 +77,12 @@ TEST_F(LoadedScene, RepairsAreReportedInOrder)
     Component& listedTwice = Loose<Component>(nullptr);
     Component& withoutOwner = Loose<Component>(nullptr);
     Component& foreign = Loose<Component>(&other);
-    GameObject& gameObject =
-        Load({Entry(transform), Entry(listedTwice), Entry(listedTwice), {RecordingComponent::kClassID, 999998},
-              Entry(withoutOwner), Entry(foreign)});
+    GameObject& gameObject = Load({Entry(transform),
+                                   Entry(listedTwice),
+                                   Entry(listedTwice),
+                                   {RecordingComponent::kClassID, 999998},
+                                   Entry(withoutOwner),
+                                   Entry(foreign)});
     transform.SetGameObjectInternal(&gameObject);
     listedTwice.SetGameObjectInternal(&gameObject);
 
@@ -171,7 +177,8 @@ TEST_F(LoadedScene, APrefabKeepsItsTransformsAndSaysSo)
 
     LogCapture log;
     gameObject.CheckConsistency();
-    EXPECT_EQ((std::vector<std::string>{"Prefab has multiple Transform components! Removing them automatically would not be safe."}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "Prefab has multiple Transform components! Removing them automatically would not be safe."}),
               log.Messages());
     EXPECT_EQ(853, log.Entries()[0].line);
     EXPECT_EQ(2, gameObject.GetComponentCount());

@@ -20,7 +20,7 @@ bool InList(List<GameObject>& list, const GameObject& gameObject)
 }
 
 GameObject* LastIn(List<GameObject>& list) { return list.empty() ? nullptr : list.end()->GetPrev()->GetOwner(); }
-} // namespace
+}  // namespace
 
 using GameObjectActivation = TestScene;
 
@@ -100,7 +100,8 @@ TEST_F(GameObjectActivation, ReentrantActivationIsRefused)
 {
     GameObject& gameObject = Make("Busy");
     RecordingComponent& component = Add<RecordingComponent>(gameObject);
-    component.onEvent = [&](const std::string& what) {
+    component.onEvent = [&](const std::string& what)
+    {
         if (what == "Deactivate 0")
             gameObject.SetActive(true);
     };

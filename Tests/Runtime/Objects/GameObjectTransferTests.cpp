@@ -21,18 +21,17 @@ TEST_F(GameObjectTransfer, WrittenFieldsReadBackIntoAFreshGameObject)
     TestWriteTransfer writer;
     source.Transfer(writer);
     const int32_t transformID = source.QueryTransform()->GetInstanceID();
-    const std::vector<uint8_t> expected =
-        StoredBytes()
-            .Put<int32_t>(2)
-            .Put<int32_t>(Transform::kClassID)
-            .PutReference(transformID)
-            .Put<int32_t>(Component::kClassID)
-            .PutReference(extra.GetInstanceID())
-            .Put<uint32_t>(9)
-            .PutString("Counter Clerk")
-            .Put<uint16_t>(4)
-            .Put<uint8_t>(1)
-            .bytes;
+    const std::vector<uint8_t> expected = StoredBytes()
+                                              .Put<int32_t>(2)
+                                              .Put<int32_t>(Transform::kClassID)
+                                              .PutReference(transformID)
+                                              .Put<int32_t>(Component::kClassID)
+                                              .PutReference(extra.GetInstanceID())
+                                              .Put<uint32_t>(9)
+                                              .PutString("Counter Clerk")
+                                              .Put<uint16_t>(4)
+                                              .Put<uint8_t>(1)
+                                              .bytes;
     EXPECT_EQ(expected, writer.bytes_);
 
     ScopedObject read(&LoadGameObject(writer.bytes_));
@@ -98,9 +97,16 @@ namespace
 {
 std::vector<uint8_t> InPlaceStream(int32_t count, int32_t offset)
 {
-    return StoredBytes().Put<int32_t>(count).Put<int32_t>(offset).Put<uint32_t>(0).PutString("Placed").Put<uint16_t>(0).Put<uint8_t>(0).bytes;
+    return StoredBytes()
+        .Put<int32_t>(count)
+        .Put<int32_t>(offset)
+        .Put<uint32_t>(0)
+        .PutString("Placed")
+        .Put<uint16_t>(0)
+        .Put<uint8_t>(0)
+        .bytes;
 }
-} // namespace
+}  // namespace
 
 TEST_F(GameObjectTransfer, ComponentsInPlaceAreResolvedFromStoredReferences)
 {

@@ -13,8 +13,8 @@ using GameObjectUtility = TestScene;
 TEST_F(GameObjectUtility, CreatedGameObjectsAreActiveWithTheirComponents)
 {
     LogCapture log;
-    GameObject& gameObject = CreateGameObject("Cashier", "Transform", "RecordingComponent", "NoSuchClass", "GameObject",
-                                              nullptr);
+    GameObject& gameObject =
+        CreateGameObject("Cashier", "Transform", "RecordingComponent", "NoSuchClass", "GameObject", nullptr);
     ASSERT_EQ(2, gameObject.GetComponentCount());
     EXPECT_EQ(Transform::kClassID, gameObject.GetComponentClassIDAtIndex(0));
     EXPECT_EQ(RecordingComponent::kClassID, gameObject.GetComponentClassIDAtIndex(1));
@@ -101,7 +101,8 @@ TEST_F(GameObjectUtility, RefusalsAreLoggedAndChangeNothing)
     DestroyObjectWithChecks(&gameObject, false);
     SetDisableImmediateDestruction(false);
 
-    component.onEvent = [&](const std::string& what) {
+    component.onEvent = [&](const std::string& what)
+    {
         if (what == "Deactivate 0")
             DestroyObjectWithChecks(&gameObject, false);
     };
@@ -127,7 +128,8 @@ TEST_F(GameObjectUtility, DestroyingAGameObjectTwiceFromItsOwnTeardownIsRefused)
     GameObject& gameObject = Make("Twice");
     RecordingComponent& component = Add<RecordingComponent>(gameObject);
     LogCapture log;
-    component.onEvent = [&](const std::string& what) {
+    component.onEvent = [&](const std::string& what)
+    {
         if (what == "WillDestroyComponent")
             DestroyObjectWithChecks(&gameObject, false);
     };

@@ -9,7 +9,7 @@
 namespace
 {
 Object* FakeObject(int32_t id) { return reinterpret_cast<Object*>(static_cast<uintptr_t>(id) * 16 + 16); }
-} // namespace
+}  // namespace
 
 TEST(InstanceIDMap, JenkinsHashValues)
 {

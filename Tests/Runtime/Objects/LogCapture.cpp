@@ -17,7 +17,7 @@ void Record(std::string& message, std::string&, std::string&, int, std::string&,
 }
 
 int Swallow(int, const char*, va_list) { return 0; }
-} // namespace
+}  // namespace
 
 LogCapture::LogCapture()
 {

@@ -29,7 +29,8 @@ TEST_F(MessageDispatch, AHandlerMayRemoveItsOwnComponent)
     GameObject& gameObject = Make("Queue");
     RecordingComponent& first = Add<RecordingComponent>(gameObject);
     Add<RecordingComponent>(gameObject);
-    first.onEvent = [&](const std::string& what) {
+    first.onEvent = [&](const std::string& what)
+    {
         if (what == "OnLayersChanged")
             gameObject.RemoveComponentAtIndex(gameObject.GetComponentIndex(&first));
     };

@@ -25,38 +25,71 @@ struct ExpectedMessage
 
 // The list as it stands in the engine, in list order.
 const ExpectedMessage kExpected[] = {
-    {"OnTriggerEnter", 56, nullptr, 1}, {"OnTriggerExit", 56, nullptr, 1}, {"OnTriggerStay", 56, nullptr, 1},
-    {"OnCollisionEnter", 100004, nullptr, 1}, {"OnCollisionExit", 100004, nullptr, 1},
-    {"OnCollisionStay", 100004, nullptr, 1}, {"OnCollisionEnter2D", 100007, nullptr, 1},
-    {"OnCollisionExit2D", 100007, nullptr, 1}, {"OnCollisionStay2D", 100007, nullptr, 1},
-    {"OnTriggerEnter2D", 53, nullptr, 1}, {"OnTriggerExit2D", 53, nullptr, 1}, {"OnTriggerStay2D", 53, nullptr, 1},
-    {"OnJointBreak", 100002, nullptr, 1}, {"OnTransformChanged", 100000, nullptr, 0},
-    {"OnBeforeTransformParentChanged", 0, nullptr, 1}, {"OnTransformParentChanged", 0, nullptr, 1},
-    {"OnTransformChildrenChanged", 0, nullptr, 1}, {"OnParticleCollision", 1, nullptr, 1},
-    {"OnDidModifyMeshValidity", 0, nullptr, 0}, {"OnDidModifyMeshDelete", 43, nullptr, 0},
-    {"OnDidModifyMeshBounds", 0, nullptr, 0}, {"OnDidModifyMesh", 0, nullptr, 0}, {"OnLayersChanged", 0, nullptr, 0},
-    {"OnDestroyedComponent", 0, nullptr, 2}, {"OnDidAddComponent", 2, nullptr, 0},
-    {"OnDidRemoveComponent", 2, nullptr, 0}, {"OnBecameVisible", 0, nullptr, 1}, {"OnBecameInvisible", 0, nullptr, 1},
-    {"OnWillRenderObject", 0, nullptr, 5}, {"OnPreCull", 0, nullptr, 5}, {"OnPostRender", 0, nullptr, 5},
-    {"OnPreRender", 0, nullptr, 5}, {"OnControllerColliderHit", 100003, nullptr, 1}, {"OnAnimatorMove", 0, nullptr, 5},
-    {"OnAnimatorMoveBuiltin", 100006, nullptr, 0}, {"OnAnimatorIK", 100000, nullptr, 5},
-    {"ForceRecreateCollider", 0, nullptr, 0}, {"OnServerInitialized", 100000, "NetworkPlayer", 1},
-    {"OnPlayerConnected", 100000, "NetworkPlayer", 1}, {"OnConnectedToServer", 0, nullptr, 1},
+    {"OnTriggerEnter", 56, nullptr, 1},
+    {"OnTriggerExit", 56, nullptr, 1},
+    {"OnTriggerStay", 56, nullptr, 1},
+    {"OnCollisionEnter", 100004, nullptr, 1},
+    {"OnCollisionExit", 100004, nullptr, 1},
+    {"OnCollisionStay", 100004, nullptr, 1},
+    {"OnCollisionEnter2D", 100007, nullptr, 1},
+    {"OnCollisionExit2D", 100007, nullptr, 1},
+    {"OnCollisionStay2D", 100007, nullptr, 1},
+    {"OnTriggerEnter2D", 53, nullptr, 1},
+    {"OnTriggerExit2D", 53, nullptr, 1},
+    {"OnTriggerStay2D", 53, nullptr, 1},
+    {"OnJointBreak", 100002, nullptr, 1},
+    {"OnTransformChanged", 100000, nullptr, 0},
+    {"OnBeforeTransformParentChanged", 0, nullptr, 1},
+    {"OnTransformParentChanged", 0, nullptr, 1},
+    {"OnTransformChildrenChanged", 0, nullptr, 1},
+    {"OnParticleCollision", 1, nullptr, 1},
+    {"OnDidModifyMeshValidity", 0, nullptr, 0},
+    {"OnDidModifyMeshDelete", 43, nullptr, 0},
+    {"OnDidModifyMeshBounds", 0, nullptr, 0},
+    {"OnDidModifyMesh", 0, nullptr, 0},
+    {"OnLayersChanged", 0, nullptr, 0},
+    {"OnDestroyedComponent", 0, nullptr, 2},
+    {"OnDidAddComponent", 2, nullptr, 0},
+    {"OnDidRemoveComponent", 2, nullptr, 0},
+    {"OnBecameVisible", 0, nullptr, 1},
+    {"OnBecameInvisible", 0, nullptr, 1},
+    {"OnWillRenderObject", 0, nullptr, 5},
+    {"OnPreCull", 0, nullptr, 5},
+    {"OnPostRender", 0, nullptr, 5},
+    {"OnPreRender", 0, nullptr, 5},
+    {"OnControllerColliderHit", 100003, nullptr, 1},
+    {"OnAnimatorMove", 0, nullptr, 5},
+    {"OnAnimatorMoveBuiltin", 100006, nullptr, 0},
+    {"OnAnimatorIK", 100000, nullptr, 5},
+    {"ForceRecreateCollider", 0, nullptr, 0},
+    {"OnServerInitialized", 100000, "NetworkPlayer", 1},
+    {"OnPlayerConnected", 100000, "NetworkPlayer", 1},
+    {"OnConnectedToServer", 0, nullptr, 1},
     {"OnPlayerDisconnected", 100000, "NetworkPlayer", 1},
     {"OnDisconnectedFromServer", 100000, "NetworkDisconnection", 1},
     {"OnFailedToConnect", 100000, "NetworkConnectionError", 1},
     {"OnFailedToConnectToMasterServer", 100000, "NetworkConnectionError", 1},
     {"OnDisconnectedFromMasterServer", 100000, "NetworkDisconnection", 1},
-    {"OnMasterServerEvent", 100000, "MasterServerEvent", 1}, {"OnLevelWasLoaded", 100000, nullptr, 1},
-    {"OnApplicationPause", 100001, nullptr, 1}, {"OnApplicationFocus", 100001, nullptr, 1},
-    {"OnApplicationQuit", 0, nullptr, 1}, {"OnTerrainChanged", 100000, "TerrainChangedFlags", 1},
-    {"OnDidModifyAnimatorController", 0, nullptr, 0}, {"OnDidModifyMotion", 0, nullptr, 0},
-    {"OnDidVelocityChange", 100005, nullptr, 4}, {"OnDidModifyAvatar", 0, nullptr, 0},
-    {"OnRectTransformRemoved", 0, nullptr, 1}, {"OnDidModifyAudioMixer", 0, nullptr, 0},
-    {"OnChangeAudioMixerFloat", 100008, nullptr, 0}, {"OnChangeAudioMixerMute", 100009, nullptr, 0},
-    {"OnChangeAudioMixerSolo", 100009, nullptr, 0}, {"OnChangeAudioMixerBypassGroupEffects", 100009, nullptr, 0},
-    {"OnChangeAudioMixerBypassSingleEffect", 100009, nullptr, 0}, {"OnRectTransformDimensionsChange", 0, nullptr, 1},
-    {"OnMovieEvent", 100000, nullptr, 1}, {"OnCanvasGroupChanged", 0, nullptr, 1},
+    {"OnMasterServerEvent", 100000, "MasterServerEvent", 1},
+    {"OnLevelWasLoaded", 100000, nullptr, 1},
+    {"OnApplicationPause", 100001, nullptr, 1},
+    {"OnApplicationFocus", 100001, nullptr, 1},
+    {"OnApplicationQuit", 0, nullptr, 1},
+    {"OnTerrainChanged", 100000, "TerrainChangedFlags", 1},
+    {"OnDidModifyAnimatorController", 0, nullptr, 0},
+    {"OnDidModifyMotion", 0, nullptr, 0},
+    {"OnDidVelocityChange", 100005, nullptr, 4},
+    {"OnDidModifyAvatar", 0, nullptr, 0},
+    {"OnRectTransformRemoved", 0, nullptr, 1},
+    {"OnDidModifyAudioMixer", 0, nullptr, 0},
+    {"OnChangeAudioMixerFloat", 100008, nullptr, 0},
+    {"OnChangeAudioMixerMute", 100009, nullptr, 0},
+    {"OnChangeAudioMixerSolo", 100009, nullptr, 0},
+    {"OnChangeAudioMixerBypassGroupEffects", 100009, nullptr, 0},
+    {"OnChangeAudioMixerBypassSingleEffect", 100009, nullptr, 0},
+    {"OnRectTransformDimensionsChange", 0, nullptr, 1},
+    {"OnMovieEvent", 100000, nullptr, 1},
+    {"OnCanvasGroupChanged", 0, nullptr, 1},
     {"OnCanvasHierarchyChanged", 0, nullptr, 1},
 };
 
@@ -75,7 +108,7 @@ protected:
     MessageRegistry registry;
     DynamicArray<ClassMessageTable> tables{kMemNewDeleteId};
 };
-} // namespace
+}  // namespace
 
 TEST_F(MessageRegistryTest, TheEngineListInOrderWithParametersAndOptions)
 {
@@ -117,8 +150,8 @@ TEST_F(MessageRegistryTest, MessageIDsFollowByteWiseNameOrder)
         const MessageDescriptor& descriptor;
         int id;
     };
-    const Pinned pinned[] = {{kForceRecreateCollider, 0}, {kOnAnimatorIK, 1}, {kOnApplicationFocus, 4},
-                             {kOnTriggerEnter, 58}, {kOnWillRenderObject, 64}, {kOnDestroyedComponent, -1}};
+    const Pinned pinned[] = {{kForceRecreateCollider, 0}, {kOnAnimatorIK, 1},        {kOnApplicationFocus, 4},
+                             {kOnTriggerEnter, 58},       {kOnWillRenderObject, 64}, {kOnDestroyedComponent, -1}};
     for (const Pinned& p : pinned)
         EXPECT_EQ(p.id, p.descriptor.messageID) << p.descriptor.name;
     EXPECT_EQ(56, registry.GetMessageParameterType(kOnTriggerEnter.messageID));

@@ -143,7 +143,7 @@ struct HandleLog
     static inline uint32_t issued = 0;
     static inline std::vector<uint32_t> freed;
 };
-} // namespace
+}  // namespace
 
 TEST_F(ObjectLifetime, DestructionSendsTheEventThenClearsTheMapAndTheWrapper)
 {

@@ -20,7 +20,7 @@ const char* OwnerName(const Moxel::Component& component)
 {
     return component.GetGameObjectPtr() != nullptr ? component.GetGameObject().GetName() : "(detached)";
 }
-} // namespace
+}  // namespace
 
 void RecordingComponent::Record(const std::string& what)
 {
@@ -42,16 +42,19 @@ void RecordingComponent::Deactivate(int operation) { Record("Deactivate " + std:
 
 void RecordingComponent::WillDestroyComponent() { Record("WillDestroyComponent"); }
 
-void RecordingComponent::SupportedMessagesDidChange(uint32_t mask) { Record("SupportedMessages " + std::to_string(mask)); }
+void RecordingComponent::SupportedMessagesDidChange(uint32_t mask)
+{
+    Record("SupportedMessages " + std::to_string(mask));
+}
 
 void RecordingComponent::Handle(Object* receiver, int messageID, MessageData& data)
 {
     RecordingComponent& self = *static_cast<RecordingComponent*>(receiver);
     std::string what = Moxel::GameObject::GetMessageHandler()->GetMessageName(messageID);
     if (data.type == kMessageIntParameter)
-        what += " " + std::to_string(data.GetInt());
+        what.append(" ").append(std::to_string(data.GetInt()));
     else if (data.type != kMessageNoParameter)
-        what += " " + std::string(data.GetObject()->GetClassName());
+        what.append(" ").append(data.GetObject()->GetClassName());
     self.Record(what);
 }
 
@@ -63,9 +66,12 @@ void RecordingComponent::InitializeClass()
         int parameterType;
     };
     const Entry handled[] = {
-        {kOnDidAddComponent, 2},          {kOnDidRemoveComponent, 2},
-        {kOnLayersChanged, 0},            {kOnTransformChanged, kMessageIntParameter},
-        {kOnTransformParentChanged, 0},   {kOnBeforeTransformParentChanged, 0},
+        {kOnDidAddComponent, 2},
+        {kOnDidRemoveComponent, 2},
+        {kOnLayersChanged, 0},
+        {kOnTransformChanged, kMessageIntParameter},
+        {kOnTransformParentChanged, 0},
+        {kOnBeforeTransformParentChanged, 0},
         {kOnTransformChildrenChanged, 0},
     };
     for (const Entry& entry : handled)
@@ -76,7 +82,8 @@ void ScriptLikeComponent::InitializeClass()
 {
     Moxel::GameObject::RegisterAllMessagesHandler(
         kClassID,
-        [](Object* receiver, int messageID, MessageData&) {
+        [](Object* receiver, int messageID, MessageData&)
+        {
             TestEvents().push_back(std::string(static_cast<ScriptLikeComponent*>(receiver)->GetName()) + " script " +
                                    Moxel::GameObject::GetMessageHandler()->GetMessageName(messageID));
         },

@@ -36,4 +36,4 @@ public:
 };
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
-} // namespace
+}  // namespace

@@ -16,7 +16,7 @@ public:
     HighestClass() : Object(kMemBaseObjectId, kCreateAndRegister) {}
 };
 IMPLEMENT_OBJECT_TRANSFERS(HighestClass)
-} // namespace
+}  // namespace
 
 TEST(Object, FlagWordFieldsAreIndependent)
 {
@@ -65,7 +65,7 @@ void RemoveSelf(void* userData, Object* object, int code)
     object->RemoveEvent(&RemoveSelf, userData);
     static_cast<EventLog*>(userData)->calls.push_back(-code);
 }
-} // namespace
+}  // namespace
 
 TEST(Object, EventPairsAreRemovedOneNodeAtATime)
 {

@@ -32,7 +32,8 @@ public:
     int32_t LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID) override
     {
         char text[96];
-        snprintf(text, sizeof(text), "LocalIdentifierToInstanceID %d %#llx", fileID, static_cast<unsigned long long>(pathID));
+        snprintf(text, sizeof(text), "LocalIdentifierToInstanceID %d %#llx", fileID,
+                 static_cast<unsigned long long>(pathID));
         calls.push_back(text);
         return PersistentManagerStandIn::LocalIdentifierToInstanceID(fileID, pathID);
     }

@@ -43,7 +43,7 @@ void Append(std::vector<uint8_t>& bytes, T value)
     const uint8_t* begin = reinterpret_cast<const uint8_t*>(&value);
     bytes.insert(bytes.end(), begin, begin + sizeof(T));
 }
-} // namespace
+}  // namespace
 
 using DirectReferences = PersistentManagerFixture;
 
@@ -124,16 +124,11 @@ TEST_F(DirectReferences, TypeTreeAndRemap)
     TestTypeTreeTransfer tree;
     tree.Transfer(holder, "Base");
     const std::vector<std::string> expected = {
-        "Base Holder 0",
-        " target PPtr<TestObject> 0x10001",
-        "  m_FileID int 0x1",
-        "  m_PathID SInt64 0x1",
-        " list vector 0x10041",
-        "  Array Array 0",
-        "   size int 0",
-        "   data PPtr<TestObject> 0",
-        "    m_FileID int 0x1",
-        "    m_PathID SInt64 0x1",
+        "Base Holder 0",        " target PPtr<TestObject> 0x10001",
+        "  m_FileID int 0x1",   "  m_PathID SInt64 0x1",
+        " list vector 0x10041", "  Array Array 0",
+        "   size int 0",        "   data PPtr<TestObject> 0",
+        "    m_FileID int 0x1", "    m_PathID SInt64 0x1",
     };
     EXPECT_EQ(expected, tree.lines);
 
@@ -142,10 +137,12 @@ TEST_F(DirectReferences, TypeTreeAndRemap)
     holder.target = static_cast<TestObject*>(from.object);
     holder.list.push_back(static_cast<TestObject*>(from.object));
     std::vector<uint32_t> flagsSeen;
-    TestRemapTransfer remap([&](int32_t id, uint32_t flags) {
-        flagsSeen.push_back(flags);
-        return id == from.object->GetInstanceID() ? to.object->GetInstanceID() : id;
-    });
+    TestRemapTransfer remap(
+        [&](int32_t id, uint32_t flags)
+        {
+            flagsSeen.push_back(flags);
+            return id == from.object->GetInstanceID() ? to.object->GetInstanceID() : id;
+        });
     remap.Transfer(holder, "Base");
     EXPECT_EQ(to.object, holder.target.Get());
     EXPECT_EQ(to.object, holder.list[0].Get());
@@ -163,9 +160,9 @@ TEST(ReferencesInPlace, RangesMustLieInsideTheImage)
     };
     const Case cases[] = {
         {100, 0, 8, 12, true},
-        {100, 4, 8, 12, true},     // ends exactly at the end
+        {100, 4, 8, 12, true},  // ends exactly at the end
         {100, 5, 8, 12, false},
-        {100, 100, 0, 12, true},   // empty at the end
+        {100, 100, 0, 12, true},  // empty at the end
         {100, 101, 0, 12, false},
         {100, -1, 1, 12, false},
         {100, 0, -1, 12, false},
@@ -204,7 +201,8 @@ TEST(ReferencesInPlace, ARangeOutsideTheImageFailsTheRead)
 
     LogCapture log;
     int visited = 0;
-    EXPECT_FALSE(ReadRecordsInPlace(reader, count, offset, kStoredReferenceSize, [&](int32_t, const uint8_t*) { ++visited; }));
+    EXPECT_FALSE(
+        ReadRecordsInPlace(reader, count, offset, kStoredReferenceSize, [&](int32_t, const uint8_t*) { ++visited; }));
     EXPECT_EQ(0, visited);
     EXPECT_TRUE(reader.corrupted);
     EXPECT_EQ(1u, log.Entries().size());

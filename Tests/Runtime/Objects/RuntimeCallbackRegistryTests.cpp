@@ -17,7 +17,7 @@ int CountFilled(const RuntimeCallbackRegistry::Callback (&slots)[RuntimeCallback
         filled += slot != nullptr;
     return filled;
 }
-} // namespace
+}  // namespace
 
 TEST(RuntimeCallbackRegistry, BuiltinModulesAreRegisteredOnce)
 {

@@ -246,7 +246,10 @@ public:
         for (auto& element : data)
             Transfer(element, "data");
     }
-    void TransferPPtr(int32_t& instanceID) { instanceID = m_Functor(instanceID, m_MetaFlags.empty() ? 0 : m_MetaFlags.back()); }
+    void TransferPPtr(int32_t& instanceID)
+    {
+        instanceID = m_Functor(instanceID, m_MetaFlags.empty() ? 0 : m_MetaFlags.back());
+    }
     void Align() {}
     void SetVersion(int16_t) {}
 

@@ -97,7 +97,8 @@ TEST_F(TransformHierarchy, NoMovesWhileAParentActivatesOrAGameObjectIsDestroyed)
     GameObject& loose = Make("Loose");
     RecordingComponent& component = Add<RecordingComponent>(child);
     bool moved = true;
-    component.onEvent = [&](const std::string& what) {
+    component.onEvent = [&](const std::string& what)
+    {
         if (what == "Deactivate 0")
             moved = SetParent(*loose.QueryTransform(), parent.QueryTransform(), false);
     };
@@ -105,8 +106,9 @@ TEST_F(TransformHierarchy, NoMovesWhileAParentActivatesOrAGameObjectIsDestroyed)
     parent.SetActive(false);
     component.onEvent = nullptr;
     EXPECT_FALSE(moved);
-    EXPECT_EQ((std::vector<std::string>{"Cannot change GameObject hierarchy while activating or deactivating the parent."}),
-              log.Messages());
+    EXPECT_EQ(
+        (std::vector<std::string>{"Cannot change GameObject hierarchy while activating or deactivating the parent."}),
+        log.Messages());
     EXPECT_EQ(loose.QueryTransform()->GetInstanceID(), log.Entries()[0].instanceID);
 
     loose.WillDestroyGameObject();

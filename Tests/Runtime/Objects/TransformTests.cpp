@@ -45,7 +45,7 @@ void ExpectNear(const Vector3f& expected, const Vector3f& actual, float toleranc
     EXPECT_NEAR(expected.y, actual.y, tolerance);
     EXPECT_NEAR(expected.z, actual.z, tolerance);
 }
-} // namespace
+}  // namespace
 
 TEST(Transform, ScaleClassification)
 {
@@ -55,9 +55,8 @@ TEST(Transform, ScaleClassification)
         uint8_t type;
     };
     const Case cases[] = {
-        {{1.0f, 1.00005f, 1.0f}, 0}, {{2.0f, 2.0f, 2.0f}, 1},  {{-1.0f, -1.0f, -1.0f}, 6},
-        {{2.0f, 2.0f, -2.0f}, 6},    {{1.0f, 1.0f, 0.0f}, 2},  {{-2.0f, -2.0f, -2.0f}, 6},
-        {{1.0f, 2.0f, 3.0f}, 2},     {{-1.0f, 2.0f, -3.0f}, 2},
+        {{1.0f, 1.00005f, 1.0f}, 0}, {{2.0f, 2.0f, 2.0f}, 1},    {{-1.0f, -1.0f, -1.0f}, 6}, {{2.0f, 2.0f, -2.0f}, 6},
+        {{1.0f, 1.0f, 0.0f}, 2},     {{-2.0f, -2.0f, -2.0f}, 6}, {{1.0f, 2.0f, 3.0f}, 2},    {{-1.0f, 2.0f, -3.0f}, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.type, ClassifyLocalScale(c.scale)) << c.scale.x << " " << c.scale.y << " " << c.scale.z;
@@ -224,7 +223,8 @@ TEST(TransformMatrices, MirroringFollowsTheParityOfMirroredLevels)
     const Vector3f mirror(-1.0f, 1.0f, 1.0f);
     chain[0].SetLocalScale(mirror);
     Matrix4x4f matrix;
-    EXPECT_EQ(kNonUniformScaleTransform | kOddNegativeScaleTransform, chain[2].CalculateLocalToWorldMatrixCached(matrix));
+    EXPECT_EQ(kNonUniformScaleTransform | kOddNegativeScaleTransform,
+              chain[2].CalculateLocalToWorldMatrixCached(matrix));
     Vector3f position;
     Quaternionf rotation;
     EXPECT_EQ(kNonUniformScaleTransform | kOddNegativeScaleTransform,
@@ -250,9 +250,16 @@ TEST_F(TransformStream, TenFloatsThenTheHierarchy)
     transform.Transfer(writer);
     const std::vector<uint8_t> expected = StoredBytes()
                                               .PutReference(parent.GetInstanceID())
-                                              .Put(0.1f).Put(0.2f).Put(0.3f).Put(0.9f)
-                                              .Put(4.0f).Put(5.0f).Put(6.0f)
-                                              .Put(7.0f).Put(8.0f).Put(9.0f)
+                                              .Put(0.1f)
+                                              .Put(0.2f)
+                                              .Put(0.3f)
+                                              .Put(0.9f)
+                                              .Put(4.0f)
+                                              .Put(5.0f)
+                                              .Put(6.0f)
+                                              .Put(7.0f)
+                                              .Put(8.0f)
+                                              .Put(9.0f)
                                               .Put<int32_t>(1)
                                               .PutReference(child.QueryTransform()->GetInstanceID())
                                               .PutReference(0)
@@ -311,8 +318,19 @@ TEST_F(TransformStream, ChildrenInPlaceAreBoundsCheckedAndResolved)
 {
     GameObject& child = Make("Child");
     const std::vector<uint8_t> image = StoredBytes().PutReference(child.QueryTransform()->GetInstanceID()).bytes;
-    std::vector<uint8_t> stream = StoredBytes().PutReference(0).Put(0.0f).Put(0.0f).Put(0.0f).Put(1.0f)
-                                      .Put(0.0f).Put(0.0f).Put(0.0f).Put(1.0f).Put(1.0f).Put(1.0f).bytes;
+    std::vector<uint8_t> stream = StoredBytes()
+                                      .PutReference(0)
+                                      .Put(0.0f)
+                                      .Put(0.0f)
+                                      .Put(0.0f)
+                                      .Put(1.0f)
+                                      .Put(0.0f)
+                                      .Put(0.0f)
+                                      .Put(0.0f)
+                                      .Put(1.0f)
+                                      .Put(1.0f)
+                                      .Put(1.0f)
+                                      .bytes;
     for (const auto& [count, inside] : {std::pair{1, true}, std::pair{2, false}})
     {
         std::vector<uint8_t> bytes = stream;
@@ -351,10 +369,10 @@ TEST(TransformConsistency, ChildListRepairsAreReportedInOrder)
 
     LogCapture log;
     owner[0].CheckConsistency();
-    EXPECT_EQ((std::vector<std::string>{
-                  "CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent",
-                  "CheckConsistency: Transform child can't be loaded",
-                  "CheckConsistency: Transform child has another parent"}),
+    EXPECT_EQ((std::vector<std::string>{"CheckConsistency: Transform child is linked multiple times to parent; removed "
+                                        "extraneous links from parent",
+                                        "CheckConsistency: Transform child can't be loaded",
+                                        "CheckConsistency: Transform child has another parent"}),
               log.Messages());
     EXPECT_EQ(a[0].GetInstanceID(), log.Entries()[0].instanceID);
     EXPECT_EQ(owner[0].GetInstanceID(), log.Entries()[1].instanceID);
@@ -372,8 +390,18 @@ TEST(TransformConsistency, NonFiniteValuesBecomeZeroAndTheRotationUnit)
     TransformChain chain(1);
     Transform& transform = chain[0];
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    std::vector<uint8_t> bytes = StoredBytes().Put(0.0f).Put(0.0f).Put(0.0f).Put(0.0f).Put(1.0f)
-                                     .Put(std::numeric_limits<float>::infinity()).Put(3.0f).Put(nan).Put(1.0f).Put(1.0f).bytes;
+    std::vector<uint8_t> bytes = StoredBytes()
+                                     .Put(0.0f)
+                                     .Put(0.0f)
+                                     .Put(0.0f)
+                                     .Put(0.0f)
+                                     .Put(1.0f)
+                                     .Put(std::numeric_limits<float>::infinity())
+                                     .Put(3.0f)
+                                     .Put(nan)
+                                     .Put(1.0f)
+                                     .Put(1.0f)
+                                     .bytes;
     TestReadTransfer reader(bytes, kTransferCloning);
     transform.Transfer(reader);
     transform.CheckConsistency();

@@ -22,7 +22,7 @@ int32_t ProduceAndDestroy()
     DestroySingleObject(object);
     return id;
 }
-} // namespace
+}  // namespace
 
 TEST(RuntimeInstanceIDs, StartAtMinusTwelveAndSkipToMinusTenThousandAndTwo)
 {
