@@ -123,6 +123,7 @@ void RegisterTestClassCallbacks()
     RegisterClassCallbacksOf<TestBehaviour>();
     RegisterClassCallbacksOf<TestRectTransform>();
     RegisterClassCallbacksOf<ScriptLikeComponent>(&ScriptLikeComponent::InitializeClass);
+    RegisterClassCallbacksOf<TestManager>();
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(TestObject)
@@ -133,3 +134,4 @@ IMPLEMENT_OBJECT_TRANSFERS(DerivedRecordingComponent)
 IMPLEMENT_OBJECT_TRANSFERS(TestBehaviour)
 IMPLEMENT_OBJECT_TRANSFERS(TestRectTransform)
 IMPLEMENT_OBJECT_TRANSFERS(ScriptLikeComponent)
+IMPLEMENT_OBJECT_TRANSFERS(TestManager)

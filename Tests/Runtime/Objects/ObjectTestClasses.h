@@ -9,6 +9,7 @@
 
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/Transform.h"
@@ -104,6 +105,14 @@ public:
     ScriptLikeComponent(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
     static void InitializeClass();
     static inline bool s_WouldHandle = true;
+};
+
+// A global manager of the tests' own.
+class TestManager : public GlobalGameManager
+{
+    DECLARE_OBJECT_CLASS(TestManager, GlobalGameManager, 289, false)
+public:
+    TestManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
 };
 
 // Stands in for UI::RectTransform (class 224, derived from Transform).
