@@ -1,9 +1,6 @@
 // The background reader: its worker loop, submission, waiting and shutdown.
 #include "Runtime/FileSystem/AsyncReadManager.h"
 
-#include <cstring>
-#include <pthread.h>
-
 #include "Runtime/FileSystem/OpenFileCache.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/StringFormat.h"
@@ -11,27 +8,20 @@
 namespace
 {
 AsyncReadManager* g_AsyncReadManager = nullptr;
-
-// The system keeps at most 15 characters of a thread's name.
-void NameCurrentThread(const char* name)
-{
-    char shortName[16] = {};
-    memcpy(shortName, name, strnlen(name, sizeof(shortName) - 1));
-    pthread_setname_np(pthread_self(), shortName);
-}
 } // namespace
 
 AsyncReadManager::AsyncReadManager() : m_Pending(kMemDynamicArrayId), m_Files(LabelNewObject<OpenFileCache>(kMemFileId))
 {
     m_Pending.reserve(16);
-    m_Thread = std::thread([this] { Run(); });
+    m_Thread.SetName("AsyncReadManager");
+    m_Thread.Run(RunThread, this, 0, -1);
 }
 
 AsyncReadManager::~AsyncReadManager()
 {
-    m_Quit.store(true);
+    m_Thread.SignalQuit();
     m_Semaphore.Signal();
-    m_Thread.join();
+    m_Thread.WaitForExit();
     m_Files->CloseAll();
     LabelDeleteObject(m_Files, kMemFileId);
     // Nobody will run these any more; a caller waiting on one must not hang.
@@ -56,6 +46,16 @@ void AsyncReadManager::Request(AsyncReadCommand& command)
         {
             LogError(FormatString("Read of %s requested again while it is in progress", command.path.c_str()).c_str(),
                      __LINE__);
+            return;
+        }
+        // Without a worker nobody would ever complete it, and its waiter would hang.
+        if (!m_Thread.IsRunning())
+        {
+            LogError(FormatString("Read of %s requested but the read manager's thread is not running",
+                                  command.path.c_str())
+                         .c_str(),
+                     __LINE__);
+            command.status.store(kAsyncReadFailed);
             return;
         }
         command.status.store(kAsyncReadInProgress);
@@ -92,12 +92,17 @@ void AsyncReadManager::CloseFile(const char* path)
     WaitForCompletion(command);
 }
 
+void* AsyncReadManager::RunThread(void* manager)
+{
+    static_cast<AsyncReadManager*>(manager)->Run();
+    return nullptr;
+}
+
 void AsyncReadManager::Run()
 {
-    NameCurrentThread("AsyncReadManager");
     DynamicArray<AsyncReadCommand*> batch(kMemFileId);
     batch.reserve(16);
-    while (!m_Quit.load())
+    while (!m_Thread.IsQuitSignaled())
     {
         m_Semaphore.WaitForSignal();
         {

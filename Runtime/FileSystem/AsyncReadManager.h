@@ -6,11 +6,11 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 #include "Platform/Host/Semaphore.h"
 #include "Runtime/Support/DynamicArray.h"
 #include "Runtime/Threading/Mutex.h"
+#include "Runtime/Threading/Thread.h"
 
 class OpenFileCache;
 
@@ -65,6 +65,7 @@ public:
     void CloseFile(const char* path);
 
 private:
+    static void* RunThread(void* manager);
     void Run();
     void Execute(AsyncReadCommand& command);
     void Complete(AsyncReadCommand& command, int32_t status);
@@ -72,10 +73,9 @@ private:
     DynamicArray<AsyncReadCommand*> m_Pending;
     Mutex m_Mutex;
     Semaphore m_Semaphore;
-    std::atomic<bool> m_Quit{false};
     // Touched by the worker thread only.
     OpenFileCache* m_Files;
-    std::thread m_Thread;
+    Thread m_Thread;
 };
 
 void CreateAsyncReadManager();

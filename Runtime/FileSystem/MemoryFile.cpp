@@ -12,7 +12,7 @@ MemoryFile::MemoryFile(MemoryFileData* storage, int32_t mode, MemLabelIdentifier
         m_Storage->AddRef();
     else
         m_Storage =
-            LabelNewObject<MultiBlocksMemoryFileData>(kMemFileId, label, MultiBlocksMemoryFileData::kDefaultBlockSize);
+            LabelNewObject<MultiBlocksMemoryFileData>(label, label, MultiBlocksMemoryFileData::kDefaultBlockSize);
 }
 
 MemoryFile::~MemoryFile()

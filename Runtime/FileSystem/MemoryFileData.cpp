@@ -1,15 +1,8 @@
-// Reference counting and the length limit of memory file storage.
+// The length limit of memory file storage.
 #include "Runtime/FileSystem/MemoryFileData.h"
 
-#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/StringFormat.h"
-
-void MemoryFileData::Release()
-{
-    if (m_RefCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
-        LabelDeleteObject(this, m_Label);
-}
 
 bool MemoryFileData::CheckLength(uint64_t position, uint64_t size)
 {

@@ -18,7 +18,7 @@ MultiBlocksMemoryFileData::~MultiBlocksMemoryFileData()
 void MultiBlocksMemoryFileData::FreeBlocksFrom(size_t first)
 {
     for (size_t i = first; i < m_Blocks.size(); ++i)
-        LabelFree(m_Blocks[i], GetLabel());
+        LabelFree(m_Blocks[i], GetMemoryLabel());
     m_Blocks.resize_uninitialized(std::min(first, m_Blocks.size()));
 }
 
@@ -66,7 +66,7 @@ uint64_t MultiBlocksMemoryFileData::Write(uint64_t position, uint64_t size, cons
         if (m_Blocks[block] == nullptr)
         {
             // Bytes of a fresh block that this write skips must read as zeros.
-            m_Blocks[block] = static_cast<uint8_t*>(LabelAlloc(m_BlockSize, 16, GetLabel()));
+            m_Blocks[block] = static_cast<uint8_t*>(LabelAlloc(m_BlockSize, 16, GetMemoryLabel()));
             memset(m_Blocks[block], 0, m_BlockSize);
         }
         memcpy(m_Blocks[block] + offset, in + copied, chunk);

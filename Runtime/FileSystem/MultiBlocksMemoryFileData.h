@@ -11,12 +11,14 @@ public:
     static constexpr uint64_t kDefaultBlockSize = 4096;
 
     MultiBlocksMemoryFileData(MemLabelIdentifier label, uint64_t blockSize);
-    ~MultiBlocksMemoryFileData() override;
 
     uint64_t Read(uint64_t position, uint64_t size, void* buffer) override;
     uint64_t Write(uint64_t position, uint64_t size, const void* buffer) override;
     bool SetLength(uint64_t length) override;
     uint64_t Size() override;
+
+protected:
+    ~MultiBlocksMemoryFileData() override;
 
 private:
     void FreeBlocksFrom(size_t first);

@@ -24,18 +24,18 @@ SingleBlockMemoryFileData::SingleBlockMemoryFileData(MemLabelIdentifier label, v
 SingleBlockMemoryFileData::~SingleBlockMemoryFileData()
 {
     if (m_Owned)
-        LabelFree(m_Data, GetLabel());
+        LabelFree(m_Data, GetMemoryLabel());
 }
 
 bool SingleBlockMemoryFileData::Reallocate(uint64_t capacity)
 {
-    void* fresh = LabelAlloc(static_cast<size_t>(capacity), 16, GetLabel(), kAllocateOptionReturnNullIfOutOfMemory);
+    void* fresh = LabelAlloc(static_cast<size_t>(capacity), 16, GetMemoryLabel(), kAllocateOptionReturnNullIfOutOfMemory);
     if (fresh == nullptr)
         return false;
     if (m_Length != 0)
         memcpy(fresh, m_Data, static_cast<size_t>(m_Length));
     if (m_Owned)
-        LabelFree(m_Data, GetLabel());
+        LabelFree(m_Data, GetMemoryLabel());
     m_Data = static_cast<uint8_t*>(fresh);
     m_Capacity = capacity;
     m_Owned = true;

@@ -12,12 +12,14 @@ public:
     // now on with takeOwnership, freed under the label); with a size alone
     // an owned buffer of that capacity is reserved; otherwise it is empty.
     SingleBlockMemoryFileData(MemLabelIdentifier label, void* data, uint64_t size, bool takeOwnership);
-    ~SingleBlockMemoryFileData() override;
 
     uint64_t Read(uint64_t position, uint64_t size, void* buffer) override;
     uint64_t Write(uint64_t position, uint64_t size, const void* buffer) override;
     bool SetLength(uint64_t length) override;
     uint64_t Size() override;
+
+protected:
+    ~SingleBlockMemoryFileData() override;
 
 private:
     // Moves the content into an owned buffer of the given capacity.

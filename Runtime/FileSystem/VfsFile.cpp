@@ -1,17 +1,15 @@
 // The engine's file object over a heap entry and accessor.
 #include "Runtime/FileSystem/VfsFile.h"
 
-#include <chrono>
-#include <thread>
-
 #include "Runtime/FileSystem/FileAccessor.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/StringFormat.h"
+#include "Runtime/Threading/Thread.h"
 
 namespace
 {
 constexpr int kOpenAttempts = 5;
-constexpr std::chrono::milliseconds kOpenRetryDelay(200);
+constexpr double kOpenRetryDelaySeconds = 0.2;
 } // namespace
 
 VfsFile::~VfsFile()
@@ -46,7 +44,7 @@ bool VfsFile::OpenWithRetry(int32_t permission, uint32_t flags)
             return true;
         if (attempt == attempts)
             return false;
-        std::this_thread::sleep_for(kOpenRetryDelay);
+        Thread::Sleep(kOpenRetryDelaySeconds);
     }
 }
 

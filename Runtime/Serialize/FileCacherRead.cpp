@@ -1,35 +1,60 @@
 // Slot choice, read-ahead and direct reads of FileCacherRead.
 #include "Runtime/Serialize/FileCacherRead.h"
 
+#include "Runtime/FileSystem/AsyncReadManager.h"
+#include "Runtime/FileSystem/FileFunctions.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Serialize/FileReadService.h"
 #include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/StringFormat.h"
 
-FileCacherRead::FileCacherRead(FileReadService& service, const char* path, size_t blockSize)
-    : m_Service(service), m_BlockSize(blockSize), m_Path(path)
+namespace
 {
-    uint64_t size = 0;
-    if (service.GetFileSize(path, size))
-        m_FileSize = static_cast<size_t>(size);
+// Stands in for a block size of 0, which would divide by zero; the file then
+// reads as empty, so the value never matters.
+constexpr size_t kRefusedBlockSize = 16;
+} // namespace
+
+FileCacherRead::FileCacherRead(const char* path, size_t blockSize)
+    : m_Path(ToAbsolutePath(path != nullptr ? path : "").c_str()), m_BlockSize(blockSize)
+{
+    if (blockSize == 0)
+    {
+        LogError(FormatString("The file '%s' cannot be read in blocks of 0 bytes", m_Path.c_str()).c_str(), __LINE__);
+        m_BlockSize = kRefusedBlockSize;
+    }
+    else
+        m_FileSize = static_cast<size_t>(::GetFileLength(m_Path.c_str()));
     for (CacheSlot& slot : m_Slots)
     {
-        slot.buffer = static_cast<uint8_t*>(LabelAlloc(blockSize, 16, kMemFileId));
-        slot.command = service.CreateCommand();
+        slot.buffer = static_cast<uint8_t*>(LabelAlloc(m_BlockSize, 16, kMemFileId));
+        slot.command = CreateCommand();
     }
-    m_DirectCommand = service.CreateCommand();
+    m_DirectCommand = CreateCommand();
 }
 
 FileCacherRead::~FileCacherRead()
 {
     for (CacheSlot& slot : m_Slots)
     {
-        slot.command->WaitForCompletion();
-        m_Service.DestroyCommand(slot.command);
+        AsyncReadWaitForCompletion(*slot.command);
+        LabelDeleteObject(slot.command, kMemFileId);
         LabelFree(slot.buffer, kMemFileId);
     }
-    m_DirectCommand->WaitForCompletion();
-    m_Service.DestroyCommand(m_DirectCommand);
-    m_Service.CloseFile(m_Path.c_str());
+    AsyncReadWaitForCompletion(*m_DirectCommand);
+    LabelDeleteObject(m_DirectCommand, kMemFileId);
+    AsyncReadCloseFile(m_Path.c_str());
+}
+
+AsyncReadCommand* FileCacherRead::CreateCommand() const
+{
+    AsyncReadCommand* command = LabelNewObject<AsyncReadCommand>(kMemFileId);
+    command->path = m_Path.c_str();
+    return command;
+}
+
+bool FileCacherRead::IsPending(const AsyncReadCommand& command)
+{
+    return command.status.load() == kAsyncReadInProgress;
 }
 
 bool FileCacherRead::DirectRead(void* destination, size_t position, size_t size)
@@ -39,21 +64,29 @@ bool FileCacherRead::DirectRead(void* destination, size_t position, size_t size)
         LogMessage("m_FileSize - position < size", 0, "", 0, kLogModeFatal);
         return false;
     }
-    m_DirectCommand->Request(m_Path.c_str(), position, size, destination);
-    return m_DirectCommand->WaitForCompletion();
+    m_DirectCommand->offset = position;
+    m_DirectCommand->size = size;
+    m_DirectCommand->buffer = destination;
+    AsyncReadRequest(*m_DirectCommand);
+    AsyncReadWaitForCompletion(*m_DirectCommand);
+    return m_DirectCommand->status.load() == kAsyncReadDone;
 }
 
 void FileCacherRead::LockCacheBlock(size_t block, const uint8_t*& begin, const uint8_t*& end)
 {
     CacheSlot& slot = FindBlock(block);
     CacheSlot& other = &slot == &m_Slots[0] ? m_Slots[1] : m_Slots[0];
-    if (!other.locked && !other.command->IsPending() && other.block != static_cast<int64_t>(block) + 1)
+    if (!other.locked && !IsPending(*other.command) && other.block != static_cast<int64_t>(block) + 1)
         Refill(other, block + 1);
 
     // Only what the read delivered is handed out.
     size_t valid = 0;
-    if (slot.requested > 0 && slot.command->WaitForCompletion())
-        valid = slot.requested;
+    if (slot.requested > 0)
+    {
+        AsyncReadWaitForCompletion(*slot.command);
+        if (slot.command->status.load() == kAsyncReadDone)
+            valid = slot.requested;
+    }
     slot.locked = true;
     begin = slot.buffer;
     end = slot.buffer + valid;
@@ -82,13 +115,13 @@ FileCacherRead::CacheSlot& FileCacherRead::FindBlock(size_t block)
     CacheSlot* chosen = nullptr;
     for (CacheSlot& slot : m_Slots)
     {
-        if (!slot.locked && !slot.command->IsPending())
+        if (!slot.locked && !IsPending(*slot.command))
             chosen = &slot;
     }
     if (chosen == nullptr)
     {
         chosen = m_Slots[0].locked ? &m_Slots[1] : &m_Slots[0];
-        chosen->command->WaitForCompletion();
+        AsyncReadWaitForCompletion(*chosen->command);
     }
     Refill(*chosen, block);
     return *chosen;
@@ -98,9 +131,15 @@ void FileCacherRead::Refill(CacheSlot& slot, size_t block)
 {
     slot.block = static_cast<int64_t>(block);
     slot.requested = 0;
+    // Checked before multiplying, so a huge block number cannot wrap around.
+    if (block > m_FileSize / m_BlockSize)
+        return;
     const size_t offset = block * m_BlockSize;
-    if (block >= m_FileSize / m_BlockSize + 1 || offset >= m_FileSize)
+    if (offset >= m_FileSize)
         return;
     slot.requested = m_FileSize - offset < m_BlockSize ? m_FileSize - offset : m_BlockSize;
-    slot.command->Request(m_Path.c_str(), offset, slot.requested, slot.buffer);
+    slot.command->offset = offset;
+    slot.command->size = slot.requested;
+    slot.command->buffer = slot.buffer;
+    AsyncReadRequest(*slot.command);
 }

@@ -1,7 +1,8 @@
 // FileCacherRead: a cache reader over a file, with two block buffers filled
-// by background reads and read-ahead of the block after the one locked.
-// A block hands out only the bytes its read delivered: a failed or short
-// read gives an empty block, which the block reader reports as corruption.
+// through the asynchronous read manager and read-ahead of the block after
+// the one locked. A block hands out only the bytes its read delivered: a
+// failed or short read gives an empty block, which the block reader reports
+// as corruption.
 #pragma once
 
 #include <string>
@@ -9,13 +10,15 @@
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Serialize/CacheReaderBase.h"
 
-class FileReadCommand;
-class FileReadService;
+struct AsyncReadCommand;
 
 class FileCacherRead : public CacheReaderBase
 {
 public:
-    FileCacherRead(FileReadService& service, const char* path, size_t blockSize);
+    // Reads through the process-wide read manager, which must outlive the
+    // cacher. The path is made absolute and the file's size taken now.
+    FileCacherRead(const char* path, size_t blockSize);
+    // Waits for the reads under way, then has the read manager close the file.
     ~FileCacherRead() override;
     FileCacherRead(const FileCacherRead&) = delete;
     FileCacherRead& operator=(const FileCacherRead&) = delete;
@@ -34,16 +37,17 @@ private:
         int64_t block = -1;
         size_t requested = 0;
         bool locked = false;
-        FileReadCommand* command = nullptr;
+        AsyncReadCommand* command = nullptr;
     };
 
+    AsyncReadCommand* CreateCommand() const;
+    static bool IsPending(const AsyncReadCommand& command);
     CacheSlot& FindBlock(size_t block);
     void Refill(CacheSlot& slot, size_t block);
 
-    FileReadService& m_Service;
+    std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemFileId>> m_Path;
     size_t m_BlockSize;
     size_t m_FileSize = 0;
-    std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemFileId>> m_Path;
     CacheSlot m_Slots[2];
-    FileReadCommand* m_DirectCommand;
+    AsyncReadCommand* m_DirectCommand;
 };

@@ -2,6 +2,8 @@
 // cached open files, shutdown, and requests from several threads at once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -193,6 +195,22 @@ TEST_F(AsyncReadManagerTest, ShutdownLeavesNoCommandInProgress)
     testing::internal::GetCapturedStdout();
     for (const auto& command : commands)
         EXPECT_NE(kAsyncReadInProgress, command->status.load());
+}
+
+TEST_F(AsyncReadManagerTest, WorkerThreadCarriesTheManagersName)
+{
+    // A completed command shows the worker is past naming itself. The OS
+    // keeps the first 15 bytes of a name.
+    AsyncReadCloseFile(m_Scratch.Path("any").c_str());
+    int named = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        named += name == "AsyncReadManage" ? 1 : 0;
+    }
+    EXPECT_EQ(1, named);
 }
 
 TEST(AsyncReadWithoutManager, RequestsFailAtOnce)

@@ -2,7 +2,9 @@
 // and extension (no old bytes come back), and the caller's fixed buffer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/FileSystem/MemoryFile.h"
@@ -138,6 +140,43 @@ TEST(SingleBlockMemoryFileData, TakenMemoryIsFreedWithTheStorage)
     auto* storage = LabelNewObject<SingleBlockMemoryFileData>(kMemFileId, kMemFileId, owned, 8, true);
     EXPECT_EQ(20u, storage->Write(0, 20, "01234567890123456789")) << "owned memory grows";
     storage->Release();
+}
+
+TEST(MemoryFile, FilesOnSeveralThreadsShareOneStorage)
+{
+    // The creator lets go while the files still read: the last file to close
+    // frees the storage, once (AddressSanitizer checks both).
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 200;
+    auto* storage = LabelNewObject<MultiBlocksMemoryFileData>(kMemFileId, kMemFileId, 4096);
+    ASSERT_EQ(5u, storage->Write(0, 5, "bytes"));
+    std::vector<MemoryFile*> first;
+    for (int t = 0; t < kThreads; ++t)
+        first.push_back(LabelNewObject<MemoryFile>(kMemFileId, storage, 0, kMemFileId));
+    storage->Release();
+
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                // first[t] keeps the storage alive until this thread lets it go.
+                for (int round = 0; round < kRounds; ++round)
+                {
+                    MemoryFile file(storage, 0, kMemFileId);
+                    char bytes[5] = {};
+                    uint64_t count = 0;
+                    if (!file.ReadAt(0, 5, bytes, count) || std::string(bytes, 5) != "bytes")
+                        ++wrong;
+                }
+                LabelDeleteObject(first[t], kMemFileId);
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, wrong.load());
 }
 
 TEST(MemoryFile, SeekRefusesTargetsOutsideTheFile)
