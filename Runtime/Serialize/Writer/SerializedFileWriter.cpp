@@ -6,6 +6,7 @@
 
 #include "Runtime/Serialize/StoredBytes.h"
 #include "Runtime/Serialize/TypeTreeStorage.h"
+#include "Runtime/Support/LogMessage.h"
 
 namespace
 {
@@ -62,6 +63,14 @@ int64_t SerializedFileWriter::AddObjectBytes(const uint8_t* bytes, size_t size, 
     m_Objects.push_back(ObjectEntry{pathID, start, static_cast<uint32_t>(size), typeID, classID, scriptTypeIndex,
                                     stripped});
     return pathID;
+}
+
+bool SerializedFileWriter::CanDescribe(const TypeTree& tree) const
+{
+    if (m_Version != 3 || !m_TypeTreesEnabled || (tree.GetNode(0).m_MetaFlag & kMetaAnyChildAligns) == 0)
+        return true;
+    LogError("A version-3 serialized file cannot describe a layout with alignment");
+    return false;
 }
 
 void SerializedFileWriter::Write(DynamicArray<uint8_t>& file) const

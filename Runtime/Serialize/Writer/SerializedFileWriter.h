@@ -44,12 +44,14 @@ public:
 
     // Writes the object with the binary transfer (references as file-relative
     // pairs) and, when its type has no entry yet, enters the object's tree.
-    // Returns the path ID.
+    // Returns the path ID; 0 for a layout the version cannot describe.
     template <class T>
     int64_t AddObject(T& object, uint16_t classID, int32_t typeID, int16_t scriptTypeIndex = -1)
     {
         TypeTree tree;
         GenerateTypeTree(object, tree, kNoTransferInstructionFlags);
+        if (!CanDescribe(tree))
+            return 0;
         if (m_Types.find(typeID) == m_Types.end())
             AddType(typeID, tree);
 
@@ -94,6 +96,8 @@ private:
         uint8_t stripped;
     };
 
+    // Version-3 trees carry no alignment marks; stripped files store no trees.
+    bool CanDescribe(const TypeTree& tree) const;
     void WriteMetadata(DynamicArray<uint8_t>& out, uint32_t objectBase) const;
     void WriteTypes(DynamicArray<uint8_t>& out) const;
     void WriteObjectEntries(DynamicArray<uint8_t>& out, uint32_t objectBase) const;
