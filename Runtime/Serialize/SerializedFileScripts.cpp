@@ -59,28 +59,44 @@ bool SerializedFile::ExtractScriptReference(SerializedObjectEntry& entry)
         if (node.m_MetaFlag & kMetaAlignAfter)
             offset = (offset + 3) & ~uint64_t(3);
     }
-    if (child.IsNull() || offset + 8 > entry.info.byteSize)
+    if (child.IsNull())
+        return ReportExtractionFailure();
+    // The path ID is as wide as the stored reference says (32 bits in old data).
+    const TypeTreeIterator storedPathID = FindTypeTreeChildByPath(child, "m_PathID");
+    const bool longPathID = !storedPathID.IsNull() && storedPathID.GetNode().m_ByteSize == 8;
+    const uint64_t referenceSize = longPathID ? 12 : 8;
+    if (offset + referenceSize > entry.info.byteSize)
         return ReportExtractionFailure();
 
-    int32_t reference[2] = {};
-    if (!ReadStreamBytes(reference, entry.info.byteStart + offset, sizeof(reference)))
+    uint8_t stored[12] = {};
+    if (!ReadStreamBytes(stored, entry.info.byteStart + offset, referenceSize))
         return false;
+    LocalIdentifier reference;
+    std::memcpy(&reference.m_FileID, stored, 4);
+    int32_t shortPathID = 0;
+    if (longPathID)
+        std::memcpy(&reference.m_PathID, stored + 4, 8);
+    else
+        std::memcpy(&shortPathID, stored + 4, 4);
     if (m_ByteSwapped)
     {
-        SwapByteOrderInPlace(reference[0]);
-        SwapByteOrderInPlace(reference[1]);
+        SwapByteOrderInPlace(reference.m_FileID);
+        SwapByteOrderInPlace(reference.m_PathID);
+        SwapByteOrderInPlace(shortPathID);
     }
+    if (!longPathID)
+        reference.m_PathID = shortPathID;
 
     size_t index = 0;
-    while (index < m_ScriptTypes.size() &&
-           (m_ScriptTypes[index].m_FileID != reference[0] || m_ScriptTypes[index].m_PathID != reference[1]))
+    while (index < m_ScriptTypes.size() && (m_ScriptTypes[index].m_FileID != reference.m_FileID ||
+                                            m_ScriptTypes[index].m_PathID != reference.m_PathID))
         ++index;
     if (index == m_ScriptTypes.size())
     {
         // Indices are 16 bits wide in the object table.
         if (index >= 0x7FFF)
             return ReportExtractionFailure();
-        m_ScriptTypes.push_back(LocalIdentifier{reference[0], reference[1]});
+        m_ScriptTypes.push_back(reference);
     }
     entry.info.scriptTypeIndex = static_cast<int16_t>(index);
     return true;
