@@ -25,7 +25,7 @@ bool NamesEqual(const char* a, const char* b)
         return a == b;
     if (IsCommonString(a) && IsCommonString(b))
         return a == b;
-    return std::strcmp(a, b) == 0;
+    return a[0] == b[0] && std::strcmp(a, b) == 0;
 }
 
 // A size known from the tree alone: neither variable nor holding alignment.
