@@ -177,16 +177,9 @@ void SerializedFile::ReportLayoutMismatch(const SerializedObjectEntry& entry, co
 {
     const int read = static_cast<int>(bytesRead);
     const int expected = static_cast<int>(entry.info.byteSize);
-    std::string message;
-    if (entry.info.classID == kMonoBehaviourClassID)
-        message = FormatString("A script behaviour has a different serialization layout when loading. (Read %d bytes "
-                               "but expected %d bytes)\nDid you #ifdef MOXEL_EDITOR a section of your serialized "
-                               "properties in any of your scripts?",
-                               read, expected);
-    else
-        message = FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d "
-                               "bytes)",
-                               object.GetClassName(), read, expected);
+    const std::string message = entry.info.classID == kMonoBehaviourClassID
+        ? FormatString("A script behaviour has a different serialization layout when loading. (Read %d bytes but expected %d bytes)\nDid you #ifdef MOXEL_EDITOR a section of your serialized properties in any of your scripts?", read, expected)
+        : FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)", object.GetClassName(), read, expected);
     LogError(message.c_str());
 }
 

@@ -80,11 +80,7 @@ bool SerializedFile::ReadMetadata(const uint8_t* begin, const uint8_t* end)
             return Reject("its metadata ends before the build target");
         if (m_BuildTarget != kSerializedFileBuildTarget)
         {
-            LogError(FormatString("The file can not be loaded because it was created for another build target that "
-                                  "is not compatible with this platform.\nPlease make sure to build AssetBundles "
-                                  "using the build target platform that it is used by.\nFile's Build target is: %d\n",
-                                  int(m_BuildTarget))
-                         .c_str());
+            LogError(FormatString("The file can not be loaded because it was created for another build target that is not compatible with this platform.\nPlease make sure to build AssetBundles using the build target platform that it is used by.\nFile's Build target is: %d\n", int(m_BuildTarget)).c_str());
             return false;
         }
     }
@@ -200,8 +196,8 @@ bool SerializedFile::CheckEngineVersion()
                                                           : m_EngineVersion == kSerializedFileEngineVersion;
     if (matches)
         return true;
-    LogError(FormatString("Invalid serialized file version. File: \"%s\". Expected version: %s. Actual version: %s.",
-                          GetPathName(), kSerializedFileEngineVersion, m_EngineVersion.c_str())
+    LogError(FormatString("Invalid serialized file version. File: \"%s\". Expected version: 5.1.1f1. Actual version: %s.",
+                          GetPathName(), m_EngineVersion.c_str())
                  .c_str());
     return false;
 }

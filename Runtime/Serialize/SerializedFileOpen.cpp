@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/StringFormat.h"
 
 namespace
@@ -24,7 +25,10 @@ int SerializedFile::Open(FileReadService& service, const char* path, size_t bloc
                          uint32_t startOffset, int64_t length)
 {
     if (blockSize == 0)
-        blockSize = 4096;
+    {
+        LogError("SerializedFile::Open needs a cache block size above 0");
+        return kOpenFailed;
+    }
     return OpenWithCacher(LabelNewObject<FileCacherRead>(kMemFileId, service, path, blockSize), options, startOffset,
                           length);
 }

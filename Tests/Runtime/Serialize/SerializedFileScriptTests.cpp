@@ -41,12 +41,9 @@ struct Behaviour
     std::string m_Name = "seller";
 };
 
-class ScriptReferences : public testing::Test
+class ScriptReferences : public testing::Test, public MappedReferences
 {
 protected:
-    void SetUp() override { SetLocalIdentifierMapping(&m_Mapping); }
-    void TearDown() override { SetLocalIdentifierMapping(nullptr); }
-
     static FileIdentifier External(const char* path, uint32_t guidWord2 = 0)
     {
         FileIdentifier file;
@@ -54,8 +51,6 @@ protected:
         file.guid.data[2] = guidWord2;
         return file;
     }
-
-    ArithmeticIdentifierMapping m_Mapping;
 };
 
 // Before version 11 the script of each behaviour is found inside its bytes,

@@ -84,6 +84,15 @@ public:
     }
 };
 
+// Installs the arithmetic mapping for the lifetime of a test.
+class MappedReferences
+{
+protected:
+    MappedReferences() { SetLocalIdentifierMapping(&m_Mapping); }
+    ~MappedReferences() { SetLocalIdentifierMapping(nullptr); }
+    ArithmeticIdentifierMapping m_Mapping;
+};
+
 struct Shelf
 {
     static const char* GetTypeString() { return "Shelf"; }

@@ -9,14 +9,6 @@
 
 namespace
 {
-class MappedReferences
-{
-protected:
-    MappedReferences() { SetLocalIdentifierMapping(&m_Mapping); }
-    ~MappedReferences() { SetLocalIdentifierMapping(nullptr); }
-    ArithmeticIdentifierMapping m_Mapping;
-};
-
 class SerializedFileVersions : public testing::TestWithParam<std::tuple<int, bool>>, public MappedReferences
 {
 protected:
@@ -148,6 +140,37 @@ TEST_P(SerializedFileVersions, StrippedFileReadsWithThePlainTransfers)
     file->ReadObject(1, 0, true, adapter, &storedTree, nullptr);
     EXPECT_TRUE(read == book);
     EXPECT_EQ(nullptr, storedTree);
+}
+
+// Before version 9 the objects follow the header and the metadata closes
+// the file, led by its endianness byte; the header's own byte is unused.
+TEST(SerializedFileVersion, OldFilesKeepTheMetadataAtTheEnd)
+{
+    for (const bool bigEndian : {false, true})
+    {
+        SerializedFileWriter writer(8, bigEndian);
+        Counter counter;
+        writer.AddObject(counter, kCounterClassID);
+        DynamicArray<uint8_t> bytes;
+        writer.Write(bytes);
+        const uint32_t metadataSize = ReadHeader(bytes, kHeaderMetadataSize);
+        EXPECT_EQ(bytes.size(), ReadHeader(bytes, kHeaderFileSize));
+        EXPECT_EQ(0u, ReadHeader(bytes, kHeaderDataOffset));
+        EXPECT_EQ(0, bytes[16]);
+        EXPECT_EQ(bigEndian ? 1 : 0, bytes[bytes.size() - metadataSize]);
+
+        OpenedFile file(bytes);
+        ASSERT_EQ(SerializedFile::kOpened, file.result);
+        EXPECT_EQ(bigEndian, file->IsByteSwapped());
+        EXPECT_EQ(32u, file->FindObject(1)->info.byteStart);
+
+        // The endianness byte at the end is checked like the header's.
+        bytes[bytes.size() - metadataSize] = 2;
+        LogCapture log;
+        OpenedFile damaged(bytes);
+        EXPECT_EQ(SerializedFile::kOpenFailed, damaged.result);
+        EXPECT_EQ(1u, log.Count("its endianness byte is 2"));
+    }
 }
 
 TEST(SerializedFileVersion, VersionZeroIsReadAsFour)

@@ -1,0 +1,114 @@
+// Serialized files opened from disk through the file cacher, with small
+// blocks so that metadata and objects straddle block edges, and inside a
+// larger file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+#include "Runtime/Serialize/FileReadService.h"
+#include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+
+namespace
+{
+// Reads at once, on the calling thread.
+class ImmediateFileReadService : public FileReadService
+{
+public:
+    class Command : public FileReadCommand
+    {
+    public:
+        void Request(const char* path, uint64_t offset, uint64_t size, void* buffer) override
+        {
+            FILE* file = std::fopen(path, "rb");
+            m_Succeeded = file != nullptr && std::fseek(file, long(offset), SEEK_SET) == 0 &&
+                          std::fread(buffer, 1, size, file) == size;
+            if (file != nullptr)
+                std::fclose(file);
+        }
+        bool IsPending() const override { return false; }
+        bool WaitForCompletion() override { return m_Succeeded; }
+
+    private:
+        bool m_Succeeded = true;
+    };
+
+    FileReadCommand* CreateCommand() override { return new Command; }
+    void DestroyCommand(FileReadCommand* command) override { delete command; }
+    bool GetFileSize(const char* path, uint64_t& size) override
+    {
+        FILE* file = std::fopen(path, "rb");
+        if (file == nullptr)
+            return false;
+        std::fseek(file, 0, SEEK_END);
+        size = static_cast<uint64_t>(std::ftell(file));
+        std::fclose(file);
+        return true;
+    }
+    void CloseFile(const char*) override {}
+};
+
+class SerializedFileOnDisk : public testing::Test, public MappedReferences
+{
+protected:
+    void TearDown() override
+    {
+        if (!m_Path.empty())
+            unlink(m_Path.c_str());
+    }
+
+    void WriteFile(const DynamicArray<uint8_t>& prefix, const DynamicArray<uint8_t>& bytes)
+    {
+        char pattern[] = "/tmp/moxel-serialized-file-XXXXXX";
+        const int descriptor = mkstemp(pattern);
+        ASSERT_GE(descriptor, 0);
+        m_Path = pattern;
+        ASSERT_EQ(ssize_t(prefix.size()), write(descriptor, prefix.data(), prefix.size()));
+        ASSERT_EQ(ssize_t(bytes.size()), write(descriptor, bytes.data(), bytes.size()));
+        close(descriptor);
+    }
+
+    std::string m_Path;
+    ImmediateFileReadService m_Service;
+};
+
+TEST_F(SerializedFileOnDisk, ObjectsAcrossBlockEdgesReadAsWritten)
+{
+    SerializedFileWriter writer(15, true);
+    std::vector<Book> books;
+    for (int i = 0; i < 6; ++i)
+    {
+        books.push_back(MakeBook(i * 10 + 1));
+        writer.AddObject(books.back(), kBookClassID);
+    }
+    DynamicArray<uint8_t> bytes;
+    writer.Write(bytes);
+    DynamicArray<uint8_t> prefix;
+    prefix.resize_initialized(48, 0xCC);
+    WriteFile(prefix, bytes);
+
+    SerializedFile* file = SerializedFile::Create();
+    ASSERT_EQ(SerializedFile::kOpened, file->Open(m_Service, m_Path.c_str(), 64, 0, 48, -1));
+    EXPECT_EQ(m_Path, file->GetPathName());
+    for (size_t i = 0; i < books.size(); ++i)
+    {
+        Book read;
+        SerializedObjectAdapter<Book> adapter(read, kBookClassID);
+        ASSERT_TRUE(file->ReadObject(int64_t(i + 1), 0, true, adapter, nullptr, nullptr));
+        EXPECT_TRUE(read == books[i]) << i;
+    }
+    file->Release();
+}
+
+TEST_F(SerializedFileOnDisk, MissingFileIsRejected)
+{
+    SerializedFile* file = SerializedFile::Create();
+    LogCapture log;
+    EXPECT_EQ(SerializedFile::kOpenFailed, file->Open(m_Service, "/tmp/moxel-no-such-file", 4096, 0));
+    EXPECT_EQ(1u, log.Count("The serialized file '/tmp/moxel-no-such-file' cannot be read: the stream is shorter "
+                            "than a header."));
+    file->Release();
+}
+}
