@@ -191,19 +191,19 @@ bool ConvertingReadTransfer::AcceptStoredCount(int32_t count)
     const PositionRecord& array = m_Positions.back();
     const TypeTreeIterator sizeNode = array.node.Children();
     const TypeTreeIterator element = sizeNode.IsNull() ? TypeTreeIterator() : sizeNode.Next();
-    if (count < 0)
-    {
-        m_Cache.MarkCorrupted();
-        return false;
-    }
-    return element.IsNull() || FitsStoredElements(count, element, array.startPosition);
+    if (count >= 0)
+        return FitsStoredElements(count, element, array.startPosition);
+    m_Cache.MarkCorrupted();
+    return false;
 }
 
 bool ConvertingReadTransfer::FitsStoredElements(int32_t count, const TypeTreeIterator& element, size_t position)
 {
-    // Every stored element takes at least one byte, or its fixed size.
-    const TypeTreeNode& node = element.GetNode();
-    const uint64_t minimum = HasFixedStoredSize(node) && node.m_ByteSize > 0 ? uint64_t(node.m_ByteSize) : 1;
+    // Every element takes at least one byte, or its fixed stored size; so
+    // does one the stored tree lacks.
+    uint64_t minimum = 1;
+    if (!element.IsNull() && HasFixedStoredSize(element.GetNode()) && element.GetNode().m_ByteSize > 0)
+        minimum = uint64_t(element.GetNode().m_ByteSize);
     const uint64_t left = position < m_Limit ? m_Limit - position : 0;
     if (uint64_t(count) * minimum <= left)
         return true;

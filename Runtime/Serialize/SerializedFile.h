@@ -24,7 +24,6 @@
 #include "Runtime/Support/Hash128.h"
 
 class CacheReaderBase;
-class FileReadService;
 class SerializedObjectTarget;
 class TypeTree;
 struct MetadataCursor;
@@ -75,11 +74,10 @@ public:
     // The last release destroys the file; any thread may release.
     void Release();
 
-    // Opens the file at path through a file cacher of the given block size
-    // reading with service, which must outlive the file. The serialized file
+    // Opens the file at path through a file cacher of the given block size,
+    // which reads through the process-wide read manager. The serialized file
     // starts at startOffset; length -1 takes the file's length.
-    int Open(FileReadService& service, const char* path, size_t blockSize, uint32_t options, uint32_t startOffset = 0,
-             int64_t length = -1);
+    int Open(const char* path, size_t blockSize, uint32_t options, uint32_t startOffset = 0, int64_t length = -1);
     // The same over bytes in memory, which must outlive the file.
     int OpenFromMemory(const DynamicArray<uint8_t>& bytes, uint32_t options, uint32_t startOffset = 0,
                        int64_t length = -1);

@@ -21,15 +21,14 @@ uint32_t ReadBigEndian(const uint8_t* bytes)
 }
 }
 
-int SerializedFile::Open(FileReadService& service, const char* path, size_t blockSize, uint32_t options,
-                         uint32_t startOffset, int64_t length)
+int SerializedFile::Open(const char* path, size_t blockSize, uint32_t options, uint32_t startOffset, int64_t length)
 {
     if (blockSize == 0)
     {
         LogError("SerializedFile::Open needs a cache block size above 0");
         return kOpenFailed;
     }
-    return OpenWithCacher(LabelNewObject<FileCacherRead>(kMemFileId, service, path, blockSize), options, startOffset,
+    return OpenWithCacher(LabelNewObject<FileCacherRead>(kMemFileId, path, blockSize), options, startOffset,
                           length);
 }
 

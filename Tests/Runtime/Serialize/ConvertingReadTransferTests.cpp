@@ -377,6 +377,12 @@ TEST_P(InstalledConvertersBothOrders, AbsentArrayKeepsTheContainer)
 class MalformedStoredArray : public InstalledConverters
 {
 protected:
+    template <class T>
+    static void Patch(DynamicArray<uint8_t>& bytes, size_t offset, T value)
+    {
+        std::memcpy(bytes.data() + offset, &value, sizeof(T));
+    }
+
     static void RemoveNode(StoredForm& form, const char* path)
     {
         const TypeTreeIterator node = FindTypeTreeChildByPath(form.tree.Root(), path);
@@ -416,6 +422,25 @@ TEST_F(MalformedStoredArray, ArrayWithoutElementNodeLeavesElementsAsConstructed)
     EXPECT_EQ(0u, log.Count("m_OldBaseType"));
     EXPECT_EQ(3, current.m_Count);
     EXPECT_EQ((std::vector<int32_t>{1, 2}), current.m_Values);
+}
+
+// Found by fuzzing: a count was taken unbounded when the stored array had no
+// element node, and the container was sized by it.
+TEST_F(MalformedStoredArray, ArrayWithoutElementNodeStillBoundsItsCount)
+{
+    CountThenValues stored;
+    stored.m_Values = {10, 20};
+    StoredForm form = Store(stored, false);
+    RemoveNode(form, "m_Values.Array.data");
+    Patch(form.bytes, 4, int32_t(0x7FFFFFF0));
+
+    CountThenValues current;
+    current.m_Values = {1, 2, 3};
+    LogCapture log;
+    const ConvertedRead read = ReadConverting(form, current, false);
+    EXPECT_TRUE(read.outOfBounds);
+    EXPECT_EQ(1u, log.Count(kCorruptedMemoryStream));
+    EXPECT_EQ((std::vector<int32_t>{1, 2, 3}), current.m_Values);
 }
 
 TEST_F(MalformedStoredArray, ArrayWithoutSizeKeepsTheCurrentCount)

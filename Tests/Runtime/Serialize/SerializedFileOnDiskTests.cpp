@@ -3,58 +3,22 @@
 // larger file.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
-
 #include <unistd.h>
 
-#include "Runtime/Serialize/FileReadService.h"
+#include <string>
+
+#include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
 
 namespace
 {
-// Reads at once, on the calling thread.
-class ImmediateFileReadService : public FileReadService
-{
-public:
-    class Command : public FileReadCommand
-    {
-    public:
-        void Request(const char* path, uint64_t offset, uint64_t size, void* buffer) override
-        {
-            FILE* file = std::fopen(path, "rb");
-            m_Succeeded = file != nullptr && std::fseek(file, long(offset), SEEK_SET) == 0 &&
-                          std::fread(buffer, 1, size, file) == size;
-            if (file != nullptr)
-                std::fclose(file);
-        }
-        bool IsPending() const override { return false; }
-        bool WaitForCompletion() override { return m_Succeeded; }
-
-    private:
-        bool m_Succeeded = true;
-    };
-
-    FileReadCommand* CreateCommand() override { return new Command; }
-    void DestroyCommand(FileReadCommand* command) override { delete command; }
-    bool GetFileSize(const char* path, uint64_t& size) override
-    {
-        FILE* file = std::fopen(path, "rb");
-        if (file == nullptr)
-            return false;
-        std::fseek(file, 0, SEEK_END);
-        size = static_cast<uint64_t>(std::ftell(file));
-        std::fclose(file);
-        return true;
-    }
-    void CloseFile(const char*) override {}
-};
-
 class SerializedFileOnDisk : public testing::Test, public MappedReferences
 {
 protected:
+    void SetUp() override { CreateAsyncReadManager(); }
     void TearDown() override
     {
+        DestroyAsyncReadManager();
         if (!m_Path.empty())
             unlink(m_Path.c_str());
     }
@@ -71,7 +35,6 @@ protected:
     }
 
     std::string m_Path;
-    ImmediateFileReadService m_Service;
 };
 
 TEST_F(SerializedFileOnDisk, ObjectsAcrossBlockEdgesReadAsWritten)
@@ -90,7 +53,7 @@ TEST_F(SerializedFileOnDisk, ObjectsAcrossBlockEdgesReadAsWritten)
     WriteFile(prefix, bytes);
 
     SerializedFile* file = SerializedFile::Create();
-    ASSERT_EQ(SerializedFile::kOpened, file->Open(m_Service, m_Path.c_str(), 64, 0, 48, -1));
+    ASSERT_EQ(SerializedFile::kOpened, file->Open(m_Path.c_str(), 64, 0, 48, -1));
     EXPECT_EQ(m_Path, file->GetPathName());
     for (size_t i = 0; i < books.size(); ++i)
     {
@@ -106,7 +69,7 @@ TEST_F(SerializedFileOnDisk, MissingFileIsRejected)
 {
     SerializedFile* file = SerializedFile::Create();
     LogCapture log;
-    EXPECT_EQ(SerializedFile::kOpenFailed, file->Open(m_Service, "/tmp/moxel-no-such-file", 4096, 0));
+    EXPECT_EQ(SerializedFile::kOpenFailed, file->Open("/tmp/moxel-no-such-file", 4096, 0));
     EXPECT_EQ(1u, log.Count("The serialized file '/tmp/moxel-no-such-file' cannot be read: the stream is shorter "
                             "than a header."));
     file->Release();
