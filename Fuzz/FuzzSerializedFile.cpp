@@ -26,9 +26,9 @@ struct Asset
     static const char* GetTypeString() { return "Asset"; }
 };
 
-struct Part
+struct Segment
 {
-    static const char* GetTypeString() { return "Part"; }
+    static const char* GetTypeString() { return "Segment"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -59,7 +59,7 @@ struct Everything
         TRANSFER(m_Big);
         TRANSFER(m_Ratio);
         TRANSFER(m_Values);
-        TRANSFER(m_Parts);
+        TRANSFER(m_Segments);
         TRANSFER(m_Names);
         TRANSFER(m_Table);
         TRANSFER(m_Hash);
@@ -76,7 +76,7 @@ struct Everything
     uint64_t m_Big = 0;
     double m_Ratio = 0;
     std::vector<int32_t> m_Values;
-    std::vector<Part> m_Parts;
+    std::vector<Segment> m_Segments;
     std::vector<std::string> m_Names;
     std::map<int32_t, std::string> m_Table;
     Hash128 m_Hash;
@@ -92,7 +92,7 @@ Everything MakeEverything(int seed)
     value.m_Big = 0x0102030405060708ull * uint64_t(seed);
     value.m_Ratio = 0.5 * seed;
     value.m_Values = {seed, -seed, 7};
-    value.m_Parts = {Part{"left", 1.5f, true}, Part{"right", 2.5f, false}};
+    value.m_Segments = {Segment{"left", 1.5f, true}, Segment{"right", 2.5f, false}};
     value.m_Names = {"a", "bc"};
     value.m_Table = {{1, "one"}, {seed, "seed"}};
     value.m_Hash.bytes[3] = static_cast<uint8_t>(seed);

@@ -127,6 +127,7 @@ private:
     int OpenWithCacher(CacheReaderBase* cacher, uint32_t options, uint32_t startOffset, int64_t length);
     int ReadHeader();
     bool ReadStreamBytes(void* destination, uint64_t position, uint64_t size);
+    bool CopyAndReadMetadata();
     bool ReadMetadata(const uint8_t* begin, const uint8_t* end);
     bool ReadTypes(MetadataCursor& cursor);
     bool ReadObjectEntries(MetadataCursor& cursor);

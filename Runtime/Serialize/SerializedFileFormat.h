@@ -1,5 +1,5 @@
 // Constants of the serialized file format shared by the reader and the
-// tools' writer: the versions read, the version that introduced each part
+// tools' writer: the versions read, the version that introduced each element
 // of the layout, and what the player expects of the files it loads.
 #pragma once
 
@@ -11,7 +11,7 @@ constexpr int kNewestSerializedFileVersion = 15;
 // Files that give 0 as their version are laid out as version 4.
 constexpr int kUnversionedSerializedFileVersion = 4;
 
-// The first version holding each part of the layout.
+// The first version holding each element of the layout.
 enum SerializedFileVersionFeature : int
 {
     kVersionExternalGUIDs = 5,  // and the user information string

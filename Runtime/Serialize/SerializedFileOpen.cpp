@@ -55,24 +55,28 @@ int SerializedFile::OpenWithCacher(CacheReaderBase* cacher, uint32_t options, ui
     if (header != kOpened)
         return header;
 
-    // The metadata is parsed from a copy; its size was checked against the file.
+    if (CopyAndReadMetadata() && (m_Version > 10 || ExtractScriptReferences()) && CheckScriptReferences())
+    {
+        FixClassIDs();
+        return kOpened;
+    }
+    // A rejected file answers no lookups.
+    m_Objects.clear();
+    m_ScriptTypes.clear();
+    return kOpenFailed;
+}
+
+bool SerializedFile::CopyAndReadMetadata()
+{
+    // The size was checked against the file before anything is allocated.
     const uint64_t metadataStart = m_Version >= kVersionMetadataAtStart
                                        ? kSerializedFileHeaderSize
                                        : uint64_t(m_FileSize) - m_MetadataSize + 1;
     const uint32_t metadataSize = m_Version >= kVersionMetadataAtStart ? m_MetadataSize : m_MetadataSize - 1;
     DynamicArray<uint8_t> metadata(kMemSerializationId);
     metadata.resize_uninitialized(metadataSize);
-    if (!ReadStreamBytes(metadata.data(), metadataStart, metadataSize))
-        return kOpenFailed;
-    if (!ReadMetadata(metadata.data(), metadata.data() + metadata.size()))
-        return kOpenFailed;
-
-    if (m_Version <= 10 && !ExtractScriptReferences())
-        return kOpenFailed;
-    if (!CheckScriptReferences())
-        return kOpenFailed;
-    FixClassIDs();
-    return kOpened;
+    return ReadStreamBytes(metadata.data(), metadataStart, metadataSize) &&
+           ReadMetadata(metadata.data(), metadata.data() + metadata.size());
 }
 
 int SerializedFile::ReadHeader()

@@ -202,6 +202,7 @@ TEST_P(SerializedFileReject, IsRejectedWithItsMessage)
     LogCapture log;
     OpenedFile file(bytes);
     EXPECT_EQ(SerializedFile::kOpenFailed, file.result);
+    EXPECT_FALSE(file->HasObject(1));
     const std::string expected = std::string("The serialized file 'MemoryStream' cannot be read: ") + GetParam().message;
     EXPECT_EQ(1u, log.Count(expected.c_str())) << log.Stop();
 }
