@@ -28,6 +28,9 @@ bool CachedBlockWriter::CompleteWriting()
 
 void CachedBlockWriter::WriteBytes(const void* source, size_t size)
 {
+    // An empty container has no storage to copy from.
+    if (size == 0)
+        return;
     if (size < m_Length - m_Offset)
     {
         std::memcpy(m_Block + m_Offset, source, size);

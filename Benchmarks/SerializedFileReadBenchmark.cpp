@@ -1,0 +1,268 @@
+// Reading a large serialized file from memory: many small objects and a few
+// large ones, with the plain read (unchanged layout), the converting read
+// (changed layout) and the byte-swapped read, beside a plain memcpy of the
+// same object bytes. Objects per second and bytes per second.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/SerializedObjectAdapter.h"
+#include "Runtime/Serialize/Transfer.h"
+#include "Runtime/Serialize/TypeConversions.h"
+#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+
+namespace
+{
+struct Material
+{
+    static const char* GetTypeString() { return "Material"; }
+};
+
+// A small object as scenes hold thousands of: about 80 bytes stored.
+struct Item
+{
+    static const char* GetTypeString() { return "Item"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Name);
+        TRANSFER(m_Layer);
+        TRANSFER(m_Enabled);
+        transfer.Align();
+        TRANSFER(m_Position);
+        TRANSFER(m_Material);
+        TRANSFER(m_Weight);
+    }
+    std::string m_Name;
+    int32_t m_Layer = 0;
+    bool m_Enabled = false;
+    std::vector<float> m_Position;
+    PPtr<Material> m_Material;
+    double m_Weight = 0;
+};
+
+// The same item as an older build stored it: another order, a narrower layer.
+struct OldItem
+{
+    static const char* GetTypeString() { return "Item"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Layer);
+        TRANSFER(m_Enabled);
+        transfer.Align();
+        TRANSFER(m_Name);
+        TRANSFER(m_Position);
+        TRANSFER(m_Material);
+        TRANSFER(m_Weight);
+    }
+    std::string m_Name;
+    int16_t m_Layer = 0;
+    bool m_Enabled = false;
+    std::vector<float> m_Position;
+    PPtr<Material> m_Material;
+    double m_Weight = 0;
+};
+
+// A large object: a mesh-sized block of vertices.
+struct Blob
+{
+    static const char* GetTypeString() { return "Blob"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Vertices);
+    }
+    std::vector<float> m_Vertices;
+};
+
+constexpr int kItemClassID = 1001;
+constexpr int kBlobClassID = 1002;
+constexpr int kSmallObjects = 20000;
+constexpr int kLargeObjects = 4;
+constexpr size_t kLargeVertexCount = 1 << 18;
+
+template <class ItemLayout>
+DynamicArray<uint8_t> MakeFile(bool bigEndian)
+{
+    SerializedFileWriter writer(15, bigEndian);
+    for (int i = 0; i < kSmallObjects; ++i)
+    {
+        ItemLayout item;
+        item.m_Name = "item" + std::to_string(i);
+        item.m_Layer = static_cast<decltype(item.m_Layer)>(i % 32);
+        item.m_Enabled = i % 3 != 0;
+        item.m_Position = {float(i), 1.0f, -2.0f};
+        item.m_Weight = 0.25 * i;
+        writer.AddObject(item, kItemClassID);
+    }
+    for (int i = 0; i < kLargeObjects; ++i)
+    {
+        Blob blob;
+        blob.m_Vertices.assign(kLargeVertexCount, float(i));
+        writer.AddObject(blob, kBlobClassID);
+    }
+    DynamicArray<uint8_t> bytes;
+    writer.Write(bytes);
+    return bytes;
+}
+
+// Reads the objects in [first, last] of an opened file, every iteration.
+template <class T>
+void ReadObjects(benchmark::State& state, const DynamicArray<uint8_t>& bytes, int classID, int64_t first, int64_t last)
+{
+    SerializedFile* file = SerializedFile::Create();
+    if (file->OpenFromMemory(bytes, 0) != SerializedFile::kOpened)
+    {
+        state.SkipWithError("the file does not open");
+        file->Release();
+        return;
+    }
+    uint64_t objectBytes = 0;
+    for (int64_t pathID = first; pathID <= last; ++pathID)
+        objectBytes += file->FindObject(pathID)->info.byteSize;
+
+    T object;
+    SerializedObjectAdapter<T> adapter(object, classID);
+    for (auto _ : state)
+    {
+        for (int64_t pathID = first; pathID <= last; ++pathID)
+        {
+            file->ReadObject(pathID, 0, true, adapter, nullptr, nullptr);
+            benchmark::DoNotOptimize(object);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * (last - first + 1));
+    state.SetBytesProcessed(state.iterations() * int64_t(objectBytes));
+    file->Release();
+}
+
+// Built inside the started runtime and freed before it stops.
+struct Files
+{
+    DynamicArray<uint8_t> current = MakeFile<Item>(false);
+    DynamicArray<uint8_t> old = MakeFile<OldItem>(false);
+    DynamicArray<uint8_t> bigEndian = MakeFile<Item>(true);
+};
+Files* g_Files = nullptr;
+
+const DynamicArray<uint8_t>& CurrentFile()
+{
+    return g_Files->current;
+}
+
+const DynamicArray<uint8_t>& OldFile()
+{
+    return g_Files->old;
+}
+
+const DynamicArray<uint8_t>& BigEndianFile()
+{
+    return g_Files->bigEndian;
+}
+
+void BM_ReadSmallObjects(benchmark::State& state)
+{
+    ReadObjects<Item>(state, CurrentFile(), kItemClassID, 1, kSmallObjects);
+}
+
+void BM_ReadSmallObjectsSwapped(benchmark::State& state)
+{
+    ReadObjects<Item>(state, BigEndianFile(), kItemClassID, 1, kSmallObjects);
+}
+
+void BM_ReadSmallObjectsConverting(benchmark::State& state)
+{
+    ReadObjects<Item>(state, OldFile(), kItemClassID, 1, kSmallObjects);
+}
+
+void BM_ReadLargeObjects(benchmark::State& state)
+{
+    ReadObjects<Blob>(state, CurrentFile(), kBlobClassID, kSmallObjects + 1, kSmallObjects + kLargeObjects);
+}
+
+void BM_ReadLargeObjectsSwapped(benchmark::State& state)
+{
+    ReadObjects<Blob>(state, BigEndianFile(), kBlobClassID, kSmallObjects + 1, kSmallObjects + kLargeObjects);
+}
+
+// The floor: copying the same object bytes, object by object.
+void CopyObjects(benchmark::State& state, int64_t first, int64_t last)
+{
+    const DynamicArray<uint8_t>& bytes = CurrentFile();
+    SerializedFile* file = SerializedFile::Create();
+    file->OpenFromMemory(bytes, 0);
+    std::vector<ObjectInfo> objects;
+    uint64_t objectBytes = 0;
+    for (int64_t pathID = first; pathID <= last; ++pathID)
+    {
+        objects.push_back(file->FindObject(pathID)->info);
+        objectBytes += objects.back().byteSize;
+    }
+    file->Release();
+
+    std::vector<uint8_t> destination(bytes.size());
+    for (auto _ : state)
+    {
+        for (const ObjectInfo& object : objects)
+            std::memcpy(destination.data() + object.byteStart, bytes.data() + object.byteStart, object.byteSize);
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(objects.size()));
+    state.SetBytesProcessed(state.iterations() * int64_t(objectBytes));
+}
+
+void BM_MemcpySmallObjects(benchmark::State& state)
+{
+    CopyObjects(state, 1, kSmallObjects);
+}
+
+void BM_MemcpyLargeObjects(benchmark::State& state)
+{
+    CopyObjects(state, kSmallObjects + 1, kSmallObjects + kLargeObjects);
+}
+
+// Header and metadata: the tables of all objects.
+void BM_OpenFile(benchmark::State& state)
+{
+    const DynamicArray<uint8_t>& bytes = CurrentFile();
+    for (auto _ : state)
+    {
+        SerializedFile* file = SerializedFile::Create();
+        benchmark::DoNotOptimize(file->OpenFromMemory(bytes, 0));
+        file->Release();
+    }
+    state.SetItemsProcessed(state.iterations() * (kSmallObjects + kLargeObjects));
+}
+}
+
+BENCHMARK(BM_ReadSmallObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSmallObjectsSwapped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSmallObjectsConverting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpySmallObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLargeObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLargeObjectsSwapped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyLargeObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    StartRuntime();
+    RegisterAllConverters();
+    g_Files = new Files;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_Files;
+    ClearConverters();
+    StopRuntime();
+    return 0;
+}

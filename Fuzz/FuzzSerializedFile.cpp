@@ -1,0 +1,181 @@
+// Fuzz target: opening a serialized file and reading all its objects, with
+// the plain, byte-swapped and converting reads. The first byte picks the
+// input's meaning: with bit 7 set the rest is a whole file; otherwise it
+// picks a valid file written by the tools' writer (version, byte order,
+// type trees) and the rest is XORed onto that file's bytes, so mutations
+// reach the metadata and the objects without first having to build a file.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/SerializedObjectAdapter.h"
+#include "Runtime/Serialize/Transfer.h"
+#include "Runtime/Serialize/TypeConversions.h"
+#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Support/Hash128.h"
+
+namespace
+{
+struct Asset
+{
+    static const char* GetTypeString() { return "Asset"; }
+};
+
+struct Segment
+{
+    static const char* GetTypeString() { return "Segment"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Name);
+        TRANSFER(m_Weight);
+        TRANSFER(m_Flag);
+        transfer.Align();
+    }
+    std::string m_Name;
+    float m_Weight = 0;
+    bool m_Flag = false;
+};
+
+// Fields of every kind the transfers handle.
+struct Everything
+{
+    static const char* GetTypeString() { return "Everything"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(3);
+        TRANSFER(m_Asset);
+        TRANSFER(m_Enabled);
+        transfer.Align();
+        TRANSFER(m_Script);
+        TRANSFER(m_Name);
+        TRANSFER(m_Count);
+        TRANSFER(m_Big);
+        TRANSFER(m_Ratio);
+        TRANSFER(m_Values);
+        TRANSFER(m_Segments);
+        TRANSFER(m_Names);
+        TRANSFER(m_Table);
+        TRANSFER(m_Hash);
+        transfer.TransferTypeless(&m_BlobSize, "m_Blob");
+        if constexpr (TransferFunction::kIsReading)
+            m_Blob.resize(m_BlobSize > 0 ? static_cast<size_t>(m_BlobSize) : 0);
+        transfer.TransferTypelessData(m_BlobSize, m_Blob.data());
+    }
+    PPtr<Asset> m_Asset;
+    uint8_t m_Enabled = 1;
+    PPtr<Asset> m_Script;
+    std::string m_Name;
+    int16_t m_Count = 0;
+    uint64_t m_Big = 0;
+    double m_Ratio = 0;
+    std::vector<int32_t> m_Values;
+    std::vector<Segment> m_Segments;
+    std::vector<std::string> m_Names;
+    std::map<int32_t, std::string> m_Table;
+    Hash128 m_Hash;
+    int32_t m_BlobSize = 0;
+    std::vector<uint8_t> m_Blob;
+};
+
+Everything MakeEverything(int seed)
+{
+    Everything value;
+    value.m_Name = "object " + std::to_string(seed);
+    value.m_Count = static_cast<int16_t>(seed);
+    value.m_Big = 0x0102030405060708ull * uint64_t(seed);
+    value.m_Ratio = 0.5 * seed;
+    value.m_Values = {seed, -seed, 7};
+    value.m_Segments = {Segment{"left", 1.5f, true}, Segment{"right", 2.5f, false}};
+    value.m_Names = {"a", "bc"};
+    value.m_Table = {{1, "one"}, {seed, "seed"}};
+    value.m_Hash.bytes[3] = static_cast<uint8_t>(seed);
+    value.m_Blob = {1, 2, 3, 4, 5};
+    value.m_BlobSize = 5;
+    return value;
+}
+
+constexpr int kEverythingClassID = 1001;
+constexpr int kBaseFileCount = 14 * 2 * 2;
+
+std::vector<DynamicArray<uint8_t>>* g_BaseFiles = nullptr;
+
+// Versions 2 to 15 in both byte orders, with and without type trees.
+void BuildBaseFiles()
+{
+    g_BaseFiles = new std::vector<DynamicArray<uint8_t>>(kBaseFileCount);
+    for (int index = 0; index < kBaseFileCount; ++index)
+    {
+        const int version = 2 + index % 14;
+        SerializedFileWriter writer(version, (index / 14) % 2 == 1);
+        writer.SetTypeTreesEnabled(index / 28 == 0 && version != 3);
+        FileIdentifier external;
+        external.pathName = "library/moxel default resources";
+        writer.AddExternal(external);
+        const int16_t script = writer.AddScriptType(1, 12000);
+        for (int seed = 1; seed <= 3; ++seed)
+        {
+            Everything value = MakeEverything(seed);
+            writer.AddObject(value, kEverythingClassID);
+        }
+        Everything behaviour = MakeEverything(4);
+        writer.AddObject(behaviour, kMonoBehaviourClassID, kMonoBehaviourClassID, script);
+        writer.Write((*g_BaseFiles)[size_t(index)]);
+    }
+}
+
+void ReadEverything(SerializedFile& file)
+{
+    size_t read = 0;
+    for (const SerializedObjectEntry& entry : file.GetObjects())
+    {
+        if (++read > 64)
+            break;
+        int classID = 0;
+        LocalIdentifier script;
+        MemLabelIdentifier label = 0;
+        file.GetObjectInfo(entry.pathID, classID, script, label);
+        Everything value;
+        // Objects of the stored type's class compare layouts first.
+        SerializedObjectAdapter<Everything> adapter(value, static_cast<int>(entry.info.typeID));
+        const TypeTree* storedTree = nullptr;
+        bool converted = false;
+        file.ReadObject(entry.pathID, read % 2 == 0 ? 1 : 0, true, adapter, &storedTree, &converted);
+    }
+}
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartRuntime();
+    RegisterAllConverters();
+    BuildBaseFiles();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    DynamicArray<uint8_t> bytes;
+    if (data[0] & 0x80)
+        bytes.assign(data + 1, data + size);
+    else
+    {
+        bytes = (*g_BaseFiles)[data[0] % kBaseFileCount];
+        for (size_t i = 1; i < size && i - 1 < bytes.size(); ++i)
+            bytes[i - 1] ^= data[i];
+    }
+
+    SerializedFile* file = SerializedFile::Create();
+    if (file->OpenFromMemory(bytes, data[0] & 0x40 ? 0x1000000u : 0u) == SerializedFile::kOpened)
+        ReadEverything(*file);
+    file->Release();
+    return 0;
+}

@@ -1,0 +1,309 @@
+// Field lookup by name in the stored tree, stored sizes, element positions
+// and versions of the converting read.
+#include "Runtime/Serialize/ConvertingReadTransfer.h"
+
+#include <cstring>
+
+#include "Runtime/Serialize/CommonStrings.h"
+#include "Runtime/Serialize/FieldRenames.h"
+#include "Runtime/Serialize/LocalIdentifierMapping.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Support/LogMessage.h"
+
+namespace
+{
+bool IsCommonString(const char* text)
+{
+    const char* table = GetCommonStringTable();
+    return text >= table && text < table + kCommonStringTableSize;
+}
+
+// Two common strings are equal only as the same entry; anything else by text.
+bool NamesEqual(const char* a, const char* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    if (IsCommonString(a) && IsCommonString(b))
+        return a == b;
+    return a[0] == b[0] && std::strcmp(a, b) == 0;
+}
+
+// A size known from the tree alone: neither variable nor holding alignment.
+bool HasFixedStoredSize(const TypeTreeNode& node)
+{
+    return node.m_ByteSize >= 0 && (node.m_MetaFlag & (kMetaAlignAfter | kMetaAnyChildAligns)) == 0;
+}
+
+size_t AlignToFour(size_t position)
+{
+    return (position + 3) & ~size_t(3);
+}
+}
+
+ConvertingReadTransfer::ConvertingReadTransfer(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
+                                               MemLabelIdentifier label)
+    : m_Flags(flags), m_MemoryLabel(label), m_BasePosition(basePosition), m_ReadExtent(basePosition),
+      m_OldBaseType(storedRoot)
+{
+}
+
+int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, ConversionFunction* converter,
+                                       bool composite)
+{
+    if (converter != nullptr)
+        *converter = nullptr;
+    m_DidReadLastField = false;
+
+    if (m_Positions.empty())
+    {
+        if (!NamesEqual(name, m_OldBaseType.Name()))
+            LogError("name != m_OldBaseType.Name ()");
+        // The reader was just attached to the object's window.
+        m_Limit = m_Cache.GetPosition() + m_Cache.GetBytesLeft();
+        m_Positions.push_back(
+            PositionRecord{m_OldBaseType, typeName, m_BasePosition, 1, m_BasePosition, m_OldBaseType.Children()});
+        return kStoredFieldVariable;
+    }
+
+    PositionRecord& parent = m_Positions.back();
+    size_t position = parent.childPosition;
+    TypeTreeIterator found = FindStoredChild(parent.childIterator, position, name, nullptr);
+    if (found.IsNull())
+    {
+        // Stored in another order, or under an old name.
+        position = parent.startPosition;
+        found = FindStoredChild(parent.node.Children(), position, name, parent.requestedType);
+        if (found.IsNull())
+            return kStoredFieldAbsent;
+    }
+    parent.childIterator = found;
+    parent.childPosition = position;
+    if (parent.node.GetNode().m_IsArray && !(found == parent.node.Children()))
+        position = ElementPosition(found, position);
+
+    m_Positions.push_back(PositionRecord{found, typeName, position, 1, position, found.Children()});
+    if (composite || NamesEqual(found.Type(), typeName))
+        return HasFixedStoredSize(found.GetNode()) ? kStoredFieldFixed : kStoredFieldVariable;
+    if (converter != nullptr)
+        *converter = FindConverter(found.Type(), typeName);
+    return kStoredFieldConvert;
+}
+
+void ConvertingReadTransfer::EndField()
+{
+    m_Positions.pop_back();
+    m_DidReadLastField = true;
+}
+
+TypeTreeIterator ConvertingReadTransfer::FindStoredChild(TypeTreeIterator child, size_t& position, const char* name,
+                                                         const char* renameType)
+{
+    const FieldNameSet* oldNames = renameType != nullptr ? FindFieldRenames(renameType, name) : nullptr;
+    for (; !child.IsNull(); child = child.Next())
+    {
+        const char* storedName = child.Name();
+        if (NamesEqual(storedName, name) || (oldNames != nullptr && oldNames->count(storedName) != 0))
+            return child;
+        if (!SkipStoredField(child, position))
+            return TypeTreeIterator();
+    }
+    return child;
+}
+
+size_t ConvertingReadTransfer::ElementPosition(const TypeTreeIterator& element, size_t first)
+{
+    if (m_Arrays.empty())
+        return first;
+    ArrayRecord& array = m_Arrays.back();
+    const int32_t index = array.elementCounter++;
+    const TypeTreeNode& node = element.GetNode();
+    if (HasFixedStoredSize(node))
+        return first + static_cast<size_t>(node.m_ByteSize) * static_cast<size_t>(index);
+
+    // Sequential access walks on from the element found last.
+    size_t position = first;
+    int32_t at = 0;
+    if (array.cachedElementIndex <= index)
+    {
+        position = array.cachedElementPosition;
+        at = array.cachedElementIndex;
+    }
+    for (; at < index; ++at)
+    {
+        if (!SkipStoredField(element, position))
+            break;
+    }
+    array.cachedElementIndex = at;
+    array.cachedElementPosition = position;
+    return position;
+}
+
+bool ConvertingReadTransfer::SkipStoredField(const TypeTreeIterator& node, size_t& position)
+{
+    const TypeTreeNode& stored = node.GetNode();
+    if (stored.m_ByteSize >= 0 && (stored.m_MetaFlag & kMetaAnyChildAligns) == 0)
+        position += static_cast<size_t>(stored.m_ByteSize);
+    else if (stored.m_IsArray)
+    {
+        const int32_t count = ReadStoredValue<int32_t>(position);
+        position += 4;
+        const TypeTreeIterator sizeNode = node.Children();
+        const TypeTreeIterator element = sizeNode.IsNull() ? TypeTreeIterator() : sizeNode.Next();
+        if (count > 0 && !element.IsNull())
+        {
+            if (!FitsStoredElements(count, element, position))
+                return false;
+            if (HasFixedStoredSize(element.GetNode()))
+                position += static_cast<size_t>(element.GetNode().m_ByteSize) * static_cast<size_t>(count);
+            else
+            {
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    if (!SkipStoredField(element, position))
+                        return false;
+                }
+            }
+        }
+    }
+    else
+    {
+        for (TypeTreeIterator child = node.Children(); !child.IsNull(); child = child.Next())
+        {
+            if (!SkipStoredField(child, position))
+                return false;
+        }
+    }
+    if (stored.m_MetaFlag & kMetaAlignAfter)
+        position = AlignToFour(position);
+
+    // Stored data that would end past the window: the tree and the bytes disagree.
+    if (position > m_Limit)
+    {
+        NoteRead(position, 0);
+        m_Cache.MarkCorrupted();
+        return false;
+    }
+    return true;
+}
+
+bool ConvertingReadTransfer::AcceptStoredCount(int32_t count)
+{
+    const PositionRecord& array = m_Positions.back();
+    const TypeTreeIterator sizeNode = array.node.Children();
+    const TypeTreeIterator element = sizeNode.IsNull() ? TypeTreeIterator() : sizeNode.Next();
+    if (count >= 0)
+        return FitsStoredElements(count, element, array.startPosition);
+    m_Cache.MarkCorrupted();
+    return false;
+}
+
+bool ConvertingReadTransfer::FitsStoredElements(int32_t count, const TypeTreeIterator& element, size_t position)
+{
+    // Every element takes at least one byte, or its fixed stored size; so
+    // does one the stored tree lacks.
+    uint64_t minimum = 1;
+    if (!element.IsNull() && HasFixedStoredSize(element.GetNode()) && element.GetNode().m_ByteSize > 0)
+        minimum = uint64_t(element.GetNode().m_ByteSize);
+    const uint64_t left = position < m_Limit ? m_Limit - position : 0;
+    if (uint64_t(count) * minimum <= left)
+        return true;
+    NoteRead(position, static_cast<size_t>(uint64_t(count) * minimum));
+    m_Cache.MarkCorrupted();
+    return false;
+}
+
+void ConvertingReadTransfer::NoteRead(size_t position, size_t size)
+{
+    if (position + size > m_ReadExtent)
+        m_ReadExtent = position + size;
+}
+
+bool ConvertingReadTransfer::BeginArray(const char* name, const char* typeName, int32_t& size)
+{
+    if (BeginField(name, typeName, nullptr, false) == kStoredFieldAbsent)
+        return false;
+    ConversionFunction converter = nullptr;
+    const int result = BeginField("size", "int", &converter, false);
+    if (result == kStoredFieldConvert)
+    {
+        if (converter != nullptr)
+            converter(&size, *this);
+    }
+    else if (result != kStoredFieldAbsent)
+        size = ReadCurrentField<int32_t>();
+    if (result != kStoredFieldAbsent)
+        EndField();
+    m_Arrays.push_back(ArrayRecord{0, 0, 0x7fffffff});
+    return true;
+}
+
+void ConvertingReadTransfer::EndArray()
+{
+    m_Arrays.pop_back();
+    EndField();
+}
+
+void ConvertingReadTransfer::TransferPPtr(int32_t& instanceID)
+{
+    if (m_Flags & kTransferFileReferences)
+    {
+        int32_t fileID = 0;
+        int64_t pathID = 0;
+        Transfer(fileID, "m_FileID");
+        Transfer(pathID, "m_PathID");
+        instanceID = LocalIdentifierToInstanceID(fileID, pathID);
+    }
+    else
+    {
+        int64_t pathID = 0;
+        Transfer(instanceID, "m_FileID");
+        Transfer(pathID, "m_PathID");
+    }
+}
+
+void ConvertingReadTransfer::TransferTypeless(int32_t* count, const char* name, uint32_t)
+{
+    int32_t stored = 0;
+    if (!BeginArray(name, "TypelessData", stored))
+    {
+        *count = 0;
+        return;
+    }
+    // The bytes follow the stored count.
+    m_TypelessPosition = m_Positions.back().startPosition + 4;
+    *count = AcceptStoredCount(stored) ? stored : 0;
+    EndArray();
+}
+
+void ConvertingReadTransfer::TransferTypelessData(int32_t count, void* data)
+{
+    if (count <= 0 || data == nullptr)
+        return;
+    ReadContiguous(static_cast<uint8_t*>(data), static_cast<size_t>(count), m_TypelessPosition);
+}
+
+void ConvertingReadTransfer::SetVersion(int16_t version)
+{
+    m_Positions.back().version = version;
+}
+
+bool ConvertingReadTransfer::IsCurrentVersion() const
+{
+    const PositionRecord& current = m_Positions.back();
+    return static_cast<int16_t>(current.node.GetNode().m_Version) == current.version;
+}
+
+bool ConvertingReadTransfer::IsStoredVersion(int16_t version) const
+{
+    return static_cast<int16_t>(m_Positions.back().node.GetNode().m_Version) == version;
+}
+
+bool ConvertingReadTransfer::IsStoredVersionAtMost(int16_t version) const
+{
+    return static_cast<int16_t>(m_Positions.back().node.GetNode().m_Version) <= version;
+}
+
+void ConvertingReadTransfer::SetCurrentTypeName(const char* typeName)
+{
+    m_Positions.back().requestedType = typeName;
+}

@@ -1,0 +1,286 @@
+// ConvertingReadTransfer: reads an object whose stored layout (its stored
+// type tree) differs from the one the current code transfers. Every field
+// the code asks for is looked up by name among the stored fields, its
+// position computed from the stored tree, and read there: fields the stored
+// data lacks keep their values, fields stored under an old name are found
+// through the rename registry, basic fields stored as another type go
+// through the converter registry, and class code can test the stored
+// version to upgrade old layouts. Data of the other byte order is reversed
+// as it is read.
+//
+// The reader is used only through reads at absolute positions inside the
+// object's window. Counts read from the stored data are checked against the
+// bytes left before a container is resized or stored elements are skipped;
+// a count that cannot be right ends the read like corrupted data does (the
+// reader reports it and yields zeros from then on).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "Runtime/Memory/StlAllocator.h"
+#include "Runtime/Serialize/ByteSwap.h"
+#include "Runtime/Serialize/CachedBlockReader.h"
+#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TypeConversions.h"
+#include "Runtime/Serialize/TypeTree.h"
+
+// Results of BeginField.
+enum ConvertingReadFieldResult : int
+{
+    // The stored data has no such field: it keeps its value; no EndField.
+    kStoredFieldAbsent = 0,
+    // Found with the requested type (or composite), of variable size or containing alignment.
+    kStoredFieldVariable = 1,
+    // Found with the requested type (or composite) and a fixed stored size.
+    kStoredFieldFixed = 2,
+    // A basic field stored as another type: the converter, if any, reads it.
+    kStoredFieldConvert = -1,
+};
+
+class ConvertingReadTransfer
+{
+public:
+    static constexpr bool kIsReading = true;
+
+    // Reads the object stored at basePosition with the stored tree whose root
+    // is storedRoot (owned by the caller). The caller attaches the reader to
+    // the object's window before running the object's transfer.
+    ConvertingReadTransfer(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
+                           MemLabelIdentifier label);
+
+    uint32_t GetFlags() const { return m_Flags; }
+    MemLabelIdentifier GetMemoryLabel() const { return m_MemoryLabel; }
+    CachedBlockReader& GetCachedReader() { return m_Cache; }
+
+    template <class T>
+    void Transfer(T& data, const char* name, uint32_t = kNoTransferMetaFlags)
+    {
+        ConversionFunction converter = nullptr;
+        const int result =
+            BeginField(name, SerializeTraits<T>::GetTypeString(), &converter, !SerializeTraits<T>::kIsBasicType);
+        if (result == kStoredFieldAbsent)
+            return;
+        if (result == kStoredFieldConvert)
+        {
+            if (converter != nullptr)
+                converter(&data, *this);
+        }
+        else
+            SerializeTraits<T>::Transfer(data, *this);
+        EndField();
+    }
+
+    // A basic value at the current field's stored position.
+    template <class T>
+    void TransferBasicData(T& data)
+    {
+        data = ReadCurrentField<T>();
+    }
+
+    // The current field's stored value read as T, byte-reversed for data of
+    // the other byte order; what converters read.
+    template <class T>
+    T ReadCurrentField()
+    {
+        return ReadStoredValue<T>(GetCurrentPosition());
+    }
+
+    template <class Container>
+    void TransferSTLStyleArray(Container& data, uint32_t = kNoTransferMetaFlags)
+    {
+        int32_t size = static_cast<int32_t>(data.size());
+        if (!BeginArray("Array", "Array", size))
+            return;
+        if (AcceptStoredCount(size))
+        {
+            ResizeSTLStyleArray(data, static_cast<size_t>(size), m_MemoryLabel);
+            ReadElements(data);
+        }
+        EndArray();
+    }
+
+    // Maps and sets: the elements are read into a sequence that starts as
+    // the current contents, then replace them.
+    template <class Container>
+    void TransferSTLStyleMap(Container& data, uint32_t = kNoTransferMetaFlags)
+    {
+        using Element = typename ContainerElement<Container>::Type;
+        int32_t size = static_cast<int32_t>(data.size());
+        if (!BeginArray("Array", "Array", size))
+            return;
+        if (AcceptStoredCount(size))
+        {
+            std::vector<Element, stl_allocator<Element, kMemSerializationId>> elements(data.begin(), data.end());
+            elements.resize(static_cast<size_t>(size));
+            ReadElements(elements);
+            data.clear();
+            for (Element& element : elements)
+                data.insert(std::move(element));
+        }
+        EndArray();
+    }
+
+    void TransferPPtr(int32_t& instanceID);
+
+    // The stored count, or 0 when the block is absent or its count cannot be right.
+    void TransferTypeless(int32_t* count, const char* name, uint32_t = kNoTransferMetaFlags);
+    // The raw bytes of the block found last; never byte-reversed.
+    void TransferTypelessData(int32_t count, void* data);
+
+    // Positions come from the stored tree, so alignment needs no work here.
+    void Align() {}
+
+    int BeginField(const char* name, const char* typeName, ConversionFunction* converter, bool composite);
+    void EndField();
+    // Whether the field just transferred was in the stored data.
+    bool DidReadLastField() const { return m_DidReadLastField; }
+
+    // False when the array is absent: the container keeps its contents.
+    // Otherwise size is the stored count (kept when the stored count is
+    // absent) and the array stays open until EndArray.
+    bool BeginArray(const char* name, const char* typeName, int32_t& size);
+    void EndArray();
+
+    // The version the code expects for the current field.
+    void SetVersion(int16_t version);
+    bool IsCurrentVersion() const;
+    bool IsStoredVersion(int16_t version) const;
+    bool IsStoredVersionAtMost(int16_t version) const;
+    // Renames registered under this type name apply to the current field's members.
+    void SetCurrentTypeName(const char* typeName);
+
+    size_t GetCurrentPosition() const { return m_Positions.back().startPosition; }
+    // One past the furthest stored byte any read asked for.
+    size_t GetReadExtent() const { return m_ReadExtent; }
+
+private:
+    // One open field; class code may write into the top record, so records
+    // keep their addresses while on the stack.
+    struct PositionRecord
+    {
+        TypeTreeIterator node;
+        const char* requestedType;
+        size_t startPosition;
+        int16_t version;
+        size_t childPosition;
+        TypeTreeIterator childIterator;
+    };
+
+    struct ArrayRecord
+    {
+        int32_t elementCounter;
+        size_t cachedElementPosition;
+        int32_t cachedElementIndex;
+    };
+
+    template <class T>
+    T ReadStoredValue(size_t position)
+    {
+        NoteRead(position, sizeof(T));
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            uint8_t byte = 0;
+            m_Cache.ReadAt(byte, position);
+            return byte != 0;
+        }
+        else
+        {
+            T value{};
+            m_Cache.ReadAt(value, position);
+            if (m_Flags & kTransferSwapByteOrder)
+                SwapByteOrderInPlace(value);
+            return value;
+        }
+    }
+
+    // The elements of an open array, after its count was accepted and the
+    // container sized.
+    template <class Container>
+    void ReadElements(Container& data)
+    {
+        using Element = typename ContainerElement<Container>::Type;
+        if (data.size() == 0)
+            return;
+        const int probe = BeginField("data", SerializeTraits<Element>::GetTypeString(), nullptr,
+                                     !SerializeTraits<Element>::kIsBasicType);
+        // A stored array without elements: every element keeps its value.
+        if (probe == kStoredFieldAbsent)
+            return;
+        m_Arrays.back().elementCounter = 0;
+        if (probe != kStoredFieldFixed)
+        {
+            EndField();
+            for (Element& element : data)
+                Transfer(element, "data");
+            return;
+        }
+
+        // Same type, fixed layout: every element lies at first + size × index.
+        PositionRecord& record = m_Positions.back();
+        const size_t first = record.startPosition;
+        const size_t elementSize = static_cast<size_t>(record.node.GetNode().m_ByteSize);
+        if constexpr (HasContiguousBasicElements<Container>())
+        {
+            if (elementSize == sizeof(Element))
+            {
+                ReadContiguous(data.data(), data.size(), first);
+                EndField();
+                return;
+            }
+        }
+        const TypeTreeIterator members = record.node.Children();
+        size_t index = 0;
+        for (Element& element : data)
+        {
+            record.startPosition = first + elementSize * index++;
+            record.childPosition = record.startPosition;
+            record.childIterator = members;
+            ++m_Arrays.back().elementCounter;
+            SerializeTraits<Element>::Transfer(element, *this);
+        }
+        EndField();
+    }
+
+    template <class T>
+    void ReadContiguous(T* elements, size_t count, size_t position)
+    {
+        NoteRead(position, count * sizeof(T));
+        m_Cache.Seek(position);
+        m_Cache.ReadBytes(elements, count * sizeof(T));
+        if constexpr (sizeof(T) > 1)
+        {
+            if (m_Flags & kTransferSwapByteOrder)
+            {
+                for (size_t i = 0; i < count; ++i)
+                    SwapByteOrderInPlace(elements[i]);
+            }
+        }
+    }
+
+    // Searches the siblings from child on, advancing position past each one
+    // that does not match; with renameType, old names of the field match too.
+    TypeTreeIterator FindStoredChild(TypeTreeIterator child, size_t& position, const char* name,
+                                     const char* renameType);
+    size_t ElementPosition(const TypeTreeIterator& element, size_t first);
+    bool SkipStoredField(const TypeTreeIterator& node, size_t& position);
+    // Whether count elements of the open array's stored element fit in the
+    // bytes left after the array's start.
+    bool AcceptStoredCount(int32_t count);
+    bool FitsStoredElements(int32_t count, const TypeTreeIterator& element, size_t position);
+    void NoteRead(size_t position, size_t size);
+
+    uint32_t m_Flags;
+    MemLabelIdentifier m_MemoryLabel;
+    CachedBlockReader m_Cache;
+    size_t m_BasePosition;
+    // End of the readable window, taken when the object's root is opened.
+    size_t m_Limit = 0;
+    size_t m_ReadExtent;
+    size_t m_TypelessPosition = 0;
+    TypeTreeIterator m_OldBaseType;
+    std::deque<PositionRecord, stl_allocator<PositionRecord, kMemSerializationId>> m_Positions;
+    std::deque<ArrayRecord, stl_allocator<ArrayRecord, kMemSerializationId>> m_Arrays;
+    bool m_DidReadLastField = false;
+};

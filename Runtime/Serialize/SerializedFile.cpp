@@ -1,0 +1,190 @@
+// Lifetime, object lookup and object reads of SerializedFile.
+#include "Runtime/Serialize/SerializedFile.h"
+
+#include <algorithm>
+
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Serialize/CacheReaderBase.h"
+#include "Runtime/Serialize/ConvertingReadTransfer.h"
+#include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Runtime/Serialize/SerializedObjectTarget.h"
+#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/StringFormat.h"
+
+namespace
+{
+// The six hide-flag bits: objects of the built-in resource files are hidden.
+constexpr uint32_t kHideAllFlags = 0x3F;
+
+template <class Transfer>
+uint64_t ReadWithTransfer(Transfer& transfer, CacheReaderBase& cacher, size_t position, uint32_t size,
+                          void (SerializedObjectTarget::*read)(Transfer&), SerializedObjectTarget& object)
+{
+    transfer.GetCachedReader().InitRead(cacher, position, size);
+    (object.*read)(transfer);
+    return transfer.GetCachedReader().End() - position;
+}
+}
+
+SerializedFile* SerializedFile::Create()
+{
+    return LabelNewObject<SerializedFile>(kMemSerializationId);
+}
+
+SerializedFile::SerializedFile()
+    : m_ObjectMemoryLabel(kMemBaseObjectId), m_Objects(kMemSerializationId), m_ScriptTypes(kMemSerializationId)
+{
+}
+
+SerializedFile::~SerializedFile()
+{
+    LabelDeleteObject(m_Cacher, kMemFileId);
+    for (auto& type : m_Types)
+        LabelDeleteObject(type.second.m_StoredTree, kMemSerializationId);
+}
+
+void SerializedFile::Release()
+{
+    if (m_ReferenceCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        LabelDeleteObject(this, kMemSerializationId);
+}
+
+const char* SerializedFile::GetPathName() const
+{
+    return m_Cacher != nullptr ? m_Cacher->GetPathName() : "";
+}
+
+const SerializedObjectEntry* SerializedFile::FindObject(int64_t pathID) const
+{
+    const SerializedObjectEntry* found =
+        std::lower_bound(m_Objects.begin(), m_Objects.end(), pathID,
+                         [](const SerializedObjectEntry& entry, int64_t id) { return entry.pathID < id; });
+    return found != m_Objects.end() && found->pathID == pathID ? found : nullptr;
+}
+
+bool SerializedFile::GetObjectInfo(int64_t pathID, int& classID, LocalIdentifier& script,
+                                   MemLabelIdentifier& label) const
+{
+    const SerializedObjectEntry* entry = FindObject(pathID);
+    if (entry == nullptr)
+        return false;
+    classID = entry->info.classID;
+    script = LocalIdentifier{-1, 0};
+    if (entry->info.scriptTypeIndex >= 0)
+        script = m_ScriptTypes[static_cast<size_t>(entry->info.scriptTypeIndex)];
+    label = m_ObjectMemoryLabel;
+    return true;
+}
+
+int SerializedFile::GetClassID(int64_t pathID) const
+{
+    const SerializedObjectEntry* entry = FindObject(pathID);
+    return entry != nullptr ? entry->info.classID : -1;
+}
+
+int64_t SerializedFile::GetHighestPathID() const
+{
+    return m_Objects.empty() ? 0 : m_Objects.back().pathID;
+}
+
+void SerializedFile::GetAllPathIDs(DynamicArray<int64_t>& pathIDs, bool (*isProducible)(int classID)) const
+{
+    for (const SerializedObjectEntry& entry : m_Objects)
+    {
+        if (isProducible(entry.info.classID))
+            pathIDs.push_back(entry.pathID);
+    }
+}
+
+void SerializedFile::AddExternalRef(const FileIdentifier& file)
+{
+    m_Externals.push_back(file);
+}
+
+bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
+                                const TypeTree** storedTree, bool* converted)
+{
+    if (converted != nullptr)
+        *converted = false;
+    const SerializedObjectEntry* entry = FindObject(pathID);
+    if (entry == nullptr || m_Cacher == nullptr)
+        return false;
+
+    const auto type = m_Types.find(static_cast<int32_t>(entry->info.typeID));
+    SerializedType* serializedType = type != m_Types.end() ? &type->second : nullptr;
+    TypeTree* stored = serializedType != nullptr ? serializedType->m_StoredTree : nullptr;
+
+    // Decided once per type: objects of unchanged classes take the plain read.
+    if (m_HasTypeTrees && serializedType != nullptr && serializedType->m_LayoutState == SerializedType::kLayoutUnknown &&
+        object.GetClassID() == static_cast<int32_t>(entry->info.typeID))
+    {
+        TypeTree current;
+        object.GenerateTypeTree(current, m_Options | kTransferLayoutComparison);
+        serializedType->m_LayoutState = stored != nullptr && TypeTree::IsEqual(current.Root(), stored->Root())
+                                            ? SerializedType::kLayoutSame
+                                            : SerializedType::kLayoutDifferent;
+    }
+
+    object.SetIsPersistent(persistent);
+    uint32_t flags = m_Options | kTransferFileReferences;
+    if (m_ByteSwapped)
+        flags |= kTransferSwapByteOrder;
+    if (mode == 1)
+        flags |= kTransferThreadSafeReferences;
+    const size_t position = size_t(m_StartOffset) + entry->info.byteStart;
+    const uint32_t size = entry->info.byteSize;
+
+    if (stored != nullptr && serializedType->m_LayoutState != SerializedType::kLayoutSame)
+    {
+        object.Reset();
+        ConvertingReadTransfer transfer(stored->Root(), position, flags, m_ObjectMemoryLabel);
+        ReadWithTransfer(transfer, *m_Cacher, position, size, &SerializedObjectTarget::TransferConvertingRead, object);
+        if (converted != nullptr)
+            *converted = true;
+        // Reading less than stored is how old data is left behind.
+        if (transfer.GetReadExtent() - position > size)
+            ReportLayoutMismatch(*entry, object, transfer.GetReadExtent() - position);
+    }
+    else
+    {
+        uint64_t bytesRead = 0;
+        if (m_ByteSwapped)
+        {
+            SwappedBinaryReadTransfer transfer(flags, m_ObjectMemoryLabel);
+            bytesRead =
+                ReadWithTransfer(transfer, *m_Cacher, position, size, &SerializedObjectTarget::TransferSwappedRead, object);
+        }
+        else
+        {
+            BinaryReadTransfer transfer(flags, m_ObjectMemoryLabel);
+            bytesRead = ReadWithTransfer(transfer, *m_Cacher, position, size, &SerializedObjectTarget::TransferRead, object);
+        }
+        if (bytesRead != size)
+            ReportLayoutMismatch(*entry, object, bytesRead);
+    }
+
+    if (storedTree != nullptr)
+        *storedTree = stored;
+    if (m_Options & kReadOptionBuiltinResources)
+        object.SetHideFlags(kHideAllFlags);
+    return true;
+}
+
+void SerializedFile::ReportLayoutMismatch(const SerializedObjectEntry& entry, const SerializedObjectTarget& object,
+                                          uint64_t bytesRead) const
+{
+    const int read = static_cast<int>(bytesRead);
+    const int expected = static_cast<int>(entry.info.byteSize);
+    const std::string message = entry.info.classID == kMonoBehaviourClassID
+        ? FormatString("A script behaviour has a different serialization layout when loading. (Read %d bytes but expected %d bytes)\nDid you #ifdef MOXEL_EDITOR a section of your serialized properties in any of your scripts?", read, expected)
+        : FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)", object.GetClassName(), read, expected);
+    LogError(message.c_str());
+}
+
+bool SerializedFile::Reject(const char* reason) const
+{
+    LogError(FormatString("The serialized file '%s' cannot be read: %s.", GetPathName(), reason).c_str());
+    return false;
+}

@@ -1,0 +1,166 @@
+// SerializedFile: one opened serialized file. Open parses the header and
+// the metadata once (the classes with their stored type trees, the objects
+// with their byte ranges, the script types and the external files), then
+// ReadObject reads single objects on demand into objects of the right
+// class, with the converting read where the stored layout differs from the
+// current one. Shared through a reference count.
+//
+// A file may come from outside: every size, count, offset and index of the
+// header and the metadata is checked, in 64-bit arithmetic, before it is
+// used; a file that fails a check is rejected with a logged error and no
+// read ever leaves its bytes.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+
+#include "Runtime/Memory/StlAllocator.h"
+#include "Runtime/Serialize/FileIdentifier.h"
+#include "Runtime/Serialize/LocalIdentifierMapping.h"
+#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Support/Hash128.h"
+
+class CacheReaderBase;
+class SerializedObjectTarget;
+class TypeTree;
+struct MetadataCursor;
+
+// One class of the file; its layout state is decided on the first read.
+struct SerializedType
+{
+    static constexpr int32_t kLayoutUnknown = -1;
+    static constexpr int32_t kLayoutSame = 0;
+    static constexpr int32_t kLayoutDifferent = 1;
+
+    Hash128 m_ScriptHash;
+    Hash128 m_TypeHash;
+    TypeTree* m_StoredTree = nullptr;  // owned; null in files without type trees
+    int32_t m_LayoutState = kLayoutUnknown;
+};
+
+struct ObjectInfo
+{
+    uint32_t byteStart;  // from the serialized file's start, data offset included
+    uint32_t byteSize;
+    uint32_t typeID;
+    uint16_t classID;
+    int16_t scriptTypeIndex;  // -1: none
+    uint8_t stripped;
+};
+
+struct SerializedObjectEntry
+{
+    int64_t pathID;
+    ObjectInfo info;
+};
+
+class SerializedFile
+{
+public:
+    using TypeMap = std::map<int32_t, SerializedType, std::less<int32_t>,
+                             stl_allocator<std::pair<const int32_t, SerializedType>, kMemSerializationId>>;
+    using ExternalList = std::deque<FileIdentifier, stl_allocator<FileIdentifier, kMemSerializationId>>;
+
+    // Open results.
+    static constexpr int kOpened = 0;
+    static constexpr int kNewerVersion = 1;
+    static constexpr int kOpenFailed = -1;
+
+    // A new file with reference count 1.
+    static SerializedFile* Create();
+    // The last release destroys the file; any thread may release.
+    void Release();
+
+    // Opens the file at path through a file cacher of the given block size,
+    // which reads through the process-wide read manager. The serialized file
+    // starts at startOffset; length -1 takes the file's length.
+    int Open(const char* path, size_t blockSize, uint32_t options, uint32_t startOffset = 0, int64_t length = -1);
+    // The same over bytes in memory, which must outlive the file.
+    int OpenFromMemory(const DynamicArray<uint8_t>& bytes, uint32_t options, uint32_t startOffset = 0,
+                       int64_t length = -1);
+
+    // Reads the object stored under pathID into object; false, with nothing
+    // read, when the file has no such object. Mode 1 reads on the loading
+    // thread. storedTree (may be null) receives the stored tree of its type,
+    // converted (may be null) whether the converting read was used.
+    bool ReadObject(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
+                    const TypeTree** storedTree, bool* converted);
+
+    // False when the path ID is not in the file. The script is (-1, 0) when
+    // the object has none.
+    bool GetObjectInfo(int64_t pathID, int& classID, LocalIdentifier& script, MemLabelIdentifier& label) const;
+    bool HasObject(int64_t pathID) const { return FindObject(pathID) != nullptr; }
+    // Only for path IDs known to be in the file.
+    int GetClassID(int64_t pathID) const;
+    // The last object's path ID, 0 when there are none.
+    int64_t GetHighestPathID() const;
+    // The path IDs of the objects whose class the caller can produce, in file order.
+    void GetAllPathIDs(DynamicArray<int64_t>& pathIDs, bool (*isProducible)(int classID)) const;
+    void AddExternalRef(const FileIdentifier& file);
+
+    const SerializedObjectEntry* FindObject(int64_t pathID) const;
+    const DynamicArray<SerializedObjectEntry>& GetObjects() const { return m_Objects; }
+    const TypeMap& GetTypes() const { return m_Types; }
+    const DynamicArray<LocalIdentifier>& GetScriptTypes() const { return m_ScriptTypes; }
+    const ExternalList& GetExternals() const { return m_Externals; }
+    int GetVersion() const { return m_Version; }
+    bool IsByteSwapped() const { return m_ByteSwapped; }
+    bool HasTypeTrees() const { return m_HasTypeTrees; }
+    int32_t GetBuildTarget() const { return m_BuildTarget; }
+    uint32_t GetOptions() const { return m_Options; }
+    const char* GetPathName() const;
+
+private:
+    template <class T, class... Args>
+    friend T* LabelNewObject(MemLabelIdentifier label, Args&&... args);
+    template <class T>
+    friend void LabelDeleteObject(T* object, MemLabelIdentifier label) noexcept;
+
+    SerializedFile();
+    ~SerializedFile();
+    SerializedFile(const SerializedFile&) = delete;
+    SerializedFile& operator=(const SerializedFile&) = delete;
+
+    int OpenWithCacher(CacheReaderBase* cacher, uint32_t options, uint32_t startOffset, int64_t length);
+    int ReadHeader();
+    bool ReadStreamBytes(void* destination, uint64_t position, uint64_t size);
+    bool CopyAndReadMetadata();
+    bool ReadMetadata(const uint8_t* begin, const uint8_t* end);
+    bool ReadTypes(MetadataCursor& cursor);
+    bool ReadObjectEntries(MetadataCursor& cursor);
+    bool CheckEngineVersion();
+    bool ReadScriptTypes(MetadataCursor& cursor);
+    bool ReadExternals(MetadataCursor& cursor);
+    bool ExtractScriptReferences();
+    bool ExtractScriptReference(SerializedObjectEntry& entry);
+    bool CheckScriptReferences();
+    void FixClassIDs();
+    bool IsBuiltinResourceFile(int32_t fileIndex) const;
+    void ReportLayoutMismatch(const SerializedObjectEntry& entry, const SerializedObjectTarget& object,
+                              uint64_t bytesRead) const;
+    // Logs why the file cannot be read; always false.
+    bool Reject(const char* reason) const;
+
+    std::atomic<int32_t> m_ReferenceCount{1};
+    CacheReaderBase* m_Cacher = nullptr;
+    uint32_t m_StartOffset = 0;
+    uint64_t m_StreamLength = 0;
+    uint32_t m_Options = 0;
+    int m_Version = 0;
+    uint32_t m_MetadataSize = 0;
+    uint32_t m_FileSize = 0;
+    uint32_t m_DataOffset = 0;
+    uint64_t m_ObjectLimit = 0;
+    bool m_ByteSwapped = false;
+    bool m_HasTypeTrees = false;
+    int32_t m_BuildTarget = -2;
+    MemLabelIdentifier m_ObjectMemoryLabel;
+    std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemSerializationId>> m_EngineVersion;
+    TypeMap m_Types;
+    DynamicArray<SerializedObjectEntry> m_Objects;
+    DynamicArray<LocalIdentifier> m_ScriptTypes;
+    ExternalList m_Externals;
+};

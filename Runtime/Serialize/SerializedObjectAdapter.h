@@ -1,0 +1,46 @@
+// SerializedObjectAdapter: reads a value of any class with its own Transfer
+// template and GetTypeString out of a serialized file, as the object of the
+// given class ID. Persistence and hide flags are kept in the adapter.
+#pragma once
+
+#include "Runtime/Serialize/ConvertingReadTransfer.h"
+#include "Runtime/Serialize/SerializedObjectTarget.h"
+#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
+
+template <class T>
+class SerializedObjectAdapter : public SerializedObjectTarget
+{
+public:
+    SerializedObjectAdapter(T& object, int classID) : m_Object(object), m_ClassID(classID) {}
+
+    int GetClassID() const override { return m_ClassID; }
+    const char* GetClassName() const override { return T::GetTypeString(); }
+    void Reset() override { m_Object = T(); }
+    void SetIsPersistent(bool persistent) override { m_IsPersistent = persistent; }
+    void SetHideFlags(uint32_t flags) override { m_HideFlags = flags; }
+    void GenerateTypeTree(TypeTree& tree, uint32_t flags) override { ::GenerateTypeTree(m_Object, tree, flags); }
+
+    void TransferRead(BinaryReadTransfer& transfer) override { Read(transfer); }
+    void TransferSwappedRead(SwappedBinaryReadTransfer& transfer) override { Read(transfer); }
+    void TransferConvertingRead(ConvertingReadTransfer& transfer) override { Read(transfer); }
+
+    bool IsPersistent() const { return m_IsPersistent; }
+    uint32_t GetHideFlags() const { return m_HideFlags; }
+    // The flags of the last read, as the file chose them.
+    uint32_t GetLastTransferFlags() const { return m_LastTransferFlags; }
+
+private:
+    template <class TransferFunction>
+    void Read(TransferFunction& transfer)
+    {
+        m_LastTransferFlags = transfer.GetFlags();
+        transfer.Transfer(m_Object, "Base");
+    }
+
+    T& m_Object;
+    int m_ClassID;
+    bool m_IsPersistent = false;
+    uint32_t m_HideFlags = 0;
+    uint32_t m_LastTransferFlags = 0;
+};

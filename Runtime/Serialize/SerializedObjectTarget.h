@@ -1,0 +1,31 @@
+// SerializedObjectTarget: what SerializedFile::ReadObject needs of the
+// object it fills. The object model's objects provide it; so does
+// SerializedObjectAdapter for any class with its own Transfer template.
+#pragma once
+
+#include <cstdint>
+
+template <bool kSwap>
+class StreamedBinaryRead;
+class ConvertingReadTransfer;
+class TypeTree;
+
+class SerializedObjectTarget
+{
+public:
+    virtual ~SerializedObjectTarget() = default;
+
+    virtual int GetClassID() const = 0;
+    // The name of the object's class in the class registry.
+    virtual const char* GetClassName() const = 0;
+    // Back to the class's default values, before a converting read.
+    virtual void Reset() = 0;
+    virtual void SetIsPersistent(bool persistent) = 0;
+    virtual void SetHideFlags(uint32_t flags) = 0;
+    // The tree of the object's current layout.
+    virtual void GenerateTypeTree(TypeTree& tree, uint32_t flags) = 0;
+
+    virtual void TransferRead(StreamedBinaryRead<false>& transfer) = 0;
+    virtual void TransferSwappedRead(StreamedBinaryRead<true>& transfer) = 0;
+    virtual void TransferConvertingRead(ConvertingReadTransfer& transfer) = 0;
+};

@@ -1,0 +1,49 @@
+// The converter registry: an ordered map keyed by (stored type, current
+// type), living from start-up to shutdown.
+#include <map>
+
+#include "Runtime/Memory/StlAllocator.h"
+#include "Runtime/Serialize/TypeConversions.h"
+#include "Runtime/Serialize/TypeNamePair.h"
+#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/StaticInitCleanup.h"
+
+namespace
+{
+using ConverterMap = std::map<TypeNamePair, ConversionFunction, TypeNamePairLess,
+                              stl_allocator<std::pair<const TypeNamePair, ConversionFunction>, kMemSerializationId>>;
+
+ConverterMap* g_Converters = nullptr;
+
+StaticInitCleanupEntry g_ConverterRegistryEntry(
+    [](void*) { g_Converters = LabelNewObject<ConverterMap>(kMemSerializationId); },
+    [](void*) {
+        LabelDeleteObject(g_Converters, kMemSerializationId);
+        g_Converters = nullptr;
+    },
+    0);
+}
+
+void RegisterConverter(const char* storedType, const char* currentType, ConversionFunction converter)
+{
+    if (g_Converters == nullptr || storedType == nullptr || currentType == nullptr)
+    {
+        LogError("RegisterConverter needs the started runtime and two type names");
+        return;
+    }
+    (*g_Converters)[TypeNamePair(storedType, currentType)] = converter;
+}
+
+ConversionFunction FindConverter(const char* storedType, const char* currentType)
+{
+    if (g_Converters == nullptr || storedType == nullptr || currentType == nullptr)
+        return nullptr;
+    const auto found = g_Converters->find(TypeNamePair(storedType, currentType));
+    return found != g_Converters->end() ? found->second : nullptr;
+}
+
+void ClearConverters()
+{
+    if (g_Converters != nullptr)
+        g_Converters->clear();
+}

@@ -1,0 +1,77 @@
+// Serialized files opened from disk through the file cacher, with small
+// blocks so that metadata and objects straddle block edges, and inside a
+// larger file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "Runtime/FileSystem/AsyncReadManager.h"
+#include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+
+namespace
+{
+class SerializedFileOnDisk : public testing::Test, public MappedReferences
+{
+protected:
+    void SetUp() override { CreateAsyncReadManager(); }
+    void TearDown() override
+    {
+        DestroyAsyncReadManager();
+        if (!m_Path.empty())
+            unlink(m_Path.c_str());
+    }
+
+    void WriteFile(const DynamicArray<uint8_t>& prefix, const DynamicArray<uint8_t>& bytes)
+    {
+        char pattern[] = "/tmp/moxel-serialized-file-XXXXXX";
+        const int descriptor = mkstemp(pattern);
+        ASSERT_GE(descriptor, 0);
+        m_Path = pattern;
+        ASSERT_EQ(ssize_t(prefix.size()), write(descriptor, prefix.data(), prefix.size()));
+        ASSERT_EQ(ssize_t(bytes.size()), write(descriptor, bytes.data(), bytes.size()));
+        close(descriptor);
+    }
+
+    std::string m_Path;
+};
+
+TEST_F(SerializedFileOnDisk, ObjectsAcrossBlockEdgesReadAsWritten)
+{
+    SerializedFileWriter writer(15, true);
+    std::vector<Book> books;
+    for (int i = 0; i < 6; ++i)
+    {
+        books.push_back(MakeBook(i * 10 + 1));
+        writer.AddObject(books.back(), kBookClassID);
+    }
+    DynamicArray<uint8_t> bytes;
+    writer.Write(bytes);
+    DynamicArray<uint8_t> prefix;
+    prefix.resize_initialized(48, 0xCC);
+    WriteFile(prefix, bytes);
+
+    SerializedFile* file = SerializedFile::Create();
+    ASSERT_EQ(SerializedFile::kOpened, file->Open(m_Path.c_str(), 64, 0, 48, -1));
+    EXPECT_EQ(m_Path, file->GetPathName());
+    for (size_t i = 0; i < books.size(); ++i)
+    {
+        Book read;
+        SerializedObjectAdapter<Book> adapter(read, kBookClassID);
+        ASSERT_TRUE(file->ReadObject(int64_t(i + 1), 0, true, adapter, nullptr, nullptr));
+        EXPECT_TRUE(read == books[i]) << i;
+    }
+    file->Release();
+}
+
+TEST_F(SerializedFileOnDisk, MissingFileIsRejected)
+{
+    SerializedFile* file = SerializedFile::Create();
+    LogCapture log;
+    EXPECT_EQ(SerializedFile::kOpenFailed, file->Open("/tmp/moxel-no-such-file", 4096, 0));
+    EXPECT_EQ(1u, log.Count("The serialized file '/tmp/moxel-no-such-file' cannot be read: the stream is shorter "
+                            "than a header."));
+    file->Release();
+}
+}
