@@ -1,20 +1,18 @@
-// Creating game objects with components by class name, and destroying any
-// object after the engine's checks (a game object with its whole hierarchy).
+// The engine's checked game-object operations: creating game objects with
+// components by class name, and (through DestroyObject.h) destroying objects.
 #pragma once
 
-namespace Moxel
-{
-class GameObject;
-}
-class Object;
+#include <cstdint>
 
-// An active game object with the named components, in order; each name that
-// cannot be added is logged. The list of names ends with a null entry.
+#include "Runtime/Player/DestroyObject.h"
+
+// An active game object with the named components, added in order through
+// the component rules; each name that cannot be added is logged. The list of
+// names ends with a null entry.
 Moxel::GameObject& CreateGameObject(const char* name, const char* className, ...) __attribute__((sentinel));
+// The same with hide flags set before anything else, and left inactive
+// unless asked to activate.
+Moxel::GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, uint32_t hideFlags,
+                                                 const char* className, ...) __attribute__((sentinel));
 // The scripting API's creation: "New Game Object" when the name is null, with a Transform.
 Moxel::GameObject& CreateGameObjectWithTransform(const char* name);
-
-// Null does nothing; refusals are logged. The flag is for the check that no
-// other component depends on a destroyed one, which comes with the player's
-// component requirement tables; until then no such check is made.
-void DestroyObjectWithChecks(Object* object, bool skipRemovalCheck);

@@ -1,0 +1,47 @@
+// Game-object queries shared by the scripting API and engine code: a message
+// to every active game object, component searches up and down the hierarchy,
+// tag lookups, hierarchy paths and object descriptions. Main thread only.
+#pragma once
+
+#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Support/TempString.h"
+
+namespace Moxel
+{
+class Component;
+class GameObject;
+}  // namespace Moxel
+class Behaviour;
+class MonoBehaviour;
+class Object;
+struct MessageData;
+struct MessageDescriptor;
+
+using ComponentArray = DynamicArray<Moxel::Component*>;
+
+// In ascending instance-ID order over the game objects active when it
+// starts; one that a receiver destroyed or deactivated is skipped.
+void SendMessageToAllActiveGameObjects(const MessageDescriptor& message, MessageData& data);
+
+// The first component of exactly the class, from the game object up through its parents.
+Moxel::Component* FindComponentInParents(const Moxel::GameObject& gameObject, int classID);
+// Each appends, game object first, then its children in transform order.
+void CollectComponentsInHierarchy(const Moxel::GameObject& gameObject, bool includeInactive, int classID,
+                                  ComponentArray& output);
+void CollectDerivedComponentsInHierarchy(const Moxel::GameObject& gameObject, int classID, ComponentArray& output);
+void CollectExactComponentsInHierarchy(const Moxel::GameObject& gameObject, int classID, ComponentArray& output);
+
+// Untagged game objects (tag 0) are never found.
+Moxel::GameObject* FindGameObjectWithTag(int tag);
+// The first enabled Camera on a game object tagged "MainCamera" (5).
+Behaviour* FindMainCamera();
+
+// Root name first, "/" between levels; empty for objects that are neither a
+// game object nor a component.
+TempString GetHierarchyPath(const Object& object);
+// Scene hierarchy path "<path>", or empty for an empty path.
+TempString FormatHierarchyPathForMessage(const Object& object);
+// "name (MoxelEngine.Class)", or "null".
+TempString DescribeObject(const Object* object);
+
+MonoBehaviour* DynamicCastMonoBehaviour(Object* object);
