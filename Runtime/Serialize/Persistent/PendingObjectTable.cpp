@@ -58,6 +58,7 @@ void PendingObjectTable::Reset()
 {
     LabelFree(m_Buckets, kMemSerializationId);
     m_Buckets = nullptr;
+    m_BucketCount = 0;
     m_Count = 0;
     Rehash(kMinimumBucketCount);
 }

@@ -4,6 +4,7 @@
 #include "Runtime/FileSystem/FileFunctions.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Support/ConsoleOutput.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/StringCompare.h"
@@ -12,7 +13,6 @@
 namespace
 {
 constexpr size_t kStreamCacheBlockSize = 7168;
-constexpr uint32_t kReadOptionSkipEngineVersionCheck = 0x1000000;
 
 bool IsBuiltinResourcePath(const char* path)
 {
@@ -37,7 +37,7 @@ StreamRecord& PersistentManager::GetStream(int32_t streamIndex)
     const PersistentString physical = RemapPath(path.c_str());
     if (!IsFileCreated(physical.c_str()))
         return record;
-    const uint32_t options = IsBuiltinResourcePath(path.c_str()) ? kReadOptionSkipEngineVersionCheck : 0;
+    const uint32_t options = IsBuiltinResourcePath(path.c_str()) ? kReadOptionBuiltinResources : 0;
     record.file = SerializedFile::Create();
     record.openResult = record.file->Open(physical.c_str(), kStreamCacheBlockSize, options, 0, -1);
     if (record.openResult != SerializedFile::kOpened)
