@@ -4,6 +4,9 @@
 #pragma once
 
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class MonoScript;
 
 class MonoBehaviour : public Behaviour
 {
@@ -15,8 +18,15 @@ public:
     void AddToManager() override {}
     void RemoveFromManager() override {}
 
+    // The script asset (a MonoScript) by instance ID; 0 without a script.
+    int32_t GetScriptInstanceID() const { return m_Script.GetInstanceID(); }
+    void SetScriptInstanceID(int32_t instanceID) { m_Script.SetInstanceID(instanceID); }
+
     // Installs the general handler that receives every script message.
     static void InitializeClass();
+
+private:
+    PPtr<MonoScript> m_Script;
 };
 
 // Enters MonoBehaviour's callback record; the class registration list calls it.

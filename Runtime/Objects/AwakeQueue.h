@@ -1,7 +1,8 @@
-// AwakeQueue: objects waiting for their AwakeFromLoad, woken together once a
-// whole walk (a load or an activation) is complete. Entries are kept by
-// instance ID, so an object destroyed meanwhile is skipped. This form wakes in
-// the order of adding; the loading code's queue sorts by kind of object.
+// AwakeQueue: the objects of one batch (a load, a clone, an activation) kept
+// in nine lists by kind, entered into the instance-ID map in one locked pass
+// and woken list by list, so that managers wake before assets, bodies before
+// colliders and script components last. Entries are woken through their
+// instance ID, so an object destroyed meanwhile is skipped.
 #pragma once
 
 #include <cstdint>
@@ -13,20 +14,50 @@ class Object;
 class AwakeQueue
 {
 public:
-    explicit AwakeQueue(MemLabelIdentifier label) : m_Items(label) {}
+    static constexpr int kKindCount = 9;
+    static constexpr int kManagerKind = 0;
+    static constexpr int kScriptKind = 8;
 
-    void Reserve(size_t count) { m_Items.reserve(count); }
+    // instance ID -> the execution order of a script component's script; the
+    // scripting area installs it (the object model cannot see scripts).
+    using ScriptExecutionOrderFunction = int (*)(int32_t instanceID);
+    static void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function);
+
+    explicit AwakeQueue(MemLabelIdentifier label);
+    ~AwakeQueue() { Clear(); }
+    AwakeQueue(const AwakeQueue&) = delete;
+    AwakeQueue& operator=(const AwakeQueue&) = delete;
+
+    // Room for count entries in every list but the managers'.
+    void Reserve(size_t count);
     void Add(Object& object);
-    // Calls AwakeFromLoad(awakeMode) on every queued object still alive,
-    // CheckConsistency first when asked.
-    void AwakeObjects(int awakeMode, bool checkConsistency);
-    size_t GetCount() const { return m_Items.size(); }
+    // Caches each object's class ID and enters it into the instance-ID map,
+    // all under one hold of the object creation lock.
+    void RegisterInstanceIDs();
+    // Sorts one list by instance ID, then wakes it.
+    void AwakeKind(int kind, int awakeMode);
+    // Every list in kind order, awake mode 3.
+    void AwakeAll();
+    // Lists in kind order as added, the scripts' list by execution order
+    // first; each list is checked (when asked) and woken before the next.
+    void AwakeWithScriptOrder(int awakeMode, bool checkConsistency);
+    void ClearKind(int kind);
+    void Clear();
+
+    size_t GetKindCount(int kind) const { return m_Lists[kind].size(); }
+    // The list an object of this class goes to.
+    static int KindOfClass(int classID);
 
 private:
-    struct Item
+    struct AwakeEntry
     {
+        Object* object;
         int32_t instanceID;
         int32_t classID;
     };
-    DynamicArray<Item> m_Items;
+    using EntryList = DynamicArray<AwakeEntry>;
+
+    static void AwakeList(const EntryList& list, int awakeMode, bool checkConsistency);
+
+    EntryList m_Lists[kKindCount];
 };

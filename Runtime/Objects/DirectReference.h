@@ -8,9 +8,7 @@
 #include <cstdio>
 
 #include "Runtime/Objects/Object.h"
-
-// Instruction flag: read direct references with the thread-safe lookup.
-constexpr uint32_t kTransferThreadSafeReferences = 0x800000;
+#include "Runtime/Serialize/TransferFlags.h"
 
 // The object of the ID when its class derives from the class ID; null, with a
 // logged error for an object of another class, otherwise.

@@ -173,6 +173,6 @@ void GameObject::ActivateAwakeRecursivelyWithQueue(int operation)
 {
     AwakeQueue queue(kMemTempAllocId);
     ActivateAwakeRecursively(operation, queue);
-    queue.AwakeObjects(8, false);
+    queue.AwakeWithScriptOrder(8, false);
 }
 }  // namespace Moxel

@@ -12,6 +12,7 @@
 #include "Runtime/Support/DynamicArray.h"
 
 class BinaryWriteTransfer;
+class ConvertingReadTransfer;
 class Object;
 class ScriptingObject;
 class TypeTreeTransfer;
@@ -60,12 +61,13 @@ public:
 };
 
 // The virtual transfer operations, one per transfer kind that exists; the
-// converting read and the reference remap join when their kinds do.
+// reference remap joins when its kind does.
 #define DECLARE_OBJECT_TRANSFERS(Prefix, Suffix)                                                                     \
     Prefix void VirtualTransferWrite(BinaryWriteTransfer& transfer) Suffix;                                          \
     Prefix void VirtualTransferRead(StreamedBinaryRead<false>& transfer) Suffix;                                     \
     Prefix void VirtualTransferTypeTree(TypeTreeTransfer& transfer) Suffix;                                          \
-    Prefix void VirtualTransferSwappedRead(StreamedBinaryRead<true>& transfer) Suffix;
+    Prefix void VirtualTransferSwappedRead(StreamedBinaryRead<true>& transfer) Suffix;                               \
+    Prefix void VirtualTransferConvertingRead(ConvertingReadTransfer& transfer) Suffix;
 
 // Declares what the registry and the class test need of a class: its base,
 // ID, abstract flag and name, and its transfer operations (defined in its

@@ -149,7 +149,7 @@ Object* ReadObjectFromPersistentManager(int32_t instanceID)
     PersistentManagerInterface* manager = GetPersistentManagerInterface();
     if (instanceID <= 0 || manager == nullptr)
         return nullptr;
-    return manager->ReadObject(instanceID);
+    return manager->LoadObject(instanceID);
 }
 
 Object* ResolveInstanceID(int32_t instanceID, bool fromLoadingThread)
@@ -157,7 +157,7 @@ Object* ResolveInstanceID(int32_t instanceID, bool fromLoadingThread)
     if (!fromLoadingThread)
         return InstanceIDToObject(instanceID);
     PersistentManagerInterface* manager = GetPersistentManagerInterface();
-    return instanceID != 0 && manager != nullptr ? manager->FindOrLoadObjectThreaded(instanceID) : nullptr;
+    return instanceID != 0 && manager != nullptr ? manager->GetOrProduceForThread(instanceID) : nullptr;
 }
 
 Object* Object::IDToPointerForThread(int32_t instanceID, int flags)
@@ -170,7 +170,7 @@ Object* Object::IDToPointerForThread(int32_t instanceID, int flags)
             return object;
     }
     PersistentManagerInterface* manager = GetPersistentManagerInterface();
-    return instanceID != 0 && manager != nullptr ? manager->FindObjectBeingLoaded(instanceID) : nullptr;
+    return instanceID != 0 && manager != nullptr ? manager->FindCompletedPendingObject(instanceID) : nullptr;
 }
 
 bool Object::IsObjectAvailable(int32_t instanceID)
@@ -178,7 +178,7 @@ bool Object::IsObjectAvailable(int32_t instanceID)
     if (IDToPointer(instanceID) != nullptr)
         return true;
     PersistentManagerInterface* manager = GetPersistentManagerInterface();
-    return instanceID != 0 && manager != nullptr && manager->IsObjectAvailable(instanceID);
+    return instanceID != 0 && manager != nullptr && manager->IsLoadableFromDisk(instanceID);
 }
 
 void Object::ZeroLoadedInstanceIDs(int32_t* instanceIDs, int count)

@@ -1,7 +1,6 @@
 // What the object model asks of the persistent manager (the objects stored in
 // serialized files): the real manager implements this interface (and the
-// serialization's LocalIdentifierMapping) and installs itself at engine
-// start; tests install the in-memory stand-in.
+// serialization's LocalIdentifierMapping) and installs itself when created.
 #pragma once
 
 #include <cstdint>
@@ -15,14 +14,14 @@ public:
 
     // Main thread: the object, read from its file when not in memory; null
     // when the ID has no file mapping or cannot be read.
-    virtual Object* ReadObject(int32_t instanceID) = 0;
+    virtual Object* LoadObject(int32_t instanceID) = 0;
     // Any thread: the map (under the creation lock), then the objects being
-    // loaded, then a read without waking. Null when none.
-    virtual Object* FindOrLoadObjectThreaded(int32_t instanceID) = 0;
-    // The object held for that ID among those being loaded now; loads nothing.
-    virtual Object* FindObjectBeingLoaded(int32_t instanceID) = 0;
+    // loaded, then the object produced unread. Null when none.
+    virtual Object* GetOrProduceForThread(int32_t instanceID) = 0;
+    // The object a background load has finished for that ID; loads nothing.
+    virtual Object* FindCompletedPendingObject(int32_t instanceID) = 0;
     // The ID has a file mapping and its stored class can be produced.
-    virtual bool IsObjectAvailable(int32_t instanceID) = 0;
+    virtual bool IsLoadableFromDisk(int32_t instanceID) = 0;
     // Mode 1 also remembers the object's local identifier as removed.
     virtual void MakeObjectUnpersistent(int32_t instanceID, int mode) = 0;
 };

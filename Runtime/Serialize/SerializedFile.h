@@ -112,6 +112,10 @@ public:
     int32_t GetBuildTarget() const { return m_BuildTarget; }
     uint32_t GetOptions() const { return m_Options; }
     const char* GetPathName() const;
+    // Set for a file that was handed over explicitly (asset bundles, web
+    // streams); such a file is never closed for being unused.
+    void SetLoadedExplicitly(bool loaded) { m_LoadedExplicitly = loaded; }
+    bool IsLoadedExplicitly() const { return m_LoadedExplicitly; }
 
 private:
     template <class T, class... Args>
@@ -156,6 +160,7 @@ private:
     uint64_t m_ObjectLimit = 0;
     bool m_ByteSwapped = false;
     bool m_HasTypeTrees = false;
+    bool m_LoadedExplicitly = false;
     int32_t m_BuildTarget = -2;
     MemLabelIdentifier m_ObjectMemoryLabel;
     std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemSerializationId>> m_EngineVersion;

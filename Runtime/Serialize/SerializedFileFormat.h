@@ -3,6 +3,8 @@
 // of the layout, and what the player expects of the files it loads.
 #pragma once
 
+#include "Runtime/Serialize/TransferFlags.h"
+
 #include <cstdint>
 
 constexpr uint32_t kSerializedFileHeaderSize = 20;
@@ -33,8 +35,6 @@ constexpr int32_t kSerializedFileBuildTarget = 9;
 // skips the engine version check and hides their objects.
 constexpr uint32_t kReadOptionSerializedFile = 0x100;
 constexpr uint32_t kReadOptionBuiltinResources = 0x1000000;
-// References of an object read off the main thread resolve thread-safely.
-constexpr uint32_t kTransferThreadSafeReferences = 0x800000;
 // The flag the current layout of a class is generated with for the comparison.
 constexpr uint32_t kTransferLayoutComparison = 0x2000;
 

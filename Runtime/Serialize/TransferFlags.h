@@ -26,3 +26,6 @@ enum TransferMetaFlags : uint32_t
     kMetaAlignAfter = 0x4000,
     kMetaAnyChildAligns = 0x8000,
 };
+
+// References of an object read off the main thread resolve thread-safely.
+constexpr uint32_t kTransferThreadSafeReferences = 0x800000;

@@ -53,7 +53,7 @@ TEST_F(ObjectLifetime, RunTimeAndNullIDsNeverReachThePersistentManager)
     EXPECT_EQ(nullptr, InstanceIDToObject(0));
     EXPECT_TRUE(manager.calls.empty());
     EXPECT_EQ(nullptr, InstanceIDToObject(5000));
-    EXPECT_EQ((std::vector<std::string>{"ReadObject 5000"}), manager.calls);
+    EXPECT_EQ((std::vector<std::string>{"LoadObject 5000"}), manager.calls);
 }
 
 TEST_F(ObjectLifetime, StoredObjectsAreLoadedOnDereference)
@@ -81,7 +81,7 @@ TEST_F(ObjectLifetime, TheThreadedLookupLoadsNothing)
 
     manager.beingLoaded = present.object;
     EXPECT_EQ(present.object, Object::IDToPointerForThread(4000, 1));
-    EXPECT_EQ((std::vector<std::string>{"FindObjectBeingLoaded 4000"}), manager.calls);
+    EXPECT_EQ((std::vector<std::string>{"FindCompletedPendingObject 4000"}), manager.calls);
 }
 
 TEST_F(ObjectLifetime, ZeroLoadedInstanceIDsClearsOnlyObjectsInMemory)

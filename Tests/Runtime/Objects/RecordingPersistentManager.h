@@ -8,25 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Objects/PersistentManagerStandIn.h"
+#include "InMemoryPersistentManager.h"
 
-class RecordingPersistentManager : public PersistentManagerStandIn
+class RecordingPersistentManager : public InMemoryPersistentManager
 {
 public:
-    Object* ReadObject(int32_t instanceID) override
+    Object* LoadObject(int32_t instanceID) override
     {
-        calls.push_back("ReadObject " + std::to_string(instanceID));
-        return PersistentManagerStandIn::ReadObject(instanceID);
+        calls.push_back("LoadObject " + std::to_string(instanceID));
+        return InMemoryPersistentManager::LoadObject(instanceID);
     }
-    Object* FindObjectBeingLoaded(int32_t instanceID) override
+    Object* FindCompletedPendingObject(int32_t instanceID) override
     {
-        calls.push_back("FindObjectBeingLoaded " + std::to_string(instanceID));
+        calls.push_back("FindCompletedPendingObject " + std::to_string(instanceID));
         return beingLoaded;
     }
     void MakeObjectUnpersistent(int32_t instanceID, int mode) override
     {
         calls.push_back("MakeObjectUnpersistent " + std::to_string(instanceID) + " " + std::to_string(mode));
-        PersistentManagerStandIn::MakeObjectUnpersistent(instanceID, mode);
+        InMemoryPersistentManager::MakeObjectUnpersistent(instanceID, mode);
     }
 
     int32_t LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID) override
@@ -35,7 +35,7 @@ public:
         snprintf(text, sizeof(text), "LocalIdentifierToInstanceID %d %#llx", fileID,
                  static_cast<unsigned long long>(pathID));
         calls.push_back(text);
-        return PersistentManagerStandIn::LocalIdentifierToInstanceID(fileID, pathID);
+        return InMemoryPersistentManager::LocalIdentifierToInstanceID(fileID, pathID);
     }
 
     std::vector<std::string> calls;

@@ -1,6 +1,6 @@
-// PersistentManagerStandIn: an in-memory persistent manager until the real
-// one exists. "Files" are path names holding objects by local identifier and
-// class; reading an object produces it as a fresh persistent object with its
+// InMemoryPersistentManager: a test double of the persistent manager for the
+// object model's own tests, which need stored objects without files.
+// "Files" are path names holding objects by local identifier and class; reading an object produces it as a fresh persistent object with its
 // defaults. Instance IDs of stored objects are positive, 2 apart.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 
-class PersistentManagerStandIn : public PersistentManagerInterface, public LocalIdentifierMapping
+class InMemoryPersistentManager : public PersistentManagerInterface, public LocalIdentifierMapping
 {
 public:
     // The instance ID of that stored object, making the mapping when missing.
@@ -25,10 +25,10 @@ public:
     void SetFileBeingRead(const char* path, const std::vector<std::string>& externalReferences = {});
     bool WasRemovedFromFile(const char* path, int64_t localID) const;
 
-    Object* ReadObject(int32_t instanceID) override;
-    Object* FindOrLoadObjectThreaded(int32_t instanceID) override;
-    Object* FindObjectBeingLoaded(int32_t instanceID) override;
-    bool IsObjectAvailable(int32_t instanceID) override;
+    Object* LoadObject(int32_t instanceID) override;
+    Object* GetOrProduceForThread(int32_t instanceID) override;
+    Object* FindCompletedPendingObject(int32_t instanceID) override;
+    bool IsLoadableFromDisk(int32_t instanceID) override;
     void MakeObjectUnpersistent(int32_t instanceID, int mode) override;
     int32_t LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID) override;
     LocalIdentifier InstanceIDToLocalIdentifier(int32_t instanceID) override;

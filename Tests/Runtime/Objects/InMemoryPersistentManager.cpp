@@ -1,10 +1,10 @@
 // The in-memory persistent manager.
-#include "Runtime/Objects/PersistentManagerStandIn.h"
+#include "InMemoryPersistentManager.h"
 
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/Object.h"
 
-int32_t PersistentManagerStandIn::InstanceIDForPathAndLocalID(const char* path, int64_t localID)
+int32_t InMemoryPersistentManager::InstanceIDForPathAndLocalID(const char* path, int64_t localID)
 {
     StoredFile& file = m_Files[path];
     auto found = file.instanceIDs.find(localID);
@@ -18,14 +18,14 @@ int32_t PersistentManagerStandIn::InstanceIDForPathAndLocalID(const char* path, 
     return m_HighestInstanceID;
 }
 
-int32_t PersistentManagerStandIn::AddStoredObject(const char* path, int64_t localID, int classID)
+int32_t InMemoryPersistentManager::AddStoredObject(const char* path, int64_t localID, int classID)
 {
     const int32_t instanceID = InstanceIDForPathAndLocalID(path, localID);
     m_Objects[instanceID].classID = classID;
     return instanceID;
 }
 
-void PersistentManagerStandIn::SetFileBeingRead(const char* path, const std::vector<std::string>& externalReferences)
+void InMemoryPersistentManager::SetFileBeingRead(const char* path, const std::vector<std::string>& externalReferences)
 {
     m_FileBeingRead = path;
     m_ExternalReferences.clear();
@@ -33,13 +33,13 @@ void PersistentManagerStandIn::SetFileBeingRead(const char* path, const std::vec
         m_ExternalReferences.emplace_back(reference.c_str());
 }
 
-bool PersistentManagerStandIn::WasRemovedFromFile(const char* path, int64_t localID) const
+bool InMemoryPersistentManager::WasRemovedFromFile(const char* path, int64_t localID) const
 {
     auto file = m_Files.find(path);
     return file != m_Files.end() && file->second.removed.count(localID) != 0;
 }
 
-bool PersistentManagerStandIn::IsObjectAvailable(int32_t instanceID)
+bool InMemoryPersistentManager::IsLoadableFromDisk(int32_t instanceID)
 {
     auto found = m_Objects.find(instanceID);
     if (found == m_Objects.end())
@@ -48,11 +48,11 @@ bool PersistentManagerStandIn::IsObjectAvailable(int32_t instanceID)
     return info != nullptr && !info->isAbstract;
 }
 
-Object* PersistentManagerStandIn::ReadObject(int32_t instanceID)
+Object* InMemoryPersistentManager::LoadObject(int32_t instanceID)
 {
     if (Object* object = Object::IDToPointer(instanceID))
         return object;
-    if (!IsObjectAvailable(instanceID))
+    if (!IsLoadableFromDisk(instanceID))
         return nullptr;
     Object* object = Object::Produce(m_Objects[instanceID].classID, instanceID, kMemBaseObjectId, kCreateAndRegister);
     if (object == nullptr)
@@ -62,17 +62,17 @@ Object* PersistentManagerStandIn::ReadObject(int32_t instanceID)
     return object;
 }
 
-Object* PersistentManagerStandIn::FindOrLoadObjectThreaded(int32_t instanceID)
+Object* InMemoryPersistentManager::GetOrProduceForThread(int32_t instanceID)
 {
     LockObjectCreation();
     Object* object = Object::IDToPointer(instanceID);
     UnlockObjectCreation();
-    return object != nullptr ? object : ReadObject(instanceID);
+    return object != nullptr ? object : LoadObject(instanceID);
 }
 
-Object* PersistentManagerStandIn::FindObjectBeingLoaded(int32_t) { return nullptr; }
+Object* InMemoryPersistentManager::FindCompletedPendingObject(int32_t) { return nullptr; }
 
-void PersistentManagerStandIn::MakeObjectUnpersistent(int32_t instanceID, int mode)
+void InMemoryPersistentManager::MakeObjectUnpersistent(int32_t instanceID, int mode)
 {
     Object* object = Object::IDToPointer(instanceID);
     if (object != nullptr && !object->IsPersistent())
@@ -90,7 +90,7 @@ void PersistentManagerStandIn::MakeObjectUnpersistent(int32_t instanceID, int mo
         object->SetIsPersistent(false);
 }
 
-LocalIdentifier PersistentManagerStandIn::InstanceIDToLocalIdentifier(int32_t instanceID)
+LocalIdentifier InMemoryPersistentManager::InstanceIDToLocalIdentifier(int32_t instanceID)
 {
     auto found = m_Objects.find(instanceID);
     if (instanceID == 0 || found == m_Objects.end())
@@ -108,7 +108,7 @@ LocalIdentifier PersistentManagerStandIn::InstanceIDToLocalIdentifier(int32_t in
     return identifier;
 }
 
-int32_t PersistentManagerStandIn::LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID)
+int32_t InMemoryPersistentManager::LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID)
 {
     if (pathID == 0)
         return 0;
