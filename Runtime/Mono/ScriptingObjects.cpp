@@ -21,7 +21,7 @@ ScriptingObjectRef ScriptingInstantiateObject(ScriptingClassPtr klass)
 ScriptingObjectRef InstantiateScriptingWrapperForClassID(int classID)
 {
     const ScriptingManager* manager = GetScriptingManager();
-    if (manager == nullptr)
+    if (manager == nullptr || Object::ClassIDToClassInfo(classID) == nullptr)
         return nullptr;
     // Every step goes to a registered base; the bound keeps a broken table from looping.
     for (int step = 0; step < kClassCount; ++step)
