@@ -1,8 +1,11 @@
 // The class library the runtime brings in "mscorlib.dll": System.Object,
 // the value-type roots, the primitive types, String, Array, Type, the
 // exception classes, Thread, the enumerator interfaces and the coroutine
-// iterator, and the roots of attributes and delegates.
+// iterator, the roots of attributes and delegates, and the date and
+// non-generic collection types the engine looks up by name.
 #pragma once
+
+#include <cstdint>
 
 #include "Platform/ScriptRuntime/Ref.h"
 
@@ -21,6 +24,26 @@ class Attribute : public Object
 {
 };
 class MulticastDelegate : public Object
+{
+};
+
+// System.DateTime: 100-nanosecond ticks from the start of year 1.
+struct DateTime
+{
+    int64_t ticks = 0;
+};
+
+// System.Collections.IList and IDictionary, and the classes implementing them.
+struct IList
+{
+};
+struct IDictionary
+{
+};
+class ArrayList : public Object
+{
+};
+class Hashtable : public Object
 {
 };
 

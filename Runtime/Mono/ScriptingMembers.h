@@ -1,0 +1,41 @@
+// Method, field and type descriptor queries of the glue.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Runtime/Mono/ScriptingTypes.h"
+
+const char* ScriptingMethodGetName(ScriptingMethodPtr method);
+int ScriptingMethodGetParameterCount(ScriptingMethodPtr method);
+// Null for an index out of range.
+ScriptingTypePtr ScriptingMethodGetParameterType(ScriptingMethodPtr method, int index);
+ScriptingTypePtr ScriptingMethodGetReturnType(ScriptingMethodPtr method);
+bool ScriptingMethodIsInstance(ScriptingMethodPtr method);
+bool ScriptingMethodHasAttribute(ScriptingMethodPtr method, ScriptingClassPtr attribute);
+
+const char* ScriptingFieldGetName(ScriptingFieldPtr field);
+ScriptingTypePtr ScriptingFieldGetType(ScriptingFieldPtr field);
+// The class that declares the field.
+ScriptingClassPtr ScriptingFieldGetParent(ScriptingFieldPtr field);
+// Bytes from the start of the object, header included.
+int ScriptingFieldGetOffset(ScriptingFieldPtr field);
+uint32_t ScriptingFieldGetFlags(ScriptingFieldPtr field);
+bool ScriptingFieldHasAttribute(ScriptingFieldPtr field, ScriptingClassPtr attribute);
+// True for an attribute word whose low four bits are 6 (public).
+inline bool ScriptingFieldIsPublic(uint32_t flags) { return (flags & 0xF) == 6; }
+
+// The element-type code (2 Boolean ... 14 String, 17 value type, 18 class,
+// 28 object, 29 one-dimensional array).
+int ScriptingTypeGetTypeCode(ScriptingTypePtr type);
+// "Namespace.Name", arrays with "[]", generic arguments in angle brackets.
+std::string ScriptingTypeGetName(ScriptingTypePtr type);
+ScriptingClassPtr ScriptingClassFromType(ScriptingTypePtr type);
+// For an array the element class, for a generic instance its generic class.
+ScriptingClassPtr ScriptingTypeGetClassOrElementClass(ScriptingTypePtr type);
+// Null for null or an object that is no type object.
+ScriptingClassPtr ScriptingTypeObjectToClass(ScriptingObjectPtr typeObject);
+
+// "Unsupported enum type '%s' used for field '%s' in class '%s'" for the
+// field, for the caller to log.
+std::string FormatUnsupportedEnumMessage(ScriptingFieldPtr field);

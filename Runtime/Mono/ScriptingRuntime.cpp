@@ -1,0 +1,69 @@
+// Runtime lifetime, domain, threads, GC handles and the liveness scan.
+#include "Runtime/Mono/ScriptingRuntime.h"
+
+#include "Platform/ScriptRuntime/Domain.h"
+#include "Platform/ScriptRuntime/Finalizer.h"
+#include "Platform/ScriptRuntime/Thread.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Objects/ScriptingWrapper.h"
+#include "Runtime/Support/CommandLine.h"
+#include "Runtime/Support/LogPreprocessHook.h"
+
+namespace
+{
+uint32_t NewWrapperHandle(ScriptingObject* wrapper) { return ostrac::GCHandleNew(FromEngineWrapper(wrapper)); }
+
+const ScriptingHandleFunctions g_HandleFunctions = {&NewWrapperHandle, &ostrac::GCHandleFree};
+}  // namespace
+
+void InitializeScriptingRootDomain()
+{
+    RegisterScriptingInternalCalls();
+    ostrac::InitializeRuntime("Ostrac Root Domain");
+    if (ostrac::Domain* domain = ostrac::GetDomain())
+        domain->SetCommandLine(GetCommandLineArgc(), GetCommandLineArgv());
+    SetScriptingHandleFunctions(&g_HandleFunctions);
+}
+
+bool SetScriptingDirectories(const char* configDirectory, const char* dataDirectory)
+{
+    if (ostrac::Domain* domain = ostrac::GetDomain())
+        domain->SetDirectories(configDirectory, dataDirectory);
+    return true;
+}
+
+void CleanupScripting()
+{
+    SetLogPreprocessHook(nullptr);
+    SetScriptingHandleFunctions(nullptr);
+    ostrac::CleanupRuntime();
+}
+
+ScriptingDomainPtr ScriptingGetDomain() { return ostrac::GetDomain(); }
+
+ScriptingThreadPtr ScriptingThreadCurrent() { return ostrac::ThreadCurrent(); }
+
+ScriptingThreadPtr ScriptingThreadAttach() { return ostrac::ThreadAttach(); }
+
+void ScriptingThreadDetach(ScriptingThreadPtr thread) { ostrac::ThreadDetach(thread); }
+
+ScriptingObjectRef ScriptingGCHandleGetTarget(uint32_t handle) { return ostrac::GCHandleGetTarget(handle); }
+
+void ScriptingGCCollect() { ostrac::RunPendingFinalizers(); }
+
+int ScriptingBeforeFullCollect() { return 0; }
+
+ScriptingLivenessState* ScriptingLivenessBegin(ScriptingClassPtr filter, int maxCount,
+                                               ScriptingLivenessCallback callback, void* userData)
+{
+    return ostrac::LivenessBegin(filter, maxCount, callback, userData);
+}
+
+void ScriptingLivenessFromRoot(ScriptingObjectPtr root, ScriptingLivenessState* state)
+{
+    ostrac::LivenessFromRoot(root, state);
+}
+
+void ScriptingLivenessFromStatics(ScriptingLivenessState* state) { ostrac::LivenessFromStatics(state); }
+
+void ScriptingLivenessEnd(ScriptingLivenessState* state) { ostrac::LivenessEnd(state); }

@@ -1,0 +1,151 @@
+// The script manager: its stored form, opening assemblies, class lookups by
+// namespace and name, the common class table, and the script stack-trace
+// log hook it installs.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "ConsoleCapture.h"
+#include "EngineScriptStandIns.h"
+#include "LoadedMonoManager.h"
+#include "Platform/ScriptRuntime/CoreLibrary.h"
+#include "Platform/ScriptRuntime/Image.h"
+#include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Mono/ScriptingStackTrace.h"
+#include "Runtime/Support/LogMessage.h"
+
+namespace assemblies
+{
+class FirstShared : public ostrac::Object
+{
+};
+class SecondShared : public ostrac::Object
+{
+};
+class SecondObject : public ostrac::Object
+{
+};
+}  // namespace assemblies
+
+OSTRAC_CLASS(assemblies::FirstShared, ostrac::Object, "First.dll", "Game", "Shared") {}
+OSTRAC_CLASS(assemblies::SecondShared, ostrac::Object, "Second.dll", "Game", "Shared") {}
+OSTRAC_CLASS(assemblies::SecondObject, ostrac::Object, "Second.dll", "System", "Object") {}
+
+namespace
+{
+class MonoManagerTest : public testing::Test
+{
+protected:
+    ConsoleCapture m_Console;
+};
+
+TEST_F(MonoManagerTest, TheStoredFormKeepsScriptsOrderedAndUniqueAndNamesAligned)
+{
+    LoadedMonoManager manager({});
+    ReadMonoManager(*manager, StoreMonoManager({9, 4, 9}, {"MoxelEngine.dll", "Game"}));
+    EXPECT_EQ(StoreMonoManager({4, 9}, {"MoxelEngine.dll", "Game"}), WriteMonoManager(*manager));
+    ReadMonoManager(*manager, StoreMonoManager({}, {"A.dll"}));
+    EXPECT_EQ(StoreMonoManager({}, {"A.dll"}), WriteMonoManager(*manager));
+}
+
+TEST_F(MonoManagerTest, AssembliesOpenByNameAndEmptyOrUnknownNamesStayNull)
+{
+    LoadedMonoManager manager({"", "Second.dll", "Missing.dll", "folder/First.dll"});
+    EXPECT_EQ(nullptr, manager->GetAssemblyImage(0));
+    EXPECT_EQ(ostrac::OpenAssembly("Second.dll"), manager->GetAssemblyImage(1));
+    EXPECT_EQ(nullptr, manager->GetAssemblyImage(2));
+    EXPECT_EQ(ostrac::OpenAssembly("First.dll"), manager->GetAssemblyImage(3));
+    EXPECT_EQ(nullptr, manager->GetAssemblyImage(4));
+    EXPECT_EQ(3, manager->GetAssemblyIndex(ostrac::OpenAssembly("First.dll")));
+    EXPECT_EQ(-1, manager->GetAssemblyIndex(ostrac::OpenAssembly("MoxelEngine.dll")));
+
+    EXPECT_EQ(nullptr, GetBuiltinScriptingClass("StackTraceUtility", true));
+    EXPECT_FALSE(m_Console.Contains("Mono Class StackTraceUtility couldn't be found!"));
+    EXPECT_EQ(nullptr, GetBuiltinScriptingClass("StackTraceUtility", false));
+    EXPECT_TRUE(m_Console.Contains(
+        "Mono Class StackTraceUtility couldn't be found! This might lead to random crashes later on!"));
+}
+
+TEST_F(MonoManagerTest, ClassesAreFoundInTheCoreLibraryFirstThenByAssemblyIndex)
+{
+    {
+        LoadedMonoManager manager({"Second.dll", "First.dll"});
+        EXPECT_EQ(ostrac::ClassOf<ostrac::Object>(), GetScriptingClassByName("Second.dll", "System", "Object"));
+        EXPECT_EQ(ostrac::ClassOf<assemblies::SecondShared>(), GetScriptingClassByName("", "Game", "Shared"));
+        EXPECT_EQ(nullptr, GetScriptingClassByName("", "Game", "Absent"));
+    }
+    LoadedMonoManager manager({"First.dll", "Second.dll"});
+    EXPECT_EQ(ostrac::ClassOf<assemblies::FirstShared>(), GetScriptingClassByName("", "Game", "Shared"));
+}
+
+TEST_F(MonoManagerTest, BeforeItWakesOnlyTheCoreLibraryAnswers)
+{
+    MonoManager* manager = ProduceObject<MonoManager>();
+    ReadMonoManager(*manager, StoreMonoManager({}, {"First.dll"}));
+    EXPECT_EQ(nullptr, manager->GetScriptingClass("", "Game", "Shared"));
+    EXPECT_EQ(ostrac::ClassOf<ostrac::String>(), manager->GetScriptingClass("", "System", "String"));
+    DestroySingleObject(manager);
+    EXPECT_EQ(nullptr, GetScriptingClassByName("", "System", "String"));
+}
+
+TEST_F(MonoManagerTest, TheCommonClassTableFindsWhatExistsAndReportsWhatIsMissing)
+{
+    LoadedMonoManager manager({"MoxelEngine.dll"});
+    const CommonScriptingClasses& common = manager->GetCommonClasses();
+    EXPECT_EQ(ostrac::ClassOf<standins::EngineObject>(), common.engineObject);
+    EXPECT_EQ(ostrac::ClassOf<ostrac::Object>(), common.systemObject);
+    EXPECT_EQ(ostrac::ClassOf<ostrac::MulticastDelegate>(), common.multicastDelegate);
+    EXPECT_EQ(ostrac::ClassOf<ostrac::DateTime>(), common.dateTime);
+    EXPECT_EQ(ostrac::ClassOf<ostrac::Hashtable>(), common.hashtable);
+    EXPECT_TRUE(ScriptingClassIsSubclassOf(common.arrayList, common.iList));
+    EXPECT_TRUE(ScriptingClassIsSubclassOf(common.hashtable, common.iDictionary));
+    EXPECT_NE(nullptr, common.postprocessStacktrace);
+    EXPECT_EQ(nullptr, common.vector2);
+    EXPECT_EQ(nullptr, common.onBeforeSerialize);
+    EXPECT_TRUE(m_Console.Contains("Unable to find type [MoxelEngine.dll]MoxelEngine.Vector2"));
+    EXPECT_TRUE(m_Console.Contains(
+        "Unable to find method OnBeforeSerialize in [MoxelEngine.dll]MoxelEngine.ISerializationCallbackReceiver"));
+    EXPECT_TRUE(m_Console.Contains("Mono Class SerializePrivateVariables couldn't be found!"));
+    EXPECT_FALSE(m_Console.Contains("Unable to find type [mscorlib.dll]"));
+    EXPECT_FALSE(m_Console.Contains("Unable to find method ExtractStackTrace"));
+}
+
+TEST_F(MonoManagerTest, TheLogHookAddsTheScriptStackTraceOnTheMainThreadOnly)
+{
+    standins::StackTraceAnswers& answers = standins::Answers();
+    {
+        LoadedMonoManager manager({"MoxelEngine.dll"});
+        answers.extractCalls = 0;
+        LogMessage("first", 0, "Game.cs", 12, kLogModeWarning);
+        EXPECT_EQ(1, answers.extractCalls);  // the utility's own warning gets none
+        EXPECT_TRUE(m_Console.Contains("Game.Update ()\n[Game.cs line 12]"));
+        EXPECT_EQ(1, answers.setProjectFolderCalls);
+
+        LogMessage("no location", 0, "Game.cs", 13, kLogModeWarning | kLogModeNoStackTraceLocation);
+        EXPECT_FALSE(m_Console.Contains("[Game.cs line 13]"));
+        EXPECT_TRUE(m_Console.Contains("no location\nGame.Update () \n"));
+
+        LogMessage("none", 0, "Game.cs", 14, kLogModeWarning | kLogModeNoStackTrace);
+        std::thread worker([] { LogMessage("from a worker", 0, "Game.cs", 15, kLogModeWarning); });
+        worker.join();
+        EXPECT_EQ(2, answers.extractCalls);
+
+        answers.extractThrows = true;
+        LogMessage("failing", 0, "Game.cs", 16, kLogModeWarning);
+        answers.extractThrows = false;
+        EXPECT_TRUE(m_Console.Contains("Failed to extract ostrac stacktrace from Log message\n"));
+
+        answers.postprocessThrows = true;
+        LogMessage("unprocessed", 0, "Game.cs", 17, kLogModeWarning);
+        answers.postprocessThrows = false;
+        EXPECT_TRUE(m_Console.Contains("Failed to postprocess stacktrace\n"));
+        EXPECT_EQ(1, answers.setProjectFolderCalls);
+    }
+    // The manager's destruction removed the hook.
+    answers.extractCalls = 0;
+    LogMessage("after", 0, "Game.cs", 18, kLogModeWarning);
+    EXPECT_EQ(0, answers.extractCalls);
+}
+}  // namespace

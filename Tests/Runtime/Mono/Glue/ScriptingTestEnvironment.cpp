@@ -1,0 +1,42 @@
+// Starts the object model and then the script runtime through the glue, as
+// the player does, and shuts them down in the player's order.
+#include <gtest/gtest.h>
+
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/RuntimeCallbackRegistry.h"
+
+namespace
+{
+class ScriptingEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterObjectModelClasses();
+        RegisterMonoBehaviourClass();
+        RegisterMonoManagerClass();
+        Object::RunClassRegistration();
+        Moxel::GameObject::CreateMessageRegistry();
+        RuntimeCallbackRegistry& modules = GetRuntimeCallbackRegistry();
+        RuntimeCallbackRegistry::EnsureModulesRegistered(modules);
+        modules.CallCreateCallbacks();
+        Object::RunInitializeCallbacks();
+        Object::RunPostInitializeCallbacks();
+        Moxel::GameObject::InitializeMessageHandlers();
+        InitializeScriptingRootDomain();
+    }
+
+    void TearDown() override
+    {
+        CleanupScripting();
+        Object::RunCleanupCallbacks();
+        GetRuntimeCallbackRegistry().CallReleaseCallbacks();
+    }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ScriptingEnvironment);
+}  // namespace

@@ -1,0 +1,81 @@
+// Engine object wrappers: the class-ID walk to the nearest bound managed
+// class, wrappers made without constructors, and their link to the engine
+// object through m_InstanceID, m_CachedPtr and a GC handle.
+#include <gtest/gtest.h>
+
+#include "ConsoleCapture.h"
+#include "EngineScriptStandIns.h"
+#include "LoadedMonoManager.h"
+#include "Platform/ScriptRuntime/Class.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ScriptingWrapper.h"
+#include "Runtime/Objects/Transform.h"
+
+namespace
+{
+class ScriptingWrapperTest : public testing::Test
+{
+protected:
+    ConsoleCapture m_Console;
+    LoadedMonoManager m_Manager{{"MoxelEngine.dll"}};
+};
+
+TEST_F(ScriptingWrapperTest, ClassIDsWalkUpToTheNearestBaseWithAManagedClass)
+{
+    struct Case
+    {
+        int classID;
+        ostrac::Class* expected;
+    };
+    const Case cases[] = {
+        {Transform::kClassID, ostrac::ClassOf<standins::Transform>()},
+        {Moxel::Component::kClassID, ostrac::ClassOf<standins::Component>()},
+        {Behaviour::kClassID, ostrac::ClassOf<standins::Component>()},
+        {Moxel::GameObject::kClassID, ostrac::ClassOf<standins::EngineObject>()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Object::ClassIDToString(c.classID));
+        EXPECT_EQ(nullptr, m_Manager->GetScriptingClassForClassID(Behaviour::kClassID));
+        ScriptingObjectRef wrapper = InstantiateScriptingWrapperForClassID(c.classID);
+        ASSERT_TRUE(wrapper);
+        EXPECT_EQ(c.expected, ScriptingObjectGetClass(wrapper.Get()));
+    }
+    EXPECT_FALSE(InstantiateScriptingWrapperForClassID(-5));
+}
+
+TEST_F(ScriptingWrapperTest, AWrapperIsMadeWithoutConstructorAndLinkedToItsEngineObject)
+{
+    Transform* transform = ProduceObject<Transform>();
+    ScriptingObjectRef wrapper = InstantiateScriptingWrapperForClassID(Transform::kClassID);
+    ASSERT_TRUE(wrapper);
+    ScriptingObject* engineSide = ToEngineWrapper(wrapper.Get());
+    EXPECT_EQ(0, ScriptingObjectGetInstanceID(engineSide));
+    EXPECT_EQ(nullptr, ScriptingObjectGetCachedPtr(engineSide));
+
+    ScriptingObjectSetInstanceID(engineSide, transform->GetInstanceID());
+    ScriptingObjectSetCachedPtr(engineSide, transform);
+    transform->SetCachedScriptingObject(engineSide);
+    auto* wrapperFields = static_cast<standins::Transform*>(wrapper.Get());
+    EXPECT_EQ(transform->GetInstanceID(), wrapperFields->m_InstanceID);
+    EXPECT_EQ(transform, wrapperFields->m_CachedPtr);
+
+    // The engine object pins its wrapper with a handle until it goes away.
+    uint32_t handle = transform->GetScriptingGCHandle();
+    ASSERT_NE(0u, handle);
+    EXPECT_EQ(wrapper.Get(), ScriptingGCHandleGetTarget(handle).Get());
+    DestroySingleObject(transform);
+    EXPECT_EQ(0, wrapperFields->m_InstanceID);
+    EXPECT_EQ(nullptr, wrapperFields->m_CachedPtr);
+    EXPECT_FALSE(ScriptingGCHandleGetTarget(handle));
+}
+
+TEST(ScriptingWrapper, WithoutAScriptManagerNoWrapperIsMade)
+{
+    EXPECT_FALSE(InstantiateScriptingWrapperForClassID(Transform::kClassID));
+}
+}  // namespace
