@@ -23,9 +23,16 @@ void ScriptingObjectSetInstanceID(ScriptingObject* wrapper, int32_t instanceID)
 
 void ScriptingObjectSetCachedPtr(ScriptingObject* wrapper, Object* object) { Fields(wrapper)->m_CachedPtr = object; }
 
-int32_t ScriptingObjectGetInstanceID(const ScriptingObject* wrapper) { return Fields(wrapper)->m_InstanceID; }
+// A null wrapper (a script field that holds nothing) reads as no object.
+int32_t ScriptingObjectGetInstanceID(const ScriptingObject* wrapper)
+{
+    return wrapper != nullptr ? Fields(wrapper)->m_InstanceID : 0;
+}
 
-Object* ScriptingObjectGetCachedPtr(const ScriptingObject* wrapper) { return Fields(wrapper)->m_CachedPtr; }
+Object* ScriptingObjectGetCachedPtr(const ScriptingObject* wrapper)
+{
+    return wrapper != nullptr ? Fields(wrapper)->m_CachedPtr : nullptr;
+}
 
 void SetScriptingHandleFunctions(const ScriptingHandleFunctions* functions) { g_HandleFunctions = functions; }
 

@@ -79,3 +79,9 @@ TEST(ScriptingWrapper, WithoutAScriptManagerNoWrapperIsMade)
     EXPECT_FALSE(InstantiateScriptingWrapperForClassID(Transform::kClassID));
 }
 }  // namespace
+
+TEST(ScriptingWrapper, ANullWrapperReadsAsNoObject)
+{
+    EXPECT_EQ(0, ScriptingObjectGetInstanceID(nullptr));
+    EXPECT_EQ(nullptr, ScriptingObjectGetCachedPtr(nullptr));
+}
