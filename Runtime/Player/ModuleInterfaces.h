@@ -22,25 +22,25 @@ namespace TextRendering
 class ITextRendering;
 }
 
-// Every slot as (interface type, getter/setter name).
+// Every slot as (interface type, getter, setter).
 #define MOXEL_FOR_EACH_MODULE_INTERFACE(Slot)                                                                        \
-    Slot(IAnimationStateNetworkProvider, IAnimationStateNetworkProvider)                                             \
-    Slot(IAnimation, IAnimation)                                                                                     \
-    Slot(IEnlighten, IEnlighten)                                                                                     \
-    Slot(IPhysics2D, IPhysics2D)                                                                                     \
-    Slot(IPhysics, IPhysics)                                                                                         \
-    Slot(TextRendering::ITextRendering, ITextRendering)                                                              \
-    Slot(IRaycast, IRaycast)                                                                                         \
-    Slot(ITerrainManager, ITerrainManager)                                                                           \
-    Slot(ITerrainPhysics, ITerrainPhysics)                                                                           \
-    Slot(IAudio, IAudio)                                                                                             \
-    Slot(IUmbra, IUmbra)                                                                                             \
-    Slot(IParticleSystem, IParticleSystem)                                                                           \
-    Slot(IVRDevice, IVRDevice)
+    Slot(IAnimationStateNetworkProvider, GetIAnimationStateNetworkProvider, SetIAnimationStateNetworkProvider)       \
+    Slot(IAnimation, GetIAnimation, SetIAnimation)                                                                   \
+    Slot(IEnlighten, GetIEnlighten, SetIEnlighten)                                                                   \
+    Slot(IPhysics2D, GetIPhysics2D, SetIPhysics2D)                                                                   \
+    Slot(IPhysics, GetIPhysics, SetIPhysics)                                                                         \
+    Slot(TextRendering::ITextRendering, GetITextRendering, SetITextRendering)                                        \
+    Slot(IRaycast, GetIRaycast, SetIRaycast)                                                                         \
+    Slot(ITerrainManager, GetITerrainManager, SetITerrainManager)                                                    \
+    Slot(ITerrainPhysics, GetITerrainPhysics, SetITerrainPhysics)                                                    \
+    Slot(IAudio, GetIAudio, SetIAudio)                                                                               \
+    Slot(IUmbra, GetIUmbra, SetIUmbra)                                                                               \
+    Slot(IParticleSystem, GetIParticleSystem, SetIParticleSystem)                                                    \
+    Slot(IVRDevice, GetIVRDevice, SetIVRDevice)
 
-#define MOXEL_DECLARE_MODULE_INTERFACE_SLOT(Type, Name)                                                              \
-    Type* Get##Name();                                                                                               \
-    void Set##Name(Type* moduleInterface);
+#define MOXEL_DECLARE_MODULE_INTERFACE_SLOT(Type, Getter, Setter)                                                    \
+    Type* Getter();                                                                                                  \
+    void Setter(Type* moduleInterface);
 
 MOXEL_FOR_EACH_MODULE_INTERFACE(MOXEL_DECLARE_MODULE_INTERFACE_SLOT)
 

@@ -62,11 +62,12 @@ public:
     double GetTimeSinceSceneLoad() const { return m_ActiveTime.time + m_LevelLoadOffset; }
     double GetUnscaledTime() const { return m_Realtime; }
     double GetUnscaledDeltaTime() const { return m_RealtimeDelta; }
-    int32_t GetVSyncFrameRate() const { return m_VSyncFrameRate; }
-    void SetVSyncFrameRate(int32_t rate) { m_VSyncFrameRate = rate; }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+
+    // The frame rate vertical sync implies (0 when it is off), written by the player loop every frame.
+    int32_t vSyncFrameRate = -1;
 
 private:
     double PlatformTime() const;
@@ -87,7 +88,6 @@ private:
     bool m_InFixedStep = false;
     float m_TimeScale = 1.0f;
     float m_MaximumTimestep = kDefaultMaximumTimestep;
-    int32_t m_VSyncFrameRate = -1;
 };
 
 // The manager in global-manager slot 7; only once the global managers exist.

@@ -14,9 +14,9 @@ struct SlotAccess
     void (*set)(void*);
 };
 
-#define MOXEL_SLOT_ACCESS(Type, Name)                                                                                \
-    SlotAccess{#Name, [] { return static_cast<void*>(Get##Name()); },                                               \
-               [](void* moduleInterface) { Set##Name(static_cast<Type*>(moduleInterface)); }},
+#define MOXEL_SLOT_ACCESS(Type, Getter, Setter)                                                                      \
+    SlotAccess{#Getter, [] { return static_cast<void*>(Getter()); },                                                \
+               [](void* moduleInterface) { Setter(static_cast<Type*>(moduleInterface)); }},
 
 const SlotAccess kSlots[] = {MOXEL_FOR_EACH_MODULE_INTERFACE(MOXEL_SLOT_ACCESS)};
 
