@@ -112,7 +112,7 @@ TEST(AnimationCurveTransfer, KeyCountBeyondTheStreamIsSafe)
 
         AnimationCurve read = MakeStoredCurve();
         read.Evaluate(1.0f);
-        LogCapture log;
+        ConsoleLogCapture log;
         EXPECT_TRUE(ReadFromBytes<BinaryReadTransfer>(read, bytes).outOfBounds);
         EXPECT_GE(log.Count(kCorruptedMemoryStream), 1u);
         ASSERT_EQ(3, read.GetKeyCount());

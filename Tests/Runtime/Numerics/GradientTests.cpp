@@ -206,7 +206,7 @@ TEST(Gradient, ReadsRepairKeyCountsAndWritesStoreThemAsTheyAre)
 
         for (bool swap : {false, true})
         {
-            LogCapture log;
+            ConsoleLogCapture log;
             Gradient read;
             if (swap)
                 ReadFromBytes<SwappedBinaryReadTransfer>(read, OtherByteOrder(bytes));
@@ -223,7 +223,7 @@ TEST(Gradient, TruncatedStreamStillGivesAUsableGradient)
     Gradient defaults;
     DynamicArray<uint8_t> bytes = WriteToBytes(defaults);
     bytes.resize_uninitialized(40);
-    LogCapture log;
+    ConsoleLogCapture log;
     Gradient read;
     EXPECT_TRUE(ReadFromBytes<BinaryReadTransfer>(read, bytes).outOfBounds);
     EXPECT_GE(log.Count(kCorruptedMemoryStream), 1u);

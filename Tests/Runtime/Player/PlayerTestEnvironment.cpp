@@ -1,11 +1,13 @@
-// Starts the object model with the stand-in classes once for the whole test
-// program, in the engine's start-up order, and shuts it down at the end.
+// Starts the object model with the stand-in classes and the player managers
+// once for the whole test program, in the engine's start-up order, and shuts
+// it down at the end.
 #include <gtest/gtest.h>
 
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
+#include "Runtime/Player/PlayerManagerClasses.h"
 
 void RegisterPlayerTestClasses();
 
@@ -18,6 +20,7 @@ public:
     {
         RegisterObjectModelClasses();
         RegisterMonoBehaviourClass();
+        RegisterPlayerManagerClasses();
         RegisterPlayerTestClasses();
         Object::RunClassRegistration();
         Moxel::GameObject::CreateMessageRegistry();

@@ -407,7 +407,7 @@ TEST(BinaryTransfer, ImpossibleCountsAreRejectedBeforeResizing)
         DynamicArray<uint8_t> bytes = MakeBytes(c.bytes);
         Field<std::string> text;
         text.value = "kept";
-        LogCapture log;
+        ConsoleLogCapture log;
         const ReadResult result = ReadFromBytes<BinaryReadTransfer>(text, bytes);
         EXPECT_EQ("kept", text.value) << c.what;
         EXPECT_TRUE(result.outOfBounds) << c.what;
@@ -441,7 +441,7 @@ TEST(BinaryTransfer, CountsAreBoundByTheObjectsWindowNotTheFile)
     BinaryReadTransfer transfer(kNoTransferInstructionFlags, kMemSerializationId);
     transfer.GetCachedReader().InitRead(reader, 0, 6);
     Field<std::string> text;
-    LogCapture log;
+    ConsoleLogCapture log;
     transfer.Transfer(text, "Base");
     EXPECT_TRUE(text.value.empty());
     EXPECT_TRUE(transfer.GetCachedReader().IsOutOfBounds());
@@ -457,7 +457,7 @@ TEST(BinaryTransfer, ImpossibleTypelessCountLeavesTheCountUnchanged)
         DynamicArray<uint8_t> bytes = MakeBytes(stored);
         Typeless block;
         block.count = 1;
-        LogCapture log;
+        ConsoleLogCapture log;
         const ReadResult result = ReadFromBytes<BinaryReadTransfer>(block, bytes);
         EXPECT_EQ(1, block.count);
         EXPECT_TRUE(result.outOfBounds);
@@ -471,7 +471,7 @@ TEST(BinaryTransfer, ReadPastTheObjectYieldsZerosAndStops)
     DynamicArray<uint8_t> bytes = MakeBytes({1, 0});
     Field<int32_t> value;
     value.value = 5;
-    LogCapture log;
+    ConsoleLogCapture log;
     const ReadResult result = ReadFromBytes<BinaryReadTransfer>(value, bytes);
     EXPECT_EQ(0, value.value);
     EXPECT_TRUE(result.outOfBounds);

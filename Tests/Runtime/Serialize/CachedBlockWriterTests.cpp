@@ -142,7 +142,7 @@ TEST(CacheWriterBase, GetAddressOfMemoryIsNotSupported)
 {
     DynamicArray<uint8_t> bytes;
     MemoryCacheWriter memory(bytes);
-    LogCapture log;
+    ConsoleLogCapture log;
     EXPECT_EQ(nullptr, memory.GetAddressOfMemory());
     EXPECT_EQ(1u, log.Count("GetAddressOfMemory called on CacheWriterBase which does not support it"));
 }

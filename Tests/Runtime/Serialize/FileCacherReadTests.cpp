@@ -131,7 +131,7 @@ TEST_F(FileCacherReadTest, TheLastBlockHoldsTheRestAndReadsStopAtTheEnd)
     EXPECT_EQ(0x0F0E0D0Cu, value) << "bytes 9996..9999 of the counting pattern";
     EXPECT_FALSE(reader.IsOutOfBounds());
 
-    LogCapture log;
+    ConsoleLogCapture log;
     reader.Seek(9998);
     reader.Read(value);
     EXPECT_EQ(0u, value);
@@ -168,7 +168,7 @@ TEST_F(FileCacherReadTest, AShortReadIsTheReadersOutOfBoundsPath)
 
     CachedBlockReader reader;
     reader.InitRead(cacher, 0, kFileSize);
-    LogCapture log;
+    ConsoleLogCapture log;
     reader.Seek(5 * 1024);
     uint32_t value = 0xFFFFFFFF;
     reader.Read(value);
@@ -184,7 +184,7 @@ TEST_F(FileCacherReadTest, DirectReadPastTheEndIsRefused)
     uint8_t out[16];
     EXPECT_TRUE(cacher.DirectRead(out, 9984, 16));
     EXPECT_EQ(0, std::memcmp(m_Data.data() + 9984, out, 16));
-    LogCapture log;
+    ConsoleLogCapture log;
     EXPECT_FALSE(cacher.DirectRead(out, 9990, 16));
     EXPECT_EQ(1u, log.Count("m_FileSize - position < size"));
 }
@@ -206,7 +206,7 @@ TEST_F(FileCacherReadTest, DestructionClosesTheFile)
     command.path = m_Path;
     command.size = 1;
     command.buffer = &byte;
-    LogCapture log;
+    ConsoleLogCapture log;
     AsyncReadRequest(command);
     AsyncReadWaitForCompletion(command);
     EXPECT_EQ(kAsyncReadFailed, command.status.load());
@@ -227,7 +227,7 @@ TEST_F(FileCacherReadTest, UnusableCachersReadAsEmpty)
     };
     for (const Case& c : cases)
     {
-        LogCapture log;
+        ConsoleLogCapture log;
         FileCacherRead cacher(c.path.c_str(), c.blockSize);
         EXPECT_EQ(0u, cacher.GetFileLength()) << c.path;
         CachedBlockReader reader;

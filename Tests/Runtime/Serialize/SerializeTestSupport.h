@@ -15,11 +15,11 @@
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 
 // Counts how often a text was logged while the capture was running.
-class LogCapture
+class ConsoleLogCapture
 {
 public:
-    LogCapture() { testing::internal::CaptureStdout(); }
-    ~LogCapture()
+    ConsoleLogCapture() { testing::internal::CaptureStdout(); }
+    ~ConsoleLogCapture()
     {
         if (!m_Stopped)
             testing::internal::GetCapturedStdout();

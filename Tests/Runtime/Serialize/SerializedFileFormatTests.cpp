@@ -199,7 +199,7 @@ TEST_P(SerializedFileReject, IsRejectedWithItsMessage)
 {
     DynamicArray<uint8_t> bytes = MakeHandMadeFile();
     GetParam().patch(bytes);
-    LogCapture log;
+    ConsoleLogCapture log;
     OpenedFile file(bytes);
     EXPECT_EQ(SerializedFile::kOpenFailed, file.result);
     EXPECT_FALSE(file->HasObject(1));
@@ -211,7 +211,7 @@ TEST(SerializedFileFormat, NewerVersionIsReportedToTheOpener)
 {
     DynamicArray<uint8_t> bytes = MakeHandMadeFile();
     PatchHeader(bytes, kHeaderVersion, 16);
-    LogCapture log;
+    ConsoleLogCapture log;
     OpenedFile file(bytes);
     EXPECT_EQ(SerializedFile::kNewerVersion, file.result);
     EXPECT_EQ("", log.Stop());
@@ -243,7 +243,7 @@ TEST(SerializedFileFormat, FileInsideALargerStreamStartsAtItsOffset)
     file->ReadObject(2, 0, false, adapter, nullptr, nullptr);
     EXPECT_EQ(7, counter.m_Value);
 
-    LogCapture log;
+    ConsoleLogCapture log;
     OpenedFile past(outer, 0, 64, 64 + 195);
     EXPECT_EQ(SerializedFile::kOpenFailed, past.result);
     OpenedFile longerThanTheBytes(outer, 0, 64, int64_t(outer.size()) + 1);
@@ -259,7 +259,7 @@ TEST(SerializedFileFormat, TruncatedMetadataIsRejectedAtEveryLength)
     {
         DynamicArray<uint8_t> bytes = original;
         PatchHeader(bytes, kHeaderMetadataSize, size);
-        LogCapture log;
+        ConsoleLogCapture log;
         OpenedFile file(bytes);
         if (size >= 141)
             continue;  // inside the last strings: read up to the end

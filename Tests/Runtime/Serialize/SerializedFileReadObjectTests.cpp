@@ -78,7 +78,7 @@ TEST_F(ReadObjects, ChangedLayoutIsReadByNameAfterAReset)
         SerializedObjectAdapter<Book> adapter(book, kBookClassID);
         const TypeTree* storedTree = nullptr;
         bool converted = false;
-        LogCapture log;
+        ConsoleLogCapture log;
         ASSERT_TRUE(file->ReadObject(pathID, 0, true, adapter, &storedTree, &converted));
         EXPECT_TRUE(converted);
         EXPECT_EQ(file->GetTypes().at(kBookClassID).m_StoredTree, storedTree);
@@ -139,7 +139,7 @@ TEST_F(ReadObjects, ConvertingReadPastTheStoredSizeIsReported)
         OpenedFile file(bytes);
         ReorderedBook book;
         SerializedObjectAdapter<ReorderedBook> adapter(book, kBookClassID);
-        LogCapture log;
+        ConsoleLogCapture log;
         file->ReadObject(1, 0, true, adapter, nullptr, nullptr);
         EXPECT_EQ(1u, log.Count(test.message)) << log.Stop();
         EXPECT_EQ("Older", book.m_Title);
@@ -160,7 +160,7 @@ TEST_F(ReadObjects, PlainReadOfAnotherSizeIsReported)
     OpenedFile file(bytes);
     Counter counter;
     SerializedObjectAdapter<Counter> adapter(counter, kCounterClassID);
-    LogCapture log;
+    ConsoleLogCapture log;
     file->ReadObject(1, 0, true, adapter, nullptr, nullptr);
     EXPECT_EQ(41, counter.m_Value);
     EXPECT_EQ(1u, log.Count("Mismatched serialization in the builtin class 'Counter'. (Read 4 bytes but expected 8 "

@@ -121,7 +121,7 @@ TEST_F(ScriptReferences, ExtractionFailsWhenTheScriptCannotBeLocated)
         }
         DynamicArray<uint8_t> bytes;
         writer.Write(bytes);
-        LogCapture log;
+        ConsoleLogCapture log;
         OpenedFile file(bytes, kReadOptionBuiltinResources);
         EXPECT_EQ(SerializedFile::kOpenFailed, file.result) << test.name;
         EXPECT_EQ(1u, log.Count("Script extraction failure")) << test.name;

@@ -1,0 +1,14 @@
+// The player managers' class callback records.
+#include "Runtime/Player/PlayerManagerClasses.h"
+
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/TimeManager.h"
+
+void RegisterPlayerManagerClasses()
+{
+    RegisterClassCallbacksOf<TimeManager>();
+    RegisterClassCallbacksOf<BuildSettings>();
+    RegisterClassCallbacksOf<PlayerSettings>();
+}

@@ -1,0 +1,6 @@
+// Enters the class callback records of the player's stored global managers
+// (TimeManager, BuildSettings, PlayerSettings); the engine's class
+// registration list calls it.
+#pragma once
+
+void RegisterPlayerManagerClasses();
