@@ -38,6 +38,7 @@ public:
     void Reset();
 
     size_t size() const { return m_Count; }
+    size_t GetBucketCount() const { return m_BucketCount; }
     bool empty() const { return m_Count == 0; }
 
     template <class Visitor>

@@ -1,74 +1,13 @@
 // The persistent manager over real files: stream paths, instance IDs,
 // whole-file blocks and loading scripts on dereference.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "Runtime/FileSystem/AsyncReadManager.h"
-#include "Runtime/Mono/MonoBehaviour.h"
+#include "PersistenceTestClasses.h"
+#include "PersistenceTestSupport.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
-#include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
-#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 
 namespace
 {
-class PersistenceEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        RegisterObjectModelClasses();
-        RegisterMonoBehaviourClass();
-        RegisterMonoScriptClass();
-        Object::RunClassRegistration();
-        Object::RunInitializeCallbacks();
-        CreateAsyncReadManager();
-    }
-    void TearDown() override
-    {
-        DestroyAsyncReadManager();
-        Object::RunCleanupCallbacks();
-    }
-};
-testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new PersistenceEnvironment);
-
-class PersistentManagerTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/persistXXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        m_Folder = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_Folder + "'").c_str()); }
-
-    // A file of scripts with the given execution orders (path IDs 1, 2, ...).
-    std::string WriteScripts(const char* name, std::initializer_list<int> orders)
-    {
-        SerializedFileWriter writer(15, false);
-        for (int order : orders)
-        {
-            MonoScript script(kMemBaseObjectId, kCreateOnLoadingThread);
-            script.SetExecutionOrder(order);
-            writer.AddObject(script, MonoScript::kClassID);
-        }
-        DynamicArray<uint8_t> bytes;
-        writer.Write(bytes);
-        const std::string path = m_Folder + "/" + name;
-        FILE* file = fopen(path.c_str(), "wb");
-        fwrite(bytes.data(), 1, bytes.size(), file);
-        fclose(file);
-        return path;
-    }
-
-    std::string m_Folder;
-    PathNamePersistentManager manager;
-};
-
 TEST_F(PersistentManagerTest, PathsInAnotherLetterCaseNameTheSameStream)
 {
     const int32_t first = manager.FindOrAddPath("Assets/Level.Assets", true);
@@ -148,5 +87,64 @@ TEST_F(PersistentManagerTest, UnusedStreamsCloseUnlessTheyHoldDestroyedObjects)
     EXPECT_TRUE(manager.IsStreamOpen(kept.c_str()));
     EXPECT_FALSE(manager.IsStreamOpen(closed.c_str()));
     DestroySingleObject(live);
+}
+StoredRecord* LoadRecord(PersistentManager& manager, const std::string& path, int64_t localID)
+{
+    return DynamicObjectCast<StoredRecord>(InstanceIDToObject(manager.InstanceIDForPathAndLocalID(path.c_str(), localID)));
+}
+
+TEST_F(PersistentManagerTest, StoredLinksResolveAgainstTheFileBeingRead)
+{
+    const std::string other = WriteRecords("other.assets", {{7}});
+    struct Case
+    {
+        RecordSpec spec;
+        const char* linkPath;  // null: the link resolves to nothing
+        int64_t linkLocalID;
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, nullptr, 0},       // path ID 0 is the null reference
+        {{2, 1, 0}, nullptr, 0},       // whatever the file ID
+        {{3, 2, 1}, nullptr, 0},       // file ID past the file's external references
+        {{5, 0, 2}, "self", 2},        // file ID 0 is the file itself
+        {{6, 1, 1}, "other", 1},       // the first external reference
+    };
+    std::vector<RecordSpec> specs;
+    for (const Case& test : cases)
+        specs.push_back(test.spec);
+    const std::string self = WriteRecords("self.assets", specs, {other});
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& test = cases[i];
+        StoredRecord* record = LoadRecord(manager, self, static_cast<int64_t>(i + 1));
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(test.spec.value, record->value);
+        const int32_t expected =
+            test.linkPath == nullptr
+                ? 0
+                : manager.InstanceIDForPathAndLocalID((std::string(test.linkPath) == "self" ? self : other).c_str(),
+                                                      test.linkLocalID);
+        EXPECT_EQ(expected, record->link.GetInstanceID()) << "record " << i + 1;
+    }
+}
+
+TEST_F(PersistentManagerTest, AnObjectInAnotherFileLoadsOnFirstDereference)
+{
+    const std::string target = WriteRecords("target.assets", {{11}, {12}});
+    const std::string source = WriteRecords("source.assets", {{1, 1, 2}}, {target});
+    StoredRecord* record = LoadRecord(manager, source, 1);
+    ASSERT_NE(nullptr, record);
+    const int32_t linkID = record->link.GetInstanceID();
+    ASSERT_NE(0, linkID);
+    // Reading a reference only allots the ID: the target file is not even opened.
+    EXPECT_EQ(nullptr, Object::IDToPointer(linkID));
+    EXPECT_FALSE(manager.IsStreamOpen(target.c_str()));
+
+    StoredRecord* linked = DynamicObjectCast<StoredRecord>(InstanceIDToObject(linkID));
+    ASSERT_NE(nullptr, linked);
+    EXPECT_EQ(12, linked->value);
+    EXPECT_EQ(linked, Object::IDToPointer(linkID));
+    EXPECT_EQ(std::vector<int32_t>({record->GetInstanceID(), linkID}), RecordWakeLog());
+    EXPECT_EQ(1, linked->threadedWakeUps);
 }
 }  // namespace

@@ -1,0 +1,181 @@
+// Loading stored objects: a dereference during a read, batches read on a
+// loading thread and integrated on the main thread, and the lock order that
+// keeps the two threads from deadlocking.
+#include <atomic>
+#include <string>
+
+#include "PersistenceTestClasses.h"
+#include "PersistenceTestSupport.h"
+#include "Runtime/Memory/MemoryHub.h"
+#include "Runtime/Threading/Thread.h"
+#include "Tests/Runtime/Objects/LogCapture.h"
+
+namespace
+{
+const char* const kRecursionMessage =
+    "Recursive Serialization is not supported. You can't dereference a PPtr while loading. (Constructors of C# "
+    "classes may not load objects either eg. EditorGUIUtility.TextContent should be moved to OnEnable. See "
+    "stacktrace.)";
+
+TEST_F(PersistentManagerTest, ADereferenceDuringAReadGivesTheRecursionMessageAndNull)
+{
+    const std::string path = WriteRecords("linked.assets", {{1, 0, 2}, {2}});
+    const int32_t firstID = manager.InstanceIDForPathAndLocalID(path.c_str(), 1);
+    LogCapture log;
+    StoredRecord::s_DereferenceLinkWhileReading = true;
+    // A marker that only the dereference can overwrite; never dereferenced itself.
+    StoredRecord::s_LinkSeenWhileReading = reinterpret_cast<Object*>(&log);
+    StoredRecord* first = DynamicObjectCast<StoredRecord>(InstanceIDToObject(firstID));
+    StoredRecord::s_DereferenceLinkWhileReading = false;
+    EXPECT_EQ(nullptr, StoredRecord::s_LinkSeenWhileReading);
+    ASSERT_EQ(1u, log.Entries().size());
+    EXPECT_EQ(kRecursionMessage, log.Entries()[0].message);
+    EXPECT_EQ(kLogModeError, log.Entries()[0].mode);
+
+    // The refused read leaves the linked object loadable afterwards.
+    ASSERT_NE(nullptr, first);
+    StoredRecord* second = DynamicObjectCast<StoredRecord>(InstanceIDToObject(first->link.GetInstanceID()));
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(2, second->value);
+    EXPECT_EQ(-1, manager.GetActiveReadStream());
+}
+
+// What the loading thread does in one run: takes the main mutex for a batch
+// when asked, loads the records, and waits at the given points.
+struct LoadingThreadWork
+{
+    PersistentManager* manager = nullptr;
+    std::vector<int32_t> batch;
+    bool holdMainMutex = false;
+    // 1: the batch is read and the thread holds the main mutex; 2: the main
+    // thread may let it go on.
+    std::atomic<int> phase{0};
+    std::vector<int32_t> afterRelease;
+};
+
+void WaitForPhase(const std::atomic<int>& phase, int value)
+{
+    while (phase.load() < value)
+        Thread::Sleep(0.0005);
+}
+
+void* RunLoadingThread(void* userData)
+{
+    LoadingThreadWork& work = *static_cast<LoadingThreadWork*>(userData);
+    GetMemoryHub().ResizeThreadTempAllocator(262144);
+    LoadProgress progress;
+    if (work.holdMainMutex)
+        work.manager->Lock();
+    work.manager->LoadObjects(work.batch.data(), static_cast<int>(work.batch.size()), progress);
+    GetMemoryHub().ThreadFrameMaintenance();
+    work.phase.store(1);
+    WaitForPhase(work.phase, 2);
+    // Give the main thread time to reach the locks it is about to take.
+    Thread::Sleep(0.002);
+    work.manager->LoadObjects(work.afterRelease.data(), static_cast<int>(work.afterRelease.size()), progress);
+    GetMemoryHub().ThreadFrameMaintenance();
+    if (work.holdMainMutex)
+        work.manager->Unlock();
+    return nullptr;
+}
+
+class LoadingThreadTest : public PersistentManagerTest
+{
+protected:
+    std::vector<int32_t> RecordIDs(int count)
+    {
+        std::vector<RecordSpec> specs;
+        for (int i = 1; i <= count; ++i)
+            specs.push_back(RecordSpec{i * 10});
+        const std::string path = WriteRecords(("records" + std::to_string(m_FileCount++) + ".assets").c_str(), specs);
+        std::vector<int32_t> ids;
+        for (int i = 1; i <= count; ++i)
+            ids.push_back(manager.InstanceIDForPathAndLocalID(path.c_str(), i));
+        return ids;
+    }
+
+    int m_FileCount = 0;
+};
+
+TEST_F(LoadingThreadTest, ABatchReadInTheBackgroundIsHandedOverOnTheMainThread)
+{
+    DeadlockWatchdog watchdog("a batch read on the loading thread");
+    for (int round = 0; round < 20; ++round)
+    {
+        const std::vector<int32_t> ids = RecordIDs(3);
+        LoadingThreadWork work;
+        work.manager = &manager;
+        work.batch = ids;
+        work.holdMainMutex = true;
+        Thread loader;
+        loader.Run(&RunLoadingThread, &work);
+        WaitForPhase(work.phase, 1);
+
+        // The loading thread still holds the main mutex: a completed object is
+        // served from the pending table, registered and woken once.
+        EXPECT_EQ(nullptr, Object::IDToPointer(ids[1]));
+        StoredRecord* served = DynamicObjectCast<StoredRecord>(InstanceIDToObject(ids[1]));
+        ASSERT_NE(nullptr, served);
+        EXPECT_EQ(20, served->value);
+        EXPECT_EQ(served, Object::IDToPointer(ids[1]));
+        EXPECT_NE(nullptr, manager.FindCompletedPendingObject(ids[0]));
+        EXPECT_EQ(nullptr, Object::IDToPointer(ids[0]));
+
+        work.phase.store(2);
+        loader.WaitForExit();
+        manager.IntegrateAllPendingObjects();
+        for (size_t i = 0; i < ids.size(); ++i)
+        {
+            StoredRecord* record = DynamicObjectCast<StoredRecord>(Object::IDToPointer(ids[i]));
+            ASSERT_NE(nullptr, record);
+            EXPECT_EQ(static_cast<int32_t>(i + 1) * 10, record->value);
+            EXPECT_EQ(1, record->threadedWakeUps);
+        }
+        // The served one woke on its own, the rest by ascending instance ID.
+        EXPECT_EQ(std::vector<int32_t>({ids[1], ids[0], ids[2]}), RecordWakeLog());
+        RecordWakeLog().clear();
+        EXPECT_EQ(nullptr, manager.FindPendingObject(ids[0]));
+    }
+}
+
+// Main-thread calls that take the main mutex while the loading thread holds
+// it for a batch and then needs the integration mutex.
+struct LockOrderCase
+{
+    const char* name;
+    void (*call)(PersistentManager& manager, int32_t unreadID);
+};
+
+const LockOrderCase kLockOrderCases[] = {
+    {"GetOrProduceForThread", [](PersistentManager& manager, int32_t unreadID)
+     { EXPECT_NE(nullptr, manager.GetOrProduceForThread(unreadID)); }},
+    {"IntegrateAllPendingObjects", [](PersistentManager& manager, int32_t)
+     { manager.IntegrateAllPendingObjects(); }},
+};
+
+TEST_F(LoadingThreadTest, MainThreadCallsWaitForTheLoadingThreadsBatchWithoutDeadlock)
+{
+    for (const LockOrderCase& test : kLockOrderCases)
+    {
+        DeadlockWatchdog watchdog(test.name);
+        for (int round = 0; round < 25; ++round)
+        {
+            const std::vector<int32_t> ids = RecordIDs(3);
+            LoadingThreadWork work;
+            work.manager = &manager;
+            work.batch = {ids[0]};
+            work.afterRelease = {ids[1]};
+            work.holdMainMutex = true;
+            Thread loader;
+            loader.Run(&RunLoadingThread, &work);
+            WaitForPhase(work.phase, 1);
+            work.phase.store(2);
+            test.call(manager, ids[2]);
+            loader.WaitForExit();
+            manager.IntegrateAllPendingObjects();
+            EXPECT_NE(nullptr, Object::IDToPointer(ids[0])) << test.name;
+            EXPECT_NE(nullptr, Object::IDToPointer(ids[1])) << test.name;
+        }
+    }
+}
+}  // namespace
