@@ -13,6 +13,7 @@
 
 class BinaryWriteTransfer;
 class Object;
+class PPtrRemapTransfer;
 class ScriptingObject;
 class TypeTreeTransfer;
 template <bool kSwap>
@@ -60,12 +61,13 @@ public:
 };
 
 // The virtual transfer operations, one per transfer kind that exists; the
-// converting read and the reference remap join when their kinds do.
+// converting read joins when its kind does.
 #define DECLARE_OBJECT_TRANSFERS(Prefix, Suffix)                                                                     \
     Prefix void VirtualTransferWrite(BinaryWriteTransfer& transfer) Suffix;                                          \
     Prefix void VirtualTransferRead(StreamedBinaryRead<false>& transfer) Suffix;                                     \
     Prefix void VirtualTransferTypeTree(TypeTreeTransfer& transfer) Suffix;                                          \
-    Prefix void VirtualTransferSwappedRead(StreamedBinaryRead<true>& transfer) Suffix;
+    Prefix void VirtualTransferSwappedRead(StreamedBinaryRead<true>& transfer) Suffix;                                \
+    Prefix void VirtualTransferPPtrRemap(PPtrRemapTransfer& transfer) Suffix;
 
 // Declares what the registry and the class test need of a class: its base,
 // ID, abstract flag and name, and its transfer operations (defined in its

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 
@@ -12,4 +13,5 @@
     void Class::VirtualTransferWrite(BinaryWriteTransfer& transfer) { transfer.Transfer(*this, "Base"); }            \
     void Class::VirtualTransferRead(StreamedBinaryRead<false>& transfer) { transfer.Transfer(*this, "Base"); }       \
     void Class::VirtualTransferTypeTree(TypeTreeTransfer& transfer) { transfer.Transfer(*this, "Base"); }            \
-    void Class::VirtualTransferSwappedRead(StreamedBinaryRead<true>& transfer) { transfer.Transfer(*this, "Base"); }
+    void Class::VirtualTransferSwappedRead(StreamedBinaryRead<true>& transfer) { transfer.Transfer(*this, "Base"); } \
+    void Class::VirtualTransferPPtrRemap(PPtrRemapTransfer& transfer) { transfer.Transfer(*this, "Base"); }

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/MessageRegistry.h"
+#include "ReferencingTestClasses.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/TransformTransfer.h"
@@ -124,6 +125,7 @@ void RegisterTestClassCallbacks()
     RegisterClassCallbacksOf<TestRectTransform>();
     RegisterClassCallbacksOf<ScriptLikeComponent>(&ScriptLikeComponent::InitializeClass);
     RegisterClassCallbacksOf<TestManager>();
+    RegisterReferencingTestClasses();
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(TestObject)
