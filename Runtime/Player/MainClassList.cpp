@@ -2,13 +2,14 @@
 // Placeholders stand in for the classes of subsystems not built yet.
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Player/ClassListMacros.h"
 
 namespace
 {
 const ClassListEntry kMainClassList[] = {
-    MOXEL_PLACEHOLDER(RectTransform, 224, 4, Transform, false),
+    {UI::RectTransform::kClassID, Transform::kClassID, nullptr, &RegisterRectTransformClassInfo,
+     &UI::RectTransform::InitializeClass, nullptr, nullptr},
     MOXEL_GLOBAL_MANAGER(TimeManager, 5),
     MOXEL_GLOBAL_MANAGER(InputManager, 13),
     MOXEL_BEHAVIOUR(Camera, 20, 8),

@@ -122,7 +122,6 @@ void RegisterTestClassCallbacks()
     RegisterClassCallbacksOf<RecordingComponent>(&RecordingComponent::InitializeClass);
     RegisterClassCallbacksOf<DerivedRecordingComponent>();
     RegisterClassCallbacksOf<TestBehaviour>();
-    RegisterClassCallbacksOf<TestRectTransform>();
     RegisterClassCallbacksOf<ScriptLikeComponent>(&ScriptLikeComponent::InitializeClass);
     RegisterClassCallbacksOf<TestManager>();
     RegisterReferencingTestClasses();
@@ -134,6 +133,5 @@ IMPLEMENT_OBJECT_TRANSFERS(AbstractTestObject)
 IMPLEMENT_OBJECT_TRANSFERS(RecordingComponent)
 IMPLEMENT_OBJECT_TRANSFERS(DerivedRecordingComponent)
 IMPLEMENT_OBJECT_TRANSFERS(TestBehaviour)
-IMPLEMENT_OBJECT_TRANSFERS(TestRectTransform)
 IMPLEMENT_OBJECT_TRANSFERS(ScriptLikeComponent)
 IMPLEMENT_OBJECT_TRANSFERS(TestManager)
