@@ -21,7 +21,7 @@ void NamedObject::Transfer(TransferFunction& transfer)
     TempString name(m_Name.c_str());
     transfer.Transfer(name, "m_Name", kMetaHidden);
     if constexpr (TransferFunction::kIsReading)
-        SetName(name.c_str());
+        m_Name.Assign(name.c_str(), kMemStringId);
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(NamedObject)

@@ -3,6 +3,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/RectTransform.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Player/ClassListMacros.h"
 
 namespace
@@ -26,7 +27,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(Shader, 48, 49),
     MOXEL_ASSET(TextAsset, 49, 130),
     MOXEL_ASSET(ComputeShader, 72, 130),
-    MOXEL_GLOBAL_MANAGER(TagManager, 78),
+    MOXEL_BUILT_CLASS(TagManager, nullptr, nullptr, nullptr),
     MOXEL_ASSET(RenderTexture, 84, 27),
     MOXEL_ASSET(Cubemap, 89, 28),
     MOXEL_BEHAVIOUR(GUILayer, 92, 8),
