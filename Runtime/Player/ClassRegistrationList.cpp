@@ -67,11 +67,15 @@ void RegisterPlaceholderClassInfo(int classID, ObjectFactory factory, int size, 
         LogError(FormatString("Class %d is not a placeholder of the class list", classID).c_str());
         return;
     }
-    if (Object::ClassIDToClassInfo(entry->baseClassID) == nullptr)
-    {
-        const ClassListEntry* base = FindClassListEntry(entry->baseClassID);
-        if (base != nullptr && base->registration != nullptr)
-            base->registration();
-    }
+    RegisterBaseFromClassList(entry->baseClassID);
     Object::RegisterClassInfo(classID, entry->baseClassID, entry->placeholderName, size, factory, isAbstract, false);
+}
+
+void RegisterBaseFromClassList(int baseClassID)
+{
+    if (Object::ClassIDToClassInfo(baseClassID) != nullptr)
+        return;
+    const ClassListEntry* base = FindClassListEntry(baseClassID);
+    if (base != nullptr && base->registration != nullptr)
+        base->registration();
 }

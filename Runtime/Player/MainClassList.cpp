@@ -4,6 +4,8 @@
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Player/ClassListMacros.h"
 
 namespace
@@ -79,8 +81,10 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BEHAVIOUR(NetworkView, 148, 8),
     MOXEL_GLOBAL_MANAGER(NetworkManager, 149),
     MOXEL_GLOBAL_MANAGER(MasterServerInterface, 155),
-    MOXEL_COMPONENT(SpriteRenderer, 212, 25),
-    MOXEL_ASSET(Sprite, 213, 130),
+    {SpriteRenderer::kClassID, SpriteRenderer::kRendererClassID, nullptr,
+     &RegisterClassOverPlaceholderBase<SpriteRenderer, SpriteRenderer::kRendererClassID>,
+     &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass},
+    MOXEL_BUILT_CLASS(Sprite, nullptr, nullptr, nullptr),
     MOXEL_ASSET(SparseTexture, 171, 27),
     MOXEL_ASSET(LightProbes, 258, 130),
 };

@@ -40,6 +40,17 @@ public:
 // Registers the class with the base and name of its list entry, its base
 // placeholders first.
 void RegisterPlaceholderClassInfo(int classID, ObjectFactory factory, int size, bool isAbstract);
+// Runs the list entry's registration of the base when it is not registered yet.
+void RegisterBaseFromClassList(int baseClassID);
+
+// A built class whose base in the registry is still a placeholder.
+template <class T, int BaseClassID>
+void RegisterClassOverPlaceholderBase()
+{
+    RegisterBaseFromClassList(BaseClassID);
+    Object::RegisterClassInfo(T::kClassID, BaseClassID, T::GetTypeString(), static_cast<int>(sizeof(T)),
+                              &ProduceObjectOfClass<T>, T::kIsAbstract, false);
+}
 
 template <int ClassIDValue, class Ancestor, bool IsAbstract>
 void RegisterPlaceholderClass()

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Objects/RectTransform.h"
+#include "Runtime/Renderers/SpriteRenderer.h"
 #include "TestScene.h"
 
 using Moxel::GameObject;
@@ -120,4 +121,25 @@ TEST_F(RectTransformTest, ReparentingWithKeepKeepsSizeAndWorldPosition)
     EXPECT_NEAR(moved.GetRect().height, before.height, 1e-3f);
     EXPECT_NEAR(moved.GetPosition().x, worldBefore.x, 1e-3f);
     EXPECT_NEAR(moved.GetPosition().y, worldBefore.y, 1e-3f);
+}
+
+TEST_F(RectTransformTest, ResettingNextToASpriteRendererTakesTheSpriteSize)
+{
+    GameObject& gameObject = CreateGameObject("Icon", "RectTransform", "SpriteRenderer", nullptr);
+    Remember(gameObject);
+    auto& rect = *IsRectTransform(gameObject.QueryTransform());
+    auto& renderer = *static_cast<SpriteRenderer*>(gameObject.QueryComponentExactClassID(SpriteRenderer::kClassID));
+
+    rect.SmartReset();  // no sprite
+    EXPECT_EQ(rect.GetSizeDelta(), Vector2f(1.0f, 1.0f));
+
+    Sprite* sprite = ProduceObject<Sprite>();
+    ScopedObject keep(sprite);
+    sprite->SetRect(Rectf{0.0f, 0.0f, 200.0f, 100.0f});
+    sprite->SetOffset(Vector2f(-50.0f, 0.0f));
+    renderer.SetSprite(sprite->GetInstanceID());
+    rect.SmartReset();
+    EXPECT_EQ(rect.GetSizeDelta(), Vector2f(2.0f, 1.0f));
+    EXPECT_FLOAT_EQ(rect.GetPivot().x, 0.25f);
+    EXPECT_FLOAT_EQ(rect.GetPivot().y, 0.5f);
 }
