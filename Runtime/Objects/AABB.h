@@ -3,16 +3,26 @@
 // against them.
 #pragma once
 #include "Runtime/Numerics/Vector3.h"
+#include "Runtime/Objects/MathSerializeTraits.h"
+#include "Runtime/Serialize/Transfer.h"
 
 struct Matrix4x4f;
 struct Quaternionf;
 
 struct AABB
 {
+    DECLARE_SERIALIZE(AABB)
     Vector3f center;
     // Half sizes, not negative for a valid box.
     Vector3f extents;
 };
+
+template <class TransferFunction>
+void AABB::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(center, "m_Center");
+    transfer.Transfer(extents, "m_Extent");
+}
 
 struct MinMaxAABB
 {

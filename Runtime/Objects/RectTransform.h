@@ -67,6 +67,8 @@ public:
 
     // Driving-object bookkeeping of the canvas: nothing is driven here.
     Object* GetDrivingObject() const { return nullptr; }
+    void SetDrivingObject(Object*) {}
+    void SetDrivenProperties(uint32_t) {}
 
 private:
     void StoreAndUpdate(Vector2f& field, const Vector2f& value);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/QuaternionMatrix.h"
 #include "Runtime/Objects/AABB.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
 
 namespace
 {
@@ -117,4 +120,15 @@ TEST(AABBTransforms, AllCornersOnOnePointGiveAZeroBox)
     EXPECT_EQ(result.min, Vector3f(7.0f, 0.0f, 0.0f));
     EXPECT_EQ(result.max, Vector3f(7.0f, 0.0f, 0.0f));
     EXPECT_EQ(kZeroAABB.extents, Vector3f(0.0f, 0.0f, 0.0f));
+}
+
+TEST(AABBStoredForm, CentreThenExtents)
+{
+    AABB box = {Vector3f(1.0f, 2.0f, 3.0f), Vector3f(4.0f, 5.0f, 6.0f)};
+    TypeTree tree;
+    GenerateTypeTree(box, tree, 0);
+    std::vector<std::string> names;
+    for (TypeTreeIterator child = tree.Root().Children(); !child.IsNull(); child = child.Next())
+        names.push_back(child.Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"m_Center", "m_Extent"}));
 }
