@@ -97,6 +97,7 @@ TEST_F(ManagerContextTest, LoadingCreatesMissingManagersAndValidationReportsDupl
     EXPECT_STREQ(tagManager->GetName(), "TagManager");
     EXPECT_EQ(GetManagerFromContext(20), nullptr);  // a level slot is not created
 
+    m_Made.push_back(GetManagerFromContext(7)->GetInstanceID());  // validation lets it go
     Make(5);  // a second TimeManager
     const std::string report = ValidateGlobalManagers();
     EXPECT_EQ(report, " Too many instances of TimeManager");
