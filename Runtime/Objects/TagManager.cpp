@@ -33,14 +33,6 @@ void LogDuplicate(const char* prefix, const char* name, int instanceID)
 }
 }  // namespace
 
-template <class TransferFunction>
-void SortingLayerEntry::Transfer(TransferFunction& transfer)
-{
-    TRANSFER(name);
-    TRANSFER(uniqueID);
-    transfer.Align();
-}
-
 TagManager* GetTagManager() { return DynamicObjectCast<TagManager>(GetManagerFromContext(kTagManagerSlot)); }
 
 int TagManager::StringToTag(const char* name) const

@@ -20,6 +20,14 @@ struct SortingLayerEntry
     uint32_t uniqueID = 1;
 };
 
+template <class TransferFunction>
+void SortingLayerEntry::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(name);
+    TRANSFER(uniqueID);
+    transfer.Align();
+}
+
 class TagManager : public GlobalGameManager
 {
     DECLARE_OBJECT_CLASS(TagManager, GlobalGameManager, 78, false)

@@ -128,12 +128,15 @@ Transform* FindTransformWithAbsolutePath(const char* path)
 
 std::string CalculateTransformPath(const Transform* transform, const Transform* root)
 {
-    std::string path;
+    DynamicArray<const char*> names(kMemTempAllocId);
     for (const Transform* level = transform; level != nullptr && level != root; level = level->GetParent())
+        names.push_back(level->GetName());
+    std::string path;
+    for (size_t i = names.size(); i > 0; --i)
     {
-        path.insert(0, level->GetName());
-        if (level->GetParent() != nullptr && level->GetParent() != root)
-            path.insert(0, "/");
+        path += names[i - 1];
+        if (i > 1)
+            path += '/';
     }
     return path;
 }

@@ -2,6 +2,7 @@
 #include "Runtime/Textures/Sprite.h"
 
 #include "Runtime/Objects/MathSerializeTraits.h"
+#include "Runtime/Objects/NamedObjectTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
 
