@@ -1,8 +1,10 @@
 // The stored forms of the math values that transforms hold: "Quaternionf"
-// (x, y, z, w) and "Vector3f" (x, y, z), each component a "float".
+// (x, y, z, w), "Vector3f" (x, y, z) and "Vector2f" (x, y), each component a
+// "float".
 #pragma once
 
 #include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Serialize/SerializeTraitsBase.h"
 
@@ -36,5 +38,20 @@ struct SerializeTraits<Vector3f>
         transfer.Transfer(data.x, "x");
         transfer.Transfer(data.y, "y");
         transfer.Transfer(data.z, "z");
+    }
+};
+
+template <>
+struct SerializeTraits<Vector2f>
+{
+    static constexpr bool kIsBasicType = false;
+    static constexpr size_t kMinimumStoredSize = 8;
+    static const char* GetTypeString() { return "Vector2f"; }
+
+    template <class TransferFunction>
+    static void Transfer(Vector2f& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
     }
 };

@@ -14,6 +14,7 @@
 class BinaryWriteTransfer;
 class ConvertingReadTransfer;
 class Object;
+class PPtrRemapTransfer;
 class ScriptingObject;
 class TypeTreeTransfer;
 template <bool kSwap>
@@ -60,14 +61,14 @@ public:
     NonCopyable& operator=(const NonCopyable&) = delete;
 };
 
-// The virtual transfer operations, one per transfer kind that exists; the
-// reference remap joins when its kind does.
+// The virtual transfer operations, one per transfer kind.
 #define DECLARE_OBJECT_TRANSFERS(Prefix, Suffix)                                                                     \
     Prefix void VirtualTransferWrite(BinaryWriteTransfer& transfer) Suffix;                                          \
     Prefix void VirtualTransferRead(StreamedBinaryRead<false>& transfer) Suffix;                                     \
     Prefix void VirtualTransferTypeTree(TypeTreeTransfer& transfer) Suffix;                                          \
     Prefix void VirtualTransferSwappedRead(StreamedBinaryRead<true>& transfer) Suffix;                               \
-    Prefix void VirtualTransferConvertingRead(ConvertingReadTransfer& transfer) Suffix;
+    Prefix void VirtualTransferConvertingRead(ConvertingReadTransfer& transfer) Suffix;                              \
+    Prefix void VirtualTransferPPtrRemap(PPtrRemapTransfer& transfer) Suffix;
 
 // Declares what the registry and the class test need of a class: its base,
 // ID, abstract flag and name, and its transfer operations (defined in its

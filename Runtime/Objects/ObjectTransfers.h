@@ -6,6 +6,7 @@
 
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 
@@ -14,4 +15,5 @@
     void Class::VirtualTransferRead(StreamedBinaryRead<false>& transfer) { transfer.Transfer(*this, "Base"); }       \
     void Class::VirtualTransferTypeTree(TypeTreeTransfer& transfer) { transfer.Transfer(*this, "Base"); }            \
     void Class::VirtualTransferSwappedRead(StreamedBinaryRead<true>& transfer) { transfer.Transfer(*this, "Base"); } \
-    void Class::VirtualTransferConvertingRead(ConvertingReadTransfer& transfer) { transfer.Transfer(*this, "Base"); }
+    void Class::VirtualTransferConvertingRead(ConvertingReadTransfer& transfer) { transfer.Transfer(*this, "Base"); } \
+    void Class::VirtualTransferPPtrRemap(PPtrRemapTransfer& transfer) { transfer.Transfer(*this, "Base"); }

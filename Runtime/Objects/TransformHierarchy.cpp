@@ -7,6 +7,7 @@
 
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Support/LogMessage.h"
 
@@ -119,9 +120,20 @@ bool SetParent(Transform& transform, Transform* newParent, bool keepWorldPositio
         transform.GetPositionAndRotation(position, rotation);
         rotationAndScale = transform.GetWorldRotationAndScale();
     }
+    UI::RectTransform* rect = transform.GetCachedClassID() == UI::RectTransform::kClassID
+                                  ? static_cast<UI::RectTransform*>(&transform)
+                                  : nullptr;
+    Rectf rectBefore;
+    Vector3f rectPositionBefore;
+    if (rect != nullptr)
+        rect->RecordBeforeReparent(rectBefore, rectPositionBefore);
     SetParentInternal(transform, newParent);
     if (keepWorldPosition)
+    {
         transform.RestoreWorldPlacement(position, rotation, rotationAndScale);
+        if (rect != nullptr)
+            rect->RestoreAfterReparent(rectBefore, rectPositionBefore);
+    }
     transform.SendTransformChanged(
         keepWorldPosition ? kParentChanged : kParentChanged | kScaleChanged | kRotationChanged | kPositionChanged);
     SendChildrenChanged(oldParent);

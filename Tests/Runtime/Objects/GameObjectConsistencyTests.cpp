@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "Runtime/Objects/RectTransform.h"
 #include "StoredGameObject.h"
 #include "TestScene.h"
 
@@ -189,7 +190,7 @@ TEST_F(LoadedScene, ARectTransformOutlivesATransformAndTakesItsValues)
 {
     GameObject& child = Make("Child");
     Transform& plain = Loose<Transform>(nullptr);
-    TestRectTransform& rect = Loose<TestRectTransform>(nullptr);
+    UI::RectTransform& rect = Loose<UI::RectTransform>(nullptr);
     plain.Reset();
     rect.Reset();
     plain.SetLocalPosition(Vector3f(1.0f, 2.0f, 3.0f));
@@ -215,7 +216,7 @@ TEST_F(LoadedScene, ARectTransformOutlivesATransformAndTakesItsValues)
 TEST_F(LoadedScene, AddingATransformNextToARectTransformKeepsTheAddedOne)
 {
     GameObject& gameObject = Make("Panel");
-    TestRectTransform& rect = *ProduceObject<TestRectTransform>();
+    UI::RectTransform& rect = *ProduceObject<UI::RectTransform>();
     rect.Reset();
     const int32_t original = gameObject.QueryTransform()->GetInstanceID();
     gameObject.AddComponentInternal(&rect);

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/MessageRegistry.h"
+#include "ReferencingTestClasses.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/TransformTransfer.h"
@@ -121,9 +122,9 @@ void RegisterTestClassCallbacks()
     RegisterClassCallbacksOf<RecordingComponent>(&RecordingComponent::InitializeClass);
     RegisterClassCallbacksOf<DerivedRecordingComponent>();
     RegisterClassCallbacksOf<TestBehaviour>();
-    RegisterClassCallbacksOf<TestRectTransform>();
     RegisterClassCallbacksOf<ScriptLikeComponent>(&ScriptLikeComponent::InitializeClass);
     RegisterClassCallbacksOf<TestManager>();
+    RegisterReferencingTestClasses();
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(TestObject)
@@ -132,6 +133,5 @@ IMPLEMENT_OBJECT_TRANSFERS(AbstractTestObject)
 IMPLEMENT_OBJECT_TRANSFERS(RecordingComponent)
 IMPLEMENT_OBJECT_TRANSFERS(DerivedRecordingComponent)
 IMPLEMENT_OBJECT_TRANSFERS(TestBehaviour)
-IMPLEMENT_OBJECT_TRANSFERS(TestRectTransform)
 IMPLEMENT_OBJECT_TRANSFERS(ScriptLikeComponent)
 IMPLEMENT_OBJECT_TRANSFERS(TestManager)

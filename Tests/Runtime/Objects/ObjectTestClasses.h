@@ -1,6 +1,6 @@
-// Classes that exist only in the object-model tests (class IDs 280 and up,
-// which no engine class uses in this program, and 224 for a stand-in of the
-// rectangle transform), and a shared log of what their instances were told.
+// Classes that exist only in the object-model tests (class IDs 280 to 289
+// and 291 up, which no engine class uses), and a shared log of what their
+// instances were told.
 #pragma once
 
 #include <functional>
@@ -113,14 +113,6 @@ class TestManager : public GlobalGameManager
     DECLARE_OBJECT_CLASS(TestManager, GlobalGameManager, 289, false)
 public:
     TestManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-};
-
-// Stands in for UI::RectTransform (class 224, derived from Transform).
-class TestRectTransform : public Transform
-{
-    DECLARE_OBJECT_CLASS(RectTransform, Transform, 224, false)
-public:
-    TestRectTransform(MemLabelIdentifier label, ObjectCreationMode mode) : Transform(label, mode) {}
 };
 
 // Destroys its object at the end of a test.

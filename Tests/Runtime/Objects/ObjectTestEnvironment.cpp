@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestClasses.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
+#include "Runtime/Player/ClassRegistrationList.h"
 
 namespace
 {
@@ -15,8 +14,7 @@ class ObjectModelEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        RegisterObjectModelClasses();
-        RegisterMonoBehaviourClass();
+        RegisterAllClasses();
         RegisterTestClassCallbacks();
         Object::RunClassRegistration();
         Moxel::GameObject::CreateMessageRegistry();

@@ -1,0 +1,85 @@
+// DelayedCallManager: the global manager (context slot 8) that runs a
+// function on behalf of an object later: after a delay, in a kind of pass of
+// the frame, once or repeatedly. A call whose object is gone when it comes
+// due is dropped and only its cleanup runs.
+#pragma once
+#include <cstdint>
+#include <set>
+#include "Runtime/Memory/StlAllocator.h"
+#include "Runtime/Objects/GameManager.h"
+
+enum DelayedCallMode : uint32_t
+{
+    kRunInFixedStep = 1,
+    kRunInFrame = 2,
+    kRunAtFrameStart = 4,
+    kWaitForNextFrame = 8,
+    kRunAfterSceneLoad = 16,
+    kRunAtEndOfFrame = 32,
+    kCallOnClear = 64,
+};
+
+using DelayedCallback = void (*)(Object* object, void* userData);
+using DelayedCallCleanup = void (*)(void* userData);
+using DelayedCallMatch = bool (*)(void* userData, void* matchData);
+
+class DelayedCallManager : public GlobalGameManager
+{
+    DECLARE_OBJECT_CLASS(DelayedCallManager, GlobalGameManager, 98, false)
+public:
+    DelayedCallManager(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~DelayedCallManager() override;
+
+    // Ends every pending call before the manager leaves the context.
+    void CleanupBeforeDestroy() override;
+
+    void CallDelayed(DelayedCallback callback, int32_t objectID, void* userData, DelayedCallCleanup cleanup,
+                     uint32_t mode, float delay, float repeatRate);
+    // Removes the object's calls of that callback (for which match, when
+    // given, answers true), running their cleanups.
+    void CancelCallDelayed(int32_t objectID, DelayedCallback callback, DelayedCallMatch match, void* matchData);
+    void CancelCallDelayedPair(int32_t objectID, DelayedCallback first, DelayedCallback second);
+    // One pass over the due calls whose mode shares a bit with the mask.
+    virtual void Update(uint32_t modeMask);
+    // Runs the callbacks of pending kCallOnClear calls (objects permitting)
+    // and every pending cleanup; leaves no call.
+    void ClearAll();
+
+    size_t GetPendingCallCount() const { return m_Calls.size(); }
+
+private:
+    struct Call
+    {
+        double time;
+        int32_t frame;
+        float repeatRate;
+        bool repeat;
+        void* userData;
+        DelayedCallback callback;
+        DelayedCallCleanup cleanup;
+        int32_t object;
+        uint32_t mode;
+        int32_t timestamp;
+    };
+    struct EarlierTime
+    {
+        bool operator()(const Call& a, const Call& b) const { return a.time < b.time; }
+    };
+    using CallSet = std::multiset<Call, EarlierTime, stl_allocator<Call, kMemManagerId>>;
+
+    // Keeps the running pass's next position valid.
+    void Remove(CallSet::iterator call);
+    template <class Predicate>
+    void CancelWhere(Predicate&& matches);
+
+    CallSet m_Calls;
+    CallSet::iterator m_NextPosition;
+    int32_t m_PassCounter = 0;
+};
+
+// The manager in manager context slot 8; null when there is none.
+DelayedCallManager* GetDelayedCallManager();
+// Queues through the context's manager; without one the call is refused
+// with a logged error and its cleanup runs.
+void CallDelayed(DelayedCallback callback, int32_t objectID, void* userData, DelayedCallCleanup cleanup,
+                 uint32_t mode, float delay, float repeatRate);

@@ -1,0 +1,96 @@
+// The main class registration list, after the object model's own classes.
+// Placeholders stand in for the classes of subsystems not built yet.
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/RectTransform.h"
+#include "Runtime/Objects/TagManager.h"
+#include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Textures/Sprite.h"
+#include "Runtime/Player/ClassListMacros.h"
+
+namespace
+{
+const ClassListEntry kMainClassList[] = {
+    {UI::RectTransform::kClassID, Transform::kClassID, nullptr, &RegisterRectTransformClassInfo,
+     &UI::RectTransform::InitializeClass, nullptr, nullptr},
+    MOXEL_GLOBAL_MANAGER(TimeManager, 5),
+    MOXEL_GLOBAL_MANAGER(InputManager, 13),
+    MOXEL_BEHAVIOUR(Camera, 20, 8),
+    MOXEL_ASSET(Material, 21, 130),
+    MOXEL_ASSET(Mesh, 43, 130),
+    MOXEL_COMPONENT(MeshRenderer, 23, 25),
+    MOXEL_COMPONENT(MeshFilter, 33, 2),
+    MOXEL_ABSTRACT_COMPONENT(Renderer, 25, 2),
+    MOXEL_ABSTRACT_ASSET(Texture, 27, 130),
+    MOXEL_ASSET(Texture2D, 28, 27),
+    MOXEL_COMPONENT(OcclusionPortal, 41, 2),
+    MOXEL_BEHAVIOUR(Skybox, 45, 8),
+    MOXEL_GLOBAL_MANAGER(QualitySettings, 47),
+    MOXEL_ASSET(Shader, 48, 49),
+    MOXEL_ASSET(TextAsset, 49, 130),
+    MOXEL_ASSET(ComputeShader, 72, 130),
+    MOXEL_BUILT_CLASS(TagManager, nullptr, nullptr, nullptr),
+    MOXEL_ASSET(RenderTexture, 84, 27),
+    MOXEL_ASSET(Cubemap, 89, 28),
+    MOXEL_BEHAVIOUR(GUILayer, 92, 8),
+    MOXEL_GLOBAL_MANAGER(ScriptMapper, 94),
+    MOXEL_COMPONENT(TrailRenderer, 96, 25),
+    MOXEL_BUILT_CLASS(DelayedCallManager, nullptr, nullptr, nullptr),
+    MOXEL_BEHAVIOUR(Light, 108, 8),
+    MOXEL_ASSET(CGProgram, 109, 49),
+    MOXEL_ASSET(ShaderVariantCollection, 200, 130),
+    MOXEL_GLOBAL_MANAGER(ResourceManager, 147),
+    MOXEL_ASSET(Texture3D, 117, 27),
+    MOXEL_BEHAVIOUR(Projector, 119, 8),
+    MOXEL_COMPONENT(LineRenderer, 120, 25),
+    MOXEL_ASSET(Flare, 121, 130),
+    MOXEL_BEHAVIOUR(Halo, 122, 8),
+    MOXEL_BEHAVIOUR(LensFlare, 123, 8),
+    MOXEL_BEHAVIOUR(FlareLayer, 124, 8),
+    MOXEL_BEHAVIOUR(HaloLayer, 125, 8),
+    MOXEL_LEVEL_MANAGER(HaloManager, 127),
+    MOXEL_ASSET(PreloadData, 150, 130),
+    MOXEL_LEVEL_MANAGER(LightmapSettings, 157),
+    MOXEL_LEVEL_MANAGER(RenderSettings, 104),
+    MOXEL_BUILT_CLASS(NamedObject, nullptr, nullptr, nullptr),
+    MOXEL_BEHAVIOUR(GUITexture, 131, 133),
+    MOXEL_ABSTRACT_BEHAVIOUR(GUIElement, 133, 8),
+    MOXEL_COMPONENT(SkinnedMeshRenderer, 137, 25),
+    MOXEL_GLOBAL_MANAGER(BuildSettings, 141),
+    MOXEL_ASSET(AssetBundle, 142, 130),
+    MOXEL_ASSET(AssetBundleManifest, 290, 130),
+    MOXEL_GLOBAL_MANAGER(RuntimeInitializeOnLoadManager, 300),
+    MOXEL_GLOBAL_MANAGER(CloudWebServicesManager, 301),
+    MOXEL_BEHAVIOUR(CloudServiceHandlerBehaviour, 302, 8),
+    MOXEL_COMPONENT(OcclusionArea, 192, 2),
+    MOXEL_GLOBAL_MANAGER(GraphicsSettings, 30),
+    MOXEL_GLOBAL_MANAGER(PlayerSettings, 129),
+    MOXEL_ASSET(SubstanceArchive, 184, 130),
+    MOXEL_ASSET(ProceduralMaterial, 185, 21),
+    MOXEL_ASSET(ProceduralTexture, 186, 27),
+    MOXEL_COMPONENT(LODGroup, 205, 2),
+    MOXEL_BEHAVIOUR(LightProbeGroup, 220, 8),
+    MOXEL_BEHAVIOUR(WindZone, 182, 8),
+    MOXEL_BEHAVIOUR(ReflectionProbe, 215, 8),
+    MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
+    MOXEL_ASSET(BillboardAsset, 226, 130),
+    MOXEL_COMPONENT(BillboardRenderer, 227, 25),
+    MOXEL_ASSET(MonoScript, 115, 49),
+    MOXEL_GLOBAL_MANAGER(MonoManager, 116),
+    MOXEL_BUILT_CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, nullptr),
+    MOXEL_BEHAVIOUR(NetworkView, 148, 8),
+    MOXEL_GLOBAL_MANAGER(NetworkManager, 149),
+    MOXEL_GLOBAL_MANAGER(MasterServerInterface, 155),
+    {SpriteRenderer::kClassID, SpriteRenderer::kRendererClassID, nullptr,
+     &RegisterClassOverPlaceholderBase<SpriteRenderer, SpriteRenderer::kRendererClassID>,
+     &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass},
+    MOXEL_BUILT_CLASS(Sprite, nullptr, nullptr, nullptr),
+    MOXEL_ASSET(SparseTexture, 171, 27),
+    MOXEL_ASSET(LightProbes, 258, 130),
+};
+}  // namespace
+
+ClassList GetMainClassList()
+{
+    return ClassList{kMainClassList, static_cast<int>(sizeof(kMainClassList) / sizeof(kMainClassList[0]))};
+}

@@ -1,0 +1,154 @@
+// The module class lists, in their order of registration. The two modules
+// whose classes are not in this system have no list.
+#include "Runtime/Player/ClassListMacros.h"
+
+namespace
+{
+const ClassListEntry kUIClasses[] = {
+    MOXEL_COMPONENT(CanvasRenderer, 222, 2),
+    MOXEL_BEHAVIOUR(CanvasGroup, 225, 8),
+    MOXEL_BEHAVIOUR(Canvas, 223, 8),
+};
+
+const ClassListEntry kAnimationClasses[] = {
+    MOXEL_BEHAVIOUR(Animation, 111, 8),
+    MOXEL_ASSET(AnimationClip, 74, 207),
+    MOXEL_ABSTRACT_ASSET(RuntimeAnimatorController, 93, 130),
+    MOXEL_ASSET(AnimatorController, 91, 93),
+    MOXEL_BEHAVIOUR(Animator, 95, 8),
+    MOXEL_ASSET(Avatar, 90, 130),
+    MOXEL_ABSTRACT_ASSET(Motion, 207, 130),
+    MOXEL_ASSET(AnimatorOverrideController, 221, 93),
+};
+
+const ClassListEntry kParticleSystemClasses[] = {
+    MOXEL_COMPONENT(ParticleSystem, 198, 2),
+    MOXEL_COMPONENT(ParticleSystemRenderer, 199, 25),
+};
+
+const ClassListEntry kLegacyParticleClasses[] = {
+    MOXEL_COMPONENT(ParticleAnimator, 12, 2),
+    MOXEL_COMPONENT(EllipsoidParticleEmitter, 15, 88),
+    MOXEL_COMPONENT(ParticleRenderer, 26, 25),
+    MOXEL_COMPONENT(WorldParticleCollider, 76, 2),
+    MOXEL_COMPONENT(MeshParticleEmitter, 87, 88),
+    MOXEL_ABSTRACT_COMPONENT(ParticleEmitter, 88, 2),
+};
+
+const ClassListEntry kTerrainClasses[] = {
+    MOXEL_ASSET(TerrainData, 156, 130),
+    MOXEL_BEHAVIOUR(Terrain, 218, 8),
+    MOXEL_COMPONENT(Tree, 193, 2),
+};
+
+const ClassListEntry kNavigationClasses[] = {
+    MOXEL_GLOBAL_MANAGER(NavMeshAreas, 126),
+    MOXEL_ASSET(NavMeshData, 238, 130),
+    MOXEL_ASSET(NavMeshObsolete, 194, 130),
+    MOXEL_BEHAVIOUR(NavMeshAgent, 195, 8),
+    MOXEL_LEVEL_MANAGER(NavMeshSettings, 196),
+    MOXEL_BEHAVIOUR(OffMeshLink, 191, 8),
+    MOXEL_BEHAVIOUR(NavMeshObstacle, 208, 8),
+};
+
+const ClassListEntry kTerrainPhysicsClasses[] = {
+    MOXEL_COMPONENT(TerrainCollider, 154, 56),
+};
+
+const ClassListEntry kPhysicsClasses[] = {
+    MOXEL_COMPONENT(Rigidbody, 54, 2),
+    MOXEL_GLOBAL_MANAGER(PhysicsManager, 55),
+    MOXEL_ABSTRACT_COMPONENT(Collider, 56, 2),
+    MOXEL_ABSTRACT_COMPONENT(Joint, 57, 2),
+    MOXEL_COMPONENT(HingeJoint, 59, 57),
+    MOXEL_COMPONENT(MeshCollider, 64, 56),
+    MOXEL_COMPONENT(BoxCollider, 65, 56),
+    MOXEL_BEHAVIOUR(ConstantForce, 75, 8),
+    MOXEL_ASSET(PhysicMaterial, 134, 130),
+    MOXEL_COMPONENT(SphereCollider, 135, 56),
+    MOXEL_COMPONENT(CapsuleCollider, 136, 56),
+    MOXEL_COMPONENT(FixedJoint, 138, 57),
+    MOXEL_COMPONENT(CharacterController, 143, 56),
+    MOXEL_COMPONENT(CharacterJoint, 144, 57),
+    MOXEL_COMPONENT(SpringJoint, 145, 57),
+    MOXEL_COMPONENT(WheelCollider, 146, 56),
+    MOXEL_COMPONENT(ConfigurableJoint, 153, 57),
+    MOXEL_BEHAVIOUR(Cloth, 183, 8),
+};
+
+const ClassListEntry kPhysics2DClasses[] = {
+    MOXEL_GLOBAL_MANAGER(Physics2DSettings, 19),
+    MOXEL_COMPONENT(Rigidbody2D, 50, 2),
+    MOXEL_ASSET(PhysicsMaterial2D, 62, 130),
+    MOXEL_ABSTRACT_BEHAVIOUR(Collider2D, 53, 8),
+    MOXEL_BEHAVIOUR(CircleCollider2D, 58, 53),
+    MOXEL_BEHAVIOUR(PolygonCollider2D, 60, 53),
+    MOXEL_BEHAVIOUR(BoxCollider2D, 61, 53),
+    MOXEL_BEHAVIOUR(EdgeCollider2D, 68, 53),
+    MOXEL_ABSTRACT_BEHAVIOUR(Joint2D, 230, 8),
+    MOXEL_ABSTRACT_BEHAVIOUR(AnchoredJoint2D, 229, 230),
+    MOXEL_BEHAVIOUR(SpringJoint2D, 231, 229),
+    MOXEL_BEHAVIOUR(DistanceJoint2D, 232, 229),
+    MOXEL_BEHAVIOUR(HingeJoint2D, 233, 229),
+    MOXEL_BEHAVIOUR(SliderJoint2D, 234, 229),
+    MOXEL_BEHAVIOUR(WheelJoint2D, 235, 229),
+    MOXEL_ABSTRACT_BEHAVIOUR(PhysicsUpdateBehaviour2D, 246, 8),
+    MOXEL_BEHAVIOUR(ConstantForce2D, 247, 246),
+    MOXEL_ABSTRACT_BEHAVIOUR(Effector2D, 248, 8),
+    MOXEL_BEHAVIOUR(AreaEffector2D, 249, 248),
+    MOXEL_BEHAVIOUR(PointEffector2D, 250, 248),
+    MOXEL_BEHAVIOUR(PlatformEffector2D, 251, 248),
+    MOXEL_BEHAVIOUR(SurfaceEffector2D, 252, 248),
+};
+
+const ClassListEntry kAudioClasses[] = {
+    MOXEL_GLOBAL_MANAGER(AudioManager, 11),
+    MOXEL_BEHAVIOUR(AudioListener, 81, 180),
+    MOXEL_BEHAVIOUR(AudioSource, 82, 180),
+    MOXEL_ASSET(AudioClip, 83, 271),
+    MOXEL_ABSTRACT_BEHAVIOUR(AudioBehaviour, 180, 8),
+    MOXEL_ASSET(SampleClip, 271, 130),
+    MOXEL_BEHAVIOUR(AudioReverbFilter, 164, 181),
+    MOXEL_BEHAVIOUR(AudioHighPassFilter, 165, 181),
+    MOXEL_BEHAVIOUR(AudioChorusFilter, 166, 181),
+    MOXEL_BEHAVIOUR(AudioReverbZone, 167, 8),
+    MOXEL_BEHAVIOUR(AudioEchoFilter, 168, 181),
+    MOXEL_BEHAVIOUR(AudioLowPassFilter, 169, 181),
+    MOXEL_BEHAVIOUR(AudioDistortionFilter, 170, 181),
+    MOXEL_ABSTRACT_BEHAVIOUR(AudioFilter, 181, 8),
+    MOXEL_ASSET(AudioMixer, 240, 130),
+    MOXEL_ASSET(AudioMixerGroup, 273, 130),
+    MOXEL_ASSET(AudioMixerSnapshot, 272, 130),
+    MOXEL_ABSTRACT_ASSET(BaseVideoTexture, 237, 27),
+    MOXEL_ASSET(WebCamTexture, 158, 27),
+};
+
+const ClassListEntry kTextRenderingClasses[] = {
+    MOXEL_ASSET(Font, 128, 130),
+    MOXEL_BEHAVIOUR(GUIText, 132, 133),
+    MOXEL_COMPONENT(TextMesh, 102, 2),
+};
+
+const ClassListEntry kOcclusionCullingClasses[] = {
+    MOXEL_LEVEL_MANAGER(SceneSettings, 29),
+};
+
+template <size_t N>
+constexpr ClassList ListOf(const ClassListEntry (&entries)[N])
+{
+    return ClassList{entries, static_cast<int>(N)};
+}
+
+const ClassList kModuleClassLists[] = {
+    ListOf(kUIClasses),           ListOf(kAnimationClasses),     ListOf(kParticleSystemClasses),
+    ListOf(kLegacyParticleClasses), ListOf(kTerrainClasses),     ListOf(kNavigationClasses),
+    ListOf(kTerrainPhysicsClasses), ListOf(kPhysicsClasses),     ListOf(kPhysics2DClasses),
+    ListOf(kAudioClasses),        ListOf(kTextRenderingClasses), ListOf(kOcclusionCullingClasses),
+};
+}  // namespace
+
+const ClassList* GetModuleClassLists(int& count)
+{
+    count = static_cast<int>(sizeof(kModuleClassLists) / sizeof(kModuleClassLists[0]));
+    return kModuleClassLists;
+}

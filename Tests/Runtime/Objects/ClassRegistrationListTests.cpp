@@ -1,0 +1,85 @@
+// The class registration list: every engine class registered with its ID,
+// base and name, derivation holding, abstract classes producing nothing.
+#include <gtest/gtest.h>
+
+#include "ObjectTestClasses.h"
+#include "Runtime/Objects/ClassInfo.h"
+#include "Runtime/Player/ClassRegistrationList.h"
+
+namespace
+{
+// Every entry of every list, in one sequence.
+std::vector<const ClassListEntry*> AllEntries()
+{
+    std::vector<const ClassListEntry*> entries;
+    const ClassList main = GetMainClassList();
+    for (int i = 0; i < main.count; ++i)
+        entries.push_back(&main.entries[i]);
+    int count = 0;
+    const ClassList* modules = GetModuleClassLists(count);
+    for (int list = 0; list < count; ++list)
+    {
+        for (int i = 0; i < modules[list].count; ++i)
+            entries.push_back(&modules[list].entries[i]);
+    }
+    return entries;
+}
+}  // namespace
+
+TEST(ClassRegistrationList, EveryEngineClassIsRegisteredWithItsBase)
+{
+    // The object model's eight own classes come before the lists.
+    EXPECT_EQ(AllEntries().size() + 8, 174u);
+    int engineClasses = 0;
+    for (int classID = 0; classID < kClassCount; ++classID)
+    {
+        if (Object::ClassIDToClassInfo(classID) != nullptr && (classID < 280 || classID > 289) && classID != 291 &&
+            classID != 292)
+            ++engineClasses;
+    }
+    EXPECT_EQ(engineClasses, 175);
+    for (const ClassListEntry* entry : AllEntries())
+    {
+        const ClassInfo* info = Object::ClassIDToClassInfo(entry->classID);
+        ASSERT_NE(info, nullptr) << entry->classID;
+        ASSERT_NE(info->base, nullptr) << entry->classID;
+        EXPECT_EQ(info->base->classID, entry->baseClassID) << entry->classID;
+        EXPECT_TRUE(Object::ClassDerivesFrom(entry->classID, entry->baseClassID)) << entry->classID;
+        if (entry->placeholderName != nullptr)
+        {
+            EXPECT_EQ(Object::StringToClassID(entry->placeholderName), entry->classID);
+        }
+    }
+}
+
+TEST(ClassRegistrationList, NamesDerivationAndAbstractClasses)
+{
+    EXPECT_EQ(Object::StringToClassID("DelayedCallManager"), 98);
+    EXPECT_EQ(Object::StringToClassID("TagManager"), 78);
+    EXPECT_EQ(Object::StringToClassID("RectTransform"), 224);
+    EXPECT_TRUE(Object::ClassIDToClassInfo(224)->extraFlag);
+    // BoxCollider2D reaches Component through 53 and 8.
+    EXPECT_TRUE(Object::ClassDerivesFrom(61, 53));
+    EXPECT_TRUE(Object::ClassDerivesFrom(61, 8));
+    EXPECT_TRUE(Object::ClassDerivesFrom(61, 2));
+    EXPECT_FALSE(Object::ClassDerivesFrom(61, 56));
+    EXPECT_TRUE(Object::ClassDerivesFrom(89, 130));  // Cubemap, Texture2D, Texture, NamedObject
+
+    const int abstractClasses[] = {9, 6, 3, 8, 130, 25, 27, 133, 93, 207, 88, 56, 57, 53, 230, 229, 246, 248, 180,
+                                   181, 237};
+    for (int classID : abstractClasses)
+    {
+        EXPECT_TRUE(Object::ClassIDToClassInfo(classID)->isAbstract) << classID;
+        EXPECT_EQ(Object::Produce(classID, 0, kMemBaseObjectId, kCreateAndRegister), nullptr) << classID;
+    }
+}
+
+TEST(ClassRegistrationList, APlaceholderProducesAnObjectOfItsClass)
+{
+    Object* camera = Object::Produce(20, 0, kMemBaseObjectId, kCreateAndRegister);
+    ASSERT_NE(camera, nullptr);
+    ScopedObject keep(camera);
+    EXPECT_EQ(camera->GetCachedClassID(), 20);
+    EXPECT_STREQ(camera->GetClassName(), "Camera");
+    EXPECT_TRUE(camera->IsDerivedFrom(Behaviour::kClassID));
+}

@@ -1,0 +1,220 @@
+// Delayed calls: ordering, kinds of pass, frames, repetition, cancellation
+// from callbacks, dropped calls of destroyed objects and clearing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ObjectTestClasses.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/DelayedCallClock.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/DestroyObjectDelayed.h"
+
+namespace
+{
+DelayedCallClocks g_Clocks;
+
+DelayedCallClocks ReadTestClocks(const Object&) { return g_Clocks; }
+
+// A call's user data: a name, and what the callback should do besides recording.
+struct Probe
+{
+    std::string name;
+    std::vector<std::string>* log;
+    std::function<void()> action;
+};
+
+void Record(Object*, void* userData)
+{
+    auto* probe = static_cast<Probe*>(userData);
+    probe->log->push_back(probe->name);
+    if (probe->action)
+        probe->action();
+}
+
+void RecordCleanup(void* userData)
+{
+    auto* probe = static_cast<Probe*>(userData);
+    probe->log->push_back(probe->name + " cleanup");
+}
+
+class DelayedCalls : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_Clocks = DelayedCallClocks();
+        m_TimeManager = ProduceObject<TestManager>();
+        m_Manager = ProduceObject<DelayedCallManager>();
+        m_TargetID = ProduceObject<TestObject>()->GetInstanceID();
+        SetManagerPtrInContext(7, m_TimeManager);
+        SetManagerPtrInContext(8, m_Manager);
+        SetDelayedCallClockReader(&ReadTestClocks);
+    }
+
+    void TearDown() override
+    {
+        if (m_Manager != nullptr)
+            DestroySingleObject(m_Manager);
+        DestroySingleObject(m_TimeManager);
+        if (Object* target = Object::IDToPointer(m_TargetID))
+            DestroySingleObject(target);
+        SetDelayedCallClockReader(nullptr);
+    }
+
+
+    Probe& NewProbe(const std::string& name)
+    {
+        m_Probes.push_back(std::make_unique<Probe>(Probe{name, &log, nullptr}));
+        return *m_Probes.back();
+    }
+
+    void Queue(const std::string& name, uint32_t mode, float delay, float repeat = 0.0f)
+    {
+        m_Manager->CallDelayed(&Record, m_TargetID, &NewProbe(name), &RecordCleanup, mode, delay, repeat);
+    }
+
+    void SetTime(double seconds)
+    {
+        g_Clocks.fixedStepTime = g_Clocks.frameTime = g_Clocks.activeTime = seconds;
+    }
+
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> taken;
+        taken.swap(log);
+        return taken;
+    }
+
+    std::vector<std::string> log;
+    Object* m_TimeManager = nullptr;
+    DelayedCallManager* m_Manager = nullptr;
+    int32_t m_TargetID = 0;
+    std::vector<std::unique_ptr<Probe>> m_Probes;
+};
+}  // namespace
+
+TEST_F(DelayedCalls, EqualTimesRunInQueueingOrderAndOnlyInTheirKindOfPass)
+{
+    Queue("first", kRunInFrame, 1.0f);
+    Queue("second", kRunInFrame, 1.0f);
+    Queue("fixed", kRunInFixedStep, 1.0f);
+    SetTime(1.0);
+    m_Manager->Update(kRunInFrame);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"first", "first cleanup", "second", "second cleanup"}));
+    m_Manager->Update(kRunInFrame);
+    EXPECT_TRUE(Take().empty());
+    m_Manager->Update(kRunInFixedStep);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"fixed", "fixed cleanup"}));
+}
+
+TEST_F(DelayedCalls, ACallQueuedInsideACallbackWaitsForALaterPass)
+{
+    Probe& outer = NewProbe("outer");
+    outer.action = [this] { Queue("inner", kRunInFrame, 0.0f); };
+    m_Manager->CallDelayed(&Record, m_TargetID, &outer, nullptr, kRunInFrame, 0.0f, 0.0f);
+    m_Manager->Update(kRunInFrame);
+    EXPECT_EQ(Take(), std::vector<std::string>{"outer"});
+    m_Manager->Update(kRunInFrame);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"inner", "inner cleanup"}));
+}
+
+TEST_F(DelayedCalls, WaitingForTheNextFrameSkipsTheRestOfThisFrame)
+{
+    g_Clocks.frameCount = 5;
+    Queue("next frame", kRunInFrame | kWaitForNextFrame, 0.0f);
+    m_Manager->Update(kRunInFrame);
+    m_Manager->Update(kRunInFrame);
+    EXPECT_TRUE(Take().empty());
+    g_Clocks.frameCount = 6;
+    m_Manager->Update(kRunInFrame);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"next frame", "next frame cleanup"}));
+}
+
+TEST_F(DelayedCalls, ARepeatingCallRunsOncePerPassAndKeepsItsRhythm)
+{
+    Queue("tick", kRunInFrame, 1.0f, 0.5f);
+    SetTime(2.6);
+    m_Manager->Update(kRunInFrame);
+    EXPECT_EQ(Take(), std::vector<std::string>{"tick"});
+    m_Manager->Update(kRunInFrame);  // due again at 1.5
+    EXPECT_EQ(Take(), std::vector<std::string>{"tick"});
+    m_Manager->CancelCallDelayed(m_TargetID, &Record, nullptr, nullptr);
+    EXPECT_EQ(Take(), std::vector<std::string>{"tick cleanup"});
+    EXPECT_EQ(m_Manager->GetPendingCallCount(), 0u);
+}
+
+TEST_F(DelayedCalls, CancellingTheNextCallFromACallbackKeepsThePassSound)
+{
+    Probe& canceller = NewProbe("canceller");
+    canceller.action = [this] { m_Manager->CancelCallDelayed(m_TargetID, &Record, nullptr, nullptr); };
+    m_Manager->CallDelayed(&Record, m_TargetID, &canceller, nullptr, kRunInFrame, 0.0f, 0.0f);
+    Queue("cancelled", kRunInFrame, 0.0f);
+    Queue("also cancelled", kRunInFrame, 0.0f);
+    m_Manager->Update(kRunInFrame);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"canceller", "cancelled cleanup", "also cancelled cleanup"}));
+}
+
+TEST_F(DelayedCalls, ACallOfADestroyedObjectOnlyCleansUp)
+{
+    Queue("gone", kRunInFrame, 0.0f);
+    DestroySingleObject(Object::IDToPointer(m_TargetID));
+    SetTime(1.0);
+    m_Manager->Update(kRunInFrame);
+    EXPECT_EQ(Take(), std::vector<std::string>{"gone cleanup"});
+}
+
+TEST_F(DelayedCalls, BothClockBitsUseTheEarlierClock)
+{
+    g_Clocks.fixedStepTime = 1.0;
+    g_Clocks.frameTime = 3.0;
+    g_Clocks.activeTime = 3.0;
+    Queue("either", kRunInFixedStep | kRunInFrame, 1.5f);
+    m_Manager->Update(kRunInFixedStep);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"either", "either cleanup"}));
+}
+
+// Clearing moves the calls aside first: callbacks that destroy objects
+// (cancelling their calls) or queue new calls do not disturb it.
+TEST_F(DelayedCalls, ClearingRunsCallOnClearCallbacksAndEveryCleanup)
+{
+    Probe& destroyer = NewProbe("destroyer");
+    destroyer.action = [this]
+    {
+        m_Manager->CancelCallDelayed(m_TargetID, &Record, nullptr, nullptr);
+        Queue("queued while clearing", kRunInFrame, 0.0f);
+    };
+    m_Manager->CallDelayed(&Record, m_TargetID, &destroyer, &RecordCleanup,
+                           kRunInFixedStep | kRunInFrame | kCallOnClear, 1.0f, 0.0f);
+    Queue("plain", kRunInFrame, 2.0f);
+    m_Manager->ClearAll();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"destroyer", "destroyer cleanup", "plain cleanup",
+                                                "queued while clearing cleanup"}));
+    EXPECT_EQ(m_Manager->GetPendingCallCount(), 0u);
+}
+
+TEST_F(DelayedCalls, WithoutAManagerACallIsRefusedAndCleanedUp)
+{
+    SetManagerPtrInContext(8, nullptr);
+    CallDelayed(&Record, m_TargetID, &NewProbe("orphan"), &RecordCleanup, kRunInFrame, 0.0f, 0.0f);
+    EXPECT_EQ(Take(), std::vector<std::string>{"orphan cleanup"});
+}
+
+TEST_F(DelayedCalls, DelayedDestructionHappensWhenDueOrWhenCleared)
+{
+    DestroyObjectDelayed(Object::IDToPointer(m_TargetID), 1.0f);
+    m_Manager->Update(kRunInFrame);
+    EXPECT_NE(Object::IDToPointer(m_TargetID), nullptr);
+    SetTime(1.0);
+    m_Manager->Update(kRunInFrame);
+    EXPECT_EQ(Object::IDToPointer(m_TargetID), nullptr);
+
+    Object* other = ProduceObject<TestObject>();
+    const int32_t otherID = other->GetInstanceID();
+    DestroyObjectDelayed(other, 100.0f);
+    m_Manager->ClearAll();
+    EXPECT_EQ(Object::IDToPointer(otherID), nullptr);
+}

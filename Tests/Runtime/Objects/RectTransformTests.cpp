@@ -1,0 +1,145 @@
+// RectTransform: defaults, anchor layout, moves turned into anchored
+// positions, children following their parent, and re-parenting that keeps
+// the rectangle.
+#include <gtest/gtest.h>
+
+#include "Runtime/Objects/RectTransform.h"
+#include "Runtime/Renderers/SpriteRenderer.h"
+#include "TestScene.h"
+
+using Moxel::GameObject;
+
+namespace
+{
+class RectTransformTest : public TestScene
+{
+protected:
+    // A game object whose transform is a RectTransform.
+    UI::RectTransform& MakeRect(const char* name, GameObject* parent = nullptr)
+    {
+        GameObject& gameObject = CreateGameObject(name, "RectTransform", nullptr);
+        Remember(gameObject);
+        auto* rect = IsRectTransform(gameObject.QueryTransform());
+        if (parent != nullptr)
+            SetParent(*rect, parent->QueryTransform(), false);
+        return *rect;
+    }
+
+    void Remember(GameObject& gameObject) { m_Rects.push_back(gameObject.GetInstanceID()); }
+
+    void TearDown() override
+    {
+        for (int32_t id : m_Rects)
+        {
+            Object* object = Object::IDToPointer(id);
+            auto* gameObject = static_cast<GameObject*>(object);
+            if (gameObject != nullptr && gameObject->QueryTransform()->GetParent() == nullptr)
+                DestroyObjectWithChecks(object, false);
+        }
+        TestScene::TearDown();
+    }
+
+private:
+    std::vector<int32_t> m_Rects;
+};
+
+void ExpectRect(const Rectf& rect, float x, float y, float width, float height)
+{
+    EXPECT_FLOAT_EQ(rect.x, x);
+    EXPECT_FLOAT_EQ(rect.y, y);
+    EXPECT_FLOAT_EQ(rect.width, width);
+    EXPECT_FLOAT_EQ(rect.height, height);
+}
+}  // namespace
+
+TEST_F(RectTransformTest, UnderAPlainTransformTheDefaultsGiveACentredSquare)
+{
+    GameObject& root = Make("Root");
+    UI::RectTransform& rect = MakeRect("Panel", &root);
+    EXPECT_EQ(rect.GetSizeDelta(), Vector2f(100.0f, 100.0f));
+    EXPECT_EQ(rect.GetPivot(), Vector2f(0.5f, 0.5f));
+    EXPECT_EQ(rect.GetAnchorMin(), Vector2f(0.5f, 0.5f));
+    ExpectRect(rect.CalculateRectInParent(), -50.0f, -50.0f, 100.0f, 100.0f);
+    ExpectRect(rect.GetRect(), -50.0f, -50.0f, 100.0f, 100.0f);
+    EXPECT_EQ(rect.GetLocalPosition(), Vector3f(0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(RectTransformTest, StretchedAnchorsFillTheParentRectangle)
+{
+    UI::RectTransform& parent = MakeRect("Parent");
+    parent.SetSizeDelta(Vector2f(200.0f, 100.0f));
+    UI::RectTransform& child = MakeRect("Child", parent.GetGameObjectPtr());
+    child.SetAnchorMin(Vector2f(0.0f, 0.0f));
+    child.SetAnchorMax(Vector2f(1.0f, 1.0f));
+    child.SetSizeDelta(Vector2f(0.0f, 0.0f));
+    ExpectRect(child.GetRect(), -100.0f, -50.0f, 200.0f, 100.0f);
+    EXPECT_EQ(child.GetLocalPosition(), Vector3f(0.0f, 0.0f, 0.0f));
+
+    // Growing the parent updates the stretched child.
+    parent.SetSizeDelta(Vector2f(300.0f, 100.0f));
+    ExpectRect(child.GetRect(), -150.0f, -50.0f, 300.0f, 100.0f);
+}
+
+TEST_F(RectTransformTest, MovingTheLocalPositionMovesTheAnchoredPosition)
+{
+    GameObject& root = Make("Root");
+    UI::RectTransform& rect = MakeRect("Panel", &root);
+    rect.GetRect();
+    rect.SetLocalPosition(Vector3f(10.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(rect.GetAnchoredPosition().x, 10.0f);
+    EXPECT_FLOAT_EQ(rect.GetRect().width, 100.0f);
+    EXPECT_EQ(rect.GetLocalPosition(), Vector3f(10.0f, 0.0f, 0.0f));
+}
+
+TEST_F(RectTransformTest, ResetRestoresTheDefaults)
+{
+    UI::RectTransform& rect = MakeRect("Panel");
+    rect.SetPivot(Vector2f(0.0f, 1.0f));
+    rect.SetSizeDelta(Vector2f(3.0f, 4.0f));
+    rect.Reset();
+    EXPECT_EQ(rect.GetPivot(), Vector2f(0.5f, 0.5f));
+    EXPECT_EQ(rect.GetSizeDelta(), Vector2f(100.0f, 100.0f));
+    EXPECT_EQ(rect.GetAnchoredPosition(), Vector2f(0.0f, 0.0f));
+}
+
+TEST_F(RectTransformTest, ReparentingWithKeepKeepsSizeAndWorldPosition)
+{
+    UI::RectTransform& first = MakeRect("First");
+    first.SetSizeDelta(Vector2f(400.0f, 400.0f));
+    UI::RectTransform& second = MakeRect("Second");
+    second.SetLocalPosition(Vector3f(30.0f, 20.0f, 0.0f));
+    second.SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
+    UI::RectTransform& moved = MakeRect("Moved", first.GetGameObjectPtr());
+    moved.SetAnchorMin(Vector2f(0.0f, 0.0f));
+    moved.SetAnchorMax(Vector2f(1.0f, 1.0f));
+    moved.SetSizeDelta(Vector2f(-100.0f, -100.0f));
+    const Rectf before = moved.GetRect();
+    const Vector3f worldBefore = moved.GetPosition();
+
+    ASSERT_TRUE(SetParent(moved, &second, true));
+    EXPECT_NEAR(moved.GetRect().width, before.width, 1e-3f);
+    EXPECT_NEAR(moved.GetRect().height, before.height, 1e-3f);
+    EXPECT_NEAR(moved.GetPosition().x, worldBefore.x, 1e-3f);
+    EXPECT_NEAR(moved.GetPosition().y, worldBefore.y, 1e-3f);
+}
+
+TEST_F(RectTransformTest, ResettingNextToASpriteRendererTakesTheSpriteSize)
+{
+    GameObject& gameObject = CreateGameObject("Icon", "RectTransform", "SpriteRenderer", nullptr);
+    Remember(gameObject);
+    auto& rect = *IsRectTransform(gameObject.QueryTransform());
+    auto& renderer = *static_cast<SpriteRenderer*>(gameObject.QueryComponentExactClassID(SpriteRenderer::kClassID));
+
+    rect.SmartReset();  // no sprite
+    EXPECT_EQ(rect.GetSizeDelta(), Vector2f(1.0f, 1.0f));
+
+    Sprite* sprite = ProduceObject<Sprite>();
+    ScopedObject keep(sprite);
+    sprite->SetRect(Rectf{0.0f, 0.0f, 200.0f, 100.0f});
+    sprite->SetOffset(Vector2f(-50.0f, 0.0f));
+    renderer.SetSprite(sprite->GetInstanceID());
+    rect.SmartReset();
+    EXPECT_EQ(rect.GetSizeDelta(), Vector2f(2.0f, 1.0f));
+    EXPECT_FLOAT_EQ(rect.GetPivot().x, 0.25f);
+    EXPECT_FLOAT_EQ(rect.GetPivot().y, 0.5f);
+}
