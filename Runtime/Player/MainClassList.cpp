@@ -4,6 +4,9 @@
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Player/ClassListMacros.h"
@@ -13,7 +16,7 @@ namespace
 const ClassListEntry kMainClassList[] = {
     {UI::RectTransform::kClassID, Transform::kClassID, nullptr, &RegisterRectTransformClassInfo,
      &UI::RectTransform::InitializeClass, nullptr, nullptr},
-    MOXEL_GLOBAL_MANAGER(TimeManager, 5),
+    MOXEL_BUILT_CLASS(TimeManager, &TimeManager::InitializeClass, nullptr, &TimeManager::CleanupClass),
     MOXEL_GLOBAL_MANAGER(InputManager, 13),
     MOXEL_BEHAVIOUR(Camera, 20, 8),
     MOXEL_ASSET(Material, 21, 130),
@@ -56,7 +59,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BEHAVIOUR(GUITexture, 131, 133),
     MOXEL_ABSTRACT_BEHAVIOUR(GUIElement, 133, 8),
     MOXEL_COMPONENT(SkinnedMeshRenderer, 137, 25),
-    MOXEL_GLOBAL_MANAGER(BuildSettings, 141),
+    MOXEL_BUILT_CLASS(BuildSettings, nullptr, nullptr, nullptr),
     MOXEL_ASSET(AssetBundle, 142, 130),
     MOXEL_ASSET(AssetBundleManifest, 290, 130),
     MOXEL_GLOBAL_MANAGER(RuntimeInitializeOnLoadManager, 300),
@@ -64,7 +67,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BEHAVIOUR(CloudServiceHandlerBehaviour, 302, 8),
     MOXEL_COMPONENT(OcclusionArea, 192, 2),
     MOXEL_GLOBAL_MANAGER(GraphicsSettings, 30),
-    MOXEL_GLOBAL_MANAGER(PlayerSettings, 129),
+    MOXEL_BUILT_CLASS(PlayerSettings, nullptr, nullptr, nullptr),
     MOXEL_ASSET(SubstanceArchive, 184, 130),
     MOXEL_ASSET(ProceduralMaterial, 185, 21),
     MOXEL_ASSET(ProceduralTexture, 186, 27),

@@ -8,7 +8,7 @@
 
 void RegisterPlayerManagerClasses()
 {
-    RegisterClassCallbacksOf<TimeManager>();
+    RegisterClassCallbacksOf<TimeManager>(&TimeManager::InitializeClass, nullptr, &TimeManager::CleanupClass);
     RegisterClassCallbacksOf<BuildSettings>();
     RegisterClassCallbacksOf<PlayerSettings>();
 }

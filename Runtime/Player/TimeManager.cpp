@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Host/MonotonicClock.h"
+#include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Player/TimeManagerTransfer.h"
@@ -185,3 +186,21 @@ double TimeManager::GetRealtime() const { return PlatformTime() - m_RealZeroTime
 TimeManager& GetTimeManager() { return *static_cast<TimeManager*>(GetManagerFromContext(kTimeManagerSlot)); }
 
 IMPLEMENT_OBJECT_TRANSFERS(TimeManager)
+
+namespace
+{
+DelayedCallClocks ReadTimeManagerClocks(const Object& manager)
+{
+    const TimeManager& time = static_cast<const TimeManager&>(manager);
+    DelayedCallClocks clocks;
+    clocks.fixedStepTime = time.GetFixedTime().time;
+    clocks.frameTime = time.GetDynamicTime().time;
+    clocks.activeTime = time.GetActiveTime().time;
+    clocks.frameCount = time.GetFrameCount();
+    return clocks;
+}
+}  // namespace
+
+void TimeManager::InitializeClass() { SetDelayedCallClockReader(&ReadTimeManagerClocks); }
+
+void TimeManager::CleanupClass() { SetDelayedCallClockReader(nullptr); }

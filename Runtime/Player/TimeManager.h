@@ -31,6 +31,10 @@ public:
 
     TimeManager(MemLabelIdentifier label, ObjectCreationMode mode);
 
+    // Class callbacks: delayed calls read their clocks from this manager.
+    static void InitializeClass();
+    static void CleanupClass();
+
     void AwakeFromLoad(int awakeMode) override;
     void CheckConsistency() override;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/TimeManagerTransfer.h"
@@ -290,6 +291,29 @@ TEST_F(TimeManagerTest, GetTimeManagerReadsItsContextSlot)
 {
     SetManagerPtrInContext(7, m_Time);
     EXPECT_EQ(m_Time, &GetTimeManager());
+    SetManagerPtrInContext(7, nullptr);
+}
+
+TEST_F(TimeManagerTest, DelayedCallsReadTheClocksOfTheManagerInItsSlot)
+{
+    TimeManager::InitializeClass();
+    SetManagerPtrInContext(7, m_Time);
+    m_Time->ResetTime(true);
+    UpdateAt(100.0);
+    UpdateAt(100.5);
+    while (m_Time->StepFixedTime())
+    {
+    }
+
+    DelayedCallClocks clocks = ReadDelayedCallClocks();
+    EXPECT_DOUBLE_EQ(m_Time->GetFixedTime().time, clocks.fixedStepTime);
+    EXPECT_DOUBLE_EQ(m_Time->GetDynamicTime().time, clocks.frameTime);
+    EXPECT_DOUBLE_EQ(m_Time->GetActiveTime().time, clocks.activeTime);
+    EXPECT_EQ(m_Time->GetFrameCount(), clocks.frameCount);
+    EXPECT_GT(clocks.frameTime, 0.0);
+
+    TimeManager::CleanupClass();
+    EXPECT_EQ(0, ReadDelayedCallClocks().frameCount);
     SetManagerPtrInContext(7, nullptr);
 }
 }  // namespace
