@@ -29,11 +29,6 @@ template <class K, class V, class Hash = std::hash<K>>
 using MetadataMap = std::unordered_map<K, V, Hash, std::equal_to<K>,
                                        stl_allocator<std::pair<const K, V>, kMemScriptingNativeRuntimeId>>;
 
-struct StringKeyHash
-{
-    size_t operator()(const MetadataString& key) const { return std::hash<std::string_view>()(key); }
-};
-
 MetadataString NameKey(const Image* image, const char* nameSpace, const char* name)
 {
     MetadataString key(image->GetFileName());
@@ -56,6 +51,11 @@ std::string ReadableTypeName(const std::type_info& type)
 
 struct ClassRegistry::Tables
 {
+    struct StringKeyHash
+    {
+        size_t operator()(const MetadataString& key) const { return std::hash<std::string_view>()(key); }
+    };
+
     MetadataVector<Image*> images;
     MetadataVector<Class*> classes;
     MetadataMap<std::type_index, Class*> byCppType;

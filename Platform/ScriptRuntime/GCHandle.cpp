@@ -29,7 +29,7 @@ struct HandleTable
     MetadataVector<uint32_t> freeSlots;
 };
 
-HandleTable& GetTable()
+HandleTable& GetHandleTable()
 {
     static HandleTable table;
     return table;
@@ -51,7 +51,7 @@ GCHandle GCHandleNew(Object* object)
 {
     if (object == nullptr)
         return kInvalidGCHandle;
-    HandleTable& table = GetTable();
+    HandleTable& table = GetHandleTable();
     Mutex::AutoLock lock(table.mutex);
     uint32_t index;
     if (!table.freeSlots.empty())
@@ -78,7 +78,7 @@ GCHandle GCHandleNew(Object* object)
 void GCHandleFree(GCHandle handle)
 {
     Ref<Object> released;
-    HandleTable& table = GetTable();
+    HandleTable& table = GetHandleTable();
     {
         Mutex::AutoLock lock(table.mutex);
         Slot* slot = FindSlot(table, handle);
@@ -95,7 +95,7 @@ void GCHandleFree(GCHandle handle)
 
 Ref<Object> GCHandleGetTarget(GCHandle handle)
 {
-    HandleTable& table = GetTable();
+    HandleTable& table = GetHandleTable();
     Mutex::AutoLock lock(table.mutex);
     Slot* slot = FindSlot(table, handle);
     return slot != nullptr ? slot->target : nullptr;
@@ -104,7 +104,7 @@ Ref<Object> GCHandleGetTarget(GCHandle handle)
 int32_t FreeAllGCHandles()
 {
     int32_t freed = 0;
-    HandleTable& table = GetTable();
+    HandleTable& table = GetHandleTable();
     MetadataVector<Slot> slots;
     {
         Mutex::AutoLock lock(table.mutex);

@@ -35,7 +35,7 @@ struct InternalCallTable
     Table entries;
 };
 
-InternalCallTable& GetTable()
+InternalCallTable& GetInternalCallTable()
 {
     static InternalCallTable table;
     return table;
@@ -55,7 +55,7 @@ void detail::RegisterInternalCall(const char* name, AnyFunction function, Signat
         LogError("An internal call needs a name and a function");
         return;
     }
-    InternalCallTable& table = GetTable();
+    InternalCallTable& table = GetInternalCallTable();
     Mutex::AutoLock lock(table.mutex);
     table.entries[MetadataString(name)] = Entry{function, signature};
 }
@@ -63,7 +63,7 @@ void detail::RegisterInternalCall(const char* name, AnyFunction function, Signat
 detail::AnyFunction detail::ResolveInternalCall(const char* name, SignatureId signature)
 {
     std::string_view fullName(name);
-    InternalCallTable& table = GetTable();
+    InternalCallTable& table = GetInternalCallTable();
     Mutex::AutoLock lock(table.mutex);
     const Entry* entry = Find(table.entries, fullName);
     if (entry == nullptr)
@@ -92,7 +92,7 @@ void detail::RaiseMissingInternalCall(const char* name)
 
 void ClearInternalCalls()
 {
-    InternalCallTable& table = GetTable();
+    InternalCallTable& table = GetInternalCallTable();
     Mutex::AutoLock lock(table.mutex);
     Table().swap(table.entries);
 }

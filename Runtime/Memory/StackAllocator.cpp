@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr size_t kHeaderBytes = 16;
+constexpr size_t kStackHeaderBytes = 16;
 constexpr uint32_t kReleasedBit = 1;
 // Sizes share the header word with the released bit.
 constexpr size_t kLargestStackRequest = (size_t(1) << 31) - 1;
@@ -25,17 +25,17 @@ struct StackHeader
     uint32_t word;
     uint32_t unused;
 };
-static_assert(sizeof(StackHeader) == kHeaderBytes);
+static_assert(sizeof(StackHeader) == kStackHeaderBytes);
 
-StackHeader* HeaderOf(const void* pointer)
+StackHeader* StackHeaderOf(const void* pointer)
 {
-    return reinterpret_cast<StackHeader*>(const_cast<char*>(static_cast<const char*>(pointer)) - kHeaderBytes);
+    return reinterpret_cast<StackHeader*>(const_cast<char*>(static_cast<const char*>(pointer)) - kStackHeaderBytes);
 }
-size_t RecordedSize(const void* pointer) { return HeaderOf(pointer)->word >> 1; }
-bool IsReleased(const void* pointer) { return (HeaderOf(pointer)->word & kReleasedBit) != 0; }
+size_t RecordedSize(const void* pointer) { return StackHeaderOf(pointer)->word >> 1; }
+bool IsReleased(const void* pointer) { return (StackHeaderOf(pointer)->word & kReleasedBit) != 0; }
 
 // Header space below a block: a whole number of alignment steps.
-size_t HeaderSpace(size_t alignment) { return AlignDown(alignment - 1 + kHeaderBytes, alignment); }
+size_t HeaderSpace(size_t alignment) { return AlignDown(alignment - 1 + kStackHeaderBytes, alignment); }
 
 // 1, 2, 4 ... doubling up to 1 MiB, then 1 MiB steps.
 size_t GrownBlockSize(size_t required)
@@ -87,9 +87,9 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
         if (start < blockEnd && blockEnd - start >= AlignUp(header + size, alignment))
         {
             char* pointer = m_Block + (start - AddressOf(m_Block)) + header;
-            *HeaderOf(pointer) = StackHeader{m_Top, static_cast<uint32_t>(size << 1), 0};
+            *StackHeaderOf(pointer) = StackHeader{m_Top, static_cast<uint32_t>(size << 1), 0};
             m_Top = pointer;
-            AddAllocation(size, kHeaderBytes);
+            AddAllocation(size, kStackHeaderBytes);
             return pointer;
         }
     }
@@ -119,15 +119,15 @@ bool StackAllocator::TryDeallocate(void* pointer)
         LogMessage("StackAllocator: block released twice", 0, "", __LINE__, kLogModeError);
         return true;
     }
-    RemoveAllocation(RecordedSize(pointer), kHeaderBytes);
+    RemoveAllocation(RecordedSize(pointer), kStackHeaderBytes);
     if (pointer != m_Top)
     {
-        HeaderOf(pointer)->word |= kReleasedBit;
+        StackHeaderOf(pointer)->word |= kReleasedBit;
         return true;
     }
     // Pop the top and every released block right below it.
     do
-        m_Top = HeaderOf(m_Top)->previousTop;
+        m_Top = StackHeaderOf(m_Top)->previousTop;
     while (m_Top != nullptr && IsReleased(m_Top));
     return true;
 }
@@ -160,7 +160,7 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
                       freeBytes + oldSize > size && size <= kLargestStackRequest;
     if (fits)
     {
-        HeaderOf(pointer)->word = static_cast<uint32_t>(size << 1) | (HeaderOf(pointer)->word & kReleasedBit);
+        StackHeaderOf(pointer)->word = static_cast<uint32_t>(size << 1) | (StackHeaderOf(pointer)->word & kReleasedBit);
         m_UsedBytes -= oldSize;
         AddUsedBytes(size);
         return pointer;

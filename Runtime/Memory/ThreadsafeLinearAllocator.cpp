@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr size_t kHeaderBytes = 16;
+constexpr size_t kLinearHeaderBytes = 16;
 constexpr uint32_t kOverflowBit = 1;
 constexpr uint32_t kGuard = 0xCACEF00D;
 constexpr uint32_t kReleasedGuard = 0xCDCDCDCD;
@@ -33,11 +33,11 @@ struct LinearHeader
     uint32_t info;
     uint32_t guard;
 };
-static_assert(sizeof(LinearHeader) == kHeaderBytes);
+static_assert(sizeof(LinearHeader) == kLinearHeaderBytes);
 
-LinearHeader* HeaderOf(const void* pointer)
+LinearHeader* LinearHeaderOf(const void* pointer)
 {
-    return reinterpret_cast<LinearHeader*>(const_cast<char*>(static_cast<const char*>(pointer)) - kHeaderBytes);
+    return reinterpret_cast<LinearHeader*>(const_cast<char*>(static_cast<const char*>(pointer)) - kLinearHeaderBytes);
 }
 }
 
@@ -108,9 +108,9 @@ bool ThreadsafeLinearAllocator::SwitchToFreeBlock()
 
 void* ThreadsafeLinearAllocator::FinishBlock(char* rangeStart, size_t size, size_t alignment, uint32_t kind)
 {
-    char* pointer = reinterpret_cast<char*>(AlignDown(AddressOf(rangeStart) + alignment + kHeaderBytes - 1, alignment));
+    char* pointer = reinterpret_cast<char*>(AlignDown(AddressOf(rangeStart) + alignment + kLinearHeaderBytes - 1, alignment));
     const uint32_t distance = static_cast<uint32_t>(pointer - rangeStart);
-    *HeaderOf(pointer) = LinearHeader{size, (distance << kDistanceShift) | kind, kGuard};
+    *LinearHeaderOf(pointer) = LinearHeader{size, (distance << kDistanceShift) | kind, kGuard};
     return pointer;
 }
 
@@ -145,7 +145,7 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
         LogMessage("ThreadsafeLinearAllocator: alignment too large", 0, "", __LINE__, kLogModeError);
         return nullptr;
     }
-    const size_t extra = alignment + kHeaderBytes - 1;
+    const size_t extra = alignment + kLinearHeaderBytes - 1;
     // An unrepresentable size still goes to the overflow label, which reports it.
     const size_t total = size <= SIZE_MAX - extra ? size + extra : SIZE_MAX;
     if (total >= m_BlockSize)
@@ -187,7 +187,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
-    LinearHeader* header = HeaderOf(pointer);
+    LinearHeader* header = LinearHeaderOf(pointer);
     if (header->guard != kGuard)
     {
         LogMessage("ThreadsafeLinearAllocator: block released twice or not allocated here", 0, "", __LINE__,
@@ -220,7 +220,7 @@ void* ThreadsafeLinearAllocator::Reallocate(void* pointer, size_t size, size_t a
 {
     if (pointer == nullptr)
         return Allocate(size, alignment);
-    const size_t recorded = HeaderOf(pointer)->size;
+    const size_t recorded = LinearHeaderOf(pointer)->size;
     if (recorded >= size && AddressOf(pointer) % NormalizeAlignment(alignment) == 0)
         return pointer;
     void* moved = Allocate(size, alignment);
@@ -246,7 +246,7 @@ bool ThreadsafeLinearAllocator::Contains(const void* pointer)
     return m_OverflowBlocks.Contains(pointer);
 }
 
-size_t ThreadsafeLinearAllocator::GetPtrSize(const void* pointer) { return HeaderOf(pointer)->size; }
+size_t ThreadsafeLinearAllocator::GetPtrSize(const void* pointer) { return LinearHeaderOf(pointer)->size; }
 
 size_t ThreadsafeLinearAllocator::GetUsedBytes() const
 {

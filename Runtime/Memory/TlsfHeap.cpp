@@ -68,7 +68,7 @@ void SetPreviousFree(BlockHeader* block) { block->size |= kPreviousFreeBit; }
 void SetPreviousUsed(BlockHeader* block) { block->size &= ~kPreviousFreeBit; }
 
 void* PayloadOf(BlockHeader* block) { return reinterpret_cast<char*>(block) + kPayloadOffset; }
-BlockHeader* HeaderOf(const void* payload)
+BlockHeader* TlsfHeaderOf(const void* payload)
 {
     return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(payload)) - kPayloadOffset);
 }
@@ -241,7 +241,7 @@ void TrimUsed(Control* control, BlockHeader* block, size_t size)
 void PrintBlock(void* block, size_t size, bool used, void*)
 {
     printf("\t%p %s size: %x (%p)\n", block, used ? "used" : "free", static_cast<unsigned>(size),
-           static_cast<void*>(HeaderOf(block)));
+           static_cast<void*>(TlsfHeaderOf(block)));
 }
 
 struct IntegrityWalk
@@ -253,7 +253,7 @@ struct IntegrityWalk
 void CheckBlock(void* payload, size_t size, bool, void* userData)
 {
     IntegrityWalk& walk = *static_cast<IntegrityWalk*>(userData);
-    const BlockHeader* block = HeaderOf(payload);
+    const BlockHeader* block = TlsfHeaderOf(payload);
     walk.status -= IsPreviousFree(block) != walk.previousFree;
     walk.status -= size != SizeOf(block);
     walk.previousFree = IsFree(block);
@@ -330,7 +330,7 @@ void tlsf_free(TlsfHeap heap, void* pointer)
     if (pointer == nullptr)
         return;
     Control* control = ControlOf(heap);
-    BlockHeader* block = HeaderOf(pointer);
+    BlockHeader* block = TlsfHeaderOf(pointer);
     SetPreviousFree(LinkNext(block));
     SetFree(block);
     if (IsPreviousFree(block))
@@ -355,7 +355,7 @@ void* tlsf_realloc(TlsfHeap heap, void* pointer, size_t alignment, size_t size)
     if (adjusted == 0 || !IsPowerOfTwo(alignment))
         return nullptr;
     Control* control = ControlOf(heap);
-    BlockHeader* block = HeaderOf(pointer);
+    BlockHeader* block = TlsfHeaderOf(pointer);
     BlockHeader* next = NextPhysical(block);
     const size_t current = SizeOf(block);
     const bool growsIntoNext = IsFree(next) && current + SizeOf(next) + kUsedBlockOverhead >= adjusted;
@@ -377,7 +377,7 @@ void* tlsf_realloc(TlsfHeap heap, void* pointer, size_t alignment, size_t size)
     return moved;
 }
 
-size_t tlsf_block_size(const void* pointer) { return pointer == nullptr ? 0 : SizeOf(HeaderOf(pointer)); }
+size_t tlsf_block_size(const void* pointer) { return pointer == nullptr ? 0 : SizeOf(TlsfHeaderOf(pointer)); }
 
 void tlsf_walk_heap(TlsfHeap heap, TlsfWalker walker, void* userData)
 {

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Numerics/MathConstants.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/StringFormat.h"
 
 namespace
 {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
 // With all keys at one time there is no period to repeat: the keys' time.
 float RepeatTime(float t, float first, float last)
 {

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 
+#include "Runtime/Numerics/MathConstants.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/StringFormat.h"
 
 namespace
 {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
 template <class T>
 void HoldFirstKey(CurveCacheTpl<T>& cache, const KeyframeTpl<T>& k0)
 {

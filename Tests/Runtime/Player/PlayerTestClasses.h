@@ -27,6 +27,10 @@
         void RemoveFromManager() override {}                                                                         \
     };
 
+// The stand-ins live in a namespace of their own: some share their names
+// with engine classes that exist elsewhere in the program.
+namespace playertest
+{
 STAND_IN_CLASS(Renderer, Moxel::Component, 25, true)
 STAND_IN_CLASS(MeshRenderer, Renderer, 23, false)
 STAND_IN_CLASS(SpriteRenderer, Renderer, 212, false)
@@ -51,6 +55,8 @@ STAND_IN_BEHAVIOUR(Canvas, Behaviour, 223, false)
 STAND_IN_BEHAVIOUR(Effector2D, Behaviour, 248, true)
 STAND_IN_BEHAVIOUR(AreaEffector2D, Effector2D, 249, false)
 STAND_IN_BEHAVIOUR(PointEffector2D, Effector2D, 253, false)
+}  // namespace playertest
+using namespace playertest;
 
 #undef STAND_IN_CLASS
 #undef STAND_IN_BEHAVIOUR
