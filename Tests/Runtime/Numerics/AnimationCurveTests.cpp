@@ -8,6 +8,7 @@
 
 #include "Tests/Runtime/Numerics/CurveTestSupport.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -142,7 +143,7 @@ TEST(AnimationCurve, SegmentOutsideTheKeysIsRefused)
         CurveCache cache;
         cache.index = 1;
         cache.constant = 3.0f;
-        ConsoleLogCapture log;
+        LogCapture log;
         curve.CalculateCacheData(cache, lhs, rhs, 0.0f);
         EXPECT_EQ(1u, log.Count("is outside its 2 keys"));
         EXPECT_EQ(0, cache.index);
@@ -254,7 +255,7 @@ TEST(AnimationCurve, AddKeyInsertsInTimeOrderOnce)
 
     for (float time : {std::nanf(""), kInfinity, -kInfinity})
     {
-        ConsoleLogCapture log;
+        LogCapture log;
         EXPECT_EQ(-1, curve.AddKey(MakeKey(time, 0.0f)));
         EXPECT_EQ(1u, log.Count("Cannot add an animation curve key"));
     }
@@ -275,7 +276,7 @@ TEST(AnimationCurve, RemoveKeysTakesAValidRangeOnly)
     {
         AnimationCurve curve = MakeCurve({MakeKey(0.0f, 0.0f), MakeKey(1.0f, 0.0f), MakeKey(2.0f, 0.0f),
                                           MakeKey(3.0f, 0.0f), MakeKey(4.0f, 0.0f)});
-        ConsoleLogCapture log;
+        LogCapture log;
         curve.RemoveKeys(c.first, c.end);
         const bool valid = c.first >= 0 && c.first <= c.end && c.end <= 5;
         EXPECT_EQ(c.remaining, KeyTimes(curve)) << c.first << ", " << c.end;
@@ -298,7 +299,7 @@ TEST(AnimationCurve, ScaleCurveTimeStretchesTheSameShape)
 
     for (float factor : {0.0f, -1.0f, std::nanf(""), kInfinity})
     {
-        ConsoleLogCapture log;
+        LogCapture log;
         ScaleCurveTime(curve, factor);
         EXPECT_EQ(1u, log.Count("Cannot scale an animation curve's time")) << factor;
         EXPECT_EQ((std::vector<float>{0, 8, 12}), KeyTimes(curve));

@@ -8,6 +8,7 @@
 #include "Tests/Runtime/Numerics/CurveTestSupport.h"
 #include "Tests/Runtime/Numerics/TypeTreeLines.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -112,7 +113,7 @@ TEST(AnimationCurveTransfer, KeyCountBeyondTheStreamIsSafe)
 
         AnimationCurve read = MakeStoredCurve();
         read.Evaluate(1.0f);
-        ConsoleLogCapture log;
+        LogCapture log;
         EXPECT_TRUE(ReadFromBytes<BinaryReadTransfer>(read, bytes).outOfBounds);
         EXPECT_GE(log.Count(kCorruptedMemoryStream), 1u);
         ASSERT_EQ(3, read.GetKeyCount());

@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Tests/Runtime/Numerics/TypeTreeLines.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -206,7 +207,7 @@ TEST(Gradient, ReadsRepairKeyCountsAndWritesStoreThemAsTheyAre)
 
         for (bool swap : {false, true})
         {
-            ConsoleLogCapture log;
+            LogCapture log;
             Gradient read;
             if (swap)
                 ReadFromBytes<SwappedBinaryReadTransfer>(read, OtherByteOrder(bytes));
@@ -223,7 +224,7 @@ TEST(Gradient, TruncatedStreamStillGivesAUsableGradient)
     Gradient defaults;
     DynamicArray<uint8_t> bytes = WriteToBytes(defaults);
     bytes.resize_uninitialized(40);
-    ConsoleLogCapture log;
+    LogCapture log;
     Gradient read;
     EXPECT_TRUE(ReadFromBytes<BinaryReadTransfer>(read, bytes).outOfBounds);
     EXPECT_GE(log.Count(kCorruptedMemoryStream), 1u);

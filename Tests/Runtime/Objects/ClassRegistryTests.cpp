@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "ObjectTestClasses.h"
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/ClassRegistration.h"

@@ -2,7 +2,7 @@
 // one transform, first in the list; each problem reported in order.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "StoredGameObject.h"
 #include "TestScene.h"

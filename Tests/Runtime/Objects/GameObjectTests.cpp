@@ -2,7 +2,7 @@
 // layer and tag.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "TestScene.h"
 
 using Moxel::GameObject;

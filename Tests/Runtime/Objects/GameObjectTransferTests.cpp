@@ -3,7 +3,7 @@
 // image without ever taking a pointer from the stored bytes.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "StoredGameObject.h"
 #include "TestScene.h"
 

@@ -2,7 +2,7 @@
 // engine's checks (the player's operations on the object model).
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "TestScene.h"
 
 using Moxel::Component;

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "ObjectTestClasses.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/GlobalManagerLoading.h"

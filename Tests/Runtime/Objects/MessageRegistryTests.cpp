@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/MessageRegistry.h"
 

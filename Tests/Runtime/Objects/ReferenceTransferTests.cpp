@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "ObjectTestClasses.h"
 #include "RecordingPersistentManager.h"
 #include "Runtime/Objects/ClassRegistration.h"

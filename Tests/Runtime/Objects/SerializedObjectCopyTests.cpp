@@ -1,7 +1,7 @@
 // Serialized copies and the collection of followed references.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include <memory>
 
 #include "ObjectTestClasses.h"

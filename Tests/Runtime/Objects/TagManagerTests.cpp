@@ -2,7 +2,7 @@
 // stored forms of both versions and the sorting values.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "ObjectTestClasses.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/NamedObject.h"

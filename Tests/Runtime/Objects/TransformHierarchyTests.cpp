@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "TestScene.h"
 
 using Moxel::GameObject;

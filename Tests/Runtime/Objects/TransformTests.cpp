@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "Runtime/Numerics/QuaternionMatrix.h"
 #include "Runtime/Objects/TransformTransfer.h"
 #include "StoredGameObject.h"

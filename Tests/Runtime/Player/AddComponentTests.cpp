@@ -2,6 +2,7 @@
 // conflicts, single inclusion and abstract classes refused with their texts.
 #include "PlayerScene.h"
 #include "Runtime/Player/ComponentRequirements.h"
+#include "Tests/Support/LogCapture.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/BatchDelete.h"
 #include "Runtime/Threading/CommandStreamBuffer.h"
+#include "Tests/Support/LogCapture.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

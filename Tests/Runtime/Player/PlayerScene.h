@@ -11,7 +11,7 @@
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Player/AddComponent.h"
 #include "Runtime/Player/GameObjectUtility.h"
-#include "Tests/Runtime/Objects/LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 
 class PlayerScene : public testing::Test
 {

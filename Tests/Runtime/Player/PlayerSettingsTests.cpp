@@ -8,6 +8,7 @@
 #include "Runtime/Player/PlayerSettingsTransfer.h"
 #include "Tests/Runtime/Objects/TestTransfers.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -93,7 +94,7 @@ TEST(PlayerSettings, AutoRotationIsAnsweredForTheFourOrientationsOnly)
         EXPECT_EQ(expected[orientation], settings->GetAutoRotationAllowed(orientation)) << orientation;
     for (int outside : {4, -1})
     {
-        ConsoleLogCapture log;
+        LogCapture log;
         EXPECT_FALSE(settings->GetAutoRotationAllowed(outside));
         EXPECT_EQ(1u, log.Count("orientation out of range"));
     }

@@ -11,6 +11,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/TimeManagerTransfer.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -174,7 +175,7 @@ TEST_F(TimeManagerTest, SetTimeScaleAcceptsOnlyZeroToHundred)
     for (const Case& test : cases)
     {
         m_Time->SetTimeScale(1.0f);
-        ConsoleLogCapture log;
+        LogCapture log;
         m_Time->SetTimeScale(test.value);
         EXPECT_EQ(test.accepted ? 0u : 1u, log.Count("Time.timeScale is out of range. Needs to be between 0 and 100."))
             << test.value;

@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Support/Hash128.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -407,7 +408,7 @@ TEST(BinaryTransfer, ImpossibleCountsAreRejectedBeforeResizing)
         DynamicArray<uint8_t> bytes = MakeBytes(c.bytes);
         Field<std::string> text;
         text.value = "kept";
-        ConsoleLogCapture log;
+        LogCapture log;
         const ReadResult result = ReadFromBytes<BinaryReadTransfer>(text, bytes);
         EXPECT_EQ("kept", text.value) << c.what;
         EXPECT_TRUE(result.outOfBounds) << c.what;
@@ -441,7 +442,7 @@ TEST(BinaryTransfer, CountsAreBoundByTheObjectsWindowNotTheFile)
     BinaryReadTransfer transfer(kNoTransferInstructionFlags, kMemSerializationId);
     transfer.GetCachedReader().InitRead(reader, 0, 6);
     Field<std::string> text;
-    ConsoleLogCapture log;
+    LogCapture log;
     transfer.Transfer(text, "Base");
     EXPECT_TRUE(text.value.empty());
     EXPECT_TRUE(transfer.GetCachedReader().IsOutOfBounds());
@@ -457,7 +458,7 @@ TEST(BinaryTransfer, ImpossibleTypelessCountLeavesTheCountUnchanged)
         DynamicArray<uint8_t> bytes = MakeBytes(stored);
         Typeless block;
         block.count = 1;
-        ConsoleLogCapture log;
+        LogCapture log;
         const ReadResult result = ReadFromBytes<BinaryReadTransfer>(block, bytes);
         EXPECT_EQ(1, block.count);
         EXPECT_TRUE(result.outOfBounds);
@@ -471,7 +472,7 @@ TEST(BinaryTransfer, ReadPastTheObjectYieldsZerosAndStops)
     DynamicArray<uint8_t> bytes = MakeBytes({1, 0});
     Field<int32_t> value;
     value.value = 5;
-    ConsoleLogCapture log;
+    LogCapture log;
     const ReadResult result = ReadFromBytes<BinaryReadTransfer>(value, bytes);
     EXPECT_EQ(0, value.value);
     EXPECT_TRUE(result.outOfBounds);

@@ -4,6 +4,7 @@
 
 #include "Runtime/Serialize/CachedBlockReader.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -82,7 +83,7 @@ TEST_F(CachedBlockReaderTest, LargeReadFromInsideABlockReadsTheHeadThroughTheBlo
 TEST_F(CachedBlockReaderTest, ZeroByteReadAtTheWindowEndPasses)
 {
     Start(10, 20);
-    ConsoleLogCapture log;
+    LogCapture log;
     m_Reader.Seek(30);
     m_Reader.ReadBytes(nullptr, 0);
     EXPECT_EQ(0u, log.Count("corrupted"));
@@ -93,7 +94,7 @@ TEST_F(CachedBlockReaderTest, ReadPastTheWindowEndReportsOnceThenYieldsZerosSile
 {
     Start(10, 20);
     m_Reader.Seek(30);
-    ConsoleLogCapture log;
+    LogCapture log;
     uint8_t byte = 0xFF;
     m_Reader.Read(byte);
     EXPECT_EQ(0, byte);
@@ -128,7 +129,7 @@ TEST_F(CachedBlockReaderTest, EachViolatedBoundIsReported)
     {
         CachedBlockReader reader;
         reader.InitRead(m_Cacher, c.windowStart, c.windowSize);
-        ConsoleLogCapture log;
+        LogCapture log;
         uint32_t value = 0xFFFFFFFF;
         reader.ReadAt(value, c.readAt);
         EXPECT_EQ(c.reports, log.Count(kCorruptedMemoryStream)) << c.what;
@@ -143,7 +144,7 @@ TEST_F(CachedBlockReaderTest, BlocksAfterTheFirstAreClippedToTheWindow)
     // The window ends inside the second block: the fast path must not read past it.
     Start(4, kBlock);
     m_Reader.Seek(kBlock);
-    ConsoleLogCapture log;
+    LogCapture log;
     uint32_t inside = 0;
     m_Reader.Read(inside);
     EXPECT_EQ(0x13121110u, inside);
@@ -156,7 +157,7 @@ TEST_F(CachedBlockReaderTest, BlocksAfterTheFirstAreClippedToTheWindow)
 TEST_F(CachedBlockReaderTest, PositionedReadBeforeTheWindowInsideTheLockedBlockIsRejected)
 {
     Start(8, 40);
-    ConsoleLogCapture log;
+    LogCapture log;
     uint16_t value = 0xFFFF;
     m_Reader.ReadAt(value, 2);
     EXPECT_EQ(0u, value);
@@ -190,7 +191,7 @@ TEST_F(CachedBlockReaderTest, SkipAndAlignMoveByStreamPosition)
     m_Reader.Read(byte);
     EXPECT_EQ(40, byte);
 
-    ConsoleLogCapture log;
+    LogCapture log;
     m_Reader.Skip(size_t(-1));
     EXPECT_TRUE(m_Reader.IsOutOfBounds());
     EXPECT_EQ(41u, m_Reader.GetPosition());
@@ -203,7 +204,7 @@ TEST_F(CachedBlockReaderTest, ShortBlockIsReportedInsteadOfHandingOutMissingByte
     m_Cacher.shortBlockLength = 3;
     Start(0, 100);
     m_Reader.Seek(kBlock);
-    ConsoleLogCapture log;
+    LogCapture log;
     uint16_t delivered = 0;
     m_Reader.Read(delivered);
     EXPECT_EQ(0x1110, delivered);
@@ -223,7 +224,7 @@ TEST_F(CachedBlockReaderTest, FailedDirectReadZeroFillsTheWholeDestination)
     Start(0, 100);
     uint8_t out[64];
     std::memset(out, 0xFF, sizeof(out));
-    ConsoleLogCapture log;
+    LogCapture log;
     m_Reader.ReadBytes(out, sizeof(out));
     for (uint8_t byte : out)
         ASSERT_EQ(0, byte);

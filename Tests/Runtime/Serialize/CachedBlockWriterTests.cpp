@@ -5,6 +5,7 @@
 #include "Runtime/Serialize/CachedBlockWriter.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 TEST(CachedBlockWriter, ValueStraddlingABlockEdgeLandsInBothBlocks)
 {
@@ -142,7 +143,7 @@ TEST(CacheWriterBase, GetAddressOfMemoryIsNotSupported)
 {
     DynamicArray<uint8_t> bytes;
     MemoryCacheWriter memory(bytes);
-    ConsoleLogCapture log;
+    LogCapture log;
     EXPECT_EQ(nullptr, memory.GetAddressOfMemory());
     EXPECT_EQ(1u, log.Count("GetAddressOfMemory called on CacheWriterBase which does not support it"));
 }

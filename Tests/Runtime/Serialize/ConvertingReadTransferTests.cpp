@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Support/Hash128.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -417,7 +418,7 @@ TEST_F(MalformedStoredArray, ArrayWithoutElementNodeLeavesElementsAsConstructed)
 
     CountThenValues current;
     current.m_Values = {1, 2, 3};
-    ConsoleLogCapture log;
+    LogCapture log;
     ReadConverting(form, current, false);
     EXPECT_EQ(0u, log.Count("m_OldBaseType"));
     EXPECT_EQ(3, current.m_Count);
@@ -436,7 +437,7 @@ TEST_F(MalformedStoredArray, ArrayWithoutElementNodeStillBoundsItsCount)
 
     CountThenValues current;
     current.m_Values = {1, 2, 3};
-    ConsoleLogCapture log;
+    LogCapture log;
     const ConvertedRead read = ReadConverting(form, current, false);
     EXPECT_TRUE(read.outOfBounds);
     EXPECT_EQ(1u, log.Count(kCorruptedMemoryStream));
@@ -643,7 +644,7 @@ TEST_F(InstalledConverters, RootNameOtherThanTheStoredOneIsReportedAndRead)
     MemoryCacheReader reader(form.bytes);
     ConvertingReadTransfer transfer(form.tree.Root(), 0, 0, kMemSerializationId);
     transfer.GetCachedReader().InitRead(reader, 0, form.bytes.size());
-    ConsoleLogCapture log;
+    LogCapture log;
     transfer.Transfer(current, "Other");
     transfer.GetCachedReader().End();
     EXPECT_EQ(1u, log.Count("name != m_OldBaseType.Name ()"));
@@ -664,7 +665,7 @@ TEST_P(InstalledConvertersBothOrders, StoredCountBeyondTheObjectIsRejected)
 
         Field<std::vector<std::string>> current;
         current.value = {"kept"};
-        ConsoleLogCapture log;
+        LogCapture log;
         const ConvertedRead read = ReadConverting(form, current, BigEndian());
         EXPECT_EQ(1u, log.Count(kCorruptedMemoryStream)) << count;
         EXPECT_TRUE(read.outOfBounds);
@@ -683,7 +684,7 @@ TEST_F(InstalledConverters, ReadingPastTheStoredBytesIsReportedAndZeroFilled)
 
     Field<int64_t> current;
     current.after = 3;
-    ConsoleLogCapture log;
+    LogCapture log;
     const ConvertedRead read = ReadConverting(form, current, false);
     EXPECT_EQ(5, current.value);
     EXPECT_EQ(0, current.after);

@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/Serialize/FileCacherRead.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -131,7 +132,7 @@ TEST_F(FileCacherReadTest, TheLastBlockHoldsTheRestAndReadsStopAtTheEnd)
     EXPECT_EQ(0x0F0E0D0Cu, value) << "bytes 9996..9999 of the counting pattern";
     EXPECT_FALSE(reader.IsOutOfBounds());
 
-    ConsoleLogCapture log;
+    LogCapture log;
     reader.Seek(9998);
     reader.Read(value);
     EXPECT_EQ(0u, value);
@@ -168,7 +169,7 @@ TEST_F(FileCacherReadTest, AShortReadIsTheReadersOutOfBoundsPath)
 
     CachedBlockReader reader;
     reader.InitRead(cacher, 0, kFileSize);
-    ConsoleLogCapture log;
+    LogCapture log;
     reader.Seek(5 * 1024);
     uint32_t value = 0xFFFFFFFF;
     reader.Read(value);
@@ -184,7 +185,7 @@ TEST_F(FileCacherReadTest, DirectReadPastTheEndIsRefused)
     uint8_t out[16];
     EXPECT_TRUE(cacher.DirectRead(out, 9984, 16));
     EXPECT_EQ(0, std::memcmp(m_Data.data() + 9984, out, 16));
-    ConsoleLogCapture log;
+    LogCapture log;
     EXPECT_FALSE(cacher.DirectRead(out, 9990, 16));
     EXPECT_EQ(1u, log.Count("m_FileSize - position < size"));
 }
@@ -206,7 +207,7 @@ TEST_F(FileCacherReadTest, DestructionClosesTheFile)
     command.path = m_Path;
     command.size = 1;
     command.buffer = &byte;
-    ConsoleLogCapture log;
+    LogCapture log;
     AsyncReadRequest(command);
     AsyncReadWaitForCompletion(command);
     EXPECT_EQ(kAsyncReadFailed, command.status.load());
@@ -227,7 +228,7 @@ TEST_F(FileCacherReadTest, UnusableCachersReadAsEmpty)
     };
     for (const Case& c : cases)
     {
-        ConsoleLogCapture log;
+        LogCapture log;
         FileCacherRead cacher(c.path.c_str(), c.blockSize);
         EXPECT_EQ(0u, cacher.GetFileLength()) << c.path;
         CachedBlockReader reader;

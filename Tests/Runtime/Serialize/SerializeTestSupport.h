@@ -1,5 +1,5 @@
-// Helpers shared by the serialization tests: capture of logged messages, a
-// cache reader with small blocks and counters, and binary round trips.
+// Helpers shared by the serialization tests: a cache reader with small blocks
+// and counters, and binary round trips.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,41 +13,6 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
-
-// Counts how often a text was logged while the capture was running.
-class ConsoleLogCapture
-{
-public:
-    ConsoleLogCapture() { testing::internal::CaptureStdout(); }
-    ~ConsoleLogCapture()
-    {
-        if (!m_Stopped)
-            testing::internal::GetCapturedStdout();
-    }
-
-    const std::string& Stop()
-    {
-        if (!m_Stopped)
-        {
-            m_Output = testing::internal::GetCapturedStdout();
-            m_Stopped = true;
-        }
-        return m_Output;
-    }
-
-    size_t Count(const char* text)
-    {
-        const std::string& output = Stop();
-        size_t count = 0;
-        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-            ++count;
-        return count;
-    }
-
-private:
-    std::string m_Output;
-    bool m_Stopped = false;
-};
 
 constexpr const char* kCorruptedMemoryStream =
     "The file 'MemoryStream' is corrupted! Remove it and launch moxel again!\n[Position out of bounds!]";

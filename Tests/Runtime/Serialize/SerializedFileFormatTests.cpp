@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -199,22 +200,22 @@ TEST_P(SerializedFileReject, IsRejectedWithItsMessage)
 {
     DynamicArray<uint8_t> bytes = MakeHandMadeFile();
     GetParam().patch(bytes);
-    ConsoleLogCapture log;
+    LogCapture log;
     OpenedFile file(bytes);
     EXPECT_EQ(SerializedFile::kOpenFailed, file.result);
     EXPECT_FALSE(file->HasObject(1));
     const std::string expected = std::string("The serialized file 'MemoryStream' cannot be read: ") + GetParam().message;
-    EXPECT_EQ(1u, log.Count(expected.c_str())) << log.Stop();
+    EXPECT_EQ(1u, log.Count(expected.c_str())) << log.Text();
 }
 
 TEST(SerializedFileFormat, NewerVersionIsReportedToTheOpener)
 {
     DynamicArray<uint8_t> bytes = MakeHandMadeFile();
     PatchHeader(bytes, kHeaderVersion, 16);
-    ConsoleLogCapture log;
+    LogCapture log;
     OpenedFile file(bytes);
     EXPECT_EQ(SerializedFile::kNewerVersion, file.result);
-    EXPECT_EQ("", log.Stop());
+    EXPECT_EQ("", log.Text());
 }
 
 TEST(SerializedFileFormat, ObjectEndingExactlyAtTheFileEndLoads)
@@ -243,7 +244,7 @@ TEST(SerializedFileFormat, FileInsideALargerStreamStartsAtItsOffset)
     file->ReadObject(2, 0, false, adapter, nullptr, nullptr);
     EXPECT_EQ(7, counter.m_Value);
 
-    ConsoleLogCapture log;
+    LogCapture log;
     OpenedFile past(outer, 0, 64, 64 + 195);
     EXPECT_EQ(SerializedFile::kOpenFailed, past.result);
     OpenedFile longerThanTheBytes(outer, 0, 64, int64_t(outer.size()) + 1);
@@ -259,7 +260,7 @@ TEST(SerializedFileFormat, TruncatedMetadataIsRejectedAtEveryLength)
     {
         DynamicArray<uint8_t> bytes = original;
         PatchHeader(bytes, kHeaderMetadataSize, size);
-        ConsoleLogCapture log;
+        LogCapture log;
         OpenedFile file(bytes);
         if (size >= 141)
             continue;  // inside the last strings: read up to the end

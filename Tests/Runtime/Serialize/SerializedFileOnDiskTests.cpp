@@ -9,6 +9,7 @@
 
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -68,7 +69,7 @@ TEST_F(SerializedFileOnDisk, ObjectsAcrossBlockEdgesReadAsWritten)
 TEST_F(SerializedFileOnDisk, MissingFileIsRejected)
 {
     SerializedFile* file = SerializedFile::Create();
-    ConsoleLogCapture log;
+    LogCapture log;
     EXPECT_EQ(SerializedFile::kOpenFailed, file->Open("/tmp/moxel-no-such-file", 4096, 0));
     EXPECT_EQ(1u, log.Count("The serialized file '/tmp/moxel-no-such-file' cannot be read: the stream is shorter "
                             "than a header."));

@@ -5,6 +5,7 @@
 
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -78,7 +79,7 @@ TEST_F(ReadObjects, ChangedLayoutIsReadByNameAfterAReset)
         SerializedObjectAdapter<Book> adapter(book, kBookClassID);
         const TypeTree* storedTree = nullptr;
         bool converted = false;
-        ConsoleLogCapture log;
+        LogCapture log;
         ASSERT_TRUE(file->ReadObject(pathID, 0, true, adapter, &storedTree, &converted));
         EXPECT_TRUE(converted);
         EXPECT_EQ(file->GetTypes().at(kBookClassID).m_StoredTree, storedTree);
@@ -88,7 +89,7 @@ TEST_F(ReadObjects, ChangedLayoutIsReadByNameAfterAReset)
         EXPECT_TRUE(book.m_Tags.empty());
         EXPECT_EQ(0.0, book.m_Weight);
         // Reading less than stored is how old data is left behind.
-        EXPECT_EQ("", log.Stop());
+        EXPECT_EQ("", log.Text());
     }
     EXPECT_EQ(SerializedType::kLayoutDifferent, file->GetTypes().at(kBookClassID).m_LayoutState);
 }
@@ -139,9 +140,9 @@ TEST_F(ReadObjects, ConvertingReadPastTheStoredSizeIsReported)
         OpenedFile file(bytes);
         ReorderedBook book;
         SerializedObjectAdapter<ReorderedBook> adapter(book, kBookClassID);
-        ConsoleLogCapture log;
+        LogCapture log;
         file->ReadObject(1, 0, true, adapter, nullptr, nullptr);
-        EXPECT_EQ(1u, log.Count(test.message)) << log.Stop();
+        EXPECT_EQ(1u, log.Count(test.message)) << log.Text();
         EXPECT_EQ("Older", book.m_Title);
     }
 }
@@ -160,7 +161,7 @@ TEST_F(ReadObjects, PlainReadOfAnotherSizeIsReported)
     OpenedFile file(bytes);
     Counter counter;
     SerializedObjectAdapter<Counter> adapter(counter, kCounterClassID);
-    ConsoleLogCapture log;
+    LogCapture log;
     file->ReadObject(1, 0, true, adapter, nullptr, nullptr);
     EXPECT_EQ(41, counter.m_Value);
     EXPECT_EQ(1u, log.Count("Mismatched serialization in the builtin class 'Counter'. (Read 4 bytes but expected 8 "

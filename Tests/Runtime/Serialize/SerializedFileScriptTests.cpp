@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -121,7 +122,7 @@ TEST_F(ScriptReferences, ExtractionFailsWhenTheScriptCannotBeLocated)
         }
         DynamicArray<uint8_t> bytes;
         writer.Write(bytes);
-        ConsoleLogCapture log;
+        LogCapture log;
         OpenedFile file(bytes, kReadOptionBuiltinResources);
         EXPECT_EQ(SerializedFile::kOpenFailed, file.result) << test.name;
         EXPECT_EQ(1u, log.Count("Script extraction failure")) << test.name;

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -114,7 +115,7 @@ TEST(SerializedFileVersion, VersionThreeWriterRefusesLayoutsWithAlignment)
 {
     SerializedFileWriter writer(3, false);
     Book book = MakeBook(1);
-    ConsoleLogCapture log;
+    LogCapture log;
     EXPECT_EQ(0, writer.AddObject(book, kBookClassID));
     EXPECT_EQ(1u, log.Count("A version-3 serialized file cannot describe a layout with alignment"));
 }
@@ -166,7 +167,7 @@ TEST(SerializedFileVersion, OldFilesKeepTheMetadataAtTheEnd)
 
         // The endianness byte at the end is checked like the header's.
         bytes[bytes.size() - metadataSize] = 2;
-        ConsoleLogCapture log;
+        LogCapture log;
         OpenedFile damaged(bytes);
         EXPECT_EQ(SerializedFile::kOpenFailed, damaged.result);
         EXPECT_EQ(1u, log.Count("its endianness byte is 2"));
@@ -254,7 +255,7 @@ TEST(SerializedFileVersion, StrippedFilesCheckTheEngineVersion)
         DynamicArray<uint8_t> bytes;
         writer.Write(bytes);
 
-        ConsoleLogCapture log;
+        LogCapture log;
         OpenedFile file(bytes, test.options);
         EXPECT_EQ(test.opens ? SerializedFile::kOpened : SerializedFile::kOpenFailed, file.result) << test.text;
         const std::string message = std::string("Invalid serialized file version. File: \"MemoryStream\". Expected "
@@ -289,7 +290,7 @@ TEST(SerializedFileVersion, OtherBuildTargetIsRejectedWithTheStoredNumber)
         writer.SetBuildTarget(5);
         DynamicArray<uint8_t> bytes;
         writer.Write(bytes);
-        ConsoleLogCapture log;
+        LogCapture log;
         OpenedFile file(bytes);
         EXPECT_EQ(SerializedFile::kOpenFailed, file.result);
         EXPECT_EQ(1u, log.Count("The file can not be loaded because it was created for another build target that is "

@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/TypeTreeStorage.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -224,7 +225,7 @@ TEST(TypeTreeStorage, NestingAndFanOutLimitsHoldInBothForms)
         {
             const std::vector<uint8_t> bytes = Write(c.tree, version, false);
             TypeTree read;
-            ConsoleLogCapture log;
+            LogCapture log;
             EXPECT_EQ(c.readable, Read(read, bytes, version, false)) << c.what << " version " << version;
             EXPECT_EQ(c.readable ? 0u : 1u, log.Count(kInvalidHeader)) << c.what << " version " << version;
             if (c.readable)
@@ -264,7 +265,7 @@ TEST(TypeTreeStorage, MalformedBlobsFailCleanly)
         std::vector<uint8_t> bytes = BlobOf(tree);
         c.damage(bytes);
         TypeTree read;
-        ConsoleLogCapture log;
+        LogCapture log;
         size_t consumed = 99;
         EXPECT_FALSE(Read(read, bytes, 17, false, &consumed)) << c.what;
         EXPECT_EQ(c.reported ? 1u : 0u, log.Count(kInvalidHeader)) << c.what;
@@ -296,7 +297,7 @@ TEST(TypeTreeStorage, MalformedNestedTreesFailCleanly)
     for (const Case& c : cases)
     {
         TypeTree read;
-        ConsoleLogCapture log;
+        LogCapture log;
         EXPECT_FALSE(Read(read, c.bytes, 9, false)) << c.what;
         EXPECT_EQ(1u, log.Count(kInvalidHeader)) << c.what;
         ExpectFreshTree(read);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <set>
 
-#include "ConsoleCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "Runtime/Support/ConsoleOutput.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Support/FixedSizePool.h"
@@ -76,7 +76,7 @@ TEST(FixedSizePool, BlockSizesOfAnyWidthKeepTheirLinksIntact)
 
 TEST(FixedSizePool, RefusalsAreLoggedAndReturnNull)
 {
-    ConsoleCapture capture;
+    LogCapture capture;
     FixedSizePool pool("test", 5, 100, kMemPoolAllocId);
     EXPECT_EQ(nullptr, pool.Allocate(9));
     FixedSizePool unpageable("test", 0xFFFFFFFFu, 100, kMemPoolAllocId);

@@ -1,7 +1,7 @@
 // Once-only messages and their reset.
 #include <gtest/gtest.h>
 
-#include "ConsoleCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "Runtime/Support/ConsoleOutput.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/LogMessageOnce.h"
@@ -12,7 +12,7 @@ protected:
     void SetUp() override { ResetLogMessageOnce(); }
     void TearDown() override { ResetLogMessageOnce(); }
 
-    ConsoleCapture m_Capture;
+    LogCapture m_Capture;
 };
 
 TEST_F(LogMessageOnceTest, EachTripleIsReportedOnce)

@@ -1,16 +1,91 @@
 // Console texts, levels, re-entry guard and hooks of the log dispatch.
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <unistd.h>
 
-#include "ConsoleCapture.h"
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "Runtime/Support/ConsoleOutput.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/LogPreprocessHook.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+// These tests drive the console hook themselves: its answer and what it does
+// from inside a write are what they check.
+struct ProbeWrite
+{
+    int level;
+    std::string text;
+};
+
+struct ConsoleProbe
+{
+    std::vector<ProbeWrite> writes;
+    int result = 0;
+    void (*duringWrite)() = nullptr;
+};
+
+ConsoleProbe* g_Probe = nullptr;
+
+int ProbeHook(int level, const char* format, va_list arguments)
+{
+    g_Probe->writes.push_back(ProbeWrite{level, FormatConsoleText(format, arguments)});
+    if (g_Probe->duringWrite != nullptr)
+        g_Probe->duringWrite();
+    return g_Probe->result;
+}
+
+class ConsoleProbeFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_Probe = &m_Probe;
+        SetConsoleOutputHook(&ProbeHook);
+    }
+    void TearDown() override
+    {
+        SetConsoleOutputHook(nullptr);
+        g_Probe = nullptr;
+    }
+
+    ConsoleProbe m_Probe;
+};
+using LogMessageGuard = ConsoleProbeFixture;
+using ConsoleOutputHookResult = ConsoleProbeFixture;
+
+// Runs an action with standard output sent to a temporary file and returns
+// what was written.
+std::string CaptureStandardOutput(void (*action)())
+{
+    fflush(stdout);
+    char path[] = "/tmp/moxel-stdout-XXXXXX";
+    int file = mkstemp(path);
+    int saved = dup(STDOUT_FILENO);
+    dup2(file, STDOUT_FILENO);
+    action();
+    fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(file);
+    std::ifstream stream(path, std::ios::binary);
+    std::stringstream contents;
+    contents << stream.rdbuf();
+    unlink(path);
+    return contents.str();
+}
+}  // namespace
 
 TEST(LogMessage, EmptyStackTraceStillPrintsTheTwoLineForm)
 {
-    ConsoleCapture capture;
+    LogCapture capture;
     LogMessage("Couldn't load physics", 0, "", 811, kLogModeFatal);
     ASSERT_EQ(1u, capture.Writes().size());
     EXPECT_EQ(kConsoleError, capture.Writes()[0].level);
@@ -31,7 +106,7 @@ TEST(LogMessage, ErrorNumberAddsTheErrorPartOnlyWhenNotZero)
     };
     for (const Case& c : cases)
     {
-        ConsoleCapture capture;
+        LogCapture capture;
         LogMessage("Disk full", c.errorNumber, "File.cpp", 12, kLogModeError);
         ASSERT_EQ(1u, capture.Writes().size());
         EXPECT_EQ(c.expected, capture.Writes()[0].text) << "error number " << c.errorNumber;
@@ -57,7 +132,7 @@ TEST(LogMessage, ModeChoosesTheConsoleLevel)
     };
     for (const Case& c : cases)
     {
-        ConsoleCapture capture;
+        LogCapture capture;
         LogMessage("m", 0, "", 0, c.mode);
         ASSERT_EQ(1u, capture.Writes().size());
         EXPECT_EQ(c.level, capture.Writes()[0].level) << "mode 0x" << std::hex << c.mode;
@@ -66,24 +141,23 @@ TEST(LogMessage, ModeChoosesTheConsoleLevel)
 
 TEST(LogMessage, NullTextsPrintAsEmpty)
 {
-    ConsoleCapture capture;
+    LogCapture capture;
     LogMessage(nullptr, 0, nullptr, 3, kLogModeError);
     ASSERT_EQ(1u, capture.Writes().size());
     EXPECT_EQ("\n \n(Filename:  Line: 3)\n\n", capture.Writes()[0].text);
 }
 
-TEST(LogMessage, MessageFromInsideTheConsoleHookIsDropped)
+TEST_F(LogMessageGuard, MessageFromInsideTheConsoleHookIsDropped)
 {
-    ConsoleCapture capture;
-    capture.SetDuringWrite([] { LogMessage("inner", 0, "", 2, kLogModeError); });
+    m_Probe.duringWrite = [] { LogMessage("inner", 0, "", 2, kLogModeError); };
     LogMessage("outer", 0, "", 1, kLogModeError);
-    ASSERT_EQ(1u, capture.Writes().size());
-    EXPECT_EQ("outer\n \n(Filename:  Line: 1)\n\n", capture.Writes()[0].text);
+    ASSERT_EQ(1u, m_Probe.writes.size());
+    EXPECT_EQ("outer\n \n(Filename:  Line: 1)\n\n", m_Probe.writes[0].text);
 
     // The guard is released afterwards.
-    capture.SetDuringWrite(nullptr);
+    m_Probe.duringWrite = nullptr;
     LogMessage("next", 0, "", 3, kLogModeError);
-    EXPECT_EQ(2u, capture.Writes().size());
+    EXPECT_EQ(2u, m_Probe.writes.size());
 }
 
 namespace
@@ -91,20 +165,19 @@ namespace
 bool g_OtherThreadStarted = false;
 }
 
-TEST(LogMessage, GuardIsPerThread)
+TEST_F(LogMessageGuard, IsPerThread)
 {
-    ConsoleCapture capture;
     g_OtherThreadStarted = false;
-    capture.SetDuringWrite([] {
+    m_Probe.duringWrite = [] {
         if (g_OtherThreadStarted)
             return;
         g_OtherThreadStarted = true;
         std::thread other([] { LogMessage("other thread", 0, "", 2, kLogModeWarning); });
         other.join();
-    });
+    };
     LogMessage("main thread", 0, "", 1, kLogModeError);
-    ASSERT_EQ(2u, capture.Writes().size());
-    EXPECT_EQ("other thread\n \n(Filename:  Line: 2)\n\n", capture.Writes()[1].text);
+    ASSERT_EQ(2u, m_Probe.writes.size());
+    EXPECT_EQ("other thread\n \n(Filename:  Line: 2)\n\n", m_Probe.writes[1].text);
 }
 
 namespace
@@ -127,7 +200,7 @@ void AttachScriptTrace(std::string& message, std::string& postprocessed, std::st
 
 TEST(LogMessage, PreprocessHookSuppliesStackTraceFileAndLine)
 {
-    ConsoleCapture capture;
+    LogCapture capture;
     SetLogPreprocessHook(&AttachScriptTrace);
     LogMessage("Null reference", 7, "Native.cpp", 10, kLogModeScriptError, -42);
     SetLogPreprocessHook(nullptr);
@@ -137,14 +210,14 @@ TEST(LogMessage, PreprocessHookSuppliesStackTraceFileAndLine)
 
 TEST(LogMessage, DispatchShowsOnlyTheStackTrace)
 {
-    ConsoleCapture capture;
+    LogCapture capture;
     LogMessageDispatch("Exception", "post-processed", "at Main ()\n", 0, "", 0, kLogModeException, 0, 0, 0);
     ASSERT_EQ(1u, capture.Writes().size());
     EXPECT_EQ(kConsoleLog, capture.Writes()[0].level);
     EXPECT_EQ("Exception\nat Main ()\n \n(Filename:  Line: 0)\n\n", capture.Writes()[0].text);
 }
 
-TEST(ConsoleOutput, HookResultDecidesWhetherStandardOutputGetsTheText)
+TEST_F(ConsoleOutputHookResult, HookResultDecidesWhetherStandardOutputGetsTheText)
 {
     struct Case
     {
@@ -154,12 +227,13 @@ TEST(ConsoleOutput, HookResultDecidesWhetherStandardOutputGetsTheText)
     const Case cases[] = {{0, ""}, {1, "value 17\n"}};
     for (const Case& c : cases)
     {
-        ConsoleCapture capture(c.hookResult);
+        m_Probe.writes.clear();
+        m_Probe.result = c.hookResult;
         std::string written = CaptureStandardOutput([] { PrintConsole("value %d\n", 17); });
         EXPECT_EQ(c.expectedStdout, written) << "hook result " << c.hookResult;
-        ASSERT_EQ(1u, capture.Writes().size());
-        EXPECT_EQ(kConsolePlain, capture.Writes()[0].level);
-        EXPECT_EQ("value 17\n", capture.Writes()[0].text);
+        ASSERT_EQ(1u, m_Probe.writes.size());
+        EXPECT_EQ(kConsolePlain, m_Probe.writes[0].level);
+        EXPECT_EQ("value 17\n", m_Probe.writes[0].text);
     }
 }
 

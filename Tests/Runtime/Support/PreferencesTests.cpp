@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "ConsoleCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "Runtime/Support/ConsoleOutput.h"
 #include "Platform/Host/PlayerPrefs.h"
 #include "Runtime/Support/Preferences.h"
@@ -50,7 +50,7 @@ TEST_F(PreferencesTest, StoreProblemsAreLogged)
 {
     SetPreferenceString("key", "value");
     std::ofstream(m_Store.Path(), std::ios::binary) << "not a preferences file";
-    ConsoleCapture capture;
+    LogCapture capture;
     EXPECT_EQ("", GetPreferenceString("key"));
     ASSERT_EQ(1u, capture.Writes().size());
     EXPECT_EQ(kConsoleError, capture.Writes()[0].level);

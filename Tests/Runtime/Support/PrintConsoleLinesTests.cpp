@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "Runtime/Support/ConsoleOutput.h"
 #include "Runtime/Support/PrintConsoleLines.h"
 
@@ -27,10 +27,10 @@ TEST(PrintConsoleLines, PrintsEachLineOnceWithoutBlankLines)
     };
     for (const Case& c : cases)
     {
-        ConsoleCapture capture;
+        LogCapture capture;
         PrintConsoleLines(c.text, c.width);
         EXPECT_EQ(c.lines, capture.Texts()) << "text \"" << c.text << "\" width " << c.width;
-        for (const ConsoleCapture::Write& write : capture.Writes())
+        for (const LogCapture::Write& write : capture.Writes())
         {
             EXPECT_EQ(kConsolePlain, write.level);
             EXPECT_EQ(std::string("%s\n"), write.format);
@@ -42,7 +42,7 @@ TEST(PrintConsoleLines, LongLineIsCutInto1023CharacterPieces)
 {
     std::string text(3000, 'x');
     text[1023] = 'y';
-    ConsoleCapture capture;
+    LogCapture capture;
     PrintConsoleLines(text.c_str(), -1);
     std::vector<std::string> texts = capture.Texts();
     ASSERT_EQ(3u, texts.size());

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "ConsoleCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "Runtime/Support/StringConversion.h"
 
 TEST(StringConversion, StringToIntStopsAtTheFirstForeignCharacterAndSaturates)
@@ -63,7 +63,7 @@ TEST(StringConversion, HexRoundTrip)
 TEST(StringConversion, ShortHexTextFillsTheRestWithZeroAndLogs)
 {
     unsigned char bytes[3] = {0x55, 0x55, 0x55};
-    ConsoleCapture capture;
+    LogCapture capture;
     HexStringToBytes("ab1", 3, bytes);
     EXPECT_EQ(0xab, bytes[0]);
     EXPECT_EQ(0, bytes[1]);

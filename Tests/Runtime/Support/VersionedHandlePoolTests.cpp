@@ -1,7 +1,7 @@
 // Handle generations, free-list order and refused frees.
 #include <gtest/gtest.h>
 
-#include "ConsoleCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "Runtime/Support/VersionedHandlePool.h"
 
 TEST(VersionedHandlePool, ReuseRaisesTheGeneration)
@@ -58,7 +58,7 @@ TEST(VersionedHandlePool, GenerationWrapsAfter256Reuses)
 
 TEST(VersionedHandlePool, HandlesNotInUseAreRefusedWithoutHarm)
 {
-    ConsoleCapture capture;
+    LogCapture capture;
     VersionedHandlePool pool(kMemUtilityId);
     uint32_t a = pool.Allocate();
     uint32_t b = pool.Allocate();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Runtime/Threading/CommandStreamBuffer.h"
-#include "Tests/Runtime/Threading/CapturedLog.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -195,9 +195,9 @@ TEST(CommandStreamBuffer, GrowableBufferReadsBackWhatWasSubmitted)
     const void* read = buffer.GetReadDataPointer(20000, 1);
     ASSERT_NE(nullptr, read);
     EXPECT_EQ(0, memcmp(read, data.data(), 20000));
-    CapturedLog log;
+    LogCapture log;
     EXPECT_EQ(nullptr, buffer.GetReadDataPointer(1, 1));
-    EXPECT_NE(std::string::npos, log.Finish().find("beyond"));
+    EXPECT_NE(std::string::npos, log.Text().find("beyond"));
 }
 
 TEST(CommandStreamBuffer, ResetRewindsAndForgetsSubmittedData)
@@ -209,9 +209,9 @@ TEST(CommandStreamBuffer, ResetRewindsAndForgetsSubmittedData)
     EXPECT_EQ(0u, buffer.GetCurrentSize());
     EXPECT_EQ(8192u, buffer.GetBufferSize());
 
-    CapturedLog log;
+    LogCapture log;
     EXPECT_EQ(nullptr, buffer.GetReadDataPointer(100, 1)); // the old submission is gone
-    log.Finish();
+    log.Text();
     EXPECT_EQ(first, buffer.GetWriteDataPointer(100, 1));
     buffer.SubmitWrites();
     EXPECT_EQ(first, buffer.GetReadDataPointer(100, 1));
@@ -242,18 +242,18 @@ TEST_F(CommandStreamReadOnly, AllBytesAreReadableWithoutAnyWrite)
 TEST_F(CommandStreamReadOnly, ReadingPastTheDataIsRefused)
 {
     ASSERT_NE(nullptr, m_Buffer.GetReadDataPointer(200, 1));
-    CapturedLog log;
+    LogCapture log;
     EXPECT_EQ(nullptr, m_Buffer.GetReadDataPointer(57, 1));
-    EXPECT_NE(std::string::npos, log.Finish().find("CommandStreamBuffer: reader range"));
+    EXPECT_NE(std::string::npos, log.Text().find("CommandStreamBuffer: reader range"));
 }
 
 TEST_F(CommandStreamReadOnly, CallersMemoryIsNeverWritten)
 {
     const uint32_t word = 1;
-    CapturedLog log;
+    LogCapture log;
     EXPECT_EQ(nullptr, m_Buffer.GetWriteDataPointer(4, 1));
     EXPECT_FALSE(m_Buffer.WriteStreamingData(&word, 4, 4, 4096));
-    EXPECT_NE(std::string::npos, log.Finish().find("read-only"));
+    EXPECT_NE(std::string::npos, log.Text().find("read-only"));
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ(255 - i, m_Data[i]);
 }
@@ -333,8 +333,8 @@ TEST(CommandStreamBuffer, RequestsThatCanNeverBeMetAreRefused)
     for (const auto& c : cases)
     {
         CommandStreamBuffer buffer(c.mode, 64);
-        CapturedLog log;
+        LogCapture log;
         EXPECT_FALSE(c.request(buffer, data)) << c.what;
-        EXPECT_NE(std::string::npos, log.Finish().find("CommandStreamBuffer: ")) << c.what;
+        EXPECT_NE(std::string::npos, log.Text().find("CommandStreamBuffer: ")) << c.what;
     }
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Threading/JobBlockRange.h"
-#include "Tests/Runtime/Threading/CapturedLog.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 
 TEST(JobBlockRanges, BlocksFollowTheWorkerCountAndTheMinimum)
@@ -52,10 +52,10 @@ TEST(JobBlockRanges, NothingToSplitGivesNoRanges)
     JobBlockRange ranges[kMaxJobBlockRanges];
     EXPECT_EQ(0, BuildJobBlockRanges(ranges, 0, 1));
 
-    CapturedLog log;
+    LogCapture log;
     EXPECT_EQ(0, BuildJobBlockRanges(ranges, -5, 1));
     EXPECT_EQ(0, SplitIntoJobBlocks(nullptr, 10, 2));
-    EXPECT_NE(std::string::npos, log.Finish().find("SplitIntoJobBlocks: no ranges or a negative count (-5)"));
+    EXPECT_NE(std::string::npos, log.Text().find("SplitIntoJobBlocks: no ranges or a negative count (-5)"));
 }
 
 TEST(JobBlockRanges, SplittingNeverWritesPastSixteenRanges)

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Runtime/Threading/JobFenceList.h"
-#include "Tests/Runtime/Threading/CapturedLog.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 
 class JobFenceLists : public JobQueueWorkers
@@ -41,9 +41,9 @@ TEST_P(JobFenceLists, ALoopBeyondTheCapacityIsRefused)
     EXPECT_TRUE(list.AddJobForEach(CountRunAnyIndex, &runs[0], 4, JobFence()));
     EXPECT_TRUE(list.AddJobForEach(CountRunAnyIndex, &runs[1], 4, JobFence()));
     {
-        CapturedLog log;
+        LogCapture log;
         EXPECT_FALSE(list.AddJobForEach(CountRunAnyIndex, &runs[2], 4, JobFence()));
-        EXPECT_NE(std::string::npos, log.Finish().find("the list is full (capacity 2)"));
+        EXPECT_NE(std::string::npos, log.Text().find("the list is full (capacity 2)"));
     }
     list.End();
     SyncJobFence(list.GetFence());
@@ -104,12 +104,12 @@ TEST_P(JobFenceLists, MisuseIsLoggedAndLosesNothing)
     for (const auto& c : cases)
     {
         g_MisuseRuns.store(0);
-        CapturedLog log;
+        LogCapture log;
         {
             JobFenceList list;
             c.misuse(list);
         }
-        EXPECT_NE(std::string::npos, log.Finish().find(c.message)) << c.how;
+        EXPECT_NE(std::string::npos, log.Text().find(c.message)) << c.how;
     }
 }
 

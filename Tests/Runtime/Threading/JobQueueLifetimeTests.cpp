@@ -8,7 +8,7 @@
 
 #include "Runtime/Threading/JobBatchDispatcher.h"
 #include "Runtime/Threading/JobQueue.h"
-#include "Tests/Runtime/Threading/CapturedLog.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 
 TEST(JobQueueLifetime, WorkersAreOneFewerThanProcessorsAndAtMost128)
@@ -62,10 +62,10 @@ TEST(JobQueueLifetime, ASecondCreationIsRefused)
 {
     ScopedJobQueue queue(2);
     SetProcessorCountOverride(6);
-    CapturedLog log;
+    LogCapture log;
     CreateJobQueue();
     SetProcessorCountOverride(0);
-    EXPECT_NE(std::string::npos, log.Finish().find("CreateJobQueue: the job queue already exists"));
+    EXPECT_NE(std::string::npos, log.Text().find("CreateJobQueue: the job queue already exists"));
     EXPECT_EQ(2, GetJobWorkerCount());
 }
 
@@ -87,7 +87,7 @@ TEST(JobQueueLifetime, WithoutAQueueJobsRunAtOnceOnTheCallingThread)
     Combined combined;
     std::atomic<int> runs{0};
     const JobArrayItem items[2] = {{CountRun, &runs}, {CountRun, &runs}};
-    CapturedLog log;
+    LogCapture log;
     JobFence fence;
     ScheduleJob(fence, CountRun, &runs);
     ScheduleJobArray(fence, items, 2);
@@ -102,7 +102,7 @@ TEST(JobQueueLifetime, WithoutAQueueJobsRunAtOnceOnTheCallingThread)
     EXPECT_TRUE(IsEmpty(fence));
     SyncJobFence(fence);
     EXPECT_FALSE(RunOneJob());
-    EXPECT_NE(std::string::npos, log.Finish().find("Jobs were scheduled with no job queue"));
+    EXPECT_NE(std::string::npos, log.Text().find("Jobs were scheduled with no job queue"));
 }
 
 TEST(JobQueueLifetime, RequestsThatCannotRunAreRefusedAndLogged)
@@ -145,12 +145,12 @@ TEST(JobQueueLifetime, RequestsThatCannotRunAreRefusedAndLogged)
     };
     for (const auto& c : cases)
     {
-        CapturedLog log;
+        LogCapture log;
         JobFence fence;
         c.request(fence, runs, missingFunction);
         EXPECT_TRUE(IsEmpty(fence)) << c.how;
         EXPECT_FALSE(RunOneJob()) << c.how << ": something was scheduled";
-        EXPECT_NE(std::string::npos, log.Finish().find(c.message)) << c.how;
+        EXPECT_NE(std::string::npos, log.Text().find(c.message)) << c.how;
     }
     EXPECT_EQ(0, runs.load());
 }

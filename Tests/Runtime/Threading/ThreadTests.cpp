@@ -7,7 +7,7 @@
 #include <pthread.h>
 
 #include "Runtime/Threading/Thread.h"
-#include "Tests/Runtime/Threading/CapturedLog.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -70,9 +70,9 @@ TEST(Thread, QuitRequestEndsALoopingEntry)
 TEST(Thread, WaitForExitOnANeverRunThreadDoesNothing)
 {
     Thread thread;
-    CapturedLog log;
+    LogCapture log;
     thread.WaitForExit(0);
-    EXPECT_EQ("", log.Finish());
+    EXPECT_EQ("", log.Text());
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_FALSE(thread.IsQuitSignaled());
     EXPECT_EQ(Thread::kNormalPriority, thread.GetPriority());
@@ -116,7 +116,7 @@ TEST(Thread, JoiningItselfIsLoggedAndLeavesTheThreadJoinable)
 {
     Thread thread;
     thread.SetName("SelfJoiner");
-    CapturedLog log;
+    LogCapture log;
     thread.Run(
         [](void* data) -> void* {
             static_cast<Thread*>(data)->WaitForExit(0);
@@ -124,7 +124,7 @@ TEST(Thread, JoiningItselfIsLoggedAndLeavesTheThreadJoinable)
         },
         &thread);
     thread.WaitForExit();
-    const std::string& text = log.Finish();
+    const std::string& text = log.Text();
     EXPECT_NE(std::string::npos, text.find("***Thread 'SelfJoiner' tried to join itself!***"));
     EXPECT_EQ(std::string::npos, text.find("Error joining threads"));
     EXPECT_FALSE(thread.IsRunning());
@@ -137,9 +137,9 @@ TEST(Thread, RunBeforeJoinIsRefused)
     thread.SetName("Busy");
     thread.Run(RunUntilQuit, &thread);
     int runs = 0;
-    CapturedLog log;
+    LogCapture log;
     thread.Run(CountRun, &runs);
-    EXPECT_NE(std::string::npos, log.Finish().find("Thread 'Busy' was started again before it was joined"));
+    EXPECT_NE(std::string::npos, log.Text().find("Thread 'Busy' was started again before it was joined"));
     thread.WaitForExit(Thread::kWaitForExitSignalQuit);
     EXPECT_EQ(0, runs);
 }
@@ -150,9 +150,9 @@ TEST(Thread, DestroyingAnUnjoinedThreadAsksItToQuitAndJoinsIt)
     Thread* thread = new Thread;
     thread->SetName("Forgotten");
     thread->Run(RunUntilQuit, thread);
-    CapturedLog log;
+    LogCapture log;
     delete thread;
-    EXPECT_NE(std::string::npos, log.Finish().find("Thread 'Forgotten' was destroyed before it was joined"));
+    EXPECT_NE(std::string::npos, log.Text().find("Thread 'Forgotten' was destroyed before it was joined"));
 }
 
 TEST(Thread, SleepDurationHasMicrosecondResolution)
@@ -218,9 +218,9 @@ TEST(Thread, PriorityIsKeptAcrossRuns)
     Thread thread;
     thread.SetPriority(Thread::kBelowNormalPriority);
     int runs = 0;
-    CapturedLog log;
+    LogCapture log;
     thread.Run(CountRun, &runs);
     thread.WaitForExit();
-    EXPECT_EQ("", log.Finish()); // applying it under the default policy changes nothing and fails nothing
+    EXPECT_EQ("", log.Text()); // applying it under the default policy changes nothing and fails nothing
     EXPECT_EQ(Thread::kBelowNormalPriority, thread.GetPriority());
 }

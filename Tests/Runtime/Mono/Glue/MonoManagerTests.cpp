@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "ConsoleCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "EngineScriptStandIns.h"
 #include "LoadedMonoManager.h"
 #include "Platform/ScriptRuntime/CoreLibrary.h"
@@ -38,7 +38,7 @@ namespace
 class MonoManagerTest : public testing::Test
 {
 protected:
-    ConsoleCapture m_Console;
+    LogCapture m_Console{LogCaptureHooks::kConsole};
 };
 
 TEST_F(MonoManagerTest, TheStoredFormKeepsScriptsOrderedAndUniqueAndNamesAligned)

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ConsoleCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "EngineScriptStandIns.h"
 #include "LoadedMonoManager.h"
 #include "Platform/ScriptRuntime/Class.h"
@@ -60,7 +60,7 @@ TEST(ScriptingExceptions, EachRaiseThrowsItsClassWithTheFormattedMessage)
 
 TEST(ScriptingExceptions, EngineExceptionsComeFromTheFirstAssemblyAndLongMessagesAreCut)
 {
-    ConsoleCapture console;
+    LogCapture console{LogCaptureHooks::kConsole};
     LoadedMonoManager manager({"MoxelEngine.dll"});
     ostrac::Ref<ostrac::Exception> exception =
         CatchAtBoundary([] { RaiseEngineException("%s", std::string(6000, 'x').c_str()); });
@@ -71,7 +71,7 @@ TEST(ScriptingExceptions, EngineExceptionsComeFromTheFirstAssemblyAndLongMessage
 
 TEST(ScriptingExceptions, TheRecordComesFromStackTraceUtilityOrTheExceptionItself)
 {
-    ConsoleCapture console;
+    LogCapture console{LogCaptureHooks::kConsole};
     ostrac::Ref<ostrac::Exception> exception = CatchAtBoundary([] { RaiseArgumentException("bad value"); });
     exception->m_StackTrace = ostrac::String::Create("at Native ()");
 
@@ -103,7 +103,7 @@ TEST(ScriptingExceptions, TheRecordComesFromStackTraceUtilityOrTheExceptionItsel
 
 TEST(ScriptingExceptions, ALoggedExceptionReportsClassMessageAndStackTrace)
 {
-    ConsoleCapture console;
+    LogCapture console{LogCaptureHooks::kConsole};
     ostrac::Ref<ostrac::Exception> exception = CatchAtBoundary([] { RaiseArgumentException("bad value"); });
     LogScriptingException(exception.Get(), " (while loading)", 0);
     LogScriptingException(nullptr, nullptr, 0);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "EngineScriptStandIns.h"
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/Class.h"
@@ -78,7 +78,7 @@ TEST(ScriptingStrings, NullIsDistinctFromEmpty)
 
 TEST(ScriptingArrays, ElementsSitThirtyTwoBytesInAndReferenceAccessIsChecked)
 {
-    ConsoleCapture console;
+    LogCapture console{LogCaptureHooks::kConsole};
     ScriptingClassPtr elementClass = ostrac::ClassOf<standins::EngineObject>();
     ostrac::Ref<ostrac::ArrayBase> array = CreateScriptingArray(elementClass, 3);
     ASSERT_TRUE(array);

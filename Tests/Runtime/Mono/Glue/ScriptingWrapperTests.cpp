@@ -3,7 +3,7 @@
 // object through m_InstanceID, m_CachedPtr and a GC handle.
 #include <gtest/gtest.h>
 
-#include "ConsoleCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "EngineScriptStandIns.h"
 #include "LoadedMonoManager.h"
 #include "Platform/ScriptRuntime/Class.h"
@@ -20,7 +20,7 @@ namespace
 class ScriptingWrapperTest : public testing::Test
 {
 protected:
-    ConsoleCapture m_Console;
+    LogCapture m_Console{LogCaptureHooks::kConsole};
     LoadedMonoManager m_Manager{{"MoxelEngine.dll"}};
 };
 

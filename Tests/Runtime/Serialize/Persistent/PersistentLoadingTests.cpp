@@ -8,7 +8,7 @@
 #include "PersistenceTestSupport.h"
 #include "Runtime/Memory/MemoryHub.h"
 #include "Runtime/Threading/Thread.h"
-#include "Tests/Runtime/Objects/LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include "PersistenceTestClasses.h"
 #include "PersistenceTestSupport.h"
-#include "Tests/Runtime/Objects/LogCapture.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {

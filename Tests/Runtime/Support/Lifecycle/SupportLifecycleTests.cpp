@@ -1,7 +1,7 @@
 // Support services across the runtime's start-up and shutdown passes.
 #include <gtest/gtest.h>
 
-#include "ConsoleCapture.h"
+#include "Tests/Support/LogCapture.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Support/ConsoleOutput.h"
@@ -11,7 +11,7 @@
 
 namespace
 {
-size_t ReportTwice(ConsoleCapture& capture)
+size_t ReportTwice(LogCapture& capture)
 {
     size_t before = capture.Writes().size();
     LogMessageOnce("once", kLogModeWarning, 1);
@@ -22,7 +22,7 @@ size_t ReportTwice(ConsoleCapture& capture)
 
 TEST(SupportLifecycle, LogMessageOnceRemembersOnlyWhileTheRuntimeRuns)
 {
-    ConsoleCapture capture;
+    LogCapture capture;
     EXPECT_EQ(2u, ReportTwice(capture));
     StartRuntime();
     EXPECT_EQ(1u, ReportTwice(capture));
@@ -32,7 +32,7 @@ TEST(SupportLifecycle, LogMessageOnceRemembersOnlyWhileTheRuntimeRuns)
 
 TEST(SupportLifecycle, PoolsRegisterOnlyWhileTheListExists)
 {
-    ConsoleCapture capture;
+    LogCapture capture;
     FixedSizePool early("early", 16, 4096, kMemPoolAllocId);
     EXPECT_FALSE(RegisterFixedSizePool(&early));
     ASSERT_EQ(1u, capture.Writes().size());
