@@ -14,7 +14,7 @@ namespace
 {
 // Every stored value of a curve is 4 bytes wide: reversing each word gives
 // the stream of a machine of the other byte order.
-DynamicArray<uint8_t> OtherByteOrder(DynamicArray<uint8_t> bytes)
+DynamicArray<uint8_t> CurveInOtherByteOrder(DynamicArray<uint8_t> bytes)
 {
     for (size_t at = 0; at + 4 <= bytes.size(); at += 4)
     {
@@ -77,7 +77,7 @@ TEST(AnimationCurveTransfer, RoundTripsInBothByteOrdersAndResetsTheCaches)
         AnimationCurve read = MakeCurve({MakeKey(5.0f, 5.0f), MakeKey(6.0f, 6.0f)});
         read.Evaluate(5.5f);
         read.EvaluateClamp(5.5f);
-        const ReadResult result = swap ? ReadFromBytes<SwappedBinaryReadTransfer>(read, OtherByteOrder(bytes))
+        const ReadResult result = swap ? ReadFromBytes<SwappedBinaryReadTransfer>(read, CurveInOtherByteOrder(bytes))
                                        : ReadFromBytes<BinaryReadTransfer>(read, bytes);
         EXPECT_EQ(bytes.size(), result.consumed);
         ExpectSameCurve(source, read);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Runtime/Numerics/AnimationCurve.h"
+#include "Runtime/Numerics/MathConstants.h"
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 template <class T>
 KeyframeTpl<T> MakeKey(float time, const T& value, const T& inSlope = T{}, const T& outSlope = T{})

@@ -71,7 +71,7 @@ Gradient MakeDistinctGradient()
 
 // The stored bytes as a machine of the other byte order writes them: only
 // the 16-bit times (bytes 32 to 63) change.
-DynamicArray<uint8_t> OtherByteOrder(DynamicArray<uint8_t> bytes)
+DynamicArray<uint8_t> GradientInOtherByteOrder(DynamicArray<uint8_t> bytes)
 {
     for (size_t at = 32; at < 64; at += 2)
         std::swap(bytes[at], bytes[at + 1]);
@@ -162,7 +162,7 @@ TEST(Gradient, RoundTripsInBothByteOrders)
 
     Gradient plain, swapped;
     EXPECT_EQ(68u, ReadFromBytes<BinaryReadTransfer>(plain, bytes).consumed);
-    EXPECT_EQ(68u, ReadFromBytes<SwappedBinaryReadTransfer>(swapped, OtherByteOrder(bytes)).consumed);
+    EXPECT_EQ(68u, ReadFromBytes<SwappedBinaryReadTransfer>(swapped, GradientInOtherByteOrder(bytes)).consumed);
     ExpectSameGradient(source, plain);
     ExpectSameGradient(source, swapped);
 }
@@ -210,7 +210,7 @@ TEST(Gradient, ReadsRepairKeyCountsAndWritesStoreThemAsTheyAre)
             LogCapture log;
             Gradient read;
             if (swap)
-                ReadFromBytes<SwappedBinaryReadTransfer>(read, OtherByteOrder(bytes));
+                ReadFromBytes<SwappedBinaryReadTransfer>(read, GradientInOtherByteOrder(bytes));
             else
                 ReadFromBytes<BinaryReadTransfer>(read, bytes);
             ExpectSameGradient(expected, read);

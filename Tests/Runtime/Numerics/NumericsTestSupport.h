@@ -11,6 +11,8 @@
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
 
+inline const Vector3f kUnitX(1.0f, 0.0f, 0.0f), kUnitY(0.0f, 1.0f, 0.0f), kUnitZ(0.0f, 0.0f, 1.0f);
+
 // A matrix from its 16 elements listed row by row, as they read on paper.
 inline Matrix4x4f MatrixFromRows(std::initializer_list<float> rowMajor)
 {

@@ -6,7 +6,6 @@
 
 namespace
 {
-const Vector3f kUnitX(1.0f, 0.0f, 0.0f), kUnitY(0.0f, 1.0f, 0.0f), kUnitZ(0.0f, 0.0f, 1.0f);
 
 TEST(QuaternionToMatrix, ColumnsAreTheImagesOfTheAxes)
 {

@@ -12,7 +12,7 @@
 
 namespace
 {
-GUID CountingBytes()
+GUID CountingGuidWords()
 {
     GUID guid;
     uint8_t bytes[16];
@@ -32,7 +32,7 @@ uint8_t ByteAt(const GUID& guid, size_t index)
 
 TEST(GUIDText, EachWordIsPrintedLeastSignificantDigitFirst)
 {
-    EXPECT_EQ("00102030405060708090a0b0c0d0e0f0", GUIDToString(CountingBytes()));
+    EXPECT_EQ("00102030405060708090a0b0c0d0e0f0", GUIDToString(CountingGuidWords()));
 
     GUID guid;
     guid.data[0] = 0x12345678u;
@@ -43,16 +43,16 @@ TEST(GUIDText, EachWordIsPrintedLeastSignificantDigitFirst)
 TEST(GUIDText, DiffersFromTheHashTextOfTheSameBytes)
 {
     Hash128 hash;
-    std::memcpy(hash.bytes, CountingBytes().data, 16);
+    std::memcpy(hash.bytes, CountingGuidWords().data, 16);
     EXPECT_EQ("000102030405060708090a0b0c0d0e0f", Hash128ToString(hash));
-    EXPECT_NE(Hash128ToString(hash), GUIDToString(CountingBytes()));
+    EXPECT_NE(Hash128ToString(hash), GUIDToString(CountingGuidWords()));
 }
 
 TEST(GUIDText, HexCharsWritesExactly32Characters)
 {
     char out[34];
     std::memset(out, '#', sizeof(out));
-    GUIDToHexChars(CountingBytes(), out);
+    GUIDToHexChars(CountingGuidWords(), out);
     EXPECT_EQ("00102030405060708090a0b0c0d0e0f0", std::string(out, 32));
     EXPECT_EQ('#', out[32]);
     EXPECT_EQ('#', out[33]);

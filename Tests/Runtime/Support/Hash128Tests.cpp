@@ -7,7 +7,7 @@ static_assert(sizeof(Hash128) == 16, "a Hash128 is serialized as its 16 bytes");
 
 namespace
 {
-Hash128 CountingBytes()
+Hash128 CountingHashBytes()
 {
     Hash128 hash;
     for (uint8_t i = 0; i < 16; ++i)
@@ -26,14 +26,14 @@ TEST(Hash128, StartsZeroAndPrintsAsZeros)
 TEST(Hash128, HalvesAreLittleEndianBytesInMemoryOrder)
 {
     const Hash128 hash(0x0706050403020100ull, 0x0f0e0d0c0b0a0908ull);
-    EXPECT_EQ(CountingBytes(), hash);
+    EXPECT_EQ(CountingHashBytes(), hash);
     EXPECT_EQ(0x0706050403020100ull, hash.FirstHalf());
     EXPECT_EQ(0x0f0e0d0c0b0a0908ull, hash.SecondHalf());
 }
 
 TEST(Hash128, TextIsEachByteInMemoryOrder)
 {
-    EXPECT_EQ("000102030405060708090a0b0c0d0e0f", Hash128ToString(CountingBytes()));
+    EXPECT_EQ("000102030405060708090a0b0c0d0e0f", Hash128ToString(CountingHashBytes()));
     EXPECT_EQ("ffffffffffffffff00000000000000ab", Hash128ToString(Hash128(~0ull, 0xab00000000000000ull)));
 }
 
@@ -57,5 +57,5 @@ TEST(Hash128, OrdersByFirstHalfThenSecondAsUnsignedNumbers)
         EXPECT_FALSE(c.larger < c.smaller) << c.why;
         EXPECT_NE(c.smaller, c.larger) << c.why;
     }
-    EXPECT_FALSE(CountingBytes() < CountingBytes());
+    EXPECT_FALSE(CountingHashBytes() < CountingHashBytes());
 }

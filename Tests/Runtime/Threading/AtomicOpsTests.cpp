@@ -10,13 +10,13 @@ namespace
 {
 AtomicWord128 Pair(uint64_t high, uint64_t low) { return (AtomicWord128(high) << 64) | low; }
 
-constexpr int kThreads = 4;
+constexpr int kAtomicOpThreads = 4;
 
 template <class Work>
 void RunOnThreads(Work work)
 {
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
+    for (int i = 0; i < kAtomicOpThreads; ++i)
         threads.emplace_back(work);
     for (std::thread& thread : threads)
         thread.join();
@@ -81,7 +81,7 @@ TEST(AtomicOps, ContendedAddsAreNotLost)
         for (int i = 0; i < kAdds; ++i)
             AtomicAdd(&counter, 1);
     });
-    EXPECT_EQ(kThreads * kAdds, counter);
+    EXPECT_EQ(kAtomicOpThreads * kAdds, counter);
 }
 
 // Both halves move together: a torn update would leave them apart.
@@ -99,6 +99,6 @@ TEST(AtomicOps, Contended128BitUpdatesKeepTheHalvesTogether)
         }
     });
     const AtomicWord128 final = value;
-    EXPECT_EQ(uint64_t(kThreads * kUpdates), uint64_t(final >> 64));
-    EXPECT_EQ(uint64_t(kThreads * kUpdates), uint64_t(final));
+    EXPECT_EQ(uint64_t(kAtomicOpThreads * kUpdates), uint64_t(final >> 64));
+    EXPECT_EQ(uint64_t(kAtomicOpThreads * kUpdates), uint64_t(final));
 }
