@@ -28,6 +28,15 @@ struct ExceptionMessage
     }
 };
 
+// Declares `message` formatted from the enclosing function's variadic
+// arguments after `format`.
+#define FORMAT_EXCEPTION_MESSAGE(message, format) \
+    ExceptionMessage message;                     \
+    va_list message##Arguments;                   \
+    va_start(message##Arguments, format);         \
+    message.Format(format, message##Arguments);   \
+    va_end(message##Arguments)
+
 [[noreturn]] void RaiseCore(const char* nameSpace, const char* className, const ExceptionMessage& message)
 {
     ostrac::Raise(ostrac::GetCoreLibraryImage()->FindClass(nameSpace, className), message.text);
@@ -36,11 +45,7 @@ struct ExceptionMessage
 
 void RaiseScriptingException(const char* nameSpace, const char* className, const char* format, ...)
 {
-    ExceptionMessage message;
-    va_list arguments;
-    va_start(arguments, format);
-    message.Format(format, arguments);
-    va_end(arguments);
+    FORMAT_EXCEPTION_MESSAGE(message, format);
     RaiseCore(nameSpace, className, message);
 }
 
@@ -48,41 +53,25 @@ void RaiseNullException() { RaiseNullExceptionWithMessage("%s", ""); }
 
 void RaiseNullExceptionWithMessage(const char* format, ...)
 {
-    ExceptionMessage message;
-    va_list arguments;
-    va_start(arguments, format);
-    message.Format(format, arguments);
-    va_end(arguments);
+    FORMAT_EXCEPTION_MESSAGE(message, format);
     RaiseCore("System", "NullReferenceException", message);
 }
 
 void RaiseArgumentException(const char* format, ...)
 {
-    ExceptionMessage message;
-    va_list arguments;
-    va_start(arguments, format);
-    message.Format(format, arguments);
-    va_end(arguments);
+    FORMAT_EXCEPTION_MESSAGE(message, format);
     RaiseCore("System", "ArgumentException", message);
 }
 
 void RaiseSecurityException(const char* format, ...)
 {
-    ExceptionMessage message;
-    va_list arguments;
-    va_start(arguments, format);
-    message.Format(format, arguments);
-    va_end(arguments);
+    FORMAT_EXCEPTION_MESSAGE(message, format);
     RaiseCore("System.Security", "SecurityException", message);
 }
 
 void RaiseEngineException(const char* format, ...)
 {
-    ExceptionMessage message;
-    va_list arguments;
-    va_start(arguments, format);
-    message.Format(format, arguments);
-    va_end(arguments);
+    FORMAT_EXCEPTION_MESSAGE(message, format);
     // Without the engine assembly the runtime makes a System.Exception (logged).
     const MonoManager* manager = GetMonoManager();
     ScriptingImagePtr image = manager != nullptr ? manager->GetAssemblyImage(0) : nullptr;

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ObjectTestClasses.h"
-#include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/RuntimeCallbackRegistry.h"
 #include "Runtime/Player/ClassRegistrationList.h"
+#include "Tests/Support/ObjectModelStartup.h"
 
 namespace
 {
@@ -16,20 +15,12 @@ public:
     {
         RegisterAllClasses();
         RegisterTestClassCallbacks();
-        Object::RunClassRegistration();
-        Moxel::GameObject::CreateMessageRegistry();
-        RuntimeCallbackRegistry& modules = GetRuntimeCallbackRegistry();
-        RuntimeCallbackRegistry::EnsureModulesRegistered(modules);
-        modules.CallCreateCallbacks();
-        Object::RunInitializeCallbacks();
-        Object::RunPostInitializeCallbacks();
-        Moxel::GameObject::InitializeMessageHandlers();
+        StartObjectModel();
     }
 
     void TearDown() override
     {
-        Object::RunCleanupCallbacks();
-        GetRuntimeCallbackRegistry().CallReleaseCallbacks();
+        StopObjectModel();
     }
 };
 

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
-#include "Runtime/Objects/RuntimeCallbackRegistry.h"
 #include "Runtime/Player/PlayerManagerClasses.h"
+#include "Tests/Support/ObjectModelStartup.h"
 
 void RegisterPlayerTestClasses();
 
@@ -22,20 +21,12 @@ public:
         RegisterMonoBehaviourClass();
         RegisterPlayerManagerClasses();
         RegisterPlayerTestClasses();
-        Object::RunClassRegistration();
-        Moxel::GameObject::CreateMessageRegistry();
-        RuntimeCallbackRegistry& modules = GetRuntimeCallbackRegistry();
-        RuntimeCallbackRegistry::EnsureModulesRegistered(modules);
-        modules.CallCreateCallbacks();
-        Object::RunInitializeCallbacks();
-        Object::RunPostInitializeCallbacks();
-        Moxel::GameObject::InitializeMessageHandlers();
+        StartObjectModel();
     }
 
     void TearDown() override
     {
-        Object::RunCleanupCallbacks();
-        GetRuntimeCallbackRegistry().CallReleaseCallbacks();
+        StopObjectModel();
     }
 };
 

@@ -5,9 +5,8 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
-#include "Runtime/Objects/RuntimeCallbackRegistry.h"
+#include "Tests/Support/ObjectModelStartup.h"
 
 namespace
 {
@@ -19,22 +18,14 @@ public:
         RegisterObjectModelClasses();
         RegisterMonoBehaviourClass();
         RegisterMonoManagerClass();
-        Object::RunClassRegistration();
-        Moxel::GameObject::CreateMessageRegistry();
-        RuntimeCallbackRegistry& modules = GetRuntimeCallbackRegistry();
-        RuntimeCallbackRegistry::EnsureModulesRegistered(modules);
-        modules.CallCreateCallbacks();
-        Object::RunInitializeCallbacks();
-        Object::RunPostInitializeCallbacks();
-        Moxel::GameObject::InitializeMessageHandlers();
+        StartObjectModel();
         InitializeScriptingRootDomain();
     }
 
     void TearDown() override
     {
         CleanupScripting();
-        Object::RunCleanupCallbacks();
-        GetRuntimeCallbackRegistry().CallReleaseCallbacks();
+        StopObjectModel();
     }
 };
 
