@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Fuzz/FuzzHarness.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
@@ -53,29 +54,21 @@ void ReadRecord(const DynamicArray<uint8_t>& bytes, size_t windowStart, size_t w
     Record record;
     transfer.Transfer(record, "Base");
     transfer.GetCachedReader().End();
-    if (reader.GetLockCount() != 0)
-        __builtin_trap();
+    FuzzCheck(reader.GetLockCount() == 0);
 }
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    StartRuntime();
-    return 0;
-}
+void FuzzSetUp() { StartRuntime(); }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void FuzzOneInput(const FuzzInput& input)
 {
-    if (size < 1)
-        return 0;
     DynamicArray<uint8_t> bytes;
-    bytes.assign(data + 1, data + size);
+    bytes.assign(input.bytes, input.bytes + input.size);
     // Windows that start inside the stream and may end past it.
-    const size_t windowStart = (data[0] & 0x0F) < bytes.size() ? (data[0] & 0x0F) : 0;
-    const size_t windowSize = (data[0] & 0x40) ? bytes.size() + 16 : bytes.size() - windowStart;
-    if (data[0] & 0x80)
+    const size_t windowStart = (input.selector & 0x0F) < bytes.size() ? (input.selector & 0x0F) : 0;
+    const size_t windowSize = (input.selector & 0x40) ? bytes.size() + 16 : bytes.size() - windowStart;
+    if (input.selector & 0x80)
         ReadRecord<SwappedBinaryReadTransfer>(bytes, windowStart, windowSize);
     else
         ReadRecord<BinaryReadTransfer>(bytes, windowStart, windowSize);
-    return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Fuzz/FuzzHarness.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -151,31 +152,27 @@ void ReadEverything(SerializedFile& file)
 }
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void FuzzSetUp()
 {
     StartRuntime();
     RegisterAllConverters();
     BuildBaseFiles();
-    return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void FuzzOneInput(const FuzzInput& input)
 {
-    if (size < 1)
-        return 0;
     DynamicArray<uint8_t> bytes;
-    if (data[0] & 0x80)
-        bytes.assign(data + 1, data + size);
+    if (input.selector & 0x80)
+        bytes.assign(input.bytes, input.bytes + input.size);
     else
     {
-        bytes = (*g_BaseFiles)[data[0] % kBaseFileCount];
-        for (size_t i = 1; i < size && i - 1 < bytes.size(); ++i)
-            bytes[i - 1] ^= data[i];
+        bytes = (*g_BaseFiles)[input.selector % kBaseFileCount];
+        for (size_t i = 0; i < input.size && i < bytes.size(); ++i)
+            bytes[i] ^= input.bytes[i];
     }
 
     SerializedFile* file = SerializedFile::Create();
-    if (file->OpenFromMemory(bytes, data[0] & 0x40 ? 0x1000000u : 0u) == SerializedFile::kOpened)
+    if (file->OpenFromMemory(bytes, input.selector & 0x40 ? 0x1000000u : 0u) == SerializedFile::kOpened)
         ReadEverything(*file);
     file->Release();
-    return 0;
 }

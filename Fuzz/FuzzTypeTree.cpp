@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Fuzz/FuzzHarness.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeStorage.h"
@@ -13,12 +14,6 @@
 namespace
 {
 const int kVersions[] = {2, 3, 9, 11, 10, 17};
-
-void Check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 void Walk(const TypeTree& tree)
 {
@@ -28,50 +23,43 @@ void Walk(const TypeTree& tree)
         const TypeTreeIterator node(&tree, i);
         characters += std::strlen(node.Name()) + std::strlen(node.Type());
         const TypeTreeIterator father = node.Father();
-        Check(i == 0 ? father.IsNull() : !father.IsNull() && father.GetIndex() < i);
+        FuzzCheck(i == 0 ? father.IsNull() : !father.IsNull() && father.GetIndex() < i);
         const TypeTreeIterator child = node.Children();
-        Check(child.IsNull() || child.Father() == node);
+        FuzzCheck(child.IsNull() || child.Father() == node);
         const TypeTreeIterator next = node.Next();
-        Check(next.IsNull() || next.Father() == father);
-        Check(!node.Last().IsNull());
+        FuzzCheck(next.IsNull() || next.Father() == father);
+        FuzzCheck(!node.Last().IsNull());
     }
-    Check(characters < SIZE_MAX);
+    FuzzCheck(characters < SIZE_MAX);
     FindTypeTreeChildByPath(tree.Root(), "m_Data.Array.data");
 }
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    StartRuntime();
-    return 0;
-}
+void FuzzSetUp() { StartRuntime(); }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void FuzzOneInput(const FuzzInput& input)
 {
-    if (size < 1)
-        return 0;
-    const int version = kVersions[(data[0] & 0x7F) % (sizeof(kVersions) / sizeof(kVersions[0]))];
-    const bool swapped = (data[0] & 0x80) != 0;
-    const uint8_t* const begin = data + 1;
-    const uint8_t* const end = data + size;
+    const int version = kVersions[(input.selector & 0x7F) % (sizeof(kVersions) / sizeof(kVersions[0]))];
+    const bool swapped = (input.selector & 0x80) != 0;
+    const uint8_t* const begin = input.bytes;
+    const uint8_t* const end = input.bytes + input.size;
 
     TypeTree tree;
     const uint8_t* cursor = begin;
     if (!ReadTypeTree(tree, cursor, end, version, swapped))
     {
-        Check(cursor == begin && tree.GetNodeCount() == 1);
-        return 0;
+        FuzzCheck(cursor == begin && tree.GetNodeCount() == 1);
+        return;
     }
-    Check(cursor > begin && cursor <= end);
+    FuzzCheck(cursor > begin && cursor <= end);
     Walk(tree);
-    Check(TypeTree::IsEqual(tree.Root(), tree.Root()));
+    FuzzCheck(TypeTree::IsEqual(tree.Root(), tree.Root()));
 
     DynamicArray<uint8_t> written;
     WriteTypeTree(tree, written, version, swapped);
     TypeTree again;
     const uint8_t* rereadCursor = written.data();
-    Check(ReadTypeTree(again, rereadCursor, written.data() + written.size(), version, swapped));
-    Check(rereadCursor == written.data() + written.size());
-    Check(TypeTree::IsEqual(tree.Root(), again.Root()));
-    return 0;
+    FuzzCheck(ReadTypeTree(again, rereadCursor, written.data() + written.size(), version, swapped));
+    FuzzCheck(rereadCursor == written.data() + written.size());
+    FuzzCheck(TypeTree::IsEqual(tree.Root(), again.Root()));
 }

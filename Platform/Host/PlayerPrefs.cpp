@@ -1,35 +1,35 @@
-// PlayerPrefs over one file: every read loads the file, every write replaces
-// it through a temporary file and a rename, so a crash never leaves half a
-// file behind.
+// PlayerPrefs over one file, read once into memory: reads are answered from
+// the entries in memory, every write replaces the file whole.
 #include "Platform/Host/PlayerPrefs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 
+#include "Platform/Host/PlayerPrefsFile.h"
 #include "Platform/Host/PlayerPrefsFormat.h"
 
 namespace
 {
+enum class LoadResult
+{
+    kLoaded,
+    kMalformed,
+    kFailed,
+};
+
+// The file's entries as read, and whether the file on disk is malformed (its
+// entries then read as empty until a write keeps it aside).
+struct LoadedStore
+{
+    bool loaded = false;
+    std::string path;
+    bool malformed = false;
+    PlayerPrefsEntries entries;
+};
+
 std::mutex g_Mutex;
 std::string g_StorePathOverride;
-
-void SetError(std::string* error, const std::string& text)
-{
-    if (error != nullptr)
-        *error = text;
-}
-
-std::string SystemError(const std::string& what, const std::string& path)
-{
-    return what + " '" + path + "': " + strerror(errno);
-}
+LoadedStore g_Store;
 
 // $XDG_CONFIG_HOME (only when absolute, as the convention asks), else
 // $HOME/.config; empty when neither is usable.
@@ -49,143 +49,109 @@ std::string StorePathLocked()
     return g_StorePathOverride.empty() ? DefaultStorePath() : g_StorePathOverride;
 }
 
-enum class LoadResult
-{
-    kLoaded,
-    kMalformed,
-    kFailed,
-};
-
 // A missing file is an empty store, not an error.
 LoadResult LoadLocked(const std::string& path, PlayerPrefsEntries& entries, std::string* error)
 {
     entries.clear();
     if (path.empty())
     {
-        SetError(error, "No preferences folder: neither XDG_CONFIG_HOME nor HOME is set");
-        return LoadResult::kFailed;
-    }
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        if (errno == ENOENT)
-            return LoadResult::kLoaded;
-        SetError(error, SystemError("Could not open preferences file", path));
+        SetPrefsError(error, "No preferences folder: neither XDG_CONFIG_HOME nor HOME is set");
         return LoadResult::kFailed;
     }
     std::string bytes;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = read(fd, buffer, sizeof(buffer))) != 0)
+    switch (ReadPrefsFile(path, bytes, error))
     {
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-        {
-            SetError(error, SystemError("Could not read preferences file", path));
-            close(fd);
-            return LoadResult::kFailed;
-        }
-        bytes.append(buffer, static_cast<size_t>(count));
+    case PrefsFileRead::kMissing:
+        return LoadResult::kLoaded;
+    case PrefsFileRead::kFailed:
+        return LoadResult::kFailed;
+    case PrefsFileRead::kTooLarge:
+        SetPrefsError(error, "Preferences file '" + path + "' is malformed (larger than " +
+                                 std::to_string(kMaxPlayerPrefsFileSize) + " bytes); it reads as empty");
+        return LoadResult::kMalformed;
+    case PrefsFileRead::kRead:
+        break;
     }
-    close(fd);
     if (!DecodePlayerPrefs(bytes, entries))
     {
-        SetError(error, "Preferences file '" + path + "' is malformed; it reads as empty");
+        SetPrefsError(error, "Preferences file '" + path + "' is malformed; it reads as empty");
         return LoadResult::kMalformed;
     }
     return LoadResult::kLoaded;
 }
 
-// Creates the missing folders above the file, private to the user.
-bool MakeParentFolders(const std::string& path, std::string* error)
+// Reads the file on first use, and again only when the store moved. A file
+// that cannot be read is tried again on the next call.
+LoadResult EnsureLoadedLocked(std::string* error)
 {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+    const std::string path = StorePathLocked();
+    if (g_Store.loaded && g_Store.path == path)
+        return g_Store.malformed ? LoadResult::kMalformed : LoadResult::kLoaded;
+    g_Store = LoadedStore();
+    const LoadResult result = LoadLocked(path, g_Store.entries, error);
+    if (result != LoadResult::kFailed)
     {
-        std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        {
-            SetError(error, SystemError("Could not create preferences folder", folder));
-            return false;
-        }
+        g_Store.loaded = true;
+        g_Store.path = path;
+        g_Store.malformed = result == LoadResult::kMalformed;
     }
-    return true;
+    return result;
 }
 
-bool WriteAll(int fd, const std::string& bytes)
+// The user's preferences are never lost silently: a malformed file is
+// renamed, and the caller told where it went, before a new one is written.
+bool KeepMalformedFileAsideLocked(std::string* error)
 {
-    size_t written = 0;
-    while (written < bytes.size())
-    {
-        ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += static_cast<size_t>(count);
-    }
+    std::string keptPath;
+    if (!SetPrefsFileAside(g_Store.path, keptPath, error))
+        return false;
+    g_Store.malformed = false;
+    if (!keptPath.empty())
+        SetPrefsError(error, "Preferences file '" + g_Store.path + "' was malformed; it was kept as '" + keptPath +
+                                 "' and a new one was written");
     return true;
 }
-
-// mkstemp creates the file with mode 0600, whatever the umask.
-bool ReplaceFileLocked(const std::string& path, const std::string& bytes, std::string* error)
-{
-    if (!MakeParentFolders(path, error))
-        return false;
-    std::string temporaryPath = path + ".XXXXXX";
-    int fd = mkstemp(temporaryPath.data());
-    if (fd < 0)
-    {
-        SetError(error, SystemError("Could not create temporary preferences file", temporaryPath));
-        return false;
-    }
-    bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-    if (!written)
-        SetError(error, SystemError("Could not write preferences file", temporaryPath));
-    if (close(fd) != 0 && written)
-    {
-        written = false;
-        SetError(error, SystemError("Could not write preferences file", temporaryPath));
-    }
-    if (written && rename(temporaryPath.c_str(), path.c_str()) != 0)
-    {
-        written = false;
-        SetError(error, SystemError("Could not replace preferences file", path));
-    }
-    if (!written)
-        unlink(temporaryPath.c_str());
-    return written;
-}
-}
+}  // namespace
 
 namespace PlayerPrefs
 {
 std::string GetString(const std::string& key, const std::string& defaultValue, std::string* error)
 {
     std::lock_guard<std::mutex> lock(g_Mutex);
-    PlayerPrefsEntries entries;
-    LoadLocked(StorePathLocked(), entries, error);
-    auto found = entries.find(key);
-    return found != entries.end() ? found->second : defaultValue;
+    if (EnsureLoadedLocked(error) == LoadResult::kFailed)
+        return defaultValue;
+    auto found = g_Store.entries.find(key);
+    return found != g_Store.entries.end() ? found->second : defaultValue;
 }
 
 bool SetString(const std::string& key, const std::string& value, std::string* error)
 {
     std::lock_guard<std::mutex> lock(g_Mutex);
-    std::string path = StorePathLocked();
-    PlayerPrefsEntries entries;
-    // A store that cannot be read is left alone, so its other entries are not
-    // lost; a malformed one reads as empty anyway and is replaced.
-    if (LoadLocked(path, entries, error) == LoadResult::kFailed)
+    // A store that cannot be read is left alone, so its entries are not lost.
+    if (EnsureLoadedLocked(error) == LoadResult::kFailed)
         return false;
+    PlayerPrefsEntries entries = g_Store.entries;
     entries[key] = value;
-    return ReplaceFileLocked(path, EncodePlayerPrefs(entries), error);
+    const std::string bytes = EncodePlayerPrefs(entries);
+    if (bytes.size() > kMaxPlayerPrefsFileSize)
+    {
+        SetPrefsError(error, "Preferences file '" + g_Store.path + "' would grow past " +
+                                 std::to_string(kMaxPlayerPrefsFileSize) + " bytes; the value was not stored");
+        return false;
+    }
+    if (g_Store.malformed && !KeepMalformedFileAsideLocked(error))
+        return false;
+    if (!ReplacePrefsFile(g_Store.path, bytes, error))
+        return false;
+    g_Store.entries = std::move(entries);
+    return true;
 }
 
 void SetStorePath(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(g_Mutex);
     g_StorePathOverride = path;
+    g_Store = LoadedStore();
 }
 
 std::string GetStorePath()
@@ -193,4 +159,4 @@ std::string GetStorePath()
     std::lock_guard<std::mutex> lock(g_Mutex);
     return StorePathLocked();
 }
-}
+}  // namespace PlayerPrefs

@@ -6,13 +6,20 @@ namespace
 const char kHeader[] = "pellmora-prefs 1\n";
 constexpr size_t kHeaderLength = sizeof(kHeader) - 1;
 
-// Reads a decimal length (no sign, at least one digit) that fits in what is
-// left of the input; so no overflow and no read past the end.
+bool IsDigit(const std::string& bytes, size_t position)
+{
+    return position < bytes.size() && bytes[position] >= '0' && bytes[position] <= '9';
+}
+
+// Reads a decimal length (no sign, at least one digit, no leading zero) that
+// fits in what is left of the input; so no overflow and no read past the end.
 bool ReadLength(const std::string& bytes, size_t& position, size_t& length)
 {
+    if (IsDigit(bytes, position + 1) && bytes[position] == '0')
+        return false;
     size_t start = position;
     length = 0;
-    while (position < bytes.size() && bytes[position] >= '0' && bytes[position] <= '9')
+    while (IsDigit(bytes, position))
     {
         length = length * 10 + static_cast<size_t>(bytes[position] - '0');
         if (length > bytes.size())
@@ -43,7 +50,11 @@ bool DecodeEntry(const std::string& bytes, size_t& position, PlayerPrefsEntries&
     position += keyLength;
     std::string value = bytes.substr(position, valueLength);
     position += valueLength;
-    return Expect(bytes, position, '\n') && entries.emplace(std::move(key), std::move(value)).second;
+    // Strictly ascending keys: the encoder's order, and no key twice.
+    if (!Expect(bytes, position, '\n') || (!entries.empty() && !(entries.rbegin()->first < key)))
+        return false;
+    entries.emplace_hint(entries.end(), std::move(key), std::move(value));
+    return true;
 }
 }
 
@@ -66,7 +77,7 @@ std::string EncodePlayerPrefs(const PlayerPrefsEntries& entries)
 bool DecodePlayerPrefs(const std::string& bytes, PlayerPrefsEntries& entries)
 {
     entries.clear();
-    if (bytes.compare(0, kHeaderLength, kHeader) != 0)
+    if (bytes.size() > kMaxPlayerPrefsFileSize || bytes.compare(0, kHeaderLength, kHeader) != 0)
         return false;
     size_t position = kHeaderLength;
     while (position < bytes.size())

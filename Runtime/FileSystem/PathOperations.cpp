@@ -1,6 +1,7 @@
 // Path-level create, delete and move operations.
 #include "Runtime/FileSystem/PathOperations.h"
 
+#include <cstring>
 #include <string>
 
 #include "Runtime/FileSystem/FileCopy.h"
@@ -33,6 +34,32 @@ bool MovePaths(const char* source, const char* destination)
 bool ParentExists(const std::string& parent)
 {
     return parent.empty() || IsDirectoryCreated(parent.c_str());
+}
+
+// Checked once before anything is made: a path the entries refuse would
+// otherwise fail only after all its parents were created.
+bool FitsFileEntries(const char* path)
+{
+    return strlen(path) <= kMaxFilePathLength && ToAbsolutePath(path).size() <= kMaxFilePathLength;
+}
+
+bool CreateDirectoryAndMissingParents(const char* path)
+{
+    if (IsDirectoryCreated(path))
+        return true;
+    const std::string parent = PathGetParent(path);
+    if (!ParentExists(parent))
+    {
+        if (!CreateDirectoryAndMissingParents(parent.c_str()))
+            return false;
+        if (IsDirectoryCreated(path))
+            return true;
+        // Relative paths are tested against the current directory but made
+        // in the working directory; when the two differ, stop here.
+        if (!ParentExists(parent))
+            return false;
+    }
+    return !IsFileCreated(path) && CreateDirectoryAtPath(path);
 }
 } // namespace
 
@@ -81,19 +108,10 @@ bool CreateDirectoryWithParents(const char* path)
 {
     if (IsMissingPointer(path, "CreateDirectoryWithParents"))
         return false;
-    if (IsDirectoryCreated(path))
-        return true;
-    const std::string parent = PathGetParent(path);
-    if (!ParentExists(parent))
+    if (!FitsFileEntries(path))
     {
-        if (!CreateDirectoryWithParents(parent.c_str()))
-            return false;
-        if (IsDirectoryCreated(path))
-            return true;
-        // Relative paths are tested against the current directory but made
-        // in the working directory; when the two differ, stop here.
-        if (!ParentExists(parent))
-            return false;
+        LogPathTooLong(path, __LINE__);
+        return false;
     }
-    return !IsFileCreated(path) && CreateDirectoryAtPath(path);
+    return CreateDirectoryAndMissingParents(path);
 }

@@ -175,11 +175,12 @@ bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, Seria
 void SerializedFile::ReportLayoutMismatch(const SerializedObjectEntry& entry, const SerializedObjectTarget& object,
                                           uint64_t bytesRead) const
 {
-    const int read = static_cast<int>(bytesRead);
-    const int expected = static_cast<int>(entry.info.byteSize);
+    // A corrupt stored count can take the read extent past what an int holds.
+    const unsigned long long read = bytesRead;
+    const unsigned long long expected = entry.info.byteSize;
     const std::string message = entry.info.classID == kMonoBehaviourClassID
-        ? FormatString("A script behaviour has a different serialization layout when loading. (Read %d bytes but expected %d bytes)\nDid you #ifdef MOXEL_EDITOR a section of your serialized properties in any of your scripts?", read, expected)
-        : FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)", object.GetClassName(), read, expected);
+        ? FormatString("A script behaviour has a different serialization layout when loading. (Read %llu bytes but expected %llu bytes)\nDid you #ifdef MOXEL_EDITOR a section of your serialized properties in any of your scripts?", read, expected)
+        : FormatString("Mismatched serialization in the builtin class '%s'. (Read %llu bytes but expected %llu bytes)", object.GetClassName(), read, expected);
     LogError(message.c_str());
 }
 

@@ -44,12 +44,16 @@ void StaticInitCleanupRegistry::ExecuteInitializations()
     }
 }
 
+// Each init becomes pending again, so that a runtime started after this
+// pass builds again what the pass took down.
 void StaticInitCleanupRegistry::ExecuteCleanups()
 {
     for (int i = m_Count - 1; i >= 0; --i)
     {
-        if (m_Entries[i].cleanup != nullptr)
-            m_Entries[i].cleanup(m_Entries[i].userData);
+        Entry& entry = m_Entries[i];
+        if (entry.cleanup != nullptr)
+            entry.cleanup(entry.userData);
+        entry.done = false;
     }
 }
 

@@ -23,6 +23,7 @@ public:
     // init registers are reached in the same pass.
     void ExecuteInitializations();
     // Every clean-up present, last entry first, whether or not its init ran.
+    // Afterwards every init is pending again: the next pass runs it anew.
     void ExecuteCleanups();
 
     int GetCount() const { return m_Count; }

@@ -1,8 +1,11 @@
-// PlayerPrefs: byte-exact round trips, private atomic files, malformed and unreadable stores.
+// PlayerPrefs: byte-exact round trips, private atomic files, a file read once,
+// malformed files kept aside, and paths that are no file or too large a one.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "Platform/Host/PlayerPrefs.h"
 #include "Platform/Host/PlayerPrefsFormat.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
+#include "Tests/Support/BoundedWait.h"
 
 namespace
 {
@@ -27,6 +31,10 @@ const std::string kHeader = "pellmora-prefs 1\n";
 class PlayerPrefsTest : public testing::Test
 {
 protected:
+    // The store reads its file once; pointing it at the file again makes it
+    // read what a test wrote there.
+    void ReadAgain() { PlayerPrefs::SetStorePath(m_Store.Path()); }
+
     TemporaryPrefsStore m_Store;
 };
 
@@ -93,25 +101,140 @@ TEST_F(PlayerPrefsTest, MalformedFileReadsAsEmptyWithAnError)
         kHeader + "1 1 \nab\n",
         kHeader + "1 1\nab\n1 1\nac\n",         // the same key twice
         kHeader + " 1\nb\n",
+        kHeader + "01 1\nab\n",                  // leading zeros
+        kHeader + "1 01\nab\n",
+        kHeader + "1 00\na\n",
+        kHeader + "1 1\nbx\n1 1\nay\n",         // keys out of order
+        kHeader + "1 0\nb\n0 0\n\n",
     };
     for (const std::string& bytes : malformed)
     {
         WriteFile(m_Store.Path(), bytes);
+        ReadAgain();
         std::string error;
         EXPECT_EQ("default", PlayerPrefs::GetString("a", "default", &error)) << testing::PrintToString(bytes);
         EXPECT_NE(std::string::npos, error.find("malformed")) << testing::PrintToString(bytes);
     }
 }
 
-TEST_F(PlayerPrefsTest, WritingOverAMalformedFileReplacesIt)
+TEST_F(PlayerPrefsTest, DecodingAndEncodingAgainGivesTheSameBytes)
 {
+    const std::string wellFormed[] = {
+        kHeader,
+        kHeader + "0 0\n\n",
+        kHeader + "0 1\nx\n1 0\na\n",
+        kHeader + "1 10\na0123456789\n1 1\nbc\n",
+        kHeader + "1 1\nAx\n1 1\nay\n1 1\n\xff" "z\n",  // bytes above 0x7f sort last
+    };
+    for (const std::string& bytes : wellFormed)
+    {
+        PlayerPrefsEntries entries;
+        ASSERT_TRUE(DecodePlayerPrefs(bytes, entries)) << testing::PrintToString(bytes);
+        EXPECT_EQ(bytes, EncodePlayerPrefs(entries));
+    }
+}
+
+TEST_F(PlayerPrefsTest, TheFileIsReadOnce)
+{
+    ASSERT_TRUE(PlayerPrefs::SetString("k", "v"));
+    WriteFile(m_Store.Path(), EncodePlayerPrefs({{"k", "changed on disk"}}));
+    EXPECT_EQ("v", PlayerPrefs::GetString("k", ""));
+    ReadAgain();
+    EXPECT_EQ("changed on disk", PlayerPrefs::GetString("k", ""));
+}
+
+TEST_F(PlayerPrefsTest, WritingOverAMalformedFileKeepsItAside)
+{
+    const std::string kept = m_Store.Path() + ".malformed";
     WriteFile(m_Store.Path(), "garbage");
     std::string error;
     EXPECT_TRUE(PlayerPrefs::SetString("k", "v", &error));
-    EXPECT_NE("", error);
+    EXPECT_NE(std::string::npos, error.find("kept as '" + kept + "'")) << error;
     error.clear();
     EXPECT_EQ("v", PlayerPrefs::GetString("k", "", &error));
     EXPECT_EQ("", error);
+    ReadAgain();
+    EXPECT_EQ("v", PlayerPrefs::GetString("k", "", &error));
+    EXPECT_EQ("", error);
+
+    // A second bad file never replaces the first one kept.
+    WriteFile(m_Store.Path(), "more garbage");
+    ReadAgain();
+    EXPECT_TRUE(PlayerPrefs::SetString("k", "w", &error));
+    EXPECT_NE(std::string::npos, error.find("kept as '" + kept + ".2'")) << error;
+    std::ifstream first(kept, std::ios::binary);
+    EXPECT_EQ("garbage", std::string(std::istreambuf_iterator<char>(first), {}));
+    std::ifstream second(kept + ".2", std::ios::binary);
+    EXPECT_EQ("more garbage", std::string(std::istreambuf_iterator<char>(second), {}));
+}
+
+TEST_F(PlayerPrefsTest, AFileLargerThanTheCapIsMalformedAndNotRead)
+{
+    // Sparse: a gigabyte that costs nothing to make, and far too long to read.
+    WriteFile(m_Store.Path(), kHeader);
+    ASSERT_EQ(0, truncate(m_Store.Path().c_str(), 1ll << 30));
+    ReadAgain();
+    std::string error;
+    EXPECT_TRUE(FinishesWithin(
+        kBoundedWait, [&] { EXPECT_EQ("default", PlayerPrefs::GetString("k", "default", &error)); }, [] {}));
+    EXPECT_NE(std::string::npos, error.find("malformed (larger than 8388608 bytes)")) << error;
+    EXPECT_TRUE(PlayerPrefs::SetString("k", "v", &error));
+    EXPECT_EQ(1ll << 30, static_cast<long long>(std::filesystem::file_size(m_Store.Path() + ".malformed")));
+}
+
+TEST_F(PlayerPrefsTest, AStoreThatWouldGrowPastTheCapIsNotWritten)
+{
+    ASSERT_TRUE(PlayerPrefs::SetString("small", "1"));
+    std::string error;
+    EXPECT_FALSE(PlayerPrefs::SetString("large", std::string(kMaxPlayerPrefsFileSize, 'x'), &error));
+    EXPECT_NE(std::string::npos, error.find("would grow past 8388608 bytes")) << error;
+    EXPECT_EQ("none", PlayerPrefs::GetString("large", "none"));
+    ReadAgain();
+    EXPECT_EQ("1", PlayerPrefs::GetString("small", ""));
+}
+
+// What is at the path is neither opened for long nor replaced.
+TEST_F(PlayerPrefsTest, APathThatIsNoRegularFileIsRefusedWithoutBlocking)
+{
+    struct Case
+    {
+        const char* what;
+        bool (*make)(const std::string& path);
+        bool (*isStillThere)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; },
+         [](const std::string& path) { return std::filesystem::is_fifo(path); }},
+        {"a device", [](const std::string& path) { return symlink("/dev/zero", path.c_str()) == 0; },
+         [](const std::string& path) { return std::filesystem::is_character_file(path); }},
+    };
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove(m_Store.Path());
+        std::filesystem::create_directories(m_Store.Folder());
+        ASSERT_TRUE(c.make(m_Store.Path())) << c.what;
+        ReadAgain();
+        const std::string path = m_Store.Path();
+        // A writer opening a FIFO ends a reader's blocked open.
+        const auto releaseReader = [&] {
+            const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+        };
+        std::string error;
+        bool written = true;
+        EXPECT_TRUE(FinishesWithin(
+            kBoundedWait,
+            [&] {
+                EXPECT_EQ("default", PlayerPrefs::GetString("k", "default", &error));
+                written = PlayerPrefs::SetString("k", "v");
+            },
+            releaseReader))
+            << c.what;
+        EXPECT_NE(std::string::npos, error.find("is not a regular file")) << c.what << ": " << error;
+        EXPECT_FALSE(written) << c.what;
+        EXPECT_TRUE(c.isStillThere(path)) << c.what;
+    }
 }
 
 TEST_F(PlayerPrefsTest, UnreadableStoreIsNotOverwritten)

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include "Platform/Host/StandardPaths.h"
+#include "Runtime/FileSystem/FileEntryInfo.h"
 #include "Runtime/FileSystem/FileFunctions.h"
 #include "Runtime/FileSystem/PathOperations.h"
 #include "Runtime/FileSystem/StandardFolders.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -81,6 +83,18 @@ TEST_F(PathOperationsTest, DirectoriesWithTheirParents)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(CreateDirectoryWithParents(m_Scratch.Path("a/file/c").c_str()));
     testing::internal::GetCapturedStdout();
+}
+
+TEST_F(PathOperationsTest, ATooLongPathCreatesNothing)
+{
+    // Short names, so every parent but the deepest ones would fit an entry.
+    std::string path = m_Scratch.Root();
+    while (path.size() <= kMaxFilePathLength)
+        path += "/d";
+    LogCapture log;
+    EXPECT_FALSE(CreateDirectoryWithParents(path.c_str()));
+    EXPECT_EQ(1u, log.Count("Path is longer than 1039 characters and was refused"));
+    EXPECT_TRUE(std::filesystem::is_empty(m_Scratch.Root()));
 }
 
 TEST_F(PathOperationsTest, SingleNamesAreMadeInTheCurrentDirectory)

@@ -90,18 +90,33 @@ TEST(ClassRegistry, FindAllDerivedClassesAppendsInAscendingOrder)
 
 namespace
 {
+constexpr int kCallbackTestClassID = 284;
 int g_FirstCallbackCalls = 0;
 int g_SecondCallbackCalls = 0;
 void FirstRegistration() { ++g_FirstCallbackCalls; }
 void SecondRegistration() { ++g_SecondCallbackCalls; }
+
+// Empties the class's callback record at the end, so that a repeated run
+// registers into an empty record again. Emptying it is itself reported.
+struct EmptyCallbackRecordAtExit
+{
+    ~EmptyCallbackRecordAtExit()
+    {
+        LogCapture quiet;
+        Object::RegisterClassCallbacks(kCallbackTestClassID, nullptr, nullptr, nullptr, nullptr);
+    }
+};
 }  // namespace
 
 TEST(ClassRegistry, ASecondCallbackRecordIsReportedAndReplacesTheFirst)
 {
+    EmptyCallbackRecordAtExit emptyAtExit;
+    g_FirstCallbackCalls = 0;
+    g_SecondCallbackCalls = 0;
     LogCapture log;
-    Object::RegisterClassCallbacks(284, &FirstRegistration, nullptr, nullptr, nullptr);
+    Object::RegisterClassCallbacks(kCallbackTestClassID, &FirstRegistration, nullptr, nullptr, nullptr);
     EXPECT_TRUE(log.Entries().empty());
-    Object::RegisterClassCallbacks(284, &SecondRegistration, nullptr, nullptr, nullptr);
+    Object::RegisterClassCallbacks(kCallbackTestClassID, &SecondRegistration, nullptr, nullptr, nullptr);
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ("ClassID: 284 is already registered. ClassID's have to be unique", log.Entries()[0].message);
     EXPECT_EQ(kLogModeFatal, log.Entries()[0].mode);

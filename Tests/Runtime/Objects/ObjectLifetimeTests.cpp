@@ -149,6 +149,7 @@ TEST_F(ObjectLifetime, DestructionSendsTheEventThenClearsTheMapAndTheWrapper)
 {
     const ScriptingHandleFunctions handles{&HandleLog::New, &HandleLog::Free};
     SetScriptingHandleFunctions(&handles);
+    HandleLog::freed.clear();
 
     Object* object = ProduceObject<TestObject>();
     const int32_t id = object->GetInstanceID();

@@ -3,6 +3,9 @@
 // built-in resources and the object listings.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -110,17 +113,22 @@ TEST_F(ReadObjects, ObjectOfAnotherClassThanItsTypeIsConvertedWithoutDecidingThe
 struct MismatchCase
 {
     uint16_t classID;
+    int32_t storedTitleLength;  // written over the title's count; 0 keeps it
     const char* message;
 };
 
-// The stored tree promises more bytes than the entry holds.
+// The stored tree promises more bytes than the entry holds; a corrupt count
+// promises more than an int can hold.
 TEST_F(ReadObjects, ConvertingReadPastTheStoredSizeIsReported)
 {
     const MismatchCase cases[] = {
-        {kBookClassID, "Mismatched serialization in the builtin class 'Book'. (Read 24 bytes but expected 20 bytes)"},
-        {kMonoBehaviourClassID, "A script behaviour has a different serialization layout when loading. (Read 24 bytes "
-                                "but expected 20 bytes)\nDid you #ifdef MOXEL_EDITOR a section of your serialized "
-                                "properties in any of your scripts?"},
+        {kBookClassID, 0, "Mismatched serialization in the builtin class 'Book'. (Read 24 bytes but expected 20 bytes)"},
+        {kMonoBehaviourClassID, 0,
+         "A script behaviour has a different serialization layout when loading. (Read 24 bytes "
+         "but expected 20 bytes)\nDid you #ifdef MOXEL_EDITOR a section of your serialized "
+         "properties in any of your scripts?"},
+        {kBookClassID, INT32_MAX,
+         "Mismatched serialization in the builtin class 'Book'. (Read 2147483655 bytes but expected 20 bytes)"},
     };
     for (const MismatchCase& test : cases)
     {
@@ -130,6 +138,9 @@ TEST_F(ReadObjects, ConvertingReadPastTheStoredSizeIsReported)
         GenerateTypeTree(old, tree, 0);
         DynamicArray<uint8_t> full = WriteToBytes(old);
         ASSERT_EQ(24u, full.size());
+        // The title's count follows m_Pages and m_Prices.
+        if (test.storedTitleLength != 0)
+            memcpy(full.data() + 8, &test.storedTitleLength, sizeof(int32_t));
 
         SerializedFileWriter writer(15, false);
         writer.AddType(kBookClassID, tree);
@@ -143,7 +154,10 @@ TEST_F(ReadObjects, ConvertingReadPastTheStoredSizeIsReported)
         LogCapture log;
         file->ReadObject(1, 0, true, adapter, nullptr, nullptr);
         EXPECT_EQ(1u, log.Count(test.message)) << log.Text();
-        EXPECT_EQ("Older", book.m_Title);
+        if (test.storedTitleLength == 0)
+        {
+            EXPECT_EQ("Older", book.m_Title);
+        }
     }
 }
 

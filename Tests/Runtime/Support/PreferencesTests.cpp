@@ -50,9 +50,16 @@ TEST_F(PreferencesTest, StoreProblemsAreLogged)
 {
     SetPreferenceString("key", "value");
     std::ofstream(m_Store.Path(), std::ios::binary) << "not a preferences file";
+    PlayerPrefs::SetStorePath(m_Store.Path());  // read the file again
     LogCapture capture;
     EXPECT_EQ("", GetPreferenceString("key"));
     ASSERT_EQ(1u, capture.Writes().size());
     EXPECT_EQ(kConsoleError, capture.Writes()[0].level);
     EXPECT_NE(std::string::npos, capture.Writes()[0].text.find("malformed"));
+
+    // Where the bad file went is said when a new one replaces it.
+    SetPreferenceString("key", "new");
+    ASSERT_EQ(2u, capture.Writes().size());
+    EXPECT_EQ(kConsoleError, capture.Writes()[1].level);
+    EXPECT_NE(std::string::npos, capture.Writes()[1].text.find("kept as '" + m_Store.Path() + ".malformed'"));
 }

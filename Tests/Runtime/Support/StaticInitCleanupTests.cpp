@@ -1,4 +1,4 @@
-// Order, once-only inits, reverse clean-ups and overflow of the registry.
+// Order, once-only inits per run, reverse clean-ups, restarts and overflow of the registry.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,10 +46,23 @@ TEST_F(StaticInitCleanupTest, CleanupsRunWhetherOrNotTheirInitRan)
     m_Registry->Register(&RecordInit, nullptr, 1, b);
     m_Registry->ExecuteCleanups();
     EXPECT_EQ("cA", s_Log);
-    // Clean-ups clear nothing: the init is still pending, the clean-up runs again.
+    // The init is still pending, and the clean-up runs again.
     m_Registry->ExecuteInitializations();
     m_Registry->ExecuteCleanups();
     EXPECT_EQ("cAiBcA", s_Log);
+}
+
+// A runtime stopped and started again builds its globals again.
+TEST_F(StaticInitCleanupTest, InitsRunAgainAfterACleanupPass)
+{
+    char a[] = "A", b[] = "B";
+    m_Registry->Register(&RecordInit, &RecordCleanup, 0, a);
+    m_Registry->Register(&RecordInit, nullptr, 1, b);
+    m_Registry->ExecuteInitializations();
+    m_Registry->ExecuteCleanups();
+    m_Registry->ExecuteInitializations();
+    m_Registry->ExecuteInitializations();
+    EXPECT_EQ("iAiBcAiAiB", s_Log);
 }
 
 namespace

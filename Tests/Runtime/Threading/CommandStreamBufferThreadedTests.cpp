@@ -8,6 +8,7 @@
 #include "Platform/Host/Semaphore.h"
 #include "Runtime/Threading/CommandStreamBuffer.h"
 #include "Runtime/Threading/Thread.h"
+#include "Tests/Support/BoundedWait.h"
 
 namespace
 {
@@ -193,6 +194,15 @@ class CommandStreamWaitCallbacks : public testing::Test
 protected:
     void SetUp() override { g_WaitLog.count = 0; }
 
+    // Bounded: a side never reported as blocking fails here, and the test
+    // goes on to unblock it, so the thread still ends.
+    static void ExpectToldOfTheBlock()
+    {
+        EXPECT_TRUE(FinishesWithin(
+            kBoundedWait, [] { g_WaitLog.blocking.WaitForSignal(); }, [] { g_WaitLog.blocking.Signal(); }))
+            << "the wait callback was not told of the block";
+    }
+
     void ExpectOneBlock(double waitSeconds)
     {
         ASSERT_EQ(2, g_WaitLog.count);
@@ -216,7 +226,7 @@ TEST_F(CommandStreamWaitCallbacks, ReaderIsToldBeforeItBlocksAndAfterItWakes)
         },
         &m_Exchange);
 
-    g_WaitLog.blocking.WaitForSignal();
+    ExpectToldOfTheBlock();
     memcpy(m_Exchange.buffer.GetWriteDataPointer(4, 4), &kWord, 4);
     m_Exchange.buffer.SubmitWrites();
     m_Thread.WaitForExit();
@@ -241,7 +251,7 @@ TEST_F(CommandStreamWaitCallbacks, WriterIsToldBeforeItBlocksAndAfterItWakes)
         },
         &m_Exchange);
 
-    g_WaitLog.blocking.WaitForSignal();
+    ExpectToldOfTheBlock();
     ASSERT_NE(nullptr, m_Exchange.buffer.GetReadDataPointer(64, 1));
     m_Exchange.buffer.ReleaseReads();
     memcpy(&m_Exchange.read, m_Exchange.buffer.GetReadDataPointer(4, 4), 4);

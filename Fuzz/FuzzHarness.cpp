@@ -1,0 +1,16 @@
+// libFuzzer's entry points, for every target.
+#include "Fuzz/FuzzHarness.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzSetUp();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    FuzzOneInput(FuzzInput{data[0], data + 1, size - 1});
+    return 0;
+}

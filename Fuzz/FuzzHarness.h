@@ -1,0 +1,28 @@
+// What every fuzz target shares: libFuzzer's entry points are defined once,
+// in FuzzHarness.cpp, and call the two functions a target defines. The
+// input's first byte is the selector (the reader, version or window a
+// target picks); the rest is the bytes to read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct FuzzInput
+{
+    uint8_t selector;
+    const uint8_t* bytes;
+    size_t size;
+};
+
+// Defined by each target: once before the first input, then per input.
+// Inputs shorter than the selector byte never reach a target.
+void FuzzSetUp();
+void FuzzOneInput(const FuzzInput& input);
+
+// A broken promise of the code under test: stops the run, and libFuzzer
+// keeps the input that broke it.
+inline void FuzzCheck(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
