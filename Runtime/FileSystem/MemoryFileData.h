@@ -19,6 +19,11 @@ class MemoryFileData : public ThreadSharedObject
 public:
     explicit MemoryFileData(MemLabelIdentifier label) : ThreadSharedObject(label) {}
 
+    // Takes the storage's mutex and keeps it until Unlock, giving the whole
+    // content as one contiguous block (null when empty). Pass the same
+    // pointer to Unlock and change the storage only through it meanwhile.
+    virtual bool Lock(void*& data) = 0;
+    virtual void Unlock(void* data) = 0;
     // Bytes copied; nothing at or past the length.
     virtual uint64_t Read(uint64_t position, uint64_t size, void* buffer) = 0;
     // Bytes copied; a gap between the length and position reads as zeros.

@@ -22,6 +22,49 @@ void MultiBlocksMemoryFileData::FreeBlocksFrom(size_t first)
     m_Blocks.resize_uninitialized(std::min(first, m_Blocks.size()));
 }
 
+uint8_t* MultiBlocksMemoryFileData::BlockForWriting(size_t index)
+{
+    if (m_Blocks[index] == nullptr)
+    {
+        // Bytes of a fresh block that no write reached must read as zeros.
+        m_Blocks[index] = static_cast<uint8_t*>(LabelAlloc(m_BlockSize, 16, GetMemoryLabel()));
+        memset(m_Blocks[index], 0, m_BlockSize);
+    }
+    return m_Blocks[index];
+}
+
+bool MultiBlocksMemoryFileData::Lock(void*& data)
+{
+    m_Mutex.Lock();
+    data = nullptr;
+    if (m_Length == 0)
+        return true;
+    if (m_Length <= m_BlockSize)
+    {
+        // A length set without writing leaves the block unallocated, and the
+        // caller is owed its bytes.
+        data = BlockForWriting(0);
+        return true;
+    }
+    // The allocator reports a failure itself.
+    void* copy = LabelAlloc(static_cast<size_t>(m_Length), 16, GetMemoryLabel());
+    if (copy == nullptr)
+    {
+        m_Mutex.Unlock();
+        return false;
+    }
+    Read(0, m_Length, copy);
+    data = copy;
+    return true;
+}
+
+void MultiBlocksMemoryFileData::Unlock(void* data)
+{
+    if (data != nullptr && (m_Blocks.empty() || data != m_Blocks[0]))
+        LabelFree(data, GetMemoryLabel());
+    m_Mutex.Unlock();
+}
+
 uint64_t MultiBlocksMemoryFileData::Read(uint64_t position, uint64_t size, void* buffer)
 {
     Mutex::AutoLock lock(m_Mutex);
@@ -63,13 +106,7 @@ uint64_t MultiBlocksMemoryFileData::Write(uint64_t position, uint64_t size, cons
         const size_t block = static_cast<size_t>(at / m_BlockSize);
         const uint64_t offset = at % m_BlockSize;
         const uint64_t chunk = std::min(size - copied, m_BlockSize - offset);
-        if (m_Blocks[block] == nullptr)
-        {
-            // Bytes of a fresh block that this write skips must read as zeros.
-            m_Blocks[block] = static_cast<uint8_t*>(LabelAlloc(m_BlockSize, 16, GetMemoryLabel()));
-            memset(m_Blocks[block], 0, m_BlockSize);
-        }
-        memcpy(m_Blocks[block] + offset, in + copied, chunk);
+        memcpy(BlockForWriting(block) + offset, in + copied, chunk);
         copied += chunk;
     }
     m_Length = std::max(m_Length, position + size);

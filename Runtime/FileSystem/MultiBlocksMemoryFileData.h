@@ -12,6 +12,11 @@ public:
 
     MultiBlocksMemoryFileData(MemLabelIdentifier label, uint64_t blockSize);
 
+    // A file of up to one block is locked in place; a longer one as a copy,
+    // which Unlock frees (writes to the copy are lost). False (logged, the
+    // mutex not kept) when there is no memory for the copy.
+    bool Lock(void*& data) override;
+    void Unlock(void* data) override;
     uint64_t Read(uint64_t position, uint64_t size, void* buffer) override;
     uint64_t Write(uint64_t position, uint64_t size, const void* buffer) override;
     bool SetLength(uint64_t length) override;
@@ -22,6 +27,8 @@ protected:
 
 private:
     void FreeBlocksFrom(size_t first);
+    // The block, allocated as zeros when it was never written.
+    uint8_t* BlockForWriting(size_t index);
 
     uint64_t m_BlockSize;
     DynamicArray<uint8_t*> m_Blocks;

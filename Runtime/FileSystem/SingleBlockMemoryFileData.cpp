@@ -48,6 +48,15 @@ void SingleBlockMemoryFileData::ClearGap(uint64_t end)
         memset(m_Data + m_Length, 0, static_cast<size_t>(end - m_Length));
 }
 
+bool SingleBlockMemoryFileData::Lock(void*& data)
+{
+    m_Mutex.Lock();
+    data = m_Length != 0 ? m_Data : nullptr;
+    return true;
+}
+
+void SingleBlockMemoryFileData::Unlock(void*) { m_Mutex.Unlock(); }
+
 uint64_t SingleBlockMemoryFileData::Read(uint64_t position, uint64_t size, void* buffer)
 {
     Mutex::AutoLock lock(m_Mutex);

@@ -13,6 +13,9 @@ public:
     // an owned buffer of that capacity is reserved; otherwise it is empty.
     SingleBlockMemoryFileData(MemLabelIdentifier label, void* data, uint64_t size, bool takeOwnership);
 
+    // The buffer itself.
+    bool Lock(void*& data) override;
+    void Unlock(void* data) override;
     uint64_t Read(uint64_t position, uint64_t size, void* buffer) override;
     uint64_t Write(uint64_t position, uint64_t size, const void* buffer) override;
     bool SetLength(uint64_t length) override;

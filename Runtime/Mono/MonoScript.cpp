@@ -4,20 +4,18 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/NamedObjectTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 
 IMPLEMENT_OBJECT_TRANSFERS(MonoScript)
 
-namespace
-{
-void InitializeMonoScriptClass() { AwakeQueue::SetScriptExecutionOrderFunction(&GetScriptExecutionOrder); }
+void MonoScript::InitializeClass() { AwakeQueue::SetScriptExecutionOrderFunction(&GetScriptExecutionOrder); }
 
-void CleanupMonoScriptClass() { AwakeQueue::SetScriptExecutionOrderFunction(nullptr); }
-}  // namespace
+void MonoScript::CleanupClass() { AwakeQueue::SetScriptExecutionOrderFunction(nullptr); }
 
 void RegisterMonoScriptClass()
 {
-    RegisterClassCallbacksOf<MonoScript>(&InitializeMonoScriptClass, nullptr, &CleanupMonoScriptClass);
+    RegisterClassCallbacksOf<MonoScript>(&MonoScript::InitializeClass, nullptr, &MonoScript::CleanupClass);
 }
 
 int GetScriptExecutionOrder(int32_t instanceID)

@@ -213,11 +213,13 @@ private:
     ScriptingObject* m_ScriptingObject = nullptr;
 };
 
-// The object if its class derives from T, else null.
+// The object if its class derives from T, else null. The class ID alone
+// would pass an object of another type registered under T's ID (a
+// placeholder), so the object's own type decides too.
 template <class T>
 T* DynamicObjectCast(Object* object)
 {
-    return object != nullptr && object->IsDerivedFrom<T>() ? static_cast<T*>(object) : nullptr;
+    return object != nullptr && object->IsDerivedFrom<T>() ? dynamic_cast<T*>(object) : nullptr;
 }
 
 // The object creation lock guards the instance-ID map and every destruction.

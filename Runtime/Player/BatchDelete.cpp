@@ -26,11 +26,20 @@ void* DeletionThreadMain(void* stream)
     return nullptr;
 }
 
-uint32_t* WriteCount(CommandStreamBuffer& stream, uint32_t count)
+// A batch starts with its count and zero padding up to the pointers'
+// alignment; both sides step over the two as one header.
+struct BatchHeader
 {
-    uint32_t* word = static_cast<uint32_t*>(stream.GetWriteDataPointer(sizeof(uint32_t), kPointerAlignment));
-    *word = count;
-    return word;
+    uint32_t count;
+    uint32_t padding;
+};
+static_assert(sizeof(BatchHeader) == kPointerAlignment);
+
+void WriteCount(CommandStreamBuffer& stream, uint32_t count)
+{
+    auto* header = static_cast<BatchHeader*>(stream.GetWriteDataPointer(sizeof(BatchHeader), kPointerAlignment));
+    header->count = count;
+    header->padding = 0;
 }
 
 // An object listed twice in one batch was detached by its first entry.
@@ -61,8 +70,9 @@ void WriteDeleteBatch(CommandStreamBuffer& stream, DeleteBatch& batch, uint32_t 
 
 bool DeleteNextBatch(CommandStreamBuffer& stream)
 {
-    const void* word = stream.GetReadDataPointer(sizeof(uint32_t), kPointerAlignment);
-    const uint32_t count = word != nullptr ? *static_cast<const uint32_t*>(word) : 0;
+    const auto* header =
+        static_cast<const BatchHeader*>(stream.GetReadDataPointer(sizeof(BatchHeader), kPointerAlignment));
+    const uint32_t count = header != nullptr ? header->count : 0;
     if (count == 0)
         return false;
     Object* const* slots =

@@ -2,6 +2,7 @@
 // Placeholders stand in for the classes of subsystems not built yet.
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/TagManager.h"
@@ -79,7 +80,9 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
     MOXEL_ASSET(BillboardAsset, 226, 130),
     MOXEL_COMPONENT(BillboardRenderer, 227, 25),
-    MOXEL_ASSET(MonoScript, 115, 49),
+    {MonoScript::kClassID, MonoScript::kTextAssetClassID, nullptr,
+     &RegisterClassOverPlaceholderBase<MonoScript, MonoScript::kTextAssetClassID>, &MonoScript::InitializeClass,
+     nullptr, &MonoScript::CleanupClass},
     MOXEL_GLOBAL_MANAGER(MonoManager, 116),
     MOXEL_BUILT_CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, nullptr),
     MOXEL_BEHAVIOUR(NetworkView, 148, 8),

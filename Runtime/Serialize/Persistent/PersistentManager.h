@@ -93,7 +93,7 @@ public:
     SerializedFile* GetSerializedFileAtPath(const char* path);
     PersistentString GetStreamLoadError(const char* path);
 
-    // Loading objects.
+    // Loading objects. An object already in the instance-ID map is the answer.
     Object* LoadObject(int32_t instanceID) override;
     Object* LoadObjectFromDisk(int32_t instanceID);
     // Entered with the integration mutex held; returns with it released.

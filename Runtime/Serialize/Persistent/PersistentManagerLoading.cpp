@@ -35,6 +35,10 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
         return completed;
 
     Mutex::AutoLock lock(m_MainMutex);
+    // A second read would put a second object under the same ID and leave
+    // the first unreachable.
+    if (Object* loaded = FindInObjectMap(instanceID))
+        return loaded;
     // Any other thread would have waited for the main mutex: the read in
     // progress is this thread's own.
     if (m_ActiveReadStream != -1)

@@ -1,8 +1,11 @@
 // Tests of memory file storage, for both kinds: sparse writes, truncation
-// and extension (no old bytes come back), and the caller's fixed buffer.
+// and extension (no old bytes come back), the caller's fixed buffer, and
+// locking the content as one block.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,15 +23,46 @@ enum class StorageKind
     kSingleBlock,
 };
 
+// A storage whose mutex a test can try from another thread.
+template <class Storage>
+class ProbedStorage final : public Storage
+{
+public:
+    using Storage::Storage;
+
+    bool IsMutexFreeForOtherThreads()
+    {
+        bool free = false;
+        std::thread(
+            [&]
+            {
+                free = this->m_Mutex.TryLock();
+                if (free)
+                    this->m_Mutex.Unlock();
+            })
+            .join();
+        return free;
+    }
+};
+
 class MemoryFileDataTest : public testing::TestWithParam<StorageKind>
 {
 protected:
     void SetUp() override
     {
         if (GetParam() == StorageKind::kBlocks)
-            m_Storage = LabelNewObject<MultiBlocksMemoryFileData>(kMemFileId, kMemFileId, 4096);
+        {
+            auto* storage = LabelNewObject<ProbedStorage<MultiBlocksMemoryFileData>>(kMemFileId, kMemFileId, 4096);
+            m_Storage = storage;
+            m_IsMutexFree = [storage] { return storage->IsMutexFreeForOtherThreads(); };
+        }
         else
-            m_Storage = LabelNewObject<SingleBlockMemoryFileData>(kMemFileId, kMemFileId, nullptr, 16, false);
+        {
+            auto* storage = LabelNewObject<ProbedStorage<SingleBlockMemoryFileData>>(kMemFileId, kMemFileId, nullptr,
+                                                                                     16, false);
+            m_Storage = storage;
+            m_IsMutexFree = [storage] { return storage->IsMutexFreeForOtherThreads(); };
+        }
     }
     void TearDown() override { m_Storage->Release(); }
 
@@ -40,6 +74,7 @@ protected:
     }
 
     MemoryFileData* m_Storage = nullptr;
+    std::function<bool()> m_IsMutexFree;
 };
 
 std::string Pattern(size_t size)
@@ -108,6 +143,74 @@ TEST_P(MemoryFileDataTest, LengthsPastTheLimitAreRefused)
     EXPECT_FALSE(m_Storage->SetLength(kMaxMemoryFileLength + 1));
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("A memory file cannot reach"));
     EXPECT_EQ(0u, m_Storage->Size());
+}
+
+TEST_P(MemoryFileDataTest, LockGivesTheWholeContentAndHoldsTheMutexUntilUnlock)
+{
+    // Sizes around the block size: in place up to one block, a copy past it.
+    // Sparse content shows its zeros in the block given.
+    for (const uint64_t size : {uint64_t(1), uint64_t(4096), uint64_t(4097), uint64_t(10000)})
+    {
+        ASSERT_TRUE(m_Storage->SetLength(0));
+        const std::string content = Pattern(size - 1) + "!";
+        ASSERT_EQ(1u, m_Storage->Write(size - 1, 1, "!"));
+        ASSERT_EQ(size - 1, m_Storage->Write(0, size - 1, content.data()));
+        ASSERT_TRUE(m_Storage->SetLength(size + 3000));
+        void* data = nullptr;
+        ASSERT_TRUE(m_Storage->Lock(data));
+        ASSERT_NE(nullptr, data) << size;
+        EXPECT_EQ(content + std::string(3000, '\0'), std::string(static_cast<const char*>(data), size + 3000)) << size;
+        EXPECT_FALSE(m_IsMutexFree()) << size;
+        m_Storage->Unlock(data);
+        EXPECT_TRUE(m_IsMutexFree()) << size;
+    }
+}
+
+TEST_P(MemoryFileDataTest, AnEmptyStorageLocksAsNull)
+{
+    void* data = &data;
+    ASSERT_TRUE(m_Storage->Lock(data));
+    EXPECT_EQ(nullptr, data);
+    EXPECT_FALSE(m_IsMutexFree());
+    m_Storage->Unlock(data);
+    EXPECT_TRUE(m_IsMutexFree());
+}
+
+TEST(MultiBlocksMemoryFileData, OneBlockIsLockedInPlaceALongerFileAsACopy)
+{
+    auto* storage = LabelNewObject<MultiBlocksMemoryFileData>(kMemFileId, kMemFileId, 4096);
+    void* data = nullptr;
+
+    // A length set without any write still locks as readable zeros.
+    ASSERT_TRUE(storage->SetLength(10));
+    ASSERT_TRUE(storage->Lock(data));
+    ASSERT_NE(nullptr, data);
+    EXPECT_EQ(std::string(10, '\0'), std::string(static_cast<const char*>(data), 10));
+    memcpy(data, "in place", 8);
+    storage->Unlock(data);
+    char bytes[8] = {};
+    ASSERT_EQ(8u, storage->Read(0, 8, bytes));
+    EXPECT_EQ("in place", std::string(bytes, 8)) << "the first block itself";
+
+    // The copy of a longer file is its own memory, freed by Unlock.
+    ASSERT_TRUE(storage->SetLength(5000));
+    ASSERT_TRUE(storage->Lock(data));
+    memcpy(data, "a copy", 6);
+    storage->Unlock(data);
+    ASSERT_EQ(8u, storage->Read(0, 8, bytes));
+    EXPECT_EQ("in place", std::string(bytes, 8));
+    storage->Release();
+}
+
+TEST(SingleBlockMemoryFileData, LocksTheCallersBufferItself)
+{
+    char buffer[6] = {'b', 'y', 't', 'e', 's', '.'};
+    auto* storage = LabelNewObject<SingleBlockMemoryFileData>(kMemFileId, kMemFileId, buffer, 6, false);
+    void* data = nullptr;
+    ASSERT_TRUE(storage->Lock(data));
+    EXPECT_EQ(static_cast<void*>(buffer), data);
+    storage->Unlock(data);
+    storage->Release();
 }
 
 TEST(SingleBlockMemoryFileData, ACallersBufferNeverGrows)

@@ -1,6 +1,8 @@
 // Destruction with the engine's checks: the refusals and their texts, the
 // dependency check between components, and hierarchies destroyed in batches
 // (children first) through the deletion thread.
+#include <cstring>
+
 #include "PlayerScene.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/BatchDelete.h"
@@ -215,12 +217,16 @@ TEST(BatchDelete, StreamFormatIsACountPaddingAndPointers)
 {
     ProbeComponent::s_Destructed = 0;
     CommandStreamBuffer stream(CommandStreamBuffer::kModeFixed, 8192);
+    // Whatever the buffer held before must not show through the padding.
+    memset(stream.GetBuffer(), 0xCD, stream.GetBufferSize());
     DeleteBatch batch;
     WriteDeleteBatch(stream, batch, 600);
     EXPECT_EQ(kMaxDeleteBatchCount, batch.capacity);
     EXPECT_EQ(0u, batch.filledCount);
-    EXPECT_EQ(256u, *reinterpret_cast<const uint32_t*>(stream.GetBuffer()));
-    EXPECT_EQ(static_cast<void*>(stream.GetBuffer() + 8), static_cast<void*>(batch.slots));
+    const uint8_t* bytes = stream.GetBuffer();
+    EXPECT_EQ(256u, *reinterpret_cast<const uint32_t*>(bytes));
+    EXPECT_EQ(0u, *reinterpret_cast<const uint32_t*>(bytes + 4)) << "padding";
+    EXPECT_EQ(static_cast<const void*>(bytes + 8), static_cast<void*>(batch.slots));
     for (uint32_t i = 0; i < batch.capacity; ++i)
         batch.slots[i] = nullptr;
     for (uint32_t i : {0u, 255u})
@@ -231,6 +237,9 @@ TEST(BatchDelete, StreamFormatIsACountPaddingAndPointers)
         UnlockObjectCreation();
     }
     WriteDeleteBatch(stream, batch, 0);
+    const uint8_t* stop = bytes + 8 + 256 * sizeof(Object*);
+    EXPECT_EQ(0u, *reinterpret_cast<const uint32_t*>(stop));
+    EXPECT_EQ(0u, *reinterpret_cast<const uint32_t*>(stop + 4)) << "padding of the stop entry";
     stream.SubmitWrites();
     EXPECT_TRUE(DeleteNextBatch(stream));
     EXPECT_EQ(2, ProbeComponent::s_Destructed.load());

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/Support/Crc32.h"
 #include "Runtime/Support/Fnv1a.h"
@@ -12,6 +13,15 @@ namespace
 uint32_t Crc32Of(const std::string& text)
 {
     return Crc32Finish(Crc32Update(Crc32Init(), text.data(), text.size()));
+}
+
+// Bytes without a short period, so that every table entry and position counts.
+std::vector<uint8_t> PatternBytes(size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 37 + 11 + (i >> 8));
+    return bytes;
 }
 } // namespace
 
@@ -38,10 +48,33 @@ TEST(Crc32, SingleByteFromZeroStateReadsTheMostSignificantBitFirstTable)
         EXPECT_EQ(expected[byte], Crc32Update(0, &byte, 1)) << int(byte);
 }
 
+TEST(Crc32, LongBuffersKeepTheirValuesAtEveryStartAlignment)
+{
+    const std::vector<uint8_t> data = PatternBytes((1 << 20) + 3);
+    const struct
+    {
+        size_t size;
+        uint32_t expected;
+    } cases[] = {
+        {1000, 0x2369B239u},
+        {data.size(), 0x7D90AA96u},
+    };
+    std::vector<uint8_t> shifted(data.size() + 16);
+    for (const auto& c : cases)
+    {
+        for (size_t offset = 0; offset < 16; ++offset)
+        {
+            memcpy(shifted.data() + offset, data.data(), c.size);
+            EXPECT_EQ(c.expected, Crc32Finish(Crc32Update(Crc32Init(), shifted.data() + offset, c.size)))
+                << c.size << " bytes at offset " << offset;
+        }
+    }
+}
+
 TEST(Crc32, ChunkedUpdatesEqualOneUpdate)
 {
     std::string data;
-    for (int i = 0; i < 41; ++i)
+    for (int i = 0; i < 100; ++i)
         data += static_cast<char>(i * 37 + 11);
     const uint32_t whole = Crc32Update(Crc32Init(), data.data(), data.size());
     for (size_t split = 0; split <= data.size(); ++split)

@@ -40,6 +40,23 @@ TEST_F(PersistentManagerTest, ADereferenceDuringAReadGivesTheRecursionMessageAnd
     EXPECT_EQ(-1, manager.GetActiveReadStream());
 }
 
+TEST_F(PersistentManagerTest, LoadingAnObjectAlreadyInMemoryAnswersWithIt)
+{
+    const std::string path = WriteRecords("loaded.assets", {{7}});
+    const int32_t id = manager.InstanceIDForPathAndLocalID(path.c_str(), 1);
+    Object* first = manager.LoadObject(id);
+    ASSERT_NE(nullptr, first);
+    ASSERT_EQ(first, Object::IDToPointer(id));
+    RecordWakeLog().clear();
+
+    EXPECT_EQ(first, manager.LoadObject(id));
+    EXPECT_EQ(first, Object::IDToPointer(id));
+    EXPECT_TRUE(RecordWakeLog().empty()) << "nothing read or woken again";
+    DynamicArray<Object*> records(kMemTempAllocId);
+    Object::FindAllDerivedObjectsArray(StoredRecord::kClassID, records, false);
+    EXPECT_EQ(1u, records.size());
+}
+
 // What the loading thread does in one run: takes the main mutex for a batch
 // when asked, loads the records, and waits at the given points.
 struct LoadingThreadWork
