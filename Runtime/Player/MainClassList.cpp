@@ -1,5 +1,6 @@
 // The main class registration list, after the object model's own classes.
 // Placeholders stand in for the classes of subsystems not built yet.
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/RectTransform.h"
@@ -20,7 +21,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_GLOBAL_MANAGER(InputManager, 13),
     MOXEL_BEHAVIOUR(Camera, 20, 8),
     MOXEL_ASSET(Material, 21, 130),
-    MOXEL_ASSET(Mesh, 43, 130),
+    MOXEL_BUILT_CLASS(Mesh, nullptr, nullptr, nullptr),
     MOXEL_COMPONENT(MeshRenderer, 23, 25),
     MOXEL_COMPONENT(MeshFilter, 33, 2),
     MOXEL_ABSTRACT_COMPONENT(Renderer, 25, 2),

@@ -1,5 +1,5 @@
 // The module interface slots: one process-wide pointer each.
-#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 
 #define MOXEL_DEFINE_MODULE_INTERFACE_SLOT(Type, Getter, Setter)                                                     \
     namespace                                                                                                        \

@@ -2,7 +2,7 @@
 // each slot independent of the others.
 #include <gtest/gtest.h>
 
-#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 
 namespace
 {

@@ -1,0 +1,23 @@
+// IPhysics: what the rest of the engine asks of the 3D physics module, which
+// installs itself with SetIPhysics. Only the collision-mesh operations that
+// meshes use exist yet.
+#pragma once
+
+class Mesh;
+struct Matrix4x4f;
+
+// A cooked triangle or convex mesh of the physics kit, opaque to the engine.
+struct PhysicsKitMesh;
+
+class IPhysics
+{
+public:
+    // Cooks the mesh (a convex hull when convex is set) and creates the kit's
+    // mesh from it; null when cooking fails.
+    virtual PhysicsKitMesh* CreateKitMesh(Mesh& mesh, bool convex, const Matrix4x4f& scaleMatrix, int scaleFlags) = 0;
+    virtual void ReleaseTriangleMesh(PhysicsKitMesh* mesh) = 0;
+    virtual void ReleaseConvexMesh(PhysicsKitMesh* mesh) = 0;
+
+protected:
+    ~IPhysics() = default;
+};
