@@ -81,6 +81,12 @@ public:
     void Transfer(TransferFunction& transfer);
 
 private:
+    // Older layouts of the converting read.
+    template <class TransferFunction>
+    void ReadSixNamedLevels(TransferFunction& transfer);
+    template <class TransferFunction>
+    void ReadPlatformDefaults(TransferFunction& transfer);
+
     LevelList m_QualitySettings;
     int32_t m_StrippedMaximumLODLevel = 0;
     int32_t m_CurrentQuality = kFantastic;
