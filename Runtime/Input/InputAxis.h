@@ -30,6 +30,8 @@ public:
     virtual ~InputAxis() = default;
     InputAxis(const InputAxis&) = default;
     InputAxis& operator=(const InputAxis&) = default;
+    InputAxis(InputAxis&&) = default;
+    InputAxis& operator=(InputAxis&&) = default;
 
     // Advances the value by one frame of dt seconds from the manager's state.
     virtual void Update(const InputManager& input, float dt);

@@ -10,8 +10,9 @@ namespace
 {
 using CodeToNameMap =
     std::map<int32_t, CoreString, std::less<int32_t>, stl_allocator<std::pair<const int32_t, CoreString>, kMemResourceId>>;
+// Looked up by plain text, without making a string.
 using NameToCodeMap =
-    std::map<CoreString, int32_t, std::less<CoreString>, stl_allocator<std::pair<const CoreString, int32_t>, kMemResourceId>>;
+    std::map<CoreString, int32_t, std::less<>, stl_allocator<std::pair<const CoreString, int32_t>, kMemResourceId>>;
 
 CodeToNameMap* g_KeyToName = nullptr;
 NameToCodeMap* g_NameToKey = nullptr;
@@ -142,6 +143,6 @@ int32_t StringToKey(const char* name)
 {
     if (g_NameToKey == nullptr || name == nullptr)
         return 0;
-    const auto found = g_NameToKey->find(CoreString(name));
+    const auto found = g_NameToKey->find(name);
     return found != g_NameToKey->end() ? found->second : 0;
 }
