@@ -1,5 +1,6 @@
 // The main class registration list, after the object model's own classes.
 // Placeholders stand in for the classes of subsystems not built yet.
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/RectTransform.h"
@@ -17,7 +18,7 @@ const ClassListEntry kMainClassList[] = {
     {UI::RectTransform::kClassID, Transform::kClassID, nullptr, &RegisterRectTransformClassInfo,
      &UI::RectTransform::InitializeClass, nullptr, nullptr},
     MOXEL_BUILT_CLASS(TimeManager, &TimeManager::InitializeClass, nullptr, &TimeManager::CleanupClass),
-    MOXEL_GLOBAL_MANAGER(InputManager, 13),
+    MOXEL_BUILT_CLASS(InputManager, &InputManager::InitializeClass, nullptr, &InputManager::CleanupClass),
     MOXEL_BEHAVIOUR(Camera, 20, 8),
     MOXEL_ASSET(Material, 21, 130),
     MOXEL_ASSET(Mesh, 43, 130),

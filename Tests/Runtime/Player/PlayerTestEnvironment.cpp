@@ -3,6 +3,7 @@
 // it down at the end.
 #include <gtest/gtest.h>
 
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Player/PlayerManagerClasses.h"
@@ -20,6 +21,7 @@ public:
         RegisterObjectModelClasses();
         RegisterMonoBehaviourClass();
         RegisterPlayerManagerClasses();
+        RegisterInputManagerClass();
         RegisterPlayerTestClasses();
         StartObjectModel();
     }
