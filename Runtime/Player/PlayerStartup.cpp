@@ -6,6 +6,7 @@
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/FileSystem/FileFunctions.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/GlobalManagerLoading.h"
 #include "Runtime/Player/PersistentManagerIndexSource.h"
+#include "Runtime/Player/PlayerLoopFrameStats.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
@@ -142,6 +144,7 @@ bool InitializeEngineGraphics()
     InitializeShaderGlobals();
     StartObjectModelGraphics();
     LoadDefaultShaders();
+    SetGfxPresentFrameStats(&GetPlayerLoopFrameStats());
     SetGUIDefaultFont(nullptr);
     g_EngineGraphicsInitialized = true;
     GetGlobalCallbacks().afterGraphicsInitialized.Invoke();

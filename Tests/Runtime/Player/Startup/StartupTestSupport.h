@@ -47,12 +47,23 @@ void StopEngine();
 void UseManualClock();
 void AdvanceManualClock(double seconds);
 
+// Runs the scenario, then ends the process: status 0 when the scenario
+// recorded no failure, else 1 with the failures on standard error, where
+// the parent shows them.
+[[noreturn]] void ExitWithScenarioResult();
+
+template <class Scenario>
+[[noreturn]] void RunScenarioAndExit(Scenario& scenario)
+{
+    scenario();
+    ExitWithScenarioResult();
+}
+
 // Runs the body in a child process, which passes when the body recorded no
 // failure and the process ended cleanly (LeakSanitizer included).
-#define EXPECT_IN_CHILD_PROCESS(body)                                                                              \
-    EXPECT_EXIT(                                                                                                   \
-        {                                                                                                          \
-            body;                                                                                                  \
-            std::exit(::testing::Test::HasFailure() ? 1 : 0);                                                      \
-        },                                                                                                         \
-        ::testing::ExitedWithCode(0), "")
+#define EXPECT_IN_CHILD_PROCESS(...)                                                                               \
+    do                                                                                                             \
+    {                                                                                                              \
+        auto moxelScenario = [&] { __VA_ARGS__; };                                                                 \
+        EXPECT_EXIT(RunScenarioAndExit(moxelScenario), ::testing::ExitedWithCode(0), "");                          \
+    } while (false)
