@@ -253,6 +253,8 @@ struct LostDeviceCase
     bool overlayDrawn;
 };
 
+void PrintTo(const LostDeviceCase& lost, std::ostream* out) { *out << lost.name; }
+
 class PlayerLoopLostDevice : public StartupTest, public ::testing::WithParamInterface<LostDeviceCase>
 {
 };

@@ -250,6 +250,8 @@ struct FocusCase
     std::vector<std::string> received;
 };
 
+void PrintTo(const FocusCase& focusCase, std::ostream* out) { *out << focusCase.name; }
+
 class PlayerFocus : public StartupTest, public ::testing::WithParamInterface<FocusCase>
 {
 };
