@@ -21,7 +21,7 @@
 #include "Runtime/Player/PlayerLoopFrameStats.h"
 #include "Runtime/Player/PlayerLoopState.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Tests/Runtime/Player/Startup/StartupTestSupport.h"
+#include "Tests/Support/StartupTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace

@@ -20,7 +20,7 @@
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Support/StaticInitCleanup.h"
 #include "Runtime/Textures/ScreenManager.h"
-#include "Tests/Runtime/Player/Startup/StartupTestSupport.h"
+#include "Tests/Support/StartupTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace

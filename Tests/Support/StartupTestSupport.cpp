@@ -1,4 +1,4 @@
-#include "Tests/Runtime/Player/Startup/StartupTestSupport.h"
+#include "Tests/Support/StartupTestSupport.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
