@@ -1,5 +1,8 @@
 // The main class registration list, after the object model's own classes.
 // Placeholders stand in for the classes of subsystems not built yet.
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/CloudWebServices/CloudWebServicesManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -29,7 +32,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(Texture2D, 28, 27),
     MOXEL_COMPONENT(OcclusionPortal, 41, 2),
     MOXEL_BEHAVIOUR(Skybox, 45, 8),
-    MOXEL_GLOBAL_MANAGER(QualitySettings, 47),
+    MOXEL_BUILT_CLASS(QualitySettings, nullptr, nullptr, nullptr),
     MOXEL_ASSET(Shader, 48, 49),
     MOXEL_ASSET(TextAsset, 49, 130),
     MOXEL_ASSET(ComputeShader, 72, 130),
@@ -64,10 +67,10 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(AssetBundle, 142, 130),
     MOXEL_ASSET(AssetBundleManifest, 290, 130),
     MOXEL_GLOBAL_MANAGER(RuntimeInitializeOnLoadManager, 300),
-    MOXEL_GLOBAL_MANAGER(CloudWebServicesManager, 301),
+    MOXEL_BUILT_CLASS(CloudWebServicesManager, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(CloudServiceHandlerBehaviour, 302, 8),
     MOXEL_COMPONENT(OcclusionArea, 192, 2),
-    MOXEL_GLOBAL_MANAGER(GraphicsSettings, 30),
+    MOXEL_BUILT_CLASS(GraphicsSettings, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PlayerSettings, nullptr, nullptr, nullptr),
     MOXEL_ASSET(SubstanceArchive, 184, 130),
     MOXEL_ASSET(ProceduralMaterial, 185, 21),

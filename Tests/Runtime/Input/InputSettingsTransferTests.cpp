@@ -10,7 +10,6 @@
 #include <string>
 
 #include "Runtime/Input/InputManagerTransfer.h"
-#include "Tests/Runtime/Numerics/TypeTreeLines.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
@@ -168,9 +167,6 @@ INSTANTIATE_TEST_SUITE_P(InputSettings, NonFiniteSettings, testing::Bool());
 
 TEST(InputSettingsTransfer, TypeTreeShape)
 {
-    LocalManager<InputManager> input;
-    TypeTree tree;
-    GenerateTypeTree(*input, tree, 0);
     const std::vector<std::string> expected = {
         "0 InputManager Base -1 0x8000 v2",
         "1 vector m_Axes -1 0x8800 v1",
@@ -214,7 +210,7 @@ TEST(InputSettingsTransfer, TypeTreeShape)
         "4 int axis 4 0x800 v1",
         "4 int joyNum 4 0x800 v1",
     };
-    const std::vector<std::string> lines = TypeTreeLines(tree);
+    const std::vector<std::string> lines = ManagerTreeLines<InputManager>();
     ASSERT_EQ(expected.size(), lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(expected[i], lines[i]) << i;
