@@ -7,6 +7,7 @@
 #include "Platform/Host/MonotonicClock.h"
 #include "Platform/Host/ShellQueues.h"
 #include "Runtime/Audio/IAudio.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"
@@ -55,9 +56,12 @@ private:
     MonotonicTicks m_Start;
 };
 
-// The current quality level's vertical-sync count; the quality settings do
-// not carry their levels yet, so no level asks for vertical sync.
-int32_t GetQualityVSyncCount() { return 0; }
+// 0 while no quality settings are loaded.
+int32_t GetQualityVSyncCount()
+{
+    const QualitySettings* quality = GetQualitySettings();
+    return quality != nullptr ? quality->GetCurrentVSyncCount() : 0;
+}
 
 void RunDelayedCalls(uint32_t modeMask)
 {

@@ -6,83 +6,56 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
-#include "Runtime/Serialize/TypeTreeTransfer.h"
-#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Tools/DataBuilder/BuiltFileWriter.h"
+#include "Tools/DataBuilder/MainData.h"
 
 namespace
 {
-constexpr int kPreloadedSlots[] = {0, 1, 10, 6, 11, 17, 18};
-constexpr int kPlayerSettingsSlot = 0;
-constexpr int kTimeManagerSlotOfFixture = 7;
-constexpr int kTagManagerSlot = 2;
-constexpr const char* kCurrentEngineVersion = "5.1.1f1";
 // Not newer than the last version without focus messages.
 constexpr const char* kOldEngineVersion = "2.6.1f3";
 
-std::vector<int> ManagerSlots(MainDataContent content)
+bool IsLeftOut(const Object& manager, MainDataContent content)
 {
-    std::vector<int> slots;
-    for (int slot : kPreloadedSlots)
+    switch (content)
     {
-        if (!(slot == kPlayerSettingsSlot && content == MainDataContent::kWithoutPlayerSettings))
-            slots.push_back(slot);
+    case MainDataContent::kWithoutPlayerSettings:
+        return manager.IsDerivedFrom(PlayerSettings::kClassID);
+    case MainDataContent::kWithoutTagManager:
+        return manager.IsDerivedFrom(TagManager::kClassID);
+    default:
+        return false;
     }
-    slots.push_back(kTimeManagerSlotOfFixture);
-    if (content != MainDataContent::kWithoutTagManager)
-        slots.push_back(kTagManagerSlot);
-    return slots;
 }
 
-void AddManager(SerializedFileWriter& writer, Object& manager)
-{
-    const int classID = manager.GetCachedClassID();
-    TypeTree tree;
-    TypeTreeTransfer treeTransfer(tree, kNoTransferInstructionFlags, &manager, 0);
-    manager.VirtualTransferTypeTree(treeTransfer);
-    writer.AddType(classID, tree);
-
-    DynamicArray<uint8_t> bytes(kMemSerializationId);
-    MemoryCacheWriter cache(bytes);
-    BinaryWriteTransfer transfer(kTransferFileReferences);
-    transfer.GetCachedWriter().InitWrite(cache);
-    manager.VirtualTransferWrite(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
-    writer.AddObjectBytes(bytes.data(), bytes.size(), classID, static_cast<uint16_t>(classID));
-}
-
-// In the writer process: the engine's classes registered, each manager
-// produced from code and written.
+// In the writer process: the engine's classes registered, then "mainData"
+// as the data builder makes it, changed as the content asks.
 [[noreturn]] void WriteMainDataAndExit(const std::string& path, MainDataContent content)
 {
     PlayerPreInitialize();
     InitializeEngine();
-    SerializedFileWriter writer(15, false);
-    for (int slot : ManagerSlots(content))
+    BuiltFile file{kMainDataFileName, {}};
+    if (!AddMainDataObjects(file))
+        _exit(2);
+    std::erase_if(file.objects, [content](const BuiltObject& built) { return IsLeftOut(*built.object, content); });
+    if (content == MainDataContent::kOldEngineVersion)
     {
-        Object* manager = CreateManagerFromCode(GetManagerContext().classIDs[slot]);
-        if (manager == nullptr)
-            _exit(2);
-        if (auto* build = DynamicObjectCast<BuildSettings>(manager))
-            build->m_Version = content == MainDataContent::kOldEngineVersion ? kOldEngineVersion : kCurrentEngineVersion;
-        AddManager(writer, *manager);
+        for (const BuiltObject& built : file.objects)
+        {
+            if (auto* build = DynamicObjectCast<BuildSettings>(built.object))
+                build->m_Version = kOldEngineVersion;
+        }
     }
-    DynamicArray<uint8_t> bytes;
-    writer.Write(bytes);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
+    WrittenForms written;
     // Nothing is shut down: the process exists only to write the file.
-    _exit(out ? 0 : 3);
+    _exit(WriteBuiltFile(file, path, written) ? 0 : 3);
 }
 
 std::filesystem::path CurrentTestFolder()

@@ -1,9 +1,7 @@
 // Support of the start-up tests: data folders holding a "mainData" written
-// the way the data builder writes it (managers produced through the class
-// registry, written with their own transfers, type trees on), a whole engine
-// start on them with a null graphics device, and scenarios that run in a
-// child process of their own, since start-up and shutdown happen once per
-// process.
+// by the data builder's own code, a whole engine start on them with a null
+// graphics device, and scenarios that run in a child process of their own,
+// since start-up and shutdown happen once per process.
 #pragma once
 
 #include <gtest/gtest.h>

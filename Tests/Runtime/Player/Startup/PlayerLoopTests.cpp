@@ -8,6 +8,7 @@
 
 #include "Platform/Host/ShellQueues.h"
 #include "Runtime/Audio/IAudio.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -369,6 +370,14 @@ TEST_F(PlayerLoopFrame, TheTargetFrameRateFollowsVerticalSyncOnTheScreensRefresh
         for (const auto& [vSyncCount, rate] : cases)
             EXPECT_FLOAT_EQ(rate, CalculateTargetFrameRate(vSyncCount)) << "vertical sync " << vSyncCount;
         EXPECT_EQ(-1, GetTargetFrameRate());
+
+        // The time manager learns the rate vertical sync implies from the current quality level.
+        QualitySettings& quality = *GetQualitySettings();
+        ASSERT_NE(nullptr, quality.GetCurrentLevel());
+        quality.GetLevels()[quality.GetCurrentIndex()].vSyncCount = 2;
+        PlayerUpdateTime();
+        EXPECT_EQ(30, GetTimeManager().vSyncFrameRate);
+        quality.GetLevels()[quality.GetCurrentIndex()].vSyncCount = 0;
         PlayerUpdateTime();
         EXPECT_EQ(0, GetTimeManager().vSyncFrameRate);
         StopEngine();
