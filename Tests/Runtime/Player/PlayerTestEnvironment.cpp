@@ -7,7 +7,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Player/PlayerManagerClasses.h"
-#include "Tests/Support/ObjectModelStartup.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 
 void RegisterPlayerTestClasses();
 
