@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 
 #include "Platform/Host/StandardPaths.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Support/CommandLine.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

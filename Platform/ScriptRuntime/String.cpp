@@ -7,8 +7,8 @@
 
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Utf.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace ostrac
 {

@@ -1,5 +1,5 @@
 // The console writer and its level entry points.
-#include "Runtime/Support/ConsoleOutput.h"
+#include "Runtime/Core/ConsoleOutput.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // LogMessage and its dispatch: the preprocess hook, the per-thread re-entry
 // guard, the console text and the choice of console level by mode.
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 #include <pthread.h>
 
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "Runtime/Support/ConsoleOutput.h"
-#include "Runtime/Support/LogPreprocessHook.h"
-#include "Runtime/Support/StaticInitCleanup.h"
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/Core/LogPreprocessHook.h"
+#include "Runtime/Core/StaticInitCleanup.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // Mutex: a recursive POSIX mutex.
-#include "Runtime/Threading/Mutex.h"
+#include "Runtime/Core/Mutex.h"
 
 Mutex::Mutex()
 {

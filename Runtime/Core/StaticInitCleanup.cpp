@@ -1,5 +1,5 @@
 // The start-up/shutdown registry and the process-wide instance.
-#include "Runtime/Support/StaticInitCleanup.h"
+#include "Runtime/Core/StaticInitCleanup.h"
 
 namespace
 {

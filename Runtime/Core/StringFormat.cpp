@@ -1,25 +1,7 @@
-// Formatting through a fixed stack buffer, so callers on any thread need no
-// allocation beyond the result.
-#include "Runtime/Support/StringFormat.h"
+// Formatting into library strings; allocates nothing through memory labels.
+#include "Runtime/Core/StringFormat.h"
 
 #include <cstdio>
-
-namespace
-{
-constexpr int kFormatBufferSize = 10240;
-
-template <class String>
-String FormatIntoString(const char* format, va_list arguments)
-{
-    char buffer[kFormatBufferSize];
-    int length = FormatToBufferV(buffer, sizeof(buffer), format, arguments);
-    if (length < 0)
-        return String();
-    if (length >= kFormatBufferSize)
-        length = kFormatBufferSize - 1;
-    return String(buffer, static_cast<size_t>(length));
-}
-}
 
 int FormatToBufferV(char* buffer, size_t size, const char* format, va_list arguments)
 {
@@ -40,15 +22,6 @@ std::string FormatString(const char* format, ...)
     va_list arguments;
     va_start(arguments, format);
     std::string result = FormatStringV(format, arguments);
-    va_end(arguments);
-    return result;
-}
-
-TempString FormatTempString(const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    TempString result = FormatIntoString<TempString>(format, arguments);
     va_end(arguments);
     return result;
 }

@@ -1,5 +1,5 @@
 // The calling thread's identity and the main thread recorded at start-up.
-#include "Runtime/Threading/ThreadId.h"
+#include "Runtime/Core/ThreadId.h"
 
 #include <atomic>
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
@@ -13,7 +14,6 @@
 #include "Runtime/Objects/TransformTransfer.h"
 #include "Runtime/Serialize/FieldRenames.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Allotting and translating the instance IDs of stored objects.
-#include "Runtime/Serialize/Persistent/InstanceIDRemapper.h"
+#include "Runtime/Persistent/InstanceIDRemapper.h"
 
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 int32_t InstanceIDRemapper::ObjectFileRefToInstanceID(const ObjectFileRef& ref)
 {

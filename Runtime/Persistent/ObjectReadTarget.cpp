@@ -1,5 +1,5 @@
 // Reading serialized data into engine objects.
-#include "Runtime/Serialize/Persistent/ObjectReadTarget.h"
+#include "Runtime/Persistent/ObjectReadTarget.h"
 
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/Object.h"

@@ -1,5 +1,5 @@
 // Streams named by path, and the global manager's creation.
-#include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
+#include "Runtime/Persistent/PathNamePersistentManager.h"
 
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/Memory/LabelAllocation.h"

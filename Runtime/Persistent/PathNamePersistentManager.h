@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/Persistent/PersistentManager.h"
 
 class PathNamePersistentManager : public PersistentManager
 {

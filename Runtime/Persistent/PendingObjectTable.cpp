@@ -1,5 +1,5 @@
 // The pending-object hash table.
-#include "Runtime/Serialize/Persistent/PendingObjectTable.h"
+#include "Runtime/Persistent/PendingObjectTable.h"
 
 #include <new>
 

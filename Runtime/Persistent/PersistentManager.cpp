@@ -1,5 +1,5 @@
 // The persistent manager's streams, file ID tables and instance IDs.
-#include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/Persistent/PersistentManager.h"
 
 #include <algorithm>
 

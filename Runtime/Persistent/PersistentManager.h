@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
+#include "Runtime/Persistent/InstanceIDRemapper.h"
+#include "Runtime/Persistent/PendingObjectTable.h"
+#include "Runtime/Persistent/StreamFileIDTable.h"
 #include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
-#include "Runtime/Serialize/Persistent/InstanceIDRemapper.h"
-#include "Runtime/Serialize/Persistent/PendingObjectTable.h"
-#include "Runtime/Serialize/Persistent/StreamFileIDTable.h"
 #include "Runtime/Support/DynamicArray.h"
-#include "Runtime/Threading/Mutex.h"
 
 class AwakeQueue;
 class SerializedFile;

@@ -2,15 +2,15 @@
 // loading thread, and handing them to the object model.
 #include <algorithm>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Serialize/Persistent/ObjectReadTarget.h"
-#include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/Persistent/ObjectReadTarget.h"
+#include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

@@ -1,14 +1,14 @@
 // Opening, remapping and closing the persistent manager's stream files.
 #include <algorithm>
 
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/FileFunctions.h"
-#include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
-#include "Runtime/Support/ConsoleOutput.h"
-#include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/StringCompare.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Serialize/StoredBytes.h"
 #include "Runtime/Serialize/TypeTreeStorage.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Support/ConsoleOutput.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/LogPreprocessHook.h"
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/LogPreprocessHook.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace

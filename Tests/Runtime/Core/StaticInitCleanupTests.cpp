@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Runtime/Support/StaticInitCleanup.h"
+#include "Runtime/Core/StaticInitCleanup.h"
 
 // Each test works on its own registry, so the process-wide one that the
 // test program's start-up ran is left alone.

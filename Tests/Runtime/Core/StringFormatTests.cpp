@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Support/TempStringFormat.h"
 
 TEST(StringFormat, LongResultsAreCutAt10239Characters)
 {

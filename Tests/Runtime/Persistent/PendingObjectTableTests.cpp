@@ -1,7 +1,7 @@
 // The pending-object table: growth, shrinking and lookups across rehashes.
 #include <gtest/gtest.h>
 
-#include "Runtime/Serialize/Persistent/PendingObjectTable.h"
+#include "Runtime/Persistent/PendingObjectTable.h"
 
 namespace
 {

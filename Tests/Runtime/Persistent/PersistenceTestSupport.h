@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
+#include "Runtime/Persistent/PathNamePersistentManager.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 
 // A stored record to write: its value and its link as (file ID, path ID).
