@@ -14,6 +14,8 @@ if(MOXEL_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/MoxelLayers.cmake)
+
 # moxel_add_library(<name> [DEPS ...])
 # One static library per area, made of the .cpp files of the calling folder;
 # headers sit beside the sources and are included from the repository root
@@ -22,6 +24,7 @@ function(moxel_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
+  set_property(GLOBAL APPEND PROPERTY MOXEL_LAYERED_LIBRARIES ${name})
   # Jumbo batches keep a cold build (a fresh CI machine) short; sources keep
   # their file-local names distinct so any batch compiles.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)

@@ -8,11 +8,11 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/MathSerializeTraits.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/RectTransformSprite.h"
 #include "Runtime/Objects/TransformTransfer.h"
 #include "Runtime/Serialize/FieldRenames.h"
+#include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 
 namespace
