@@ -1,4 +1,6 @@
 // The guarded reciprocal.
-#include "Runtime/Player/RuntimeHelpers.h"
+#include "Runtime/Numerics/SafeReciprocal.h"
 
-float SafeReciprocal(float x) { return x > 0.00001f ? 1.0f / x : 1.0f; }
+#include "Runtime/Numerics/MathConstants.h"
+
+float SafeReciprocal(float x) { return x > kZeroTolerance ? 1.0f / x : 1.0f; }

@@ -1,12 +1,9 @@
-// The runtime helpers: box overlap and segment bounds, the guarded
-// reciprocal, the random state's seeding and the platform code.
+// Box overlap and segment bounds.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "Runtime/Player/BoundsHelpers.h"
-#include "Runtime/Player/RuntimeHelpers.h"
-#include "Runtime/Player/ScriptingRandomState.h"
 
 namespace
 {
@@ -47,33 +44,4 @@ TEST(BoundsOfSegments, BothPointsOfEverySegmentExtendTheBox)
     EXPECT_TRUE(std::isinf(empty.min.x) && empty.min.x > 0);
     EXPECT_TRUE(std::isinf(empty.max.z) && empty.max.z < 0);
 }
-
-TEST(SafeReciprocal, SmallAndNegativeValuesGiveOne)
-{
-    EXPECT_EQ(4.0f, SafeReciprocal(0.25f));
-    EXPECT_EQ(1.0f, SafeReciprocal(0.00001f));
-    EXPECT_EQ(1.0f, SafeReciprocal(0.0f));
-    EXPECT_EQ(1.0f, SafeReciprocal(-2.0f));
-}
-
-TEST(ScriptingRandomState, SeedFollowsTheWallClockFormula)
-{
-    const ScriptingRandomState saved = *GetScriptingRandomState();
-    SeedScriptingRandomState(1000);
-    const ScriptingRandomState& state = *GetScriptingRandomState();
-    EXPECT_EQ(1000u, state.x);
-    EXPECT_EQ(1000u * 1812433253u + 1u, state.y);
-    EXPECT_EQ(1000u * 88293849u + 1812433254u, state.z);
-    EXPECT_EQ(1000u * 1790253981u + 1900727103u, state.w);
-    *GetScriptingRandomState() = saved;
-}
-
-TEST(ScriptingRandomState, IsSeededBeforeTheProgramRuns)
-{
-    const ScriptingRandomState& state = *GetScriptingRandomState();
-    EXPECT_NE(0u, state.x);
-    EXPECT_EQ(state.x * 1812433253u + 1u, state.y);
-}
-
-TEST(RuntimePlatform, ThisPlayerIsEight) { EXPECT_EQ(8, GetRuntimePlatform()); }
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Runtime/Player/UnicodeConversion.h"
+#include "Runtime/Support/UnicodeConversion.h"
 
 namespace
 {
