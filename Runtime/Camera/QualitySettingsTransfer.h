@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Objects/MathSerializeTraits.h"
+#include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"

@@ -4,10 +4,10 @@
 // the reader hands it over in place.
 #pragma once
 
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Objects/ReferencesInPlace.h"
-#include "Runtime/Support/TempString.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 template <class TransferFunction>
 void Moxel::GameObject::Transfer(TransferFunction& transfer)

@@ -2,6 +2,7 @@
 // followed references.
 #include "Runtime/Objects/SerializedObjectCopy.h"
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
@@ -10,7 +11,6 @@
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

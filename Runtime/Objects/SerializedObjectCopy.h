@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <set>
 #include "Runtime/Memory/StlAllocator.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class Object;
 

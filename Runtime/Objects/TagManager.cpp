@@ -4,11 +4,11 @@
 
 #include <type_traits>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "Runtime/Objects/ComponentTransfer.h"
-#include "Runtime/Objects/MathSerializeTraits.h"
-#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Objects/ReferencesInPlace.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialize/MathSerializeTraits.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 template <class TransferFunction>
 void Transform::Transfer(TransferFunction& transfer)

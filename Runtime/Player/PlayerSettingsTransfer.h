@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Objects/MathSerializeTraits.h"
+#include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Serialize/CommonStrings.h"
 #include "Runtime/Serialize/FieldRenames.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

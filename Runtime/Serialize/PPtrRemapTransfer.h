@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Serialize/SerializeTraits.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class GenerateIDFunctor
 {

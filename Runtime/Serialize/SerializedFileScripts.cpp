@@ -3,13 +3,13 @@
 // index, and the class-ID fix-ups of old class IDs.
 #include <cstring>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Serialize/ByteSwap.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Serialize/StoredBytes.h"
 #include "Runtime/Serialize/TypeTreeStorage.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace
 {

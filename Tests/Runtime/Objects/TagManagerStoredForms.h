@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/TagManager.h"
-#include "Runtime/Support/StringFormat.h"
 
 using Strings = std::vector<TagManagerString>;
 using Sorting = std::vector<SortingLayerEntry, stl_allocator<SortingLayerEntry, kMemResourceId>>;

@@ -12,11 +12,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "Runtime/Objects/MathSerializeTraits.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
+#include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class TestWriteTransfer
 {
