@@ -26,7 +26,7 @@ void Moxel::GameObject::Transfer(TransferFunction& transfer)
                                   return entry;
                               }))
     {
-        transfer.Transfer(m_Component, "m_Component", 0x10041);
+        transfer.Transfer(m_Component, "m_Component", kMetaFollowedHierarchyReference);
     }
     transfer.Transfer(m_Layer, "m_Layer");
 

@@ -14,16 +14,14 @@
 
 namespace
 {
-constexpr uint32_t kFollowedReference = 0x40;
-
 class IDCollectorFunctor final : public GenerateIDFunctor
 {
 public:
     explicit IDCollectorFunctor(InstanceIDSet& collected) : m_Collected(collected) {}
 
-    int32_t MapInstanceID(int32_t instanceID, uint32_t metaFlags) override
+    int32_t MapInstanceID(int32_t instanceID, TransferMetaFlags metaFlags) override
     {
-        if ((metaFlags & kFollowedReference) == 0)
+        if (!HasMetaFlag(metaFlags, kMetaFollowedReference))
             return instanceID;
         Object* object = InstanceIDToObject(instanceID);
         if (object != nullptr && m_Collected.insert(instanceID).second)
@@ -95,5 +93,5 @@ void CopySerializedObject(Object& source, Object& destination)
 void CollectReferencedObjects(Object& object, InstanceIDSet& collected)
 {
     IDCollectorFunctor collector(collected);
-    collector.MapInstanceID(object.GetInstanceID(), kFollowedReference);
+    collector.MapInstanceID(object.GetInstanceID(), kMetaFollowedReference);
 }

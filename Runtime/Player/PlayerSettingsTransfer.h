@@ -9,7 +9,7 @@
 #include "Runtime/Serialize/Transfer.h"
 
 // The stored layout marks the hot spot's node with this bit.
-constexpr uint32_t kCursorHotspotMetaFlags = 0x200000;
+constexpr TransferMetaFlags kCursorHotspotMetaFlags = kMetaCompoundMathType;
 
 template <class TransferFunction>
 void AspectRatios::Transfer(TransferFunction& transfer)

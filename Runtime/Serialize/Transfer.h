@@ -15,9 +15,9 @@
 //     {
 //         Super::Transfer(transfer);                  // base class first
 //         transfer.SetVersion(2);                     // only when the version is not 1
-//         TRANSFER_WITH_FLAGS(m_LocalRotation, 0x800);
+//         TRANSFER_WITH_FLAGS(m_LocalRotation, kMetaScriptVisible);
 //         if (!(transfer.GetFlags() & kTransferCloning))
-//             TRANSFER_WITH_FLAGS(m_Children, 0x10041);
+//             TRANSFER_WITH_FLAGS(m_Children, kMetaFollowedHierarchyReference);
 //     }
 //
 // Each kind is a class with the same field operations; the template is
@@ -31,6 +31,8 @@
 //   TRANSFER(m_Field) passes the member's name and no meta flags.
 // - Meta flags are the field's hints for the other kinds: stored in type-tree
 //   nodes and inherited by child fields, pushed by the reference remap.
+//   They are a TransferMetaFlags value built from the named flags; a bare
+//   number does not compile.
 // - Alignment is explicit: transfer.Align() pads to 4 bytes. A string aligns
 //   itself; class code aligns after containers of one-byte elements and after
 //   runs of one- and two-byte fields.

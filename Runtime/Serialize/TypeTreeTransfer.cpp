@@ -31,7 +31,7 @@ void TypeTreeTransfer::TransferPPtr(int32_t&)
     Transfer(pathID, "m_PathID", kMetaHidden);
 }
 
-void TypeTreeTransfer::TransferTypeless(int32_t*, const char* name, uint32_t metaFlags)
+void TypeTreeTransfer::TransferTypeless(int32_t*, const char* name, TransferMetaFlags metaFlags)
 {
     int32_t size = 0;
     uint8_t element = 0;
@@ -43,26 +43,26 @@ void TypeTreeTransfer::TransferTypeless(int32_t*, const char* name, uint32_t met
     Align();
 }
 
-void TypeTreeTransfer::BeginField(const char* name, const char* type, const void* data, uint32_t metaFlags)
+void TypeTreeTransfer::BeginField(const char* name, const char* type, const void* data, TransferMetaFlags metaFlags)
 {
     TypeTreeIterator node;
     if (m_Current.IsNull())
     {
         node = m_Tree.Root();
-        m_Tree.GetNode(0).m_MetaFlag = metaFlags;
+        m_Tree.GetNode(0).m_MetaFlag = MetaFlagBits(metaFlags);
     }
     else
     {
         const uint32_t inherited = Current().m_MetaFlag;
         node = m_Tree.AddChild(m_Current);
-        m_Tree.GetNode(node.GetIndex()).m_MetaFlag = (metaFlags | inherited) & ~uint32_t(kMetaAnyChildAligns);
+        m_Tree.GetNode(node.GetIndex()).m_MetaFlag = (MetaFlagBits(metaFlags) | inherited) & ~MetaFlagBits(kMetaAnyChildAligns);
     }
     m_Tree.SetType(node, type);
     m_Tree.SetName(node, name);
 
     TypeTreeNode& created = m_Tree.GetNode(node.GetIndex());
     created.m_ByteSize = 0;
-    if ((created.m_MetaFlag & kMetaUnindexed) && (m_Flags & kTransferSkipUnindexedFields))
+    if (HasMetaFlag(created.m_MetaFlag, kMetaUnindexed) && (m_Flags & kTransferSkipUnindexedFields))
         created.m_Index = -1;
     else
         created.m_Index = m_NextIndex++;
@@ -90,11 +90,11 @@ void TypeTreeTransfer::EndField()
         father.m_ByteSize = -1;
     else
         father.m_ByteSize += child.m_ByteSize;
-    if (child.m_MetaFlag & kMetaAnyChildAligns)
-        father.m_MetaFlag |= kMetaAnyChildAligns;
+    if (HasMetaFlag(child.m_MetaFlag, kMetaAnyChildAligns))
+        father.m_MetaFlag |= MetaFlagBits(kMetaAnyChildAligns);
 }
 
-void TypeTreeTransfer::BeginArray(const char* name, const char* type, const void* size, uint32_t metaFlags)
+void TypeTreeTransfer::BeginArray(const char* name, const char* type, const void* size, TransferMetaFlags metaFlags)
 {
     BeginField(name, type, nullptr, metaFlags);
     Current().m_IsArray = 1;
@@ -126,6 +126,6 @@ void TypeTreeTransfer::Align()
     const TypeTreeIterator firstChild = m_Current.Children();
     if (firstChild.IsNull())
         return;
-    m_Tree.GetNode(firstChild.Last().GetIndex()).m_MetaFlag |= kMetaAlignAfter;
-    Current().m_MetaFlag |= kMetaAnyChildAligns;
+    m_Tree.GetNode(firstChild.Last().GetIndex()).m_MetaFlag |= MetaFlagBits(kMetaAlignAfter);
+    Current().m_MetaFlag |= MetaFlagBits(kMetaAnyChildAligns);
 }

@@ -23,7 +23,7 @@ public:
     uint32_t GetFlags() const { return m_Flags; }
 
     template <class T>
-    void Transfer(T& data, const char* name, uint32_t metaFlags = kNoTransferMetaFlags)
+    void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
     {
         BeginField(name, SerializeTraits<T>::GetTypeString(), &data, metaFlags);
         SerializeTraits<T>::Transfer(data, *this);
@@ -38,7 +38,7 @@ public:
 
     // The element node describes one temporary element, so it gets no offsets.
     template <class Container>
-    void TransferSTLStyleArray(Container&, uint32_t metaFlags = kNoTransferMetaFlags)
+    void TransferSTLStyleArray(Container&, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
     {
         using Element = typename ContainerElement<Container>::Type;
         int32_t size = 0;
@@ -49,18 +49,18 @@ public:
     }
 
     template <class Container>
-    void TransferSTLStyleMap(Container& data, uint32_t metaFlags = kNoTransferMetaFlags)
+    void TransferSTLStyleMap(Container& data, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
     {
         TransferSTLStyleArray(data, metaFlags);
     }
 
     void TransferPPtr(int32_t& instanceID);
-    void TransferTypeless(int32_t* count, const char* name, uint32_t metaFlags = kNoTransferMetaFlags);
+    void TransferTypeless(int32_t* count, const char* name, TransferMetaFlags metaFlags = kNoTransferMetaFlags);
     void TransferTypelessData(int32_t, void*) {}
 
-    void BeginField(const char* name, const char* type, const void* data, uint32_t metaFlags);
+    void BeginField(const char* name, const char* type, const void* data, TransferMetaFlags metaFlags);
     void EndField();
-    void BeginArray(const char* name, const char* type, const void* size, uint32_t metaFlags);
+    void BeginArray(const char* name, const char* type, const void* size, TransferMetaFlags metaFlags);
     void EndArray();
     void SetVersion(int16_t version);
     void SetByteSize(int32_t size);

@@ -43,7 +43,7 @@ public:
                     return false;
             }
         }
-        if (stored.m_MetaFlag & kMetaAlignAfter)
+        if (HasMetaFlag(stored.m_MetaFlag, kMetaAlignAfter))
             m_Position = (m_Position + 3) & ~size_t(3);
         return m_Position <= m_Size;
     }

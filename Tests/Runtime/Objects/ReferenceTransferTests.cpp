@@ -24,8 +24,8 @@ struct Holder
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(target, "target", 0x10001);
-        transfer.Transfer(list, "list", 0x10041);
+        transfer.Transfer(target, "target", kMetaParentReference);
+        transfer.Transfer(list, "list", kMetaFollowedHierarchyReference);
     }
 };
 

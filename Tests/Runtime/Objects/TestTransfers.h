@@ -26,7 +26,7 @@ public:
     uint32_t GetFlags() const { return m_Flags; }
 
     template <class T>
-    void Transfer(T& data, const char*, uint32_t = 0)
+    void Transfer(T& data, const char*, TransferMetaFlags = kNoTransferMetaFlags)
     {
         SerializeTraits<T>::Transfer(data, *this);
     }
@@ -37,7 +37,7 @@ public:
         bytes_.insert(bytes_.end(), bytes, bytes + sizeof(T));
     }
     template <class Array>
-    void TransferSTLStyleArray(Array& data, uint32_t = 0)
+    void TransferSTLStyleArray(Array& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
         int32_t count = static_cast<int32_t>(data.size());
         TransferBasicData(count);
@@ -74,7 +74,7 @@ public:
     uint32_t GetFlags() const { return m_Flags; }
 
     template <class T>
-    void Transfer(T& data, const char*, uint32_t = 0)
+    void Transfer(T& data, const char*, TransferMetaFlags = kNoTransferMetaFlags)
     {
         SerializeTraits<T>::Transfer(data, *this);
     }
@@ -91,7 +91,7 @@ public:
         m_Position += sizeof(T);
     }
     template <class Array>
-    void TransferSTLStyleArray(Array& data, uint32_t = 0)
+    void TransferSTLStyleArray(Array& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
         int32_t count = 0;
         TransferBasicData(count);
@@ -174,7 +174,7 @@ public:
     uint32_t GetFlags() const { return m_Flags; }
 
     template <class T>
-    void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
+    void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
     {
         Open(name, SerializeTraits<T>::GetTypeString(), metaFlags);
         SerializeTraits<T>::Transfer(data, *this);
@@ -185,7 +185,7 @@ public:
     {
     }
     template <class Array>
-    void TransferSTLStyleArray(Array&, uint32_t metaFlags = 0)
+    void TransferSTLStyleArray(Array&, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
     {
         Open("Array", "Array", metaFlags);
         int32_t size = 0;
@@ -198,8 +198,8 @@ public:
     {
         int32_t fileID = 0;
         int64_t pathID = 0;
-        Transfer(fileID, "m_FileID", 1);
-        Transfer(pathID, "m_PathID", 1);
+        Transfer(fileID, "m_FileID", kMetaHidden);
+        Transfer(pathID, "m_PathID", kMetaHidden);
     }
     void Align() { lines.back() += " align"; }
     void SetVersion(int16_t version) { lines[m_Open.back()] += " v" + std::to_string(version); }
@@ -207,10 +207,10 @@ public:
     std::vector<std::string> lines;
 
 private:
-    void Open(const char* name, const char* type, uint32_t metaFlags)
+    void Open(const char* name, const char* type, TransferMetaFlags metaFlags)
     {
         char flags[16];
-        snprintf(flags, sizeof(flags), "%#x", metaFlags);
+        snprintf(flags, sizeof(flags), "%#x", MetaFlagBits(metaFlags));
         lines.push_back(std::string(m_Open.size(), ' ') + name + " " + type + " " + flags);
         m_Open.push_back(lines.size() - 1);
     }
@@ -230,9 +230,9 @@ public:
     uint32_t GetFlags() const { return m_Flags; }
 
     template <class T>
-    void Transfer(T& data, const char*, uint32_t metaFlags = 0)
+    void Transfer(T& data, const char*, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
     {
-        m_MetaFlags.push_back(metaFlags | (m_MetaFlags.empty() ? 0 : m_MetaFlags.back()));
+        m_MetaFlags.push_back(MetaFlagBits(metaFlags) | (m_MetaFlags.empty() ? 0 : m_MetaFlags.back()));
         SerializeTraits<T>::Transfer(data, *this);
         m_MetaFlags.pop_back();
     }
@@ -241,7 +241,7 @@ public:
     {
     }
     template <class Array>
-    void TransferSTLStyleArray(Array& data, uint32_t = 0)
+    void TransferSTLStyleArray(Array& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
         for (auto& element : data)
             Transfer(element, "data");

@@ -57,9 +57,9 @@ struct Mixed
 template <class TransferFunction>
 void Mixed::Transfer(TransferFunction& transfer)
 {
-    TRANSFER_WITH_FLAGS(m_Struct, 0x800);
+    TRANSFER_WITH_FLAGS(m_Struct, kMetaScriptVisible);
     TRANSFER(m_Name);
-    TRANSFER_WITH_FLAGS(m_Textures, 0x40);
+    TRANSFER_WITH_FLAGS(m_Textures, kMetaFollowedReference);
     TRANSFER(m_Map);
     TRANSFER(m_Hash);
     transfer.TransferTypeless(&m_Count, "m_Data");
@@ -113,7 +113,7 @@ void GameObjectLike::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(4);
     if (!(transfer.GetFlags() & kTransferCloning))
-        TRANSFER_WITH_FLAGS(m_Component, 0x10041);
+        TRANSFER_WITH_FLAGS(m_Component, kMetaFollowedHierarchyReference);
     TRANSFER(m_Layer);
     TRANSFER(m_Name);
     TRANSFER(m_Tag);
@@ -171,8 +171,8 @@ TEST(TypeTreeTransfer, AlignMarksTheLastChildAndItsParentWithoutCountingPadding)
     BoolThenInt value;
     TypeTree tree;
     GenerateTypeTree(value, tree, kNoTransferInstructionFlags);
-    ExpectNodes(tree, {{0, "BoolThenInt", "Base", 5, kMetaAnyChildAligns, false},
-                       {1, "bool", "m_Flag", 1, kMetaAlignAfter, false},
+    ExpectNodes(tree, {{0, "BoolThenInt", "Base", 5, MetaFlagBits(kMetaAnyChildAligns), false},
+                       {1, "bool", "m_Flag", 1, MetaFlagBits(kMetaAlignAfter), false},
                        {1, "int", "m_Value", 4, 0, false}});
 }
 
@@ -181,16 +181,16 @@ TEST(TypeTreeTransfer, EveryKindOfFieldHasItsShape)
     Mixed value;
     TypeTree tree;
     GenerateTypeTree(value, tree, kNoTransferInstructionFlags);
-    const uint32_t kAligns = kMetaAnyChildAligns;
+    const uint32_t kAligns = MetaFlagBits(kMetaAnyChildAligns);
     ExpectNodes(tree, {
         {0, "Mixed", "Base", -1, kAligns, false},
         {1, "BoolThenInt", "m_Struct", 5, 0x800 | kAligns, false},
-        {2, "bool", "m_Flag", 1, 0x800 | kMetaAlignAfter, false},
+        {2, "bool", "m_Flag", 1, 0x800 | MetaFlagBits(kMetaAlignAfter), false},
         {2, "int", "m_Value", 4, 0x800, false},
         {1, "string", "m_Name", -1, kAligns, false},
-        {2, "Array", "Array", -1, kMetaHidden | kMetaAlignAfter, true},
-        {3, "int", "size", 4, kMetaHidden, false},
-        {3, "char", "data", 1, kMetaHidden, false},
+        {2, "Array", "Array", -1, MetaFlagBits(kMetaHidden) | MetaFlagBits(kMetaAlignAfter), true},
+        {3, "int", "size", 4, MetaFlagBits(kMetaHidden), false},
+        {3, "char", "data", 1, MetaFlagBits(kMetaHidden), false},
         {1, "vector", "m_Textures", -1, 0x40, false},
         {2, "Array", "Array", -1, 0x40, true},
         {3, "int", "size", 4, 0x40, false},
@@ -212,7 +212,7 @@ TEST(TypeTreeTransfer, EveryKindOfFieldHasItsShape)
         {2, "UInt8", "bytes[10]", 1, 0, false}, {2, "UInt8", "bytes[11]", 1, 0, false},
         {2, "UInt8", "bytes[12]", 1, 0, false}, {2, "UInt8", "bytes[13]", 1, 0, false},
         {2, "UInt8", "bytes[14]", 1, 0, false}, {2, "UInt8", "bytes[15]", 1, 0, false},
-        {1, "TypelessData", "m_Data", -1, kMetaAlignAfter, true},
+        {1, "TypelessData", "m_Data", -1, MetaFlagBits(kMetaAlignAfter), true},
         {2, "int", "size", 4, 0, false},
         {2, "UInt8", "data", 1, 0, false},
     });
@@ -230,11 +230,11 @@ TEST(TypeTreeTransfer, MostDerivedVersionWinsAndAlignWithoutChildrenChangesNothi
     TypeTree tree;
     GenerateTypeTree(value, tree, kNoTransferInstructionFlags);
     EXPECT_EQ(2, tree.GetNode(0).m_Version);
-    EXPECT_EQ(kMetaAlignAfter, tree.GetNode(1).m_MetaFlag);
+    EXPECT_EQ(MetaFlagBits(kMetaAlignAfter), tree.GetNode(1).m_MetaFlag);
 
     TypeTree empty;
     TypeTreeTransfer transfer(empty, kNoTransferInstructionFlags, nullptr, 0);
-    transfer.BeginField("Base", "Empty", nullptr, 0);
+    transfer.BeginField("Base", "Empty", nullptr, kNoTransferMetaFlags);
     transfer.Align();
     EXPECT_EQ(0u, empty.GetNode(0).m_MetaFlag);
     transfer.EndField();
@@ -256,7 +256,7 @@ TEST(TypeTreeTransfer, UnindexedFieldsAreSkippedOnlyWhenAsked)
         EXPECT_EQ(skippedIndices[i], skipped.GetNode(i).m_Index) << i;
     }
     // The inherited flag reaches the child too.
-    EXPECT_EQ(kMetaUnindexed, skipped.GetNode(2).m_MetaFlag);
+    EXPECT_EQ(MetaFlagBits(kMetaUnindexed), skipped.GetNode(2).m_MetaFlag);
 }
 
 TEST(TypeTreeTransfer, OffsetsInsideTheManagedObjectCarryBit31)
@@ -266,7 +266,7 @@ TEST(TypeTreeTransfer, OffsetsInsideTheManagedObjectCarryBit31)
     TypeTree tree;
     TypeTreeTransfer transfer(tree, kNoTransferInstructionFlags, &native, sizeof(native), managed, sizeof(managed));
     transfer.Transfer(native, "Base");
-    transfer.BeginField("Base", "Script", nullptr, 0);
+    transfer.BeginField("Base", "Script", nullptr, kNoTransferMetaFlags);
     transfer.Transfer(managed[2], "m_Score");
     transfer.Transfer(native.m_Padding, "m_Outside");
     transfer.EndField();
@@ -287,7 +287,7 @@ TEST(TypeTreeTransfer, GameObjectShapeAndCloningFlag)
     EXPECT_EQ(0x10041u, second.GetNode().m_MetaFlag);
     EXPECT_EQ(16, second.Father().GetNode().m_ByteSize);
     EXPECT_STREQ("unsigned int", FindTypeTreeChildByPath(tree.Root(), "m_Layer").Type());
-    EXPECT_EQ(kMetaAlignAfter, FindTypeTreeChildByPath(tree.Root(), "m_IsActive").GetNode().m_MetaFlag);
+    EXPECT_EQ(MetaFlagBits(kMetaAlignAfter), FindTypeTreeChildByPath(tree.Root(), "m_IsActive").GetNode().m_MetaFlag);
 
     TypeTree cloned;
     GenerateTypeTree(value, cloned, kTransferCloning);
