@@ -158,7 +158,7 @@ void TagManager::TransferLayers(TransferFunction& transfer)
 {
     if constexpr (std::is_same_v<TransferFunction, ConvertingReadTransfer>)
     {
-        if (transfer.IsStoredVersion(1))
+        if (transfer.IsVersionOlderThan(2))
         {
             for (int layer = 0; layer < kLayerCount; ++layer)
             {

@@ -78,6 +78,8 @@ public:
 
     void Align() { m_Cache.Align(); }
     void SetVersion(int16_t) {}
+    // What is written is always the current layout.
+    bool IsVersionOlderThan(int16_t) const { return false; }
 
 private:
     uint32_t m_Flags;

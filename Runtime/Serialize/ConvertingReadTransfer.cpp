@@ -303,6 +303,11 @@ bool ConvertingReadTransfer::IsStoredVersionAtMost(int16_t version) const
     return static_cast<int16_t>(m_Positions.back().node.GetNode().m_Version) <= version;
 }
 
+bool ConvertingReadTransfer::IsVersionOlderThan(int16_t version) const
+{
+    return static_cast<int16_t>(m_Positions.back().node.GetNode().m_Version) < version;
+}
+
 void ConvertingReadTransfer::SetCurrentTypeName(const char* typeName)
 {
     m_Positions.back().requestedType = typeName;

@@ -148,6 +148,9 @@ public:
     bool IsCurrentVersion() const;
     bool IsStoredVersion(int16_t version) const;
     bool IsStoredVersionAtMost(int16_t version) const;
+    // The question every transfer kind answers: whether the data was stored
+    // by a class version before the given one.
+    bool IsVersionOlderThan(int16_t version) const;
     // Renames registered under this type name apply to the current field's members.
     void SetCurrentTypeName(const char* typeName);
 

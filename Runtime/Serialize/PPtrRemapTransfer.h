@@ -85,6 +85,7 @@ public:
     void TransferTypelessData(int32_t, void*) {}
     void Align() {}
     void SetVersion(int16_t) {}
+    bool IsVersionOlderThan(int16_t) const { return false; }
 
 private:
     uint32_t m_Flags;

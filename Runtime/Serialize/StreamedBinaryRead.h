@@ -129,6 +129,8 @@ public:
 
     void Align() { m_Cache.Align(); }
     void SetVersion(int16_t) {}
+    // The binary reads run only on data stored in the current layout.
+    bool IsVersionOlderThan(int16_t) const { return false; }
 
 private:
     bool AcceptCount(int32_t count, size_t minimumElementSize)

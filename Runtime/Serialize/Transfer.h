@@ -40,8 +40,13 @@
 // - transfer.TransferTypeless(&count, "name", metaFlags) then
 //   transfer.TransferTypelessData(count, data) move raw byte blocks; a reader
 //   sizes the destination between the two calls.
+// - Every kind answers transfer.IsVersionOlderThan(n): true only when the
+//   converting read meets data stored by a class version before n, so an
+//   upgrade of an old layout is a plain `if` in the class's transfer:
+//       if (transfer.IsVersionOlderThan(4))
+//           m_IsActive = true;
 // - Rare kind-specific code tests TransferFunction::kIsReading with
-//   `if constexpr`; version tests of old layouts belong to the converting read.
+//   `if constexpr`.
 #pragma once
 
 #include "Runtime/Serialize/TransferFlags.h"

@@ -63,6 +63,8 @@ public:
     void BeginArray(const char* name, const char* type, const void* size, TransferMetaFlags metaFlags);
     void EndArray();
     void SetVersion(int16_t version);
+    // A generated tree describes the current layout.
+    bool IsVersionOlderThan(int16_t) const { return false; }
     void SetByteSize(int32_t size);
     // Marks the last child present as followed by alignment.
     void Align();

@@ -6,7 +6,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerSettingsTransfer.h"
-#include "Tests/Runtime/Objects/TestTransfers.h"
+#include "Tests/Runtime/Objects/ObjectTransferRunner.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -55,11 +55,12 @@ TEST(PlayerSettings, ReferencePassVisitsCursorSplashAndPreloadedAssetsAndRemapsR
     settings->preloadedAssets = {PPtr<Object>(30), PPtr<Object>(40)};
     settings->targetResolution = 2;
     std::vector<int32_t> visited;
-    TestRemapTransfer remap([&](int32_t id, uint32_t) {
-        visited.push_back(id);
-        return id + 1;
-    });
-    remap.Transfer(*settings, "Base");
+    RemapReferences(*settings,
+                    [&](int32_t id, TransferMetaFlags)
+                    {
+                        visited.push_back(id);
+                        return id + 1;
+                    });
     EXPECT_EQ((std::vector<int32_t>{10, 20, 30, 40}), visited);
     EXPECT_EQ(11, settings->defaultCursor.GetInstanceID());
     EXPECT_EQ(41, settings->preloadedAssets[1].GetInstanceID());
