@@ -14,11 +14,11 @@ constexpr TransferMetaFlags kCursorHotspotMetaFlags = kMetaCompoundMathType;
 template <class TransferFunction>
 void AspectRatios::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(ratio4x3, "4:3");
-    transfer.Transfer(ratio5x4, "5:4");
-    transfer.Transfer(ratio16x10, "16:10");
-    transfer.Transfer(ratio16x9, "16:9");
-    transfer.Transfer(others, "Others");
+    TRANSFER_AS(ratio4x3, "4:3");
+    TRANSFER_AS(ratio5x4, "5:4");
+    TRANSFER_AS(ratio16x10, "16:10");
+    TRANSFER_AS(ratio16x9, "16:9");
+    TRANSFER_AS(others, "Others");
     transfer.Align();
 }
 
@@ -49,7 +49,7 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     TRANSFER(productName);
     TRANSFER(defaultCursor);
     TRANSFER_WITH_FLAGS(cursorHotspot, kCursorHotspotMetaFlags);
-    transfer.Transfer(m_KeptByte0, "keptByte0");
+    TRANSFER_AS(m_KeptByte0, "keptByte0");
     transfer.Align();
     TRANSFER(defaultScreenWidth);
     TRANSFER(defaultScreenHeight);
@@ -78,14 +78,14 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     TRANSFER(defaultIsNativeResolution);
     TRANSFER(runInBackground);
     TRANSFER(captureSingleScreen);
-    transfer.Transfer(overrideIPodMusic, "Override IPod Music");
-    transfer.Transfer(prepareIOSForRecording, "Prepare IOS For Recording");
+    TRANSFER_AS(overrideIPodMusic, "Override IPod Music");
+    TRANSFER_AS(prepareIOSForRecording, "Prepare IOS For Recording");
     TRANSFER(submitAnalytics);
     TRANSFER(usePlayerLog);
     TRANSFER(bakeCollisionMeshes);
     TRANSFER(forceSingleInstance);
     TRANSFER(resizableWindow);
-    transfer.Transfer(m_KeptByte1, "keptByte1");
+    TRANSFER_AS(m_KeptByte1, "keptByte1");
     TRANSFER(gpuSkinning);
     TRANSFER(xboxPIXTextureCapture);
     TRANSFER(xboxEnableAvatar);

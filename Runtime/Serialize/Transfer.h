@@ -28,7 +28,9 @@
 //   type picks the operation through SerializeTraits<T> (basic values,
 //   strings, std::vector, DynamicArray, std::map, std::set, std::pair, PPtr,
 //   Hash128, and classes with their own Transfer and GetTypeString).
-//   TRANSFER(m_Field) passes the member's name and no meta flags.
+//   TRANSFER(m_Field) passes the member's name and no meta flags;
+//   TRANSFER_AS(m_Field, "storedName") gives the stored name where it
+//   differs from the member's, so members keep the house naming.
 // - Meta flags are the field's hints for the other kinds: stored in type-tree
 //   nodes and inherited by child fields, pushed by the reference remap.
 //   They are a TransferMetaFlags value built from the named flags; a bare
@@ -58,3 +60,4 @@
 
 #define TRANSFER(field) transfer.Transfer(field, #field)
 #define TRANSFER_WITH_FLAGS(field, metaFlags) transfer.Transfer(field, #field, metaFlags)
+#define TRANSFER_AS(field, storedName) transfer.Transfer(field, storedName)
