@@ -1,6 +1,6 @@
 // The stored forms of the math values that transforms hold: "Quaternionf"
 // (x, y, z, w), "Vector3f" (x, y, z) and "Vector2f" (x, y), each component a
-// "float".
+// "float". Their type-tree nodes carry kMetaCompoundMathType.
 #pragma once
 
 #include "Runtime/Numerics/Quaternion.h"
@@ -55,3 +55,10 @@ struct SerializeTraits<Vector2f>
         transfer.Transfer(data.y, "y");
     }
 };
+
+template <>
+constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Quaternionf> = kMetaCompoundMathType;
+template <>
+constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Vector3f> = kMetaCompoundMathType;
+template <>
+constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Vector2f> = kMetaCompoundMathType;

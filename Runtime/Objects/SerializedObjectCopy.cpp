@@ -3,6 +3,7 @@
 #include "Runtime/Objects/SerializedObjectCopy.h"
 
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectTypeTree.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -37,18 +38,12 @@ private:
     InstanceIDSet& m_Collected;
 };
 
-void GenerateObjectTypeTree(Object& object, TypeTree& tree)
-{
-    TypeTreeTransfer transfer(tree, kTransferCloning, &object, 0);
-    object.VirtualTransferTypeTree(transfer);
-}
-
 bool HaveEqualLayouts(Object& source, Object& destination)
 {
     TypeTree sourceTree;
     TypeTree destinationTree;
-    GenerateObjectTypeTree(source, sourceTree);
-    GenerateObjectTypeTree(destination, destinationTree);
+    GenerateTypeTree(source, sourceTree, kTransferCloning);
+    GenerateTypeTree(destination, destinationTree, kTransferCloning);
     return TypeTree::IsEqual(sourceTree.Root(), destinationTree.Root());
 }
 }  // namespace

@@ -8,9 +8,6 @@
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 
-// The stored layout marks the hot spot's node with this bit.
-constexpr TransferMetaFlags kCursorHotspotMetaFlags = kMetaCompoundMathType;
-
 template <class TransferFunction>
 void AspectRatios::Transfer(TransferFunction& transfer)
 {
@@ -48,7 +45,7 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     TRANSFER(companyName);
     TRANSFER(productName);
     TRANSFER(defaultCursor);
-    TRANSFER_WITH_FLAGS(cursorHotspot, kCursorHotspotMetaFlags);
+    TRANSFER(cursorHotspot);
     TRANSFER_AS(m_KeptByte0, "keptByte0");
     transfer.Align();
     TRANSFER(defaultScreenWidth);

@@ -25,7 +25,7 @@ public:
     template <class T>
     void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
     {
-        BeginField(name, SerializeTraits<T>::GetTypeString(), &data, metaFlags);
+        BeginField(name, SerializeTraits<T>::GetTypeString(), &data, metaFlags | kTypeTreeNodeMetaFlags<T>);
         SerializeTraits<T>::Transfer(data, *this);
         EndField();
     }

@@ -2,6 +2,7 @@
 // Transfer template with the engine's own transfer kind.
 #include <gtest/gtest.h>
 
+#include "Runtime/Objects/ObjectTypeTree.h"
 #include "StoredGameObject.h"
 #include "TestScene.h"
 
@@ -17,9 +18,13 @@ TEST_F(EngineTransfers, TheVirtualOperationsRunTheMostDerivedTransfer)
 
     EXPECT_EQ(direct, WriteStoredWith([&](BinaryWriteTransfer& transfer) { object.VirtualTransferWrite(transfer); }));
 
+    // Through the class registry: the tree of the dynamic type, with offsets
+    // inside the registered size.
     TypeTree tree;
-    TypeTreeTransfer treeTransfer(tree, kNoTransferInstructionFlags, &object, sizeof(Transform));
-    object.VirtualTransferTypeTree(treeTransfer);
+    GenerateTypeTree(object, tree, kNoTransferInstructionFlags);
     EXPECT_STREQ("Transform", tree.Root().Type());
     EXPECT_EQ(26u, tree.GetNodeCount());
+    const int32_t rotationOffset = FindTypeTreeChildByPath(tree.Root(), "m_LocalRotation").ByteOffset();
+    EXPECT_GT(rotationOffset, 0);
+    EXPECT_LT(rotationOffset, static_cast<int32_t>(sizeof(Transform)));
 }

@@ -3,8 +3,10 @@
 // the rectangle.
 #include <gtest/gtest.h>
 
+#include "Runtime/Objects/ObjectTypeTree.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
+#include "ObjectTransferRunner.h"
 #include "TestScene.h"
 
 using Moxel::GameObject;
@@ -142,4 +144,27 @@ TEST_F(RectTransformTest, ResettingNextToASpriteRendererTakesTheSpriteSize)
     EXPECT_EQ(rect.GetSizeDelta(), Vector2f(2.0f, 1.0f));
     EXPECT_FLOAT_EQ(rect.GetPivot().x, 0.25f);
     EXPECT_FLOAT_EQ(rect.GetPivot().y, 0.5f);
+}
+
+TEST_F(RectTransformTest, TypeTreeMarksTheNodesOfTheMathValues)
+{
+    UI::RectTransform& rect = MakeRect("Tree");
+    TypeTree tree;
+    GenerateTypeTree(static_cast<Object&>(rect), tree, kNoTransferInstructionFlags);
+    const std::vector<std::string> lines = DescribeTypeTree(tree);
+    // After the transform's 26 nodes come the rectangle's own fields.
+    ASSERT_EQ(26u + 5 * 3, lines.size());
+    EXPECT_EQ(" m_LocalRotation Quaternionf 0x200800", lines[4]);
+    EXPECT_EQ("  w float 0x200800", lines[8]);
+    EXPECT_EQ(" m_LocalScale Vector3f 0x200800", lines[13]);
+    EXPECT_EQ(" m_Father PPtr<Transform> 0x10001", lines[23]);
+    const std::vector<std::string> own(lines.begin() + 26, lines.end());
+    const std::vector<std::string> expected = {
+        " m_AnchorMin Vector2f 0x200000",        "  x float 0x200000", "  y float 0x200000",
+        " m_AnchorMax Vector2f 0x200000",        "  x float 0x200000", "  y float 0x200000",
+        " m_AnchoredPosition Vector2f 0x200000", "  x float 0x200000", "  y float 0x200000",
+        " m_SizeDelta Vector2f 0x200000",        "  x float 0x200000", "  y float 0x200000",
+        " m_Pivot Vector2f 0x200000",            "  x float 0x200000", "  y float 0x200000",
+    };
+    EXPECT_EQ(expected, own);
 }
