@@ -1,6 +1,11 @@
 // Node creation, size propagation and alignment marks of TypeTreeTransfer.
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 
+#include <string_view>
+
+#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/StringFormat.h"
+
 namespace
 {
 // data - base when data lies inside [base, base + size), else -1.
@@ -38,6 +43,7 @@ void TypeTreeTransfer::TransferTypeless(int32_t*, const char* name, TransferMeta
     BeginArray(name, "TypelessData", &size, metaFlags);
     BeginField("data", "UInt8", &element, metaFlags);
     SetByteSize(1);
+    NoteStoredValue(1);
     EndField();
     EndArray();
     Align();
@@ -48,6 +54,8 @@ void TypeTreeTransfer::BeginField(const char* name, const char* type, const void
     TypeTreeIterator node;
     if (m_Current.IsNull())
     {
+        m_Alignment = 0;
+        m_OpenArrays = 0;
         node = m_Tree.Root();
         m_Tree.GetNode(0).m_MetaFlag = MetaFlagBits(metaFlags);
     }
@@ -100,13 +108,46 @@ void TypeTreeTransfer::BeginArray(const char* name, const char* type, const void
     Current().m_IsArray = 1;
     BeginField("size", "int", size, kNoTransferMetaFlags);
     SetByteSize(4);
+    NoteStoredValue(4);
     EndField();
+    if (m_OpenArrays < kMaxTrackedArrays)
+        m_ElementStartAlignment[m_OpenArrays] = m_Alignment;
+    ++m_OpenArrays;
 }
 
 void TypeTreeTransfer::EndArray()
 {
     SetByteSize(-1);
     EndField();
+    // Any number of elements ends where one began only if one element keeps the alignment.
+    if (m_OpenArrays > 0 && --m_OpenArrays < kMaxTrackedArrays &&
+        m_ElementStartAlignment[m_OpenArrays] == m_Alignment)
+        return;
+    m_Alignment = kUnknownAlignment;
+}
+
+void TypeTreeTransfer::NoteStoredValue(size_t size)
+{
+    if (size >= 4 && m_Alignment != 0)
+    {
+#ifndef NDEBUG
+        // A count is named by its container: the field holding the "Array"
+        // node, or the typeless block itself.
+        TypeTreeIterator field = m_Current;
+        const TypeTreeIterator father = m_Current.Father();
+        const bool count = !father.IsNull() && father.GetNode().m_IsArray;
+        if (count)
+            field = std::string_view(father.Name()) == "Array" && !father.Father().IsNull() ? father.Father() : father;
+        const std::string message =
+            FormatString("The stored form of '%s' places %s '%s' after one- or two-byte data without an alignment.",
+                         m_Tree.Root().Type(), count ? "the count of" : "the field", field.Name());
+        LogError(message.c_str());
+#endif
+        // Reported once, where it happens: the fields after it are judged from here.
+        m_Alignment = 0;
+    }
+    if (m_Alignment != kUnknownAlignment)
+        m_Alignment = static_cast<int>((static_cast<size_t>(m_Alignment) + size) % 4);
 }
 
 void TypeTreeTransfer::SetVersion(int16_t version)
@@ -121,6 +162,7 @@ void TypeTreeTransfer::SetByteSize(int32_t size)
 
 void TypeTreeTransfer::Align()
 {
+    m_Alignment = 0;
     if (m_Current.IsNull())
         return;
     const TypeTreeIterator firstChild = m_Current.Children();

@@ -2,6 +2,11 @@
 // TypeTree: one node per field in call order, nested as the calls nest, with
 // type and field names, byte sizes (-1 when variable), versions, running
 // indices, inherited meta flags and byte offsets into the live object.
+//
+// In the debug build it also follows the stream position modulo 4 and logs
+// an error where a four- or eight-byte value would be stored unaligned: after
+// a run of one- and two-byte fields, or after a container of one- or two-byte
+// elements, with no Align in between.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +39,7 @@ public:
     void TransferBasicData(T&)
     {
         SetByteSize(sizeof(T));
+        NoteStoredValue(sizeof(T));
     }
 
     // The element node describes one temporary element, so it gets no offsets.
@@ -70,7 +76,13 @@ public:
     void Align();
 
 private:
+    // The stream position modulo 4 is unknown after a container whose
+    // elements leave it somewhere else.
+    static constexpr int kUnknownAlignment = -1;
+    static constexpr int kMaxTrackedArrays = 16;
+
     TypeTreeNode& Current() { return m_Tree.GetNode(m_Current.GetIndex()); }
+    void NoteStoredValue(size_t size);
 
     uint32_t m_Flags;
     TypeTree& m_Tree;
@@ -80,6 +92,10 @@ private:
     const void* m_ManagedObject;
     size_t m_ManagedObjectSize;
     int32_t m_NextIndex = 0;
+    int m_Alignment = 0;
+    // The alignment at the start of each open array's element.
+    int m_ElementStartAlignment[kMaxTrackedArrays];
+    int m_OpenArrays = 0;
 };
 
 // Replaces the tree by the description of a value whose class declares its

@@ -2,6 +2,7 @@
 // kind of field, sizes, indices, offsets, versions and meta flags.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Support/Hash128.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -295,3 +297,88 @@ TEST(TypeTreeTransfer, GameObjectShapeAndCloningFlag)
     // The root, four fields, and the string's array with its size and element.
     EXPECT_EQ(8u, cloned.GetNodeCount());
 }
+
+namespace
+{
+// A stored form given as a function of the transfer, for tables of layouts.
+struct Layout
+{
+    static const char* GetTypeString() { return "Layout"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        describe(transfer);
+    }
+    std::function<void(TypeTreeTransfer&)> describe;
+};
+
+std::string Unaligned(const char* what)
+{
+    return std::string("The stored form of 'Layout' places ") + what +
+           " after one- or two-byte data without an alignment.";
+}
+}  // namespace
+
+TEST(TypeTreeTransfer, UnalignedFourByteValuesAreReportedWhereTheyHappen)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TypeTreeTransfer&)> describe;
+        std::vector<std::string> messages;
+    };
+    uint8_t byte = 0;
+    uint16_t word = 0;
+    int32_t number = 0;
+    int64_t wide = 0;
+    std::vector<uint8_t> bytes;
+    std::vector<int32_t> numbers;
+    std::string text;
+    PPtr<Texture2D> texture;
+    const Case cases[] = {
+        {"bytes then an int",
+         [&](TypeTreeTransfer& t) { t.Transfer(byte, "m_A"), t.Transfer(byte, "m_B"), t.Transfer(number, "m_Int"); },
+         {Unaligned("the field 'm_Int'")}},
+        {"bytes then a long", [&](TypeTreeTransfer& t) { t.Transfer(word, "m_A"), t.Transfer(wide, "m_Long"); },
+         {Unaligned("the field 'm_Long'")}},
+        {"bytes, aligned, then an int",
+         [&](TypeTreeTransfer& t) { t.Transfer(byte, "m_A"), t.Align(), t.Transfer(number, "m_Int"); },
+         {}},
+        {"two shorts fill a word",
+         [&](TypeTreeTransfer& t) { t.Transfer(word, "m_A"), t.Transfer(word, "m_B"), t.Transfer(number, "m_Int"); },
+         {}},
+        {"byte container then an int",
+         [&](TypeTreeTransfer& t) { t.Transfer(bytes, "m_Bytes"), t.Transfer(number, "m_Int"); },
+         {Unaligned("the field 'm_Int'")}},
+        {"byte container, aligned, then an int",
+         [&](TypeTreeTransfer& t) { t.Transfer(bytes, "m_Bytes"), t.Align(), t.Transfer(number, "m_Int"); },
+         {}},
+        {"a string aligns itself",
+         [&](TypeTreeTransfer& t) { t.Transfer(text, "m_Text"), t.Transfer(number, "m_Int"); },
+         {}},
+        {"a short then a container's count",
+         [&](TypeTreeTransfer& t) { t.Transfer(word, "m_A"), t.Transfer(numbers, "m_Numbers"); },
+         {Unaligned("the count of 'm_Numbers'")}},
+        {"a byte then a typeless block",
+         [&](TypeTreeTransfer& t) { t.Transfer(byte, "m_A"), t.TransferTypeless(&number, "m_Data"); },
+         {Unaligned("the count of 'm_Data'")}},
+        {"a byte then a reference",
+         [&](TypeTreeTransfer& t) { t.Transfer(byte, "m_A"), t.Transfer(texture, "m_Texture"); },
+         {Unaligned("the field 'm_FileID'")}},
+        {"reported once, not for every field after",
+         [&](TypeTreeTransfer& t)
+         { t.Transfer(byte, "m_A"), t.Transfer(number, "m_Int"), t.Transfer(number, "m_Next"); },
+         {Unaligned("the field 'm_Int'")}},
+        {"a small run at the end is left alone", [&](TypeTreeTransfer& t) { t.Transfer(number, "m_Int"), t.Transfer(byte, "m_A"); },
+         {}},
+    };
+    for (const Case& test : cases)
+    {
+        Layout layout{test.describe};
+        TypeTree tree;
+        LogCapture log;
+        GenerateTypeTree(layout, tree, kNoTransferInstructionFlags);
+        EXPECT_EQ(test.messages, log.Messages()) << test.name;
+    }
+}
+
