@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Support/LogCapture.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Transfer.h"
 #include "StoredGameObject.h"
 #include "TestScene.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
 using Moxel::Component;
 using Moxel::GameObject;
@@ -144,5 +147,56 @@ TEST_F(GameObjectTransfer, ComponentsInPlaceOutsideTheImageFailTheRead)
         // The range is refused, then the read reports the file as corrupted.
         EXPECT_EQ(2u, log.Entries().size());
         DestroySingleObject(&placed);
+    }
+}
+
+namespace
+{
+// A game object as stored by class versions before 4, where a persistent
+// game object's own active flag was not kept.
+struct StoredOldGameObject
+{
+    static const char* GetTypeString() { return "GameObject"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(version);
+        TRANSFER(m_Component);
+        TRANSFER(m_Layer);
+        TRANSFER(m_Name);
+        TRANSFER(m_Tag);
+        TRANSFER(m_IsActive);
+    }
+    int16_t version = 3;
+    std::vector<std::pair<int32_t, PPtr<Object>>> m_Component;
+    uint32_t m_Layer = 5;
+    std::string m_Name = "Shelf";
+    uint16_t m_Tag = 2;
+    bool m_IsActive = false;
+};
+}  // namespace
+
+TEST_F(GameObjectTransfer, OldVersionsMakePersistentGameObjectsActive)
+{
+    struct Case
+    {
+        int16_t storedVersion;
+        bool persistent;
+        bool active;
+    };
+    const Case cases[] = {{3, true, true}, {2, true, true}, {3, false, false}, {4, true, false}};
+    for (const Case& test : cases)
+    {
+        StoredOldGameObject stored;
+        stored.version = test.storedVersion;
+        const StoredForm form = Store(stored, false);
+        GameObject& read = *ProduceObject<GameObject>();
+        read.SetIsPersistent(test.persistent);
+        ReadConverting(form, read, false);
+        EXPECT_EQ(test.active, read.IsSelfActive()) << test.storedVersion << (test.persistent ? " persistent" : "");
+        EXPECT_STREQ("Shelf", read.GetName());
+        EXPECT_EQ(5u, read.GetLayer());
+        read.SetIsPersistent(false);
+        DestroySingleObject(&read);
     }
 }
