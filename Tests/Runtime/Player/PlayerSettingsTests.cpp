@@ -109,7 +109,7 @@ TEST(PlayerSettings, DesiredColorSpaceNeedsSRGBRendering)
     EXPECT_EQ(1, settings->GetDesiredColorSpace(true));
 }
 
-// An older layout that spelled two fields differently.
+// An older layout that spelled fields differently.
 struct OldPlayerSettings
 {
     static const char* GetTypeString() { return "PlayerSettings"; }
@@ -117,12 +117,16 @@ struct OldPlayerSettings
     void Transfer(TransferFunction& transfer)
     {
         TRANSFER(iPhoneBundleIdentifier);
+        TRANSFER(iPhoneBundleVersion);
         TRANSFER(defaultWebScreenWidth);
+        TRANSFER(defaultWebScreenHeight);
         TRANSFER(enableHWStatistics);
         transfer.Align();
     }
     CoreString iPhoneBundleIdentifier = "com.pellmora.shop";
+    CoreString iPhoneBundleVersion = "2.5";
     int32_t defaultWebScreenWidth = 1280;
+    int32_t defaultWebScreenHeight = 720;
     bool enableHWStatistics = false;
 };
 
@@ -137,8 +141,10 @@ TEST(PlayerSettings, OldFieldNamesAreReadIntoTheCurrentFields)
     ASSERT_TRUE(result.converted);
     EXPECT_EQ("com.pellmora.shop", settings->bundleIdentifier);
     EXPECT_EQ(1280, settings->defaultScreenWidthWeb);
+    EXPECT_EQ(720, settings->defaultScreenHeightWeb);
     EXPECT_FALSE(settings->GetSubmitAnalytics());
-    EXPECT_EQ("1.0", settings->bundleVersion);
+    EXPECT_EQ("2.5", settings->bundleVersion);
+    // A field the old layout lacks keeps its default.
     EXPECT_EQ(768, settings->defaultScreenHeight);
 }
 
