@@ -7,7 +7,9 @@
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "ObjectTransferRunner.h"
+#include "Runtime/Serialize/Transfer.h"
 #include "TestScene.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
 using Moxel::GameObject;
 
@@ -167,4 +169,37 @@ TEST_F(RectTransformTest, TypeTreeMarksTheNodesOfTheMathValues)
         " m_Pivot Vector2f 0x200000",            "  x float 0x200000", "  y float 0x200000",
     };
     EXPECT_EQ(expected, own);
+}
+
+namespace
+{
+// A rectangle as older data stored it, with its anchored position under its old name.
+struct StoredOldRectTransform
+{
+    static const char* GetTypeString() { return "RectTransform"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_AnchorMin);
+        TRANSFER(m_Position);
+    }
+    Vector2f m_AnchorMin{0.25f, 0.75f};
+    Vector2f m_Position{12.0f, -3.0f};
+};
+}  // namespace
+
+TEST_F(RectTransformTest, TheOldNameOfTheAnchoredPositionIsRead)
+{
+    UI::RectTransform& rect = MakeRect("Old");
+    StoredOldRectTransform stored;
+    const StoredForm form = Store(stored, false);
+    MemoryCacheReader reader(form.bytes);
+    ConvertingReadTransfer transfer(form.tree.Root(), 0, kNoTransferInstructionFlags, kMemBaseObjectId);
+    transfer.GetCachedReader().InitRead(reader, 0, form.bytes.size());
+    rect.VirtualTransferConvertingRead(transfer);
+    transfer.GetCachedReader().End();
+    EXPECT_EQ(Vector2f(12.0f, -3.0f), rect.GetAnchoredPosition());
+    EXPECT_EQ(Vector2f(0.25f, 0.75f), rect.GetAnchorMin());
+    // Not stored: kept.
+    EXPECT_EQ(Vector2f(100.0f, 100.0f), rect.GetSizeDelta());
 }
