@@ -1,9 +1,9 @@
 // Reading serialized data into engine objects.
 #include "Runtime/Persistent/ObjectReadTarget.h"
 
-#include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Serialize/TypeTreeTransfer.h"
+#include "Runtime/Objects/ObjectTypeTree.h"
+#include "Runtime/Serialize/StreamedBinaryRead.h"
 
 int ObjectReadTarget::GetClassID() const { return m_Object.GetClassIDVirtual(); }
 
@@ -15,13 +15,7 @@ void ObjectReadTarget::SetIsPersistent(bool persistent) { m_Object.SetIsPersiste
 
 void ObjectReadTarget::SetHideFlags(uint32_t flags) { m_Object.SetHideFlags(flags); }
 
-void ObjectReadTarget::GenerateTypeTree(TypeTree& tree, uint32_t flags)
-{
-    tree.Reset();
-    const ClassInfo* info = Object::ClassIDToClassInfo(GetClassID());
-    TypeTreeTransfer transfer(tree, flags, &m_Object, info != nullptr ? static_cast<size_t>(info->size) : 0);
-    m_Object.VirtualTransferTypeTree(transfer);
-}
+void ObjectReadTarget::GenerateTypeTree(TypeTree& tree, uint32_t flags) { ::GenerateTypeTree(m_Object, tree, flags); }
 
 void ObjectReadTarget::TransferRead(StreamedBinaryRead<false>& transfer) { m_Object.VirtualTransferRead(transfer); }
 

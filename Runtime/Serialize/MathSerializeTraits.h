@@ -115,3 +115,11 @@ void ColorRGBA32::Transfer(TransferFunction& transfer)
         *this = std::bit_cast<ColorRGBA32>(rgba);
     }
 }
+
+// The compound math types mark every node of theirs in a type tree.
+template <>
+constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Quaternionf> = kMetaCompoundMathType;
+template <>
+constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Vector3f> = kMetaCompoundMathType;
+template <>
+constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Vector2f> = kMetaCompoundMathType;

@@ -56,7 +56,7 @@ bool SerializedFile::ExtractScriptReference(SerializedObjectEntry& entry)
         if (node.m_ByteSize < 0)
             return ReportExtractionFailure();
         offset += uint64_t(node.m_ByteSize);
-        if (node.m_MetaFlag & kMetaAlignAfter)
+        if (HasMetaFlag(node.m_MetaFlag, kMetaAlignAfter))
             offset = (offset + 3) & ~uint64_t(3);
     }
     if (child.IsNull())
