@@ -52,3 +52,53 @@ function(moxel_add_test_suite name)
   target_link_libraries(${name} PRIVATE ${ARG_MAIN} ${ARG_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
 endfunction()
+
+# moxel_add_managed_library(<name> [DEPS ...])
+# One assembly of the scripting layer, made of the .cpp files of the calling
+# folder. Its classes register themselves from static objects that nothing
+# references, which a static library would let the linker drop; so it is an
+# OBJECT library, and every program that uses it links it directly (object
+# files reach only the targets that link the library themselves). It stands
+# on the script runtime, which also holds the internal-call interface: DEPS
+# may name other assemblies only, never an engine library. An assembly that
+# has no sources yet is an interface library with nothing to link.
+function(moxel_add_managed_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE moxel_scriptruntime ${ARG_DEPS})
+  else()
+    add_library(${name} OBJECT ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC moxel_scriptruntime ${ARG_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY MOXEL_MANAGED_LIBRARIES ${name})
+  # Checked once every target is complete, so links added later count too
+  # (a deferred call reads its arguments late, hence the name spelt out).
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL moxel_check_managed_library [[${name}]])")
+endfunction()
+
+function(moxel_check_managed_library name)
+  get_property(managed GLOBAL PROPERTY MOXEL_MANAGED_LIBRARIES)
+  get_target_property(type ${name} TYPE)
+  if(NOT type STREQUAL "OBJECT_LIBRARY" AND NOT type STREQUAL "INTERFACE_LIBRARY")
+    message(FATAL_ERROR "${name} is a ${type}: a scripting-layer assembly is an object library, "
+      "or the linker drops its class registrations")
+  endif()
+  set(links)
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(values ${name} ${property})
+    if(values)
+      list(APPEND links ${values})
+    endif()
+  endforeach()
+  foreach(link ${links})
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+    if(NOT link STREQUAL "moxel_scriptruntime" AND NOT link IN_LIST managed)
+      message(FATAL_ERROR "${name} links ${link}: the scripting layer links the script runtime and other "
+        "assemblies only, and reaches the engine through internal calls")
+    endif()
+  endforeach()
+endfunction()

@@ -116,6 +116,16 @@ void ClassBuilderBase::AddAttribute(Class* attribute)
 
 void ClassBuilderBase::AddTypeAttributes(uint32_t attributes) { m_Class.m_Flags |= attributes; }
 
+bool ClassBuilderBase::DeclaresMethod(const char* name) const
+{
+    for (const Method* method : m_Class.m_Methods)
+    {
+        if (std::strcmp(method->GetName(), name) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool ClassBuilderBase::IsValueTypeBuilder() const { return m_Class.IsValueType(); }
 
 } // namespace ostrac

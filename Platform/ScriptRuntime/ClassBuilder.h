@@ -4,16 +4,15 @@
 // Everything not described here is invisible to lookups and invocation.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
 
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Field.h"
+#include "Platform/ScriptRuntime/MemberOffset.h"
 #include "Platform/ScriptRuntime/Method.h"
 #include "Platform/ScriptRuntime/MethodThunk.h"
-#include "Platform/ScriptRuntime/RegistrationAccess.h"
 #include "Platform/ScriptRuntime/ScriptSlot.h"
 
 namespace ostrac
@@ -63,6 +62,9 @@ class ClassBuilderBase
 public:
     explicit ClassBuilderBase(Class& klass) : m_Class(klass) {}
 
+    // Whether the class itself (not a base) already has a method of that name.
+    bool DeclaresMethod(const char* name) const;
+
 protected:
     // Null (logged) when the field's C++ type has no script class.
     Field* AddField(const char* name, Class* type, int32_t offset, void* staticAddress, uint32_t flags);
@@ -80,6 +82,7 @@ template <class T>
 class ClassBuilder : public ClassBuilderBase
 {
 public:
+    using Described = T;
     using ClassBuilderBase::ClassBuilderBase;
 
     // An instance field: public unless marked Private.
@@ -89,7 +92,7 @@ public:
         static_assert(std::is_base_of_v<C, T>, "the field is a member of the class or of one of its C++ bases");
         static_assert(!std::is_pointer_v<M> || std::is_same_v<M, void*>, "object fields are Ref<T>, not raw pointers");
         M T::*own = member;
-        int32_t offset = static_cast<int32_t>(std::bit_cast<std::ptrdiff_t>(own));
+        int32_t offset = detail::MemberOffset(own);
         if (IsValueTypeBuilder())
             offset += static_cast<int32_t>(sizeof(Object));
         return FieldBuilder(AddField(name, ScriptSlot<std::remove_cv_t<M>>::GetClass(), offset, nullptr, kFieldPublic));
@@ -185,24 +188,5 @@ private:
                          &detail::CallThunk<F>, &function, sizeof(F));
     }
 };
-
-// The registration block of a class is this function's specialization; a
-// class whose block registers private members grants it access with
-// OSTRAC_REGISTRATION_ACCESS.
-template <class T>
-struct ClassDescription
-{
-    static void Describe(ClassBuilder<T>& klass);
-};
-
-namespace detail
-{
-template <class T>
-void DescribeThunk(Class& klass)
-{
-    ClassBuilder<T> builder(klass);
-    ClassDescription<T>::Describe(builder);
-}
-} // namespace detail
 
 } // namespace ostrac

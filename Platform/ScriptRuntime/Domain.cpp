@@ -10,6 +10,7 @@
 #include "Platform/ScriptRuntime/Finalizer.h"
 #include "Platform/ScriptRuntime/GCHandle.h"
 #include "Platform/ScriptRuntime/InternalCall.h"
+#include "Platform/ScriptRuntime/MemberOffset.h"
 #include "Platform/ScriptRuntime/Thread.h"
 #include "Platform/ScriptRuntime/ValueOps.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -66,7 +67,7 @@ void Domain::SetCommandLine(int argumentCount, const char* const* arguments)
 
 void InitializeRuntime(const char* rootDomainName)
 {
-    if (g_RootDomain != nullptr)
+    if (g_RootDomain != nullptr || !detail::CheckMemberOffsets())
         return;
     ClassRegistry::Create();
     CheckCoreLibrary();

@@ -31,7 +31,8 @@ private:
     MetadataVector<MetadataString> m_CommandLine;
 };
 
-// On the main thread, once; later calls change nothing.
+// On the main thread, once; later calls change nothing. The runtime does not
+// start (logged) where the compiler breaks the field layout it relies on.
 void InitializeRuntime(const char* rootDomainName);
 void CleanupRuntime();
 // The current domain (the root domain); null while the runtime is not running.

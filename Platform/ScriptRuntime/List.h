@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "Platform/ScriptRuntime/Array.h"
-#include "Platform/ScriptRuntime/ClassBuilder.h"
+#include "Platform/ScriptRuntime/ClassDescription.h"
 #include "Platform/ScriptRuntime/ClassRegistration.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 

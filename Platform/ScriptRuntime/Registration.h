@@ -1,20 +1,75 @@
 // The registration blocks that make C++ types script classes. A block sits
-// beside its class, in the class's .cpp file, at global namespace scope:
+// beside its class, in the class's .cpp file, at global namespace scope. A
+// game class takes its script name from its C++ name and lives in the
+// game's assembly ("Game.dll") with the empty namespace:
 //
-//   OSTRAC_CLASS(Spinner, MonoBehaviour, "Assembly-CSharp.dll", "", "Spinner")
+//   class Spinner : public MonoBehaviour
 //   {
-//       klass.Field("degreesPerSecond", &Spinner::degreesPerSecond);
-//       klass.Method("Update", &Spinner::Update);
+//   public:
+//       void Update();                 // a known message: registered as declared
+//       ostrac::Enumerator Blink();    // a coroutine: registered in the block
+//       float degreesPerSecond = 90.0f;
+//   private:
+//       OSTRAC_REGISTRATION_ACCESS;
+//       float angle = 0.0f;
+//   };
+//
+//   OSTRAC_GAME_CLASS(Spinner, MonoBehaviour)
+//   {
+//       OSTRAC_FIELD(degreesPerSecond);
+//       OSTRAC_FIELD(angle).Private();
+//       OSTRAC_METHOD(Blink);
 //   }
 //
-// The block receives the ClassBuilder as `klass`. The parent is the C++ base
-// class that is itself registered. Only what a block describes can be found
-// or invoked by name. A type registered twice fails to link.
+// The engine's own classes name their assembly, namespace and name:
+//
+//   OSTRAC_CLASS(Texture, EngineObject, "MoxelEngine.dll", "MoxelEngine", "Texture") {}
+//
+// The block receives the ClassBuilder as `klass` (for names that differ from
+// the member's: klass.Field("name", &Class::member)). The parent is the C++
+// base class that is itself registered. Only what a block describes, and
+// the messages the class declares (DeclaredMessages.h), can be found or
+// invoked by name. A type registered twice fails to link.
 #pragma once
 
-#include "Platform/ScriptRuntime/ClassBuilder.h"
+#include <type_traits>
+
+#include "Platform/ScriptRuntime/ClassDescription.h"
 #include "Platform/ScriptRuntime/ClassRegistration.h"
-#include "Platform/ScriptRuntime/RegistrationAccess.h"
+
+namespace ostrac
+{
+// The assembly of the game's script classes.
+inline constexpr const char kGameAssemblyFileName[] = "Game.dll";
+
+namespace detail
+{
+// The class name of a C++ type name as written: the part after its last "::".
+constexpr const char* UnqualifiedName(const char* name)
+{
+    const char* start = name;
+    for (const char* c = name; *c != '\0'; ++c)
+    {
+        if (*c == ':' || *c == ' ')
+            start = c + 1;
+    }
+    return start;
+}
+
+constexpr bool IsIdentifier(const char* name)
+{
+    auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!isLetter(*name))
+        return false;
+    for (const char* c = name; *c != '\0'; ++c)
+    {
+        if (!isLetter(*c) && !(*c >= '0' && *c <= '9'))
+            return false;
+    }
+    return true;
+}
+} // namespace detail
+} // namespace ostrac
 
 #define OSTRAC_CONCAT_INNER(a, b) a##b
 #define OSTRAC_CONCAT(a, b) OSTRAC_CONCAT_INNER(a, b)
@@ -45,3 +100,28 @@
 #define OSTRAC_ENUM(Type, image, nameSpace, name)                                                                      \
     static ::ostrac::ClassRegistration OSTRAC_CONCAT(ostracRegistration, __COUNTER__)(                                 \
         ::ostrac::detail::MakeClassLayout<Type, void, ::ostrac::ClassKind::kEnum>(), image, nameSpace, name, nullptr)
+
+// The game's classes: named as their C++ type (its C++ namespace left out),
+// in the game's assembly and the empty namespace.
+#define OSTRAC_GAME_CLASS(Type, Parent)                                                                                \
+    OSTRAC_CHECK_GAME_NAME(Type)                                                                                       \
+    OSTRAC_CLASS(Type, Parent, ::ostrac::kGameAssemblyFileName, "", ::ostrac::detail::UnqualifiedName(#Type))
+#define OSTRAC_GAME_STRUCT(Type)                                                                                       \
+    OSTRAC_CHECK_GAME_NAME(Type)                                                                                       \
+    OSTRAC_STRUCT(Type, ::ostrac::kGameAssemblyFileName, "", ::ostrac::detail::UnqualifiedName(#Type))
+#define OSTRAC_GAME_INTERFACE(Type)                                                                                    \
+    OSTRAC_CHECK_GAME_NAME(Type)                                                                                       \
+    OSTRAC_INTERFACE(Type, ::ostrac::kGameAssemblyFileName, "", ::ostrac::detail::UnqualifiedName(#Type))
+#define OSTRAC_GAME_ENUM(Type)                                                                                         \
+    OSTRAC_CHECK_GAME_NAME(Type)                                                                                       \
+    OSTRAC_ENUM(Type, ::ostrac::kGameAssemblyFileName, "", ::ostrac::detail::UnqualifiedName(#Type))
+
+#define OSTRAC_CHECK_GAME_NAME(Type)                                                                                   \
+    static_assert(::ostrac::detail::IsIdentifier(::ostrac::detail::UnqualifiedName(#Type)),                            \
+                  "a game class is named after its C++ class name; a template instance needs the long form");
+
+// Inside a block: a field or method named as its member.
+#define OSTRAC_FIELD(member) klass.Field(#member, &std::remove_reference_t<decltype(klass)>::Described::member)
+#define OSTRAC_STATIC_FIELD(member)                                                                                    \
+    klass.StaticField(#member, &std::remove_reference_t<decltype(klass)>::Described::member)
+#define OSTRAC_METHOD(member) klass.Method(#member, &std::remove_reference_t<decltype(klass)>::Described::member)

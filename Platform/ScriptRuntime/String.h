@@ -41,4 +41,10 @@ static_assert(sizeof(String) == 24, "string units follow the 16-byte header and 
 // The UTF-8 text of a string; the empty text for null.
 Utf8String StringToUtf8(const String* string);
 
+namespace literals
+{
+// A script string from a UTF-8 literal: label = "on"_str.
+inline Ref<String> operator""_str(const char* utf8, size_t byteCount) { return String::Create(utf8, byteCount); }
+} // namespace literals
+
 } // namespace ostrac

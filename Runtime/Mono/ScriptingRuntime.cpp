@@ -51,6 +51,8 @@ ScriptingObjectRef ScriptingGCHandleGetTarget(uint32_t handle) { return ostrac::
 
 void ScriptingGCCollect() { ostrac::RunPendingFinalizers(); }
 
+// A collecting runtime would prepare a full collection here; ours frees each
+// object as its last reference goes, so there is nothing to prepare.
 int ScriptingBeforeFullCollect() { return 0; }
 
 ScriptingLivenessState* ScriptingLivenessBegin(ScriptingClassPtr filter, int maxCount,

@@ -47,14 +47,14 @@ public:
 };
 } // namespace coroutines
 
-OSTRAC_CLASS(coroutines::Blinker, testscripts::MonoBehaviour, "Assembly-CSharp.dll", "", "Blinker")
+OSTRAC_GAME_CLASS(coroutines::Blinker, testscripts::MonoBehaviour)
 {
-    klass.Field("steps", &coroutines::Blinker::steps);
-    klass.Method("Blink", &coroutines::Blinker::Blink);
-    klass.Method("Immediate", &coroutines::Blinker::Immediate);
-    klass.Method("Breaking", &coroutines::Blinker::Breaking);
-    klass.Method("Nested", &coroutines::Blinker::Nested);
-    klass.Method("StepsItself", &coroutines::Blinker::StepsItself);
+    OSTRAC_FIELD(steps);
+    OSTRAC_METHOD(Blink);
+    OSTRAC_METHOD(Immediate);
+    OSTRAC_METHOD(Breaking);
+    OSTRAC_METHOD(Nested);
+    OSTRAC_METHOD(StepsItself);
 }
 
 namespace

@@ -17,16 +17,16 @@
 
 // ---- The game script (Spinner.h and Spinner.cpp in the game) ----
 
+using namespace ostrac::literals;
+
 class Spinner : public testscripts::MonoBehaviour
 {
 public:
-    void Update() { angle += degreesPerSecond * testscripts::Time::DeltaTime(); }
-
     ostrac::Enumerator Blink()
     {
-        label = ostrac::String::Create("on");
+        label = "on"_str;
         co_yield testscripts::WaitForSeconds::Create(blinkSeconds);
-        label = ostrac::String::Create("off");
+        label = "off"_str;
     }
 
     float degreesPerSecond = 90.0f;
@@ -36,18 +36,20 @@ public:
 
 private:
     OSTRAC_REGISTRATION_ACCESS;
+    // A message: registered because the class declares it.
+    void Update() { angle += degreesPerSecond * testscripts::Time::DeltaTime(); }
+
     float angle = 0.0f;
 };
 
-OSTRAC_CLASS(Spinner, testscripts::MonoBehaviour, "Assembly-CSharp.dll", "", "Spinner")
+OSTRAC_GAME_CLASS(Spinner, testscripts::MonoBehaviour)
 {
-    klass.Field("degreesPerSecond", &Spinner::degreesPerSecond);
-    klass.Field("blinkSeconds", &Spinner::blinkSeconds);
-    klass.Field("label", &Spinner::label);
-    klass.Field("icon", &Spinner::icon);
-    klass.Field("angle", &Spinner::angle).Private();
-    klass.Method("Update", &Spinner::Update);
-    klass.Method("Blink", &Spinner::Blink);
+    OSTRAC_FIELD(degreesPerSecond);
+    OSTRAC_FIELD(blinkSeconds);
+    OSTRAC_FIELD(label);
+    OSTRAC_FIELD(icon);
+    OSTRAC_FIELD(angle).Private();
+    OSTRAC_METHOD(Blink);
 }
 
 // ---- The engine's side ----
@@ -79,7 +81,7 @@ TEST(ExampleScript, TheEngineCreatesAndDrivesAScriptByName)
     ostrac::RegisterInternalCall("MoxelEngine.Time::get_deltaTime", &GetDeltaTime);
 
     // The script component's class, as its script asset names it.
-    ostrac::Class* klass = ostrac::OpenAssembly("Assembly-CSharp.dll")->FindClass("", "Spinner");
+    ostrac::Class* klass = ostrac::OpenAssembly("Game.dll")->FindClass("", "Spinner");
     ASSERT_NE(nullptr, klass);
     EXPECT_TRUE(klass->IsSubclassOf(ClassOf<testscripts::MonoBehaviour>()));
 

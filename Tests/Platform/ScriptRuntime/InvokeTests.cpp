@@ -56,29 +56,29 @@ class MuteGreeter : public ostrac::Object
 };
 } // namespace calls
 
-OSTRAC_INTERFACE(calls::IGreeter, "Assembly-CSharp.dll", "Calls", "IGreeter")
+OSTRAC_GAME_INTERFACE(calls::IGreeter)
 {
     klass.AbstractMethod<ostrac::Ref<ostrac::String>(ostrac::Ref<ostrac::String>)>("Greet");
 }
-OSTRAC_CLASS(calls::Greeter, ostrac::Object, "Assembly-CSharp.dll", "Calls", "Greeter")
+OSTRAC_GAME_CLASS(calls::Greeter, ostrac::Object)
 {
     klass.Implements<calls::IGreeter>();
-    klass.Method("Greet", &calls::Greeter::Greet);
-    klass.Method("Describe", &calls::Greeter::Describe);
-    klass.Method("Add", &calls::Greeter::Add);
-    klass.Method("Twice", &calls::Greeter::Twice);
-    klass.Method("Move", &calls::Greeter::Move);
-    klass.Method("Holds", &calls::Greeter::Holds);
-    klass.Method("Fail", &calls::Greeter::Fail);
-    klass.Method("FailInCpp", &calls::Greeter::FailInCpp);
-    klass.Method("Answer", &calls::Greeter::Answer);
+    OSTRAC_METHOD(Greet);
+    OSTRAC_METHOD(Describe);
+    OSTRAC_METHOD(Add);
+    OSTRAC_METHOD(Twice);
+    OSTRAC_METHOD(Move);
+    OSTRAC_METHOD(Holds);
+    OSTRAC_METHOD(Fail);
+    OSTRAC_METHOD(FailInCpp);
+    OSTRAC_METHOD(Answer);
 }
-OSTRAC_CLASS(calls::LoudGreeter, calls::Greeter, "Assembly-CSharp.dll", "Calls", "LoudGreeter")
+OSTRAC_GAME_CLASS(calls::LoudGreeter, calls::Greeter)
 {
-    klass.Method("Greet", &calls::LoudGreeter::Greet);
-    klass.Method("Describe", &calls::LoudGreeter::Describe);
+    OSTRAC_METHOD(Greet);
+    OSTRAC_METHOD(Describe);
 }
-OSTRAC_CLASS(calls::MuteGreeter, ostrac::Object, "Assembly-CSharp.dll", "Calls", "MuteGreeter")
+OSTRAC_GAME_CLASS(calls::MuteGreeter, ostrac::Object)
 {
     klass.Implements<calls::IGreeter>();
 }

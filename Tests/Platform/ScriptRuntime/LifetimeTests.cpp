@@ -60,24 +60,24 @@ public:
 };
 } // namespace lifetime
 
-OSTRAC_CLASS(lifetime::Node, ostrac::Object, "Assembly-CSharp.dll", "Lifetime", "Node")
+OSTRAC_GAME_CLASS(lifetime::Node, ostrac::Object)
 {
-    klass.Field("child", &lifetime::Node::child);
+    OSTRAC_FIELD(child);
 }
-OSTRAC_CLASS(lifetime::Resource, ostrac::Object, "Assembly-CSharp.dll", "Lifetime", "Resource")
+OSTRAC_GAME_CLASS(lifetime::Resource, ostrac::Object)
 {
     klass.Finalizer(&lifetime::Resource::Finalize);
 }
-OSTRAC_CLASS(lifetime::Texture, lifetime::Resource, "Assembly-CSharp.dll", "Lifetime", "Texture")
+OSTRAC_GAME_CLASS(lifetime::Texture, lifetime::Resource)
 {
     klass.Finalizer(&lifetime::Texture::Finalize);
 }
-OSTRAC_CLASS(lifetime::Reviver, ostrac::Object, "Assembly-CSharp.dll", "Lifetime", "Reviver")
+OSTRAC_GAME_CLASS(lifetime::Reviver, ostrac::Object)
 {
     klass.Finalizer(&lifetime::Reviver::Finalize);
-    klass.StaticField("s_Revived", &lifetime::Reviver::s_Revived);
+    OSTRAC_STATIC_FIELD(s_Revived);
 }
-OSTRAC_CLASS(lifetime::Failing, ostrac::Object, "Assembly-CSharp.dll", "Lifetime", "Failing")
+OSTRAC_GAME_CLASS(lifetime::Failing, ostrac::Object)
 {
     klass.Finalizer(&lifetime::Failing::Finalize);
 }

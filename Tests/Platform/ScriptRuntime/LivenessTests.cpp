@@ -43,23 +43,23 @@ public:
 Ref<testscripts::Texture> Holder::s_Shared;
 } // namespace reach
 
-OSTRAC_STRUCT(reach::Slot, "Assembly-CSharp.dll", "Reach", "Slot")
+OSTRAC_GAME_STRUCT(reach::Slot)
 {
-    klass.Field("texture", &reach::Slot::texture);
-    klass.Field("count", &reach::Slot::count);
+    OSTRAC_FIELD(texture);
+    OSTRAC_FIELD(count);
 }
-OSTRAC_CLASS(reach::Holder, testscripts::MonoBehaviour, "Assembly-CSharp.dll", "Reach", "Holder")
+OSTRAC_GAME_CLASS(reach::Holder, testscripts::MonoBehaviour)
 {
-    klass.Field("texture", &reach::Holder::texture);
-    klass.Field("objects", &reach::Holder::objects);
-    klass.Field("list", &reach::Holder::list);
-    klass.Field("slot", &reach::Holder::slot);
-    klass.Field("slots", &reach::Holder::slots);
-    klass.Field("boxed", &reach::Holder::boxed);
-    klass.Field("next", &reach::Holder::next);
-    klass.Field("enumerator", &reach::Holder::enumerator);
-    klass.StaticField("s_Shared", &reach::Holder::s_Shared);
-    klass.Method("Wait", &reach::Holder::Wait);
+    OSTRAC_FIELD(texture);
+    OSTRAC_FIELD(objects);
+    OSTRAC_FIELD(list);
+    OSTRAC_FIELD(slot);
+    OSTRAC_FIELD(slots);
+    OSTRAC_FIELD(boxed);
+    OSTRAC_FIELD(next);
+    OSTRAC_FIELD(enumerator);
+    OSTRAC_STATIC_FIELD(s_Shared);
+    OSTRAC_METHOD(Wait);
 }
 
 namespace

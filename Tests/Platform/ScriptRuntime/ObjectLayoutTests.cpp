@@ -68,26 +68,26 @@ struct Label
 };
 } // namespace layout
 
-OSTRAC_CLASS(layout::Base, testscripts::MonoBehaviour, "Assembly-CSharp.dll", "Layout", "Base")
+OSTRAC_GAME_CLASS(layout::Base, testscripts::MonoBehaviour)
 {
     klass.Constructor(&layout::Base::Construct);
 }
-OSTRAC_CLASS(layout::Counter, layout::Base, "Assembly-CSharp.dll", "Layout", "Counter")
+OSTRAC_GAME_CLASS(layout::Counter, layout::Base)
 {
     klass.Constructor(&layout::Counter::Construct);
-    klass.Field("start", &layout::Counter::start);
-    klass.Field("items", &layout::Counter::items);
+    OSTRAC_FIELD(start);
+    OSTRAC_FIELD(items);
 }
-OSTRAC_CLASS(layout::Faulty, ostrac::Object, "Assembly-CSharp.dll", "Layout", "Faulty")
+OSTRAC_GAME_CLASS(layout::Faulty, ostrac::Object)
 {
     klass.Constructor(&layout::Faulty::Construct);
 }
-OSTRAC_CLASS(layout::MisorderedBases, ostrac::Object, "Assembly-CSharp.dll", "Layout", "MisorderedBases") {}
-OSTRAC_CLASS(layout::OrderedBases, ostrac::Object, "Assembly-CSharp.dll", "Layout", "OrderedBases") {}
-OSTRAC_STRUCT(layout::Label, "Assembly-CSharp.dll", "Layout", "Label")
+OSTRAC_GAME_CLASS(layout::MisorderedBases, ostrac::Object) {}
+OSTRAC_GAME_CLASS(layout::OrderedBases, ostrac::Object) {}
+OSTRAC_GAME_STRUCT(layout::Label)
 {
-    klass.Field("text", &layout::Label::text);
-    klass.Field("size", &layout::Label::size);
+    OSTRAC_FIELD(text);
+    OSTRAC_FIELD(size);
 }
 
 namespace

@@ -27,10 +27,10 @@ public:
 ostrac::Ref<testscripts::Texture> Cache::s_Texture;
 } // namespace shutdown
 
-OSTRAC_CLASS(shutdown::Cache, ostrac::Object, "Assembly-CSharp.dll", "Shutdown", "Cache")
+OSTRAC_GAME_CLASS(shutdown::Cache, ostrac::Object)
 {
     klass.Finalizer(&shutdown::Cache::Finalize);
-    klass.StaticField("s_Texture", &shutdown::Cache::s_Texture);
+    OSTRAC_STATIC_FIELD(s_Texture);
 }
 
 namespace

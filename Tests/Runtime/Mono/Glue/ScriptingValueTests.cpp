@@ -28,10 +28,10 @@ public:
 };
 }  // namespace holders
 
-OSTRAC_CLASS(holders::Holder, ostrac::Object, "Assembly-CSharp.dll", "Game", "Holder")
+OSTRAC_GAME_CLASS(holders::Holder, ostrac::Object)
 {
-    klass.Field("target", &holders::Holder::target);
-    klass.Field("more", &holders::Holder::more);
+    OSTRAC_FIELD(target);
+    OSTRAC_FIELD(more);
 }
 
 namespace
