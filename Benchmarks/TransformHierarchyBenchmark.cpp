@@ -15,6 +15,8 @@
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
+#include "Runtime/Objects/TransformUpdate.h"
+#include "Runtime/Threading/JobScheduling.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "FlatHierarchyBaseline.h"
 
@@ -94,8 +96,27 @@ public:
         }
     }
 
-    float UpdateWorldMatrices()
+    // How the world matrices are brought up to date before they are read.
+    enum Update
     {
+        kWalkUpPerTransform,
+        kPassPerRoot,
+        kJobPerRoot,
+    };
+
+    float UpdateWorldMatrices(Update update = kWalkUpPerTransform)
+    {
+        if (update == kPassPerRoot)
+        {
+            for (Transform* root : m_Roots)
+                root->UpdateSubtreeWorldMatrices();
+        }
+        else if (update == kJobPerRoot)
+        {
+            JobFence fence;
+            ScheduleWorldMatrixUpdates(fence, m_Roots.data(), static_cast<int>(m_Roots.size()));
+            SyncJobFence(fence);
+        }
         float sum = 0.0f;
         Matrix4x4f matrix;
         for (Transform* transform : m_Nodes)
@@ -111,7 +132,7 @@ private:
     std::vector<Transform*> m_Roots;
 };
 
-void RunFrames(benchmark::State& state, bool silently)
+void RunFrames(benchmark::State& state, bool silently, Hierarchy::Update update = Hierarchy::kWalkUpPerTransform)
 {
     Hierarchy hierarchy(static_cast<Shape>(state.range(0)));
     hierarchy.UpdateWorldMatrices();
@@ -119,12 +140,14 @@ void RunFrames(benchmark::State& state, bool silently)
     for (auto _ : state)
     {
         hierarchy.MoveHalf(++frame, silently);
-        benchmark::DoNotOptimize(hierarchy.UpdateWorldMatrices());
+        benchmark::DoNotOptimize(hierarchy.UpdateWorldMatrices(update));
     }
     state.SetItemsProcessed(state.iterations() * kNodeCount);
 }
 
 void BM_FrameWithBatchedChanges(benchmark::State& state) { RunFrames(state, true); }
+void BM_FrameWithBatchedChangesAndOnePass(benchmark::State& state) { RunFrames(state, true, Hierarchy::kPassPerRoot); }
+void BM_FrameWithBatchedChangesAndJobs(benchmark::State& state) { RunFrames(state, true, Hierarchy::kJobPerRoot); }
 void BM_FrameWithImmediateChanges(benchmark::State& state) { RunFrames(state, false); }
 
 void BM_WorldMatricesAllValid(benchmark::State& state)
@@ -165,6 +188,8 @@ void Shapes(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(BM_FrameWithBatchedChanges)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesAndOnePass)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesAndJobs)->Apply(Shapes)->UseRealTime();
 BENCHMARK(BM_FrameWithImmediateChanges)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValid)->Apply(Shapes);
 BENCHMARK(BM_FlatBaselineFrame)->Apply(Shapes);
@@ -180,10 +205,13 @@ int main(int argc, char** argv)
     Object::RunInitializeCallbacks();
     Object::RunPostInitializeCallbacks();
     Moxel::GameObject::InitializeMessageHandlers();
+    CreateJobQueue();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    DestroyJobQueue();
 
     Object::RunCleanupCallbacks();
     StopRuntime();

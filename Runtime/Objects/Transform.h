@@ -109,6 +109,10 @@ public:
     Matrix4x4f GetWorldToLocalMatrix() const;
     Matrix4x4f GetLocalToWorldMatrixNoScale() const;
     Matrix4x4f GetWorldToLocalMatrixNoScale() const;
+    // Brings every invalid cached matrix of this subtree up to date in one
+    // depth-first pass, each from its parent's; sends nothing. Writes only
+    // into the subtree and, when they are invalid, its ancestors.
+    void UpdateSubtreeWorldMatrices();
 
     // Notification.
     void SendTransformChanged(uint8_t mask);
@@ -140,6 +144,8 @@ private:
 
     uint8_t CalculateLocalMatrix(Matrix4x4f& matrix) const;
     void StoreCachedMatrix(const Matrix4x4f& matrix, uint8_t typeBits);
+    // The matrix of a transform whose parent's matrix is valid (or that is a root).
+    void CacheMatrixFromParent();
     Vector3f WorldToParentSpace(const Vector3f& position) const;
     Quaternionf WorldToParentRotation(const Quaternionf& rotation) const;
     // Called before anything that may make this subtree need a notification
