@@ -2,8 +2,8 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 
 #include "Platform/ScriptRuntime/Invoke.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Support/LogMessage.h"
 
 void ScriptingArguments::Add(void* argument)
 {
