@@ -4,7 +4,7 @@
 #include "Runtime/Objects/TransformUpdate.h"
 
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 // The same product and bits as the cached walk up, so the stored matrices do
