@@ -161,9 +161,7 @@ TEST_F(TransformNotification, ReadChildrenAreToldOfTheNextChange)
                                            .PutReference(loose.transform.GetInstanceID())
                                            .PutReference(grandchild.GetParent()->GetInstanceID())
                                            .bytes;
-    TestReadTransfer reader(bytes);
-    grandchild.Transfer(reader);
-    ASSERT_FALSE(reader.corrupted);
+    ASSERT_FALSE(ReadStored(grandchild, bytes).corrupted);
     ASSERT_EQ(1, grandchild.GetChildrenCount());
     m_Root->SetLocalPosition(kSecondPlace);
     EXPECT_FALSE(loose.transform.HasValidMatrix());
