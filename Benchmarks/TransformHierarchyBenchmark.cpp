@@ -2,7 +2,8 @@
 // shapes (deep chains, wide fans, a random tree), with half of the transforms
 // moved every frame. A frame either sends each change at once or, as the
 // animation system does, stores the changes silently and flushes them once;
-// then every world matrix is brought up to date through the cache.
+// then every world matrix is brought up to date through the cache. The flat
+// baseline runs the same shapes in the same process.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,7 +15,10 @@
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
+#include "Runtime/Objects/TransformUpdate.h"
+#include "Runtime/Threading/JobScheduling.h"
 #include "Runtime/Player/RuntimeStartup.h"
+#include "FlatHierarchyBaseline.h"
 
 namespace
 {
@@ -27,31 +31,42 @@ enum Shape : int
     kRandomTree,  // each node under a random earlier one
 };
 
-// Parents come before their children, so updating in creation order walks
-// each chain top down.
+const Quaternionf kNodeRotation(0.0f, 0.0499792f, 0.0f, 0.99875f);
+
+// Each node's parent by creation index (-1 for a root); parents come before
+// their children, so updating in creation order walks each chain top down.
+std::vector<int> ShapeParents(Shape shape)
+{
+    std::vector<int> parents(kNodeCount, -1);
+    std::mt19937 random(7);
+    for (int i = 1; i < kNodeCount; ++i)
+    {
+        if (shape == kDeepChains && i % 1000 != 0)
+            parents[static_cast<size_t>(i)] = i - 1;
+        else if (shape == kWideFans)
+            parents[static_cast<size_t>(i)] = i < 1000 ? 0 : 1 + i % 999;
+        else if (shape == kRandomTree)
+            parents[static_cast<size_t>(i)] = std::uniform_int_distribution<int>(0, i - 1)(random);
+    }
+    return parents;
+}
+
 class Hierarchy
 {
 public:
     explicit Hierarchy(Shape shape)
     {
+        const std::vector<int> parents = ShapeParents(shape);
         m_Nodes.reserve(kNodeCount);
-        std::mt19937 random(7);
-        for (int i = 0; i < kNodeCount; ++i)
+        for (int parent : parents)
         {
             Transform* transform = ProduceObject<Transform>();
             transform->Reset();
-            Transform* parent = nullptr;
-            if (shape == kDeepChains && i % 1000 != 0)
-                parent = m_Nodes.back();
-            else if (shape == kWideFans && i > 0)
-                parent = i < 1000 ? m_Nodes[0] : m_Nodes[1 + static_cast<size_t>(i) % 999];
-            else if (shape == kRandomTree && i > 0)
-                parent = m_Nodes[std::uniform_int_distribution<size_t>(0, m_Nodes.size() - 1)(random)];
-            if (parent != nullptr)
-                SetParentInternal(*transform, parent);
-            transform->SetLocalRotation(Quaternionf(0.0f, 0.0499792f, 0.0f, 0.99875f));
+            if (parent >= 0)
+                SetParentInternal(*transform, m_Nodes[static_cast<size_t>(parent)]);
+            transform->SetLocalRotation(kNodeRotation);
             m_Nodes.push_back(transform);
-            if (parent == nullptr)
+            if (parent < 0)
                 m_Roots.push_back(transform);
         }
     }
@@ -81,8 +96,27 @@ public:
         }
     }
 
-    float UpdateWorldMatrices()
+    // How the world matrices are brought up to date before they are read.
+    enum Update
     {
+        kWalkUpPerTransform,
+        kPassPerRoot,
+        kJobPerRoot,
+    };
+
+    float UpdateWorldMatrices(Update update = kWalkUpPerTransform)
+    {
+        if (update == kPassPerRoot)
+        {
+            for (Transform* root : m_Roots)
+                root->UpdateSubtreeWorldMatrices();
+        }
+        else if (update == kJobPerRoot)
+        {
+            JobFence fence;
+            ScheduleWorldMatrixUpdates(fence, m_Roots.data(), static_cast<int>(m_Roots.size()));
+            SyncJobFence(fence);
+        }
         float sum = 0.0f;
         Matrix4x4f matrix;
         for (Transform* transform : m_Nodes)
@@ -98,7 +132,7 @@ private:
     std::vector<Transform*> m_Roots;
 };
 
-void RunFrames(benchmark::State& state, bool silently)
+void RunFrames(benchmark::State& state, bool silently, Hierarchy::Update update = Hierarchy::kWalkUpPerTransform)
 {
     Hierarchy hierarchy(static_cast<Shape>(state.range(0)));
     hierarchy.UpdateWorldMatrices();
@@ -106,12 +140,14 @@ void RunFrames(benchmark::State& state, bool silently)
     for (auto _ : state)
     {
         hierarchy.MoveHalf(++frame, silently);
-        benchmark::DoNotOptimize(hierarchy.UpdateWorldMatrices());
+        benchmark::DoNotOptimize(hierarchy.UpdateWorldMatrices(update));
     }
     state.SetItemsProcessed(state.iterations() * kNodeCount);
 }
 
 void BM_FrameWithBatchedChanges(benchmark::State& state) { RunFrames(state, true); }
+void BM_FrameWithBatchedChangesAndOnePass(benchmark::State& state) { RunFrames(state, true, Hierarchy::kPassPerRoot); }
+void BM_FrameWithBatchedChangesAndJobs(benchmark::State& state) { RunFrames(state, true, Hierarchy::kJobPerRoot); }
 void BM_FrameWithImmediateChanges(benchmark::State& state) { RunFrames(state, false); }
 
 void BM_WorldMatricesAllValid(benchmark::State& state)
@@ -123,14 +159,41 @@ void BM_WorldMatricesAllValid(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kNodeCount);
 }
 
+// The baseline's frame recomputes every world matrix, moved or not.
+void BM_FlatBaselineFrame(benchmark::State& state)
+{
+    FlatHierarchyBaseline flat(ShapeParents(static_cast<Shape>(state.range(0))), kNodeRotation);
+    flat.UpdateWorldMatrices();
+    int frame = 0;
+    for (auto _ : state)
+    {
+        flat.MoveHalf(++frame);
+        benchmark::DoNotOptimize(flat.UpdateWorldMatrices());
+    }
+    state.SetItemsProcessed(state.iterations() * kNodeCount);
+}
+
+void BM_FlatBaselineReads(benchmark::State& state)
+{
+    FlatHierarchyBaseline flat(ShapeParents(static_cast<Shape>(state.range(0))), kNodeRotation);
+    flat.UpdateWorldMatrices();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(flat.ReadWorldMatrices());
+    state.SetItemsProcessed(state.iterations() * kNodeCount);
+}
+
 void Shapes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgName("shape")->Arg(kDeepChains)->Arg(kWideFans)->Arg(kRandomTree)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_FrameWithBatchedChanges)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesAndOnePass)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesAndJobs)->Apply(Shapes)->UseRealTime();
 BENCHMARK(BM_FrameWithImmediateChanges)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValid)->Apply(Shapes);
+BENCHMARK(BM_FlatBaselineFrame)->Apply(Shapes);
+BENCHMARK(BM_FlatBaselineReads)->Apply(Shapes);
 }  // namespace
 
 int main(int argc, char** argv)
@@ -142,10 +205,13 @@ int main(int argc, char** argv)
     Object::RunInitializeCallbacks();
     Object::RunPostInitializeCallbacks();
     Moxel::GameObject::InitializeMessageHandlers();
+    CreateJobQueue();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    DestroyJobQueue();
 
     Object::RunCleanupCallbacks();
     StopRuntime();

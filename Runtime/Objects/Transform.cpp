@@ -1,5 +1,4 @@
-// Transform: construction, local values, the scale classification and the
-// change notifications sent down the hierarchy.
+// Transform: construction, local values and the scale classification.
 #include "Runtime/Objects/Transform.h"
 
 #include <cmath>
@@ -70,7 +69,7 @@ uint32_t Transform::GetSupportedMessages()
 
 void Transform::SupportedMessagesDidChange(uint32_t mask)
 {
-    m_HasChangeListeners = (mask & kHasChangeListenersMessageBit) != 0 ? 1 : 0;
+    SetHasChangeListeners((mask & kHasChangeListenersMessageBit) != 0);
 }
 
 void Transform::SetLocalPosition(const Vector3f& position)
@@ -141,7 +140,7 @@ void Transform::SetLocalPositionWithoutNotification(const Vector3f& position)
     if (SqrMagnitude(position - m_LocalPosition) <= kSilentChangeEpsilon)
         return;
     m_LocalPosition = position;
-    m_PendingChanges |= kPositionChanged;
+    AddPendingChanges(kPositionChanged);
 }
 
 // q and -q are the same rotation.
@@ -151,7 +150,7 @@ void Transform::SetLocalRotationWithoutNotification(const Quaternionf& rotation)
         SquaredDistance(rotation, -m_LocalRotation) <= kSilentChangeEpsilon)
         return;
     m_LocalRotation = rotation;
-    m_PendingChanges |= kRotationChanged;
+    AddPendingChanges(kRotationChanged);
 }
 
 void Transform::SetLocalScaleWithoutNotification(const Vector3f& scale)
@@ -159,75 +158,8 @@ void Transform::SetLocalScaleWithoutNotification(const Vector3f& scale)
     if (SqrMagnitude(scale - m_LocalScale) <= kSilentChangeEpsilon)
         return;
     m_LocalScale = scale;
-    m_PendingChanges |= kScaleChanged;
+    AddPendingChanges(kScaleChanged);
     RecalculateTransformType();
-}
-
-void Transform::FlushPendingChanges()
-{
-    if (m_PendingChanges != 0)
-    {
-        SendTransformChanged(m_PendingChanges);
-        return;
-    }
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        if (Transform* child = m_Children[i])
-            child->FlushPendingChanges();
-    }
-}
-
-// Every descendant hears of the change with the position bit added; only
-// transforms of game objects send messages. Child lists are read again after
-// each call, since handlers may change them.
-void Transform::SendTransformChanged(uint8_t mask)
-{
-    const uint8_t changes = mask | m_PendingChanges;
-    m_PendingChanges = 0;
-    m_HasCachedMatrix = 0;
-
-    Moxel::GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject != nullptr && (m_HasChangeListeners != 0 || (changes & kParentChanged) != 0))
-    {
-        if (m_HasChangeListeners != 0)
-        {
-            MessageData data = MessageData::ForInt(changes);
-            gameObject->SendMessageAny(kOnTransformChanged, data);
-        }
-        if ((changes & (kParentChanged | kSiblingOrderChanged)) != 0)
-        {
-            gameObject->RefreshActivation();
-            MessageData empty;
-            gameObject->SendMessageAny(kOnTransformParentChanged, empty);
-        }
-    }
-
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        if (Transform* child = m_Children[i])
-            child->SendTransformChanged(changes | kPositionChanged);
-    }
-}
-
-void Transform::InvalidateCachedMatrices()
-{
-    m_HasCachedMatrix = 0;
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        if (Transform* child = m_Children[i])
-            child->InvalidateCachedMatrices();
-    }
-}
-
-void Transform::SendMessageToHierarchy(const MessageDescriptor& message, MessageData& data)
-{
-    if (Moxel::GameObject* gameObject = GetGameObjectPtr())
-        gameObject->SendMessageAny(message, data);
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        if (Transform* child = m_Children[i])
-            child->SendMessageToHierarchy(message, data);
-    }
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Transform)

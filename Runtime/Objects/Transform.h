@@ -109,6 +109,10 @@ public:
     Matrix4x4f GetWorldToLocalMatrix() const;
     Matrix4x4f GetLocalToWorldMatrixNoScale() const;
     Matrix4x4f GetWorldToLocalMatrixNoScale() const;
+    // Brings every invalid cached matrix of this subtree up to date in one
+    // depth-first pass, each from its parent's; sends nothing. Writes only
+    // into the subtree and, when they are invalid, its ancestors.
+    void UpdateSubtreeWorldMatrices();
 
     // Notification.
     void SendTransformChanged(uint8_t mask);
@@ -120,23 +124,35 @@ public:
     Transform* GetParent() const { return m_Father; }
     int GetChildrenCount() const { return static_cast<int>(m_Children.size()); }
     Transform* GetChild(int index) const { return m_Children[static_cast<size_t>(index)]; }
-    TransformChildren& GetChildrenInternal() { return m_Children; }
+    // Callers may change the list, so the transform stops counting as an
+    // already-invalid subtree.
+    TransformChildren& GetChildrenInternal();
     void SetParentPointerInternal(Transform* parent) { m_Father = parent; }
 
     uint8_t GetLocalTransformType() const { return m_InternalTransformType; }
     uint8_t GetPendingChanges() const { return m_PendingChanges; }
-    void AddPendingChanges(uint8_t mask) { m_PendingChanges |= mask; }
+    void AddPendingChanges(uint8_t mask);
     bool HasValidMatrix() const { return m_HasCachedMatrix != 0; }
     bool HasChangeListeners() const { return m_HasChangeListeners != 0; }
-    void SetHasChangeListeners(bool listening) { m_HasChangeListeners = listening ? 1 : 0; }
+    void SetHasChangeListeners(bool listening);
+    // Whether the last notification left this transform and every descendant
+    // invalid, with nothing pending and no listeners.
+    bool IsSubtreeAlreadyInvalid() const { return m_SubtreeAlreadyInvalid != 0; }
 
 private:
     friend uint8_t CalculateLocalToWorldMatrixDeep(Transform& transform, Matrix4x4f& matrix);
 
     uint8_t CalculateLocalMatrix(Matrix4x4f& matrix) const;
     void StoreCachedMatrix(const Matrix4x4f& matrix, uint8_t typeBits);
+    // The matrix of a transform whose parent's matrix is valid (or that is a root).
+    void CacheMatrixFromParent();
     Vector3f WorldToParentSpace(const Vector3f& position) const;
     Quaternionf WorldToParentRotation(const Quaternionf& rotation) const;
+    // Called before anything that may make this subtree need a notification
+    // again (a valid matrix, a pending bit, a listener, a new child): drops
+    // the mark here and on the marked ancestors above.
+    void ForgetSubtreeAlreadyInvalid();
+    bool SubtreeSettledAfterNotification() const;
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
@@ -147,6 +163,11 @@ private:
     uint8_t m_PendingChanges = kPositionChanged | kRotationChanged | kScaleChanged;
     uint8_t m_InternalTransformType = 0;
     uint8_t m_HasChangeListeners = 0;
+    // Lets a notification skip a subtree it has nothing to do in, so that
+    // notifying every moved node of a tree costs time linear in its size.
+    // Marked subtrees are closed downwards: a marked node's descendants are
+    // all marked, so clearing stops at the first unmarked ancestor.
+    uint8_t m_SubtreeAlreadyInvalid = 0;
     TransformChildren m_Children;
     DirectReference<Transform> m_Father;
 };

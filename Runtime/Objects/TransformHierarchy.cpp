@@ -180,7 +180,7 @@ void Transform::CheckConsistency()
     m_LocalRotation = NormalizeSafe(m_LocalRotation);
 
     if (m_Father != nullptr && FindChildEntry(*m_Father, *this) == m_Father->GetChildrenCount())
-        m_Father->m_Children.push_back(this);
+        m_Father->GetChildrenInternal().push_back(this);
 
     for (size_t i = 0; i < m_Children.size();)
     {

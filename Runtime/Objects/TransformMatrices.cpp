@@ -34,6 +34,7 @@ uint8_t Transform::CalculateLocalMatrix(Matrix4x4f& matrix) const
 
 void Transform::StoreCachedMatrix(const Matrix4x4f& matrix, uint8_t typeBits)
 {
+    ForgetSubtreeAlreadyInvalid();
     m_CachedLocalToWorld = matrix;
     m_CachedTransformType = CombineTransformTypeBits(typeBits, *this);
     m_HasCachedMatrix = 1;

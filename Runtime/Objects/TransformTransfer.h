@@ -13,6 +13,8 @@
 template <class TransferFunction>
 void Transform::Transfer(TransferFunction& transfer)
 {
+    // Reading or remapping may replace the children with unmarked ones.
+    ForgetSubtreeAlreadyInvalid();
     Super::Transfer(transfer);
     transfer.Transfer(m_LocalRotation, "m_LocalRotation", kMetaScriptVisible);
     transfer.Transfer(m_LocalPosition, "m_LocalPosition", kMetaScriptVisible);

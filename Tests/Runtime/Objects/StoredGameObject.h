@@ -39,6 +39,13 @@ public:
         return *this;
     }
     StoredBytes& PutReference(int32_t instanceID) { return Put<int32_t>(instanceID).Put<int64_t>(0); }
+    // A transform's ten floats at rest: identity rotation, origin, unit scale.
+    StoredBytes& PutRestingTransformValues()
+    {
+        for (float value : {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f})
+            Put(value);
+        return *this;
+    }
 
     std::vector<uint8_t> bytes;
 };

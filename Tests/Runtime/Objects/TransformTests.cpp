@@ -343,16 +343,7 @@ TEST_F(TransformStream, ChildrenInPlaceAreBoundsCheckedAndResolved)
     const std::vector<uint8_t> image = StoredBytes().PutReference(child.QueryTransform()->GetInstanceID()).bytes;
     std::vector<uint8_t> stream = StoredBytes()
                                       .PutReference(0)
-                                      .Put(0.0f)
-                                      .Put(0.0f)
-                                      .Put(0.0f)
-                                      .Put(1.0f)
-                                      .Put(0.0f)
-                                      .Put(0.0f)
-                                      .Put(0.0f)
-                                      .Put(1.0f)
-                                      .Put(1.0f)
-                                      .Put(1.0f)
+                                      .PutRestingTransformValues()
                                       .bytes;
     for (const auto& [count, inside] : {std::pair{1, true}, std::pair{2, false}})
     {
