@@ -18,7 +18,10 @@
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/SceneLoadRequests.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Tests/Support/LogCapture.h"
@@ -64,12 +67,16 @@ void WriteSceneFile(const std::string& folder, const char* name, const std::vect
     WrittenForms written;
     EXPECT_TRUE(WriteBuiltFile(file, folder + "/" + name, written));
     SetLocalIdentifierMapping(GetPersistentManager());
+    std::vector<int32_t> roots;
     for (Object* object : objects)
     {
         auto* gameObject = dynamic_cast<Moxel::GameObject*>(object);
         if (gameObject != nullptr && gameObject->QueryTransform()->GetParent() == nullptr)
-            DestroyObjectWithChecks(gameObject, false);
+            roots.push_back(gameObject->GetInstanceID());
     }
+    // Each root takes its hierarchy along.
+    for (int32_t instanceID : roots)
+        DestroyObjectWithChecks(Object::IDToPointer(instanceID), false);
 }
 
 // A game object with its transform, listed for writing.
@@ -93,10 +100,8 @@ void AddSecondSceneToBuild()
 
 void LoadAndWait(const char* name, LoadSceneOperation::LoadingMode mode)
 {
-    std::string scenePath, sharedAssetsPath;
-    int32_t index = -1;
-    ASSERT_TRUE(ResolveSceneForLoad(name, -1, scenePath, sharedAssetsPath, index));
-    LoadSceneOperation* operation = CreateLoadSceneOperation(scenePath, sharedAssetsPath, index, mode, false);
+    LoadSceneOperation* operation = LoadSceneAsync(name, -1, mode == LoadSceneOperation::kLoadAdditive, false);
+    ASSERT_NE(nullptr, operation);
     GetPreloadManager().WaitForAllOperationsToComplete();
     EXPECT_TRUE(operation->IsDone());
     EXPECT_FLOAT_EQ(1.0f, operation->GetProgress());
@@ -253,6 +258,29 @@ TEST_F(SceneLoadingTest, TheLoadEndsAfterTheAwakeAndResetsTheSceneClock)
         AdvanceManualClock(0.5);
         PlayerLoop();
         EXPECT_DOUBLE_EQ(0.0, GetTimeManager().GetTimeSinceSceneLoad());
+        StopEngine();
+    });
+}
+
+TEST_F(SceneLoadingTest, TheFirstSceneComesFromMainDataWithThePreloadDataOfItsSharedAssets)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        Object* preload = Object::Produce(PreloadData::kClassID, 0, kMemSerializationId, kCreateAndRegister);
+        WriteSceneFile(folder, "sharedassets0.assets", {preload});
+        DestroyObjectWithChecks(preload, false);
+        ASSERT_TRUE(ObjectsOfClass(PreloadData::kClassID).empty());
+        GetLoadedSceneRecord().m_SceneIndex = 5;
+        Object* runningTime = GetManagerFromContext(7);
+
+        PlayerLoadFirstScene();
+        EXPECT_EQ(0, GetLoadedSceneIndex());
+        EXPECT_EQ(1u, ObjectsOfClass(PreloadData::kClassID).size());
+        EXPECT_FALSE(GetPreloadManager().IsLoadingOrQueued());
+        // The global managers in "mainData" are not read again.
+        EXPECT_EQ(1u, ObjectsOfClass(kTimeManagerClassID).size());
+        EXPECT_EQ(runningTime, GetManagerFromContext(7));
         StopEngine();
     });
 }
