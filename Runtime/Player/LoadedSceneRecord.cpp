@@ -36,14 +36,12 @@ constexpr double kNanosecondsPerMillisecondF = 1000000.0;
 
 LoadedSceneRecord g_LoadedSceneRecord;
 
-// Frees the ID array before the memory system goes.
-struct RecordCleanupRegistration
+// Starts at no scene, and frees the ID array before the memory system goes.
+void ResetRecordToNoScene(void*) { g_LoadedSceneRecord.Reset(-1); }
+struct RecordRegistration
 {
-    RecordCleanupRegistration()
-    {
-        RegisterStaticInitCleanup(nullptr, [](void*) { g_LoadedSceneRecord.Reset(-1); }, 0, nullptr);
-    }
-} s_RecordCleanupRegistration;
+    RecordRegistration() { RegisterStaticInitCleanup(&ResetRecordToNoScene, &ResetRecordToNoScene, 0, nullptr); }
+} s_RecordRegistration;
 
 bool CarriesKeepMark(const Object& object) { return (object.GetHideFlags() & kKeepMark) != 0; }
 

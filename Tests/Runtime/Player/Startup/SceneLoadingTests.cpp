@@ -2,7 +2,6 @@
 // what is marked to survive, additive loads and the level managers, global
 // managers in scene files, and the order of the end of a load.
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -23,10 +22,9 @@
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/SceneLoadRequests.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Support/SceneFileSupport.h"
 #include "Tests/Support/StartupTestSupport.h"
-#include "Tools/DataBuilder/BuiltFileWriter.h"
 
 namespace
 {
@@ -37,46 +35,9 @@ constexpr int kRenderSettingsClassID = 104;
 constexpr int kLightmapSettingsClassID = 157;
 constexpr int kNavMeshSettingsClassID = 196;
 
-// References between the objects of the file being written: each object
-// under its position in the list plus one.
-class InFileMapping : public LocalIdentifierMapping
-{
-public:
-    std::map<int32_t, int64_t> pathIDs;
-    LocalIdentifier InstanceIDToLocalIdentifier(int32_t instanceID) override
-    {
-        auto found = pathIDs.find(instanceID);
-        return found == pathIDs.end() ? LocalIdentifier() : LocalIdentifier{0, found->second};
-    }
-    int32_t LocalIdentifierToInstanceID(int32_t, int64_t) override { return 0; }
-};
-
-// Writes the live objects as the data file, each under path ID 1, 2, ...,
-// then destroys them: the scene exists only in the file afterwards.
 void WriteSceneFile(const std::string& folder, const char* name, const std::vector<Object*>& objects)
 {
-    InFileMapping mapping;
-    BuiltFile file{name, {}};
-    for (Object* object : objects)
-    {
-        const int64_t pathID = static_cast<int64_t>(file.objects.size()) + 1;
-        mapping.pathIDs[object->GetInstanceID()] = pathID;
-        file.objects.push_back({pathID, object});
-    }
-    SetLocalIdentifierMapping(&mapping);
-    WrittenForms written;
-    EXPECT_TRUE(WriteBuiltFile(file, folder + "/" + name, written));
-    SetLocalIdentifierMapping(GetPersistentManager());
-    std::vector<int32_t> roots;
-    for (Object* object : objects)
-    {
-        auto* gameObject = dynamic_cast<Moxel::GameObject*>(object);
-        if (gameObject != nullptr && gameObject->QueryTransform()->GetParent() == nullptr)
-            roots.push_back(gameObject->GetInstanceID());
-    }
-    // Each root takes its hierarchy along.
-    for (int32_t instanceID : roots)
-        DestroyObjectWithChecks(Object::IDToPointer(instanceID), false);
+    EXPECT_TRUE(WriteSceneFile(folder + "/" + name, objects));
 }
 
 // A game object with its transform, listed for writing.
