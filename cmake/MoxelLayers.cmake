@@ -3,9 +3,9 @@
 # by side and use nothing of each other. Every library made with
 # moxel_add_library must appear here.
 set(MOXEL_LAYERS
-  "moxel_core moxel_interfaces moxel_geometry"
+  "moxel_core moxel_interfaces moxel_geometry moxel_gi"
   "moxel_host moxel_memory"
-  "moxel_threading moxel_builtinparams"
+  "moxel_threading moxel_builtinparams moxel_assetbundles"
   "moxel_support"
   "moxel_filesystem moxel_numerics moxel_scriptruntime moxel_gfxdevice moxel_shaders"
   "moxel_serialize"

@@ -13,7 +13,7 @@ void LoadProgress::Advance()
 {
     done = std::min(done + 1, total);
     if (progress != nullptr)
-        *progress = total == 0 ? 1.0f : done * scale / total;
+        progress->store(total == 0 ? 1.0f : done * scale / total, std::memory_order_relaxed);
 }
 
 PersistentManager::PersistentManager()

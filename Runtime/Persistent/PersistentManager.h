@@ -9,6 +9,7 @@
 // taken only after the main mutex or alone.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@
 #include "Runtime/Memory/DynamicArray.h"
 
 class AwakeQueue;
+class IntegrationQueue;
 class SerializedFile;
 
 using PersistentString = std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemSerializationId>>;
@@ -39,14 +41,20 @@ struct StreamRecord
 // Filled by a load operation; the manager advances it per object.
 struct LoadProgress
 {
-    float* progress = nullptr;
+    std::atomic<float>* progress = nullptr;
     float scale = 0.9f;
     float total = 0;
     float done = 0;
-    void* userData = nullptr;
-    void (*callback)(Object* object, void* userData) = nullptr;
+    IntegrationQueue* queue = nullptr;
+    // Called with each object read, on the loading thread.
+    void (*queueForIntegration)(Object& object, IntegrationQueue& queue) = nullptr;
 
     void Advance();
+    void QueueForIntegration(Object& object)
+    {
+        if (queueForIntegration != nullptr && queue != nullptr)
+            queueForIntegration(object, *queue);
+    }
 };
 
 class PersistentManager : public PersistentManagerInterface, public LocalIdentifierMapping
@@ -105,7 +113,11 @@ public:
     bool LoadWholeFile(const char* path, const int64_t* localIDs, int32_t* instanceIDs, int count, bool allotBlock,
                        LoadProgress& progress);
     void ExcludeLoadedInstanceIDs(int32_t* instanceIDs, int count);
-    void QueuePendingInstanceIDs(std::vector<int32_t>& queue);
+    // Hands every pending object to the main thread through the queue.
+    void QueuePendingInstanceIDs(IntegrationQueue& queue);
+    // Entered without the integration mutex; true with it held.
+    bool TryLockIntegration() { return m_IntegrationMutex.TryLock(); }
+    void UnlockIntegration() { m_IntegrationMutex.Unlock(); }
     void MovePendingToAwakeQueue(const int32_t* instanceIDs, int count, AwakeQueue& queue);
     Object* GetOrProduceForThread(int32_t instanceID) override;
     Object* FindPendingObject(int32_t instanceID);

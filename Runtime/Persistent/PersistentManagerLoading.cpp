@@ -8,6 +8,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Persistent/IntegrationQueue.h"
 #include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -271,8 +272,7 @@ void PersistentManager::LoadObjects(const int32_t* instanceIDs, int count, LoadP
             continue;
         Object* object = entry->object;
         ReadPendingObject(*file, ref.serializedFileIndex, ref.localID, *object, instanceID, true);
-        if (progress.callback != nullptr)
-            progress.callback(object, progress.userData);
+        progress.QueueForIntegration(*object);
     }
     LoadPendingReferences();
 }
@@ -329,8 +329,7 @@ bool PersistentManager::LoadWholeFile(const char* path, const int64_t* localIDs,
         Object* object = entry->object;
         // Block loads produce scene objects, which are not persistent.
         ReadPendingObject(*file, stream, localIDs[i], *object, instanceIDs[i], !allotBlock);
-        if (progress.callback != nullptr)
-            progress.callback(object, progress.userData);
+        progress.QueueForIntegration(*object);
     }
     LoadPendingReferences();
     if (allotBlock)
@@ -338,10 +337,10 @@ bool PersistentManager::LoadWholeFile(const char* path, const int64_t* localIDs,
     return false;
 }
 
-void PersistentManager::QueuePendingInstanceIDs(std::vector<int32_t>& queue)
+void PersistentManager::QueuePendingInstanceIDs(IntegrationQueue& queue)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    m_Pending.ForEach([&](const PendingObject& entry) { queue.push_back(entry.instanceID); });
+    m_Pending.ForEach([&](const PendingObject& entry) { queue.Push(entry.instanceID); });
 }
 
 void PersistentManager::MovePendingToAwakeQueue(const int32_t* instanceIDs, int count, AwakeQueue& queue)

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Textures/Sprite.h"
@@ -58,7 +59,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BEHAVIOUR(FlareLayer, 124, 8),
     MOXEL_BEHAVIOUR(HaloLayer, 125, 8),
     MOXEL_LEVEL_MANAGER(HaloManager, 127),
-    MOXEL_ASSET(PreloadData, 150, 130),
+    MOXEL_BUILT_CLASS(PreloadData, nullptr, nullptr, nullptr),
     MOXEL_LEVEL_MANAGER(LightmapSettings, 157),
     MOXEL_LEVEL_MANAGER(RenderSettings, 104),
     MOXEL_BUILT_CLASS(NamedObject, nullptr, nullptr, nullptr),

@@ -1,6 +1,7 @@
 // The frame, step by step. Optional modules take part through their hooks;
 // an absent module, manager or managed method is skipped silently.
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PreloadManager.h"
 
 #include <cmath>
 
@@ -219,6 +220,7 @@ void PlayerLoop()
     }
     CallPlayerLoopHook(hooks.CloudServicesUpdate);
     UpdateCursorInsideScreen();
+    GetPreloadManager().UpdatePreloading();
     const int32_t readyState = device.IsReadyToBeginFrame();
     if (readyState == 0)
     {

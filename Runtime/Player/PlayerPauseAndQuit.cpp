@@ -10,6 +10,7 @@
 #include "Runtime/Player/NetworkManagers.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Support/VersionNumber.h"
@@ -98,6 +99,8 @@ bool NotifyPlayerQuit(bool forceQuit)
         screen->SetCursorInsideWindow(false);
         screen->SetCursorLock(false);
     }
+    if (PreloadManager* preload = GetPreloadManagerPtr())
+        preload->Stop();
     return true;
 }
 
@@ -110,6 +113,7 @@ bool PlayerCleanup(bool forceQuit)
         return false;
     }
     GetGlobalCallbacks().beforePlayerShutdown.Invoke();
+    DeletePreloadManager();
     ShutdownEngine();
     CleanupScripting();
     CleanupPersistentManager();

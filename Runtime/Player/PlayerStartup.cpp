@@ -13,9 +13,13 @@
 #include "Runtime/Player/BatchDelete.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/GlobalManagerLoading.h"
+#include "Runtime/Player/LoadSceneOperation.h"
+#include "Runtime/Player/LoadedSceneRecord.h"
 #include "Runtime/Player/PersistentManagerIndexSource.h"
 #include "Runtime/Player/PlayerLoopFrameStats.h"
+#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Core/ConsoleOutput.h"
@@ -27,6 +31,7 @@
 
 const char* const kEngineVersionText = "5.1.1f1 (2046fc06d4d8)";
 const char* const kMainDataFileName = "mainData";
+const char* const kFirstSharedAssetsFileName = "sharedassets0.assets";
 
 namespace
 {
@@ -163,4 +168,16 @@ void PlayerLoadApplication()
 {
     InstanceIDList nothingWaiting;
     RebindManagerContext(nothingWaiting);
+    PlayerLoadFirstScene();
+}
+
+void PlayerLoadFirstScene()
+{
+    GetLoadedSceneRecord().Reset(0);
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->ResetTime(true);
+    LoadSceneOperation* operation = CreateLoadSceneOperation(kMainDataFileName, kFirstSharedAssetsFileName, 0,
+                                                             LoadSceneOperation::kLoadMainData, true);
+    GetPreloadManager().WaitForAllOperationsToComplete();
+    operation->Release();
 }

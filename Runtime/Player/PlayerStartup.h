@@ -13,8 +13,11 @@ void PlayerPreInitialize();
 bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* appFolder);
 // After the shell created the graphics device: graphics, then every global manager.
 bool PlayerInitEngineGraphics();
-// Binds the global managers, creating missing ones with default values.
+// Binds the global managers, creating missing ones with default values, and
+// loads the first scene.
 void PlayerLoadApplication();
+// Loads "mainData" with "sharedassets0.assets" and waits for it.
+void PlayerLoadFirstScene();
 
 // 0 running, 2 paused; every other state counts as 2.
 void SetPlayerPause(int32_t state);
@@ -39,3 +42,5 @@ bool NotifyPlayerQuit(bool forceQuit);
 extern const char* const kEngineVersionText;
 // The data file holding the global managers and the first scene.
 extern const char* const kMainDataFileName;
+// The shared assets of the first scene.
+extern const char* const kFirstSharedAssetsFileName;

@@ -1,0 +1,4 @@
+// The collection of unreferenced assets: nothing is destroyed yet.
+#include "Runtime/Player/UnloadUnusedAssets.h"
+
+void UnloadUnusedAssets(int32_t) {}

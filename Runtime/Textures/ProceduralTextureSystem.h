@@ -1,0 +1,15 @@
+// ProceduralTextureSystem (least form): the background generator of
+// procedural textures. It is not built on this platform, so the getter
+// answers null and loads never wait for generated textures.
+#pragma once
+
+class ProceduralTextureSystem
+{
+public:
+    void NotifyLoadStarted() {}
+    // True when every texture the running loads created is generated.
+    bool IsIdle() const { return true; }
+    void UpdateMainThread(bool /*stopping*/) {}
+};
+
+inline ProceduralTextureSystem* GetProceduralTextureSystem() { return nullptr; }

@@ -1,0 +1,13 @@
+// Scene files for tests and benchmarks: live objects written by the data
+// builder's own writer, with the references between them kept within the
+// file, and then destroyed so that the scene exists only on disk.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Object;
+
+// Each object under path ID 1, 2, ... in list order. The root game objects
+// are destroyed afterwards with their hierarchies; other objects stay.
+bool WriteSceneFile(const std::string& path, const std::vector<Object*>& objects);
