@@ -13,6 +13,8 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PreloadData.h"
+#include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Textures/Sprite.h"
@@ -49,7 +51,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BEHAVIOUR(Light, 108, 8),
     MOXEL_ASSET(CGProgram, 109, 49),
     MOXEL_ASSET(ShaderVariantCollection, 200, 130),
-    MOXEL_GLOBAL_MANAGER(ResourceManager, 147),
+    MOXEL_BUILT_CLASS(ResourceManager, nullptr, nullptr, nullptr),
     MOXEL_ASSET(Texture3D, 117, 27),
     MOXEL_BEHAVIOUR(Projector, 119, 8),
     MOXEL_COMPONENT(LineRenderer, 120, 25),
@@ -69,7 +71,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(BuildSettings, nullptr, nullptr, nullptr),
     MOXEL_ASSET(AssetBundle, 142, 130),
     MOXEL_ASSET(AssetBundleManifest, 290, 130),
-    MOXEL_GLOBAL_MANAGER(RuntimeInitializeOnLoadManager, 300),
+    MOXEL_BUILT_CLASS(RuntimeInitializeOnLoadManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CloudWebServicesManager, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(CloudServiceHandlerBehaviour, 302, 8),
     MOXEL_COMPONENT(OcclusionArea, 192, 2),

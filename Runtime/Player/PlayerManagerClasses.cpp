@@ -4,6 +4,8 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
 
 void RegisterPlayerManagerClasses()
@@ -11,4 +13,6 @@ void RegisterPlayerManagerClasses()
     RegisterClassCallbacksOf<TimeManager>(&TimeManager::InitializeClass, nullptr, &TimeManager::CleanupClass);
     RegisterClassCallbacksOf<BuildSettings>();
     RegisterClassCallbacksOf<PlayerSettings>();
+    RegisterClassCallbacksOf<ResourceManager>();
+    RegisterClassCallbacksOf<RuntimeInitializeOnLoadManager>();
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/BatchDelete.h"
+#include "Runtime/Player/BuiltinResources.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/GlobalManagerLoading.h"
 #include "Runtime/Player/LoadSceneOperation.h"
@@ -20,10 +21,12 @@
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Support/PathNames.h"
+#include "Runtime/Support/StringConversion.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/ScreenManager.h"
 #include "Runtime/Threading/JobScheduling.h"
@@ -37,17 +40,6 @@ namespace
 {
 bool g_PlayerPreInitialized = false;
 bool g_EngineGraphicsInitialized = false;
-
-// Only 'A' to 'Z' change, whatever the locale.
-std::string AsciiLowerCase(std::string text)
-{
-    for (char& c : text)
-    {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 }  // namespace
 
 void PlayerPreInitialize()
@@ -72,7 +64,7 @@ void RegisterBuiltinResourcePaths(const char* appFolder)
     manager->SetPathRemap("library/moxel default resources",
                           PathJoin(appFolder, "Data/moxel default resources").c_str());
     const char* extraResources = "Resources/moxel_builtin_extra";
-    manager->SetPathRemap(AsciiLowerCase(extraResources).c_str(), extraResources);
+    manager->SetPathRemap(ToLowerCopy(extraResources).c_str(), extraResources);
 }
 
 bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* appFolder)
@@ -148,6 +140,7 @@ bool InitializeEngineGraphics()
     CreateJobQueue();
     InitializeShaderGlobals();
     StartObjectModelGraphics();
+    InitializeBuiltinResources();
     LoadDefaultShaders();
     SetGfxPresentFrameStats(&GetPlayerLoopFrameStats());
     SetGUIDefaultFont(nullptr);
@@ -161,6 +154,7 @@ void ShutdownEngineGraphics()
     if (!g_EngineGraphicsInitialized)
         return;
     CleanupShaderGlobals();
+    GetBuiltinResources().DestroyLoadedResources();
     g_EngineGraphicsInitialized = false;
 }
 
@@ -169,6 +163,8 @@ void PlayerLoadApplication()
     InstanceIDList nothingWaiting;
     RebindManagerContext(nothingWaiting);
     PlayerLoadFirstScene();
+    if (RuntimeInitializeOnLoadManager* initializeOnLoad = GetRuntimeInitializeOnLoadManager())
+        initializeOnLoad->ExecuteInitializeOnLoad();
 }
 
 void PlayerLoadFirstScene()

@@ -1,5 +1,5 @@
 // The containers' SerializeTraits (std::vector, DynamicArray, strings,
-// std::map, std::set, std::pair) and what the transfer kinds' container
+// std::map, std::multimap, std::set, std::pair) and what the transfer kinds' container
 // operations need to know about them.
 #pragma once
 
@@ -66,6 +66,18 @@ struct SerializeTraits<std::map<Key, Value, Compare, Allocator>> : ContainerSeri
     }
 };
 
+// Stored like a map; readers insert in stored order, so equal keys keep it.
+template <class Key, class Value, class Compare, class Allocator>
+struct SerializeTraits<std::multimap<Key, Value, Compare, Allocator>> : ContainerSerializeTraits
+{
+    static const char* GetTypeString() { return "map"; }
+    template <class TransferFunction>
+    static void Transfer(std::multimap<Key, Value, Compare, Allocator>& data, TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleMap(data);
+    }
+};
+
 template <class T, class Compare, class Allocator>
 struct SerializeTraits<std::set<T, Compare, Allocator>> : ContainerSerializeTraits
 {
@@ -101,6 +113,12 @@ struct ContainerElement
 };
 template <class Key, class Value, class Compare, class Allocator>
 struct ContainerElement<std::map<Key, Value, Compare, Allocator>>
+{
+    using Type = std::pair<Key, Value>;
+};
+
+template <class Key, class Value, class Compare, class Allocator>
+struct ContainerElement<std::multimap<Key, Value, Compare, Allocator>>
 {
     using Type = std::pair<Key, Value>;
 };

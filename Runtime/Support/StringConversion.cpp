@@ -101,3 +101,14 @@ std::string BytesToHexString(const void* bytes, size_t count)
     BytesToHexChars(bytes, count, text.data());
     return text;
 }
+
+std::string ToLowerCopy(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& c : lowered)
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
+}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // The standard long conversion, held to the int range.
 int StringToInt(const char* text);
@@ -19,3 +20,7 @@ void HexStringToBytes(const char* text, size_t count, void* bytes);
 // Two lower-case hex digits per byte, high nibble first, no terminator.
 void BytesToHexChars(const void* bytes, size_t count, char* out);
 std::string BytesToHexString(const void* bytes, size_t count);
+
+// A copy with only 'A'-'Z' lowered, whatever the locale; every other byte
+// (non-ASCII ones included) stays as it is.
+std::string ToLowerCopy(std::string_view text);

@@ -71,3 +71,22 @@ TEST(StringConversion, ShortHexTextFillsTheRestWithZeroAndLogs)
     ASSERT_EQ(1u, capture.Writes().size());
     EXPECT_NE(std::string::npos, capture.Writes()[0].text.find("Hex text too short"));
 }
+
+TEST(StringConversion, ToLowerCopyLowersOnlyAsciiCapitals)
+{
+    struct Case
+    {
+        std::string text;
+        std::string lowered;
+    };
+    const Case cases[] = {
+        {"Config/Levels.XML", "config/levels.xml"},
+        {"AZ@[`az{", "az@[`az{"},                              // the neighbours of the ranges stay
+        {"\xC3\x84PFEL \xC3\xA4", "\xC3\x84pfel \xC3\xa4"},    // non-ASCII bytes stay
+        {std::string("A\0B", 3), std::string("a\0b", 3)},      // an embedded zero byte is kept
+        {" Trim\\Me ", " trim\\me "},
+        {"", ""},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(test.lowered, ToLowerCopy(test.text)) << test.text;
+}
