@@ -1,14 +1,18 @@
-// pellmora: the program's entry. It hands the command line to the engine,
-// takes the bundle folder from it when one is named, and starts the runtime
-// as far as it exists, then stops it in reverse order.
+// pellmora: the program's entry. It does what the shell's entry does before
+// launching (the command line handed over, the internal calls registered and
+// the scripting root domain created, SIGPIPE ignored), then drives the
+// shell's calls headless: "-frames <count>" frames on the bundle's data.
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 
+#include "Classes/HeadlessDriver.h"
 #include "Platform/Host/StandardPaths.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Support/CommandLine.h"
 #include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/StringFormat.h"
@@ -41,9 +45,13 @@ int main(int argc, char** argv)
 {
     // The shell opens standard output with one line feed before anything else.
     std::fputc('\n', stdout);
+    PlayerPreInitialize();
     SetupCommandLine(argc, argv);
     UseBundleFolderFromCommandLine();
-    StartRuntime();
-    StopRuntime();
-    return 0;
+    InitializeScriptingRootDomain();
+    // A closed socket or pipe answers its writer with an error, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    const int status = RunHeadless(GetRequestedFrameCount());
+    PlayerPostCleanup();
+    return status;
 }

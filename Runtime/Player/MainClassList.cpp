@@ -1,5 +1,9 @@
 // The main class registration list, after the object model's own classes.
 // Placeholders stand in for the classes of subsystems not built yet.
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/CloudWebServices/CloudWebServicesManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -19,7 +23,7 @@ const ClassListEntry kMainClassList[] = {
     {UI::RectTransform::kClassID, Transform::kClassID, nullptr, &RegisterRectTransformClassInfo,
      &UI::RectTransform::InitializeClass, nullptr, nullptr},
     MOXEL_BUILT_CLASS(TimeManager, &TimeManager::InitializeClass, nullptr, &TimeManager::CleanupClass),
-    MOXEL_GLOBAL_MANAGER(InputManager, 13),
+    MOXEL_BUILT_CLASS(InputManager, &InputManager::InitializeClass, nullptr, &InputManager::CleanupClass),
     MOXEL_BEHAVIOUR(Camera, 20, 8),
     MOXEL_ASSET(Material, 21, 130),
     MOXEL_BUILT_CLASS(Mesh, nullptr, nullptr, nullptr),
@@ -30,7 +34,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(Texture2D, 28, 27),
     MOXEL_COMPONENT(OcclusionPortal, 41, 2),
     MOXEL_BEHAVIOUR(Skybox, 45, 8),
-    MOXEL_GLOBAL_MANAGER(QualitySettings, 47),
+    MOXEL_BUILT_CLASS(QualitySettings, nullptr, nullptr, nullptr),
     MOXEL_ASSET(Shader, 48, 49),
     MOXEL_BUILT_CLASS(TextAsset, nullptr, nullptr, nullptr),
     MOXEL_ASSET(ComputeShader, 72, 130),
@@ -65,10 +69,10 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(AssetBundle, 142, 130),
     MOXEL_ASSET(AssetBundleManifest, 290, 130),
     MOXEL_GLOBAL_MANAGER(RuntimeInitializeOnLoadManager, 300),
-    MOXEL_GLOBAL_MANAGER(CloudWebServicesManager, 301),
+    MOXEL_BUILT_CLASS(CloudWebServicesManager, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(CloudServiceHandlerBehaviour, 302, 8),
     MOXEL_COMPONENT(OcclusionArea, 192, 2),
-    MOXEL_GLOBAL_MANAGER(GraphicsSettings, 30),
+    MOXEL_BUILT_CLASS(GraphicsSettings, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PlayerSettings, nullptr, nullptr, nullptr),
     MOXEL_ASSET(SubstanceArchive, 184, 130),
     MOXEL_ASSET(ProceduralMaterial, 185, 21),

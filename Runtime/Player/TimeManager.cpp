@@ -183,7 +183,9 @@ void TimeManager::SetTimeScale(float scale)
 
 double TimeManager::GetRealtime() const { return PlatformTime() - m_RealZeroTime; }
 
-TimeManager& GetTimeManager() { return *static_cast<TimeManager*>(GetManagerFromContext(kTimeManagerSlot)); }
+TimeManager& GetTimeManager() { return *GetTimeManagerPtr(); }
+
+TimeManager* GetTimeManagerPtr() { return static_cast<TimeManager*>(GetManagerFromContext(kTimeManagerSlot)); }
 
 IMPLEMENT_OBJECT_TRANSFERS(TimeManager)
 

@@ -96,3 +96,5 @@ private:
 
 // The manager in global-manager slot 7; only once the global managers exist.
 TimeManager& GetTimeManager();
+// The same, null before the global managers are loaded.
+TimeManager* GetTimeManagerPtr();

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <map>
 
-#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Support/LogMessage.h"

@@ -2,11 +2,14 @@
 // version, and the object data at 16-byte aligned offsets.
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Serialize/StoredBytes.h"
 #include "Runtime/Serialize/TypeTreeStorage.h"
 #include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/StringFormat.h"
 
 namespace
 {
@@ -53,15 +56,48 @@ int32_t SerializedFileWriter::AddExternal(const FileIdentifier& file)
     return static_cast<int32_t>(m_Externals.size());
 }
 
-int64_t SerializedFileWriter::AddObjectBytes(const uint8_t* bytes, size_t size, int32_t typeID, uint16_t classID,
-                                             int16_t scriptTypeIndex, uint8_t stripped)
+int64_t SerializedFileWriter::ChoosePathID(int64_t requested) const
 {
+    if (requested == kNextPathID)
+        return m_NextPathID;
+    const char* problem = nullptr;
+    if (requested < 0)
+        problem = "is not positive";
+    else if (m_Version < kVersionLongPathIDs && requested > std::numeric_limits<int32_t>::max())
+        problem = "does not fit the 32-bit path IDs of this version";
+    else if (m_PathIDs.count(requested) != 0)
+        problem = "is taken";
+    if (problem == nullptr)
+        return requested;
+    LogError(FormatString("Path ID %lld %s", static_cast<long long>(requested), problem).c_str());
+    return 0;
+}
+
+int64_t SerializedFileWriter::AddWrittenObject(const TypeTree& tree, DynamicArray<uint8_t>& bytes, uint16_t classID,
+                                               int32_t typeID, int16_t scriptTypeIndex, int64_t pathID)
+{
+    if (ChoosePathID(pathID) == 0 || !CanDescribe(tree))
+        return 0;
+    if (m_Types.find(typeID) == m_Types.end())
+        AddType(typeID, tree);
+    if (m_BigEndian)
+        ReverseStoredByteOrder(tree.Root(), bytes.data(), bytes.size());
+    return AddObjectBytes(bytes.data(), bytes.size(), typeID, classID, scriptTypeIndex, 0, pathID);
+}
+
+int64_t SerializedFileWriter::AddObjectBytes(const uint8_t* bytes, size_t size, int32_t typeID, uint16_t classID,
+                                             int16_t scriptTypeIndex, uint8_t stripped, int64_t requestedPathID)
+{
+    const int64_t pathID = ChoosePathID(requestedPathID);
+    if (pathID == 0)
+        return 0;
     const uint32_t start = AlignUp(m_ObjectData.size(), kObjectAlignment);
     m_ObjectData.resize_initialized(start);
     AppendStoredBytes(m_ObjectData, bytes, size);
-    const int64_t pathID = static_cast<int64_t>(m_Objects.size()) + 1;
     m_Objects.push_back(ObjectEntry{pathID, start, static_cast<uint32_t>(size), typeID, classID, scriptTypeIndex,
                                     stripped});
+    m_PathIDs.insert(pathID);
+    m_NextPathID = std::max(m_NextPathID, pathID + 1);
     return pathID;
 }
 
@@ -150,9 +186,16 @@ void SerializedFileWriter::WriteTypes(DynamicArray<uint8_t>& out) const
 
 void SerializedFileWriter::WriteObjectEntries(DynamicArray<uint8_t>& out, uint32_t objectBase) const
 {
-    Append(out, static_cast<int32_t>(m_Objects.size()));
+    // The reader finds objects by binary search over the entries.
+    DynamicArray<const ObjectEntry*> sorted(kMemSerializationId);
     for (const ObjectEntry& object : m_Objects)
+        sorted.push_back(&object);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const ObjectEntry* a, const ObjectEntry* b) { return a->pathID < b->pathID; });
+    Append(out, static_cast<int32_t>(sorted.size()));
+    for (const ObjectEntry* entry : sorted)
     {
+        const ObjectEntry& object = *entry;
         if (m_Version >= kVersionLongPathIDs)
         {
             AlignMetadata(out);

@@ -2,13 +2,16 @@
 // (the player writes none). Any version the reader accepts, either byte
 // order, with or without type trees (in the stored form of the version),
 // per-script type IDs, script types and external files. Objects get the
-// path IDs 1, 2, 3, ... in the order they are added and start at 16-byte
-// aligned offsets of the file; objects are written with the engine's own
+// path IDs 1, 2, 3, ... in the order they are added, or a positive path ID
+// of the caller's (built-in resources need fixed local IDs); the entries
+// are stored in ascending path-ID order and the objects start at 16-byte
+// aligned offsets of the file. Objects are written with the engine's own
 // transfers, so the reader and the writer cannot drift.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -42,38 +45,42 @@ public:
     // The file ID under which the objects refer to the file.
     int32_t AddExternal(const FileIdentifier& file);
 
+    // Asks the writer for the next free path ID: one past the largest so far.
+    static constexpr int64_t kNextPathID = 0;
+
     // Writes the object with the binary transfer (references as file-relative
     // pairs) and, when its type has no entry yet, enters the object's tree.
-    // Returns the path ID; 0 for a layout the version cannot describe.
+    // Returns the path ID; 0 for a layout the version cannot describe or a
+    // path ID that is not positive, not storable in the version, or taken.
     template <class T>
-    int64_t AddObject(T& object, uint16_t classID, int32_t typeID, int16_t scriptTypeIndex = -1)
+    int64_t AddObject(T& object, uint16_t classID, int32_t typeID, int16_t scriptTypeIndex = -1,
+                      int64_t pathID = kNextPathID)
     {
         TypeTree tree;
         GenerateTypeTree(object, tree, kNoTransferInstructionFlags);
-        if (!CanDescribe(tree))
-            return 0;
-        if (m_Types.find(typeID) == m_Types.end())
-            AddType(typeID, tree);
-
         DynamicArray<uint8_t> bytes(kMemSerializationId);
-        MemoryCacheWriter cache(bytes);
-        BinaryWriteTransfer transfer(kTransferFileReferences);
-        transfer.GetCachedWriter().InitWrite(cache);
-        transfer.Transfer(object, "Base");
-        transfer.GetCachedWriter().CompleteWriting();
-        if (m_BigEndian)
-            ReverseStoredByteOrder(tree.Root(), bytes.data(), bytes.size());
-        return AddObjectBytes(bytes.data(), bytes.size(), typeID, classID, scriptTypeIndex);
+        WriteObjectData(bytes, [&object](BinaryWriteTransfer& transfer) { transfer.Transfer(object, "Base"); });
+        return AddWrittenObject(tree, bytes, classID, typeID, scriptTypeIndex, pathID);
     }
     template <class T>
     int64_t AddObject(T& object, uint16_t classID)
     {
         return AddObject(object, classID, classID);
     }
+    template <class T>
+    int64_t AddObjectWithPathID(int64_t pathID, T& object, uint16_t classID)
+    {
+        return AddObject(object, classID, classID, -1, pathID);
+    }
+
+    // An object already written by WriteObjectData in the machine's byte
+    // order, described by tree; the same checks and result as AddObject.
+    int64_t AddWrittenObject(const TypeTree& tree, DynamicArray<uint8_t>& bytes, uint16_t classID, int32_t typeID,
+                             int16_t scriptTypeIndex = -1, int64_t pathID = kNextPathID);
 
     // Bytes stored as given, already in the file's byte order.
     int64_t AddObjectBytes(const uint8_t* bytes, size_t size, int32_t typeID, uint16_t classID,
-                           int16_t scriptTypeIndex = -1, uint8_t stripped = 0);
+                           int16_t scriptTypeIndex = -1, uint8_t stripped = 0, int64_t pathID = kNextPathID);
 
     void Write(DynamicArray<uint8_t>& file) const;
 
@@ -96,6 +103,9 @@ private:
         uint8_t stripped;
     };
 
+    // The path ID an object gets; 0, with the reason logged, when the
+    // requested one cannot be used.
+    int64_t ChoosePathID(int64_t requested) const;
     // Version-3 trees carry no alignment marks; stripped files store no trees.
     bool CanDescribe(const TypeTree& tree) const;
     void WriteMetadata(DynamicArray<uint8_t>& out, uint32_t objectBase) const;
@@ -118,7 +128,21 @@ private:
     std::map<int32_t, TypeEntry, std::less<int32_t>, stl_allocator<std::pair<const int32_t, TypeEntry>, kMemSerializationId>>
         m_Types;
     DynamicArray<ObjectEntry> m_Objects;
+    std::set<int64_t, std::less<int64_t>, stl_allocator<int64_t, kMemSerializationId>> m_PathIDs;
+    int64_t m_NextPathID = 1;
     DynamicArray<uint8_t> m_ObjectData;
     DynamicArray<LocalIdentifier> m_ScriptTypes;
     DynamicArray<FileIdentifier> m_Externals;
 };
+
+// Runs write(transfer) with the binary transfer that files store objects
+// with (references as file-relative pairs), into bytes.
+template <class WriteFunction>
+void WriteObjectData(DynamicArray<uint8_t>& bytes, WriteFunction write)
+{
+    MemoryCacheWriter cache(bytes);
+    BinaryWriteTransfer transfer(kTransferFileReferences);
+    transfer.GetCachedWriter().InitWrite(cache);
+    write(transfer);
+    transfer.GetCachedWriter().CompleteWriting();
+}

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
-#include "Tests/Support/ObjectModelStartup.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 
 namespace
 {

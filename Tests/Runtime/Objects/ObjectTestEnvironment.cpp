@@ -4,7 +4,7 @@
 
 #include "ObjectTestClasses.h"
 #include "Runtime/Player/ClassRegistrationList.h"
-#include "Tests/Support/ObjectModelStartup.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 
 namespace
 {

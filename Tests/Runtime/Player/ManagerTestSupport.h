@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/SerializedObjectTarget.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
+#include "Tests/Runtime/Numerics/TypeTreeLines.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
 
 // A fresh manager that a serialized file fills: the plain and swapped reads
@@ -47,6 +48,16 @@ struct LocalManager
     T* operator->() { return &manager; }
     T& operator*() { return manager; }
 };
+
+// The type tree of a fresh manager, one line per node.
+template <class T>
+std::vector<std::string> ManagerTreeLines()
+{
+    LocalManager<T> manager;
+    TypeTree tree;
+    GenerateTypeTree(*manager, tree, 0);
+    return TypeTreeLines(tree);
+}
 
 // A file holding the value as its one object, under the class ID.
 template <class T>

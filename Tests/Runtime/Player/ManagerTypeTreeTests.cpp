@@ -7,20 +7,10 @@
 #include "Runtime/Player/BuildSettingsTransfer.h"
 #include "Runtime/Player/PlayerSettingsTransfer.h"
 #include "Runtime/Player/TimeManagerTransfer.h"
-#include "Tests/Runtime/Numerics/TypeTreeLines.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 
 namespace
 {
-template <class T>
-std::vector<std::string> ManagerTreeLines()
-{
-    LocalManager<T> manager;
-    TypeTree tree;
-    GenerateTypeTree(*manager, tree, 0);
-    return TypeTreeLines(tree);
-}
-
 bool Contains(const std::vector<std::string>& lines, const std::string& line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -3,10 +3,11 @@
 // it down at the end.
 #include <gtest/gtest.h>
 
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Player/PlayerManagerClasses.h"
-#include "Tests/Support/ObjectModelStartup.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 
 void RegisterPlayerTestClasses();
 
@@ -20,6 +21,7 @@ public:
         RegisterObjectModelClasses();
         RegisterMonoBehaviourClass();
         RegisterPlayerManagerClasses();
+        RegisterInputManagerClass();
         RegisterPlayerTestClasses();
         StartObjectModel();
     }

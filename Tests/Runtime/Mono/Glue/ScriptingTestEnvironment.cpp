@@ -6,7 +6,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
-#include "Tests/Support/ObjectModelStartup.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
 
 namespace
 {

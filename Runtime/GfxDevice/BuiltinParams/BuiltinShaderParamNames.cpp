@@ -1,5 +1,5 @@
 // The built-in shader parameter name tables and the sorted lookup over them.
-#include "Runtime/GfxDevice/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 
 #include <algorithm>
 #include <cstring>

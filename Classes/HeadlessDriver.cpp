@@ -1,0 +1,83 @@
+#include "Classes/HeadlessDriver.h"
+
+#include <cstdio>
+#include <string>
+
+#include "Platform/Host/StandardPaths.h"
+#include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Support/CommandLine.h"
+#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/PathNames.h"
+#include "Runtime/Support/StringConversion.h"
+#include "Runtime/Support/StringFormat.h"
+
+namespace
+{
+constexpr int kDefaultFrameCount = 1;
+constexpr int kExitFailure = 1;
+
+// The shell's fatal lines, spelt as the shell has always spelt them.
+constexpr const char* kEngineInitFailed = "engine intialization failed";
+constexpr const char* kGfxInitFailed = "gfx intialization failed";
+
+int FailStartup(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+    // The engine was left half started; what was started is stopped again so
+    // the process ends as cleanly as after a normal run.
+    PlayerCleanup(true);
+    DestroyGfxDevice();
+    return kExitFailure;
+}
+
+bool QuitRequested()
+{
+    const InputManager* input = GetInputManagerPtr();
+    return input != nullptr && input->ShouldQuit();
+}
+}  // namespace
+
+int GetRequestedFrameCount()
+{
+    if (!HasCommandLineArgument("frames"))
+        return kDefaultFrameCount;
+    const std::string value = GetCommandLineValue("frames");
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos)
+    {
+        LogError(FormatString("-frames needs a count of 0 or more, not '%s'; running %d frame",
+                              value.c_str(), kDefaultFrameCount)
+                     .c_str());
+        return kDefaultFrameCount;
+    }
+    return StringToInt(value.c_str());
+}
+
+int RunHeadless(int frameCount)
+{
+    const std::string bundle = GetAppBundlePath();
+    const std::string data = PathJoin(bundle, "Data");
+    const std::string managed = PathJoin(data, "Managed");
+    SetScriptingDirectories(managed.c_str(), managed.c_str());
+    if (!PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()))
+        return FailStartup(kEngineInitFailed);
+
+    GetGlobalCallbacks().beforeGraphicsDeviceCreated.Invoke();
+    CreateNullGfxDevice();
+    if (!PlayerInitEngineGraphics())
+        return FailStartup(kGfxInitFailed);
+    PlayerLoadApplication();
+    PlayerSendApplicationFocus(true);
+
+    for (int frame = 0; frame < frameCount && !QuitRequested(); ++frame)
+        PlayerLoop();
+
+    PlayerCleanup(true);
+    DestroyGfxDevice();
+    return 0;
+}

@@ -1,0 +1,166 @@
+// Start-up, in the order the engine's parts depend on each other.
+#include "Runtime/Player/PlayerStartup.h"
+
+#include <string>
+
+#include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/FileSystem/AsyncReadManager.h"
+#include "Runtime/FileSystem/FileFunctions.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Player/BatchDelete.h"
+#include "Runtime/Player/ClassRegistrationList.h"
+#include "Runtime/Player/GlobalManagerLoading.h"
+#include "Runtime/Player/PersistentManagerIndexSource.h"
+#include "Runtime/Player/PlayerLoopFrameStats.h"
+#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/Shaders/ShaderGlobals.h"
+#include "Runtime/Support/ConsoleOutput.h"
+#include "Runtime/Support/PathNames.h"
+#include "Runtime/Textures/RenderBufferManager.h"
+#include "Runtime/Textures/ScreenManager.h"
+#include "Runtime/Threading/JobScheduling.h"
+#include "Runtime/Threading/ThreadId.h"
+
+const char* const kEngineVersionText = "5.1.1f1 (2046fc06d4d8)";
+const char* const kMainDataFileName = "mainData";
+
+namespace
+{
+bool g_PlayerPreInitialized = false;
+bool g_EngineGraphicsInitialized = false;
+
+// Only 'A' to 'Z' change, whatever the locale.
+std::string AsciiLowerCase(std::string text)
+{
+    for (char& c : text)
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+}  // namespace
+
+void PlayerPreInitialize()
+{
+    if (g_PlayerPreInitialized)
+        return;
+    g_PlayerPreInitialized = true;
+    StartRuntime();
+}
+
+void PlayerPostCleanup()
+{
+    if (!g_PlayerPreInitialized)
+        return;
+    g_PlayerPreInitialized = false;
+    StopRuntime();
+}
+
+void RegisterBuiltinResourcePaths(const char* appFolder)
+{
+    PersistentManager* manager = GetPersistentManager();
+    manager->SetPathRemap("library/moxel default resources",
+                          PathJoin(appFolder, "Data/moxel default resources").c_str());
+    const char* extraResources = "Resources/moxel_builtin_extra";
+    manager->SetPathRemap(AsciiLowerCase(extraResources).c_str(), extraResources);
+}
+
+bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* appFolder)
+{
+    if (!IsFileCreated(PathJoin(dataFolder, kMainDataFileName).c_str()))
+    {
+        PrintConsole("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    CreatePersistentManager();
+    SetCurrentDirectoryPath(dataFolder);
+    RegisterBuiltinResourcePaths(appFolder);
+    if (!InitializeEngine())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    PersistentManagerIndexSource source(*GetPersistentManager());
+    const std::string error = PreloadGlobalManagers(source, kMainDataFileName);
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    GetGlobalCallbacks().afterGlobalManagersPreloaded.Invoke();
+    return true;
+}
+
+bool InitializeEngine()
+{
+    RecordMainThreadID();
+    InitBatchDelete();
+    RegisterAllClasses();
+    StartObjectModelClasses();
+    CreateAsyncReadManager();
+    CreateRenderBufferManager();
+    StartObjectModelModules();
+    CreateScreenManager();
+    CreateGUIManager();
+    Object::RunInitializeCallbacks();
+    return true;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    if (!InitializeEngineGraphics())
+    {
+        PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    const std::string gpuError = CheckGPURequirements();
+    if (!gpuError.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuError.c_str());
+        return false;
+    }
+    PersistentManagerIndexSource source(*GetPersistentManager());
+    const std::string error = PlayerLoadGlobalManagers(source, kMainDataFileName);
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    SetShaderTimeParameters(-1.0f);
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (g_EngineGraphicsInitialized)
+        return true;
+    PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
+    CreateJobQueue();
+    InitializeShaderGlobals();
+    StartObjectModelGraphics();
+    LoadDefaultShaders();
+    SetGfxPresentFrameStats(&GetPlayerLoopFrameStats());
+    SetGUIDefaultFont(nullptr);
+    g_EngineGraphicsInitialized = true;
+    GetGlobalCallbacks().afterGraphicsInitialized.Invoke();
+    return true;
+}
+
+void ShutdownEngineGraphics()
+{
+    if (!g_EngineGraphicsInitialized)
+        return;
+    CleanupShaderGlobals();
+    g_EngineGraphicsInitialized = false;
+}
+
+void PlayerLoadApplication()
+{
+    InstanceIDList nothingWaiting;
+    RebindManagerContext(nothingWaiting);
+}

@@ -1,0 +1,102 @@
+// pellmora run as a process: its exit status and the lines it prints for
+// data folders that start, and for ones that do not.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Tests/Support/StartupTestSupport.h"
+
+namespace
+{
+struct ProcessResult
+{
+    int status;
+    std::string output;
+};
+
+// Standard output and standard error together.
+ProcessResult RunPellmora(const std::string& arguments)
+{
+    const std::string command = std::string(PELLMORA_EXECUTABLE) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ProcessResult result{-1, std::string()};
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
+        result.output.append(buffer, read);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// A bundle folder whose "Data" holds the "mainData" of the content.
+std::string MakeBundle(MainDataContent content)
+{
+    const std::filesystem::path folder = MakeDataFolder(content);
+    const std::filesystem::path data = folder / "bundle" / "Data";
+    std::filesystem::create_directories(data);
+    std::filesystem::rename(folder / "mainData", data / "mainData");
+    return (folder / "bundle").string();
+}
+
+std::string MakeBundleWithoutData()
+{
+    const std::filesystem::path bundle = std::filesystem::path(MakeEmptyDataFolder()) / "bundle";
+    std::filesystem::create_directories(bundle / "Data");
+    return bundle.string();
+}
+}  // namespace
+
+using HeadlessDriver = StartupTest;
+
+TEST_F(HeadlessDriver, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZero)
+{
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) + " -frames 3");
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("Initialize engine version: 5.1.1f1 (2046fc06d4d8)\n")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("intialization failed")) << run.output;
+}
+
+TEST_F(HeadlessDriver, AFrameCountThatIsNoNumberIsReportedAndOneFrameRuns)
+{
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) + " -frames many");
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("-frames needs a count of 0 or more, not 'many'")) << run.output;
+}
+
+struct FailedStartCase
+{
+    const char* name;
+    bool withData;
+    MainDataContent content;
+    const char* expectedLines;
+};
+
+void PrintTo(const FailedStartCase& failed, std::ostream* out) { *out << failed.name; }
+
+class HeadlessDriverFailure : public StartupTest, public ::testing::WithParamInterface<FailedStartCase>
+{
+};
+
+TEST_P(HeadlessDriverFailure, AFailedStageEndsWithTheShellsLineAndStatusOne)
+{
+    const FailedStartCase& failed = GetParam();
+    const std::string bundle = failed.withData ? MakeBundle(failed.content) : MakeBundleWithoutData();
+    const ProcessResult run = RunPellmora("-bundle " + bundle);
+    EXPECT_EQ(1, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(failed.expectedLines)) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, HeadlessDriverFailure,
+    ::testing::Values(FailedStartCase{"NoMainData", false, MainDataContent::kComplete,
+                                      "No mainData file was found, quitting player!\nengine intialization failed\n"},
+                      FailedStartCase{"FirstManagerMissing", true, MainDataContent::kWithoutPlayerSettings,
+                                      "PlayerInitEngineNoGraphics settings: Could..... not preload global game "
+                                      "manager #0   i=0\nengine intialization failed\n"}),
+    [](const ::testing::TestParamInfo<FailedStartCase>& info) { return std::string(info.param.name); });

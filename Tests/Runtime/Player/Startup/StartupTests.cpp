@@ -1,0 +1,337 @@
+// Engine start-up and shutdown: the stages' console lines and failures,
+// pause and focus, the quit and the object passes of shutdown.
+#include <string>
+#include <vector>
+
+#include "Runtime/Audio/IAudio.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/Support/StaticInitCleanup.h"
+#include "Runtime/Textures/ScreenManager.h"
+#include "Tests/Support/StartupTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+constexpr int kTagManagerClassID = 78;
+
+// Audio as a module would install it, recording the pause requests.
+class RecordingAudio final : public IAudio
+{
+public:
+    void SetPause(bool pause) override { pauses.push_back(pause); }
+    void FixedUpdate() override {}
+    void Update() override {}
+    void UpdateVideoTextures() override {}
+    void StopVideoTextures() override { ++videoStops; }
+    void VideoTexturesSceneChange() override {}
+
+    std::vector<bool> pauses;
+    int videoStops = 0;
+};
+
+// Messages that reached the game objects' transforms.
+std::vector<std::string> g_Received;
+bool g_KeepRunningOnQuit = false;
+bool g_QuitFlagSeenByReceivers = false;
+
+void RecordFocus(Object*, int, MessageData& data)
+{
+    g_Received.push_back(data.value != 0 ? "focus" : "no focus");
+}
+
+void RecordQuit(Object*, int, MessageData&)
+{
+    g_Received.push_back("quit");
+    g_QuitFlagSeenByReceivers = GetInputManager().ShouldQuit();
+    if (g_KeepRunningOnQuit)
+        GetInputManager().SetShouldQuit(false);
+}
+
+// Runs once the message registry exists and before the handler tables are built.
+void RegisterRecordingReceivers()
+{
+    Moxel::GameObject::RegisterMessageHandler(Transform::kClassID, kOnApplicationFocus, &RecordFocus,
+                                              kMessageBoolParameter);
+    Moxel::GameObject::RegisterMessageHandler(Transform::kClassID, kOnApplicationQuit, &RecordQuit,
+                                              kMessageNoParameter);
+}
+
+std::vector<std::string> g_Stages;
+void RecordPreloaded() { g_Stages.push_back("managers preloaded"); }
+void RecordGraphics() { g_Stages.push_back("graphics initialized"); }
+void RecordShutdown() { g_Stages.push_back("player shutdown"); }
+
+std::vector<std::string> ConsoleLines(const LogCapture& capture)
+{
+    std::vector<std::string> lines;
+    std::string text = capture.Text();
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start))
+    {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+int g_StaticInits = 0;
+int g_StaticCleanups = 0;
+}  // namespace
+
+using PlayerStartup = StartupTest;
+
+TEST_F(PlayerStartup, AFolderWithoutMainDataIsRefusedBeforeAnythingIsCreated)
+{
+    const std::string folder = MakeEmptyDataFolder();
+    EXPECT_IN_CHILD_PROCESS({
+        PlayerPreInitialize();
+        LogCapture capture;
+        EXPECT_FALSE(PlayerInitEngineNoGraphics(folder.c_str(), folder.c_str()));
+        EXPECT_EQ("No mainData file was found, quitting player!\n", capture.Text());
+        EXPECT_EQ(nullptr, GetPersistentManager());
+        EXPECT_EQ(nullptr, GetScreenManagerPtr());
+        PlayerPostCleanup();
+    });
+}
+
+TEST_F(PlayerStartup, AMissingFirstManagerFailsThePreloadAndShutdownStillCompletes)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kWithoutPlayerSettings);
+    EXPECT_IN_CHILD_PROCESS({
+        PlayerPreInitialize();
+        LogCapture capture;
+        EXPECT_FALSE(PlayerInitEngineNoGraphics(folder.c_str(), folder.c_str()));
+        EXPECT_TRUE(capture.Contains(
+            "PlayerInitEngineNoGraphics settings: Could..... not preload global game manager #0   i=0\n"));
+        // No global manager was loaded: the quit broadcast is skipped and shutdown still runs.
+        EXPECT_TRUE(PlayerCleanup(true));
+        EXPECT_EQ(nullptr, GetPersistentManager());
+        EXPECT_EQ(nullptr, GetScreenManagerPtr());
+        PlayerPostCleanup();
+    });
+}
+
+TEST_F(PlayerStartup, BothStagesPrintTheEngineLinesAndRunTheirCallbackLists)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        GlobalCallbacks& callbacks = GetGlobalCallbacks();
+        callbacks.afterGlobalManagersPreloaded.Register(&RecordPreloaded);
+        callbacks.afterGraphicsInitialized.Register(&RecordGraphics);
+        callbacks.beforePlayerShutdown.Register(&RecordShutdown);
+        LogCapture capture;
+        ASSERT_TRUE(StartEngine(folder));
+        const std::vector<std::string> lines = ConsoleLines(capture);
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Initialize engine version: 5.1.1f1 (2046fc06d4d8)"));
+        EXPECT_EQ(0u, capture.Count(std::string("creating from code ") + std::to_string(kTagManagerClassID)));
+        EXPECT_EQ((std::vector<std::string>{"managers preloaded", "graphics initialized"}), g_Stages);
+        for (int slot = 0; slot < ManagerContext::kGlobalSlotCount; ++slot)
+            EXPECT_NE(nullptr, GetManagerFromContext(slot)) << "slot " << slot;
+        // The stored managers carry positive instance IDs from the file.
+        EXPECT_GT(GetManagerFromContext(0)->GetInstanceID(), 0);
+        StopEngine();
+        EXPECT_EQ("player shutdown", g_Stages.back());
+    });
+}
+
+TEST_F(PlayerStartup, AMissingTagManagerIsCreatedFromCodeWithItsLine)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kWithoutTagManager);
+    EXPECT_IN_CHILD_PROCESS({
+        LogCapture capture;
+        ASSERT_TRUE(StartEngine(folder));
+        EXPECT_EQ(1u, capture.Count("Loading manager failed, creating from code 78\n"));
+        Object* tags = GetManagerFromContext(2);
+        ASSERT_NE(nullptr, tags);
+        EXPECT_LT(tags->GetInstanceID(), 0);
+        StopEngine();
+    });
+}
+
+TEST_F(PlayerStartup, PreInitializeAndPostCleanupDoTheirWorkOnce)
+{
+    EXPECT_IN_CHILD_PROCESS({
+        LogCapture quiet;
+        RegisterStaticInitCleanup([](void*) { ++g_StaticInits; }, [](void*) { ++g_StaticCleanups; }, 0, nullptr);
+        PlayerPreInitialize();
+        PlayerPreInitialize();
+        EXPECT_EQ(1, g_StaticInits);
+        PlayerPostCleanup();
+        PlayerPostCleanup();
+        EXPECT_EQ(1, g_StaticCleanups);
+    });
+}
+
+TEST_F(PlayerStartup, PauseBeforeTheBuildSettingsAreLoadedTouchesNothing)
+{
+    EXPECT_IN_CHILD_PROCESS({
+        LogCapture quiet;
+        PlayerPreInitialize();
+        RecordingAudio audio;
+        SetIAudio(&audio);
+        SetPlayerPause(2);
+        EXPECT_EQ(0, GetPlayerPause());
+        EXPECT_TRUE(audio.pauses.empty());
+        SetIAudio(nullptr);
+        PlayerPostCleanup();
+    });
+}
+
+TEST_F(PlayerStartup, PauseAndResumeReachAudioOnceAndTheNextFrameIsOneNominalStep)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        LogCapture quiet;
+        ASSERT_TRUE(StartEngine(folder));
+        UseManualClock();
+        TimeManager& time = GetTimeManager();
+        time.ResetTime(true);
+        PlayerLoop();
+        AdvanceManualClock(0.05);
+        PlayerLoop();
+        RecordingAudio audio;
+        SetIAudio(&audio);
+        GetScreenManager().SetCursorInsideWindow(true);
+
+        SetPlayerPause(2);
+        SetPlayerPause(2);
+        EXPECT_EQ(2, GetPlayerPause());
+        EXPECT_FALSE(GetScreenManager().GetCursorInsideWindow());
+        AdvanceManualClock(30.0);
+        SetPlayerPause(0);
+        EXPECT_EQ(0, GetPlayerPause());
+        EXPECT_EQ((std::vector<bool>{true, false}), audio.pauses);
+
+        time.SetTimeScale(0.5f);
+        PlayerLoop();
+        EXPECT_FLOAT_EQ(0.02f * 0.5f, time.GetDynamicTime().deltaTime);
+        SetIAudio(nullptr);
+        StopEngine();
+    });
+}
+
+TEST_F(PlayerStartup, EveryPauseStateOtherThanZeroPausesFully)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        LogCapture quiet;
+        ASSERT_TRUE(StartEngine(folder));
+        RecordingAudio audio;
+        SetIAudio(&audio);
+        for (int32_t state : {1, 7, -1})
+        {
+            SetPlayerPause(state);
+            EXPECT_EQ(2, GetPlayerPause()) << state;
+            SetPlayerPause(0);
+        }
+        EXPECT_EQ((std::vector<bool>{true, false, true, false, true, false}), audio.pauses);
+        SetIAudio(nullptr);
+        StopEngine();
+    });
+}
+
+struct FocusCase
+{
+    const char* name;
+    MainDataContent content;
+    std::vector<std::string> received;
+};
+
+void PrintTo(const FocusCase& focusCase, std::ostream* out) { *out << focusCase.name; }
+
+class PlayerFocus : public StartupTest, public ::testing::WithParamInterface<FocusCase>
+{
+};
+
+TEST_P(PlayerFocus, FocusMessagesAreGatedByTheBuildsEngineVersion)
+{
+    const FocusCase& focusCase = GetParam();
+    const std::string folder = MakeDataFolder(focusCase.content);
+    EXPECT_IN_CHILD_PROCESS({
+        LogCapture quiet;
+        GetGlobalCallbacks().afterGlobalManagersPreloaded.Register(&RegisterRecordingReceivers);
+        ASSERT_TRUE(StartEngine(folder));
+        CreateGameObject("Listener", "Transform", nullptr);
+        PlayerSendApplicationFocus(false);
+        PlayerSendApplicationFocus(true);
+        EXPECT_EQ(focusCase.received, g_Received);
+        StopEngine();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, PlayerFocus,
+    ::testing::Values(FocusCase{"Current", MainDataContent::kComplete, {"no focus", "focus"}},
+                      FocusCase{"NotNewerThanTheLastWithoutFocus", MainDataContent::kOldEngineVersion, {}}),
+    [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerStartup, CleanupBroadcastsTheQuitAndLeavesNoObjectAndNoSlot)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        LogCapture quiet;
+        GetGlobalCallbacks().afterGlobalManagersPreloaded.Register(&RegisterRecordingReceivers);
+        ASSERT_TRUE(StartEngine(folder));
+        CreateGameObject("Plain", "Transform", nullptr);
+        CreateGameObjectWithHideFlags("Kept", true, 4, "Transform", nullptr);
+        RecordingAudio audio;
+        SetIAudio(&audio);
+
+        // When the player settings go, every other slot must already be empty.
+        static bool s_OtherSlotsEmptyAtLastManager = false;
+        GetPlayerSettings().AddEvent(
+            [](void*, Object*, int eventCode) {
+                if (eventCode != kObjectEventDestroying)
+                    return;
+                s_OtherSlotsEmptyAtLastManager = true;
+                for (int slot = 1; slot < ManagerContext::kSlotCount; ++slot)
+                    s_OtherSlotsEmptyAtLastManager &= GetManagerFromContext(slot) == nullptr;
+            },
+            nullptr);
+
+        EXPECT_TRUE(PlayerCleanup(true));
+        EXPECT_EQ((std::vector<std::string>{"quit", "quit"}), g_Received);
+        EXPECT_TRUE(g_QuitFlagSeenByReceivers);
+        EXPECT_EQ(1, audio.videoStops);
+        EXPECT_TRUE(s_OtherSlotsEmptyAtLastManager);
+        InstanceIDList remaining;
+        EXPECT_EQ(0, Object::FindAllDerivedObjectIDs(Object::kClassID, &remaining, false));
+        for (int slot = 0; slot < ManagerContext::kSlotCount; ++slot)
+            EXPECT_EQ(nullptr, GetManagerFromContext(slot)) << "slot " << slot;
+        EXPECT_EQ(nullptr, GetPlayerSettingsPtr());
+        EXPECT_EQ(nullptr, GetPersistentManager());
+        SetIAudio(nullptr);
+        DestroyGfxDevice();
+        PlayerPostCleanup();
+    });
+}
+
+TEST_F(PlayerStartup, AReceiverThatClearsTheQuitFlagKeepsAnUnforcedQuitFromHappening)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        LogCapture quiet;
+        GetGlobalCallbacks().afterGlobalManagersPreloaded.Register(&RegisterRecordingReceivers);
+        ASSERT_TRUE(StartEngine(folder));
+        CreateGameObject("Stubborn", "Transform", nullptr);
+        g_KeepRunningOnQuit = true;
+        EXPECT_FALSE(PlayerCleanup(false));
+        EXPECT_EQ(0, GetPlayerPause());
+        EXPECT_NE(nullptr, GetPersistentManager());
+        PlayerLoop();
+        StopEngine();
+    });
+}

@@ -1,0 +1,67 @@
+// Support of the start-up tests: data folders holding a "mainData" written
+// by the data builder's own code, a whole engine start on them with a null
+// graphics device, and scenarios that run in a child process of their own,
+// since start-up and shutdown happen once per process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+// What the "mainData" of a data folder holds.
+enum class MainDataContent
+{
+    // The seven preloaded managers, the time and tag managers; built by the current engine version.
+    kComplete,
+    // As complete, without the player settings (the first preloaded manager).
+    kWithoutPlayerSettings,
+    // As complete, without the tag manager.
+    kWithoutTagManager,
+    // As complete, but built by an engine version that sent no focus messages.
+    kOldEngineVersion,
+};
+
+// Removes the test's data folder afterwards.
+class StartupTest : public ::testing::Test
+{
+protected:
+    void TearDown() override;
+};
+
+// A folder under the test's temporary folder; its "mainData" is written by a
+// process of its own, so the class registry of the scenario starts fresh.
+std::string MakeDataFolder(MainDataContent content);
+// A folder without "mainData".
+std::string MakeEmptyDataFolder();
+
+// Pre-initialises, starts both stages on the folder with a null device, and
+// loads the application. False as soon as a stage answers false.
+bool StartEngine(const std::string& dataFolder);
+// Cleans up, releases the device and post-cleans.
+void StopEngine();
+
+// The engine's clock for the time manager, moved by hand.
+void UseManualClock();
+void AdvanceManualClock(double seconds);
+
+// Runs the scenario, then ends the process: status 0 when the scenario
+// recorded no failure, else 1 with the failures on standard error, where
+// the parent shows them.
+[[noreturn]] void ExitWithScenarioResult();
+
+template <class Scenario>
+[[noreturn]] void RunScenarioAndExit(Scenario& scenario)
+{
+    scenario();
+    ExitWithScenarioResult();
+}
+
+// Runs the body in a child process, which passes when the body recorded no
+// failure and the process ended cleanly (LeakSanitizer included).
+#define EXPECT_IN_CHILD_PROCESS(...)                                                                               \
+    do                                                                                                             \
+    {                                                                                                              \
+        auto moxelScenario = [&] { __VA_ARGS__; };                                                                 \
+        EXPECT_EXIT(RunScenarioAndExit(moxelScenario), ::testing::ExitedWithCode(0), "");                          \
+    } while (false)

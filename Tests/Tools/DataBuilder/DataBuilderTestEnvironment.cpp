@@ -1,0 +1,34 @@
+// The data builder's tests run with every engine class registered, as the
+// builder does, plus a class whose read drops a field, and with the read
+// manager that opening files needs.
+#include <gtest/gtest.h>
+
+#include "Runtime/FileSystem/AsyncReadManager.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Player/ClassRegistrationList.h"
+#include "Tests/Tools/DataBuilder/DriftingRecord.h"
+
+namespace
+{
+class DataBuilderEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        CreateAsyncReadManager();
+        RegisterAllClasses();
+        RegisterClassCallbacksOf<DriftingRecord>();
+        Object::RunClassRegistration();
+        Object::RunInitializeCallbacks();
+        Object::RunPostInitializeCallbacks();
+    }
+
+    void TearDown() override
+    {
+        Object::RunCleanupCallbacks();
+        DestroyAsyncReadManager();
+    }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new DataBuilderEnvironment);
+}  // namespace

@@ -1,0 +1,127 @@
+// The data builder: "mainData" holds the preloaded managers, then the time
+// and tag managers, under fixed path IDs with type trees; an object that
+// does not read back as written fails its file, named, and leaves no file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "Runtime/Memory/MemoryLabels.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Tests/Runtime/FileSystem/ScratchFolder.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Tools/DataBuilder/DriftingRecord.h"
+#include "Tools/DataBuilder/BuiltFileVerifier.h"
+#include "Tools/DataBuilder/DataFolderBuilder.h"
+
+namespace
+{
+constexpr size_t kBlockSize = 4096;
+
+// A written file opened with the engine's reader, released at scope end.
+class StoredFile
+{
+public:
+    explicit StoredFile(const std::string& path) : m_File(SerializedFile::Create())
+    {
+        opened = m_File->Open(path.c_str(), kBlockSize, 0) == SerializedFile::kOpened;
+    }
+    ~StoredFile() { m_File->Release(); }
+    StoredFile(const StoredFile&) = delete;
+    StoredFile& operator=(const StoredFile&) = delete;
+    SerializedFile* operator->() { return m_File; }
+
+    bool opened;
+
+private:
+    SerializedFile* m_File;
+};
+
+Object* Produce(int classID) { return Object::Produce(classID, 0, kMemBaseObjectId, kCreateAndRegister); }
+
+DriftingRecord* MakeDriftingRecord()
+{
+    DriftingRecord* record = static_cast<DriftingRecord*>(Produce(DriftingRecord::kClassID));
+    record->m_Kept = 3;
+    record->m_Dropped = 7;
+    return record;
+}
+
+TEST(DataFolderBuilder, MainDataHoldsTheManagersInPreloadOrderWithTypeTrees)
+{
+    ScratchFolder folder;
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(folder.Path("Data")));
+    EXPECT_TRUE(log.Messages().empty());
+
+    StoredFile file(folder.Path("Data/mainData"));
+    ASSERT_TRUE(file.opened);
+    EXPECT_TRUE(file->HasTypeTrees());
+    // Player, input, build, graphics and quality settings, runtime-initialise
+    // and cloud web services managers, then the time and tag managers.
+    const int expectedClasses[] = {129, 13, 141, 30, 47, 300, 301, 5, 78};
+    ASSERT_EQ(std::size(expectedClasses), file->GetObjects().size());
+    for (size_t i = 0; i < std::size(expectedClasses); ++i)
+    {
+        EXPECT_EQ(static_cast<int64_t>(i + 1), file->GetObjects()[i].pathID);
+        EXPECT_EQ(expectedClasses[i], file->GetClassID(file->GetObjects()[i].pathID)) << i;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("Data/mainData.part")));
+}
+
+TEST(DataFolderBuilder, ObjectThatReadsBackDifferentlyFailsItsFileByName)
+{
+    ScratchFolder folder;
+    const DataFileRecipe recipe = {"drifting", [](BuiltFile& file) {
+                                       file.objects.push_back(BuiltObject{4, Produce(TimeManager::kClassID)});
+                                       file.objects.push_back(BuiltObject{7, MakeDriftingRecord()});
+                                       return true;
+                                   }};
+    LogCapture log;
+    EXPECT_FALSE(BuildDataFile(recipe, folder.Root()));
+    EXPECT_TRUE(log.Contains("drifting: object 7 (DriftingRecord) differs after reading back and writing again"));
+    EXPECT_FALSE(log.Contains("object 4"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("drifting")));
+}
+
+TEST(DataFolderBuilder, DamagedFileOnDiskFailsTheObjectItChanged)
+{
+    ScratchFolder folder;
+    BuiltFile file;
+    file.name = "damaged";
+    file.objects = {BuiltObject{1, Produce(TimeManager::kClassID)}, BuiltObject{2, Produce(TimeManager::kClassID)}};
+    const std::string path = folder.Path("damaged");
+    WrittenForms written;
+    ASSERT_TRUE(WriteBuiltFile(file, path, written));
+
+    // The file ends with the second manager's time scale.
+    std::vector<char> bytes(std::filesystem::file_size(path));
+    std::ifstream(path, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+    const float doubled = 2.0f;
+    std::memcpy(bytes.data() + bytes.size() - sizeof(doubled), &doubled, sizeof(doubled));
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+
+    LogCapture log;
+    EXPECT_FALSE(VerifyBuiltFile(file, path, written));
+    EXPECT_TRUE(log.Contains("damaged: object 2 (TimeManager) differs"));
+    EXPECT_FALSE(log.Contains("object 1 "));
+    DestroyBuiltObjects(file);
+}
+
+TEST(DataFolderBuilder, TakenPathIDFailsWritingNamingTheObject)
+{
+    ScratchFolder folder;
+    BuiltFile file;
+    file.name = "twice";
+    file.objects = {BuiltObject{3, Produce(DriftingRecord::kClassID)}, BuiltObject{3, Produce(DriftingRecord::kClassID)}};
+    WrittenForms written;
+    LogCapture log;
+    EXPECT_FALSE(WriteBuiltFile(file, folder.Path("twice"), written));
+    EXPECT_TRUE(log.Contains("twice: object 3 (DriftingRecord) cannot be stored"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("twice")));
+    DestroyBuiltObjects(file);
+}
+}  // namespace

@@ -1,0 +1,77 @@
+// Each object is read into a fresh instance of its class, produced through
+// the class registry, and written again.
+#include "Tools/DataBuilder/BuiltFileVerifier.h"
+
+#include <algorithm>
+
+#include "Runtime/Memory/MemoryLabels.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Serialize/Persistent/ObjectReadTarget.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/StringFormat.h"
+
+namespace
+{
+constexpr size_t kVerifyBlockSize = 4096;
+
+// Empty when the object reads back as written, else what went wrong.
+std::string CheckReadBack(SerializedFile& stored, const BuiltObject& built, const ObjectStoredForm& written)
+{
+    const int classID = built.object->GetClassIDVirtual();
+    Object* fresh = Object::Produce(classID, 0, kMemBaseObjectId, kCreateAndRegister);
+    if (fresh == nullptr)
+        return "cannot be produced to be read back";
+    ObjectReadTarget target(*fresh);
+    bool converted = false;
+    std::string problem;
+    if (!stored.ReadObject(built.pathID, 0, true, target, nullptr, &converted))
+        problem = "is missing from the file";
+    else if (converted)
+        problem = "was read through the converting read: its stored layout is not the current one";
+    else
+    {
+        DynamicArray<uint8_t> again;
+        WriteObjectStoredBytes(*fresh, again);
+        if (again.size() != written.bytes.size() ||
+            !std::equal(again.begin(), again.end(), written.bytes.begin()))
+            problem = "differs after reading back and writing again";
+    }
+    DestroySingleObject(fresh);
+    return problem;
+}
+}  // namespace
+
+bool VerifyBuiltFile(const BuiltFile& file, const std::string& path, const WrittenForms& written)
+{
+    SerializedFile* stored = SerializedFile::Create();
+    bool same = true;
+    if (stored->Open(path.c_str(), kVerifyBlockSize, 0) != SerializedFile::kOpened)
+    {
+        LogError(FormatString("%s: the written file cannot be opened again", file.name.c_str()).c_str());
+        same = false;
+    }
+    else if (stored->GetObjects().size() != file.objects.size())
+    {
+        LogError(FormatString("%s: the written file holds %d objects, not %d", file.name.c_str(),
+                              static_cast<int>(stored->GetObjects().size()), static_cast<int>(file.objects.size()))
+                     .c_str());
+        same = false;
+    }
+    else
+    {
+        for (size_t i = 0; i < file.objects.size(); ++i)
+        {
+            const BuiltObject& built = file.objects[i];
+            const std::string problem = CheckReadBack(*stored, built, written[i]);
+            if (problem.empty())
+                continue;
+            LogError(FormatString("%s: object %lld (%s) %s", file.name.c_str(), static_cast<long long>(built.pathID),
+                                  Object::ClassIDToString(built.object->GetClassIDVirtual()), problem.c_str())
+                         .c_str());
+            same = false;
+        }
+    }
+    stored->Release();
+    return same;
+}
