@@ -16,7 +16,6 @@ namespace
 // The mode after a load on the loading thread, whose threaded awakening
 // already rebuilt the cache.
 constexpr int kAwakeModeLoadedOnLoadingThread = 1 << 2;
-constexpr int kAwakeModeCreatedFromCode = 4;
 }  // namespace
 
 IMPLEMENT_OBJECT_TRANSFERS(MonoScript)

@@ -11,6 +11,9 @@
 
 struct MonoScriptCache;
 
+// The awake mode of objects made by code at run time.
+constexpr int kAwakeModeCreatedFromCode = 4;
+
 class MonoScript : public TextAsset
 {
     DECLARE_OBJECT_CLASS(MonoScript, TextAsset, 115, false)
