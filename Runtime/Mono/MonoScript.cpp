@@ -114,6 +114,10 @@ MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass)
     script->Reset();
     script->InitFromClass(klass);
     script->AwakeFromLoad(kAwakeModeCreatedFromCode);
+    // The awakening skips the rebuild for mode 4, which also marks loads on
+    // the loading thread; without a cache the script would never be found
+    // for its class again.
+    script->Rebuild();
     return script;
 }
 
