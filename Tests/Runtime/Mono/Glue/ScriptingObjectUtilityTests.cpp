@@ -15,7 +15,9 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Platform/ScriptRuntime/List.h"
 #include "Runtime/Mono/ScriptingClassMapping.h"
+#include "Runtime/Mono/ScriptingComponentQueries.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingHandleHolder.h"
 #include "Runtime/Mono/ScriptingMessages.h"
@@ -41,6 +43,9 @@ class Preset : public standins::ScriptableObject
 class Unrelated : public ostrac::Object
 {
 };
+class Inventory : public standins::MonoBehaviour
+{
+};
 class StateRecord : public ostrac::Object
 {
 public:
@@ -51,6 +56,7 @@ public:
 OSTRAC_GAME_CLASS(utilityscripts::Transform, standins::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(utilityscripts::Preset, standins::ScriptableObject) {}
 OSTRAC_GAME_CLASS(utilityscripts::Unrelated, ostrac::Object) {}
+OSTRAC_GAME_CLASS(utilityscripts::Inventory, standins::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(utilityscripts::StateRecord, ostrac::Object) { OSTRAC_FIELD(m_Ptr).Private(); }
 
 namespace
@@ -100,6 +106,13 @@ protected:
     MonoBehaviour& AddScript(Moxel::GameObject& gameObject)
     {
         return *static_cast<MonoBehaviour*>(AddComponentToGameObject(gameObject, MonoBehaviour::kClassID, nullptr));
+    }
+
+    // A script component with its script instance, as script components bind them.
+    ScriptingObjectPtr AddInventory(Moxel::GameObject& gameObject)
+    {
+        ScriptingObjectRef instance = ostrac::ClassOf<utilityscripts::Inventory>()->Instantiate();
+        return BindScriptingWrapper(instance.Get(), AddScript(gameObject)).Get();
     }
 
     LogCapture m_Console{LogCaptureHooks::kConsole};
@@ -287,5 +300,84 @@ TEST_F(ScriptingObjectUtilityTest, HandleHoldersAreCheckedBeforeTheirAddressIsUs
     }
     EXPECT_EQ(nullptr, GetScriptingHandleHolder(managed.Get(), kStateKind));
     EXPECT_FALSE(GetOrCreateCachedScriptingObject(nullptr, klass));
+}
+}  // namespace
+
+namespace
+{
+ScriptingObjectPtr TypeOf(ostrac::Class* klass) { return ScriptingClassGetTypeObject(klass); }
+
+std::vector<ScriptingObjectPtr> Elements(const ScriptingObjectRef& array)
+{
+    std::vector<ScriptingObjectPtr> elements;
+    auto* items = static_cast<ScriptingArrayPtr>(array.Get());
+    for (int i = 0; items != nullptr && i < ScriptingArrayGetLength(items); ++i)
+        elements.push_back(GetScriptingArrayElementPtr(items, i));
+    return elements;
+}
+
+TEST_F(ScriptingObjectUtilityTest, GetComponentByScriptTypeFindsItOnAnInactiveObject)
+{
+    Moxel::GameObject& gameObject = Make("Hidden");
+    ScriptingObjectPtr inventory = AddInventory(gameObject);
+    gameObject.SetActive(false);
+    EXPECT_EQ(inventory, ScriptingGetComponentOfType(gameObject, TypeOf(ostrac::ClassOf<utilityscripts::Inventory>())).Get());
+    EXPECT_EQ(GetScriptingWrapper(gameObject.QueryTransform()).Get(),
+              ScriptingGetComponentOfType(gameObject, TypeOf(ostrac::ClassOf<standins::Component>())).Get());
+    EXPECT_FALSE(ScriptingGetComponentOfType(gameObject, TypeOf(ostrac::ClassOf<utilityscripts::Preset>())));
+}
+
+TEST_F(ScriptingObjectUtilityTest, ChildrenQueriesSkipAnInactiveSubtreeButNotItsLaterSiblings)
+{
+    Moxel::GameObject& root = Make("Root");
+    Moxel::GameObject& inactive = Make("Inactive", &root);
+    Moxel::GameObject& deep = Make("Deep", &inactive);
+    Moxel::GameObject& later = Make("Later", &root);
+    ScriptingObjectPtr inRoot = AddInventory(root);
+    ScriptingObjectPtr inInactive = AddInventory(inactive);
+    ScriptingObjectPtr inDeep = AddInventory(deep);
+    ScriptingObjectPtr inLater = AddInventory(later);
+    inactive.SetActive(false);
+
+    GetComponentsArgs args;
+    args.gameObject = &root;
+    args.searchType = TypeOf(ostrac::ClassOf<utilityscripts::Inventory>());
+    args.recursive = true;
+    args.useSearchTypeAsArrayReturnType = true;
+    EXPECT_EQ((std::vector<ScriptingObjectPtr>{inRoot, inLater}), Elements(GetComponentsImplementation(args)));
+    args.includeInactive = true;
+    EXPECT_EQ((std::vector<ScriptingObjectPtr>{inRoot, inInactive, inDeep, inLater}),
+              Elements(GetComponentsImplementation(args)));
+
+    // Parents, from the deepest object up.
+    args.gameObject = &deep;
+    args.direction = kSearchParents;
+    EXPECT_EQ((std::vector<ScriptingObjectPtr>{inDeep, inInactive, inRoot}), Elements(GetComponentsImplementation(args)));
+    args.firstOnly = true;
+    EXPECT_EQ(inDeep, GetComponentsImplementation(args).Get());
+}
+
+TEST_F(ScriptingObjectUtilityTest, AResultListIsFilledInPlace)
+{
+    Moxel::GameObject& root = Make("Root");
+    Moxel::GameObject& child = Make("Child", &root);
+    ScriptingObjectPtr first = AddInventory(root);
+    ScriptingObjectPtr second = AddInventory(child);
+    auto list = ostrac::List<ostrac::Ref<ostrac::Object>>::Create();
+    ScriptingObjectRef filler = ostrac::ClassOf<utilityscripts::Unrelated>()->Instantiate();
+    for (int i = 0; i < 3; ++i)
+        list->Add(filler);
+
+    GetComponentsArgs args;
+    args.gameObject = &root;
+    args.searchType = TypeOf(ostrac::ClassOf<utilityscripts::Inventory>());
+    args.recursive = true;
+    args.resultList = list.Get();
+    EXPECT_FALSE(GetComponentsImplementation(args));
+    ASSERT_EQ(2, list->Count());
+    EXPECT_EQ(first, (*list)[0].Get());
+    EXPECT_EQ(second, (*list)[1].Get());
+    // The old entries past the matches were let go.
+    EXPECT_EQ(1, ostrac::GetObjectReferenceCount(filler.Get()));
 }
 }  // namespace
