@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Mono/ScriptingObjectQueries.h"
@@ -162,4 +163,16 @@ ScriptingObjectRef GetComponentsImplementation(const GetComponentsArgs& args)
     for (const ScriptingObjectRef& match : matches)
         pointers.push_back(match.Get());
     return CreateScriptingObjectArray(pointers.data(), static_cast<int>(pointers.size()), elementClass);
+}
+
+ScriptingObjectRef GetRequiredComponents(ScriptingClassPtr klass)
+{
+    const ScriptingManager* manager = GetScriptingManager();
+    if (manager == nullptr || klass == nullptr)
+        return nullptr;
+    ScriptingInvocation invocation(manager->GetCommonClasses().attributeHelperEngineGetRequiredComponents);
+    if (invocation.method == nullptr)
+        return nullptr;
+    invocation.Arguments().AddObject(ScriptingClassGetTypeObject(klass));
+    return invocation.Invoke();
 }

@@ -38,3 +38,6 @@ ScriptingObjectRef ScriptingGetComponentOfType(Moxel::GameObject& gameObject, Sc
 // The first match (firstOnly), a new array of the matches, or, with a
 // result list, the list filled and null.
 ScriptingObjectRef GetComponentsImplementation(const GetComponentsArgs& args);
+// The component types the class requires (AttributeHelperEngine's answer
+// for its type), or null; an exception is logged.
+ScriptingObjectRef GetRequiredComponents(ScriptingClassPtr klass);
