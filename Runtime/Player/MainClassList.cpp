@@ -14,6 +14,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Player/ClassListMacros.h"
 
@@ -35,7 +36,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_COMPONENT(OcclusionPortal, 41, 2),
     MOXEL_BEHAVIOUR(Skybox, 45, 8),
     MOXEL_BUILT_CLASS(QualitySettings, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(Shader, 48, 49),
+    MOXEL_BUILT_CLASS(Shader, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(TextAsset, nullptr, nullptr, nullptr),
     MOXEL_ASSET(ComputeShader, 72, 130),
     MOXEL_BUILT_CLASS(TagManager, nullptr, nullptr, nullptr),
@@ -46,7 +47,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_COMPONENT(TrailRenderer, 96, 25),
     MOXEL_BUILT_CLASS(DelayedCallManager, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(Light, 108, 8),
-    MOXEL_ASSET(CGProgram, 109, 49),
+    MOXEL_BUILT_CLASS(CGProgram, nullptr, nullptr, nullptr),
     MOXEL_ASSET(ShaderVariantCollection, 200, 130),
     MOXEL_GLOBAL_MANAGER(ResourceManager, 147),
     MOXEL_ASSET(Texture3D, 117, 27),

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "Runtime/Mono/MonoScriptTransfer.h"
+#include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Scripting/TextAssetTransfer.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Numerics/TypeTreeLines.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -184,5 +186,26 @@ TEST(MonoScript, TheStoredFormLeavesOutTheTextAndRoundTrips)
     EXPECT_EQ(-3, read.GetExecutionOrder());
     EXPECT_EQ(std::string("Game.Spinner"), read.GetScriptFullClassName());
     EXPECT_TRUE(read.GetText().empty());
+}
+}  // namespace
+
+namespace
+{
+TEST(TextAsset, ShadersAndProgramsAreTextAssetsThatKeepTheirText)
+{
+    for (int classID : {Shader::kClassID, CGProgram::kClassID})
+    {
+        const ClassInfo* info = Object::ClassIDToClassInfo(classID);
+        ASSERT_NE(nullptr, info);
+        ASSERT_NE(nullptr, info->base);
+        EXPECT_EQ(TextAsset::kClassID, info->base->classID);
+        Object* produced = Object::Produce(classID, 0, kMemBaseObjectId, kCreateAndRegister);
+        auto* asset = DynamicObjectCast<TextAsset>(produced);
+        ASSERT_NE(nullptr, asset);
+        EXPECT_TRUE(asset->SetTextAndRefresh(Text("Shader \"Unlit\" {}", 17)));
+        EXPECT_EQ(Text("Shader \"Unlit\" {}", 17), asset->GetText());
+        EXPECT_TRUE(asset->GetScriptClassName().empty());
+        DestroySingleObject(produced);
+    }
 }
 }  // namespace
