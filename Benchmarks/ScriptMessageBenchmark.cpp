@@ -14,6 +14,8 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
@@ -53,6 +55,14 @@ struct Environment
     Environment()
     {
         StartRuntime();
+        RegisterObjectModelClasses();
+        RegisterMonoBehaviourClass();
+        RegisterMonoManagerClass();
+        Object::RunClassRegistration();
+        Moxel::GameObject::CreateMessageRegistry();
+        Object::RunInitializeCallbacks();
+        Object::RunPostInitializeCallbacks();
+        Moxel::GameObject::InitializeMessageHandlers();
         InitializeScriptingRootDomain();
         manager = new LoadedMonoManager({"MoxelEngine.dll", "Game.dll"});
         klass = ostrac::ClassOf<benchscripts::Counter>();
