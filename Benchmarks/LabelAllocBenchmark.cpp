@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/ThreadMemory.h"
 #include "Runtime/Player/RuntimeStartup.h"
-#include "Runtime/Threading/ThreadId.h"
 
 namespace
 {

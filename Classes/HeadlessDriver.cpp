@@ -11,10 +11,10 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Support/CommandLine.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Support/PathNames.h"
 #include "Runtime/Support/StringConversion.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace
 {

@@ -11,11 +11,11 @@
 
 #include "Classes/HeadlessDriver.h"
 #include "Platform/Host/StandardPaths.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Support/CommandLine.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

@@ -1,7 +1,26 @@
 # House build rules: warnings, sanitizers, linker, and helpers that keep each
 # area one static library and each subsystem one test executable.
 
-add_compile_options(-Wall -Wextra -mcx16)
+add_compile_options(-Wall -Wextra)
+
+# The job queue's lock-free containers swap a pointer and a tag together:
+# only code that includes Threading/AtomicOps128.h links this, and the
+# instruction must be the processor's own (no library call, no lock).
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS -mcx16)
+check_cxx_source_compiles("
+#if !defined(__GCC_HAVE_SYNC_COMPARE_AND_SWAP_16)
+#error the 128-bit compare-and-swap is not the processor's own instruction
+#endif
+volatile unsigned __int128 word = 0;
+int main() { return static_cast<int>(__sync_val_compare_and_swap(&word, 0, 1)); }" MOXEL_LOCK_FREE_CAS128)
+unset(CMAKE_REQUIRED_FLAGS)
+if(NOT MOXEL_LOCK_FREE_CAS128)
+  message(FATAL_ERROR "This compiler and processor give no lock-free 128-bit compare-and-swap, which the job queue needs")
+endif()
+add_library(moxel_lockfree128 INTERFACE)
+target_compile_options(moxel_lockfree128 INTERFACE -mcx16)
+add_library(Moxel::LockFree128 ALIAS moxel_lockfree128)
 
 if(MOXEL_SANITIZE)
   set(MOXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -14,6 +33,8 @@ if(MOXEL_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/MoxelLayers.cmake)
+
 # moxel_add_library(<name> [DEPS ...])
 # One static library per area, made of the .cpp files of the calling folder;
 # headers sit beside the sources and are included from the repository root
@@ -22,6 +43,7 @@ function(moxel_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
+  set_property(GLOBAL APPEND PROPERTY MOXEL_LAYERED_LIBRARIES ${name})
   # Jumbo batches keep a cold build (a fresh CI machine) short; sources keep
   # their file-local names distinct so any batch compiles.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)

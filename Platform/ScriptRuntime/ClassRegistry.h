@@ -9,7 +9,7 @@
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/ClassRegistration.h"
 #include "Platform/ScriptRuntime/RuntimeContainers.h"
-#include "Runtime/Threading/Mutex.h"
+#include "Runtime/Core/Mutex.h"
 
 namespace ostrac
 {

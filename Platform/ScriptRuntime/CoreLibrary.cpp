@@ -8,7 +8,7 @@
 #include "Platform/ScriptRuntime/String.h"
 #include "Platform/ScriptRuntime/Thread.h"
 #include "Platform/ScriptRuntime/TypeObject.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 #define OSTRAC_CORE "mscorlib.dll"
 

@@ -13,9 +13,9 @@
 #include "Platform/ScriptRuntime/MemberOffset.h"
 #include "Platform/ScriptRuntime/Thread.h"
 #include "Platform/ScriptRuntime/ValueOps.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace ostrac
 {

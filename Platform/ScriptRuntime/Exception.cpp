@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "Platform/ScriptRuntime/Class.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace ostrac
 {

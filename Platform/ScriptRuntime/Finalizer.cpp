@@ -8,10 +8,10 @@
 #include "Platform/ScriptRuntime/Method.h"
 #include "Platform/ScriptRuntime/ObjectPrefix.h"
 #include "Platform/ScriptRuntime/RuntimeContainers.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
-#include "Runtime/Threading/Mutex.h"
-#include "Runtime/Threading/ThreadId.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Core/ThreadId.h"
 
 namespace ostrac
 {

@@ -3,8 +3,8 @@
 #include "Platform/ScriptRuntime/GCHandle.h"
 
 #include "Platform/ScriptRuntime/RuntimeContainers.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Threading/Mutex.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/Mutex.h"
 
 namespace ostrac
 {

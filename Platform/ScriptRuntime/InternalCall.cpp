@@ -7,9 +7,9 @@
 
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/RuntimeContainers.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
-#include "Runtime/Threading/Mutex.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace ostrac
 {

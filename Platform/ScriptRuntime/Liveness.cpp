@@ -10,8 +10,8 @@
 #include "Platform/ScriptRuntime/ClassRegistry.h"
 #include "Platform/ScriptRuntime/Field.h"
 #include "Platform/ScriptRuntime/RuntimeContainers.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace ostrac
 {

@@ -1,7 +1,7 @@
 // The start-up check of the member-pointer layout that field offsets rely on.
 #include "Platform/ScriptRuntime/MemberOffset.h"
 
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 namespace ostrac::detail
 {

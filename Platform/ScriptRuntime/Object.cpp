@@ -3,7 +3,7 @@
 
 #include "Platform/ScriptRuntime/ObjectConstruction.h"
 #include "Platform/ScriptRuntime/ObjectPrefix.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 namespace ostrac
 {

@@ -9,9 +9,9 @@
 #include "Platform/ScriptRuntime/ObjectConstruction.h"
 #include "Platform/ScriptRuntime/ObjectPrefix.h"
 #include "Platform/ScriptRuntime/WeakRef.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace ostrac
 {

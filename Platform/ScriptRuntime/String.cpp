@@ -6,9 +6,9 @@
 #include <new>
 
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
-#include "Platform/ScriptRuntime/Utf.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Support/UnicodeConversion.h"
 
 namespace ostrac
 {
@@ -50,7 +50,7 @@ Ref<String> String::Create(const char* utf8, size_t byteCount)
         LabelAlloc((byteCount + 1) * sizeof(char16_t), 16, kMemTempAlloc, kAllocateOptionReturnNullIfOutOfMemory));
     if (units == nullptr)
         return nullptr;
-    size_t length = ConvertUtf8ToUtf16(utf8, byteCount, units);
+    size_t length = ConvertUTF8ToUTF16Replacing(utf8, byteCount, units);
     Ref<String> string = CreateUtf16(units, static_cast<int32_t>(length));
     LabelFree(units, kMemTempAlloc);
     return string;
@@ -67,7 +67,10 @@ Ref<String> String::CreateUtf16(const char16_t* units, int32_t length)
 Utf8String String::ToUtf8() const
 {
     Utf8String text(static_cast<size_t>(m_Length) * 3, '\0');
-    text.resize(ConvertUtf16ToUtf8(GetChars(), static_cast<size_t>(m_Length), text.data()));
+    size_t byteCount = 0;
+    ConvertUTF16ToUTF8(GetChars(), static_cast<size_t>(m_Length), reinterpret_cast<uint8_t*>(text.data()), text.size(),
+                       byteCount);
+    text.resize(byteCount);
     return text;
 }
 

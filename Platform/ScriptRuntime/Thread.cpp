@@ -3,7 +3,7 @@
 #include "Platform/ScriptRuntime/Thread.h"
 
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 namespace ostrac
 {

@@ -6,8 +6,8 @@
 #include <atomic>
 
 #include "Platform/ScriptRuntime/ObjectPrefix.h"
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Threading/Mutex.h"
 
 namespace ostrac
 {

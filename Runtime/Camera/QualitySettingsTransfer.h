@@ -8,15 +8,15 @@
 #include <type_traits>
 
 #include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/Objects/MathSerializeTraits.h"
+#include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 
 // The meta flag the stored quality settings put on the fields scripts see.
-constexpr uint32_t kQualityFieldMeta = 0x800;
+constexpr TransferMetaFlags kQualityFieldMeta = kMetaScriptVisible;
 // "softVegetation" carries one bit more.
-constexpr uint32_t kQualitySoftVegetationMeta = 0x801;
+constexpr TransferMetaFlags kQualitySoftVegetationMeta = kMetaScriptVisible | kMetaHidden;
 
 template <class TransferFunction>
 void QualitySetting::Transfer(TransferFunction& transfer)

@@ -3,7 +3,7 @@
 // subsystem; the end-of-frame list works now.
 #pragma once
 
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class RendererScene
 {

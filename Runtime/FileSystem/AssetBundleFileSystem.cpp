@@ -6,13 +6,13 @@
 #include <mutex>
 #include <string_view>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/FileEntry.h"
 #include "Runtime/FileSystem/FileSystem.h"
 #include "Runtime/FileSystem/LocalFileSystemHandler.h"
-#include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/PathNames.h"
-#include "Runtime/Support/StaticInitCleanup.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

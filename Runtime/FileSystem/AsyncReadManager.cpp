@@ -1,9 +1,9 @@
 // The background reader: its worker loop, submission, waiting and shutdown.
 #include "Runtime/FileSystem/AsyncReadManager.h"
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/OpenFileCache.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

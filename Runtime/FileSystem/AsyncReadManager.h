@@ -8,8 +8,8 @@
 #include <string>
 
 #include "Platform/Host/Semaphore.h"
-#include "Runtime/Support/DynamicArray.h"
-#include "Runtime/Threading/Mutex.h"
+#include "Runtime/Core/Mutex.h"
+#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Threading/Thread.h"
 
 class OpenFileCache;

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/FileAccessor.h"
 #include "Runtime/FileSystem/FileSystem.h"
 #include "Runtime/FileSystem/LocalFileSystemHandler.h"
 #include "Runtime/FileSystem/MemoryFileSystem.h"
-#include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/PathNames.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

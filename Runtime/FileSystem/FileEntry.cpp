@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/FileSystem.h"
 #include "Runtime/FileSystem/MemoryFileSystem.h"
-#include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/PathNames.h"
-#include "Runtime/Support/StringFormat.h"
 
 void LogPathTooLong(const char* path, int line)
 {

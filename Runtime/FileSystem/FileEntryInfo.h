@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 // Room for a path of at most 1039 characters and its terminating NUL.
 constexpr size_t kFilePathCapacity = 1040;

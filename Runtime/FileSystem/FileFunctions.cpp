@@ -1,11 +1,11 @@
 // Whole-file and path functions over temporary entries.
 #include "Runtime/FileSystem/FileFunctions.h"
 
+#include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/FileSystem/FileAccessor.h"
 #include "Runtime/FileSystem/FileSystem.h"
 #include "Runtime/FileSystem/FileSystemHandler.h"
 #include "Runtime/Support/ArgumentChecks.h"
-#include "Runtime/Support/ConsoleOutput.h"
 
 namespace
 {

@@ -5,11 +5,11 @@
 #include <mutex>
 #include <vector>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/FileSystem/FileEntry.h"
 #include "Runtime/FileSystem/LocalFileSystemiPhone.h"
 #include "Runtime/FileSystem/MemoryFileSystem.h"
 #include "Runtime/Support/ArgumentChecks.h"
-#include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/PathNames.h"
 
 namespace

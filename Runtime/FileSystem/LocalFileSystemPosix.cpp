@@ -10,13 +10,13 @@
 #include <unistd.h>
 
 #include "Platform/Host/FileAttributes.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/FileCopy.h"
 #include "Runtime/FileSystem/FileEntry.h"
 #include "Runtime/FileSystem/FileSystem.h"
 #include "Runtime/FileSystem/LocalDirectoryWalk.h"
-#include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/PathNames.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

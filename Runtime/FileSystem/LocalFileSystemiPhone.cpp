@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include "Platform/Host/StandardPaths.h"
+#include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/FileSystem/FileFunctions.h"
-#include "Runtime/Support/ConsoleOutput.h"
 #include "Runtime/Support/PathNames.h"
 
 std::string LocalFileSystemiPhone::GetApplicationPath()

@@ -1,8 +1,8 @@
 // The length limit of memory file storage.
 #include "Runtime/FileSystem/MemoryFileData.h"
 
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 
 bool MemoryFileData::CheckLength(uint64_t position, uint64_t size)
 {

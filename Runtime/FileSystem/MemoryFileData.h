@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Support/ThreadSharedObject.h"
-#include "Runtime/Threading/Mutex.h"
 
 // A memory file never grows past this: a write or length far beyond what
 // memory can hold is refused instead of failing inside the allocator.

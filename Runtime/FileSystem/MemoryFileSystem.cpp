@@ -3,14 +3,14 @@
 
 #include <cstring>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/FileEntry.h"
 #include "Runtime/FileSystem/MemoryFile.h"
 #include "Runtime/FileSystem/MultiBlocksMemoryFileData.h"
 #include "Runtime/FileSystem/SingleBlockMemoryFileData.h"
 #include "Runtime/Support/ArgumentChecks.h"
-#include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/PathNames.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/FileSystem/FileSystemHandler.h"
 #include "Runtime/Memory/StlAllocator.h"
-#include "Runtime/Threading/Mutex.h"
 
 class MemoryFileData;
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Runtime/FileSystem/MemoryFileData.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class MultiBlocksMemoryFileData : public MemoryFileData
 {

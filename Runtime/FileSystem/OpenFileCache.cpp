@@ -1,9 +1,9 @@
 // The read manager's cache of open files.
 #include "Runtime/FileSystem/OpenFileCache.h"
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/FileSystemHandler.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 VfsFile* OpenFileCache::Open(const std::string& path)
 {

@@ -1,9 +1,9 @@
 // The engine's file object over a heap entry and accessor.
 #include "Runtime/FileSystem/VfsFile.h"
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/FileAccessor.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 #include "Runtime/Threading/Thread.h"
 
 namespace

@@ -12,7 +12,7 @@
 #include "Runtime/Serialize/SerializeTraits.h"
 
 // The meta flag the stored input settings put on the fields scripts see.
-constexpr uint32_t kInputSettingsFieldMeta = 0x800;
+constexpr TransferMetaFlags kInputSettingsFieldMeta = kMetaScriptVisible;
 
 template <class TransferFunction>
 void InputAxis::TransferKeyName(TransferFunction& transfer, int32_t& code, const char* name)

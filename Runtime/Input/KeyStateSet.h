@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "Runtime/Input/KeyNames.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class KeyStateSet
 {

@@ -2,8 +2,8 @@
 // counter bookkeeping.
 #include "Runtime/Memory/BaseAllocator.h"
 
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 
 bool BaseAllocator::TryDeallocate(void* pointer)
 {

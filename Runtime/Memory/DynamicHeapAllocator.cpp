@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/SystemBlock.h"
 #include "Runtime/Memory/TlsfHeap.h"
-#include "Runtime/Support/ConsoleOutput.h"
-#include "Runtime/Threading/ThreadId.h"
 
 struct DynamicHeapAllocator::Pool
 {

@@ -3,8 +3,8 @@
 // holds live blocks. The memory hub's fallback heap is one.
 #pragma once
 
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Memory/BaseAllocator.h"
-#include "Runtime/Threading/Mutex.h"
 
 class DynamicHeapAllocator : public BaseAllocator
 {

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/BaseAllocator.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/StackAllocator.h"
 #include "Runtime/Memory/TLSAllocator.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 bool MemoryHub::IsTemporaryLabel(MemLabelIdentifier label) const
 {

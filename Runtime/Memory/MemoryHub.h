@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Memory/MemoryLabels.h"
-#include "Runtime/Support/TempString.h"
-#include "Runtime/Threading/Mutex.h"
+#include "Runtime/Memory/TempString.h"
 
 class BaseAllocator;
 class StackAllocator;

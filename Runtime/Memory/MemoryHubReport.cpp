@@ -1,11 +1,11 @@
 // The memory hub's texts: the out-of-memory report and the allocator overview.
 #include <new>
 
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/BaseAllocator.h"
 #include "Runtime/Memory/MemoryHub.h"
-#include "Runtime/Support/ConsoleOutput.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

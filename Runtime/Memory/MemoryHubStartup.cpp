@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Memory/MemoryAlignment.h"
@@ -12,8 +14,6 @@
 #include "Runtime/Memory/StackAllocator.h"
 #include "Runtime/Memory/TLSAllocator.h"
 #include "Runtime/Memory/ThreadsafeLinearAllocator.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Threading/ThreadId.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 // PointerTable, so ownership is answered without searching.
 #pragma once
 
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Memory/BaseAllocator.h"
 #include "Runtime/Memory/PointerTable.h"
-#include "Runtime/Threading/Mutex.h"
 
 class MoxelDefaultAllocator : public BaseAllocator
 {

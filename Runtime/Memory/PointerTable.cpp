@@ -2,9 +2,9 @@
 // bits 25-31, 18-24 and 13-17, then a leaf word (bits 9-12) and bit (4-8).
 #include "Runtime/Memory/PointerTable.h"
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
 #include "Runtime/Memory/MemoryAlignment.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/MemoryHub.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 // all threads' stacks.
 #include "Runtime/Memory/TLSAllocator.h"
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/StackAllocator.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

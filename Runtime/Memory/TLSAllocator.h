@@ -7,8 +7,8 @@
 
 #include <atomic>
 
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Memory/BaseAllocator.h"
-#include "Runtime/Threading/Mutex.h"
 
 template <class T>
 class TLSAllocator : public BaseAllocator

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <new>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
 #include "Runtime/Memory/MemoryAlignment.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Memory/BaseAllocator.h"
 #include "Runtime/Memory/PointerTable.h"
-#include "Runtime/Threading/Mutex.h"
 
 class ThreadsafeLinearAllocator : public BaseAllocator
 {

@@ -3,15 +3,15 @@
 
 #include "Platform/ScriptRuntime/Domain.h"
 #include "Platform/ScriptRuntime/Image.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/LogPreprocessHook.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Mono/MonoManagerTransfer.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingStackTrace.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/LogPreprocessHook.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

@@ -13,9 +13,9 @@
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageRegistry.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Support/MurmurHash.h"
-#include "Runtime/Threading/Mutex.h"
+#include "Runtime/Core/Mutex.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "Runtime/Threading/Mutex.h"
+#include "Runtime/Core/Mutex.h"
 
 namespace
 {

@@ -10,8 +10,6 @@
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
-// Stored and loaded only; nothing edits them.
-constexpr uint32_t kMetaNotEditable = 0x10;
 constexpr int16_t kMonoScriptVersion = 4;
 
 // The assembly name and namespace a version-1 assembly identifier stands for.
@@ -31,7 +29,7 @@ void MonoScript::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_IsEditorScript, "m_IsEditorScript", kMetaHidden);
     if constexpr (std::is_same_v<TransferFunction, ConvertingReadTransfer>)
     {
-        if (transfer.IsStoredVersionAtMost(1))
+        if (transfer.IsVersionOlderThan(2))
         {
             ScriptString identifier;
             transfer.Transfer(identifier, "m_AssemblyIdentifier", kMetaNotEditable);

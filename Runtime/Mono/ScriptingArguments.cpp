@@ -2,7 +2,7 @@
 #include "Runtime/Mono/ScriptingArguments.h"
 
 #include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/Class.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 ostrac::Ref<ostrac::ArrayBase> CreateScriptingArray(ScriptingClassPtr elementClass, int length)
 {

@@ -9,8 +9,8 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Threading/Mutex.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/Mutex.h"
 
 namespace
 {

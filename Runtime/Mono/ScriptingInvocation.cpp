@@ -5,13 +5,13 @@
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Invoke.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Support/LogMessage.h"
 
 ScriptingObjectRef ScriptingInvokeMethod(ScriptingMethodPtr method, ScriptingObjectPtr target,
                                          const ScriptingArguments& arguments,

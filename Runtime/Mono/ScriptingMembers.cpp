@@ -6,7 +6,7 @@
 #include "Platform/ScriptRuntime/Method.h"
 #include "Platform/ScriptRuntime/Type.h"
 #include "Platform/ScriptRuntime/TypeObject.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/StringFormat.h"
 
 const char* ScriptingMethodGetName(ScriptingMethodPtr method) { return method->GetName(); }
 

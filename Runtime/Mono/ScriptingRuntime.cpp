@@ -4,10 +4,10 @@
 #include "Platform/ScriptRuntime/Domain.h"
 #include "Platform/ScriptRuntime/Finalizer.h"
 #include "Platform/ScriptRuntime/Thread.h"
+#include "Runtime/Core/LogPreprocessHook.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
 #include "Runtime/Support/CommandLine.h"
-#include "Runtime/Support/LogPreprocessHook.h"
 
 namespace
 {

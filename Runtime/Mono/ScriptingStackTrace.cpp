@@ -4,13 +4,13 @@
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/String.h"
 #include "Platform/ScriptRuntime/Thread.h"
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Support/ConsoleOutput.h"
-#include "Runtime/Support/StringFormat.h"
-#include "Runtime/Threading/ThreadId.h"
 
 namespace
 {

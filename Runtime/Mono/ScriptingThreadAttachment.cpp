@@ -2,8 +2,8 @@
 #include "Runtime/Mono/ScriptingThreadAttachment.h"
 
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Threading/Mutex.h"
-#include "Runtime/Threading/ThreadId.h"
+#include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/ThreadId.h"
 
 namespace
 {

@@ -5,12 +5,15 @@
 #pragma once
 
 #include "Runtime/Numerics/AnimationCurveTpl.h"
-#include "Runtime/Serialize/Transfer.h"
 
 class AnimationCurve : public AnimationCurveTpl<float>
 {
 public:
-    DECLARE_SERIALIZE(AnimationCurve)
+    // The transfer is defined with the other value-type transfers
+    // (Serialize/CurveTransfers.h).
+    static const char* GetTypeString() { return "AnimationCurve"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     // The value at t on the main cache, outside the keys by the wrap modes;
     // ping-pong is evaluated without the cache. 0 without keys.
@@ -36,13 +39,3 @@ public:
 };
 
 void ScaleCurveTime(AnimationCurve& curve, float factor);
-
-template <class TransferFunction>
-void AnimationCurve::Transfer(TransferFunction& transfer)
-{
-    TRANSFER(m_Curve);
-    TRANSFER(m_PreInfinity);
-    TRANSFER(m_PostInfinity);
-    if constexpr (TransferFunction::kIsReading)
-        ResetCache();
-}

@@ -14,7 +14,7 @@
 #include "Runtime/Numerics/Keyframe.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 // What a curve does before its first key and after its last.
 enum CurveWrapMode : int32_t

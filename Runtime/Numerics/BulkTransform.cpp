@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Numerics/Matrix4x4.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

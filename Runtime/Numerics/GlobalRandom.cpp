@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "Runtime/Support/StaticInitCleanup.h"
+#include "Runtime/Core/StaticInitCleanup.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // Gradient defaults, fixed-point evaluation and the key-count repair after reads.
 #include "Runtime/Numerics/Gradient.h"
 
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace
 {

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "Runtime/Numerics/ColorRGBA32.h"
-#include "Runtime/Serialize/Transfer.h"
 
 struct OptimizedGradient;
 
@@ -15,7 +14,11 @@ class Gradient
 public:
     static constexpr int kMaxKeys = 8;
 
-    DECLARE_SERIALIZE(GradientNEW)
+    // The transfer is defined with the other value-type transfers
+    // (Serialize/CurveTransfers.h).
+    static const char* GetTypeString() { return "GradientNEW"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
     // White and opaque from time 0 to 65535.
     Gradient();
@@ -49,19 +52,3 @@ private:
     static constexpr const char* kAlphaTimeNames[kMaxKeys] = {"atime0", "atime1", "atime2", "atime3",
                                                               "atime4", "atime5", "atime6", "atime7"};
 };
-
-template <class TransferFunction>
-void Gradient::Transfer(TransferFunction& transfer)
-{
-    for (int i = 0; i < kMaxKeys; ++i)
-        transfer.Transfer(m_Keys[i], kKeyNames[i], kMetaHidden);
-    for (int i = 0; i < kMaxKeys; ++i)
-        transfer.Transfer(m_ColorTimes[i], kColorTimeNames[i], kMetaHidden);
-    for (int i = 0; i < kMaxKeys; ++i)
-        transfer.Transfer(m_AlphaTimes[i], kAlphaTimeNames[i], kMetaHidden);
-    transfer.Transfer(m_NumColorKeys, "m_NumColorKeys", kMetaHidden);
-    transfer.Transfer(m_NumAlphaKeys, "m_NumAlphaKeys", kMetaHidden);
-    transfer.Align();
-    if constexpr (TransferFunction::kIsReading)
-        RepairKeyCounts();
-}

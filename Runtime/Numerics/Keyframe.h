@@ -6,8 +6,6 @@
 
 #include <limits>
 
-#include "Runtime/Serialize/Transfer.h"
-
 template <class T>
 struct KeyframeTpl
 {
@@ -22,14 +20,9 @@ struct KeyframeTpl
     // Both slopes 0.
     KeyframeTpl(float inTime, const T& inValue) : time(inTime), value(inValue) {}
 
+    // Defined with the other value-type transfers (Serialize/CurveTransfers.h).
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TRANSFER(time);
-        TRANSFER(value);
-        TRANSFER(inSlope);
-        TRANSFER(outSlope);
-    }
+    void Transfer(TransferFunction& transfer);
 };
 
 using Keyframe = KeyframeTpl<float>;

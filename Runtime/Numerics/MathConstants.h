@@ -1,4 +1,4 @@
-// Float constants shared by the rotation, projection and curve code.
+// Float constants shared by the vector, rotation, projection and curve code.
 #pragma once
 
 #include <limits>
@@ -8,3 +8,6 @@ constexpr float kHalfPI = kPI * 0.5f;
 // The single-precision value of 2π, used to bring angles into [0, 2π).
 constexpr float kTwoPI = 6.2831855f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// A length or component this close to zero is treated as zero: too short to
+// normalise, to build a rotation from or to take the reciprocal of.
+constexpr float kZeroTolerance = 0.00001f;

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "Runtime/Numerics/MathConstants.h"
+
 Quaternionf NormalizeSafe(const Quaternionf& q)
 {
     const float length = Magnitude(q);
-    if (!(length >= 1e-5f))
+    if (!(length >= kZeroTolerance))
         return Quaternionf::Identity();
     return q / length;
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Runtime/Numerics/MathConstants.h"
 #include "Runtime/Numerics/Matrix3x3.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/QuaternionMatrix.h"
@@ -12,7 +13,7 @@ bool LookRotationToMatrix(const Vector3f& view, const Vector3f& up, Matrix3x3f& 
     // The comparisons are written so that a NaN length fails instead of
     // passing for a valid rotation.
     const float viewLength = Magnitude(view);
-    if (!(viewLength >= 0.00001f))
+    if (!(viewLength >= kZeroTolerance))
     {
         out.SetIdentity();
         return false;
@@ -21,7 +22,7 @@ bool LookRotationToMatrix(const Vector3f& view, const Vector3f& up, Matrix3x3f& 
 
     Vector3f x = Cross(up, z);
     const float xLength = Magnitude(x);
-    if (!(xLength >= 0.00001f))
+    if (!(xLength >= kZeroTolerance))
     {
         out.SetIdentity();
         return false;

@@ -3,17 +3,19 @@
 
 #include <cmath>
 
+#include "Runtime/Numerics/MathConstants.h"
+
 void OrthoNormalize(Vector3f& normal, Vector3f& tangent)
 {
     const float normalLength = Magnitude(normal);
-    if (normalLength > 0.00001f)
+    if (normalLength > kZeroTolerance)
         normal /= normalLength;
     else
         normal = Vector3f(1.0f, 0.0f, 0.0f);
 
     tangent -= normal * Dot(normal, tangent);
     const float tangentLength = Magnitude(tangent);
-    if (tangentLength < 0.00001f)
+    if (tangentLength < kZeroTolerance)
         tangent = OrthoNormalVectorFast(normal);
     else
         tangent /= tangentLength;
@@ -34,7 +36,7 @@ Vector3f NormalizeRobust(const Vector3f& v, float& outInverseLength)
 {
     float c[3] = {v.x, v.y, v.z};
     for (float& component : c)
-        if (std::fabs(component) <= 0.00001f)
+        if (std::fabs(component) <= kZeroTolerance)
             component = 0.0f;
 
     const float ax = std::fabs(c[0]), ay = std::fabs(c[1]), az = std::fabs(c[2]);

@@ -3,7 +3,7 @@
 // against them.
 #pragma once
 #include "Runtime/Numerics/Vector3.h"
-#include "Runtime/Objects/MathSerializeTraits.h"
+#include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 
 struct Matrix4x4f;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class Object;
 

@@ -9,6 +9,6 @@ template <class TransferFunction>
 void Behaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_Enabled, "m_Enabled", 0x101);
+    transfer.Transfer(m_Enabled, "m_Enabled", kMetaBoolean | kMetaHidden);
     transfer.Align();
 }

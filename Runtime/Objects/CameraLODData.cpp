@@ -2,8 +2,8 @@
 #include "Runtime/Objects/CameraLODData.h"
 
 #include "Platform/Host/MonotonicClock.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace
 {

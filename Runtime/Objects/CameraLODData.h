@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class Camera;
 

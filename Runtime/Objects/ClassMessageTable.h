@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "Runtime/Objects/MessageDescriptor.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 using MessageHandler = void (*)(Object* receiver, int messageID, MessageData& data);
 using MessageCheck = bool (*)(Object* receiver, int messageID, MessageData& data);

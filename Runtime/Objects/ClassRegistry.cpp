@@ -3,13 +3,13 @@
 #include <cstring>
 #include <map>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StaticInitCleanup.h"
-#include "Runtime/Support/StringFormat.h"
 
 const uint32_t* g_ClassDerivationWords = nullptr;
 uint32_t g_ClassDerivationWordCount = 0;

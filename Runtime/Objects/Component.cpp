@@ -2,10 +2,10 @@
 // component its game object does not list.
 #include "Runtime/Objects/Component.h"
 
-#include "Runtime/Objects/GameObject.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/ComponentTransfer.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 
 namespace Moxel

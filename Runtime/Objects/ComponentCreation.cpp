@@ -3,7 +3,7 @@
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Support/TempStringFormat.h"
 
 Moxel::Component* AddComponentToGameObject(Moxel::GameObject& gameObject, int classID, TempString* error)
 {

@@ -3,7 +3,7 @@
 // and conflicting components) calls this as its creation step.
 #pragma once
 
-#include "Runtime/Support/TempString.h"
+#include "Runtime/Memory/TempString.h"
 
 namespace Moxel
 {

@@ -11,5 +11,5 @@ void Moxel::Component::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     if ((transfer.GetFlags() & kTransferCloning) == 0)
-        transfer.Transfer(m_GameObject, "m_GameObject", 0x10041);
+        transfer.Transfer(m_GameObject, "m_GameObject", kMetaFollowedHierarchyReference);
 }

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

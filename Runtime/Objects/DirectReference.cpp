@@ -1,8 +1,8 @@
 // Resolving a read reference to an object of the expected class.
 #include "Runtime/Objects/DirectReference.h"
 
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 
 Object* ResolveReferencedObject(int32_t instanceID, uint32_t transferFlags, int classID)
 {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
 // The object of the ID when its class derives from the class ID; null, with a
@@ -30,16 +30,7 @@ public:
     T* operator->() const { return m_Object; }
     T* Get() const { return m_Object; }
 
-    static const char* GetTypeString()
-    {
-        struct TypeName
-        {
-            char text[128];
-            TypeName() { snprintf(text, sizeof(text), "PPtr<%s>", T::GetTypeString()); }
-        };
-        static const TypeName name;
-        return name.text;
-    }
+    static const char* GetTypeString() { return PPtrTypeString<T>(); }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

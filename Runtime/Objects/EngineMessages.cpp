@@ -2,8 +2,8 @@
 // them) and their list.
 #include "Runtime/Objects/EngineMessages.h"
 
+#include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Support/StaticInitCleanup.h"
 
 #define MOXEL_ENGINE_MESSAGE(Name, ParameterType, ScriptParameterType, Options)                                      \
     MessageDescriptor k##Name = {#Name, ScriptParameterType, -1, ParameterType, Options};

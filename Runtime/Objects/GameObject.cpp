@@ -2,14 +2,14 @@
 // active lists made by the class callbacks.
 #include "Runtime/Objects/GameObject.h"
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Objects/EngineMessages.h"
-#include "Runtime/Objects/MessageRegistry.h"
-#include "Runtime/Objects/Transform.h"
-#include "Runtime/Support/LogMessage.h"
 #include "Runtime/Objects/ComponentTransfer.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObjectTransfer.h"
+#include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Objects/Transform.h"
 
 namespace Moxel
 {

@@ -1,9 +1,9 @@
 // Activation and deactivation of game-object hierarchies, the active-in-
 // hierarchy cache and the two active lists.
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace Moxel
 {

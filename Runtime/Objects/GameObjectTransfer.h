@@ -4,10 +4,10 @@
 // the reader hands it over in place.
 #pragma once
 
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Objects/ReferencesInPlace.h"
-#include "Runtime/Support/TempString.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 template <class TransferFunction>
 void Moxel::GameObject::Transfer(TransferFunction& transfer)
@@ -26,7 +26,7 @@ void Moxel::GameObject::Transfer(TransferFunction& transfer)
                                   return entry;
                               }))
     {
-        transfer.Transfer(m_Component, "m_Component", 0x10041);
+        transfer.Transfer(m_Component, "m_Component", kMetaFollowedHierarchyReference);
     }
     transfer.Transfer(m_Layer, "m_Layer");
 
@@ -38,9 +38,6 @@ void Moxel::GameObject::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Tag, "m_Tag");
     transfer.Transfer(m_IsActive, "m_IsActive");
     // Older data kept no active flag of its own for persistent game objects.
-    if constexpr (requires { transfer.IsStoredVersionAtMost(3); })
-    {
-        if (IsPersistent() && transfer.IsStoredVersionAtMost(3))
-            m_IsActive = true;
-    }
+    if (IsPersistent() && transfer.IsVersionOlderThan(4))
+        m_IsActive = true;
 }

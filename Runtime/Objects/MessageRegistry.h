@@ -9,7 +9,7 @@
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Objects/ClassMessageTable.h"
 #include "Runtime/Objects/MessageDescriptor.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 struct MessageNameLess
 {

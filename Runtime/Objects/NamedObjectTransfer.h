@@ -1,8 +1,8 @@
 // The serialized form of NamedObject: the name, read under the string label.
 #pragma once
+#include "Runtime/Memory/TempString.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Support/TempString.h"
 
 template <class TransferFunction>
 void NamedObject::Transfer(TransferFunction& transfer)

@@ -9,7 +9,7 @@
 
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Memory/StlAllocator.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class BinaryWriteTransfer;
 class ConvertingReadTransfer;

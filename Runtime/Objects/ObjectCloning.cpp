@@ -26,7 +26,7 @@ class RemapFunctorTempRemapTable final : public GenerateIDFunctor
 public:
     explicit RemapFunctorTempRemapTable(const CloneRemapTable& table) : m_Table(table) {}
 
-    int32_t MapInstanceID(int32_t instanceID, uint32_t) override
+    int32_t MapInstanceID(int32_t instanceID, TransferMetaFlags) override
     {
         const CloneRemapPair* pair = Find(m_Table, instanceID);
         return pair != nullptr ? pair->clone : instanceID;

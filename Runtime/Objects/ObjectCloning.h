@@ -4,7 +4,7 @@
 // clones; references to anything else keep their targets.
 #pragma once
 #include <cstdint>
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class Object;
 struct Quaternionf;

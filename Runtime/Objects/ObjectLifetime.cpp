@@ -2,14 +2,14 @@
 // queries over all live objects and the low-level destruction of one object.
 #include <algorithm>
 
+#include "Runtime/Core/Mutex.h"
+#include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
-#include "Runtime/Support/StaticInitCleanup.h"
-#include "Runtime/Threading/Mutex.h"
 
 namespace
 {

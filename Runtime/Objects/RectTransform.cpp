@@ -4,16 +4,16 @@
 
 #include <cmath>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/MathSerializeTraits.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/RectTransformSprite.h"
 #include "Runtime/Objects/TransformTransfer.h"
 #include "Runtime/Serialize/FieldRenames.h"
+#include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

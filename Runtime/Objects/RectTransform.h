@@ -4,17 +4,9 @@
 // keeps that rectangle cached and turns direct moves of the local position
 // into a new anchored position.
 #pragma once
+#include "Runtime/Numerics/Rect.h"
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Objects/Transform.h"
-
-struct Rectf
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-    bool operator==(const Rectf&) const = default;
-};
 
 namespace UI
 {

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 bool IsRangeInsideImage(size_t imageSize, int64_t offset, int64_t count, size_t recordSize)
 {

@@ -2,7 +2,9 @@
 // followed references.
 #include "Runtime/Objects/SerializedObjectCopy.h"
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectTypeTree.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -10,20 +12,17 @@
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {
-constexpr uint32_t kFollowedReference = 0x40;
-
 class IDCollectorFunctor final : public GenerateIDFunctor
 {
 public:
     explicit IDCollectorFunctor(InstanceIDSet& collected) : m_Collected(collected) {}
 
-    int32_t MapInstanceID(int32_t instanceID, uint32_t metaFlags) override
+    int32_t MapInstanceID(int32_t instanceID, TransferMetaFlags metaFlags) override
     {
-        if ((metaFlags & kFollowedReference) == 0)
+        if (!HasMetaFlag(metaFlags, kMetaFollowedReference))
             return instanceID;
         Object* object = InstanceIDToObject(instanceID);
         if (object != nullptr && m_Collected.insert(instanceID).second)
@@ -39,18 +38,12 @@ private:
     InstanceIDSet& m_Collected;
 };
 
-void GenerateObjectTypeTree(Object& object, TypeTree& tree)
-{
-    TypeTreeTransfer transfer(tree, kTransferCloning, &object, 0);
-    object.VirtualTransferTypeTree(transfer);
-}
-
 bool HaveEqualLayouts(Object& source, Object& destination)
 {
     TypeTree sourceTree;
     TypeTree destinationTree;
-    GenerateObjectTypeTree(source, sourceTree);
-    GenerateObjectTypeTree(destination, destinationTree);
+    GenerateTypeTree(source, sourceTree, kTransferCloning);
+    GenerateTypeTree(destination, destinationTree, kTransferCloning);
     return TypeTree::IsEqual(sourceTree.Root(), destinationTree.Root());
 }
 }  // namespace
@@ -95,5 +88,5 @@ void CopySerializedObject(Object& source, Object& destination)
 void CollectReferencedObjects(Object& object, InstanceIDSet& collected)
 {
     IDCollectorFunctor collector(collected);
-    collector.MapInstanceID(object.GetInstanceID(), kFollowedReference);
+    collector.MapInstanceID(object.GetInstanceID(), kMetaFollowedReference);
 }

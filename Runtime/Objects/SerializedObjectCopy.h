@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <set>
 #include "Runtime/Memory/StlAllocator.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class Object;
 
@@ -20,5 +20,5 @@ void ReadObjectFromBuffer(Object& object, const DynamicArray<uint8_t>& buffer, u
 // is woken with awake mode 4.
 void CopySerializedObject(Object& source, Object& destination);
 // Adds the object and, transitively, every object reached through a
-// reference whose meta flags include 0x40.
+// reference marked kMetaFollowedReference.
 void CollectReferencedObjects(Object& object, InstanceIDSet& collected);

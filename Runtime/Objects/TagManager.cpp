@@ -4,11 +4,11 @@
 
 #include <type_traits>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {
@@ -142,7 +142,7 @@ template <class TransferFunction>
 void TagManager::ReadTags(TransferFunction& transfer)
 {
     std::vector<TagManagerString, stl_allocator<TagManagerString, kMemTempAllocId>> tags;
-    transfer.Transfer(tags, "tags", 0x800);
+    transfer.Transfer(tags, "tags", kMetaScriptVisible);
     int next = kFirstUserTag;
     for (const TagManagerString& tag : tags)
     {
@@ -158,7 +158,7 @@ void TagManager::TransferLayers(TransferFunction& transfer)
 {
     if constexpr (std::is_same_v<TransferFunction, ConvertingReadTransfer>)
     {
-        if (transfer.IsStoredVersion(1))
+        if (transfer.IsVersionOlderThan(2))
         {
             for (int layer = 0; layer < kLayerCount; ++layer)
             {
@@ -175,7 +175,7 @@ void TagManager::TransferLayers(TransferFunction& transfer)
     if constexpr (TransferFunction::kIsReading)
     {
         std::vector<TagManagerString, stl_allocator<TagManagerString, kMemTempAllocId>> layers;
-        transfer.Transfer(layers, "layers", 0x800);
+        transfer.Transfer(layers, "layers", kMetaScriptVisible);
         for (size_t layer = kFirstUserLayer; layer < layers.size() && layer < kLayerCount; ++layer)
             RegisterLayer(static_cast<int>(layer), layers[layer].c_str());
     }
@@ -183,7 +183,7 @@ void TagManager::TransferLayers(TransferFunction& transfer)
     {
         std::vector<TagManagerString, stl_allocator<TagManagerString, kMemTempAllocId>> layers(
             std::begin(m_LayerNames), std::end(m_LayerNames));
-        transfer.Transfer(layers, "layers", 0x800);
+        transfer.Transfer(layers, "layers", kMetaScriptVisible);
     }
 }
 
@@ -206,7 +206,7 @@ void TagManager::Transfer(TransferFunction& transfer)
         std::vector<TagManagerString, stl_allocator<TagManagerString, kMemTempAllocId>> tags;
         for (auto it = m_TagNames.lower_bound(kFirstUserTag); it != m_TagNames.end() && it->first <= kLastUserTag; ++it)
             tags.push_back(it->second);
-        transfer.Transfer(tags, "tags", 0x800);
+        transfer.Transfer(tags, "tags", kMetaScriptVisible);
         TransferLayers(transfer);
         transfer.Transfer(m_SortingLayers, "m_SortingLayers");
     }

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

@@ -5,18 +5,18 @@
 #pragma once
 
 #include "Runtime/Objects/ComponentTransfer.h"
-#include "Runtime/Objects/MathSerializeTraits.h"
-#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Objects/ReferencesInPlace.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialize/MathSerializeTraits.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 template <class TransferFunction>
 void Transform::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_LocalRotation, "m_LocalRotation", 0x800);
-    transfer.Transfer(m_LocalPosition, "m_LocalPosition", 0x800);
-    transfer.Transfer(m_LocalScale, "m_LocalScale", 0x800);
+    transfer.Transfer(m_LocalRotation, "m_LocalRotation", kMetaScriptVisible);
+    transfer.Transfer(m_LocalPosition, "m_LocalPosition", kMetaScriptVisible);
+    transfer.Transfer(m_LocalScale, "m_LocalScale", kMetaScriptVisible);
     if constexpr (TransferFunction::kIsReading)
         RecalculateTransformType();
 
@@ -31,6 +31,6 @@ void Transform::Transfer(TransferFunction& transfer)
                                      ReadStoredReference(record, flags), flags, Transform::kClassID)));
                              });
     if (!readInPlace)
-        transfer.Transfer(m_Children, "m_Children", 0x10041);
-    transfer.Transfer(m_Father, "m_Father", 0x10001);
+        transfer.Transfer(m_Children, "m_Children", kMetaFollowedHierarchyReference);
+    transfer.Transfer(m_Father, "m_Father", kMetaParentReference);
 }

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Player/ComponentRequirements.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Support/TempStringFormat.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

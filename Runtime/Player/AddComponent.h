@@ -4,7 +4,7 @@
 
 #include <cstdarg>
 
-#include "Runtime/Support/TempString.h"
+#include "Runtime/Memory/TempString.h"
 
 namespace Moxel
 {

@@ -1,12 +1,12 @@
 // Scene file naming and the lookups of the build settings.
 #include "Runtime/Player/BuildSettings.h"
 
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Player/BuildSettingsTransfer.h"
 #include "Runtime/Support/PathNames.h"
 #include "Runtime/Support/StringCompare.h"
-#include "Runtime/Support/StringFormat.h"
 #include "Runtime/Support/VersionNumber.h"
 
 namespace

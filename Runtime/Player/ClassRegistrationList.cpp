@@ -2,10 +2,10 @@
 // registration by list entry.
 #include "Runtime/Player/ClassRegistrationList.h"
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Player/PlaceholderClass.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

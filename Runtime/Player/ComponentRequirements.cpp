@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <bitset>
 
+#include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Support/StaticInitCleanup.h"
 
 namespace
 {

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Player/BatchDelete.h"
 #include "Runtime/Player/ComponentRequirements.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Support/TempStringFormat.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

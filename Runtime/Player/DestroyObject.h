@@ -3,7 +3,7 @@
 // object with its whole hierarchy through the deletion batches.
 #pragma once
 
-#include "Runtime/Support/TempString.h"
+#include "Runtime/Memory/TempString.h"
 
 namespace Moxel
 {

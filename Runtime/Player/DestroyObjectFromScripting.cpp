@@ -7,7 +7,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/DestroyObject.h"
 #include "Runtime/Player/DestroyObjectDelayed.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 void DisableBehaviours(Moxel::GameObject& gameObject)
 {

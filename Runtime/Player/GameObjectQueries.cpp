@@ -7,7 +7,7 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Support/TempStringFormat.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

@@ -3,8 +3,8 @@
 // tag lookups, hierarchy paths and object descriptions. Main thread only.
 #pragma once
 
-#include "Runtime/Support/DynamicArray.h"
-#include "Runtime/Support/TempString.h"
+#include "Runtime/Memory/TempString.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 namespace Moxel
 {

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/GameObjectUtility.h"
-#include "Runtime/Support/ConsoleOutput.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

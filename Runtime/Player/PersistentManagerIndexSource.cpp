@@ -1,6 +1,6 @@
 #include "Runtime/Player/PersistentManagerIndexSource.h"
 
-#include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/Persistent/PersistentManager.h"
 
 void PersistentManagerIndexSource::Lock() { m_Manager.Lock(); }
 

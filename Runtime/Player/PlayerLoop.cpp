@@ -27,8 +27,8 @@
 #include "Runtime/Player/PlayerLoopState.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
-#include "Runtime/Support/ConsoleOutput.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/ScreenManager.h"
 

@@ -11,7 +11,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Support/VersionNumber.h"
 #include "Runtime/Textures/ScreenManager.h"
 

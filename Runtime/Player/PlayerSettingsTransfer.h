@@ -4,21 +4,18 @@
 #pragma once
 
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Objects/MathSerializeTraits.h"
+#include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
-
-// The stored layout marks the hot spot's node with this bit.
-constexpr uint32_t kCursorHotspotMetaFlags = 0x200000;
 
 template <class TransferFunction>
 void AspectRatios::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(ratio4x3, "4:3");
-    transfer.Transfer(ratio5x4, "5:4");
-    transfer.Transfer(ratio16x10, "16:10");
-    transfer.Transfer(ratio16x9, "16:9");
-    transfer.Transfer(others, "Others");
+    TRANSFER_AS(ratio4x3, "4:3");
+    TRANSFER_AS(ratio5x4, "5:4");
+    TRANSFER_AS(ratio16x10, "16:10");
+    TRANSFER_AS(ratio16x9, "16:9");
+    TRANSFER_AS(others, "Others");
     transfer.Align();
 }
 
@@ -48,8 +45,8 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     TRANSFER(companyName);
     TRANSFER(productName);
     TRANSFER(defaultCursor);
-    TRANSFER_WITH_FLAGS(cursorHotspot, kCursorHotspotMetaFlags);
-    transfer.Transfer(m_KeptByte0, "keptByte0");
+    TRANSFER(cursorHotspot);
+    TRANSFER_AS(m_KeptByte0, "keptByte0");
     transfer.Align();
     TRANSFER(defaultScreenWidth);
     TRANSFER(defaultScreenHeight);
@@ -78,14 +75,14 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     TRANSFER(defaultIsNativeResolution);
     TRANSFER(runInBackground);
     TRANSFER(captureSingleScreen);
-    transfer.Transfer(overrideIPodMusic, "Override IPod Music");
-    transfer.Transfer(prepareIOSForRecording, "Prepare IOS For Recording");
+    TRANSFER_AS(overrideIPodMusic, "Override IPod Music");
+    TRANSFER_AS(prepareIOSForRecording, "Prepare IOS For Recording");
     TRANSFER(submitAnalytics);
     TRANSFER(usePlayerLog);
     TRANSFER(bakeCollisionMeshes);
     TRANSFER(forceSingleInstance);
     TRANSFER(resizableWindow);
-    transfer.Transfer(m_KeptByte1, "keptByte1");
+    TRANSFER_AS(m_KeptByte1, "keptByte1");
     TRANSFER(gpuSkinning);
     TRANSFER(xboxPIXTextureCapture);
     TRANSFER(xboxEnableAvatar);

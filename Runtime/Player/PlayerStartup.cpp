@@ -16,14 +16,14 @@
 #include "Runtime/Player/PersistentManagerIndexSource.h"
 #include "Runtime/Player/PlayerLoopFrameStats.h"
 #include "Runtime/Player/RuntimeStartup.h"
-#include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
-#include "Runtime/Support/ConsoleOutput.h"
+#include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Support/PathNames.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/ScreenManager.h"
 #include "Runtime/Threading/JobScheduling.h"
-#include "Runtime/Threading/ThreadId.h"
+#include "Runtime/Core/ThreadId.h"
 
 const char* const kEngineVersionText = "5.1.1f1 (2046fc06d4d8)";
 const char* const kMainDataFileName = "mainData";

@@ -1,11 +1,11 @@
 #include "Runtime/Player/RuntimeStartup.h"
 
+#include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/FileSystem/FileFunctions.h"
 #include "Runtime/FileSystem/FileSystem.h"
 #include "Runtime/Memory/MemoryHub.h"
 #include "Runtime/Memory/ThreadMemory.h"
-#include "Runtime/Support/StaticInitCleanup.h"
-#include "Runtime/Threading/ThreadId.h"
 
 namespace
 {

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "Platform/Host/MonotonicClock.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Player/TimeManagerTransfer.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

@@ -8,7 +8,7 @@ template <class TransferFunction>
 void TimeManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.Transfer(m_FixedTime.deltaTime, "Fixed Timestep");
-    transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep");
+    TRANSFER_AS(m_FixedTime.deltaTime, "Fixed Timestep");
+    TRANSFER_AS(m_MaximumTimestep, "Maximum Allowed Timestep");
     TRANSFER(m_TimeScale);
 }

@@ -6,9 +6,6 @@
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
-// The text may be raw bytes rather than characters.
-constexpr uint32_t kMetaTextHoldsBytes = 0x4000000;
-
 template <class TransferFunction>
 void TextAsset::TransferText(TransferFunction& transfer)
 {

@@ -19,7 +19,7 @@ public:
     CachedBlockWriter& GetCachedWriter() { return m_Cache; }
 
     template <class T>
-    void Transfer(T& data, const char*, uint32_t = kNoTransferMetaFlags)
+    void Transfer(T& data, const char*, TransferMetaFlags = kNoTransferMetaFlags)
     {
         SerializeTraits<T>::Transfer(data, *this);
     }
@@ -31,7 +31,7 @@ public:
     }
 
     template <class Container>
-    void TransferSTLStyleArray(Container& data, uint32_t = kNoTransferMetaFlags)
+    void TransferSTLStyleArray(Container& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
         using Element = typename ContainerElement<Container>::Type;
         int32_t count = static_cast<int32_t>(data.size());
@@ -47,7 +47,7 @@ public:
 
     // Maps and sets; their stored elements are const.
     template <class Container>
-    void TransferSTLStyleMap(Container& data, uint32_t = kNoTransferMetaFlags)
+    void TransferSTLStyleMap(Container& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
         using Stored = typename Container::value_type;
         int32_t count = static_cast<int32_t>(data.size());
@@ -67,7 +67,7 @@ public:
         m_Cache.Write(identifier.m_PathID);
     }
 
-    void TransferTypeless(int32_t* count, const char*, uint32_t = kNoTransferMetaFlags) { m_Cache.Write(*count); }
+    void TransferTypeless(int32_t* count, const char*, TransferMetaFlags = kNoTransferMetaFlags) { m_Cache.Write(*count); }
 
     void TransferTypelessData(int32_t count, void* data)
     {
@@ -78,6 +78,8 @@ public:
 
     void Align() { m_Cache.Align(); }
     void SetVersion(int16_t) {}
+    // What is written is always the current layout.
+    bool IsVersionOlderThan(int16_t) const { return false; }
 
 private:
     uint32_t m_Flags;

@@ -1,8 +1,8 @@
 // Blocks, offsets and the checks that keep every write inside its block.
 #include "Runtime/Serialize/BlobWrite.h"
 
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace
 {

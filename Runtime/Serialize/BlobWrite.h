@@ -16,7 +16,7 @@
 
 #include "Runtime/Serialize/ByteSwap.h"
 #include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class BlobWrite
 {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 const uint8_t* CacheReaderBase::GetAddressOfMemory() const
 {

@@ -1,7 +1,7 @@
 // Default behaviour of cache writers.
 #include "Runtime/Serialize/CacheWriterBase.h"
 
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 const uint8_t* CacheWriterBase::GetAddressOfMemory() const
 {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Serialize/CacheReaderBase.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 // finishing the stream.
 #include "Runtime/Serialize/CachedBlockWriter.h"
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Serialize/CacheWriterBase.h"
-#include "Runtime/Support/LogMessage.h"
 
 void CachedBlockWriter::InitWrite(CacheWriterBase& cacher)
 {

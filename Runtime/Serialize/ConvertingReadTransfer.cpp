@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Serialize/CommonStrings.h"
 #include "Runtime/Serialize/FieldRenames.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Support/LogMessage.h"
 
 namespace
 {
@@ -31,7 +31,7 @@ bool NamesEqual(const char* a, const char* b)
 // A size known from the tree alone: neither variable nor holding alignment.
 bool HasFixedStoredSize(const TypeTreeNode& node)
 {
-    return node.m_ByteSize >= 0 && (node.m_MetaFlag & (kMetaAlignAfter | kMetaAnyChildAligns)) == 0;
+    return node.m_ByteSize >= 0 && !HasMetaFlag(node.m_MetaFlag, kMetaAlignAfter | kMetaAnyChildAligns);
 }
 
 size_t AlignToFour(size_t position)
@@ -141,7 +141,7 @@ size_t ConvertingReadTransfer::ElementPosition(const TypeTreeIterator& element, 
 bool ConvertingReadTransfer::SkipStoredField(const TypeTreeIterator& node, size_t& position)
 {
     const TypeTreeNode& stored = node.GetNode();
-    if (stored.m_ByteSize >= 0 && (stored.m_MetaFlag & kMetaAnyChildAligns) == 0)
+    if (stored.m_ByteSize >= 0 && !HasMetaFlag(stored.m_MetaFlag, kMetaAnyChildAligns))
         position += static_cast<size_t>(stored.m_ByteSize);
     else if (stored.m_IsArray)
     {
@@ -173,7 +173,7 @@ bool ConvertingReadTransfer::SkipStoredField(const TypeTreeIterator& node, size_
                 return false;
         }
     }
-    if (stored.m_MetaFlag & kMetaAlignAfter)
+    if (HasMetaFlag(stored.m_MetaFlag, kMetaAlignAfter))
         position = AlignToFour(position);
 
     // Stored data that would end past the window: the tree and the bytes disagree.
@@ -261,7 +261,7 @@ void ConvertingReadTransfer::TransferPPtr(int32_t& instanceID)
     }
 }
 
-void ConvertingReadTransfer::TransferTypeless(int32_t* count, const char* name, uint32_t)
+void ConvertingReadTransfer::TransferTypeless(int32_t* count, const char* name, TransferMetaFlags)
 {
     int32_t stored = 0;
     if (!BeginArray(name, "TypelessData", stored))
@@ -301,6 +301,11 @@ bool ConvertingReadTransfer::IsStoredVersion(int16_t version) const
 bool ConvertingReadTransfer::IsStoredVersionAtMost(int16_t version) const
 {
     return static_cast<int16_t>(m_Positions.back().node.GetNode().m_Version) <= version;
+}
+
+bool ConvertingReadTransfer::IsVersionOlderThan(int16_t version) const
+{
+    return static_cast<int16_t>(m_Positions.back().node.GetNode().m_Version) < version;
 }
 
 void ConvertingReadTransfer::SetCurrentTypeName(const char* typeName)

@@ -55,7 +55,7 @@ public:
     CachedBlockReader& GetCachedReader() { return m_Cache; }
 
     template <class T>
-    void Transfer(T& data, const char* name, uint32_t = kNoTransferMetaFlags)
+    void Transfer(T& data, const char* name, TransferMetaFlags = kNoTransferMetaFlags)
     {
         ConversionFunction converter = nullptr;
         const int result =
@@ -88,7 +88,7 @@ public:
     }
 
     template <class Container>
-    void TransferSTLStyleArray(Container& data, uint32_t = kNoTransferMetaFlags)
+    void TransferSTLStyleArray(Container& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
         int32_t size = static_cast<int32_t>(data.size());
         if (!BeginArray("Array", "Array", size))
@@ -104,7 +104,7 @@ public:
     // Maps and sets: the elements are read into a sequence that starts as
     // the current contents, then replace them.
     template <class Container>
-    void TransferSTLStyleMap(Container& data, uint32_t = kNoTransferMetaFlags)
+    void TransferSTLStyleMap(Container& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
         using Element = typename ContainerElement<Container>::Type;
         int32_t size = static_cast<int32_t>(data.size());
@@ -125,7 +125,7 @@ public:
     void TransferPPtr(int32_t& instanceID);
 
     // The stored count, or 0 when the block is absent or its count cannot be right.
-    void TransferTypeless(int32_t* count, const char* name, uint32_t = kNoTransferMetaFlags);
+    void TransferTypeless(int32_t* count, const char* name, TransferMetaFlags = kNoTransferMetaFlags);
     // The raw bytes of the block found last; never byte-reversed.
     void TransferTypelessData(int32_t count, void* data);
 
@@ -148,6 +148,9 @@ public:
     bool IsCurrentVersion() const;
     bool IsStoredVersion(int16_t version) const;
     bool IsStoredVersionAtMost(int16_t version) const;
+    // The question every transfer kind answers: whether the data was stored
+    // by a class version before the given one.
+    bool IsVersionOlderThan(int16_t version) const;
     // Renames registered under this type name apply to the current field's members.
     void SetCurrentTypeName(const char* typeName);
 

@@ -3,9 +3,9 @@
 
 #include <map>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Serialize/TypeNamePair.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StaticInitCleanup.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Runtime/Serialize/CacheReaderBase.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class MemoryCacheReader : public CacheReaderBase
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Runtime/Serialize/CacheWriterBase.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class MemoryCacheWriter : public CacheWriterBase
 {

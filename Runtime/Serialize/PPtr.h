@@ -8,6 +8,20 @@
 
 #include "Runtime/Serialize/SerializeTraitsBase.h"
 
+// "PPtr<" + T's type name + ">", built once per T: the stored type name of
+// every kind of reference to a T.
+template <class T>
+const char* PPtrTypeString()
+{
+    struct TypeName
+    {
+        char text[128];
+        TypeName() { snprintf(text, sizeof(text), "PPtr<%s>", T::GetTypeString()); }
+    };
+    static const TypeName name;
+    return name.text;
+}
+
 template <class T>
 class PPtr
 {
@@ -20,16 +34,7 @@ public:
     bool operator==(const PPtr& other) const { return m_InstanceID == other.m_InstanceID; }
     bool operator<(const PPtr& other) const { return m_InstanceID < other.m_InstanceID; }
 
-    static const char* GetTypeString()
-    {
-        struct TypeName
-        {
-            char text[128];
-            TypeName() { snprintf(text, sizeof(text), "PPtr<%s>", T::GetTypeString()); }
-        };
-        static const TypeName name;
-        return name.text;
-    }
+    static const char* GetTypeString() { return PPtrTypeString<T>(); }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

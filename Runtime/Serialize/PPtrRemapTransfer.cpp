@@ -5,10 +5,10 @@ PPtrRemapTransfer::PPtrRemapTransfer(uint32_t flags, bool writeBack)
     : m_Flags(flags), m_MetaFlags(kMemTempAllocId), m_WriteBack(writeBack)
 {
     m_MetaFlags.reserve(4);
-    m_MetaFlags.push_back(0);
+    m_MetaFlags.push_back(kNoTransferMetaFlags);
 }
 
-void PPtrRemapTransfer::PushMetaFlag(uint32_t flags)
+void PPtrRemapTransfer::PushMetaFlag(TransferMetaFlags flags)
 {
     m_CurrentMetaFlags |= flags;
     m_MetaFlags.push_back(m_CurrentMetaFlags);

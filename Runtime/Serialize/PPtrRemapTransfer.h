@@ -5,12 +5,12 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Serialize/SerializeTraits.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class GenerateIDFunctor
 {
 public:
-    virtual int32_t MapInstanceID(int32_t instanceID, uint32_t metaFlags) = 0;
+    virtual int32_t MapInstanceID(int32_t instanceID, TransferMetaFlags metaFlags) = 0;
 
 protected:
     ~GenerateIDFunctor() = default;
@@ -28,23 +28,24 @@ public:
     void SetGenerateIDFunctor(GenerateIDFunctor* functor) { m_Functor = functor; }
     uint32_t GetFlags() const { return m_Flags; }
     bool IsWritingBack() const { return m_WriteBack; }
-    uint32_t GetCurrentMetaFlags() const { return m_CurrentMetaFlags; }
+    TransferMetaFlags GetCurrentMetaFlags() const { return m_CurrentMetaFlags; }
     // Only the initial entry is left when every push was paired.
     size_t GetMetaFlagDepth() const { return m_MetaFlags.size(); }
 
-    void PushMetaFlag(uint32_t flags);
+    void PushMetaFlag(TransferMetaFlags flags);
     void PopMetaFlag();
 
     // Structures push their meta flags around the visit of their members.
     template <class T>
-    void Transfer(T& data, const char*, uint32_t metaFlags = kNoTransferMetaFlags)
+    void Transfer(T& data, const char*, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
     {
         if constexpr (!SerializeTraits<T>::kIsBasicType)
         {
-            if (metaFlags != 0)
+            const bool pushes = metaFlags != kNoTransferMetaFlags;
+            if (pushes)
                 PushMetaFlag(metaFlags);
             SerializeTraits<T>::Transfer(data, *this);
-            if (metaFlags != 0)
+            if (pushes)
                 PopMetaFlag();
         }
     }
@@ -55,7 +56,7 @@ public:
     }
 
     template <class Container>
-    void TransferSTLStyleArray(Container& data, uint32_t = kNoTransferMetaFlags)
+    void TransferSTLStyleArray(Container& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
         using Element = typename ContainerElement<Container>::Type;
         if constexpr (!SerializeTraits<Element>::kIsBasicType)
@@ -66,7 +67,7 @@ public:
     }
 
     template <class Container>
-    void TransferSTLStyleMap(Container& data, uint32_t = kNoTransferMetaFlags)
+    void TransferSTLStyleMap(Container& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
         using Stored = typename Container::value_type;
         for (const Stored& element : data)
@@ -80,15 +81,16 @@ public:
             instanceID = mapped;
     }
 
-    void TransferTypeless(int32_t*, const char*, uint32_t = kNoTransferMetaFlags) {}
+    void TransferTypeless(int32_t*, const char*, TransferMetaFlags = kNoTransferMetaFlags) {}
     void TransferTypelessData(int32_t, void*) {}
     void Align() {}
     void SetVersion(int16_t) {}
+    bool IsVersionOlderThan(int16_t) const { return false; }
 
 private:
     uint32_t m_Flags;
     GenerateIDFunctor* m_Functor = nullptr;
-    DynamicArray<uint32_t> m_MetaFlags;
-    uint32_t m_CurrentMetaFlags = 0;
+    DynamicArray<TransferMetaFlags> m_MetaFlags;
+    TransferMetaFlags m_CurrentMetaFlags = kNoTransferMetaFlags;
     bool m_WriteBack;
 };

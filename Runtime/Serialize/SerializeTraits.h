@@ -12,7 +12,7 @@
 
 #include "Runtime/Serialize/SerializeTraitsBase.h"
 #include "Runtime/Serialize/TransferFlags.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 // Containers: an int32 count, then the elements. A string aligns after itself.
 struct ContainerSerializeTraits

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Serialize/TransferFlags.h"
+
 // A class with its own Transfer template and static GetTypeString.
 template <class T>
 struct SerializeTraits
@@ -25,6 +27,11 @@ struct SerializeTraits
         data.Transfer(transfer);
     }
 };
+
+// Meta flags that the type-tree pass gives the node of every field of type T,
+// wherever it appears; a type that needs some specialises this.
+template <class T>
+constexpr TransferMetaFlags kTypeTreeNodeMetaFlags = kNoTransferMetaFlags;
 
 template <class T>
 struct BasicSerializeTraits

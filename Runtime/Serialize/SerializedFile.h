@@ -20,7 +20,7 @@
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Support/Hash128.h"
 
 class CacheReaderBase;

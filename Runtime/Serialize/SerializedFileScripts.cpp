@@ -3,13 +3,13 @@
 // index, and the class-ID fix-ups of old class IDs.
 #include <cstring>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Serialize/ByteSwap.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {
@@ -56,7 +56,7 @@ bool SerializedFile::ExtractScriptReference(SerializedObjectEntry& entry)
         if (node.m_ByteSize < 0)
             return ReportExtractionFailure();
         offset += uint64_t(node.m_ByteSize);
-        if (node.m_MetaFlag & kMetaAlignAfter)
+        if (HasMetaFlag(node.m_MetaFlag, kMetaAlignAfter))
             offset = (offset + 3) & ~uint64_t(3);
     }
     if (child.IsNull())

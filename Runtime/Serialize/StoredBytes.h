@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "Runtime/Serialize/ByteSwap.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class StoredByteReader
 {

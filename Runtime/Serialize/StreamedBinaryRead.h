@@ -30,7 +30,7 @@ public:
     CachedBlockReader& GetCachedReader() { return m_Cache; }
 
     template <class T>
-    void Transfer(T& data, const char*, uint32_t = kNoTransferMetaFlags)
+    void Transfer(T& data, const char*, TransferMetaFlags = kNoTransferMetaFlags)
     {
         SerializeTraits<T>::Transfer(data, *this);
     }
@@ -56,7 +56,7 @@ public:
     void ReadDirect(void* destination, size_t length) { m_Cache.ReadBytes(destination, length); }
 
     template <class Container>
-    void TransferSTLStyleArray(Container& data, uint32_t = kNoTransferMetaFlags)
+    void TransferSTLStyleArray(Container& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
         using Element = typename ContainerElement<Container>::Type;
         int32_t count = 0;
@@ -78,7 +78,7 @@ public:
 
     // Maps and sets: emptied, then filled element by element.
     template <class Container>
-    void TransferSTLStyleMap(Container& data, uint32_t = kNoTransferMetaFlags)
+    void TransferSTLStyleMap(Container& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
         using Element = typename ContainerElement<Container>::Type;
         int32_t count = 0;
@@ -107,7 +107,7 @@ public:
     }
 
     // A count that cannot be right leaves the caller's count unchanged.
-    void TransferTypeless(int32_t* count, const char*, uint32_t = kNoTransferMetaFlags)
+    void TransferTypeless(int32_t* count, const char*, TransferMetaFlags = kNoTransferMetaFlags)
     {
         int32_t stored = 0;
         TransferBasicData(stored);
@@ -129,6 +129,8 @@ public:
 
     void Align() { m_Cache.Align(); }
     void SetVersion(int16_t) {}
+    // The binary reads run only on data stored in the current layout.
+    bool IsVersionOlderThan(int16_t) const { return false; }
 
 private:
     bool AcceptCount(int32_t count, size_t minimumElementSize)

@@ -15,9 +15,9 @@
 //     {
 //         Super::Transfer(transfer);                  // base class first
 //         transfer.SetVersion(2);                     // only when the version is not 1
-//         TRANSFER_WITH_FLAGS(m_LocalRotation, 0x800);
+//         TRANSFER_WITH_FLAGS(m_LocalRotation, kMetaScriptVisible);
 //         if (!(transfer.GetFlags() & kTransferCloning))
-//             TRANSFER_WITH_FLAGS(m_Children, 0x10041);
+//             TRANSFER_WITH_FLAGS(m_Children, kMetaFollowedHierarchyReference);
 //     }
 //
 // Each kind is a class with the same field operations; the template is
@@ -28,9 +28,13 @@
 //   type picks the operation through SerializeTraits<T> (basic values,
 //   strings, std::vector, DynamicArray, std::map, std::set, std::pair, PPtr,
 //   Hash128, and classes with their own Transfer and GetTypeString).
-//   TRANSFER(m_Field) passes the member's name and no meta flags.
+//   TRANSFER(m_Field) passes the member's name and no meta flags;
+//   TRANSFER_AS(m_Field, "storedName") gives the stored name where it
+//   differs from the member's, so members keep the house naming.
 // - Meta flags are the field's hints for the other kinds: stored in type-tree
 //   nodes and inherited by child fields, pushed by the reference remap.
+//   They are a TransferMetaFlags value built from the named flags; a bare
+//   number does not compile.
 // - Alignment is explicit: transfer.Align() pads to 4 bytes. A string aligns
 //   itself; class code aligns after containers of one-byte elements and after
 //   runs of one- and two-byte fields.
@@ -38,8 +42,13 @@
 // - transfer.TransferTypeless(&count, "name", metaFlags) then
 //   transfer.TransferTypelessData(count, data) move raw byte blocks; a reader
 //   sizes the destination between the two calls.
+// - Every kind answers transfer.IsVersionOlderThan(n): true only when the
+//   converting read meets data stored by a class version before n, so an
+//   upgrade of an old layout is a plain `if` in the class's transfer:
+//       if (transfer.IsVersionOlderThan(4))
+//           m_IsActive = true;
 // - Rare kind-specific code tests TransferFunction::kIsReading with
-//   `if constexpr`; version tests of old layouts belong to the converting read.
+//   `if constexpr`.
 #pragma once
 
 #include "Runtime/Serialize/TransferFlags.h"
@@ -51,3 +60,4 @@
 
 #define TRANSFER(field) transfer.Transfer(field, #field)
 #define TRANSFER_WITH_FLAGS(field, metaFlags) transfer.Transfer(field, #field, metaFlags)
+#define TRANSFER_AS(field, storedName) transfer.Transfer(field, storedName)

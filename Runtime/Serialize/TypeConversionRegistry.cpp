@@ -2,11 +2,11 @@
 // type), living from start-up to shutdown.
 #include <map>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/TypeNamePair.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StaticInitCleanup.h"
 
 namespace
 {

@@ -95,7 +95,7 @@ bool TypeTree::IsEqual(const TypeTreeIterator& a, const TypeTreeIterator& b)
     const TypeTreeNode& nodeA = a.GetNode();
     const TypeTreeNode& nodeB = b.GetNode();
     if (nodeA.m_ByteSize != nodeB.m_ByteSize || nodeA.m_Version != nodeB.m_Version ||
-        (nodeA.m_MetaFlag & kMetaAlignAfter) != (nodeB.m_MetaFlag & kMetaAlignAfter) ||
+        HasMetaFlag(nodeA.m_MetaFlag, kMetaAlignAfter) != HasMetaFlag(nodeB.m_MetaFlag, kMetaAlignAfter) ||
         std::strcmp(a.Type(), b.Type()) != 0 || std::strcmp(a.Name(), b.Name()) != 0)
         return false;
     TypeTreeIterator childA = a.Children();

@@ -1,9 +1,9 @@
 // Choice of the stored type-tree form by file version.
 #include "Runtime/Serialize/TypeTreeStorage.h"
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeFormats.h"
-#include "Runtime/Support/LogMessage.h"
 
 bool IsBlobTypeTreeFormat(int fileVersion)
 {

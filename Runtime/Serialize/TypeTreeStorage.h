@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class TypeTree;
 

@@ -2,6 +2,11 @@
 // TypeTree: one node per field in call order, nested as the calls nest, with
 // type and field names, byte sizes (-1 when variable), versions, running
 // indices, inherited meta flags and byte offsets into the live object.
+//
+// In the debug build it also follows the stream position modulo 4 and logs
+// an error where a four- or eight-byte value would be stored unaligned: after
+// a run of one- and two-byte fields, or after a container of one- or two-byte
+// elements, with no Align in between.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +28,9 @@ public:
     uint32_t GetFlags() const { return m_Flags; }
 
     template <class T>
-    void Transfer(T& data, const char* name, uint32_t metaFlags = kNoTransferMetaFlags)
+    void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
     {
-        BeginField(name, SerializeTraits<T>::GetTypeString(), &data, metaFlags);
+        BeginField(name, SerializeTraits<T>::GetTypeString(), &data, metaFlags | kTypeTreeNodeMetaFlags<T>);
         SerializeTraits<T>::Transfer(data, *this);
         EndField();
     }
@@ -34,11 +39,12 @@ public:
     void TransferBasicData(T&)
     {
         SetByteSize(sizeof(T));
+        NoteStoredValue(sizeof(T));
     }
 
     // The element node describes one temporary element, so it gets no offsets.
     template <class Container>
-    void TransferSTLStyleArray(Container&, uint32_t metaFlags = kNoTransferMetaFlags)
+    void TransferSTLStyleArray(Container&, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
     {
         using Element = typename ContainerElement<Container>::Type;
         int32_t size = 0;
@@ -49,26 +55,34 @@ public:
     }
 
     template <class Container>
-    void TransferSTLStyleMap(Container& data, uint32_t metaFlags = kNoTransferMetaFlags)
+    void TransferSTLStyleMap(Container& data, TransferMetaFlags metaFlags = kNoTransferMetaFlags)
     {
         TransferSTLStyleArray(data, metaFlags);
     }
 
     void TransferPPtr(int32_t& instanceID);
-    void TransferTypeless(int32_t* count, const char* name, uint32_t metaFlags = kNoTransferMetaFlags);
+    void TransferTypeless(int32_t* count, const char* name, TransferMetaFlags metaFlags = kNoTransferMetaFlags);
     void TransferTypelessData(int32_t, void*) {}
 
-    void BeginField(const char* name, const char* type, const void* data, uint32_t metaFlags);
+    void BeginField(const char* name, const char* type, const void* data, TransferMetaFlags metaFlags);
     void EndField();
-    void BeginArray(const char* name, const char* type, const void* size, uint32_t metaFlags);
+    void BeginArray(const char* name, const char* type, const void* size, TransferMetaFlags metaFlags);
     void EndArray();
     void SetVersion(int16_t version);
+    // A generated tree describes the current layout.
+    bool IsVersionOlderThan(int16_t) const { return false; }
     void SetByteSize(int32_t size);
     // Marks the last child present as followed by alignment.
     void Align();
 
 private:
+    // The stream position modulo 4 is unknown after a container whose
+    // elements leave it somewhere else.
+    static constexpr int kUnknownAlignment = -1;
+    static constexpr int kMaxTrackedArrays = 16;
+
     TypeTreeNode& Current() { return m_Tree.GetNode(m_Current.GetIndex()); }
+    void NoteStoredValue(size_t size);
 
     uint32_t m_Flags;
     TypeTree& m_Tree;
@@ -78,6 +92,10 @@ private:
     const void* m_ManagedObject;
     size_t m_ManagedObjectSize;
     int32_t m_NextIndex = 0;
+    int m_Alignment = 0;
+    // The alignment at the start of each open array's element.
+    int m_ElementStartAlignment[kMaxTrackedArrays];
+    int m_OpenArrays = 0;
 };
 
 // Replaces the tree by the description of a value whose class declares its

@@ -1,8 +1,8 @@
 // Logging side of the null-argument guards.
 #include "Runtime/Support/ArgumentChecks.h"
 
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 
 bool IsMissingBytes(const void* bytes, size_t count, const char* function)
 {

@@ -11,10 +11,10 @@
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/StlAllocator.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StaticInitCleanup.h"
-#include "Runtime/Support/StringFormat.h"
-#include "Runtime/Threading/Mutex.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Core/Mutex.h"
 
 namespace
 {

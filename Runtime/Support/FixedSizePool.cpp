@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/RuntimeStaticSlot.h"
-#include "Runtime/Support/StringFormat.h"
 
 namespace
 {

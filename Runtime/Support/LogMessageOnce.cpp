@@ -6,8 +6,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/StlAllocator.h"
-#include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/RuntimeStaticSlot.h"
 
 namespace

@@ -2,7 +2,7 @@
 #include "Runtime/Support/Preferences.h"
 
 #include "Platform/Host/PlayerPrefs.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Runtime/Support/ConsoleOutput.h"
+#include "Runtime/Core/ConsoleOutput.h"
 
 namespace
 {

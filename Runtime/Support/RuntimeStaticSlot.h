@@ -5,8 +5,8 @@
 
 #include <new>
 
+#include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Support/StaticInitCleanup.h"
 
 enum RuntimeStaticMode : int
 {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Runtime/Support/TempString.h"
+#include "Runtime/Memory/TempString.h"
 
 // a followed by b; a null text counts as empty.
 std::string ConcatCStrings(const char* a, const char* b);

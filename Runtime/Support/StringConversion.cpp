@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace
 {

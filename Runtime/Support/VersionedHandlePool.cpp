@@ -2,8 +2,8 @@
 // slot when free), generation in bits 24-31.
 #include "Runtime/Support/VersionedHandlePool.h"
 
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace
 {

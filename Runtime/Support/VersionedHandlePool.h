@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "Runtime/Memory/MemoryLabels.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class VersionedHandlePool
 {

@@ -1,29 +1,10 @@
 // The sprite's bounds and its stored rectangle, offset and pixels-per-unit.
 #include "Runtime/Textures/Sprite.h"
 
-#include "Runtime/Objects/MathSerializeTraits.h"
 #include "Runtime/Objects/NamedObjectTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
-
-namespace
-{
-struct StoredRect
-{
-    DECLARE_SERIALIZE(Rectf)
-    Rectf* rect;
-};
-
-template <class TransferFunction>
-void StoredRect::Transfer(TransferFunction& transfer)
-{
-    transfer.SetVersion(2);
-    transfer.Transfer(rect->x, "x");
-    transfer.Transfer(rect->y, "y");
-    transfer.Transfer(rect->width, "width");
-    transfer.Transfer(rect->height, "height");
-}
-}  // namespace
 
 AABB Sprite::GetBounds() const
 {
@@ -38,8 +19,7 @@ template <class TransferFunction>
 void Sprite::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    StoredRect rect{&m_Rect};
-    transfer.Transfer(rect, "m_Rect");
+    TRANSFER(m_Rect);
     TRANSFER(m_Offset);
     TRANSFER(m_PixelsToUnits);
 }

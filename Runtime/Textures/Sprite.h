@@ -2,10 +2,10 @@
 // Only what a RectTransform's reset reads exists yet: the rectangle, the
 // pivot offset, pixels-per-unit and the bounds they give.
 #pragma once
+#include "Runtime/Numerics/Rect.h"
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Objects/AABB.h"
 #include "Runtime/Objects/NamedObject.h"
-#include "Runtime/Objects/RectTransform.h"
 
 class Sprite : public NamedObject
 {

@@ -13,7 +13,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Runtime/Threading/AtomicOps.h"
+#include "Runtime/Threading/AtomicOps128.h"
 
 template <class Node, class Payload, std::atomic<Payload> Node::*PayloadMember>
 class AtomicQueue

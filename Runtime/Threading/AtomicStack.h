@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Runtime/Threading/AtomicOps.h"
+#include "Runtime/Threading/AtomicOps128.h"
 
 template <class Node>
 class AtomicStack

@@ -8,9 +8,9 @@
 
 #include "Platform/Host/MonotonicClock.h"
 #include "Platform/Host/Semaphore.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 #include "Runtime/Threading/AtomicOps.h"
 
 namespace

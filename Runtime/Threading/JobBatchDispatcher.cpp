@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Threading/JobQueue.h"
 #include "Runtime/Threading/JobScheduling.h"
 

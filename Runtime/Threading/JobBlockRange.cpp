@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

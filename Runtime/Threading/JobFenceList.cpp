@@ -3,9 +3,9 @@
 
 #include <new>
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 struct alignas(16) JobFenceList::Block

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "Platform/Host/ProcessorCount.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Support/LogMessage.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace

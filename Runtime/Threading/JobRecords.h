@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Runtime/Threading/AtomicOps.h"
+#include "Runtime/Threading/AtomicOps128.h"
 #include "Runtime/Threading/JobFence.h"
 
 struct JobNode

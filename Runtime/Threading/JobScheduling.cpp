@@ -2,7 +2,7 @@
 // it to the queue; without a queue, run it here.
 #include "Runtime/Threading/JobScheduling.h"
 
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Threading/JobQueue.h"
 
 namespace

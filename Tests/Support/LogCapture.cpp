@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "Runtime/Support/ConsoleOutput.h"
-#include "Runtime/Support/LogPreprocessHook.h"
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/Core/LogPreprocessHook.h"
 
 namespace
 {

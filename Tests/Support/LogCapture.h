@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 // Which hooks a capture takes over. The scripting glue owns the preprocess
 // hook while a script manager is loaded; its tests capture the console only.

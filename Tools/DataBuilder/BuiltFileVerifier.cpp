@@ -6,10 +6,10 @@
 
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Serialize/Persistent/ObjectReadTarget.h"
+#include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace
 {

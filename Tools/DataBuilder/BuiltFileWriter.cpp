@@ -6,8 +6,8 @@
 
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace
 {

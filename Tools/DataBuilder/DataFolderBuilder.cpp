@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Tools/DataBuilder/BuiltFileVerifier.h"
 #include "Tools/DataBuilder/BuiltFileWriter.h"
 #include "Tools/DataBuilder/MainData.h"

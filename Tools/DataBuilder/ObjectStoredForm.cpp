@@ -2,7 +2,7 @@
 #include "Tools/DataBuilder/ObjectStoredForm.h"
 
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Serialize/Persistent/ObjectReadTarget.h"
+#include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 
 void MakeObjectStoredForm(Object& object, ObjectStoredForm& form)

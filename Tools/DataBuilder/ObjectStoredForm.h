@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 
 class Object;
 

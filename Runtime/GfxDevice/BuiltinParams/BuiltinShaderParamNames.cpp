@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Support/DynamicArray.h"
-#include "Runtime/Threading/Mutex.h"
+#include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Core/Mutex.h"
 
 namespace
 {

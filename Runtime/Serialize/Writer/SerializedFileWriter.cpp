@@ -6,10 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Serialize/StoredBytes.h"
 #include "Runtime/Serialize/TypeTreeStorage.h"
-#include "Runtime/Support/LogMessage.h"
-#include "Runtime/Support/StringFormat.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace
 {
@@ -103,7 +103,7 @@ int64_t SerializedFileWriter::AddObjectBytes(const uint8_t* bytes, size_t size, 
 
 bool SerializedFileWriter::CanDescribe(const TypeTree& tree) const
 {
-    if (m_Version != 3 || !m_TypeTreesEnabled || (tree.GetNode(0).m_MetaFlag & kMetaAnyChildAligns) == 0)
+    if (m_Version != 3 || !m_TypeTreesEnabled || !HasMetaFlag(tree.GetNode(0).m_MetaFlag, kMetaAnyChildAligns))
         return true;
     LogError("A version-3 serialized file cannot describe a layout with alignment");
     return false;

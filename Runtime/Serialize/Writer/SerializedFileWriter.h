@@ -22,7 +22,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Serialize/Writer/StoredByteOrder.h"
-#include "Runtime/Support/DynamicArray.h"
+#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Support/Hash128.h"
 
 class SerializedFileWriter

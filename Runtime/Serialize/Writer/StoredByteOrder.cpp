@@ -43,10 +43,12 @@ public:
                     return false;
             }
         }
-        if (stored.m_MetaFlag & kMetaAlignAfter)
+        if (HasMetaFlag(stored.m_MetaFlag, kMetaAlignAfter))
             m_Position = (m_Position + 3) & ~size_t(3);
         return m_Position <= m_Size;
     }
+
+    size_t GetPosition() const { return m_Position; }
 
 private:
     bool Fits(size_t size) const { return m_Position <= m_Size && m_Size - m_Position >= size; }
@@ -91,8 +93,11 @@ private:
 };
 }
 
-bool ReverseStoredByteOrder(const TypeTreeIterator& root, uint8_t* bytes, size_t size)
+bool ReverseStoredByteOrder(const TypeTreeIterator& root, uint8_t* bytes, size_t size, size_t* end)
 {
     StoredByteReverser reverser(bytes, size);
-    return reverser.Reverse(root);
+    const bool reversed = reverser.Reverse(root);
+    if (end != nullptr)
+        *end = reverser.GetPosition();
+    return reversed;
 }

@@ -10,5 +10,6 @@ class TypeTreeIterator;
 
 // The bytes must be in the machine's byte order and laid out as the tree
 // says, starting at a multiple of 4. False, with the bytes partly reversed,
-// when they do not match the tree.
-bool ReverseStoredByteOrder(const TypeTreeIterator& root, uint8_t* bytes, size_t size);
+// when they do not match the tree. With end, gives the position where the
+// tree's description of the bytes ends.
+bool ReverseStoredByteOrder(const TypeTreeIterator& root, uint8_t* bytes, size_t size, size_t* end = nullptr);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Platform/ScriptRuntime/String.h"
-#include "Platform/ScriptRuntime/Utf.h"
+#include "Runtime/Support/UnicodeConversion.h"
 
 namespace
 {
@@ -108,10 +108,12 @@ TEST(ScriptString, ConversionBuffersOfTheDocumentedSizeSuffice)
 {
     // Worst cases: three bytes for each lone surrogate, one unit for each byte.
     const char16_t lone[] = {0xDBFF, 0xDBFF, 0xDBFF};
-    char bytes[9];
-    EXPECT_EQ(9u, ostrac::ConvertUtf16ToUtf8(lone, 3, bytes));
+    uint8_t bytes[9];
+    size_t byteCount = 0;
+    EXPECT_TRUE(ConvertUTF16ToUTF8(lone, 3, bytes, sizeof(bytes), byteCount));
+    EXPECT_EQ(9u, byteCount);
     const char invalid[] = {'\xFF', '\xFE', '\x80'};
     char16_t units[3];
-    EXPECT_EQ(3u, ostrac::ConvertUtf8ToUtf16(invalid, 3, units));
+    EXPECT_EQ(3u, ConvertUTF8ToUTF16Replacing(invalid, 3, units));
 }
 } // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/Camera/GraphicsSettingsTransfer.h"
-#include "Tests/Runtime/Objects/TestTransfers.h"
+#include "Tests/Runtime/Objects/ObjectTransferRunner.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 
 namespace
@@ -79,11 +79,10 @@ TEST(GraphicsSettings, ReferencePassVisitsBothShadersAndBothLists)
     settings->m_AlwaysIncludedShaders = {PPtr<Shader>(30)};
     settings->m_PreloadedShaders = {PPtr<ShaderVariantCollection>(40)};
     std::vector<int32_t> visited;
-    TestRemapTransfer remap([&](int32_t id, uint32_t) {
+    RemapReferences(*settings, [&](int32_t id, TransferMetaFlags) {
         visited.push_back(id);
         return id;
     });
-    remap.Transfer(*settings, "Base");
     EXPECT_EQ((std::vector<int32_t>{10, 20, 30, 40}), visited);
 }
 }  // namespace

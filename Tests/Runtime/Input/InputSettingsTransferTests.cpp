@@ -31,7 +31,7 @@ template <class TransferFunction>
 void StoredInputSettings<Version>::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(Version);
-    transfer.Transfer(m_Axes, "m_Axes", 0x800);
+    transfer.Transfer(m_Axes, "m_Axes", kMetaScriptVisible);
 }
 
 // Same stored fields: both axes write the same bytes.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Runtime/Serialize/CurveTransfers.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Tests/Runtime/Numerics/CurveTestSupport.h"
 #include "Tests/Runtime/Numerics/TypeTreeLines.h"

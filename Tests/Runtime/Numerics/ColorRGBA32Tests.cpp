@@ -2,6 +2,7 @@
 // of the stream, and which readers reverse byte order.
 #include "Runtime/Numerics/ColorRGBA32.h"
 
+#include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 
 namespace

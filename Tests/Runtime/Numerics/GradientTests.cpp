@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "Runtime/Serialize/CurveTransfers.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Tests/Runtime/Numerics/TypeTreeLines.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"

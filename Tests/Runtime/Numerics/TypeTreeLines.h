@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Support/StringFormat.h"
 
 // "<level> <type> <name> <byte size> <meta flags> v<version>", plus " array" on array nodes.
 inline std::vector<std::string> TypeTreeLines(const TypeTree& tree)

@@ -129,14 +129,18 @@ TEST_F(Behaviours, TheEnabledFlagIsOneByteThenAligned)
     GameObject& gameObject = Make("Stored");
     TestBehaviour& behaviour = AddBehaviour(gameObject, "stored", 0);
     behaviour.SetEnabled(false);
-    TestWriteTransfer writer;
-    behaviour.Transfer(writer);
-    EXPECT_EQ(StoredBytes().PutReference(gameObject.GetInstanceID()).Put<uint32_t>(0).bytes, writer.bytes_);
+    const std::vector<uint8_t> stored = WriteStored(behaviour);
+    EXPECT_EQ(StoredBytes().PutReference(gameObject.GetInstanceID()).Put<uint32_t>(0).bytes, stored);
+    TestBehaviour& read = *ProduceObject<TestBehaviour>();
+    EXPECT_TRUE(read.GetEnabled());
+    EXPECT_TRUE(ReadStored(read, stored).atEnd);
+    EXPECT_FALSE(read.GetEnabled());
+    EXPECT_EQ(&gameObject, read.GetGameObjectPtr());
+    DestroySingleObject(&read);
 
-    TestTypeTreeTransfer tree;
-    tree.Transfer(behaviour, "Base");
-    EXPECT_EQ("Base TestBehaviour 0", tree.lines.front());
-    EXPECT_EQ(" m_Enabled UInt8 0x101 align", tree.lines.back());
+    const std::vector<std::string> tree = DescribeTypeTreeOf(behaviour);
+    EXPECT_EQ("Base TestBehaviour 0", tree.front());
+    EXPECT_EQ(" m_Enabled UInt8 0x101 align", tree.back());
 }
 
 // Destroying the managers must leave no member pointing at a freed list head

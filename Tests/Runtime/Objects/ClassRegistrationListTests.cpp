@@ -2,8 +2,14 @@
 // base and name, derivation holding, abstract classes producing nothing.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+
 #include "ObjectTestClasses.h"
 #include "Runtime/Objects/ClassInfo.h"
+#include "Runtime/Objects/EditorExtension.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 
 namespace
@@ -26,18 +32,30 @@ std::vector<const ClassListEntry*> AllEntries()
 }
 }  // namespace
 
-TEST(ClassRegistrationList, EveryEngineClassIsRegisteredWithItsBase)
+// Every class registered outside the test classes is Object, one of the
+// object model's own classes or an entry of a list, and there are as many
+// as the engine has: the lists' entries and the object model's classes.
+TEST(ClassRegistrationList, EveryRegisteredClassButTheTestOnesIsListedWithItsBase)
 {
-    // The object model's eight own classes come before the lists.
-    EXPECT_EQ(AllEntries().size() + 8, 174u);
-    int engineClasses = 0;
+    constexpr size_t kObjectModelClasses = 8;
+    constexpr size_t kListedClasses = 166;
+    const int objectModelClasses[kObjectModelClasses] = {
+        Moxel::GameObject::kClassID, Moxel::Component::kClassID, LevelGameManager::kClassID, Transform::kClassID,
+        GlobalGameManager::kClassID, Behaviour::kClassID,         GameManager::kClassID,      EditorExtension::kClassID};
+    std::set<int> expected(std::begin(objectModelClasses), std::end(objectModelClasses));
+    expected.insert(Object::kClassID);
+    for (const ClassListEntry* entry : AllEntries())
+        expected.insert(entry->classID);
+    EXPECT_EQ(kListedClasses, AllEntries().size());
+    EXPECT_EQ(kListedClasses + kObjectModelClasses + 1, expected.size());
+
+    std::set<int> registered;
     for (int classID = 0; classID < kClassCount; ++classID)
     {
-        if (Object::ClassIDToClassInfo(classID) != nullptr && (classID < 280 || classID > 289) && classID != 291 &&
-            classID != 292)
-            ++engineClasses;
+        if (Object::ClassIDToClassInfo(classID) != nullptr && !IsTestOnlyClassID(classID))
+            registered.insert(classID);
     }
-    EXPECT_EQ(engineClasses, 175);
+    EXPECT_EQ(expected, registered);
     for (const ClassListEntry* entry : AllEntries())
     {
         const ClassInfo* info = Object::ClassIDToClassInfo(entry->classID);

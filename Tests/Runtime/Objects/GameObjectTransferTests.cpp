@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Support/LogCapture.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/Transfer.h"
 #include "StoredGameObject.h"
 #include "TestScene.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
 using Moxel::Component;
 using Moxel::GameObject;
@@ -18,8 +21,7 @@ TEST_F(GameObjectTransfer, WrittenFieldsReadBackIntoAFreshGameObject)
     Component& extra = Add<Component>(source);
     source.SetLayer(9);
     source.SetTag(4);
-    TestWriteTransfer writer;
-    source.Transfer(writer);
+    const std::vector<uint8_t> written = WriteStored(source);
     const int32_t transformID = source.QueryTransform()->GetInstanceID();
     const std::vector<uint8_t> expected = StoredBytes()
                                               .Put<int32_t>(2)
@@ -32,9 +34,9 @@ TEST_F(GameObjectTransfer, WrittenFieldsReadBackIntoAFreshGameObject)
                                               .Put<uint16_t>(4)
                                               .Put<uint8_t>(1)
                                               .bytes;
-    EXPECT_EQ(expected, writer.bytes_);
+    EXPECT_EQ(expected, written);
 
-    ScopedObject read(&LoadGameObject(writer.bytes_));
+    ScopedObject read(&LoadGameObject(written));
     GameObject& copy = *static_cast<GameObject*>(read.object);
     EXPECT_STREQ("Counter Clerk", copy.GetName());
     EXPECT_EQ(9u, copy.GetLayer());
@@ -48,48 +50,40 @@ TEST_F(GameObjectTransfer, WrittenFieldsReadBackIntoAFreshGameObject)
 TEST_F(GameObjectTransfer, TypeTreeOfAGameObjectAndAComponent)
 {
     GameObject& gameObject = Make("Tree");
-    TestTypeTreeTransfer tree;
-    tree.Transfer(gameObject, "Base");
     const std::vector<std::string> expected = {
         "Base GameObject 0 v4",
         " m_Component vector 0x10041",
-        "  Array Array 0",
-        "   size int 0",
-        "   data pair 0",
-        "    first int 0",
-        "    second PPtr<Component> 0",
-        "     m_FileID int 0x1",
-        "     m_PathID SInt64 0x1",
+        "  Array Array 0x10041",
+        "   size int 0x10041",
+        "   data pair 0x10041",
+        "    first int 0x10041",
+        "    second PPtr<Component> 0x10041",
+        "     m_FileID int 0x10041",
+        "     m_PathID SInt64 0x10041",
         " m_Layer unsigned int 0",
         " m_Name string 0",
-        "  Array Array 0x1",
-        "   size int 0",
-        "   data char 0 align",
+        "  Array Array 0x1 align",
+        "   size int 0x1",
+        "   data char 0x1",
         " m_Tag UInt16 0",
         " m_IsActive bool 0",
     };
-    EXPECT_EQ(expected, tree.lines);
+    EXPECT_EQ(expected, DescribeTypeTreeOf(gameObject));
 
-    TestTypeTreeTransfer componentTree;
-    componentTree.Transfer(*gameObject.QueryTransform(), "Base");
-    EXPECT_EQ("Base Transform 0", componentTree.lines[0]);
-    EXPECT_EQ(" m_GameObject PPtr<GameObject> 0x10041", componentTree.lines[1]);
+    const std::vector<std::string> componentTree = DescribeTypeTreeOf(*gameObject.QueryTransform());
+    EXPECT_EQ("Base Transform 0", componentTree[0]);
+    EXPECT_EQ(" m_GameObject PPtr<GameObject> 0x10041", componentTree[1]);
 }
 
 TEST_F(GameObjectTransfer, SkippingHierarchyReferencesLeavesTheLinksAlone)
 {
     GameObject& gameObject = Make("Clone Source");
-    TestWriteTransfer writer(kTransferCloning);
-    gameObject.Transfer(writer);
     EXPECT_EQ(StoredBytes().Put<uint32_t>(0).PutString("Clone Source").Put<uint16_t>(0).Put<uint8_t>(1).bytes,
-              writer.bytes_);
+              WriteStored(gameObject, kTransferCloning));
 
     Component& component = Add<Component>(gameObject);
-    TestWriteTransfer componentWriter(kTransferCloning);
-    component.Transfer(componentWriter);
-    EXPECT_TRUE(componentWriter.bytes_.empty());
-    TestReadTransfer reader({}, kTransferCloning);
-    component.Transfer(reader);
+    EXPECT_TRUE(WriteStored(component, kTransferCloning).empty());
+    ReadStored(component, {}, kTransferCloning);
     EXPECT_EQ(&gameObject, component.GetGameObjectPtr());
 }
 
@@ -121,11 +115,11 @@ TEST_F(GameObjectTransfer, ComponentsInPlaceAreResolvedFromStoredReferences)
                                            .PutReference(-999999)
                                            .bytes;
     GameObject& placed = *ProduceObject<GameObject>();
-    TestInPlaceReadTransfer reader(InPlaceStream(2, 8));
+    InPlaceBinaryRead reader;
     reader.ArmArrayInPlace(image);
-    placed.Transfer(reader);
-    EXPECT_FALSE(reader.corrupted);
-    EXPECT_TRUE(reader.AtEnd());
+    const StoredReadResult result = ReadStoredWith(reader, placed, InPlaceStream(2, 8));
+    EXPECT_FALSE(result.corrupted);
+    EXPECT_TRUE(result.atEnd);
     ASSERT_EQ(2, placed.GetComponentCount());
     EXPECT_EQ(&component, placed.GetComponentPtrAtIndex(0));
     EXPECT_EQ(nullptr, placed.GetComponentPtrAtIndex(1));
@@ -144,13 +138,65 @@ TEST_F(GameObjectTransfer, ComponentsInPlaceOutsideTheImageFailTheRead)
     for (const Case& c : cases)
     {
         GameObject& placed = *ProduceObject<GameObject>();
-        TestInPlaceReadTransfer reader(InPlaceStream(c.count, c.offset));
+        InPlaceBinaryRead reader;
         reader.ArmArrayInPlace(image);
         LogCapture log;
-        placed.Transfer(reader);
-        EXPECT_TRUE(reader.corrupted) << c.count << " at " << c.offset;
+        EXPECT_TRUE(ReadStoredWith(reader, placed, InPlaceStream(c.count, c.offset)).corrupted)
+            << c.count << " at " << c.offset;
         EXPECT_EQ(0, placed.GetComponentCount());
-        EXPECT_EQ(1u, log.Entries().size());
+        // The range is refused, then the read reports the file as corrupted.
+        EXPECT_EQ(2u, log.Entries().size());
         DestroySingleObject(&placed);
+    }
+}
+
+namespace
+{
+// A game object as stored by class versions before 4, where a persistent
+// game object's own active flag was not kept.
+struct StoredOldGameObject
+{
+    static const char* GetTypeString() { return "GameObject"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(version);
+        TRANSFER(m_Component);
+        TRANSFER(m_Layer);
+        TRANSFER(m_Name);
+        TRANSFER(m_Tag);
+        TRANSFER(m_IsActive);
+    }
+    int16_t version = 3;
+    std::vector<std::pair<int32_t, PPtr<Object>>> m_Component;
+    uint32_t m_Layer = 5;
+    std::string m_Name = "Shelf";
+    uint16_t m_Tag = 2;
+    bool m_IsActive = false;
+};
+}  // namespace
+
+TEST_F(GameObjectTransfer, OldVersionsMakePersistentGameObjectsActive)
+{
+    struct Case
+    {
+        int16_t storedVersion;
+        bool persistent;
+        bool active;
+    };
+    const Case cases[] = {{3, true, true}, {2, true, true}, {3, false, false}, {4, true, false}};
+    for (const Case& test : cases)
+    {
+        StoredOldGameObject stored;
+        stored.version = test.storedVersion;
+        const StoredForm form = Store(stored, false);
+        GameObject& read = *ProduceObject<GameObject>();
+        read.SetIsPersistent(test.persistent);
+        ReadConverting(form, read, false);
+        EXPECT_EQ(test.active, read.IsSelfActive()) << test.storedVersion << (test.persistent ? " persistent" : "");
+        EXPECT_STREQ("Shelf", read.GetName());
+        EXPECT_EQ(5u, read.GetLayer());
+        read.SetIsPersistent(false);
+        DestroySingleObject(&read);
     }
 }

@@ -3,6 +3,18 @@
 // instances were told.
 #pragma once
 
+// The class IDs of the classes above and of the referencing test classes.
+constexpr int kFirstTestClassID = 280;
+constexpr int kLastTestClassID = 289;
+constexpr int kFirstReferencingTestClassID = 291;
+constexpr int kLastReferencingTestClassID = 292;
+
+constexpr bool IsTestOnlyClassID(int classID)
+{
+    return (classID >= kFirstTestClassID && classID <= kLastTestClassID) ||
+           (classID >= kFirstReferencingTestClassID && classID <= kLastReferencingTestClassID);
+}
+
 #include <functional>
 #include <string>
 #include <vector>

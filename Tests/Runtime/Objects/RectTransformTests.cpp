@@ -3,9 +3,13 @@
 // the rectangle.
 #include <gtest/gtest.h>
 
+#include "Runtime/Objects/ObjectTypeTree.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
+#include "ObjectTransferRunner.h"
+#include "Runtime/Serialize/Transfer.h"
 #include "TestScene.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
 using Moxel::GameObject;
 
@@ -142,4 +146,60 @@ TEST_F(RectTransformTest, ResettingNextToASpriteRendererTakesTheSpriteSize)
     EXPECT_EQ(rect.GetSizeDelta(), Vector2f(2.0f, 1.0f));
     EXPECT_FLOAT_EQ(rect.GetPivot().x, 0.25f);
     EXPECT_FLOAT_EQ(rect.GetPivot().y, 0.5f);
+}
+
+TEST_F(RectTransformTest, TypeTreeMarksTheNodesOfTheMathValues)
+{
+    UI::RectTransform& rect = MakeRect("Tree");
+    TypeTree tree;
+    GenerateTypeTree(static_cast<Object&>(rect), tree, kNoTransferInstructionFlags);
+    const std::vector<std::string> lines = DescribeTypeTree(tree);
+    // After the transform's 26 nodes come the rectangle's own fields.
+    ASSERT_EQ(26u + 5 * 3, lines.size());
+    EXPECT_EQ(" m_LocalRotation Quaternionf 0x200800", lines[4]);
+    EXPECT_EQ("  w float 0x200800", lines[8]);
+    EXPECT_EQ(" m_LocalScale Vector3f 0x200800", lines[13]);
+    EXPECT_EQ(" m_Father PPtr<Transform> 0x10001", lines[23]);
+    const std::vector<std::string> own(lines.begin() + 26, lines.end());
+    const std::vector<std::string> expected = {
+        " m_AnchorMin Vector2f 0x200000",        "  x float 0x200000", "  y float 0x200000",
+        " m_AnchorMax Vector2f 0x200000",        "  x float 0x200000", "  y float 0x200000",
+        " m_AnchoredPosition Vector2f 0x200000", "  x float 0x200000", "  y float 0x200000",
+        " m_SizeDelta Vector2f 0x200000",        "  x float 0x200000", "  y float 0x200000",
+        " m_Pivot Vector2f 0x200000",            "  x float 0x200000", "  y float 0x200000",
+    };
+    EXPECT_EQ(expected, own);
+}
+
+namespace
+{
+// A rectangle as older data stored it, with its anchored position under its old name.
+struct StoredOldRectTransform
+{
+    static const char* GetTypeString() { return "RectTransform"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_AnchorMin);
+        TRANSFER(m_Position);
+    }
+    Vector2f m_AnchorMin{0.25f, 0.75f};
+    Vector2f m_Position{12.0f, -3.0f};
+};
+}  // namespace
+
+TEST_F(RectTransformTest, TheOldNameOfTheAnchoredPositionIsRead)
+{
+    UI::RectTransform& rect = MakeRect("Old");
+    StoredOldRectTransform stored;
+    const StoredForm form = Store(stored, false);
+    MemoryCacheReader reader(form.bytes);
+    ConvertingReadTransfer transfer(form.tree.Root(), 0, kNoTransferInstructionFlags, kMemBaseObjectId);
+    transfer.GetCachedReader().InitRead(reader, 0, form.bytes.size());
+    rect.VirtualTransferConvertingRead(transfer);
+    transfer.GetCachedReader().End();
+    EXPECT_EQ(Vector2f(12.0f, -3.0f), rect.GetAnchoredPosition());
+    EXPECT_EQ(Vector2f(0.25f, 0.75f), rect.GetAnchorMin());
+    // Not stored: kept.
+    EXPECT_EQ(Vector2f(100.0f, 100.0f), rect.GetSizeDelta());
 }

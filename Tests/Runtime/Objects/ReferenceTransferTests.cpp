@@ -11,7 +11,7 @@
 #include "Runtime/Objects/DirectReference.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Objects/ReferencesInPlace.h"
-#include "TestTransfers.h"
+#include "ObjectTransferRunner.h"
 
 namespace
 {
@@ -24,8 +24,8 @@ struct Holder
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(target, "target", 0x10001);
-        transfer.Transfer(list, "list", 0x10041);
+        transfer.Transfer(target, "target", kMetaParentReference);
+        transfer.Transfer(list, "list", kMetaFollowedHierarchyReference);
     }
 };
 
@@ -56,20 +56,17 @@ TEST_F(DirectReferences, WriteTheInstanceIDAndReadBackTheObject)
     holder.list.push_back(static_cast<TestObject*>(b.object));
     holder.list.push_back(nullptr);
 
-    TestWriteTransfer writer;
-    writer.Transfer(holder, "Base");
-    ASSERT_EQ(12u + 4 + 2 * 12, writer.bytes_.size());
+    const std::vector<uint8_t> written = WriteStored(holder);
+    ASSERT_EQ(12u + 4 + 2 * 12, written.size());
     int32_t storedFileID = 0;
     int64_t storedPathID = -1;
-    std::memcpy(&storedFileID, writer.bytes_.data(), 4);
-    std::memcpy(&storedPathID, writer.bytes_.data() + 4, 8);
+    std::memcpy(&storedFileID, written.data(), 4);
+    std::memcpy(&storedPathID, written.data() + 4, 8);
     EXPECT_EQ(a.object->GetInstanceID(), storedFileID);
     EXPECT_EQ(0, storedPathID);
 
     Holder read;
-    TestReadTransfer reader(writer.bytes_, 0, kMemTempAllocId);
-    reader.Transfer(read, "Base");
-    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_TRUE(ReadStored(read, written, kNoTransferInstructionFlags, kMemTempAllocId).atEnd);
     EXPECT_EQ(a.object, read.target.Get());
     ASSERT_EQ(2u, read.list.size());
     EXPECT_EQ(b.object, read.list[0].Get());
@@ -90,8 +87,7 @@ TEST_F(DirectReferences, FileReferencesResolveThroughThePersistentManager)
     Append<int32_t>(bytes, 1);
     Append<int64_t>(bytes, 9);
     Holder read;
-    TestReadTransfer reader(bytes, kTransferFileReferences);
-    reader.Transfer(read, "Base");
+    ReadStored(read, bytes, kTransferFileReferences);
     ASSERT_NE(nullptr, read.target.Get());
     EXPECT_EQ(local, read.target->GetInstanceID());
     ASSERT_EQ(1u, read.list.size());
@@ -109,8 +105,7 @@ TEST_F(DirectReferences, AReferenceToAnotherClassIsClearedWithAnError)
     Append<int64_t>(bytes, 0);
     DirectReference<DerivedTestObject> reference;
     LogCapture log;
-    TestReadTransfer reader(bytes);
-    reference.Transfer(reader);
+    ReadStored(reference, bytes);
     EXPECT_EQ(nullptr, reference.Get());
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ(kLogModeError, log.Entries()[0].mode);
@@ -121,29 +116,31 @@ TEST_F(DirectReferences, TypeTreeAndRemap)
     EXPECT_STREQ("PPtr<DerivedTestObject>", DirectReference<DerivedTestObject>::GetTypeString());
 
     Holder holder;
-    TestTypeTreeTransfer tree;
-    tree.Transfer(holder, "Base");
     const std::vector<std::string> expected = {
-        "Base Holder 0",        " target PPtr<TestObject> 0x10001",
-        "  m_FileID int 0x1",   "  m_PathID SInt64 0x1",
-        " list vector 0x10041", "  Array Array 0",
-        "   size int 0",        "   data PPtr<TestObject> 0",
-        "    m_FileID int 0x1", "    m_PathID SInt64 0x1",
+        "Base Holder 0",
+        " target PPtr<TestObject> 0x10001",
+        "  m_FileID int 0x10001",
+        "  m_PathID SInt64 0x10001",
+        " list vector 0x10041",
+        "  Array Array 0x10041",
+        "   size int 0x10041",
+        "   data PPtr<TestObject> 0x10041",
+        "    m_FileID int 0x10041",
+        "    m_PathID SInt64 0x10041",
     };
-    EXPECT_EQ(expected, tree.lines);
+    EXPECT_EQ(expected, DescribeTypeTreeOf(holder));
 
     ScopedObject from(ProduceObject<TestObject>());
     ScopedObject to(ProduceObject<TestObject>());
     holder.target = static_cast<TestObject*>(from.object);
     holder.list.push_back(static_cast<TestObject*>(from.object));
     std::vector<uint32_t> flagsSeen;
-    TestRemapTransfer remap(
-        [&](int32_t id, uint32_t flags)
-        {
-            flagsSeen.push_back(flags);
-            return id == from.object->GetInstanceID() ? to.object->GetInstanceID() : id;
-        });
-    remap.Transfer(holder, "Base");
+    RemapReferences(holder,
+                    [&](int32_t id, TransferMetaFlags flags)
+                    {
+                        flagsSeen.push_back(MetaFlagBits(flags));
+                        return id == from.object->GetInstanceID() ? to.object->GetInstanceID() : id;
+                    });
     EXPECT_EQ(to.object, holder.target.Get());
     EXPECT_EQ(to.object, holder.list[0].Get());
     EXPECT_EQ((std::vector<uint32_t>{0x10001, 0x10041}), flagsSeen);
@@ -193,7 +190,9 @@ TEST(ReferencesInPlace, ARangeOutsideTheImageFailsTheRead)
     std::vector<uint8_t> stream;
     Append<int32_t>(stream, 3);
     Append<int32_t>(stream, 8);
-    TestInPlaceReadTransfer reader(stream);
+    StoredWindow window(stream);
+    InPlaceBinaryRead reader;
+    window.Attach(reader);
     reader.ArmArrayInPlace(std::vector<uint8_t>(40, 0));
     int32_t count = 0, offset = 0;
     ASSERT_TRUE(reader.ConsumeArrayInPlace(count, offset));
@@ -204,10 +203,12 @@ TEST(ReferencesInPlace, ARangeOutsideTheImageFailsTheRead)
     EXPECT_FALSE(
         ReadRecordsInPlace(reader, count, offset, kStoredReferenceSize, [&](int32_t, const uint8_t*) { ++visited; }));
     EXPECT_EQ(0, visited);
-    EXPECT_TRUE(reader.corrupted);
-    EXPECT_EQ(1u, log.Entries().size());
+    EXPECT_TRUE(reader.GetCachedReader().IsOutOfBounds());
+    // The range is refused, then the read reports the file as corrupted.
+    EXPECT_EQ(2u, log.Entries().size());
+    window.Detach(reader);
 
-    TestInPlaceReadTransfer fits(stream);
+    InPlaceBinaryRead fits;
     fits.ArmArrayInPlace(std::vector<uint8_t>(44, 0));
     EXPECT_TRUE(ReadRecordsInPlace(fits, 3, 8, kStoredReferenceSize, [&](int32_t, const uint8_t*) { ++visited; }));
     EXPECT_EQ(3, visited);

@@ -18,7 +18,7 @@ template <class TransferFunction>
 void LinkedAsset::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    TRANSFER_WITH_FLAGS(followed, 0x40);
+    TRANSFER_WITH_FLAGS(followed, kMetaFollowedReference);
     TRANSFER(unfollowed);
     TRANSFER(value);
 }

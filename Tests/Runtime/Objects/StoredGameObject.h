@@ -12,7 +12,7 @@
 #include "Runtime/Objects/ComponentTransfer.h"
 #include "Runtime/Objects/GameObjectTransfer.h"
 #include "Runtime/Objects/TransformTransfer.h"
-#include "TestTransfers.h"
+#include "ObjectTransferRunner.h"
 
 struct StoredComponentEntry
 {
@@ -58,7 +58,6 @@ inline std::vector<uint8_t> StoredGameObjectBytes(const std::vector<StoredCompon
 inline Moxel::GameObject& LoadGameObject(const std::vector<uint8_t>& bytes)
 {
     Moxel::GameObject& gameObject = *ProduceObject<Moxel::GameObject>();
-    TestReadTransfer reader(bytes);
-    gameObject.Transfer(reader);
+    ReadStored(gameObject, bytes);
     return gameObject;
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/TagManager.h"
-#include "Runtime/Support/StringFormat.h"
 
 using Strings = std::vector<TagManagerString>;
 using Sorting = std::vector<SortingLayerEntry, stl_allocator<SortingLayerEntry, kMemResourceId>>;
@@ -23,8 +23,8 @@ template <class TransferFunction>
 void StoredTags::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
-    transfer.Transfer(tags, "tags", 0x800);
-    transfer.Transfer(layers, "layers", 0x800);
+    transfer.Transfer(tags, "tags", kMetaScriptVisible);
+    transfer.Transfer(layers, "layers", kMetaScriptVisible);
     transfer.Transfer(sortingLayers, "m_SortingLayers");
 }
 
@@ -39,7 +39,7 @@ struct StoredTagsVersion1
 template <class TransferFunction>
 void StoredTagsVersion1::Transfer(TransferFunction& transfer)
 {
-    transfer.Transfer(tags, "tags", 0x800);
+    transfer.Transfer(tags, "tags", kMetaScriptVisible);
     for (int i = 0; i < 32; ++i)
     {
         const std::string name = FormatString(i < 8 ? "Builtin Layer %d" : "User Layer %d", i);

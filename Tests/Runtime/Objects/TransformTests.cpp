@@ -237,6 +237,21 @@ TEST(TransformMatrices, MirroringFollowsTheParityOfMirroredLevels)
 
 using TransformStream = TestScene;
 
+namespace
+{
+// Every 4-byte value reversed: the transform's ten floats as data of the
+// other byte order.
+std::vector<uint8_t> SwapWords(std::vector<uint8_t> bytes)
+{
+    for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
+    {
+        std::swap(bytes[i], bytes[i + 3]);
+        std::swap(bytes[i + 1], bytes[i + 2]);
+    }
+    return bytes;
+}
+}  // namespace
+
 TEST_F(TransformStream, TenFloatsThenTheHierarchy)
 {
     GameObject& parent = Make("Parent");
@@ -246,8 +261,6 @@ TEST_F(TransformStream, TenFloatsThenTheHierarchy)
     transform.SetLocalPosition(Vector3f(4.0f, 5.0f, 6.0f));
     transform.SetLocalScale(Vector3f(7.0f, 8.0f, 9.0f));
 
-    TestWriteTransfer writer;
-    transform.Transfer(writer);
     const std::vector<uint8_t> expected = StoredBytes()
                                               .PutReference(parent.GetInstanceID())
                                               .Put(0.1f)
@@ -264,54 +277,64 @@ TEST_F(TransformStream, TenFloatsThenTheHierarchy)
                                               .PutReference(child.QueryTransform()->GetInstanceID())
                                               .PutReference(0)
                                               .bytes;
-    EXPECT_EQ(expected, writer.bytes_);
+    EXPECT_EQ(expected, WriteStored(transform));
+    const std::vector<uint8_t> values(expected.begin() + 12, expected.begin() + 52);
+    EXPECT_EQ(values, WriteStored(transform, kTransferCloning));
 
-    TestWriteTransfer clone(kTransferCloning);
-    transform.Transfer(clone);
-    EXPECT_EQ(std::vector<uint8_t>(expected.begin() + 12, expected.begin() + 52), clone.bytes_);
+    Transform& copy = *ProduceObject<Transform>();
+    EXPECT_TRUE(ReadStored(copy, expected).atEnd);
+    EXPECT_EQ(&parent, copy.GetGameObjectPtr());
+    EXPECT_EQ(transform.GetLocalRotation(), copy.GetLocalRotation());
+    EXPECT_EQ(kNonUniformScaleTransform, copy.GetLocalTransformType());
+    ASSERT_EQ(1, copy.GetChildrenCount());
+    EXPECT_EQ(child.QueryTransform(), copy.GetChild(0));
+    DestroySingleObject(&copy);
 
     Transform& read = *ProduceObject<Transform>();
-    TestReadTransfer reader(std::vector<uint8_t>(expected.begin() + 12, expected.begin() + 52), kTransferCloning);
-    read.Transfer(reader);
+    EXPECT_TRUE(ReadStored(read, values, kTransferCloning).atEnd);
     EXPECT_EQ(Vector3f(7.0f, 8.0f, 9.0f), read.GetLocalScale());
     EXPECT_EQ(kNonUniformScaleTransform, read.GetLocalTransformType());
     DestroySingleObject(&read);
+
+    Transform& swapped = *ProduceObject<Transform>();
+    EXPECT_TRUE(ReadStored<SwappedBinaryReadTransfer>(swapped, SwapWords(values), kTransferCloning).atEnd);
+    EXPECT_EQ(Vector3f(7.0f, 8.0f, 9.0f), swapped.GetLocalScale());
+    EXPECT_EQ(Vector3f(4.0f, 5.0f, 6.0f), swapped.GetLocalPosition());
+    DestroySingleObject(&swapped);
 }
 
 TEST_F(TransformStream, TypeTree)
 {
     Transform& transform = *Make("Tree").QueryTransform();
-    TestTypeTreeTransfer tree;
-    tree.Transfer(transform, "Base");
     const std::vector<std::string> expected = {
         "Base Transform 0",
         " m_GameObject PPtr<GameObject> 0x10041",
-        "  m_FileID int 0x1",
-        "  m_PathID SInt64 0x1",
-        " m_LocalRotation Quaternionf 0x800",
-        "  x float 0",
-        "  y float 0",
-        "  z float 0",
-        "  w float 0",
-        " m_LocalPosition Vector3f 0x800",
-        "  x float 0",
-        "  y float 0",
-        "  z float 0",
-        " m_LocalScale Vector3f 0x800",
-        "  x float 0",
-        "  y float 0",
-        "  z float 0",
+        "  m_FileID int 0x10041",
+        "  m_PathID SInt64 0x10041",
+        " m_LocalRotation Quaternionf 0x200800",
+        "  x float 0x200800",
+        "  y float 0x200800",
+        "  z float 0x200800",
+        "  w float 0x200800",
+        " m_LocalPosition Vector3f 0x200800",
+        "  x float 0x200800",
+        "  y float 0x200800",
+        "  z float 0x200800",
+        " m_LocalScale Vector3f 0x200800",
+        "  x float 0x200800",
+        "  y float 0x200800",
+        "  z float 0x200800",
         " m_Children vector 0x10041",
-        "  Array Array 0",
-        "   size int 0",
-        "   data PPtr<Transform> 0",
-        "    m_FileID int 0x1",
-        "    m_PathID SInt64 0x1",
+        "  Array Array 0x10041",
+        "   size int 0x10041",
+        "   data PPtr<Transform> 0x10041",
+        "    m_FileID int 0x10041",
+        "    m_PathID SInt64 0x10041",
         " m_Father PPtr<Transform> 0x10001",
-        "  m_FileID int 0x1",
-        "  m_PathID SInt64 0x1",
+        "  m_FileID int 0x10001",
+        "  m_PathID SInt64 0x10001",
     };
-    EXPECT_EQ(expected, tree.lines);
+    EXPECT_EQ(expected, DescribeTypeTreeOf(transform));
 }
 
 TEST_F(TransformStream, ChildrenInPlaceAreBoundsCheckedAndResolved)
@@ -338,17 +361,17 @@ TEST_F(TransformStream, ChildrenInPlaceAreBoundsCheckedAndResolved)
         tail.Put<int32_t>(count).Put<int32_t>(0).PutReference(0);
         bytes.insert(bytes.end(), tail.bytes.begin(), tail.bytes.end());
         Transform& read = *ProduceObject<Transform>();
-        TestInPlaceReadTransfer reader(bytes);
+        InPlaceBinaryRead reader;
         reader.ArmArrayInPlace(image);
         LogCapture log;
-        read.Transfer(reader);
-        EXPECT_EQ(!inside, reader.corrupted);
+        const StoredReadResult result = ReadStoredWith(reader, read, bytes);
+        EXPECT_EQ(!inside, result.corrupted);
         EXPECT_EQ(inside ? 1 : 0, read.GetChildrenCount());
         if (inside)
         {
             EXPECT_EQ(child.QueryTransform(), read.GetChild(0));
+            EXPECT_TRUE(result.atEnd);
         }
-        EXPECT_TRUE(reader.AtEnd());
         DestroySingleObject(&read);
     }
 }
@@ -402,8 +425,7 @@ TEST(TransformConsistency, NonFiniteValuesBecomeZeroAndTheRotationUnit)
                                      .Put(1.0f)
                                      .Put(1.0f)
                                      .bytes;
-    TestReadTransfer reader(bytes, kTransferCloning);
-    transform.Transfer(reader);
+    ReadStored(transform, bytes, kTransferCloning);
     transform.CheckConsistency();
     EXPECT_EQ(Quaternionf::Identity(), transform.GetLocalRotation());
     EXPECT_EQ(Vector3f(1.0f, 0.0f, 3.0f), transform.GetLocalPosition());

@@ -6,7 +6,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerSettingsTransfer.h"
-#include "Tests/Runtime/Objects/TestTransfers.h"
+#include "Tests/Runtime/Objects/ObjectTransferRunner.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -55,11 +55,12 @@ TEST(PlayerSettings, ReferencePassVisitsCursorSplashAndPreloadedAssetsAndRemapsR
     settings->preloadedAssets = {PPtr<Object>(30), PPtr<Object>(40)};
     settings->targetResolution = 2;
     std::vector<int32_t> visited;
-    TestRemapTransfer remap([&](int32_t id, uint32_t) {
-        visited.push_back(id);
-        return id + 1;
-    });
-    remap.Transfer(*settings, "Base");
+    RemapReferences(*settings,
+                    [&](int32_t id, TransferMetaFlags)
+                    {
+                        visited.push_back(id);
+                        return id + 1;
+                    });
     EXPECT_EQ((std::vector<int32_t>{10, 20, 30, 40}), visited);
     EXPECT_EQ(11, settings->defaultCursor.GetInstanceID());
     EXPECT_EQ(41, settings->preloadedAssets[1].GetInstanceID());
@@ -108,7 +109,7 @@ TEST(PlayerSettings, DesiredColorSpaceNeedsSRGBRendering)
     EXPECT_EQ(1, settings->GetDesiredColorSpace(true));
 }
 
-// An older layout that spelled two fields differently.
+// An older layout that spelled fields differently.
 struct OldPlayerSettings
 {
     static const char* GetTypeString() { return "PlayerSettings"; }
@@ -116,12 +117,16 @@ struct OldPlayerSettings
     void Transfer(TransferFunction& transfer)
     {
         TRANSFER(iPhoneBundleIdentifier);
+        TRANSFER(iPhoneBundleVersion);
         TRANSFER(defaultWebScreenWidth);
+        TRANSFER(defaultWebScreenHeight);
         TRANSFER(enableHWStatistics);
         transfer.Align();
     }
     CoreString iPhoneBundleIdentifier = "com.pellmora.shop";
+    CoreString iPhoneBundleVersion = "2.5";
     int32_t defaultWebScreenWidth = 1280;
+    int32_t defaultWebScreenHeight = 720;
     bool enableHWStatistics = false;
 };
 
@@ -136,8 +141,10 @@ TEST(PlayerSettings, OldFieldNamesAreReadIntoTheCurrentFields)
     ASSERT_TRUE(result.converted);
     EXPECT_EQ("com.pellmora.shop", settings->bundleIdentifier);
     EXPECT_EQ(1280, settings->defaultScreenWidthWeb);
+    EXPECT_EQ(720, settings->defaultScreenHeightWeb);
     EXPECT_FALSE(settings->GetSubmitAnalytics());
-    EXPECT_EQ("1.0", settings->bundleVersion);
+    EXPECT_EQ("2.5", settings->bundleVersion);
+    // A field the old layout lacks keeps its default.
     EXPECT_EQ(768, settings->defaultScreenHeight);
 }
 

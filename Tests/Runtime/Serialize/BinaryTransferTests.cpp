@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/Transfer.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Support/Hash128.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -479,4 +481,39 @@ TEST(BinaryTransfer, ReadPastTheObjectYieldsZerosAndStops)
     EXPECT_EQ(0u, result.consumed);
     // Past the window and past the stream: both are reported.
     EXPECT_EQ(2u, log.Count(kCorruptedMemoryStream));
+}
+
+namespace
+{
+// Asks the version question the way class code does, after its SetVersion.
+struct AsksForOlderVersion
+{
+    DECLARE_SERIALIZE(AsksForOlderVersion)
+    int32_t m_Value = 3;
+    int calls = 0;
+    bool sawOlder = false;
+};
+
+template <class TransferFunction>
+void AsksForOlderVersion::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(5);
+    ++calls;
+    sawOlder = sawOlder || transfer.IsVersionOlderThan(32767);
+    TRANSFER(m_Value);
+}
+}  // namespace
+
+TEST(TransferVersionQuery, OnlyTheConvertingReadMeetsOlderVersions)
+{
+    AsksForOlderVersion value;
+    DynamicArray<uint8_t> bytes = WriteToBytes(value);
+    ReadFromBytes<BinaryReadTransfer>(value, bytes);
+    ReadFromBytes<SwappedBinaryReadTransfer>(value, bytes);
+    TypeTree tree;
+    GenerateTypeTree(value, tree, kNoTransferInstructionFlags);
+    PPtrRemapTransfer remap(kNoTransferInstructionFlags, false);
+    remap.Transfer(value, "Base");
+    EXPECT_EQ(5, value.calls);
+    EXPECT_FALSE(value.sawOlder);
 }

@@ -471,6 +471,7 @@ struct Versioned
             storedAtMost1 = transfer.IsStoredVersionAtMost(1);
             isCurrent = transfer.IsCurrentVersion();
         }
+        olderThan2 = transfer.IsVersionOlderThan(2);
         TRANSFER(m_Value);
     }
     int16_t version = 1;
@@ -478,6 +479,7 @@ struct Versioned
     bool storedIs2 = false;
     bool storedAtMost1 = false;
     bool isCurrent = false;
+    bool olderThan2 = false;
 };
 
 TEST_P(InstalledConvertersBothOrders, StoredVersionIsTestedAgainstTheExpectedOne)
@@ -489,13 +491,15 @@ TEST_P(InstalledConvertersBothOrders, StoredVersionIsTestedAgainstTheExpectedOne
         bool storedIs2;
         bool storedAtMost1;
         bool isCurrent;
+        bool olderThan2;
     };
     const Case cases[] = {
-        {1, 1, false, true, true},
-        {1, 2, false, true, false},
-        {2, 2, true, false, true},
-        {2, 3, true, false, false},
-        {-3, 2, false, true, false},  // compared as signed 16-bit values
+        {1, 1, false, true, true, true},
+        {1, 2, false, true, false, true},
+        {2, 2, true, false, true, false},
+        {2, 3, true, false, false, false},
+        {3, 3, false, false, true, false},
+        {-3, 2, false, true, false, true},  // compared as signed 16-bit values
     };
     for (const Case& test : cases)
     {
@@ -508,6 +512,7 @@ TEST_P(InstalledConvertersBothOrders, StoredVersionIsTestedAgainstTheExpectedOne
         EXPECT_EQ(test.storedIs2, current.storedIs2) << test.storedVersion;
         EXPECT_EQ(test.storedAtMost1, current.storedAtMost1) << test.storedVersion;
         EXPECT_EQ(test.isCurrent, current.isCurrent) << test.storedVersion << " " << test.currentVersion;
+        EXPECT_EQ(test.olderThan2, current.olderThan2) << test.storedVersion;
         EXPECT_EQ(12, current.m_Value);
     }
 }

@@ -25,9 +25,9 @@ public:
         uint32_t flags;
         bool operator==(const Visit&) const = default;
     };
-    int32_t MapInstanceID(int32_t instanceID, uint32_t metaFlags) override
+    int32_t MapInstanceID(int32_t instanceID, TransferMetaFlags metaFlags) override
     {
-        visits.push_back({instanceID, metaFlags});
+        visits.push_back({instanceID, MetaFlagBits(metaFlags)});
         return instanceID + 1000;
     }
     std::vector<Visit> visits;
@@ -45,7 +45,7 @@ template <class TransferFunction>
 void Inner::Transfer(TransferFunction& transfer)
 {
     TRANSFER(plain);
-    TRANSFER_WITH_FLAGS(marked, 0x1);
+    TRANSFER_WITH_FLAGS(marked, kMetaHidden);
     TRANSFER(number);
 }
 
@@ -60,8 +60,8 @@ struct Outer
 template <class TransferFunction>
 void Outer::Transfer(TransferFunction& transfer)
 {
-    TRANSFER_WITH_FLAGS(inner, 0x40);
-    TRANSFER_WITH_FLAGS(list, 0x10000);
+    TRANSFER_WITH_FLAGS(inner, kMetaFollowedReference);
+    TRANSFER_WITH_FLAGS(list, kMetaHierarchyReference);
     TRANSFER(text);
 }
 
@@ -81,7 +81,7 @@ TEST(PPtrRemapTransfer, MetaFlagsAccumulateDownStructuresAndContainers)
     EXPECT_EQ(outer.inner.plain.GetInstanceID(), 1001);
     EXPECT_EQ(outer.list[1].GetInstanceID(), 1000);
     EXPECT_EQ(transfer.GetMetaFlagDepth(), 1u);
-    EXPECT_EQ(transfer.GetCurrentMetaFlags(), 0u);
+    EXPECT_EQ(MetaFlagBits(transfer.GetCurrentMetaFlags()), 0u);
 }
 
 TEST(PPtrRemapTransfer, WithoutWriteBackReferencesStay)
@@ -99,15 +99,15 @@ TEST(PPtrRemapTransfer, WithoutWriteBackReferencesStay)
 TEST(PPtrRemapTransfer, PushAndPopRestoreTheFlagsBelow)
 {
     PPtrRemapTransfer transfer(0, true);
-    transfer.PushMetaFlag(0x1);
-    transfer.PushMetaFlag(0x40);
-    EXPECT_EQ(transfer.GetCurrentMetaFlags(), 0x41u);
+    transfer.PushMetaFlag(kMetaHidden);
+    transfer.PushMetaFlag(kMetaFollowedReference);
+    EXPECT_EQ(MetaFlagBits(transfer.GetCurrentMetaFlags()), 0x41u);
     transfer.PopMetaFlag();
-    EXPECT_EQ(transfer.GetCurrentMetaFlags(), 0x1u);
+    EXPECT_EQ(MetaFlagBits(transfer.GetCurrentMetaFlags()), 0x1u);
     transfer.PopMetaFlag();
-    EXPECT_EQ(transfer.GetCurrentMetaFlags(), 0u);
+    EXPECT_EQ(MetaFlagBits(transfer.GetCurrentMetaFlags()), 0u);
     // An unpaired pop keeps the initial entry.
     transfer.PopMetaFlag();
     EXPECT_EQ(transfer.GetMetaFlagDepth(), 1u);
-    EXPECT_EQ(transfer.GetCurrentMetaFlags(), 0u);
+    EXPECT_EQ(MetaFlagBits(transfer.GetCurrentMetaFlags()), 0u);
 }

@@ -33,7 +33,7 @@ void Shelf::Transfer(TransferFunction& transfer)
     transfer.SetVersion(3);
     TRANSFER(m_Open);
     transfer.Align();
-    TRANSFER_WITH_FLAGS(m_Label, 0x800);
+    TRANSFER_WITH_FLAGS(m_Label, kMetaScriptVisible);
     TRANSFER(m_Books);
     TRANSFER(m_Stock);
 }

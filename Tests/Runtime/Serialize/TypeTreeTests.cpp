@@ -154,7 +154,7 @@ TEST(TypeTree, IsEqualComparesSizesVersionsNamesAlignmentAndChildren)
         {"version", [](SampleTree& s) { s.tree.GetNode(s.b.GetIndex()).m_Version = 2; }, false},
         {"type", [](SampleTree& s) { s.tree.SetType(s.c, "unsigned int"); }, false},
         {"name", [](SampleTree& s) { s.tree.SetName(s.z, "w"); }, false},
-        {"alignment", [](SampleTree& s) { s.tree.GetNode(s.c.GetIndex()).m_MetaFlag |= kMetaAlignAfter; }, false},
+        {"alignment", [](SampleTree& s) { s.tree.GetNode(s.c.GetIndex()).m_MetaFlag |= MetaFlagBits(kMetaAlignAfter); }, false},
         {"other meta flags", [](SampleTree& s) { s.tree.GetNode(s.c.GetIndex()).m_MetaFlag |= 0x800; }, true},
         {"index", [](SampleTree& s) { s.tree.GetNode(s.c.GetIndex()).m_Index = 9; }, true},
         {"extra child", [](SampleTree& s) { AddNode(s.tree, s.z.Father().Father(), "int", "d", 4); }, false},

@@ -2,6 +2,7 @@
 // kind of field, sizes, indices, offsets, versions and meta flags.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 #include "Runtime/Support/Hash128.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -57,9 +59,9 @@ struct Mixed
 template <class TransferFunction>
 void Mixed::Transfer(TransferFunction& transfer)
 {
-    TRANSFER_WITH_FLAGS(m_Struct, 0x800);
+    TRANSFER_WITH_FLAGS(m_Struct, kMetaScriptVisible);
     TRANSFER(m_Name);
-    TRANSFER_WITH_FLAGS(m_Textures, 0x40);
+    TRANSFER_WITH_FLAGS(m_Textures, kMetaFollowedReference);
     TRANSFER(m_Map);
     TRANSFER(m_Hash);
     transfer.TransferTypeless(&m_Count, "m_Data");
@@ -113,7 +115,7 @@ void GameObjectLike::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(4);
     if (!(transfer.GetFlags() & kTransferCloning))
-        TRANSFER_WITH_FLAGS(m_Component, 0x10041);
+        TRANSFER_WITH_FLAGS(m_Component, kMetaFollowedHierarchyReference);
     TRANSFER(m_Layer);
     TRANSFER(m_Name);
     TRANSFER(m_Tag);
@@ -171,8 +173,8 @@ TEST(TypeTreeTransfer, AlignMarksTheLastChildAndItsParentWithoutCountingPadding)
     BoolThenInt value;
     TypeTree tree;
     GenerateTypeTree(value, tree, kNoTransferInstructionFlags);
-    ExpectNodes(tree, {{0, "BoolThenInt", "Base", 5, kMetaAnyChildAligns, false},
-                       {1, "bool", "m_Flag", 1, kMetaAlignAfter, false},
+    ExpectNodes(tree, {{0, "BoolThenInt", "Base", 5, MetaFlagBits(kMetaAnyChildAligns), false},
+                       {1, "bool", "m_Flag", 1, MetaFlagBits(kMetaAlignAfter), false},
                        {1, "int", "m_Value", 4, 0, false}});
 }
 
@@ -181,16 +183,16 @@ TEST(TypeTreeTransfer, EveryKindOfFieldHasItsShape)
     Mixed value;
     TypeTree tree;
     GenerateTypeTree(value, tree, kNoTransferInstructionFlags);
-    const uint32_t kAligns = kMetaAnyChildAligns;
+    const uint32_t kAligns = MetaFlagBits(kMetaAnyChildAligns);
     ExpectNodes(tree, {
         {0, "Mixed", "Base", -1, kAligns, false},
         {1, "BoolThenInt", "m_Struct", 5, 0x800 | kAligns, false},
-        {2, "bool", "m_Flag", 1, 0x800 | kMetaAlignAfter, false},
+        {2, "bool", "m_Flag", 1, 0x800 | MetaFlagBits(kMetaAlignAfter), false},
         {2, "int", "m_Value", 4, 0x800, false},
         {1, "string", "m_Name", -1, kAligns, false},
-        {2, "Array", "Array", -1, kMetaHidden | kMetaAlignAfter, true},
-        {3, "int", "size", 4, kMetaHidden, false},
-        {3, "char", "data", 1, kMetaHidden, false},
+        {2, "Array", "Array", -1, MetaFlagBits(kMetaHidden) | MetaFlagBits(kMetaAlignAfter), true},
+        {3, "int", "size", 4, MetaFlagBits(kMetaHidden), false},
+        {3, "char", "data", 1, MetaFlagBits(kMetaHidden), false},
         {1, "vector", "m_Textures", -1, 0x40, false},
         {2, "Array", "Array", -1, 0x40, true},
         {3, "int", "size", 4, 0x40, false},
@@ -212,7 +214,7 @@ TEST(TypeTreeTransfer, EveryKindOfFieldHasItsShape)
         {2, "UInt8", "bytes[10]", 1, 0, false}, {2, "UInt8", "bytes[11]", 1, 0, false},
         {2, "UInt8", "bytes[12]", 1, 0, false}, {2, "UInt8", "bytes[13]", 1, 0, false},
         {2, "UInt8", "bytes[14]", 1, 0, false}, {2, "UInt8", "bytes[15]", 1, 0, false},
-        {1, "TypelessData", "m_Data", -1, kMetaAlignAfter, true},
+        {1, "TypelessData", "m_Data", -1, MetaFlagBits(kMetaAlignAfter), true},
         {2, "int", "size", 4, 0, false},
         {2, "UInt8", "data", 1, 0, false},
     });
@@ -230,11 +232,11 @@ TEST(TypeTreeTransfer, MostDerivedVersionWinsAndAlignWithoutChildrenChangesNothi
     TypeTree tree;
     GenerateTypeTree(value, tree, kNoTransferInstructionFlags);
     EXPECT_EQ(2, tree.GetNode(0).m_Version);
-    EXPECT_EQ(kMetaAlignAfter, tree.GetNode(1).m_MetaFlag);
+    EXPECT_EQ(MetaFlagBits(kMetaAlignAfter), tree.GetNode(1).m_MetaFlag);
 
     TypeTree empty;
     TypeTreeTransfer transfer(empty, kNoTransferInstructionFlags, nullptr, 0);
-    transfer.BeginField("Base", "Empty", nullptr, 0);
+    transfer.BeginField("Base", "Empty", nullptr, kNoTransferMetaFlags);
     transfer.Align();
     EXPECT_EQ(0u, empty.GetNode(0).m_MetaFlag);
     transfer.EndField();
@@ -256,7 +258,7 @@ TEST(TypeTreeTransfer, UnindexedFieldsAreSkippedOnlyWhenAsked)
         EXPECT_EQ(skippedIndices[i], skipped.GetNode(i).m_Index) << i;
     }
     // The inherited flag reaches the child too.
-    EXPECT_EQ(kMetaUnindexed, skipped.GetNode(2).m_MetaFlag);
+    EXPECT_EQ(MetaFlagBits(kMetaUnindexed), skipped.GetNode(2).m_MetaFlag);
 }
 
 TEST(TypeTreeTransfer, OffsetsInsideTheManagedObjectCarryBit31)
@@ -266,7 +268,7 @@ TEST(TypeTreeTransfer, OffsetsInsideTheManagedObjectCarryBit31)
     TypeTree tree;
     TypeTreeTransfer transfer(tree, kNoTransferInstructionFlags, &native, sizeof(native), managed, sizeof(managed));
     transfer.Transfer(native, "Base");
-    transfer.BeginField("Base", "Script", nullptr, 0);
+    transfer.BeginField("Base", "Script", nullptr, kNoTransferMetaFlags);
     transfer.Transfer(managed[2], "m_Score");
     transfer.Transfer(native.m_Padding, "m_Outside");
     transfer.EndField();
@@ -287,7 +289,7 @@ TEST(TypeTreeTransfer, GameObjectShapeAndCloningFlag)
     EXPECT_EQ(0x10041u, second.GetNode().m_MetaFlag);
     EXPECT_EQ(16, second.Father().GetNode().m_ByteSize);
     EXPECT_STREQ("unsigned int", FindTypeTreeChildByPath(tree.Root(), "m_Layer").Type());
-    EXPECT_EQ(kMetaAlignAfter, FindTypeTreeChildByPath(tree.Root(), "m_IsActive").GetNode().m_MetaFlag);
+    EXPECT_EQ(MetaFlagBits(kMetaAlignAfter), FindTypeTreeChildByPath(tree.Root(), "m_IsActive").GetNode().m_MetaFlag);
 
     TypeTree cloned;
     GenerateTypeTree(value, cloned, kTransferCloning);
@@ -295,3 +297,88 @@ TEST(TypeTreeTransfer, GameObjectShapeAndCloningFlag)
     // The root, four fields, and the string's array with its size and element.
     EXPECT_EQ(8u, cloned.GetNodeCount());
 }
+
+namespace
+{
+// A stored form given as a function of the transfer, for tables of layouts.
+struct Layout
+{
+    static const char* GetTypeString() { return "Layout"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        describe(transfer);
+    }
+    std::function<void(TypeTreeTransfer&)> describe;
+};
+
+std::string Unaligned(const char* what)
+{
+    return std::string("The stored form of 'Layout' places ") + what +
+           " after one- or two-byte data without an alignment.";
+}
+}  // namespace
+
+TEST(TypeTreeTransfer, UnalignedFourByteValuesAreReportedWhereTheyHappen)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TypeTreeTransfer&)> describe;
+        std::vector<std::string> messages;
+    };
+    uint8_t byte = 0;
+    uint16_t word = 0;
+    int32_t number = 0;
+    int64_t wide = 0;
+    std::vector<uint8_t> bytes;
+    std::vector<int32_t> numbers;
+    std::string text;
+    PPtr<Texture2D> texture;
+    const Case cases[] = {
+        {"bytes then an int",
+         [&](TypeTreeTransfer& t) { t.Transfer(byte, "m_A"), t.Transfer(byte, "m_B"), t.Transfer(number, "m_Int"); },
+         {Unaligned("the field 'm_Int'")}},
+        {"bytes then a long", [&](TypeTreeTransfer& t) { t.Transfer(word, "m_A"), t.Transfer(wide, "m_Long"); },
+         {Unaligned("the field 'm_Long'")}},
+        {"bytes, aligned, then an int",
+         [&](TypeTreeTransfer& t) { t.Transfer(byte, "m_A"), t.Align(), t.Transfer(number, "m_Int"); },
+         {}},
+        {"two shorts fill a word",
+         [&](TypeTreeTransfer& t) { t.Transfer(word, "m_A"), t.Transfer(word, "m_B"), t.Transfer(number, "m_Int"); },
+         {}},
+        {"byte container then an int",
+         [&](TypeTreeTransfer& t) { t.Transfer(bytes, "m_Bytes"), t.Transfer(number, "m_Int"); },
+         {Unaligned("the field 'm_Int'")}},
+        {"byte container, aligned, then an int",
+         [&](TypeTreeTransfer& t) { t.Transfer(bytes, "m_Bytes"), t.Align(), t.Transfer(number, "m_Int"); },
+         {}},
+        {"a string aligns itself",
+         [&](TypeTreeTransfer& t) { t.Transfer(text, "m_Text"), t.Transfer(number, "m_Int"); },
+         {}},
+        {"a short then a container's count",
+         [&](TypeTreeTransfer& t) { t.Transfer(word, "m_A"), t.Transfer(numbers, "m_Numbers"); },
+         {Unaligned("the count of 'm_Numbers'")}},
+        {"a byte then a typeless block",
+         [&](TypeTreeTransfer& t) { t.Transfer(byte, "m_A"), t.TransferTypeless(&number, "m_Data"); },
+         {Unaligned("the count of 'm_Data'")}},
+        {"a byte then a reference",
+         [&](TypeTreeTransfer& t) { t.Transfer(byte, "m_A"), t.Transfer(texture, "m_Texture"); },
+         {Unaligned("the field 'm_FileID'")}},
+        {"reported once, not for every field after",
+         [&](TypeTreeTransfer& t)
+         { t.Transfer(byte, "m_A"), t.Transfer(number, "m_Int"), t.Transfer(number, "m_Next"); },
+         {Unaligned("the field 'm_Int'")}},
+        {"a small run at the end is left alone", [&](TypeTreeTransfer& t) { t.Transfer(number, "m_Int"), t.Transfer(byte, "m_A"); },
+         {}},
+    };
+    for (const Case& test : cases)
+    {
+        Layout layout{test.describe};
+        TypeTree tree;
+        LogCapture log;
+        GenerateTypeTree(layout, tree, kNoTransferInstructionFlags);
+        EXPECT_EQ(test.messages, log.Messages()) << test.name;
+    }
+}
+

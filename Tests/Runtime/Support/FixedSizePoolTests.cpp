@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <set>
 
-#include "Tests/Support/LogCapture.h"
-#include "Runtime/Support/ConsoleOutput.h"
+#include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Support/FixedSizePool.h"
+#include "Tests/Support/LogCapture.h"
 
 TEST(FixedSizePool, SizesAreRoundedAndAPageIsTakenOnFirstUse)
 {

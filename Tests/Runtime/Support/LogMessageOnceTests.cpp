@@ -1,10 +1,10 @@
 // Once-only messages and their reset.
 #include <gtest/gtest.h>
 
-#include "Tests/Support/LogCapture.h"
-#include "Runtime/Support/ConsoleOutput.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Support/LogMessageOnce.h"
+#include "Tests/Support/LogCapture.h"
 
 class LogMessageOnceTest : public testing::Test
 {

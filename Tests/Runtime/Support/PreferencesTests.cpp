@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "Tests/Support/LogCapture.h"
-#include "Runtime/Support/ConsoleOutput.h"
 #include "Platform/Host/PlayerPrefs.h"
+#include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Support/Preferences.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
+#include "Tests/Support/LogCapture.h"
 
 class PreferencesTest : public testing::Test
 {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Tests/Support/LogCapture.h"
-#include "Runtime/Support/ConsoleOutput.h"
+#include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Support/PrintConsoleLines.h"
+#include "Tests/Support/LogCapture.h"
 
 TEST(PrintConsoleLines, PrintsEachLineOnceWithoutBlankLines)
 {

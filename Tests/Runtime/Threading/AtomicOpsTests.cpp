@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Threading/AtomicOps.h"
+#include "Runtime/Threading/AtomicOps128.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "EngineScriptStandIns.h"
 
 #include "Platform/ScriptRuntime/Registration.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Core/LogMessage.h"
 
 namespace standins
 {

@@ -5,18 +5,18 @@
 
 #include <thread>
 
-#include "Tests/Support/LogCapture.h"
 #include "EngineScriptStandIns.h"
 #include "LoadedMonoManager.h"
 #include "Platform/ScriptRuntime/CoreLibrary.h"
 #include "Platform/ScriptRuntime/Image.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingClasses.h"
-#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Mono/ScriptingStackTrace.h"
-#include "Runtime/Support/LogMessage.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace assemblies
 {

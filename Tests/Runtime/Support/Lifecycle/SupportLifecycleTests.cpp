@@ -1,13 +1,13 @@
 // Support services across the runtime's start-up and shutdown passes.
 #include <gtest/gtest.h>
 
-#include "Tests/Support/LogCapture.h"
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Player/RuntimeStartup.h"
-#include "Runtime/Support/ConsoleOutput.h"
 #include "Runtime/Support/FixedSizePool.h"
-#include "Runtime/Support/LogMessage.h"
 #include "Runtime/Support/LogMessageOnce.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {

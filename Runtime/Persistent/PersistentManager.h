@@ -1,0 +1,156 @@
+// PersistentManager: ties objects stored in serialized files to live
+// objects. Every file is a stream, indexed by its path; per stream it keeps
+// the tables from the file's own file IDs to stream indices; it allots the
+// instance IDs of stored objects and loads them on demand or in batches,
+// handing them to the object model on the main thread.
+//
+// Locks, always taken in this order: the main mutex, the integration mutex
+// (the pending table), the object creation lock. The stream-name mutex is
+// taken only after the main mutex or alone.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Mutex.h"
+#include "Runtime/Memory/StlAllocator.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
+#include "Runtime/Persistent/InstanceIDRemapper.h"
+#include "Runtime/Persistent/PendingObjectTable.h"
+#include "Runtime/Persistent/StreamFileIDTable.h"
+#include "Runtime/Serialize/FileIdentifier.h"
+#include "Runtime/Serialize/LocalIdentifierMapping.h"
+#include "Runtime/Memory/DynamicArray.h"
+
+class AwakeQueue;
+class SerializedFile;
+
+using PersistentString = std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemSerializationId>>;
+
+struct StreamRecord
+{
+    SerializedFile* file = nullptr;
+    DynamicArray<int64_t>* destroyedLocalIDs = nullptr;
+    int32_t openResult = 0;
+};
+
+// Filled by a load operation; the manager advances it per object.
+struct LoadProgress
+{
+    float* progress = nullptr;
+    float scale = 0.9f;
+    float total = 0;
+    float done = 0;
+    void* userData = nullptr;
+    void (*callback)(Object* object, void* userData) = nullptr;
+
+    void Advance();
+};
+
+class PersistentManager : public PersistentManagerInterface, public LocalIdentifierMapping
+{
+public:
+    PersistentManager();
+    ~PersistentManager() override;
+
+    virtual int32_t AddFileReference(const FileIdentifier& file, bool create) = 0;
+    // Stream index of the path, -1 when unknown and not created.
+    virtual int32_t FindOrAddPath(const char* path, bool create) = 0;
+    virtual PersistentString GetPathName(int32_t streamIndex) = 0;
+    virtual FileIdentifier GetFileReference(int32_t streamIndex) = 0;
+
+    void Lock() { m_MainMutex.Lock(); }
+    void Unlock() { m_MainMutex.Unlock(); }
+
+    // Streams, paths and instance IDs.
+    bool InstanceIDToObjectFileRef(int32_t instanceID, ObjectFileRef& ref);
+    int32_t InstanceIDForPathAndLocalID(const char* path, int64_t localID);
+    int32_t LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID) override;
+    LocalIdentifier InstanceIDToLocalIdentifier(int32_t instanceID) override;
+    void MakeObjectUnpersistent(int32_t instanceID, int mode) override;
+    bool ForgetPathInstanceIDs(const char* path);
+    void CollectLoadedInstanceIDsAtPath(const char* path, std::set<int32_t>& instanceIDs);
+    void GetObjectLocalIDsAtPath(const char* path, DynamicArray<int64_t>& localIDs);
+    void GetObjectLocalIDsAndClassIDsAtPath(const char* path, DynamicArray<int64_t>& localIDs,
+                                            DynamicArray<int32_t>& classIDs);
+    int GetSerializedClassID(int32_t instanceID);
+    int GetSerializedClassIDAtPath(const char* path, int64_t localID);
+    bool IsLoadableFromDisk(int32_t instanceID) override;
+    void SkipReservedInstanceIDs();
+
+    // Stream files.
+    StreamRecord& GetStream(int32_t streamIndex);
+    // An empty physical path removes the remap; an existing remap is kept.
+    void SetPathRemap(const char* path, const char* physicalPath);
+    PersistentString RemapPath(const char* path) const;
+    bool LoadStream(const char* name, const char* physicalPath, uint32_t options, uint32_t offset, int64_t size);
+    void UnloadStream(const char* name, bool freeDestroyedList);
+    void UnloadUnusedStreams();
+    bool IsStreamLoaded(const char* name);
+    bool IsStreamOpen(const char* path);
+    SerializedFile* GetSerializedFileAtPath(const char* path);
+    PersistentString GetStreamLoadError(const char* path);
+
+    // Loading objects. An object already in the instance-ID map is the answer.
+    Object* LoadObject(int32_t instanceID) override;
+    Object* LoadObjectFromDisk(int32_t instanceID);
+    // Entered with the integration mutex held; returns with it released.
+    Object* TakeCompletedObject(int32_t instanceID);
+    void IntegrateAllPendingObjects();
+    void LoadPendingReferences();
+    void LoadObjects(const int32_t* instanceIDs, int count, LoadProgress& progress);
+    // Count -1 loads every object of the file. True when the file could not be opened.
+    bool LoadWholeFile(const char* path, const int64_t* localIDs, int32_t* instanceIDs, int count, bool allotBlock,
+                       LoadProgress& progress);
+    void ExcludeLoadedInstanceIDs(int32_t* instanceIDs, int count);
+    void QueuePendingInstanceIDs(std::vector<int32_t>& queue);
+    void MovePendingToAwakeQueue(const int32_t* instanceIDs, int count, AwakeQueue& queue);
+    Object* GetOrProduceForThread(int32_t instanceID) override;
+    Object* FindPendingObject(int32_t instanceID);
+    Object* FindCompletedPendingObject(int32_t instanceID) override;
+    bool ReloadFromDisk(Object& object);
+
+    int32_t GetActiveReadStream() const { return m_ActiveReadStream; }
+
+protected:
+    // A new stream's record and tables; called by FindOrAddPath.
+    void AddStreamRecord();
+    void CloseStream(int32_t streamIndex, bool freeDestroyedList);
+
+private:
+    SerializedFile* GetSerializedFileForObject(int32_t streamIndex, int64_t localID);
+    void BuildFileIDTables(int32_t streamIndex);
+    bool IsDestroyed(int32_t streamIndex, int64_t localID);
+    Object* ProduceObject(SerializedFile& file, int32_t streamIndex, int64_t localID, int32_t instanceID);
+    PendingObject* ProduceAndRegisterPending(SerializedFile& file, int32_t streamIndex, int64_t localID,
+                                             int32_t instanceID, bool requestRead);
+    // Reads the object of a registered pending entry and completes it.
+    void ReadPendingObject(SerializedFile& file, int32_t streamIndex, int64_t localID, Object& object,
+                           int32_t instanceID, bool persistent);
+    void CompletePendingObject(int32_t instanceID, const TypeTree* storedTree, bool changed);
+    int32_t ResolveScriptInstanceID(const LocalIdentifier& script, int32_t streamIndex);
+
+    std::vector<StreamRecord, stl_allocator<StreamRecord, kMemSerializationId>> m_Streams;
+    std::vector<StreamFileIDTable, stl_allocator<StreamFileIDTable, kMemSerializationId>> m_GlobalToLocal;
+    std::vector<StreamFileIDTable, stl_allocator<StreamFileIDTable, kMemSerializationId>> m_LocalToGlobal;
+    InstanceIDRemapper m_Remapper;
+    std::vector<std::pair<PersistentString, PersistentString>,
+                stl_allocator<std::pair<PersistentString, PersistentString>, kMemSerializationId>>
+        m_PathRemaps;
+    int32_t m_ActiveReadStream = -1;
+    int32_t m_ActiveWriteStream = -1;
+    std::set<PersistentString, std::less<PersistentString>, stl_allocator<PersistentString, kMemSerializationId>>
+        m_LoadedStreamNames;
+    Mutex m_MainMutex;
+    Mutex m_IntegrationMutex;
+    Mutex m_StreamNameMutex;
+    PendingObjectTable m_Pending;
+};
+
+// The one manager of the run: null before creation and after clean-up.
+PersistentManager* GetPersistentManager();
+void CreatePersistentManager();
+// Also shuts the read manager down.
+void CleanupPersistentManager();

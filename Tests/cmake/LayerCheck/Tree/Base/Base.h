@@ -1,0 +1,2 @@
+// A library at the bottom of the fixture tree.
+#pragma once

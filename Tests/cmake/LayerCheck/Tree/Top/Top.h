@@ -1,0 +1,4 @@
+// Stands on Base.
+#pragma once
+
+#include "Base/Base.h"

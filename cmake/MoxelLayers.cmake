@@ -1,0 +1,41 @@
+# The layer order of the engine's libraries, lowest first. A library may link
+# and include only libraries on lower lines; libraries on one line stand side
+# by side and use nothing of each other. Every library made with
+# moxel_add_library must appear here.
+set(MOXEL_LAYERS
+  "moxel_core moxel_interfaces moxel_geometry"
+  "moxel_host moxel_memory"
+  "moxel_threading moxel_builtinparams"
+  "moxel_support"
+  "moxel_filesystem moxel_numerics moxel_scriptruntime moxel_gfxdevice moxel_shaders"
+  "moxel_serialize"
+  "moxel_serialize_writer moxel_objects"
+  "moxel_mono moxel_textures moxel_meshes moxel_imgui moxel_input moxel_camera moxel_cloudwebservices"
+  "moxel_persistence moxel_renderers"
+  "moxel_player"
+)
+
+# moxel_add_layer_check()
+# After every library exists: writes what the check needs (each library's
+# level, folder and links) and registers the check as a test, so the test
+# command fails when a library links or includes one that is not below it.
+function(moxel_add_layer_check)
+  get_property(libraries GLOBAL PROPERTY MOXEL_LAYERED_LIBRARIES)
+  set(manifest ${PROJECT_BINARY_DIR}/MoxelLayerManifest.cmake)
+  set(text "set(MOXEL_CHECK_ROOT \"${PROJECT_SOURCE_DIR}\")\n")
+  string(APPEND text "set(MOXEL_CHECK_LAYERS \"${MOXEL_LAYERS}\")\n")
+  string(APPEND text "set(MOXEL_CHECK_LIBRARIES \"${libraries}\")\n")
+  foreach(library ${libraries})
+    get_target_property(folder ${library} SOURCE_DIR)
+    get_target_property(links ${library} LINK_LIBRARIES)
+    if(NOT links)
+      set(links "")
+    endif()
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+    string(APPEND text "set(MOXEL_CHECK_FOLDER_${library} \"${folder}\")\n")
+    string(APPEND text "set(MOXEL_CHECK_LINKS_${library} \"${links}\")\n")
+  endforeach()
+  file(WRITE ${manifest} "${text}")
+  add_test(NAME LayerOrder.LibrariesLinkAndIncludeOnlyLowerLayers
+           COMMAND ${CMAKE_COMMAND} -DMOXEL_LAYER_MANIFEST=${manifest} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake)
+endfunction()
