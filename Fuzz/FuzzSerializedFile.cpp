@@ -1,5 +1,6 @@
 // Fuzz target: opening a serialized file and reading all its objects, with
-// the plain, byte-swapped and converting reads. The first byte picks the
+// the plain, byte-swapped and converting reads; text assets and script
+// assets (current and version-1 layouts) read into the engine's classes. The first byte picks the
 // input's meaning: with bit 7 set the rest is a whole file; otherwise it
 // picks a valid file written by the tools' writer (version, byte order,
 // type trees) and the rest is XORed onto that file's bytes, so mutations
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
+#include "Runtime/Mono/MonoScriptTransfer.h"
 #include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Scripting/TextAssetTransfer.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedObjectAdapter.h"
@@ -102,6 +105,74 @@ Everything MakeEverything(int seed)
     return value;
 }
 
+// A script asset as class version 1 stored it.
+struct MonoScriptVersion1
+{
+    static const char* GetTypeString() { return "MonoScript"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        TRANSFER(m_Name);
+        TRANSFER(m_ClassName);
+        TRANSFER(m_AssemblyIdentifier);
+    }
+    std::string m_Name = "Old";
+    std::string m_ClassName = "Spinner";
+    std::string m_AssemblyIdentifier = "Moxel Engine Special";
+};
+
+void AddTextObjects(SerializedFileWriter& writer)
+{
+    TextAsset text(kMemBaseObjectId, kCreateAndRegister);
+    text.SetText(TextAsset::ScriptString("a\0table\0", 9));
+    text.SetPathName("Assets/Tables/levels.xml");
+    writer.AddObject(text, TextAsset::kClassID);
+    MonoScript script(kMemBaseObjectId, kCreateAndRegister);
+    script.SetScriptClassName("Spinner");
+    script.SetNameSpace("Game");
+    writer.AddObject(script, MonoScript::kClassID);
+    MonoScriptVersion1 old;
+    writer.AddObject(old, MonoScript::kClassID);
+}
+
+// An engine object read through its own transfer operations.
+template <class T>
+class AssetTarget : public SerializedObjectTarget
+{
+public:
+    explicit AssetTarget(T& asset) : m_Asset(asset) {}
+    int GetClassID() const override { return T::kClassID; }
+    const char* GetClassName() const override { return T::GetTypeString(); }
+    void Reset() override {}
+    void SetIsPersistent(bool persistent) override { m_Asset.SetIsPersistent(persistent); }
+    void SetHideFlags(uint32_t flags) override { m_Asset.SetHideFlags(flags); }
+    void GenerateTypeTree(TypeTree& tree, uint32_t flags) override { ::GenerateTypeTree(m_Asset, tree, flags); }
+    void TransferRead(BinaryReadTransfer& transfer) override { m_Asset.VirtualTransferRead(transfer); }
+    void TransferSwappedRead(SwappedBinaryReadTransfer& transfer) override
+    {
+        m_Asset.VirtualTransferSwappedRead(transfer);
+    }
+    void TransferConvertingRead(ConvertingReadTransfer& transfer) override
+    {
+        m_Asset.VirtualTransferConvertingRead(transfer);
+    }
+
+private:
+    T& m_Asset;
+};
+
+// Reads a text or script asset into a fresh engine object of its class.
+template <class T>
+void ReadAsset(SerializedFile& file, const SerializedObjectEntry& entry, int flags)
+{
+    T asset(kMemBaseObjectId, kCreateAndRegister);
+    AssetTarget<T> adapter(asset);
+    const TypeTree* storedTree = nullptr;
+    bool converted = false;
+    file.ReadObject(entry.pathID, flags, true, adapter, &storedTree, &converted);
+}
+
 constexpr int kEverythingClassID = 1001;
 constexpr int kBaseFileCount = 14 * 2 * 2;
 
@@ -127,6 +198,7 @@ void BuildBaseFiles()
         }
         Everything behaviour = MakeEverything(4);
         writer.AddObject(behaviour, kMonoBehaviourClassID, kMonoBehaviourClassID, script);
+        AddTextObjects(writer);
         writer.Write((*g_BaseFiles)[size_t(index)]);
     }
 }
@@ -142,12 +214,23 @@ void ReadEverything(SerializedFile& file)
         LocalIdentifier script;
         MemLabelIdentifier label = 0;
         file.GetObjectInfo(entry.pathID, classID, script, label);
+        const int flags = read % 2 == 0 ? 1 : 0;
+        if (classID == TextAsset::kClassID)
+        {
+            ReadAsset<TextAsset>(file, entry, flags);
+            continue;
+        }
+        if (classID == MonoScript::kClassID)
+        {
+            ReadAsset<MonoScript>(file, entry, flags);
+            continue;
+        }
         Everything value;
         // Objects of the stored type's class compare layouts first.
         SerializedObjectAdapter<Everything> adapter(value, static_cast<int>(entry.info.typeID));
         const TypeTree* storedTree = nullptr;
         bool converted = false;
-        file.ReadObject(entry.pathID, read % 2 == 0 ? 1 : 0, true, adapter, &storedTree, &converted);
+        file.ReadObject(entry.pathID, flags, true, adapter, &storedTree, &converted);
     }
 }
 }

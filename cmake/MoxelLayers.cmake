@@ -7,10 +7,11 @@ set(MOXEL_LAYERS
   "moxel_host moxel_memory"
   "moxel_threading moxel_builtinparams moxel_assetbundles"
   "moxel_support"
-  "moxel_filesystem moxel_numerics moxel_scriptruntime moxel_gfxdevice moxel_shaders"
+  "moxel_filesystem moxel_numerics moxel_scriptruntime moxel_gfxdevice"
   "moxel_serialize"
   "moxel_serialize_writer moxel_objects"
-  "moxel_mono moxel_textures moxel_meshes moxel_imgui moxel_input moxel_camera moxel_cloudwebservices"
+  "moxel_scripting"
+  "moxel_mono moxel_shaders moxel_textures moxel_meshes moxel_imgui moxel_input moxel_camera moxel_cloudwebservices"
   "moxel_persistence moxel_renderers"
   "moxel_player"
 )

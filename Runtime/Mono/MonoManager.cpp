@@ -103,6 +103,12 @@ ScriptingClassPtr GetBuiltinScriptingClass(const char* className, bool optional)
     return FindBuiltinClass(manager != nullptr ? manager->GetAssemblyImage(0) : nullptr, className, optional);
 }
 
+ScriptingMethodPtr FindScriptingMethodByName(const char* assemblyName, const char* nameSpace, const char* className,
+                                             const char* methodName)
+{
+    return FindScriptingMethod(GetScriptingClassByName(assemblyName, nameSpace, className), methodName, -1, 0);
+}
+
 void RegisterMonoManagerClass() { RegisterClassCallbacksOf<MonoManager>(); }
 
 IMPLEMENT_OBJECT_TRANSFERS(MonoManager)

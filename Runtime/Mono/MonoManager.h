@@ -49,6 +49,9 @@ Object* GetMonoManagerPtr();
 // Asks the script manager; null while there is none.
 ScriptingClassPtr GetScriptingClassByName(const char* assemblyName, const char* nameSpace, const char* className);
 ScriptingClassPtr GetBuiltinScriptingClass(const char* className, bool optional);
+// The class by name, then its method of that name with any parameter count.
+ScriptingMethodPtr FindScriptingMethodByName(const char* assemblyName, const char* nameSpace, const char* className,
+                                             const char* methodName);
 
 // Enters MonoManager's class record; the class registration list calls it.
 void RegisterMonoManagerClass();

@@ -1,26 +1,24 @@
-// MonoScript: the script asset a script component refers to. Until the
-// scripting bridge binds it to a managed class it carries what loading and
-// waking need: its name, class name and namespace, its execution order and
-// the editor-script flag. In the class registry it stands on TextAsset (49),
-// whose text fields it never stores; until text assets are built it derives
-// from their base here.
+// MonoScript: the script asset a script component refers to: its class name,
+// namespace and assembly, its execution order, and the shared cache of the
+// managed class it resolves to. A text asset that stores none of its text.
 #pragma once
 
 #include <string>
 
-#include "Runtime/Memory/StlAllocator.h"
-#include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Support/Hash128.h"
 
-class MonoScript : public NamedObject
+struct MonoScriptCache;
+
+// The awake mode of objects made by code at run time.
+constexpr int kAwakeModeCreatedFromCode = 4;
+
+class MonoScript : public TextAsset
 {
-    DECLARE_OBJECT_CLASS(MonoScript, NamedObject, 115, false)
+    DECLARE_OBJECT_CLASS(MonoScript, TextAsset, 115, false)
 public:
-    using ScriptString = std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemStringId>>;
-
-    // Its base in the class registry.
-    static constexpr int kTextAssetClassID = 49;
-
-    MonoScript(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    MonoScript(MemLabelIdentifier label, ObjectCreationMode mode) : TextAsset(label, mode) {}
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -30,34 +28,60 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-    int32_t GetExecutionOrder() const { return m_ExecutionOrder; }
-    void SetExecutionOrder(int32_t order) { m_ExecutionOrder = order; }
-    const ScriptString& GetScriptClassName() const { return m_ClassName; }
+    // Releases the cache.
+    void CleanupBeforeDestroy() override;
+    // Rebuilds the cache, except after a load on the loading thread, which
+    // already did.
+    void AwakeFromLoad(int awakeMode) override;
+    void AwakeFromLoadThreaded() override;
+    bool ShouldIgnoreInDependencyTracking() const override { return true; }
+
+    // Sets the text, the names and the editor flag, clears the properties
+    // hash and enters the script in the script manager's registry.
+    void Init(const ScriptString& text, const char* className, const char* nameSpace, const char* assemblyName,
+              bool isEditorScript);
+    // Init with no text and the class's names; the assembly is the class's
+    // image name with ".dll".
+    void InitFromClass(ScriptingClassPtr klass);
+    // Resolves the class through the script manager and takes its cache in
+    // place of the old one (a missing class gives the "ClassNotFound" cache).
+    void Rebuild();
+
+    // Null without a cache or class.
+    ScriptingClassPtr GetClass() const;
+    // -1 without a cache.
+    int GetScriptType() const;
+    const MonoScriptCache* GetScriptCache() const { return m_Cache; }
+
+    const ScriptString& GetScriptClassName() const override { return m_ClassName; }
+    // "Namespace.Class", or the class name alone without a namespace.
+    std::string GetScriptFullClassName() const;
     void SetScriptClassName(const char* name) { m_ClassName = name; }
     const ScriptString& GetNameSpace() const { return m_Namespace; }
     void SetNameSpace(const char* name) { m_Namespace = name; }
+    const ScriptString& GetAssemblyName() const { return m_AssemblyName; }
+    int32_t GetExecutionOrder() const { return m_ExecutionOrder; }
+    void SetExecutionOrder(int32_t order) { m_ExecutionOrder = order; }
     bool IsEditorScript() const { return m_IsEditorScript; }
+    const Hash128& GetPropertiesHash() const { return m_PropertiesHash; }
 
 private:
+    void ReleaseCache();
+
     int32_t m_ExecutionOrder = 0;
+    Hash128 m_PropertiesHash = {};
+    MonoScriptCache* m_Cache = nullptr;
     ScriptString m_ClassName;
     ScriptString m_Namespace;
+    ScriptString m_AssemblyName;
     bool m_IsEditorScript = false;
 };
 
-template <class TransferFunction>
-void MonoScript::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder");
-    transfer.Transfer(m_ClassName, "m_ClassName");
-    transfer.Transfer(m_Namespace, "m_Namespace");
-    transfer.Transfer(m_IsEditorScript, "m_IsEditorScript");
-    transfer.Align();
-}
+// Makes a script asset at run time for a class that has none (a component
+// added by managed type), with a run-time instance ID, awake.
+MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass);
 
-// Enters MonoScript's callback record under its own base, for start-ups
-// without the class registration list (which registers it over TextAsset).
+// Enters MonoScript's callback record (and its bases').
 void RegisterMonoScriptClass();
 // The execution order of a script component's script: 0 for an ID that is
 // no script component or has no script.

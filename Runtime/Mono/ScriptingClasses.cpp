@@ -89,6 +89,8 @@ ScriptingMethodPtr FindScriptingMethod(ScriptingClassPtr klass, const char* name
     return klass != nullptr && name != nullptr ? klass->FindMethod(name, parameterCount, flags) : nullptr;
 }
 
+const char* ScriptingImageGetName(ScriptingImagePtr image) { return image->GetName(); }
+
 ScriptingImagePtr ScriptingGetCorlibImage() { return ostrac::GetCoreLibraryImage(); }
 
 bool IsSystemGenericList(ScriptingClassPtr klass)

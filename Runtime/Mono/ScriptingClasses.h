@@ -58,6 +58,8 @@ ScriptingMethodPtr ScriptingClassGetMethodFromName(ScriptingClassPtr klass, cons
 ScriptingMethodPtr FindScriptingMethod(ScriptingClassPtr klass, const char* name, int parameterCount, uint32_t flags);
 
 ScriptingImagePtr ScriptingGetCorlibImage();
+// The assembly name without its file extension.
+const char* ScriptingImageGetName(ScriptingImagePtr image);
 // System.Collections.Generic.List`1 of the core library, and its items array field.
 bool IsSystemGenericList(ScriptingClassPtr klass);
 ScriptingFieldPtr GetListItemsField(ScriptingClassPtr klass);

@@ -91,8 +91,8 @@ void ExtractScriptingExceptionInformation(ScriptingExceptionPtr exception, Scrip
     {
         ScriptingArguments arguments;
         arguments.AddObject(exception);
-        arguments.AddAddress(&message);
-        arguments.AddAddress(&stackTrace);
+        arguments.AddValuePointer(&message);
+        arguments.AddValuePointer(&stackTrace);
         ostrac::Ref<ostrac::Exception> thrown;
         ScriptingInvokeMethod(extract, nullptr, arguments, &thrown);
         if (thrown)

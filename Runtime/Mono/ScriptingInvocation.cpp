@@ -1,31 +1,17 @@
 // Invocation and construction through the runtime's exception boundary.
 #include "Runtime/Mono/ScriptingInvocation.h"
 
+#include "Platform/ScriptRuntime/Box.h"
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Invoke.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingMembers.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
-
-void ScriptingArguments::Add(void* argument)
-{
-    if (m_Count == kMaxArguments)
-    {
-        // The call then fails its argument count check instead of running.
-        LogError("Too many arguments for a script invocation");
-        return;
-    }
-    m_Arguments[m_Count++] = argument;
-}
-
-void ScriptingArguments::AddObject(ScriptingObjectPtr object) { Add(object); }
-
-void ScriptingArguments::AddBoolean(bool value)
-{
-    if (m_Count < kMaxArguments)
-        m_Booleans[m_Count] = value;
-    Add(m_Count < kMaxArguments ? &m_Booleans[m_Count] : nullptr);
-}
-
-void ScriptingArguments::AddAddress(void* address) { Add(address); }
 
 ScriptingObjectRef ScriptingInvokeMethod(ScriptingMethodPtr method, ScriptingObjectPtr target,
                                          const ScriptingArguments& arguments,
@@ -55,4 +41,91 @@ void ScriptingRunDefaultConstructorLogged(ScriptingObjectPtr object)
     ostrac::Ref<ostrac::Exception> exception;
     if (!ostrac::RunDefaultConstructor(object, &exception))
         LogScriptingException(exception.Get(), "", 0);
+}
+
+ScriptingObjectRef ScriptingInvocationNoArgs::Call(const ScriptingArguments& arguments, ScriptingExceptionPtr* thrown)
+{
+    if (thrown != nullptr)
+        *thrown = nullptr;
+    exception = nullptr;
+    ScriptingObjectRef result = ScriptingInvokeMethod(method, target, arguments, &exception);
+    if (exception == nullptr)
+        return result;
+    if (thrown != nullptr)
+        *thrown = exception.Get();
+    if (logException)
+        LogScriptingException(exception.Get(), "", objectInstanceID);
+    return nullptr;
+}
+
+ScriptingObjectRef ScriptingInvocationNoArgs::InvokeChecked(ScriptingExceptionPtr* thrown)
+{
+    return Call(ScriptingArguments(), thrown);
+}
+
+ScriptingObjectRef ScriptingInvocationNoArgs::Invoke()
+{
+    ScriptingExceptionPtr thrown = nullptr;
+    return InvokeChecked(&thrown);
+}
+
+ScriptingObjectRef ScriptingInvocationNoArgs::InvokeIfChecked(ScriptingExceptionPtr* thrown)
+{
+    if (thrown != nullptr)
+        *thrown = nullptr;
+    if (!Check())
+        return nullptr;
+    return InvokeChecked(thrown);
+}
+
+bool ScriptingInvocationNoArgs::InvokeBoolean()
+{
+    ScriptingExceptionPtr thrown = nullptr;
+    ScriptingObjectRef result = InvokeChecked(&thrown);
+    if (thrown != nullptr || result == nullptr || result->GetClass() != ostrac::ClassOf<bool>())
+        return false;
+    return *static_cast<const bool*>(ostrac::UnboxValue(result.Get()));
+}
+
+ScriptingInvocation::ScriptingInvocation(ScriptingObjectPtr object, const char* methodName)
+    : ScriptingInvocationNoArgs(object != nullptr ? FindScriptingMethod(object->GetClass(), methodName, -1, 0)
+                                                  : nullptr)
+{
+    target = object;
+}
+
+ScriptingInvocation::ScriptingInvocation(ScriptingClassPtr klass, const char* methodName)
+    : ScriptingInvocationNoArgs(FindScriptingMethod(klass, methodName, -1, 0))
+{
+}
+
+ScriptingInvocation::ScriptingInvocation(const char* assemblyName, const char* nameSpace, const char* className,
+                                         const char* methodName)
+    : ScriptingInvocationNoArgs(FindScriptingMethodByName(assemblyName, nameSpace, className, methodName))
+{
+}
+
+ScriptingObjectRef ScriptingInvocation::InvokeChecked(ScriptingExceptionPtr* thrown)
+{
+    return Call(m_Arguments, thrown);
+}
+
+bool ScriptingInvocation::Check() const
+{
+    return method != nullptr && m_Arguments.GetCount() == ScriptingMethodGetParameterCount(method);
+}
+
+void ScriptingInvocation::AdjustArgumentCount()
+{
+    if (method != nullptr)
+        m_Arguments.LimitCount(ScriptingMethodGetParameterCount(method));
+}
+
+ScriptingObjectRef InvokeWithNativeObject(ScriptingMethodPtr method, Object* object)
+{
+    ScriptingInvocation invocation(method);
+    invocation.objectInstanceID = object != nullptr ? object->GetInstanceID() : 0;
+    ScriptingObjectRef wrapper = GetScriptingWrapper(object);
+    invocation.Arguments().AddObject(wrapper.Get());
+    return invocation.Invoke();
 }

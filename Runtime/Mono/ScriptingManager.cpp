@@ -1,7 +1,8 @@
-// The class-ID table of the scripting manager.
+// The class tables and the script registry of the scripting manager.
 #include "Runtime/Mono/ScriptingManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -12,6 +13,8 @@ constexpr const char* kEngineNamespaces[] = {"MoxelEngine", "MoxelEngine.Audio"}
 
 ScriptingClassPtr FindEngineClassNamed(ScriptingClassPtr engineObject, const char* name)
 {
+    if (name == nullptr)
+        return nullptr;
     for (const char* nameSpace : kEngineNamespaces)
     {
         ScriptingClassPtr klass = ScriptingClassFromName(ScriptingClassGetImage(engineObject), nameSpace, name);
@@ -19,6 +22,11 @@ ScriptingClassPtr FindEngineClassNamed(ScriptingClassPtr engineObject, const cha
             return klass;
     }
     return nullptr;
+}
+
+bool ClassLess(const std::pair<ScriptingClassPtr, int>& a, const std::pair<ScriptingClassPtr, int>& b)
+{
+    return std::less<ScriptingClassPtr>()(a.first, b.first);
 }
 }  // namespace
 
@@ -32,11 +40,28 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
     Object::FindAllDerivedClasses(0, classIDs, false);
     int largest = classIDs.empty() ? 0 : *std::max_element(classIDs.begin(), classIDs.end());
     m_ClassIDToScriptingClass.assign(static_cast<size_t>(largest) + 1, nullptr);
+    m_ScriptingClassToClassID.clear();
     if (m_CommonClasses.engineObject == nullptr)
         return;
     for (int classID : classIDs)
-        m_ClassIDToScriptingClass[static_cast<size_t>(classID)] =
-            FindEngineClassNamed(m_CommonClasses.engineObject, Object::ClassIDToString(classID));
+    {
+        ScriptingClassPtr direct = FindEngineClassNamed(m_CommonClasses.engineObject, Object::ClassIDToString(classID));
+        if (direct != nullptr)
+            m_ScriptingClassToClassID.emplace_back(direct, classID);
+        // Every step goes to a registered base; the bound keeps a broken registry from looping.
+        ScriptingClassPtr bound = direct;
+        for (int base = classID, step = 0; bound == nullptr && base != 0 && step < kClassCount; ++step)
+        {
+            base = Object::GetBaseClassID(base);
+            bound = FindEngineClassNamed(m_CommonClasses.engineObject, Object::ClassIDToString(base));
+        }
+        m_ClassIDToScriptingClass[static_cast<size_t>(classID)] = bound;
+    }
+    std::stable_sort(m_ScriptingClassToClassID.begin(), m_ScriptingClassToClassID.end(), ClassLess);
+    auto sameClass = [](const ClassAndID& a, const ClassAndID& b) { return a.first == b.first; };
+    m_ScriptingClassToClassID.erase(
+        std::unique(m_ScriptingClassToClassID.begin(), m_ScriptingClassToClassID.end(), sameClass),
+        m_ScriptingClassToClassID.end());
 }
 
 ScriptingClassPtr ScriptingManager::GetScriptingClassForClassID(int classID) const
@@ -44,6 +69,47 @@ ScriptingClassPtr ScriptingManager::GetScriptingClassForClassID(int classID) con
     if (classID < 0 || static_cast<size_t>(classID) >= m_ClassIDToScriptingClass.size())
         return nullptr;
     return m_ClassIDToScriptingClass[static_cast<size_t>(classID)];
+}
+
+int ScriptingManager::GetClassIDForScriptingClass(ScriptingClassPtr klass) const
+{
+    auto it = std::lower_bound(m_ScriptingClassToClassID.begin(), m_ScriptingClassToClassID.end(),
+                               ClassAndID(klass, 0), ClassLess);
+    return it != m_ScriptingClassToClassID.end() && it->first == klass ? it->second : -1;
+}
+
+void ScriptingManager::RegisterScript(const MonoScript& script) { m_Scripts.insert(PPtr<MonoScript>(script.GetInstanceID())); }
+
+template <class Matches>
+MonoScript* ScriptingManager::FindScript(Matches matches)
+{
+    for (auto it = m_Scripts.begin(); it != m_Scripts.end();)
+    {
+        MonoScript* script = DynamicObjectCast<MonoScript>(InstanceIDToObject(it->GetInstanceID()));
+        if (script == nullptr)
+        {
+            it = m_Scripts.erase(it);
+            continue;
+        }
+        if (matches(*script))
+            return script;
+        ++it;
+    }
+    return nullptr;
+}
+
+MonoScript* ScriptingManager::FindScriptByClassName(const char* className)
+{
+    if (className == nullptr)
+        return nullptr;
+    return FindScript([className](const MonoScript& script) { return script.GetScriptClassName() == className; });
+}
+
+MonoScript* ScriptingManager::FindScriptForClass(ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    return FindScript([klass](const MonoScript& script) { return script.GetClass() == klass; });
 }
 
 // The script manager is the only scripting manager there is.

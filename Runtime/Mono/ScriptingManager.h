@@ -1,9 +1,10 @@
 // ScriptingManager: the base of the script manager (no class ID of its own):
-// the set of script assets, the common class table, and the table from
-// engine class IDs to the managed classes that stand for them.
+// the registry of script assets, the common class table, and the two-way
+// map between engine class IDs and the managed classes that stand for them.
 #pragma once
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Memory/StlAllocator.h"
@@ -22,18 +23,37 @@ public:
     ScriptingManager(MemLabelIdentifier label, ObjectCreationMode mode);
 
     // Binds each class ID to the class of the engine assembly named like its
-    // engine class, when that class derives from the engine's Object.
+    // engine class (deriving from the engine's Object), or else to that of
+    // its nearest base class that has one; only the classes of their own
+    // name enter the reverse map, the first registered ID winning.
     virtual void RebuildClassIDToScriptingClass();
-    // Null when no managed class is bound to the class ID itself.
+    // Null for an ID outside the table or bound to no class.
     ScriptingClassPtr GetScriptingClassForClassID(int classID) const;
+    // -1 for a class no engine class is named after.
+    int GetClassIDForScriptingClass(ScriptingClassPtr klass) const;
+    // The largest registered class ID + 1.
+    size_t GetClassIDTableSize() const { return m_ClassIDToScriptingClass.size(); }
     const CommonScriptingClasses& GetCommonClasses() const { return m_CommonClasses; }
+
+    // The script registry: an ID already present stays once.
+    void RegisterScript(const MonoScript& script);
+    // The first script in instance-ID order whose class name is the whole
+    // name, or whose class is the class (null gives null); IDs of scripts
+    // that no longer exist are erased on the way.
+    MonoScript* FindScriptByClassName(const char* className);
+    MonoScript* FindScriptForClass(ScriptingClassPtr klass);
 
 protected:
     ScriptReferenceSet m_Scripts;
     CommonScriptingClasses m_CommonClasses = {};
 
 private:
+    template <class Matches>
+    MonoScript* FindScript(Matches matches);
+
+    using ClassAndID = std::pair<ScriptingClassPtr, int>;
     std::vector<ScriptingClassPtr, stl_allocator<ScriptingClassPtr, kMemScriptManagerId>> m_ClassIDToScriptingClass;
+    std::vector<ClassAndID, stl_allocator<ClassAndID, kMemScriptManagerId>> m_ScriptingClassToClassID;
 };
 
 // The manager of manager context slot 5; null before it is loaded.

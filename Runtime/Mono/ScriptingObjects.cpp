@@ -23,16 +23,8 @@ ScriptingObjectRef InstantiateScriptingWrapperForClassID(int classID)
     const ScriptingManager* manager = GetScriptingManager();
     if (manager == nullptr || Object::ClassIDToClassInfo(classID) == nullptr)
         return nullptr;
-    // Every step goes to a registered base; the bound keeps a broken table from looping.
-    for (int step = 0; step < kClassCount; ++step)
-    {
-        if (ScriptingClassPtr klass = manager->GetScriptingClassForClassID(classID))
-            return klass->Instantiate();
-        if (classID == 0)
-            break;
-        classID = Object::GetBaseClassID(classID);
-    }
-    return nullptr;
+    ScriptingClassPtr klass = manager->GetScriptingClassForClassID(classID);
+    return klass != nullptr ? klass->Instantiate() : nullptr;
 }
 
 ScriptingObjectRef ScriptingBoxValue(ScriptingClassPtr klass, const void* value)

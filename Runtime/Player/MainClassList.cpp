@@ -17,6 +17,7 @@
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Player/ClassListMacros.h"
 
@@ -38,8 +39,8 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_COMPONENT(OcclusionPortal, 41, 2),
     MOXEL_BEHAVIOUR(Skybox, 45, 8),
     MOXEL_BUILT_CLASS(QualitySettings, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(Shader, 48, 49),
-    MOXEL_ASSET(TextAsset, 49, 130),
+    MOXEL_BUILT_CLASS(Shader, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(TextAsset, nullptr, nullptr, nullptr),
     MOXEL_ASSET(ComputeShader, 72, 130),
     MOXEL_BUILT_CLASS(TagManager, nullptr, nullptr, nullptr),
     MOXEL_ASSET(RenderTexture, 84, 27),
@@ -49,7 +50,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_COMPONENT(TrailRenderer, 96, 25),
     MOXEL_BUILT_CLASS(DelayedCallManager, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(Light, 108, 8),
-    MOXEL_ASSET(CGProgram, 109, 49),
+    MOXEL_BUILT_CLASS(CGProgram, nullptr, nullptr, nullptr),
     MOXEL_ASSET(ShaderVariantCollection, 200, 130),
     MOXEL_BUILT_CLASS(ResourceManager, nullptr, nullptr, nullptr),
     MOXEL_ASSET(Texture3D, 117, 27),
@@ -87,9 +88,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
     MOXEL_ASSET(BillboardAsset, 226, 130),
     MOXEL_COMPONENT(BillboardRenderer, 227, 25),
-    {MonoScript::kClassID, MonoScript::kTextAssetClassID, nullptr,
-     &RegisterClassOverPlaceholderBase<MonoScript, MonoScript::kTextAssetClassID>, &MonoScript::InitializeClass,
-     nullptr, &MonoScript::CleanupClass},
+    MOXEL_BUILT_CLASS(MonoScript, &MonoScript::InitializeClass, nullptr, &MonoScript::CleanupClass),
     MOXEL_GLOBAL_MANAGER(MonoManager, 116),
     MOXEL_BUILT_CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, nullptr),
     MOXEL_BEHAVIOUR(NetworkView, 148, 8),

@@ -112,11 +112,11 @@ void SendMouseEvents()
     if (build == nullptr || !build->usesOnMouseEvents || method == nullptr)
         return;
     GUIManager* gui = GetGUIManagerPtr();
-    int32_t mouseUsed = gui != nullptr && gui->GetMouseUsed() ? 1 : 0;
-    int32_t skipRenderTextureCameras = 1;
+    const int32_t mouseUsed = gui != nullptr && gui->GetMouseUsed() ? 1 : 0;
+    const int32_t skipRenderTextureCameras = 1;
     ScriptingArguments arguments;
-    arguments.AddAddress(&mouseUsed);
-    arguments.AddAddress(&skipRenderTextureCameras);
+    arguments.AddInt(mouseUsed);
+    arguments.AddInt(skipRenderTextureCameras);
     ScriptingInvokeMethod(method, nullptr, arguments, nullptr);
 }
 

@@ -27,6 +27,8 @@ enum class TransferMetaFlags : uint32_t
     kNoTransferMetaFlags = 0,
     // Detail nodes of a composite: a string's array, a reference's parts.
     kMetaHidden = 0x1,
+    // Stored and loaded only; nothing edits the field.
+    kMetaNotEditable = 0x10,
     // A reference the dependency collector follows to what it keeps alive.
     kMetaFollowedReference = 0x40,
     // An integer field that holds a truth value.
@@ -42,6 +44,8 @@ enum class TransferMetaFlags : uint32_t
     kMetaHierarchyReference = 0x10000,
     // The node of a compound math value ("Quaternionf", "Vector3f", ...).
     kMetaCompoundMathType = 0x200000,
+    // A text field that may hold raw bytes rather than characters.
+    kMetaTextHoldsBytes = 0x4000000,
 };
 
 using enum TransferMetaFlags;

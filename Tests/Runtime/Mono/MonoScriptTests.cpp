@@ -53,7 +53,7 @@ TEST(MonoScript, TheClassListRegistersTheRealClassOverTextAsset)
     ASSERT_NE(nullptr, info);
     EXPECT_EQ("MonoScript", info->name);
     ASSERT_NE(nullptr, info->base);
-    EXPECT_EQ(MonoScript::kTextAssetClassID, info->base->classID);
+    EXPECT_EQ(TextAsset::kClassID, info->base->classID);
 
     Object* produced = Object::Produce(MonoScript::kClassID, 0, kMemBaseObjectId, kCreateAndRegister);
     ASSERT_NE(nullptr, produced);

@@ -51,6 +51,18 @@ OSTRAC_CLASS(standins::EngineObject, ostrac::Object, ENGINE_DLL, "MoxelEngine", 
 }
 OSTRAC_CLASS(standins::Component, standins::EngineObject, ENGINE_DLL, "MoxelEngine", "Component") {}
 OSTRAC_CLASS(standins::Transform, standins::Component, ENGINE_DLL, "MoxelEngine", "Transform") {}
+OSTRAC_CLASS(standins::MonoBehaviour, standins::Component, ENGINE_DLL, "MoxelEngine", "MonoBehaviour") {}
+OSTRAC_CLASS(standins::ScriptableObject, standins::EngineObject, ENGINE_DLL, "MoxelEngine", "ScriptableObject") {}
+OSTRAC_CLASS(standins::StateMachineBehaviour, standins::ScriptableObject, ENGINE_DLL, "MoxelEngine",
+             "StateMachineBehaviour")
+{
+    OSTRAC_METHOD(OnStateEnter);
+}
+OSTRAC_CLASS(standins::Animator, standins::Component, ENGINE_DLL, "MoxelEngine", "Animator") {}
+OSTRAC_STRUCT(standins::AnimatorStateInfo, ENGINE_DLL, "MoxelEngine", "AnimatorStateInfo") {}
+OSTRAC_CLASS(standins::Collision, ostrac::Object, ENGINE_DLL, "MoxelEngine", "Collision") {}
+OSTRAC_CLASS(standins::BitStream, ostrac::Object, ENGINE_DLL, "MoxelEngine", "BitStream") {}
+OSTRAC_STRUCT(standins::NetworkMessageInfo, ENGINE_DLL, "MoxelEngine", "NetworkMessageInfo") {}
 OSTRAC_CLASS(standins::MoxelException, ostrac::Exception, ENGINE_DLL, "MoxelEngine", "MoxelException") {}
 OSTRAC_CLASS(standins::StackTraceUtility, ostrac::Object, ENGINE_DLL, "MoxelEngine", "StackTraceUtility")
 {

@@ -1,6 +1,7 @@
 // Stand-ins for the engine assembly ("MoxelEngine.dll") the glue tests need:
 // engine object wrappers for some engine classes (none for Behaviour, so a
-// behaviour's wrapper comes from Component), the engine exception, and a
+// behaviour's wrapper comes from Component), the script bases and the
+// classes of the message signatures, the engine exception, and a
 // StackTraceUtility whose answers the tests set.
 #pragma once
 
@@ -20,6 +21,34 @@ class Component : public EngineObject
 };
 class Transform : public Component
 {
+};
+class MonoBehaviour : public Component
+{
+};
+class ScriptableObject : public EngineObject
+{
+};
+class Animator : public Component
+{
+};
+struct AnimatorStateInfo
+{
+    int32_t nameHash;
+};
+class StateMachineBehaviour : public ScriptableObject
+{
+public:
+    void OnStateEnter(Animator*, AnimatorStateInfo, int32_t) {}
+};
+class Collision : public ostrac::Object
+{
+};
+class BitStream : public ostrac::Object
+{
+};
+struct NetworkMessageInfo
+{
+    double timestamp;
 };
 
 class MoxelException : public ostrac::Exception

@@ -10,7 +10,9 @@
 #include "Platform/ScriptRuntime/CoreLibrary.h"
 #include "Platform/ScriptRuntime/Image.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingStackTrace.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -110,6 +112,58 @@ TEST_F(MonoManagerTest, TheCommonClassTableFindsWhatExistsAndReportsWhatIsMissin
     EXPECT_TRUE(m_Console.Contains("Mono Class SerializePrivateVariables couldn't be found!"));
     EXPECT_FALSE(m_Console.Contains("Unable to find type [mscorlib.dll]"));
     EXPECT_FALSE(m_Console.Contains("Unable to find method ExtractStackTrace"));
+}
+
+TEST_F(MonoManagerTest, MissingRequiredEntriesAreReportedOnceInTableOrderAndOptionalOnesNot)
+{
+    LoadedMonoManager manager({"MoxelEngine.dll"});
+    const std::string text = m_Console.Text();
+    const char* const required[] = {
+        "Unable to find type [MoxelEngine.dll]MoxelEngine.Vector2",
+        "Unable to find type [MoxelEngine.dll]MoxelEngine.Display",
+        "Unable to find type [MoxelEngine.dll]MoxelEngine.Rendering.SphericalHarmonicsL2",
+        "Unable to find type [MoxelEngine.dll]MoxelEngine.SocialPlatforms.GameCenter.GcUserProfileData",
+        "Unable to find method InvokeTextureRebuilt_Internal in [MoxelEngine.dll]MoxelEngine.Font",
+        "Unable to find method FireOnPostRender in [MoxelEngine.dll]MoxelEngine.Camera",
+        "Mono Class SerializePrivateVariables couldn't be found!",
+    };
+    size_t previous = 0;
+    for (const char* line : required)
+    {
+        EXPECT_EQ(1u, m_Console.Count(line)) << line;
+        const size_t at = text.find(line);
+        EXPECT_LE(previous, at) << line;
+        previous = at;
+    }
+    for (const char* optional : {"RaycastHit", "Collision2D", "MoxelEngine.iOS", "NetworkIdentity", "CommandBuffer",
+                                 "FormerlySerializedAsAttribute"})
+        EXPECT_FALSE(m_Console.Contains(optional)) << optional;
+    // Classes that exist are found, and nothing is reported for them.
+    const CommonScriptingClasses& common = manager->GetCommonClasses();
+    EXPECT_EQ(ostrac::ClassOf<standins::MonoBehaviour>(), common.monoBehaviour);
+    EXPECT_EQ(ostrac::ClassOf<standins::Collision>(), common.collision);
+    EXPECT_EQ(nullptr, common.collision2D);
+    EXPECT_NE(nullptr, common.floatSingleArray);
+    EXPECT_FALSE(m_Console.Contains("MoxelEngine.MonoBehaviour"));
+}
+
+TEST_F(MonoManagerTest, ADestroyedScriptLeavesTheRegistryAtTheNextSearch)
+{
+    LoadedMonoManager manager({"MoxelEngine.dll"});
+    MonoScript* gone = ProduceObject<MonoScript>();
+    MonoScript* kept = ProduceObject<MonoScript>();
+    gone->Init(TextAsset::ScriptString(), "Spinner", "", "Game.dll", false);
+    kept->Init(TextAsset::ScriptString(), "Spinner", "", "Game.dll", false);
+    kept->Init(TextAsset::ScriptString(), "Spinner", "", "Game.dll", false);
+    const std::vector<uint8_t> before = WriteMonoManager(*manager);
+    DestroySingleObject(gone);
+    EXPECT_EQ(before, WriteMonoManager(*manager));
+    EXPECT_EQ(kept, manager->FindScriptByClassName("Spinner"));
+    EXPECT_EQ(nullptr, manager->FindScriptByClassName("Spin"));
+    EXPECT_EQ(nullptr, manager->FindScriptForClass(nullptr));
+    const std::vector<int32_t> remaining = {kept->GetInstanceID()};
+    EXPECT_EQ(StoreMonoManager(remaining, {"MoxelEngine.dll"}), WriteMonoManager(*manager));
+    DestroySingleObject(kept);
 }
 
 TEST_F(MonoManagerTest, TheLogHookAddsTheScriptStackTraceOnTheMainThreadOnly)

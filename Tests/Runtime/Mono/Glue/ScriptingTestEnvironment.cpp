@@ -4,6 +4,7 @@
 
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
@@ -18,6 +19,7 @@ public:
         RegisterObjectModelClasses();
         RegisterMonoBehaviourClass();
         RegisterMonoManagerClass();
+        RegisterMonoScriptClass();
         StartObjectModel();
         InitializeScriptingRootDomain();
     }

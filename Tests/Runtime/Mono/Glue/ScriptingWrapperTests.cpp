@@ -40,12 +40,17 @@ TEST_F(ScriptingWrapperTest, ClassIDsWalkUpToTheNearestBaseWithAManagedClass)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(Object::ClassIDToString(c.classID));
-        EXPECT_EQ(nullptr, m_Manager->GetScriptingClassForClassID(Behaviour::kClassID));
+        EXPECT_EQ(c.expected, m_Manager->GetScriptingClassForClassID(c.classID));
         ScriptingObjectRef wrapper = InstantiateScriptingWrapperForClassID(c.classID);
         ASSERT_TRUE(wrapper);
         EXPECT_EQ(c.expected, ScriptingObjectGetClass(wrapper.Get()));
     }
     EXPECT_FALSE(InstantiateScriptingWrapperForClassID(-5));
+    // Only a class of its own name maps back.
+    EXPECT_EQ(Moxel::Component::kClassID,
+              m_Manager->GetClassIDForScriptingClass(ostrac::ClassOf<standins::Component>()));
+    EXPECT_EQ(Transform::kClassID, m_Manager->GetClassIDForScriptingClass(ostrac::ClassOf<standins::Transform>()));
+    EXPECT_EQ(-1, m_Manager->GetClassIDForScriptingClass(ostrac::ClassOf<standins::StackTraceUtility>()));
 }
 
 TEST_F(ScriptingWrapperTest, AWrapperIsMadeWithoutConstructorAndLinkedToItsEngineObject)

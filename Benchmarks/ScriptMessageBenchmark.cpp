@@ -1,0 +1,136 @@
+// The cost of a per-frame message sent through a script class's cached
+// message slot and a script invocation, on 10,000 script instances, against
+// calling the same C++ method directly; and the time to build the caches of
+// 500 script classes (one class's cache released and built again each time).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "Platform/ScriptRuntime/ClassOf.h"
+#include "Platform/ScriptRuntime/EngineWrapper.h"
+#include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Player/RuntimeStartup.h"
+#include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
+
+namespace benchscripts
+{
+class EngineObject : public ostrac::EngineWrapper
+{
+};
+class Behaviour : public EngineObject
+{
+};
+class Counter : public Behaviour
+{
+public:
+    void Update() { ++ticks; }
+    void LateUpdate() {}
+    void OnEnable() {}
+    void OnDisable() {}
+    int ticks = 0;
+};
+}  // namespace benchscripts
+
+OSTRAC_CLASS(benchscripts::EngineObject, ostrac::Object, "MoxelEngine.dll", "MoxelEngine", "Object") {}
+OSTRAC_CLASS(benchscripts::Behaviour, benchscripts::EngineObject, "MoxelEngine.dll", "MoxelEngine", "MonoBehaviour")
+{
+}
+OSTRAC_GAME_CLASS(benchscripts::Counter, benchscripts::Behaviour) {}
+
+namespace
+{
+constexpr int kBehaviourCount = 10000;
+constexpr int kClassBuilds = 500;
+
+// The engine and the script runtime, started once for the program.
+struct Environment
+{
+    Environment()
+    {
+        StartRuntime();
+        RegisterObjectModelClasses();
+        RegisterMonoBehaviourClass();
+        RegisterMonoManagerClass();
+        Object::RunClassRegistration();
+        Moxel::GameObject::CreateMessageRegistry();
+        Object::RunInitializeCallbacks();
+        Object::RunPostInitializeCallbacks();
+        Moxel::GameObject::InitializeMessageHandlers();
+        InitializeScriptingRootDomain();
+        manager = new LoadedMonoManager({"MoxelEngine.dll", "Game.dll"});
+        klass = ostrac::ClassOf<benchscripts::Counter>();
+        for (int i = 0; i < kBehaviourCount; ++i)
+            instances.push_back(klass->Instantiate());
+    }
+    LoadedMonoManager* manager;
+    ostrac::Class* klass;
+    std::vector<ScriptingObjectRef> instances;
+};
+
+Environment& Env()
+{
+    static Environment environment;
+    return environment;
+}
+
+void BM_UpdateThroughCachedSlot(benchmark::State& state)
+{
+    Environment& env = Env();
+    MonoScriptCache* cache = AcquireMonoScriptCache(env.klass, nullptr);
+    ScriptingInvocationNoArgs invocation(cache->GetMethod(kSlotUpdate));
+    for (auto _ : state)
+    {
+        for (const ScriptingObjectRef& instance : env.instances)
+        {
+            invocation.target = instance.Get();
+            invocation.InvokeIfChecked();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBehaviourCount);
+    cache->Release();
+}
+BENCHMARK(BM_UpdateThroughCachedSlot);
+
+void BM_UpdateCalledDirectly(benchmark::State& state)
+{
+    Environment& env = Env();
+    std::vector<benchscripts::Counter*> counters;
+    for (const ScriptingObjectRef& instance : env.instances)
+        counters.push_back(static_cast<benchscripts::Counter*>(instance.Get()));
+    for (auto _ : state)
+    {
+        for (benchscripts::Counter* counter : counters)
+        {
+            counter->Update();
+            benchmark::DoNotOptimize(counter->ticks);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBehaviourCount);
+}
+BENCHMARK(BM_UpdateCalledDirectly);
+
+void BM_BuildScriptClassCaches(benchmark::State& state)
+{
+    Environment& env = Env();
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kClassBuilds; ++i)
+        {
+            MonoScriptCache* cache = AcquireMonoScriptCache(env.klass, nullptr);
+            benchmark::DoNotOptimize(cache->methods.data());
+            cache->Release();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kClassBuilds);
+}
+BENCHMARK(BM_BuildScriptClassCaches);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,178 @@
+// Component queries by managed type over a game object's hierarchy.
+#include "Runtime/Mono/ScriptingComponentQueries.h"
+
+#include <vector>
+
+#include "Platform/ScriptRuntime/Field.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingMembers.h"
+#include "Runtime/Mono/ScriptingObjectQueries.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+
+namespace
+{
+using WrapperList = std::vector<ScriptingObjectRef, stl_allocator<ScriptingObjectRef, kMemTempAllocId>>;
+
+// What a component must be to match: of the engine class (or derived), or,
+// for a script class, a script component whose instance is of the class.
+struct SearchedType
+{
+    ScriptingClassPtr klass;
+    int classID;
+
+    ScriptingObjectRef Match(Moxel::Component& component) const
+    {
+        if (classID >= 0)
+            return component.IsDerivedFrom(classID) ? GetScriptingWrapper(&component) : nullptr;
+        if (component.GetCachedClassID() != MonoBehaviour::kClassID)
+            return nullptr;
+        ScriptingObjectRef instance = GetScriptingWrapper(&component);
+        return instance != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(instance.Get()), klass)
+                   ? instance
+                   : nullptr;
+    }
+};
+
+SearchedType Classify(ScriptingObjectPtr searchType)
+{
+    ScriptingClassPtr klass = ScriptingTypeObjectToClass(searchType);
+    const ScriptingManager* manager = GetScriptingManager();
+    const int classID = manager != nullptr && klass != nullptr ? manager->GetClassIDForScriptingClass(klass) : -1;
+    return SearchedType{klass, classID};
+}
+
+// False once the first match is taken.
+bool Collect(Moxel::GameObject& gameObject, const SearchedType& type, const GetComponentsArgs& args,
+             WrapperList& matches)
+{
+    if (!args.includeInactive && !gameObject.IsActive())
+        return true;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        ScriptingObjectRef match = type.Match(*gameObject.GetComponentPtrAtIndex(i));
+        if (match == nullptr)
+            continue;
+        matches.push_back(std::move(match));
+        if (args.firstOnly)
+            return false;
+    }
+    return true;
+}
+
+bool VisitChildren(Transform& transform, const SearchedType& type, const GetComponentsArgs& args,
+                   WrapperList& matches)
+{
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+    {
+        Transform& child = *transform.GetChild(i);
+        if (!Collect(child.GetGameObject(), type, args, matches) || !VisitChildren(child, type, args, matches))
+            return false;
+    }
+    return true;
+}
+
+void Visit(const SearchedType& type, const GetComponentsArgs& args, WrapperList& matches)
+{
+    if (!Collect(*args.gameObject, type, args, matches) || !args.recursive)
+        return;
+    Transform* transform = args.gameObject->QueryTransform();
+    if (transform == nullptr)
+        return;
+    if (args.direction == kSearchChildren)
+    {
+        VisitChildren(*transform, type, args, matches);
+        return;
+    }
+    for (Transform* parent = transform->GetParent(); parent != nullptr; parent = parent->GetParent())
+    {
+        if (!Collect(parent->GetGameObject(), type, args, matches))
+            return;
+    }
+}
+
+void FillList(ScriptingObjectPtr list, const WrapperList& matches, ScriptingClassPtr elementClass)
+{
+    ScriptingClassPtr listClass = ScriptingObjectGetClass(list);
+    ScriptingFieldPtr itemsField = GetListItemsField(listClass);
+    ScriptingFieldPtr sizeField = ScriptingClassGetFieldFromName(listClass, "_size");
+    ScriptingFieldPtr versionField = ScriptingClassGetFieldFromName(listClass, "_version");
+    if (itemsField == nullptr || sizeField == nullptr || versionField == nullptr)
+        return;
+    ScriptingArrayPtr items = nullptr;
+    itemsField->GetValue(list, &items);
+    const int count = static_cast<int>(matches.size());
+    if (items == nullptr || ScriptingArrayGetLength(items) < count)
+    {
+        ScriptingClassPtr itemClass = ScriptingTypeGetClassOrElementClass(ScriptingFieldGetType(itemsField));
+        ostrac::Ref<ostrac::ArrayBase> larger = CreateScriptingArray(itemClass != nullptr ? itemClass : elementClass,
+                                                                     count);
+        ScriptingArrayPtr raw = larger.Get();
+        itemsField->SetValue(list, &raw);
+        items = raw;
+    }
+    for (int i = 0; i < ScriptingArrayGetLength(items); ++i)
+        SetScriptingArrayElementPtr(items, i, i < count ? matches[static_cast<size_t>(i)].Get() : nullptr);
+    int32_t version = 0;
+    versionField->GetValue(list, &version);
+    ++version;
+    sizeField->SetValue(list, &count);
+    versionField->SetValue(list, &version);
+}
+}  // namespace
+
+ScriptingObjectRef ScriptingGetComponentOfType(Moxel::GameObject& gameObject, ScriptingObjectPtr searchType)
+{
+    GetComponentsArgs args;
+    args.gameObject = &gameObject;
+    args.searchType = searchType;
+    args.firstOnly = true;
+    args.includeInactive = true;
+    args.useSearchTypeAsArrayReturnType = true;
+    return GetComponentsImplementation(args);
+}
+
+ScriptingObjectRef GetComponentsImplementation(const GetComponentsArgs& args)
+{
+    if (args.searchType == nullptr)
+        RaiseArgumentException("Type cannot be null.");
+    if (args.gameObject == nullptr)
+        return nullptr;
+    const SearchedType type = Classify(args.searchType);
+    WrapperList matches;
+    Visit(type, args, matches);
+    if (args.firstOnly)
+        return matches.empty() ? nullptr : matches.front();
+    const ScriptingManager* manager = GetScriptingManager();
+    ScriptingClassPtr elementClass = args.useSearchTypeAsArrayReturnType || manager == nullptr
+                                         ? type.klass
+                                         : manager->GetCommonClasses().component;
+    if (args.resultList != nullptr)
+    {
+        FillList(args.resultList, matches, elementClass);
+        return nullptr;
+    }
+    std::vector<ScriptingObjectPtr, stl_allocator<ScriptingObjectPtr, kMemTempAllocId>> pointers;
+    for (const ScriptingObjectRef& match : matches)
+        pointers.push_back(match.Get());
+    return CreateScriptingObjectArray(pointers.data(), static_cast<int>(pointers.size()), elementClass);
+}
+
+ScriptingObjectRef GetRequiredComponents(ScriptingClassPtr klass)
+{
+    const ScriptingManager* manager = GetScriptingManager();
+    if (manager == nullptr || klass == nullptr)
+        return nullptr;
+    ScriptingInvocation invocation(manager->GetCommonClasses().attributeHelperEngineGetRequiredComponents);
+    if (invocation.method == nullptr)
+        return nullptr;
+    invocation.Arguments().AddObject(ScriptingClassGetTypeObject(klass));
+    return invocation.Invoke();
+}

@@ -1,0 +1,46 @@
+// Making and binding the managed objects of native objects.
+#include "Runtime/Mono/ScriptingWrappers.h"
+
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ScriptingWrapper.h"
+
+namespace
+{
+constexpr int kMonoBehaviourClassID = 114;
+}  // namespace
+
+ScriptingObjectRef GetScriptingWrapper(Object* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (ScriptingObject* cached = object->GetCachedScriptingObject())
+        return ScriptingObjectRef(FromEngineWrapper(cached));
+    if (object->GetCachedClassID() == kMonoBehaviourClassID)
+        return nullptr;
+    ScriptingObjectRef wrapper = InstantiateScriptingWrapperForClassID(object->GetCachedClassID());
+    if (wrapper == nullptr)
+        return nullptr;
+    return BindScriptingWrapper(wrapper.Get(), *object);
+}
+
+ScriptingObjectRef BindScriptingWrapper(ScriptingObjectPtr wrapper, Object& object)
+{
+    LockObjectCreation();
+    if (ScriptingObject* cached = object.GetCachedScriptingObject())
+    {
+        UnlockObjectCreation();
+        return ScriptingObjectRef(FromEngineWrapper(cached));
+    }
+    ScriptingObject* engineWrapper = ToEngineWrapper(wrapper);
+    ScriptingObjectSetCachedPtr(engineWrapper, &object);
+    ScriptingObjectSetInstanceID(engineWrapper, object.GetInstanceID());
+    object.SetCachedScriptingObject(engineWrapper);
+    UnlockObjectCreation();
+    return ScriptingObjectRef(wrapper);
+}
+
+ScriptingObjectRef InstanceIDToScriptingWrapper(int32_t instanceID)
+{
+    return instanceID != 0 ? GetScriptingWrapper(InstanceIDToObject(instanceID)) : nullptr;
+}
