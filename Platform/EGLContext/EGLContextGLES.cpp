@@ -116,6 +116,8 @@ void* GetCurrentNativeContext()
     return context == EGL_NO_CONTEXT ? nullptr : context;
 }
 
+void* GetExtensionProcAddress(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+
 int GetPhysicalMemoryMB()
 {
     static const int s_MemoryMB = static_cast<int>(static_cast<long long>(sysconf(_SC_PHYS_PAGES)) *

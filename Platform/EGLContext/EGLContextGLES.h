@@ -31,5 +31,9 @@ bool QueryContextReset(bool& reset);
 // The context current on the calling thread, or null.
 void* GetCurrentNativeContext();
 
+// The driver's entry point of an extension function. The driver answers a
+// stub for any name, so ask only for functions of extensions it lists.
+void* GetExtensionProcAddress(const char* name);
+
 // The machine's physical memory, cached after the first call.
 int GetPhysicalMemoryMB();

@@ -14,11 +14,22 @@
 namespace
 {
 GLDispatchGLES* g_CurrentDispatch = nullptr;
+GLFunctionResolver g_TestResolver = nullptr;
 
 template <typename Function>
 void Load(Function& slot, const char* name)
 {
     slot = reinterpret_cast<Function>(LoadGLFunction(name));
+}
+
+// Extension functions: the process's symbols, else the driver's, which the
+// caller asks for only when the extension is listed.
+template <typename Function>
+void LoadExtension(Function& slot, const char* name)
+{
+    Load(slot, name);
+    if (slot == nullptr && g_TestResolver == nullptr)
+        slot = reinterpret_cast<Function>(GetExtensionProcAddress(name));
 }
 
 // Fills a slot only while it is still empty.
@@ -38,8 +49,12 @@ bool ReportMissing(const char* name, GLESLevel level)
 }
 }  // namespace
 
+void SetGLFunctionResolverForTests(GLFunctionResolver resolver) { g_TestResolver = resolver; }
+
 void* LoadGLFunction(const char* name)
 {
+    if (g_TestResolver != nullptr)
+        return g_TestResolver(name);
     static void* s_Self = nullptr;
     static std::once_flag s_Once;
     std::call_once(s_Once, [] { s_Self = dlopen(nullptr, RTLD_LOCAL | RTLD_LAZY); });
@@ -134,38 +149,38 @@ void GLDispatchGLES::LoadExtensionEntryPoints()
     }
     if (HasExtension("GL_EXT_multisampled_render_to_texture"))
     {
-        Load(gl.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisampleEXT");
-        Load(gl.glFramebufferTexture2DMultisampleEXT, "glFramebufferTexture2DMultisampleEXT");
+        LoadExtension(gl.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisampleEXT");
+        LoadExtension(gl.glFramebufferTexture2DMultisampleEXT, "glFramebufferTexture2DMultisampleEXT");
     }
     if (HasExtension("GL_APPLE_framebuffer_multisample"))
     {
-        Load(gl.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisampleAPPLE");
-        Load(gl.glResolveMultisampleFramebufferAPPLE, "glResolveMultisampleFramebufferAPPLE");
+        LoadExtension(gl.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisampleAPPLE");
+        LoadExtension(gl.glResolveMultisampleFramebufferAPPLE, "glResolveMultisampleFramebufferAPPLE");
     }
     if (m_Level == kGLESLevel20 && HasExtension("GL_NV_framebuffer_multisample") &&
         HasExtension("GL_NV_framebuffer_blit"))
-        Load(gl.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisampleNV");
+        LoadExtension(gl.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisampleNV");
     if (HasExtension("GL_QCOM_alpha_test"))
-        Load(gl.glAlphaFuncQCOM, "glAlphaFuncQCOM");
+        LoadExtension(gl.glAlphaFuncQCOM, "glAlphaFuncQCOM");
     if (HasExtension("GL_KHR_debug"))
     {
-        Load(gl.glDebugMessageControlKHR, "glDebugMessageControlKHR");
-        Load(gl.glDebugMessageCallbackKHR, "glDebugMessageCallbackKHR");
-        Load(gl.glDebugMessageInsertKHR, "glDebugMessageInsertKHR");
-        Load(gl.glObjectLabelKHR, "glObjectLabelKHR");
-        Load(gl.glGetObjectLabelKHR, "glGetObjectLabelKHR");
-        Load(gl.glPushDebugGroupKHR, "glPushDebugGroupKHR");
-        Load(gl.glPopDebugGroupKHR, "glPopDebugGroupKHR");
+        LoadExtension(gl.glDebugMessageControlKHR, "glDebugMessageControlKHR");
+        LoadExtension(gl.glDebugMessageCallbackKHR, "glDebugMessageCallbackKHR");
+        LoadExtension(gl.glDebugMessageInsertKHR, "glDebugMessageInsertKHR");
+        LoadExtension(gl.glObjectLabelKHR, "glObjectLabelKHR");
+        LoadExtension(gl.glGetObjectLabelKHR, "glGetObjectLabelKHR");
+        LoadExtension(gl.glPushDebugGroupKHR, "glPushDebugGroupKHR");
+        LoadExtension(gl.glPopDebugGroupKHR, "glPopDebugGroupKHR");
     }
     if (HasExtension("GL_EXT_debug_marker"))
     {
-        Load(gl.glPushGroupMarkerEXT, "glPushGroupMarkerEXT");
-        Load(gl.glPopGroupMarkerEXT, "glPopGroupMarkerEXT");
+        LoadExtension(gl.glPushGroupMarkerEXT, "glPushGroupMarkerEXT");
+        LoadExtension(gl.glPopGroupMarkerEXT, "glPopGroupMarkerEXT");
     }
     if (HasExtension("GL_EXT_debug_label"))
     {
-        Load(gl.glLabelObjectEXT, "glLabelObjectEXT");
-        Load(gl.glGetObjectLabelEXT, "glGetObjectLabelEXT");
+        LoadExtension(gl.glLabelObjectEXT, "glLabelObjectEXT");
+        LoadExtension(gl.glGetObjectLabelEXT, "glGetObjectLabelEXT");
     }
     if (m_Level == kGLESLevel20)
     {
@@ -176,31 +191,31 @@ void GLDispatchGLES::LoadExtensionEntryPoints()
         }
         if (HasExtension("GL_OES_vertex_array_object"))
         {
-            Load(gl.glBindVertexArray, "glBindVertexArrayOES");
-            Load(gl.glDeleteVertexArrays, "glDeleteVertexArraysOES");
-            Load(gl.glGenVertexArrays, "glGenVertexArraysOES");
+            LoadExtension(gl.glBindVertexArray, "glBindVertexArrayOES");
+            LoadExtension(gl.glDeleteVertexArrays, "glDeleteVertexArraysOES");
+            LoadExtension(gl.glGenVertexArrays, "glGenVertexArraysOES");
         }
         if (HasExtension("GL_EXT_disjoint_timer_query"))
-            Load(gl.glGenQueries, "glGenQueriesEXT");
+            LoadExtension(gl.glGenQueries, "glGenQueriesEXT");
         if (HasExtension("GL_NV_draw_buffers"))
-            Load(gl.glDrawBuffersNV, "glDrawBuffersNV");
+            LoadExtension(gl.glDrawBuffersNV, "glDrawBuffersNV");
         if (HasExtension("GL_OES_map_buffer"))
         {
-            Load(gl.glMapBufferOES, "glMapBufferOES");
-            Load(gl.glUnmapBuffer, "glUnmapBufferOES");
+            LoadExtension(gl.glMapBufferOES, "glMapBufferOES");
+            LoadExtension(gl.glUnmapBuffer, "glUnmapBufferOES");
         }
         if (HasExtension("GL_EXT_map_buffer_range"))
         {
-            Load(gl.glMapBufferRange, "glMapBufferRangeEXT");
-            Load(gl.glFlushMappedBufferRange, "glFlushMappedBufferRangeEXT");
-            Load(gl.glUnmapBuffer, "glUnmapBufferOES");
+            LoadExtension(gl.glMapBufferRange, "glMapBufferRangeEXT");
+            LoadExtension(gl.glFlushMappedBufferRange, "glFlushMappedBufferRangeEXT");
+            LoadExtension(gl.glUnmapBuffer, "glUnmapBufferOES");
             LoadIfNull(gl.glUnmapBuffer, "glUnmapBufferEXT");
         }
     }
     if (HasExtension("GL_EXT_draw_elements_base_vertex"))
-        Load(gl.glDrawElementsInstancedBaseVertexEXT, "glDrawElementsInstancedBaseVertexEXT");
+        LoadExtension(gl.glDrawElementsInstancedBaseVertexEXT, "glDrawElementsInstancedBaseVertexEXT");
     if (HasExtension("GL_OES_draw_elements_base_vertex"))
-        Load(gl.glDrawElementsInstancedBaseVertexEXT, "glDrawElementsInstancedBaseVertexOES");
+        LoadExtension(gl.glDrawElementsInstancedBaseVertexEXT, "glDrawElementsInstancedBaseVertexOES");
 
     // Fill-ins under other names, each only into a slot that is still empty.
     LoadIfNull(gl.glQueryCounterEXT, "glQueryCounterEXT");

@@ -80,3 +80,8 @@ struct GLEntryPoints
 
 // The process's own symbol scope, opened once; null when the name is absent.
 void* LoadGLFunction(const char* name);
+
+// Tests put a resolver in front of the process's symbols (null restores it),
+// to see a driver that lacks an entry point or to wrap one in a recorder.
+using GLFunctionResolver = void* (*)(const char* name);
+void SetGLFunctionResolverForTests(GLFunctionResolver resolver);
