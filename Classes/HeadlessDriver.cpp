@@ -4,8 +4,9 @@
 #include <string>
 
 #include "Platform/Host/StandardPaths.h"
-#include "Runtime/Camera/GlobalCallbacks.h"
+#include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -24,6 +25,28 @@ constexpr int kExitFailure = 1;
 // The shell's fatal lines, spelt as the shell has always spelt them.
 constexpr const char* kEngineInitFailed = "engine intialization failed";
 constexpr const char* kGfxInitFailed = "gfx intialization failed";
+constexpr const char* kGfxDeviceInitFailed = "gfx device intialization failed";
+
+// The first OpenGL ES API whose context can be created, newest first; none
+// when the driver gives no context at all.
+void SelectRenderingAPI()
+{
+    for (int api : {kRenderingAPIOpenGLES3, kRenderingAPIOpenGLES2})
+    {
+        if (CreateMasterGLESContext(api))
+        {
+            SetSelectedRenderingAPI(api);
+            return;
+        }
+    }
+    SetSelectedRenderingAPI(kRenderingAPINone);
+}
+
+void DestroyGraphics()
+{
+    DestroyGfxDevice();
+    DestroyMasterGLESContext();
+}
 
 int FailStartup(const char* line)
 {
@@ -32,7 +55,7 @@ int FailStartup(const char* line)
     // The engine was left half started; what was started is stopped again so
     // the process ends as cleanly as after a normal run.
     PlayerCleanup(true);
-    DestroyGfxDevice();
+    DestroyGraphics();
     return kExitFailure;
 }
 
@@ -67,8 +90,9 @@ int RunHeadless(int frameCount)
     if (!PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()))
         return FailStartup(kEngineInitFailed);
 
-    GetGlobalCallbacks().beforeGraphicsDeviceCreated.Invoke();
-    CreateNullGfxDevice();
+    SelectRenderingAPI();
+    if (!InitializeGfxDevice())
+        return FailStartup(kGfxDeviceInitFailed);
     if (!PlayerInitEngineGraphics())
         return FailStartup(kGfxInitFailed);
     PlayerLoadApplication();
@@ -78,6 +102,6 @@ int RunHeadless(int frameCount)
         PlayerLoop();
 
     PlayerCleanup(true);
-    DestroyGfxDevice();
+    DestroyGraphics();
     return 0;
 }

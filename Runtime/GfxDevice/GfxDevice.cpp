@@ -1,41 +1,204 @@
-// The current device and the present hand-over to the shell.
+// The base bodies of the device interface.
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include <cmath>
+
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include <cassert>
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Interfaces/IVRDevice.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Interfaces/NativePluginRegistry.h"
 
-namespace
+GfxDevice::GfxDevice()
 {
-GfxDevice* g_GfxDevice = nullptr;
-GfxPresentCallback g_PresentCallback = nullptr;
-const PlayerLoopFrameStats* g_PresentFrameStats = nullptr;
-}  // namespace
-
-void GfxDevice::PresentFrame()
-{
-    if (g_PresentCallback != nullptr)
-        g_PresentCallback(g_PresentFrameStats, m_Stats);
+    InitBuiltinShaderValues(m_BuiltinParamValues);
+    for (const BuiltinMatrixParamIndex*& indices : m_BuiltinParamIndices)
+        indices = m_UnboundBuiltinParams;
 }
 
-GfxDevice& GetGfxDevice()
+GfxDevice::~GfxDevice() { CompleteAllVertexBufferJobs(); }
+
+void GfxDevice::InvalidateState()
 {
-    assert(g_GfxDevice != nullptr);
-    return *g_GfxDevice;
+    m_InvertCulling = false;
+    m_ForceCullMode = -1;
+    m_FogParams.mode = -1;
+    for (float& channel : m_FogParams.color)
+        channel = -1.0f;
+    m_FogParams.start = -1.0f;
+    m_FogParams.end = -1.0f;
+    m_FogParams.density = -1.0f;
+    m_Immediate = ImmediateAttributes();
 }
 
-bool IsGfxDevice() { return g_GfxDevice != nullptr; }
-
-void SetGfxDevice(GfxDevice* device)
+void GfxDevice::SetInvertProjectionMatrix(bool invert)
 {
-    if (g_GfxDevice != nullptr && g_GfxDevice != device)
-        LabelDeleteObject(g_GfxDevice, kMemGfxDeviceId);
-    g_GfxDevice = device;
+    if (invert == m_InvertProjectionMatrix)
+        return;
+    m_InvertProjectionMatrix = invert;
+    m_BuiltinParamValues.vectors[kBuiltinVectorProjectionParams].x = invert ? -1.0f : 1.0f;
+    Matrix4x4f& projection = m_BuiltinParamValues.matrices[kBuiltinMatrixProjection];
+    projection.m_Data[5] = -projection.m_Data[5];
+    projection.m_Data[13] = -projection.m_Data[13];
 }
 
-void CreateNullGfxDevice() { SetGfxDevice(LabelNewObject<GfxDevice>(kMemGfxDeviceId)); }
+void GfxDevice::RefuseRecording() { LogError("GfxDevice does not support recording"); }
 
-void DestroyGfxDevice() { SetGfxDevice(nullptr); }
+void GfxDevice::RecordSetBlendState(const DeviceBlendState*, int, const void*, const void*) { RefuseRecording(); }
 
-void SetGfxPresentCallback(GfxPresentCallback callback) { g_PresentCallback = callback; }
+void GfxDevice::RecordSetMaterial(const int[4], int, const void*, const void*) { RefuseRecording(); }
 
-void SetGfxPresentFrameStats(const PlayerLoopFrameStats* frameStats) { g_PresentFrameStats = frameStats; }
+void GfxDevice::RecordSetColor(int, const void*, const void*) { RefuseRecording(); }
+
+void GfxDevice::RecordEnableFog(int, const void*, const void*, const void*) { RefuseRecording(); }
+
+void GfxDevice::SetWorldMatrixAndType(const Matrix4x4f& world, int transformType)
+{
+    SetWorldMatrix(world);
+    SetNegativeScaleWinding((transformType & kTransformOddNegativeScale) != 0);
+}
+
+void GfxDevice::SetLODFade(float fade)
+{
+    constexpr float kSteps = 16.0f;
+    constexpr float kLastStep = 15.0f / 16.0f;
+    const float step = std::floor(fade * kSteps);
+    const float quantized = step > 15.0f ? kLastStep : step / kSteps;
+    m_BuiltinParamValues.vectors[kBuiltinVectorLODFade] = Vector4f(fade, quantized, 0.0f, 0.0f);
+}
+
+void GfxDevice::SetLightmapScaleOffset(const Vector4f& scaleOffset)
+{
+    m_BuiltinParamValues.vectors[kBuiltinVectorLightmapST] = scaleOffset;
+    Matrix4x4f& matrix = m_BuiltinParamValues.matrices[kBuiltinMatrixLightmap];
+    matrix.SetIdentity();
+    matrix.m_Data[0] = scaleOffset.x;
+    matrix.m_Data[5] = scaleOffset.y;
+    matrix.m_Data[12] = scaleOffset.z;
+    matrix.m_Data[13] = scaleOffset.w;
+}
+
+void GfxDevice::DestroyGpuProgram(GpuProgram* program)
+{
+    if (program != nullptr)
+        LabelDeleteObject(program, kMemGfxDeviceId);
+}
+
+void GfxDevice::AddBatchingStats(int primitives, int vertices, int objects)
+{
+    GfxDeviceStats::Counters& counters = m_Stats.counters.staticBatches;
+    counters.calls += 1;
+    counters.objects += objects;
+    counters.primitives += primitives;
+    counters.vertices += vertices;
+}
+
+void GfxDevice::AddDrawCallStats(int primitives, int vertices, int objects)
+{
+    GfxDeviceStats::Counters& counters = m_Stats.counters.dynamicBatches;
+    counters.calls += 1;
+    counters.objects += objects;
+    counters.primitives += primitives;
+    counters.vertices += vertices;
+}
+
+bool GfxDevice::SupportsRenderTextureSize(int width, int height) const
+{
+    const int maximum = GetDeviceCaps().maxRenderTextureSize;
+    return width <= maximum && height <= maximum;
+}
+
+void GfxDevice::RegisterNativeTexture(TextureID texture, intptr_t nativeHandle)
+{
+    TextureIdMapSet(texture, nativeHandle);
+}
+
+void GfxDevice::UnregisterNativeTexture(TextureID texture) { TextureIdMapRemove(texture); }
+
+uint32_t GfxDevice::GetNativeTextureID(TextureID texture)
+{
+    return static_cast<uint32_t>(TextureIdMapFind(texture));
+}
+
+void GfxDevice::SetGlobalDepthBias(float bias, float slopeBias)
+{
+    m_GlobalDepthBias = bias;
+    m_GlobalSlopeDepthBias = slopeBias;
+}
+
+void GfxDevice::CalculateDeviceProjectionMatrix(Matrix4x4f& matrix, bool usesOpenGLDepthRange, bool invertY)
+{
+    if (usesOpenGLDepthRange)
+        return;
+    if (invertY)
+    {
+        for (int column = 0; column < 4; ++column)
+            matrix.m_Data[4 * column + 1] = -matrix.m_Data[4 * column + 1];
+    }
+    for (int column = 0; column < 4; ++column)
+    {
+        float* data = matrix.m_Data + 4 * column;
+        data[2] = 0.5f * data[2] + 0.5f * data[3];
+    }
+}
+
+void GfxDevice::IssuePluginEvent(int eventID)
+{
+    if (!IsGfxDevice())
+        return;
+    GfxDevice* device = GetRealGfxDevice();
+    for (int i = 0; i < GetNativePluginCount(); ++i)
+    {
+        const NativePluginRecord& plugin = GetNativePlugin(i);
+        if (plugin.renderEvent == nullptr)
+            continue;
+        device->BeginPluginEvent();
+        plugin.renderEvent(eventID);
+        device->EndPluginEvent();
+    }
+}
+
+void GfxDevice::NotifyVRDeviceA(int value)
+{
+    if (IVRDevice* vr = GetIVRDevice())
+        vr->NotifyA(value);
+}
+
+void GfxDevice::NotifyVRDeviceB(int value)
+{
+    if (IVRDevice* vr = GetIVRDevice())
+        vr->NotifyB(value);
+}
+
+void GfxDevice::NotifyVRDeviceC(int value)
+{
+    if (IVRDevice* vr = GetIVRDevice())
+        vr->NotifyC(value);
+}
+
+void GfxDevice::ImmediateNormal(float x, float y, float z)
+{
+    m_Immediate.normal[0] = x;
+    m_Immediate.normal[1] = y;
+    m_Immediate.normal[2] = z;
+}
+
+void GfxDevice::ImmediateColor(float r, float g, float b, float a)
+{
+    m_Immediate.color[0] = r;
+    m_Immediate.color[1] = g;
+    m_Immediate.color[2] = b;
+    m_Immediate.color[3] = a;
+}
+
+void GfxDevice::ImmediateTexCoord(int unit, float x, float y, float z)
+{
+    if (unit < 0 || unit >= 4)
+        return;
+    m_Immediate.texCoords[unit][0] = x;
+    m_Immediate.texCoords[unit][1] = y;
+    m_Immediate.texCoords[unit][2] = z;
+}

@@ -1,26 +1,28 @@
-// GfxDevice: the graphics device interface the engine renders through, and
-// the one current device. The base class is the null device: always in a
-// valid state, always ready to begin a frame, drawing nothing; real devices
-// override what they do differently.
+// GfxDevice: the one interface through which the engine reaches the GPU, and
+// its base class. Operations without a device-specific meaning have base
+// bodies that do nothing or answer a neutral value; the rest are pure and
+// each real device provides them. GfxDeviceNull answers all of them neutrally.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "Runtime/GfxDevice/BuiltinShaderValues.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/ShaderChannel.h"
 
 struct PlayerLoopFrameStats;
-
-struct GraphicsCaps
-{
-    // sRGB (linear) rendering; only a device that can read and write sRGB sets it.
-    bool hasSRGBReadWrite = false;
-};
-
-// What the device counts per frame; the shell reads it at every present.
-struct GfxDeviceStats
-{
-    uint32_t drawCalls = 0;
-    uint32_t triangles = 0;
-    uint32_t vertices = 0;
-};
+class RenderSurfaceBase;
+struct RenderTargetSetup;
+class IndexBuffer;
+class VertexBuffer;
+class VertexDeclaration;
+class GpuProgram;
+class DynamicVBO;
+class GPUSkinPoseBuffer;
+class RenderTexture;
 
 // The shell's present callback: the player's frame statistics (null when the
 // player has not named them) and the device's, read before either is cleared.
@@ -29,42 +31,310 @@ using GfxPresentCallback = void (*)(const PlayerLoopFrameStats* frameStats, cons
 class GfxDevice
 {
 public:
-    virtual ~GfxDevice() = default;
+    GfxDevice();
+    virtual ~GfxDevice();
+    GfxDevice(const GfxDevice&) = delete;
+    GfxDevice& operator=(const GfxDevice&) = delete;
 
-    virtual bool IsValidState() { return true; }
+    // Lifecycle, plugin hooks and clearing.
+    virtual void InvalidateState();
+    virtual void BeginPluginEvent() { InvalidateState(); }
+    virtual void EndPluginEvent() { InvalidateState(); }
+    virtual int GetApiLevel() const { return 0; }
+    virtual void SetDeviceIntOption(int value) { m_DeviceIntOption = value; }
+    virtual void Clear(uint32_t flags, const float color[4], float depth, int stencil) = 0;
+    virtual void SetInvertProjectionMatrix(bool invert);
+    virtual void BlendBarrier() {}
+
+    // Render-state objects: one shared object per distinct description.
+    virtual DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) = 0;
+    virtual DeviceDepthState* CreateDepthState(const GfxDepthStateDesc& desc) = 0;
+    virtual DeviceStencilState* CreateStencilState(const GfxStencilStateDesc& desc) = 0;
+    virtual DeviceRasterState* CreateRasterState(const GfxRasterStateDesc& desc) = 0;
+    virtual void RecordSetBlendState(const DeviceBlendState* state, int alphaRefProperty, const void* properties,
+                                     const void* globalProperties);
+    virtual void SetBlendState(const DeviceBlendState* state, float alphaTestRef) = 0;
+    virtual void SetRasterState(const DeviceRasterState* state) = 0;
+    virtual void SetDepthState(const DeviceDepthState* state) = 0;
+    virtual void SetStencilState(const DeviceStencilState* state, int stencilRef) = 0;
+    virtual void SetStencilReferenceBits(int bits) { m_StencilReferenceBits = bits; }
+    virtual void SetWireframe(bool wireframe) = 0;
+    virtual bool GetWireframe() const = 0;
+    virtual void SetInvertCulling(bool invert) = 0;
+    virtual void SetForceCullMode(int mode) = 0;
+    virtual void SetSRGBWrite(bool enable) = 0;
+    virtual bool GetSRGBWrite() = 0;
+
+    // Matrices and per-object built-in values.
+    virtual void SetWorldMatrixAndType(const Matrix4x4f& world, int transformType);
+    virtual void SetWorldMatrix(const Matrix4x4f& matrix) = 0;
+    virtual void SetViewMatrix(const Matrix4x4f& matrix) = 0;
+    virtual void SetProjectionMatrix(const Matrix4x4f& matrix) = 0;
+    virtual const Matrix4x4f& GetWorldViewMatrix() = 0;
+    virtual const Matrix4x4f& GetWorldMatrix() const = 0;
+    virtual const Matrix4x4f& GetViewMatrix() const = 0;
+    virtual const Matrix4x4f& GetProjectionMatrix() const = 0;
+    virtual const Matrix4x4f& GetDeviceProjectionMatrix() const = 0;
+    virtual void SetLODFade(float fade);
+    virtual void SetLightmapScaleOffset(const Vector4f& scaleOffset);
+    virtual void SetNegativeScaleWinding(bool negative) = 0;
+
+    // Fixed-function state.
+    virtual void SetFFLighting(bool /*lighting*/, bool /*separateSpecular*/, int /*colorMaterialMode*/) {}
+    virtual void RecordSetMaterial(const int colorProperties[4], int shininessProperty, const void* properties,
+                                   const void* globalProperties);
+    virtual void SetMaterial(const float* /*ambient*/, const float* /*diffuse*/, const float* /*specular*/,
+                             const float* /*emissive*/, float /*shininess*/)
+    {
+    }
+    virtual void RecordSetColor(int colorProperty, const void* properties, const void* globalProperties);
+    virtual void SetColor(const float* /*color*/) {}
+    virtual void RecordEnableFog(int fogMode, const void* fogProperties, const void* properties,
+                                 const void* globalProperties);
+    virtual void EnableFog(const FogParams& /*fog*/) {}
+    virtual void DisableFog() {}
+
+    // Viewport and scissor.
+    virtual void SetViewport(const RectInt& rect) = 0;
+    virtual RectInt GetViewport() const = 0;
+    virtual void SetScissorRect(const RectInt& rect) = 0;
+    virtual void DisableScissor() = 0;
+    virtual bool IsScissorEnabled() const = 0;
+    virtual RectInt GetScissorRect() const = 0;
+
+    // Programs and textures.
+    virtual void SetTexture(ShaderStage stage, int unit, int samplerUnit, TextureID texture, int dimension,
+                            float mipBias) = 0;
+    virtual void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
+                                  float mipBias, bool hasMipMaps, int colorSpace) = 0;
+    virtual bool IsShaderActive(ShaderStage stage) const = 0;
+    // Deletes the program through its virtual destructor; null is ignored.
+    virtual void DestroyGpuProgram(GpuProgram* program);
+    virtual void RegisterConstantBuffer(int /*nameID*/, int /*byteSize*/) {}
+
+    // Lights.
+    virtual void DisableLights(int firstUnusedLight) = 0;
+    virtual void SetLight(int index, const LightRecord& light) = 0;
+    virtual void SetAmbient(const float color[4]) = 0;
+
+    // Vertex and index buffers.
+    virtual IndexBuffer* CreateIndexBuffer() { return nullptr; }
+    virtual void UpdateIndexBuffer(IndexBuffer*, int /*usage*/, int /*mode*/, size_t /*bytes*/, const void*, int) {}
+    virtual void* BeginWriteIndices(IndexBuffer*, size_t /*offset*/, size_t /*bytes*/) { return nullptr; }
+    virtual void EndWriteIndices(IndexBuffer*, size_t /*bytesWritten*/) {}
+    virtual void DeleteIndexBuffer(IndexBuffer*) {}
+    virtual VertexBuffer* CreateVertexBuffer() { return nullptr; }
+    virtual void UpdateVertexBuffer(VertexBuffer*, int /*usage*/, int /*mode*/, size_t /*bytes*/, const void*, int) {}
+    virtual void* BeginWriteVertices(VertexBuffer*, size_t /*offset*/, size_t /*bytes*/) { return nullptr; }
+    virtual void EndWriteVertices(VertexBuffer*, size_t /*bytesWritten*/) {}
+    virtual void DeleteVertexBuffer(VertexBuffer*) {}
+    virtual void CompleteAllVertexBufferJobs() {}
+
+    // Batching and statistics hooks.
+    virtual void AddBatchingStats(int primitives, int vertices, int objects);
+    virtual void AddDrawCallStats(int primitives, int vertices, int objects);
+    virtual void AddSetPassCall() { ++m_Stats.counters.setPassCalls; }
+
+    // GPU skinning.
+    virtual GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() { return nullptr; }
+    virtual void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer*) {}
+    virtual void UpdateSkinPoseBuffer(GPUSkinPoseBuffer*, const Matrix4x4f* /*bones*/, int /*boneCount*/) {}
+
+    // Render surfaces.
+    virtual void ForgetClearOfActiveTargets() {}
+    virtual void ForgetClearOfSurface(RenderSurfaceBase*) {}
+    virtual void ResolveDepthIntoTexture(RenderSurfaceBase* /*color*/, RenderSurfaceBase* /*depth*/) {}
+    RenderSurfaceBase* GetBackBufferColorSurface() const { return m_BackBufferColor; }
+    RenderSurfaceBase* GetBackBufferDepthSurface() const { return m_BackBufferDepth; }
+    void SetBackBufferColorSurface(RenderSurfaceBase* surface) { m_BackBufferColor = surface; }
+    void SetBackBufferDepthSurface(RenderSurfaceBase* surface) { m_BackBufferDepth = surface; }
+    virtual bool SupportsRenderTextureSize(int width, int height) const;
+
+    // Textures. IDs come from a process-wide counter and are never 0.
+    static TextureID CreateTextureID();
+    static void FreeTextureID(TextureID) {}
+    virtual void RegisterNativeTexture(TextureID texture, intptr_t nativeHandle);
+    virtual void UnregisterNativeTexture(TextureID texture);
+    virtual void DeleteTexture(TextureID texture) = 0;
+    // The tile size of the sparse texture made.
+    virtual void CreateSparseTexture(TextureID, int /*width*/, int /*height*/, int /*format*/, int /*mipCount*/,
+                                     int /*colorSpace*/, int& tileWidth, int& tileHeight)
+    {
+        tileWidth = 1;
+        tileHeight = 1;
+    }
+    virtual void UploadSparseTextureTile(TextureID, int, int, int, const uint8_t*, size_t, int) {}
+
+    // Frames, device loss and threads.
+    virtual bool DefersPresentToRender() const = 0;
+    virtual void BeginFrame() = 0;
+    virtual void EndFrame() = 0;
+    virtual void PresentFrame() = 0;
+    virtual void PresentFrameWithState(const PlayerLoopFrameStats* /*state*/) { PresentFrame(); }
+    virtual bool IsValidState() = 0;
     // True when a lost device was repaired.
     virtual bool HandleInvalidState() { return true; }
     virtual int IsReadyToBeginFrame() { return 1; }
-    virtual void ResetFrameStats() { m_Stats = GfxDeviceStats(); }
+    virtual void FinishPendingVertexWrites() { CompleteAllVertexBufferJobs(); }
+    virtual void SyncWithRealDevice() {}
+    virtual void FinishRendering() = 0;
+    virtual int InsertCPUFence() { return 0; }
+    virtual int GetNextCPUFence() { return 0; }
+    virtual void WaitOnCPUFence(int /*fence*/) {}
+    virtual void AcquireThreadOwnership() {}
+    virtual void ReleaseThreadOwnership() {}
 
-    virtual void BeginFrame() { m_InsideFrame = true; }
-    virtual void EndFrame() { m_InsideFrame = false; }
+    // Readback.
+    virtual bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) = 0;
+
+    // Per-draw set-up, external rendering and statistics.
+    virtual void BeforeDrawCall() = 0;
+    virtual void BeforeExternalRendering() {}
+    virtual void AfterExternalRendering(int /*contextKey*/) {}
+    virtual void ResetFrameStats() { m_Stats.Reset(); }
+    virtual void BeginFrameStats() { m_Stats.BeginFrame(); }
+    virtual void EndFrameStats() { m_Stats.EndFrame(); }
+    virtual void SaveFrameStats() { m_SavedStats.CopyFrom(m_Stats); }
+    virtual void RestoreFrameStats() { m_Stats.CopyFrom(m_SavedStats); }
+    virtual void SynchronizeStats() {}
+    virtual void SetGlobalDepthBias(float bias, float slopeBias);
+
+    // Debug names and device queries.
+    virtual void SetTextureName(TextureID, const char*) {}
+    virtual void SetRenderSurfaceName(RenderSurfaceBase*, const char*) {}
+    virtual void SetIndexBufferName(IndexBuffer*, const char*) {}
+    virtual void SetVertexBufferName(VertexBuffer*, const char*) {}
+    virtual void SetGpuProgramName(GpuProgram*, const char*) {}
+    virtual int GetBackBufferWidthHint() const { return 0; }
+    virtual int GetBackBufferHeightHint() const { return 0; }
+    virtual void ReservedHookA() {}
+    virtual void ReservedHookB() {}
+    // Moves a projection from GL clip depth (-w..w) to the device's (0..w),
+    // flipping y when asked; a device with GL depth range keeps it as it is.
+    static void CalculateDeviceProjectionMatrix(Matrix4x4f& matrix, bool usesOpenGLDepthRange, bool invertY);
+    virtual void RecreateDeviceResources() = 0;
+    virtual int GetDefaultRenderTextureFormat() const { return 0; }
+    virtual int GetDefaultHDRRenderTextureFormat() const { return 2; }
+    virtual void* GetNativeGfxDevice() { return nullptr; }
+    virtual intptr_t GetNativeTexturePointer(TextureID) { return 0; }
+    virtual uint32_t GetNativeTextureID(TextureID texture);
+    // Runs every native plugin's render-event callback, bracketed by plugin events.
+    virtual void IssuePluginEvent(int eventID);
+
+    // Compute.
+    static ComputeBufferID CreateComputeBufferID();
+    static void FreeComputeBufferID(ComputeBufferID) {}
+    virtual void SetComputeBufferData(ComputeBufferID, const void*, size_t) {}
+    virtual void GetComputeBufferData(ComputeBufferID, void*, size_t) {}
+    virtual void CopyComputeBufferCount(ComputeBufferID, ComputeBufferID, int) {}
+    virtual void SetRandomWriteTargetTexture(int, TextureID) {}
+    virtual void SetRandomWriteTargetBuffer(int, ComputeBufferID) {}
+    virtual void ClearRandomWriteTargets() {}
+    virtual void CreateComputeBuffer(ComputeBufferID, int /*count*/, int /*stride*/, uint32_t /*flags*/) {}
+    virtual void DestroyComputeBuffer(ComputeBufferID) {}
+    virtual void DrawNullGeometry(GfxPrimitiveType, int /*vertexCount*/, int /*instanceCount*/) {}
+    virtual void DrawNullGeometryIndirect(GfxPrimitiveType, ComputeBufferID, int /*argsOffset*/) {}
+
+    // Stereo and reserved queries.
+    virtual void SetStereoTarget(int /*eye*/) {}
+    virtual void NotifyVRDeviceA(int value);
+    virtual void NotifyVRDeviceB(int value);
+    virtual void NotifyVRDeviceC(int value);
+    virtual bool ReservedQueryA() { return true; }
+    virtual int ReservedQueryB(const void*) { return 0; }
+    virtual int ReservedQueryC() { return 0; }
+    virtual int ReservedQueryD(const void*) { return 0; }
+
+    // State the base keeps.
+    GfxRendererType GetRenderer() const { return m_Renderer; }
     bool IsInsideFrame() const { return m_InsideFrame; }
-    // Hands both statistics records to the present callback.
-    virtual void PresentFrame();
+    bool IsRecordingClient() const { return m_IsRecordingClient; }
+    bool IsInitialized() const { return m_Initialized; }
+    bool UsesOpenGLDepthRange() const { return m_UsesOpenGLDepthRange; }
+    bool UsesHalfPixelOffset() const { return m_UsesHalfPixelOffset; }
+    bool GetInvertProjectionMatrix() const { return m_InvertProjectionMatrix; }
+    bool GetInvertCulling() const { return m_InvertCulling; }
+    int GetForceCullMode() const { return m_ForceCullMode; }
+    int GetStencilReferenceBits() const { return m_StencilReferenceBits; }
+    int GetDeviceIntOption() const { return m_DeviceIntOption; }
+    float GetGlobalDepthBias() const { return m_GlobalDepthBias; }
+    float GetGlobalSlopeDepthBias() const { return m_GlobalSlopeDepthBias; }
+    int GetActiveCubeFace() const { return m_ActiveCubeFace; }
+    RenderTexture* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
+    void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
+    const FogParams& GetFogParams() const { return m_FogParams; }
+    const BuiltinMatrixParamIndex* GetBuiltinMatrixParams(ShaderStage stage) const { return m_BuiltinParamIndices[stage]; }
 
-    bool GetWireframe() const { return m_Wireframe; }
-    virtual void SetWireframe(bool wireframe) { m_Wireframe = wireframe; }
-
-    virtual void FinishPendingVertexWrites() {}
-    virtual void FinishRendering() {}
-    virtual void InvalidateState() {}
-
-    const GraphicsCaps& GetCaps() const { return m_Caps; }
+    BuiltinShaderValues& GetBuiltinParamValues() { return m_BuiltinParamValues; }
+    const BuiltinShaderValues& GetBuiltinParamValues() const { return m_BuiltinParamValues; }
+    GfxDeviceStats& GetFrameStats() { return m_Stats; }
+    const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
+    const GfxDeviceStats& GetSavedFrameStats() const { return m_SavedStats; }
     const GfxDeviceStats& GetStats() const { return m_Stats; }
 
+    // The immediate-mode attributes that InvalidateState resets.
+    struct ImmediateAttributes
+    {
+        float position[3] = {0.0f, 0.0f, 0.0f};
+        float normal[3] = {0.0f, 0.0f, 0.0f};
+        float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        float texCoords[4][3] = {};
+    };
+    const ImmediateAttributes& GetImmediateAttributes() const { return m_Immediate; }
+    void ImmediateNormal(float x, float y, float z);
+    void ImmediateColor(float r, float g, float b, float a);
+    void ImmediateTexCoord(int unit, float x, float y, float z);
+
 protected:
-    GraphicsCaps m_Caps;
+    // Recording is the client's; every other device refuses it.
+    static void RefuseRecording();
+
+    BuiltinShaderValues m_BuiltinParamValues;
+    FogParams m_FogParams;
     GfxDeviceStats m_Stats;
+    GfxDeviceStats m_SavedStats;
     bool m_InsideFrame = false;
-    bool m_Wireframe = false;
+    bool m_IsRecordingClient = false;
+    bool m_Initialized = false;
+    RenderTexture* m_ActiveRenderTexture = nullptr;
+    int m_ActiveCubeFace = -1;
+    const BuiltinMatrixParamIndex* m_BuiltinParamIndices[kShaderStageCount];
+    BuiltinMatrixParamIndex m_UnboundBuiltinParams[kBuiltinInstanceMatrixCount];
+    float m_GlobalDepthBias = 0.0f;
+    float m_GlobalSlopeDepthBias = 0.0f;
+    int m_StencilReferenceBits = 0;
+    bool m_InvertProjectionMatrix = false;
+    bool m_InvertCulling = false;
+    int m_ForceCullMode = -1;
+    GfxRendererType m_Renderer = kGfxRendererUnset;
+    bool m_UsesOpenGLDepthRange = false;
+    bool m_UsesHalfPixelOffset = false;
+    int m_DeviceIntOption = 0;
+    int m_DeviceIntReserved = 0;
+    RenderSurfaceBase* m_BackBufferColor = nullptr;
+    RenderSurfaceBase* m_BackBufferDepth = nullptr;
+    ImmediateAttributes m_Immediate;
 };
 
+// Device globals.
 // The current device; only while IsGfxDevice.
 GfxDevice& GetGfxDevice();
+// The current device or null.
+GfxDevice* GetGfxDeviceUnchecked();
 bool IsGfxDevice();
 // The device becomes current and owned here; null destroys the current one.
 void SetGfxDevice(GfxDevice* device);
+// The device a client drives on its worker, or else the current one.
+GfxDevice* GetRealGfxDevice();
+// Records the real device and the calling thread as the render thread.
+void SetRealGfxDevice(GfxDevice* device);
+void SetRenderThreadToCurrent();
+bool IsRenderThread();
+// Destroys a recorded real device; nothing without one.
+void DestroyRealGfxDevice();
+void SetGfxDeviceClientMode(GfxDeviceClientMode mode);
+GfxDeviceClientMode GetGfxDeviceClientMode();
+
 // A null device made current.
 void CreateNullGfxDevice();
 void DestroyGfxDevice();
@@ -72,3 +342,8 @@ void DestroyGfxDevice();
 void SetGfxPresentCallback(GfxPresentCallback callback);
 // The player's statistics record that presents hand over.
 void SetGfxPresentFrameStats(const PlayerLoopFrameStats* frameStats);
+// Hands both statistics records to the present callback.
+void PresentWithStats(const GfxDeviceStats& deviceStats);
+
+// Tests start the ID counters near their end instead of issuing 2^31 IDs.
+void SetGfxDeviceIDCountersForTests(int textureID, int computeBufferID);

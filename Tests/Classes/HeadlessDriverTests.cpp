@@ -18,10 +18,11 @@ struct ProcessResult
     std::string output;
 };
 
-// Standard output and standard error together.
-ProcessResult RunPellmora(const std::string& arguments)
+// Standard output and standard error together; `environment` prefixes the
+// command with variable settings.
+ProcessResult RunPellmora(const std::string& arguments, const std::string& environment = "")
 {
-    const std::string command = std::string(PELLMORA_EXECUTABLE) + " " + arguments + " 2>&1";
+    const std::string command = environment + " " + std::string(PELLMORA_EXECUTABLE) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ProcessResult result{-1, std::string()};
     if (pipe == nullptr)
@@ -59,6 +60,7 @@ TEST_F(HeadlessDriver, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZ
     const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) + " -frames 3");
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("Initialize engine version: 5.1.1f1 (2046fc06d4d8)\n")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("OPENGL LOG: Creating OpenGL ES 3.")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("intialization failed")) << run.output;
 }
 
@@ -75,6 +77,7 @@ struct FailedStartCase
     bool withData;
     MainDataContent content;
     const char* expectedLines;
+    const char* environment = "";
 };
 
 void PrintTo(const FailedStartCase& failed, std::ostream* out) { *out << failed.name; }
@@ -87,7 +90,7 @@ TEST_P(HeadlessDriverFailure, AFailedStageEndsWithTheShellsLineAndStatusOne)
 {
     const FailedStartCase& failed = GetParam();
     const std::string bundle = failed.withData ? MakeBundle(failed.content) : MakeBundleWithoutData();
-    const ProcessResult run = RunPellmora("-bundle " + bundle);
+    const ProcessResult run = RunPellmora("-bundle " + bundle, failed.environment);
     EXPECT_EQ(1, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(failed.expectedLines)) << run.output;
 }
@@ -98,5 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       "No mainData file was found, quitting player!\nengine intialization failed\n"},
                       FailedStartCase{"FirstManagerMissing", true, MainDataContent::kWithoutPlayerSettings,
                                       "PlayerInitEngineNoGraphics settings: Could..... not preload global game "
-                                      "manager #0   i=0\nengine intialization failed\n"}),
+                                      "manager #0   i=0\nengine intialization failed\n"},
+                      // No EGL vendor library: no OpenGL ES context of any version.
+                      FailedStartCase{"NoGraphicsDriver", true, MainDataContent::kComplete,
+                                      "gfx device intialization failed\n",
+                                      "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent"}),
     [](const ::testing::TestParamInfo<FailedStartCase>& info) { return std::string(info.param.name); });

@@ -9,7 +9,7 @@
 #include "Platform/Host/ShellQueues.h"
 #include "Runtime/Audio/IAudio.h"
 #include "Runtime/Camera/QualitySettings.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -94,7 +94,7 @@ public:
 };
 
 // A device whose state the test sets: lost or valid, and what a repair does.
-class RecordingDevice final : public GfxDevice
+class RecordingDevice final : public GfxDeviceNull
 {
 public:
     bool IsValidState() override { return valid; }
@@ -108,17 +108,17 @@ public:
     void BeginFrame() override
     {
         Record("Device.BeginFrame");
-        GfxDevice::BeginFrame();
+        GfxDeviceNull::BeginFrame();
     }
     void EndFrame() override
     {
         Record("Device.EndFrame");
-        GfxDevice::EndFrame();
+        GfxDeviceNull::EndFrame();
     }
     void PresentFrame() override
     {
         Record("Device.PresentFrame");
-        GfxDevice::PresentFrame();
+        GfxDeviceNull::PresentFrame();
     }
 
     bool valid = true;

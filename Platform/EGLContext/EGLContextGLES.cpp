@@ -1,0 +1,126 @@
+#include "Platform/EGLContext/EGLContextGLES.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "Runtime/Core/LogMessage.h"
+
+namespace
+{
+// Keeping the driver loaded spares the leak report of its unload at eglTerminate.
+constexpr const char* kDriverPath = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+
+int g_SelectedAPI = kRenderingAPINone;
+EGLDisplay g_Display = EGL_NO_DISPLAY;
+EGLContext g_Context = EGL_NO_CONTEXT;
+
+void LogEGLFailure(const char* what)
+{
+    char message[256];
+    std::snprintf(message, sizeof(message), "EGL: %s failed (error 0x%X).", what,
+                  static_cast<unsigned>(eglGetError()));
+    LogError(message);
+}
+
+EGLDisplay OpenSurfacelessDisplay()
+{
+    static void* s_Driver = dlopen(kDriverPath, RTLD_NOW | RTLD_NODELETE);
+    (void)s_Driver;
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay == nullptr)
+        return EGL_NO_DISPLAY;
+    return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+}
+}  // namespace
+
+int GetSelectedRenderingAPI() { return g_SelectedAPI; }
+
+void SetSelectedRenderingAPI(int api) { g_SelectedAPI = api; }
+
+bool CreateMasterGLESContext(int eaglApi)
+{
+    if (g_Context != EGL_NO_CONTEXT)
+        return true;
+    g_Display = OpenSurfacelessDisplay();
+    if (g_Display == EGL_NO_DISPLAY || !eglInitialize(g_Display, nullptr, nullptr))
+    {
+        LogEGLFailure("opening the surfaceless display");
+        g_Display = EGL_NO_DISPLAY;
+        return false;
+    }
+    // The surfaceless platform offers pbuffer configs only.
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                       eaglApi >= 3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configCount = 0;
+    if (!eglBindAPI(EGL_OPENGL_ES_API) || !eglChooseConfig(g_Display, configAttributes, &config, 1, &configCount) ||
+        configCount == 0)
+    {
+        LogEGLFailure("choosing an OpenGL ES config");
+        DestroyMasterGLESContext();
+        return false;
+    }
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, eaglApi >= 3 ? 3 : 2, EGL_NONE};
+    g_Context = eglCreateContext(g_Display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (g_Context == EGL_NO_CONTEXT || !eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, g_Context))
+    {
+        LogEGLFailure("creating the OpenGL ES context");
+        DestroyMasterGLESContext();
+        return false;
+    }
+    return true;
+}
+
+void DestroyMasterGLESContext()
+{
+    if (g_Display == EGL_NO_DISPLAY)
+        return;
+    eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (g_Context != EGL_NO_CONTEXT)
+        eglDestroyContext(g_Display, g_Context);
+    eglTerminate(g_Display);
+    eglReleaseThread();
+    g_Context = EGL_NO_CONTEXT;
+    g_Display = EGL_NO_DISPLAY;
+}
+
+bool HasMasterGLESContext() { return g_Context != EGL_NO_CONTEXT; }
+
+bool InitRenderingForDevice(int /*eaglApi*/) { return HasMasterGLESContext() && MakeContextCurrent(); }
+
+bool MakeContextCurrent()
+{
+    return g_Context != EGL_NO_CONTEXT && eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, g_Context);
+}
+
+void ClearCurrentContext()
+{
+    if (g_Display != EGL_NO_DISPLAY)
+        eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+bool QueryContextReset(bool& reset)
+{
+    reset = false;
+    return true;
+}
+
+void* GetCurrentNativeContext()
+{
+    EGLContext context = eglGetCurrentContext();
+    return context == EGL_NO_CONTEXT ? nullptr : context;
+}
+
+void* GetExtensionProcAddress(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+
+int GetPhysicalMemoryMB()
+{
+    static const int s_MemoryMB = static_cast<int>(static_cast<long long>(sysconf(_SC_PHYS_PAGES)) *
+                                                   sysconf(_SC_PAGESIZE) / (1024 * 1024));
+    return s_MemoryMB;
+}

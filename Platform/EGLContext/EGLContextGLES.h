@@ -1,0 +1,39 @@
+// The OpenGL ES context of a headless run: Mesa's surfaceless EGL display, one
+// context on the main thread, and the glue the graphics device calls to make
+// it current, clear it and ask whether it was lost. Stands in for the
+// phone's EAGL contexts.
+#pragma once
+
+// The rendering API codes the shell selects from.
+enum RenderingAPI : int
+{
+    kRenderingAPINone = 0,
+    kRenderingAPIOpenGLES2 = 2,
+    kRenderingAPIOpenGLES3 = 3,
+    kRenderingAPIMetal = 4,
+};
+
+int GetSelectedRenderingAPI();
+void SetSelectedRenderingAPI(int api);
+
+// Creates the master context for the API (2 or 3) and makes it current. False,
+// with a logged reason, when the driver is missing or refuses the version.
+bool CreateMasterGLESContext(int eaglApi);
+void DestroyMasterGLESContext();
+bool HasMasterGLESContext();
+
+// The device's context glue.
+bool InitRenderingForDevice(int eaglApi);
+bool MakeContextCurrent();
+void ClearCurrentContext();
+// True: the context is valid; `reset` answers whether it was recreated.
+bool QueryContextReset(bool& reset);
+// The context current on the calling thread, or null.
+void* GetCurrentNativeContext();
+
+// The driver's entry point of an extension function. The driver answers a
+// stub for any name, so ask only for functions of extensions it lists.
+void* GetExtensionProcAddress(const char* name);
+
+// The machine's physical memory, cached after the first call.
+int GetPhysicalMemoryMB();

@@ -1,0 +1,145 @@
+// DeviceCaps: what the current device can do, filled once when the device is
+// created and read-only afterwards. The GL block is read only by the OpenGL
+// ES code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int kTexFormatCount = 60;
+constexpr int kRTFormatCount = 22;
+constexpr int kRandomWriteFormatCount = 20;
+constexpr int kMaxProgramTags = 10;
+
+struct DeviceCapsGLES
+{
+    int apiLevel = 0;
+    int maxVertexAttribs = 0;
+    int maxVaryings = 0;
+    int maxAASamples = 1;
+    int maxVertexTextureUnits = 0;
+    int maxUniformBufferBindings = 0;
+    int maxTransformFeedbackBuffers = 0;
+    int maxShaderStorageBufferBindings = 0;
+    int maxAtomicCounterBufferBindings = 0;
+    int maxUniformBlockSize = 0;
+    int maxVertexUniformComponents = 0;
+    int glslVersion = 0;
+    int glesMajorVersion = 0;
+    const char* programTags[kMaxProgramTags] = {};
+    int programTagCount = 0;
+    uint32_t aaSampleQuery = 0;
+    uint32_t halfFloatType = 0;
+    uint32_t srgbAlphaFormat = 0;
+    uint32_t srgbFormat = 0;
+    uint32_t etc1Format = 0;
+    bool isPowerVR = false;
+    bool isMali = false;
+    bool isAdreno = false;
+    bool isTegra = false;
+    bool isIntel = false;
+    bool isAMD = false;
+    bool isVivante = false;
+    bool isPowerVROrAdreno = false;
+    bool isPowerVROrMali = false;
+    bool isES2PowerVROrMali = false;
+    bool hasSRGB = false;
+    bool hasSRGBDecode = false;
+    bool hasSRGBCompressedDXT = false;
+    bool hasSRGBCompressedPVRTC = false;
+    bool hasProgramBinaryCache = false;
+    bool hasGeometryShaders = false;
+    bool hasTessellation = false;
+    bool hasUniformBuffers = false;
+    bool useUniformBuffers = false;
+    bool hasDebugLabel = false;
+    bool hasBlitFramebuffer = false;
+    bool hasBlitScaledMultisample = false;
+    bool hasInvalidateFramebuffer = false;
+    bool hasDrawBuffers = false;
+    bool hasReadBuffer = false;
+    bool hasDepth24 = false;
+    bool hasTextureStorage = false;
+    bool hasSizedAlphaLuminance = false;
+    bool hasTextureMultisample = false;
+    bool hasSizedInternalFormats = false;
+    bool hasSamplerObjects = false;
+    bool hasMapBuffer = false;
+    bool hasMapBufferRange = false;
+    bool hasDrawIndirect = false;
+    bool hasMultiDrawIndirect = false;
+    bool hasDrawBaseVertex = false;
+    bool hasStencilTexturing = false;
+    bool hasFragmentHighp = false;
+    bool hasHalfFloatLinearFilter = false;
+    bool hasWireframe = false;
+    bool hasDisjointTimerQuery = false;
+    bool hasResolveBlit = false;
+    bool hasBufferCopy = false;
+    bool hasQCOMAlphaTest = false;
+    bool hasNVDepthNonlinear = false;
+    bool hasAppleMultisample = false;
+    bool hasNVMultisample = false;
+    bool hasMultisampledRenderToTexture = false;
+    bool hasNVCoverageSample = false;
+    bool hasARBES2Compat = false;
+    bool hasARBES3Compat = false;
+    bool hasARBES31Compat = false;
+    bool hasDebugOutput = false;
+    int majorVersion = 0;
+    int minorVersion = 0;
+};
+
+struct DeviceCaps
+{
+    std::string rendererString;
+    std::string vendorString;
+    std::string versionString;
+    std::string fullVersionString;
+    std::string driverVersionString;
+    int shaderCapsLevel = 0;
+    float videoMemoryMB = 0.0f;
+    int maxLights = 0;
+    int maxAnisotropy = 1;
+    int maxTextureUnits = 1;
+    int maxTextureImageUnits = 1;
+    int maxTextureCoords = 1;
+    int maxTextureSize = 0;
+    int maxCubeMapSize = 0;
+    int maxRenderTextureSize = 0;
+    int maxMRTs = 1;
+    bool hasAnisoFilter = false;
+    bool hasMipLevelBias = false;
+    bool hasMipMaxLevel = false;
+    bool hasMultiSampleRT = false;
+    bool hasMultiSampleAutoResolve = false;
+    bool hasBlendMinMax = false;
+    bool hasBlendAdvanced = false;
+    bool hasBlendAdvancedCoherent = false;
+    bool hasS3TC = false;
+    bool hasTimerQuery = false;
+    bool textureFormatSupported[kTexFormatCount] = {};
+    bool renderTextureFormatSupported[kRTFormatCount] = {};
+    bool randomWriteFormatSupported[kRandomWriteFormatCount] = {};
+    bool isGLES = false;
+    int npotLevel = 0;
+    int npotRTLevel = 0;
+    bool has3DTextures = false;
+    bool hasComputeShaders = false;
+    bool hasInstancing = false;
+    bool hasRandomWrite3D = false;
+    bool hasPackedDepthStencil = false;
+    bool hasRenderToPackedDepthStencil = false;
+    bool hasShadowSamplers = false;
+    bool hasNativeShadowMaps = false;
+    bool hasStencilInDepthTexture = false;
+    bool hasStencilInDepthRenderTexture = false;
+    bool hasDepthTextures = false;
+    bool hasTransformFeedback = false;
+    bool hasVertexHalfFloat = false;
+    bool isES2 = false;
+
+    DeviceCapsGLES gles;
+};
+
+DeviceCaps& GetDeviceCaps();

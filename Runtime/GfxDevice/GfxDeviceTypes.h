@@ -1,0 +1,139 @@
+// The small value types the device interface speaks in: renderer codes,
+// primitive kinds, shader stages, render-state descriptions, the fog record,
+// texture IDs and the built-in matrix binding record.
+#pragma once
+
+#include <cstdint>
+
+using TextureID = int;
+using ComputeBufferID = int;
+
+enum GfxRendererType : int
+{
+    kGfxRendererUnset = 0,
+    kGfxRendererNull = 4,
+    kGfxRendererOpenGLES2 = 8,
+    kGfxRendererOpenGLES3 = 11,
+    kGfxRendererMetal = 16,
+    kGfxRendererOpenGLCore = 17,
+};
+
+enum GfxPrimitiveType : int
+{
+    kPrimitiveTriangles = 0,
+    kPrimitiveTriangleStrip = 1,
+    kPrimitiveQuads = 2,
+    kPrimitiveLines = 3,
+    kPrimitiveLineStrip = 4,
+    kPrimitivePoints = 5,
+};
+
+enum ShaderStage : int
+{
+    kShaderStageNone = 0,
+    kShaderStageVertex = 1,
+    kShaderStageFragment = 2,
+    kShaderStageGeometry = 3,
+    kShaderStageHull = 4,
+    kShaderStageDomain = 5,
+    kShaderStageCount = 6,
+};
+
+enum GfxClearFlags : uint32_t
+{
+    kGfxClearColor = 1,
+    kGfxClearDepth = 2,
+    kGfxClearStencil = 4,
+};
+
+// Bits of the transform type passed with a world matrix.
+enum TransformTypeFlags : int
+{
+    kTransformNonUniformScale = 2,
+    kTransformOddNegativeScale = 4,
+};
+
+enum GfxDeviceClientMode : int
+{
+    kGfxDeviceClientNone = 0,
+    kGfxDeviceClientThreaded = 1,
+    kGfxDeviceClientMainThread = 2,
+};
+
+struct RectInt
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct FogParams
+{
+    int mode = 0;
+    float color[4] = {};
+    float start = 0.0f;
+    float end = 0.0f;
+    float density = 0.0f;
+};
+
+struct GfxBlendStateDesc
+{
+    uint32_t renderTargetWriteMask = 15;
+    uint8_t srcBlend = 1;
+    uint8_t dstBlend = 0;
+    uint8_t srcBlendAlpha = 1;
+    uint8_t dstBlendAlpha = 0;
+    uint8_t blendOp = 0;
+    uint8_t blendOpAlpha = 0;
+    int8_t alphaTestFunc = 0;
+    uint8_t alphaToMask = 0;
+};
+static_assert(sizeof(GfxBlendStateDesc) == 12);
+
+struct GfxDepthStateDesc
+{
+    uint8_t depthWrite = 1;
+    int8_t depthFunc = 4;
+};
+static_assert(sizeof(GfxDepthStateDesc) == 2);
+
+struct GfxStencilStateDesc
+{
+    uint8_t stencilEnable = 0;
+    uint8_t readMask = 0xFF;
+    uint8_t writeMask = 0xFF;
+    uint8_t padding = 0;
+    uint8_t stencilFuncFront = 8;
+    uint8_t stencilPassOpFront = 0;
+    uint8_t stencilFailOpFront = 0;
+    uint8_t stencilZFailOpFront = 0;
+    uint8_t stencilFuncBack = 8;
+    uint8_t stencilPassOpBack = 0;
+    uint8_t stencilFailOpBack = 0;
+    uint8_t stencilZFailOpBack = 0;
+};
+static_assert(sizeof(GfxStencilStateDesc) == 12);
+
+struct GfxRasterStateDesc
+{
+    int32_t cullMode = 2;
+    int32_t depthBias = 0;
+    float slopeScaledDepthBias = 0.0f;
+};
+static_assert(sizeof(GfxRasterStateDesc) == 12);
+
+// Where a program wants one per-draw matrix; location -1 means it does not.
+struct BuiltinMatrixParamIndex
+{
+    int location = -1;
+    int16_t rows = 0;
+    int16_t columns = 0;
+    int constantBufferWord = 0;
+};
+
+// Device state objects: opaque outside the implementation that made them.
+struct DeviceBlendState;
+struct DeviceDepthState;
+struct DeviceStencilState;
+struct DeviceRasterState;

@@ -1,0 +1,57 @@
+#include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
+
+#include <string>
+
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Support/CommandLine.h"
+
+int GetRendererForRenderingAPI(int api)
+{
+    switch (api)
+    {
+        case kRenderingAPIOpenGLES2: return kGfxRendererOpenGLES2;
+        case kRenderingAPIOpenGLES3: return kGfxRendererOpenGLES3;
+        case kRenderingAPIMetal: return kGfxRendererMetal;
+        default: return kGfxRendererNull;
+    }
+}
+
+int GetRequestedGLESLevel()
+{
+    if (!HasCommandLineArgument("gles-level"))
+        return kGLESLevelNewest;
+    const std::string value = GetCommandLineValue("gles-level");
+    if (value.size() == 1 && value[0] >= '1' && value[0] <= '5')
+        return value[0] - '0';
+    LogError(("-gles-level needs a level from 1 to 5, not '" + value + "'; the rendering API decides").c_str());
+    return kGLESLevelNewest;
+}
+
+GfxDevice* CreateGfxDeviceForRenderer(int renderer)
+{
+    switch (renderer)
+    {
+        case kGfxRendererOpenGLES2:
+        case kGfxRendererOpenGLES3:
+        case kGfxRendererOpenGLCore:
+            return CreateGfxDeviceGLES(static_cast<GLESLevel>(GetRequestedGLESLevel()));
+        default:
+            return nullptr;
+    }
+}
+
+bool InitializeGfxDevice()
+{
+    GetGlobalCallbacks().beforeGraphicsDeviceCreated.Invoke();
+    // Only the direct path exists here: every renderer this platform selects
+    // is created on the main thread without a client in front of it.
+    GfxDevice* device = CreateGfxDeviceForRenderer(GetRendererForRenderingAPI(GetSelectedRenderingAPI()));
+    SetGfxDevice(device);
+    CreateTextureIdMap();
+    return device != nullptr;
+}

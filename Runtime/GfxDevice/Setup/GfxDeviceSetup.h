@@ -1,0 +1,15 @@
+// Creating the graphics device for the rendering API the shell selected.
+#pragma once
+
+class GfxDevice;
+
+// Runs the graphics-initialisation hooks, creates the device and makes it
+// current (null when creation failed). False tells the shell to give up.
+bool InitializeGfxDevice();
+// 8, 11 and 17: the OpenGL ES device; anything else: null.
+GfxDevice* CreateGfxDeviceForRenderer(int renderer);
+// The renderer type of a rendering API code.
+int GetRendererForRenderingAPI(int api);
+// The GLES level a "-gles-level N" request names (1 to 5), or 5 for none:
+// the way to reach the ES 3.1 levels, which no rendering API code selects.
+int GetRequestedGLESLevel();

@@ -1,0 +1,44 @@
+#include "Runtime/GfxDevice/ShaderChannel.h"
+
+#include <cstring>
+
+namespace
+{
+const char* const kShaderChannelNames[kShaderChannelCount] = {
+    "VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1", "TEXCOORD2", "TEXCOORD3", "TANGENT",
+};
+
+char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+int GetShaderChannelFromName(const std::string& name)
+{
+    std::string upper(name);
+    for (char& c : upper)
+        c = ToUpperAscii(c);
+    for (int i = 0; i < kShaderChannelCount; ++i)
+    {
+        if (upper == kShaderChannelNames[i])
+            return i;
+    }
+    return kShaderChannelNone;
+}
+
+VertexChannelMap::VertexChannelMap() { std::memset(slots, kUnbound, sizeof(slots)); }
+
+void VertexChannelMap::Bind(ShaderChannel channel, int slot)
+{
+    channelMask |= 1u << channel;
+    if (slot < 0 || slot >= kSlotCount)
+        return;
+    slots[slot] = static_cast<uint8_t>(channel);
+    slotMask |= 1u << slot;
+}
+
+void VertexChannelMap::Unbind(int slot)
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return;
+    slotMask &= ~(1u << slot);
+    slots[slot] = kUnbound;
+}

@@ -1,0 +1,39 @@
+// Vertex channels, the names shader sources use for them, and the map from
+// program input slots to the source channel that feeds each.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum ShaderChannel : int
+{
+    kShaderChannelNone = -1,
+    kShaderChannelVertex = 0,
+    kShaderChannelNormal = 1,
+    kShaderChannelColor = 2,
+    kShaderChannelTexCoord0 = 3,
+    kShaderChannelTexCoord1 = 4,
+    kShaderChannelTexCoord2 = 5,
+    kShaderChannelTexCoord3 = 6,
+    kShaderChannelTangent = 7,
+    kShaderChannelCount = 8,
+};
+
+// The channel whose name equals the given one in ASCII upper case, or -1.
+int GetShaderChannelFromName(const std::string& name);
+
+struct VertexChannelMap
+{
+    static constexpr int kSlotCount = 28;
+    static constexpr uint8_t kUnbound = 0xFF;
+
+    VertexChannelMap();
+
+    // Slot -1 only marks the channel as used.
+    void Bind(ShaderChannel channel, int slot);
+    void Unbind(int slot);
+
+    uint32_t slotMask = 0;
+    uint32_t channelMask = 0;
+    uint8_t slots[kSlotCount];
+};

@@ -1,0 +1,75 @@
+// The OpenGL ES device on a driver held to strict ES 2.0: level 1.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+class GLES2ContextTest : public GLESContextTest
+{
+protected:
+    void SetUp() override
+    {
+        // Read when the display is initialised, so before any context exists.
+        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
+        GLESContextTest::SetUp();
+    }
+    int ContextAPI() const override { return kRenderingAPIOpenGLES2; }
+};
+
+constexpr int kDXT1 = 10;
+constexpr int kRGBAHalf = 17;
+constexpr int kRGBAFloat = 20;
+constexpr int kETC1 = 34;
+constexpr int kETC2First = 45;
+}  // namespace
+
+TEST_F(GLES2ContextTest, LevelOneDeviceReportsES2)
+{
+    LogCapture log;
+    ASSERT_NE(nullptr, CreateDevice(kGLESLevel20));
+    EXPECT_NE(std::string::npos, log.Text().find("OPENGL LOG: Creating OpenGL ES 2.0 graphics device"));
+    EXPECT_NE(std::string::npos, log.Text().find("GLES:     2"));
+    const GLDispatchGLES& api = m_Device->GetDispatch();
+    EXPECT_EQ(20, api.GetVersion());
+    EXPECT_EQ(kGfxRendererOpenGLES2, m_Device->GetRenderer());
+    // The driver's string, unchanged: no leading blank.
+    EXPECT_EQ(api.GetString(3), api.GetExtensionString());
+    EXPECT_EQ(nullptr, api.gl.glGetStringi);
+
+    const DeviceCaps& caps = GetDeviceCaps();
+    EXPECT_TRUE(caps.isES2);
+    EXPECT_EQ(30, caps.shaderCapsLevel);
+    EXPECT_EQ(100, caps.gles.glslVersion);
+    EXPECT_EQ("gles ", std::string(caps.gles.programTags[0]));
+    EXPECT_EQ(GL_HALF_FLOAT_OES, m_Device->GetDispatch().GetLevelTables().vertexComponentTypes[1]);
+    EXPECT_EQ(GL_ETC1_RGB8_OES, static_cast<GLenum>(caps.gles.etc1Format));
+    EXPECT_TRUE(caps.textureFormatSupported[kETC1]);
+    EXPECT_FALSE(caps.textureFormatSupported[kETC2First]);
+    EXPECT_TRUE(caps.textureFormatSupported[kDXT1]);
+    EXPECT_TRUE(caps.gles.hasProgramBinaryCache);
+    EXPECT_FALSE(caps.hasComputeShaders);
+    EXPECT_FALSE(caps.hasTransformFeedback);
+}
+
+TEST_F(GLES2ContextTest, NoExtensionsLeavesES2WithoutOptionalFormats)
+{
+    const char* argv[] = {"pellmora", "-no-extensions"};
+    SetupCommandLine(2, argv);
+    ASSERT_NE(nullptr, CreateDevice(kGLESLevel20));
+    const DeviceCaps& caps = GetDeviceCaps();
+    EXPECT_FALSE(caps.gles.hasProgramBinaryCache);
+    EXPECT_FALSE(caps.textureFormatSupported[kDXT1]);
+    EXPECT_FALSE(caps.textureFormatSupported[kETC1]);
+    EXPECT_FALSE(caps.textureFormatSupported[kRGBAHalf]);
+    EXPECT_FALSE(caps.textureFormatSupported[kRGBAFloat]);
+    EXPECT_FALSE(caps.has3DTextures);
+    EXPECT_FALSE(caps.hasDepthTextures);
+    // Extension entry points stay unloaded on level 1.
+    EXPECT_EQ(nullptr, m_Device->GetDispatch().gl.glBindVertexArray);
+}
