@@ -1,5 +1,5 @@
 // pellmora_databuilder: builds the player's data folder at build time.
-// Usage: pellmora_databuilder <data folder>. Exits with status 1 when a
+// Usage: pellmora_databuilder <data folder> <content folder>. Exits with status 1 when a
 // file cannot be built or does not read back as written.
 #include <cstdio>
 
@@ -11,9 +11,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <data folder>\n", argc > 0 ? argv[0] : "pellmora_databuilder");
+        std::fprintf(stderr, "usage: %s <data folder> <content folder>\n", argc > 0 ? argv[0] : "pellmora_databuilder");
         return 2;
     }
     StartRuntime();
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     Object::RunInitializeCallbacks();
     Object::RunPostInitializeCallbacks();
 
-    const bool built = BuildDataFolder(argv[1]);
+    const bool built = BuildDataFolder(argv[1], argv[2]);
 
     Object::RunCleanupCallbacks();
     DestroyAsyncReadManager();
