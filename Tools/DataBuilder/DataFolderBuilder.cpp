@@ -9,7 +9,6 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Tools/DataBuilder/BuiltFileVerifier.h"
 #include "Tools/DataBuilder/BuiltFileWriter.h"
-#include "Tools/DataBuilder/ContentFile.h"
 #include "Tools/DataBuilder/ContentObjects.h"
 
 bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
@@ -33,11 +32,8 @@ bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
     return built;
 }
 
-bool BuildDataFolder(const std::string& folder, const std::string& contentFolder)
+bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const std::string& folder)
 {
-    std::map<std::string, ContentFile> content;
-    if (!LoadContentFolder(contentFolder, content))
-        return false;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
@@ -54,4 +50,10 @@ bool BuildDataFolder(const std::string& folder, const std::string& contentFolder
         built = BuildDataFile(recipe, folder) && built;
     }
     return built;
+}
+
+bool BuildDataFolder(const std::string& folder, const std::string& contentFolder)
+{
+    std::map<std::string, ContentFile> content;
+    return LoadContentFolder(contentFolder, content) && BuildContentFiles(content, folder);
 }

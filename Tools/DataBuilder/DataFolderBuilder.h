@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "Tools/DataBuilder/BuiltFile.h"
+#include "Tools/DataBuilder/ContentFile.h"
 
 // One file of the data folder and what fills it.
 struct DataFileRecipe
@@ -19,6 +21,9 @@ struct DataFileRecipe
 // Builds one file into the folder: fill, write, verify. False, logged,
 // on the first failing step; a failed file is removed.
 bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder);
-// Creates the folder when missing and builds every file the content folder's
-// text describes; false when the text is refused or any file fails.
+// Creates the folder when missing and builds every file of the content;
+// false when any file fails.
+bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const std::string& folder);
+// The same for every file the content folder's text describes; false when
+// the text is refused or any file fails.
 bool BuildDataFolder(const std::string& folder, const std::string& contentFolder);
