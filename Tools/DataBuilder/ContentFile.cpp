@@ -60,7 +60,8 @@ private:
             Object::StringToClassID(className.Scalar().c_str()) < 0)
         {
             Refuse(className.IsDefined() ? className : node,
-                   FormatString("unknown class '%s'", className.IsScalar() ? className.Scalar().c_str() : ""));
+                   FormatString("unknown class '%s'",
+                                className.IsDefined() && className.IsScalar() ? className.Scalar().c_str() : ""));
             return;
         }
         for (const ContentObject& earlier : m_File.objects)
@@ -125,13 +126,9 @@ bool CheckHeaderKeys(PartReader& reader, const YAML::Node& root)
     }
     return known;
 }
-}  // namespace
 
-bool AddContentPart(const std::string& partName, const std::string& text, std::map<std::string, ContentFile>& files)
+bool ReadPart(const std::string& partName, const YAML::Node& root, std::map<std::string, ContentFile>& files)
 {
-    YAML::Node root;
-    if (!LoadStrictYaml(partName, text, root))
-        return false;
     ContentFile scratch;
     PartReader header(partName, scratch);
     if (!root.IsMap())
@@ -163,6 +160,25 @@ bool AddContentPart(const std::string& partName, const std::string& text, std::m
     file.typeTrees = typeTrees;
     const YAML::Node objects = root["objects"];
     return !objects.IsDefined() || reader.ReadObjects(objects);
+}
+}  // namespace
+
+bool AddContentPart(const std::string& partName, const std::string& text, std::map<std::string, ContentFile>& files)
+{
+    YAML::Node root;
+    if (!LoadStrictYaml(partName, text, root))
+        return false;
+    // The library throws where a node is used as what it is not; every such
+    // use is checked first, and a missed one is refused, not fatal.
+    try
+    {
+        return ReadPart(partName, root, files);
+    }
+    catch (const YAML::Exception& error)
+    {
+        ReportTextError(partName, error.mark, error.msg);
+        return false;
+    }
 }
 
 bool LoadContentFolder(const std::string& folder, std::map<std::string, ContentFile>& files)

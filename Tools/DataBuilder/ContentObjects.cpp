@@ -237,7 +237,7 @@ private:
         for (const YAML::Node& entry : container)
         {
             const YAML::Node path = entry.IsMap() ? entry["first"] : YAML::Node();
-            if (path.IsScalar() && std::any_of(path.Scalar().begin(), path.Scalar().end(),
+            if (path.IsDefined() && path.IsScalar() && std::any_of(path.Scalar().begin(), path.Scalar().end(),
                                                [](unsigned char c) { return std::isupper(c) != 0; }))
                 Refuse(object.part, path,
                        FormatString("the resource path '%s' has capital letters", path.Scalar().c_str()));
@@ -261,5 +261,14 @@ private:
 
 bool FillFromContent(const ContentFile& content, const ContentIndex& index, BuiltFile& file)
 {
-    return ContentFileFiller(content, index, file).Fill();
+    // As in reading the parts: a use of a node the checks missed is refused, not fatal.
+    try
+    {
+        return ContentFileFiller(content, index, file).Fill();
+    }
+    catch (const YAML::Exception& error)
+    {
+        ReportTextError(content.name, error.mark, error.msg);
+        return false;
+    }
 }

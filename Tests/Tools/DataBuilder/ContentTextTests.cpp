@@ -76,6 +76,9 @@ struct RefusalCase
 const RefusalCase kRefusals[] = {
     {"unknown class", "file: data\nobjects:\n  - id: 1\n    class: Bookshelf\n", "case.yaml:4:12:",
      "unknown class 'Bookshelf'"},
+    // Found by the fuzz target: the missing class was used as a text.
+    {"object without a class", "file: data\nobjects:\n  - {id: 1, cls: Transform}\n", "case.yaml:3:5:",
+     "unknown class ''"},
     {"unknown field", "file: data\nobjects:\n  - id: 1\n    class: TimeManager\n    m_Colour: red\n", "case.yaml:5:5:",
      "'TimeManager' has no field 'm_Colour'"},
     {"unknown nested field",
