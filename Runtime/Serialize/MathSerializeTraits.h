@@ -116,10 +116,12 @@ void ColorRGBA32::Transfer(TransferFunction& transfer)
     }
 }
 
-// The compound math types mark every node of theirs in a type tree.
+// The compound math types mark every node of theirs in a type tree. An
+// explicit specialization is not inline by itself: without it each
+// translation unit defines its own copy.
 template <>
-constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Quaternionf> = kMetaCompoundMathType;
+inline constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Quaternionf> = kMetaCompoundMathType;
 template <>
-constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Vector3f> = kMetaCompoundMathType;
+inline constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Vector3f> = kMetaCompoundMathType;
 template <>
-constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Vector2f> = kMetaCompoundMathType;
+inline constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Vector2f> = kMetaCompoundMathType;

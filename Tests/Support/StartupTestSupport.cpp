@@ -41,7 +41,8 @@ bool IsLeftOut(const Object& manager, MainDataContent content)
 {
     PlayerPreInitialize();
     InitializeEngine();
-    BuiltFile file{kMainDataFileName, {}};
+    BuiltFile file;
+    file.name = kMainDataFileName;
     if (!AddMainDataObjects(file))
         _exit(2);
     std::erase_if(file.objects, [content](const BuiltObject& built) { return IsLeftOut(*built.object, content); });

@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr int kDataFileVersion = 15;
-
 bool WriteWholeFile(const std::string& path, const DynamicArray<uint8_t>& bytes)
 {
     const std::string temporary = path + ".part";
@@ -36,7 +34,15 @@ bool WriteWholeFile(const std::string& path, const DynamicArray<uint8_t>& bytes)
 
 bool WriteBuiltFile(const BuiltFile& file, const std::string& path, WrittenForms& written)
 {
-    SerializedFileWriter writer(kDataFileVersion, false);
+    SerializedFileWriter writer(file.version, false);
+    writer.SetTypeTreesEnabled(file.typeTrees);
+    // The references' file IDs are positions in this list.
+    for (const std::string& external : file.references.GetExternals())
+    {
+        FileIdentifier identifier;
+        identifier.pathName = external.c_str();
+        writer.AddExternal(identifier);
+    }
     written.clear();
     written.resize(file.objects.size());
     for (size_t i = 0; i < file.objects.size(); ++i)

@@ -1,4 +1,5 @@
-// Writes a built file in the player's serialized format (type trees on),
+// Writes a built file in the player's serialized format, in its version,
+// with or without type trees, its externals in file-ID order,
 // each object through its own write transfer under its path ID.
 #pragma once
 

@@ -2,20 +2,14 @@
 #include "Tools/DataBuilder/DataFolderBuilder.h"
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Tools/DataBuilder/BuiltFileVerifier.h"
 #include "Tools/DataBuilder/BuiltFileWriter.h"
-#include "Tools/DataBuilder/MainData.h"
-
-namespace
-{
-const DataFileRecipe kDataFiles[] = {
-    {"mainData", &AddMainDataObjects},
-};
-}  // namespace
+#include "Tools/DataBuilder/ContentObjects.h"
 
 bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
 {
@@ -23,8 +17,12 @@ bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
     file.name = recipe.name;
     const std::string path = folder + "/" + recipe.name;
     WrittenForms written;
-    const bool built = recipe.fill(file) && WriteBuiltFile(file, path, written) && VerifyBuiltFile(file, path, written);
-    DestroyBuiltObjects(file);
+    bool built = false;
+    {
+        ScopedReferenceMapping mapping(file.references);
+        built = recipe.fill(file) && WriteBuiltFile(file, path, written) && VerifyBuiltFile(file, path, written);
+        DestroyBuiltObjects(file);
+    }
     if (!built)
     {
         // A file that does not read back as written must not reach the player.
@@ -34,7 +32,7 @@ bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
     return built;
 }
 
-bool BuildDataFolder(const std::string& folder)
+bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const std::string& folder)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -43,8 +41,19 @@ bool BuildDataFolder(const std::string& folder)
         LogError(FormatString("Cannot create the data folder '%s': %s", folder.c_str(), error.message().c_str()).c_str());
         return false;
     }
+    const ContentIndex index = IndexContent(content);
     bool built = true;
-    for (const DataFileRecipe& recipe : kDataFiles)
+    for (const auto& [name, file] : content)
+    {
+        const ContentFile& text = file;
+        const DataFileRecipe recipe = {name, [&](BuiltFile& out) { return FillFromContent(text, index, out); }};
         built = BuildDataFile(recipe, folder) && built;
+    }
     return built;
+}
+
+bool BuildDataFolder(const std::string& folder, const std::string& contentFolder)
+{
+    std::map<std::string, ContentFile> content;
+    return LoadContentFolder(contentFolder, content) && BuildContentFiles(content, folder);
 }

@@ -1,19 +1,38 @@
 // pellmora_databuilder: builds the player's data folder at build time.
-// Usage: pellmora_databuilder <data folder>. Exits with status 1 when a
-// file cannot be built or does not read back as written.
+// Usage: pellmora_databuilder <data folder> <content folder>, or
+// pellmora_databuilder --dump <data file> to print a data file as content
+// text. Exits with status 1 when a file cannot be built or does not read
+// back as written, or cannot be dumped.
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/RuntimeStartup.h"
+#include "Tools/DataBuilder/DataFileDump.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
+
+namespace
+{
+bool Dump(const char* path)
+{
+    std::string text;
+    if (!DumpDataFile(path, std::filesystem::path(path).filename().string(), text))
+        return false;
+    std::fputs(text.c_str(), stdout);
+    return true;
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <data folder>\n", argc > 0 ? argv[0] : "pellmora_databuilder");
+        std::fprintf(stderr, "usage: %s <data folder> <content folder>\n       %s --dump <data file>\n",
+                     argc > 0 ? argv[0] : "pellmora_databuilder", argc > 0 ? argv[0] : "pellmora_databuilder");
         return 2;
     }
     StartRuntime();
@@ -23,10 +42,10 @@ int main(int argc, char** argv)
     Object::RunInitializeCallbacks();
     Object::RunPostInitializeCallbacks();
 
-    const bool built = BuildDataFolder(argv[1]);
+    const bool done = std::strcmp(argv[1], "--dump") == 0 ? Dump(argv[2]) : BuildDataFolder(argv[1], argv[2]);
 
     Object::RunCleanupCallbacks();
     DestroyAsyncReadManager();
     StopRuntime();
-    return built ? 0 : 1;
+    return done ? 0 : 1;
 }

@@ -1,0 +1,306 @@
+// The content text front-end: each refusal names its file, line and column;
+// types come from the class's tree; fields left out keep a fresh object's
+// values; hierarchy lists are derived in file order; and every data file,
+// dumped to text and built again, gives the same bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Tests/Runtime/FileSystem/ScratchFolder.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tools/DataBuilder/ContentObjects.h"
+#include "Tools/DataBuilder/DataFileDump.h"
+#include "Tools/DataBuilder/DataFolderBuilder.h"
+
+namespace
+{
+using ContentFiles = std::map<std::string, ContentFile>;
+
+std::vector<char> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Parts read and built into a scratch folder.
+bool BuildParts(const std::vector<std::pair<std::string, std::string>>& parts, const std::string& folder)
+{
+    ContentFiles files;
+    bool read = true;
+    for (const auto& [name, text] : parts)
+        read = AddContentPart(name, text, files) && read;
+    return read && BuildContentFiles(files, folder);
+}
+
+std::string Dump(const std::string& folder, const std::string& name)
+{
+    std::string text;
+    EXPECT_TRUE(DumpDataFile(folder + "/" + name, name, text)) << name;
+    return text;
+}
+
+// Dumps every file of the first folder, builds the dumps into the second
+// and expects each file's bytes unchanged.
+void ExpectDumpsBuildTheSameBytes(const std::string& built, const std::string& rebuilt)
+{
+    std::vector<std::pair<std::string, std::string>> dumps;
+    for (const auto& entry : std::filesystem::directory_iterator(built))
+    {
+        const std::string name = entry.path().filename().string();
+        dumps.emplace_back(name + ".yaml", Dump(built, name));
+    }
+    ASSERT_FALSE(dumps.empty());
+    ASSERT_TRUE(BuildParts(dumps, rebuilt));
+    for (const auto& [part, text] : dumps)
+    {
+        const std::string name = part.substr(0, part.size() - 5);
+        EXPECT_EQ(ReadBytes(built + "/" + name), ReadBytes(rebuilt + "/" + name)) << name;
+    }
+}
+
+struct RefusalCase
+{
+    const char* what;
+    const char* text;
+    const char* place;  // "part:line:column:" of the refused text
+    const char* message;
+};
+
+const RefusalCase kRefusals[] = {
+    {"unknown class", "file: data\nobjects:\n  - id: 1\n    class: Bookshelf\n", "case.yaml:4:12:",
+     "unknown class 'Bookshelf'"},
+    // Found by the fuzz target: the missing class was used as a text.
+    {"object without a class", "file: data\nobjects:\n  - {id: 1, cls: Transform}\n", "case.yaml:3:5:",
+     "unknown class ''"},
+    {"unknown field", "file: data\nobjects:\n  - id: 1\n    class: TimeManager\n    m_Colour: red\n", "case.yaml:5:5:",
+     "'TimeManager' has no field 'm_Colour'"},
+    {"unknown nested field",
+     "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_LocalScale: {x: 1, w: 2}\n", "case.yaml:5:26:",
+     "'Vector3f' has no field 'w'"},
+    {"duplicate key", "file: data\nobjects:\n  - id: 1\n    class: TimeManager\n    class: TagManager\n",
+     "case.yaml:5:5:", "duplicate key 'class'"},
+    {"duplicate id",
+     "file: data\nobjects:\n  - id: 1\n    class: TimeManager\n  - id: 1\n    class: TagManager\n", "case.yaml:5:9:",
+     "the id 1 is taken in 'data'"},
+    {"id not positive", "file: data\nobjects:\n  - id: 0\n    class: TimeManager\n", "case.yaml:3:9:",
+     "an object's 'id' is a positive whole number"},
+    {"anchor", "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Name: &name Till\n", "case.yaml:5:",
+     "anchors are not allowed in content"},
+    {"alias",
+     "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Name: &name Till\n  - id: 2\n    class: GameObject\n"
+     "    m_Name: *name\n",
+     "case.yaml:8:", "aliases are not allowed in content"},
+    {"tag", "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Name: !!str Till\n", "case.yaml:5:",
+     "tags are not allowed in content ('tag:yaml.org,2002:str')"},
+    {"float for an integer", "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Layer: 1.5\n",
+     "case.yaml:5:14:", "'m_Layer': '1.5' is not a value of type"},
+    {"text for a float",
+     "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_LocalPosition: {x: abc, y: 0, z: 0}\n",
+     "case.yaml:5:26:", "'x': 'abc' is not a value of type 'float'"},
+    {"yes for a truth value", "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_IsActive: yes\n",
+     "case.yaml:5:17:", "'m_IsActive': 'yes' is not a value of type 'bool'"},
+    {"integer out of range", "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Tag: 70000\n",
+     "case.yaml:5:12:", "'m_Tag': '70000' is not a value of type"},
+    {"map for a text", "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Name: {first: 1}\n",
+     "case.yaml:5:13:", "'m_Name' is a text, not a map"},
+    {"missing object",
+     "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Father: {id: 9}\n", "case.yaml:5:20:",
+     "'data' has no object 9"},
+    {"missing file",
+     "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Father: {file: nowhere, id: 1}\n",
+     "case.yaml:5:22:", "no data file 'nowhere' is built"},
+    {"malformed reference",
+     "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Father: {path: 1}\n", "case.yaml:5:15:",
+     "a reference is null, {id: n} or {file: name, id: n}"},
+    {"resource path with capitals",
+     "file: data\nobjects:\n  - id: 1\n    class: ResourceManager\n    m_Container:\n      - {first: Texts/Intro, "
+     "second: null}\n",
+     "case.yaml:6:17:", "the resource path 'Texts/Intro' has capital letters"},
+    {"component list that disagrees",
+     "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Component: []\n"
+     "  - {id: 2, class: Transform, m_GameObject: {id: 1}}\n",
+     "case.yaml:5:18:", "'m_Component' does not agree with the objects that name this one"},
+    {"child list that disagrees",
+     "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Children: [{id: 1}]\n", "case.yaml:5:17:",
+     "'m_Children' does not agree with the objects that name this one"},
+    {"component that names another owner",
+     "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    components:\n"
+     "      - {id: 2, class: Transform, m_GameObject: {id: 3}}\n  - {id: 3, class: GameObject}\n",
+     "case.yaml:6:49:", "a component listed under a game object belongs to it"},
+    {"version the reader refuses", "file: data\nversion: 99\nobjects: []\n", "case.yaml:2:10:",
+     "version 99 is not one the reader accepts"},
+    {"malformed text", "file: data\nobjects: [\n", "case.yaml:", "end of sequence flow not found"},
+};
+
+class ContentRefusal : public testing::TestWithParam<RefusalCase>
+{
+};
+
+TEST_P(ContentRefusal, NamesFileLineAndColumnAndWritesNothing)
+{
+    const RefusalCase& refusal = GetParam();
+    ScratchFolder folder;
+    LogCapture log;
+    EXPECT_FALSE(BuildParts({{"case.yaml", refusal.text}}, folder.Root()));
+    bool reported = false;
+    for (const std::string& message : log.Messages())
+        reported = reported || (message.rfind(refusal.place, 0) == 0 && message.find(refusal.message) != std::string::npos);
+    EXPECT_TRUE(reported) << refusal.place << " " << refusal.message << "\nlogged: "
+                          << (log.Messages().empty() ? "" : log.Messages()[0]);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("data")));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataBuilder, ContentRefusal, testing::ValuesIn(kRefusals),
+                         [](const testing::TestParamInfo<RefusalCase>& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+// The objects of one part, filled as the builder fills them; destroyed at scope end.
+class FilledContent
+{
+public:
+    explicit FilledContent(const std::string& text) : m_Mapping(m_File.references)
+    {
+        ContentFiles files;
+        filled = AddContentPart("part.yaml", text, files) && files.size() == 1 &&
+                 FillFromContent(files.begin()->second, IndexContent(files), m_File);
+    }
+    ~FilledContent() { DestroyBuiltObjects(m_File); }
+    FilledContent(const FilledContent&) = delete;
+    FilledContent& operator=(const FilledContent&) = delete;
+
+    template <class T>
+    T& Get(int64_t id)
+    {
+        for (const BuiltObject& built : m_File.objects)
+        {
+            if (built.pathID == id)
+                return *static_cast<T*>(built.object);
+        }
+        ADD_FAILURE() << "no object " << id;
+        return *static_cast<T*>(m_File.objects.front().object);
+    }
+
+    bool filled;
+
+private:
+    BuiltFile m_File;
+    ScopedReferenceMapping m_Mapping;
+};
+
+TEST(ContentText, FieldsLeftOutKeepTheFreshObjectsValues)
+{
+    FilledContent content("file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_LocalScale: {y: 3}\n");
+    ASSERT_TRUE(content.filled);
+    Transform& transform = content.Get<Transform>(1);
+    // Only y given: x and z keep a fresh transform's scale, the rest too.
+    EXPECT_EQ(1.0f, transform.GetLocalScale().x);
+    EXPECT_EQ(3.0f, transform.GetLocalScale().y);
+    EXPECT_EQ(1.0f, transform.GetLocalScale().z);
+    EXPECT_EQ(0.0f, transform.GetLocalPosition().x);
+    EXPECT_EQ(1.0f, transform.GetLocalRotation().w);
+}
+
+TEST(ContentText, TypesComeFromTheTreeNotFromTheText)
+{
+    // YAML would take no for false and 007 for a number.
+    FilledContent content("file: data\nobjects:\n  - {id: 1, class: GameObject, m_Name: no}\n"
+                          "  - {id: 2, class: GameObject, m_Name: 007}\n");
+    ASSERT_TRUE(content.filled);
+    EXPECT_STREQ("no", content.Get<Moxel::GameObject>(1).GetName());
+    EXPECT_STREQ("007", content.Get<Moxel::GameObject>(2).GetName());
+}
+
+TEST(ContentText, ComponentAndChildListsFollowFileOrder)
+{
+    FilledContent content(
+        "file: data\nobjects:\n"
+        "  - id: 1\n    class: GameObject\n    components:\n      - {id: 2, class: Transform}\n"
+        "  - id: 3\n    class: GameObject\n    components:\n      - {id: 6, class: Transform, m_Father: {id: 2}}\n"
+        "  - {id: 5, class: MeshFilter, m_GameObject: {id: 1}}\n"
+        "  - {id: 4, class: GameObject, components: [{id: 7, class: Transform, m_Father: {id: 2}}]}\n");
+    ASSERT_TRUE(content.filled);
+    Moxel::GameObject& first = content.Get<Moxel::GameObject>(1);
+    ASSERT_EQ(2, first.GetComponentCount());
+    EXPECT_EQ(&content.Get<Transform>(2), first.GetComponentPtrAtIndex(0));
+    EXPECT_EQ(Transform::kClassID, first.GetComponentClassIDAtIndex(0));
+    EXPECT_EQ(33, first.GetComponentClassIDAtIndex(1));
+    Transform& root = content.Get<Transform>(2);
+    ASSERT_EQ(2, root.GetChildrenCount());
+    EXPECT_EQ(&content.Get<Transform>(6), root.GetChild(0));
+    EXPECT_EQ(&content.Get<Transform>(7), root.GetChild(1));
+    EXPECT_EQ(&root, content.Get<Transform>(7).GetParent());
+}
+
+TEST(ContentText, GivenListsThatAgreeAreAccepted)
+{
+    FilledContent content("file: data\nobjects:\n"
+                          "  - {id: 1, class: GameObject, m_Component: [{first: 4, second: {id: 2}}]}\n"
+                          "  - {id: 2, class: Transform, m_GameObject: {id: 1}, m_Children: []}\n");
+    EXPECT_TRUE(content.filled);
+}
+
+TEST(ContentText, EveryBuiltFileDumpedAndBuiltAgainGivesTheSameBytes)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(BuildDataFolder(folder.Path("built"), MOXEL_CONTENT_FOLDER));
+    ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
+}
+
+// Older versions and files without type trees go through the same round trip.
+TEST(ContentText, FileSettingsSurviveTheRoundTrip)
+{
+    const char* const kSettings[] = {"version: 15\ntypeTrees: false\n", "version: 9\ntypeTrees: true\n",
+                                     "version: 9\ntypeTrees: false\n"};
+    for (const char* settings : kSettings)
+    {
+        ScratchFolder folder;
+        const std::string text = std::string("file: scene\n") + settings +
+                                 "objects:\n  - {id: 1, class: GameObject, m_Name: Till, m_IsActive: true}\n"
+                                 "  - {id: 2, class: Transform, m_GameObject: {id: 1}, m_LocalPosition: {x: 2.5}}\n";
+        ASSERT_TRUE(BuildParts({{"scene.yaml", text}}, folder.Path("built"))) << settings;
+        EXPECT_NE(std::string::npos, Dump(folder.Path("built"), "scene").find(settings)) << settings;
+        ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
+    }
+}
+
+TEST(ContentText, ReferencesToOtherFilesGoThroughTheExternals)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(BuildParts({{"settings.yaml", "file: settings\nobjects:\n  - id: 1\n    class: PlayerSettings\n"
+                                              "    preloadedAssets: [{file: scene, id: 3}, {id: 1}, null]\n"},
+                            {"scene.yaml", "file: scene\nobjects:\n  - {id: 3, class: GameObject}\n"}},
+                           folder.Path("built")));
+    EXPECT_NE(std::string::npos, Dump(folder.Path("built"), "settings")
+                                     .find("preloadedAssets:\n      - {file: scene, id: 3}\n      - {id: 1}\n      - ~"));
+    ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
+}
+
+TEST(ContentText, DumpRefusesAnObjectCutShort)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(BuildParts({{"scene.yaml", "file: scene\nobjects:\n  - {id: 1, class: GameObject, m_Name: Till}\n"}},
+                           folder.Path("built")));
+    // The name's count made larger than the object.
+    std::vector<char> bytes = ReadBytes(folder.Path("built/scene"));
+    const std::string till = "Till";
+    const auto name = std::search(bytes.begin(), bytes.end(), till.begin(), till.end());
+    ASSERT_NE(bytes.end(), name);
+    *(name - 4) = 0x7f;
+    std::ofstream(folder.Path("built/scene"), std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    LogCapture log;
+    std::string text;
+    EXPECT_FALSE(DumpDataFile(folder.Path("built/scene"), "scene", text));
+    EXPECT_TRUE(log.Contains("scene: object 1 does not fit its stored layout"));
+}
+}  // namespace

@@ -1,0 +1,221 @@
+// Parts into files: the file header, the object list and the shorthand of
+// components under their game object.
+#include "Tools/DataBuilder/ContentFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <yaml-cpp/yaml.h>
+
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Tools/DataBuilder/StrictYaml.h"
+#include "Tools/DataBuilder/TextDiagnostics.h"
+
+namespace
+{
+class PartReader
+{
+public:
+    PartReader(const std::string& partName, ContentFile& file) : m_Part(partName), m_File(file) {}
+
+    bool ReadObjects(const YAML::Node& list)
+    {
+        if (!list.IsSequence())
+            return Refuse(list, "'objects' is a sequence of objects");
+        for (const YAML::Node& object : list)
+            ReadObject(object, 0);
+        return m_Passed;
+    }
+
+    bool Refuse(const YAML::Node& at, const std::string& message)
+    {
+        ReportTextError(m_Part, at.Mark(), message);
+        m_Passed = false;
+        return false;
+    }
+
+private:
+    void ReadObject(const YAML::Node& node, int64_t ownerID)
+    {
+        if (!node.IsMap())
+        {
+            Refuse(node, "an object is a map with 'id', 'class' and its fields");
+            return;
+        }
+        const YAML::Node id = node["id"];
+        const YAML::Node className = node["class"];
+        int64_t localID = 0;
+        if (!id.IsDefined() || !id.IsScalar() || !YAML::convert<int64_t>::decode(id, localID) ||
+            id.Scalar().find_first_not_of("0123456789") != std::string::npos || localID <= 0)
+        {
+            Refuse(id.IsDefined() ? id : node, "an object's 'id' is a positive whole number");
+            return;
+        }
+        if (!className.IsDefined() || !className.IsScalar() ||
+            Object::StringToClassID(className.Scalar().c_str()) < 0)
+        {
+            Refuse(className.IsDefined() ? className : node,
+                   FormatString("unknown class '%s'",
+                                className.IsDefined() && className.IsScalar() ? className.Scalar().c_str() : ""));
+            return;
+        }
+        for (const ContentObject& earlier : m_File.objects)
+        {
+            if (earlier.id == localID)
+            {
+                Refuse(id, FormatString("the id %lld is taken in '%s'", static_cast<long long>(localID),
+                                        m_File.name.c_str()));
+                return;
+            }
+        }
+        m_File.objects.push_back(ContentObject{m_Part, node, localID, className.Scalar(), ownerID});
+        const YAML::Node components = node["components"];
+        if (!components.IsDefined())
+            return;
+        if (!components.IsSequence())
+        {
+            Refuse(components, "'components' is a sequence of objects");
+            return;
+        }
+        for (const YAML::Node& component : components)
+            ReadObject(component, localID);
+    }
+
+    const std::string& m_Part;
+    ContentFile& m_File;
+    bool m_Passed = true;
+};
+
+bool ReadHeaderValue(PartReader& reader, const YAML::Node& root, const char* key, int& value)
+{
+    const YAML::Node given = root[key];
+    if (!given.IsDefined())
+        return true;
+    int read = 0;
+    if (!given.IsScalar() || !YAML::convert<int>::decode(given, read))
+        return reader.Refuse(given, FormatString("'%s' is a whole number", key));
+    value = read;
+    return true;
+}
+
+bool ReadTypeTreesSwitch(PartReader& reader, const YAML::Node& root, bool& typeTrees)
+{
+    const YAML::Node given = root["typeTrees"];
+    if (!given.IsDefined())
+        return true;
+    if (!given.IsScalar() || (given.Scalar() != "true" && given.Scalar() != "false"))
+        return reader.Refuse(given, "'typeTrees' is true or false");
+    typeTrees = given.Scalar() == "true";
+    return true;
+}
+
+bool CheckHeaderKeys(PartReader& reader, const YAML::Node& root)
+{
+    static const char* const kKeys[] = {"file", "version", "typeTrees", "objects"};
+    bool known = true;
+    for (const auto& entry : root)
+    {
+        const std::string key = entry.first.Scalar();
+        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) == std::end(kKeys))
+            known = reader.Refuse(entry.first, FormatString("unknown key '%s' of a content file", key.c_str()));
+    }
+    return known;
+}
+
+bool ReadPart(const std::string& partName, const YAML::Node& root, std::map<std::string, ContentFile>& files)
+{
+    ContentFile scratch;
+    PartReader header(partName, scratch);
+    if (!root.IsMap())
+        return header.Refuse(root, "a content file is a map with 'file' and 'objects'");
+    const YAML::Node fileName = root["file"];
+    if (!fileName.IsDefined() || !fileName.IsScalar() || fileName.Scalar().empty())
+        return header.Refuse(fileName.IsDefined() ? fileName : root, "'file' names the data file written");
+    if (!CheckHeaderKeys(header, root))
+        return false;
+
+    const bool isNew = files.count(fileName.Scalar()) == 0;
+    ContentFile& file = files[fileName.Scalar()];
+    if (isNew)
+    {
+        file.name = fileName.Scalar();
+        file.version = kNewestSerializedFileVersion;
+    }
+    int version = file.version;
+    bool typeTrees = file.typeTrees;
+    PartReader reader(partName, file);
+    if (!ReadHeaderValue(reader, root, "version", version) || !ReadTypeTreesSwitch(reader, root, typeTrees))
+        return false;
+    if (version < kOldestSerializedFileVersion || version > kNewestSerializedFileVersion)
+        return reader.Refuse(root["version"], FormatString("version %d is not one the reader accepts", version));
+    // Parts of one file may repeat its settings but not contradict them.
+    if (!isNew && (version != file.version || typeTrees != file.typeTrees))
+        return reader.Refuse(root, FormatString("the parts of '%s' differ in version or type trees", file.name.c_str()));
+    file.version = version;
+    file.typeTrees = typeTrees;
+    const YAML::Node objects = root["objects"];
+    return !objects.IsDefined() || reader.ReadObjects(objects);
+}
+}  // namespace
+
+bool AddContentPart(const std::string& partName, const std::string& text, std::map<std::string, ContentFile>& files)
+{
+    YAML::Node root;
+    if (!LoadStrictYaml(partName, text, root))
+        return false;
+    // The library throws where a node is used as what it is not; every such
+    // use is checked first, and a missed one is refused, not fatal.
+    try
+    {
+        return ReadPart(partName, root, files);
+    }
+    catch (const YAML::Exception& error)
+    {
+        ReportTextError(partName, error.mark, error.msg);
+        return false;
+    }
+}
+
+bool LoadContentFolder(const std::string& folder, std::map<std::string, ContentFile>& files)
+{
+    std::error_code error;
+    std::vector<std::filesystem::path> parts;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        if (it->is_regular_file() && it->path().extension() == ".yaml")
+            parts.push_back(it->path());
+    }
+    if (error)
+    {
+        LogError(FormatString("Cannot read the content folder '%s': %s", folder.c_str(), error.message().c_str()).c_str());
+        return false;
+    }
+    std::sort(parts.begin(), parts.end());
+    bool loaded = true;
+    for (const std::filesystem::path& part : parts)
+    {
+        std::ifstream in(part, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string name = std::filesystem::relative(part, folder).string();
+        loaded = AddContentPart(name, text.str(), files) && loaded;
+    }
+    return loaded;
+}
+
+ContentIndex IndexContent(const std::map<std::string, ContentFile>& files)
+{
+    ContentIndex index;
+    for (const auto& [name, file] : files)
+    {
+        std::set<int64_t>& ids = index[name];
+        for (const ContentObject& object : file.objects)
+            ids.insert(object.id);
+    }
+    return index;
+}

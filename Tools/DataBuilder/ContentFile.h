@@ -1,0 +1,42 @@
+// The content text of the data folder: every YAML part under the content
+// folder, grouped by the data file it is written to. A part names its file
+// ("file"), may set the file's serialized-file version ("version") and
+// whether type trees are written ("typeTrees"), and lists its objects.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/node/node.h>
+
+// One object of the text, with a game object's "components" listed after it.
+struct ContentObject
+{
+    std::string part;  // the text file, for messages
+    YAML::Node node;
+    int64_t id;
+    std::string className;
+    // Set for a component listed under its game object.
+    int64_t ownerID = 0;
+};
+
+struct ContentFile
+{
+    std::string name;
+    int version;
+    bool typeTrees = true;
+    std::vector<ContentObject> objects;  // in file order
+};
+
+// Every data file by name, each with the local IDs it holds.
+using ContentIndex = std::map<std::string, std::set<int64_t>>;
+
+// Reads one part's text into the files; false, reported at the place,
+// on any refusal of the form.
+bool AddContentPart(const std::string& partName, const std::string& text, std::map<std::string, ContentFile>& files);
+// Every ".yaml" file under the folder, in path order.
+bool LoadContentFolder(const std::string& folder, std::map<std::string, ContentFile>& files);
+ContentIndex IndexContent(const std::map<std::string, ContentFile>& files);

@@ -1,0 +1,274 @@
+// Produce, derive the hierarchy lists, encode and read each object.
+#include "Tools/DataBuilder/ContentObjects.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Memory/MemoryLabels.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Persistent/ObjectReadTarget.h"
+#include "Runtime/Serialize/ConvertingReadTransfer.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Tools/DataBuilder/FieldEncoder.h"
+#include "Tools/DataBuilder/TextDiagnostics.h"
+
+namespace
+{
+const std::set<std::string> kObjectKeys = {"id", "class", "components"};
+
+bool ReadLocalID(const YAML::Node& node, int64_t& id)
+{
+    return node.IsScalar() && node.Scalar().find_first_not_of("0123456789") == std::string::npos &&
+           YAML::convert<int64_t>::decode(node, id) && id > 0;
+}
+
+// The local ID of a reference within the file, else 0.
+int64_t LocalTarget(const YAML::Node& reference)
+{
+    int64_t id = 0;
+    if (reference.IsMap() && !reference["file"].IsDefined() && reference["id"].IsDefined() &&
+        ReadLocalID(reference["id"], id))
+        return id;
+    return 0;
+}
+
+YAML::Node LocalReference(int64_t id)
+{
+    YAML::Node reference(YAML::NodeType::Map);
+    reference["id"] = id;
+    return reference;
+}
+
+// Text of a node with the style and the key order taken out.
+std::string CanonicalText(const YAML::Node& node)
+{
+    if (node.IsScalar())
+        return node.Scalar();
+    if (node.IsNull() || !node.IsDefined())
+        return "null";
+    std::string text = node.IsSequence() ? "[" : "{";
+    std::vector<std::string> items;
+    for (const auto& entry : node)
+        items.push_back(node.IsSequence() ? CanonicalText(entry) : entry.first.Scalar() + ":" + CanonicalText(entry.second));
+    if (node.IsMap())
+        std::sort(items.begin(), items.end());
+    for (const std::string& item : items)
+        text += item + ",";
+    return text + (node.IsSequence() ? "]" : "}");
+}
+
+class ContentReferences : public ReferenceResolver
+{
+public:
+    ContentReferences(const ContentFile& content, const ContentIndex& index, BuiltFileReferences& references)
+        : m_Content(content), m_Index(index), m_References(references)
+    {
+    }
+
+    void SetPart(const std::string& part) { m_Part = &part; }
+
+    bool Resolve(const YAML::Node& reference, LocalIdentifier& stored) override
+    {
+        stored = LocalIdentifier{};
+        if (reference.IsNull())
+            return true;
+        int64_t id = 0;
+        if (!reference.IsMap() || !reference["id"].IsDefined() || !ReadLocalID(reference["id"], id) ||
+            reference.size() != (reference["file"].IsDefined() ? 2u : 1u) ||
+            (reference["file"].IsDefined() && !reference["file"].IsScalar()))
+            return Refuse(reference, "a reference is null, {id: n} or {file: name, id: n}");
+        const std::string file = reference["file"].IsDefined() ? reference["file"].Scalar() : m_Content.name;
+        const auto target = m_Index.find(file);
+        if (target == m_Index.end())
+            return Refuse(reference["file"], FormatString("no data file '%s' is built", file.c_str()));
+        if (target->second.count(id) == 0)
+            return Refuse(reference["id"],
+                          FormatString("'%s' has no object %lld", file.c_str(), static_cast<long long>(id)));
+        stored.m_PathID = id;
+        stored.m_FileID = file == m_Content.name ? 0 : m_References.ExternalFileID(file);
+        return true;
+    }
+
+private:
+    bool Refuse(const YAML::Node& at, const std::string& message)
+    {
+        ReportTextError(*m_Part, at.Mark(), message);
+        return false;
+    }
+
+    const ContentFile& m_Content;
+    const ContentIndex& m_Index;
+    BuiltFileReferences& m_References;
+    const std::string* m_Part = nullptr;
+};
+
+class ContentFileFiller
+{
+public:
+    ContentFileFiller(const ContentFile& content, const ContentIndex& index, BuiltFile& file)
+        : m_Content(content), m_File(file), m_Resolver(content, index, file.references)
+    {
+    }
+
+    bool Fill()
+    {
+        m_File.version = m_Content.version;
+        m_File.typeTrees = m_Content.typeTrees;
+        for (const ContentObject& object : m_Content.objects)
+            Produce(object);
+        if (!m_Passed)
+            return false;
+        DeriveHierarchyLists();
+        for (size_t i = 0; i < m_Content.objects.size(); ++i)
+            ReadFields(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]);
+        return m_Passed;
+    }
+
+private:
+    void Produce(const ContentObject& object)
+    {
+        const int classID = Object::StringToClassID(object.className.c_str());
+        Object* made = Object::Produce(classID, 0, kMemBaseObjectId, kCreateAndRegister);
+        if (made == nullptr)
+        {
+            Refuse(object.part, object.node["class"],
+                   FormatString("the class '%s' cannot be made", object.className.c_str()));
+            return;
+        }
+        made->Reset();
+        m_File.objects.push_back(BuiltObject{object.id, made});
+        m_File.references.AddLocal(object.id, made->GetInstanceID());
+        auto tree = std::make_unique<TypeTree>();
+        ObjectReadTarget(*made).GenerateTypeTree(*tree, kNoTransferInstructionFlags);
+        m_Trees.push_back(std::move(tree));
+        m_Positions[object.id] = m_Trees.size() - 1;
+    }
+
+    bool HasField(int64_t id, const char* field) const
+    {
+        const auto found = m_Positions.find(id);
+        return found != m_Positions.end() && !FindTypeTreeChildByPath(m_Trees[found->second]->Root(), field).IsNull();
+    }
+
+    void DeriveHierarchyLists()
+    {
+        std::map<int64_t, YAML::Node> components;
+        std::map<int64_t, YAML::Node> children;
+        for (const ContentObject& object : m_Content.objects)
+        {
+            YAML::Node node = object.node;
+            if (object.ownerID != 0)
+            {
+                const YAML::Node given = node["m_GameObject"];
+                if (given.IsDefined() && LocalTarget(given) != object.ownerID)
+                    Refuse(object.part, given, "a component listed under a game object belongs to it");
+                node["m_GameObject"] = LocalReference(object.ownerID);
+            }
+            const int64_t owner = node["m_GameObject"].IsDefined() ? LocalTarget(node["m_GameObject"]) : 0;
+            if (owner != 0 && HasField(owner, "m_Component"))
+            {
+                YAML::Node pair(YAML::NodeType::Map);
+                pair["first"] = Object::StringToClassID(object.className.c_str());
+                pair["second"] = LocalReference(object.id);
+                components[owner].push_back(pair);
+            }
+            const int64_t father = node["m_Father"].IsDefined() ? LocalTarget(node["m_Father"]) : 0;
+            if (father != 0 && HasField(father, "m_Children"))
+                children[father].push_back(LocalReference(object.id));
+        }
+        for (const ContentObject& object : m_Content.objects)
+        {
+            GiveDerivedList(object, "m_Component", components);
+            GiveDerivedList(object, "m_Children", children);
+        }
+    }
+
+    void GiveDerivedList(const ContentObject& object, const char* field, std::map<int64_t, YAML::Node>& derived)
+    {
+        if (!HasField(object.id, field))
+            return;
+        YAML::Node list = derived[object.id];
+        if (!list.IsDefined() || list.IsNull())
+            list = YAML::Node(YAML::NodeType::Sequence);
+        YAML::Node node = object.node;
+        const YAML::Node given = node[field];
+        if (!given.IsDefined())
+            node[field] = list;
+        else if (CanonicalText(given) != CanonicalText(list))
+            Refuse(object.part, given,
+                   FormatString("'%s' does not agree with the objects that name this one: %s", field,
+                                CanonicalText(list).c_str()));
+    }
+
+    void ReadFields(const ContentObject& object, Object& target, const TypeTree& classTree)
+    {
+        CheckResourcePaths(object);
+        m_Resolver.SetPart(object.part);
+        FieldEncoder encoder(object.part, m_Resolver);
+        TypeTree partial;
+        DynamicArray<uint8_t> bytes(kMemSerializationId);
+        if (!encoder.EncodeObject(classTree, object.node, kObjectKeys, partial, bytes))
+        {
+            m_Passed = false;
+            return;
+        }
+        MemoryCacheReader cache(bytes);
+        ConvertingReadTransfer transfer(partial.Root(), 0, kTransferFileReferences, kMemBaseObjectId);
+        transfer.GetCachedReader().InitRead(cache, 0, bytes.size());
+        ObjectReadTarget(target).TransferConvertingRead(transfer);
+        if (transfer.GetCachedReader().IsOutOfBounds())
+            Refuse(object.part, object.node["id"], "the object's fields cannot be read from their encoding");
+    }
+
+    // A resource path is looked up in lower case; a key with capitals could never be found.
+    void CheckResourcePaths(const ContentObject& object)
+    {
+        const YAML::Node container = object.node["m_Container"];
+        if (object.className != "ResourceManager" || !container.IsSequence())
+            return;
+        for (const YAML::Node& entry : container)
+        {
+            const YAML::Node path = entry.IsMap() ? entry["first"] : YAML::Node();
+            if (path.IsDefined() && path.IsScalar() && std::any_of(path.Scalar().begin(), path.Scalar().end(),
+                                               [](unsigned char c) { return std::isupper(c) != 0; }))
+                Refuse(object.part, path,
+                       FormatString("the resource path '%s' has capital letters", path.Scalar().c_str()));
+        }
+    }
+
+    void Refuse(const std::string& part, const YAML::Node& at, const std::string& message)
+    {
+        ReportTextError(part, at.IsDefined() ? at.Mark() : YAML::Mark::null_mark(), message);
+        m_Passed = false;
+    }
+
+    const ContentFile& m_Content;
+    BuiltFile& m_File;
+    ContentReferences m_Resolver;
+    std::vector<std::unique_ptr<TypeTree>> m_Trees;
+    std::map<int64_t, size_t> m_Positions;
+    bool m_Passed = true;
+};
+}  // namespace
+
+bool FillFromContent(const ContentFile& content, const ContentIndex& index, BuiltFile& file)
+{
+    // As in reading the parts: a use of a node the checks missed is refused, not fatal.
+    try
+    {
+        return ContentFileFiller(content, index, file).Fill();
+    }
+    catch (const YAML::Exception& error)
+    {
+        ReportTextError(content.name, error.mark, error.msg);
+        return false;
+    }
+}

@@ -1,0 +1,19 @@
+// How a type-tree node appears in content text, shared by the encoder and
+// the dump so the two forms cannot differ.
+#pragma once
+
+#include "Runtime/Serialize/TypeTree.h"
+
+enum class StoredFieldKind
+{
+    kBasic,      // a number or a truth value
+    kString,     // a text scalar
+    kReference,  // null, {id: n} or {file: name, id: n}
+    kSequence,   // a container: a sequence of its elements
+    kComposite,  // a map of the node's children by name
+};
+
+StoredFieldKind ClassifyStoredField(const TypeTreeIterator& node);
+// The element node of a sequence field.
+TypeTreeIterator SequenceElement(const TypeTreeIterator& node);
+bool IsAlignedAfter(const TypeTreeNode& node);
