@@ -1,17 +1,26 @@
-// Job queue speed: the cost of one job from submission to completion, and a
-// fork-join of small jobs over all workers, each beside a plain thread pool
-// built on one mutex and condition variables.
+// Job queue speed: the cost of one job from submission to completion, many
+// jobs in flight, fork-joins of small jobs and a parallel loop, each beside
+// oneTBB doing the same in the same process (and a plain thread pool on one
+// mutex). After the table, prints each row's time per job as a ratio of
+// oneTBB's.
 #include <benchmark/benchmark.h>
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Threading/JobBlockRange.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace
@@ -167,7 +176,7 @@ void MutexPoolManyJobs(benchmark::State& state)
 }
 BENCHMARK(MutexPoolManyJobs)->UseRealTime();
 
-// A parallel loop of small jobs spread over all workers and joined.
+// A fork-join of small jobs spread over all workers and joined.
 void JobQueueForkJoin(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -179,7 +188,7 @@ void JobQueueForkJoin(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(JobQueueForkJoin)->ArgName("jobs")->Arg(64)->Arg(1024)->UseRealTime();
+BENCHMARK(JobQueueForkJoin)->ArgName("jobs")->Arg(8)->Arg(64)->Arg(1024)->UseRealTime();
 
 void MutexPoolForkJoin(benchmark::State& state)
 {
@@ -194,6 +203,155 @@ void MutexPoolForkJoin(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(MutexPoolForkJoin)->ArgName("jobs")->Arg(64)->Arg(1024)->UseRealTime();
+
+// oneTBB doing the same: one task_group per round, as our fences are.
+void TbbOneJob(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        tbb::task_group group;
+        group.run([] { EmptyJob(nullptr); });
+        group.wait();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TbbOneJob)->UseRealTime();
+
+void TbbManyJobs(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        tbb::task_group group;
+        for (int i = 0; i < kJobsInFlight; ++i)
+            group.run([] { EmptyJob(nullptr); });
+        group.wait();
+    }
+    state.SetItemsProcessed(state.iterations() * kJobsInFlight);
+}
+BENCHMARK(TbbManyJobs)->UseRealTime();
+
+void TbbForkJoin(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        tbb::task_group group;
+        for (int i = 0; i < count; ++i)
+            group.run([i] { SmallWork(nullptr, static_cast<unsigned>(i)); });
+        group.wait();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(TbbForkJoin)->ArgName("jobs")->Arg(8)->Arg(64)->Arg(1024)->UseRealTime();
+
+// A parallel loop over a million elements: a little arithmetic on each.
+constexpr int kLoopElements = 1000000;
+
+std::vector<float>& LoopData()
+{
+    static std::vector<float> data(kLoopElements, 1.0f);
+    return data;
+}
+
+inline void LoopBody(float* data, int64_t begin, int64_t end)
+{
+    for (int64_t i = begin; i < end; ++i)
+        data[i] = data[i] * 0.5f + 1.0f;
+}
+
+struct LoopJob
+{
+    float* data;
+    JobBlockRange ranges[kMaxJobBlockRanges];
+};
+
+void RunLoopBlock(void* userData, unsigned index)
+{
+    LoopJob& job = *static_cast<LoopJob*>(userData);
+    const JobBlockRange& range = job.ranges[index];
+    LoopBody(job.data, range.startIndex, range.startIndex + range.rangeSize);
+}
+
+void JobQueueParallelLoop(benchmark::State& state)
+{
+    LoopJob job{LoopData().data(), {}};
+    for (auto _ : state)
+    {
+        const int blocks = BuildJobBlockRanges(job.ranges, kLoopElements, 1024);
+        JobFence fence;
+        ScheduleJobForEach(fence, RunLoopBlock, &job, blocks);
+        SyncJobFence(fence);
+    }
+    benchmark::DoNotOptimize(job.data[kLoopElements - 1]);
+    state.SetItemsProcessed(state.iterations() * kLoopElements);
+}
+BENCHMARK(JobQueueParallelLoop)->UseRealTime();
+
+void TbbParallelLoop(benchmark::State& state)
+{
+    float* data = LoopData().data();
+    for (auto _ : state)
+    {
+        tbb::parallel_for(tbb::blocked_range<int64_t>(0, kLoopElements),
+                          [data](const tbb::blocked_range<int64_t>& range)
+                          { LoopBody(data, range.begin(), range.end()); });
+    }
+    benchmark::DoNotOptimize(data[kLoopElements - 1]);
+    state.SetItemsProcessed(state.iterations() * kLoopElements);
+}
+BENCHMARK(TbbParallelLoop)->UseRealTime();
+
+// Our rows and their oneTBB peers, by benchmark name as the table shows it.
+struct PeerRow
+{
+    const char* title;
+    const char* ours;
+    const char* peer;
+};
+
+const PeerRow kPeerRows[] = {
+    {"one job, schedule + wait", "JobQueueOneJob/direct:0/real_time", "TbbOneJob/real_time"},
+    {"256 jobs in flight", "JobQueueManyJobs/direct:0/real_time", "TbbManyJobs/real_time"},
+    {"fork-join of 8", "JobQueueForkJoin/jobs:8/real_time", "TbbForkJoin/jobs:8/real_time"},
+    {"fork-join of 64", "JobQueueForkJoin/jobs:64/real_time", "TbbForkJoin/jobs:64/real_time"},
+    {"parallel loop, 1M elements", "JobQueueParallelLoop/real_time", "TbbParallelLoop/real_time"},
+};
+
+// The console table, plus each benchmark's time per item (the median when
+// runs are repeated) for the ratios.
+class PerItemReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            const auto counter = run.counters.find("items_per_second");
+            if (counter != run.counters.end() && counter->second.value > 0)
+                m_NsPerItem[run.run_name.str()] = 1e9 / counter->second.value;
+        }
+    }
+
+    void PrintRatios() const
+    {
+        std::printf("\n%-28s %12s %12s %8s\n", "row (ns per job)", "ours", "oneTBB", "ratio");
+        for (const PeerRow& row : kPeerRows)
+        {
+            const auto ours = m_NsPerItem.find(row.ours);
+            const auto peer = m_NsPerItem.find(row.peer);
+            if (ours == m_NsPerItem.end() || peer == m_NsPerItem.end())
+                continue;
+            std::printf("%-28s %12.2f %12.2f %8.2f\n", row.title, ours->second, peer->second,
+                        ours->second / peer->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_NsPerItem;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -202,7 +360,11 @@ int main(int argc, char** argv)
     CreateJobQueue();
     benchmark::Initialize(&argc, argv);
     if (!benchmark::ReportUnrecognizedArguments(argc, argv))
-        benchmark::RunSpecifiedBenchmarks();
+    {
+        PerItemReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        reporter.PrintRatios();
+    }
     benchmark::Shutdown();
     DestroyJobQueue();
     StopRuntime();

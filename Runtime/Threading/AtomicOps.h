@@ -7,6 +7,17 @@
 
 inline void AtomicFullBarrier() { __atomic_thread_fence(__ATOMIC_SEQ_CST); }
 
+// A hint inside a spin loop: lets the sibling hardware thread run and saves
+// power while the word spun on is unchanged.
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    __asm__ __volatile__("yield");
+#endif
+}
+
 // Adds delta and returns the new value.
 inline int32_t AtomicAdd(volatile int32_t* value, int32_t delta)
 {

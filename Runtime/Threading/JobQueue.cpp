@@ -6,6 +6,7 @@
 #include "Platform/Host/ProcessorCount.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Threading/AtomicOps.h"
 #include "Runtime/Threading/JobScheduling.h"
 
 namespace
@@ -53,7 +54,7 @@ void* JobQueue::WorkerLoop(void* data)
     JobQueue& queue = *static_cast<JobQueue*>(data);
     while (queue.m_Quit.load() != 1)
     {
-        if (!queue.ExecutePendingJob() && !queue.ExecuteQueuedGroup())
+        if (!queue.RunOneJob() && !queue.SpinForWork())
             queue.m_WorkerSemaphore.Wait();
     }
     return nullptr;
@@ -65,10 +66,32 @@ void JobQueue::SetWorkerPriority(Thread::ThreadPriority priority)
         m_Workers[i].SetPriority(priority);
 }
 
+bool JobQueue::SpinForWork()
+{
+    // Long enough to bridge the gap between the jobs of a frame, short
+    // enough that an idle engine sleeps at once.
+    constexpr int kSpinRounds = 2000;
+    m_Spinning.fetch_add(1);
+    bool ran = false;
+    for (int round = 0; round < kSpinRounds && !ran && m_Quit.load(std::memory_order_relaxed) != 1; ++round)
+    {
+        CpuRelax();
+        ran = RunOneJob();
+    }
+    m_Spinning.fetch_sub(1);
+    // Work handed out while this worker counted as spinning woke nobody: it is
+    // looked for once more before sleeping.
+    return ran || RunOneJob();
+}
+
 void JobQueue::WakeWorkers(uint32_t jobCount)
 {
-    const uint32_t wakeCount = std::min(jobCount, static_cast<uint32_t>(m_WorkerCount));
-    for (uint32_t i = 0; i < wakeCount; ++i)
+    // Read after the work was published, so a spinner counted here has yet
+    // to make its last look for work.
+    const int32_t spinning = m_Spinning.load();
+    const int32_t wanted = static_cast<int32_t>(std::min(jobCount, static_cast<uint32_t>(m_WorkerCount)));
+    const int32_t wakeCount = wanted - std::min(spinning, wanted);
+    for (int32_t i = 0; i < wakeCount; ++i)
         m_WorkerSemaphore.Signal();
 }
 

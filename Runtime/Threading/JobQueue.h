@@ -4,7 +4,9 @@
 // one, or its link is put on the group queue, where the thread that
 // dequeues it claims the whole group. A thread waiting for a group helps:
 // it claims the group if nobody has, runs jobs of it from the pending stack,
-// and otherwise yields. Dependencies are enforced when a job runs: its thread
+// and otherwise spins a little, then yields. A worker that finds nothing
+// spins a little before it sleeps, and new work wakes sleepers only as far
+// as the spinning workers cannot take it. Dependencies are enforced when a job runs: its thread
 // first helps finish the dependency.
 //
 // Other areas schedule through JobScheduling.h; this class is for the
@@ -60,6 +62,9 @@ public:
 private:
     static void* WorkerLoop(void* queue);
 
+    // Looks for work for a short while; answers whether it ran a job. The
+    // worker counts as spinning meanwhile, so schedulers need not wake it.
+    bool SpinForWork();
     bool ExecutePendingJob();
     bool ExecuteQueuedGroup();
     // Runs one job; answers whether it finished its group.
@@ -89,6 +94,7 @@ private:
     JobGroupLink m_FirstDummy;
     AtomicQueue<JobGroupLink, JobGroup*, &JobGroupLink::group> m_GroupQueue;
     JobWorkerSemaphore m_WorkerSemaphore;
+    std::atomic<int32_t> m_Spinning{0};
     std::atomic<int32_t> m_Quit{0};
     int m_WorkerCount = 0;
     Thread m_Workers[kMaxWorkers];

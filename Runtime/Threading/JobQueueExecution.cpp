@@ -3,6 +3,8 @@
 
 #include <sched.h>
 
+#include "Runtime/Threading/AtomicOps.h"
+
 namespace
 {
 JobNode* FirstOf(AtomicWord128 state) { return reinterpret_cast<JobNode*>(static_cast<uintptr_t>(LowHalf(state))); }
@@ -156,6 +158,10 @@ void JobQueue::HelpUntilComplete(JobGroup* group, uint32_t fenceVersion)
         return;
     // Taken and running: run its jobs from the pending stack, or let the
     // threads running them get on.
+    // Jobs that are running usually end within microseconds: spin first,
+    // and only a long wait gives the processor away.
+    constexpr int kSpinRounds = 4000;
+    int idleRounds = 0;
     uint64_t version = group->Version();
     while (FenceBits(version) == fenceVersion - 1)
     {
@@ -163,6 +169,10 @@ void JobQueue::HelpUntilComplete(JobGroup* group, uint32_t fenceVersion)
         {
             if (ExecuteJob(node, version + 1, 1))
                 return;
+        }
+        else if (++idleRounds < kSpinRounds)
+        {
+            CpuRelax();
         }
         else
         {
