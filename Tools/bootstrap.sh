@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache mold pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
+  libmimalloc-dev libjemalloc-dev
   "$@"
 )
 

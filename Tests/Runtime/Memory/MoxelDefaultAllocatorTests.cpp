@@ -8,28 +8,24 @@
 #include "MemoryTestSupport.h"
 #include "Runtime/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Memory/MoxelDefaultAllocator.h"
-#include "Runtime/Memory/PointerTable.h"
 
-TEST(MoxelDefaultAllocator, CountsRequestedSizePlus23PerBlockAndTableNodes)
+TEST(MoxelDefaultAllocator, CountsRequestedSizePlusItsHeaderPerBlock)
 {
     MoxelDefaultAllocator allocator("test");
     void* block = allocator.Allocate(100, 16);
     ASSERT_NE(block, nullptr);
-    PointerTable sameNodes;
-    ASSERT_TRUE(sameNodes.Insert(block));
 
     EXPECT_EQ(allocator.GetPtrSize(block), 100u);
     EXPECT_EQ(allocator.GetUsedBytes(), 100u);
-    EXPECT_EQ(allocator.GetReservedBytes(), 123u);
-    EXPECT_EQ(allocator.GetOverheadBytes(), 23u + sameNodes.GetNodeBytes());
+    EXPECT_EQ(allocator.GetReservedBytes(), 116u);
+    EXPECT_EQ(allocator.GetOverheadBytes(), 16u);
     EXPECT_EQ(allocator.GetAllocationCount(), 1);
     EXPECT_EQ(allocator.GetPeakUsedBytes(), 100u);
 
     allocator.Deallocate(block);
-    sameNodes.Remove(block);
     EXPECT_EQ(allocator.GetUsedBytes(), 0u);
     EXPECT_EQ(allocator.GetReservedBytes(), 0u);
-    EXPECT_EQ(allocator.GetOverheadBytes(), sameNodes.GetNodeBytes()) << "the empty leaf went back";
+    EXPECT_EQ(allocator.GetOverheadBytes(), 0u);
     EXPECT_EQ(allocator.GetAllocationCount(), 0);
     EXPECT_EQ(allocator.GetPeakUsedBytes(), 100u);
 }
