@@ -50,8 +50,9 @@ bool BlockHeapHoldsBytesBelow(const void* address, size_t headerBytes)
         if (offset > headerBytes && value % offset != 0)
             return false;
         const void* start = reinterpret_cast<const void*>(value - offset);
-        if (__sanitizer_get_ownership(start))
-            return __sanitizer_get_allocated_size(start) >= offset;
+        // A smaller neighbour below, or an interior address, is not enough.
+        if (__sanitizer_get_ownership(start) && __sanitizer_get_allocated_size(start) >= offset)
+            return true;
     }
     return false;
 }
