@@ -1,17 +1,52 @@
-// Labelled small-block allocation and release against the system's malloc and
-// free, on one thread and on several, inside a started runtime.
+// Labelled small-block allocation and release beside mimalloc, jemalloc and
+// glibc's malloc, on one thread and on four, inside a started runtime; also
+// releases from another thread than the allocating one. After the table the
+// labelled rows are printed as ratios of mimalloc's time per block.
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+#include <mimalloc.h>
+
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "Runtime/Core/ThreadId.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/ThreadMemory.h"
 #include "Runtime/Player/RuntimeStartup.h"
 
+// glibc's own entry points: the program's malloc may be another library's.
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void __libc_free(void* block);
+
 namespace
 {
 constexpr int kBatch = 64;
+
+// jemalloc from its shared library, loaded locally so it replaces nobody's malloc.
+struct Jemalloc
+{
+    void* (*allocate)(size_t, int) = nullptr;
+    void (*release)(void*, int) = nullptr;
+
+    Jemalloc()
+    {
+        void* library = dlopen("libjemalloc.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return;
+        allocate = reinterpret_cast<void* (*)(size_t, int)>(dlsym(library, "mallocx"));
+        release = reinterpret_cast<void (*)(void*, int)>(dlsym(library, "dallocx"));
+    }
+};
+
+const Jemalloc& GetJemalloc()
+{
+    static Jemalloc jemalloc;
+    return jemalloc;
+}
 
 // Each iteration takes a batch of blocks and releases it, so the allocator
 // sees live blocks and not a single reused one.
@@ -31,24 +66,73 @@ void RunBatches(benchmark::State& state, Allocate allocate, Release release)
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
-void BM_SystemMalloc(benchmark::State& state)
+struct Batch
 {
-    RunBatches(state, [](size_t size) { return malloc(size); }, [](void* block) { free(block); });
+    void* blocks[kBatch];
+};
+
+// A batch left waiting from the last run of one allocator's rows.
+void DrainMailbox(std::atomic<Batch*>& mailbox, void (*release)(void*))
+{
+    if (Batch* batch = mailbox.exchange(nullptr))
+    {
+        for (void* block : batch->blocks)
+            release(block);
+        delete batch;
+    }
 }
 
-void BM_LabelAllocDefault(benchmark::State& state)
+// Each iteration allocates a batch, swaps it with the one waiting in a shared
+// mailbox and releases what it got: with several threads most releases are
+// of blocks another thread allocated.
+template <class Allocate>
+void RunCrossThread(benchmark::State& state, std::atomic<Batch*>& mailbox, Allocate allocate, void (*release)(void*))
 {
-    RunBatches(
-        state, [](size_t size) { return LabelAlloc(size, 16, kMemDefault); },
-        [](void* block) { LabelFree(block, kMemDefault); });
+    const size_t size = static_cast<size_t>(state.range(0));
+    // No other thread of the run touches the mailbox before the loop starts.
+    if (state.thread_index() == 0)
+        DrainMailbox(mailbox, release);
+    Batch* batch = new Batch;
+    for (auto _ : state)
+    {
+        for (void*& block : batch->blocks)
+            block = allocate(size);
+        batch = mailbox.exchange(batch, std::memory_order_acq_rel);
+        if (batch == nullptr)
+        {
+            batch = new Batch;
+            continue;
+        }
+        for (void* block : batch->blocks)
+            release(block);
+    }
+    delete batch;
+    state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
-void BM_LabelAllocTempJob(benchmark::State& state)
+std::atomic<Batch*> g_MimallocMailbox{nullptr};
+std::atomic<Batch*> g_DefaultMailbox{nullptr};
+
+void* DefaultAlloc(size_t size) { return LabelAlloc(size, 16, kMemDefault); }
+void DefaultFree(void* block) { LabelFree(block, kMemDefault); }
+void* JobAlloc(size_t size) { return LabelAlloc(size, 16, kMemTempJobAlloc); }
+void JobFree(void* block) { LabelFree(block, kMemTempJobAlloc); }
+void* JeAlloc(size_t size) { return GetJemalloc().allocate(size, 0); }
+void JeFree(void* block) { GetJemalloc().release(block, 0); }
+
+void BM_Glibc(benchmark::State& state) { RunBatches(state, __libc_malloc, __libc_free); }
+void BM_Mimalloc(benchmark::State& state) { RunBatches(state, mi_malloc, mi_free); }
+void BM_Jemalloc(benchmark::State& state)
 {
-    RunBatches(
-        state, [](size_t size) { return LabelAlloc(size, 16, kMemTempJobAlloc); },
-        [](void* block) { LabelFree(block, kMemTempJobAlloc); });
+    if (GetJemalloc().allocate == nullptr)
+    {
+        state.SkipWithError("libjemalloc.so.2 could not be loaded");
+        return;
+    }
+    RunBatches(state, JeAlloc, JeFree);
 }
+void BM_LabelAllocDefault(benchmark::State& state) { RunBatches(state, DefaultAlloc, DefaultFree); }
+void BM_LabelAllocTempJob(benchmark::State& state) { RunBatches(state, JobAlloc, JobFree); }
 
 void BM_LabelAllocTemp(benchmark::State& state)
 {
@@ -64,16 +148,74 @@ void BM_LabelAllocTemp(benchmark::State& state)
         CleanupThreadMemory();
 }
 
-void SmallSizes(benchmark::internal::Benchmark* benchmark)
+void BM_CrossThreadMimalloc(benchmark::State& state) { RunCrossThread(state, g_MimallocMailbox, mi_malloc, mi_free); }
+void BM_CrossThreadDefault(benchmark::State& state)
 {
-    benchmark->Arg(16)->Arg(64)->Arg(256)->ThreadRange(1, 4)->UseRealTime();
-}
+    RunCrossThread(state, g_DefaultMailbox, DefaultAlloc, DefaultFree);
 }
 
-BENCHMARK(BM_SystemMalloc)->Apply(SmallSizes);
+void SmallSizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(16)->Arg(64)->Arg(256)->Threads(1)->Threads(4)->UseRealTime();
+}
+
+// Collects ns per block of every row and prints each labelled row beside the
+// mimalloc row of the same size and thread count.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            const auto items = run.counters.find("items_per_second");
+            if (!run.error_occurred && items != run.counters.end() && items->second.value > 0)
+                m_NsPerBlock[run.benchmark_name()] = 1e9 / items->second.value;
+        }
+    }
+
+    void PrintRatios() const
+    {
+        std::printf("\nns per block, and ratio to mimalloc on the same row\n");
+        for (const auto& [name, ns] : m_NsPerBlock)
+        {
+            const std::string peer = PeerOf(name);
+            const auto found = m_NsPerBlock.find(peer);
+            if (peer.empty() || found == m_NsPerBlock.end())
+                continue;
+            std::printf("%-48s %8.2f ns  mimalloc %8.2f ns  ratio %.2f\n", name.c_str(), ns, found->second,
+                        ns / found->second);
+        }
+    }
+
+private:
+    static std::string PeerOf(const std::string& name)
+    {
+        for (const char* ours : {"BM_LabelAllocDefault", "BM_LabelAllocTempJob", "BM_LabelAllocTemp", "BM_Glibc",
+                                 "BM_Jemalloc"})
+        {
+            const std::string prefix = std::string(ours) + "/";
+            if (name.rfind(prefix, 0) == 0)
+                return "BM_Mimalloc/" + name.substr(prefix.size());
+        }
+        if (name.rfind("BM_CrossThreadDefault/", 0) == 0)
+            return "BM_CrossThreadMimalloc/" + name.substr(std::string("BM_CrossThreadDefault/").size());
+        return {};
+    }
+
+    std::map<std::string, double> m_NsPerBlock;
+};
+}
+
+BENCHMARK(BM_Glibc)->Apply(SmallSizes);
+BENCHMARK(BM_Mimalloc)->Apply(SmallSizes);
+BENCHMARK(BM_Jemalloc)->Apply(SmallSizes);
 BENCHMARK(BM_LabelAllocDefault)->Apply(SmallSizes);
 BENCHMARK(BM_LabelAllocTempJob)->Apply(SmallSizes);
 BENCHMARK(BM_LabelAllocTemp)->Apply(SmallSizes);
+BENCHMARK(BM_CrossThreadMimalloc)->Apply(SmallSizes);
+BENCHMARK(BM_CrossThreadDefault)->Apply(SmallSizes);
 
 int main(int argc, char** argv)
 {
@@ -81,7 +223,11 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     StartRuntime();
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    DrainMailbox(g_MimallocMailbox, mi_free);
+    DrainMailbox(g_DefaultMailbox, DefaultFree);
     benchmark::Shutdown();
     StopRuntime();
     return 0;

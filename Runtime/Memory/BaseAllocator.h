@@ -30,7 +30,7 @@ public:
     virtual size_t GetReservedBytes() const { return m_ReservedBytes; }
     virtual size_t GetPeakUsedBytes() const { return m_PeakUsedBytes; }
     virtual size_t GetOverheadBytes() const { return m_OverheadBytes; }
-    int32_t GetAllocationCount() const { return m_AllocationCount; }
+    virtual int32_t GetAllocationCount() const { return m_AllocationCount; }
 
     // Per-thread and per-frame hooks; the stack argument is the calling
     // thread's own StackAllocator.

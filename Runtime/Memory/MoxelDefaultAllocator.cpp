@@ -1,59 +1,94 @@
-// MoxelDefaultAllocator: system blocks with a size header, recorded in a
-// pointer table; the system heap is called outside the mutex.
+// MoxelDefaultAllocator: header-carrying blocks from the block heap.
 #include "Runtime/Memory/MoxelDefaultAllocator.h"
 
-#include "Runtime/Memory/MemoryAlignment.h"
-#include "Runtime/Memory/SystemBlock.h"
+#include <algorithm>
+#include <cstring>
 
-bool MoxelDefaultAllocator::Record(void* pointer, size_t size)
+#include "Runtime/Memory/BlockHeap.h"
+#include "Runtime/Memory/MemoryAlignment.h"
+
+namespace
 {
-    const size_t nodeBytes = m_Table.GetNodeBytes();
-    if (!m_Table.Insert(pointer))
-        return false;
-    if (m_KeepsCounters)
-    {
-        m_OverheadBytes += m_Table.GetNodeBytes() - nodeBytes;
-        AddAllocation(size, kBlockOverheadBytes);
-        m_ReservedBytes += size + kBlockOverheadBytes;
-    }
-    return true;
+// Bits 0-55: requested size; bits 56-63: log2 of the header offset (16 or the alignment).
+constexpr int kOffsetShift = 56;
+constexpr uint64_t kSizeMask = (uint64_t(1) << kOffsetShift) - 1;
+// Mixed into the check word so that stray data rarely passes for a header.
+constexpr uint64_t kCheckSalt = 0x9E3779B97F4A7C15ull;
+
+struct BlockHeader
+{
+    uint64_t sizeAndOffset;
+    uint64_t check;
+};
+static_assert(sizeof(BlockHeader) == MoxelDefaultAllocator::kBlockOverheadBytes);
+
+BlockHeader* HeaderOf(const void* pointer)
+{
+    return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(pointer)) - sizeof(BlockHeader));
 }
 
-void MoxelDefaultAllocator::Forget(void* pointer, size_t size)
+uint64_t CheckWord(const void* owner, const void* pointer) { return AddressOf(owner) ^ AddressOf(pointer) ^ kCheckSalt; }
+
+size_t SizeOf(const BlockHeader* header) { return static_cast<size_t>(header->sizeAndOffset & kSizeMask); }
+size_t OffsetOf(const BlockHeader* header) { return size_t(1) << (header->sizeAndOffset >> kOffsetShift); }
+char* RawOf(void* pointer) { return static_cast<char*>(pointer) - OffsetOf(HeaderOf(pointer)); }
+
+void* WriteHeader(const void* owner, char* raw, size_t offset, size_t size)
 {
-    const size_t nodeBytes = m_Table.GetNodeBytes();
-    m_Table.Remove(pointer);
+    char* pointer = raw + offset;
+    BlockHeader* header = HeaderOf(pointer);
+    header->sizeAndOffset = uint64_t(size) | (uint64_t(__builtin_ctzll(offset)) << kOffsetShift);
+    header->check = CheckWord(owner, pointer);
+    return pointer;
+}
+
+size_t OffsetFor(size_t alignment) { return std::max(alignment, sizeof(BlockHeader)); }
+}
+
+void MoxelDefaultAllocator::Count(int64_t usedBytes, int64_t overheadBytes, int64_t blocks)
+{
     if (m_KeepsCounters)
-    {
-        m_OverheadBytes -= nodeBytes - m_Table.GetNodeBytes();
-        RemoveAllocation(size, kBlockOverheadBytes);
-        m_ReservedBytes -= size + kBlockOverheadBytes;
-    }
+        m_Counters.Add(usedBytes, overheadBytes, blocks);
 }
 
 void* MoxelDefaultAllocator::Allocate(size_t size, size_t alignment)
 {
-    void* pointer = SystemBlockAllocate(size, NormalizeAlignment(alignment));
-    if (pointer == nullptr)
+    const size_t normalized = NormalizeAlignment(alignment);
+    const size_t offset = OffsetFor(normalized);
+    if (normalized == 0 || size > kSizeMask - offset)
         return nullptr;
-    Mutex::AutoLock lock(m_Mutex);
-    if (!Record(pointer, size))
-    {
-        SystemBlockFree(pointer);
+    char* raw = static_cast<char*>(BlockHeapAllocate(size + offset, normalized));
+    if (raw == nullptr)
         return nullptr;
-    }
-    return pointer;
+    Count(int64_t(size), int64_t(offset), 1);
+    return WriteHeader(this, raw, offset, size);
+}
+
+bool MoxelDefaultAllocator::Contains(const void* pointer)
+{
+    if (pointer == nullptr || AddressOf(pointer) % kMinimumAlignment != 0 ||
+        !BlockHeapHoldsBytesBelow(pointer, sizeof(BlockHeader)))
+        return false;
+    return HeaderOf(pointer)->check == CheckWord(this, pointer);
+}
+
+size_t MoxelDefaultAllocator::GetPtrSize(const void* pointer) { return Contains(pointer) ? SizeOf(HeaderOf(pointer)) : 0; }
+
+// Takes the block out of the counters and spoils its check word, so a second
+// release of it is refused; returns the heap block to free.
+void* MoxelDefaultAllocator::Release(void* pointer)
+{
+    BlockHeader* header = HeaderOf(pointer);
+    Count(-int64_t(SizeOf(header)), -int64_t(OffsetOf(header)), -1);
+    header->check = 0;
+    return RawOf(pointer);
 }
 
 bool MoxelDefaultAllocator::TryDeallocate(void* pointer)
 {
-    {
-        Mutex::AutoLock lock(m_Mutex);
-        if (!m_Table.Contains(pointer))
-            return false;
-        Forget(pointer, SystemBlockSize(pointer));
-    }
-    SystemBlockFree(pointer);
+    if (!Contains(pointer))
+        return false;
+    BlockHeapFree(Release(pointer));
     return true;
 }
 
@@ -67,37 +102,54 @@ void* MoxelDefaultAllocator::Reallocate(void* pointer, size_t size, size_t align
 {
     if (pointer == nullptr)
         return Allocate(size, alignment);
-    size_t oldSize;
+    if (!Contains(pointer))
     {
-        Mutex::AutoLock lock(m_Mutex);
-        if (!m_Table.Contains(pointer))
+        LogForeignBlock(pointer);
+        return nullptr;
+    }
+    const size_t normalized = NormalizeAlignment(alignment);
+    BlockHeader* header = HeaderOf(pointer);
+    const size_t oldSize = SizeOf(header);
+    if (normalized <= kMinimumAlignment && OffsetOf(header) == sizeof(BlockHeader))
+    {
+        if (size > kSizeMask - sizeof(BlockHeader))
+            return nullptr;
+        // The old address must not pass for a block once the heap has moved it.
+        const uint64_t check = header->check;
+        header->check = 0;
+        char* raw = static_cast<char*>(BlockHeapReallocate(RawOf(pointer), size + sizeof(BlockHeader)));
+        if (raw == nullptr)
         {
-            LogForeignBlock(pointer);
+            header->check = check;
             return nullptr;
         }
-        oldSize = SystemBlockSize(pointer);
-        // Out of the table before the system may hand the address to someone else.
-        Forget(pointer, oldSize);
+        Count(int64_t(size) - int64_t(oldSize), 0, 0);
+        return WriteHeader(this, raw, sizeof(BlockHeader), size);
     }
-    void* result = SystemBlockReallocate(pointer, size, NormalizeAlignment(alignment));
-    Mutex::AutoLock lock(m_Mutex);
-    // Re-entering a pointer fails only when the system refuses a table node;
-    // the block itself stays valid either way.
-    if (result == nullptr)
-        Record(pointer, oldSize);
-    else
-        Record(result, size);
-    return result;
+    void* moved = Allocate(size, normalized);
+    if (moved == nullptr)
+        return nullptr;
+    memcpy(moved, pointer, std::min(oldSize, size));
+    BlockHeapFree(Release(pointer));
+    return moved;
 }
 
-bool MoxelDefaultAllocator::Contains(const void* pointer)
+size_t MoxelDefaultAllocator::GetUsedBytes() const { return static_cast<size_t>(m_Counters.Read().usedBytes); }
+
+size_t MoxelDefaultAllocator::GetReservedBytes() const
 {
-    Mutex::AutoLock lock(m_Mutex);
-    return m_Table.Contains(pointer);
+    const AllocationCounters::Totals totals = m_Counters.Read();
+    return static_cast<size_t>(totals.usedBytes + totals.overheadBytes);
 }
 
-size_t MoxelDefaultAllocator::GetPtrSize(const void* pointer)
+size_t MoxelDefaultAllocator::GetPeakUsedBytes() const { return m_Counters.ReadPeak(); }
+
+size_t MoxelDefaultAllocator::GetOverheadBytes() const
 {
-    Mutex::AutoLock lock(m_Mutex);
-    return m_Table.Contains(pointer) ? SystemBlockSize(pointer) : 0;
+    return static_cast<size_t>(m_Counters.Read().overheadBytes);
+}
+
+int32_t MoxelDefaultAllocator::GetAllocationCount() const
+{
+    return static_cast<int32_t>(m_Counters.Read().blockCount);
 }

@@ -1,17 +1,17 @@
-// MoxelDefaultAllocator: serves most labels from the system heap. Each block
-// carries a size header (SystemBlock) and its pointer is recorded in a
-// PointerTable, so ownership is answered without searching.
+// MoxelDefaultAllocator: serves most labels from the block heap. Each block
+// carries a 16-byte header (size, alignment offset and an owner check word),
+// so a release needs no table and no lock, and ownership of any pointer is
+// answered from the header once the heap says the bytes below it are its own.
 #pragma once
 
-#include "Runtime/Core/Mutex.h"
+#include "Runtime/Memory/AllocationCounters.h"
 #include "Runtime/Memory/BaseAllocator.h"
-#include "Runtime/Memory/PointerTable.h"
 
 class MoxelDefaultAllocator : public BaseAllocator
 {
 public:
-    // Bookkeeping bytes counted per block.
-    static constexpr size_t kBlockOverheadBytes = 23;
+    // The header in front of every block; larger alignments pad it to the alignment.
+    static constexpr size_t kBlockOverheadBytes = 16;
 
     explicit MoxelDefaultAllocator(const char* name) : MoxelDefaultAllocator(name, true) {}
 
@@ -24,16 +24,20 @@ public:
     // The requested size; 0 for a pointer it does not own.
     size_t GetPtrSize(const void* pointer) override;
 
+    size_t GetUsedBytes() const override;
+    size_t GetReservedBytes() const override;
+    size_t GetPeakUsedBytes() const override;
+    size_t GetOverheadBytes() const override;
+    int32_t GetAllocationCount() const override;
+
 protected:
     // keepsCounters false: the allocator tracks ownership only.
     MoxelDefaultAllocator(const char* name, bool keepsCounters) : BaseAllocator(name), m_KeepsCounters(keepsCounters) {}
 
 private:
-    // Enter and leave the table and the counters; the mutex is held.
-    bool Record(void* pointer, size_t size);
-    void Forget(void* pointer, size_t size);
+    void Count(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
+    void* Release(void* pointer);
 
-    Mutex m_Mutex;
-    PointerTable m_Table;
+    AllocationCounters m_Counters;
     const bool m_KeepsCounters;
 };

@@ -3,33 +3,30 @@
 // refusal of blocks they never handed out.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "MemoryTestSupport.h"
 #include "Runtime/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Memory/MoxelDefaultAllocator.h"
-#include "Runtime/Memory/PointerTable.h"
 
-TEST(MoxelDefaultAllocator, CountsRequestedSizePlus23PerBlockAndTableNodes)
+TEST(MoxelDefaultAllocator, CountsRequestedSizePlusItsHeaderPerBlock)
 {
     MoxelDefaultAllocator allocator("test");
     void* block = allocator.Allocate(100, 16);
     ASSERT_NE(block, nullptr);
-    PointerTable sameNodes;
-    ASSERT_TRUE(sameNodes.Insert(block));
 
     EXPECT_EQ(allocator.GetPtrSize(block), 100u);
     EXPECT_EQ(allocator.GetUsedBytes(), 100u);
-    EXPECT_EQ(allocator.GetReservedBytes(), 123u);
-    EXPECT_EQ(allocator.GetOverheadBytes(), 23u + sameNodes.GetNodeBytes());
+    EXPECT_EQ(allocator.GetReservedBytes(), 116u);
+    EXPECT_EQ(allocator.GetOverheadBytes(), 16u);
     EXPECT_EQ(allocator.GetAllocationCount(), 1);
     EXPECT_EQ(allocator.GetPeakUsedBytes(), 100u);
 
     allocator.Deallocate(block);
-    sameNodes.Remove(block);
     EXPECT_EQ(allocator.GetUsedBytes(), 0u);
     EXPECT_EQ(allocator.GetReservedBytes(), 0u);
-    EXPECT_EQ(allocator.GetOverheadBytes(), sameNodes.GetNodeBytes()) << "the empty leaf went back";
+    EXPECT_EQ(allocator.GetOverheadBytes(), 0u);
     EXPECT_EQ(allocator.GetAllocationCount(), 0);
     EXPECT_EQ(allocator.GetPeakUsedBytes(), 100u);
 }
@@ -51,6 +48,66 @@ TEST(MoxelDefaultAllocator, ContainsOnlyTheBlocksItHandedOut)
     allocator.Deallocate(block);
     EXPECT_FALSE(allocator.Contains(block));
     other.Deallocate(foreign);
+}
+
+TEST(MoxelDefaultAllocator, ReleasedAndMovedBlocksAreNoLongerOwned)
+{
+    MoxelDefaultAllocator allocator("test");
+    void* released = allocator.Allocate(32, 16);
+    void* kept = allocator.Allocate(32, 16);
+    allocator.Deallocate(released);
+    void* grown = allocator.Allocate(48, 16);
+    void* moved = allocator.Reallocate(grown, 200000, 16);
+    ASSERT_NE(moved, nullptr);
+
+    testing::internal::CaptureStdout();
+    allocator.Deallocate(released);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("was not allocated here"), std::string::npos) << "a second release is refused";
+    EXPECT_NE(moved, grown) << "the grown block had to move";
+    EXPECT_FALSE(allocator.Contains(grown)) << "the old address of a moved block";
+    EXPECT_EQ(allocator.GetAllocationCount(), 2);
+    EXPECT_EQ(allocator.GetUsedBytes(), 32u + 200000u);
+    allocator.Deallocate(kept);
+    allocator.Deallocate(moved);
+}
+
+// Counts are kept per thread: a block taken on one thread and released on
+// another must still leave every figure exact once both threads are done.
+TEST(MoxelDefaultAllocator, CountsStayExactWhenThreadsReleaseEachOthersBlocks)
+{
+    constexpr int kThreads = 4;
+    constexpr int kBlocks = 500;
+    MoxelDefaultAllocator allocator("test");
+    std::vector<std::vector<void*>> taken(kThreads);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        threads.emplace_back([&, thread] {
+            for (int index = 0; index < kBlocks; ++index)
+                taken[thread].push_back(allocator.Allocate(1000, 16));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(allocator.GetUsedBytes(), size_t(kThreads) * kBlocks * 1000);
+    EXPECT_EQ(allocator.GetAllocationCount(), kThreads * kBlocks);
+    EXPECT_GE(allocator.GetPeakUsedBytes(), allocator.GetUsedBytes());
+
+    threads.clear();
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        threads.emplace_back([&, thread] {
+            for (void* block : taken[(thread + 1) % kThreads])
+                EXPECT_TRUE(allocator.TryDeallocate(block));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(allocator.GetUsedBytes(), 0u);
+    EXPECT_EQ(allocator.GetReservedBytes(), 0u);
+    EXPECT_EQ(allocator.GetAllocationCount(), 0);
+    EXPECT_EQ(allocator.GetPeakUsedBytes(), size_t(kThreads) * kBlocks * 1000);
 }
 
 TEST(MoxelDefaultAllocator, HonoursAlignments)
