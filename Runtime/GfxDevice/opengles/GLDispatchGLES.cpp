@@ -55,10 +55,16 @@ void* LoadGLFunction(const char* name)
 {
     if (g_TestResolver != nullptr)
         return g_TestResolver(name);
-    static void* s_Self = nullptr;
+    // The GLES library by name: a program that calls no GL function directly
+    // may have had it dropped from its needed libraries by the linker.
+    static void* s_Library = nullptr;
     static std::once_flag s_Once;
-    std::call_once(s_Once, [] { s_Self = dlopen(nullptr, RTLD_LOCAL | RTLD_LAZY); });
-    return s_Self != nullptr ? dlsym(s_Self, name) : nullptr;
+    std::call_once(s_Once, [] {
+        s_Library = dlopen("libGLESv2.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (s_Library == nullptr)
+            s_Library = dlopen(nullptr, RTLD_LOCAL | RTLD_LAZY);
+    });
+    return s_Library != nullptr ? dlsym(s_Library, name) : nullptr;
 }
 
 GLDispatchGLES* GetCurrentGLDispatch() { return g_CurrentDispatch; }
