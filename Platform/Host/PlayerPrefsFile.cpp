@@ -148,7 +148,9 @@ bool SetPrefsFileAside(const std::string& path, std::string& keptPath, std::stri
 {
     for (int number = 1; number <= kMaxKeptFiles; ++number)
     {
-        keptPath = path + ".malformed" + (number > 1 ? "." + std::to_string(number) : std::string());
+        keptPath = path + ".malformed";
+        if (number > 1)
+            keptPath.append(".").append(std::to_string(number));
         if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, keptPath.c_str(), RENAME_NOREPLACE) == 0)
             return true;
         if (errno == ENOENT && access(path.c_str(), F_OK) != 0)
