@@ -10,6 +10,7 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Core/LogMessage.h"
@@ -17,13 +18,10 @@
 
 namespace
 {
-// Its class has no code of its own yet; the class list names it.
-constexpr int kRuntimeInitializeOnLoadManagerClassID = 300;
-
 const int kMainDataClassIDs[] = {
     PlayerSettings::kClassID,   InputManager::kClassID,
     BuildSettings::kClassID,    GraphicsSettings::kClassID,
-    QualitySettings::kClassID,  kRuntimeInitializeOnLoadManagerClassID,
+    QualitySettings::kClassID,  RuntimeInitializeOnLoadManager::kClassID,
     CloudWebServicesManager::kClassID, TimeManager::kClassID,
     TagManager::kClassID,
 };
