@@ -12,8 +12,25 @@
 #include "Runtime/GfxDevice/opengles/GLEntryPoints.h"
 #include "Runtime/GfxDevice/opengles/GLESLevel.h"
 #include "Runtime/GfxDevice/opengles/GLEnumTables.h"
+#include "Runtime/GfxDevice/opengles/GLStateCacheGLES.h"
 
 struct DeviceCaps;
+struct RectInt;
+
+// Bit depths of the bound framebuffer; absent values are 0.
+struct GLFramebufferBits
+{
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    int alpha = 0;
+    int depth = 0;
+    int stencil = 0;
+    int samples = 0;
+    int sampleBuffers = 0;
+    int coverageSamples = 0;
+    int coverageBuffers = 0;
+};
 
 struct GLBlendStateGLES
 {
@@ -78,6 +95,69 @@ public:
 
     GLEntryPoints gl;
 
+    // ======== State cache: full reset (GLStateCacheReset.cpp) ========
+    // Brings GL and the cache into agreement for the context whose own vertex
+    // array object is given; every cached operation reaches GL meanwhile.
+    void ResetState(uint32_t contextVertexArray);
+    const GLStateCacheGLES& GetStateCache() const { return m_Cache; }
+    const DeviceCaps& GetCaps() const { return *m_Caps; }
+
+    // ======== State cache: programs, capabilities, textures, samplers (GLStateCacheTextures.cpp) ========
+    // Names a caller passes by reference become kGLUnknownName once deleted;
+    // 0 and kGLUnknownName are ignored by every delete.
+    void UseProgram(uint32_t program, bool usesPatches);
+    void Enable(int capability);
+    void Disable(int capability);
+    void SetPatchVertices(int count);
+    void SetActiveTextureUnit(int unit);
+    void BindTexture(uint32_t texture, int targetIndex);
+    void BindTextureOnUnit(int unit, uint32_t texture, int targetIndex);
+    uint32_t GetTextureTarget(int targetIndex) const;
+    uint32_t CreateTexture(int targetIndex);
+    void SetTextureSampling(int targetIndex, int filter, int wrap, int anisotropy, bool hasMipmaps);
+    void GenerateMipmaps(uint32_t texture, int targetIndex);
+    void DeleteTexture(uint32_t& texture);
+    uint32_t CreateSampler(int filter, int wrap, int anisotropy);
+    void BindSampler(int unit, uint32_t sampler);
+    void DeleteSampler(uint32_t& sampler);
+
+    // ======== State cache: vertex input, draws and clears (GLStateCacheDraws.cpp) ========
+    uint32_t CreateVertexArray();
+    void DeleteVertexArray(uint32_t& vertexArray);
+    void BindVertexArray(uint32_t vertexArray);
+    void SetVertexAttribute(int location, uint32_t buffer, int kind, int components, int type, int stride,
+                            uint64_t offset);
+    void DisableVertexAttribute(int location);
+    void DrawArrays(int primitive, int first, int count, int instances);
+    void DrawElements(int primitive, uintptr_t byteOffset, int count, int baseVertex, int instances);
+    void DrawTransformFeedback(int primitive, int count);
+    void DrawArraysIndirect(int primitive, uintptr_t offset);
+    // Not cached: clear values are set for the buffers in the mask only.
+    void Clear(uint32_t mask, const float color[4], int stencil, float depth);
+
+    // ======== State cache: framebuffers and renderbuffers (GLStateCacheFramebuffers.cpp) ========
+    // which: 0 draw, 1 read.
+    uint32_t GetFramebufferBinding(int which) const { return m_Cache.framebufferBinding[which]; }
+    void BindFramebuffer(int which, uint32_t framebuffer);
+    void DeleteFramebuffer(uint32_t& framebuffer);
+    bool CheckFramebufferStatus(uint32_t framebuffer, bool report);
+    uint32_t CreateRenderbuffer(int samples, uint32_t internalFormat, int width, int height);
+    void DeleteRenderbuffer(uint32_t& renderbuffer);
+    void BlitFramebuffer(uint32_t source, uint32_t destination, uint32_t intermediate, const RectInt& sourceRect,
+                         const RectInt& destinationRect, int buffers);
+    void ResolveFramebuffer(uint32_t source, uint32_t destination, int width, int height, int buffers);
+    GLFramebufferBits GetFramebufferBits() const;
+
+    // ======== State cache: buffers (GLStateCacheBuffers.cpp) ========
+    // Cached bind of a GLBufferTarget below kGLCachedBufferTargetCount.
+    void BindBuffer(int target, uint32_t buffer);
+    // Full-reset steps for the buffer bindings.
+    void ResetBufferBindings();
+
+    // ======== State cache: render states (GLStateCacheRenderStates.cpp) ========
+    // Full-reset steps for depth, blend, stencil, colour mask and culling.
+    void ResetRenderStates();
+
 private:
     bool LoadEntryPoints();
     void LoadExtensionEntryPoints();
@@ -91,6 +171,8 @@ private:
     bool m_DebugOutput = false;
     uint32_t m_UploadTarget = 0;
     GLLevelEnumTables m_LevelTables;
+    const DeviceCaps* m_Caps = nullptr;
+    GLStateCacheGLES m_Cache;
 };
 
 // The dispatch object the data buffers, surfaces and programs use.
