@@ -30,6 +30,7 @@ public:
     void ReleaseThreadOwnership() override;
 
     const GLDispatchGLES& GetDispatch() const { return m_Dispatch; }
+    GLDispatchGLES& GetDispatch() { return m_Dispatch; }
 
 private:
     GLDispatchGLES m_Dispatch;
