@@ -114,6 +114,12 @@ public:
     void BindTextureOnUnit(int unit, uint32_t texture, int targetIndex);
     uint32_t GetTextureTarget(int targetIndex) const;
     uint32_t CreateTexture(int targetIndex);
+    // A texture with storage for `levels` levels, bound back to what the active unit had; a cube
+    // gets cube storage (six faces per level), never the 3D storage GL would refuse.
+    uint32_t CreateTextureWithStorage(int targetIndex, int levels, int format, int colorSpace, int samples, int width,
+                                      int height, int depth, bool generateMipmaps);
+    void UploadTextureSubImage(int targetIndex, int level, int x, int y, int z, int width, int height, int depth,
+                               int format, int colorSpace, size_t dataSize, const void* data);
     void SetTextureSampling(int targetIndex, int filter, int wrap, int anisotropy, bool hasMipmaps);
     void GenerateMipmaps(uint32_t texture, int targetIndex);
     void DeleteTexture(uint32_t& texture);
