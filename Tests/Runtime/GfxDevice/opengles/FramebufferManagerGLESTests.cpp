@@ -23,21 +23,19 @@ constexpr int kLabelKindRenderbuffer = 9;
 constexpr int kLabelKindFramebuffer = 10;
 const float kBlue[4] = {0, 0, 1, 1};
 
-class FramebufferManagerGLESTest : public GLESContextTest
+class FramebufferManagerGLESTest : public GLESDeviceTest<kGLESLevel30>
 {
 protected:
     void SetUp() override
     {
-        GLESContextTest::SetUp();
-        ASSERT_NE(nullptr, CreateDevice(kGLESLevel30));
-        m_Api = &m_Device->GetDispatch();
+        GLESDeviceTest::SetUp();
         m_Framebuffers = m_Device->GetCurrentFramebufferManager();
     }
     void TearDown() override
     {
         for (RenderSurfaceBase* surface : m_Surfaces)
             m_Framebuffers->DestroySurface(surface, true);
-        GLESContextTest::TearDown();
+        GLESDeviceTest::TearDown();
     }
 
     // A colour surface rendering into a 2D texture with two mip levels.
@@ -94,7 +92,6 @@ protected:
         return text;
     }
 
-    GLDispatchGLES* m_Api = nullptr;
     FramebufferManagerGLES* m_Framebuffers = nullptr;
     std::vector<RenderSurfaceBase*> m_Surfaces;
 };

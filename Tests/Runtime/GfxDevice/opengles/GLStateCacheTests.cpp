@@ -13,18 +13,8 @@
 
 namespace
 {
-class GLStateCacheTest : public GLESContextTest
-{
-protected:
-    void SetUp() override
-    {
-        GLESContextTest::SetUp();
-        // The level with patch parameters, so every cached switch has its entry point.
-        ASSERT_NE(nullptr, CreateDevice(kGLESLevel31Ext));
-        m_Api = &m_Device->GetDispatch();
-    }
-    GLDispatchGLES* m_Api = nullptr;
-};
+// The level with patch parameters, so every cached switch has its entry point.
+using GLStateCacheTest = GLESDeviceTest<kGLESLevel31Ext>;
 
 constexpr int kTriangles = 0;
 constexpr int kFloatKind = 0;

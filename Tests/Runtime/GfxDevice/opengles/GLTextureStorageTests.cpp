@@ -13,17 +13,7 @@ namespace
 constexpr int kRGBA32 = 4;
 constexpr int kLinear = 0;
 
-class GLTextureStorageTest : public GLESContextTest
-{
-protected:
-    void SetUp() override
-    {
-        GLESContextTest::SetUp();
-        ASSERT_NE(nullptr, CreateDevice(kGLESLevel30));
-        m_Api = &m_Device->GetDispatch();
-    }
-    GLDispatchGLES* m_Api = nullptr;
-};
+using GLTextureStorageTest = GLESDeviceTest<kGLESLevel30>;
 }  // namespace
 
 TEST_F(GLTextureStorageTest, EachTargetGetsStorageOfItsOwnKind)
