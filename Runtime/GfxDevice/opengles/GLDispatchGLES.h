@@ -101,6 +101,10 @@ public:
     void ResetState(uint32_t contextVertexArray);
     const GLStateCacheGLES& GetStateCache() const { return m_Cache; }
     const DeviceCaps& GetCaps() const { return *m_Caps; }
+    // The framebuffer bound where no other is: 0, or headless the context
+    // glue's screen, since a surfaceless context has no framebuffer 0 to draw to.
+    void SetDefaultFramebuffer(uint32_t framebuffer) { m_DefaultFramebuffer = framebuffer; }
+    uint32_t GetDefaultFramebuffer() const { return m_DefaultFramebuffer; }
 
     // ======== State cache: programs, capabilities, textures, samplers (GLStateCacheTextures.cpp) ========
     // Names a caller passes by reference become kGLUnknownName once deleted;
@@ -178,6 +182,7 @@ private:
     uint32_t m_UploadTarget = 0;
     GLLevelEnumTables m_LevelTables;
     const DeviceCaps* m_Caps = nullptr;
+    uint32_t m_DefaultFramebuffer = 0;
     GLStateCacheGLES m_Cache;
 };
 

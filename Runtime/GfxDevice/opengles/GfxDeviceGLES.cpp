@@ -90,6 +90,7 @@ bool GfxDeviceGLES::Init(GLESLevel level, int family)
     if (!m_Dispatch.Init(level, family, GetDeviceCaps()))
         return false;
     m_State.dispatch = &m_Dispatch;
+    m_Dispatch.SetDefaultFramebuffer(GetScreenSurface().framebuffer);
     AfterExternalRendering(static_cast<int>(kMasterContextKey));
     m_Dispatch.InsertDebugMessage("OPENGL LOG: GfxDeviceGLES::Init - CreateMasterGraphicsContext\n");
     PrintConsole("OPENGL LOG: Creating OpenGL%s%d.%d graphics device\n", " ES ", m_Dispatch.GetVersion() / 10,

@@ -302,3 +302,21 @@ TEST_F(FramebufferManagerGLESTest, SwitchingContextsMakesTheFirstRecordTheMaster
     EXPECT_EQ(3, recorder.CountOf("glUseProgram"));
     m_Api->ResetState(m_Device->GetContextTable()->CurrentVertexArray());
 }
+
+TEST_F(FramebufferManagerGLESTest, HeadlessFramesNeverBindFramebufferZero)
+{
+    GLCallRecorder recorder(*m_Api);
+    m_Device->InvalidateState();
+    m_Device->BeginFrame();
+    m_Device->Clear(kGfxClearColor | kGfxClearDepth, kBlue, 1.0f, 0);
+    RenderSurfaceBase* color = MakeTextureSurface();
+    m_Framebuffers->SetRenderTargets(Setup(color));
+    m_Device->Clear(kGfxClearColor, kBlue, 1.0f, 0);
+    Destroy(color);
+    m_Device->Clear(kGfxClearColor, kBlue, 1.0f, 0);
+    m_Device->EndFrame();
+    m_Device->RecreateDeviceResources();
+    for (const std::string& call : recorder.CallsTo("glBindFramebuffer"))
+        EXPECT_NE(", 0)", call.substr(call.size() - 4)) << call;
+    EXPECT_EQ(GetScreenSurface().framebuffer, m_Api->GetFramebufferBinding(kGLDrawFramebuffer));
+}

@@ -149,6 +149,12 @@ TEST_F(GLStateCacheTest, DrawElementsWithBaseVertexUsesTheBaseVertexCallForOneIn
 {
     if (!GetDeviceCaps().gles.hasDrawBaseVertex)
         GTEST_SKIP() << "the driver lists no base-vertex extension";
+    // Indices from a buffer: the draws reach the screen framebuffer and read them.
+    GLuint indices = 0;
+    const uint16_t values[3] = {0, 1, 2};
+    m_Api->gl.glGenBuffers(1, &indices);
+    m_Api->BindBuffer(kGLBufferTargetElementArray, indices);
+    m_Api->gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(values), values, GL_STATIC_DRAW);
     GLCallRecorder recorder(*m_Api);
     m_Api->DrawElements(kTriangles, 0, 3, 3, 1);
     m_Api->DrawElements(kTriangles, 0, 3, 0, 1);
@@ -161,13 +167,15 @@ TEST_F(GLStateCacheTest, DrawElementsWithBaseVertexUsesTheBaseVertexCallForOneIn
         GLCall("glDrawElementsInstanced", static_cast<GLenum>(GL_TRIANGLES), 3,
                static_cast<GLenum>(GL_UNSIGNED_SHORT), static_cast<const void*>(nullptr), 2)};
     EXPECT_EQ(expected, recorder.Calls());
+    m_Api->BindBuffer(kGLBufferTargetElementArray, 0);
+    m_Api->gl.glDeleteBuffers(1, &indices);
 }
 
 TEST_F(GLStateCacheTest, ReadAndDrawFramebuffersAreBoundSeparately)
 {
-    m_Api->BindFramebuffer(1, 7);
-    EXPECT_EQ(7u, m_Api->GetFramebufferBinding(1));
-    EXPECT_EQ(0u, m_Api->GetFramebufferBinding(0));
+    m_Api->BindFramebuffer(kGLReadFramebuffer, 7);
+    EXPECT_EQ(7u, m_Api->GetFramebufferBinding(kGLReadFramebuffer));
+    EXPECT_EQ(m_Api->GetDefaultFramebuffer(), m_Api->GetFramebufferBinding(kGLDrawFramebuffer));
 }
 
 TEST_F(GLStateCacheTest, IncompleteFramebufferIsReportedOnlyOnRequest)
@@ -224,7 +232,8 @@ TEST_F(GLStateCacheTest, BlitOfAMultisampledSourceToAnotherSizeResolvesFirst)
     Target intermediate = make(1, 512);
     Target small = make(1, 256);
     Target same = make(1, 512);
-    m_Api->BindFramebuffer(0, 0);
+    const uint32_t screen = m_Api->GetDefaultFramebuffer();
+    m_Api->BindFramebuffer(kGLDrawFramebuffer, screen);
     constexpr int kColor = 0;
     const RectInt whole{0, 0, 512, 512};
     const RectInt half{0, 0, 256, 256};
@@ -237,8 +246,8 @@ TEST_F(GLStateCacheTest, BlitOfAMultisampledSourceToAnotherSizeResolvesFirst)
         GLCall("glBlitFramebuffer", 0, 0, 512, 512, 0, 0, 256, 256, static_cast<GLbitfield>(GL_COLOR_BUFFER_BIT),
                static_cast<GLenum>(GL_LINEAR))};
     EXPECT_EQ(twoPasses, recorder.CallsTo("glBlitFramebuffer"));
-    EXPECT_EQ(0u, m_Api->GetFramebufferBinding(0));
-    EXPECT_EQ(0u, m_Api->GetFramebufferBinding(1));
+    EXPECT_EQ(screen, m_Api->GetFramebufferBinding(kGLDrawFramebuffer));
+    EXPECT_EQ(screen, m_Api->GetFramebufferBinding(kGLReadFramebuffer));
 
     recorder.Clear();
     m_Api->BlitFramebuffer(source.framebuffer, same.framebuffer, intermediate.framebuffer, whole, whole, kColor);
