@@ -262,3 +262,74 @@ TEST_F(GLStateCacheTest, BlitOfAMultisampledSourceToAnotherSizeResolvesFirst)
         m_Api->DeleteRenderbuffer(target->renderbuffer);
     }
 }
+
+TEST_F(GLStateCacheTest, SamplingParametersClampAnisotropyToTheDevicesLimit)
+{
+    const int limit = GetDeviceCaps().maxAnisotropy;
+    ASSERT_TRUE(GetDeviceCaps().hasAnisoFilter);
+    constexpr int kBilinear = 1;
+    constexpr int kRepeat = 0;
+    uint32_t texture = m_Api->CreateTexture(kGLTextureTarget2D);
+    m_Api->BindTextureOnUnit(0, texture, kGLTextureTarget2D);
+    GLCallRecorder recorder(*m_Api);
+    m_Api->SetTextureSampling(kGLTextureTarget2D, kBilinear, kRepeat, limit * 2, true);
+    const GLenum target = GL_TEXTURE_2D;
+    EXPECT_TRUE(recorder.Contains(GLCall("glTexParameteri", target, static_cast<GLenum>(GL_TEXTURE_MIN_FILTER),
+                                         static_cast<GLint>(GL_LINEAR_MIPMAP_NEAREST))));
+    EXPECT_TRUE(recorder.Contains(GLCall("glTexParameteri", target, static_cast<GLenum>(GL_TEXTURE_WRAP_R),
+                                         static_cast<GLint>(GL_REPEAT))));
+    EXPECT_TRUE(recorder.Contains(GLCall("glTexParameteri", target,
+                                         static_cast<GLenum>(GL_TEXTURE_MAX_ANISOTROPY_EXT), limit)));
+    recorder.Clear();
+    uint32_t sampler = m_Api->CreateSampler(kBilinear, kRepeat, 0);
+    EXPECT_TRUE(recorder.Contains(GLCall("glSamplerParameteri", sampler, static_cast<GLenum>(GL_TEXTURE_MIN_FILTER),
+                                         static_cast<GLint>(GL_LINEAR))));
+    EXPECT_EQ(0, recorder.CountOf("glTexParameteri"));
+    m_Api->DeleteSampler(sampler);
+    EXPECT_EQ(kGLUnknownName, sampler);
+    m_Api->DeleteTexture(texture);
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), m_Api->gl.glGetError());
+}
+
+TEST_F(GLStateCacheTest, FramebufferBitsDescribeTheScreen)
+{
+    m_Api->BindFramebuffer(kGLDrawFramebuffer, m_Api->GetDefaultFramebuffer());
+    const GLFramebufferBits bits = m_Api->GetFramebufferBits();
+    EXPECT_EQ(8, bits.red);
+    EXPECT_EQ(8, bits.alpha);
+    EXPECT_EQ(24, bits.depth);
+    EXPECT_EQ(8, bits.stencil);
+    EXPECT_EQ(0, bits.samples);
+    EXPECT_EQ(0, bits.coverageSamples);
+}
+
+TEST_F(GLStateCacheTest, InstancedAndPatchDrawsPickTheirCalls)
+{
+    GLCallRecorder recorder(*m_Api);
+    m_Api->DrawArrays(kTriangles, 0, 3, 1);
+    m_Api->DrawArrays(kTriangles, 0, 3, 4);
+    m_Api->UseProgram(21, true);
+    m_Api->DrawArrays(kTriangles, 0, 3, 1);
+    m_Api->UseProgram(0, false);
+    const std::vector<std::string> expected = {
+        GLCall("glDrawArrays", static_cast<GLenum>(GL_TRIANGLES), 0, 3),
+        GLCall("glDrawArraysInstanced", static_cast<GLenum>(GL_TRIANGLES), 0, 3, 4),
+        GLCall("glDrawArrays", static_cast<GLenum>(GL_PATCHES), 0, 3)};
+    std::vector<std::string> draws;
+    for (const std::string& call : recorder.Calls())
+    {
+        if (call.compare(0, 6, "glDraw") == 0)
+            draws.push_back(call);
+    }
+    EXPECT_EQ(expected, draws);
+}
+
+TEST_F(GLStateCacheTest, ClearSetsOnlyTheValuesOfTheBuffersItClears)
+{
+    const float color[4] = {0.5f, 0, 0, 1};
+    GLCallRecorder recorder(*m_Api);
+    m_Api->Clear(GL_DEPTH_BUFFER_BIT, color, 3, 0.25f);
+    const std::vector<std::string> expected = {GLCall("glClearDepthf", 0.25f),
+                                               GLCall("glClear", static_cast<GLbitfield>(GL_DEPTH_BUFFER_BIT))};
+    EXPECT_EQ(expected, recorder.Calls());
+}
