@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/opengles/GLBufferBindingCache.h"
 #include "Runtime/GfxDevice/opengles/GLEntryPoints.h"
 #include "Runtime/GfxDevice/opengles/GLESLevel.h"
 #include "Runtime/GfxDevice/opengles/GLEnumTables.h"
@@ -53,6 +54,9 @@ class GLDispatchGLES
 {
 public:
     GLDispatchGLES();
+    ~GLDispatchGLES();
+    GLDispatchGLES(const GLDispatchGLES&) = delete;
+    GLDispatchGLES& operator=(const GLDispatchGLES&) = delete;
 
     // Loads the level's entry points, reads the version, fills the
     // capability record and builds the level's tables. False, with a logged
@@ -78,6 +82,11 @@ public:
 
     GLEntryPoints gl;
 
+    // ---- Buffer bindings and buffer objects (the buffer half of the state cache)
+    GLBufferBindingCache& Buffers() { return m_Buffers; }
+    const GLBufferBindingCache& Buffers() const { return m_Buffers; }
+    // ---- end of buffer bindings
+
 private:
     bool LoadEntryPoints();
     void LoadExtensionEntryPoints();
@@ -91,6 +100,9 @@ private:
     bool m_DebugOutput = false;
     uint32_t m_UploadTarget = 0;
     GLLevelEnumTables m_LevelTables;
+
+    // ---- Buffer bindings
+    GLBufferBindingCache m_Buffers;
 };
 
 // The dispatch object the data buffers, surfaces and programs use.

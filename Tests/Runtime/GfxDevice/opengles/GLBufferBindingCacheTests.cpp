@@ -1,0 +1,230 @@
+// The buffer half of the GL state cache on this machine's Mesa: redundant
+// binds skipped, binding points bound-checked, uploads through the upload
+// target, and deletes that leave no binding behind.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLCallRecorder.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+class GLBufferBindingCacheTest : public GLESContextTest
+{
+protected:
+    void SetUp() override
+    {
+        GLESContextTest::SetUp();
+        ASSERT_NE(nullptr, CreateDevice(kGLESLevel31));
+        Cache().SetTransformDirtyFlags(&m_TransformDirty);
+        Cache().Reset();
+    }
+    GLBufferBindingCache& Cache() { return GetCurrentGLDispatch()->Buffers(); }
+    const GLEntryPoints& GL() { return GetCurrentGLDispatch()->gl; }
+    int Indexed(GLenum binding, int index)
+    {
+        GLint value = -1;
+        GL().glGetIntegeri_v(binding, static_cast<GLuint>(index), &value);
+        return value;
+    }
+    uint32_t NewBuffer(int size = 16) { return Cache().CreateBuffer(size, nullptr, GL_DYNAMIC_DRAW); }
+
+    GLCallRecorder m_Recorder;
+    uint32_t m_TransformDirty = 0;
+};
+}  // namespace
+
+TEST_F(GLBufferBindingCacheTest, DeletingABufferBoundAtAUniformPointAndAsElementArrayClearsBothFirst)
+{
+    uint32_t buffer = NewBuffer();
+    const uint32_t name = buffer;
+    Cache().BindUniformBuffer(5, buffer);
+    Cache().BindElementBuffer(buffer);
+    ASSERT_EQ(static_cast<int>(name), GetInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING));
+    ASSERT_EQ(static_cast<int>(name), Indexed(GL_UNIFORM_BUFFER_BINDING, 5));
+
+    m_Recorder.Start();
+    Cache().DeleteBuffer(buffer);
+    m_Recorder.Stop();
+
+    // Creation left it on the upload target as well.
+    const std::vector<std::string> expected = {GLCall("glBindBuffer", GL_ELEMENT_ARRAY_BUFFER, 0),
+                                               GLCall("glBindBuffer", GL_COPY_WRITE_BUFFER, 0),
+                                               GLCall("glBindBufferBase", GL_UNIFORM_BUFFER, 5, 0),
+                                               GLCall("glDeleteBuffers", 1, "ptr")};
+    EXPECT_EQ(expected, m_Recorder.CallsOf({"glBindBuffer", "glBindBufferBase", "glDeleteBuffers"}));
+    EXPECT_EQ(kGLNameUnknown, buffer);
+    EXPECT_EQ(0u, Cache().GetBinding(kGLBufferTargetElementArray));
+    EXPECT_EQ(0u, Cache().GetIndexedBinding(kGLIndexedUniform, 5));
+    EXPECT_EQ(0, GetInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING));
+    EXPECT_EQ(0, Indexed(GL_UNIFORM_BUFFER_BINDING, 5));
+
+    // A second delete of the forgotten name, and of 0, do nothing.
+    m_Recorder.Start();
+    Cache().DeleteBuffer(buffer);
+    uint32_t none = 0;
+    Cache().DeleteBuffer(none);
+    EXPECT_TRUE(m_Recorder.Calls().empty());
+}
+
+TEST_F(GLBufferBindingCacheTest, DeletingClearsEveryIndexedKindThatHoldsTheName)
+{
+    uint32_t buffer = NewBuffer();
+    Cache().BindTransformFeedbackBuffer(3, buffer);
+    Cache().BindStorageBuffer(23, buffer);
+    Cache().BindAtomicCounterBuffer(7, buffer);
+    Cache().DeleteBuffer(buffer);
+    EXPECT_EQ(0, Indexed(GL_TRANSFORM_FEEDBACK_BUFFER_BINDING, 3));
+    EXPECT_EQ(0, Indexed(GL_SHADER_STORAGE_BUFFER_BINDING, 23));
+    EXPECT_EQ(0, Indexed(GL_ATOMIC_COUNTER_BUFFER_BINDING, 7));
+    EXPECT_EQ(0u, Cache().GetIndexedBinding(kGLIndexedTransformFeedback, 3));
+    EXPECT_EQ(0u, Cache().GetIndexedBinding(kGLIndexedStorage, 23));
+    EXPECT_EQ(0u, Cache().GetIndexedBinding(kGLIndexedAtomicCounter, 7));
+}
+
+TEST_F(GLBufferBindingCacheTest, BindsThatChangeNothingReachGLOnce)
+{
+    struct Case
+    {
+        const char* name;
+        void (*bind)(GLBufferBindingCache&, uint32_t);
+        const char* glFunction;
+    };
+    const Case cases[] = {
+        {"element", [](GLBufferBindingCache& c, uint32_t b) { c.BindElementBuffer(b); }, "glBindBuffer"},
+        {"array", [](GLBufferBindingCache& c, uint32_t b) { c.BindArrayBuffer(b); }, "glBindBuffer"},
+        {"upload", [](GLBufferBindingCache& c, uint32_t b) { c.BindUploadBuffer(b); }, "glBindBuffer"},
+        {"draw indirect", [](GLBufferBindingCache& c, uint32_t b) { c.BindDrawIndirectBuffer(b); }, "glBindBuffer"},
+        {"uniform", [](GLBufferBindingCache& c, uint32_t b) { c.BindUniformBuffer(63, b); }, "glBindBufferBase"},
+        {"feedback", [](GLBufferBindingCache& c, uint32_t b) { c.BindTransformFeedbackBuffer(0, b); },
+         "glBindBufferBase"},
+        {"storage", [](GLBufferBindingCache& c, uint32_t b) { c.BindStorageBuffer(1, b); }, "glBindBufferBase"},
+        {"atomic", [](GLBufferBindingCache& c, uint32_t b) { c.BindAtomicCounterBuffer(2, b); }, "glBindBufferBase"},
+    };
+    const uint32_t buffer = NewBuffer();
+    for (const Case& c : cases)
+    {
+        m_Recorder.Start();
+        c.bind(Cache(), buffer);
+        c.bind(Cache(), buffer);
+        EXPECT_EQ(1, m_Recorder.CountOf(c.glFunction)) << c.name;
+        c.bind(Cache(), 0);
+        EXPECT_EQ(2, m_Recorder.CountOf(c.glFunction)) << c.name;
+        // An invalidated cache sends every request until it is reset.
+        Cache().Invalidate();
+        c.bind(Cache(), 0);
+        EXPECT_EQ(3, m_Recorder.CountOf(c.glFunction)) << c.name;
+        Cache().Reset();
+    }
+}
+
+TEST_F(GLBufferBindingCacheTest, BindingPointsOutsideTheCacheAreLoggedAndIgnored)
+{
+    struct Case
+    {
+        const char* name;
+        void (*bind)(GLBufferBindingCache&, int, uint32_t);
+        int index;
+    };
+    const Case cases[] = {
+        {"uniform 64", [](GLBufferBindingCache& c, int i, uint32_t b) { c.BindUniformBuffer(i, b); }, 64},
+        {"uniform -1", [](GLBufferBindingCache& c, int i, uint32_t b) { c.BindUniformBuffer(i, b); }, -1},
+        {"feedback 4", [](GLBufferBindingCache& c, int i, uint32_t b) { c.BindTransformFeedbackBuffer(i, b); }, 4},
+        {"storage 24", [](GLBufferBindingCache& c, int i, uint32_t b) { c.BindStorageBuffer(i, b); }, 24},
+        {"atomic 8", [](GLBufferBindingCache& c, int i, uint32_t b) { c.BindAtomicCounterBuffer(i, b); }, 8},
+        {"atomic huge", [](GLBufferBindingCache& c, int i, uint32_t b) { c.BindAtomicCounterBuffer(i, b); }, 1 << 30},
+    };
+    const uint32_t buffer = NewBuffer();
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        m_Recorder.Start();
+        c.bind(Cache(), c.index, buffer);
+        EXPECT_TRUE(m_Recorder.CallsOf({"glBindBufferBase"}).empty()) << c.name;
+        ASSERT_EQ(1u, log.Entries().size()) << c.name;
+        EXPECT_NE(std::string::npos, log.Entries()[0].message.find("binding point")) << c.name;
+        EXPECT_EQ(kLogModeError, log.Entries()[0].mode & kLogModeError) << c.name;
+    }
+}
+
+TEST_F(GLBufferBindingCacheTest, UploadsGoThroughTheCopyWriteTargetAndLeaveTheVertexInputBindings)
+{
+    const uint32_t array = NewBuffer();
+    Cache().BindArrayBuffer(array);
+    Cache().BindElementBuffer(array);
+    m_TransformDirty = 0;
+
+    m_Recorder.Start();
+    uint32_t buffer = Cache().CreateBuffer(8, nullptr, GL_STATIC_DRAW);
+    const uint8_t bytes[4] = {1, 2, 3, 4};
+    Cache().BufferSubData(buffer, 4, 4, bytes);
+    m_Recorder.Stop();
+
+    const std::vector<std::string> expected = {GLCall("glBindBuffer", GL_COPY_WRITE_BUFFER, buffer),
+                                               GLCall("glBufferData", GL_COPY_WRITE_BUFFER, 8, "null", GL_STATIC_DRAW),
+                                               GLCall("glBufferSubData", GL_COPY_WRITE_BUFFER, 4, 4, "ptr")};
+    EXPECT_EQ(expected, m_Recorder.CallsOf({"glBindBuffer", "glBufferData", "glBufferSubData"}));
+    EXPECT_EQ(static_cast<int>(array), GetInteger(GL_ARRAY_BUFFER_BINDING));
+    EXPECT_EQ(static_cast<int>(array), GetInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING));
+    EXPECT_EQ(0u, m_TransformDirty);
+
+    const auto* mapped = static_cast<const uint8_t*>(Cache().MapBufferRange(buffer, 4, 4, GL_MAP_READ_BIT));
+    ASSERT_NE(nullptr, mapped);
+    EXPECT_EQ(0, std::memcmp(bytes, mapped, sizeof(bytes)));
+    Cache().UnmapBuffer(buffer);
+}
+
+TEST_F(GLBufferBindingCacheTest, CopyMovesExactlyTheRangeBetweenBuffers)
+{
+    const uint8_t source[8] = {10, 11, 12, 13, 14, 15, 16, 17};
+    const uint8_t zeros[8] = {};
+    const uint32_t from = Cache().CreateBuffer(8, source, GL_STATIC_DRAW);
+    const uint32_t to = Cache().CreateBuffer(8, zeros, GL_STATIC_DRAW);
+    Cache().CopyBufferSubData(from, to, 2, 5, 3);
+
+    const auto* mapped = static_cast<const uint8_t*>(Cache().MapBufferRange(to, 0, 8, GL_MAP_READ_BIT));
+    ASSERT_NE(nullptr, mapped);
+    const uint8_t expected[8] = {0, 0, 0, 0, 0, 12, 13, 14};
+    EXPECT_EQ(0, std::memcmp(expected, mapped, sizeof(expected)));
+    Cache().UnmapBuffer(to);
+    EXPECT_EQ(from, Cache().GetBinding(kGLBufferTargetCopyRead));
+}
+
+TEST_F(GLBufferBindingCacheTest, ElementBindsMarkTheTransformDirtyOnlyWhenTheyReachGL)
+{
+    const uint32_t buffer = NewBuffer();
+    m_TransformDirty = 0;
+    Cache().BindElementBuffer(buffer);
+    EXPECT_EQ(7u, m_TransformDirty);
+    m_TransformDirty = 0;
+    Cache().BindElementBuffer(buffer);
+    EXPECT_EQ(0u, m_TransformDirty);
+}
+
+TEST_F(GLBufferBindingCacheTest, ResetUnbindsEverythingAndMakesTheCacheTrustworthy)
+{
+    const uint32_t buffer = NewBuffer();
+    Cache().BindElementBuffer(buffer);
+    Cache().BindUniformBuffer(3, buffer);
+    Cache().BindStorageBuffer(4, buffer);
+    Cache().Invalidate();
+    Cache().Reset();
+    EXPECT_EQ(0, GetInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING));
+    EXPECT_EQ(0, GetInteger(GL_ARRAY_BUFFER_BINDING));
+    EXPECT_EQ(0, GetInteger(GL_COPY_WRITE_BUFFER_BINDING));
+    EXPECT_EQ(0, Indexed(GL_UNIFORM_BUFFER_BINDING, 3));
+    EXPECT_EQ(0, Indexed(GL_SHADER_STORAGE_BUFFER_BINDING, 4));
+    // Targets the reset leaves out of the cache stay unknown: their next bind reaches GL.
+    EXPECT_EQ(kGLNameUnknown, Cache().GetBinding(kGLBufferTargetCopyWrite));
+
+    m_Recorder.Start();
+    Cache().BindElementBuffer(0);
+    Cache().BindUniformBuffer(3, 0);
+    EXPECT_TRUE(m_Recorder.Calls().empty());
+    Cache().BindUploadBuffer(0);
+    EXPECT_EQ(1, m_Recorder.CountOf("glBindBuffer"));
+}
