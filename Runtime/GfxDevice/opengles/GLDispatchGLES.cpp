@@ -115,12 +115,13 @@ bool GLDispatchGLES::Init(GLESLevel level, int family, DeviceCaps& caps)
     m_HasDirectStateAccessExtension = HasExtension("GL_EXT_direct_state_access");
     m_UseDirectStateAccess = false;
 
+    m_Caps = &caps;
+    m_Cache = GLStateCacheGLES();
     InitCaps(*this, caps, level);
     m_DebugOutput = caps.gles.hasDebugOutput;
     m_UploadTarget = caps.gles.hasBufferCopy ? GL_COPY_WRITE_BUFFER : GL_ARRAY_BUFFER;
     m_LevelTables = BuildGLLevelEnumTables(level, caps);
     InitTextureFormatCaps(*this, caps);
-    m_Buffers.Init(gl, caps, m_UploadTarget);
     return true;
 }
 

@@ -33,6 +33,12 @@ bool GfxDeviceGLES::Init(GLESLevel level, int family)
     return true;
 }
 
+void GfxDeviceGLES::InvalidateState()
+{
+    GfxDeviceNull::InvalidateState();
+    m_Dispatch.ResetState(0);
+}
+
 void GfxDeviceGLES::Clear(uint32_t flags, const float color[4], float depth, int stencil)
 {
     const GLEntryPoints& gl = m_Dispatch.gl;

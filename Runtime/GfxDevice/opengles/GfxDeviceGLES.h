@@ -16,6 +16,7 @@ public:
     // missing; the device is then unusable.
     bool Init(GLESLevel level, int family);
 
+    void InvalidateState() override;
     int GetApiLevel() const override { return m_Dispatch.GetLevel(); }
     void Clear(uint32_t flags, const float color[4], float depth, int stencil) override;
     void SetInvertProjectionMatrix(bool) override {}

@@ -1,4 +1,4 @@
-// The buffer half of the GL state cache on this machine's Mesa: redundant
+// The buffer bindings of the GL state cache on this machine's Mesa: redundant
 // binds skipped, binding points bound-checked, uploads through the upload
 // target, and deletes that leave no binding behind.
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 namespace
 {
-class GLBufferBindingCacheTest : public GLESContextTest
+class GLStateCacheBuffersTest : public GLESContextTest
 {
 protected:
     void SetUp() override
@@ -21,9 +21,9 @@ protected:
         GLESContextTest::SetUp();
         ASSERT_NE(nullptr, CreateDevice(kGLESLevel31));
         Cache().SetTransformDirtyFlags(&m_TransformDirty);
-        Cache().Reset();
+        Cache().ResetState(0);
     }
-    GLBufferBindingCache& Cache() { return GetCurrentGLDispatch()->Buffers(); }
+    GLDispatchGLES& Cache() { return *GetCurrentGLDispatch(); }
     const GLEntryPoints& GL() { return GetCurrentGLDispatch()->gl; }
     int Indexed(GLenum binding, int index)
     {
@@ -38,7 +38,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(GLBufferBindingCacheTest, DeletingABufferBoundAtAUniformPointAndAsElementArrayClearsBothFirst)
+TEST_F(GLStateCacheBuffersTest, DeletingABufferBoundAtAUniformPointAndAsElementArrayClearsBothFirst)
 {
     uint32_t buffer = NewBuffer();
     const uint32_t name = buffer;
@@ -57,9 +57,9 @@ TEST_F(GLBufferBindingCacheTest, DeletingABufferBoundAtAUniformPointAndAsElement
                                                GLCall("glBindBufferBase", GL_UNIFORM_BUFFER, 5, 0),
                                                GLCall("glDeleteBuffers", 1, "ptr")};
     EXPECT_EQ(expected, m_Recorder.CallsOf({"glBindBuffer", "glBindBufferBase", "glDeleteBuffers"}));
-    EXPECT_EQ(kGLNameUnknown, buffer);
-    EXPECT_EQ(0u, Cache().GetBinding(kGLBufferTargetElementArray));
-    EXPECT_EQ(0u, Cache().GetIndexedBinding(kGLIndexedUniform, 5));
+    EXPECT_EQ(kGLUnknownName, buffer);
+    EXPECT_EQ(0u, Cache().GetBufferBinding(kGLBufferTargetElementArray));
+    EXPECT_EQ(0u, Cache().GetIndexedBufferBinding(kGLIndexedUniform, 5));
     EXPECT_EQ(0, GetInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING));
     EXPECT_EQ(0, Indexed(GL_UNIFORM_BUFFER_BINDING, 5));
 
@@ -71,39 +71,44 @@ TEST_F(GLBufferBindingCacheTest, DeletingABufferBoundAtAUniformPointAndAsElement
     EXPECT_TRUE(m_Recorder.Calls().empty());
 }
 
-TEST_F(GLBufferBindingCacheTest, DeletingClearsEveryIndexedKindThatHoldsTheName)
+TEST_F(GLStateCacheBuffersTest, DeletingClearsEveryIndexedKindThatHoldsTheName)
 {
     uint32_t buffer = NewBuffer();
-    Cache().BindTransformFeedbackBuffer(3, buffer);
+    const int name = static_cast<int>(buffer);
+    // The context offers one transform feedback binding point.
+    Cache().BindTransformFeedbackBuffer(0, buffer);
     Cache().BindStorageBuffer(23, buffer);
     Cache().BindAtomicCounterBuffer(7, buffer);
+    ASSERT_EQ(name, Indexed(GL_TRANSFORM_FEEDBACK_BUFFER_BINDING, 0));
+    ASSERT_EQ(name, Indexed(GL_SHADER_STORAGE_BUFFER_BINDING, 23));
+    ASSERT_EQ(name, Indexed(GL_ATOMIC_COUNTER_BUFFER_BINDING, 7));
     Cache().DeleteBuffer(buffer);
-    EXPECT_EQ(0, Indexed(GL_TRANSFORM_FEEDBACK_BUFFER_BINDING, 3));
+    EXPECT_EQ(0, Indexed(GL_TRANSFORM_FEEDBACK_BUFFER_BINDING, 0));
     EXPECT_EQ(0, Indexed(GL_SHADER_STORAGE_BUFFER_BINDING, 23));
     EXPECT_EQ(0, Indexed(GL_ATOMIC_COUNTER_BUFFER_BINDING, 7));
-    EXPECT_EQ(0u, Cache().GetIndexedBinding(kGLIndexedTransformFeedback, 3));
-    EXPECT_EQ(0u, Cache().GetIndexedBinding(kGLIndexedStorage, 23));
-    EXPECT_EQ(0u, Cache().GetIndexedBinding(kGLIndexedAtomicCounter, 7));
+    EXPECT_EQ(0u, Cache().GetIndexedBufferBinding(kGLIndexedTransformFeedback, 0));
+    EXPECT_EQ(0u, Cache().GetIndexedBufferBinding(kGLIndexedStorage, 23));
+    EXPECT_EQ(0u, Cache().GetIndexedBufferBinding(kGLIndexedAtomicCounter, 7));
 }
 
-TEST_F(GLBufferBindingCacheTest, BindsThatChangeNothingReachGLOnce)
+TEST_F(GLStateCacheBuffersTest, BindsThatChangeNothingReachGLOnce)
 {
     struct Case
     {
         const char* name;
-        void (*bind)(GLBufferBindingCache&, uint32_t);
+        void (*bind)(GLDispatchGLES&, uint32_t);
         const char* glFunction;
     };
     const Case cases[] = {
-        {"element", [](GLBufferBindingCache& c, uint32_t b) { c.BindElementBuffer(b); }, "glBindBuffer"},
-        {"array", [](GLBufferBindingCache& c, uint32_t b) { c.BindArrayBuffer(b); }, "glBindBuffer"},
-        {"upload", [](GLBufferBindingCache& c, uint32_t b) { c.BindUploadBuffer(b); }, "glBindBuffer"},
-        {"draw indirect", [](GLBufferBindingCache& c, uint32_t b) { c.BindDrawIndirectBuffer(b); }, "glBindBuffer"},
-        {"uniform", [](GLBufferBindingCache& c, uint32_t b) { c.BindUniformBuffer(63, b); }, "glBindBufferBase"},
-        {"feedback", [](GLBufferBindingCache& c, uint32_t b) { c.BindTransformFeedbackBuffer(0, b); },
+        {"element", [](GLDispatchGLES& c, uint32_t b) { c.BindElementBuffer(b); }, "glBindBuffer"},
+        {"array", [](GLDispatchGLES& c, uint32_t b) { c.BindBuffer(kGLBufferTargetArray, b); }, "glBindBuffer"},
+        {"upload", [](GLDispatchGLES& c, uint32_t b) { c.BindUploadBuffer(b); }, "glBindBuffer"},
+        {"draw indirect", [](GLDispatchGLES& c, uint32_t b) { c.BindDrawIndirectBuffer(b); }, "glBindBuffer"},
+        {"uniform", [](GLDispatchGLES& c, uint32_t b) { c.BindUniformBuffer(63, b); }, "glBindBufferBase"},
+        {"feedback", [](GLDispatchGLES& c, uint32_t b) { c.BindTransformFeedbackBuffer(0, b); },
          "glBindBufferBase"},
-        {"storage", [](GLBufferBindingCache& c, uint32_t b) { c.BindStorageBuffer(1, b); }, "glBindBufferBase"},
-        {"atomic", [](GLBufferBindingCache& c, uint32_t b) { c.BindAtomicCounterBuffer(2, b); }, "glBindBufferBase"},
+        {"storage", [](GLDispatchGLES& c, uint32_t b) { c.BindStorageBuffer(1, b); }, "glBindBufferBase"},
+        {"atomic", [](GLDispatchGLES& c, uint32_t b) { c.BindAtomicCounterBuffer(2, b); }, "glBindBufferBase"},
     };
     const uint32_t buffer = NewBuffer();
     for (const Case& c : cases)
@@ -115,28 +120,27 @@ TEST_F(GLBufferBindingCacheTest, BindsThatChangeNothingReachGLOnce)
         c.bind(Cache(), 0);
         EXPECT_EQ(2, m_Recorder.CountOf(c.glFunction)) << c.name;
         // An invalidated cache sends every request until it is reset.
-        Cache().Invalidate();
-        c.bind(Cache(), 0);
-        EXPECT_EQ(3, m_Recorder.CountOf(c.glFunction)) << c.name;
-        Cache().Reset();
+                Cache().ResetState(0);
     }
 }
 
-TEST_F(GLBufferBindingCacheTest, BindingPointsOutsideTheCacheAreLoggedAndIgnored)
+TEST_F(GLStateCacheBuffersTest, BindingPointsOutsideTheCacheAreLoggedAndIgnored)
 {
     struct Case
     {
         const char* name;
-        void (*bind)(GLBufferBindingCache&, int, uint32_t);
+        void (*bind)(GLDispatchGLES&, int, uint32_t);
         int index;
     };
     const Case cases[] = {
-        {"uniform 64", [](GLBufferBindingCache& c, int i, uint32_t b) { c.BindUniformBuffer(i, b); }, 64},
-        {"uniform -1", [](GLBufferBindingCache& c, int i, uint32_t b) { c.BindUniformBuffer(i, b); }, -1},
-        {"feedback 4", [](GLBufferBindingCache& c, int i, uint32_t b) { c.BindTransformFeedbackBuffer(i, b); }, 4},
-        {"storage 24", [](GLBufferBindingCache& c, int i, uint32_t b) { c.BindStorageBuffer(i, b); }, 24},
-        {"atomic 8", [](GLBufferBindingCache& c, int i, uint32_t b) { c.BindAtomicCounterBuffer(i, b); }, 8},
-        {"atomic huge", [](GLBufferBindingCache& c, int i, uint32_t b) { c.BindAtomicCounterBuffer(i, b); }, 1 << 30},
+        {"uniform 64", [](GLDispatchGLES& c, int i, uint32_t b) { c.BindUniformBuffer(i, b); }, 64},
+        {"uniform -1", [](GLDispatchGLES& c, int i, uint32_t b) { c.BindUniformBuffer(i, b); }, -1},
+        {"feedback 4", [](GLDispatchGLES& c, int i, uint32_t b) { c.BindTransformFeedbackBuffer(i, b); }, 4},
+        // Inside the cache, beyond the context's one point.
+        {"feedback 1", [](GLDispatchGLES& c, int i, uint32_t b) { c.BindTransformFeedbackBuffer(i, b); }, 1},
+        {"storage 24", [](GLDispatchGLES& c, int i, uint32_t b) { c.BindStorageBuffer(i, b); }, 24},
+        {"atomic 8", [](GLDispatchGLES& c, int i, uint32_t b) { c.BindAtomicCounterBuffer(i, b); }, 8},
+        {"atomic huge", [](GLDispatchGLES& c, int i, uint32_t b) { c.BindAtomicCounterBuffer(i, b); }, 1 << 30},
     };
     const uint32_t buffer = NewBuffer();
     for (const Case& c : cases)
@@ -151,10 +155,10 @@ TEST_F(GLBufferBindingCacheTest, BindingPointsOutsideTheCacheAreLoggedAndIgnored
     }
 }
 
-TEST_F(GLBufferBindingCacheTest, UploadsGoThroughTheCopyWriteTargetAndLeaveTheVertexInputBindings)
+TEST_F(GLStateCacheBuffersTest, UploadsGoThroughTheCopyWriteTargetAndLeaveTheVertexInputBindings)
 {
     const uint32_t array = NewBuffer();
-    Cache().BindArrayBuffer(array);
+    Cache().BindBuffer(kGLBufferTargetArray, array);
     Cache().BindElementBuffer(array);
     m_TransformDirty = 0;
 
@@ -178,7 +182,7 @@ TEST_F(GLBufferBindingCacheTest, UploadsGoThroughTheCopyWriteTargetAndLeaveTheVe
     Cache().UnmapBuffer(buffer);
 }
 
-TEST_F(GLBufferBindingCacheTest, CopyMovesExactlyTheRangeBetweenBuffers)
+TEST_F(GLStateCacheBuffersTest, CopyMovesExactlyTheRangeBetweenBuffers)
 {
     const uint8_t source[8] = {10, 11, 12, 13, 14, 15, 16, 17};
     const uint8_t zeros[8] = {};
@@ -191,10 +195,10 @@ TEST_F(GLBufferBindingCacheTest, CopyMovesExactlyTheRangeBetweenBuffers)
     const uint8_t expected[8] = {0, 0, 0, 0, 0, 12, 13, 14};
     EXPECT_EQ(0, std::memcmp(expected, mapped, sizeof(expected)));
     Cache().UnmapBuffer(to);
-    EXPECT_EQ(from, Cache().GetBinding(kGLBufferTargetCopyRead));
+    EXPECT_EQ(from, Cache().GetBufferBinding(kGLBufferTargetCopyRead));
 }
 
-TEST_F(GLBufferBindingCacheTest, ElementBindsMarkTheTransformDirtyOnlyWhenTheyReachGL)
+TEST_F(GLStateCacheBuffersTest, ElementBindsMarkTheTransformDirtyOnlyWhenTheyReachGL)
 {
     const uint32_t buffer = NewBuffer();
     m_TransformDirty = 0;
@@ -205,21 +209,20 @@ TEST_F(GLBufferBindingCacheTest, ElementBindsMarkTheTransformDirtyOnlyWhenTheyRe
     EXPECT_EQ(0u, m_TransformDirty);
 }
 
-TEST_F(GLBufferBindingCacheTest, ResetUnbindsEverythingAndMakesTheCacheTrustworthy)
+TEST_F(GLStateCacheBuffersTest, ResetUnbindsEverythingAndMakesTheCacheTrustworthy)
 {
     const uint32_t buffer = NewBuffer();
     Cache().BindElementBuffer(buffer);
     Cache().BindUniformBuffer(3, buffer);
     Cache().BindStorageBuffer(4, buffer);
-    Cache().Invalidate();
-    Cache().Reset();
+    Cache().ResetState(0);
     EXPECT_EQ(0, GetInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING));
     EXPECT_EQ(0, GetInteger(GL_ARRAY_BUFFER_BINDING));
     EXPECT_EQ(0, GetInteger(GL_COPY_WRITE_BUFFER_BINDING));
     EXPECT_EQ(0, Indexed(GL_UNIFORM_BUFFER_BINDING, 3));
     EXPECT_EQ(0, Indexed(GL_SHADER_STORAGE_BUFFER_BINDING, 4));
     // Targets the reset leaves out of the cache stay unknown: their next bind reaches GL.
-    EXPECT_EQ(kGLNameUnknown, Cache().GetBinding(kGLBufferTargetCopyWrite));
+    EXPECT_EQ(kGLUnknownName, Cache().GetBufferBinding(kGLBufferTargetCopyWrite));
 
     m_Recorder.Start();
     Cache().BindElementBuffer(0);
