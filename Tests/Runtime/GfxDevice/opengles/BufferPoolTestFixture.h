@@ -1,0 +1,43 @@
+// A device on a real ES 3 context, GL calls recorded, and a pool of the
+// test's own whose frame counter starts at 0.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLCallRecorder.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
+
+class BufferPoolTest : public GLESContextTest
+{
+protected:
+    void SetUp() override
+    {
+        GLESContextTest::SetUp();
+        ASSERT_NE(nullptr, CreateDevice(kGLESLevel30));
+    }
+    void TearDown() override
+    {
+        m_Pool.ReleaseAll();
+        GLESContextTest::TearDown();
+    }
+    void EndFrames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_Pool.EndOfFrame();
+    }
+    // Reads `size` bytes of a buffer back through a read-only mapping.
+    std::vector<uint8_t> ReadBack(DataBufferGLES& buffer, int size)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(buffer.Map(0, size, GL_MAP_READ_BIT));
+        if (bytes == nullptr)
+            return {};
+        std::vector<uint8_t> result(bytes, bytes + size);
+        buffer.Unmap();
+        return result;
+    }
+
+    GLCallRecorder m_Recorder;
+    BufferManagerGLES m_Pool;
+};
