@@ -8,7 +8,11 @@
 
 GfxDeviceGLES::GfxDeviceGLES() { m_Initialized = false; }
 
-GfxDeviceGLES::~GfxDeviceGLES() { ClearCurrentContext(); }
+GfxDeviceGLES::~GfxDeviceGLES()
+{
+    ReleaseBufferResources();
+    ClearCurrentContext();
+}
 
 bool GfxDeviceGLES::Init(GLESLevel level, int family)
 {

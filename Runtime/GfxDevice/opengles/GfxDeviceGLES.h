@@ -31,7 +31,25 @@ public:
 
     const GLDispatchGLES& GetDispatch() const { return m_Dispatch; }
 
+    // ======== Vertex and index buffers (GfxDeviceGLESBuffers.cpp) ========
+    IndexBuffer* CreateIndexBuffer() override;
+    void UpdateIndexBuffer(IndexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
+                           int flags) override;
+    void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) override;
+    void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteIndexBuffer(IndexBuffer* buffer) override;
+    VertexBuffer* CreateVertexBuffer() override;
+    void UpdateVertexBuffer(VertexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
+                            int flags) override;
+    void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) override;
+    void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteVertexBuffer(VertexBuffer* buffer) override;
+    // ======== end of vertex and index buffers ========
+
 private:
+    // Buffers nobody deleted and the pool's GL objects, before the context goes.
+    void ReleaseBufferResources();
+
     GLDispatchGLES m_Dispatch;
 };
 

@@ -9,6 +9,18 @@
 #include "Tests/Runtime/GfxDevice/opengles/GLCallRecorder.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
 
+// Reads `size` bytes of a data buffer back through a read-only mapping;
+// empty when it cannot be mapped.
+inline std::vector<uint8_t> ReadBackDataBuffer(DataBufferGLES& buffer, int size)
+{
+    const auto* bytes = static_cast<const uint8_t*>(buffer.Map(0, size, GL_MAP_READ_BIT));
+    if (bytes == nullptr)
+        return {};
+    std::vector<uint8_t> result(bytes, bytes + size);
+    buffer.Unmap();
+    return result;
+}
+
 class BufferPoolTest : public GLESContextTest
 {
 protected:
@@ -27,16 +39,7 @@ protected:
         for (int i = 0; i < count; ++i)
             m_Pool.EndOfFrame();
     }
-    // Reads `size` bytes of a buffer back through a read-only mapping.
-    std::vector<uint8_t> ReadBack(DataBufferGLES& buffer, int size)
-    {
-        const auto* bytes = static_cast<const uint8_t*>(buffer.Map(0, size, GL_MAP_READ_BIT));
-        if (bytes == nullptr)
-            return {};
-        std::vector<uint8_t> result(bytes, bytes + size);
-        buffer.Unmap();
-        return result;
-    }
+    static std::vector<uint8_t> ReadBack(DataBufferGLES& buffer, int size) { return ReadBackDataBuffer(buffer, size); }
 
     GLCallRecorder m_Recorder;
     BufferManagerGLES m_Pool;
