@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr int kDraw = 0;
-constexpr int kRead = 1;
 constexpr GLenum kScaledResolveFastest = 0x90BA;
 
 const char* FramebufferStatusName(GLenum status)
@@ -39,11 +37,11 @@ void GLDispatchGLES::BindFramebuffer(int which, uint32_t framebuffer)
     if (m_Caps->gles.hasResolveBlit)
     {
         m_Cache.framebufferBinding[which] = framebuffer;
-        gl.glBindFramebuffer(which == kDraw ? GL_DRAW_FRAMEBUFFER : GL_READ_FRAMEBUFFER, framebuffer);
+        gl.glBindFramebuffer(which == kGLDrawFramebuffer ? GL_DRAW_FRAMEBUFFER : GL_READ_FRAMEBUFFER, framebuffer);
         return;
     }
-    m_Cache.framebufferBinding[kDraw] = framebuffer;
-    m_Cache.framebufferBinding[kRead] = framebuffer;
+    m_Cache.framebufferBinding[kGLDrawFramebuffer] = framebuffer;
+    m_Cache.framebufferBinding[kGLReadFramebuffer] = framebuffer;
     gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
@@ -51,18 +49,18 @@ void GLDispatchGLES::DeleteFramebuffer(uint32_t& framebuffer)
 {
     if (framebuffer == 0 || framebuffer == kGLUnknownName)
         return;
-    if (m_Cache.framebufferBinding[kDraw] == framebuffer)
-        BindFramebuffer(kDraw, 0);
-    if (m_Cache.framebufferBinding[kRead] == framebuffer)
-        BindFramebuffer(kRead, 0);
+    if (m_Cache.framebufferBinding[kGLDrawFramebuffer] == framebuffer)
+        BindFramebuffer(kGLDrawFramebuffer, 0);
+    if (m_Cache.framebufferBinding[kGLReadFramebuffer] == framebuffer)
+        BindFramebuffer(kGLReadFramebuffer, 0);
     gl.glDeleteFramebuffers(1, &framebuffer);
     framebuffer = kGLUnknownName;
 }
 
 bool GLDispatchGLES::CheckFramebufferStatus(uint32_t framebuffer, bool report)
 {
-    const uint32_t previous = m_Cache.framebufferBinding[kDraw];
-    BindFramebuffer(kDraw, framebuffer);
+    const uint32_t previous = m_Cache.framebufferBinding[kGLDrawFramebuffer];
+    BindFramebuffer(kGLDrawFramebuffer, framebuffer);
     const GLenum target = m_LevelTables.drawFramebuffer;
     const GLenum status = gl.glCheckFramebufferStatus(target);
     const bool complete = status == GL_FRAMEBUFFER_COMPLETE;
@@ -87,7 +85,7 @@ bool GLDispatchGLES::CheckFramebufferStatus(uint32_t framebuffer, bool report)
         describe(GL_STENCIL_ATTACHMENT, "GL_STENCIL_ATTACHMENT");
         LogError(text.c_str());
     }
-    BindFramebuffer(kDraw, previous);
+    BindFramebuffer(kGLDrawFramebuffer, previous);
     return complete;
 }
 
@@ -116,9 +114,9 @@ void GLDispatchGLES::DeleteRenderbuffer(uint32_t& renderbuffer)
 void GLDispatchGLES::BlitFramebuffer(uint32_t source, uint32_t destination, uint32_t intermediate,
                                      const RectInt& from, const RectInt& to, int buffers)
 {
-    const uint32_t previousDraw = m_Cache.framebufferBinding[kDraw];
-    const uint32_t previousRead = m_Cache.framebufferBinding[kRead];
-    BindFramebuffer(kDraw, source);
+    const uint32_t previousDraw = m_Cache.framebufferBinding[kGLDrawFramebuffer];
+    const uint32_t previousRead = m_Cache.framebufferBinding[kGLReadFramebuffer];
+    BindFramebuffer(kGLDrawFramebuffer, source);
     GLint samples = 0;
     gl.glGetIntegerv(GL_SAMPLES, &samples);
 
@@ -127,8 +125,8 @@ void GLDispatchGLES::BlitFramebuffer(uint32_t source, uint32_t destination, uint
     const GLenum filter = sameSize ? GL_NEAREST : multisampled ? kScaledResolveFastest : GL_LINEAR;
     const GLbitfield mask = GetGLBlitBuffers(buffers);
     auto blit = [&](uint32_t read, uint32_t draw, const RectInt& target, GLenum blitFilter) {
-        BindFramebuffer(kRead, read);
-        BindFramebuffer(kDraw, draw);
+        BindFramebuffer(kGLReadFramebuffer, read);
+        BindFramebuffer(kGLDrawFramebuffer, draw);
         gl.glBlitFramebuffer(from.x, from.y, from.x + from.width, from.y + from.height, target.x, target.y,
                              target.x + target.width, target.y + target.height, mask, blitFilter);
     };
@@ -140,8 +138,8 @@ void GLDispatchGLES::BlitFramebuffer(uint32_t source, uint32_t destination, uint
         blit(source, intermediate, from, GL_NEAREST);
         blit(intermediate, destination, to, GL_LINEAR);
     }
-    BindFramebuffer(kRead, previousRead);
-    BindFramebuffer(kDraw, previousDraw);
+    BindFramebuffer(kGLReadFramebuffer, previousRead);
+    BindFramebuffer(kGLDrawFramebuffer, previousDraw);
 }
 
 void GLDispatchGLES::ResolveFramebuffer(uint32_t source, uint32_t destination, int width, int height, int buffers)
@@ -154,13 +152,13 @@ void GLDispatchGLES::ResolveFramebuffer(uint32_t source, uint32_t destination, i
     }
     if (!m_Caps->gles.hasAppleMultisample || gl.glResolveMultisampleFramebufferAPPLE == nullptr)
         return;
-    const uint32_t previousDraw = m_Cache.framebufferBinding[kDraw];
-    const uint32_t previousRead = m_Cache.framebufferBinding[kRead];
-    BindFramebuffer(kRead, source);
-    BindFramebuffer(kDraw, destination);
+    const uint32_t previousDraw = m_Cache.framebufferBinding[kGLDrawFramebuffer];
+    const uint32_t previousRead = m_Cache.framebufferBinding[kGLReadFramebuffer];
+    BindFramebuffer(kGLReadFramebuffer, source);
+    BindFramebuffer(kGLDrawFramebuffer, destination);
     gl.glResolveMultisampleFramebufferAPPLE();
-    BindFramebuffer(kRead, previousRead);
-    BindFramebuffer(kDraw, previousDraw);
+    BindFramebuffer(kGLReadFramebuffer, previousRead);
+    BindFramebuffer(kGLDrawFramebuffer, previousDraw);
 }
 
 GLFramebufferBits GLDispatchGLES::GetFramebufferBits() const

@@ -41,6 +41,13 @@ enum GLCapability : int
     kGLCapabilityAlphaTestQCOM = 27,
 };
 
+// The two framebuffer bindings the cache keeps.
+enum GLFramebufferBinding : int
+{
+    kGLDrawFramebuffer = 0,
+    kGLReadFramebuffer = 1,
+};
+
 // The buffer targets, as the buffer target table numbers them.
 enum GLBufferTarget : int
 {

@@ -82,7 +82,7 @@ TEST_F(BufferPoolTest, UnusedFreeBuffersAreEvictedByAgeAndSize)
         DataBufferGLES* buffer = pool.Acquire(c.size, kDataBufferStaticIndices);
         buffer->Allocate(c.size, nullptr);
         buffer->Release();
-        m_Recorder.Start();
+        GLCallRecorder recorder(*GetCurrentGLDispatch());
         while (pool.GetFrame() < c.evictedAtFrame)
         {
             pool.EndOfFrame();
@@ -92,7 +92,7 @@ TEST_F(BufferPoolTest, UnusedFreeBuffersAreEvictedByAgeAndSize)
             }
         }
         EXPECT_EQ(0, pool.GetFreeCount(kDataBufferStaticIndices)) << c.size;
-        EXPECT_EQ(1, m_Recorder.CountOf("glDeleteBuffers")) << c.size;
+        EXPECT_EQ(1, recorder.CountOf("glDeleteBuffers")) << c.size;
     }
 }
 
@@ -122,9 +122,9 @@ TEST_F(BufferPoolTest, ReleaseAllDeletesPendingAndFreeBuffers)
     drawn->Release();
     ASSERT_EQ(1, m_Pool.GetPendingCount());
     ASSERT_EQ(1, m_Pool.GetFreeCount(kDataBufferConstants));
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     m_Pool.ReleaseAll();
-    EXPECT_EQ(2, m_Recorder.CountOf("glDeleteBuffers"));
+    EXPECT_EQ(2, recorder.CountOf("glDeleteBuffers"));
     EXPECT_EQ(0, m_Pool.GetPendingCount());
     EXPECT_EQ(0, m_Pool.GetFreeCount(kDataBufferConstants));
 }

@@ -3,11 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
-#include "Tests/Runtime/GfxDevice/opengles/GLCallRecorder.h"
+#include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
+
+// How the recorder writes a null data pointer.
+constexpr const void* kNoData = nullptr;
+
+// The recorded text of a call without its last argument (a pointer the test
+// cannot know), to compare with GLCallPrefix of the expected call.
+inline std::string GLCallPrefix(const std::string& call) { return call.substr(0, call.rfind(',')); }
 
 // Reads `size` bytes of a data buffer back through a read-only mapping;
 // empty when it cannot be mapped.
@@ -41,6 +49,5 @@ protected:
     }
     static std::vector<uint8_t> ReadBack(DataBufferGLES& buffer, int size) { return ReadBackDataBuffer(buffer, size); }
 
-    GLCallRecorder m_Recorder;
     BufferManagerGLES m_Pool;
 };

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/opengles/ConstantBufferSetGLES.h"
-#include "Tests/Runtime/GfxDevice/opengles/GLCallRecorder.h"
-#include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
+#include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
+#include "Tests/Runtime/GfxDevice/opengles/BufferPoolTestFixture.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -22,7 +22,6 @@ protected:
         m_Set.Clear();
         GLESContextTest::TearDown();
     }
-    GLCallRecorder m_Recorder;
     ConstantBufferSetGLES m_Set;
 };
 }  // namespace
@@ -67,12 +66,12 @@ TEST_F(ConstantBufferSetTest, CommitUploadsDirtyBlocksAndBindsBoundOnes)
     ASSERT_EQ(1, m_Set.Find(2, 4, 32));
     const float value[4] = {1, 2, 3, 4};
     m_Set.Write(0, 0, value, sizeof(value));
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     m_Set.Commit();
-    m_Recorder.Stop();
-    EXPECT_EQ((std::vector<std::string>{GLCall("glBufferSubData", GL_COPY_WRITE_BUFFER, 0, 16, "ptr"),
-                                        GLCall("glBindBufferBase", GL_UNIFORM_BUFFER, 4, m_Set.GetBuffer(1))}),
-              m_Recorder.CallsOf({"glBufferSubData", "glBindBufferBase"}));
+    const std::vector<std::string> calls = recorder.CallsTo({"glBufferSubData", "glBindBufferBase"});
+    ASSERT_EQ(2u, calls.size()) << recorder.Text();
+    EXPECT_EQ(GLCallPrefix(GLCall("glBufferSubData", GL_COPY_WRITE_BUFFER, 0, 16, kNoData)), GLCallPrefix(calls[0]));
+    EXPECT_EQ(GLCall("glBindBufferBase", GL_UNIFORM_BUFFER, 4, m_Set.GetBuffer(1)), calls[1]);
     EXPECT_FALSE(m_Set.IsDirty(0));
     GLint bound = 0;
     m_Device->GetDispatch().gl.glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 4, &bound);
@@ -110,8 +109,8 @@ TEST_F(ConstantBufferSetTest, ClearDeletesEveryBuffer)
 {
     m_Set.Add(1, 16);
     m_Set.Add(2, 16);
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     m_Set.Clear();
-    EXPECT_EQ(2, m_Recorder.CountOf("glDeleteBuffers"));
+    EXPECT_EQ(2, recorder.CountOf("glDeleteBuffers"));
     EXPECT_EQ(0, m_Set.GetCount());
 }

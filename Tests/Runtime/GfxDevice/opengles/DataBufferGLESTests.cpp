@@ -12,11 +12,10 @@ TEST_F(BufferPoolTest, AnUploadOfTheWholeCapacityAllocatesWithTheDataInOneCall)
     DataBufferGLES* buffer = m_Pool.Acquire(16, kDataBufferStaticVertices);
     std::vector<uint8_t> bytes(16);
     std::iota(bytes.begin(), bytes.end(), 1);
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     buffer->Upload(0, 16, bytes.data());
-    m_Recorder.Stop();
-    EXPECT_EQ(std::vector<std::string>{GLCall("glBufferData", GL_COPY_WRITE_BUFFER, 16, "ptr", GL_STATIC_DRAW)},
-              m_Recorder.CallsOf({"glBufferData", "glBufferSubData"}));
+    EXPECT_EQ(std::vector<std::string>{GLCall("glBufferData", GL_COPY_WRITE_BUFFER, 16, bytes.data(), GL_STATIC_DRAW)},
+              recorder.CallsTo({"glBufferData", "glBufferSubData"}));
     EXPECT_EQ(bytes, ReadBack(*buffer, 16));
     buffer->Release();
 }
@@ -35,11 +34,11 @@ TEST_F(BufferPoolTest, APartialUploadAllocatesTheCapacityThenWritesExactlyItsRan
     EXPECT_EQ(0u, buffer->GetAllocatedFrame());
 
     DataBufferGLES* fresh = m_Pool.Acquire(16, kDataBufferDynamicVertices);
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     fresh->Upload(8, 4, bytes);
-    EXPECT_EQ((std::vector<std::string>{GLCall("glBufferData", GL_COPY_WRITE_BUFFER, 16, "null", GL_DYNAMIC_DRAW),
-                                        GLCall("glBufferSubData", GL_COPY_WRITE_BUFFER, 8, 4, "ptr")}),
-              m_Recorder.CallsOf({"glBufferData", "glBufferSubData"}));
+    EXPECT_EQ((std::vector<std::string>{GLCall("glBufferData", GL_COPY_WRITE_BUFFER, 16, kNoData, GL_DYNAMIC_DRAW),
+                                        GLCall("glBufferSubData", GL_COPY_WRITE_BUFFER, 8, 4, bytes)}),
+              recorder.CallsTo({"glBufferData", "glBufferSubData"}));
     buffer->Release();
     fresh->Release();
 }
@@ -89,11 +88,11 @@ TEST_F(BufferPoolTest, RangesOutsideTheBufferAreRefusedBeforeGL)
     for (const Case& c : {Case{12, 8}, Case{-1, 4}, Case{17, 0}, Case{4, -4}, Case{8, 0x7FFFFFFF}})
     {
         LogCapture log;
-        m_Recorder.Start();
+        GLCallRecorder recorder(*GetCurrentGLDispatch());
         buffer->Upload(c.offset, c.size, bytes);
         EXPECT_EQ(nullptr, buffer->Map(c.offset, c.size, GL_MAP_WRITE_BIT));
-        EXPECT_EQ(0, m_Recorder.CountOf("glBufferSubData")) << c.offset << "+" << c.size;
-        EXPECT_EQ(0, m_Recorder.CountOf("glMapBufferRange")) << c.offset << "+" << c.size;
+        EXPECT_EQ(0, recorder.CountOf("glBufferSubData")) << c.offset << "+" << c.size;
+        EXPECT_EQ(0, recorder.CountOf("glMapBufferRange")) << c.offset << "+" << c.size;
         EXPECT_EQ(2u, log.Count("outside the buffer")) << c.offset << "+" << c.size;
     }
     buffer->Release();
@@ -102,13 +101,13 @@ TEST_F(BufferPoolTest, RangesOutsideTheBufferAreRefusedBeforeGL)
 TEST_F(BufferPoolTest, EnsureSizeGrowsOnlyWhenTheCapacityIsShort)
 {
     DataBufferGLES* buffer = m_Pool.Acquire(16, kDataBufferStaticVertices);
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     buffer->EnsureSize(16);
     buffer->EnsureSize(8);
-    EXPECT_EQ(1, m_Recorder.CountOf("glBufferData"));
+    EXPECT_EQ(1, recorder.CountOf("glBufferData"));
     buffer->EnsureSize(64);
-    EXPECT_EQ(2, m_Recorder.CountOf("glBufferData"));
+    EXPECT_EQ(2, recorder.CountOf("glBufferData"));
     EXPECT_EQ(64, buffer->GetSize());
-    EXPECT_EQ(1, m_Recorder.CountOf("glGenBuffers"));
+    EXPECT_EQ(1, recorder.CountOf("glGenBuffers"));
     buffer->Release();
 }

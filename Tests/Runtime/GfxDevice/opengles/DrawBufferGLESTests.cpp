@@ -40,7 +40,6 @@ protected:
         return bytes;
     }
 
-    GLCallRecorder m_Recorder;
 };
 }  // namespace
 
@@ -112,17 +111,16 @@ TEST_F(DrawBufferTest, APartialMappedWriteKeepsTheBytesAroundIt)
     const std::vector<uint8_t> original = Bytes(64, 100);
     buffer->Update(kDynamic, 1, 64, original.data());
 
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     auto* bytes = static_cast<uint8_t*>(buffer->BeginWrite(32, 16));
     ASSERT_NE(nullptr, bytes);
     std::fill(bytes, bytes + 16, 7);
     buffer->EndWrite(16);
-    m_Recorder.Stop();
 
     const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
     EXPECT_EQ((std::vector<std::string>{GLCall("glMapBufferRange", GL_COPY_WRITE_BUFFER, 32, 16, access),
                                         GLCall("glFlushMappedBufferRange", GL_COPY_WRITE_BUFFER, 0, 16)}),
-              m_Recorder.CallsOf({"glMapBufferRange", "glFlushMappedBufferRange"}));
+              recorder.CallsTo({"glMapBufferRange", "glFlushMappedBufferRange"}));
     std::vector<uint8_t> expected = original;
     std::fill(expected.begin() + 32, expected.begin() + 48, 7);
     EXPECT_EQ(expected, ReadBack(*buffer->GetDataBuffer(), 64));
@@ -133,7 +131,7 @@ TEST_F(DrawBufferTest, AWholeBufferWriteInvalidatesTheBufferAndSizeZeroMeansWhol
     IndexBufferGLES* buffer = NewIndexBuffer();
     EndFrames(4);
     buffer->Update(kDynamic, 1, 32, nullptr);
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     auto* bytes = static_cast<uint8_t*>(buffer->BeginWrite(0, 0));
     ASSERT_NE(nullptr, bytes);
     const std::vector<uint8_t> data = Bytes(32, 1);
@@ -141,7 +139,7 @@ TEST_F(DrawBufferTest, AWholeBufferWriteInvalidatesTheBufferAndSizeZeroMeansWhol
     buffer->EndWrite(32);
     const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_FLUSH_EXPLICIT_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
     EXPECT_EQ(std::vector<std::string>{GLCall("glMapBufferRange", GL_COPY_WRITE_BUFFER, 0, 32, access)},
-              m_Recorder.CallsOf({"glMapBufferRange"}));
+              recorder.CallsTo({"glMapBufferRange"}));
     EXPECT_EQ(data, ReadBack(*buffer->GetDataBuffer(), 32));
 }
 
@@ -159,12 +157,12 @@ TEST_F(DrawBufferTest, BeginWriteOutsideTheBufferIsRefusedWithItsMessage)
     for (const Case& c : {Case{60, 8}, Case{65, 0}, Case{8, SIZE_MAX - 4}, Case{SIZE_MAX, 2}})
     {
         LogCapture log;
-        m_Recorder.Start();
+        GLCallRecorder recorder(*GetCurrentGLDispatch());
         EXPECT_EQ(nullptr, m_Device->BeginWriteVertices(vertices, c.offset, c.size));
         EXPECT_EQ(nullptr, m_Device->BeginWriteIndices(indices, c.offset, c.size));
         EXPECT_EQ(1u, log.Count("Illegal offset/size in BeginWriteVertices()")) << c.offset << "+" << c.size;
         EXPECT_EQ(1u, log.Count("Illegal offset/size in BeginWriteIndices()")) << c.offset << "+" << c.size;
-        EXPECT_EQ(0, m_Recorder.CountOf("glMapBufferRange"));
+        EXPECT_EQ(0, recorder.CountOf("glMapBufferRange"));
         // An end-write after a refused begin keeps nothing.
         m_Device->EndWriteVertices(vertices, 0);
     }
@@ -176,11 +174,11 @@ TEST_F(DrawBufferTest, EndWriteKeepsNoMoreThanWasBegun)
     buffer->Update(kDynamic, 1, 64, nullptr);
     ASSERT_NE(nullptr, buffer->BeginWrite(0, 16));
     LogCapture log;
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     buffer->EndWrite(1000);
     EXPECT_EQ(1u, log.Count("bytes were written where 16 were begun"));
     EXPECT_EQ(std::vector<std::string>{GLCall("glFlushMappedBufferRange", GL_COPY_WRITE_BUFFER, 0, 16)},
-              m_Recorder.CallsOf({"glFlushMappedBufferRange"}));
+              recorder.CallsTo({"glFlushMappedBufferRange"}));
 }
 
 TEST_F(DrawBufferTest, TheDeviceListsItsBuffersUntilTheyAreDeleted)
@@ -196,9 +194,9 @@ TEST_F(DrawBufferTest, TheDeviceListsItsBuffersUntilTheyAreDeleted)
     EXPECT_EQ(1, m_Device->GetVertexBufferList().Count());
     EXPECT_EQ(0, m_Device->GetIndexBufferList().Count());
     // The rest goes with the device, its storage back to the pool and deleted.
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     DestroyDevice();
-    EXPECT_EQ(1, m_Recorder.CountOf("glDeleteBuffers"));
+    EXPECT_EQ(1, recorder.CountOf("glDeleteBuffers"));
 }
 
 TEST_F(DrawBufferTest, APartialWriteIntoFreshStorageKeepsTheBytesAroundIt)

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
-#include "Tests/Runtime/GfxDevice/opengles/GLCallRecorder.h"
-#include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
+#include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
+#include "Tests/Runtime/GfxDevice/opengles/BufferPoolTestFixture.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -33,7 +33,6 @@ protected:
     }
     uint32_t NewBuffer(int size = 16) { return Cache().CreateBuffer(size, nullptr, GL_DYNAMIC_DRAW); }
 
-    GLCallRecorder m_Recorder;
     uint32_t m_TransformDirty = 0;
 };
 }  // namespace
@@ -47,16 +46,16 @@ TEST_F(GLStateCacheBuffersTest, DeletingABufferBoundAtAUniformPointAndAsElementA
     ASSERT_EQ(static_cast<int>(name), GetInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING));
     ASSERT_EQ(static_cast<int>(name), Indexed(GL_UNIFORM_BUFFER_BINDING, 5));
 
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     Cache().DeleteBuffer(buffer);
-    m_Recorder.Stop();
 
     // Creation left it on the upload target as well.
     const std::vector<std::string> expected = {GLCall("glBindBuffer", GL_ELEMENT_ARRAY_BUFFER, 0),
                                                GLCall("glBindBuffer", GL_COPY_WRITE_BUFFER, 0),
-                                               GLCall("glBindBufferBase", GL_UNIFORM_BUFFER, 5, 0),
-                                               GLCall("glDeleteBuffers", 1, "ptr")};
-    EXPECT_EQ(expected, m_Recorder.CallsOf({"glBindBuffer", "glBindBufferBase", "glDeleteBuffers"}));
+                                               GLCall("glBindBufferBase", GL_UNIFORM_BUFFER, 5, 0)};
+    EXPECT_EQ(expected, recorder.CallsTo({"glBindBuffer", "glBindBufferBase"}));
+    ASSERT_FALSE(recorder.Calls().empty());
+    EXPECT_EQ(0u, recorder.Calls().back().rfind("glDeleteBuffers(1, ", 0)) << "deleted after the unbinds";
     EXPECT_EQ(kGLUnknownName, buffer);
     EXPECT_EQ(0u, Cache().GetBufferBinding(kGLBufferTargetElementArray));
     EXPECT_EQ(0u, Cache().GetIndexedBufferBinding(kGLIndexedUniform, 5));
@@ -64,11 +63,11 @@ TEST_F(GLStateCacheBuffersTest, DeletingABufferBoundAtAUniformPointAndAsElementA
     EXPECT_EQ(0, Indexed(GL_UNIFORM_BUFFER_BINDING, 5));
 
     // A second delete of the forgotten name, and of 0, do nothing.
-    m_Recorder.Start();
+    recorder.Clear();
     Cache().DeleteBuffer(buffer);
     uint32_t none = 0;
     Cache().DeleteBuffer(none);
-    EXPECT_TRUE(m_Recorder.Calls().empty());
+    EXPECT_TRUE(recorder.Calls().empty());
 }
 
 TEST_F(GLStateCacheBuffersTest, DeletingClearsEveryIndexedKindThatHoldsTheName)
@@ -113,12 +112,12 @@ TEST_F(GLStateCacheBuffersTest, BindsThatChangeNothingReachGLOnce)
     const uint32_t buffer = NewBuffer();
     for (const Case& c : cases)
     {
-        m_Recorder.Start();
+        GLCallRecorder recorder(*GetCurrentGLDispatch());
         c.bind(Cache(), buffer);
         c.bind(Cache(), buffer);
-        EXPECT_EQ(1, m_Recorder.CountOf(c.glFunction)) << c.name;
+        EXPECT_EQ(1, recorder.CountOf(c.glFunction)) << c.name;
         c.bind(Cache(), 0);
-        EXPECT_EQ(2, m_Recorder.CountOf(c.glFunction)) << c.name;
+        EXPECT_EQ(2, recorder.CountOf(c.glFunction)) << c.name;
         // An invalidated cache sends every request until it is reset.
                 Cache().ResetState(0);
     }
@@ -146,9 +145,9 @@ TEST_F(GLStateCacheBuffersTest, BindingPointsOutsideTheCacheAreLoggedAndIgnored)
     for (const Case& c : cases)
     {
         LogCapture log;
-        m_Recorder.Start();
+        GLCallRecorder recorder(*GetCurrentGLDispatch());
         c.bind(Cache(), c.index, buffer);
-        EXPECT_TRUE(m_Recorder.CallsOf({"glBindBufferBase"}).empty()) << c.name;
+        EXPECT_TRUE(recorder.CallsTo({"glBindBufferBase"}).empty()) << c.name;
         ASSERT_EQ(1u, log.Entries().size()) << c.name;
         EXPECT_NE(std::string::npos, log.Entries()[0].message.find("binding point")) << c.name;
         EXPECT_EQ(kLogModeError, log.Entries()[0].mode & kLogModeError) << c.name;
@@ -162,16 +161,15 @@ TEST_F(GLStateCacheBuffersTest, UploadsGoThroughTheCopyWriteTargetAndLeaveTheVer
     Cache().BindElementBuffer(array);
     m_TransformDirty = 0;
 
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     uint32_t buffer = Cache().CreateBuffer(8, nullptr, GL_STATIC_DRAW);
     const uint8_t bytes[4] = {1, 2, 3, 4};
     Cache().BufferSubData(buffer, 4, 4, bytes);
-    m_Recorder.Stop();
 
     const std::vector<std::string> expected = {GLCall("glBindBuffer", GL_COPY_WRITE_BUFFER, buffer),
-                                               GLCall("glBufferData", GL_COPY_WRITE_BUFFER, 8, "null", GL_STATIC_DRAW),
-                                               GLCall("glBufferSubData", GL_COPY_WRITE_BUFFER, 4, 4, "ptr")};
-    EXPECT_EQ(expected, m_Recorder.CallsOf({"glBindBuffer", "glBufferData", "glBufferSubData"}));
+                                               GLCall("glBufferData", GL_COPY_WRITE_BUFFER, 8, kNoData, GL_STATIC_DRAW),
+                                               GLCall("glBufferSubData", GL_COPY_WRITE_BUFFER, 4, 4, bytes)};
+    EXPECT_EQ(expected, recorder.CallsTo({"glBindBuffer", "glBufferData", "glBufferSubData"}));
     EXPECT_EQ(static_cast<int>(array), GetInteger(GL_ARRAY_BUFFER_BINDING));
     EXPECT_EQ(static_cast<int>(array), GetInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING));
     EXPECT_EQ(0u, m_TransformDirty);
@@ -224,10 +222,10 @@ TEST_F(GLStateCacheBuffersTest, ResetUnbindsEverythingAndMakesTheCacheTrustworth
     // Targets the reset leaves out of the cache stay unknown: their next bind reaches GL.
     EXPECT_EQ(kGLUnknownName, Cache().GetBufferBinding(kGLBufferTargetCopyWrite));
 
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     Cache().BindElementBuffer(0);
     Cache().BindUniformBuffer(3, 0);
-    EXPECT_TRUE(m_Recorder.Calls().empty());
+    EXPECT_TRUE(recorder.Calls().empty());
     Cache().BindUploadBuffer(0);
-    EXPECT_EQ(1, m_Recorder.CountOf("glBindBuffer"));
+    EXPECT_EQ(1, recorder.CountOf("glBindBuffer"));
 }

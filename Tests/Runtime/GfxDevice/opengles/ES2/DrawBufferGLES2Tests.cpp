@@ -7,8 +7,8 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
-#include "Tests/Runtime/GfxDevice/opengles/GLCallRecorder.h"
-#include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
+#include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
+#include "Tests/Runtime/GfxDevice/opengles/BufferPoolTestFixture.h"
 
 namespace
 {
@@ -32,7 +32,6 @@ protected:
             BufferManagerGLES::Get().EndOfFrame();
     }
 
-    GLCallRecorder m_Recorder;
 };
 }  // namespace
 
@@ -48,14 +47,13 @@ TEST_F(DrawBufferES2Test, APartialWriteUploadsExactlyItsBytesAndADynamicBufferKe
     {
         auto* buffer = static_cast<VertexBufferGLES*>(m_Device->CreateVertexBuffer());
         m_Device->UpdateVertexBuffer(buffer, c.usage, 1, 64, nullptr, 0);
-        m_Recorder.Start();
+        GLCallRecorder recorder(*GetCurrentGLDispatch());
         auto* bytes = static_cast<uint8_t*>(m_Device->BeginWriteVertices(buffer, 32, 16));
         ASSERT_NE(nullptr, bytes);
         std::fill(bytes, bytes + 16, 9);
         m_Device->EndWriteVertices(buffer, 16);
-        m_Recorder.Stop();
-        EXPECT_EQ(std::vector<std::string>{GLCall("glBufferSubData", GL_ARRAY_BUFFER, 32, 16, "ptr")},
-                  m_Recorder.CallsOf({"glBufferSubData", "glBufferData", "glMapBufferRange"}))
+        EXPECT_EQ(std::vector<std::string>{GLCall("glBufferSubData", GL_ARRAY_BUFFER, 32, 16, bytes)},
+                  recorder.CallsTo({"glBufferSubData", "glBufferData", "glMapBufferRange"}))
             << c.usage;
         EXPECT_EQ(c.keepsCopy, buffer->HasCPUCopy()) << c.usage;
         m_Device->DeleteVertexBuffer(buffer);
@@ -67,13 +65,13 @@ TEST_F(DrawBufferES2Test, AWholeWriteOfANewIndexBufferAllocatesWithItsData)
     PassFirstFrames();
     auto* buffer = static_cast<IndexBufferGLES*>(m_Device->CreateIndexBuffer());
     m_Device->UpdateIndexBuffer(buffer, 1, 1, 24, nullptr, 0);
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     auto* bytes = static_cast<uint8_t*>(m_Device->BeginWriteIndices(buffer, 0, 0));
     ASSERT_NE(nullptr, bytes);
     std::fill(bytes, bytes + 24, 1);
     m_Device->EndWriteIndices(buffer, 24);
-    EXPECT_EQ(std::vector<std::string>{GLCall("glBufferSubData", GL_ARRAY_BUFFER, 0, 24, "ptr")},
-              m_Recorder.CallsOf({"glBufferSubData", "glBufferData"}));
+    EXPECT_EQ(std::vector<std::string>{GLCall("glBufferSubData", GL_ARRAY_BUFFER, 0, 24, bytes)},
+              recorder.CallsTo({"glBufferSubData", "glBufferData"}));
     EXPECT_TRUE(buffer->HasCPUCopy());
     EXPECT_EQ(nullptr, m_Device->BeginWriteIndices(buffer, 20, 8));
     m_Device->DeleteIndexBuffer(buffer);
@@ -90,13 +88,12 @@ TEST_F(DrawBufferES2Test, APartialWriteIntoFreshStorageUploadsTheWholeMirroredCo
     ASSERT_NE(nullptr, bytes);
     EXPECT_EQ(5, bytes[-32]) << "the copy mirrors what the update uploaded";
     std::fill(bytes, bytes + 16, 9);
-    m_Recorder.Start();
+    GLCallRecorder recorder(*GetCurrentGLDispatch());
     m_Device->EndWriteVertices(buffer, 16);
-    m_Recorder.Stop();
     EXPECT_NE(drawn, buffer->GetDataBuffer());
     // The whole copy goes to the fresh storage, so the 48 bytes around the write survive.
-    EXPECT_EQ((std::vector<std::string>{GLCall("glBufferData", GL_ARRAY_BUFFER, 64, "ptr", GL_DYNAMIC_DRAW),
-                                        GLCall("glBufferSubData", GL_ARRAY_BUFFER, 32, 16, "ptr")}),
-              m_Recorder.CallsOf({"glBufferSubData", "glBufferData"}));
+    EXPECT_EQ((std::vector<std::string>{GLCall("glBufferData", GL_ARRAY_BUFFER, 64, bytes - 32, GL_DYNAMIC_DRAW),
+                                        GLCall("glBufferSubData", GL_ARRAY_BUFFER, 32, 16, bytes)}),
+              recorder.CallsTo({"glBufferSubData", "glBufferData"}));
     m_Device->DeleteVertexBuffer(buffer);
 }
