@@ -191,6 +191,13 @@ public:
     // ======== State cache: render states (GLStateCacheRenderStates.cpp) ========
     // Full-reset steps for depth, blend, stencil, colour mask and culling.
     void ResetRenderStates();
+    // 0 off, 1 front faces, 2 back faces; other values change nothing.
+    void SetCullMode(int mode);
+    int GetCullMode() const { return m_Cache.cullMode; }
+    // The stencil state object's description, compared by identity, and the
+    // reference; applied when either differs from the last (even while the
+    // cache is not valid, the last description is forgotten by the reset).
+    void SetStencil(const GLDepthStencilStateGLES& stencil, int reference);
 
 private:
     bool LoadEntryPoints();

@@ -7,7 +7,9 @@
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextTableGLES.h"
+#include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
@@ -93,6 +95,8 @@ bool GfxDeviceGLES::Init(GLESLevel level, int family)
     if (!m_Dispatch.Init(level, family, GetDeviceCaps()))
         return false;
     m_State.dispatch = &m_Dispatch;
+    m_Dispatch.SetTransformDirtyFlags(&m_State.transformDirty);
+    CreateDefaultRenderStateObjects(m_State);
     AfterExternalRendering(static_cast<int>(kMasterContextKey));
     m_Dispatch.InsertDebugMessage("OPENGL LOG: GfxDeviceGLES::Init - CreateMasterGraphicsContext\n");
     PrintConsole("OPENGL LOG: Creating OpenGL%s%d.%d graphics device\n", " ES ", m_Dispatch.GetVersion() / 10,
@@ -113,6 +117,7 @@ void GfxDeviceGLES::InvalidateState()
     if (m_ContextTable == nullptr || m_State.dispatch == nullptr)
         return;
     m_Dispatch.ResetState(m_ContextTable->CurrentVertexArray());
+    UseDefaultRenderStates(m_State);
     // Straight to GL: the reset just set the winding the cache assumes.
     ApplyWinding();
     if (FramebufferManagerGLES* framebuffers = GetCurrentFramebufferManager())
@@ -188,6 +193,7 @@ bool GfxDeviceGLES::HandleInvalidState()
 
 void GfxDeviceGLES::RecreateDeviceResources()
 {
+    BufferManagerGLES::Get().ReleaseAll();
     if (m_ContextTable != nullptr)
         m_ContextTable->ForgetGLObjects();
     // The forgotten table has no current record: the master's is made current again.

@@ -83,6 +83,19 @@ public:
     GLDispatchGLES& GetDispatch() { return m_Dispatch; }
     const DeviceStateGLES& GetDeviceState() const { return m_State; }
 
+    // ======== Render-state objects (GfxDeviceGLESRenderStates.cpp) ========
+    // One object per distinct description for the life of the device.
+    DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthStateDesc& desc) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilStateDesc& desc) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterStateDesc& desc) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaTestRef) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    // Null stands for the raster state in force.
+    void SetRasterState(const DeviceRasterState* state) override;
+    // ======== end of render-state objects ========
+
     // ======== Vertex and index buffers (GfxDeviceGLESBuffers.cpp) ========
     IndexBuffer* CreateIndexBuffer() override;
     void UpdateIndexBuffer(IndexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
