@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/opengles/RenderStateSetsGLES.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 
 class GLDispatchGLES;
@@ -33,10 +34,14 @@ struct DeviceStateGLES
     bool negativeScaleWinding = false;
     bool scissorEnabled = false;
 
-    // ---- Render states ----
-    const DeviceRasterState* rasterState = nullptr;
-    const DeviceDepthState* depthStateNoDepthBuffer = nullptr;
-    const DeviceBlendState* blendStateNoColorWrites = nullptr;
+    // ---- Render states (RenderStatesGLES.h) ----
+    RenderStateSetsGLES stateSets;
+    const GLBlendStateGLES* currentBlendState = nullptr;
+    const GLDepthStateGLES* currentDepthState = nullptr;
+    const GLDepthStencilStateGLES* currentStencilState = nullptr;
+    const GfxRasterStateDesc* rasterState = nullptr;
+    const GLDepthStateGLES* depthStateNoDepthBuffer = nullptr;
+    const GLBlendStateGLES* blendStateNoColorWrites = nullptr;
 
     DeviceStateGLES()
     {

@@ -86,6 +86,13 @@ bool ExtensionListHas(const char* extensions, const char* name)
 
 GLDispatchGLES::GLDispatchGLES() { m_NativeContext = GetCurrentNativeContext(); }
 
+// Buffers released after the device is gone must not reach a dead dispatch.
+GLDispatchGLES::~GLDispatchGLES()
+{
+    if (g_CurrentDispatch == this)
+        g_CurrentDispatch = nullptr;
+}
+
 bool GLDispatchGLES::Init(GLESLevel level, int family, DeviceCaps& caps)
 {
     m_NativeContext = GetCurrentNativeContext();

@@ -70,6 +70,9 @@ class GLDispatchGLES
 {
 public:
     GLDispatchGLES();
+    ~GLDispatchGLES();
+    GLDispatchGLES(const GLDispatchGLES&) = delete;
+    GLDispatchGLES& operator=(const GLDispatchGLES&) = delete;
 
     // Loads the level's entry points, reads the version, fills the
     // capability record and builds the level's tables. False, with a logged
@@ -163,10 +166,48 @@ public:
     void BindBuffer(int target, uint32_t buffer);
     // Full-reset steps for the buffer bindings.
     void ResetBufferBindings();
+    uint32_t GetBufferBinding(int target) const { return m_Cache.bufferBinding[target]; }
+    // The buffer at an indexed binding point, kGLUnknownName outside the cache.
+    uint32_t GetIndexedBufferBinding(GLIndexedBufferKind kind, int index) const;
+    // A real change of the element-array binding sets all three bits here
+    // (the device state's transform-dirty flags).
+    void SetTransformDirtyFlags(uint32_t* transformDirty) { m_TransformDirty = transformDirty; }
+    // Binds to the upload target (copy-write on ES 3, array on ES 2) and
+    // answers that target.
+    uint32_t BindUploadBuffer(uint32_t buffer);
+    void BindElementBuffer(uint32_t buffer);
+    void BindDrawIndirectBuffer(uint32_t buffer);
+    // Binding points outside the cache or the context's limit are logged and
+    // ignored.
+    void BindUniformBuffer(int index, uint32_t buffer);
+    void BindTransformFeedbackBuffer(int index, uint32_t buffer);
+    void BindStorageBuffer(int index, uint32_t buffer);
+    void BindAtomicCounterBuffer(int index, uint32_t buffer);
+    // Every buffer is created and filled through the upload target, so
+    // uploads never disturb the array and element-array bindings.
+    uint32_t CreateBuffer(intptr_t size, const void* data, uint32_t usage);
+    void BufferData(uint32_t buffer, intptr_t size, const void* data, uint32_t usage);
+    void BufferSubData(uint32_t buffer, intptr_t offset, intptr_t size, const void* data);
+    // Null, logged, on a context that cannot map ranges.
+    void* MapBufferRange(uint32_t buffer, intptr_t offset, intptr_t length, uint32_t access);
+    void UnmapBuffer(uint32_t buffer);
+    void FlushMappedBufferRange(uint32_t buffer, intptr_t offset, intptr_t length);
+    void CopyBufferSubData(uint32_t source, uint32_t destination, intptr_t readOffset, intptr_t writeOffset,
+                           intptr_t size);
+    // Clears every binding that holds the name, in the cache and in GL, before
+    // deleting it.
+    void DeleteBuffer(uint32_t& buffer);
 
     // ======== State cache: render states (GLStateCacheRenderStates.cpp) ========
     // Full-reset steps for depth, blend, stencil, colour mask and culling.
     void ResetRenderStates();
+    // 0 off, 1 front faces, 2 back faces; other values change nothing.
+    void SetCullMode(int mode);
+    int GetCullMode() const { return m_Cache.cullMode; }
+    // The stencil state object's description, compared by identity, and the
+    // reference; applied when either differs from the last (even while the
+    // cache is not valid, the last description is forgotten by the reset).
+    void SetStencil(const GLDepthStencilStateGLES& stencil, int reference);
 
 private:
     bool LoadEntryPoints();
@@ -184,6 +225,10 @@ private:
     const DeviceCaps* m_Caps = nullptr;
     uint32_t m_DefaultFramebuffer = 0;
     GLStateCacheGLES m_Cache;
+
+    // ---- Buffers
+    void BindIndexedBuffer(GLIndexedBufferKind kind, int index, uint32_t buffer);
+    uint32_t* m_TransformDirty = nullptr;
 };
 
 // The dispatch object the data buffers, surfaces and programs use.

@@ -55,8 +55,22 @@ enum GLBufferTarget : int
     kGLBufferTargetArray = 1,
     kGLBufferTargetCopyWrite = 2,
     kGLBufferTargetCopyRead = 3,
+    kGLBufferTargetPixelPack = 4,
+    kGLBufferTargetPixelUnpack = 5,
     kGLBufferTargetDispatchIndirect = 6,
     kGLBufferTargetDrawIndirect = 7,
+    kGLBufferTargetParameter = 8,
+    kGLBufferTargetQuery = 9,
+};
+
+// The indexed binding kinds of the buffer cache.
+enum GLIndexedBufferKind : int
+{
+    kGLIndexedUniform = 0,
+    kGLIndexedTransformFeedback = 1,
+    kGLIndexedStorage = 2,
+    kGLIndexedAtomicCounter = 3,
+    kGLIndexedBufferKindCount = 4,
 };
 
 // Where a vertex attribute reads from; `format` packs kind (bits 0-1),

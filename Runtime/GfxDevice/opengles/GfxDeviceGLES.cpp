@@ -1,11 +1,15 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 
+#include <cstring>
+
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/EGLContext/ScreenSurfaceGLES.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextTableGLES.h"
+#include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
@@ -68,6 +72,7 @@ GfxDeviceGLES::GfxDeviceGLES() { m_Initialized = false; }
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
+    ReleaseBufferResources();
     if (m_ContextTable != nullptr)
         LabelDeleteObject(m_ContextTable, kMemGfxDeviceId);
     if (GetCurrentDeviceStateGLES() == &m_State)
@@ -91,6 +96,8 @@ bool GfxDeviceGLES::Init(GLESLevel level, int family)
         return false;
     m_State.dispatch = &m_Dispatch;
     m_Dispatch.SetDefaultFramebuffer(GetScreenSurface().framebuffer);
+    m_Dispatch.SetTransformDirtyFlags(&m_State.transformDirty);
+    CreateDefaultRenderStateObjects(m_State);
     AfterExternalRendering(static_cast<int>(kMasterContextKey));
     m_Dispatch.InsertDebugMessage("OPENGL LOG: GfxDeviceGLES::Init - CreateMasterGraphicsContext\n");
     PrintConsole("OPENGL LOG: Creating OpenGL%s%d.%d graphics device\n", " ES ", m_Dispatch.GetVersion() / 10,
@@ -111,6 +118,7 @@ void GfxDeviceGLES::InvalidateState()
     if (m_ContextTable == nullptr || m_State.dispatch == nullptr)
         return;
     m_Dispatch.ResetState(m_ContextTable->CurrentVertexArray());
+    UseDefaultRenderStates(m_State);
     // Straight to GL: the reset just set the winding the cache assumes.
     ApplyWinding();
     if (FramebufferManagerGLES* framebuffers = GetCurrentFramebufferManager())
@@ -186,6 +194,7 @@ bool GfxDeviceGLES::HandleInvalidState()
 
 void GfxDeviceGLES::RecreateDeviceResources()
 {
+    BufferManagerGLES::Get().ReleaseAll();
     if (m_ContextTable != nullptr)
         m_ContextTable->ForgetGLObjects();
     // The forgotten table has no current record: the master's is made current again.

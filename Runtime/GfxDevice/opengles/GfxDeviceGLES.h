@@ -83,9 +83,39 @@ public:
     GLDispatchGLES& GetDispatch() { return m_Dispatch; }
     const DeviceStateGLES& GetDeviceState() const { return m_State; }
 
+    // ======== Render-state objects (GfxDeviceGLESRenderStates.cpp) ========
+    // One object per distinct description for the life of the device.
+    DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthStateDesc& desc) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilStateDesc& desc) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterStateDesc& desc) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaTestRef) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    // Null stands for the raster state in force.
+    void SetRasterState(const DeviceRasterState* state) override;
+    // ======== end of render-state objects ========
+
+    // ======== Vertex and index buffers (GfxDeviceGLESBuffers.cpp) ========
+    IndexBuffer* CreateIndexBuffer() override;
+    void UpdateIndexBuffer(IndexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
+                           int flags) override;
+    void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) override;
+    void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteIndexBuffer(IndexBuffer* buffer) override;
+    VertexBuffer* CreateVertexBuffer() override;
+    void UpdateVertexBuffer(VertexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
+                            int flags) override;
+    void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) override;
+    void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteVertexBuffer(VertexBuffer* buffer) override;
+    // ======== end of vertex and index buffers ========
+
 private:
     void ApplyWinding();
     void AdoptHeadlessScreen();
+    // Buffers nobody deleted and the pool's GL objects, before the context goes.
+    void ReleaseBufferResources();
 
     ContextTableGLES* m_ContextTable = nullptr;
     GLDispatchGLES m_Dispatch;

@@ -1,6 +1,7 @@
 // The GLES device's frame: begin, end and present, clears, viewport and
 // scissor, and the screenshot read back from the back buffer.
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 
@@ -24,6 +25,7 @@ void GfxDeviceGLES::EndFrame()
         }
         framebuffers->UseSetup(kSetupBackBuffer, false);
     }
+    BufferManagerGLES::Get().EndOfFrame();
     m_InsideFrame = false;
 }
 

@@ -62,5 +62,5 @@ void GfxDeviceGLES::SetForceCullMode(int mode)
     if (mode == m_ForceCullMode)
         return;
     m_ForceCullMode = mode;
-    SetRasterState(m_State.rasterState);
+    SetRasterState(nullptr);
 }

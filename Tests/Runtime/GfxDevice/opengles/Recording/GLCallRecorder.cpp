@@ -65,6 +65,21 @@ std::vector<std::string> GLCallRecorder::CallsTo(const char* name) const
     return calls;
 }
 
+std::vector<std::string> GLCallRecorder::CallsTo(std::initializer_list<const char*> names) const
+{
+    std::vector<std::string> calls;
+    for (const std::string& call : m_Calls)
+    {
+        const std::string name = call.substr(0, call.find('('));
+        for (const char* wanted : names)
+        {
+            if (name == wanted)
+                calls.push_back(call);
+        }
+    }
+    return calls;
+}
+
 bool GLCallRecorder::Contains(const std::string& call) const
 {
     return std::find(m_Calls.begin(), m_Calls.end(), call) != m_Calls.end();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -55,6 +56,8 @@ public:
     const std::vector<std::string>& Calls() const { return m_Calls; }
     // The recorded calls of one entry point, in order.
     std::vector<std::string> CallsTo(const char* name) const;
+    // The recorded calls of any of the entry points, in order.
+    std::vector<std::string> CallsTo(std::initializer_list<const char*> names) const;
     int CountOf(const char* name) const { return static_cast<int>(CallsTo(name).size()); }
     bool Contains(const std::string& call) const;
     // All calls, one a line, for failure messages.
