@@ -320,3 +320,32 @@ TEST_F(FramebufferManagerGLESTest, HeadlessFramesNeverBindFramebufferZero)
         EXPECT_NE(", 0)", call.substr(call.size() - 4)) << call;
     EXPECT_EQ(GetScreenSurface().framebuffer, m_Api->GetFramebufferBinding(kGLDrawFramebuffer));
 }
+
+TEST_F(FramebufferManagerGLESTest, SingleSurfaceFramebuffersServeReadBackAndResolve)
+{
+    RenderSurfaceBase* color = MakeTextureSurface();
+    RenderSurfaceBase* depth = MakeRenderbufferSurface(false, GL_DEPTH24_STENCIL8);
+    const uint32_t colorOnly = m_Framebuffers->GetFramebufferForColor(color);
+    const uint32_t depthOnly = m_Framebuffers->GetFramebufferForDepth(depth);
+    EXPECT_NE(colorOnly, depthOnly);
+    EXPECT_EQ(colorOnly, m_Framebuffers->GetFramebuffer(Setup(color)));
+    EXPECT_TRUE(m_Api->CheckFramebufferStatus(colorOnly, false));
+    EXPECT_TRUE(m_Api->CheckFramebufferStatus(depthOnly, false));
+}
+
+TEST_F(FramebufferManagerGLESTest, RecreatingResourcesForgetsFramebuffersAndKeepsTheScreen)
+{
+    RenderSurfaceBase* color = MakeTextureSurface();
+    m_Framebuffers->GetFramebuffer(Setup(color));
+    m_Device->RecreateDeviceResources();
+    FramebufferManagerGLES* framebuffers = m_Device->GetCurrentFramebufferManager();
+    ASSERT_NE(nullptr, framebuffers);
+    // Only the screen's framebuffer, which the glue owns, is known again.
+    EXPECT_EQ(1u, framebuffers->GetFramebufferCount());
+    m_Device->BeginFrame();
+    m_Device->Clear(kGfxClearColor, kBlue, 1.0f, 0);
+    m_Device->EndFrame();
+    uint8_t pixel[4] = {};
+    ASSERT_TRUE(m_Device->CaptureScreenshot(0, 0, 1, 1, pixel));
+    EXPECT_EQ(255, pixel[2]);
+}
