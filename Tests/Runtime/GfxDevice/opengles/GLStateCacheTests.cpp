@@ -228,13 +228,13 @@ TEST_F(GLStateCacheTest, BlitOfAMultisampledSourceToAnotherSizeResolvesFirst)
         return target;
     };
     ASSERT_FALSE(GetDeviceCaps().gles.hasBlitScaledMultisample);
+    constexpr int kColor = 0;
     Target source = make(4, 512);
     Target intermediate = make(1, 512);
     Target small = make(1, 256);
     Target same = make(1, 512);
     const uint32_t screen = m_Api->GetDefaultFramebuffer();
     m_Api->BindFramebuffer(kGLDrawFramebuffer, screen);
-    constexpr int kColor = 0;
     const RectInt whole{0, 0, 512, 512};
     const RectInt half{0, 0, 256, 256};
 
@@ -254,6 +254,11 @@ TEST_F(GLStateCacheTest, BlitOfAMultisampledSourceToAnotherSizeResolvesFirst)
     const std::vector<std::string> onePass = {GLCall("glBlitFramebuffer", 0, 0, 512, 512, 0, 0, 512, 512,
                                                      static_cast<GLbitfield>(GL_COLOR_BUFFER_BIT),
                                                      static_cast<GLenum>(GL_NEAREST))};
+    EXPECT_EQ(onePass, recorder.CallsTo("glBlitFramebuffer"));
+
+    // A resolve is a one-to-one blit of the whole size.
+    recorder.Clear();
+    m_Api->ResolveFramebuffer(source.framebuffer, same.framebuffer, 512, 512, kColor);
     EXPECT_EQ(onePass, recorder.CallsTo("glBlitFramebuffer"));
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), m_Api->gl.glGetError());
     for (Target* target : {&source, &intermediate, &small, &same})
