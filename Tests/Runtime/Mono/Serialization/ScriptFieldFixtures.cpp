@@ -83,6 +83,7 @@ OSTRAC_GAME_CLASS(fieldfixtures::FieldArrays, standins::MonoBehaviour)
 {
     OSTRAC_FIELD(numbers);
     OSTRAC_FIELD(values);
+    OSTRAC_FIELD(floats);
 }
 OSTRAC_GAME_CLASS(fieldfixtures::SwappedFields, standins::MonoBehaviour)
 {

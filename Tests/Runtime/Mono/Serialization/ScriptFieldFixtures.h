@@ -117,6 +117,7 @@ class FieldArrays : public standins::MonoBehaviour
 public:
     Array<int32_t> numbers;
     Ref<List<float>> values;
+    Array<float> floats;
 };
 
 // The fields whose byte-swapped forms the tests write by hand.
