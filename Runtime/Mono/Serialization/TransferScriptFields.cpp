@@ -95,7 +95,8 @@ void ConvertNestedObjectArray(ConvertingReadTransfer& transfer, const ScriptFiel
     int32_t size = state.length > 0 ? state.length : 0;
     if (transfer.BeginArray("Array", "Array", size))
     {
-        if (transfer.AcceptArrayCount(size))
+        // Data refused earlier reads as zeros: it must not resize the array.
+        if (!IsTransferCorrupted(transfer) && transfer.AcceptArrayCount(size))
         {
             ResizeScriptingArray(state, payload.elementClass, size);
             if (state.array && size > 0)

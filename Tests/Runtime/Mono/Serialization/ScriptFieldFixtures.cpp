@@ -95,16 +95,39 @@ OSTRAC_GAME_CLASS(fieldfixtures::SwappedFields, standins::MonoBehaviour)
     OSTRAC_FIELD(matrix);
 }
 OSTRAC_GAME_CLASS(fieldfixtures::FieldStyles, standins::MonoBehaviour) { OSTRAC_FIELD(styles); }
+OSTRAC_GAME_STRUCT(fieldfixtures::StoredInner)
+{
+    klass.Serializable();
+    OSTRAC_FIELD(oldA);
+    OSTRAC_FIELD(b);
+}
 OSTRAC_GAME_CLASS(fieldfixtures::StoredLayout, standins::MonoBehaviour)
 {
     OSTRAC_FIELD(kept);
     OSTRAC_FIELD(retyped);
+    OSTRAC_FIELD(text);
+    OSTRAC_FIELD(inner);
     OSTRAC_FIELD(inners);
+    OSTRAC_FIELD(holders);
+    OSTRAC_FIELD(widened);
 }
 OSTRAC_GAME_CLASS(fieldfixtures::CurrentLayout, standins::MonoBehaviour)
 {
     OSTRAC_FIELD(kept);
     OSTRAC_FIELD(retyped);
     OSTRAC_FIELD(added);
+    OSTRAC_FIELD(text);
+    OSTRAC_FIELD(inner);
     OSTRAC_FIELD(inners);
+    OSTRAC_FIELD(holders);
+    OSTRAC_FIELD(widened);
+}
+OSTRAC_GAME_CLASS(fieldfixtures::References, standins::MonoBehaviour)
+{
+    OSTRAC_FIELD(transform);
+    OSTRAC_FIELD(transforms);
+    OSTRAC_FIELD(texture);
+    OSTRAC_FIELD(number);
+    OSTRAC_FIELD(style);
+    OSTRAC_FIELD(holder);
 }

@@ -138,13 +138,24 @@ public:
     Array<Ref<fieldstandins::GUIStyle>> styles;
 };
 
+// A nested struct as an older layout stored it: "a" was called "oldA".
+struct StoredInner
+{
+    int32_t oldA;
+    float b;
+};
+
 // Older and newer layouts of one script, for the converting read.
 class StoredLayout : public standins::MonoBehaviour
 {
 public:
     int32_t kept = 0;
     int32_t retyped = 0;
+    Ref<String> text;
+    StoredInner inner{};
     Array<FieldInner> inners;
+    Array<Ref<FieldHolder>> holders;
+    Array<int16_t> widened;
 };
 class CurrentLayout : public standins::MonoBehaviour
 {
@@ -152,6 +163,22 @@ public:
     int32_t kept = 0;
     float retyped = 0;
     int32_t added = 0;
+    int32_t text = 0;
+    FieldInner inner{};
     Array<FieldInner> inners;
+    Array<Ref<FieldHolder>> holders;
+    Array<int32_t> widened;
+};
+
+// Engine-object references: transforms, a texture, a style.
+class References : public standins::MonoBehaviour
+{
+public:
+    Ref<standins::Transform> transform;
+    Array<Ref<standins::Transform>> transforms;
+    Ref<fieldstandins::Texture2D> texture;
+    int32_t number = 0;
+    Ref<fieldstandins::GUIStyle> style;
+    Ref<FieldHolder> holder;
 };
 } // namespace fieldfixtures
