@@ -131,3 +131,8 @@ OSTRAC_GAME_CLASS(fieldfixtures::References, standins::MonoBehaviour)
     OSTRAC_FIELD(style);
     OSTRAC_FIELD(holder);
 }
+OSTRAC_CLASS(fieldfixtures::LongNamedTexture, standins::EngineObject, "MoxelEngine.dll", "MoxelEngine",
+             fieldfixtures::kLongTextureName)
+{
+}
+OSTRAC_GAME_CLASS(fieldfixtures::LongReference, standins::MonoBehaviour) { OSTRAC_FIELD(texture); }

@@ -170,6 +170,20 @@ public:
     Array<int32_t> widened;
 };
 
+// An engine class whose name is longer than any fixed type-name buffer.
+class LongNamedTexture : public standins::EngineObject
+{
+};
+inline constexpr const char kLongTextureName[] =
+    "TextureWithAVeryLongNameThatGoesOnAndOnAndOnAndOnAndOnAndOnAndOnAndOnAndOnAndOnAndOnAndOnAndOnAndOnAndOnAndOnAndOnAndOnAndOnUntilItIsLong";
+static_assert(sizeof(kLongTextureName) > 121, "longer than the 120 characters a 128-byte buffer holds");
+
+class LongReference : public standins::MonoBehaviour
+{
+public:
+    Ref<LongNamedTexture> texture;
+};
+
 // Engine-object references: transforms, a texture, a style.
 class References : public standins::MonoBehaviour
 {

@@ -178,4 +178,10 @@ TEST_F(ScriptFieldTypeTree, ArraysAndListsShareOneShapeAndNestedClassesNameTheir
     // A description makes no objects in the script.
     EXPECT_FALSE(script->holders);
 }
+TEST_F(ScriptFieldTypeTree, AReferenceTypeNameKeepsAClassNameOfAnyLength)
+{
+    Ref<LongReference> script = ostrac::New<LongReference>();
+    const TypeTreeIterator texture = FindChild(Describe(script.Get()), "texture");
+    EXPECT_EQ(std::string("PPtr<$") + kLongTextureName + ">", texture.Type());
+}
 } // namespace

@@ -12,9 +12,11 @@
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Mono/ScriptingThreadAttachment.h"
 #include "Runtime/Mono/Serialization/ScriptManagedAccess.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommandCache.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSelection.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -366,5 +368,40 @@ TEST_F(ScriptFieldTransfer, TwoThreadsBuildingOneClassCacheShareThePublishedOne)
         EXPECT_EQ(nullptr, FindCommandList(*installed, kTransferKeySwappedRead));
         DestroyScriptFieldCommandCache(installed);
     }
+}
+TEST_F(ScriptFieldTransfer, EveryTruncationOfAStreamReadsSafely)
+{
+    Ref<AllFields> source = NewScript<AllFields>();
+    source->text = String::Create("truncated");
+    source->numbers = Array<int32_t>::Create(4);
+    source->names = Array<Ref<String>>::Create(2);
+    source->holders = Array<Ref<FieldHolder>>::Create(3);
+    source->styles = Array<Ref<fieldstandins::GUIStyle>>::Create(2);
+    const std::vector<uint8_t> stored = WriteFields(*source);
+    for (size_t length = 0; length < stored.size(); length += 3)
+    {
+        const std::vector<uint8_t> prefix(stored.begin(), stored.begin() + static_cast<ptrdiff_t>(length));
+        bool outOfBounds = false;
+        Ref<AllFields> plain = NewScript<AllFields>();
+        ReadFields<false>(*plain, prefix, &outOfBounds);
+        EXPECT_TRUE(outOfBounds) << length;
+        Ref<AllFields> swapped = NewScript<AllFields>();
+        ReadFields<true>(*swapped, prefix, &outOfBounds);
+        EXPECT_TRUE(outOfBounds) << length;
+    }
+}
+
+ScriptingClassPtr FieldClass(ScriptingClassPtr holder, const char* name)
+{
+    return ScriptingClassFromType(ScriptingFieldGetType(ScriptingClassGetFieldFromName(holder, name)));
+}
+
+TEST_F(ScriptFieldTransfer, ArrayAndListFieldsNameTheirElementClass)
+{
+    EXPECT_EQ(ClassOf<int32_t>(), GetArrayOrListElementClass(FieldClass(ClassOf<AllFields>(), "numbers")));
+    EXPECT_EQ(ClassOf<float>(), GetArrayOrListElementClass(FieldClass(ClassOf<AllFields>(), "values")));
+    EXPECT_EQ(ClassOf<FieldHolder>(), GetArrayOrListElementClass(FieldClass(ClassOf<AllFields>(), "holders")));
+    EXPECT_EQ(nullptr, GetArrayOrListElementClass(FieldClass(ClassOf<AllFields>(), "holder")));
+    EXPECT_EQ(nullptr, GetArrayOrListElementClass(nullptr));
 }
 } // namespace
