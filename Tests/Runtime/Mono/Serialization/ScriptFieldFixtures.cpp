@@ -136,3 +136,8 @@ OSTRAC_CLASS(fieldfixtures::LongNamedTexture, standins::EngineObject, "MoxelEngi
 {
 }
 OSTRAC_GAME_CLASS(fieldfixtures::LongReference, standins::MonoBehaviour) { OSTRAC_FIELD(texture); }
+OSTRAC_GAME_CLASS(fieldfixtures::NestedArrays, standins::MonoBehaviour)
+{
+    OSTRAC_FIELD(numbers);
+    OSTRAC_FIELD(values);
+}

@@ -120,6 +120,14 @@ public:
     Array<float> floats;
 };
 
+// The same with an array of nested structs first.
+class NestedArrays : public standins::MonoBehaviour
+{
+public:
+    Array<FieldInner> numbers;
+    Ref<List<float>> values;
+};
+
 // The fields whose byte-swapped forms the tests write by hand.
 class SwappedFields : public standins::MonoBehaviour
 {

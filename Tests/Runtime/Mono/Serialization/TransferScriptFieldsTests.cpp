@@ -261,6 +261,27 @@ struct RefusedCountCase
     int32_t count;
 };
 
+// Reads a stream of one count and one more word into a script whose first
+// field is an array of two elements; true when the array was left as it was.
+template <class Script>
+bool KeepsArrayAfterRefusedCount(int32_t count, bool swapped)
+{
+    std::vector<uint8_t> bytes;
+    Append<int32_t>(bytes, count, swapped);
+    Append<int32_t>(bytes, 1, swapped);
+    Ref<Script> script = NewScript<Script>();
+    script->numbers = decltype(script->numbers)::Create(2);
+    ostrac::ArrayBase* before = script->numbers.GetObject();
+    bool outOfBounds = false;
+    if (swapped)
+        ReadFields<true>(*script, bytes, &outOfBounds);
+    else
+        ReadFields<false>(*script, bytes, &outOfBounds);
+    EXPECT_TRUE(outOfBounds);
+    EXPECT_FALSE(script->values) << "the read stops at the refused count";
+    return before == script->numbers.GetObject() && script->numbers.Length() == 2;
+}
+
 TEST_F(ScriptFieldTransfer, ImpossibleStoredCountsLeaveTheArrayAsItWas)
 {
     const RefusedCountCase cases[] = {{"negative", -5}, {"beyond the data", 1000}, {"largest", 0x7FFFFFFF}};
@@ -269,24 +290,11 @@ TEST_F(ScriptFieldTransfer, ImpossibleStoredCountsLeaveTheArrayAsItWas)
         SCOPED_TRACE(testCase.name);
         for (bool swapped : {false, true})
         {
-            std::vector<uint8_t> bytes;
-            Append<int32_t>(bytes, testCase.count, swapped);
-            Append<int32_t>(bytes, 1, swapped);
-            Ref<FieldArrays> script = NewScript<FieldArrays>();
-            script->numbers = Array<int32_t>::Create(2);
-            script->numbers[0] = 31;
-            ostrac::ArrayBase* before = script->numbers.GetObject();
-            bool outOfBounds = false;
-            if (swapped)
-                ReadFields<true>(*script, bytes, &outOfBounds);
-            else
-                ReadFields<false>(*script, bytes, &outOfBounds);
-            EXPECT_TRUE(outOfBounds);
-            EXPECT_EQ(before, script->numbers.GetObject());
-            EXPECT_EQ(31, script->numbers[0]);
-            EXPECT_FALSE(script->values) << "the read stops at the refused count";
+            EXPECT_TRUE(KeepsArrayAfterRefusedCount<FieldArrays>(testCase.count, swapped)) << swapped;
+            EXPECT_TRUE(KeepsArrayAfterRefusedCount<NestedArrays>(testCase.count, swapped)) << swapped;
         }
     }
+    EXPECT_TRUE(log.Contains("is corrupted"));
 }
 
 ostrac::Object* ListItems(List<float>* list)
