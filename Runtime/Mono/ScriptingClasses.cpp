@@ -105,3 +105,8 @@ ScriptingFieldPtr GetListItemsField(ScriptingClassPtr klass)
         return nullptr;
     return klass->GetFields()[1];
 }
+
+ScriptingMethodPtr FindMethodInHierarchy(ScriptingClassPtr klass, const char* name, uint32_t flags)
+{
+    return FindScriptingMethod(klass, name, -1, flags);
+}

@@ -57,6 +57,9 @@ ScriptingMethodPtr ScriptingClassGetMethodFromName(ScriptingClassPtr klass, cons
 // flag 8) its bases; null when none.
 ScriptingMethodPtr FindScriptingMethod(ScriptingClassPtr klass, const char* name, int parameterCount, uint32_t flags);
 
+// The method of that name with any parameter count in the class, then
+// (without flag 8) its bases.
+ScriptingMethodPtr FindMethodInHierarchy(ScriptingClassPtr klass, const char* name, uint32_t flags);
 ScriptingImagePtr ScriptingGetCorlibImage();
 // The assembly name without its file extension.
 const char* ScriptingImageGetName(ScriptingImagePtr image);
