@@ -18,6 +18,7 @@ enum ScriptingMethodSearchFlags : uint32_t
 };
 
 using ScriptingMethodList = std::vector<ScriptingMethodPtr, stl_allocator<ScriptingMethodPtr>>;
+using ScriptingClassList = std::vector<ScriptingClassPtr, stl_allocator<ScriptingClassPtr>>;
 using ScriptingFieldList = std::vector<ScriptingFieldPtr, stl_allocator<ScriptingFieldPtr>>;
 
 // Null for a null image or an absent class.
