@@ -43,7 +43,10 @@ bool ScriptingClassIsAbstract(ScriptingClassPtr klass) { return klass->IsAbstrac
 
 bool ScriptingClassIsInterface(ScriptingClassPtr klass) { return klass->IsInterface(); }
 
-bool ScriptingClassIsGeneric(ScriptingClassPtr klass) { return klass->IsGenericInstance(); }
+bool ScriptingClassIsGeneric(ScriptingClassPtr klass)
+{
+    return klass->IsGenericInstance() || klass->GetKind() == ostrac::ClassKind::kGenericDefinition;
+}
 
 uint32_t ScriptingClassGetFlags(ScriptingClassPtr klass) { return klass->GetFlags(); }
 

@@ -36,7 +36,7 @@ bool ScriptingClassIsValueType(ScriptingClassPtr klass);
 bool ScriptingClassIsEnum(ScriptingClassPtr klass);
 bool ScriptingClassIsAbstract(ScriptingClassPtr klass);
 bool ScriptingClassIsInterface(ScriptingClassPtr klass);
-// An instance of a generic type.
+// A generic type, or an instance of one: neither can be a script class.
 bool ScriptingClassIsGeneric(ScriptingClassPtr klass);
 uint32_t ScriptingClassGetFlags(ScriptingClassPtr klass);
 // Header included.

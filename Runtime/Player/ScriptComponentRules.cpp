@@ -46,7 +46,11 @@ AddStatus StatusForAdding(const MonoScript& script)
     case kScriptTypeClassNotFound:
         return kNotCompiled;
     case kScriptTypeAbstract:
-        return klass != nullptr && ScriptingClassIsInterface(klass) ? kInterface : kAbstract;
+        // Interfaces and generic classes are abstract to the runtime; each
+        // keeps its own message.
+        if (klass != nullptr && ScriptingClassIsInterface(klass))
+            return kInterface;
+        return klass != nullptr && ScriptingClassIsGeneric(klass) ? kGeneric : kAbstract;
     case kScriptTypeGeneric:
         return kGeneric;
     default:
