@@ -1,0 +1,39 @@
+// The object model's classes, the script classes of the glue and the rect
+// transform registered, the object model started, then the script runtime;
+// shut down in the player's order.
+#include <gtest/gtest.h>
+
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Objects/RectTransform.h"
+
+namespace
+{
+class ScriptComponentEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterObjectModelClasses();
+        RegisterMonoBehaviourClass();
+        RegisterMonoManagerClass();
+        RegisterMonoScriptClass();
+        RegisterClassCallbacksOf<UI::RectTransform>(&UI::RectTransform::InitializeClass);
+        StartObjectModel();
+        InitializeScriptingRootDomain();
+    }
+
+    void TearDown() override
+    {
+        CleanupScripting();
+        StopObjectModel();
+    }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new ScriptComponentEnvironment);
+}  // namespace
