@@ -179,7 +179,6 @@ void Transform::CheckConsistency()
     }
     Local().rotation = NormalizeSafe(Local().rotation);
 
-    MarkHierarchyUnordered();
     if (m_Father != nullptr && FindChildEntry(*m_Father, *this) == m_Father->GetChildrenCount())
         m_Father->GetChildrenInternal().push_back(this);
 
