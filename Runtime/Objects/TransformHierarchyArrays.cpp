@@ -3,8 +3,6 @@
 // straight through them.
 #include "Runtime/Objects/TransformHierarchyArrays.h"
 
-#include <cstring>
-
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/Transform.h"
@@ -265,8 +263,9 @@ bool TransformHierarchyArrays::IsSubtreeSilent(int index, uint8_t hierarchyChang
 
 void TransformHierarchyArrays::InvalidateSubtreeSilently(int index)
 {
-    const int end = m_SubtreeEnds[index];
-    std::memset(m_PendingChanges + index, 0, static_cast<size_t>(end - index));
-    for (int i = index; i < end; ++i)
+    for (int i = index; i < m_SubtreeEnds[index]; ++i)
+    {
+        m_PendingChanges[i] = 0;
         m_Flags[i] = static_cast<uint8_t>((m_Flags[i] & ~kNodeMatrixValid) | kNodeSubtreeAlreadyInvalid);
+    }
 }

@@ -3,6 +3,8 @@
 // up the parents per transform; and the same pass as jobs, one per root.
 #include "Runtime/Objects/TransformUpdate.h"
 
+#include <algorithm>
+
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Threading/JobScheduling.h"
@@ -75,17 +77,104 @@ void Transform::UpdateSubtreeWorldMatricesByChildLists()
 
 namespace
 {
-void UpdateRootJob(void* roots, unsigned index)
+// Fewer nodes than this are not worth a job of their own.
+constexpr int kMinNodesPerJob = 1024;
+// Ranges per worker, so that uneven subtrees still spread over the workers.
+constexpr int kRangesPerWorker = 4;
+
+// Part of one root's arrays for one job; a root whose lists are not yet
+// repaired has no arrays, and its job walks the lists.
+struct WorldMatrixRange
 {
-    static_cast<Transform**>(roots)[index]->UpdateSubtreeWorldMatrices();
+    Transform* root;
+    TransformHierarchyArrays* arrays;
+    int begin;
+    int end;
+};
+
+struct WorldMatrixJobs
+{
+    DynamicArray<WorldMatrixRange> ranges = DynamicArray<WorldMatrixRange>(kMemTransformId);
+};
+
+// Cuts the subtree under a node whose matrix is up to date into ranges of
+// whole sibling subtrees of about the target size. A subtree much larger
+// than the target is cut further below its top node, which is brought up to
+// date here first so that its ranges find it valid.
+void AddRanges(TransformHierarchyArrays& arrays, Transform& root, int top, int target,
+               DynamicArray<WorldMatrixRange>& ranges)
+{
+    DynamicArray<int> pending(kMemTempAllocId);
+    pending.push_back(top);
+    while (!pending.empty())
+    {
+        const int node = pending.back();
+        pending.pop_back();
+        int begin = node + 1;
+        const int end = arrays.GetSubtreeEnd(node);
+        for (int child = node + 1; child < end; child = arrays.GetSubtreeEnd(child))
+        {
+            const int childEnd = arrays.GetSubtreeEnd(child);
+            if (childEnd - child > 2 * target)
+            {
+                if (begin < child)
+                    ranges.push_back(WorldMatrixRange{&root, &arrays, begin, child});
+                arrays.UpdateWorldMatrices(child, child + 1);
+                pending.push_back(child);
+                begin = childEnd;
+            }
+            else if (childEnd - begin >= target)
+            {
+                ranges.push_back(WorldMatrixRange{&root, &arrays, begin, childEnd});
+                begin = childEnd;
+            }
+        }
+        if (begin < end)
+            ranges.push_back(WorldMatrixRange{&root, &arrays, begin, end});
+    }
 }
+
+void UpdateRangeJob(void* jobs, unsigned index)
+{
+    const WorldMatrixRange& range = static_cast<WorldMatrixJobs*>(jobs)->ranges[index];
+    if (range.arrays != nullptr)
+        range.arrays->UpdateWorldMatrices(range.begin, range.end);
+    else
+        range.root->UpdateSubtreeWorldMatrices();
+}
+
+void FreeJobs(void* jobs) { LabelDeleteObject(static_cast<WorldMatrixJobs*>(jobs), kMemTransformId); }
 }  // namespace
 
-// Ordering may pull nodes out of other roots' arrays, so it runs here, before
-// the jobs; each job then writes only into its own root's arrays.
+// Ordering may pull nodes out of other roots' arrays and the top nodes of
+// large subtrees are computed before the jobs that start below them, so both
+// happen here; each job then writes only into its own range.
 void ScheduleWorldMatrixUpdates(JobFence& fence, Transform** roots, int count)
 {
+    int total = 0;
     for (int i = 0; i < count; ++i)
-        roots[i]->OrderHierarchy();
-    ScheduleJobForEach(fence, &UpdateRootJob, roots, count);
+    {
+        if (TransformHierarchyArrays* arrays = TransformHierarchyArrays::Order(*roots[i]))
+            total += arrays->GetCount();
+    }
+    const int target = std::max(kMinNodesPerJob, total / (kRangesPerWorker * (GetJobWorkerCount() + 1)));
+    WorldMatrixJobs* jobs = LabelNewObject<WorldMatrixJobs>(kMemTransformId);
+    for (int i = 0; i < count; ++i)
+    {
+        Transform& root = *roots[i];
+        TransformHierarchyArrays* arrays = TransformHierarchyArrays::Order(root);
+        if (arrays == nullptr || arrays->GetCount() <= 2 * target)
+        {
+            jobs->ranges.push_back(WorldMatrixRange{&root, arrays, 0, arrays != nullptr ? arrays->GetCount() : 0});
+            continue;
+        }
+        arrays->UpdateWorldMatrices(0, 1);
+        AddRanges(*arrays, root, 0, target, jobs->ranges);
+    }
+    if (jobs->ranges.empty())
+    {
+        FreeJobs(jobs);
+        return;
+    }
+    ScheduleJobForEach(fence, &UpdateRangeJob, jobs, static_cast<int>(jobs->ranges.size()), &FreeJobs);
 }
