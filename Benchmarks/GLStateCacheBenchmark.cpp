@@ -1,212 +1,90 @@
-// The GLES device's state cache and buffer pool on Mesa (llvmpipe), each
-// beside the same work sent straight to GL:
-// - a frame's worth of set calls for 10,000 draws (render states, texture
-//   units, vertex, index and uniform buffers), mostly repeating what is
-//   already in force, through the device and its cache vs. every call to GL;
-// - buffer-pool churn: dynamic buffers acquired, written and released over
-//   many frames vs. orphaning a GL buffer with glBufferData each time.
-// After the table, prints each cached run's time as a ratio of its peer's.
+// A frame's worth of mostly redundant GL binding calls (10,000 draws) made
+// through the GLES state cache beside the same calls made straight to GL, on
+// Mesa's surfaceless context. Each "Cached" row has a "Direct" twin; after the
+// table the cached rows' speed is printed as a ratio of their twins'.
+// Per draw: four texture units (the textures change every 50 draws), the
+// program (changes every 100 draws) and the draw framebuffer (changes every
+// 1,000 draws).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "Platform/EGLContext/EGLContextGLES.h"
-#include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
 namespace
 {
 constexpr int kDrawsPerFrame = 10000;
-// One draw in this many changes its material's states; the rest repeat them.
-constexpr int kStateChangeInterval = 50;
-constexpr int kTextureUnits = 4;
-constexpr int kTexturesPerUnit = 2;
-constexpr int kChurnBuffersPerFrame = 64;
-constexpr int kChurnSizes[] = {256, 1024, 4096, 16384};
+constexpr int kUnits = 4;
+constexpr int kTextureChangeEvery = 50;
+constexpr int kProgramChangeEvery = 100;
+constexpr int kFramebufferChangeEvery = 1000;
 
-struct Material
-{
-    const DeviceBlendState* blend;
-    const DeviceDepthState* depth;
-    const DeviceStencilState* stencil;
-    const DeviceRasterState* raster;
-    GLenum srcFactor;
-    GLenum depthFunction;
-    GLenum cullFace;
-};
+const char* const kVertexShader = "#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n";
+const char* const kFragmentShader =
+    "#version 300 es\nprecision mediump float;\nout vec4 color;\nvoid main() { color = vec4(1.0); }\n";
 
-// One device on a headless context for the whole program.
 struct Scene
 {
     GfxDeviceGLES* device = nullptr;
-    Material materials[2] = {};
-    uint32_t textures[kTextureUnits][kTexturesPerUnit] = {};
-    uint32_t vertexBuffers[2] = {};
-    uint32_t indexBuffer = 0;
-    uint32_t uniformBuffer = 0;
-
-    Scene()
-    {
-        if (!CreateMasterGLESContext(kRenderingAPIOpenGLES3))
-            return;
-        device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGLESLevel30));
-        if (device == nullptr)
-            return;
-        for (int i = 0; i < 2; ++i)
-        {
-            GfxBlendStateDesc blend;
-            blend.srcBlend = i == 0 ? 1 : 5;
-            blend.dstBlend = i == 0 ? 0 : 10;
-            GfxDepthStateDesc depth;
-            depth.depthFunc = i == 0 ? 4 : 2;
-            GfxStencilStateDesc stencil;
-            GfxRasterStateDesc raster;
-            raster.cullMode = i == 0 ? 2 : 1;
-            materials[i] = {device->CreateBlendState(blend),
-                            device->CreateDepthState(depth),
-                            device->CreateStencilState(stencil),
-                            device->CreateRasterState(raster),
-                            static_cast<GLenum>(i == 0 ? GL_ONE : GL_SRC_ALPHA),
-                            static_cast<GLenum>(i == 0 ? GL_LEQUAL : GL_LESS),
-                            static_cast<GLenum>(i == 0 ? GL_BACK : GL_FRONT)};
-        }
-        GLDispatchGLES& api = device->GetDispatch();
-        for (auto& unit : textures)
-            for (uint32_t& texture : unit)
-                texture = api.CreateTexture(2);
-        for (uint32_t& buffer : vertexBuffers)
-            buffer = api.CreateBuffer(4096, nullptr, GL_STATIC_DRAW);
-        indexBuffer = api.CreateBuffer(1024, nullptr, GL_STATIC_DRAW);
-        uniformBuffer = api.CreateBuffer(256, nullptr, GL_DYNAMIC_DRAW);
-    }
-    ~Scene()
-    {
-        if (device != nullptr)
-            LabelDeleteObject(device, kMemGfxDeviceId);
-        DestroyMasterGLESContext();
-    }
+    GLuint textures[2][kUnits] = {};
+    GLuint programs[2] = {};
+    GLuint framebuffers[2] = {};
 };
 
+GLuint MakeProgram(const GLEntryPoints& gl)
+{
+    auto compile = [&](GLenum stage, const char* source) {
+        const GLuint shader = gl.glCreateShader(stage);
+        gl.glShaderSource(shader, 1, &source, nullptr);
+        gl.glCompileShader(shader);
+        return shader;
+    };
+    const GLuint program = gl.glCreateProgram();
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    gl.glAttachShader(program, vertex);
+    gl.glAttachShader(program, fragment);
+    gl.glLinkProgram(program);
+    gl.glDeleteShader(vertex);
+    gl.glDeleteShader(fragment);
+    return program;
+}
+
+// Made once for the process: the context, a device on it and the objects bound.
 Scene& GetScene()
 {
-    static Scene scene;
-    return scene;
-}
-
-// Which material, texture and vertex buffer draw d uses.
-int MaterialOf(int draw) { return (draw / kStateChangeInterval) % 2; }
-int TextureOf(int draw) { return (draw / (kStateChangeInterval * 2)) % kTexturesPerUnit; }
-
-void BM_StateCallsThroughCache(benchmark::State& state)
-{
-    Scene& scene = GetScene();
-    if (scene.device == nullptr)
-    {
-        state.SkipWithError("no OpenGL ES context");
-        return;
-    }
-    GfxDeviceGLES& device = *scene.device;
-    GLDispatchGLES& api = device.GetDispatch();
-    for (auto _ : state)
-    {
-        for (int draw = 0; draw < kDrawsPerFrame; ++draw)
+    static Scene s_Scene = [] {
+        Scene scene;
+        if (!CreateMasterGLESContext(kRenderingAPIOpenGLES3))
+            return scene;
+        scene.device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGLESLevel30));
+        if (scene.device == nullptr)
+            return scene;
+        GLDispatchGLES& api = scene.device->GetDispatch();
+        for (auto& set : scene.textures)
         {
-            const Material& material = scene.materials[MaterialOf(draw)];
-            device.SetBlendState(material.blend, 0.0f);
-            device.SetDepthState(material.depth);
-            device.SetStencilState(material.stencil, 0);
-            device.SetRasterState(material.raster);
-            for (int unit = 0; unit < kTextureUnits; ++unit)
-                api.BindTextureOnUnit(unit, scene.textures[unit][TextureOf(draw)], 2);
-            api.BindBuffer(kGLBufferTargetArray, scene.vertexBuffers[MaterialOf(draw)]);
-            api.BindElementBuffer(scene.indexBuffer);
-            api.BindUniformBuffer(0, scene.uniformBuffer);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
-}
-
-void BM_StateCallsStraightToGL(benchmark::State& state)
-{
-    Scene& scene = GetScene();
-    if (scene.device == nullptr)
-    {
-        state.SkipWithError("no OpenGL ES context");
-        return;
-    }
-    const GLEntryPoints& gl = scene.device->GetDispatch().gl;
-    for (auto _ : state)
-    {
-        for (int draw = 0; draw < kDrawsPerFrame; ++draw)
-        {
-            const Material& material = scene.materials[MaterialOf(draw)];
-            gl.glEnable(GL_BLEND);
-            gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            gl.glBlendFuncSeparate(material.srcFactor, GL_ZERO, material.srcFactor, GL_ZERO);
-            gl.glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-            gl.glEnable(GL_DEPTH_TEST);
-            gl.glDepthFunc(material.depthFunction);
-            gl.glDepthMask(GL_TRUE);
-            gl.glDisable(GL_STENCIL_TEST);
-            gl.glStencilFuncSeparate(GL_FRONT_AND_BACK, GL_ALWAYS, 0, 0xFF);
-            gl.glStencilOpSeparate(GL_FRONT_AND_BACK, GL_KEEP, GL_KEEP, GL_KEEP);
-            gl.glStencilMask(0xFF);
-            gl.glEnable(GL_CULL_FACE);
-            gl.glCullFace(material.cullFace);
-            gl.glPolygonOffset(0.0f, 0.0f);
-            gl.glDisable(GL_POLYGON_OFFSET_FILL);
-            for (int unit = 0; unit < kTextureUnits; ++unit)
+            for (GLuint& texture : set)
             {
-                gl.glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-                gl.glBindTexture(GL_TEXTURE_2D, scene.textures[unit][TextureOf(draw)]);
+                texture = api.CreateTexture(kGLTextureTarget2D);
+                api.BindTextureOnUnit(0, texture, kGLTextureTarget2D);
+                api.gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             }
-            gl.glBindBuffer(GL_ARRAY_BUFFER, scene.vertexBuffers[MaterialOf(draw)]);
-            gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene.indexBuffer);
-            gl.glBindBufferBase(GL_UNIFORM_BUFFER, 0, scene.uniformBuffer);
         }
-    }
-    // Leave GL as the cache believes it is for the runs that follow.
-    scene.device->InvalidateState();
-    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
+        for (GLuint& program : scene.programs)
+            program = MakeProgram(api.gl);
+        for (GLuint& framebuffer : scene.framebuffers)
+            api.gl.glGenFramebuffers(1, &framebuffer);
+        return scene;
+    }();
+    return s_Scene;
 }
 
-const std::vector<uint8_t>& ChurnData()
-{
-    static const std::vector<uint8_t> data(16384, 0x5A);
-    return data;
-}
-
-void BM_BufferPoolChurn(benchmark::State& state)
-{
-    if (GetScene().device == nullptr)
-    {
-        state.SkipWithError("no OpenGL ES context");
-        return;
-    }
-    BufferManagerGLES& pool = BufferManagerGLES::Get();
-    const std::vector<uint8_t>& data = ChurnData();
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kChurnBuffersPerFrame; ++i)
-        {
-            const int size = kChurnSizes[i % 4];
-            DataBufferGLES* buffer = pool.Acquire(size, kDataBufferDynamicVertices);
-            buffer->Upload(0, size, data.data());
-            buffer->MarkUsed();
-            buffer->Release();
-        }
-        pool.EndOfFrame();
-    }
-    state.SetItemsProcessed(state.iterations() * kChurnBuffersPerFrame);
-}
-
-// The peer: one GL buffer per slot, orphaned and refilled every frame,
-// which leaves finding free storage to the driver.
-void BM_GLBufferOrphaning(benchmark::State& state)
+template <typename Bind>
+void RunFrames(benchmark::State& state, Bind bind)
 {
     Scene& scene = GetScene();
     if (scene.device == nullptr)
@@ -214,30 +92,76 @@ void BM_GLBufferOrphaning(benchmark::State& state)
         state.SkipWithError("no OpenGL ES context");
         return;
     }
-    const GLEntryPoints& gl = scene.device->GetDispatch().gl;
-    std::vector<GLuint> buffers(kChurnBuffersPerFrame);
-    gl.glGenBuffers(kChurnBuffersPerFrame, buffers.data());
-    const std::vector<uint8_t>& data = ChurnData();
     for (auto _ : state)
     {
-        for (int i = 0; i < kChurnBuffersPerFrame; ++i)
-        {
-            const int size = kChurnSizes[i % 4];
-            gl.glBindBuffer(GL_COPY_WRITE_BUFFER, buffers[static_cast<size_t>(i)]);
-            gl.glBufferData(GL_COPY_WRITE_BUFFER, size, nullptr, GL_DYNAMIC_DRAW);
-            gl.glBufferSubData(GL_COPY_WRITE_BUFFER, 0, size, data.data());
-        }
+        for (int draw = 0; draw < kDrawsPerFrame; ++draw)
+            bind(scene, draw);
     }
-    gl.glDeleteBuffers(kChurnBuffersPerFrame, buffers.data());
-    scene.device->InvalidateState();
-    state.SetItemsProcessed(state.iterations() * kChurnBuffersPerFrame);
+    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
 }
 
-BENCHMARK(BM_StateCallsThroughCache)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StateCallsStraightToGL)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BufferPoolChurn)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GLBufferOrphaning)->Unit(benchmark::kMicrosecond);
+void BM_CachedTextureUnits(benchmark::State& state)
+{
+    RunFrames(state, [](Scene& scene, int draw) {
+        GLDispatchGLES& api = scene.device->GetDispatch();
+        const GLuint* set = scene.textures[(draw / kTextureChangeEvery) % 2];
+        for (int unit = 0; unit < kUnits; ++unit)
+            api.BindTextureOnUnit(unit, set[unit], kGLTextureTarget2D);
+    });
+}
 
+void BM_DirectTextureUnits(benchmark::State& state)
+{
+    RunFrames(state, [](Scene& scene, int draw) {
+        const GLEntryPoints& gl = scene.device->GetDispatch().gl;
+        const GLuint* set = scene.textures[(draw / kTextureChangeEvery) % 2];
+        for (int unit = 0; unit < kUnits; ++unit)
+        {
+            gl.glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+            gl.glBindTexture(GL_TEXTURE_2D, set[unit]);
+        }
+    });
+}
+
+void BM_CachedProgram(benchmark::State& state)
+{
+    RunFrames(state, [](Scene& scene, int draw) {
+        scene.device->GetDispatch().UseProgram(scene.programs[(draw / kProgramChangeEvery) % 2], false);
+    });
+}
+
+void BM_DirectProgram(benchmark::State& state)
+{
+    RunFrames(state, [](Scene& scene, int draw) {
+        scene.device->GetDispatch().gl.glUseProgram(scene.programs[(draw / kProgramChangeEvery) % 2]);
+    });
+}
+
+void BM_CachedFramebuffer(benchmark::State& state)
+{
+    RunFrames(state, [](Scene& scene, int draw) {
+        scene.device->GetDispatch().BindFramebuffer(kGLDrawFramebuffer,
+                                                    scene.framebuffers[(draw / kFramebufferChangeEvery) % 2]);
+    });
+}
+
+void BM_DirectFramebuffer(benchmark::State& state)
+{
+    RunFrames(state, [](Scene& scene, int draw) {
+        scene.device->GetDispatch().gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
+                                                         scene.framebuffers[(draw / kFramebufferChangeEvery) % 2]);
+    });
+}
+
+BENCHMARK(BM_CachedTextureUnits);
+BENCHMARK(BM_DirectTextureUnits);
+BENCHMARK(BM_CachedProgram);
+BENCHMARK(BM_DirectProgram);
+BENCHMARK(BM_CachedFramebuffer);
+BENCHMARK(BM_DirectFramebuffer);
+
+// The console table, plus each row's draws per second (the median when runs
+// are repeated) for the ratios of "Cached" rows to their "Direct" twins.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -245,32 +169,47 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            const auto counter = run.counters.find("items_per_second");
+            if (counter != run.counters.end())
+                m_DrawsPerSecond[run.run_name.function_name] = counter->second.value;
+        }
     }
-    void Finalize() override
+
+    void PrintRatios() const
     {
-        ConsoleReporter::Finalize();
-        PrintRatio("state calls, cache / straight to GL", "BM_StateCallsThroughCache", "BM_StateCallsStraightToGL");
-        PrintRatio("buffer churn, pool / GL orphaning", "BM_BufferPoolChurn", "BM_GLBufferOrphaning");
+        const std::string cached = "BM_Cached";
+        for (const auto& [name, speed] : m_DrawsPerSecond)
+        {
+            if (name.compare(0, cached.size(), cached) != 0)
+                continue;
+            const auto twin = m_DrawsPerSecond.find("BM_Direct" + name.substr(cached.size()));
+            if (twin == m_DrawsPerSecond.end() || twin->second <= 0)
+                continue;
+            std::printf("%s: cached %.1f M draws/s, straight to GL %.1f M draws/s: ratio %.2f\n",
+                        name.substr(cached.size()).c_str(), speed / 1e6, twin->second / 1e6, speed / twin->second);
+        }
     }
 
 private:
-    void PrintRatio(const char* what, const char* ours, const char* peer)
-    {
-        const auto a = m_Times.find(ours);
-        const auto b = m_Times.find(peer);
-        if (a != m_Times.end() && b != m_Times.end() && b->second > 0.0)
-            std::printf("%s: %.3f\n", what, a->second / b->second);
-    }
-    std::map<std::string, double> m_Times;
+    std::map<std::string, double> m_DrawsPerSecond;
 };
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
     benchmark::Shutdown();
+    Scene& scene = GetScene();
+    if (scene.device != nullptr)
+        LabelDeleteObject(scene.device, kMemGfxDeviceId);
+    DestroyMasterGLESContext();
     return 0;
 }

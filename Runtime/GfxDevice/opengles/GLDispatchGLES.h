@@ -104,6 +104,10 @@ public:
     void ResetState(uint32_t contextVertexArray);
     const GLStateCacheGLES& GetStateCache() const { return m_Cache; }
     const DeviceCaps& GetCaps() const { return *m_Caps; }
+    // The framebuffer bound where no other is: 0, or headless the context
+    // glue's screen, since a surfaceless context has no framebuffer 0 to draw to.
+    void SetDefaultFramebuffer(uint32_t framebuffer) { m_DefaultFramebuffer = framebuffer; }
+    uint32_t GetDefaultFramebuffer() const { return m_DefaultFramebuffer; }
 
     // ======== State cache: programs, capabilities, textures, samplers (GLStateCacheTextures.cpp) ========
     // Names a caller passes by reference become kGLUnknownName once deleted;
@@ -117,6 +121,12 @@ public:
     void BindTextureOnUnit(int unit, uint32_t texture, int targetIndex);
     uint32_t GetTextureTarget(int targetIndex) const;
     uint32_t CreateTexture(int targetIndex);
+    // A texture with storage for `levels` levels, bound back to what the active unit had; a cube
+    // gets cube storage (six faces per level), never the 3D storage GL would refuse.
+    uint32_t CreateTextureWithStorage(int targetIndex, int levels, int format, int colorSpace, int samples, int width,
+                                      int height, int depth, bool generateMipmaps);
+    void UploadTextureSubImage(int targetIndex, int level, int x, int y, int z, int width, int height, int depth,
+                               int format, int colorSpace, size_t dataSize, const void* data);
     void SetTextureSampling(int targetIndex, int filter, int wrap, int anisotropy, bool hasMipmaps);
     void GenerateMipmaps(uint32_t texture, int targetIndex);
     void DeleteTexture(uint32_t& texture);
@@ -213,6 +223,7 @@ private:
     uint32_t m_UploadTarget = 0;
     GLLevelEnumTables m_LevelTables;
     const DeviceCaps* m_Caps = nullptr;
+    uint32_t m_DefaultFramebuffer = 0;
     GLStateCacheGLES m_Cache;
 
     // ---- Buffers

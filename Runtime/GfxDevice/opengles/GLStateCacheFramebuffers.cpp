@@ -49,10 +49,11 @@ void GLDispatchGLES::DeleteFramebuffer(uint32_t& framebuffer)
 {
     if (framebuffer == 0 || framebuffer == kGLUnknownName)
         return;
+    const uint32_t fallback = framebuffer == m_DefaultFramebuffer ? 0 : m_DefaultFramebuffer;
     if (m_Cache.framebufferBinding[kGLDrawFramebuffer] == framebuffer)
-        BindFramebuffer(kGLDrawFramebuffer, 0);
+        BindFramebuffer(kGLDrawFramebuffer, fallback);
     if (m_Cache.framebufferBinding[kGLReadFramebuffer] == framebuffer)
-        BindFramebuffer(kGLReadFramebuffer, 0);
+        BindFramebuffer(kGLReadFramebuffer, fallback);
     gl.glDeleteFramebuffers(1, &framebuffer);
     framebuffer = kGLUnknownName;
 }

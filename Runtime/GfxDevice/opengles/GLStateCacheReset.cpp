@@ -47,8 +47,8 @@ void GLDispatchGLES::ResetState(uint32_t contextVertexArray)
 
     m_Cache.framebufferBinding[0] = kGLUnknownName;
     m_Cache.framebufferBinding[1] = kGLUnknownName;
-    BindFramebuffer(0, 0);
-    BindFramebuffer(1, 0);
+    BindFramebuffer(kGLDrawFramebuffer, m_DefaultFramebuffer);
+    BindFramebuffer(kGLReadFramebuffer, m_DefaultFramebuffer);
 
     m_Cache.contextVertexArray = contextVertexArray;
     if (caps.gles.useVertexArrayObjects)

@@ -96,6 +96,7 @@ bool GfxDeviceGLES::Init(GLESLevel level, int family)
     if (!m_Dispatch.Init(level, family, GetDeviceCaps()))
         return false;
     m_State.dispatch = &m_Dispatch;
+    m_Dispatch.SetDefaultFramebuffer(GetScreenSurface().framebuffer);
     m_Dispatch.SetTransformDirtyFlags(&m_State.transformDirty);
     CreateDefaultRenderStateObjects(m_State);
     AfterExternalRendering(static_cast<int>(kMasterContextKey));

@@ -23,21 +23,19 @@ constexpr int kLabelKindRenderbuffer = 9;
 constexpr int kLabelKindFramebuffer = 10;
 const float kBlue[4] = {0, 0, 1, 1};
 
-class FramebufferManagerGLESTest : public GLESContextTest
+class FramebufferManagerGLESTest : public GLESDeviceTest<kGLESLevel30>
 {
 protected:
     void SetUp() override
     {
-        GLESContextTest::SetUp();
-        ASSERT_NE(nullptr, CreateDevice(kGLESLevel30));
-        m_Api = &m_Device->GetDispatch();
+        GLESDeviceTest::SetUp();
         m_Framebuffers = m_Device->GetCurrentFramebufferManager();
     }
     void TearDown() override
     {
         for (RenderSurfaceBase* surface : m_Surfaces)
             m_Framebuffers->DestroySurface(surface, true);
-        GLESContextTest::TearDown();
+        GLESDeviceTest::TearDown();
     }
 
     // A colour surface rendering into a 2D texture with two mip levels.
@@ -94,7 +92,6 @@ protected:
         return text;
     }
 
-    GLDispatchGLES* m_Api = nullptr;
     FramebufferManagerGLES* m_Framebuffers = nullptr;
     std::vector<RenderSurfaceBase*> m_Surfaces;
 };
@@ -304,4 +301,51 @@ TEST_F(FramebufferManagerGLESTest, SwitchingContextsMakesTheFirstRecordTheMaster
     // Every switch runs the full reset.
     EXPECT_EQ(3, recorder.CountOf("glUseProgram"));
     m_Api->ResetState(m_Device->GetContextTable()->CurrentVertexArray());
+}
+
+TEST_F(FramebufferManagerGLESTest, HeadlessFramesNeverBindFramebufferZero)
+{
+    GLCallRecorder recorder(*m_Api);
+    m_Device->InvalidateState();
+    m_Device->BeginFrame();
+    m_Device->Clear(kGfxClearColor | kGfxClearDepth, kBlue, 1.0f, 0);
+    RenderSurfaceBase* color = MakeTextureSurface();
+    m_Framebuffers->SetRenderTargets(Setup(color));
+    m_Device->Clear(kGfxClearColor, kBlue, 1.0f, 0);
+    Destroy(color);
+    m_Device->Clear(kGfxClearColor, kBlue, 1.0f, 0);
+    m_Device->EndFrame();
+    m_Device->RecreateDeviceResources();
+    for (const std::string& call : recorder.CallsTo("glBindFramebuffer"))
+        EXPECT_NE(", 0)", call.substr(call.size() - 4)) << call;
+    EXPECT_EQ(GetScreenSurface().framebuffer, m_Api->GetFramebufferBinding(kGLDrawFramebuffer));
+}
+
+TEST_F(FramebufferManagerGLESTest, SingleSurfaceFramebuffersServeReadBackAndResolve)
+{
+    RenderSurfaceBase* color = MakeTextureSurface();
+    RenderSurfaceBase* depth = MakeRenderbufferSurface(false, GL_DEPTH24_STENCIL8);
+    const uint32_t colorOnly = m_Framebuffers->GetFramebufferForColor(color);
+    const uint32_t depthOnly = m_Framebuffers->GetFramebufferForDepth(depth);
+    EXPECT_NE(colorOnly, depthOnly);
+    EXPECT_EQ(colorOnly, m_Framebuffers->GetFramebuffer(Setup(color)));
+    EXPECT_TRUE(m_Api->CheckFramebufferStatus(colorOnly, false));
+    EXPECT_TRUE(m_Api->CheckFramebufferStatus(depthOnly, false));
+}
+
+TEST_F(FramebufferManagerGLESTest, RecreatingResourcesForgetsFramebuffersAndKeepsTheScreen)
+{
+    RenderSurfaceBase* color = MakeTextureSurface();
+    m_Framebuffers->GetFramebuffer(Setup(color));
+    m_Device->RecreateDeviceResources();
+    FramebufferManagerGLES* framebuffers = m_Device->GetCurrentFramebufferManager();
+    ASSERT_NE(nullptr, framebuffers);
+    // Only the screen's framebuffer, which the glue owns, is known again.
+    EXPECT_EQ(1u, framebuffers->GetFramebufferCount());
+    m_Device->BeginFrame();
+    m_Device->Clear(kGfxClearColor, kBlue, 1.0f, 0);
+    m_Device->EndFrame();
+    uint8_t pixel[4] = {};
+    ASSERT_TRUE(m_Device->CaptureScreenshot(0, 0, 1, 1, pixel));
+    EXPECT_EQ(255, pixel[2]);
 }

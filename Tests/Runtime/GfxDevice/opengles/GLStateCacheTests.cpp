@@ -13,18 +13,8 @@
 
 namespace
 {
-class GLStateCacheTest : public GLESContextTest
-{
-protected:
-    void SetUp() override
-    {
-        GLESContextTest::SetUp();
-        // The level with patch parameters, so every cached switch has its entry point.
-        ASSERT_NE(nullptr, CreateDevice(kGLESLevel31Ext));
-        m_Api = &m_Device->GetDispatch();
-    }
-    GLDispatchGLES* m_Api = nullptr;
-};
+// The level with patch parameters, so every cached switch has its entry point.
+using GLStateCacheTest = GLESDeviceTest<kGLESLevel31Ext>;
 
 constexpr int kTriangles = 0;
 constexpr int kFloatKind = 0;
@@ -159,6 +149,12 @@ TEST_F(GLStateCacheTest, DrawElementsWithBaseVertexUsesTheBaseVertexCallForOneIn
 {
     if (!GetDeviceCaps().gles.hasDrawBaseVertex)
         GTEST_SKIP() << "the driver lists no base-vertex extension";
+    // Indices from a buffer: the draws reach the screen framebuffer and read them.
+    GLuint indices = 0;
+    const uint16_t values[3] = {0, 1, 2};
+    m_Api->gl.glGenBuffers(1, &indices);
+    m_Api->BindBuffer(kGLBufferTargetElementArray, indices);
+    m_Api->gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(values), values, GL_STATIC_DRAW);
     GLCallRecorder recorder(*m_Api);
     m_Api->DrawElements(kTriangles, 0, 3, 3, 1);
     m_Api->DrawElements(kTriangles, 0, 3, 0, 1);
@@ -171,13 +167,15 @@ TEST_F(GLStateCacheTest, DrawElementsWithBaseVertexUsesTheBaseVertexCallForOneIn
         GLCall("glDrawElementsInstanced", static_cast<GLenum>(GL_TRIANGLES), 3,
                static_cast<GLenum>(GL_UNSIGNED_SHORT), static_cast<const void*>(nullptr), 2)};
     EXPECT_EQ(expected, recorder.Calls());
+    m_Api->BindBuffer(kGLBufferTargetElementArray, 0);
+    m_Api->gl.glDeleteBuffers(1, &indices);
 }
 
 TEST_F(GLStateCacheTest, ReadAndDrawFramebuffersAreBoundSeparately)
 {
-    m_Api->BindFramebuffer(1, 7);
-    EXPECT_EQ(7u, m_Api->GetFramebufferBinding(1));
-    EXPECT_EQ(0u, m_Api->GetFramebufferBinding(0));
+    m_Api->BindFramebuffer(kGLReadFramebuffer, 7);
+    EXPECT_EQ(7u, m_Api->GetFramebufferBinding(kGLReadFramebuffer));
+    EXPECT_EQ(m_Api->GetDefaultFramebuffer(), m_Api->GetFramebufferBinding(kGLDrawFramebuffer));
 }
 
 TEST_F(GLStateCacheTest, IncompleteFramebufferIsReportedOnlyOnRequest)
@@ -230,12 +228,13 @@ TEST_F(GLStateCacheTest, BlitOfAMultisampledSourceToAnotherSizeResolvesFirst)
         return target;
     };
     ASSERT_FALSE(GetDeviceCaps().gles.hasBlitScaledMultisample);
+    constexpr int kColor = 0;
     Target source = make(4, 512);
     Target intermediate = make(1, 512);
     Target small = make(1, 256);
     Target same = make(1, 512);
-    m_Api->BindFramebuffer(0, 0);
-    constexpr int kColor = 0;
+    const uint32_t screen = m_Api->GetDefaultFramebuffer();
+    m_Api->BindFramebuffer(kGLDrawFramebuffer, screen);
     const RectInt whole{0, 0, 512, 512};
     const RectInt half{0, 0, 256, 256};
 
@@ -247,8 +246,8 @@ TEST_F(GLStateCacheTest, BlitOfAMultisampledSourceToAnotherSizeResolvesFirst)
         GLCall("glBlitFramebuffer", 0, 0, 512, 512, 0, 0, 256, 256, static_cast<GLbitfield>(GL_COLOR_BUFFER_BIT),
                static_cast<GLenum>(GL_LINEAR))};
     EXPECT_EQ(twoPasses, recorder.CallsTo("glBlitFramebuffer"));
-    EXPECT_EQ(0u, m_Api->GetFramebufferBinding(0));
-    EXPECT_EQ(0u, m_Api->GetFramebufferBinding(1));
+    EXPECT_EQ(screen, m_Api->GetFramebufferBinding(kGLDrawFramebuffer));
+    EXPECT_EQ(screen, m_Api->GetFramebufferBinding(kGLReadFramebuffer));
 
     recorder.Clear();
     m_Api->BlitFramebuffer(source.framebuffer, same.framebuffer, intermediate.framebuffer, whole, whole, kColor);
@@ -256,10 +255,86 @@ TEST_F(GLStateCacheTest, BlitOfAMultisampledSourceToAnotherSizeResolvesFirst)
                                                      static_cast<GLbitfield>(GL_COLOR_BUFFER_BIT),
                                                      static_cast<GLenum>(GL_NEAREST))};
     EXPECT_EQ(onePass, recorder.CallsTo("glBlitFramebuffer"));
+
+    // A resolve is a one-to-one blit of the whole size.
+    recorder.Clear();
+    m_Api->ResolveFramebuffer(source.framebuffer, same.framebuffer, 512, 512, kColor);
+    EXPECT_EQ(onePass, recorder.CallsTo("glBlitFramebuffer"));
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), m_Api->gl.glGetError());
     for (Target* target : {&source, &intermediate, &small, &same})
     {
         m_Api->DeleteFramebuffer(target->framebuffer);
         m_Api->DeleteRenderbuffer(target->renderbuffer);
     }
+}
+
+TEST_F(GLStateCacheTest, SamplingParametersClampAnisotropyToTheDevicesLimit)
+{
+    const int limit = GetDeviceCaps().maxAnisotropy;
+    ASSERT_TRUE(GetDeviceCaps().hasAnisoFilter);
+    constexpr int kBilinear = 1;
+    constexpr int kRepeat = 0;
+    uint32_t texture = m_Api->CreateTexture(kGLTextureTarget2D);
+    m_Api->BindTextureOnUnit(0, texture, kGLTextureTarget2D);
+    GLCallRecorder recorder(*m_Api);
+    m_Api->SetTextureSampling(kGLTextureTarget2D, kBilinear, kRepeat, limit * 2, true);
+    const GLenum target = GL_TEXTURE_2D;
+    EXPECT_TRUE(recorder.Contains(GLCall("glTexParameteri", target, static_cast<GLenum>(GL_TEXTURE_MIN_FILTER),
+                                         static_cast<GLint>(GL_LINEAR_MIPMAP_NEAREST))));
+    EXPECT_TRUE(recorder.Contains(GLCall("glTexParameteri", target, static_cast<GLenum>(GL_TEXTURE_WRAP_R),
+                                         static_cast<GLint>(GL_REPEAT))));
+    EXPECT_TRUE(recorder.Contains(GLCall("glTexParameteri", target,
+                                         static_cast<GLenum>(GL_TEXTURE_MAX_ANISOTROPY_EXT), limit)));
+    recorder.Clear();
+    uint32_t sampler = m_Api->CreateSampler(kBilinear, kRepeat, 0);
+    EXPECT_TRUE(recorder.Contains(GLCall("glSamplerParameteri", sampler, static_cast<GLenum>(GL_TEXTURE_MIN_FILTER),
+                                         static_cast<GLint>(GL_LINEAR))));
+    EXPECT_EQ(0, recorder.CountOf("glTexParameteri"));
+    m_Api->DeleteSampler(sampler);
+    EXPECT_EQ(kGLUnknownName, sampler);
+    m_Api->DeleteTexture(texture);
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), m_Api->gl.glGetError());
+}
+
+TEST_F(GLStateCacheTest, FramebufferBitsDescribeTheScreen)
+{
+    m_Api->BindFramebuffer(kGLDrawFramebuffer, m_Api->GetDefaultFramebuffer());
+    const GLFramebufferBits bits = m_Api->GetFramebufferBits();
+    EXPECT_EQ(8, bits.red);
+    EXPECT_EQ(8, bits.alpha);
+    EXPECT_EQ(24, bits.depth);
+    EXPECT_EQ(8, bits.stencil);
+    EXPECT_EQ(0, bits.samples);
+    EXPECT_EQ(0, bits.coverageSamples);
+}
+
+TEST_F(GLStateCacheTest, InstancedAndPatchDrawsPickTheirCalls)
+{
+    GLCallRecorder recorder(*m_Api);
+    m_Api->DrawArrays(kTriangles, 0, 3, 1);
+    m_Api->DrawArrays(kTriangles, 0, 3, 4);
+    m_Api->UseProgram(21, true);
+    m_Api->DrawArrays(kTriangles, 0, 3, 1);
+    m_Api->UseProgram(0, false);
+    const std::vector<std::string> expected = {
+        GLCall("glDrawArrays", static_cast<GLenum>(GL_TRIANGLES), 0, 3),
+        GLCall("glDrawArraysInstanced", static_cast<GLenum>(GL_TRIANGLES), 0, 3, 4),
+        GLCall("glDrawArrays", static_cast<GLenum>(GL_PATCHES), 0, 3)};
+    std::vector<std::string> draws;
+    for (const std::string& call : recorder.Calls())
+    {
+        if (call.compare(0, 6, "glDraw") == 0)
+            draws.push_back(call);
+    }
+    EXPECT_EQ(expected, draws);
+}
+
+TEST_F(GLStateCacheTest, ClearSetsOnlyTheValuesOfTheBuffersItClears)
+{
+    const float color[4] = {0.5f, 0, 0, 1};
+    GLCallRecorder recorder(*m_Api);
+    m_Api->Clear(GL_DEPTH_BUFFER_BIT, color, 3, 0.25f);
+    const std::vector<std::string> expected = {GLCall("glClearDepthf", 0.25f),
+                                               GLCall("glClear", static_cast<GLbitfield>(GL_DEPTH_BUFFER_BIT))};
+    EXPECT_EQ(expected, recorder.Calls());
 }

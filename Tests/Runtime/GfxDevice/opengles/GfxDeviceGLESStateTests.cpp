@@ -14,15 +14,7 @@
 
 namespace
 {
-class GfxDeviceGLESStateTest : public GLESContextTest
-{
-protected:
-    void SetUp() override
-    {
-        GLESContextTest::SetUp();
-        ASSERT_NE(nullptr, CreateDevice(kGLESLevel30));
-    }
-};
+using GfxDeviceGLESStateTest = GLESDeviceTest<kGLESLevel30>;
 
 Matrix4x4f Scale(float x, float y, float z)
 {
