@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/opengles/ConstantBufferSetGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderStateSetsGLES.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 
@@ -33,6 +34,9 @@ struct DeviceStateGLES
     int stencilReference = 0;
     bool negativeScaleWinding = false;
     bool scissorEnabled = false;
+
+    // ---- Uniform blocks: CPU shadows uploaded when changed ----
+    ConstantBufferSetGLES constantBuffers;
 
     // ---- Render states (RenderStatesGLES.h) ----
     RenderStateSetsGLES stateSets;

@@ -72,6 +72,7 @@ GfxDeviceGLES::GfxDeviceGLES() { m_Initialized = false; }
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
+    m_State.constantBuffers.Clear();
     ReleaseBufferResources();
     if (m_ContextTable != nullptr)
         LabelDeleteObject(m_ContextTable, kMemGfxDeviceId);

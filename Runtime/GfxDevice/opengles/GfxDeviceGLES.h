@@ -109,6 +109,8 @@ public:
     void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) override;
     void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) override;
     void DeleteVertexBuffer(VertexBuffer* buffer) override;
+    // One zeroed CPU copy and one GL buffer per distinct (name, size).
+    void RegisterConstantBuffer(int nameID, int byteSize) override;
     // ======== end of vertex and index buffers ========
 
 private:

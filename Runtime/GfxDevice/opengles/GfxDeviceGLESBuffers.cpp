@@ -1,5 +1,6 @@
 // The device's vertex and index buffers: DrawBufferGLES objects linked into
-// the device's lists, their storage traded through the data-buffer pool.
+// the device's lists, their storage traded through the data-buffer pool;
+// and its constant buffers.
 #include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -67,6 +68,8 @@ void GfxDeviceGLES::EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten)
 }
 
 void GfxDeviceGLES::DeleteVertexBuffer(VertexBuffer* buffer) { DeleteDrawBuffer<VertexBufferGLES>(buffer); }
+
+void GfxDeviceGLES::RegisterConstantBuffer(int nameID, int byteSize) { m_State.constantBuffers.Add(nameID, byteSize); }
 
 void GfxDeviceGLES::ReleaseBufferResources()
 {

@@ -114,3 +114,16 @@ TEST_F(ConstantBufferSetTest, ClearDeletesEveryBuffer)
     EXPECT_EQ(2, recorder.CountOf("glDeleteBuffers"));
     EXPECT_EQ(0, m_Set.GetCount());
 }
+
+TEST_F(ConstantBufferSetTest, TheDeviceKeepsOneBlockPerRegisteredNameAndSizeUntilItGoes)
+{
+    const ConstantBufferSetGLES& deviceSet = m_Device->GetDeviceState().constantBuffers;
+    m_Device->RegisterConstantBuffer(7, 64);
+    m_Device->RegisterConstantBuffer(7, 64);
+    m_Device->RegisterConstantBuffer(8, 64);
+    EXPECT_EQ(2, deviceSet.GetCount());
+    GLCallRecorder recorder(m_Device->GetDispatch());
+    DestroyDevice();
+    recorder.Detach();
+    EXPECT_EQ(2, recorder.CountOf("glDeleteBuffers"));
+}

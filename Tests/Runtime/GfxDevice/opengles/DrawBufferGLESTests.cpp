@@ -196,6 +196,7 @@ TEST_F(DrawBufferTest, TheDeviceListsItsBuffersUntilTheyAreDeleted)
     // The rest goes with the device, its storage back to the pool and deleted.
     GLCallRecorder recorder(*GetCurrentGLDispatch());
     DestroyDevice();
+    recorder.Detach();
     EXPECT_EQ(1, recorder.CountOf("glDeleteBuffers"));
 }
 

@@ -49,7 +49,8 @@ GLCallRecorder::GLCallRecorder(GLDispatchGLES& dispatch) : m_Dispatch(dispatch)
 
 GLCallRecorder::~GLCallRecorder()
 {
-    m_Dispatch.gl = g_Real;
+    if (!m_Detached)
+        m_Dispatch.gl = g_Real;
     g_Recorder = nullptr;
 }
 

@@ -64,8 +64,12 @@ public:
     std::string Text() const;
 
     void Note(std::string call) { m_Calls.push_back(std::move(call)); }
+    // For a dispatch object destroyed while recorded: the recorder keeps its
+    // calls and no longer touches the dispatch object.
+    void Detach() { m_Detached = true; }
 
 private:
     GLDispatchGLES& m_Dispatch;
     std::vector<std::string> m_Calls;
+    bool m_Detached = false;
 };
