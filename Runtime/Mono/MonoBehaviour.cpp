@@ -82,12 +82,12 @@ void MonoBehaviour::SetName(const char* name)
 
 MonoScript* MonoBehaviour::GetScript() const
 {
+    if (MonoScript* loaded = GetLoadedScript())
+        return loaded;
     const int32_t instanceID = m_Script.GetInstanceID();
-    if (instanceID == 0)
+    if (instanceID == 0 || !CurrentThreadIsMainThread())
         return nullptr;
-    Object* object = CurrentThreadIsMainThread() ? InstanceIDToObject(instanceID)
-                                                 : Object::IDToPointerForThread(instanceID, 1);
-    return DynamicObjectCast<MonoScript>(object);
+    return DynamicObjectCast<MonoScript>(InstanceIDToObject(instanceID));
 }
 
 void MonoBehaviour::SetScript(int32_t scriptInstanceID, ScriptingObjectPtr instance)
@@ -207,9 +207,18 @@ ScriptingObjectPtr MonoBehaviour::GetInstance() const
     return cached != nullptr ? FromEngineWrapper(cached) : nullptr;
 }
 
+MonoScript* MonoBehaviour::GetLoadedScript() const
+{
+    const int32_t instanceID = m_Script.GetInstanceID();
+    if (instanceID == 0)
+        return nullptr;
+    return DynamicObjectCast<MonoScript>(CurrentThreadIsMainThread() ? Object::IDToPointer(instanceID)
+                                                                     : Object::IDToPointerForThread(instanceID, 1));
+}
+
 std::string MonoBehaviour::GetScriptClassName() const
 {
-    if (const MonoScript* script = GetScript())
+    if (const MonoScript* script = GetLoadedScript())
         return std::string(script->GetScriptClassName().c_str(), script->GetScriptClassName().size());
     ScriptingClassPtr klass = GetClass();
     return klass != nullptr ? ScriptingClassGetName(klass) : "";
@@ -217,7 +226,7 @@ std::string MonoBehaviour::GetScriptClassName() const
 
 std::string MonoBehaviour::GetScriptFullClassName() const
 {
-    if (const MonoScript* script = GetScript())
+    if (const MonoScript* script = GetLoadedScript())
         return script->GetScriptFullClassName();
     ScriptingClassPtr klass = GetClass();
     return klass != nullptr ? FullName(ScriptingClassGetNamespace(klass), ScriptingClassGetName(klass)) : "";

@@ -63,10 +63,11 @@ public:
     MonoScriptCache* GetScriptCache() const { return m_Cache; }
     // The managed instance; null when the class could not be instantiated.
     ScriptingObjectPtr GetInstance() const;
-    // The script's class name; else the cache class's name; else empty.
+    // The script's class name when the script is in memory; else the cache
+    // class's name; else empty.
     std::string GetScriptClassName() const;
     // "Namespace.Class" (the class alone without a namespace), from the
-    // script, else from the cache's class; empty without either.
+    // script in memory, else from the cache's class; empty without either.
     std::string GetScriptFullClassName() const;
 
     // Installs the general handler that receives every script message, and
@@ -81,6 +82,8 @@ private:
     void ReleaseMonoInstance();
     // Reports the missing class when the cache has none.
     void ReportMissingClass() const;
+    // The script when it is in memory; names never load it.
+    MonoScript* GetLoadedScript() const;
 
     PPtr<MonoScript> m_Script;
     CoreString m_Name;

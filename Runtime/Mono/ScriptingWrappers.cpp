@@ -59,5 +59,5 @@ ScriptingObjectRef ScriptingObjectFromInstanceID(int32_t instanceID, uint32_t tr
     if (object != nullptr)
         return wrapper;
     PersistentManagerInterface* manager = GetPersistentManagerInterface();
-    return manager != nullptr ? GetScriptingWrapper(manager->GetOrProduceForThread(instanceID)) : nullptr;
+    return manager != nullptr ? GetScriptingWrapper(manager->FindPendingObject(instanceID)) : nullptr;
 }

@@ -20,6 +20,10 @@ public:
     virtual Object* GetOrProduceForThread(int32_t instanceID) = 0;
     // The object a background load has finished for that ID; loads nothing.
     virtual Object* FindCompletedPendingObject(int32_t instanceID) = 0;
+    // Any thread: an object being loaded under that ID, read yet or not;
+    // loads and produces nothing. A manager that loads in the background
+    // answers it.
+    virtual Object* FindPendingObject(int32_t /*instanceID*/) { return nullptr; }
     // The ID has a file mapping and its stored class can be produced.
     virtual bool IsLoadableFromDisk(int32_t instanceID) = 0;
     // Mode 1 also remembers the object's local identifier as removed.

@@ -120,7 +120,7 @@ public:
     void UnlockIntegration() { m_IntegrationMutex.Unlock(); }
     void MovePendingToAwakeQueue(const int32_t* instanceIDs, int count, AwakeQueue& queue);
     Object* GetOrProduceForThread(int32_t instanceID) override;
-    Object* FindPendingObject(int32_t instanceID);
+    Object* FindPendingObject(int32_t instanceID) override;
     Object* FindCompletedPendingObject(int32_t instanceID) override;
     bool ReloadFromDisk(Object& object);
 

@@ -12,9 +12,12 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ObjectCloning.h"
 #include "Runtime/Objects/ObjectTypeTree.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
 #include "Runtime/Objects/SerializedObjectCopy.h"
 #include "Runtime/Player/AddComponent.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 using Moxel::GameObject;
@@ -149,16 +152,74 @@ TEST_F(MonoBehaviourBinding, ACloneGetsTheScriptAndAnInstanceOfItsOwnWithTheSame
     }
 }
 
-TEST_F(MonoBehaviourBinding, ScriptingObjectFromInstanceIDWrapsOnlyObjectsInMemoryWithFlags)
+// A persistent manager with one stored transform (loaded on request) and one
+// being loaded; it counts what it was asked.
+class StoredTransforms final : public PersistentManagerInterface
+{
+public:
+    static constexpr int32_t kStoredID = 0x7FFFFF00;
+    static constexpr int32_t kPendingID = 0x7FFFFF02;
+
+    explicit StoredTransforms(Object& pending) : m_Pending(pending) {}
+
+    Object* LoadObject(int32_t instanceID) override
+    {
+        ++loads;
+        if (instanceID != kStoredID)
+            return nullptr;
+        Object* loaded = Object::Produce(Transform::kClassID, kStoredID, kMemBaseObjectId, kCreateAndRegister);
+        loaded->Reset();
+        return loaded;
+    }
+    Object* GetOrProduceForThread(int32_t) override
+    {
+        ++produces;
+        return nullptr;
+    }
+    Object* FindCompletedPendingObject(int32_t instanceID) override { return FindPendingObject(instanceID); }
+    Object* FindPendingObject(int32_t instanceID) override { return instanceID == kPendingID ? &m_Pending : nullptr; }
+    bool IsLoadableFromDisk(int32_t instanceID) override { return instanceID == kStoredID; }
+    void MakeObjectUnpersistent(int32_t, int) override {}
+
+    int loads = 0;
+    int produces = 0;
+
+private:
+    Object& m_Pending;
+};
+
+TEST_F(MonoBehaviourBinding, ScriptingObjectFromInstanceIDLoadsOnlyWithoutFlags)
 {
     GameObject& gameObject = MakeGameObject("Till");
     MonoBehaviour& counter = AddCounter(gameObject);
-    for (uint32_t flags : {0u, 1u})
+    auto* pending = static_cast<Transform*>(Object::Produce(Transform::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
+    pending->Reset();
+    StoredTransforms stored(*pending);
+    PersistentManagerInterface* previous = GetPersistentManagerInterface();
+    SetPersistentManagerInterface(&stored);
+
+    for (uint32_t flags : {0u, kTransferThreadSafeReferences})
     {
         SCOPED_TRACE(flags);
         EXPECT_EQ(counter.GetInstance(), ScriptingObjectFromInstanceID(counter.GetInstanceID(), flags).Get());
         EXPECT_EQ(nullptr, ScriptingObjectFromInstanceID(0, flags).Get());
-        EXPECT_EQ(nullptr, ScriptingObjectFromInstanceID(0x7FFFFF00, flags).Get());
     }
+    // Off the main thread nothing new is read or produced: only objects in
+    // memory and those being loaded.
+    EXPECT_EQ(nullptr, ScriptingObjectFromInstanceID(StoredTransforms::kStoredID, kTransferThreadSafeReferences).Get());
+    EXPECT_EQ(FromEngineWrapper(pending->GetCachedScriptingObject()),
+              ScriptingObjectFromInstanceID(StoredTransforms::kPendingID, kTransferThreadSafeReferences).Get());
+    EXPECT_NE(nullptr, pending->GetCachedScriptingObject());
+    EXPECT_EQ(0, stored.loads);
+    EXPECT_EQ(0, stored.produces);
+
+    ScriptingObjectRef loaded = ScriptingObjectFromInstanceID(StoredTransforms::kStoredID, 0);
+    EXPECT_EQ(1, stored.loads);
+    ASSERT_NE(nullptr, loaded.Get());
+    EXPECT_EQ(ostrac::ClassOf<MoxelEngine::Transform>(), loaded->GetClass());
+
+    SetPersistentManagerInterface(previous);
+    DestroySingleObject(Object::IDToPointer(StoredTransforms::kStoredID));
+    DestroySingleObject(pending);
 }
 }  // namespace
