@@ -1,12 +1,14 @@
 // The base bodies of the device interface.
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Interfaces/IVRDevice.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -109,6 +111,39 @@ bool GfxDevice::SupportsRenderTextureSize(int width, int height) const
 {
     const int maximum = GetDeviceCaps().maxRenderTextureSize;
     return width <= maximum && height <= maximum;
+}
+
+void GfxDevice::SetRenderTargets(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth,
+                                 int /*mipLevel*/, int cubeFace, uint32_t /*flags*/)
+{
+    m_ActiveColor = colorCount > 0 && colors != nullptr ? colors[0] : nullptr;
+    m_ActiveDepth = depth;
+    m_ActiveCubeFace = cubeFace;
+}
+
+RenderSurfaceBase* GfxDevice::CreateDummySurface(RenderSurfaceBase* existing, bool color,
+                                                 const RenderSurfaceDesc& desc)
+{
+    RenderSurfaceBase* surface = existing != nullptr ? existing : NewRenderSurface();
+    ResetToDummySurface(*surface, color, desc);
+    return surface;
+}
+
+void GfxDevice::FreeRenderSurface(RenderSurfaceBase* surface)
+{
+    if (surface == nullptr)
+        return;
+    for (RenderSurfaceBase** held : {&m_BackBufferColor, &m_BackBufferDepth, &m_ActiveColor, &m_ActiveDepth})
+        if (*held == surface)
+            *held = nullptr;
+    DeleteRenderSurface(surface);
+}
+
+void GfxDevice::RestartFrameTiming()
+{
+    m_FrameTimingStart = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 void GfxDevice::RegisterNativeTexture(TextureID texture, intptr_t nativeHandle)

@@ -15,6 +15,7 @@
 
 struct PlayerLoopFrameStats;
 class RenderSurfaceBase;
+struct RenderSurfaceDesc;
 struct RenderTargetSetup;
 class IndexBuffer;
 class VertexBuffer;
@@ -149,6 +150,17 @@ public:
     void SetBackBufferColorSurface(RenderSurfaceBase* surface) { m_BackBufferColor = surface; }
     void SetBackBufferDepthSurface(RenderSurfaceBase* surface) { m_BackBufferDepth = surface; }
     virtual bool SupportsRenderTextureSize(int width, int height) const;
+    // Makes the surfaces the current render target (the base only records them).
+    virtual void SetRenderTargets(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth,
+                                  int mipLevel, int cubeFace, uint32_t flags);
+    RenderSurfaceBase* GetActiveColorSurface() const { return m_ActiveColor; }
+    RenderSurfaceBase* GetActiveDepthSurface() const { return m_ActiveDepth; }
+    // With an existing surface: resets it in place to a dummy; else makes a new one.
+    virtual RenderSurfaceBase* CreateDummySurface(RenderSurfaceBase* existing, bool color,
+                                                  const RenderSurfaceDesc& desc);
+    // Frees the surface; null is ignored. A surface that is the back buffer or
+    // the current target stops being either.
+    virtual void FreeRenderSurface(RenderSurfaceBase* surface);
 
     // Textures. IDs come from a process-wide counter and are never 0.
     static TextureID CreateTextureID();
@@ -178,6 +190,9 @@ public:
     virtual void FinishPendingVertexWrites() { CompleteAllVertexBufferJobs(); }
     virtual void SyncWithRealDevice() {}
     virtual void FinishRendering() = 0;
+    // Frame timing starts again from now (after a long load, say).
+    void RestartFrameTiming();
+    uint64_t GetFrameTimingStart() const { return m_FrameTimingStart; }
     virtual int InsertCPUFence() { return 0; }
     virtual int GetNextCPUFence() { return 0; }
     virtual void WaitOnCPUFence(int /*fence*/) {}
@@ -313,6 +328,10 @@ protected:
     int m_DeviceIntReserved = 0;
     RenderSurfaceBase* m_BackBufferColor = nullptr;
     RenderSurfaceBase* m_BackBufferDepth = nullptr;
+    RenderSurfaceBase* m_ActiveColor = nullptr;
+    RenderSurfaceBase* m_ActiveDepth = nullptr;
+    // Nanoseconds of the steady clock.
+    uint64_t m_FrameTimingStart = 0;
     ImmediateAttributes m_Immediate;
 };
 

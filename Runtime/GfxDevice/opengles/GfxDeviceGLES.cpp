@@ -4,6 +4,8 @@
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
 GfxDeviceGLES::GfxDeviceGLES() { m_Initialized = false; }
@@ -97,6 +99,76 @@ bool GfxDeviceGLES::HandleInvalidState()
 void GfxDeviceGLES::AcquireThreadOwnership() { MakeContextCurrent(); }
 
 void GfxDeviceGLES::ReleaseThreadOwnership() { ClearCurrentContext(); }
+
+void GfxDeviceGLES::SetBackBufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    SetBackBufferColorSurface(color);
+    SetBackBufferDepthSurface(depth);
+}
+
+void GfxDeviceGLES::BindBackBuffer()
+{
+    const RenderSurfaceBase* color = GetBackBufferColorSurface();
+    BindFramebuffer(0, color != nullptr ? color->framebuffer : 0);
+}
+
+void GfxDeviceGLES::SetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer)
+{
+    for (RenderSurfaceBase* surface : {color, depth})
+        if (surface != nullptr)
+            surface->framebuffer = framebuffer;
+}
+
+void GfxDeviceGLES::BindFramebuffer(int targetIndex, uint32_t framebuffer)
+{
+    if (targetIndex != 0 && targetIndex != 1)
+    {
+        LogError("OpenGL ES: framebuffer target index out of range; nothing bound.");
+        return;
+    }
+    m_Dispatch.BindFramebuffer(targetIndex, framebuffer);
+}
+
+RenderSurfaceBase* GfxDeviceGLES::CreateRenderSurfaceGLES(RenderSurfaceBase* existing, bool color, uint32_t texture,
+                                                          uint32_t buffer, int format, const RenderSurfaceDesc& desc)
+{
+    RenderSurfaceBase* surface = existing != nullptr ? existing : NewRenderSurface();
+    const uint32_t framebuffer = surface->framebuffer;
+    TextureID textureID = surface->textureID;
+    *surface = RenderSurfaceBase();
+    surface->width = static_cast<int>(desc.width);
+    surface->height = static_cast<int>(desc.height);
+    surface->samples = desc.samples == 0 ? 1 : static_cast<int>(desc.samples);
+    surface->descFlag = desc.flag;
+    surface->colorSurface = color;
+    surface->format = format;
+    surface->nativeTexture = texture;
+    surface->nativeBuffer = buffer;
+    surface->framebuffer = framebuffer;
+    if (texture != 0)
+    {
+        if (textureID == 0)
+            textureID = CreateTextureID();
+        RegisterNativeTexture(textureID, texture);
+    }
+    surface->textureID = textureID;
+    return surface;
+}
+
+void GfxDeviceGLES::SetRenderTargets(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth,
+                                     int mipLevel, int cubeFace, uint32_t flags)
+{
+    GfxDeviceNull::SetRenderTargets(colorCount, colors, depth, mipLevel, cubeFace, flags);
+    const RenderSurfaceBase* target = GetActiveColorSurface() != nullptr ? GetActiveColorSurface() : depth;
+    BindFramebuffer(0, target != nullptr ? target->framebuffer : 0);
+}
+
+void GfxDeviceGLES::FreeRenderSurface(RenderSurfaceBase* surface)
+{
+    if (surface != nullptr && surface->textureID != 0)
+        UnregisterNativeTexture(surface->textureID);
+    GfxDeviceNull::FreeRenderSurface(surface);
+}
 
 GLESLevel GetGLESLevelForRenderingAPI(int api)
 {

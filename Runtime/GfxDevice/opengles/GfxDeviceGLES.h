@@ -31,6 +31,24 @@ public:
 
     const GLDispatchGLES& GetDispatch() const { return m_Dispatch; }
 
+    // The back buffer and framebuffer binding the shell drives.
+    void SetBackBufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+    // Binds the framebuffer of the current back buffer.
+    void BindBackBuffer();
+    // Records the framebuffer a colour and depth pair belongs to.
+    void SetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
+    // 0 draw, 1 read; out-of-range indices are refused with an error.
+    // Through the dispatch's state cache: no GL call when already bound.
+    void BindFramebuffer(int targetIndex, uint32_t framebuffer);
+    // Wraps existing GL objects (a texture or a renderbuffer name) as a
+    // surface, updating `existing` when given; a texture is registered under
+    // the surface's texture ID.
+    RenderSurfaceBase* CreateRenderSurfaceGLES(RenderSurfaceBase* existing, bool color, uint32_t texture,
+                                               uint32_t buffer, int format, const RenderSurfaceDesc& desc);
+    void SetRenderTargets(int colorCount, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth, int mipLevel,
+                          int cubeFace, uint32_t flags) override;
+    void FreeRenderSurface(RenderSurfaceBase* surface) override;
+
 private:
     GLDispatchGLES m_Dispatch;
 };

@@ -53,9 +53,9 @@ std::string MakeBundleWithoutData()
 }
 }  // namespace
 
-using HeadlessDriver = StartupTest;
+using ShellProcess = StartupTest;
 
-TEST_F(HeadlessDriver, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZero)
+TEST_F(ShellProcess, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZero)
 {
     const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) + " -frames 3");
     EXPECT_EQ(0, run.status) << run.output;
@@ -64,7 +64,7 @@ TEST_F(HeadlessDriver, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZ
     EXPECT_EQ(std::string::npos, run.output.find("intialization failed")) << run.output;
 }
 
-TEST_F(HeadlessDriver, AFrameCountThatIsNoNumberIsReportedAndOneFrameRuns)
+TEST_F(ShellProcess, AFrameCountThatIsNoNumberIsReportedAndOneFrameRuns)
 {
     const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) + " -frames many");
     EXPECT_EQ(0, run.status) << run.output;
@@ -82,11 +82,11 @@ struct FailedStartCase
 
 void PrintTo(const FailedStartCase& failed, std::ostream* out) { *out << failed.name; }
 
-class HeadlessDriverFailure : public StartupTest, public ::testing::WithParamInterface<FailedStartCase>
+class ShellProcessFailure : public StartupTest, public ::testing::WithParamInterface<FailedStartCase>
 {
 };
 
-TEST_P(HeadlessDriverFailure, AFailedStageEndsWithTheShellsLineAndStatusOne)
+TEST_P(ShellProcessFailure, AFailedStageEndsWithTheShellsLineAndStatusOne)
 {
     const FailedStartCase& failed = GetParam();
     const std::string bundle = failed.withData ? MakeBundle(failed.content) : MakeBundleWithoutData();
@@ -96,7 +96,7 @@ TEST_P(HeadlessDriverFailure, AFailedStageEndsWithTheShellsLineAndStatusOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Stages, HeadlessDriverFailure,
+    Stages, ShellProcessFailure,
     ::testing::Values(FailedStartCase{"NoMainData", false, MainDataContent::kComplete,
                                       "No mainData file was found, quitting player!\nengine intialization failed\n"},
                       FailedStartCase{"FirstManagerMissing", true, MainDataContent::kWithoutPlayerSettings,
