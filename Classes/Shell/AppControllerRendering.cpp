@@ -52,7 +52,6 @@ int MoxelAppController::renderingAPI() const
 void MoxelAppController::createDisplayLink()
 {
     const int interval = FrameIntervalForTargetRate(EngineTargetFrameRate());
-    SHELL_ASSERT(interval >= 1, "animationFrameInterval >= 1");
     m_DisplayLink = std::make_unique<FrameTimer>(CurrentFrameClock(), interval, [this] { repaintDisplayLink(); });
     ScheduleFrameTimer(m_DisplayLink.get());
 }

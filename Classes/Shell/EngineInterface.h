@@ -44,6 +44,9 @@ void EngineApplyKeyboardRequest();
 void EngineHandlePendingEvents();
 
 // Settings and requests.
+// The first requested orientation for the player setting
+// defaultScreenOrientation: 0 → 1, 1 → 2, 2 → 4, 3 → 3, 4 → 5; 0 (none) otherwise.
+int OrientationForDefaultScreenOrientation(int setting);
 int EngineGetGraphicsAPIs(int limit, int* apis);
 int EngineTargetFrameRate();
 void EngineRequestedRenderingSize(int* width, int* height);

@@ -41,13 +41,6 @@ void FailStart(const char* line)
     ShellFatal(line);
 }
 
-// defaultScreenOrientation → the first requested orientation; 0 for none.
-int FirstOrientationForSetting(int32_t setting)
-{
-    constexpr int kOrientations[] = {1, 2, 4, 3, ScreenManager::kAutoRotation};
-    return setting >= 0 && setting < 5 ? kOrientations[setting] : 0;
-}
-
 void ApplyOrientationSettings()
 {
     const PlayerSettings* settings = GetPlayerSettingsPtr();
@@ -58,10 +51,18 @@ void ApplyOrientationSettings()
     screen->SetAllowedOrientation(2, settings->allowedAutorotateToPortraitUpsideDown);
     screen->SetAllowedOrientation(4, settings->allowedAutorotateToLandscapeRight);
     screen->SetAllowedOrientation(3, settings->allowedAutorotateToLandscapeLeft);
-    if (const int orientation = FirstOrientationForSetting(settings->defaultScreenOrientation))
+    if (const int orientation = OrientationForDefaultScreenOrientation(settings->defaultScreenOrientation))
         screen->RequestOrientation(orientation);
 }
 }  // namespace
+
+int OrientationForDefaultScreenOrientation(int setting)
+{
+    // Setting 2 (landscape right) is orientation 4, setting 3 is 3.
+    constexpr int kOrientations[] = {1, 2, 4, 3, ScreenManager::kAutoRotation};
+    constexpr int kSettingCount = sizeof(kOrientations) / sizeof(kOrientations[0]);
+    return setting >= 0 && setting < kSettingCount ? kOrientations[setting] : 0;
+}
 
 void EngineSetCommandLine(int argc, char** argv)
 {

@@ -6,6 +6,7 @@
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/EngineSurfaces.h"
 #include "Classes/Shell/ShellLaterCalls.h"
+#include "Classes/Shell/ShellProcess.h"
 #include "Classes/Shell/ShellState.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/FrameTimer.h"
@@ -100,8 +101,18 @@ void ResetRenderingAPIChoice()
 
 int FrameIntervalForTargetRate(int targetRate)
 {
-    const int rate = targetRate <= 0 ? kSlowestTargetRate : std::min(targetRate, kDisplayRefreshRate);
-    return kDisplayRefreshRate / rate;
+    return CheckedFrameInterval(targetRate <= 0 ? kSlowestTargetRate : std::min(targetRate, kDisplayRefreshRate));
+}
+
+int CheckedFrameInterval(int clampedRate)
+{
+    const int interval = clampedRate > 0 ? kDisplayRefreshRate / clampedRate : 0;
+    if (interval < 1)
+    {
+        ShellAssertionFailure("animationFrameInterval >= 1");
+        return 1;
+    }
+    return interval;
 }
 
 int FrameIntervalForChangedRate(int targetRate)

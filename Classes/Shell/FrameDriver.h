@@ -35,6 +35,9 @@ void ResetRenderingAPIChoice();
 
 // The frame interval for a target rate: 0 or less counts as 30, above 60 as 60.
 int FrameIntervalForTargetRate(int targetRate);
+// 60 divided by a rate already clamped; an interval below 1 fails the
+// assertion "animationFrameInterval >= 1" (and answers 1).
+int CheckedFrameInterval(int clampedRate);
 // The interval callbackFramerateChange: sets: 1 for 0 or less, else 60 / rate, at least 1.
 int FrameIntervalForChangedRate(int targetRate);
 

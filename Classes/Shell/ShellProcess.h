@@ -15,10 +15,3 @@ void ShellExit(int status);
 void ShellAssertionFailure(const char* message);
 // Prints the line through the console format "   %s\n" and exits with status 1.
 void ShellFatal(const char* message);
-
-#define SHELL_ASSERT(condition, message)                                                                               \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!(condition))                                                                                              \
-            ShellAssertionFailure(message);                                                                            \
-    } while (false)

@@ -60,8 +60,31 @@ TEST_F(ShellProcess, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZer
     const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) + " -frames 3");
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("Initialize engine version: 5.1.1f1 (2046fc06d4d8)\n")) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("OPENGL LOG: Creating OpenGL ES 3.")) << run.output;
+    // The build lists no graphics API: OpenGL ES 2 alone, on an EGL context.
+    EXPECT_NE(std::string::npos, run.output.find("OPENGL LOG: Creating OpenGL ES 2.0 graphics device")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("Requesting Resolution: 1136x640\n")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("intialization failed")) << run.output;
+}
+
+TEST_F(ShellProcess, PrintsTheLifecycleLinesOfTheScheduledEventsInOrder)
+{
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
+                                          " -frames 4 -host-events resign@2,background@2,memory@2,foreground@3,"
+                                          "activate@3,bogus@1");
+    EXPECT_EQ(0, run.status) << run.output;
+    const char* const lines[] = {
+        "-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
+        "-> applicationWillResignActive()\n",   "-> applicationDidEnterBackground()\n",
+        "WARNING -> applicationDidReceiveMemoryWarning()\n", "-> applicationWillEnterForeground()\n",
+        "-> applicationDidBecomeActive()\n",    "-> applicationWillTerminate()\n"};
+    size_t position = 0;
+    for (const char* line : lines)
+    {
+        position = run.output.find(line, position);
+        ASSERT_NE(std::string::npos, position) << line << " in order in\n" << run.output;
+        position += std::string(line).size();
+    }
+    EXPECT_NE(std::string::npos, run.output.find("host event 'bogus@1' is not <event>@<frame>; skipped")) << run.output;
 }
 
 TEST_F(ShellProcess, AFrameCountThatIsNoNumberIsReportedAndOneFrameRuns)
@@ -71,11 +94,20 @@ TEST_F(ShellProcess, AFrameCountThatIsNoNumberIsReportedAndOneFrameRuns)
     EXPECT_NE(std::string::npos, run.output.find("-frames needs a count of 0 or more, not 'many'")) << run.output;
 }
 
+TEST_F(ShellProcess, AGLESLevelRequestStillSelectsTheDeviceLevel)
+{
+    // The context is OpenGL ES 2 (the build lists no API); level 3 asks for an ES 3 device on it.
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) + " -gles-level 3");
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("OPENGL LOG: Creating OpenGL ES 3.")) << run.output;
+}
+
 struct FailedStartCase
 {
     const char* name;
     bool withData;
     MainDataContent content;
+    int status;
     const char* expectedLines;
     const char* environment = "";
 };
@@ -86,24 +118,28 @@ class ShellProcessFailure : public StartupTest, public ::testing::WithParamInter
 {
 };
 
-TEST_P(ShellProcessFailure, AFailedStageEndsWithTheShellsLineAndStatusOne)
+TEST_P(ShellProcessFailure, AFailedStageEndsWithItsLineAndStatus)
 {
     const FailedStartCase& failed = GetParam();
     const std::string bundle = failed.withData ? MakeBundle(failed.content) : MakeBundleWithoutData();
     const ProcessResult run = RunPellmora("-bundle " + bundle, failed.environment);
-    EXPECT_EQ(1, run.status) << run.output;
+    EXPECT_EQ(failed.status, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(failed.expectedLines)) << run.output;
 }
 
+constexpr int kAbortStatus = 128 + 6;
+
 INSTANTIATE_TEST_SUITE_P(
     Stages, ShellProcessFailure,
-    ::testing::Values(FailedStartCase{"NoMainData", false, MainDataContent::kComplete,
-                                      "No mainData file was found, quitting player!\nengine intialization failed\n"},
-                      FailedStartCase{"FirstManagerMissing", true, MainDataContent::kWithoutPlayerSettings,
+    ::testing::Values(FailedStartCase{"NoMainData", false, MainDataContent::kComplete, 1,
+                                      "No mainData file was found, quitting player!\n   engine intialization failed\n"},
+                      FailedStartCase{"FirstManagerMissing", true, MainDataContent::kWithoutPlayerSettings, 1,
                                       "PlayerInitEngineNoGraphics settings: Could..... not preload global game "
-                                      "manager #0   i=0\nengine intialization failed\n"},
-                      // No EGL vendor library: no OpenGL ES context of any version.
-                      FailedStartCase{"NoGraphicsDriver", true, MainDataContent::kComplete,
-                                      "gfx device intialization failed\n",
+                                      "manager #0   i=0\n   engine intialization failed\n"},
+                      // No EGL vendor library: no OpenGL ES context of any version, so no
+                      // rendering API, and reading it fails its assertion during launch.
+                      FailedStartCase{"NoGraphicsDriver", true, MainDataContent::kComplete, kAbortStatus,
+                                      "Assertion failed: [MoxelAppController renderingAPI] called before "
+                                      "[MoxelAppController selectRenderingApi]",
                                       "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent"}),
     [](const ::testing::TestParamInfo<FailedStartCase>& info) { return std::string(info.param.name); });
