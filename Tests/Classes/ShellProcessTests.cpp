@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -85,6 +86,31 @@ TEST_F(ShellProcess, PrintsTheLifecycleLinesOfTheScheduledEventsInOrder)
         position += std::string(line).size();
     }
     EXPECT_NE(std::string::npos, run.output.find("host event 'bogus@1' is not <event>@<frame>; skipped")) << run.output;
+}
+
+bool HasCommand(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0; }
+
+TEST_F(ShellProcess, InAWindowFocusLossAndMinimisingGiveTheResignationAndBackgroundSequences)
+{
+    for (const char* tool : {"xvfb-run", "xdotool", "xprop", "xmessage"})
+        if (!HasCommand(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    const std::string script = std::string(SHELL_TEST_FOLDER) + "/WindowedLifecycle.sh";
+    const std::string environment = "LSAN_OPTIONS=suppressions=" + std::string(SHELL_TEST_FOLDER) +
+                                    "/SDLLeaks.supp timeout 120 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' " +
+                                    script;
+    const ProcessResult run = RunPellmora(MakeBundle(MainDataContent::kComplete), environment);
+    EXPECT_EQ(0, run.status) << run.output;
+    const char* const lines[] = {"-> applicationDidBecomeActive()\n",   "-> applicationWillResignActive()\n",
+                                 "-> applicationDidEnterBackground()\n", "-> applicationWillEnterForeground()\n",
+                                 "-> applicationDidBecomeActive()\n",   "-> applicationWillTerminate()\n"};
+    size_t position = 0;
+    for (const char* line : lines)
+    {
+        position = run.output.find(line, position);
+        ASSERT_NE(std::string::npos, position) << line << " in order in\n" << run.output;
+        position += std::string(line).size();
+    }
 }
 
 TEST_F(ShellProcess, AFrameCountThatIsNoNumberIsReportedAndOneFrameRuns)
