@@ -45,6 +45,21 @@ constexpr DeprecatedOverride kDeprecatedOverrides[] = {
 
 MoxelAppController* GetAppController() { return g_AppController; }
 
+void PostMoxelNotification(const char* name) { PostNotification(name, GetAppRootViewController(), nullptr); }
+
+const void* GetAppRootViewController() { return nullptr; }
+
+const void* GetAppMoxelView() { return nullptr; }
+
+int MoxelCaptureAuthorization(int kind)
+{
+    constexpr int kNotAuthorised = 2;
+    constexpr int kAuthorised = 1;
+    if (kind != kCaptureVideo && kind != kCaptureAudio)
+        return kNotAuthorised;
+    return kAuthorised;
+}
+
 void WriteLifecycleLine(const char* line)
 {
     std::fputs(line, stdout);

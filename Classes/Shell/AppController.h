@@ -124,5 +124,22 @@ private:
 
 // The application delegate, or null before init.
 MoxelAppController* GetAppController();
+
+// Shell functions for other parts of the shell.
+// Posts the named notification with the root view controller as object and no user info.
+void PostMoxelNotification(const char* name);
+// The root view controller; none until views exist.
+const void* GetAppRootViewController();
+// The rendering view; none until views exist.
+const void* GetAppMoxelView();
+// Capture kinds: 1 video, 2 audio.
+enum CaptureKind
+{
+    kCaptureVideo = 1,
+    kCaptureAudio = 2,
+};
+// 2 for an unknown kind; 1 (authorised) otherwise, since this system has no
+// authorisation to report.
+int MoxelCaptureAuthorization(int kind);
 // The line an operation writes to standard output, with its newline.
 void WriteLifecycleLine(const char* line);

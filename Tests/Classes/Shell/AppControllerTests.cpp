@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/Shell/AppController.h"
+#include "Platform/Host/FrameTimer.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Tests/Classes/Shell/ShellTestSupport.h"
 
@@ -143,4 +144,36 @@ TEST(MoxelAppController, SupportsAllFourOrientations)
 {
     MoxelAppController controller;
     EXPECT_EQ(30, controller.supportedInterfaceOrientationsForWindow());
+}
+
+TEST(MoxelAppController, TheFrameTimerKeepsItsIntervalUntilAFramerateChangeIsCalled)
+{
+    ShellRecording recording;
+    MoxelAppController controller;
+    controller.createDisplayLink();
+    ASSERT_NE(nullptr, controller.GetDisplayLink());
+    EXPECT_EQ(2, controller.GetDisplayLink()->GetFrameInterval()) << "no target rate: 30 frames per second";
+    const int cases[][2] = {{60, 1}, {20, 3}, {0, 1}, {-5, 1}, {240, 1}, {1, 60}};
+    for (const auto& c : cases)
+    {
+        controller.callbackFramerateChange(c[0]);
+        EXPECT_EQ(c[1], controller.GetDisplayLink()->GetFrameInterval()) << c[0];
+    }
+}
+
+TEST(MoxelAppController, CaptureAuthorizationAnswersUnknownKindsAsRefused)
+{
+    EXPECT_EQ(1, MoxelCaptureAuthorization(kCaptureVideo));
+    EXPECT_EQ(1, MoxelCaptureAuthorization(kCaptureAudio));
+    EXPECT_EQ(2, MoxelCaptureAuthorization(0));
+    EXPECT_EQ(2, MoxelCaptureAuthorization(3));
+}
+
+TEST(MoxelAppController, PostMoxelNotificationCarriesNoUserInfo)
+{
+    PluginObserver observer;
+    PostMoxelNotification("kMoxelViewDidAppear");
+    ASSERT_EQ(1u, observer.posts.size());
+    EXPECT_EQ("kMoxelViewDidAppear", observer.posts[0].name);
+    EXPECT_TRUE(observer.posts[0].keys.empty());
 }
