@@ -7,9 +7,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
-#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
-#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Support/CommandLine.h"
 
 int GetRendererForRenderingAPI(int api)
@@ -42,8 +40,6 @@ GfxDevice* CreateGfxDeviceForRenderer(int renderer)
         case kGfxRendererOpenGLES3:
         case kGfxRendererOpenGLCore:
             return CreateGfxDeviceGLES(static_cast<GLESLevel>(GetRequestedGLESLevel()));
-        case kGfxRendererMetal:
-            return LabelNewObject<GfxDeviceMetal>(kMemGfxDeviceId);
         default:
             return nullptr;
     }

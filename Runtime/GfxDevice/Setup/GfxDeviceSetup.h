@@ -7,7 +7,8 @@ class GfxDevice;
 // rendering API and makes it current (null when creation failed). False
 // tells the shell to give up.
 bool CreateGraphicsDevice();
-// 8, 11 and 17: the OpenGL ES device; 16: the Metal device; anything else: null.
+// 8, 11 and 17: the OpenGL ES device; anything else (Metal included: this
+// platform has no Metal device) null.
 GfxDevice* CreateGfxDeviceForRenderer(int renderer);
 // The renderer type of a rendering API code: 2 → 8, 3 → 11, 4 → 16, anything else → 4.
 int GetRendererForRenderingAPI(int api);
