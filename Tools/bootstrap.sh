@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev libyaml-cpp-dev libtbb-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libmimalloc-dev libjemalloc-dev
+  libsdl2-dev xvfb xauth xdotool x11-utils
   "$@"
 )
 

@@ -5,15 +5,16 @@
 set(MOXEL_LAYERS
   "moxel_core moxel_interfaces moxel_geometry moxel_gi"
   "moxel_host moxel_memory moxel_eglcontext"
-  "moxel_threading moxel_builtinparams moxel_assetbundles"
+  "moxel_threading moxel_builtinparams moxel_assetbundles moxel_host_sdl"
   "moxel_support"
   "moxel_filesystem moxel_numerics moxel_scriptruntime"
   "moxel_serialize moxel_gfxdevice"
-  "moxel_serialize_writer moxel_objects moxel_gfxdevice_gles"
+  "moxel_serialize_writer moxel_objects moxel_gfxdevice_gles moxel_gfxdevice_metal"
   "moxel_scripting moxel_imgui"
   "moxel_mono moxel_shaders moxel_textures moxel_meshes moxel_input moxel_camera moxel_cloudwebservices"
   "moxel_persistence moxel_renderers moxel_gfxdevicesetup"
   "moxel_player"
+  "moxel_shell"
 )
 
 # moxel_add_layer_check()

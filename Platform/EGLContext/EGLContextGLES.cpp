@@ -18,6 +18,9 @@ constexpr const char* kDriverPath = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
 int g_SelectedAPI = kRenderingAPINone;
 EGLDisplay g_Display = EGL_NO_DISPLAY;
 EGLContext g_Context = EGL_NO_CONTEXT;
+// A window's surface when the context was adopted; the owner destroys all three.
+EGLSurface g_Surface = EGL_NO_SURFACE;
+bool g_Adopted = false;
 
 void LogEGLFailure(const char* what)
 {
@@ -77,8 +80,28 @@ bool CreateMasterGLESContext(int eaglApi)
     return true;
 }
 
+bool AdoptCurrentEGLContext()
+{
+    EGLContext context = eglGetCurrentContext();
+    if (context == EGL_NO_CONTEXT)
+        return false;
+    g_Display = eglGetCurrentDisplay();
+    g_Context = context;
+    g_Surface = eglGetCurrentSurface(EGL_DRAW);
+    g_Adopted = true;
+    return true;
+}
+
 void DestroyMasterGLESContext()
 {
+    if (g_Adopted)
+    {
+        g_Display = EGL_NO_DISPLAY;
+        g_Context = EGL_NO_CONTEXT;
+        g_Surface = EGL_NO_SURFACE;
+        g_Adopted = false;
+        return;
+    }
     if (g_Display == EGL_NO_DISPLAY)
         return;
     if (g_Context != EGL_NO_CONTEXT && eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, g_Context))
@@ -101,7 +124,7 @@ bool InitRenderingForDevice(int /*eaglApi*/)
 
 bool MakeContextCurrent()
 {
-    return g_Context != EGL_NO_CONTEXT && eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, g_Context);
+    return g_Context != EGL_NO_CONTEXT && eglMakeCurrent(g_Display, g_Surface, g_Surface, g_Context);
 }
 
 void ClearCurrentContext()

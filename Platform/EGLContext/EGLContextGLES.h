@@ -20,6 +20,9 @@ void SetSelectedRenderingAPI(int api);
 // with a logged reason, when the driver is missing or refuses the version.
 bool CreateMasterGLESContext(int eaglApi);
 void DestroyMasterGLESContext();
+// Takes the EGL context current on this thread (a window's, made by SDL) as
+// the master context; its owner keeps destroying it. False when none is current.
+bool AdoptCurrentEGLContext();
 bool HasMasterGLESContext();
 
 // The device's context glue.

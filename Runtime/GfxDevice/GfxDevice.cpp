@@ -1,12 +1,14 @@
 // The base bodies of the device interface.
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Interfaces/IVRDevice.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -109,6 +111,49 @@ bool GfxDevice::SupportsRenderTextureSize(int width, int height) const
 {
     const int maximum = GetDeviceCaps().maxRenderTextureSize;
     return width <= maximum && height <= maximum;
+}
+
+void GfxDevice::SetRenderTargets(const RenderTargetSetup& setup)
+{
+    m_ActiveColor = setup.colorCount > 0 ? setup.color[0] : nullptr;
+    m_ActiveDepth = setup.depth;
+    m_ActiveCubeFace = setup.cubeFace;
+}
+
+RenderSurfaceBase* GfxDevice::GetActiveRenderColorSurface(int index) const
+{
+    return index == 0 ? m_ActiveColor : nullptr;
+}
+
+RenderSurfaceBase* GfxDevice::CreatePlaceholderSurface(RenderSurfaceBase* existing, bool color,
+                                                       const RenderSurfaceDesc& desc)
+{
+    RenderSurfaceBase* surface = existing != nullptr ? existing : NewRenderSurface();
+    ResetToPlaceholderSurface(*surface, color, desc);
+    return surface;
+}
+
+void GfxDevice::ForgetSurface(const RenderSurfaceBase* surface)
+{
+    for (RenderSurfaceBase** held : {&m_BackBufferColor, &m_BackBufferDepth, &m_ActiveColor, &m_ActiveDepth})
+        if (*held == surface)
+            *held = nullptr;
+}
+
+void GfxDevice::DestroyRenderSurface(RenderSurfaceBase*& surface)
+{
+    if (surface == nullptr)
+        return;
+    ForgetSurface(surface);
+    DeleteRenderSurface(surface);
+    surface = nullptr;
+}
+
+void GfxDevice::RestartFrameTiming()
+{
+    m_FrameTimingStart = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 void GfxDevice::RegisterNativeTexture(TextureID texture, intptr_t nativeHandle)

@@ -16,6 +16,7 @@
 
 struct PlayerLoopFrameStats;
 class RenderSurfaceBase;
+struct RenderSurfaceDesc;
 struct RenderTargetSetup;
 class VertexDeclaration;
 class GpuProgram;
@@ -151,6 +152,16 @@ public:
     void SetBackBufferColorSurface(RenderSurfaceBase* surface) { m_BackBufferColor = surface; }
     void SetBackBufferDepthSurface(RenderSurfaceBase* surface) { m_BackBufferDepth = surface; }
     virtual bool SupportsRenderTextureSize(int width, int height) const;
+    // Makes the set the current render target (the base only records it).
+    virtual void SetRenderTargets(const RenderTargetSetup& setup);
+    virtual RenderSurfaceBase* GetActiveRenderColorSurface(int index) const;
+    virtual RenderSurfaceBase* GetActiveRenderDepthSurface() const { return m_ActiveDepth; }
+    // With an existing surface: resets it in place to a placeholder; else makes a new one.
+    virtual RenderSurfaceBase* CreatePlaceholderSurface(RenderSurfaceBase* existing, bool color,
+                                                        const RenderSurfaceDesc& desc);
+    // Frees the surface and clears the handle; null is ignored. A surface that
+    // is the back buffer or the current target stops being either.
+    virtual void DestroyRenderSurface(RenderSurfaceBase*& surface);
 
     // Textures. IDs come from a process-wide counter and are never 0.
     static TextureID CreateTextureID();
@@ -180,6 +191,9 @@ public:
     virtual void FinishPendingVertexWrites() { CompleteAllVertexBufferJobs(); }
     virtual void SyncWithRealDevice() {}
     virtual void FinishRendering() = 0;
+    // Frame timing starts again from now (after a long load, say).
+    void RestartFrameTiming();
+    uint64_t GetFrameTimingStart() const { return m_FrameTimingStart; }
     virtual int InsertCPUFence() { return 0; }
     virtual int GetNextCPUFence() { return 0; }
     virtual void WaitOnCPUFence(int /*fence*/) {}
@@ -315,6 +329,13 @@ protected:
     int m_DeviceIntReserved = 0;
     RenderSurfaceBase* m_BackBufferColor = nullptr;
     RenderSurfaceBase* m_BackBufferDepth = nullptr;
+    // The back buffer and current target stop naming a surface that goes away.
+    void ForgetSurface(const RenderSurfaceBase* surface);
+
+    RenderSurfaceBase* m_ActiveColor = nullptr;
+    RenderSurfaceBase* m_ActiveDepth = nullptr;
+    // Nanoseconds of the steady clock.
+    uint64_t m_FrameTimingStart = 0;
     ImmediateAttributes m_Immediate;
     GfxBufferList m_IndexBuffers;
     GfxBufferList m_VertexBuffers;

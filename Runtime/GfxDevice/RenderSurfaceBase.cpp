@@ -4,6 +4,8 @@
 #include <functional>
 #include <tuple>
 
+#include "Runtime/Memory/LabelAllocation.h"
+
 namespace
 {
 int ClampedCount(const RenderTargetSetup& setup) { return std::clamp(setup.colorCount, 0, kMaxColorSurfaces); }
@@ -35,3 +37,31 @@ bool operator<(const RenderTargetSetup& a, const RenderTargetSetup& b)
 }
 
 bool operator==(const RenderTargetSetup& a, const RenderTargetSetup& b) { return !(a < b) && !(b < a); }
+
+RenderTargetSetup SingleColorTargetSetup(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    RenderTargetSetup setup;
+    setup.colorCount = 1;
+    setup.color[0] = color;
+    setup.depth = depth;
+    return setup;
+}
+
+void ResetToPlaceholderSurface(RenderSurfaceBase& surface, bool color, const RenderSurfaceDesc& desc)
+{
+    surface = RenderSurfaceBase();
+    surface.width = static_cast<int>(desc.width);
+    surface.height = static_cast<int>(desc.height);
+    surface.samples = desc.samples == 0 ? 1 : static_cast<int>(desc.samples);
+    surface.descFlag = desc.flag;
+    surface.isColor = color ? 1 : 0;
+    surface.flags = kSurfacePlaceholder;
+}
+
+RenderSurfaceBase* NewRenderSurface() { return LabelNewObject<RenderSurfaceBase>(kMemGfxDeviceId); }
+
+void DeleteRenderSurface(RenderSurfaceBase* surface)
+{
+    if (surface != nullptr)
+        LabelDeleteObject(surface, kMemGfxDeviceId);
+}

@@ -1,6 +1,29 @@
-// ScreenManager: the screen the player draws to. This platform's screen has
-// a fixed size and refresh rate; cursor state is kept for the queries.
+// ScreenManager: the screen the player draws to. Its size follows the main
+// display's back buffer; resolution, full-screen and orientation requests are
+// recorded for the shell, which applies them; cursor state is kept for the
+// queries.
 #pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+// The texture the shell draws a lower-resolution frame through onto the
+// system buffers; made on first use.
+struct LowerResBlitTexture
+{
+    static constexpr uint32_t kHideFlags = 61;
+
+    TextureID textureID = 0;
+    uint32_t hideFlags = kHideFlags;
+    int width = 0;
+    int height = 0;
+    float texelSize[2] = {0.0f, 0.0f};
+};
+
+// Asks the system to re-evaluate the supported orientations.
+using OrientationsChangedHook = void (*)();
+void SetOrientationsChangedHook(OrientationsChangedHook hook);
 
 class ScreenManager
 {
@@ -9,9 +32,38 @@ public:
     static constexpr int kDefaultHeight = 640;
     static constexpr int kRefreshRate = 60;
 
-    int GetWidth() const { return kDefaultWidth; }
-    int GetHeight() const { return kDefaultHeight; }
+    static constexpr int kNoFullscreenRequest = -1;
+    static constexpr int kAutoRotation = 5;
+
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
     int GetCurrentRefreshRate() const { return kRefreshRate; }
+    // The engine's screen size follows the back buffer.
+    void UpdateBackBufferSize(int width, int height);
+
+    // Resolution requests: the last one is kept for the shell.
+    void RequestResolution(int width, int height, bool fullscreen, int refreshRate);
+    int GetRequestedWidth() const { return m_RequestedWidth; }
+    int GetRequestedHeight() const { return m_RequestedHeight; }
+    int GetRequestedRefreshRate() const { return m_RequestedRefreshRate; }
+
+    bool IsFullscreen() const { return m_Fullscreen; }
+    void SetFullscreen(bool fullscreen) { m_Fullscreen = fullscreen; }
+    void RequestSetFullscreen(bool fullscreen) { m_FullscreenRequest = fullscreen ? 1 : 0; }
+    // kNoFullscreenRequest, 0 or 1.
+    int GetFullscreenRequest() const { return m_FullscreenRequest; }
+
+    // Orientation codes 1-4, 5 automatic rotation; 0 none requested.
+    void RequestOrientation(int orientation) { m_RequestedOrientation = orientation; }
+    int GetRequestedOrientation() const { return m_RequestedOrientation; }
+    // Bit orientation-1 of the automatic-rotation mask; each change asks the
+    // system to re-evaluate the supported orientations.
+    void SetAllowedOrientation(int orientation, bool enabled);
+    bool IsOrientationEnabled(int orientation) const;
+    uint32_t GetAutorotationMask() const { return m_AutorotationMask; }
+
+    // Made on first use with a fresh texture ID.
+    LowerResBlitTexture& GetLowerResBlitTexture();
 
     void SetCursorInsideWindow(bool inside) { m_CursorInside = inside; }
     bool GetCursorInsideWindow() const { return m_CursorInside; }
@@ -24,6 +76,17 @@ public:
     bool ApplyPendingResolution() { return false; }
 
 private:
+    int m_Width = kDefaultWidth;
+    int m_Height = kDefaultHeight;
+    int m_RequestedWidth = 0;
+    int m_RequestedHeight = 0;
+    int m_RequestedRefreshRate = 0;
+    bool m_Fullscreen = true;
+    int m_FullscreenRequest = kNoFullscreenRequest;
+    int m_RequestedOrientation = 0;
+    uint32_t m_AutorotationMask = 0;
+    bool m_HasBlitTexture = false;
+    LowerResBlitTexture m_BlitTexture;
     bool m_CursorInside = false;
     bool m_CursorLocked = false;
     bool m_ShowCursor = true;

@@ -45,7 +45,7 @@ GfxDevice* CreateGfxDeviceForRenderer(int renderer)
     }
 }
 
-bool InitializeGfxDevice()
+bool CreateGraphicsDevice()
 {
     GetGlobalCallbacks().beforeGraphicsDeviceCreated.Invoke();
     // Only the direct path exists here: every renderer this platform selects

@@ -3,12 +3,14 @@
 
 class GfxDevice;
 
-// Runs the graphics-initialisation hooks, creates the device and makes it
-// current (null when creation failed). False tells the shell to give up.
-bool InitializeGfxDevice();
-// 8, 11 and 17: the OpenGL ES device; anything else: null.
+// Runs the graphics-initialisation hooks, creates the device for the shell's
+// rendering API and makes it current (null when creation failed). False
+// tells the shell to give up.
+bool CreateGraphicsDevice();
+// 8, 11 and 17: the OpenGL ES device; anything else (Metal included: this
+// platform has no Metal device) null.
 GfxDevice* CreateGfxDeviceForRenderer(int renderer);
-// The renderer type of a rendering API code.
+// The renderer type of a rendering API code: 2 → 8, 3 → 11, 4 → 16, anything else → 4.
 int GetRendererForRenderingAPI(int api);
 // The GLES level a "-gles-level N" request names (1 to 5), or 5 for none:
 // the way to reach the ES 3.1 levels, which no rendering API code selects.

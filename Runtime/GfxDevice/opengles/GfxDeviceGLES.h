@@ -57,6 +57,11 @@ public:
     void UnregisterNativeTexture(TextureID texture) override;
     void DeleteTexture(TextureID texture) override;
     intptr_t GetNativeTexturePointer(TextureID texture) override;
+    // The map holds records here, not names: the record's GL name.
+    uint32_t GetNativeTextureID(TextureID texture) override
+    {
+        return static_cast<uint32_t>(GetNativeTexturePointer(texture));
+    }
 
     bool DefersPresentToRender() const override { return true; }
     void BeginFrame() override;
@@ -113,12 +118,37 @@ public:
     void RegisterConstantBuffer(int nameID, int byteSize) override;
     // ======== end of vertex and index buffers ========
 
+    // ======== Render targets and the shell's surfaces (GfxDeviceGLESSurfaces.cpp) ========
+    // Through the current framebuffer manager; the shell's back-buffer pair
+    // stands for the back buffer.
+    void SetRenderTargets(const RenderTargetSetup& setup) override;
+    RenderSurfaceBase* GetActiveRenderColorSurface(int index) const override;
+    RenderSurfaceBase* GetActiveRenderDepthSurface() const override;
+    void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
+    // The shell's screen pair becomes the back buffer. A placeholder pair
+    // leaves the screen the context glue made (headless, its framebuffer object).
+    void SetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+    // Registers the shell's framebuffer for the pair.
+    void SetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
+    // 0 draw, 1 read; out-of-range indices are refused with an error.
+    // Through the state cache: no GL call when already bound.
+    void BindFramebuffer(int targetIndex, uint32_t framebuffer);
+    // Wraps the shell's GL objects (a texture or a renderbuffer name) as a
+    // surface, updating `existing` when given; a texture is registered under
+    // the surface's texture ID.
+    RenderSurfaceBase* CreateRenderSurfaceGLES(RenderSurfaceBase* existing, bool color, uint32_t texture,
+                                               uint32_t buffer, int glFormat, const RenderSurfaceDesc& desc);
+    // ======== end of render targets ========
+
 private:
     void ApplyWinding();
     void AdoptHeadlessScreen();
     // Buffers nobody deleted and the pool's GL objects, before the context goes.
     void ReleaseBufferResources();
 
+    // The shell's pair, which render-target requests name for the back buffer.
+    RenderSurfaceBase* m_ShellBackBufferColor = nullptr;
+    RenderSurfaceBase* m_ShellBackBufferDepth = nullptr;
     ContextTableGLES* m_ContextTable = nullptr;
     GLDispatchGLES m_Dispatch;
     DeviceStateGLES m_State;

@@ -1,4 +1,4 @@
-#include "Classes/FramePng.h"
+#include "Classes/Shell/FramePng.h"
 
 #include <png.h>
 

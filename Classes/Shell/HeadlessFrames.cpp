@@ -1,10 +1,11 @@
-#include "Classes/HeadlessFrames.h"
+#include "Classes/Shell/HeadlessFrames.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
-#include "Classes/FramePng.h"
+#include "Classes/Shell/FramePng.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -13,6 +14,18 @@
 
 namespace
 {
+struct HeadlessFrameRequest
+{
+    bool clear = false;
+    float color[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    int captureFrame = 0;
+    std::string capturePath;
+};
+
+HeadlessFrameRequest g_Request;
+int g_ShownFrames = 0;
+bool g_Written = true;
+
 bool ParseColor(const std::string& text, float color[4])
 {
     float parsed[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -41,7 +54,7 @@ bool ParseFrame(const std::string& text, int& frame)
 }
 }  // namespace
 
-HeadlessFrameRequest ReadHeadlessFrameRequest()
+void ReadHeadlessFrameRequest()
 {
     HeadlessFrameRequest request;
     if (HasCommandLineArgument("clear-color"))
@@ -59,11 +72,14 @@ HeadlessFrameRequest ReadHeadlessFrameRequest()
                      .c_str());
     if (HasCommandLineArgument("capture-png"))
         request.capturePath = GetCommandLineValue("capture-png");
-    return request;
+    g_Request = request;
+    g_ShownFrames = 0;
+    g_Written = true;
 }
 
-void BeginHeadlessFrame(const HeadlessFrameRequest& request)
+void BeginHeadlessFrame()
 {
+    const HeadlessFrameRequest& request = g_Request;
     if (!request.clear || !IsGfxDevice())
         return;
     GfxDevice& device = GetGfxDevice();
@@ -72,10 +88,10 @@ void BeginHeadlessFrame(const HeadlessFrameRequest& request)
     device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, request.color, 1.0f, 0);
 }
 
-bool EndHeadlessFrame(const HeadlessFrameRequest& request, int frame)
+namespace
 {
-    if (request.capturePath.empty() || frame != request.captureFrame)
-        return true;
+bool CaptureFrame(const std::string& path, int frame)
+{
     const RenderSurfaceBase* screen = IsGfxDevice() ? GetGfxDevice().GetBackBufferColorSurface() : nullptr;
     if (screen == nullptr || screen->width <= 0 || screen->height <= 0)
     {
@@ -88,5 +104,15 @@ bool EndHeadlessFrame(const HeadlessFrameRequest& request, int frame)
         LogError(FormatString("Frame %d could not be read back from the screen.", frame).c_str());
         return false;
     }
-    return WriteFramePng(request.capturePath, screen->width, screen->height, pixels.data());
+    return WriteFramePng(path, screen->width, screen->height, pixels.data());
 }
+}  // namespace
+
+void EndHeadlessFrame()
+{
+    const int frame = g_ShownFrames++;
+    if (!g_Request.capturePath.empty() && frame == g_Request.captureFrame)
+        g_Written = CaptureFrame(g_Request.capturePath, frame) && g_Written;
+}
+
+bool HeadlessFramesWritten() { return g_Written; }

@@ -1,0 +1,145 @@
+// The application delegate's rendering side: the rendering-API choice, the
+// frame timer and the frame step, the present and graphics-ready callbacks.
+#include "Classes/Shell/AppController.h"
+
+#include "Classes/Shell/EngineInterface.h"
+#include "Classes/Shell/EngineSurfaces.h"
+#include "Classes/Shell/FrameDriver.h"
+#include "Classes/Shell/HeadlessFrames.h"
+#include "Classes/Shell/ShellCallRecorder.h"
+#include "Classes/Shell/ShellLaterCalls.h"
+#include "Classes/Shell/ShellProcess.h"
+#include "Classes/Shell/ShellState.h"
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Platform/Host/FrameTimer.h"
+#include "Platform/Host/HostMainQueue.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+namespace
+{
+constexpr int kMaximumAPICandidates = 3;
+
+FrameClock CurrentFrameClock()
+{
+    const HostBackend* backend = GetRunningHostBackend();
+    return backend != nullptr ? backend->GetFrameClock() : &GetManualClockNanoseconds;
+}
+
+void PresentToPlugins(const PlayerLoopFrameStats*, const GfxDeviceStats&) { NotifyPresent(); }
+}  // namespace
+
+void MoxelAppController::selectRenderingAPI()
+{
+    if (m_RenderingAPISelected)
+    {
+        ShellAssertionFailure("[MoxelAppController selectRenderingApi] called twice");
+        return;
+    }
+    m_RenderingAPISelected = true;
+    int candidates[kMaximumAPICandidates] = {};
+    const int count = EngineGetGraphicsAPIs(kMaximumAPICandidates, candidates);
+    ChooseRenderingAPI(candidates, count);
+}
+
+int MoxelAppController::renderingAPI() const
+{
+    const int api = MoxelSelectedRenderingAPI();
+    if (api == kRenderingAPINone)
+        ShellAssertionFailure(
+            "[MoxelAppController renderingAPI] called before [MoxelAppController selectRenderingApi]");
+    return api;
+}
+
+void MoxelAppController::createDisplayLink()
+{
+    const int interval = FrameIntervalForTargetRate(EngineTargetFrameRate());
+    m_DisplayLink = std::make_unique<FrameTimer>(CurrentFrameClock(), interval, [this] { repaintDisplayLink(); });
+    ScheduleFrameTimer(m_DisplayLink.get());
+}
+
+void MoxelAppController::repaintDisplayLink()
+{
+    FrameTimer* link = m_DisplayLink.get();
+    if (link == nullptr)
+        return;
+    // Paused until the queued frame ran, so ticks never overlap.
+    link->SetPaused(true);
+    PostToMainQueue([this, link] {
+        if (!GetShellState().didResignActive)
+            repaint();
+        link->SetPaused(false);
+    });
+}
+
+void MoxelAppController::repaint()
+{
+    checkOrientationRequest();
+    MoxelViewRecreateSurfaceIfNeeded();
+    EngineApplyKeyboardRequest();
+    if (!EngineIsPaused())
+        RenderMainDisplayFrame();
+}
+
+void MoxelAppController::RenderMainDisplayFrame()
+{
+    RecordShellCall("RenderMainDisplayFrame");
+    EngineUpdateInput();
+    EngineStartFrame(GetMainDisplayColorBuffer(), GetMainDisplayDepthBuffer());
+    BeginHeadlessFrame();
+    RecordShellCall("EngineRunFrame");
+    EngineRunFrame();
+    EndHeadlessFrame();
+    MainDisplayEndFrameRendering();
+    EngineEndFrame();
+}
+
+void MoxelAppController::callbackGfxInited()
+{
+    RecordShellCall("callbackGfxInited");
+    if (renderingAPI() == kRenderingAPIMetal)
+        InitRenderingMTL();
+    else
+        InitRenderingGLES();
+    GetShellState().renderingInited = true;
+    shouldAttachRenderDelegate();
+    if (m_RenderDelegate != nullptr)
+        RenderDelegateMainDisplayInited(&GetMainDisplaySurface());
+    recreateGLESSurface();
+    GetMainDisplaySurface().allowScreenshot = true;
+    SetGfxPresentCallback(&PresentToPlugins);
+}
+
+void MoxelAppController::recreateGLESSurface()
+{
+    RecordShellCall("recreateGLESSurface");
+    int width = 0;
+    int height = 0;
+    RequestResolutionAndInitRendering(&width, &height);
+    // Until the display surfaces are built, the main display holds dummies.
+    const RenderSurfaceDesc desc{static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1, 1};
+    MoxelDisplaySurface& display = GetMainDisplaySurface();
+    display.engineColorSurface = EngineCreateDummySurface(display.engineColorSurface, true, desc);
+    display.engineDepthSurface = EngineCreateDummySurface(display.engineDepthSurface, false, desc);
+    EngineSetMainBackBuffer(display.engineColorSurface, display.engineDepthSurface);
+}
+
+void MoxelAppController::callbackPresent()
+{
+    const ShellState& state = GetShellState();
+    if (state.skipPresent || state.didResignActive)
+        return;
+    RecordShellCall("callbackPresent");
+    MainDisplayPresent();
+    if (HostBackend* backend = GetRunningHostBackend())
+        backend->PresentFrame();
+}
+
+void MoxelAppController::callbackFramerateChange(int targetRate)
+{
+    if (m_DisplayLink != nullptr)
+        m_DisplayLink->SetFrameInterval(FrameIntervalForChangedRate(targetRate));
+}
+
+bool MoxelAppController::paused() const { return EngineIsPaused(); }
+
+void MoxelAppController::setPaused(bool paused) { EngineSetPaused(paused); }

@@ -1,0 +1,94 @@
+// Input, sensor values and small conversions handed between shell and engine.
+#include "Classes/Shell/EngineInterface.h"
+
+#include "Classes/Shell/ShellCallRecorder.h"
+#include "Classes/Shell/ShellLaterCalls.h"
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Input/InputManager.h"
+
+namespace
+{
+EngineMotionVectors g_Motion = {};
+
+void Store(float* target, float x, float y, float z)
+{
+    target[0] = x;
+    target[1] = y;
+    target[2] = z;
+}
+}  // namespace
+
+void EngineTouchesBegan() { HandleTouchEvent(); }
+void EngineTouchesMoved() { HandleTouchEvent(); }
+void EngineTouchesEnded() { HandleTouchEvent(); }
+void EngineTouchesCancelled() { HandleTouchEvent(); }
+
+void EngineSetJoystickAxis(int joystick, int axis, float value)
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr)
+        return;
+    if (joystick < 0 || joystick >= InputManager::kJoystickRowCount || axis < 0 ||
+        axis >= InputManager::kJoystickAxisCount)
+    {
+        LogError("EngineSetJoystickAxis: joystick or axis number out of range; ignored.");
+        return;
+    }
+    input->SetJoystickPosition(joystick, axis, value);
+}
+
+void EngineSetJoystickButton(int keyCode, bool pressed)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetKeyState(keyCode, pressed);
+}
+
+const EngineMotionVectors& EngineGetMotionVectors() { return g_Motion; }
+void EngineSetRotationRate(float x, float y, float z) { Store(g_Motion.rotationRate, x, y, z); }
+void EngineSetUnbiasedRotationRate(float x, float y, float z) { Store(g_Motion.unbiasedRotationRate, x, y, z); }
+void EngineSetUserAcceleration(float x, float y, float z) { Store(g_Motion.userAcceleration, x, y, z); }
+void EngineSetGravity(float x, float y, float z) { Store(g_Motion.gravity, x, y, z); }
+
+void EngineSetAttitude(float x, float y, float z, float w)
+{
+    Store(g_Motion.attitude, x, y, z);
+    g_Motion.attitude[3] = w;
+}
+
+void EngineAddAccelerationSample(float, float, float, double) { RecordShellCall("AddAccelerationSample"); }
+
+std::string EngineStringFromSystem(const char* utf8) { return utf8 != nullptr ? std::string(utf8) : std::string(); }
+
+DictionaryValue EngineHeadersToDictionary(const std::map<std::string, std::string>& headers)
+{
+    DictionaryValue dictionary = DictionaryValue::Dictionary();
+    for (const auto& [name, value] : headers)
+        dictionary.Set(name, DictionaryValue::String(value));
+    return dictionary;
+}
+
+void EngineRegisterTouchView(const void*, int) { RecordShellCall("SetViewTouchProcessing"); }
+
+void EngineUnregisterTouchView(const void*) { RecordShellCall("DropViewTouchProcessing"); }
+
+std::string EngineLaunchStoryboardName()
+{
+    RecordShellCall("GetLaunchStoryboardName");
+    return std::string();
+}
+
+void EngineSetConsoleHook(EngineConsoleHook hook) { SetConsoleOutputHook(hook); }
+
+void DisplayActivateDisplayImpl(int) {}
+
+void DisplaySetParamsImpl(int, int, int, int, int) {}
+
+int DisplayRelativeMouseAtImpl(float, float, float* relativeX, float* relativeY)
+{
+    *relativeX = 0.0f;
+    *relativeY = 0.0f;
+    return 0;
+}
+
+bool IsDisplayActive(int display) { return display == 0; }

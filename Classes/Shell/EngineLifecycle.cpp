@@ -1,0 +1,171 @@
+// Starting, running, pausing and stopping the engine for the shell.
+#include "Classes/Shell/EngineInterface.h"
+
+#include <string>
+
+#include "Classes/Shell/FrameDriver.h"
+#include "Classes/Shell/PlayerPrefsSave.h"
+#include "Classes/Shell/ShellLaterCalls.h"
+#include "Classes/Shell/ShellProcess.h"
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Support/CommandLine.h"
+#include "Runtime/Support/PathNames.h"
+#include "Runtime/Textures/ScreenManager.h"
+
+namespace
+{
+constexpr int32_t kPauseRunning = 0;
+constexpr int32_t kPausePaused = 2;
+
+// The fatal lines, spelt as the shell has always spelt them.
+constexpr const char* kEngineInitFailed = "engine intialization failed";
+constexpr const char* kGfxDeviceInitFailed = "gfx device intialization failed";
+constexpr const char* kGfxInitFailed = "gfx intialization failed";
+
+bool g_PreInitialized = false;
+bool g_TornDown = false;
+
+// What was started is stopped again, so the process ends as cleanly as
+// after a normal run, then the line is printed and the process exits.
+void FailStart(const char* line)
+{
+    PlayerCleanup(true);
+    EngineTeardown();
+    ShellFatal(line);
+}
+
+void ApplyOrientationSettings()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (settings == nullptr || screen == nullptr)
+        return;
+    screen->SetAllowedOrientation(1, settings->allowedAutorotateToPortrait);
+    screen->SetAllowedOrientation(2, settings->allowedAutorotateToPortraitUpsideDown);
+    screen->SetAllowedOrientation(4, settings->allowedAutorotateToLandscapeRight);
+    screen->SetAllowedOrientation(3, settings->allowedAutorotateToLandscapeLeft);
+    if (const int orientation = OrientationForDefaultScreenOrientation(settings->defaultScreenOrientation))
+        screen->RequestOrientation(orientation);
+}
+}  // namespace
+
+int OrientationForDefaultScreenOrientation(int setting)
+{
+    // Setting 2 (landscape right) is orientation 4, setting 3 is 3.
+    constexpr int kOrientations[] = {1, 2, 4, 3, ScreenManager::kAutoRotation};
+    constexpr int kSettingCount = sizeof(kOrientations) / sizeof(kOrientations[0]);
+    return setting >= 0 && setting < kSettingCount ? kOrientations[setting] : 0;
+}
+
+void EngineSetCommandLine(int argc, char** argv)
+{
+    if (!g_PreInitialized)
+    {
+        PlayerPreInitialize();
+        g_PreInitialized = true;
+    }
+    SetupCommandLine(argc, argv);
+}
+
+void EngineStartNoGraphics(const char* bundlePath)
+{
+    const std::string data = PathJoin(bundlePath, "Data");
+    const std::string managed = PathJoin(data, "Managed");
+    SetScriptingDirectories(managed.c_str(), managed.c_str());
+    if (!PlayerInitEngineNoGraphics(data.c_str(), bundlePath))
+    {
+        FailStart(kEngineInitFailed);
+        return;
+    }
+    ApplyOrientationSettings();
+}
+
+void EngineStartGraphics()
+{
+    if (!CreateGraphicsDevice())
+    {
+        FailStart(kGfxDeviceInitFailed);
+        return;
+    }
+    NotifyGfxInited();
+    if (!PlayerInitEngineGraphics())
+    {
+        FailStart(kGfxInitFailed);
+        return;
+    }
+    StartMotionSensors();
+    StartTouchInput();
+}
+
+void EngineLoadFirstScene()
+{
+    PlayerLoadApplication();
+    if (IsGfxDevice())
+        GetGfxDevice().RestartFrameTiming();
+}
+
+void EngineRunFrame() { EngineRunPlayerLoop(false); }
+
+void EngineRunPlayerLoop(bool /*batchMode*/)
+{
+    PlayerLoop();
+    const InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || !input->ShouldQuit())
+        return;
+    SavePlayerPrefs();
+    // Forced: OnApplicationQuit handlers run but cannot cancel.
+    PlayerCleanup(true);
+    EngineTeardown();
+    ShellExit(0);
+}
+
+void EngineShutdown()
+{
+    PlayerCleanup(true);
+    EngineTeardown();
+}
+
+void EngineTeardown()
+{
+    if (g_TornDown)
+        return;
+    g_TornDown = true;
+    ReleaseMainDisplaySurfaces();
+    DestroyGfxDevice();
+    DestroyMasterGLESContext();
+    if (g_PreInitialized)
+        PlayerPostCleanup();
+}
+
+void EngineSetPaused(bool paused)
+{
+    SetPlayerPause(paused ? kPausePaused : kPauseRunning);
+    SavePlayerPrefs();
+}
+
+bool EngineIsPaused() { return GetPlayerPause() == kPausePaused; }
+
+void EngineSetFocus(bool focus) { PlayerSendApplicationFocus(focus); }
+
+void EngineStopFullscreenMovie() { FinishFullscreenMovie(); }
+
+void EngineUpdateInput()
+{
+    if (GetPlayerPause() != kPauseRunning)
+        return;
+    UpdateMotionState();
+    UpdateTouchesForFrame();
+}
+
+void EngineFinishRendering()
+{
+    if (IsGfxDevice())
+        GetGfxDevice().FinishRendering();
+}

@@ -1,0 +1,115 @@
+// The shell's pending events: flags the shell sets on the main thread and
+// the player loop turns into script calls once per frame, in a fixed order.
+#include "Classes/Shell/EngineInterface.h"
+
+#include <cstdint>
+
+#include "Classes/Shell/ShellCallRecorder.h"
+#include "Classes/Shell/ShellLaterCalls.h"
+#include "Classes/Shell/ShellScriptMethods.h"
+#include "Platform/Host/ShellQueues.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Player/GameObjectQueries.h"
+
+namespace
+{
+enum PendingEvent
+{
+    kDisplaysUpdated,
+    kBannerClicked,
+    kBannerLoaded,
+    kInterstitialLoaded,
+    kReserved,
+    kApplicationPaused,
+    kApplicationResumed,
+    kKeyboardRequest,
+    kPendingEventCount,
+};
+
+uint8_t g_Pending[kPendingEventCount] = {};
+
+void InvokeStatic(ScriptingMethodPtr method)
+{
+    if (method != nullptr)
+        ScriptingInvokeMethod(method, nullptr, ScriptingArguments(), nullptr);
+}
+
+void SendApplicationPause(bool paused)
+{
+    RecordShellCall(paused ? "OnApplicationPause(true)" : "OnApplicationPause(false)");
+    MessageData data;
+    data.type = kMessageBoolParameter;
+    data.value = paused ? 1 : 0;
+    SendMessageToAllActiveGameObjects(kOnApplicationPause, data);
+}
+
+void HandlePendingEvents(void*) { EngineHandlePendingEvents(); }
+
+// The player loop hands the flags over at its application-event step.
+void SetPending(PendingEvent event)
+{
+    g_Pending[event] = 1;
+    QueueApplicationEvent(&HandlePendingEvents, nullptr);
+}
+
+struct PendingAction
+{
+    PendingEvent event;
+    void (*action)();
+};
+
+// The order in which a frame handles its pending events.
+const PendingAction kPendingActions[] = {
+    {kDisplaysUpdated, [] { InvokeStatic(GetShellScriptMethods().displayFireDisplaysUpdated); }},
+    {kBannerClicked, [] { InvokeStatic(GetShellScriptMethods().bannerFireBannerWasClicked); }},
+    {kBannerLoaded, [] { InvokeStatic(GetShellScriptMethods().bannerFireBannerWasLoaded); }},
+    {kInterstitialLoaded, [] { InvokeStatic(GetShellScriptMethods().interstitialFireInterstitialWasLoaded); }},
+    {kApplicationPaused, [] { SendApplicationPause(true); }},
+    {kApplicationResumed, [] { SendApplicationPause(false); }},
+};
+}  // namespace
+
+ShellScriptMethods& GetShellScriptMethods()
+{
+    static ShellScriptMethods s_Methods;
+    return s_Methods;
+}
+
+void EngineHandlePendingEvents()
+{
+    for (const PendingAction& pending : kPendingActions)
+    {
+        if (!g_Pending[pending.event])
+            continue;
+        pending.action();
+        g_Pending[pending.event] = 0;
+    }
+}
+
+void EngineQueuePauseEvent() { SetPending(kApplicationPaused); }
+
+void EngineQueueResumeEvent() { SetPending(kApplicationResumed); }
+
+void EngineBannerActionFinished() { SetPending(kBannerClicked); }
+
+void EngineBannerLoaded() { SetPending(kBannerLoaded); }
+
+void EngineInterstitialLoaded() { SetPending(kInterstitialLoaded); }
+
+void EnginePublishDisplayList()
+{
+    SetPending(kDisplaysUpdated);
+    RecordShellCall("EnginePublishDisplayList");
+}
+
+void EngineRequestKeyboardShow() { g_Pending[kKeyboardRequest] = 1; }
+
+void EngineApplyKeyboardRequest()
+{
+    RecordShellCall("EngineApplyKeyboardRequest");
+    if (!g_Pending[kKeyboardRequest])
+        return;
+    KeyboardShellShow();
+    g_Pending[kKeyboardRequest] = 0;
+}

@@ -1,0 +1,51 @@
+// The render-surface and present glue: engine-side functions that wrap the
+// shell's native buffers as device surfaces, make the main display the back
+// buffer every frame, blit a lower-resolution frame onto the system buffers
+// and detach cameras from a display that goes away. Each picks its path
+// from the shell's rendering API: 2 and 3 OpenGL ES, 4 Metal.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
+
+class MetalCommandQueue;
+
+RenderSurfaceBase* EngineCreateRenderSurfaceGLES(RenderSurfaceBase* existing, bool color, uint32_t texture,
+                                                 uint32_t buffer, int format, const RenderSurfaceDesc& desc);
+void EngineSetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
+RenderSurfaceBase* EngineCreateRenderSurfaceMTL(RenderSurfaceBase* existing, bool color, intptr_t texture,
+                                                const RenderSurfaceDesc& desc);
+RenderSurfaceBase* EngineCreateColorSurfaceMTL(RenderSurfaceBase* existing, intptr_t texture,
+                                               intptr_t resolveTexture, const RenderSurfaceDesc& desc);
+RenderSurfaceBase* EngineCreateDepthSurfaceMTL(RenderSurfaceBase* existing, intptr_t texture,
+                                               intptr_t stencilTexture, const RenderSurfaceDesc& desc);
+RenderSurfaceBase* EngineCreateDummySurface(RenderSurfaceBase* existing, bool color, const RenderSurfaceDesc& desc);
+void EngineDestroySurface(RenderSurfaceBase* surface);
+void EngineBindFramebuffer(int targetIndex, uint32_t framebuffer);
+void EngineStartFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+void EngineEndFrame();
+void EngineSetMainBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+void EngineBindRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+void EngineBlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* systemColor,
+                               RenderSurfaceBase* systemDepth);
+void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+
+// Screenshots: a request names a size and a buffer; the capture reads the
+// current target and copies what fits.
+struct ScreenshotRequest
+{
+    int width = 0;
+    int height = 0;
+    uint8_t* rgba32 = nullptr;
+    // The buffer's real size in bytes, which bounds every copy.
+    size_t capacity = 0;
+};
+void EngineRequestScreenshot(const ScreenshotRequest& request);
+bool EngineScreenshotPending();
+// False when nothing was pending or nothing could be read.
+bool EngineCaptureScreenshot();
+
+// The Metal command queue of the main display; null on this platform unless set.
+void SetMainDisplayCommandQueue(MetalCommandQueue* queue);
+MetalCommandQueue* GetMainDisplayCommandQueue();

@@ -1,0 +1,14 @@
+// What a run does with its shown frames beyond the player loop, from the
+// command line: "-clear-color r,g,b[,a]" (0 to 1) clears the screen at the
+// start of every frame; "-capture-png <file>" writes frame "-capture-frame N"
+// (0 when absent, counting the frames the shell shows from 0) as a PNG.
+#pragma once
+
+// Reads the switches for the run; those that do not parse are logged and left out.
+void ReadHeadlessFrameRequest();
+// After the frame has started, before its player loop.
+void BeginHeadlessFrame();
+// After the frame's player loop: captures it when it is the requested one.
+void EndHeadlessFrame();
+// False once the requested frame could not be written: the run then ends with status 1.
+bool HeadlessFramesWritten();

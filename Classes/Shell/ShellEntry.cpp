@@ -1,0 +1,142 @@
+#include "Classes/Shell/ShellEntry.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <syslog.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "Classes/Shell/AppController.h"
+#include "Classes/Shell/EngineInterface.h"
+#include "Classes/Shell/FrameDriver.h"
+#include "Classes/Shell/HeadlessFrames.h"
+#include "Classes/Shell/ShellLaterCalls.h"
+#include "Classes/Shell/ShellState.h"
+#include "Platform/Host/HeadlessHost.h"
+#include "Platform/HostSDL/SDLHost.h"
+#include "Platform/Host/StandardPaths.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Support/CommandLine.h"
+#include "Runtime/Support/PathNames.h"
+#include "Runtime/Support/StringConversion.h"
+
+namespace
+{
+constexpr int kDefaultFrameCount = 1;
+constexpr int kExitFailure = 1;
+constexpr const char* kDefaultSystemVersion = "9.0";
+constexpr const char* kDeviceProfileFile = "DeviceProfile.txt";
+constexpr const char* kSystemVersionKey = "systemVersion=";
+
+// Every engine message goes to the system log as well as to standard output.
+int ConsoleToSystemLog(int, const char* format, va_list arguments)
+{
+    vsyslog(LOG_NOTICE, format, arguments);
+    return 1;
+}
+
+// "-bundle <folder>" stands in for the executable's folder. The folder is
+// made absolute here, since start-up later changes the current directory.
+void UseBundleFolderFromCommandLine()
+{
+    if (!HasCommandLineArgument("bundle"))
+        return;
+    const std::string folder = GetCommandLineValue("bundle");
+    char absolute[PATH_MAX];
+    struct stat status;
+    if (folder.empty() || realpath(folder.c_str(), absolute) == nullptr || stat(absolute, &status) != 0 ||
+        !S_ISDIR(status.st_mode))
+    {
+        LogError(FormatString("-bundle needs an existing folder, not '%s'; the executable's folder stays the bundle",
+                              folder.c_str())
+                     .c_str());
+        return;
+    }
+    SetAppBundlePath(absolute);
+}
+
+std::unique_ptr<HostBackend> CreateHostBackend()
+{
+    if (HasCommandLineArgument("window"))
+    {
+        // A window runs until it is closed unless a frame count is given.
+        const int frames = HasCommandLineArgument("frames") ? GetRequestedFrameCount() : 0;
+        if (std::unique_ptr<HostBackend> window = CreateSDLHost(frames))
+        {
+            SetGLESContextCreator(&CreateSDLGLESContext);
+            return window;
+        }
+        LogError("-window: no SDL window could be opened; running headless");
+    }
+    std::string errors;
+    std::vector<ScheduledHostEvent> schedule;
+    if (HasCommandLineArgument("host-events"))
+        schedule = ParseHostEventSchedule(GetCommandLineValue("host-events"), &errors);
+    if (!errors.empty())
+        LogError(errors.c_str());
+    return std::make_unique<HeadlessHost>(GetRequestedFrameCount(), schedule);
+}
+}  // namespace
+
+int GetRequestedFrameCount()
+{
+    if (!HasCommandLineArgument("frames"))
+        return kDefaultFrameCount;
+    const std::string value = GetCommandLineValue("frames");
+    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
+    {
+        LogError(FormatString("-frames needs a count of 0 or more, not '%s'; running %d frame",
+                              value.c_str(), kDefaultFrameCount)
+                     .c_str());
+        return kDefaultFrameCount;
+    }
+    return StringToInt(value.c_str());
+}
+
+std::string GetDeviceSystemVersion(const std::string& bundlePath)
+{
+    if (HasCommandLineArgument("system-version"))
+        return GetCommandLineValue("system-version");
+    std::ifstream profile(PathJoin(bundlePath, kDeviceProfileFile));
+    for (std::string line; std::getline(profile, line);)
+        if (line.rfind(kSystemVersionKey, 0) == 0)
+            return line.substr(std::char_traits<char>::length(kSystemVersionKey));
+    return kDefaultSystemVersion;
+}
+
+bool IsStandardOutputUsable()
+{
+    const int flags = fcntl(1, F_GETFL);
+    return flags != -1 && ((flags & O_ACCMODE) == O_WRONLY || (flags & O_ACCMODE) == O_RDWR);
+}
+
+int MoxelMain(int argc, char** argv)
+{
+    MoxelInstallUncaughtExceptionHandler();
+    std::fputc('\n', stdout);
+    if (!IsStandardOutputUsable())
+        EngineSetConsoleHook(&ConsoleToSystemLog);
+    LoadGameControllerSupport();
+    EngineSetCommandLine(argc, argv);
+    UseBundleFolderFromCommandLine();
+    ReadHeadlessFrameRequest();
+    ComputeOSVersionFlags(GetDeviceSystemVersion(GetAppBundlePath()).c_str());
+    InitializeScriptingRootDomain();
+    syslog(LOG_NOTICE, "-> registered mono modules %p\n", static_cast<const void*>(&kDefaultSystemVersion));
+    RegisterBuildFeatures();
+    // A closed socket or pipe answers its writer with an error, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::unique_ptr<HostBackend> backend = CreateHostBackend();
+    MoxelAppController controller;
+    controller.init();
+    RunHostLoop(*backend, controller);
+    return HeadlessFramesWritten() ? 0 : kExitFailure;
+}

@@ -1,0 +1,65 @@
+#include "Platform/Host/HeadlessHost.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace
+{
+bool ParseFrameNumber(const std::string& text, int& number)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    number = std::atoi(text.c_str());
+    return true;
+}
+}  // namespace
+
+std::vector<ScheduledHostEvent> ParseHostEventSchedule(const std::string& text, std::string* errors)
+{
+    std::vector<ScheduledHostEvent> schedule;
+    std::stringstream entries(text);
+    std::string entry;
+    while (std::getline(entries, entry, ','))
+    {
+        const size_t at = entry.find('@');
+        ScheduledHostEvent scheduled;
+        if (at == std::string::npos || !ParseHostLifecycleEventName(entry.substr(0, at), scheduled.event) ||
+            !ParseFrameNumber(entry.substr(at + 1), scheduled.afterFrame))
+        {
+            if (errors != nullptr)
+                *errors += "host event '" + entry + "' is not <event>@<frame>; skipped\n";
+            continue;
+        }
+        schedule.push_back(scheduled);
+    }
+    std::stable_sort(schedule.begin(), schedule.end(),
+                     [](const ScheduledHostEvent& a, const ScheduledHostEvent& b) { return a.afterFrame < b.afterFrame; });
+    return schedule;
+}
+
+HeadlessHost::HeadlessHost(int frameCount, std::vector<ScheduledHostEvent> schedule)
+    : m_FrameCount(frameCount < 0 ? 0 : frameCount)
+{
+    m_Schedule.push_back(ScheduledHostEvent{0, HostLifecycleEvent::kDidBecomeActive});
+    m_Schedule.insert(m_Schedule.end(), schedule.begin(), schedule.end());
+}
+
+void HeadlessHost::PumpEvents(const HostEventHandler& handler)
+{
+    while (m_NextEvent < m_Schedule.size() && m_Schedule[m_NextEvent].afterFrame <= m_FramesRun)
+        handler(m_Schedule[m_NextEvent++].event);
+    // Without a frame timer, idle turns stand in for frames, so a run whose
+    // frames never start still ends.
+    if (!m_Terminated && (m_FramesRun >= m_FrameCount || m_IdleTurns > m_FrameCount))
+    {
+        m_Terminated = true;
+        handler(HostLifecycleEvent::kWillTerminate);
+    }
+}
+
+void HeadlessHost::WaitUntil(uint64_t time)
+{
+    if (time > GetManualClockNanoseconds())
+        SetManualClockNanoseconds(time);
+}

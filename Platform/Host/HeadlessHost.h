@@ -1,0 +1,44 @@
+// HeadlessHost: the backend without a window. Its clock is the manual clock,
+// moved to each deadline instead of sleeping; its events come from a
+// schedule: "activate" at start, then each scheduled event after the frame
+// tick it names, and "terminate" after the last frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Platform/Host/HostBackend.h"
+
+struct ScheduledHostEvent
+{
+    // Delivered once this many frame-timer ticks have run.
+    int afterFrame = 0;
+    HostLifecycleEvent event = HostLifecycleEvent::kDidBecomeActive;
+};
+
+// "resign@3,background@3,foreground@5,activate@5": events after frame
+// counts. Entries that do not parse are logged through *errors and skipped.
+std::vector<ScheduledHostEvent> ParseHostEventSchedule(const std::string& text, std::string* errors);
+
+class HeadlessHost : public HostBackend
+{
+public:
+    HeadlessHost(int frameCount, std::vector<ScheduledHostEvent> schedule);
+
+    FrameClock GetFrameClock() const override { return &GetManualClockNanoseconds; }
+    void PumpEvents(const HostEventHandler& handler) override;
+    void WaitUntil(uint64_t time) override;
+    void OnFrameTimerTick() override { ++m_FramesRun; }
+    void OnIdleTurn() override { ++m_IdleTurns; }
+    bool ShouldQuit() const override { return m_Terminated; }
+
+    int GetFramesRun() const { return m_FramesRun; }
+
+private:
+    int m_FrameCount;
+    int m_FramesRun = 0;
+    int m_IdleTurns = 0;
+    bool m_Terminated = false;
+    size_t m_NextEvent = 0;
+    std::vector<ScheduledHostEvent> m_Schedule;
+};

@@ -1,0 +1,53 @@
+#include "Platform/Host/HostRunLoop.h"
+
+#include "Platform/Host/FrameTimer.h"
+#include "Platform/Host/HostMainQueue.h"
+
+namespace
+{
+FrameTimer* g_FrameTimer = nullptr;
+HostBackend* g_RunningBackend = nullptr;
+bool g_StopRequested = false;
+
+constexpr uint64_t kIdleWait = kNanosecondsPerSecond / kDisplayRefreshRate;
+
+void RunOneTurn(HostBackend& backend, HostApplicationDelegate& delegate)
+{
+    backend.PumpEvents([&delegate](HostLifecycleEvent event) { delegate.HandleLifecycleEvent(event); });
+    DrainMainQueue();
+    if (g_StopRequested || backend.ShouldQuit())
+        return;
+    FrameTimer* timer = g_FrameTimer;
+    if (timer == nullptr)
+    {
+        backend.WaitUntil(backend.GetFrameClock()() + kIdleWait);
+        backend.OnIdleTurn();
+        return;
+    }
+    if (timer->FireIfDue())
+    {
+        DrainMainQueue();
+        backend.OnFrameTimerTick();
+        return;
+    }
+    backend.WaitUntil(timer->GetNextDeadline());
+}
+}  // namespace
+
+void RunHostLoop(HostBackend& backend, HostApplicationDelegate& delegate)
+{
+    g_RunningBackend = &backend;
+    g_StopRequested = false;
+    delegate.DidFinishLaunching();
+    while (!g_StopRequested && !backend.ShouldQuit())
+        RunOneTurn(backend, delegate);
+    g_RunningBackend = nullptr;
+}
+
+void ScheduleFrameTimer(FrameTimer* timer) { g_FrameTimer = timer; }
+
+FrameTimer* GetScheduledFrameTimer() { return g_FrameTimer; }
+
+void StopHostLoop() { g_StopRequested = true; }
+
+HostBackend* GetRunningHostBackend() { return g_RunningBackend; }

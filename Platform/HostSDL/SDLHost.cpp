@@ -1,0 +1,123 @@
+#include "Platform/HostSDL/SDLHost.h"
+
+#include <SDL2/SDL.h>
+#include <time.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Platform/HostSDL/SDLEventMapping.h"
+#include "Runtime/Core/LogMessage.h"
+
+namespace
+{
+constexpr int kWindowWidth = 1136;
+constexpr int kWindowHeight = 640;
+
+SDL_Window* g_Window = nullptr;
+SDL_GLContext g_Context = nullptr;
+
+class SDLHost : public HostBackend
+{
+public:
+    explicit SDLHost(int frameCount) : m_FrameCount(frameCount) {}
+    ~SDLHost() override
+    {
+        if (g_Context != nullptr)
+            SDL_GL_DeleteContext(g_Context);
+        if (g_Window != nullptr)
+            SDL_DestroyWindow(g_Window);
+        g_Context = nullptr;
+        g_Window = nullptr;
+        SDL_Quit();
+    }
+
+    FrameClock GetFrameClock() const override { return &GetMonotonicNanoseconds; }
+
+    void PumpEvents(const HostEventHandler& handler) override
+    {
+        if (!m_Started)
+        {
+            // The system reports the first activation once launching is done.
+            m_Started = true;
+            handler(HostLifecycleEvent::kDidBecomeActive);
+        }
+        SDL_Event event;
+        while (!m_Terminated && SDL_PollEvent(&event))
+        {
+            HostLifecycleEvent lifecycleEvent;
+            if (!MapSDLEvent(event, lifecycleEvent))
+                continue;
+            handler(lifecycleEvent);
+            m_Terminated = lifecycleEvent == HostLifecycleEvent::kWillTerminate;
+        }
+        if (!m_Terminated && m_FrameCount > 0 && m_FramesRun >= m_FrameCount)
+        {
+            m_Terminated = true;
+            handler(HostLifecycleEvent::kWillTerminate);
+        }
+    }
+
+    void WaitUntil(uint64_t time) override
+    {
+        const timespec deadline{static_cast<time_t>(time / kNanosecondsPerSecond),
+                                static_cast<long>(time % kNanosecondsPerSecond)};
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+    }
+
+    void OnFrameTimerTick() override { ++m_FramesRun; }
+    void OnIdleTurn() override {}
+    bool ShouldQuit() const override { return m_Terminated; }
+    void PresentFrame() override
+    {
+        if (g_Window != nullptr && g_Context != nullptr)
+            SDL_GL_SwapWindow(g_Window);
+    }
+
+private:
+    int m_FrameCount;
+    int m_FramesRun = 0;
+    bool m_Started = false;
+    bool m_Terminated = false;
+};
+}  // namespace
+
+std::unique_ptr<HostBackend> CreateSDLHost(int frameCount)
+{
+    // ES contexts through EGL, so the engine's EGL glue can adopt them.
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    {
+        LogError((std::string("SDL: no video: ") + SDL_GetError()).c_str());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    g_Window = SDL_CreateWindow("pellmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (g_Window == nullptr)
+    {
+        LogError((std::string("SDL: no window: ") + SDL_GetError()).c_str());
+        SDL_Quit();
+        return nullptr;
+    }
+    return std::make_unique<SDLHost>(frameCount);
+}
+
+bool CreateSDLGLESContext(int apiVersion)
+{
+    if (g_Window == nullptr)
+        return false;
+    if (g_Context != nullptr)
+        return AdoptCurrentEGLContext();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, apiVersion >= 3 ? 3 : 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    g_Context = SDL_GL_CreateContext(g_Window);
+    if (g_Context == nullptr)
+    {
+        LogError((std::string("SDL: no OpenGL ES context: ") + SDL_GetError()).c_str());
+        return false;
+    }
+    SDL_GL_MakeCurrent(g_Window, g_Context);
+    return AdoptCurrentEGLContext();
+}

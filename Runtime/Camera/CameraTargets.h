@@ -1,0 +1,21 @@
+// CameraTargets: what a camera renders into, as the render manager and the
+// shell's display glue see it: a target texture, or the surfaces of a
+// display. Until cameras arrive with their own subsystem this is all of a
+// camera the render manager lists.
+#pragma once
+
+class RenderSurfaceBase;
+
+struct CameraTargets
+{
+    RenderSurfaceBase* targetColorSurface = nullptr;
+    RenderSurfaceBase* targetDepthSurface = nullptr;
+    // An instance ID of a render texture; 0 renders to the back buffer.
+    int targetTexture = 0;
+    int targetDisplay = 0;
+    // How often the window size changed under the camera.
+    int windowSizeChanges = 0;
+
+    // None (0) makes the camera render to the back buffer again.
+    void SetTargetTexture(int texture);
+};

@@ -1,0 +1,59 @@
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/metal/MetalObjects.h"
+
+GfxDeviceMetal::GfxDeviceMetal() { m_Renderer = kGfxRendererMetal; }
+
+void GfxDeviceMetal::BeginFrameMetal(MetalCommandQueue* queue, RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    m_FrameCounter.fetch_add(1);
+    if (m_CommandBuffer == nullptr && queue != nullptr)
+        m_CommandBuffer = queue->CreateCommandBuffer();
+    SetBackBufferMetal(color, depth);
+    SetRenderTargets(SingleColorTargetSetup(color, depth));
+}
+
+MetalCommandBuffer* GfxDeviceMetal::DetachFrameCommandBuffer()
+{
+    MetalCommandBuffer* buffer = m_CommandBuffer;
+    m_CommandBuffer = nullptr;
+    if (buffer != nullptr)
+    {
+        const uint64_t frame = m_FrameCounter.load();
+        buffer->AddCompletedHandler([this, frame] { m_CompletedFrame.store(frame); });
+    }
+    return buffer;
+}
+
+void GfxDeviceMetal::SetBackBufferMetal(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    SetBackBufferColorSurface(color);
+    SetBackBufferDepthSurface(depth);
+}
+
+RenderSurfaceBase* GfxDeviceMetal::CreateRenderSurfaceMetal(RenderSurfaceBase* existing, bool color, intptr_t texture,
+                                                            intptr_t secondaryTexture, int pixelFormat,
+                                                            const RenderSurfaceDesc& desc)
+{
+    RenderSurfaceBase* surface = existing != nullptr ? existing : NewRenderSurface();
+    TextureID textureID = surface->textureID;
+    ResetToPlaceholderSurface(*surface, color, desc);
+    surface->flags = 0;
+    surface->format = pixelFormat;
+    surface->nativeTexture = texture;
+    surface->secondaryTexture = secondaryTexture;
+    if (textureID == 0)
+        textureID = CreateTextureID();
+    surface->textureID = textureID;
+    RegisterNativeTexture(textureID, texture);
+    return surface;
+}
+
+MetalCommandBuffer* GetCurrentMetalCommandBuffer()
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr || device->GetRenderer() != kGfxRendererMetal)
+        return nullptr;
+    return static_cast<GfxDeviceMetal*>(device)->GetCurrentCommandBuffer();
+}

@@ -1,0 +1,46 @@
+// GfxDeviceMetal: the frame work of the Metal device that the shell's glue
+// drives: the frame counter, the frame's command buffer taken from the main
+// display's queue, and its hand-back with a completion handler. The state it
+// does not drive it keeps as the null device does.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+
+class MetalCommandBuffer;
+class MetalCommandQueue;
+
+class GfxDeviceMetal : public GfxDeviceNull
+{
+public:
+    GfxDeviceMetal();
+
+    // Counts the frame, opens a command buffer on the queue when none is
+    // open, and makes the pair the back buffer and render target.
+    void BeginFrameMetal(MetalCommandQueue* queue, RenderSurfaceBase* color, RenderSurfaceBase* depth);
+    // Detaches the open buffer, with a completion handler that releases the
+    // frame's resources; null when none is open. The caller commits it.
+    MetalCommandBuffer* DetachFrameCommandBuffer();
+    void SetBackBufferMetal(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+    // Wraps a texture; registers it under the surface's texture ID.
+    RenderSurfaceBase* CreateRenderSurfaceMetal(RenderSurfaceBase* existing, bool color, intptr_t texture,
+                                                intptr_t secondaryTexture, int pixelFormat,
+                                                const RenderSurfaceDesc& desc);
+    void FinishRendering() override {}
+
+    MetalCommandBuffer* GetCurrentCommandBuffer() const { return m_CommandBuffer; }
+    uint64_t GetFrameCounter() const { return m_FrameCounter.load(); }
+    // Frames whose command buffers completed.
+    uint64_t GetCompletedFrame() const { return m_CompletedFrame.load(); }
+
+private:
+    std::atomic<uint64_t> m_FrameCounter{0};
+    std::atomic<uint64_t> m_CompletedFrame{0};
+    MetalCommandBuffer* m_CommandBuffer = nullptr;
+};
+
+// The command buffer of the frame the current Metal device records; null
+// when the current device is not Metal or no frame is open.
+MetalCommandBuffer* GetCurrentMetalCommandBuffer();

@@ -1,0 +1,300 @@
+// The shell on a real engine, each scenario in a process of its own: launch
+// and start order, the repaint order, resignation with the background
+// behaviours, pending events, pause and quit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Classes/Shell/AppController.h"
+#include "Classes/Shell/EngineInterface.h"
+#include "Classes/Shell/PlayerPrefsSave.h"
+#include "Platform/Host/HostMainQueue.h"
+#include "Platform/Host/NotificationCenter.h"
+#include "Platform/Host/StandardPaths.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Textures/ScreenManager.h"
+#include "Tests/Classes/Shell/ShellTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/StartupTestSupport.h"
+
+namespace
+{
+const std::vector<std::string> kRepaintSteps = {
+    "checkOrientationRequest", "recreateGLESSurfaceIfNeeded", "EngineApplyKeyboardRequest",
+    "RenderMainDisplayFrame",  "UpdateMotionState",           "UpdateTouchesForFrame",
+    "startFrameRendering",     "EngineRunFrame",              "callbackPresent",
+    "endFrameRendering"};
+
+// A bundle folder whose "Data" holds the "mainData" of a complete start.
+std::string MakeBundle()
+{
+    const std::filesystem::path folder = MakeDataFolder(MainDataContent::kComplete);
+    const std::filesystem::path data = folder / "bundle" / "Data";
+    std::filesystem::create_directories(data);
+    std::filesystem::rename(folder / "mainData", data / "mainData");
+    return (folder / "bundle").string();
+}
+
+// The program's entry up to the run loop, then launch and activations.
+void LaunchAndActivate(MoxelAppController& controller, const std::string& bundle, int activations,
+                       const LaunchOptions& options = LaunchOptions())
+{
+    char program[] = "pellmora";
+    char* argv[] = {program, nullptr};
+    EngineSetCommandLine(1, argv);
+    SetAppBundlePath(bundle.c_str());
+    InitializeScriptingRootDomain();
+    controller.init();
+    controller.SetLaunchOptions(options);
+    controller.DidFinishLaunching();
+    for (int activation = 0; activation < activations; ++activation)
+        controller.applicationDidBecomeActive();
+    DrainMainQueue();
+}
+
+void Tick(MoxelAppController& controller)
+{
+    controller.repaintDisplayLink();
+    DrainMainQueue();
+}
+
+void SetBackgroundBehaviour(int32_t behaviour) { GetPlayerSettingsPtr()->iosAppInBackgroundBehavior = behaviour; }
+
+class ShellLifecycle : public StartupTest
+{
+};
+}  // namespace
+
+TEST_F(ShellLifecycle, StartsOnceAfterSeveralActivationsAndShowsTwoFirstFramesOnePresented)
+{
+    const std::string bundle = MakeBundle();
+    EXPECT_IN_CHILD_PROCESS({
+        ShellRecording recording;
+        RemoveAllNotificationObservers();
+        int posts = 0;
+        AddNotificationObserver("", [&posts](const HostNotification&) { ++posts; });
+        LaunchOptions options;
+        options.remoteNotification = DictionaryValue::Dictionary();
+        MoxelAppController controller;
+        LaunchAndActivate(controller, bundle, 3, options);
+        const auto& calls = RecordedShellCalls();
+        EXPECT_EQ(0, posts) << "a notification in the launch options is not posted";
+        EXPECT_EQ(1, CountCalls(calls, "startMoxel:"));
+        EXPECT_EQ(1, CountCalls(calls, "callbackGfxInited"));
+        EXPECT_EQ(2, CountCalls(calls, "EngineRunFrame"));
+        EXPECT_EQ(1, CountCalls(calls, "callbackPresent"));
+        const std::vector<std::string> launchAndStart = {
+            "-> applicationDidFinishLaunching()", "MoxelRenderingViewInitializeForAPI", "createMoxelView",
+            "DisplayManagerInitialize", "createWithWindow:andView:", "createUI", "KeyboardDelegateInitialize",
+            "startMoxel:", "callbackGfxInited", "StartMotionSensors", "StartTouchInput", "updateDisplayListInMoxel",
+            "showGameUI"};
+        EXPECT_EQ(launchAndStart, CallsAmong(launchAndStart));
+        const auto firstActivation = std::find(calls.begin(), calls.end(), "-> applicationDidBecomeActive()");
+        const auto keyboard = std::find(calls.begin(), calls.end(), "KeyboardDelegateInitialize");
+        const auto start = std::find(calls.begin(), calls.end(), "startMoxel:");
+        EXPECT_TRUE(keyboard < firstActivation && firstActivation < start) << "startMoxel: runs after activation";
+        ASSERT_NE(nullptr, controller.GetDisplayLink());
+        EXPECT_EQ(2, controller.GetDisplayLink()->GetFrameInterval()) << "no target rate: 30 frames per second";
+        controller.applicationWillTerminate();
+        RemoveAllNotificationObservers();
+    });
+}
+
+TEST_F(ShellLifecycle, RepaintAppliesRequestsThenRunsTheFrameAndOnlyWhileRunningAndActive)
+{
+    const std::string bundle = MakeBundle();
+    EXPECT_IN_CHILD_PROCESS({
+        ShellRecording recording;
+        MoxelAppController controller;
+        LaunchAndActivate(controller, bundle, 1);
+        size_t from = RecordedShellCalls().size();
+        Tick(controller);
+        EXPECT_EQ(kRepaintSteps, CallsAmong(kRepaintSteps, from));
+
+        EngineRequestKeyboardShow();
+        from = RecordedShellCalls().size();
+        Tick(controller);
+        Tick(controller);
+        EXPECT_EQ(1, CountCalls(CallsAmong({"KeyboardShellShow"}, from), "KeyboardShellShow"));
+
+        controller.setPaused(true);
+        from = RecordedShellCalls().size();
+        Tick(controller);
+        EXPECT_EQ((std::vector<std::string>{"checkOrientationRequest", "recreateGLESSurfaceIfNeeded",
+                                            "EngineApplyKeyboardRequest"}),
+                  CallsAmong(kRepaintSteps, from))
+            << "a paused engine applies the requests and runs no frame";
+        controller.setPaused(false);
+
+        GetShellState().didResignActive = true;
+        from = RecordedShellCalls().size();
+        Tick(controller);
+        EXPECT_TRUE(CallsAmong(kRepaintSteps, from).empty()) << "ticks skip the repaint while resigned";
+        controller.RenderMainDisplayFrame();
+        EXPECT_EQ(0, CountCalls(CallsAmong({"callbackPresent"}, from), "callbackPresent")) << "and presenting";
+        GetShellState().didResignActive = false;
+        ASSERT_FALSE(controller.GetDisplayLink()->IsPaused()) << "each tick resumes the timer";
+        controller.applicationWillTerminate();
+    });
+}
+
+TEST_F(ShellLifecycle, BackgroundBehaviourMinusOneLosesFocusWithoutPauseFrameOrSnapshot)
+{
+    const std::string bundle = MakeBundle();
+    EXPECT_IN_CHILD_PROCESS({
+        ShellRecording recording;
+        MoxelAppController controller;
+        LaunchAndActivate(controller, bundle, 1);
+        SetBackgroundBehaviour(-1);
+        size_t from = RecordedShellCalls().size();
+        controller.applicationWillResignActive();
+        Tick(controller);
+        EXPECT_EQ(std::vector<std::string>{"-> applicationWillResignActive()"},
+                  CallsAmong({"-> applicationWillResignActive()", "RenderMainDisplayFrame", "createSnapshotView",
+                              "OnApplicationPause(true)"},
+                             from));
+        EXPECT_FALSE(EngineIsPaused());
+        EXPECT_TRUE(GetShellState().didResignActive);
+        from = RecordedShellCalls().size();
+        controller.applicationDidBecomeActive();
+        Tick(controller);
+        EXPECT_EQ(std::vector<std::string>{"RenderMainDisplayFrame"},
+                  CallsAmong({"RenderMainDisplayFrame", "OnApplicationPause(false)"}, from))
+            << "no resume event without a pause";
+        controller.applicationWillTerminate();
+    });
+}
+
+TEST_F(ShellLifecycle, BackgroundBehaviourZeroRunsOneFrameSeeingThePauseAndResumesOnActivation)
+{
+    const std::string bundle = MakeBundle();
+    EXPECT_IN_CHILD_PROCESS({
+        ShellRecording recording;
+        MoxelAppController controller;
+        LaunchAndActivate(controller, bundle, 1);
+        SetBackgroundBehaviour(0);
+        size_t from = RecordedShellCalls().size();
+        controller.applicationWillResignActive();
+        controller.applicationDidEnterBackground();
+        Tick(controller);
+        const std::vector<std::string> watched = {"RenderMainDisplayFrame", "OnApplicationPause(true)",
+                                                  "callbackPresent", "createSnapshotView",
+                                                  "-> applicationDidEnterBackground()"};
+        EXPECT_EQ((std::vector<std::string>{"RenderMainDisplayFrame", "OnApplicationPause(true)", "callbackPresent",
+                                            "createSnapshotView", "-> applicationDidEnterBackground()"}),
+                  CallsAmong(watched, from));
+        EXPECT_TRUE(EngineIsPaused());
+        EXPECT_EQ(nullptr, controller.GetSnapshotView()) << "no snapshot offered yet";
+
+        from = RecordedShellCalls().size();
+        controller.applicationWillEnterForeground();
+        controller.applicationDidBecomeActive();
+        EXPECT_FALSE(EngineIsPaused());
+        Tick(controller);
+        const auto& calls = RecordedShellCalls();
+        ASSERT_LT(from + 1, calls.size());
+        EXPECT_EQ("-> applicationWillEnterForeground()", calls[from]);
+        EXPECT_EQ("recreateGLESSurfaceIfNeeded", calls[from + 1]) << "the ready engine's view checks its surface";
+        EXPECT_EQ((std::vector<std::string>{"RenderMainDisplayFrame", "OnApplicationPause(false)"}),
+                  CallsAmong({"RenderMainDisplayFrame", "OnApplicationPause(false)"}, from));
+        controller.applicationWillTerminate();
+    });
+}
+
+namespace
+{
+int g_Saves = 0;
+bool CountSave()
+{
+    ++g_Saves;
+    return true;
+}
+}  // namespace
+
+TEST_F(ShellLifecycle, EngineEntryPointsOnAStartedEngine)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        ShellRecording recording;
+
+        // Pause and resume: 0 → 2 → 2 → 0, and the preferences saved each time.
+        SetPlayerPrefsSaveFunction(&CountSave);
+        std::vector<int32_t> states;
+        for (bool paused : {true, true, false})
+        {
+            EngineSetPaused(paused);
+            states.push_back(GetPlayerPause());
+        }
+        EXPECT_EQ((std::vector<int32_t>{2, 2, 0}), states);
+        EXPECT_EQ(3, g_Saves);
+        SetPlayerPrefsSaveFunction(nullptr);
+
+        // Both pending in one frame: true, then false; handled once.
+        EngineQueueResumeEvent();
+        EngineQueuePauseEvent();
+        EngineRunFrame();
+        EngineRunFrame();
+        EXPECT_EQ((std::vector<std::string>{"OnApplicationPause(true)", "OnApplicationPause(false)"}),
+                  CallsAmong({"OnApplicationPause(true)", "OnApplicationPause(false)"}));
+
+        // Anti-aliasing of the current quality level, clamped to 0..4.
+        QualitySettings* quality = GetQualitySettings();
+        ASSERT_NE(nullptr, quality);
+        auto& level = quality->GetLevels()[static_cast<size_t>(quality->GetCurrentIndex())];
+        const int cases[][2] = {{8, 4}, {-1, 0}, {2, 2}};
+        for (const auto& c : cases)
+        {
+            level.antiAliasing = c[0];
+            EXPECT_EQ(c[1], EngineMSAASamples(1)) << c[0];
+        }
+
+        LogCapture log;
+        EngineRequestResolution(640, 480);
+        EXPECT_NE(std::string::npos, log.Text().find("Requesting Resolution: 640x480\n"));
+        EXPECT_EQ(640, GetScreenManager().GetRequestedWidth());
+        StopEngine();
+    });
+}
+
+TEST_F(ShellLifecycle, AQuitRequestedByScriptsEndsTheProcessWithStatusZeroAfterTheLoop)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_EXIT(
+        {
+            if (!StartEngine(folder))
+                std::exit(3);
+            GetInputManagerPtr()->SetShouldQuit(true);
+            EngineRunFrame();
+            // Not reached: the loop ended the process.
+            std::exit(4);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// Starts the engine without graphics, then graphics with no rendering API chosen.
+void StartGraphicsWithoutAnAPI(const std::string& bundle)
+{
+    char program[] = "pellmora";
+    char* argv[] = {program, nullptr};
+    EngineSetCommandLine(1, argv);
+    EngineStartNoGraphics(bundle.c_str());
+    EngineStartGraphics();
+    // Not reached: the failed device ended the process.
+    std::exit(4);
+}
+}  // namespace
+
+TEST_F(ShellLifecycle, NoGraphicsDeviceEndsTheProcessWithStatusOne)
+{
+    const std::string bundle = MakeBundle();
+    EXPECT_EXIT(StartGraphicsWithoutAnAPI(bundle), ::testing::ExitedWithCode(1), "");
+}

@@ -1,0 +1,241 @@
+// pellmora run as a process: its exit status and the lines it prints for
+// data folders that start, and for ones that do not.
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Tests/Support/StartupTestSupport.h"
+
+namespace
+{
+struct ProcessResult
+{
+    int status;
+    std::string output;
+};
+
+// Standard output and standard error together; `environment` prefixes the
+// command with variable settings.
+ProcessResult RunPellmora(const std::string& arguments, const std::string& environment = "")
+{
+    const std::string command = environment + " " + std::string(PELLMORA_EXECUTABLE) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ProcessResult result{-1, std::string()};
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
+        result.output.append(buffer, read);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// A bundle folder whose "Data" holds the "mainData" of the content.
+std::string MakeBundle(MainDataContent content)
+{
+    const std::filesystem::path folder = MakeDataFolder(content);
+    const std::filesystem::path data = folder / "bundle" / "Data";
+    std::filesystem::create_directories(data);
+    std::filesystem::rename(folder / "mainData", data / "mainData");
+    return (folder / "bundle").string();
+}
+
+struct PngImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // top row first
+};
+
+PngImage ReadPng(const std::string& path)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    PngImage result;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return result;
+    image.format = PNG_FORMAT_RGBA;
+    result.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, result.rgba.data(), 0, nullptr))
+        return PngImage();
+    result.width = static_cast<int>(image.width);
+    result.height = static_cast<int>(image.height);
+    return result;
+}
+
+std::string MakeBundleWithoutData()
+{
+    const std::filesystem::path bundle = std::filesystem::path(MakeEmptyDataFolder()) / "bundle";
+    std::filesystem::create_directories(bundle / "Data");
+    return bundle.string();
+}
+}  // namespace
+
+using ShellProcess = StartupTest;
+
+TEST_F(ShellProcess, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZero)
+{
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) + " -frames 3");
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("Initialize engine version: 5.1.1f1 (2046fc06d4d8)\n")) << run.output;
+    // The build lists no graphics API: OpenGL ES 2 alone, on an EGL context.
+    EXPECT_NE(std::string::npos, run.output.find("OPENGL LOG: Creating OpenGL ES 2.0 graphics device")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("Requesting Resolution: 1136x640\n")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("intialization failed")) << run.output;
+}
+
+TEST_F(ShellProcess, PrintsTheLifecycleLinesOfTheScheduledEventsInOrder)
+{
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
+                                          " -frames 4 -host-events resign@2,background@2,memory@2,foreground@3,"
+                                          "activate@3,bogus@1");
+    EXPECT_EQ(0, run.status) << run.output;
+    const char* const lines[] = {
+        "-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
+        "-> applicationWillResignActive()\n",   "-> applicationDidEnterBackground()\n",
+        "WARNING -> applicationDidReceiveMemoryWarning()\n", "-> applicationWillEnterForeground()\n",
+        "-> applicationDidBecomeActive()\n",    "-> applicationWillTerminate()\n"};
+    size_t position = 0;
+    for (const char* line : lines)
+    {
+        position = run.output.find(line, position);
+        ASSERT_NE(std::string::npos, position) << line << " in order in\n" << run.output;
+        position += std::string(line).size();
+    }
+    EXPECT_NE(std::string::npos, run.output.find("host event 'bogus@1' is not <event>@<frame>; skipped")) << run.output;
+}
+
+bool HasCommand(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0; }
+
+TEST_F(ShellProcess, InAWindowFocusLossAndMinimisingGiveTheResignationAndBackgroundSequences)
+{
+    for (const char* tool : {"xvfb-run", "xdotool", "xprop", "xmessage"})
+        if (!HasCommand(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    const std::string script = std::string(SHELL_TEST_FOLDER) + "/WindowedLifecycle.sh";
+    const std::string environment = "LSAN_OPTIONS=suppressions=" + std::string(SHELL_TEST_FOLDER) +
+                                    "/SDLLeaks.supp timeout 120 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' " +
+                                    script;
+    const ProcessResult run = RunPellmora(MakeBundle(MainDataContent::kComplete), environment);
+    EXPECT_EQ(0, run.status) << run.output;
+    const char* const lines[] = {"-> applicationDidBecomeActive()\n",   "-> applicationWillResignActive()\n",
+                                 "-> applicationDidEnterBackground()\n", "-> applicationWillEnterForeground()\n",
+                                 "-> applicationDidBecomeActive()\n",   "-> applicationWillTerminate()\n"};
+    size_t position = 0;
+    for (const char* line : lines)
+    {
+        position = run.output.find(line, position);
+        ASSERT_NE(std::string::npos, position) << line << " in order in\n" << run.output;
+        position += std::string(line).size();
+    }
+}
+
+TEST_F(ShellProcess, AFrameCountThatIsNoNumberIsReportedAndOneFrameRuns)
+{
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) + " -frames many");
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("-frames needs a count of 0 or more, not 'many'")) << run.output;
+}
+
+TEST_F(ShellProcess, AGLESLevelRequestStillSelectsTheDeviceLevel)
+{
+    // The context is OpenGL ES 2 (the build lists no API); level 3 asks for an ES 3 device on it.
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) + " -gles-level 3");
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("OPENGL LOG: Creating OpenGL ES 3.")) << run.output;
+}
+
+TEST_F(ShellProcess, ClearsTheScreenToTheCommandLineColourAndWritesTheRequestedFrame)
+{
+    const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
+                                          " -frames 3 -clear-color 0.2,0.4,0.6 -capture-frame 2 -capture-png " + png);
+    ASSERT_EQ(0, run.status) << run.output;
+    const PngImage image = ReadPng(png);
+    ASSERT_GT(image.width, 0) << run.output;
+    ASSERT_GT(image.height, 0);
+    const uint8_t expected[4] = {51, 102, 153, 255};
+    for (size_t pixel : {size_t{0}, static_cast<size_t>(image.width * image.height / 2),
+                         static_cast<size_t>(image.width * image.height - 1)})
+    {
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_EQ(expected[channel], image.rgba[pixel * 4 + channel]) << "pixel " << pixel << " channel " << channel;
+    }
+}
+
+TEST_F(ShellProcess, FrameSwitchesThatDoNotParseAreReportedAndLeftOut)
+{
+    struct Case
+    {
+        const char* arguments;
+        const char* report;
+    };
+    const Case cases[] = {{"-clear-color red", "-clear-color needs r,g,b"},
+                          {"-clear-color 0.1,2,0.3", "-clear-color needs r,g,b"},
+                          {"-capture-frame -4", "-capture-frame needs a frame number"}};
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    for (const Case& c : cases)
+    {
+        const ProcessResult run = RunPellmora("-bundle " + bundle + " " + c.arguments);
+        EXPECT_EQ(0, run.status) << c.arguments << "\n" << run.output;
+        EXPECT_NE(std::string::npos, run.output.find(c.report)) << c.arguments << "\n" << run.output;
+    }
+}
+
+TEST_F(ShellProcess, AFrameThatCannotBeWrittenEndsWithStatusOne)
+{
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
+                                          " -capture-png /nonexistent-folder/frame.png");
+    EXPECT_EQ(1, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("cannot be opened for writing")) << run.output;
+}
+
+struct FailedStartCase
+{
+    const char* name;
+    bool withData;
+    MainDataContent content;
+    int status;
+    const char* expectedLines;
+    const char* environment = "";
+};
+
+void PrintTo(const FailedStartCase& failed, std::ostream* out) { *out << failed.name; }
+
+class ShellProcessFailure : public StartupTest, public ::testing::WithParamInterface<FailedStartCase>
+{
+};
+
+TEST_P(ShellProcessFailure, AFailedStageEndsWithItsLineAndStatus)
+{
+    const FailedStartCase& failed = GetParam();
+    const std::string bundle = failed.withData ? MakeBundle(failed.content) : MakeBundleWithoutData();
+    const ProcessResult run = RunPellmora("-bundle " + bundle, failed.environment);
+    EXPECT_EQ(failed.status, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(failed.expectedLines)) << run.output;
+}
+
+constexpr int kAbortStatus = 128 + 6;
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, ShellProcessFailure,
+    ::testing::Values(FailedStartCase{"NoMainData", false, MainDataContent::kComplete, 1,
+                                      "No mainData file was found, quitting player!\n   engine intialization failed\n"},
+                      FailedStartCase{"FirstManagerMissing", true, MainDataContent::kWithoutPlayerSettings, 1,
+                                      "PlayerInitEngineNoGraphics settings: Could..... not preload global game "
+                                      "manager #0   i=0\n   engine intialization failed\n"},
+                      // No EGL vendor library: no OpenGL ES context of any version, so no
+                      // rendering API, and reading it fails its assertion during launch.
+                      FailedStartCase{"NoGraphicsDriver", true, MainDataContent::kComplete, kAbortStatus,
+                                      "Assertion failed: [MoxelAppController renderingAPI] called before "
+                                      "[MoxelAppController selectRenderingApi]",
+                                      "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent"}),
+    [](const ::testing::TestParamInfo<FailedStartCase>& info) { return std::string(info.param.name); });
