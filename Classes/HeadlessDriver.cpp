@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/LevelFromCommandLine.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -97,6 +98,7 @@ int RunHeadless(int frameCount)
         return FailStartup(kGfxInitFailed);
     PlayerLoadApplication();
     PlayerSendApplicationFocus(true);
+    LoadLevelNamedOnCommandLine();
 
     for (int frame = 0; frame < frameCount && !QuitRequested(); ++frame)
         PlayerLoop();

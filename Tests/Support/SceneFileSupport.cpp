@@ -28,7 +28,8 @@ public:
 bool WriteSceneFile(const std::string& path, const std::vector<Object*>& objects)
 {
     InFileMapping mapping;
-    BuiltFile file{path, {}};
+    BuiltFile file;
+    file.name = path;
     for (Object* object : objects)
     {
         const int64_t pathID = static_cast<int64_t>(file.objects.size()) + 1;

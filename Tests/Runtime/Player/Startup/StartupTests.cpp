@@ -1,5 +1,6 @@
 // Engine start-up and shutdown: the stages' console lines and failures,
 // pause and focus, the quit and the object passes of shutdown.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,14 +48,24 @@ std::vector<std::string> g_Received;
 bool g_KeepRunningOnQuit = false;
 bool g_QuitFlagSeenByReceivers = false;
 
-void RecordFocus(Object*, int, MessageData& data)
+// The game objects of the content's scene 0 receive the messages as well;
+// the tests count those of their own making.
+bool IsMadeByTheTest(const Object& receiver)
 {
-    g_Received.push_back(data.value != 0 ? "focus" : "no focus");
+    static const std::set<std::string> kNames = {"Listener", "Plain", "Kept", "Stubborn"};
+    return kNames.count(receiver.GetName()) != 0;
 }
 
-void RecordQuit(Object*, int, MessageData&)
+void RecordFocus(Object* receiver, int, MessageData& data)
 {
-    g_Received.push_back("quit");
+    if (IsMadeByTheTest(*receiver))
+        g_Received.push_back(data.value != 0 ? "focus" : "no focus");
+}
+
+void RecordQuit(Object* receiver, int, MessageData&)
+{
+    if (IsMadeByTheTest(*receiver))
+        g_Received.push_back("quit");
     g_QuitFlagSeenByReceivers = GetInputManager().ShouldQuit();
     if (g_KeepRunningOnQuit)
         GetInputManager().SetShouldQuit(false);
