@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "Platform/Host/PlayerPrefs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
@@ -120,6 +121,8 @@ std::string MakeDataFolder(MainDataContent content)
 
 bool StartEngine(const std::string& dataFolder)
 {
+    // The engine reads and saves preferences: the test's own, never the user's.
+    PlayerPrefs::SetStorePath(dataFolder + "/" + kTestPrefsFileName);
     PlayerPreInitialize();
     if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), dataFolder.c_str()))
         return false;
