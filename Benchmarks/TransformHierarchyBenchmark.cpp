@@ -2,7 +2,8 @@
 // shapes (deep chains, wide fans, a random tree), with half of the transforms
 // moved every frame. A frame either sends each change at once or, as the
 // animation system does, stores the changes silently and flushes them once;
-// then every world matrix is brought up to date through the cache. The flat
+// then every world matrix is brought up to date through the cache, and read
+// through each Transform or straight through each root's arrays. The flat
 // baseline runs the same shapes in the same process.
 #include <benchmark/benchmark.h>
 
@@ -69,6 +70,10 @@ public:
             if (parent < 0)
                 m_Roots.push_back(transform);
         }
+        // Built once and ordered once, as a loaded scene is before its first
+        // frame; BM_OrderBuiltHierarchy measures this step.
+        for (Transform* root : m_Roots)
+            root->OrderHierarchy();
     }
 
     ~Hierarchy()
@@ -104,7 +109,15 @@ public:
         kJobPerRoot,
     };
 
-    float UpdateWorldMatrices(Update update = kWalkUpPerTransform)
+    // How they are read: through each Transform, or straight through each
+    // root's arrays, as a consumer of whole hierarchies would.
+    enum Read
+    {
+        kReadEachTransform,
+        kReadThroughArrays,
+    };
+
+    float UpdateWorldMatrices(Update update = kWalkUpPerTransform, Read read = kReadEachTransform)
     {
         if (update == kPassPerRoot)
         {
@@ -117,6 +130,24 @@ public:
             ScheduleWorldMatrixUpdates(fence, m_Roots.data(), static_cast<int>(m_Roots.size()));
             SyncJobFence(fence);
         }
+        return read == kReadEachTransform ? ReadEachTransform() : ReadThroughArrays();
+    }
+
+    void Unorder()
+    {
+        for (Transform* root : m_Roots)
+            root->GetChildrenInternal();
+    }
+
+    void Order()
+    {
+        for (Transform* root : m_Roots)
+            root->OrderHierarchy();
+    }
+
+private:
+    float ReadEachTransform()
+    {
         float sum = 0.0f;
         Matrix4x4f matrix;
         for (Transform* transform : m_Nodes)
@@ -127,12 +158,27 @@ public:
         return sum;
     }
 
-private:
+    float ReadThroughArrays() const
+    {
+        float sum = 0.0f;
+        for (const Transform* root : m_Roots)
+        {
+            const TransformHierarchyArrays& arrays = root->GetHierarchyArrays();
+            for (int i = 0; i < arrays.GetCount(); ++i)
+            {
+                const Matrix4x4f copy = arrays.m_WorldMatrices[i];
+                sum += copy.m_Data[12];
+            }
+        }
+        return sum;
+    }
+
     std::vector<Transform*> m_Nodes;
     std::vector<Transform*> m_Roots;
 };
 
-void RunFrames(benchmark::State& state, bool silently, Hierarchy::Update update = Hierarchy::kWalkUpPerTransform)
+void RunFrames(benchmark::State& state, bool silently, Hierarchy::Update update = Hierarchy::kWalkUpPerTransform,
+               Hierarchy::Read read = Hierarchy::kReadEachTransform)
 {
     Hierarchy hierarchy(static_cast<Shape>(state.range(0)));
     hierarchy.UpdateWorldMatrices();
@@ -140,7 +186,7 @@ void RunFrames(benchmark::State& state, bool silently, Hierarchy::Update update 
     for (auto _ : state)
     {
         hierarchy.MoveHalf(++frame, silently);
-        benchmark::DoNotOptimize(hierarchy.UpdateWorldMatrices(update));
+        benchmark::DoNotOptimize(hierarchy.UpdateWorldMatrices(update, read));
     }
     state.SetItemsProcessed(state.iterations() * kNodeCount);
 }
@@ -148,14 +194,39 @@ void RunFrames(benchmark::State& state, bool silently, Hierarchy::Update update 
 void BM_FrameWithBatchedChanges(benchmark::State& state) { RunFrames(state, true); }
 void BM_FrameWithBatchedChangesAndOnePass(benchmark::State& state) { RunFrames(state, true, Hierarchy::kPassPerRoot); }
 void BM_FrameWithBatchedChangesAndJobs(benchmark::State& state) { RunFrames(state, true, Hierarchy::kJobPerRoot); }
+void BM_FrameWithBatchedChangesAndJobsReadThroughArrays(benchmark::State& state)
+{
+    RunFrames(state, true, Hierarchy::kJobPerRoot, Hierarchy::kReadThroughArrays);
+}
 void BM_FrameWithImmediateChanges(benchmark::State& state) { RunFrames(state, false); }
 
-void BM_WorldMatricesAllValid(benchmark::State& state)
+void BM_FrameWithBatchedChangesAndOnePassReadThroughArrays(benchmark::State& state)
+{
+    RunFrames(state, true, Hierarchy::kPassPerRoot, Hierarchy::kReadThroughArrays);
+}
+
+void RunReads(benchmark::State& state, Hierarchy::Read read)
 {
     Hierarchy hierarchy(static_cast<Shape>(state.range(0)));
     hierarchy.UpdateWorldMatrices();
     for (auto _ : state)
-        benchmark::DoNotOptimize(hierarchy.UpdateWorldMatrices());
+        benchmark::DoNotOptimize(hierarchy.UpdateWorldMatrices(Hierarchy::kWalkUpPerTransform, read));
+    state.SetItemsProcessed(state.iterations() * kNodeCount);
+}
+
+void BM_WorldMatricesAllValid(benchmark::State& state) { RunReads(state, Hierarchy::kReadEachTransform); }
+void BM_WorldMatricesAllValidThroughArrays(benchmark::State& state) { RunReads(state, Hierarchy::kReadThroughArrays); }
+
+// Rebuilding every root's arrays from its tree, as after loading or after
+// the tree changed.
+void BM_OrderBuiltHierarchy(benchmark::State& state)
+{
+    Hierarchy hierarchy(static_cast<Shape>(state.range(0)));
+    for (auto _ : state)
+    {
+        hierarchy.Unorder();
+        hierarchy.Order();
+    }
     state.SetItemsProcessed(state.iterations() * kNodeCount);
 }
 
@@ -190,8 +261,12 @@ void Shapes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_FrameWithBatchedChanges)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesAndOnePass)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesAndJobs)->Apply(Shapes)->UseRealTime();
+BENCHMARK(BM_FrameWithBatchedChangesAndOnePassReadThroughArrays)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesAndJobsReadThroughArrays)->Apply(Shapes)->UseRealTime();
 BENCHMARK(BM_FrameWithImmediateChanges)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValid)->Apply(Shapes);
+BENCHMARK(BM_WorldMatricesAllValidThroughArrays)->Apply(Shapes);
+BENCHMARK(BM_OrderBuiltHierarchy)->Apply(Shapes);
 BENCHMARK(BM_FlatBaselineFrame)->Apply(Shapes);
 BENCHMARK(BM_FlatBaselineReads)->Apply(Shapes);
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Classes/HeadlessDriver.h"
 
+#include "Classes/HeadlessFrames.h"
+
 #include <cstdio>
 #include <string>
 
@@ -100,10 +102,16 @@ int RunHeadless(int frameCount)
     PlayerSendApplicationFocus(true);
     LoadLevelNamedOnCommandLine();
 
+    const HeadlessFrameRequest frames = ReadHeadlessFrameRequest();
+    bool captured = true;
     for (int frame = 0; frame < frameCount && !QuitRequested(); ++frame)
+    {
+        BeginHeadlessFrame(frames);
         PlayerLoop();
+        captured = EndHeadlessFrame(frames, frame) && captured;
+    }
 
     PlayerCleanup(true);
     DestroyGraphics();
-    return 0;
+    return captured ? 0 : kExitFailure;
 }

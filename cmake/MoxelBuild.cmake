@@ -28,6 +28,14 @@ if(MOXEL_SANITIZE)
   add_link_options(${MOXEL_SANITIZER_FLAGS})
 endif()
 
+# The concurrency tests also run under ThreadSanitizer, in a build of its
+# own (it cannot be combined with AddressSanitizer).
+if(MOXEL_SANITIZE_THREAD)
+  set(MOXEL_THREAD_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${MOXEL_THREAD_SANITIZER_FLAGS})
+  add_link_options(${MOXEL_THREAD_SANITIZER_FLAGS})
+endif()
+
 find_program(MOXEL_MOLD mold)
 if(MOXEL_MOLD)
   add_link_options(-fuse-ld=mold)

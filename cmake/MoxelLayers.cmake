@@ -10,8 +10,8 @@ set(MOXEL_LAYERS
   "moxel_filesystem moxel_numerics moxel_scriptruntime"
   "moxel_serialize moxel_gfxdevice"
   "moxel_serialize_writer moxel_objects moxel_gfxdevice_gles"
-  "moxel_scripting"
-  "moxel_mono moxel_shaders moxel_textures moxel_meshes moxel_imgui moxel_input moxel_camera moxel_cloudwebservices"
+  "moxel_scripting moxel_imgui"
+  "moxel_mono moxel_shaders moxel_textures moxel_meshes moxel_input moxel_camera moxel_cloudwebservices"
   "moxel_persistence moxel_renderers moxel_gfxdevicesetup"
   "moxel_player"
 )

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "Platform/EGLContext/ScreenSurfaceGLES.h"
 #include "Runtime/Core/LogMessage.h"
 
 namespace
@@ -80,6 +81,8 @@ void DestroyMasterGLESContext()
 {
     if (g_Display == EGL_NO_DISPLAY)
         return;
+    if (g_Context != EGL_NO_CONTEXT && eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, g_Context))
+        DestroyScreenSurface();
     eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (g_Context != EGL_NO_CONTEXT)
         eglDestroyContext(g_Display, g_Context);
@@ -91,7 +94,10 @@ void DestroyMasterGLESContext()
 
 bool HasMasterGLESContext() { return g_Context != EGL_NO_CONTEXT; }
 
-bool InitRenderingForDevice(int /*eaglApi*/) { return HasMasterGLESContext() && MakeContextCurrent(); }
+bool InitRenderingForDevice(int /*eaglApi*/)
+{
+    return HasMasterGLESContext() && MakeContextCurrent() && CreateScreenSurface();
+}
 
 bool MakeContextCurrent()
 {

@@ -13,10 +13,20 @@
 
 namespace ostrac
 {
+class Class;
 class Field;
 class Image;
 class Method;
 struct ValueOps;
+
+// One use of an attribute on a class, with the classes it was given as
+// arguments ([RequireComponent(typeof(Rigidbody))]); a class may use one
+// attribute several times.
+struct AttributeUse
+{
+    Class* attribute;
+    MetadataVector<Class*> typeArguments;
+};
 
 enum class ClassKind : uint8_t
 {
@@ -84,6 +94,8 @@ public:
     // True for the class itself, its bases and the interfaces it implements.
     bool IsSubclassOf(const Class* other) const;
     bool HasAttribute(const Class* attribute) const;
+    // The class's own attribute uses (not its bases'), in declaration order.
+    std::span<const AttributeUse> GetAttributeUses() const { return {m_AttributeUses.data(), m_AttributeUses.size()}; }
 
     std::span<Field* const> GetFields() const { return {m_Fields.data(), m_Fields.size()}; }
     std::span<Method* const> GetMethods() const { return {m_Methods.data(), m_Methods.size()}; }
@@ -143,6 +155,7 @@ private:
     MetadataVector<Method*> m_Methods;
     MetadataVector<Class*> m_Interfaces;
     MetadataVector<Class*> m_Attributes;
+    MetadataVector<AttributeUse> m_AttributeUses;
     MetadataVector<Class*> m_GenericArguments;
     std::atomic<Class*> m_ArrayClass{nullptr};
     std::atomic<Object*> m_TypeObject{nullptr};

@@ -108,10 +108,20 @@ void ClassBuilderBase::AddInterface(Class* interfaceClass)
     m_Class.m_Interfaces.push_back(interfaceClass);
 }
 
-void ClassBuilderBase::AddAttribute(Class* attribute)
+void ClassBuilderBase::AddAttribute(Class* attribute, std::initializer_list<Class*> typeArguments)
 {
-    if (attribute != nullptr)
+    if (attribute == nullptr)
+        return;
+    for (Class* argument : typeArguments)
+    {
+        if (argument == nullptr)
+            return;
+    }
+    if (!m_Class.HasAttribute(attribute))
         m_Class.m_Attributes.push_back(attribute);
+    AttributeUse use{attribute, {}};
+    use.typeArguments.assign(typeArguments.begin(), typeArguments.end());
+    m_Class.m_AttributeUses.push_back(std::move(use));
 }
 
 void ClassBuilderBase::AddTypeAttributes(uint32_t attributes) { m_Class.m_Flags |= attributes; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -71,7 +72,8 @@ protected:
     Method* AddMethod(const char* name, uint32_t flags, MetadataVector<const Type*>&& parameters, const Type* result,
                       ostrac::Method::Thunk thunk, const void* function, size_t functionSize);
     void AddInterface(Class* interfaceClass);
-    void AddAttribute(Class* attribute);
+    // A null argument (an unregistered type) leaves the use out.
+    void AddAttribute(Class* attribute, std::initializer_list<Class*> typeArguments);
     void AddTypeAttributes(uint32_t attributes);
     bool IsValueTypeBuilder() const;
 
@@ -158,10 +160,12 @@ public:
         AddInterface(ClassOf<I>());
         return *this;
     }
-    template <class A>
+    // An attribute, with the classes it takes as arguments when it takes any:
+    // klass.Attribute<RequireComponent, Rigidbody>().
+    template <class A, class... TypeArguments>
     ClassBuilder& Attribute()
     {
-        AddAttribute(ClassOf<A>());
+        AddAttribute(ClassOf<A>(), {ClassOf<TypeArguments>()...});
         return *this;
     }
     ClassBuilder& Serializable()

@@ -26,6 +26,7 @@ enum BuiltinMatrixIndex : int
 {
     kBuiltinMatrixView = 0,
     kBuiltinMatrixProjection = 1,
+    kBuiltinMatrixViewProjection = 2,
     kBuiltinMatrixLightmap = 9,
 };
 

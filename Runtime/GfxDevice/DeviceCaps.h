@@ -86,6 +86,7 @@ struct DeviceCapsGLES
     bool hasARBES3Compat = false;
     bool hasARBES31Compat = false;
     bool hasDebugOutput = false;
+    bool useVertexArrayObjects = false;
     int majorVersion = 0;
     int minorVersion = 0;
 };

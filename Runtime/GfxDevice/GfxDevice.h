@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
@@ -16,8 +17,6 @@
 struct PlayerLoopFrameStats;
 class RenderSurfaceBase;
 struct RenderTargetSetup;
-class IndexBuffer;
-class VertexBuffer;
 class VertexDeclaration;
 class GpuProgram;
 class DynamicVBO;
@@ -129,6 +128,9 @@ public:
     virtual void EndWriteVertices(VertexBuffer*, size_t /*bytesWritten*/) {}
     virtual void DeleteVertexBuffer(VertexBuffer*) {}
     virtual void CompleteAllVertexBufferJobs() {}
+    // The buffers this device created and has not deleted.
+    const GfxBufferList& GetIndexBufferList() const { return m_IndexBuffers; }
+    const GfxBufferList& GetVertexBufferList() const { return m_VertexBuffers; }
 
     // Batching and statistics hooks.
     virtual void AddBatchingStats(int primitives, int vertices, int objects);
@@ -314,6 +316,8 @@ protected:
     RenderSurfaceBase* m_BackBufferColor = nullptr;
     RenderSurfaceBase* m_BackBufferDepth = nullptr;
     ImmediateAttributes m_Immediate;
+    GfxBufferList m_IndexBuffers;
+    GfxBufferList m_VertexBuffers;
 };
 
 // Device globals.

@@ -7,33 +7,13 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
 
-struct alignas(64) CounterSlotPart
-{
-    std::atomic<int64_t> values[3];
-    // Growth of used bytes since this thread last raised the peak.
-    std::atomic<int64_t> growth;
-};
-
-struct CounterThreadRecord
-{
-    CounterSlotPart slots[AllocationCounters::kThreadSlotCount];
-    CounterThreadRecord* next;
-    bool inUse;
-};
+constinit thread_local CounterThreadRecord* t_CounterThreadRecord = nullptr;
 
 namespace
 {
-// Owned by the thread; null before its first count and after it ended.
-thread_local CounterThreadRecord* t_Record = nullptr;
 thread_local bool t_Retired = false;
 
 int64_t Relaxed(const std::atomic<int64_t>& value) { return value.load(std::memory_order_relaxed); }
-
-// Only the owning thread writes its parts, so no read-modify-write is needed.
-void Bump(std::atomic<int64_t>& value, int64_t amount)
-{
-    value.store(value.load(std::memory_order_relaxed) + amount, std::memory_order_relaxed);
-}
 }
 
 struct CounterRegistry
@@ -87,7 +67,7 @@ struct CounterRegistry
     {
         for (std::atomic<int64_t>& value : part.values)
             value.store(0, std::memory_order_relaxed);
-        part.growth.store(0, std::memory_order_relaxed);
+        part.usedAtPeakReport.store(0, std::memory_order_relaxed);
     }
 };
 
@@ -100,23 +80,23 @@ struct RecordGuard
 
 CounterThreadRecord* CallingCounterThreadRecord()
 {
-    if (t_Record != nullptr || t_Retired)
-        return t_Record;
+    if (t_CounterThreadRecord != nullptr || t_Retired)
+        return t_CounterThreadRecord;
     // Constructed on first use, so its destructor runs when the thread ends.
     thread_local RecordGuard guard;
     (void)guard;
-    t_Record = CounterRegistry::Get().AdoptRecord();
-    return t_Record;
+    t_CounterThreadRecord = CounterRegistry::Get().AdoptRecord();
+    return t_CounterThreadRecord;
 }
 }
 
 void AllocationCounters::RetireCallingThread()
 {
     t_Retired = true;
-    if (t_Record == nullptr)
+    if (t_CounterThreadRecord == nullptr)
         return;
-    CounterRegistry::Get().ReleaseRecord(t_Record);
-    t_Record = nullptr;
+    CounterRegistry::Get().ReleaseRecord(t_CounterThreadRecord);
+    t_CounterThreadRecord = nullptr;
 }
 
 AllocationCounters::AllocationCounters() : m_Slot(-1)
@@ -152,23 +132,15 @@ void AllocationCounters::AddShared(int64_t usedBytes, int64_t overheadBytes, int
     m_Shared[2].fetch_add(blocks, std::memory_order_relaxed);
 }
 
-void AllocationCounters::Add(int64_t usedBytes, int64_t overheadBytes, int64_t blocks)
+void AllocationCounters::AddOutsideThreadPart(int64_t usedBytes, int64_t overheadBytes, int64_t blocks)
 {
-    CounterThreadRecord* record = m_Slot >= 0 ? CallingCounterThreadRecord() : nullptr;
-    if (record == nullptr)
+    if (m_Slot >= 0 && CallingCounterThreadRecord() != nullptr)
     {
-        AddShared(usedBytes, overheadBytes, blocks);
-        Read();
+        Add(usedBytes, overheadBytes, blocks);
         return;
     }
-    CounterSlotPart& part = record->slots[m_Slot];
-    Bump(part.values[0], usedBytes);
-    Bump(part.values[1], overheadBytes);
-    Bump(part.values[2], blocks);
-    const int64_t growth = Relaxed(part.growth) + usedBytes;
-    part.growth.store(growth > kPeakReportBytes ? 0 : growth, std::memory_order_relaxed);
-    if (growth > kPeakReportBytes)
-        Read();
+    AddShared(usedBytes, overheadBytes, blocks);
+    Read();
 }
 
 AllocationCounters::Totals AllocationCounters::Read() const

@@ -11,6 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 
+struct CounterThreadRecord;
+
+// The calling thread's record of counter parts; null before its first count
+// and after it ended.
+extern constinit thread_local CounterThreadRecord* t_CounterThreadRecord;
+
 class AllocationCounters
 {
 public:
@@ -31,7 +37,7 @@ public:
     AllocationCounters& operator=(const AllocationCounters&) = delete;
 
     // Adds signed amounts: a release passes negative ones.
-    void Add(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
+    inline void Add(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
     Totals Read() const;
     size_t ReadPeak() const;
 
@@ -41,6 +47,9 @@ public:
 
 private:
     friend struct CounterRegistry;
+    // The first count of a thread, counts after it ended, and sets past the
+    // per-thread slots.
+    void AddOutsideThreadPart(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
     void RaisePeak(int64_t usedBytes) const;
     void AddShared(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
 
@@ -48,3 +57,48 @@ private:
     std::atomic<int64_t> m_Shared[3] = {};
     mutable std::atomic<int64_t> m_Peak{0};
 };
+
+struct alignas(64) CounterSlotPart
+{
+    std::atomic<int64_t> values[3];
+    // The part's used bytes when this thread last raised the peak.
+    std::atomic<int64_t> usedAtPeakReport;
+};
+
+struct CounterThreadRecord
+{
+    CounterSlotPart slots[AllocationCounters::kThreadSlotCount];
+    CounterThreadRecord* next;
+    bool inUse;
+};
+
+namespace AllocationCountersDetail
+{
+// Only the owning thread writes its parts, so no read-modify-write is needed.
+inline int64_t Bump(std::atomic<int64_t>& value, int64_t amount)
+{
+    const int64_t result = value.load(std::memory_order_relaxed) + amount;
+    value.store(result, std::memory_order_relaxed);
+    return result;
+}
+}
+
+// Inline: every block taken or released under a counting label passes here.
+void AllocationCounters::Add(int64_t usedBytes, int64_t overheadBytes, int64_t blocks)
+{
+    CounterThreadRecord* record = t_CounterThreadRecord;
+    if (record == nullptr || m_Slot < 0)
+    {
+        AddOutsideThreadPart(usedBytes, overheadBytes, blocks);
+        return;
+    }
+    CounterSlotPart& part = record->slots[m_Slot];
+    const int64_t used = AllocationCountersDetail::Bump(part.values[0], usedBytes);
+    AllocationCountersDetail::Bump(part.values[1], overheadBytes);
+    AllocationCountersDetail::Bump(part.values[2], blocks);
+    if (used - part.usedAtPeakReport.load(std::memory_order_relaxed) > kPeakReportBytes)
+    {
+        part.usedAtPeakReport.store(used, std::memory_order_relaxed);
+        Read();
+    }
+}

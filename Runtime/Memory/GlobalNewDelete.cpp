@@ -6,7 +6,6 @@
 
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/MemoryAlignment.h"
-#include "Runtime/Memory/MemoryHub.h"
 
 namespace
 {
@@ -15,7 +14,7 @@ const char* const kNewArrayFile = "Overloaded New[]";
 
 void* NewBlock(size_t size, size_t alignment, const char* file) noexcept
 {
-    return GetMemoryHub().Allocate(size, alignment, kMemNewDeleteId, kAllocateOptionNone, file, 0);
+    return LabelAlloc(size, alignment, kMemNewDeleteId, kAllocateOptionNone, file, 0);
 }
 
 // A size of 0 is taken as 4.
@@ -27,7 +26,7 @@ void* ThrowingNew(size_t size, size_t alignment, const char* file)
     return memory;
 }
 
-void DeleteBlock(void* pointer) noexcept { GetMemoryHub().Deallocate(pointer, kMemNewDeleteId); }
+void DeleteBlock(void* pointer) noexcept { LabelFree(pointer, kMemNewDeleteId); }
 }
 
 void* operator new(size_t size) { return ThrowingNew(size, kMinimumAlignment, kNewFile); }

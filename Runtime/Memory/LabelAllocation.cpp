@@ -1,14 +1,15 @@
-// The labelled allocation functions: thin forwards to the memory hub.
+// The labelled allocation functions: the hub's path behind the inline direct one.
 #include "Runtime/Memory/LabelAllocation.h"
 
 #include "Runtime/Memory/MemoryHub.h"
 
-void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file, int line)
+void* RoutedLabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file,
+                       int line)
 {
     return GetMemoryHub().Allocate(size, alignment, label, options, file, line);
 }
 
-void LabelFree(void* pointer, MemLabelIdentifier label) { GetMemoryHub().Deallocate(pointer, label); }
+void RoutedLabelFree(void* pointer, MemLabelIdentifier label) { GetMemoryHub().Deallocate(pointer, label); }
 
 void* LabelRealloc(void* pointer, size_t size, size_t alignment, MemLabelIdentifier label, int options,
                    const char* file, int line)
@@ -19,7 +20,7 @@ void* LabelRealloc(void* pointer, size_t size, size_t alignment, MemLabelIdentif
 // The flag is part of the interface and has no effect.
 void* LabelNew(size_t size, MemLabelIdentifier label, bool, size_t alignment, const char* file, int line)
 {
-    return GetMemoryHub().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
+    return LabelAlloc(size, alignment, label, kAllocateOptionNone, file, line);
 }
 
-void LabelDelete(void* pointer, MemLabelIdentifier label, bool) noexcept { GetMemoryHub().Deallocate(pointer, label); }
+void LabelDelete(void* pointer, MemLabelIdentifier label, bool) noexcept { LabelFree(pointer, label); }

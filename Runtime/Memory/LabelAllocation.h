@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 
+#include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/MemoryLabels.h"
 
 // Bit 0 of the options: the caller accepts failure (no out-of-memory report).
@@ -15,9 +17,76 @@ enum AllocateOptions : int
     kAllocateOptionReturnNullIfOutOfMemory = 1,
 };
 
-void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options = kAllocateOptionNone,
-                 const char* file = "", int line = 0);
-void LabelFree(void* pointer, MemLabelIdentifier label);
+class BaseAllocator;
+class MoxelDefaultAllocator;
+
+// The calling thread's temporary stack (label TempAlloc), kept by the TLS
+// allocator; null while the thread has none.
+extern constinit thread_local BaseAllocator* t_ThreadTempAllocator;
+// The stack's own block only: null, or false with nothing done, where the
+// hub's path must handle the request (overflow, a foreign block).
+void* TempStackAllocate(BaseAllocator* stack, size_t size, size_t alignment);
+bool TempStackRelease(BaseAllocator* stack, void* pointer);
+
+// Per built-in label, the default allocator it is bound to (null for any
+// other binding), kept by the memory hub: requests of the minimum alignment
+// under such a label go straight to it instead of through the hub.
+extern MoxelDefaultAllocator* g_DirectLabelAllocators[kMemLabelCount];
+// Null when the request must take the hub's path (which reports failures).
+void* DirectLabelAllocate(MoxelDefaultAllocator* allocator, size_t size);
+// False, with nothing done, for a block the allocator does not own.
+bool DirectLabelRelease(MoxelDefaultAllocator* allocator, void* pointer);
+
+// The hub's full path: any label, any alignment, failures reported.
+void* RoutedLabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file,
+                       int line);
+void RoutedLabelFree(void* pointer, MemLabelIdentifier label);
+
+inline MoxelDefaultAllocator* DirectLabelAllocator(MemLabelIdentifier label)
+{
+    return static_cast<uint32_t>(label) < static_cast<uint32_t>(kMemLabelCount) ? g_DirectLabelAllocators[label]
+                                                                                : nullptr;
+}
+
+inline void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options = kAllocateOptionNone,
+                        const char* file = "", int line = 0)
+{
+    if (label == kMemTempAllocId)
+    {
+        if (BaseAllocator* stack = t_ThreadTempAllocator)
+        {
+            if (void* pointer = TempStackAllocate(stack, size, alignment))
+                return pointer;
+        }
+    }
+    else if (alignment <= kMinimumAlignment)
+    {
+        if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
+        {
+            if (void* pointer = DirectLabelAllocate(allocator, size))
+                return pointer;
+        }
+    }
+    return RoutedLabelAlloc(size, alignment, label, options, file, line);
+}
+
+inline void LabelFree(void* pointer, MemLabelIdentifier label)
+{
+    if (pointer == nullptr)
+        return;
+    if (label == kMemTempAllocId)
+    {
+        if (BaseAllocator* stack = t_ThreadTempAllocator; stack != nullptr && TempStackRelease(stack, pointer))
+            return;
+    }
+    else if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
+    {
+        if (DirectLabelRelease(allocator, pointer))
+            return;
+    }
+    RoutedLabelFree(pointer, label);
+}
+
 void* LabelRealloc(void* pointer, size_t size, size_t alignment, MemLabelIdentifier label,
                    int options = kAllocateOptionNone, const char* file = "", int line = 0);
 

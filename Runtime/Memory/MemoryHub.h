@@ -13,6 +13,7 @@
 #include "Runtime/Memory/TempString.h"
 
 class BaseAllocator;
+class MoxelDefaultAllocator;
 class StackAllocator;
 template <class T>
 class TLSAllocator;
@@ -80,8 +81,10 @@ private:
     void* FailAllocation(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file,
                          int line);
     void RegisterAllocator(BaseAllocator* allocator);
-    void BindLabel(MemLabelIdentifier label, BaseAllocator* allocator, uint32_t flags);
-    void BindAllLabels(BaseAllocator* allocator);
+    // A default allocator passed as direct also serves the label's direct path.
+    void BindLabel(MemLabelIdentifier label, BaseAllocator* allocator, uint32_t flags,
+                   MoxelDefaultAllocator* direct = nullptr);
+    void BindAllLabels(BaseAllocator* allocator, MoxelDefaultAllocator* direct = nullptr);
 
     LabelBinding m_Bindings[kMemLabelCount];
     BaseAllocator* m_Registered[kMaxRegisteredAllocators] = {};

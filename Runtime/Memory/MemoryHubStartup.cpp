@@ -71,22 +71,26 @@ void MemoryHub::RegisterAllocator(BaseAllocator* allocator)
         m_Registered[m_RegisteredCount++] = allocator;
 }
 
-void MemoryHub::BindLabel(MemLabelIdentifier label, BaseAllocator* allocator, uint32_t flags)
+MoxelDefaultAllocator* g_DirectLabelAllocators[kMemLabelCount] = {};
+
+void MemoryHub::BindLabel(MemLabelIdentifier label, BaseAllocator* allocator, uint32_t flags,
+                          MoxelDefaultAllocator* direct)
 {
     m_Bindings[label] = LabelBinding{allocator, flags};
+    g_DirectLabelAllocators[label] = direct;
 }
 
-void MemoryHub::BindAllLabels(BaseAllocator* allocator)
+void MemoryHub::BindAllLabels(BaseAllocator* allocator, MoxelDefaultAllocator* direct)
 {
     for (MemLabelIdentifier label = 0; label < kMemLabelCount; ++label)
-        BindLabel(label, allocator, 0);
+        BindLabel(label, allocator, 0, direct);
 }
 
 void MemoryHub::InitializeDefaultAllocators()
 {
-    BaseAllocator* defaultAllocator = ArenaNew<MoxelDefaultAllocator>("ALLOC_DEFAULT");
+    MoxelDefaultAllocator* defaultAllocator = ArenaNew<MoxelDefaultAllocator>("ALLOC_DEFAULT");
     RegisterAllocator(defaultAllocator);
-    BindAllLabels(defaultAllocator);
+    BindAllLabels(defaultAllocator, defaultAllocator);
 
     m_TempAllocator = ArenaNew<TLSAllocator<StackAllocator>>("ALLOC_TEMP_THREAD");
     BindLabel(kMemTempAllocId, m_TempAllocator, kTemporaryLabelFlag);
@@ -94,26 +98,26 @@ void MemoryHub::InitializeDefaultAllocators()
     BaseAllocator* jobAllocator = ArenaNew<ThreadsafeLinearAllocator>(kJobBlockSize, kJobBlockCount, "ALLOC_TEMP_JOB");
     RegisterAllocator(jobAllocator);
     BindLabel(kMemTempJobAllocId, jobAllocator, kTemporaryLabelFlag);
-    BindLabel(kMemTempOverflowId, defaultAllocator, kTemporaryLabelFlag);
+    BindLabel(kMemTempOverflowId, defaultAllocator, kTemporaryLabelFlag, defaultAllocator);
 
-    BaseAllocator* newDeleteAllocator = ArenaNew<IphoneNewLabelAllocator>("IOS new_delete");
+    MoxelDefaultAllocator* newDeleteAllocator = ArenaNew<IphoneNewLabelAllocator>("IOS new_delete");
     RegisterAllocator(newDeleteAllocator);
-    BindLabel(kMemNewDeleteId, newDeleteAllocator, 0);
+    BindLabel(kMemNewDeleteId, newDeleteAllocator, 0, newDeleteAllocator);
 
-    BaseAllocator* gameObjectAllocator = ArenaNew<MoxelDefaultAllocator>("ALLOC_GAMEOBJECT");
+    MoxelDefaultAllocator* gameObjectAllocator = ArenaNew<MoxelDefaultAllocator>("ALLOC_GAMEOBJECT");
     RegisterAllocator(gameObjectAllocator);
-    BindLabel(kMemBaseObjectId, gameObjectAllocator, 0);
+    BindLabel(kMemBaseObjectId, gameObjectAllocator, 0, gameObjectAllocator);
 
-    BaseAllocator* gfxAllocator = ArenaNew<MoxelDefaultAllocator>("ALLOC_GFX");
+    MoxelDefaultAllocator* gfxAllocator = ArenaNew<MoxelDefaultAllocator>("ALLOC_GFX");
     RegisterAllocator(gfxAllocator);
     for (MemLabelIdentifier label : {kMemDynamicGeometryId, kMemVertexDataId, kMemImmediateGeometryId,
                                      kMemGeometryId, kMemBatchedGeometryId, kMemTextureId})
-        BindLabel(label, gfxAllocator, 0);
+        BindLabel(label, gfxAllocator, 0, gfxAllocator);
 
-    BaseAllocator* profilerAllocator = ArenaNew<MoxelDefaultAllocator>("ALLOC_PROFILER");
+    MoxelDefaultAllocator* profilerAllocator = ArenaNew<MoxelDefaultAllocator>("ALLOC_PROFILER");
     RegisterAllocator(profilerAllocator);
     for (MemLabelIdentifier label : {kMemProfilerId, kMemMemoryProfilerId, kMemMemoryProfilerStringId})
-        BindLabel(label, profilerAllocator, 0);
+        BindLabel(label, profilerAllocator, 0, profilerAllocator);
 
     m_StandardAllocatorsCreated = true;
     m_Initialized = true;

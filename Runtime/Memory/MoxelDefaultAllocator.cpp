@@ -64,7 +64,9 @@ void* MoxelDefaultAllocator::Allocate(size_t size, size_t alignment)
     return WriteHeader(this, raw, offset, size);
 }
 
-bool MoxelDefaultAllocator::Contains(const void* pointer)
+bool MoxelDefaultAllocator::Contains(const void* pointer) { return Owns(pointer); }
+
+bool MoxelDefaultAllocator::Owns(const void* pointer) const
 {
     if (pointer == nullptr || AddressOf(pointer) % kMinimumAlignment != 0 ||
         !BlockHeapHoldsBytesBelow(pointer, sizeof(BlockHeader)))
@@ -72,7 +74,7 @@ bool MoxelDefaultAllocator::Contains(const void* pointer)
     return HeaderOf(pointer)->check == CheckWord(this, pointer);
 }
 
-size_t MoxelDefaultAllocator::GetPtrSize(const void* pointer) { return Contains(pointer) ? SizeOf(HeaderOf(pointer)) : 0; }
+size_t MoxelDefaultAllocator::GetPtrSize(const void* pointer) { return Owns(pointer) ? SizeOf(HeaderOf(pointer)) : 0; }
 
 // Takes the block out of the counters and spoils its check word, so a second
 // release of it is refused; returns the heap block to free.
@@ -86,10 +88,30 @@ void* MoxelDefaultAllocator::Release(void* pointer)
 
 bool MoxelDefaultAllocator::TryDeallocate(void* pointer)
 {
-    if (!Contains(pointer))
+    if (!Owns(pointer))
         return false;
     BlockHeapFree(Release(pointer));
     return true;
+}
+
+// The direct path of LabelAlloc and LabelFree: what Allocate and
+// TryDeallocate do for the minimum alignment, with no virtual call between.
+void* DirectLabelAllocate(MoxelDefaultAllocator* allocator, size_t size)
+{
+    if (size == 0)
+        size = 1;
+    if (size > kSizeMask - sizeof(BlockHeader))
+        return nullptr;
+    char* raw = static_cast<char*>(BlockHeapAllocate(size + sizeof(BlockHeader), kMinimumAlignment));
+    if (raw == nullptr)
+        return nullptr;
+    allocator->Count(int64_t(size), int64_t(sizeof(BlockHeader)), 1);
+    return WriteHeader(allocator, raw, sizeof(BlockHeader), size);
+}
+
+bool DirectLabelRelease(MoxelDefaultAllocator* allocator, void* pointer)
+{
+    return allocator->MoxelDefaultAllocator::TryDeallocate(pointer);
 }
 
 void MoxelDefaultAllocator::Deallocate(void* pointer)
@@ -102,7 +124,7 @@ void* MoxelDefaultAllocator::Reallocate(void* pointer, size_t size, size_t align
 {
     if (pointer == nullptr)
         return Allocate(size, alignment);
-    if (!Contains(pointer))
+    if (!Owns(pointer))
     {
         LogForeignBlock(pointer);
         return nullptr;

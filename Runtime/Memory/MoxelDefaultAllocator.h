@@ -35,6 +35,10 @@ protected:
     MoxelDefaultAllocator(const char* name, bool keepsCounters) : BaseAllocator(name), m_KeepsCounters(keepsCounters) {}
 
 private:
+    friend void* DirectLabelAllocate(MoxelDefaultAllocator* allocator, size_t size);
+    friend bool DirectLabelRelease(MoxelDefaultAllocator* allocator, void* pointer);
+
+    bool Owns(const void* pointer) const;
     void Count(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
     void* Release(void* pointer);
 

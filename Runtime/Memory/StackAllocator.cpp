@@ -74,25 +74,30 @@ void StackAllocator::CountOverflow(size_t bytesAdded, size_t bytesRemoved)
     m_OverflowPeakBytes = std::max(m_OverflowPeakBytes, m_OverflowBytes);
 }
 
+void* StackAllocator::AllocateInBlock(size_t size, size_t alignment)
+{
+    alignment = NormalizeAlignment(alignment);
+    if (alignment == 0 || m_Block == nullptr || size > kLargestStackRequest)
+        return nullptr;
+    const uintptr_t start = AlignUp(AddressOf(TopEnd()), alignment);
+    const uintptr_t blockEnd = AddressOf(m_Block) + m_BlockSize;
+    const size_t header = HeaderSpace(alignment);
+    if (start >= blockEnd || blockEnd - start < AlignUp(header + size, alignment))
+        return nullptr;
+    char* pointer = m_Block + (start - AddressOf(m_Block)) + header;
+    *StackHeaderOf(pointer) = StackHeader{m_Top, static_cast<uint32_t>(size << 1), 0};
+    m_Top = pointer;
+    AddAllocation(size, kStackHeaderBytes);
+    return pointer;
+}
+
 void* StackAllocator::Allocate(size_t size, size_t alignment)
 {
     alignment = NormalizeAlignment(alignment);
     if (alignment == 0)
         return nullptr;
-    if (m_Block != nullptr && size <= kLargestStackRequest)
-    {
-        const uintptr_t start = AlignUp(AddressOf(TopEnd()), alignment);
-        const uintptr_t blockEnd = AddressOf(m_Block) + m_BlockSize;
-        const size_t header = HeaderSpace(alignment);
-        if (start < blockEnd && blockEnd - start >= AlignUp(header + size, alignment))
-        {
-            char* pointer = m_Block + (start - AddressOf(m_Block)) + header;
-            *StackHeaderOf(pointer) = StackHeader{m_Top, static_cast<uint32_t>(size << 1), 0};
-            m_Top = pointer;
-            AddAllocation(size, kStackHeaderBytes);
-            return pointer;
-        }
-    }
+    if (void* pointer = AllocateInBlock(size, alignment))
+        return pointer;
     BaseAllocator* overflow = OverflowAllocator();
     void* pointer = overflow->Allocate(size, alignment);
     if (pointer != nullptr)
@@ -100,21 +105,12 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
     return pointer;
 }
 
-bool StackAllocator::TryDeallocate(void* pointer)
+bool StackAllocator::ReleaseInBlock(void* pointer)
 {
-    if (pointer == nullptr)
-        return true;
     if (!InBlock(pointer))
-    {
-        // Only blocks this stack overflowed may go to the overflow allocator.
-        BaseAllocator* overflow = OverflowAllocator();
-        if (!overflow->Contains(pointer))
-            return false;
-        CountOverflow(0, overflow->GetPtrSize(pointer));
-        overflow->Deallocate(pointer);
-        return true;
-    }
-    if (m_Top == nullptr || IsReleased(pointer))
+        return false;
+    // Live blocks lie at or below the top: one above it was popped already.
+    if (m_Top == nullptr || AddressOf(pointer) > AddressOf(m_Top) || IsReleased(pointer))
     {
         LogMessage("StackAllocator: block released twice", 0, "", __LINE__, kLogModeError);
         return true;
@@ -129,6 +125,19 @@ bool StackAllocator::TryDeallocate(void* pointer)
     do
         m_Top = StackHeaderOf(m_Top)->previousTop;
     while (m_Top != nullptr && IsReleased(m_Top));
+    return true;
+}
+
+bool StackAllocator::TryDeallocate(void* pointer)
+{
+    if (pointer == nullptr || ReleaseInBlock(pointer))
+        return true;
+    // Only blocks this stack overflowed may go to the overflow allocator.
+    BaseAllocator* overflow = OverflowAllocator();
+    if (!overflow->Contains(pointer))
+        return false;
+    CountOverflow(0, overflow->GetPtrSize(pointer));
+    overflow->Deallocate(pointer);
     return true;
 }
 

@@ -23,6 +23,13 @@ public:
     // Grows the block after a period of overflow, once the stack is empty.
     void FrameMaintenance(bool cleanup) override;
 
+    // The part of Allocate served from the stack's own block: null when the
+    // request does not fit there (the caller then takes the full path).
+    void* AllocateInBlock(size_t size, size_t alignment);
+    // The part of TryDeallocate for blocks in the stack's own block: false,
+    // with nothing done, for any other pointer.
+    bool ReleaseInBlock(void* pointer);
+
     // Gives the empty stack a block of exactly size bytes; false (block kept)
     // when the stack is not empty or the system refuses.
     bool Resize(size_t size);

@@ -6,11 +6,18 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/StackAllocator.h"
 
-namespace
-{
 // Constant-initialised and without a destructor, so it is usable on any
-// thread at any time.
-thread_local BaseAllocator* t_ThreadAllocator = nullptr;
+// thread at any time, from any translation unit.
+constinit thread_local BaseAllocator* t_ThreadTempAllocator = nullptr;
+
+void* TempStackAllocate(BaseAllocator* stack, size_t size, size_t alignment)
+{
+    return static_cast<StackAllocator*>(stack)->AllocateInBlock(size == 0 ? 1 : size, alignment);
+}
+
+bool TempStackRelease(BaseAllocator* stack, void* pointer)
+{
+    return static_cast<StackAllocator*>(stack)->ReleaseInBlock(pointer);
 }
 
 template <class T>
@@ -29,7 +36,7 @@ TLSAllocator<T>::TLSAllocator(const char* name) : BaseAllocator(name)
 template <class T>
 T* TLSAllocator<T>::GetThreadAllocator() const
 {
-    return static_cast<T*>(t_ThreadAllocator);
+    return static_cast<T*>(t_ThreadTempAllocator);
 }
 
 template <class T>
@@ -123,7 +130,7 @@ template <class T>
 void TLSAllocator<T>::ThreadInitialize(BaseAllocator* stackAllocator)
 {
     T* stack = static_cast<T*>(stackAllocator);
-    t_ThreadAllocator = stack;
+    t_ThreadTempAllocator = stack;
     Mutex::AutoLock lock(m_RegistryMutex);
     for (T*& entry : m_Registry)
     {
@@ -139,7 +146,7 @@ template <class T>
 void TLSAllocator<T>::ThreadCleanup()
 {
     T* stack = GetThreadAllocator();
-    t_ThreadAllocator = nullptr;
+    t_ThreadTempAllocator = nullptr;
     if (stack == nullptr)
         return;
     Mutex::AutoLock lock(m_RegistryMutex);

@@ -1,14 +1,21 @@
 // ThreadsafeLinearAllocator. Each block handed out has a 16-byte header: the
 // requested size (64 bits), an info word (bit 0 overflow, bits 1-8 block
 // index, bits 9-31 distance from the reserved range's start) and a guard.
-// Allocation raises the block's live count before bumping its offset, so a
-// block whose live count is 0 holds no allocation; a block is reset for
-// reuse only by a compare-and-swap of the offset seen with that count.
+//
+// A thread takes a block whose live count is 0 by raising it to kOwnerBias,
+// then bumps its offset and counts its allocations and its own releases
+// privately; releases by other threads lower the shared count. Giving the
+// block up adds the private count minus the bias, so the shared count is
+// then exactly the allocations still live, and the block is free at 0.
+// While the private count is 0 no other thread can hold an allocation of the
+// block either, so the owner starts it over in place.
 #include "Runtime/Memory/ThreadsafeLinearAllocator.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+
+#include "Runtime/Core/Mutex.h"
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -26,6 +33,10 @@ constexpr int kDistanceShift = 9;
 constexpr size_t kLargestAlignment = size_t(1) << 22;
 // The block index field holds 8 bits.
 constexpr uint32_t kLargestBlockCount = 256;
+// Far above any count of allocations a block can hold.
+constexpr int64_t kOwnerBias = int64_t(1) << 40;
+// Allocators a thread keeps a block of at once.
+constexpr int kOwnedBlockSlots = 4;
 
 struct LinearHeader
 {
@@ -41,20 +52,131 @@ LinearHeader* LinearHeaderOf(const void* pointer)
 }
 }
 
+// The block a thread owns in one allocator; index -1: it has none.
+struct ThreadsafeLinearAllocator::OwnedBlock
+{
+    const ThreadsafeLinearAllocator* allocator;
+    uint64_t serial;
+    int32_t index;
+    // Allocations this thread made in the block, less those it released.
+    uint32_t liveHere;
+};
+
+namespace
+{
+constinit thread_local ThreadsafeLinearAllocator::OwnedBlock t_OwnedBlocks[kOwnedBlockSlots] = {};
+std::atomic<uint64_t> g_NextSerial{1};
+
+ThreadsafeLinearAllocator::OwnedBlock* FindOwnedBlock(const ThreadsafeLinearAllocator* allocator, uint64_t serial)
+{
+    for (ThreadsafeLinearAllocator::OwnedBlock& owned : t_OwnedBlocks)
+    {
+        if (owned.allocator == allocator && owned.serial == serial)
+            return &owned;
+    }
+    return nullptr;
+}
+}
+
+// The allocators alive, so that a thread gives its blocks back only to
+// allocators that still exist. Never destroyed: threads may end after
+// static destructors ran.
+struct LinearAllocatorRegistry
+{
+    Mutex mutex;
+    ThreadsafeLinearAllocator* first = nullptr;
+
+    static LinearAllocatorRegistry& Get()
+    {
+        alignas(LinearAllocatorRegistry) static unsigned char storage[sizeof(LinearAllocatorRegistry)];
+        static LinearAllocatorRegistry* registry = new (storage) LinearAllocatorRegistry();
+        return *registry;
+    }
+
+    void Add(ThreadsafeLinearAllocator* allocator)
+    {
+        Mutex::AutoLock lock(mutex);
+        allocator->m_NextLive = first;
+        first = allocator;
+    }
+
+    void Remove(ThreadsafeLinearAllocator* allocator)
+    {
+        Mutex::AutoLock lock(mutex);
+        for (ThreadsafeLinearAllocator** link = &first; *link != nullptr; link = &(*link)->m_NextLive)
+        {
+            if (*link == allocator)
+            {
+                *link = allocator->m_NextLive;
+                return;
+            }
+        }
+    }
+
+    // Gives up the block of the slot if its allocator is still alive, and
+    // empties the slot.
+    void Vacate(ThreadsafeLinearAllocator::OwnedBlock& owned)
+    {
+        if (owned.allocator != nullptr)
+        {
+            Mutex::AutoLock lock(mutex);
+            for (ThreadsafeLinearAllocator* live = first; live != nullptr; live = live->m_NextLive)
+            {
+                if (live == owned.allocator && live->m_Serial == owned.serial)
+                    live->GiveUpBlock(owned);
+            }
+        }
+        owned = {};
+    }
+};
+
+namespace
+{
+struct OwnedBlocksGuard
+{
+    ~OwnedBlocksGuard()
+    {
+        for (ThreadsafeLinearAllocator::OwnedBlock& owned : t_OwnedBlocks)
+            LinearAllocatorRegistry::Get().Vacate(owned);
+    }
+};
+
+// The calling thread's slot for the allocator, taken (the last slot given
+// up first) when it has none.
+ThreadsafeLinearAllocator::OwnedBlock& ClaimOwnedBlockSlot(const ThreadsafeLinearAllocator* allocator, uint64_t serial)
+{
+    if (ThreadsafeLinearAllocator::OwnedBlock* owned = FindOwnedBlock(allocator, serial))
+        return *owned;
+    // Constructed on first use, so that its destructor runs when the thread ends.
+    thread_local OwnedBlocksGuard guard;
+    (void)guard;
+    ThreadsafeLinearAllocator::OwnedBlock& last = t_OwnedBlocks[kOwnedBlockSlots - 1];
+    LinearAllocatorRegistry::Get().Vacate(last);
+    for (int slot = kOwnedBlockSlots - 1; slot > 0; --slot)
+        t_OwnedBlocks[slot] = t_OwnedBlocks[slot - 1];
+    t_OwnedBlocks[0] = {allocator, serial, -1, 0};
+    return t_OwnedBlocks[0];
+}
+}
+
 ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(uint32_t blockSize, uint32_t maxBlockCount, const char* name)
-    : BaseAllocator(name), m_BlockSize(blockSize), m_MaxBlockCount(std::min(maxBlockCount, kLargestBlockCount))
+    : BaseAllocator(name), m_BlockSize(blockSize), m_MaxBlockCount(std::min(maxBlockCount, kLargestBlockCount)),
+      m_Serial(g_NextSerial.fetch_add(1))
 {
     m_Blocks = static_cast<Block*>(LowLevelAllocator::MallocZeroed(sizeof(Block) * m_MaxBlockCount));
     if (m_Blocks == nullptr)
         return;
     for (uint32_t index = 0; index < m_MaxBlockCount; ++index)
         new (&m_Blocks[index]) Block{nullptr, {0}, {0}};
-    Mutex::AutoLock lock(m_Mutex);
-    SwitchToFreeBlock();
+    // The first block is made at once, as a reserve for the first thread.
+    if (m_MaxBlockCount > 0 && (m_Blocks[0].memory = static_cast<char*>(LowLevelAllocator::Malloc(m_BlockSize))))
+        m_BlockCount.store(1);
+    LinearAllocatorRegistry::Get().Add(this);
 }
 
 ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
 {
+    LinearAllocatorRegistry::Get().Remove(this);
     Mutex::AutoLock lock(m_Mutex);
     for (uint32_t index = 0; index < m_BlockCount.load(); ++index)
         LowLevelAllocator::Free(m_Blocks[index].memory, m_BlockSize);
@@ -62,48 +184,56 @@ ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
     LowLevelAllocator::Free(m_Blocks, sizeof(Block) * m_MaxBlockCount);
 }
 
-void ThreadsafeLinearAllocator::MakeCurrent(uint32_t index)
+void ThreadsafeLinearAllocator::ThreadCleanup()
 {
-    int32_t expected = m_CurrentBlock.load();
-    while (!m_CurrentBlock.compare_exchange_weak(expected, static_cast<int32_t>(index)))
+    if (OwnedBlock* owned = FindOwnedBlock(this, m_Serial))
     {
+        GiveUpBlock(*owned);
+        *owned = {};
     }
 }
 
-// The reset must not wipe a bump that raced in after the live count was read:
-// the offset is cleared only if it is still the value seen before that read.
-bool ThreadsafeLinearAllocator::TryResetBlock(uint32_t index)
+int32_t ThreadsafeLinearAllocator::GetCurrentBlockIndex() const
 {
-    Block& block = m_Blocks[index];
-    uint32_t offset = block.usedOffset.load();
-    if (block.liveCount.load() != 0)
-        return false;
-    return block.usedOffset.compare_exchange_strong(offset, 0);
+    const OwnedBlock* owned = FindOwnedBlock(this, m_Serial);
+    return owned != nullptr ? owned->index : -1;
 }
 
-bool ThreadsafeLinearAllocator::SwitchToFreeBlock()
+void ThreadsafeLinearAllocator::GiveUpBlock(OwnedBlock& owned)
 {
-    const int32_t current = m_CurrentBlock.load();
+    if (owned.index >= 0)
+        m_Blocks[owned.index].liveCount.fetch_add(int64_t(owned.liveHere) - kOwnerBias, std::memory_order_acq_rel);
+    owned.index = -1;
+    owned.liveHere = 0;
+}
+
+bool ThreadsafeLinearAllocator::TryAdoptBlock(OwnedBlock& owned, uint32_t index)
+{
+    int64_t expected = 0;
+    if (!m_Blocks[index].liveCount.compare_exchange_strong(expected, kOwnerBias, std::memory_order_acquire))
+        return false;
+    m_Blocks[index].usedOffset.store(0, std::memory_order_relaxed);
+    owned.index = static_cast<int32_t>(index);
+    owned.liveHere = 0;
+    return true;
+}
+
+void ThreadsafeLinearAllocator::AdoptFreeBlock(OwnedBlock& owned)
+{
     const uint32_t count = m_BlockCount.load();
     for (uint32_t index = 0; index < count; ++index)
     {
-        if (static_cast<int32_t>(index) != current && TryResetBlock(index))
-        {
-            MakeCurrent(index);
-            return true;
-        }
+        if (TryAdoptBlock(owned, index))
+            return;
     }
     if (m_Blocks == nullptr || count >= m_MaxBlockCount)
-        return false;
+        return;
     char* memory = static_cast<char*>(LowLevelAllocator::Malloc(m_BlockSize));
     if (memory == nullptr)
-        return false;
+        return;
     m_Blocks[count].memory = memory;
-    m_Blocks[count].usedOffset = 0;
-    m_Blocks[count].liveCount = 0;
     m_BlockCount.store(count + 1);
-    MakeCurrent(count);
-    return true;
+    TryAdoptBlock(owned, count);
 }
 
 void* ThreadsafeLinearAllocator::FinishBlock(char* rangeStart, size_t size, size_t alignment, uint32_t kind)
@@ -137,6 +267,34 @@ void* ThreadsafeLinearAllocator::AllocateOverflow(size_t size, size_t total, siz
     return pointer;
 }
 
+void* ThreadsafeLinearAllocator::BumpOwnedBlock(OwnedBlock& owned, size_t size, size_t total, size_t alignment)
+{
+    Block& block = m_Blocks[owned.index];
+    const uint32_t offset = block.usedOffset.load(std::memory_order_relaxed);
+    if (total > m_BlockSize - offset)
+        return nullptr;
+    block.usedOffset.store(offset + static_cast<uint32_t>(total), std::memory_order_relaxed);
+    ++owned.liveHere;
+    const uint32_t kind = (static_cast<uint32_t>(owned.index) << 1) & 0x1FE;
+    return FinishBlock(block.memory + offset, size, alignment, kind);
+}
+
+void* ThreadsafeLinearAllocator::AllocateWithNewBlock(size_t size, size_t total, size_t alignment)
+{
+    OwnedBlock& owned = ClaimOwnedBlockSlot(this, m_Serial);
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        GiveUpBlock(owned);
+        AdoptFreeBlock(owned);
+    }
+    if (owned.index >= 0)
+    {
+        if (void* pointer = BumpOwnedBlock(owned, size, total, alignment))
+            return pointer;
+    }
+    return AllocateOverflow(size, total, alignment);
+}
+
 void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
 {
     alignment = NormalizeAlignment(alignment);
@@ -148,29 +306,14 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
     const size_t extra = alignment + kLinearHeaderBytes - 1;
     // An unrepresentable size still goes to the overflow label, which reports it.
     const size_t total = size <= SIZE_MAX - extra ? size + extra : SIZE_MAX;
-    if (total >= m_BlockSize)
+    if (total >= m_BlockSize || m_Blocks == nullptr)
         return AllocateOverflow(size, total, alignment);
-    for (;;)
+    if (OwnedBlock* owned = FindOwnedBlock(this, m_Serial); owned != nullptr && owned->index >= 0)
     {
-        const int32_t current = m_CurrentBlock.load();
-        if (current < 0)
-            return AllocateOverflow(size, total, alignment);
-        Block& block = m_Blocks[current];
-        block.liveCount.fetch_add(1);
-        const uint32_t end = block.usedOffset.fetch_add(static_cast<uint32_t>(total)) + static_cast<uint32_t>(total);
-        if (end <= m_BlockSize)
-        {
-            const uint32_t kind = (static_cast<uint32_t>(current) << 1) & 0x1FE;
-            return FinishBlock(block.memory + end - total, size, alignment, kind);
-        }
-        block.liveCount.fetch_sub(1);
-        Mutex::AutoLock lock(m_Mutex);
-        if (m_CurrentBlock.load() != current || SwitchToFreeBlock())
-            continue;
-        int32_t expected = current;
-        if (m_CurrentBlock.compare_exchange_strong(expected, -1))
-            return AllocateOverflow(size, total, alignment);
+        if (void* pointer = BumpOwnedBlock(*owned, size, total, alignment))
+            return pointer;
     }
+    return AllocateWithNewBlock(size, total, alignment);
 }
 
 void ThreadsafeLinearAllocator::ReleaseOverflow(void* pointer, uint32_t info)
@@ -202,12 +345,19 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
         return;
     }
     const uint32_t index = (info >> 1) & 0xFF;
-    if (m_Blocks[index].liveCount.fetch_sub(1) != 1 || m_CurrentBlock.load() != -1)
+    OwnedBlock* owned = FindOwnedBlock(this, m_Serial);
+    if (owned != nullptr && owned->index == static_cast<int32_t>(index))
+    {
+        if (--owned->liveHere == 0)
+            m_Blocks[index].usedOffset.store(0, std::memory_order_relaxed);
         return;
-    // The first block emptied in overflow mode becomes current again.
+    }
+    if (m_Blocks[index].liveCount.fetch_sub(1, std::memory_order_acq_rel) != 1 || owned == nullptr ||
+        owned->index != -1)
+        return;
+    // A thread whose requests overflow takes the block it emptied.
     Mutex::AutoLock lock(m_Mutex);
-    if (m_CurrentBlock.load() == -1 && TryResetBlock(index))
-        MakeCurrent(index);
+    TryAdoptBlock(*owned, index);
 }
 
 bool ThreadsafeLinearAllocator::TryDeallocate(void* pointer)
@@ -254,8 +404,8 @@ size_t ThreadsafeLinearAllocator::GetUsedBytes() const
     const uint32_t count = m_BlockCount.load();
     for (uint32_t index = 0; index < count; ++index)
     {
-        if (m_Blocks[index].liveCount.load() > 0)
-            used += std::min(m_Blocks[index].usedOffset.load(), m_BlockSize);
+        if (m_Blocks[index].liveCount.load(std::memory_order_relaxed) > 0)
+            used += std::min(m_Blocks[index].usedOffset.load(std::memory_order_relaxed), m_BlockSize);
     }
     return used;
 }

@@ -1,6 +1,7 @@
 // Building a script class's cache: its kind, then its message table checked
 // against each message's signature; every fault is reported once, here.
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommandCache.h"
 
 #include <cstring>
 #include <map>
@@ -370,6 +371,7 @@ void MonoScriptCache::Release()
         ReleaseScriptCacheEntry(*this);
         return;
     }
+    DestroyScriptFieldCommandCache(fieldCommands.load());
     LabelDeleteObject(this, kMemScriptManagerId);
 }
 

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class Object;
+struct ScriptFieldCommandCache;
 
 // Kinds of script class; values other than 0 and 1 are failures.
 enum ScriptType : int32_t
@@ -80,6 +81,10 @@ struct MonoScriptCache
     ScriptCacheKey key;
     bool isStateMachineBehaviour = false;
     bool sharedBetweenAnimators = false;
+    // The class's script field command lists: null until the first field
+    // transfer installs them (compare-and-swap); never replaced, and freed
+    // with this cache.
+    std::atomic<ScriptFieldCommandCache*> fieldCommands{nullptr};
 
     // Adds a reference and enters the cache in the registry when it is not there.
     void Retain();

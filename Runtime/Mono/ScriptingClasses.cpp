@@ -43,7 +43,10 @@ bool ScriptingClassIsAbstract(ScriptingClassPtr klass) { return klass->IsAbstrac
 
 bool ScriptingClassIsInterface(ScriptingClassPtr klass) { return klass->IsInterface(); }
 
-bool ScriptingClassIsGeneric(ScriptingClassPtr klass) { return klass->IsGenericInstance(); }
+bool ScriptingClassIsGeneric(ScriptingClassPtr klass)
+{
+    return klass->IsGenericInstance() || klass->GetKind() == ostrac::ClassKind::kGenericDefinition;
+}
 
 uint32_t ScriptingClassGetFlags(ScriptingClassPtr klass) { return klass->GetFlags(); }
 
@@ -104,4 +107,9 @@ ScriptingFieldPtr GetListItemsField(ScriptingClassPtr klass)
     if (!IsSystemGenericList(klass) || klass->GetFields().size() < 2)
         return nullptr;
     return klass->GetFields()[1];
+}
+
+ScriptingMethodPtr FindMethodInHierarchy(ScriptingClassPtr klass, const char* name, uint32_t flags)
+{
+    return FindScriptingMethod(klass, name, -1, flags);
 }

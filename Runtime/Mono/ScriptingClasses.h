@@ -18,6 +18,7 @@ enum ScriptingMethodSearchFlags : uint32_t
 };
 
 using ScriptingMethodList = std::vector<ScriptingMethodPtr, stl_allocator<ScriptingMethodPtr>>;
+using ScriptingClassList = std::vector<ScriptingClassPtr, stl_allocator<ScriptingClassPtr>>;
 using ScriptingFieldList = std::vector<ScriptingFieldPtr, stl_allocator<ScriptingFieldPtr>>;
 
 // Null for a null image or an absent class.
@@ -35,7 +36,7 @@ bool ScriptingClassIsValueType(ScriptingClassPtr klass);
 bool ScriptingClassIsEnum(ScriptingClassPtr klass);
 bool ScriptingClassIsAbstract(ScriptingClassPtr klass);
 bool ScriptingClassIsInterface(ScriptingClassPtr klass);
-// An instance of a generic type.
+// A generic type, or an instance of one: neither can be a script class.
 bool ScriptingClassIsGeneric(ScriptingClassPtr klass);
 uint32_t ScriptingClassGetFlags(ScriptingClassPtr klass);
 // Header included.
@@ -57,6 +58,9 @@ ScriptingMethodPtr ScriptingClassGetMethodFromName(ScriptingClassPtr klass, cons
 // flag 8) its bases; null when none.
 ScriptingMethodPtr FindScriptingMethod(ScriptingClassPtr klass, const char* name, int parameterCount, uint32_t flags);
 
+// The method of that name with any parameter count in the class, then
+// (without flag 8) its bases.
+ScriptingMethodPtr FindMethodInHierarchy(ScriptingClassPtr klass, const char* name, uint32_t flags);
 ScriptingImagePtr ScriptingGetCorlibImage();
 // The assembly name without its file extension.
 const char* ScriptingImageGetName(ScriptingImagePtr image);

@@ -165,14 +165,44 @@ ScriptingObjectRef GetComponentsImplementation(const GetComponentsArgs& args)
     return CreateScriptingObjectArray(pointers.data(), static_cast<int>(pointers.size()), elementClass);
 }
 
-ScriptingObjectRef GetRequiredComponents(ScriptingClassPtr klass)
+namespace
+{
+// Calls one of AttributeHelperEngine's queries with the class's type.
+ScriptingObjectRef AskAttributeHelper(ScriptingMethodPtr CommonScriptingClasses::*query, ScriptingClassPtr klass)
 {
     const ScriptingManager* manager = GetScriptingManager();
     if (manager == nullptr || klass == nullptr)
         return nullptr;
-    ScriptingInvocation invocation(manager->GetCommonClasses().attributeHelperEngineGetRequiredComponents);
+    ScriptingInvocation invocation(manager->GetCommonClasses().*query);
     if (invocation.method == nullptr)
         return nullptr;
     invocation.Arguments().AddObject(ScriptingClassGetTypeObject(klass));
     return invocation.Invoke();
+}
+}  // namespace
+
+ScriptingObjectRef GetRequiredComponents(ScriptingClassPtr klass)
+{
+    return AskAttributeHelper(&CommonScriptingClasses::attributeHelperEngineGetRequiredComponents, klass);
+}
+
+void GetRequiredComponentClasses(ScriptingClassPtr klass, ScriptingClassList& classes)
+{
+    classes.clear();
+    ScriptingObjectRef types = GetRequiredComponents(klass);
+    ScriptingArrayPtr array = types != nullptr ? ScriptingObjectToArray(types.Get()) : nullptr;
+    if (array == nullptr)
+        return;
+    for (int i = 0; i < ScriptingArrayGetLength(array); ++i)
+    {
+        if (ScriptingClassPtr required = ScriptingTypeObjectToClass(GetScriptingArrayElementPtr(array, i)))
+            classes.push_back(required);
+    }
+}
+
+ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass)
+{
+    ScriptingObjectRef type =
+        AskAttributeHelper(&CommonScriptingClasses::attributeHelperEngineGetParentTypeDisallowingMultipleInclusion, klass);
+    return type != nullptr ? ScriptingTypeObjectToClass(type.Get()) : nullptr;
 }

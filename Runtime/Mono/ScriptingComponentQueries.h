@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
 namespace Moxel
@@ -41,3 +42,8 @@ ScriptingObjectRef GetComponentsImplementation(const GetComponentsArgs& args);
 // The component types the class requires (AttributeHelperEngine's answer
 // for its type), or null; an exception is logged.
 ScriptingObjectRef GetRequiredComponents(ScriptingClassPtr klass);
+// The classes of GetRequiredComponents' array; empty for none.
+void GetRequiredComponentClasses(ScriptingClassPtr klass, ScriptingClassList& classes);
+// The class, itself or a base, that allows one component of its kind on a
+// game object (AttributeHelperEngine's answer); null for none.
+ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass);

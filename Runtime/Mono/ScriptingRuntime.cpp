@@ -5,7 +5,9 @@
 #include "Platform/ScriptRuntime/Finalizer.h"
 #include "Platform/ScriptRuntime/Thread.h"
 #include "Runtime/Core/LogPreprocessHook.h"
+#include "Runtime/Mono/DrivenPropertiesNotification.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
 #include "Runtime/Support/CommandLine.h"
 
@@ -23,6 +25,7 @@ void InitializeScriptingRootDomain()
     if (ostrac::Domain* domain = ostrac::GetDomain())
         domain->SetCommandLine(GetCommandLineArgc(), GetCommandLineArgv());
     SetScriptingHandleFunctions(&g_HandleFunctions);
+    UI::RectTransform::SetReapplyDrivenPropertiesFunction(&SendReapplyDrivenPropertiesToScripts);
 }
 
 bool SetScriptingDirectories(const char* configDirectory, const char* dataDirectory)
@@ -36,6 +39,7 @@ void CleanupScripting()
 {
     SetLogPreprocessHook(nullptr);
     SetScriptingHandleFunctions(nullptr);
+    UI::RectTransform::SetReapplyDrivenPropertiesFunction(nullptr);
     ostrac::CleanupRuntime();
 }
 

@@ -3,6 +3,7 @@
 
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
 
 namespace
@@ -43,4 +44,20 @@ ScriptingObjectRef BindScriptingWrapper(ScriptingObjectPtr wrapper, Object& obje
 ScriptingObjectRef InstanceIDToScriptingWrapper(int32_t instanceID)
 {
     return instanceID != 0 ? GetScriptingWrapper(InstanceIDToObject(instanceID)) : nullptr;
+}
+
+ScriptingObjectRef ScriptingObjectFromInstanceID(int32_t instanceID, uint32_t transferFlags)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (transferFlags == 0)
+        return InstanceIDToScriptingWrapper(instanceID);
+    LockObjectCreation();
+    Object* object = Object::IDToPointer(instanceID);
+    ScriptingObjectRef wrapper = object != nullptr ? GetScriptingWrapper(object) : nullptr;
+    UnlockObjectCreation();
+    if (object != nullptr)
+        return wrapper;
+    PersistentManagerInterface* manager = GetPersistentManagerInterface();
+    return manager != nullptr ? GetScriptingWrapper(manager->GetOrProduceForThread(instanceID)) : nullptr;
 }

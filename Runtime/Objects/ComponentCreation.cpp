@@ -5,7 +5,8 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Support/TempStringFormat.h"
 
-Moxel::Component* AddComponentToGameObject(Moxel::GameObject& gameObject, int classID, TempString* error)
+Moxel::Component* AddComponentToGameObject(Moxel::GameObject& gameObject, int classID, TempString* error,
+                                           const ComponentSetUp* setUp)
 {
     using Moxel::Component;
     if (classID == Transform::kClassID && gameObject.QueryComponentExactClassID(Transform::kClassID) != nullptr)
@@ -30,6 +31,13 @@ Moxel::Component* AddComponentToGameObject(Moxel::GameObject& gameObject, int cl
 
     component->Reset();
     gameObject.AddComponentInternal(component);
+    if (setUp != nullptr)
+    {
+        const int32_t instanceID = component->GetInstanceID();
+        setUp->run(*component, setUp->context);
+        if (Object::IDToPointer(instanceID) != component)
+            return nullptr;
+    }
     component->Reset();
     component->SmartReset();
     if (classID == Transform::kClassID || classID == Transform::kRectTransformClassID)

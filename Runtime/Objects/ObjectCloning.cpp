@@ -19,6 +19,9 @@ using Moxel::GameObject;
 namespace
 {
 constexpr int kAwakeFromClone = 4;
+constexpr int kMonoBehaviourClassID = 114;
+
+ScriptCloneSetUp g_ScriptCloneSetUp = nullptr;
 
 // Redirects an ID that is a source of the sorted table to its clone.
 class RemapFunctorTempRemapTable final : public GenerateIDFunctor
@@ -46,9 +49,13 @@ private:
 
 Object* ProduceClone(Object& source, CloneRemapTable& table)
 {
-    Object* clone = Object::Produce(source.GetCachedClassID(), 0, kMemBaseObjectId, kCreateCallerHoldsLock);
-    if (clone != nullptr)
-        table.push_back(CloneRemapPair{source.GetInstanceID(), clone->GetInstanceID()});
+    const int classID = source.GetCachedClassID();
+    Object* clone = Object::Produce(classID, 0, kMemBaseObjectId, kCreateCallerHoldsLock);
+    if (clone == nullptr)
+        return nullptr;
+    table.push_back(CloneRemapPair{source.GetInstanceID(), clone->GetInstanceID()});
+    if (g_ScriptCloneSetUp != nullptr && Object::ClassDerivesFrom(classID, kMonoBehaviourClassID))
+        g_ScriptCloneSetUp(*clone, source);
     return clone;
 }
 
@@ -126,6 +133,8 @@ Object* CloneAndName(Object& source, CloneRemapTable& table)
     return clone;
 }
 }  // namespace
+
+void SetScriptCloneSetUp(ScriptCloneSetUp setUp) { g_ScriptCloneSetUp = setUp; }
 
 Object* DynamicCastComponent(Object* object) { return DynamicObjectCast<Component>(object); }
 

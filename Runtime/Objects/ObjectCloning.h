@@ -30,5 +30,11 @@ Object* CloneAndPlace(Object& source, const Vector3f& position, const Quaternion
 Object* CloneObjectSet(Object& source, CloneRemapTable& table);
 // Clears every clone's hide flags and wakes them all with awake mode 4.
 void AwakeClonedObjects(const CloneRemapTable& table);
+// A script component's clone gets its source's script, and so a managed
+// instance of its own, before the source's data is copied into it. The
+// scripting glue installs the step; null removes it.
+using ScriptCloneSetUp = void (*)(Object& clone, Object& source);
+void SetScriptCloneSetUp(ScriptCloneSetUp setUp);
+
 // The object when its class derives from Component, else null.
 Object* DynamicCastComponent(Object* object);

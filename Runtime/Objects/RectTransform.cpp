@@ -17,6 +17,8 @@
 
 namespace
 {
+UI::RectTransform::ReapplyDrivenPropertiesFunction g_ReapplyDrivenProperties = nullptr;
+
 constexpr int kSpriteRendererClassID = 212;
 constexpr float kApproximateEpsilon = 1e-5f;
 SpriteRendererQuery g_SpriteQuery = nullptr;
@@ -70,6 +72,18 @@ void RectTransform::AwakeFromLoad(int awakeMode)
 {
     Transform::AwakeFromLoad(awakeMode);
     UpdateRectTransform();
+    SendReapplyDrivenProperties();
+}
+
+void RectTransform::SetReapplyDrivenPropertiesFunction(ReapplyDrivenPropertiesFunction function)
+{
+    g_ReapplyDrivenProperties = function;
+}
+
+void RectTransform::SendReapplyDrivenProperties()
+{
+    if (g_ReapplyDrivenProperties != nullptr)
+        g_ReapplyDrivenProperties(*this);
 }
 
 void RectTransform::Reset()
@@ -117,6 +131,7 @@ void RectTransform::Deactivate(int operation)
         MessageData empty;
         SendMessageToHierarchy(kOnRectTransformRemoved, empty);
     }
+    SendReapplyDrivenProperties();
 }
 
 void RectTransform::StoreAndUpdate(Vector2f& field, const Vector2f& value)

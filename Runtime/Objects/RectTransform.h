@@ -62,6 +62,12 @@ public:
     void SetDrivingObject(Object*) {}
     void SetDrivenProperties(uint32_t) {}
 
+    // Asks scripts to re-apply the values they drive on this transform,
+    // through the call the scripting glue installs (nothing without one).
+    void SendReapplyDrivenProperties();
+    using ReapplyDrivenPropertiesFunction = void (*)(RectTransform& transform);
+    static void SetReapplyDrivenPropertiesFunction(ReapplyDrivenPropertiesFunction function);
+
 private:
     void StoreAndUpdate(Vector2f& field, const Vector2f& value);
 

@@ -34,18 +34,27 @@ uint8_t ClassifyLocalScale(const Vector3f& scale)
     return scale.x < 0.0f ? kNonUniformScaleTransform | kOddNegativeScaleTransform : kUniformScaleTransform;
 }
 
-Transform::Transform(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode), m_Children(label) {}
+// Arrays of its own until a tree it joins is ordered, so that a transform
+// produced on a loading thread touches no hierarchy in use.
+Transform::Transform(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode), m_Children(label)
+{
+    TransformHierarchyArrays::CreateFor(*this, label);
+}
 
-void Transform::RecalculateTransformType() { m_InternalTransformType = ClassifyLocalScale(m_LocalScale); }
+// Neither the parent's list nor the children are touched (the destruction
+// path unlinks first); the arrays only forget the node.
+Transform::~Transform() { TransformHierarchyArrays::ReleaseNode(m_Hierarchy, m_HierarchyIndex); }
+
+void Transform::RecalculateTransformType() { LocalType() = ClassifyLocalScale(Local().scale); }
 
 void Transform::Reset()
 {
     Component::Reset();
-    m_LocalRotation = Quaternionf::Identity();
-    m_LocalPosition = Vector3f(0.0f, 0.0f, 0.0f);
-    m_LocalScale = Vector3f(1.0f, 1.0f, 1.0f);
+    Local().rotation = Quaternionf::Identity();
+    Local().position = Vector3f(0.0f, 0.0f, 0.0f);
+    Local().scale = Vector3f(1.0f, 1.0f, 1.0f);
     RecalculateTransformType();
-    m_HasCachedMatrix = 0;
+    NodeFlags() &= ~kNodeMatrixValid;
     if (GetGameObjectPtr() != nullptr)
         SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
 }
@@ -74,17 +83,17 @@ void Transform::SupportedMessagesDidChange(uint32_t mask)
 
 void Transform::SetLocalPosition(const Vector3f& position)
 {
-    if (position == m_LocalPosition)
+    if (position == Local().position)
         return;
-    m_LocalPosition = position;
+    Local().position = position;
     SendTransformChanged(kPositionChanged);
 }
 
 void Transform::SetLocalRotation(const Quaternionf& rotation)
 {
-    if (rotation == m_LocalRotation)
+    if (rotation == Local().rotation)
         return;
-    m_LocalRotation = rotation;
+    Local().rotation = rotation;
     SendTransformChanged(kRotationChanged);
 }
 
@@ -92,9 +101,9 @@ void Transform::SetLocalRotationSafe(const Quaternionf& rotation) { SetLocalRota
 
 void Transform::SetLocalScale(const Vector3f& scale)
 {
-    if (scale == m_LocalScale)
+    if (scale == Local().scale)
         return;
-    m_LocalScale = scale;
+    Local().scale = scale;
     RecalculateTransformType();
     SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
 }
@@ -106,58 +115,58 @@ void Transform::SetLocalEulerAngles(const Vector3f& degrees)
 
 Vector3f Transform::GetLocalEulerAngles() const
 {
-    return QuaternionToEuler(NormalizeSafe(m_LocalRotation)) * kRadiansToDegrees;
+    return QuaternionToEuler(NormalizeSafe(Local().rotation)) * kRadiansToDegrees;
 }
 
 void Transform::SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
 {
     const Quaternionf normalized = NormalizeSafe(rotation);
-    if (normalized == m_LocalRotation && position == m_LocalPosition && scale == m_LocalScale)
+    if (normalized == Local().rotation && position == Local().position && scale == Local().scale)
         return;
-    m_LocalRotation = normalized;
-    m_LocalPosition = position;
-    if (scale == m_LocalScale)
+    Local().rotation = normalized;
+    Local().position = position;
+    if (scale == Local().scale)
     {
         RecalculateTransformType();
         SendTransformChanged(kPositionChanged | kRotationChanged);
         return;
     }
-    m_LocalScale = scale;
+    Local().scale = scale;
     RecalculateTransformType();
     SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
 }
 
 void Transform::CopyLocalValues(const Transform& source)
 {
-    m_LocalRotation = source.m_LocalRotation;
-    m_LocalPosition = source.m_LocalPosition;
-    m_LocalScale = source.m_LocalScale;
-    m_InternalTransformType = source.m_InternalTransformType;
+    Local().rotation = source.Local().rotation;
+    Local().position = source.Local().position;
+    Local().scale = source.Local().scale;
+    LocalType() = source.LocalType();
 }
 
 void Transform::SetLocalPositionWithoutNotification(const Vector3f& position)
 {
-    if (SqrMagnitude(position - m_LocalPosition) <= kSilentChangeEpsilon)
+    if (SqrMagnitude(position - Local().position) <= kSilentChangeEpsilon)
         return;
-    m_LocalPosition = position;
+    Local().position = position;
     AddPendingChanges(kPositionChanged);
 }
 
 // q and -q are the same rotation.
 void Transform::SetLocalRotationWithoutNotification(const Quaternionf& rotation)
 {
-    if (SquaredDistance(rotation, m_LocalRotation) <= kSilentChangeEpsilon ||
-        SquaredDistance(rotation, -m_LocalRotation) <= kSilentChangeEpsilon)
+    if (SquaredDistance(rotation, Local().rotation) <= kSilentChangeEpsilon ||
+        SquaredDistance(rotation, -Local().rotation) <= kSilentChangeEpsilon)
         return;
-    m_LocalRotation = rotation;
+    Local().rotation = rotation;
     AddPendingChanges(kRotationChanged);
 }
 
 void Transform::SetLocalScaleWithoutNotification(const Vector3f& scale)
 {
-    if (SqrMagnitude(scale - m_LocalScale) <= kSilentChangeEpsilon)
+    if (SqrMagnitude(scale - Local().scale) <= kSilentChangeEpsilon)
         return;
-    m_LocalScale = scale;
+    Local().scale = scale;
     AddPendingChanges(kScaleChanged);
     RecalculateTransformType();
 }

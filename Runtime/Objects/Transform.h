@@ -1,7 +1,8 @@
 // Transform: places a game object in the scene with a local rotation,
 // position and scale under a parent transform, keeps the ordered list of its
 // children, caches its local-to-world matrix with the matrix's type bits and
-// tells its hierarchy about changes.
+// tells its hierarchy about changes. Its values live in its hierarchy's
+// arrays (TransformHierarchyArrays.h); the object is the handle to them.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/DirectReference.h"
+#include "Runtime/Objects/TransformHierarchyArrays.h"
 
 // Scale classification of one level; world values OR the levels together.
 enum TransformType : uint8_t
@@ -47,6 +49,7 @@ public:
     static constexpr uint32_t kHasChangeListenersMessageBit = 8;
 
     Transform(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~Transform() override;
 
     void AwakeFromLoad(int awakeMode) override;
     void CheckConsistency() override;
@@ -58,9 +61,9 @@ public:
     void Transfer(TransferFunction& transfer);
 
     // Local values.
-    const Vector3f& GetLocalPosition() const { return m_LocalPosition; }
-    const Quaternionf& GetLocalRotation() const { return m_LocalRotation; }
-    const Vector3f& GetLocalScale() const { return m_LocalScale; }
+    const Vector3f& GetLocalPosition() const { return Local().position; }
+    const Quaternionf& GetLocalRotation() const { return Local().rotation; }
+    const Vector3f& GetLocalScale() const { return Local().scale; }
     void SetLocalPosition(const Vector3f& position);
     void SetLocalRotation(const Quaternionf& rotation);
     void SetLocalRotationSafe(const Quaternionf& rotation);
@@ -104,15 +107,25 @@ public:
     Vector3f CalculatePositionForLocalPoint(const Vector3f& target, const Vector3f& localPoint) const;
 
     // Matrices.
-    uint8_t CalculateLocalToWorldMatrixCached(Matrix4x4f& matrix);
+    uint8_t CalculateLocalToWorldMatrixCached(Matrix4x4f& matrix)
+    {
+        if ((NodeFlags() & kNodeMatrixValid) == 0)
+            return CalculateInvalidLocalToWorldMatrix(matrix);
+        matrix = CachedMatrix();
+        return CachedType();
+    }
     Matrix4x4f GetLocalToWorldMatrix();
     Matrix4x4f GetWorldToLocalMatrix() const;
     Matrix4x4f GetLocalToWorldMatrixNoScale() const;
     Matrix4x4f GetWorldToLocalMatrixNoScale() const;
     // Brings every invalid cached matrix of this subtree up to date in one
     // depth-first pass, each from its parent's; sends nothing. Writes only
-    // into the subtree and, when they are invalid, its ancestors.
+    // into the subtree and, when they are invalid, its ancestors; orders the
+    // root's arrays first when they need it (see OrderHierarchy).
     void UpdateSubtreeWorldMatrices();
+    // Brings the arrays of this transform's root into depth-first order when
+    // they need it, so that later passes over them touch nothing else.
+    void OrderHierarchy();
 
     // Notification.
     void SendTransformChanged(uint8_t mask);
@@ -127,25 +140,46 @@ public:
     // Callers may change the list, so the transform stops counting as an
     // already-invalid subtree.
     TransformChildren& GetChildrenInternal();
-    void SetParentPointerInternal(Transform* parent) { m_Father = parent; }
+    void SetParentPointerInternal(Transform* parent);
 
-    uint8_t GetLocalTransformType() const { return m_InternalTransformType; }
-    uint8_t GetPendingChanges() const { return m_PendingChanges; }
+    uint8_t GetLocalTransformType() const { return LocalType(); }
+    uint8_t GetPendingChanges() const { return Pending(); }
     void AddPendingChanges(uint8_t mask);
-    bool HasValidMatrix() const { return m_HasCachedMatrix != 0; }
-    bool HasChangeListeners() const { return m_HasChangeListeners != 0; }
+    bool HasValidMatrix() const { return (NodeFlags() & kNodeMatrixValid) != 0; }
+    bool HasChangeListeners() const { return (NodeFlags() & kNodeHasChangeListeners) != 0; }
     void SetHasChangeListeners(bool listening);
     // Whether the last notification left this transform and every descendant
     // invalid, with nothing pending and no listeners.
-    bool IsSubtreeAlreadyInvalid() const { return m_SubtreeAlreadyInvalid != 0; }
+    bool IsSubtreeAlreadyInvalid() const { return (NodeFlags() & kNodeSubtreeAlreadyInvalid) != 0; }
+    // The arrays holding this transform's values and its index there.
+    const TransformHierarchyArrays& GetHierarchyArrays() const { return *m_Hierarchy; }
+    int GetHierarchyIndex() const { return m_HierarchyIndex; }
 
 private:
+    friend class TransformHierarchyArrays;
     friend uint8_t CalculateLocalToWorldMatrixDeep(Transform& transform, Matrix4x4f& matrix);
 
+    // This transform's values in its hierarchy's arrays.
+    TransformLocalValues& Local() const { return m_Hierarchy->m_Locals[m_HierarchyIndex]; }
+    Matrix4x4f& CachedMatrix() const { return m_Hierarchy->m_WorldMatrices[m_HierarchyIndex]; }
+    uint8_t& CachedType() const { return m_Hierarchy->m_CachedTypes[m_HierarchyIndex]; }
+    uint8_t& LocalType() const { return m_Hierarchy->m_LocalTypes[m_HierarchyIndex]; }
+    uint8_t& Pending() const { return m_Hierarchy->m_PendingChanges[m_HierarchyIndex]; }
+    uint8_t& NodeFlags() const { return m_Hierarchy->m_Flags[m_HierarchyIndex]; }
+    // The tree changed here: the arrays holding this transform no longer
+    // match it.
+    void MarkHierarchyUnordered() { m_Hierarchy->MarkUnordered(); }
+
+    uint8_t CalculateInvalidLocalToWorldMatrix(Matrix4x4f& matrix);
     uint8_t CalculateLocalMatrix(Matrix4x4f& matrix) const;
     void StoreCachedMatrix(const Matrix4x4f& matrix, uint8_t typeBits);
     // The matrix of a transform whose parent's matrix is valid (or that is a root).
     void CacheMatrixFromParent();
+    // The walks over child lists for what the arrays cannot serve: a subtree
+    // whose lists are not yet repaired.
+    void UpdateSubtreeWorldMatricesByChildLists();
+    void FlushPendingChangesByChildLists();
+    void FlushPendingChangesOverArrays(TransformHierarchyArrays& arrays);
     Vector3f WorldToParentSpace(const Vector3f& position) const;
     Quaternionf WorldToParentRotation(const Quaternionf& rotation) const;
     // Called before anything that may make this subtree need a notification
@@ -154,20 +188,13 @@ private:
     void ForgetSubtreeAlreadyInvalid();
     bool SubtreeSettledAfterNotification() const;
 
-    Quaternionf m_LocalRotation;
-    Vector3f m_LocalPosition;
-    Vector3f m_LocalScale;
-    Matrix4x4f m_CachedLocalToWorld;
-    uint8_t m_CachedTransformType = 0;
-    uint8_t m_HasCachedMatrix = 0;
-    uint8_t m_PendingChanges = kPositionChanged | kRotationChanged | kScaleChanged;
-    uint8_t m_InternalTransformType = 0;
-    uint8_t m_HasChangeListeners = 0;
-    // Lets a notification skip a subtree it has nothing to do in, so that
-    // notifying every moved node of a tree costs time linear in its size.
-    // Marked subtrees are closed downwards: a marked node's descendants are
-    // all marked, so clearing stops at the first unmarked ancestor.
-    uint8_t m_SubtreeAlreadyInvalid = 0;
+    // The node's already-invalid mark lets a notification skip a subtree it
+    // has nothing to do in, so that notifying every moved node of a tree costs
+    // time linear in its size. Marked subtrees are closed downwards: a marked
+    // node's descendants are all marked, so clearing stops at the first
+    // unmarked ancestor.
+    TransformHierarchyArrays* m_Hierarchy = nullptr;
+    int m_HierarchyIndex = 0;
     TransformChildren m_Children;
     DirectReference<Transform> m_Father;
 };

@@ -169,15 +169,15 @@ void Transform::CheckConsistency()
 {
     Component::CheckConsistency();
 
-    float* values[] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
-                       &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z, &m_LocalScale.x,
-                       &m_LocalScale.y,    &m_LocalScale.z};
+    float* values[] = {&Local().rotation.x, &Local().rotation.y, &Local().rotation.z, &Local().rotation.w,
+                       &Local().position.x, &Local().position.y, &Local().position.z, &Local().scale.x,
+                       &Local().scale.y,    &Local().scale.z};
     for (float* value : values)
     {
         if (!std::isfinite(*value))
             *value = 0.0f;
     }
-    m_LocalRotation = NormalizeSafe(m_LocalRotation);
+    Local().rotation = NormalizeSafe(Local().rotation);
 
     if (m_Father != nullptr && FindChildEntry(*m_Father, *this) == m_Father->GetChildrenCount())
         m_Father->GetChildrenInternal().push_back(this);

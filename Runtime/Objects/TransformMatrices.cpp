@@ -11,49 +11,42 @@ constexpr int kMaxCachedPathLength = 31;
 
 uint8_t CombineTransformTypeBits(uint8_t bits, const Transform& transform)
 {
+    uint8_t mirrored = 0;
     if (bits & kOddNegativeScaleTransform)
     {
-        uint8_t mirrored = 0;
         for (const Transform* level = &transform; level != nullptr; level = level->GetParent())
             mirrored ^= level->GetLocalTransformType() & kOddNegativeScaleTransform;
-        bits = static_cast<uint8_t>((bits & ~kOddNegativeScaleTransform) | mirrored);
     }
-    if (bits & kNonUniformScaleTransform)
-        bits &= ~kUniformScaleTransform;
-    return bits;
+    return FinishTransformTypeBits(bits, mirrored);
 }
 
 uint8_t Transform::CalculateLocalMatrix(Matrix4x4f& matrix) const
 {
-    if (m_InternalTransformType != kNoScaleTransform)
-        matrix.SetTRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
-    else
-        matrix.SetTR(m_LocalPosition, m_LocalRotation);
-    return m_InternalTransformType;
+    return ::CalculateLocalMatrix(Local(), LocalType(), matrix);
 }
 
 void Transform::StoreCachedMatrix(const Matrix4x4f& matrix, uint8_t typeBits)
 {
     ForgetSubtreeAlreadyInvalid();
-    m_CachedLocalToWorld = matrix;
-    m_CachedTransformType = CombineTransformTypeBits(typeBits, *this);
-    m_HasCachedMatrix = 1;
+    CachedMatrix() = matrix;
+    CachedType() = CombineTransformTypeBits(typeBits, *this);
+    NodeFlags() |= kNodeMatrixValid;
 }
 
 uint8_t CalculateLocalToWorldMatrixDeep(Transform& transform, Matrix4x4f& matrix)
 {
-    if (transform.m_HasCachedMatrix)
+    if (transform.HasValidMatrix())
     {
-        matrix = transform.m_CachedLocalToWorld;
-        return transform.m_CachedTransformType;
+        matrix = transform.CachedMatrix();
+        return transform.CachedType();
     }
     uint8_t bits = transform.CalculateLocalMatrix(matrix);
     for (const Transform* level = transform.GetParent(); level != nullptr; level = level->GetParent())
     {
-        if (level->m_HasCachedMatrix)
+        if (level->HasValidMatrix())
         {
-            MultiplyMatrices3x4(level->m_CachedLocalToWorld, matrix, matrix);
-            bits |= level->m_CachedTransformType;
+            MultiplyMatrices3x4(level->CachedMatrix(), matrix, matrix);
+            bits |= level->CachedType();
             break;
         }
         Matrix4x4f local;
@@ -61,28 +54,22 @@ uint8_t CalculateLocalToWorldMatrixDeep(Transform& transform, Matrix4x4f& matrix
         MultiplyMatrices3x4(local, matrix, matrix);
     }
     transform.StoreCachedMatrix(matrix, bits);
-    return transform.m_CachedTransformType;
+    return transform.CachedType();
 }
 
-uint8_t Transform::CalculateLocalToWorldMatrixCached(Matrix4x4f& matrix)
+uint8_t Transform::CalculateInvalidLocalToWorldMatrix(Matrix4x4f& matrix)
 {
-    if (m_HasCachedMatrix)
-    {
-        matrix = m_CachedLocalToWorld;
-        return m_CachedTransformType;
-    }
-
     Transform* path[kMaxCachedPathLength];
     int count = 0;
     path[count++] = this;
     Transform* anchor = m_Father;
-    while (anchor != nullptr && !anchor->m_HasCachedMatrix && count < kMaxCachedPathLength)
+    while (anchor != nullptr && !anchor->HasValidMatrix() && count < kMaxCachedPathLength)
     {
         path[count++] = anchor;
         anchor = anchor->m_Father;
     }
     // Past 31 levels the next ancestor's matrix comes from the deep walk.
-    if (anchor != nullptr && !anchor->m_HasCachedMatrix)
+    if (anchor != nullptr && !anchor->HasValidMatrix())
     {
         Matrix4x4f unused;
         CalculateLocalToWorldMatrixDeep(*anchor, unused);
@@ -97,8 +84,8 @@ uint8_t Transform::CalculateLocalToWorldMatrixCached(Matrix4x4f& matrix)
         Matrix4x4f world;
         if (anchor != nullptr)
         {
-            MultiplyMatrices3x4(anchor->m_CachedLocalToWorld, local, world);
-            bits |= localBits | anchor->m_CachedTransformType;
+            MultiplyMatrices3x4(anchor->CachedMatrix(), local, world);
+            bits |= localBits | anchor->CachedType();
         }
         else
         {
@@ -108,8 +95,8 @@ uint8_t Transform::CalculateLocalToWorldMatrixCached(Matrix4x4f& matrix)
         entry.StoreCachedMatrix(world, bits);
         anchor = &entry;
     }
-    matrix = m_CachedLocalToWorld;
-    return m_CachedTransformType;
+    matrix = CachedMatrix();
+    return CachedType();
 }
 
 Matrix4x4f Transform::GetLocalToWorldMatrix()
@@ -122,11 +109,11 @@ Matrix4x4f Transform::GetLocalToWorldMatrix()
 Matrix4x4f Transform::GetWorldToLocalMatrix() const
 {
     Matrix4x4f matrix;
-    matrix.SetTRInverse(m_LocalPosition, m_LocalRotation);
-    if (m_InternalTransformType != kNoScaleTransform)
+    matrix.SetTRInverse(Local().position, Local().rotation);
+    if (LocalType() != kNoScaleTransform)
     {
         Matrix4x4f inverseScale;
-        inverseScale.SetScale(InverseScaleSafe(m_LocalScale));
+        inverseScale.SetScale(InverseScaleSafe(Local().scale));
         matrix = inverseScale * matrix;
     }
     if (m_Father != nullptr)

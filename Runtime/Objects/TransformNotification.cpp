@@ -12,20 +12,20 @@ constexpr uint8_t kHierarchyChanges = kParentChanged | kSiblingOrderChanged;
 
 void Transform::ForgetSubtreeAlreadyInvalid()
 {
-    for (Transform* level = this; level != nullptr && level->m_SubtreeAlreadyInvalid != 0; level = level->m_Father)
-        level->m_SubtreeAlreadyInvalid = 0;
+    for (Transform* level = this; level != nullptr && level->IsSubtreeAlreadyInvalid(); level = level->m_Father)
+        level->NodeFlags() &= ~kNodeSubtreeAlreadyInvalid;
 }
 
 // Read after the children were told, since message handlers may have changed
 // anything below.
 bool Transform::SubtreeSettledAfterNotification() const
 {
-    if (m_HasChangeListeners != 0 || m_HasCachedMatrix != 0 || m_PendingChanges != 0)
+    if (HasChangeListeners() || HasValidMatrix() || Pending() != 0)
         return false;
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
         const Transform* child = m_Children[i];
-        if (child != nullptr && child->m_SubtreeAlreadyInvalid == 0)
+        if (child != nullptr && !child->IsSubtreeAlreadyInvalid())
             return false;
     }
     return true;
@@ -34,37 +34,95 @@ bool Transform::SubtreeSettledAfterNotification() const
 Transform::TransformChildren& Transform::GetChildrenInternal()
 {
     ForgetSubtreeAlreadyInvalid();
+    MarkHierarchyUnordered();
     return m_Children;
+}
+
+// Both the arrays the transform leaves and those it joins no longer match
+// their trees: an ordered set holding the old root's tree holds this
+// transform, one holding the new root's tree holds the parent.
+void Transform::SetParentPointerInternal(Transform* parent)
+{
+    MarkHierarchyUnordered();
+    if (parent != nullptr)
+        parent->MarkHierarchyUnordered();
+    m_Father = parent;
 }
 
 void Transform::AddPendingChanges(uint8_t mask)
 {
     if (mask != 0)
         ForgetSubtreeAlreadyInvalid();
-    m_PendingChanges |= mask;
+    Pending() |= mask;
 }
 
 void Transform::SetHasChangeListeners(bool listening)
 {
     if (listening)
         ForgetSubtreeAlreadyInvalid();
-    m_HasChangeListeners = listening ? 1 : 0;
+    NodeFlags() = static_cast<uint8_t>(listening ? NodeFlags() | kNodeHasChangeListeners
+                                                 : NodeFlags() & ~kNodeHasChangeListeners);
+}
+
+void Transform::FlushPendingChanges()
+{
+    if (m_Father == nullptr)
+    {
+        if (TransformHierarchyArrays* arrays = TransformHierarchyArrays::Order(*this))
+        {
+            FlushPendingChangesOverArrays(*arrays);
+            return;
+        }
+    }
+    FlushPendingChangesByChildLists();
 }
 
 // A marked subtree has nothing pending anywhere.
-void Transform::FlushPendingChanges()
+void Transform::FlushPendingChangesByChildLists()
 {
-    if (m_PendingChanges != 0)
+    if (Pending() != 0)
     {
-        SendTransformChanged(m_PendingChanges);
+        SendTransformChanged(Pending());
         return;
     }
-    if (m_SubtreeAlreadyInvalid != 0)
+    if (IsSubtreeAlreadyInvalid())
         return;
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
         if (Transform* child = m_Children[i])
-            child->FlushPendingChanges();
+            child->FlushPendingChangesByChildLists();
+    }
+}
+
+// The pending nodes in depth-first order, each notified with its subtree; a
+// subtree that would hear no message is invalidated straight through the
+// arrays. Handlers that change the tree leave the arrays unordered: the rest
+// is then done by the walk over the child lists, which finds the notified
+// subtrees with nothing pending.
+void Transform::FlushPendingChangesOverArrays(TransformHierarchyArrays& arrays)
+{
+    int index = 0;
+    while (index < arrays.GetCount())
+    {
+        const uint8_t pending = arrays.m_PendingChanges[index];
+        if (pending == 0)
+        {
+            index = (arrays.m_Flags[index] & kNodeSubtreeAlreadyInvalid) != 0 ? arrays.GetSubtreeEnd(index) : index + 1;
+            continue;
+        }
+        const int end = arrays.GetSubtreeEnd(index);
+        if (arrays.IsSubtreeSilent(index, kHierarchyChanges))
+            arrays.InvalidateSubtreeSilently(index);
+        else
+        {
+            arrays.GetTransform(index)->SendTransformChanged(pending);
+            if (!arrays.IsOrdered())
+            {
+                FlushPendingChangesByChildLists();
+                return;
+            }
+        }
+        index = end;
     }
 }
 
@@ -74,16 +132,16 @@ void Transform::FlushPendingChanges()
 // clear flags that are already clear, unless the hierarchy itself changed.
 void Transform::SendTransformChanged(uint8_t mask)
 {
-    if (m_SubtreeAlreadyInvalid != 0 && (mask & kHierarchyChanges) == 0)
+    if (IsSubtreeAlreadyInvalid() && (mask & kHierarchyChanges) == 0)
         return;
-    const uint8_t changes = mask | m_PendingChanges;
-    m_PendingChanges = 0;
-    m_HasCachedMatrix = 0;
+    const uint8_t changes = mask | Pending();
+    Pending() = 0;
+    NodeFlags() &= ~kNodeMatrixValid;
 
     Moxel::GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject != nullptr && (m_HasChangeListeners != 0 || (changes & kParentChanged) != 0))
+    if (gameObject != nullptr && (HasChangeListeners() || (changes & kParentChanged) != 0))
     {
-        if (m_HasChangeListeners != 0)
+        if (HasChangeListeners())
         {
             MessageData data = MessageData::ForInt(changes);
             gameObject->SendMessageAny(kOnTransformChanged, data);
@@ -101,15 +159,17 @@ void Transform::SendTransformChanged(uint8_t mask)
         if (Transform* child = m_Children[i])
             child->SendTransformChanged(changes | kPositionChanged);
     }
-    m_SubtreeAlreadyInvalid = SubtreeSettledAfterNotification() ? 1 : 0;
+    NodeFlags() = static_cast<uint8_t>(SubtreeSettledAfterNotification()
+                                           ? NodeFlags() | kNodeSubtreeAlreadyInvalid
+                                           : NodeFlags() & ~kNodeSubtreeAlreadyInvalid);
 }
 
 // A marked subtree is invalid throughout.
 void Transform::InvalidateCachedMatrices()
 {
-    if (m_SubtreeAlreadyInvalid != 0)
+    if (IsSubtreeAlreadyInvalid())
         return;
-    m_HasCachedMatrix = 0;
+    NodeFlags() &= ~kNodeMatrixValid;
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
         if (Transform* child = m_Children[i])

@@ -13,12 +13,14 @@
 template <class TransferFunction>
 void Transform::Transfer(TransferFunction& transfer)
 {
-    // Reading or remapping may replace the children with unmarked ones.
+    // Reading or remapping may replace the children with unmarked ones, and
+    // the tree with one the arrays do not hold.
     ForgetSubtreeAlreadyInvalid();
+    MarkHierarchyUnordered();
     Super::Transfer(transfer);
-    transfer.Transfer(m_LocalRotation, "m_LocalRotation", kMetaScriptVisible);
-    transfer.Transfer(m_LocalPosition, "m_LocalPosition", kMetaScriptVisible);
-    transfer.Transfer(m_LocalScale, "m_LocalScale", kMetaScriptVisible);
+    transfer.Transfer(Local().rotation, "m_LocalRotation", kMetaScriptVisible);
+    transfer.Transfer(Local().position, "m_LocalPosition", kMetaScriptVisible);
+    transfer.Transfer(Local().scale, "m_LocalScale", kMetaScriptVisible);
     if constexpr (TransferFunction::kIsReading)
         RecalculateTransformType();
 

@@ -1,7 +1,9 @@
-// The batched update of cached world matrices: one pass over a subtree after
-// changes were stored silently and flushed, in place of a walk up the parents
-// per transform; and the same pass as jobs, one per root.
+// The batched update of cached world matrices: one pass through a root's
+// arrays after changes were stored silently and flushed, in place of a walk
+// up the parents per transform; and the same pass as jobs, one per root.
 #include "Runtime/Objects/TransformUpdate.h"
+
+#include <algorithm>
 
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Memory/DynamicArray.h"
@@ -19,17 +21,44 @@ void Transform::CacheMatrixFromParent()
         return;
     }
     Matrix4x4f world;
-    MultiplyMatrices3x4(m_Father->m_CachedLocalToWorld, local, world);
-    StoreCachedMatrix(world, localBits | m_Father->m_CachedTransformType);
+    MultiplyMatrices3x4(m_Father->CachedMatrix(), local, world);
+    StoreCachedMatrix(world, localBits | m_Father->CachedType());
+}
+
+namespace
+{
+Transform& RootOf(Transform& transform)
+{
+    Transform* root = &transform;
+    while (Transform* parent = root->GetParent())
+        root = parent;
+    return *root;
+}
+}  // namespace
+
+void Transform::OrderHierarchy() { TransformHierarchyArrays::Order(RootOf(*this)); }
+
+// This transform's matrix first (through the walk up, which also brings its
+// invalid ancestors up to date), then its subtree straight through the
+// root's arrays, where it is one range.
+void Transform::UpdateSubtreeWorldMatrices()
+{
+    Matrix4x4f unused;
+    CalculateLocalToWorldMatrixCached(unused);
+    TransformHierarchyArrays* arrays = TransformHierarchyArrays::Order(RootOf(*this));
+    if (arrays == nullptr || arrays != m_Hierarchy)
+    {
+        UpdateSubtreeWorldMatricesByChildLists();
+        return;
+    }
+    arrays->UpdateWorldMatrices(m_HierarchyIndex + 1, arrays->GetSubtreeEnd(m_HierarchyIndex));
 }
 
 // Parents are visited before their children, so each invalid transform finds
 // its parent's matrix valid. A valid transform may still have invalid
 // descendants, so the walk always goes down.
-void Transform::UpdateSubtreeWorldMatrices()
+void Transform::UpdateSubtreeWorldMatricesByChildLists()
 {
-    Matrix4x4f unused;
-    CalculateLocalToWorldMatrixCached(unused);
     DynamicArray<Transform*> pending(kMemTempAllocId);
     for (size_t i = 0; i < m_Children.size(); ++i)
         pending.push_back(m_Children[i]);
@@ -39,7 +68,7 @@ void Transform::UpdateSubtreeWorldMatrices()
         pending.pop_back();
         if (transform == nullptr)
             continue;
-        if (transform->m_HasCachedMatrix == 0)
+        if (!transform->HasValidMatrix())
             transform->CacheMatrixFromParent();
         for (size_t i = 0; i < transform->m_Children.size(); ++i)
             pending.push_back(transform->m_Children[i]);
@@ -48,13 +77,104 @@ void Transform::UpdateSubtreeWorldMatrices()
 
 namespace
 {
-void UpdateRootJob(void* roots, unsigned index)
+// Fewer nodes than this are not worth a job of their own.
+constexpr int kMinNodesPerJob = 1024;
+// Ranges per worker, so that uneven subtrees still spread over the workers.
+constexpr int kRangesPerWorker = 4;
+
+// Part of one root's arrays for one job; a root whose lists are not yet
+// repaired has no arrays, and its job walks the lists.
+struct WorldMatrixRange
 {
-    static_cast<Transform**>(roots)[index]->UpdateSubtreeWorldMatrices();
+    Transform* root;
+    TransformHierarchyArrays* arrays;
+    int begin;
+    int end;
+};
+
+struct WorldMatrixJobs
+{
+    DynamicArray<WorldMatrixRange> ranges = DynamicArray<WorldMatrixRange>(kMemTransformId);
+};
+
+// Cuts the subtree under a node whose matrix is up to date into ranges of
+// whole sibling subtrees of about the target size. A subtree much larger
+// than the target is cut further below its top node, which is brought up to
+// date here first so that its ranges find it valid.
+void AddRanges(TransformHierarchyArrays& arrays, Transform& root, int top, int target,
+               DynamicArray<WorldMatrixRange>& ranges)
+{
+    DynamicArray<int> pending(kMemTempAllocId);
+    pending.push_back(top);
+    while (!pending.empty())
+    {
+        const int node = pending.back();
+        pending.pop_back();
+        int begin = node + 1;
+        const int end = arrays.GetSubtreeEnd(node);
+        for (int child = node + 1; child < end; child = arrays.GetSubtreeEnd(child))
+        {
+            const int childEnd = arrays.GetSubtreeEnd(child);
+            if (childEnd - child > 2 * target)
+            {
+                if (begin < child)
+                    ranges.push_back(WorldMatrixRange{&root, &arrays, begin, child});
+                arrays.UpdateWorldMatrices(child, child + 1);
+                pending.push_back(child);
+                begin = childEnd;
+            }
+            else if (childEnd - begin >= target)
+            {
+                ranges.push_back(WorldMatrixRange{&root, &arrays, begin, childEnd});
+                begin = childEnd;
+            }
+        }
+        if (begin < end)
+            ranges.push_back(WorldMatrixRange{&root, &arrays, begin, end});
+    }
 }
+
+void UpdateRangeJob(void* jobs, unsigned index)
+{
+    const WorldMatrixRange& range = static_cast<WorldMatrixJobs*>(jobs)->ranges[index];
+    if (range.arrays != nullptr)
+        range.arrays->UpdateWorldMatrices(range.begin, range.end);
+    else
+        range.root->UpdateSubtreeWorldMatrices();
+}
+
+void FreeJobs(void* jobs) { LabelDeleteObject(static_cast<WorldMatrixJobs*>(jobs), kMemTransformId); }
 }  // namespace
 
+// Ordering may pull nodes out of other roots' arrays and the top nodes of
+// large subtrees are computed before the jobs that start below them, so both
+// happen here; each job then writes only into its own range.
 void ScheduleWorldMatrixUpdates(JobFence& fence, Transform** roots, int count)
 {
-    ScheduleJobForEach(fence, &UpdateRootJob, roots, count);
+    int total = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (TransformHierarchyArrays* arrays = TransformHierarchyArrays::Order(*roots[i]))
+            total += arrays->GetCount();
+    }
+    const int target = std::max(kMinNodesPerJob, total / (kRangesPerWorker * (GetJobWorkerCount() + 1)));
+    WorldMatrixJobs* jobs = LabelNewObject<WorldMatrixJobs>(kMemTransformId);
+    for (int i = 0; i < count; ++i)
+    {
+        Transform& root = *roots[i];
+        TransformHierarchyArrays* arrays = TransformHierarchyArrays::Order(root);
+        if (arrays == nullptr || arrays->GetCount() <= 2 * target)
+        {
+            jobs->ranges.push_back(WorldMatrixRange{&root, arrays, 0, arrays != nullptr ? arrays->GetCount() : 0});
+            continue;
+        }
+        arrays->UpdateWorldMatrices(0, 1);
+        AddRanges(*arrays, root, 0, target, jobs->ranges);
+    }
+    if (jobs->ranges.empty())
+    {
+        FreeJobs(jobs);
+        return;
+    }
+    ScheduleJobForEach(fence, &UpdateRangeJob, jobs, static_cast<int>(jobs->ranges.size()), &FreeJobs);
 }

@@ -5,7 +5,9 @@
 
 class Transform;
 
-// One job per root, each running Transform::UpdateSubtreeWorldMatrices. The
-// roots have no parents and no two share a transform; the array and the
-// hierarchies stay as they are until the fence is synced.
+// The passes of Transform::UpdateSubtreeWorldMatrices over the roots as jobs:
+// a small hierarchy is one job, a large one is cut into ranges of whole
+// subtrees so that it spreads over the workers. The roots have no parents and
+// no two share a transform; the hierarchies stay as they are until the fence
+// is synced.
 void ScheduleWorldMatrixUpdates(JobFence& fence, Transform** roots, int count);

@@ -37,7 +37,7 @@ Matrix3x3f RotationAndScale(const Transform& level)
 
 Vector3f Transform::GetPosition() const
 {
-    Vector3f position = m_LocalPosition;
+    Vector3f position = Local().position;
     for (const Transform* level = m_Father; level != nullptr; level = level->m_Father)
         position = PlaceInParent(*level, position);
     return position;
@@ -45,35 +45,35 @@ Vector3f Transform::GetPosition() const
 
 Quaternionf Transform::GetRotation() const
 {
-    Quaternionf rotation = m_LocalRotation;
+    Quaternionf rotation = Local().rotation;
     for (const Transform* level = m_Father; level != nullptr; level = level->m_Father)
-        rotation = level->m_LocalRotation * rotation;
+        rotation = level->Local().rotation * rotation;
     return rotation;
 }
 
 void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
 {
-    position = m_LocalPosition;
-    rotation = m_LocalRotation;
+    position = Local().position;
+    rotation = Local().rotation;
     for (const Transform* level = m_Father; level != nullptr; level = level->m_Father)
     {
         position = PlaceInParent(*level, position);
-        rotation = level->m_LocalRotation * rotation;
+        rotation = level->Local().rotation * rotation;
     }
 }
 
 // Each mirrored level toggles bit 4.
 uint8_t Transform::GetPositionRotationAndTransformType(Vector3f& position, Quaternionf& rotation) const
 {
-    position = m_LocalPosition;
-    rotation = m_LocalRotation;
-    uint8_t bits = m_InternalTransformType;
+    position = Local().position;
+    rotation = Local().rotation;
+    uint8_t bits = LocalType();
     for (const Transform* level = m_Father; level != nullptr; level = level->m_Father)
     {
         position = PlaceInParent(*level, position);
-        rotation = level->m_LocalRotation * rotation;
-        bits |= level->m_InternalTransformType & ~kOddNegativeScaleTransform;
-        bits ^= level->m_InternalTransformType & kOddNegativeScaleTransform;
+        rotation = level->Local().rotation * rotation;
+        bits |= level->LocalType() & ~kOddNegativeScaleTransform;
+        bits ^= level->LocalType() & kOddNegativeScaleTransform;
     }
     if (bits & kNonUniformScaleTransform)
         bits &= ~kUniformScaleTransform;
@@ -126,9 +126,9 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 {
     Vector3f local = m_Father != nullptr ? m_Father->InverseTransformPoint(point) : point;
-    local = RotateVectorByQuat(Conjugate(m_LocalRotation), local - m_LocalPosition);
-    if (m_InternalTransformType != kNoScaleTransform)
-        local = Scale(local, InverseScaleSafe(m_LocalScale));
+    local = RotateVectorByQuat(Conjugate(Local().rotation), local - Local().position);
+    if (LocalType() != kNoScaleTransform)
+        local = Scale(local, InverseScaleSafe(Local().scale));
     return local;
 }
 
@@ -169,18 +169,18 @@ void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternio
 
 void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation)
 {
-    m_LocalPosition = WorldToParentSpace(position);
-    m_LocalRotation = NormalizeSafe(WorldToParentRotation(rotation));
+    Local().position = WorldToParentSpace(position);
+    Local().rotation = NormalizeSafe(WorldToParentRotation(rotation));
 }
 
 void Transform::SetPositionWithoutNotification(const Vector3f& position)
 {
-    m_LocalPosition = WorldToParentSpace(position);
+    Local().position = WorldToParentSpace(position);
 }
 
 void Transform::SetRotationWithoutNotification(const Quaternionf& rotation)
 {
-    m_LocalRotation = WorldToParentRotation(rotation);
+    Local().rotation = WorldToParentRotation(rotation);
 }
 
 Vector3f Transform::CalculatePositionForLocalPoint(const Vector3f& target, const Vector3f& localPoint) const
@@ -197,10 +197,10 @@ void Transform::RestoreWorldPlacement(const Vector3f& position, const Quaternion
                                       const Matrix3x3f& rotationAndScale)
 {
     SetPositionAndRotationWithoutNotification(position, rotation);
-    m_LocalScale = Vector3f(1.0f, 1.0f, 1.0f);
+    Local().scale = Vector3f(1.0f, 1.0f, 1.0f);
     Matrix3x3f inverse = GetWorldRotationAndScale();
     inverse.Invert();
     const Matrix3x3f scale = inverse * rotationAndScale;
-    m_LocalScale = Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
+    Local().scale = Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
     RecalculateTransformType();
 }

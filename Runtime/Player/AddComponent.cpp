@@ -6,10 +6,16 @@
 #include <vector>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingClassMapping.h"
+#include "Runtime/Mono/ScriptingComponentQueries.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Player/ComponentRequirements.h"
+#include "Runtime/Player/ScriptComponentRules.h"
 #include "Runtime/Support/TempStringFormat.h"
 
 using Moxel::Component;
@@ -17,7 +23,7 @@ using Moxel::GameObject;
 
 namespace
 {
-using TempClassIDList = std::vector<int32_t, stl_allocator<int32_t, kMemTempAllocId>>;
+using TempComponentList = std::vector<ComponentToAdd, stl_allocator<ComponentToAdd, kMemTempAllocId>>;
 
 // The classes the request has accepted so far, and those to create, each
 // requirement before the class that needs it.
@@ -25,8 +31,8 @@ struct AddRequest
 {
     GameObject& gameObject;
     TempString* error;
-    TempClassIDList pending;
-    TempClassIDList creation;
+    TempComponentList pending;
+    TempComponentList creation;
 };
 
 const char* ClassName(int classID) { return Object::ClassIDToString(classID); }
@@ -46,9 +52,31 @@ bool IsAbstractClass(int classID)
 
 bool PendingDerivesFrom(const AddRequest& request, int baseClassID)
 {
-    for (int32_t pending : request.pending)
+    for (const ComponentToAdd& pending : request.pending)
     {
-        if (Object::ClassDerivesFrom(pending, baseClassID))
+        if (Object::ClassDerivesFrom(pending.classID, baseClassID))
+            return true;
+    }
+    return false;
+}
+
+bool PendingIsOfScriptingClass(const AddRequest& request, ScriptingClassPtr klass)
+{
+    for (const ComponentToAdd& pending : request.pending)
+    {
+        ScriptingClassPtr own =
+            pending.klass != nullptr ? pending.klass : GetScriptingClassForClassID(pending.classID);
+        if (own != nullptr && ScriptingClassIsSubclassOf(own, klass))
+            return true;
+    }
+    return false;
+}
+
+bool GameObjectHasComponentOfScriptingClass(const GameObject& gameObject, ScriptingClassPtr klass)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (IsComponentOfScriptingClass(*gameObject.GetComponentPtrAtIndex(i), klass))
             return true;
     }
     return false;
@@ -69,7 +97,49 @@ TempString ConcreteAlternatives(int requiredClassID)
     return names;
 }
 
-bool CollectComponentsToAdd(AddRequest& request, int classID)
+bool CollectComponentsToAdd(AddRequest& request, int classID, ScriptingClassPtr klass);
+
+bool FailAbstractRequirement(AddRequest& request, int required)
+{
+    return Fail(request, FormatTempString("Adding component failed. Add required component of type %s to the game "
+                                          "object '%s' first.",
+                                          ConcreteAlternatives(required).c_str(), request.gameObject.GetName()));
+}
+
+// The script's state, the single-instance rule and the required types of
+// the script class.
+bool CollectScriptRequirements(AddRequest& request, ScriptingClassPtr klass)
+{
+    ScriptingManager* manager = GetScriptingManager();
+    if (const MonoScript* script = manager != nullptr ? manager->FindScriptForClass(klass) : nullptr)
+    {
+        const TempString refusal = ScriptStatusRefusal(*script);
+        if (!refusal.empty())
+            return Fail(request, refusal);
+    }
+    const TempString refusal = SingleInstanceRefusal(request.gameObject, klass);
+    if (!refusal.empty())
+        return Fail(request, refusal);
+
+    ScriptingClassList requiredClasses;
+    GetRequiredComponentClasses(klass, requiredClasses);
+    for (ScriptingClassPtr required : requiredClasses)
+    {
+        if (PendingIsOfScriptingClass(request, required) ||
+            GameObjectHasComponentOfScriptingClass(request.gameObject, required))
+            continue;
+        const ComponentToAdd toAdd = ResolveRequiredType(required);
+        if (toAdd.classID < 0)
+            continue;
+        if (IsAbstractClass(toAdd.classID))
+            return FailAbstractRequirement(request, toAdd.classID);
+        if (!CollectComponentsToAdd(request, toAdd.classID, toAdd.klass))
+            return false;
+    }
+    return true;
+}
+
+bool CollectComponentsToAdd(AddRequest& request, int classID, ScriptingClassPtr klass)
 {
     GameObject& gameObject = request.gameObject;
     const char* name = ClassName(classID);
@@ -100,40 +170,47 @@ bool CollectComponentsToAdd(AddRequest& request, int classID)
         return Fail(request, FormatTempString("Cannot add component of type '%s' because it is abstract. Add component "
                                               "of type that is derived from '%s' instead.",
                                               name, name));
-    request.pending.push_back(classID);
+    request.pending.push_back({classID, klass});
 
     for (int32_t required : GetComponentRequirements(classID))
     {
         if (gameObject.QueryComponentDerivedFrom(required) != nullptr || PendingDerivesFrom(request, required))
             continue;
         if (IsAbstractClass(required))
-            return Fail(request, FormatTempString("Adding component failed. Add required component of type %s to the "
-                                                  "game object '%s' first.",
-                                                  ConcreteAlternatives(required).c_str(), gameObject.GetName()));
-        if (!CollectComponentsToAdd(request, required))
+            return FailAbstractRequirement(request, required);
+        if (!CollectComponentsToAdd(request, required, nullptr))
             return false;
     }
-    request.creation.push_back(classID);
+    if (classID == MonoBehaviour::kClassID && klass != nullptr && !CollectScriptRequirements(request, klass))
+        return false;
+    request.creation.push_back({classID, klass});
     return true;
+}
+
+void SetUpScriptComponent(Component& component, const void* klass)
+{
+    GiveScriptComponentItsClass(component, static_cast<ScriptingClassPtr>(const_cast<void*>(klass)));
 }
 }  // namespace
 
-Component* AddComponent(GameObject& gameObject, int classID, TempString* error)
+Component* AddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptingClass, TempString* error)
 {
     AddRequest request{gameObject, error, {}, {}};
-    if (!CollectComponentsToAdd(request, classID))
+    if (!CollectComponentsToAdd(request, classID, scriptingClass))
         return nullptr;
 
     // A component's wake-up may destroy the game object; nothing more is
     // attached to it then.
     const int32_t gameObjectID = gameObject.GetInstanceID();
     Component* created = nullptr;
-    for (int32_t creationClassID : request.creation)
+    for (const ComponentToAdd& entry : request.creation)
     {
         if (Object::IDToPointer(gameObjectID) != &gameObject)
             return nullptr;
         TempString creationError;
-        created = AddComponentToGameObject(gameObject, creationClassID, error != nullptr ? &creationError : nullptr);
+        const ComponentSetUp setUp{&SetUpScriptComponent, entry.klass};
+        created = AddComponentToGameObject(gameObject, entry.classID, error != nullptr ? &creationError : nullptr,
+                                           entry.klass != nullptr ? &setUp : nullptr);
         if (error != nullptr)
             *error += creationError;
     }
@@ -151,6 +228,15 @@ Component* AddComponentByName(GameObject& gameObject, const char* className, Tem
     const int classID = Object::StringToClassID(className);
     if (classID >= 0 && Object::ClassDerivesFrom(classID, Component::kClassID))
         return AddComponent(gameObject, classID, error);
+    ScriptingManager* manager = GetScriptingManager();
+    if (MonoScript* script = classID < 0 && manager != nullptr ? manager->FindScriptByClassName(className) : nullptr)
+    {
+        if (script->GetClass() != nullptr)
+            return AddComponent(gameObject, MonoBehaviour::kClassID, script->GetClass(), error);
+        if (error != nullptr)
+            *error = ScriptStatusRefusal(*script);
+        return nullptr;
+    }
     if (error != nullptr)
         *error = classID < 0
                      ? FormatTempString("Can't add component because class '%s' doesn't exist!", className)

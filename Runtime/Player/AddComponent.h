@@ -5,6 +5,7 @@
 #include <cstdarg>
 
 #include "Runtime/Memory/TempString.h"
+#include "Runtime/Mono/ScriptingTypes.h"
 
 namespace Moxel
 {
@@ -13,9 +14,17 @@ class GameObject;
 }  // namespace Moxel
 
 // The component asked for, or null. When validation fails nothing is
-// created and the error text, when given, holds the first failed check.
-Moxel::Component* AddComponent(Moxel::GameObject& gameObject, int classID, TempString* error);
-// An engine class name, "MoxelEngine." in front allowed.
+// created and the error text, when given, holds the first failed check. A
+// script component (MonoBehaviour) names its script class; the script
+// rules then apply too.
+Moxel::Component* AddComponent(Moxel::GameObject& gameObject, int classID, ScriptingClassPtr scriptingClass,
+                               TempString* error);
+inline Moxel::Component* AddComponent(Moxel::GameObject& gameObject, int classID, TempString* error)
+{
+    return AddComponent(gameObject, classID, nullptr, error);
+}
+// An engine class name, "MoxelEngine." in front allowed, or the class name
+// of a loaded script.
 Moxel::Component* AddComponentByName(Moxel::GameObject& gameObject, const char* className, TempString* error);
 // Adds each named class in turn, logging each failure; the list ends with a
 // null entry (a null first name adds nothing).

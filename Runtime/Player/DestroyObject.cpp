@@ -11,6 +11,7 @@
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Player/BatchDelete.h"
 #include "Runtime/Player/ComponentRequirements.h"
+#include "Runtime/Player/ScriptComponentRules.h"
 #include "Runtime/Support/TempStringFormat.h"
 
 using Moxel::Component;
@@ -193,19 +194,20 @@ bool CanRemoveComponent(const Component& component, TempString& error)
     int sameKind = 0;
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
-        const int otherClassID = gameObject->GetComponentClassIDAtIndex(i);
-        if (otherClassID == classID)
+        const Component& other = *gameObject->GetComponentPtrAtIndex(i);
+        if (AreComponentsOfOneKind(other, component))
             ++sameKind;
-        const ClassIDList& required = GetComponentRequirements(otherClassID);
-        if (std::find(required.begin(), required.end(), classID) == required.end())
+        const ClassIDList& required = GetComponentRequirements(other.GetCachedClassID());
+        if (std::find(required.begin(), required.end(), classID) == required.end() &&
+            !ScriptComponentDependsOn(other, component))
             continue;
         if (!dependents.empty())
             dependents += ", ";
-        dependents += Object::ClassIDToString(otherClassID);
+        dependents += ComponentNameForRefusal(other);
     }
     if (!dependents.empty() && sameKind < 2)
     {
-        error = FormatTempString("Can't remove %s because %s depends on it", component.GetClassName(),
+        error = FormatTempString("Can't remove %s because %s depends on it", ComponentNameForRefusal(component).c_str(),
                                  dependents.c_str());
         return false;
     }

@@ -4,6 +4,9 @@
 #include <set>
 
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -96,6 +99,26 @@ Component* FindComponentInParents(const GameObject& gameObject, int classID)
     {
         GameObject* owner = level->GetGameObjectPtr();
         if (Component* component = owner != nullptr ? owner->QueryComponentExactClassID(classID) : nullptr)
+            return component;
+    }
+    return nullptr;
+}
+
+Component* FindComponentByClassOrScript(const GameObject& gameObject, int classID, const MonoScript* script)
+{
+    const bool byScript = classID == MonoBehaviour::kClassID;
+    ScriptingClassPtr scriptClass = byScript && script != nullptr ? script->GetClass() : nullptr;
+    if (byScript && scriptClass == nullptr)
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Component* component = gameObject.GetComponentPtrAtIndex(i);
+        if (!component->IsDerivedFrom(classID))
+            continue;
+        if (!byScript)
+            return component;
+        ScriptingObjectPtr instance = static_cast<MonoBehaviour*>(component)->GetInstance();
+        if (instance != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(instance), scriptClass))
             return component;
     }
     return nullptr;

@@ -13,6 +13,7 @@ class GameObject;
 }  // namespace Moxel
 class Behaviour;
 class MonoBehaviour;
+class MonoScript;
 class Object;
 struct MessageData;
 struct MessageDescriptor;
@@ -25,6 +26,12 @@ void SendMessageToAllActiveGameObjects(const MessageDescriptor& message, Message
 
 // The first component of exactly the class, from the game object up through its parents.
 Moxel::Component* FindComponentInParents(const Moxel::GameObject& gameObject, int classID);
+// For a class other than MonoBehaviour the first component derived from
+// it; for MonoBehaviour the first script component whose managed instance
+// is of the script's class or derives from it (null without a script or
+// its class).
+Moxel::Component* FindComponentByClassOrScript(const Moxel::GameObject& gameObject, int classID,
+                                               const MonoScript* script);
 // Each appends, game object first, then its children in transform order.
 void CollectComponentsInHierarchy(const Moxel::GameObject& gameObject, bool includeInactive, int classID,
                                   ComponentArray& output);

@@ -90,7 +90,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_COMPONENT(BillboardRenderer, 227, 25),
     MOXEL_BUILT_CLASS(MonoScript, &MonoScript::InitializeClass, nullptr, &MonoScript::CleanupClass),
     MOXEL_GLOBAL_MANAGER(MonoManager, 116),
-    MOXEL_BUILT_CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass),
     MOXEL_BEHAVIOUR(NetworkView, 148, 8),
     MOXEL_GLOBAL_MANAGER(NetworkManager, 149),
     MOXEL_GLOBAL_MANAGER(MasterServerInterface, 155),

@@ -186,6 +186,24 @@ bool ConvertingReadTransfer::SkipStoredField(const TypeTreeIterator& node, size_
     return true;
 }
 
+bool ConvertingReadTransfer::SelectFixedArrayElement(size_t firstPosition, int32_t index)
+{
+    PositionRecord& record = m_Positions.back();
+    const int64_t elementSize = record.node.GetNode().m_ByteSize;
+    const uint64_t start = uint64_t(firstPosition) + uint64_t(elementSize) * uint64_t(index);
+    if (index < 0 || elementSize < 0 || firstPosition > m_Limit || start > m_Limit ||
+        uint64_t(elementSize) > m_Limit - start)
+    {
+        NoteRead(firstPosition, 0);
+        m_Cache.MarkCorrupted();
+        return false;
+    }
+    record.startPosition = static_cast<size_t>(start);
+    record.childPosition = record.startPosition;
+    record.childIterator = record.node.Children();
+    return true;
+}
+
 bool ConvertingReadTransfer::AcceptStoredCount(int32_t count)
 {
     const PositionRecord& array = m_Positions.back();

@@ -142,6 +142,15 @@ public:
     // absent) and the array stays open until EndArray.
     bool BeginArray(const char* name, const char* typeName, int32_t& size);
     void EndArray();
+    // Whether the open array's stored count can be right (checked against
+    // the bytes left, as every container read does); false marks the data
+    // corrupted.
+    bool AcceptArrayCount(int32_t count) { return AcceptStoredCount(count); }
+    // Inside an open "data" field of fixed stored size: makes element index
+    // the current field, its position computed in 64 bits from the first
+    // element's and checked against the object's window. False (the data
+    // marked corrupted) when the element would lie outside it.
+    bool SelectFixedArrayElement(size_t firstPosition, int32_t index);
 
     // The version the code expects for the current field.
     void SetVersion(int16_t version);

@@ -1,18 +1,24 @@
 // The stored forms of the math values: "Quaternionf" (x, y, z, w),
-// "Vector3f" (x, y, z), "Vector2f" (x, y) and "Rectf" (version 2: x, y,
-// width, height), each component a "float"; and
-// "ColorRGBA": one "unsigned int" whose bytes keep the colour's r, g, b, a
-// order whatever the byte order of the stream.
+// "Vector4f" (x, y, z, w), "Vector3f" (x, y, z), "Vector2f" (x, y), "Rectf"
+// (version 2: x, y, width, height) and the floating "ColorRGBA" (r, g, b,
+// a), each component a "float"; "Matrix4x4f" (sixteen "float" named e
+// + row + column, row by row); the byte "ColorRGBA" (version 2): one
+// "unsigned int" whose bytes keep the colour's r, g, b, a order whatever the
+// byte order of the stream; and "BitField" (version 2: "m_Bits").
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
+#include "Runtime/Numerics/BitField.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
+#include "Runtime/Numerics/ColorRGBAf.h"
+#include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Rect.h"
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Numerics/Vector3.h"
+#include "Runtime/Numerics/Vector4.h"
 #include "Runtime/Serialize/ByteSwap.h"
 #include "Runtime/Serialize/SerializeTraitsBase.h"
 #include "Runtime/Serialize/Transfer.h"
@@ -31,6 +37,61 @@ struct SerializeTraits<Quaternionf>
         transfer.Transfer(data.y, "y");
         transfer.Transfer(data.z, "z");
         transfer.Transfer(data.w, "w");
+    }
+};
+
+template <>
+struct SerializeTraits<Vector4f>
+{
+    static constexpr bool kIsBasicType = false;
+    static constexpr size_t kMinimumStoredSize = 16;
+    static const char* GetTypeString() { return "Vector4f"; }
+
+    template <class TransferFunction>
+    static void Transfer(Vector4f& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.x, "x");
+        transfer.Transfer(data.y, "y");
+        transfer.Transfer(data.z, "z");
+        transfer.Transfer(data.w, "w");
+    }
+};
+
+template <>
+struct SerializeTraits<ColorRGBAf>
+{
+    static constexpr bool kIsBasicType = false;
+    static constexpr size_t kMinimumStoredSize = 16;
+    static const char* GetTypeString() { return "ColorRGBA"; }
+
+    template <class TransferFunction>
+    static void Transfer(ColorRGBAf& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.r, "r");
+        transfer.Transfer(data.g, "g");
+        transfer.Transfer(data.b, "b");
+        transfer.Transfer(data.a, "a");
+    }
+};
+
+// The stream lists the matrix row by row; memory keeps columns together.
+template <>
+struct SerializeTraits<Matrix4x4f>
+{
+    static constexpr bool kIsBasicType = false;
+    static constexpr size_t kMinimumStoredSize = 64;
+    static const char* GetTypeString() { return "Matrix4x4f"; }
+
+    template <class TransferFunction>
+    static void Transfer(Matrix4x4f& data, TransferFunction& transfer)
+    {
+        static const char* const kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+                                               "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
+        for (int row = 0; row < 4; ++row)
+        {
+            for (int column = 0; column < 4; ++column)
+                transfer.Transfer(data.Get(row, column), kNames[row * 4 + column]);
+        }
     }
 };
 
@@ -116,6 +177,23 @@ void ColorRGBA32::Transfer(TransferFunction& transfer)
     }
 }
 
+template <class TransferFunction>
+void BitField::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    transfer.Transfer(m_Bits, "m_Bits", kMetaHidden | kMetaBitMask);
+    if constexpr (TransferFunction::kIsReading)
+    {
+        // Version 1 stored one bit for "everything above the first five layers".
+        constexpr uint32_t kOldEverythingBit = 0x20;
+        if constexpr (requires { transfer.IsStoredVersion(int16_t(1)); })
+        {
+            if (transfer.IsStoredVersion(1) && (m_Bits & kOldEverythingBit) != 0)
+                m_Bits |= 0xFFFF0000u;
+        }
+    }
+}
+
 // The compound math types mark every node of theirs in a type tree. An
 // explicit specialization is not inline by itself: without it each
 // translation unit defines its own copy.
@@ -125,3 +203,7 @@ template <>
 inline constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Vector3f> = kMetaCompoundMathType;
 template <>
 inline constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Vector2f> = kMetaCompoundMathType;
+template <>
+inline constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<Vector4f> = kMetaCompoundMathType;
+template <>
+inline constexpr TransferMetaFlags kTypeTreeNodeMetaFlags<ColorRGBAf> = kMetaCompoundMathType;

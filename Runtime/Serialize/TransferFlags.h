@@ -44,6 +44,8 @@ enum class TransferMetaFlags : uint32_t
     kMetaHierarchyReference = 0x10000,
     // The node of a compound math value ("Quaternionf", "Vector3f", ...).
     kMetaCompoundMathType = 0x200000,
+    // The bits of a mask, shown one by one rather than as a number.
+    kMetaBitMask = 0x400000,
     // A text field that may hold raw bytes rather than characters.
     kMetaTextHoldsBytes = 0x4000000,
 };

@@ -2,6 +2,7 @@
 // data folders that start, and for ones that do not.
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -48,6 +49,29 @@ std::string MakeBundle(MainDataContent content)
     for (const std::filesystem::path& path : built)
         std::filesystem::rename(path, data / path.filename());
     return (folder / "bundle").string();
+}
+
+struct PngImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // top row first
+};
+
+PngImage ReadPng(const std::string& path)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    PngImage result;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return result;
+    image.format = PNG_FORMAT_RGBA;
+    result.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, result.rgba.data(), 0, nullptr))
+        return PngImage();
+    result.width = static_cast<int>(image.width);
+    result.height = static_cast<int>(image.height);
+    return result;
 }
 
 std::string MakeBundleWithoutData()
@@ -145,3 +169,48 @@ INSTANTIATE_TEST_SUITE_P(
                                       "gfx device intialization failed\n",
                                       "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent"}),
     [](const ::testing::TestParamInfo<FailedStartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessDriver, ClearsTheScreenToTheCommandLineColourAndWritesTheRequestedFrame)
+{
+    const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
+                                          " -frames 3 -clear-color 0.2,0.4,0.6 -capture-frame 2 -capture-png " + png);
+    ASSERT_EQ(0, run.status) << run.output;
+    const PngImage image = ReadPng(png);
+    ASSERT_GT(image.width, 0) << run.output;
+    ASSERT_GT(image.height, 0);
+    const uint8_t expected[4] = {51, 102, 153, 255};
+    for (size_t pixel : {size_t{0}, static_cast<size_t>(image.width * image.height / 2),
+                         static_cast<size_t>(image.width * image.height - 1)})
+    {
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_EQ(expected[channel], image.rgba[pixel * 4 + channel]) << "pixel " << pixel << " channel " << channel;
+    }
+}
+
+TEST_F(HeadlessDriver, FrameSwitchesThatDoNotParseAreReportedAndLeftOut)
+{
+    struct Case
+    {
+        const char* arguments;
+        const char* report;
+    };
+    const Case cases[] = {{"-clear-color red", "-clear-color needs r,g,b"},
+                          {"-clear-color 0.1,2,0.3", "-clear-color needs r,g,b"},
+                          {"-capture-frame -4", "-capture-frame needs a frame number"}};
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    for (const Case& c : cases)
+    {
+        const ProcessResult run = RunPellmora("-bundle " + bundle + " " + c.arguments);
+        EXPECT_EQ(0, run.status) << c.arguments << "\n" << run.output;
+        EXPECT_NE(std::string::npos, run.output.find(c.report)) << c.arguments << "\n" << run.output;
+    }
+}
+
+TEST_F(HeadlessDriver, AFrameThatCannotBeWrittenEndsWithStatusOne)
+{
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
+                                          " -capture-png /nonexistent-folder/frame.png");
+    EXPECT_EQ(1, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("cannot be opened for writing")) << run.output;
+}

@@ -344,6 +344,8 @@ void InitCaps(GLDispatchGLES& api, DeviceCaps& caps, GLESLevel level)
     }
     gles.hasDrawIndirect = IsGLESLevel31(level);
     gles.hasStencilTexturing = IsGLESLevel31(level);
+    // One vertex array object per context from ES 3.1 on; below, attribute state lives in the context.
+    gles.useVertexArrayObjects = IsGLESLevel31(level);
     gles.hasDrawBaseVertex =
         api.HasExtension("GL_EXT_draw_elements_base_vertex") || api.HasExtension("GL_OES_draw_elements_base_vertex");
     gles.hasMultiDrawIndirect = api.HasExtension("GL_EXT_multi_draw_indirect");

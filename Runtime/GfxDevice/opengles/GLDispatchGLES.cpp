@@ -86,6 +86,13 @@ bool ExtensionListHas(const char* extensions, const char* name)
 
 GLDispatchGLES::GLDispatchGLES() { m_NativeContext = GetCurrentNativeContext(); }
 
+// Buffers released after the device is gone must not reach a dead dispatch.
+GLDispatchGLES::~GLDispatchGLES()
+{
+    if (g_CurrentDispatch == this)
+        g_CurrentDispatch = nullptr;
+}
+
 bool GLDispatchGLES::Init(GLESLevel level, int family, DeviceCaps& caps)
 {
     m_NativeContext = GetCurrentNativeContext();
@@ -108,6 +115,8 @@ bool GLDispatchGLES::Init(GLESLevel level, int family, DeviceCaps& caps)
     m_HasDirectStateAccessExtension = HasExtension("GL_EXT_direct_state_access");
     m_UseDirectStateAccess = false;
 
+    m_Caps = &caps;
+    m_Cache = GLStateCacheGLES();
     InitCaps(*this, caps, level);
     m_DebugOutput = caps.gles.hasDebugOutput;
     m_UploadTarget = caps.gles.hasBufferCopy ? GL_COPY_WRITE_BUFFER : GL_ARRAY_BUFFER;

@@ -1,10 +1,16 @@
-// GfxDeviceGLES: the OpenGL ES device. This first form owns the context's
-// dispatch object and capability fill and does its frame work through GL;
-// the state it does not yet drive through GL it keeps as the null device does.
+// GfxDeviceGLES: the graphics device on OpenGL ES 2.0 and 3.x. Every GL call
+// goes through its dispatch object and state cache; it keeps a record per
+// native context (framebuffers, vertex array object) and its own device
+// state (matrices, viewport, scissor, winding). Operations other devices'
+// topics cover are answered as the null device does until they are built.
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
+
+class ContextTableGLES;
+class FramebufferManagerGLES;
 
 class GfxDeviceGLES : public GfxDeviceNull
 {
@@ -12,26 +18,108 @@ public:
     GfxDeviceGLES();
     ~GfxDeviceGLES() override;
 
-    // False, with a logged reason, when the context or its entry points are
-    // missing; the device is then unusable.
+    // False, with a logged reason, when the context glue has no context or a
+    // core entry point is missing; the device is then unusable.
     bool Init(GLESLevel level, int family);
 
+    void InvalidateState() override;
+    void BeginPluginEvent() override;
+    void EndPluginEvent() override { InvalidateState(); }
     int GetApiLevel() const override { return m_Dispatch.GetLevel(); }
     void Clear(uint32_t flags, const float color[4], float depth, int stencil) override;
     void SetInvertProjectionMatrix(bool) override {}
+    void BlendBarrier() override;
+    void SetWireframe(bool) override {}
+    bool GetWireframe() const override { return false; }
+    void SetInvertCulling(bool invert) override;
+    void SetNegativeScaleWinding(bool negative) override;
+    void SetForceCullMode(int mode) override;
+    void SetSRGBWrite(bool) override {}
+    bool GetSRGBWrite() override { return false; }
+
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    const Matrix4x4f& GetWorldViewMatrix() override;
+    const Matrix4x4f& GetWorldMatrix() const override { return m_State.worldMatrix; }
+    const Matrix4x4f& GetViewMatrix() const override;
+    const Matrix4x4f& GetProjectionMatrix() const override { return m_State.projectionMatrix; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() const override { return GetProjectionMatrix(); }
+
     void SetViewport(const RectInt& rect) override;
+    RectInt GetViewport() const override { return m_State.viewport; }
     void SetScissorRect(const RectInt& rect) override;
     void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_State.scissorEnabled; }
+    RectInt GetScissorRect() const override { return m_State.scissorRect; }
+
+    void RegisterNativeTexture(TextureID texture, intptr_t nativeHandle) override;
+    void UnregisterNativeTexture(TextureID texture) override;
+    void DeleteTexture(TextureID texture) override;
+    intptr_t GetNativeTexturePointer(TextureID texture) override;
+
     bool DefersPresentToRender() const override { return true; }
-    void FinishRendering() override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsValidState() override { return true; }
     bool HandleInvalidState() override;
+    void FinishRendering() override;
     void AcquireThreadOwnership() override;
     void ReleaseThreadOwnership() override;
+    void AfterExternalRendering(int contextKey) override;
+    void RecreateDeviceResources() override;
+    bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
+    int ReservedQueryC() override { return 0; }
+    int ReservedQueryD(const void*) override { return 0; }
+
+    int GetActiveFramebufferValue() const;
+    bool IsCombinerStageSupported(int) const { return true; }
+    // The current context's manager; null before Init.
+    FramebufferManagerGLES* GetCurrentFramebufferManager() const;
+    ContextTableGLES* GetContextTable() const { return m_ContextTable; }
 
     const GLDispatchGLES& GetDispatch() const { return m_Dispatch; }
+    GLDispatchGLES& GetDispatch() { return m_Dispatch; }
+    const DeviceStateGLES& GetDeviceState() const { return m_State; }
+
+    // ======== Render-state objects (GfxDeviceGLESRenderStates.cpp) ========
+    // One object per distinct description for the life of the device.
+    DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthStateDesc& desc) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilStateDesc& desc) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterStateDesc& desc) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaTestRef) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    // Null stands for the raster state in force.
+    void SetRasterState(const DeviceRasterState* state) override;
+    // ======== end of render-state objects ========
+
+    // ======== Vertex and index buffers (GfxDeviceGLESBuffers.cpp) ========
+    IndexBuffer* CreateIndexBuffer() override;
+    void UpdateIndexBuffer(IndexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
+                           int flags) override;
+    void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) override;
+    void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteIndexBuffer(IndexBuffer* buffer) override;
+    VertexBuffer* CreateVertexBuffer() override;
+    void UpdateVertexBuffer(VertexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
+                            int flags) override;
+    void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) override;
+    void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) override;
+    void DeleteVertexBuffer(VertexBuffer* buffer) override;
+    // ======== end of vertex and index buffers ========
 
 private:
+    void ApplyWinding();
+    void AdoptHeadlessScreen();
+    // Buffers nobody deleted and the pool's GL objects, before the context goes.
+    void ReleaseBufferResources();
+
+    ContextTableGLES* m_ContextTable = nullptr;
     GLDispatchGLES m_Dispatch;
+    DeviceStateGLES m_State;
 };
 
 // Makes and initialises the device for the level; 5 picks the level from

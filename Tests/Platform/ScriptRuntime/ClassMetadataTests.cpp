@@ -107,6 +107,8 @@ OSTRAC_CLASS(zoo::Dog, zoo::Animal, ZOO, "Zoo", "Dog")
 }
 OSTRAC_CLASS(zoo::Cage, ostrac::Object, ZOO, "Zoo", "Cage")
 {
+    klass.Attribute<testscripts::SerializeField, zoo::Dog, zoo::Feeding>();
+    klass.Attribute<testscripts::SerializeField, zoo::Animal>();
     klass.Field("feeding", &zoo::Cage::feeding);
     klass.Field("mood", &zoo::Cage::mood);
     klass.Field("dogs", &zoo::Cage::dogs);
@@ -404,6 +406,24 @@ TEST(ClassMetadata, AttributesOnClassesMethodsAndFields)
     EXPECT_FALSE(ClassOf<zoo::Animal>()->HasAttribute(serializeField));
     EXPECT_TRUE(ClassOf<zoo::Dog>()->FindMethod("Fetch", -1, 0)->HasAttribute(serializeField));
     EXPECT_FALSE(ClassOf<zoo::Dog>()->FindMethod("Speak", -1, 0)->HasAttribute(serializeField));
+}
+
+TEST(ClassMetadata, AttributeUsesKeepTheirClassArgumentsInOrder)
+{
+    Class* serializeField = ClassOf<testscripts::SerializeField>();
+    Class* cage = ClassOf<zoo::Cage>();
+    EXPECT_TRUE(cage->HasAttribute(serializeField));
+    ASSERT_EQ(2u, cage->GetAttributeUses().size());
+    const ostrac::AttributeUse& first = cage->GetAttributeUses()[0];
+    EXPECT_EQ(serializeField, first.attribute);
+    ASSERT_EQ(2u, first.typeArguments.size());
+    EXPECT_EQ(ClassOf<zoo::Dog>(), first.typeArguments[0]);
+    EXPECT_EQ(ClassOf<zoo::Feeding>(), first.typeArguments[1]);
+    ASSERT_EQ(1u, cage->GetAttributeUses()[1].typeArguments.size());
+    EXPECT_EQ(ClassOf<zoo::Animal>(), cage->GetAttributeUses()[1].typeArguments[0]);
+    // A subclass does not list its base's uses as its own.
+    EXPECT_EQ(1u, ClassOf<zoo::Dog>()->GetAttributeUses().size());
+    EXPECT_TRUE(ClassOf<zoo::Dog>()->GetAttributeUses()[0].typeArguments.empty());
 }
 
 TEST(ClassMetadata, FullTypeNames)

@@ -160,14 +160,22 @@ TEST(StackAllocator, ResizeNeedsAnEmptyStack)
 
 TEST(StackAllocator, SecondReleaseIsReportedAndIgnored)
 {
-    StackAllocator stack(4096, "test");
-    void* first = stack.Allocate(10, 16);
-    void* second = stack.Allocate(10, 16);
-    stack.Deallocate(first);
-    testing::internal::CaptureStdout();
-    stack.Deallocate(first);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("released twice"), std::string::npos);
-    EXPECT_EQ(stack.GetAllocationCount(), 1);
-    stack.Deallocate(second);
-    EXPECT_TRUE(stack.IsEmpty());
+    // The block released twice: one marked below the top, or the top itself,
+    // which the first release popped.
+    for (const bool releaseTop : {false, true})
+    {
+        StackAllocator stack(4096, "test");
+        void* first = stack.Allocate(10, 16);
+        void* second = stack.Allocate(10, 16);
+        void* twice = releaseTop ? second : first;
+        void* kept = releaseTop ? first : second;
+        stack.Deallocate(twice);
+        testing::internal::CaptureStdout();
+        stack.Deallocate(twice);
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("released twice"), std::string::npos) << releaseTop;
+        EXPECT_EQ(stack.GetAllocationCount(), 1) << releaseTop;
+        EXPECT_EQ(stack.GetUsedBytes(), 10u) << releaseTop;
+        stack.Deallocate(kept);
+        EXPECT_TRUE(stack.IsEmpty()) << releaseTop;
+    }
 }

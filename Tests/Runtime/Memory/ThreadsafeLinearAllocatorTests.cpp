@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -154,4 +155,94 @@ TEST(ThreadsafeLinearAllocator, ConcurrentUseNeverHandsOutOverlappingBlocks)
     EXPECT_EQ(corrupted.load(), 0);
     EXPECT_EQ(allocator.GetOverflowCount(), 0u);
     EXPECT_EQ(allocator.GetUsedBytes(), 0u);
+}
+
+// Each thread fills a block of its own; a thread that ends gives its block
+// back, so threads one after another never run out of the two blocks.
+TEST(ThreadsafeLinearAllocator, BlocksOfEndedThreadsAreTakenByLaterThreads)
+{
+    ThreadsafeLinearAllocator allocator(4096, 2, "test");
+    for (int round = 0; round < 6; ++round)
+    {
+        std::thread thread([&] {
+            void* block = allocator.Allocate(100, 16);
+            EXPECT_EQ(InfoOf(block) & 1, 0u) << "round " << round;
+            EXPECT_GE(allocator.GetCurrentBlockIndex(), 0);
+            allocator.Deallocate(block);
+        });
+        thread.join();
+    }
+    EXPECT_EQ(allocator.GetOverflowCount(), 0u);
+    EXPECT_EQ(allocator.GetUsedBytes(), 0u);
+}
+
+// Releases by other threads while the owner keeps the block, then the owner
+// gives it up: the block is free only once both have happened.
+TEST(ThreadsafeLinearAllocator, ABlockReleasedElsewhereIsFreeOnceItsOwnerGivesItUp)
+{
+    ThreadsafeLinearAllocator allocator(4096, 1, "test");
+    std::vector<void*> blocks;
+    std::thread owner([&] {
+        for (int index = 0; index < 4; ++index)
+            blocks.push_back(allocator.Allocate(100, 16));
+    });
+    owner.join();
+    EXPECT_GT(allocator.GetUsedBytes(), 400u) << "live until released, though the owner ended";
+
+    std::thread releaser([&] {
+        for (void* block : blocks)
+            allocator.Deallocate(block);
+    });
+    releaser.join();
+    EXPECT_EQ(allocator.GetUsedBytes(), 0u);
+    void* again = allocator.Allocate(100, 16);
+    EXPECT_EQ(InfoOf(again) & 1, 0u) << "the only block is free again";
+    allocator.Deallocate(again);
+
+    // The owner still holds the block: a release elsewhere must not free it.
+    void* held = allocator.Allocate(100, 16);
+    std::thread other([&] {
+        allocator.Deallocate(held);
+        void* overflow = allocator.Allocate(100, 16);
+        EXPECT_EQ(InfoOf(overflow) & 1, 1u) << "owned by the main thread";
+        allocator.Deallocate(overflow);
+    });
+    other.join();
+    allocator.ThreadCleanup();
+    EXPECT_EQ(allocator.GetCurrentBlockIndex(), -1);
+    std::thread taker([&] {
+        void* block = allocator.Allocate(100, 16);
+        EXPECT_EQ(InfoOf(block) & 1, 0u) << "given up, so free";
+        allocator.Deallocate(block);
+    });
+    taker.join();
+}
+
+TEST(ThreadsafeLinearAllocator, AnOwnerThatReleasesEverythingStartsItsBlockOver)
+{
+    ThreadsafeLinearAllocator allocator(4096, 2, "test");
+    for (int round = 0; round < 100; ++round)
+    {
+        void* first = allocator.Allocate(500, 16);
+        void* second = allocator.Allocate(500, 16);
+        allocator.Deallocate(second);
+        allocator.Deallocate(first);
+    }
+    EXPECT_EQ(allocator.GetCurrentBlockIndex(), 0);
+    EXPECT_EQ(allocator.GetBlockCount(), 1u);
+    EXPECT_EQ(allocator.GetUsedBytes(), 0u);
+}
+
+// A thread keeps its slot of an allocator after the allocator is gone; the
+// slot must never reach the dead allocator, nor be mistaken for a new one.
+TEST(ThreadsafeLinearAllocator, SlotsOfDestroyedAllocatorsAreLeftAlone)
+{
+    for (int round = 0; round < 8; ++round)
+    {
+        auto allocator = std::make_unique<ThreadsafeLinearAllocator>(4096, 1, "test");
+        void* block = allocator->Allocate(100, 16);
+        EXPECT_EQ(InfoOf(block) & 1, 0u) << "round " << round;
+        EXPECT_EQ(allocator->GetCurrentBlockIndex(), 0);
+        allocator->Deallocate(block);
+    }
 }

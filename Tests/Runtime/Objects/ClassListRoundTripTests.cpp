@@ -133,7 +133,12 @@ TEST_P(ClassListRoundTrip, EveryReadGivesBackTheWrittenBytes)
     ReadObjectConverting(*converted.object, tree, written);
     EXPECT_EQ(written, WriteObject(*converted.object)) << "converting read";
 
-    EXPECT_EQ(std::vector<std::string>{}, log.Messages());
+    // A script component stored without a script warns at each of the three
+    // reads, as every behaviour whose script is missing does.
+    std::vector<std::string> expected;
+    if (classID == Object::StringToClassID("MonoBehaviour"))
+        expected.assign(3, "The referenced script on this Behaviour is missing!");
+    EXPECT_EQ(expected, log.Messages());
 }
 
 INSTANTIATE_TEST_SUITE_P(RegisteredClasses, ClassListRoundTrip, testing::ValuesIn(RegisteredClassIDs()),

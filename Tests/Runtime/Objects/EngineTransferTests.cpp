@@ -19,12 +19,14 @@ TEST_F(EngineTransfers, TheVirtualOperationsRunTheMostDerivedTransfer)
     EXPECT_EQ(direct, WriteStoredWith([&](BinaryWriteTransfer& transfer) { object.VirtualTransferWrite(transfer); }));
 
     // Through the class registry: the tree of the dynamic type, with offsets
-    // inside the registered size.
+    // inside the registered size. (The local values live in the hierarchy's
+    // arrays, outside the object, so they have no offset.)
     TypeTree tree;
     GenerateTypeTree(object, tree, kNoTransferInstructionFlags);
     EXPECT_STREQ("Transform", tree.Root().Type());
     EXPECT_EQ(26u, tree.GetNodeCount());
-    const int32_t rotationOffset = FindTypeTreeChildByPath(tree.Root(), "m_LocalRotation").ByteOffset();
-    EXPECT_GT(rotationOffset, 0);
-    EXPECT_LT(rotationOffset, static_cast<int32_t>(sizeof(Transform)));
+    const int32_t childrenOffset = FindTypeTreeChildByPath(tree.Root(), "m_Children").ByteOffset();
+    EXPECT_GT(childrenOffset, 0);
+    EXPECT_LT(childrenOffset, static_cast<int32_t>(sizeof(Transform)));
+    EXPECT_EQ(-1, FindTypeTreeChildByPath(tree.Root(), "m_LocalRotation").ByteOffset());
 }

@@ -28,6 +28,17 @@ struct CachedMatrix
 class Forest
 {
 public:
+    // Each transform's parent by index (-1 for a root), parents first.
+    explicit Forest(const std::vector<int>& parents)
+    {
+        for (size_t i = 0; i < parents.size(); ++i)
+        {
+            Transform* parent = parents[i] < 0 ? nullptr : all[static_cast<size_t>(parents[i])];
+            Transform& transform = Add(parent, static_cast<int>(i % 97));
+            if (parent == nullptr)
+                roots.push_back(&transform);
+        }
+    }
     Forest()
     {
         for (int root = 0; root < kRootCount; ++root)
@@ -125,16 +136,18 @@ const StartingState kStartingStates[] = {
 };
 
 // Runs the update on a forest in each starting state and compares its cache
-// with the one the walk up leaves in a forest prepared the same way.
-void ExpectTheWalkUpsCacheFromEachStart(const std::function<void(Forest&)>& update)
+// with the one the walk up leaves in a forest prepared the same way; the
+// default forest unless parents are given.
+void ExpectTheWalkUpsCacheFromEachStart(const std::function<void(Forest&)>& update,
+                                        const std::vector<int>& parents = {})
 {
     for (const StartingState& state : kStartingStates)
     {
         SCOPED_TRACE(state.name);
-        Forest reference;
+        Forest reference = parents.empty() ? Forest() : Forest(parents);
         state.prepare(reference);
         const std::vector<CachedMatrix> expected = reference.ComputeEach();
-        Forest forest;
+        Forest forest = parents.empty() ? Forest() : Forest(parents);
         state.prepare(forest);
         update(forest);
         ExpectSameCache(expected, forest);
@@ -163,6 +176,35 @@ TEST_P(TransformUpdateJobs, EachRootIsUpdatedByItsJob)
             ScheduleWorldMatrixUpdates(fence, forest.roots.data(), static_cast<int>(forest.roots.size()));
             SyncJobFence(fence);
         });
+}
+
+// Hierarchies large enough to be cut into ranges: a fan of 3,000 pairs and a
+// chain of 3,000 with a fan of 2,000 at its end, whose top is passed level by
+// level before the ranges below it.
+TEST_P(TransformUpdateJobs, LargeHierarchiesCutIntoRangesCacheWhatTheWalkUpWould)
+{
+    std::vector<int> parents = {-1};
+    for (int i = 0; i < 3000; ++i)
+    {
+        parents.push_back(0);
+        parents.push_back(static_cast<int>(parents.size()) - 1);
+    }
+    const int chainRoot = static_cast<int>(parents.size());
+    parents.push_back(-1);
+    for (int i = 1; i < 3000; ++i)
+        parents.push_back(static_cast<int>(parents.size()) - 1);
+    const int chainEnd = static_cast<int>(parents.size()) - 1;
+    for (int i = 0; i < 2000; ++i)
+        parents.push_back(chainEnd);
+    ASSERT_EQ(chainRoot + 5000, static_cast<int>(parents.size()));
+    ExpectTheWalkUpsCacheFromEachStart(
+        [](Forest& forest)
+        {
+            JobFence fence;
+            ScheduleWorldMatrixUpdates(fence, forest.roots.data(), static_cast<int>(forest.roots.size()));
+            SyncJobFence(fence);
+        },
+        parents);
 }
 
 INSTANTIATE_FOR_WORKER_COUNTS(TransformUpdateJobs);

@@ -698,3 +698,81 @@ TEST_F(InstalledConverters, ReadingPastTheStoredBytesIsReportedAndZeroFilled)
     EXPECT_LE(1u, log.Count(kCorruptedMemoryStream));
 }
 }
+
+namespace
+{
+// Selects stored elements of a fixed-size array by index, as the readers of
+// arrays of script objects do, and records what each selection answered.
+struct FixedElementProbe
+{
+    static const char* GetTypeString() { return "Field"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        if constexpr (kIsConverting<TransferFunction>)
+        {
+            ConversionFunction converter = nullptr;
+            if (transfer.BeginField("value", "vector", &converter, true) == kStoredFieldAbsent)
+                return;
+            int32_t size = 0;
+            if (transfer.BeginArray("Array", "Array", size))
+            {
+                storedCount = size;
+                if (transfer.BeginField("data", "int", nullptr, false) == kStoredFieldFixed)
+                {
+                    const size_t first = transfer.GetCurrentPosition();
+                    for (int32_t index : indices)
+                    {
+                        const bool selected = transfer.SelectFixedArrayElement(first, index);
+                        answers.push_back(selected);
+                        if (selected)
+                            values.push_back(transfer.template ReadCurrentField<int32_t>());
+                    }
+                    transfer.EndField();
+                }
+                transfer.EndArray();
+            }
+            transfer.EndField();
+        }
+    }
+    std::vector<int32_t> indices;
+    int32_t storedCount = 0;
+    std::vector<bool> answers;
+    std::vector<int32_t> values;
+};
+
+TEST_P(InstalledConvertersBothOrders, FixedArrayElementsAreSelectedOnlyInsideTheObject)
+{
+    struct SelectionCase
+    {
+        const char* name;
+        int32_t index;
+        bool selected;
+    };
+    const SelectionCase cases[] = {
+        {"first", 0, true},
+        {"last", 2, true},
+        {"one past the object", 5, false},
+        {"negative", -1, false},
+        {"far outside, 64-bit arithmetic", 0x7FFFFFFF, false},
+    };
+    for (const SelectionCase& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        Field<std::vector<int32_t>> stored;
+        stored.value = {10, 20, 30};
+        FixedElementProbe probe;
+        probe.indices = {testCase.index};
+        LogCapture log;
+        const ConvertedRead read = Convert(stored, probe, BigEndian());
+        EXPECT_EQ(3, probe.storedCount);
+        ASSERT_EQ(1u, probe.answers.size());
+        EXPECT_EQ(testCase.selected, probe.answers[0]);
+        EXPECT_EQ(!testCase.selected, read.outOfBounds);
+        if (testCase.selected)
+        {
+            EXPECT_EQ(stored.value[static_cast<size_t>(testCase.index)], probe.values.at(0));
+        }
+    }
+}
+} // namespace

@@ -43,3 +43,17 @@ protected:
 
     GfxDeviceGLES* m_Device = nullptr;
 };
+
+// A device at one level, made for every test, and its dispatch object.
+template <GLESLevel Level>
+class GLESDeviceTest : public GLESContextTest
+{
+protected:
+    void SetUp() override
+    {
+        GLESContextTest::SetUp();
+        ASSERT_NE(nullptr, CreateDevice(Level));
+        m_Api = &m_Device->GetDispatch();
+    }
+    GLDispatchGLES* m_Api = nullptr;
+};

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "Platform/EGLContext/ScreenSurfaceGLES.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
 #include "Tests/Support/LogCapture.h"
@@ -156,27 +157,20 @@ TEST_F(GLESContextTest, MissingCoreEntryPointFailsCreationWithItsName)
     EXPECT_NE(nullptr, CreateDevice(kGLESLevel30));
 }
 
-TEST_F(GLESContextTest, ClearReachesTheBoundFramebuffer)
+TEST_F(GLESContextTest, ClearReachesTheScreenFramebuffer)
 {
     ASSERT_NE(nullptr, CreateDevice(kGLESLevel30));
-    const GLEntryPoints& gl = m_Device->GetDispatch().gl;
-    GLuint framebuffer = 0;
-    GLuint renderbuffer = 0;
-    gl.glGenFramebuffers(1, &framebuffer);
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl.glGenRenderbuffers(1, &renderbuffer);
-    gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4);
-    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
-    m_Device->SetViewport({0, 0, 4, 4});
+    const ScreenSurfaceGLES& screen = GetScreenSurface();
+    ASSERT_NE(0u, screen.framebuffer);
+    m_Device->BeginFrame();
     const float color[4] = {1.0f, 0.0f, 1.0f, 1.0f};
     m_Device->Clear(kGfxClearColor, color, 1.0f, 0);
+    m_Device->EndFrame();
     uint8_t pixel[4] = {};
-    gl.glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    ASSERT_TRUE(m_Device->CaptureScreenshot(1, 1, 1, 1, pixel));
     EXPECT_EQ(255, pixel[0]);
     EXPECT_EQ(0, pixel[1]);
     EXPECT_EQ(255, pixel[2]);
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.glDeleteRenderbuffers(1, &renderbuffer);
-    gl.glDeleteFramebuffers(1, &framebuffer);
+    // Headless, the screen is the glue's framebuffer object, never framebuffer 0.
+    EXPECT_EQ(screen.framebuffer, m_Device->GetDispatch().GetFramebufferBinding(kGLDrawFramebuffer));
 }

@@ -6,8 +6,10 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Objects/RectTransform.h"
 
 namespace
 {
@@ -20,6 +22,8 @@ public:
         RegisterMonoBehaviourClass();
         RegisterMonoManagerClass();
         RegisterMonoScriptClass();
+        // Its awakening calls into the scripts.
+        RegisterClassCallbacksOf<UI::RectTransform>(&UI::RectTransform::InitializeClass);
         StartObjectModel();
         InitializeScriptingRootDomain();
     }

@@ -6,6 +6,7 @@
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
+#include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -72,4 +73,47 @@ TEST_F(GLES2ContextTest, NoExtensionsLeavesES2WithoutOptionalFormats)
     EXPECT_FALSE(caps.hasDepthTextures);
     // Extension entry points stay unloaded on level 1.
     EXPECT_EQ(nullptr, m_Device->GetDispatch().gl.glBindVertexArray);
+}
+
+TEST_F(GLES2ContextTest, CubeStorageWithoutTextureStorageIsMadeFaceByFace)
+{
+    ASSERT_NE(nullptr, CreateDevice(kGLESLevel20));
+    GLDispatchGLES& api = m_Device->GetDispatch();
+    constexpr int kRGBA32 = 4;
+    constexpr int kLevels = 2;
+    GLCallRecorder recorder(api);
+    uint32_t texture = api.CreateTextureWithStorage(kGLTextureTargetCube, kLevels, kRGBA32, 0, 1, 8, 8, 1, false);
+    EXPECT_EQ(6 * kLevels, recorder.CountOf("glTexImage2D")) << recorder.Text();
+    EXPECT_EQ(0, recorder.CountOf("glTexImage3D"));
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), api.gl.glGetError());
+    api.DeleteTexture(texture);
+}
+
+TEST_F(GLES2ContextTest, WithoutSeparateBindingsAReadFramebufferIsTheDrawOneToo)
+{
+    ASSERT_NE(nullptr, CreateDevice(kGLESLevel20));
+    GLDispatchGLES& api = m_Device->GetDispatch();
+    ASSERT_FALSE(GetDeviceCaps().gles.hasResolveBlit);
+    GLuint framebuffer = 0;
+    api.gl.glGenFramebuffers(1, &framebuffer);
+    GLCallRecorder recorder(api);
+    api.BindFramebuffer(kGLReadFramebuffer, framebuffer);
+    EXPECT_EQ(framebuffer, api.GetFramebufferBinding(kGLDrawFramebuffer));
+    EXPECT_EQ((std::vector<std::string>{GLCall("glBindFramebuffer", static_cast<GLenum>(GL_FRAMEBUFFER), framebuffer)}),
+              recorder.CallsTo("glBindFramebuffer"));
+    uint32_t name = framebuffer;
+    api.DeleteFramebuffer(name);
+}
+
+TEST_F(GLES2ContextTest, ScreenClearsAndReadsBackOnLevelOne)
+{
+    ASSERT_NE(nullptr, CreateDevice(kGLESLevel20));
+    const float green[4] = {0, 1, 0, 1};
+    m_Device->BeginFrame();
+    m_Device->Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, green, 1.0f, 0);
+    m_Device->EndFrame();
+    uint8_t pixel[4] = {};
+    ASSERT_TRUE(m_Device->CaptureScreenshot(3, 3, 1, 1, pixel));
+    EXPECT_EQ(0, pixel[0]);
+    EXPECT_EQ(255, pixel[1]);
 }

@@ -1,0 +1,215 @@
+// A frame's worth of mostly redundant GL binding calls (10,000 draws) made
+// through the GLES state cache beside the same calls made straight to GL, on
+// Mesa's surfaceless context. Each "Cached" row has a "Direct" twin; after the
+// table the cached rows' speed is printed as a ratio of their twins'.
+// Per draw: four texture units (the textures change every 50 draws), the
+// program (changes every 100 draws) and the draw framebuffer (changes every
+// 1,000 draws).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Memory/LabelAllocation.h"
+
+namespace
+{
+constexpr int kDrawsPerFrame = 10000;
+constexpr int kUnits = 4;
+constexpr int kTextureChangeEvery = 50;
+constexpr int kProgramChangeEvery = 100;
+constexpr int kFramebufferChangeEvery = 1000;
+
+const char* const kVertexShader = "#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n";
+const char* const kFragmentShader =
+    "#version 300 es\nprecision mediump float;\nout vec4 color;\nvoid main() { color = vec4(1.0); }\n";
+
+struct Scene
+{
+    GfxDeviceGLES* device = nullptr;
+    GLuint textures[2][kUnits] = {};
+    GLuint programs[2] = {};
+    GLuint framebuffers[2] = {};
+};
+
+GLuint MakeProgram(const GLEntryPoints& gl)
+{
+    auto compile = [&](GLenum stage, const char* source) {
+        const GLuint shader = gl.glCreateShader(stage);
+        gl.glShaderSource(shader, 1, &source, nullptr);
+        gl.glCompileShader(shader);
+        return shader;
+    };
+    const GLuint program = gl.glCreateProgram();
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    gl.glAttachShader(program, vertex);
+    gl.glAttachShader(program, fragment);
+    gl.glLinkProgram(program);
+    gl.glDeleteShader(vertex);
+    gl.glDeleteShader(fragment);
+    return program;
+}
+
+// Made once for the process: the context, a device on it and the objects bound.
+Scene& GetScene()
+{
+    static Scene s_Scene = [] {
+        Scene scene;
+        if (!CreateMasterGLESContext(kRenderingAPIOpenGLES3))
+            return scene;
+        scene.device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGLESLevel30));
+        if (scene.device == nullptr)
+            return scene;
+        GLDispatchGLES& api = scene.device->GetDispatch();
+        for (auto& set : scene.textures)
+        {
+            for (GLuint& texture : set)
+            {
+                texture = api.CreateTexture(kGLTextureTarget2D);
+                api.BindTextureOnUnit(0, texture, kGLTextureTarget2D);
+                api.gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            }
+        }
+        for (GLuint& program : scene.programs)
+            program = MakeProgram(api.gl);
+        for (GLuint& framebuffer : scene.framebuffers)
+            api.gl.glGenFramebuffers(1, &framebuffer);
+        return scene;
+    }();
+    return s_Scene;
+}
+
+template <typename Bind>
+void RunFrames(benchmark::State& state, Bind bind)
+{
+    Scene& scene = GetScene();
+    if (scene.device == nullptr)
+    {
+        state.SkipWithError("no OpenGL ES context");
+        return;
+    }
+    for (auto _ : state)
+    {
+        for (int draw = 0; draw < kDrawsPerFrame; ++draw)
+            bind(scene, draw);
+    }
+    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
+}
+
+void BM_CachedTextureUnits(benchmark::State& state)
+{
+    RunFrames(state, [](Scene& scene, int draw) {
+        GLDispatchGLES& api = scene.device->GetDispatch();
+        const GLuint* set = scene.textures[(draw / kTextureChangeEvery) % 2];
+        for (int unit = 0; unit < kUnits; ++unit)
+            api.BindTextureOnUnit(unit, set[unit], kGLTextureTarget2D);
+    });
+}
+
+void BM_DirectTextureUnits(benchmark::State& state)
+{
+    RunFrames(state, [](Scene& scene, int draw) {
+        const GLEntryPoints& gl = scene.device->GetDispatch().gl;
+        const GLuint* set = scene.textures[(draw / kTextureChangeEvery) % 2];
+        for (int unit = 0; unit < kUnits; ++unit)
+        {
+            gl.glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+            gl.glBindTexture(GL_TEXTURE_2D, set[unit]);
+        }
+    });
+}
+
+void BM_CachedProgram(benchmark::State& state)
+{
+    RunFrames(state, [](Scene& scene, int draw) {
+        scene.device->GetDispatch().UseProgram(scene.programs[(draw / kProgramChangeEvery) % 2], false);
+    });
+}
+
+void BM_DirectProgram(benchmark::State& state)
+{
+    RunFrames(state, [](Scene& scene, int draw) {
+        scene.device->GetDispatch().gl.glUseProgram(scene.programs[(draw / kProgramChangeEvery) % 2]);
+    });
+}
+
+void BM_CachedFramebuffer(benchmark::State& state)
+{
+    RunFrames(state, [](Scene& scene, int draw) {
+        scene.device->GetDispatch().BindFramebuffer(kGLDrawFramebuffer,
+                                                    scene.framebuffers[(draw / kFramebufferChangeEvery) % 2]);
+    });
+}
+
+void BM_DirectFramebuffer(benchmark::State& state)
+{
+    RunFrames(state, [](Scene& scene, int draw) {
+        scene.device->GetDispatch().gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
+                                                         scene.framebuffers[(draw / kFramebufferChangeEvery) % 2]);
+    });
+}
+
+BENCHMARK(BM_CachedTextureUnits);
+BENCHMARK(BM_DirectTextureUnits);
+BENCHMARK(BM_CachedProgram);
+BENCHMARK(BM_DirectProgram);
+BENCHMARK(BM_CachedFramebuffer);
+BENCHMARK(BM_DirectFramebuffer);
+
+// The console table, plus each row's draws per second (the median when runs
+// are repeated) for the ratios of "Cached" rows to their "Direct" twins.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            const auto counter = run.counters.find("items_per_second");
+            if (counter != run.counters.end())
+                m_DrawsPerSecond[run.run_name.function_name] = counter->second.value;
+        }
+    }
+
+    void PrintRatios() const
+    {
+        const std::string cached = "BM_Cached";
+        for (const auto& [name, speed] : m_DrawsPerSecond)
+        {
+            if (name.compare(0, cached.size(), cached) != 0)
+                continue;
+            const auto twin = m_DrawsPerSecond.find("BM_Direct" + name.substr(cached.size()));
+            if (twin == m_DrawsPerSecond.end() || twin->second <= 0)
+                continue;
+            std::printf("%s: cached %.1f M draws/s, straight to GL %.1f M draws/s: ratio %.2f\n",
+                        name.substr(cached.size()).c_str(), speed / 1e6, twin->second / 1e6, speed / twin->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_DrawsPerSecond;
+};
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    Scene& scene = GetScene();
+    if (scene.device != nullptr)
+        LabelDeleteObject(scene.device, kMemGfxDeviceId);
+    DestroyMasterGLESContext();
+    return 0;
+}

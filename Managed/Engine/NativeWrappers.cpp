@@ -1,0 +1,74 @@
+// The native wrappers' constructors, finalizers and internal calls.
+#include "Managed/Engine/NativeWrappers.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+namespace
+{
+// One call site per binding name.
+template <class Wrapper, const char* kName>
+void CallBinding(Wrapper* wrapper)
+{
+    static ostrac::InternalCall<void(Wrapper*)> call(kName);
+    call(wrapper);
+}
+
+constexpr char kAnimationCurveInit[] = "MoxelEngine.AnimationCurve::Init";
+constexpr char kAnimationCurveCleanup[] = "MoxelEngine.AnimationCurve::Cleanup";
+constexpr char kGradientInit[] = "MoxelEngine.Gradient::Init";
+constexpr char kGradientCleanup[] = "MoxelEngine.Gradient::Cleanup";
+constexpr char kRectOffsetInit[] = "MoxelEngine.RectOffset::Init";
+constexpr char kRectOffsetCleanup[] = "MoxelEngine.RectOffset::Cleanup";
+constexpr char kGUIStyleInit[] = "MoxelEngine.GUIStyle::Init";
+constexpr char kGUIStyleCleanup[] = "MoxelEngine.GUIStyle::Cleanup";
+constexpr char kGUIStyleAfterDeserialize[] = "MoxelEngine.GUIStyle::InternalOnAfterDeserialize";
+}  // namespace
+
+void AnimationCurve::Init() { CallBinding<AnimationCurve, kAnimationCurveInit>(this); }
+void AnimationCurve::Cleanup() { CallBinding<AnimationCurve, kAnimationCurveCleanup>(this); }
+void Gradient::Init() { CallBinding<Gradient, kGradientInit>(this); }
+void Gradient::Cleanup() { CallBinding<Gradient, kGradientCleanup>(this); }
+void RectOffset::Init() { CallBinding<RectOffset, kRectOffsetInit>(this); }
+void RectOffset::Cleanup()
+{
+    // An offset that belongs to a style is freed with the style.
+    if (!m_SourceStyle)
+        CallBinding<RectOffset, kRectOffsetCleanup>(this);
+}
+void GUIStyle::Init() { CallBinding<GUIStyle, kGUIStyleInit>(this); }
+void GUIStyle::Cleanup() { CallBinding<GUIStyle, kGUIStyleCleanup>(this); }
+void GUIStyle::InternalOnAfterDeserialize() { CallBinding<GUIStyle, kGUIStyleAfterDeserialize>(this); }
+
+struct NativeWrapperAccess
+{
+    template <class Wrapper>
+    static void Describe(ostrac::ClassBuilder<Wrapper>& klass)
+    {
+        klass.Field("m_Ptr", &Wrapper::m_Ptr).Private().NotSerialized();
+        klass.Constructor(&Wrapper::Init);
+        klass.Finalizer(&Wrapper::Cleanup);
+    }
+};
+}  // namespace MoxelEngine
+
+using MoxelEngine::NativeWrapperAccess;
+
+MOXEL_ENGINE_CLASS(MoxelEngine::AnimationCurve, ostrac::Object, "AnimationCurve")
+{
+    NativeWrapperAccess::Describe(klass);
+}
+MOXEL_ENGINE_CLASS(MoxelEngine::Gradient, ostrac::Object, "Gradient") { NativeWrapperAccess::Describe(klass); }
+MOXEL_ENGINE_CLASS(MoxelEngine::RectOffset, ostrac::Object, "RectOffset")
+{
+    NativeWrapperAccess::Describe(klass);
+    klass.Field("m_SourceStyle", &MoxelEngine::RectOffset::m_SourceStyle).Private().NotSerialized();
+}
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIStyle, ostrac::Object, "GUIStyle")
+{
+    NativeWrapperAccess::Describe(klass);
+    OSTRAC_METHOD(InternalOnAfterDeserialize);
+}

@@ -1,0 +1,51 @@
+// Device buffers: the vertex and index buffers a device creates, each linked
+// into its device's list of that kind so the device can find them all.
+#pragma once
+
+class GfxBuffer
+{
+public:
+    GfxBuffer() = default;
+    virtual ~GfxBuffer();
+    GfxBuffer(const GfxBuffer&) = delete;
+    GfxBuffer& operator=(const GfxBuffer&) = delete;
+
+    // Rebuilds the device storage at the recorded size without contents, for
+    // devices whose storage can be lost; nothing by default.
+    virtual void RebuildStorage() {}
+
+    bool IsInList() const { return m_Next != nullptr; }
+
+private:
+    friend class GfxBufferList;
+    GfxBuffer* m_Previous = nullptr;
+    GfxBuffer* m_Next = nullptr;
+};
+
+class VertexBuffer : public GfxBuffer
+{
+};
+
+class IndexBuffer : public GfxBuffer
+{
+};
+
+// An intrusive ring of buffers; a buffer is in at most one list.
+class GfxBufferList
+{
+public:
+    GfxBufferList();
+    ~GfxBufferList();
+    GfxBufferList(const GfxBufferList&) = delete;
+    GfxBufferList& operator=(const GfxBufferList&) = delete;
+
+    void PushBack(GfxBuffer& buffer);
+    // Nothing when the buffer is in no list.
+    static void Remove(GfxBuffer& buffer);
+    bool IsEmpty() const { return m_Head.m_Next == &m_Head; }
+    int Count() const;
+    GfxBuffer* First() const { return IsEmpty() ? nullptr : m_Head.m_Next; }
+
+private:
+    GfxBuffer m_Head;
+};

@@ -1,0 +1,47 @@
+// BufferManagerGLES: the process-wide pool of data buffers. Released buffers
+// wait in `pending` while a draw of the last three frames may still read
+// them, then sit in a free list per usage kind, ordered by capacity, until a
+// request of the same kind and a similar size takes them or they stay unused
+// long enough to be deleted. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
+#include "Runtime/Memory/DynamicArray.h"
+
+class BufferManagerGLES
+{
+public:
+    BufferManagerGLES();
+    ~BufferManagerGLES();
+    BufferManagerGLES(const BufferManagerGLES&) = delete;
+    BufferManagerGLES& operator=(const BufferManagerGLES&) = delete;
+
+    // The process's pool, created on first use.
+    static BufferManagerGLES& Get();
+
+    // A free buffer of the kind whose capacity is at least `size` and below
+    // twice `size`, else a new buffer without storage.
+    DataBufferGLES* Acquire(int size, int usage);
+    void Release(DataBufferGLES* buffer);
+    // Once per frame, at the device's frame end.
+    void EndOfFrame();
+    // Deletes every pending and free buffer with its GL object.
+    void ReleaseAll();
+
+    uint32_t GetFrame() const { return m_Frame; }
+    int GetPendingCount() const { return static_cast<int>(m_Pending.size()); }
+    int GetFreeCount(int usage) const;
+
+private:
+    using BufferList = DynamicArray<DataBufferGLES*>;
+
+    void InsertFree(DataBufferGLES* buffer);
+    void EvictUnused();
+    static void Destroy(DataBufferGLES* buffer);
+
+    uint32_t m_Frame = 0;
+    BufferList m_Pending;
+    BufferList m_Free[kDataBufferUsageCount];
+};

@@ -1,0 +1,65 @@
+// DeviceStateGLES: what the OpenGL ES device keeps of its own beyond the GL
+// state cache: transform matrices, viewport and scissor, references, winding,
+// and the render-state objects in force. The current device's record is
+// process-wide, published by the device's Init.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/opengles/RenderStateSetsGLES.h"
+#include "Runtime/Numerics/Matrix4x4.h"
+
+class GLDispatchGLES;
+
+enum TransformDirtyBits : uint32_t
+{
+    kTransformDirtyWorld = 1,
+    kTransformDirtyView = 2,
+    kTransformDirtyProjection = 4,
+    kTransformDirtyAll = 7,
+};
+
+struct DeviceStateGLES
+{
+    GLDispatchGLES* dispatch = nullptr;
+    Matrix4x4f worldMatrix;
+    Matrix4x4f projectionMatrix;
+    Matrix4x4f worldViewMatrix;
+    uint32_t transformDirty = kTransformDirtyAll;
+    RectInt viewport;
+    RectInt scissorRect;
+    float alphaTestReference = 0.0f;
+    int stencilReference = 0;
+    bool negativeScaleWinding = false;
+    bool scissorEnabled = false;
+
+    // ---- Render states (RenderStatesGLES.h) ----
+    RenderStateSetsGLES stateSets;
+    const GLBlendStateGLES* currentBlendState = nullptr;
+    const GLDepthStateGLES* currentDepthState = nullptr;
+    const GLDepthStencilStateGLES* currentStencilState = nullptr;
+    const GfxRasterStateDesc* rasterState = nullptr;
+    const GLDepthStateGLES* depthStateNoDepthBuffer = nullptr;
+    const GLBlendStateGLES* blendStateNoColorWrites = nullptr;
+
+    DeviceStateGLES()
+    {
+        worldMatrix.SetIdentity();
+        projectionMatrix.SetIdentity();
+        worldViewMatrix.SetIdentity();
+    }
+};
+
+DeviceStateGLES* GetCurrentDeviceStateGLES();
+void SetCurrentDeviceStateGLES(DeviceStateGLES* state);
+
+// The device's clear routine: makes the buffers in `flags` (kGfxClear*)
+// writable through the render states in force, then clears them through the
+// dispatch object. The write-enabling states stay current afterwards.
+void ClearWithWriteMasks(DeviceStateGLES& state, uint32_t flags, const float color[4], float depth, int stencil);
+
+// ---- Render states: the write-enabling steps of the clear routine ----
+void EnableColorWritesForClear(DeviceStateGLES& state);
+void EnableDepthWritesForClear(DeviceStateGLES& state);
+void EnableStencilWritesForClear(DeviceStateGLES& state);

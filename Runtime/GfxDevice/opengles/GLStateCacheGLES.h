@@ -1,0 +1,131 @@
+// What the dispatch object last sent to GL: bindings and switches, so that a
+// request equal to the cached value costs no GL call. A cached name of
+// kGLUnknownName stands for a binding the cache does not know; the next
+// request always reaches GL. While `cacheValid` is false (during a full
+// reset) every cached operation reaches GL.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
+
+struct GfxStencilStateDesc;
+
+constexpr uint32_t kGLUnknownName = 0xFFFFFFFFu;
+constexpr int kGLMaxTextureUnits = 32;
+constexpr int kGLMaxVertexAttributes = 11;
+constexpr int kGLCachedBufferTargetCount = 10;
+constexpr int kGLUniformBufferBindingCount = 64;
+constexpr int kGLTransformFeedbackBindingCount = 4;
+constexpr int kGLStorageBufferBindingCount = 24;
+constexpr int kGLAtomicCounterBindingCount = kMaxAtomicCounterBufferBindings;
+
+// Engine texture target indices, as the dispatch object's texture target table numbers them.
+enum GLTextureTargetIndex : int
+{
+    kGLTextureTarget2D = 2,
+    kGLTextureTarget3D = 3,
+    kGLTextureTargetCube = 4,
+};
+
+// The capabilities the device switches, as the capability table numbers them.
+enum GLCapability : int
+{
+    kGLCapabilityBlend = 0,
+    kGLCapabilityCullFace = 2,
+    kGLCapabilityDepthTest = 6,
+    kGLCapabilityDither = 7,
+    kGLCapabilityPolygonOffsetFill = 11,
+    kGLCapabilityScissorTest = 23,
+    kGLCapabilityStencilTest = 24,
+    kGLCapabilityAlphaTestQCOM = 27,
+};
+
+// The two framebuffer bindings the cache keeps.
+enum GLFramebufferBinding : int
+{
+    kGLDrawFramebuffer = 0,
+    kGLReadFramebuffer = 1,
+};
+
+// The buffer targets, as the buffer target table numbers them.
+enum GLBufferTarget : int
+{
+    kGLBufferTargetElementArray = 0,
+    kGLBufferTargetArray = 1,
+    kGLBufferTargetCopyWrite = 2,
+    kGLBufferTargetCopyRead = 3,
+    kGLBufferTargetPixelPack = 4,
+    kGLBufferTargetPixelUnpack = 5,
+    kGLBufferTargetDispatchIndirect = 6,
+    kGLBufferTargetDrawIndirect = 7,
+    kGLBufferTargetParameter = 8,
+    kGLBufferTargetQuery = 9,
+};
+
+// The indexed binding kinds of the buffer cache.
+enum GLIndexedBufferKind : int
+{
+    kGLIndexedUniform = 0,
+    kGLIndexedTransformFeedback = 1,
+    kGLIndexedStorage = 2,
+    kGLIndexedAtomicCounter = 3,
+    kGLIndexedBufferKindCount = 4,
+};
+
+// Where a vertex attribute reads from; `format` packs kind (bits 0-1),
+// components-1 (bits 2-3) and component type (bits 4-6).
+struct GLVertexAttributeKey
+{
+    uint64_t offset = 0;
+    int32_t stride = 0;
+    uint32_t buffer = 0;
+    uint8_t format = 0;
+
+    bool operator==(const GLVertexAttributeKey& other) const
+    {
+        return offset == other.offset && stride == other.stride && buffer == other.buffer && format == other.format;
+    }
+};
+
+struct GLStateCacheGLES
+{
+    // ---- Programs, capabilities, textures, samplers, framebuffers, vertex input ----
+    uint32_t currentProgram = 0;
+    bool programUsesPatches = false;
+    uint32_t framebufferBinding[2] = {0, 0};  // 0 draw, 1 read
+    uint32_t vertexArrayBinding = 0;
+    uint32_t contextVertexArray = 0;
+    GLVertexAttributeKey attribute[kGLMaxVertexAttributes] = {};
+    uint32_t enabledAttributes = 0;
+    int patchVertices = -1;
+    uint64_t enabledCapabilities = 0;
+    int activeTextureUnit = 0;
+    uint32_t textureName[kGLMaxTextureUnits] = {};
+    int textureTarget[kGLMaxTextureUnits] = {};
+    uint32_t samplerBinding[kGLMaxTextureUnits] = {};
+
+    // ---- Buffers ----
+    uint32_t bufferBinding[kGLCachedBufferTargetCount] = {};
+    uint32_t uniformBufferBinding[kGLUniformBufferBindingCount] = {};
+    uint32_t transformFeedbackBufferBinding[kGLTransformFeedbackBindingCount] = {};
+    uint32_t storageBufferBinding[kGLStorageBufferBindingCount] = {};
+    uint32_t atomicCounterBufferBinding[kGLAtomicCounterBindingCount] = {};
+
+    // ---- Render states ----
+    int cullMode = 0;
+    const GfxStencilStateDesc* stencilState = nullptr;
+    int stencilRef = 0;
+
+    bool cacheValid = false;
+
+    GLStateCacheGLES()
+    {
+        for (int& target : textureTarget)
+            target = kGLTextureTarget2D;
+    }
+};
+
+// Whether a caller's index fits a cache of `count` entries; logs the request
+// it refuses, naming `what`.
+bool GLCacheIndexInRange(const char* what, int index, int count);

@@ -1,0 +1,133 @@
+#include "Runtime/Mono/Serialization/ScriptManagedAccess.h"
+
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/EngineWrapper.h"
+#include "Platform/ScriptRuntime/Field.h"
+#include "Platform/ScriptRuntime/Object.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMembers.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/Object.h"
+
+void StoreScriptReference(void* slot, ScriptingObjectPtr value) { ostrac::StoreReference(slot, value); }
+
+ScriptingObjectRef CreateConstructedScriptObject(ScriptingClassPtr klass)
+{
+    ScriptingObjectRef object = ScriptingInstantiateObject(klass);
+    ScriptingRunDefaultConstructorLogged(object.Get());
+    return object;
+}
+
+ScriptingObjectRef GetOrCreateFieldObject(void* slot, ScriptingClassPtr klass, bool store)
+{
+    if (ScriptingObjectPtr existing = LoadScriptReference(slot))
+        return existing;
+    ScriptingObjectRef created = CreateConstructedScriptObject(klass);
+    if (store)
+        StoreScriptReference(slot, created.Get());
+    return created;
+}
+
+ScriptingObjectRef ResolveScriptReference(int32_t instanceID, uint32_t transferFlags, ScriptingClassPtr fieldClass)
+{
+    if (instanceID == 0)
+        return nullptr;
+    // With flags set the reader may be a loading thread: look up, never load.
+    Object* object = transferFlags != 0 ? Object::IDToPointerForThread(instanceID, static_cast<int>(transferFlags))
+                                        : InstanceIDToObject(instanceID);
+    ScriptingObjectRef wrapper = GetScriptingWrapper(object);
+    if (wrapper && fieldClass != nullptr && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper.Get()), fieldClass))
+        return nullptr;
+    return wrapper;
+}
+
+int32_t GetScriptReferenceInstanceID(ScriptingObjectPtr object)
+{
+    return object != nullptr ? static_cast<ostrac::EngineWrapper*>(object)->m_InstanceID : 0;
+}
+
+void* GetScriptWrapperNativeValue(ScriptingObjectPtr wrapper)
+{
+    if (wrapper == nullptr)
+        return nullptr;
+    ScriptingFieldPtr pointer = ScriptingClassGetFieldFromName(ScriptingObjectGetClass(wrapper), "m_Ptr");
+    if (pointer == nullptr)
+        return nullptr;
+    void* native = nullptr;
+    pointer->GetValue(wrapper, &native);
+    return native;
+}
+
+void CallGUIStyleAfterDeserialize(ScriptingObjectPtr style)
+{
+    if (style == nullptr)
+        return;
+    ScriptingInvocationNoArgs invocation(
+        FindScriptingMethod(ScriptingObjectGetClass(style), "InternalOnAfterDeserialize", -1, kScriptingMethodInstanceOnly));
+    if (invocation.method == nullptr)
+        return;
+    invocation.target = style;
+    invocation.Invoke();
+}
+
+ScriptArrayFieldAccessor::ScriptArrayFieldAccessor(const ScriptFieldPayload& payload, const ScriptFieldTarget& target)
+    : m_FieldSlot(GetScriptFieldAddress(payload, target))
+{
+    if (payload.typeCode == ostrac::kTypeArray)
+        return;
+    m_ItemsField = GetListItemsField(payload.fieldClass);
+    m_SizeField = payload.fieldClass->FindField("_size");
+    if (m_FieldSlot != nullptr)
+        m_List = GetOrCreateFieldObject(m_FieldSlot, payload.fieldClass, false);
+}
+
+ScriptArrayState ScriptArrayFieldAccessor::GetArray() const
+{
+    ScriptArrayState state;
+    if (m_FieldSlot == nullptr)
+        return state;
+    if (m_ItemsField == nullptr)
+    {
+        state.array = static_cast<ostrac::ArrayBase*>(LoadScriptReference(m_FieldSlot));
+        if (state.array)
+            state.length = state.array->GetLength();
+        return state;
+    }
+    if (!m_List || m_SizeField == nullptr)
+        return state;
+    state.array = static_cast<ostrac::ArrayBase*>(LoadScriptReference(m_ItemsField->GetAddress(m_List.Get())));
+    if (state.array)
+        m_SizeField->GetValue(m_List.Get(), &state.length);
+    return state;
+}
+
+void ScriptArrayFieldAccessor::StoreArray(const ScriptArrayState& state)
+{
+    if (m_FieldSlot == nullptr)
+        return;
+    if (m_ItemsField == nullptr)
+    {
+        StoreScriptReference(m_FieldSlot, state.array.Get());
+        return;
+    }
+    if (!m_List || m_SizeField == nullptr)
+        return;
+    StoreScriptReference(m_ItemsField->GetAddress(m_List.Get()), state.array.Get());
+    m_SizeField->SetValue(m_List.Get(), &state.length);
+    StoreScriptReference(m_FieldSlot, m_List.Get());
+}
+
+void ResizeScriptingArray(ScriptArrayState& state, ScriptingClassPtr elementClass, int32_t count)
+{
+    if (state.length == count && state.array)
+        return;
+    state.array = ostrac::ArrayBase::Create(elementClass, count);
+    state.length = state.array ? count : -1;
+}
+
+void* GetScriptArrayElementSlot(const ScriptArrayState& state, int32_t index)
+{
+    return state.array->GetElementAddress(index);
+}

@@ -1,0 +1,120 @@
+// TransformHierarchyArrays: the values of the transforms of one hierarchy,
+// one array per value, so that passes over a whole hierarchy run through
+// memory in order: parent index, subtree end, local rotation, position and
+// scale, cached world matrix, type bits, pending change mask, flags and a
+// back-pointer to each Transform. A Transform is a handle into one of them
+// (the arrays and its index).
+//
+// The tree itself stays in the transforms' child lists and parent references
+// (the stored form and the sibling order). Whatever changes them marks the
+// arrays concerned as unordered; Order rebuilds a root's arrays in
+// depth-first order from its tree, pulling each node in from wherever it is
+// stored. A new transform gets a one-node array set of its own, so that
+// producing transforms on a loading thread touches no hierarchy in use.
+//
+// An ordered array set holds exactly its owner root's tree: node 0 is the
+// root, each parent comes before its children and a node's subtree is the
+// range up to its subtree end.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Memory/MemoryLabels.h"
+#include "Runtime/Numerics/Matrix4x4.h"
+#include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/Numerics/Vector3.h"
+
+class Transform;
+
+struct TransformLocalValues
+{
+    Quaternionf rotation;
+    Vector3f position;
+    Vector3f scale;
+};
+
+enum TransformNodeFlags : uint8_t
+{
+    kNodeMatrixValid = 1 << 0,
+    kNodeHasChangeListeners = 1 << 1,
+    // The last notification left this node and its whole subtree invalid,
+    // with nothing pending and no listeners.
+    kNodeSubtreeAlreadyInvalid = 1 << 2,
+    // Set while Order walks a tree, so that a child listed twice is placed once.
+    kNodeBeingOrdered = 1 << 3,
+};
+
+// The arrays of one block of nodes.
+struct TransformNodeColumns
+{
+    TransformLocalValues* m_Locals = nullptr;
+    Matrix4x4f* m_WorldMatrices = nullptr;
+    Transform** m_Transforms = nullptr;
+    int32_t* m_Parents = nullptr;
+    int32_t* m_SubtreeEnds = nullptr;
+    uint8_t* m_CachedTypes = nullptr;
+    uint8_t* m_LocalTypes = nullptr;
+    uint8_t* m_PendingChanges = nullptr;
+    uint8_t* m_Flags = nullptr;
+    void* m_Block = nullptr;
+};
+
+// The per-node values are read and written through the transforms' handles.
+class TransformHierarchyArrays : public TransformNodeColumns
+{
+public:
+    // A one-node array set owned by the transform, holding its node.
+    static TransformHierarchyArrays* CreateFor(Transform& transform, MemLabelIdentifier label);
+    // Forgets the node of a transform that is going away; the array set is
+    // freed with its last node.
+    static void ReleaseNode(TransformHierarchyArrays* arrays, int index);
+    // The root's arrays in depth-first order over its tree, ordering them
+    // first when needed; null when a child list names a transform whose parent
+    // reference is another one (data not yet repaired), which only the walks
+    // over child lists handle as stored. The root has no parent.
+    static TransformHierarchyArrays* Order(Transform& root);
+
+    bool IsOrdered() const { return m_Ordered; }
+    void MarkUnordered() { m_Ordered = false; }
+    int GetCount() const { return m_Count; }
+    int GetCapacity() const { return m_Capacity; }
+    int GetSubtreeEnd(int index) const { return m_SubtreeEnds[index]; }
+    Transform* GetTransform(int index) const { return m_Transforms[index]; }
+
+    // Brings every invalid world matrix of the nodes [begin, end) up to date
+    // in one pass, each from its parent's; the parent of the first must be
+    // valid or absent.
+    void UpdateWorldMatrices(int begin, int end);
+    // Whether notifying the subtree starting at index would send no message:
+    // no listener in it and no hierarchy change pending in it.
+    bool IsSubtreeSilent(int index, uint8_t hierarchyChanges) const;
+    // What a notification without messages does to a subtree: nothing
+    // pending, every matrix invalid, every node an already-invalid subtree.
+    void InvalidateSubtreeSilently(int index);
+
+private:
+    TransformHierarchyArrays(Transform* owner, MemLabelIdentifier label) : m_Owner(owner), m_Label(label) {}
+    static TransformHierarchyArrays* Create(Transform* owner, MemLabelIdentifier label);
+    static void Destroy(TransformHierarchyArrays* arrays);
+
+    // Points the columns at a new block of the given capacity and returns the
+    // old ones, whose block the caller frees.
+    TransformNodeColumns SwapBlock(int capacity);
+    void AppendNode(Transform& transform, const TransformNodeColumns& from, int index);
+    void DropNode(int index);
+    uint8_t CombineTypeBits(uint8_t bits, int index) const;
+
+    Transform* m_Owner;
+    MemLabelIdentifier m_Label;
+    int m_Count = 0;
+    int m_Capacity = 0;
+    // Nodes whose transform is still there.
+    int m_Live = 0;
+    bool m_Ordered = true;
+};
+
+// Bit 4 replaced by the parity of the mirrored levels of the chain (when it
+// is set), then bit 1 cleared when bit 2 is set.
+uint8_t FinishTransformTypeBits(uint8_t bits, uint8_t mirroredParity);
+// The local matrix of one level; returns its type bits (the local type code).
+uint8_t CalculateLocalMatrix(const TransformLocalValues& local, uint8_t localType, Matrix4x4f& matrix);

@@ -1,0 +1,170 @@
+// The engine assembly's value types are laid out byte for byte as the
+// engine's native values, so the engine copies them as bytes: a boxed value
+// holds the native bytes 16 bytes in, and every field sits at the native
+// member's offset.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/EngineObjects.h"
+#include "Managed/Engine/ValueTypes.h"
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/EngineWrapper.h"
+#include "Platform/ScriptRuntime/Field.h"
+#include "Platform/ScriptRuntime/Image.h"
+#include "Runtime/Numerics/ColorRGBA32.h"
+#include "Runtime/Numerics/Matrix4x4.h"
+#include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/Numerics/Rect.h"
+#include "Runtime/Numerics/Vector2.h"
+#include "Runtime/Numerics/Vector3.h"
+#include "Runtime/Numerics/Vector4.h"
+#include "Runtime/Objects/AABB.h"
+
+namespace
+{
+constexpr int kHeaderSize = 16;
+
+struct FieldPlace
+{
+    const char* name;
+    size_t nativeOffset;
+};
+
+struct ValueLayout
+{
+    const char* className;
+    size_t nativeSize;
+    std::vector<FieldPlace> fields;
+};
+
+// Colours have no native type of their own yet: four floats, and four bytes.
+struct ColorFloats
+{
+    float r, g, b, a;
+};
+
+const ValueLayout kLayouts[] = {
+    {"Vector2", sizeof(Vector2f), {{"x", offsetof(Vector2f, x)}, {"y", offsetof(Vector2f, y)}}},
+    {"Vector3", sizeof(Vector3f), {{"x", offsetof(Vector3f, x)}, {"y", offsetof(Vector3f, y)}, {"z", offsetof(Vector3f, z)}}},
+    {"Vector4",
+     sizeof(Vector4f),
+     {{"x", offsetof(Vector4f, x)}, {"y", offsetof(Vector4f, y)}, {"z", offsetof(Vector4f, z)}, {"w", offsetof(Vector4f, w)}}},
+    {"Quaternion",
+     sizeof(Quaternionf),
+     {{"x", offsetof(Quaternionf, x)},
+      {"y", offsetof(Quaternionf, y)},
+      {"z", offsetof(Quaternionf, z)},
+      {"w", offsetof(Quaternionf, w)}}},
+    {"Matrix4x4",
+     sizeof(Matrix4x4f),
+     {{"m00", 0 * sizeof(float)},
+      {"m10", 1 * sizeof(float)},
+      {"m30", 3 * sizeof(float)},
+      {"m01", 4 * sizeof(float)},
+      {"m12", 9 * sizeof(float)},
+      {"m33", 15 * sizeof(float)}}},
+    {"Rect",
+     sizeof(Rectf),
+     {{"m_XMin", offsetof(Rectf, x)},
+      {"m_YMin", offsetof(Rectf, y)},
+      {"m_Width", offsetof(Rectf, width)},
+      {"m_Height", offsetof(Rectf, height)}}},
+    {"Bounds", sizeof(AABB), {{"m_Center", offsetof(AABB, center)}, {"m_Extents", offsetof(AABB, extents)}}},
+    {"Color",
+     sizeof(ColorFloats),
+     {{"r", offsetof(ColorFloats, r)},
+      {"g", offsetof(ColorFloats, g)},
+      {"b", offsetof(ColorFloats, b)},
+      {"a", offsetof(ColorFloats, a)}}},
+    {"Color32",
+     sizeof(ColorRGBA32),
+     {{"r", offsetof(ColorRGBA32, r)},
+      {"g", offsetof(ColorRGBA32, g)},
+      {"b", offsetof(ColorRGBA32, b)},
+      {"a", offsetof(ColorRGBA32, a)}}},
+    {"LayerMask", sizeof(uint32_t), {{"m_Mask", 0}}},
+};
+
+ostrac::Class* FindEngineClass(const char* name)
+{
+    ostrac::Image* engine = ostrac::OpenAssembly(MoxelEngine::kEngineAssemblyFileName);
+    return engine != nullptr ? engine->FindClass(MoxelEngine::kEngineNamespace, name) : nullptr;
+}
+
+TEST(EngineValueTypes, AreLaidOutAsTheNativeValues)
+{
+    for (const ValueLayout& layout : kLayouts)
+    {
+        SCOPED_TRACE(layout.className);
+        ostrac::Class* klass = FindEngineClass(layout.className);
+        ASSERT_NE(nullptr, klass);
+        EXPECT_TRUE(klass->IsValueType());
+        EXPECT_EQ(static_cast<int32_t>(kHeaderSize + layout.nativeSize), klass->GetInstanceSize());
+        for (const FieldPlace& place : layout.fields)
+        {
+            SCOPED_TRACE(place.name);
+            ostrac::Field* field = klass->FindField(place.name);
+            ASSERT_NE(nullptr, field);
+            EXPECT_EQ(static_cast<int32_t>(kHeaderSize + place.nativeOffset), field->GetOffset());
+        }
+    }
+}
+
+TEST(EngineValueTypes, MatrixElementsAreStoredColumnByColumn)
+{
+    Matrix4x4f native;
+    for (int i = 0; i < 16; ++i)
+        native.m_Data[i] = static_cast<float>(i);
+    MoxelEngine::Matrix4x4 managed;
+    static_assert(sizeof(managed) == sizeof(native));
+    std::memcpy(&managed, &native, sizeof(native));
+    EXPECT_EQ(native.Get(1, 0), managed.m10);
+    EXPECT_EQ(native.Get(0, 1), managed.m01);
+    EXPECT_EQ(native.Get(2, 3), managed.m23);
+}
+
+TEST(EngineObjectClasses, WrapEngineObjectsWithTheInstanceIDAndAddressAfterTheHeader)
+{
+    ostrac::Class* object = FindEngineClass("Object");
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(ostrac::kEngineWrapperInstanceIDOffset, object->FindField("m_InstanceID")->GetOffset());
+    EXPECT_EQ(ostrac::kEngineWrapperCachedPtrOffset, object->FindField("m_CachedPtr")->GetOffset());
+
+    struct Derivation
+    {
+        const char* name;
+        const char* base;
+    };
+    const Derivation kDerivations[] = {
+        {"Component", "Object"},        {"Transform", "Component"},      {"RectTransform", "Transform"},
+        {"Behaviour", "Component"},     {"MonoBehaviour", "Behaviour"},  {"ScriptableObject", "Object"},
+    };
+    for (const Derivation& derivation : kDerivations)
+    {
+        SCOPED_TRACE(derivation.name);
+        ostrac::Class* klass = FindEngineClass(derivation.name);
+        ASSERT_NE(nullptr, klass);
+        EXPECT_EQ(FindEngineClass(derivation.base), klass->GetParent());
+    }
+}
+
+TEST(EngineWrapperClasses, HoldTheNativeAddressFirst)
+{
+    for (const char* name : {"AnimationCurve", "Gradient", "RectOffset", "GUIStyle"})
+    {
+        SCOPED_TRACE(name);
+        ostrac::Class* klass = FindEngineClass(name);
+        ASSERT_NE(nullptr, klass);
+        ASSERT_FALSE(klass->GetFields().empty());
+        EXPECT_STREQ("m_Ptr", klass->GetFields()[0]->GetName());
+        EXPECT_EQ(kHeaderSize, klass->GetFields()[0]->GetOffset());
+        EXPECT_NE(nullptr, klass->GetConstructor());
+    }
+    EXPECT_NE(nullptr, FindEngineClass("GUIStyle")->FindMethod("InternalOnAfterDeserialize", 0,
+                                                               ostrac::kMethodSearchInstanceOnly));
+}
+}  // namespace

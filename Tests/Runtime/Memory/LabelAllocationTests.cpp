@@ -1,0 +1,182 @@
+// LabelAlloc and LabelFree's direct paths (labels bound to a default
+// allocator, and the calling thread's temporary stack): the figures they
+// keep, blocks handed between threads, and the requests they leave to the
+// hub (other alignments, overflow, blocks they do not own).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MemoryTestSupport.h"
+#include "Runtime/Memory/BaseAllocator.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Memory/MemoryHub.h"
+#include "Runtime/Memory/StackAllocator.h"
+#include "Runtime/Memory/TLSAllocator.h"
+#include "Runtime/Memory/ThreadMemory.h"
+
+namespace
+{
+struct Figures
+{
+    size_t used;
+    size_t overhead;
+    int32_t blocks;
+};
+
+Figures FiguresOf(const BaseAllocator& allocator)
+{
+    return {allocator.GetUsedBytes(), allocator.GetOverheadBytes(), allocator.GetAllocationCount()};
+}
+
+StackAllocator& CallingThreadStack()
+{
+    auto* temp = static_cast<TLSAllocator<StackAllocator>*>(GetMemoryHub().GetAllocatorForLabel(kMemTempAllocId));
+    return *temp->GetThreadAllocator();
+}
+}
+
+TEST(LabelAllocation, EveryPathKeepsTheServingAllocatorsFiguresExact)
+{
+    struct Case
+    {
+        MemLabelIdentifier label;
+        size_t size;
+        size_t alignment;
+        size_t overheadPerBlock;
+    };
+    const Case cases[] = {
+        {kMemDefault, 16, 16, 16},      {kMemDefault, 0, 1, 16},      {kMemDefault, 300, 64, 64},
+        {kMemSTL, 1000, 8, 16},         {kMemTexture, 256, 16, 16},   {kMemBaseObject, 64, 16, 16},
+        {kMemProfiler, 24, 16, 16},     {kMemTempOverflow, 40, 16, 16},
+    };
+    constexpr int kBlocks = 10;
+    for (const Case& c : cases)
+    {
+        const BaseAllocator& allocator = *GetMemoryHub().GetAllocatorForLabel(c.label);
+        const Figures before = FiguresOf(allocator);
+        void* blocks[kBlocks];
+        for (void*& block : blocks)
+        {
+            block = LabelAlloc(c.size, c.alignment, c.label);
+            ASSERT_NE(block, nullptr);
+            FillPattern(block, c.size, 3);
+        }
+        const size_t served = c.size == 0 ? 1 : c.size;
+        const Figures during = FiguresOf(allocator);
+        EXPECT_EQ(during.used - before.used, kBlocks * served) << GetMemoryLabelName(c.label) << " " << c.size;
+        EXPECT_EQ(during.overhead - before.overhead, kBlocks * c.overheadPerBlock) << GetMemoryLabelName(c.label);
+        EXPECT_EQ(during.blocks - before.blocks, kBlocks) << GetMemoryLabelName(c.label);
+        EXPECT_GE(allocator.GetPeakUsedBytes(), during.used);
+        for (void* block : blocks)
+        {
+            EXPECT_TRUE(HasPattern(block, c.size, 3));
+            LabelFree(block, c.label);
+        }
+        const Figures after = FiguresOf(allocator);
+        EXPECT_EQ(after.used, before.used) << GetMemoryLabelName(c.label);
+        EXPECT_EQ(after.overhead, before.overhead) << GetMemoryLabelName(c.label);
+        EXPECT_EQ(after.blocks, before.blocks) << GetMemoryLabelName(c.label);
+    }
+}
+
+// Blocks taken on one thread and released on another, by threads that then
+// end: once they have, the figures are back where they started, and the
+// peak covers everything that was live at once.
+TEST(LabelAllocation, BlocksReleasedOnOtherThreadsLeaveExactFiguresOnceThreadsEnd)
+{
+    constexpr int kThreads = 4;
+    constexpr int kBlocks = 400;
+    constexpr size_t kSize = 200;
+    const BaseAllocator& allocator = *GetMemoryHub().GetAllocatorForLabel(kMemDefault);
+    const Figures before = FiguresOf(allocator);
+
+    std::vector<std::vector<void*>> taken(kThreads);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        threads.emplace_back([&, thread] {
+            for (int index = 0; index < kBlocks; ++index)
+                taken[thread].push_back(LabelAlloc(kSize, 16, kMemDefault));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    const Figures during = FiguresOf(allocator);
+    EXPECT_EQ(during.blocks - before.blocks, kThreads * kBlocks);
+    EXPECT_EQ(during.used - before.used, size_t(kThreads) * kBlocks * kSize);
+    EXPECT_GE(allocator.GetPeakUsedBytes(), during.used);
+
+    threads.clear();
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        threads.emplace_back([&, thread] {
+            for (void* block : taken[(thread + 1) % kThreads])
+                LabelFree(block, kMemDefault);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    const Figures after = FiguresOf(allocator);
+    EXPECT_EQ(after.used, before.used);
+    EXPECT_EQ(after.overhead, before.overhead);
+    EXPECT_EQ(after.blocks, before.blocks);
+}
+
+TEST(LabelAllocation, TemporaryBlocksComeFromTheCallingThreadsStackUntilItOverflows)
+{
+    StackAllocator& stack = CallingThreadStack();
+    ASSERT_TRUE(stack.IsEmpty());
+    const size_t usedBefore = stack.GetUsedBytes();
+
+    void* small = LabelAlloc(100, 16, kMemTempAlloc);
+    void* aligned = LabelAlloc(100, 256, kMemTempAlloc);
+    void* overflow = LabelAlloc(stack.GetBlockSize() + 1, 16, kMemTempAlloc);
+    EXPECT_TRUE(IsAligned(aligned, 256));
+    EXPECT_EQ(stack.GetUsedBytes() - usedBefore, 200u);
+    EXPECT_EQ(stack.GetOverflowBytes(), stack.GetBlockSize() + 1) << "too big for the stack: the hub's path";
+    EXPECT_TRUE(stack.Contains(overflow));
+
+    LabelFree(overflow, kMemTempAlloc);
+    EXPECT_EQ(stack.GetOverflowBytes(), 0u);
+    LabelFree(small, kMemTempAlloc);
+    EXPECT_FALSE(stack.IsEmpty()) << "released below the top: marked only";
+    LabelFree(aligned, kMemTempAlloc);
+    EXPECT_TRUE(stack.IsEmpty());
+    EXPECT_EQ(stack.GetUsedBytes(), usedBefore);
+}
+
+TEST(LabelAllocation, ASecondTemporaryReleaseIsReportedAndLeavesTheStackIntact)
+{
+    StackAllocator& stack = CallingThreadStack();
+    void* kept = LabelAlloc(32, 16, kMemTempAlloc);
+    void* released = LabelAlloc(32, 16, kMemTempAlloc);
+    LabelFree(released, kMemTempAlloc);
+
+    testing::internal::CaptureStdout();
+    LabelFree(released, kMemTempAlloc);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("released twice"), std::string::npos);
+    EXPECT_FALSE(stack.IsEmpty());
+    LabelFree(kept, kMemTempAlloc);
+    EXPECT_TRUE(stack.IsEmpty());
+}
+
+TEST(LabelAllocation, AThreadThatEndedItsMemoryTakesTemporaryBlocksFromDefault)
+{
+    const BaseAllocator& defaultAllocator = *GetMemoryHub().GetAllocatorForLabel(kMemDefault);
+    std::thread thread([&] {
+        InitializeThreadMemory();
+        void* fromStack = LabelAlloc(64, 16, kMemTempAlloc);
+        EXPECT_TRUE(CallingThreadStack().Contains(fromStack));
+        LabelFree(fromStack, kMemTempAlloc);
+        CleanupThreadMemory();
+
+        const int32_t before = defaultAllocator.GetAllocationCount();
+        void* block = LabelAlloc(64, 16, kMemTempAlloc);
+        EXPECT_EQ(defaultAllocator.GetAllocationCount(), before + 1);
+        LabelFree(block, kMemTempAlloc);
+        EXPECT_EQ(defaultAllocator.GetAllocationCount(), before);
+    });
+    thread.join();
+}

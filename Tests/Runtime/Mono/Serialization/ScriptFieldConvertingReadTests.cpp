@@ -1,0 +1,118 @@
+// Script fields read from data stored by another layout of the script:
+// found by name, converted by type, absent ones kept, arrays matched
+// element by element.
+#include <gtest/gtest.h>
+
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Runtime/Serialize/ConvertingReadTransfer.h"
+#include "Runtime/Serialize/FieldRenames.h"
+#include "Runtime/Serialize/TypeConversions.h"
+#include "ScriptFieldFixtures.h"
+#include "ScriptFieldStreams.h"
+#include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+using namespace fieldfixtures;
+
+class ScriptFieldConvertingRead : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (FindConverter("int", "float") == nullptr)
+            RegisterAllConverters();
+        RegisterFieldRename("FieldInner", "oldA", "a");
+    }
+
+    // Reads the stored script into the current one through the stored tree.
+    template <class Stored, class Current>
+    bool ConvertInto(Stored& stored, Current& current, const std::vector<uint8_t>* bytesOverride = nullptr)
+    {
+        TypeTree tree;
+        DescribeScriptFields(&stored, tree);
+        const std::vector<uint8_t> written = WriteScriptFields(stored);
+        DynamicArray<uint8_t> bytes;
+        const std::vector<uint8_t>& source = bytesOverride != nullptr ? *bytesOverride : written;
+        bytes.assign(source.begin(), source.end());
+        MemoryCacheReader reader(bytes);
+        ConvertingReadTransfer transfer(tree.Root(), 0, 0, kMemBaseObjectId);
+        transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
+        ConversionFunction converter = nullptr;
+        transfer.BeginField("Base", "MonoBehaviour", &converter, true);
+        TransferScriptFields(transfer, &current, ostrac::ClassOf<Current>(), nullptr);
+        transfer.EndField();
+        const bool corrupted = transfer.GetCachedReader().IsOutOfBounds();
+        transfer.GetCachedReader().End();
+        return !corrupted;
+    }
+
+    LogCapture log{LogCaptureHooks::kConsole};
+    LoadedMonoManager manager{{"MoxelEngine.dll", "Game.dll"}};
+};
+
+Ref<StoredLayout> MakeStored()
+{
+    Ref<StoredLayout> stored = ostrac::New<StoredLayout>();
+    stored->kept = 5;
+    stored->retyped = 7;
+    stored->text = String::Create("words");
+    stored->inner = StoredInner{11, 1.5f};
+    stored->inners = Array<FieldInner>::Create(2);
+    stored->inners[0] = FieldInner{1, 2.0f};
+    stored->inners[1] = FieldInner{3, 4.0f};
+    stored->holders = Array<Ref<FieldHolder>>::Create(2);
+    stored->holders[0] = ostrac::New<FieldHolder>();
+    stored->holders[0]->value = 21;
+    stored->widened = Array<int16_t>::Create(3);
+    stored->widened[2] = -9;
+    return stored;
+}
+
+TEST_F(ScriptFieldConvertingRead, FieldsAreFoundByNameConvertedByTypeAndKeptWhenAbsent)
+{
+    Ref<StoredLayout> stored = MakeStored();
+    Ref<CurrentLayout> current = ostrac::New<CurrentLayout>();
+    current->added = 42;
+    current->text = 13;
+    ASSERT_TRUE(ConvertInto(*stored, *current));
+
+    EXPECT_EQ(5, current->kept);
+    EXPECT_EQ(7.0f, current->retyped) << "an int stored for a float goes through the converter";
+    EXPECT_EQ(42, current->added) << "absent from the stored data";
+    EXPECT_EQ(13, current->text) << "a string stored for an int has no converter";
+    EXPECT_EQ(11, current->inner.a) << "found under its former name";
+    EXPECT_EQ(1.5f, current->inner.b);
+    ASSERT_TRUE(current->inners);
+    ASSERT_EQ(2, current->inners.Length());
+    EXPECT_EQ(3, current->inners[1].a);
+    EXPECT_EQ(4.0f, current->inners[1].b);
+    ASSERT_TRUE(current->holders);
+    ASSERT_EQ(2, current->holders.Length());
+    EXPECT_EQ(21, current->holders[0]->value);
+    ASSERT_TRUE(current->widened);
+    ASSERT_EQ(3, current->widened.Length());
+    EXPECT_EQ(-9, current->widened[2]) << "elements converted one by one";
+}
+
+TEST_F(ScriptFieldConvertingRead, AnImpossibleNestedArrayCountIsRefusedAndTheArrayKept)
+{
+    Ref<StoredLayout> stored = MakeStored();
+    std::vector<uint8_t> bytes = WriteScriptFields(*stored);
+    // kept, retyped, text (4 + 5 + 3 padding), inner (8): then the count of inners.
+    const size_t countPosition = 4 + 4 + 12 + 8;
+    ASSERT_LT(countPosition + 4, bytes.size());
+    const int32_t impossible = 0x10000000;
+    std::memcpy(bytes.data() + countPosition, &impossible, sizeof(impossible));
+
+    Ref<CurrentLayout> current = ostrac::New<CurrentLayout>();
+    current->inners = Array<FieldInner>::Create(1);
+    current->inners[0] = FieldInner{77, 0.0f};
+    ostrac::ArrayBase* before = current->inners.GetObject();
+    EXPECT_FALSE(ConvertInto(*stored, *current, &bytes));
+    EXPECT_TRUE(log.Contains("is corrupted"));
+    EXPECT_EQ(before, current->inners.GetObject());
+    EXPECT_EQ(77, current->inners[0].a);
+}
+} // namespace

@@ -1,0 +1,308 @@
+// The arrays of a hierarchy: after any change of the tree, ordering a root
+// lays out exactly its tree in depth-first order with the values each
+// transform had; nodes leave the arrays of a tree they left; capacity grows
+// geometrically; a transform made on a loading thread has arrays of its own;
+// child lists not yet repaired are left to the walks over the lists.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "ObjectTransferRunner.h"
+#include "Runtime/Objects/ObjectCloning.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformPaths.h"
+#include "Runtime/Objects/TransformTransfer.h"
+#include "TestScene.h"
+#include "Tests/Support/LogCapture.h"
+
+using Moxel::GameObject;
+
+namespace
+{
+// The tree as its child lists give it, depth first: each child placed once,
+// null entries passed over.
+struct ListedTree
+{
+    std::vector<Transform*> nodes;
+    std::vector<int> parents;
+    std::vector<int> ends;
+};
+
+void ListSubtree(Transform& transform, int parent, ListedTree& tree)
+{
+    const int index = static_cast<int>(tree.nodes.size());
+    tree.nodes.push_back(&transform);
+    tree.parents.push_back(parent);
+    tree.ends.push_back(0);
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+    {
+        Transform* child = transform.GetChild(i);
+        if (child != nullptr && std::find(tree.nodes.begin(), tree.nodes.end(), child) == tree.nodes.end())
+            ListSubtree(*child, index, tree);
+    }
+    tree.ends[static_cast<size_t>(index)] = static_cast<int>(tree.nodes.size());
+}
+
+void ExpectArraysFollowTheTree(Transform& root)
+{
+    SCOPED_TRACE(root.GetName());
+    root.OrderHierarchy();
+    ListedTree tree;
+    ListSubtree(root, -1, tree);
+    const TransformHierarchyArrays& arrays = root.GetHierarchyArrays();
+    ASSERT_TRUE(arrays.IsOrdered());
+    ASSERT_EQ(static_cast<int>(tree.nodes.size()), arrays.GetCount());
+    for (int i = 0; i < arrays.GetCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        Transform& node = *tree.nodes[static_cast<size_t>(i)];
+        EXPECT_EQ(&node, arrays.GetTransform(i));
+        EXPECT_EQ(&arrays, &node.GetHierarchyArrays());
+        EXPECT_EQ(i, node.GetHierarchyIndex());
+        EXPECT_EQ(tree.parents[static_cast<size_t>(i)], arrays.m_Parents[i]);
+        EXPECT_EQ(tree.ends[static_cast<size_t>(i)], arrays.GetSubtreeEnd(i));
+    }
+}
+
+// Each transform's values, to check that moving nodes loses none.
+struct RecordedValues
+{
+    int32_t instanceID;
+    Vector3f position;
+    Quaternionf rotation;
+    Vector3f scale;
+    uint8_t localType;
+};
+
+class TransformArrays : public TestScene
+{
+protected:
+    // r1 (a (a1, a2), b) and r2 (c), each with values of its own, both
+    // ordered before the change under test.
+    void BuildScene()
+    {
+        r1 = &Make("R1");
+        a = &Make("A", r1);
+        a1 = &Make("A1", a);
+        a2 = &Make("A2", a);
+        b = &Make("B", r1);
+        r2 = &Make("R2");
+        c = &Make("C", r2);
+        float seed = 1.0f;
+        for (GameObject* gameObject : {r1, a, a1, a2, b, r2, c})
+        {
+            Transform& transform = *gameObject->QueryTransform();
+            transform.SetLocalPosition(Vector3f(seed, -seed, 0.5f * seed));
+            transform.SetLocalRotation(NormalizeSafe(Quaternionf(0.1f * seed, 0.2f, 0.0f, 1.0f)));
+            transform.SetLocalScale(Vector3f(1.0f + seed, 1.0f, seed > 3.0f ? -1.0f : 1.0f));
+            recorded.push_back(RecordedValues{transform.GetInstanceID(), transform.GetLocalPosition(), transform.GetLocalRotation(),
+                                              transform.GetLocalScale(), transform.GetLocalTransformType()});
+            seed += 1.0f;
+        }
+        T(r1).OrderHierarchy();
+        T(r2).OrderHierarchy();
+    }
+
+    static Transform& T(GameObject* gameObject) { return *gameObject->QueryTransform(); }
+
+    void ExpectValuesKept()
+    {
+        for (const RecordedValues& values : recorded)
+        {
+            const auto* transform = static_cast<const Transform*>(Object::IDToPointer(values.instanceID));
+            if (transform == nullptr)
+                continue;
+            SCOPED_TRACE(transform->GetName());
+            EXPECT_EQ(values.position, transform->GetLocalPosition());
+            EXPECT_EQ(values.rotation, transform->GetLocalRotation());
+            EXPECT_EQ(values.scale, transform->GetLocalScale());
+            EXPECT_EQ(values.localType, transform->GetLocalTransformType());
+        }
+    }
+
+    GameObject *r1 = nullptr, *a = nullptr, *a1 = nullptr, *a2 = nullptr, *b = nullptr, *r2 = nullptr, *c = nullptr;
+    std::vector<RecordedValues> recorded;
+};
+
+// A change of the tree, and the roots whose arrays it concerns.
+struct TreeChange
+{
+    const char* name;
+    std::function<std::vector<Transform*>()> change;
+};
+}  // namespace
+
+TEST_F(TransformArrays, EveryChangeOfTheTreeIsFollowedByItsRootsArrays)
+{
+    const auto t = [](GameObject* gameObject) { return gameObject->QueryTransform(); };
+    const TreeChange changes[] = {
+        {"SubtreeToAnotherRoot",
+         [&] {
+             SetParent(*t(a), t(c), false);
+             return std::vector<Transform*>{t(r1), t(r2)};
+         }},
+        {"SubtreeDeeperInItsOwnRoot",
+         [&] {
+             SetParent(*t(b), t(a1), false);
+             return std::vector<Transform*>{t(r1)};
+         }},
+        {"SubtreeBecomesARoot",
+         [&] {
+             SetParent(*t(a), nullptr, false);
+             return std::vector<Transform*>{t(r1), t(a)};
+         }},
+        {"RootBecomesAChild",
+         [&] {
+             SetParent(*t(r2), t(a2), false);
+             return std::vector<Transform*>{t(r1)};
+         }},
+        {"SiblingOrder",
+         [&] {
+             SetSiblingIndex(*t(b), 0, true);
+             SetSiblingIndex(*t(a2), 0, false);
+             return std::vector<Transform*>{t(r1)};
+         }},
+        {"SubtreeDestroyed",
+         [&] {
+             DestroyObjectWithChecks(a, false);
+             return std::vector<Transform*>{t(r1)};
+         }},
+        {"EntryListedTwice",
+         [&] {
+             t(r1)->GetChildrenInternal().push_back(t(a));
+             return std::vector<Transform*>{t(r1)};
+         }},
+        {"ListRepairedAfterLoading",
+         [&] {
+             t(r1)->GetChildrenInternal().push_back(t(a));
+             t(r1)->GetChildrenInternal().push_back(nullptr);
+             LogCapture log;
+             t(r1)->CheckConsistency();
+             EXPECT_EQ(2u, log.Messages().size());
+             return std::vector<Transform*>{t(r1)};
+         }},
+        {"StoredFormRead",
+         [&] {
+             const std::vector<uint8_t> stored = WriteStored(*t(r1));
+             SetSiblingIndex(*t(b), 0, true);
+             t(r1)->OrderHierarchy();
+             EXPECT_TRUE(ReadStored(*t(r1), stored).atEnd);
+             EXPECT_EQ(t(a), t(r1)->GetChild(0));
+             return std::vector<Transform*>{t(r1)};
+         }},
+    };
+    for (const TreeChange& change : changes)
+    {
+        SCOPED_TRACE(change.name);
+        recorded.clear();
+        BuildScene();
+        for (Transform* root : change.change())
+            ExpectArraysFollowTheTree(*root);
+        ExpectValuesKept();
+    }
+}
+
+TEST_F(TransformArrays, ACloneGetsArraysOfItsOwnInTheSourcesOrder)
+{
+    BuildScene();
+    SetSiblingIndex(T(b), 0, false);
+    GameObject& clone = *static_cast<GameObject*>(CloneObject(*r1));
+    Transform& cloneRoot = *clone.QueryTransform();
+    ExpectArraysFollowTheTree(cloneRoot);
+    ExpectArraysFollowTheTree(T(r1));
+    EXPECT_NE(&T(r1).GetHierarchyArrays(), &cloneRoot.GetHierarchyArrays());
+    ASSERT_EQ(T(r1).GetHierarchyArrays().GetCount(), cloneRoot.GetHierarchyArrays().GetCount());
+    for (int i = 0; i < cloneRoot.GetHierarchyArrays().GetCount(); ++i)
+    {
+        EXPECT_EQ(T(r1).GetHierarchyArrays().GetTransform(i)->GetLocalPosition(),
+                  cloneRoot.GetHierarchyArrays().GetTransform(i)->GetLocalPosition());
+    }
+    DestroyObjectWithChecks(&clone, false);
+}
+
+// Each ordering that adds nodes past the capacity at least doubles it.
+TEST_F(TransformArrays, CapacityGrowsGeometrically)
+{
+    GameObject& root = Make("Root");
+    std::vector<int> capacities;
+    for (int i = 0; i < 5; ++i)
+    {
+        T(&root).OrderHierarchy();
+        capacities.push_back(T(&root).GetHierarchyArrays().GetCapacity());
+        Make("Child", &root);
+    }
+    EXPECT_EQ((std::vector<int>{1, 2, 4, 4, 8}), capacities);
+    ExpectArraysFollowTheTree(T(&root));
+}
+
+// A transform made on a loading thread touches no hierarchy in use; its
+// node joins its root's arrays once it is linked on the main thread.
+TEST_F(TransformArrays, ALoadingThreadsTransformHasArraysOfItsOwnUntilLinked)
+{
+    BuildScene();
+    const TransformHierarchyArrays& inUse = T(r1).GetHierarchyArrays();
+    const int countBefore = inUse.GetCount();
+    Transform* loaded = nullptr;
+    std::thread([&] {
+        loaded = static_cast<Transform*>(
+            Object::Produce(Transform::kClassID, 1002, kMemBaseObjectId, kCreateOnLoadingThread));
+    }).join();
+    ASSERT_NE(nullptr, loaded);
+    ScopedObject owner(loaded);
+    EXPECT_EQ(1, loaded->GetHierarchyArrays().GetCount());
+    EXPECT_EQ(loaded, loaded->GetHierarchyArrays().GetTransform(0));
+    EXPECT_EQ(kPositionChanged | kRotationChanged | kScaleChanged, loaded->GetPendingChanges());
+    EXPECT_TRUE(inUse.IsOrdered());
+    EXPECT_EQ(countBefore, inUse.GetCount());
+
+    loaded->Reset();
+    SetParentInternal(*loaded, &T(b));
+    ExpectArraysFollowTheTree(T(r1));
+    EXPECT_EQ(&T(r1).GetHierarchyArrays(), &loaded->GetHierarchyArrays());
+    RemoveChildEntry(T(b), *loaded);
+    loaded->SetParentPointerInternal(nullptr);
+    ExpectArraysFollowTheTree(T(r1));
+}
+
+// A list naming a child whose parent is another transform (before the load
+// repair) is left to the walks over the lists, which handle it as stored.
+TEST_F(TransformArrays, ListsNotYetRepairedAreWalkedAsStored)
+{
+    BuildScene();
+    T(r1).GetChildrenInternal().push_back(&T(c));
+    T(c).SetLocalPositionWithoutNotification(Vector3f(9.0f, 9.0f, 9.0f));
+    T(r1).FlushPendingChanges();
+    EXPECT_EQ(0, T(c).GetPendingChanges());
+    EXPECT_FALSE(T(c).HasValidMatrix());
+
+    T(r1).UpdateSubtreeWorldMatrices();
+    EXPECT_FALSE(T(r1).GetHierarchyArrays().IsOrdered());
+    for (GameObject* gameObject : {r1, a, a1, a2, b, c})
+        EXPECT_TRUE(T(gameObject).HasValidMatrix()) << gameObject->GetName();
+    RemoveChildEntry(T(r1), T(c));
+    ExpectArraysFollowTheTree(T(r1));
+}
+
+// A flush over the arrays leaves a subtree without listeners as a
+// notification would: nothing pending, no valid matrix, marked invalid.
+TEST_F(TransformArrays, AFlushWithoutListenersInvalidatesWholeSubtrees)
+{
+    BuildScene();
+    T(r1).UpdateSubtreeWorldMatrices();
+    T(a).SetLocalPositionWithoutNotification(Vector3f(4.0f, 0.0f, 0.0f));
+    T(a2).SetLocalScaleWithoutNotification(Vector3f(2.0f, 2.0f, 2.0f));
+    T(r1).FlushPendingChanges();
+    for (GameObject* gameObject : {a, a1, a2})
+    {
+        SCOPED_TRACE(gameObject->GetName());
+        EXPECT_EQ(0, T(gameObject).GetPendingChanges());
+        EXPECT_FALSE(T(gameObject).HasValidMatrix());
+        EXPECT_TRUE(T(gameObject).IsSubtreeAlreadyInvalid());
+    }
+    EXPECT_TRUE(T(r1).HasValidMatrix());
+    EXPECT_TRUE(T(b).HasValidMatrix());
+    EXPECT_FALSE(T(r1).IsSubtreeAlreadyInvalid());
+}

@@ -1,0 +1,164 @@
+// A script component bound to its script class: its managed instance, its
+// names, its stored form with the instance's fields, its clone, and the
+// warnings when the class is missing or cannot be instantiated.
+#include <gtest/gtest.h>
+
+#include "ScriptComponentFixtures.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Player/DestroyObject.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/ObjectCloning.h"
+#include "Runtime/Objects/ObjectTypeTree.h"
+#include "Runtime/Objects/ScriptingWrapper.h"
+#include "Runtime/Objects/SerializedObjectCopy.h"
+#include "Runtime/Player/AddComponent.h"
+#include "Runtime/Serialize/TypeTree.h"
+
+using Moxel::GameObject;
+using ostrac::ClassOf;
+
+namespace
+{
+shop::Counter& InstanceOf(MonoBehaviour& behaviour)
+{
+    return *static_cast<shop::Counter*>(behaviour.GetInstance());
+}
+
+class MonoBehaviourBinding : public ScriptComponentTest
+{
+protected:
+    MonoBehaviour& AddCounter(GameObject& gameObject)
+    {
+        ScriptFor(ClassOf<shop::Counter>());
+        auto* counter =
+            static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, ClassOf<shop::Counter>(), nullptr));
+        EXPECT_NE(nullptr, counter);
+        return *counter;
+    }
+};
+
+TEST_F(MonoBehaviourBinding, AScriptComponentHoldsAConstructedInstanceBoundToIt)
+{
+    GameObject& gameObject = MakeGameObject("Till");
+    MonoBehaviour& counter = AddCounter(gameObject);
+    ASSERT_NE(nullptr, counter.GetInstance());
+    EXPECT_EQ(7, InstanceOf(counter).count) << "the constructor ran";
+    EXPECT_EQ(counter.GetInstanceID(), InstanceOf(counter).m_InstanceID);
+    EXPECT_EQ(&counter, InstanceOf(counter).m_CachedPtr);
+    EXPECT_EQ(counter.GetInstance(), GetScriptingWrapper(&counter).Get());
+    EXPECT_EQ("Counter", counter.GetScriptClassName());
+    EXPECT_EQ("Counter", counter.GetScriptFullClassName());
+    EXPECT_EQ(kScriptTypeMonoBehaviour, counter.GetScriptType());
+    EXPECT_TRUE(m_Log.Messages().empty());
+}
+
+TEST_F(MonoBehaviourBinding, AClassThatCannotBeInstantiatedIsReported)
+{
+    ScriptFor(ClassOf<shop::Unmakeable>());
+    GameObject& gameObject = MakeGameObject("Till");
+    auto* behaviour = static_cast<MonoBehaviour*>(
+        AddComponent(gameObject, MonoBehaviour::kClassID, ClassOf<shop::Unmakeable>(), nullptr));
+    ASSERT_NE(nullptr, behaviour);
+    EXPECT_EQ(nullptr, behaviour->GetInstance());
+    EXPECT_EQ(ClassOf<shop::Unmakeable>(), behaviour->GetClass());
+    bool reported = false;
+    for (const LogCapture::Entry& entry : m_Log.Entries())
+        reported |= entry.message == "The script behaviour 'Unmakeable' could not be instantiated!" &&
+                    entry.mode == kLogModeWarning && entry.instanceID == behaviour->GetInstanceID();
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(MonoBehaviourBinding, AMissingScriptClassLeavesNoInstanceAndIsReported)
+{
+    MonoScript& missing = ScriptNamed("Vanished");
+    auto* behaviour = ProduceObject<MonoBehaviour>();
+    behaviour->SetScript(missing.GetInstanceID());
+    EXPECT_EQ(nullptr, behaviour->GetInstance());
+    EXPECT_EQ(kScriptTypeClassNotFound, behaviour->GetScriptType());
+    EXPECT_EQ("Vanished", behaviour->GetScriptClassName());
+    behaviour->SetScript(missing.GetInstanceID());
+    const std::vector<std::string> expected = {"The referenced script on this Behaviour is missing!",
+                                               "The referenced script on this Behaviour is missing!"};
+    EXPECT_EQ(expected, m_Log.Messages());
+    DestroySingleObject(behaviour);
+}
+
+TEST_F(MonoBehaviourBinding, TheStoredFormEndsWithTheInstancesFieldsAndAReadBindsTheScript)
+{
+    GameObject& gameObject = MakeGameObject("Till");
+    MonoBehaviour& counter = AddCounter(gameObject);
+    InstanceOf(counter).count = 42;
+    InstanceOf(counter).price = 9.25f;
+
+    TypeTree tree;
+    GenerateTypeTree(counter, tree, kNoTransferInstructionFlags);
+    const TypeTreeIterator root = tree.Root();
+    EXPECT_STREQ("Base", root.Name());
+    EXPECT_STREQ("MonoBehaviour", root.Type());
+    std::vector<std::string> children;
+    for (TypeTreeIterator child = root.Children(); !child.IsNull(); child = child.Next())
+        children.push_back(child.Name());
+    const std::vector<std::string> expected = {"m_GameObject", "m_Enabled", "m_Script", "m_Name", "count", "price"};
+    EXPECT_EQ(expected, children);
+
+    DynamicArray<uint8_t> stored(kMemTempAllocId);
+    WriteObjectToBuffer(counter, stored, kNoTransferInstructionFlags);
+    auto* read = ProduceObject<MonoBehaviour>();
+    ReadObjectFromBuffer(*read, stored, kNoTransferInstructionFlags);
+    ASSERT_NE(nullptr, read->GetInstance());
+    EXPECT_NE(counter.GetInstance(), read->GetInstance());
+    EXPECT_EQ(counter.GetScriptInstanceID(), read->GetScriptInstanceID());
+    EXPECT_EQ(42, InstanceOf(*read).count);
+    EXPECT_EQ(9.25f, InstanceOf(*read).price);
+    DestroySingleObject(read);
+}
+
+TEST_F(MonoBehaviourBinding, ACloneGetsTheScriptAndAnInstanceOfItsOwnWithTheSameValues)
+{
+    // Bound through a script asset, or through the class alone when no
+    // script holds it: the clone is set up from its source either way.
+    for (bool withScript : {false, true})
+    {
+        SCOPED_TRACE(withScript ? "through its script" : "through its class");
+        if (withScript)
+            ScriptFor(ClassOf<shop::Counter>());
+        GameObject& gameObject = MakeGameObject("Till");
+        auto* counter = static_cast<MonoBehaviour*>(
+            AddComponent(gameObject, MonoBehaviour::kClassID, ClassOf<shop::Counter>(), nullptr));
+        ASSERT_NE(nullptr, counter);
+        ASSERT_NE(nullptr, counter->GetInstance());
+        InstanceOf(*counter).count = 12;
+        InstanceOf(*counter).price = 0.5f;
+
+        auto* cloneObject = static_cast<GameObject*>(CloneObject(gameObject));
+        ASSERT_NE(nullptr, cloneObject);
+        auto* clone = static_cast<MonoBehaviour*>(cloneObject->QueryComponentExactClassID(MonoBehaviour::kClassID));
+        ASSERT_NE(nullptr, clone);
+        EXPECT_EQ(counter->GetScriptInstanceID(), clone->GetScriptInstanceID());
+        ASSERT_NE(nullptr, clone->GetInstance());
+        EXPECT_NE(counter->GetInstance(), clone->GetInstance());
+        EXPECT_EQ(clone, InstanceOf(*clone).m_CachedPtr);
+        EXPECT_EQ(12, InstanceOf(*clone).count);
+        EXPECT_EQ(0.5f, InstanceOf(*clone).price);
+        InstanceOf(*clone).count = 13;
+        EXPECT_EQ(12, InstanceOf(*counter).count);
+        DestroyObjectWithChecks(cloneObject, false);
+    }
+}
+
+TEST_F(MonoBehaviourBinding, ScriptingObjectFromInstanceIDWrapsOnlyObjectsInMemoryWithFlags)
+{
+    GameObject& gameObject = MakeGameObject("Till");
+    MonoBehaviour& counter = AddCounter(gameObject);
+    for (uint32_t flags : {0u, 1u})
+    {
+        SCOPED_TRACE(flags);
+        EXPECT_EQ(counter.GetInstance(), ScriptingObjectFromInstanceID(counter.GetInstanceID(), flags).Get());
+        EXPECT_EQ(nullptr, ScriptingObjectFromInstanceID(0, flags).Get());
+        EXPECT_EQ(nullptr, ScriptingObjectFromInstanceID(0x7FFFFF00, flags).Get());
+    }
+}
+}  // namespace
