@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Classes/Shell/FrameDriver.h"
+#include "Classes/Shell/LevelFromCommandLine.h"
 #include "Classes/Shell/PlayerPrefsSave.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellProcess.h"
@@ -107,6 +108,7 @@ void EngineStartGraphics()
 void EngineLoadFirstScene()
 {
     PlayerLoadApplication();
+    LoadLevelNamedOnCommandLine();
     if (IsGfxDevice())
         GetGfxDevice().RestartFrameTiming();
 }

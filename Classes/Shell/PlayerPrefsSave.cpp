@@ -1,23 +1,15 @@
 #include "Classes/Shell/PlayerPrefsSave.h"
 
-#include "Runtime/Core/LogMessage.h"
+#include "Platform/Host/PlayerPrefs.h"
 
 namespace
 {
-bool NothingLeftToWrite() { return true; }
-
-PlayerPrefsSaveFunction g_Save = &NothingLeftToWrite;
+PlayerPrefsSaveFunction g_Save = &PlayerPrefs::Save;
 }  // namespace
 
 void SetPlayerPrefsSaveFunction(PlayerPrefsSaveFunction function)
 {
-    g_Save = function != nullptr ? function : &NothingLeftToWrite;
+    g_Save = function != nullptr ? function : &PlayerPrefs::Save;
 }
 
-bool SavePlayerPrefs()
-{
-    if (g_Save())
-        return true;
-    LogError("PlayerPrefs: the preferences could not be saved; the stored file keeps its previous contents.");
-    return false;
-}
+bool SavePlayerPrefs() { return g_Save(); }

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/QualitySettingsTransfer.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Support/Preferences.h"
 
 namespace
 {
@@ -123,6 +124,12 @@ void QualitySettings::Reset()
     for (int32_t level = 0; level < kDefaultLevelCount; ++level)
         m_QualitySettings.push_back(MakeDefaultLevel(static_cast<DefaultLevel>(level)));
     m_CurrentQuality = kFantastic;
+}
+
+void QualitySettings::AwakeFromLoad(int awakeMode)
+{
+    GlobalGameManager::AwakeFromLoad(awakeMode);
+    m_CurrentQuality = GetPreferredQualityLevel(m_CurrentQuality, static_cast<int32_t>(m_QualitySettings.size()));
 }
 
 void QualitySettings::CheckConsistency()

@@ -64,6 +64,9 @@ public:
     QualitySettings(MemLabelIdentifier label, ObjectCreationMode mode);
 
     void Reset() override;
+    // The level the player chose and the preferences keep
+    // ("MoxelGraphicsQuality") becomes the current one.
+    void AwakeFromLoad(int awakeMode) override;
     // Clamps every level into its valid ranges and the current index into
     // the list, which gains the default "Good" level when empty.
     void CheckConsistency() override;

@@ -1,4 +1,5 @@
 // Pause, focus and quit as the shell reports them.
+#include "Platform/Host/PlayerPrefs.h"
 #include "Runtime/Audio/IAudio.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Input/InputManager.h"
@@ -114,6 +115,9 @@ bool PlayerCleanup(bool forceQuit)
     }
     GetGlobalCallbacks().beforePlayerShutdown.Invoke();
     DeletePreloadManager();
+    // The preferences reach the disk before the engine goes; a failed write
+    // is logged by the store and does not stop the quit.
+    PlayerPrefs::Save();
     ShutdownEngine();
     CleanupScripting();
     CleanupPersistentManager();

@@ -38,13 +38,17 @@ ProcessResult RunPellmora(const std::string& arguments, const std::string& envir
     return result;
 }
 
-// A bundle folder whose "Data" holds the "mainData" of the content.
+// A bundle folder whose "Data" holds the data folder built from the content.
 std::string MakeBundle(MainDataContent content)
 {
     const std::filesystem::path folder = MakeDataFolder(content);
+    std::vector<std::filesystem::path> built;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        built.push_back(entry.path());
     const std::filesystem::path data = folder / "bundle" / "Data";
     std::filesystem::create_directories(data);
-    std::filesystem::rename(folder / "mainData", data / "mainData");
+    for (const std::filesystem::path& path : built)
+        std::filesystem::rename(path, data / path.filename());
     return (folder / "bundle").string();
 }
 
@@ -144,6 +148,39 @@ TEST_F(ShellProcess, AFrameCountThatIsNoNumberIsReportedAndOneFrameRuns)
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("-frames needs a count of 0 or more, not 'many'")) << run.output;
 }
+
+struct LevelSwitchCase
+{
+    const char* name;
+    const char* level;
+    const char* printed;
+    const char* notPrinted;
+};
+
+void PrintTo(const LevelSwitchCase& level, std::ostream* out) { *out << level.name; }
+
+class ShellProcessLevel : public StartupTest, public ::testing::WithParamInterface<LevelSwitchCase>
+{
+};
+
+// The README's run: the first scene, then the second by name, then frames.
+TEST_P(ShellProcessLevel, TheLevelSwitchLoadsTheSceneByNameAndTheRunEndsWithStatusZero)
+{
+    const LevelSwitchCase& level = GetParam();
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
+                                          " -frames 2 -level " + level.level);
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(level.printed)) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find(level.notPrinted)) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ShellProcessLevel,
+    ::testing::Values(LevelSwitchCase{"SecondScene", "Store", "UnloadTime: ", "couldn't be loaded"},
+                      // The first scene keeps running.
+                      LevelSwitchCase{"UnknownName", "Nowhere", "Level 'Nowhere' (-1) couldn't be loaded",
+                                      "UnloadTime: "}),
+    [](const ::testing::TestParamInfo<LevelSwitchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShellProcess, AGLESLevelRequestStillSelectsTheDeviceLevel)
 {

@@ -6,57 +6,76 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <vector>
 
+#include "Platform/Host/PlayerPrefs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Objects/TagManager.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Tools/DataBuilder/BuiltFileWriter.h"
-#include "Tools/DataBuilder/MainData.h"
+#include <yaml-cpp/yaml.h>
+
+#include "Tools/DataBuilder/ContentFile.h"
+#include "Tools/DataBuilder/DataFolderBuilder.h"
 
 namespace
 {
 // Not newer than the last version without focus messages.
 constexpr const char* kOldEngineVersion = "2.6.1f3";
 
-bool IsLeftOut(const Object& manager, MainDataContent content)
+// A YAML node assigned to another takes over its content, so objects are
+// copied into a new list rather than moved within the old one.
+void LeaveOutClass(ContentFile& file, const char* className)
+{
+    std::vector<ContentObject> kept;
+    for (const ContentObject& object : file.objects)
+    {
+        if (object.className != className)
+            kept.push_back(object);
+    }
+    file.objects.swap(kept);
+}
+
+void GiveEngineVersion(ContentFile& file, const char* version)
+{
+    for (ContentObject& object : file.objects)
+    {
+        if (object.className == "BuildSettings")
+            object.node["m_Version"] = version;
+    }
+}
+
+// The content's text changed as the variant asks.
+void ChangeMainData(ContentFile& mainData, MainDataContent content)
 {
     switch (content)
     {
     case MainDataContent::kWithoutPlayerSettings:
-        return manager.IsDerivedFrom(PlayerSettings::kClassID);
+        LeaveOutClass(mainData, "PlayerSettings");
+        break;
     case MainDataContent::kWithoutTagManager:
-        return manager.IsDerivedFrom(TagManager::kClassID);
-    default:
-        return false;
+        LeaveOutClass(mainData, "TagManager");
+        break;
+    case MainDataContent::kOldEngineVersion:
+        GiveEngineVersion(mainData, kOldEngineVersion);
+        break;
+    case MainDataContent::kComplete:
+        break;
     }
 }
 
-// In the writer process: the engine's classes registered, then "mainData"
-// as the data builder makes it, changed as the content asks.
-[[noreturn]] void WriteMainDataAndExit(const std::string& path, MainDataContent content)
+// In the writer process: the engine's classes registered, then the data
+// folder built from the content text as the data builder builds it.
+[[noreturn]] void BuildDataFolderAndExit(const std::string& folder, MainDataContent content)
 {
     PlayerPreInitialize();
     InitializeEngine();
-    BuiltFile file;
-    file.name = kMainDataFileName;
-    if (!AddMainDataObjects(file))
+    std::map<std::string, ContentFile> files;
+    if (!LoadContentFolder(MOXEL_CONTENT_FOLDER, files))
         _exit(2);
-    std::erase_if(file.objects, [content](const BuiltObject& built) { return IsLeftOut(*built.object, content); });
-    if (content == MainDataContent::kOldEngineVersion)
-    {
-        for (const BuiltObject& built : file.objects)
-        {
-            if (auto* build = DynamicObjectCast<BuildSettings>(built.object))
-                build->m_Version = kOldEngineVersion;
-        }
-    }
-    WrittenForms written;
-    // Nothing is shut down: the process exists only to write the file.
-    _exit(WriteBuiltFile(file, path, written) ? 0 : 3);
+    ChangeMainData(files[kMainDataFileName], content);
+    // Nothing is shut down: the process exists only to write the files.
+    _exit(BuildContentFiles(files, folder) ? 0 : 3);
 }
 
 std::filesystem::path CurrentTestFolder()
@@ -91,18 +110,19 @@ void StartupTest::TearDown()
 std::string MakeDataFolder(MainDataContent content)
 {
     const std::string folder = NewFolder();
-    const std::string path = folder + "/mainData";
     const pid_t writer = fork();
     if (writer == 0)
-        WriteMainDataAndExit(path, content);
+        BuildDataFolderAndExit(folder, content);
     int status = 0;
     waitpid(writer, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writing " << path;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "building the content into " << folder;
     return folder;
 }
 
 bool StartEngine(const std::string& dataFolder)
 {
+    // The engine reads and saves preferences: the test's own, never the user's.
+    PlayerPrefs::SetStorePath(dataFolder + "/" + kTestPrefsFileName);
     PlayerPreInitialize();
     if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), dataFolder.c_str()))
         return false;

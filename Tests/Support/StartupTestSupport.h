@@ -1,5 +1,5 @@
-// Support of the start-up tests: data folders holding a "mainData" written
-// by the data builder's own code, a whole engine start on them with a null
+// Support of the start-up tests: data folders built from the content text
+// by the data builder, a whole engine start on them with a null
 // graphics device, and scenarios that run in a child process of their own,
 // since start-up and shutdown happen once per process.
 #pragma once
@@ -9,10 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-// What the "mainData" of a data folder holds.
+// What the "mainData" of a data folder holds; the other files are the content's.
 enum class MainDataContent
 {
-    // The seven preloaded managers, the time and tag managers; built by the current engine version.
+    // The content as it is: the seven preloaded managers, the time, tag and
+    // resource managers and scene 0; built by the current engine version.
     kComplete,
     // As complete, without the player settings (the first preloaded manager).
     kWithoutPlayerSettings,
@@ -29,14 +30,19 @@ protected:
     void TearDown() override;
 };
 
-// A folder under the test's temporary folder; its "mainData" is written by a
-// process of its own, so the class registry of the scenario starts fresh.
+// A folder under the test's temporary folder holding every file of the
+// content; built by a process of its own, so the class registry of the
+// scenario starts fresh.
 std::string MakeDataFolder(MainDataContent content);
 // A folder without "mainData".
 std::string MakeEmptyDataFolder();
 
-// Pre-initialises, starts both stages on the folder with a null device, and
-// loads the application. False as soon as a stage answers false.
+// The preferences file of an engine the tests start, in its data folder.
+inline constexpr const char* kTestPrefsFileName = "playerprefs";
+
+// Points the preferences at the folder's file, pre-initialises, starts both
+// stages on the folder with a null device, and loads the application.
+// False as soon as a stage answers false.
 bool StartEngine(const std::string& dataFolder);
 // Cleans up, releases the device and post-cleans.
 void StopEngine();

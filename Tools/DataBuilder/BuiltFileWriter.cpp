@@ -2,7 +2,10 @@
 // place so a failed build never leaves a truncated file behind.
 #include "Tools/DataBuilder/BuiltFileWriter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
+#include <vector>
 
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
@@ -45,7 +48,13 @@ bool WriteBuiltFile(const BuiltFile& file, const std::string& path, WrittenForms
     }
     written.clear();
     written.resize(file.objects.size());
-    for (size_t i = 0; i < file.objects.size(); ++i)
+    // Objects and their types go in path ID order, whatever order the text
+    // lists them in, so a file dumped to text builds to the same bytes.
+    std::vector<size_t> order(file.objects.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return file.objects[a].pathID < file.objects[b].pathID; });
+    for (size_t i : order)
     {
         Object& object = *file.objects[i].object;
         const int classID = object.GetClassIDVirtual();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include <yaml-cpp/yaml.h>
 
@@ -91,6 +92,22 @@ private:
     bool m_Passed = true;
 };
 
+// A data file may sit in a folder of the data folder, never outside it.
+bool IsDataFileName(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.back() == '/')
+        return false;
+    for (size_t start = 0; start <= name.size();)
+    {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view component(name.data() + start, end - start);
+        if (component.empty() || component == "." || component == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool ReadHeaderValue(PartReader& reader, const YAML::Node& root, const char* key, int& value)
 {
     const YAML::Node given = root[key];
@@ -136,6 +153,9 @@ bool ReadPart(const std::string& partName, const YAML::Node& root, std::map<std:
     const YAML::Node fileName = root["file"];
     if (!fileName.IsDefined() || !fileName.IsScalar() || fileName.Scalar().empty())
         return header.Refuse(fileName.IsDefined() ? fileName : root, "'file' names the data file written");
+    if (!IsDataFileName(fileName.Scalar()))
+        return header.Refuse(fileName, FormatString("'%s' is not a file name within the data folder",
+                                                    fileName.Scalar().c_str()));
     if (!CheckHeaderKeys(header, root))
         return false;
 

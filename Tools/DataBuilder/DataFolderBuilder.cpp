@@ -18,6 +18,13 @@ bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
     const std::string path = folder + "/" + recipe.name;
     WrittenForms written;
     bool built = false;
+    std::error_code folderError;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), folderError);
+    if (folderError)
+    {
+        LogError(FormatString("Cannot create the folder of '%s': %s", path.c_str(), folderError.message().c_str()).c_str());
+        return false;
+    }
     {
         ScopedReferenceMapping mapping(file.references);
         built = recipe.fill(file) && WriteBuiltFile(file, path, written) && VerifyBuiltFile(file, path, written);

@@ -2,8 +2,13 @@
 // for, and a failed save of the preferences.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/PlayerPrefsSave.h"
+#include "Platform/Host/PlayerPrefs.h"
 #include "Tests/Support/LogCapture.h"
 
 TEST(EngineSettings, DefaultScreenOrientationSelectsTheFirstRequestedOrientation)
@@ -13,17 +18,27 @@ TEST(EngineSettings, DefaultScreenOrientationSelectsTheFirstRequestedOrientation
         EXPECT_EQ(c[1], OrientationForDefaultScreenOrientation(c[0])) << c[0];
 }
 
-TEST(EngineSettings, AFailedSaveIsLoggedAndReportedWhilePausingGoesOn)
+TEST(EngineSettings, PausingSavesThroughTheStoreAndAFailedSaveIsReportedWhilePausingGoesOn)
 {
     LogCapture log;
-    SetPlayerPrefsSaveFunction([] { return false; });
-    EXPECT_FALSE(SavePlayerPrefs());
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "engine-settings-prefs";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string stored = (folder / "prefs").string();
+
+    PlayerPrefs::SetStorePath(stored);
+    PlayerPrefs::SetInt("volume", 7);
     EngineSetPaused(true);
-    SetPlayerPrefsSaveFunction(nullptr);
-    EXPECT_TRUE(SavePlayerPrefs());
-    const std::string text = log.Text();
-    const std::string error = "PlayerPrefs: the preferences could not be saved";
-    const size_t first = text.find(error);
-    ASSERT_NE(std::string::npos, first);
-    EXPECT_NE(std::string::npos, text.find(error, first + 1)) << "pausing saves too";
+    EXPECT_TRUE(std::filesystem::exists(stored)) << "pausing writes the store";
+
+    // A store whose folder is a file cannot be written.
+    std::ofstream(folder / "file") << "x";
+    PlayerPrefs::SetStorePath((folder / "file" / "prefs").string());
+    PlayerPrefs::SetInt("volume", 8);
+    EXPECT_FALSE(SavePlayerPrefs());
+    EngineSetPaused(false);
+    EXPECT_FALSE(log.Text().empty()) << "the store logs the failed write";
+
+    PlayerPrefs::SetStorePath("");
+    std::filesystem::remove_all(folder);
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "Runtime/Camera/QualitySettingsTransfer.h"
+#include "Platform/Host/PlayerPrefs.h"
+#include "Tests/Platform/Host/TemporaryPrefsStore.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 
 namespace
@@ -116,6 +118,29 @@ TEST(QualitySettings, CurrentLevelGivesTheVerticalSyncCount)
     EXPECT_EQ(0, settings->GetCurrentVSyncCount());
     settings->SetCurrentIndex(6);
     EXPECT_EQ(0, settings->GetCurrentVSyncCount());
+}
+
+// The level the player chose, kept in the preferences, is the one the
+// loaded settings start on.
+TEST(QualitySettings, TheStoredPreferenceChoosesTheLevelOnLoad)
+{
+    constexpr int kReadFromFile = 3;
+    TemporaryPrefsStore store;
+    struct Case
+    {
+        bool stored;
+        int32_t value;
+        int32_t expected;
+    };
+    const Case cases[] = {{false, 0, 5}, {true, 2, 2}, {true, 99, 5}, {true, -4, 0}};
+    for (const Case& c : cases)
+    {
+        if (c.stored)
+            PlayerPrefs::SetInt("MoxelGraphicsQuality", c.value);
+        LocalManager<QualitySettings> settings;
+        settings->AwakeFromLoad(kReadFromFile);
+        EXPECT_EQ(c.expected, settings->GetCurrentIndex()) << c.value;
+    }
 }
 
 TEST(QualitySettings, RoundTripInBothByteOrders)

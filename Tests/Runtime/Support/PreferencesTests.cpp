@@ -1,14 +1,12 @@
-// Engine preferences over a temporary PlayerPrefs store.
+// The engine's preferences over a temporary PlayerPrefs store: truth values
+// as "yes" and "no", and the rules of the engine's own keys.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "Platform/Host/PlayerPrefs.h"
-#include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Support/Preferences.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
-#include "Tests/Support/LogCapture.h"
 
 class PreferencesTest : public testing::Test
 {
@@ -30,36 +28,53 @@ TEST_F(PreferencesTest, BoolsAreExactlyYesOrNo)
     };
     for (const Case& c : cases)
     {
-        SetPreferenceString("flag", c.stored);
-        EXPECT_EQ(c.expectedWithDefaultFalse, GetPreferenceBool("flag", false)) << c.stored;
-        EXPECT_EQ(c.expectedWithDefaultTrue, GetPreferenceBool("flag", true)) << c.stored;
+        PlayerPrefs::SetString("flag", c.stored);
+        EXPECT_EQ(c.expectedWithDefaultFalse, GetPrefBool("flag", false)) << c.stored;
+        EXPECT_EQ(c.expectedWithDefaultTrue, GetPrefBool("flag", true)) << c.stored;
     }
-    EXPECT_TRUE(GetPreferenceBool("absent", true));
+    EXPECT_TRUE(GetPrefBool("absent", true));
+    // A number is no text, whatever its value.
+    PlayerPrefs::SetInt("flag", 1);
+    EXPECT_FALSE(GetPrefBool("flag", false));
 }
 
 TEST_F(PreferencesTest, BoolsAreStoredAsYesAndNo)
 {
-    SetPreferenceBool("on", true);
-    SetPreferenceBool("off", false);
-    EXPECT_EQ("yes", GetPreferenceString("on"));
-    EXPECT_EQ("no", GetPreferenceString("off"));
-    EXPECT_EQ("", GetPreferenceString("absent"));
+    SetPrefBool("on", true);
+    SetPrefBool("off", false);
+    EXPECT_EQ("yes", PlayerPrefs::GetString("on", ""));
+    EXPECT_EQ("no", PlayerPrefs::GetString("off", ""));
+    EXPECT_TRUE(GetPrefBool(kStatsDonePrefKey, true));
 }
 
-TEST_F(PreferencesTest, StoreProblemsAreLogged)
+TEST_F(PreferencesTest, TheStoredQualityLevelIsClampedToTheLevels)
 {
-    SetPreferenceString("key", "value");
-    std::ofstream(m_Store.Path(), std::ios::binary) << "not a preferences file";
-    PlayerPrefs::SetStorePath(m_Store.Path());  // read the file again
-    LogCapture capture;
-    EXPECT_EQ("", GetPreferenceString("key"));
-    ASSERT_EQ(1u, capture.Writes().size());
-    EXPECT_EQ(kConsoleError, capture.Writes()[0].level);
-    EXPECT_NE(std::string::npos, capture.Writes()[0].text.find("malformed"));
+    constexpr int32_t kLevels = 6;
+    constexpr int32_t kCurrent = 3;
+    EXPECT_EQ(kCurrent, GetPreferredQualityLevel(kCurrent, kLevels));
+    struct Case
+    {
+        int32_t stored;
+        int32_t expected;
+    };
+    const Case cases[] = {{-1, 0}, {INT32_MIN, 0}, {0, 0}, {2, 2}, {5, 5}, {6, 5}, {INT32_MAX, 5}};
+    for (const Case& c : cases)
+    {
+        PlayerPrefs::SetInt(kGraphicsQualityPrefKey, c.stored);
+        EXPECT_EQ(c.expected, GetPreferredQualityLevel(kCurrent, kLevels)) << c.stored;
+    }
+    // Stored as another type, it is no level.
+    PlayerPrefs::SetFloat(kGraphicsQualityPrefKey, 1.0f);
+    EXPECT_EQ(kCurrent, GetPreferredQualityLevel(kCurrent, kLevels));
+    EXPECT_EQ("MoxelGraphicsQuality", std::string(kGraphicsQualityPrefKey));
+}
 
-    // Where the bad file went is said when a new one replaces it.
-    SetPreferenceString("key", "new");
-    ASSERT_EQ(2u, capture.Writes().size());
-    EXPECT_EQ(kConsoleError, capture.Writes()[1].level);
-    EXPECT_NE(std::string::npos, capture.Writes()[1].text.find("kept as '" + m_Store.Path() + ".malformed'"));
+TEST_F(PreferencesTest, TheVirtualRealityKeysHaveTheirDefaults)
+{
+    EXPECT_EQ("oculus", GetVRModePref());
+    EXPECT_EQ(1, GetStereo3DPref());
+    PlayerPrefs::SetString("vrmode", "cardboard");
+    PlayerPrefs::SetInt("Screenmanager Stereo 3D", 0);
+    EXPECT_EQ("cardboard", GetVRModePref());
+    EXPECT_EQ(0, GetStereo3DPref());
 }

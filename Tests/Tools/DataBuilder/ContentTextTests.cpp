@@ -51,9 +51,11 @@ std::string Dump(const std::string& folder, const std::string& name)
 void ExpectDumpsBuildTheSameBytes(const std::string& built, const std::string& rebuilt)
 {
     std::vector<std::pair<std::string, std::string>> dumps;
-    for (const auto& entry : std::filesystem::directory_iterator(built))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(built))
     {
-        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file())
+            continue;
+        const std::string name = std::filesystem::relative(entry.path(), built).string();
         dumps.emplace_back(name + ".yaml", Dump(built, name));
     }
     ASSERT_FALSE(dumps.empty());
@@ -134,6 +136,10 @@ const RefusalCase kRefusals[] = {
      "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    components:\n"
      "      - {id: 2, class: Transform, m_GameObject: {id: 3}}\n  - {id: 3, class: GameObject}\n",
      "case.yaml:6:49:", "a component listed under a game object belongs to it"},
+    {"file outside the data folder", "file: ../data\nobjects: []\n", "case.yaml:1:7:",
+     "'../data' is not a file name within the data folder"},
+    {"file at an absolute path", "file: /tmp/data\nobjects: []\n", "case.yaml:1:7:",
+     "'/tmp/data' is not a file name within the data folder"},
     {"version the reader refuses", "file: data\nversion: 99\nobjects: []\n", "case.yaml:2:10:",
      "version 99 is not one the reader accepts"},
     {"malformed text", "file: data\nobjects: [\n", "case.yaml:", "end of sequence flow not found"},

@@ -4,6 +4,7 @@
 // are destroyed.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "Runtime/Objects/Object.h"
@@ -11,6 +12,8 @@
 #include "Runtime/Player/BuiltinResources.h"
 #include "Tests/Runtime/Player/Resources/ResourceFileTest.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tools/DataBuilder/ContentFile.h"
+#include "Tools/DataBuilder/DataFolderBuilder.h"
 
 namespace
 {
@@ -19,6 +22,7 @@ constexpr int kTexture = 27;
 constexpr int kTexture2D = 28;
 constexpr int kMesh = 43;
 constexpr int kShader = 48;
+constexpr int kMonoBehaviour = 114;
 constexpr int kFont = 128;
 
 std::string NotLoadedMessage(const std::string& name)
@@ -163,6 +167,45 @@ TEST_F(BuiltinResourcesTest, AfterTheLoadedResourcesAreDestroyedEveryLookupFails
         EXPECT_EQ(0, table.GetResourceInstanceID(classID, name)) << name;
         EXPECT_EQ(1u, log.Count(NotLoadedMessage(name))) << name;
     }
+}
+
+// The content's built-in resource file, as the build writes it.
+class ContentBuiltinResourcesTest : public ResourceFileTest
+{
+protected:
+    void SetUp() override
+    {
+        ResourceFileTest::SetUp();
+        constexpr const char* kFileName = "moxel default resources";
+        std::map<std::string, ContentFile> content;
+        ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
+        ASSERT_EQ(1u, content.count(kFileName));
+        const std::map<std::string, ContentFile> builtin = {{kFileName, content.at(kFileName)}};
+        ASSERT_TRUE(BuildContentFiles(builtin, m_Folder));
+        GetPersistentManager()->SetPathRemap("library/moxel default resources", (m_Folder + "/" + kFileName).c_str());
+    }
+
+    BuiltinResources table;
+};
+
+TEST_F(ContentBuiltinResourcesTest, EveryRowReadsAnObjectOfItsClassNamedAsTheRow)
+{
+    table.Initialize();
+    LogCapture log;
+    for (const BuiltinResourceRow& row : table.GetRows())
+    {
+        Object* object = table.GetResource(row.classID, row.name);
+        // The skin waits for its script's class in the engine's assembly.
+        if (row.classID == kMonoBehaviour)
+        {
+            EXPECT_EQ(nullptr, object);
+            continue;
+        }
+        ASSERT_NE(nullptr, object) << row.name;
+        EXPECT_EQ(row.classID, object->GetCachedClassID()) << row.name;
+        EXPECT_STREQ(row.name, object->GetName());
+    }
+    EXPECT_EQ(1u, log.Messages().size());
 }
 
 TEST(BuiltinResourcesTable, TheProcessTableExistsEmptyFromTheStaticInitialisations)

@@ -2,6 +2,7 @@
 // what is marked to survive, additive loads and the level managers, global
 // managers in scene files, and the order of the end of a load.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,8 @@ TEST_F(SceneLoadingTest, TheLoadEndsAfterTheAwakeAndResetsTheSceneClock)
 TEST_F(SceneLoadingTest, TheFirstSceneComesFromMainDataWithThePreloadDataOfItsSharedAssets)
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    // Start-up finds no shared assets of scene 0; the test writes them after it.
+    std::filesystem::remove(folder + "/sharedassets0.assets");
     EXPECT_IN_CHILD_PROCESS({
         ASSERT_TRUE(StartEngine(folder));
         Object* preload = Object::Produce(PreloadData::kClassID, 0, kMemSerializationId, kCreateAndRegister);
@@ -242,6 +245,41 @@ TEST_F(SceneLoadingTest, TheFirstSceneComesFromMainDataWithThePreloadDataOfItsSh
         // The global managers in "mainData" are not read again.
         EXPECT_EQ(1u, ObjectsOfClass(kTimeManagerClassID).size());
         EXPECT_EQ(runningTime, GetManagerFromContext(7));
+        StopEngine();
+    });
+}
+
+// Scene 1 of the content names the object a running game keeps: marked
+// after its load, it outlives the next single load with its child, while
+// the rest of scene 1 goes and scene 0 comes back.
+TEST_F(SceneLoadingTest, TheContentsTillSurvivesTheNextSingleLoadWithItsDrawer)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        LoadAndWait("Store", LoadSceneOperation::kLoadSingle);
+        EXPECT_EQ(1, GetLoadedSceneIndex());
+        EXPECT_EQ(nullptr, FindGameObject("Entrance"));
+        Object* till = FindGameObject("Till");
+        Object* drawer = FindGameObject("Drawer");
+        ASSERT_NE(nullptr, till);
+        ASSERT_NE(nullptr, drawer);
+        const int32_t tillID = till->GetInstanceID();
+        const int32_t drawerID = drawer->GetInstanceID();
+        DontDestroyOnLoad(*till);
+
+        LoadAndWait("Entrance", LoadSceneOperation::kLoadSingle);
+        EXPECT_EQ(0, GetLoadedSceneIndex());
+        EXPECT_EQ("Entrance", GetLoadedSceneName());
+        ASSERT_EQ(till, Object::IDToPointer(tillID));
+        ASSERT_EQ(drawer, Object::IDToPointer(drawerID));
+        Transform* drawerTransform = static_cast<Moxel::GameObject*>(drawer)->QueryTransform();
+        EXPECT_EQ(static_cast<Moxel::GameObject*>(till)->QueryTransform(), drawerTransform->GetParent());
+        EXPECT_EQ(0u, till->GetHideFlags() & kKeepMark);
+        for (const char* gone : {"Counter", "Shelf"})
+            EXPECT_EQ(nullptr, FindGameObject(gone)) << gone;
+        for (const char* back : {"Main Camera", "Entrance", "Sign", "Door"})
+            EXPECT_NE(nullptr, FindGameObject(back)) << back;
         StopEngine();
     });
 }

@@ -1,11 +1,15 @@
 // Engine start-up and shutdown: the stages' console lines and failures,
 // pause and focus, the quit and the object passes of shutdown.
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Platform/Host/PlayerPrefs.h"
 #include "Runtime/Audio/IAudio.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
@@ -47,14 +51,24 @@ std::vector<std::string> g_Received;
 bool g_KeepRunningOnQuit = false;
 bool g_QuitFlagSeenByReceivers = false;
 
-void RecordFocus(Object*, int, MessageData& data)
+// The game objects of the content's scene 0 receive the messages as well;
+// the tests count those of their own making.
+bool IsMadeByTheTest(const Object& receiver)
 {
-    g_Received.push_back(data.value != 0 ? "focus" : "no focus");
+    static const std::set<std::string> kNames = {"Listener", "Plain", "Kept", "Stubborn"};
+    return kNames.count(receiver.GetName()) != 0;
 }
 
-void RecordQuit(Object*, int, MessageData&)
+void RecordFocus(Object* receiver, int, MessageData& data)
 {
-    g_Received.push_back("quit");
+    if (IsMadeByTheTest(*receiver))
+        g_Received.push_back(data.value != 0 ? "focus" : "no focus");
+}
+
+void RecordQuit(Object* receiver, int, MessageData&)
+{
+    if (IsMadeByTheTest(*receiver))
+        g_Received.push_back("quit");
     g_QuitFlagSeenByReceivers = GetInputManager().ShouldQuit();
     if (g_KeepRunningOnQuit)
         GetInputManager().SetShouldQuit(false);
@@ -277,6 +291,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FocusCase{"Current", MainDataContent::kComplete, {"no focus", "focus"}},
                       FocusCase{"NotNewerThanTheLastWithoutFocus", MainDataContent::kOldEngineVersion, {}}),
     [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
+
+// The preferences reach the disk when the player quits, and the stored
+// quality level is the one the next start runs on.
+TEST_F(PlayerStartup, QuittingSavesThePreferencesAndTheNextStartReadsThem)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        LogCapture quiet;
+        ASSERT_TRUE(StartEngine(folder));
+        PlayerPrefs::SetInt("MoxelGraphicsQuality", 1);
+        PlayerPrefs::SetString("Language", "de");
+        ASSERT_FALSE(std::filesystem::exists(folder + "/" + kTestPrefsFileName));
+        StopEngine();
+    });
+    EXPECT_IN_CHILD_PROCESS({
+        LogCapture quiet;
+        ASSERT_TRUE(StartEngine(folder));
+        EXPECT_EQ("de", PlayerPrefs::GetString("Language", ""));
+        EXPECT_EQ(1, GetQualitySettings()->GetCurrentIndex());
+        StopEngine();
+    });
+}
 
 TEST_F(PlayerStartup, CleanupBroadcastsTheQuitAndLeavesNoObjectAndNoSlot)
 {
