@@ -51,6 +51,12 @@ OSTRAC_GAME_CLASS(fieldfixtures::AllFields, standins::MonoBehaviour)
     OSTRAC_FIELD(precise);
     OSTRAC_FIELD(text);
     OSTRAC_FIELD(position);
+    OSTRAC_FIELD(uv);
+    OSTRAC_FIELD(tangent);
+    OSTRAC_FIELD(area);
+    OSTRAC_FIELD(rotation);
+    OSTRAC_FIELD(box);
+    OSTRAC_FIELD(color);
     OSTRAC_FIELD(tint);
     OSTRAC_FIELD(matrix);
     OSTRAC_FIELD(mask);
@@ -69,6 +75,8 @@ OSTRAC_GAME_CLASS(fieldfixtures::AllFields, standins::MonoBehaviour)
     OSTRAC_FIELD(style);
     OSTRAC_FIELD(styles);
     OSTRAC_FIELD(curve);
+    OSTRAC_FIELD(gradient);
+    OSTRAC_FIELD(offset);
     OSTRAC_FIELD(cycle);
     OSTRAC_FIELD(readOnlyValue).ReadOnly();
     OSTRAC_FIELD(notSerialized).NotSerialized();

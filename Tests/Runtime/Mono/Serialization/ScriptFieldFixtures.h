@@ -82,6 +82,12 @@ public:
     double precise = 0;
     Ref<String> text;
     fieldstandins::Vector3 position{};
+    fieldstandins::Vector2 uv{};
+    fieldstandins::Vector4 tangent{};
+    fieldstandins::Rect area{};
+    fieldstandins::Quaternion rotation{};
+    fieldstandins::Bounds box{};
+    fieldstandins::Color color{};
     fieldstandins::Color32 tint{};
     fieldstandins::Matrix4x4 matrix{};
     fieldstandins::LayerMask mask{};
@@ -100,6 +106,8 @@ public:
     Ref<fieldstandins::GUIStyle> style;
     Array<Ref<fieldstandins::GUIStyle>> styles;
     Ref<fieldstandins::AnimationCurve> curve;
+    Ref<fieldstandins::Gradient> gradient;
+    Ref<fieldstandins::RectOffset> offset;
     Ref<FieldCycleA> cycle;
     int32_t readOnlyValue = 0;
     int32_t notSerialized = 0;

@@ -149,6 +149,20 @@ TEST_F(ScriptFieldTypeTree, EngineValueTypesReferencesAndStylesHaveTheirStoredSh
               ChildNames(FindChild(style, "m_Normal")));
 
     EXPECT_STREQ("AnimationCurve", FindChild(root, "curve").Type());
+    EXPECT_STREQ("GradientNEW", FindChild(root, "gradient").Type());
+    EXPECT_EQ((std::vector<std::string>{"m_Left:int", "m_Right:int", "m_Top:int", "m_Bottom:int"}),
+              ChildNames(FindChild(root, "offset")));
+    EXPECT_STREQ("Vector2f", FindChild(root, "uv").Type());
+    EXPECT_EQ((std::vector<std::string>{"x:float", "y:float", "z:float", "w:float"}),
+              ChildNames(FindChild(root, "tangent")));
+    const TypeTreeIterator area = FindChild(root, "area");
+    EXPECT_STREQ("Rectf", area.Type());
+    EXPECT_EQ(2, area.GetNode().m_Version);
+    EXPECT_NE(0u, FindChild(root, "rotation").GetNode().m_MetaFlag & kCompoundMath);
+    EXPECT_EQ((std::vector<std::string>{"m_Center:Vector3f", "m_Extent:Vector3f"}), ChildNames(FindChild(root, "box")));
+    const TypeTreeIterator color = FindChild(root, "color");
+    EXPECT_STREQ("ColorRGBA", color.Type());
+    EXPECT_EQ((std::vector<std::string>{"r:float", "g:float", "b:float", "a:float"}), ChildNames(color));
 }
 
 TEST_F(ScriptFieldTypeTree, ArraysAndListsShareOneShapeAndNestedClassesNameTheirClass)

@@ -102,6 +102,17 @@ TEST_F(ScriptFieldTransfer, WriteThenReadRestoresEveryKindOfField)
     source->precise = 2.25;
     source->text = String::Create("héllo");
     source->position.x = 3.0f;
+    source->uv.y = 4.0f;
+    source->tangent.w = 5.0f;
+    source->area.height = 6.0f;
+    source->rotation.w = 1.0f;
+    source->box.extents.z = 7.0f;
+    source->color.g = 0.25f;
+    source->offset = static_cast<fieldstandins::RectOffset*>(
+        CreateConstructedScriptObject(ClassOf<fieldstandins::RectOffset>()).Get());
+    source->offset->Value().bottom = 12;
+    source->gradient = static_cast<fieldstandins::Gradient*>(
+        CreateConstructedScriptObject(ClassOf<fieldstandins::Gradient>()).Get());
     source->tint.r = 255;
     source->tint.a = 128;
     source->matrix.m_Data[4] = 9.0f;
@@ -151,6 +162,15 @@ TEST_F(ScriptFieldTransfer, WriteThenReadRestoresEveryKindOfField)
     EXPECT_EQ(2.25, copy->precise);
     EXPECT_STREQ("héllo", ostrac::StringToUtf8(copy->text.Get()).c_str());
     EXPECT_EQ(3.0f, copy->position.x);
+    EXPECT_EQ(4.0f, copy->uv.y);
+    EXPECT_EQ(5.0f, copy->tangent.w);
+    EXPECT_EQ(6.0f, copy->area.height);
+    EXPECT_EQ(1.0f, copy->rotation.w);
+    EXPECT_EQ(7.0f, copy->box.extents.z);
+    EXPECT_EQ(0.25f, copy->color.g);
+    ASSERT_TRUE(copy->offset);
+    EXPECT_EQ(12, copy->offset->Value().bottom);
+    EXPECT_TRUE(copy->gradient);
     EXPECT_EQ(255, copy->tint.r);
     EXPECT_EQ(128, copy->tint.a);
     EXPECT_EQ(9.0f, copy->matrix.m_Data[4]);
