@@ -149,3 +149,4 @@ OSTRAC_GAME_CLASS(fieldfixtures::NestedArrays, standins::MonoBehaviour)
     OSTRAC_FIELD(numbers);
     OSTRAC_FIELD(values);
 }
+OSTRAC_GAME_CLASS(fieldfixtures::OneStyle, standins::MonoBehaviour) { OSTRAC_FIELD(style); }

@@ -148,6 +148,12 @@ public:
     fieldstandins::Matrix4x4 matrix{};
 };
 
+class OneStyle : public standins::MonoBehaviour
+{
+public:
+    Ref<fieldstandins::GUIStyle> style;
+};
+
 class FieldStyles : public standins::MonoBehaviour
 {
 public:

@@ -368,6 +368,35 @@ TEST_F(ScriptFieldTransfer, AStyleArrayReadCallsAfterDeserializeOncePerElementIn
     EXPECT_EQ(expected, fieldstandins::AfterDeserializeCalls());
 }
 
+TEST_F(ScriptFieldTransfer, AStyleIsStoredInItsFixedMemberOrderWithItsThreeAlignments)
+{
+    Ref<OneStyle> script = NewScript<OneStyle>();
+    script->style =
+        static_cast<fieldstandins::GUIStyle*>(CreateConstructedScriptObject(ClassOf<fieldstandins::GUIStyle>()).Get());
+    ::GUIStyle& style = script->style->Value();
+    style.name = "ab";
+    style.states[0].background.instanceID = 9;
+    style.richText = true;
+    style.stretchHeight = true;
+    const std::vector<uint8_t> bytes = WriteFields(*script);
+
+    const std::vector<uint8_t> start = {2, 0, 0, 0, 'a', 'b', 0, 0, 9, 0, 0, 0};
+    ASSERT_EQ(352u, bytes.size()) << "name 8, states 8 x 28, offsets 64, font 12, ints 12, bools 4, ints 8, "
+                                      "offset 8, sizes 8, bools 4";
+    EXPECT_EQ(start, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12));
+    // The rich-text byte and its padding, then the last two flags and theirs.
+    EXPECT_EQ((std::vector<uint8_t>{0, 1, 0, 0}), std::vector<uint8_t>(bytes.begin() + 320, bytes.begin() + 324));
+    EXPECT_EQ((std::vector<uint8_t>{1, 1, 0, 0}), std::vector<uint8_t>(bytes.end() - 4, bytes.end()));
+
+    fieldstandins::AfterDeserializeCalls().clear();
+    Ref<OneStyle> copy = NewScript<OneStyle>();
+    EXPECT_EQ(bytes.size(), ReadFields<false>(*copy, bytes));
+    ASSERT_TRUE(copy->style);
+    EXPECT_EQ("ab", std::string(copy->style->Value().name.c_str()));
+    EXPECT_EQ(9, copy->style->Value().states[0].background.instanceID);
+    EXPECT_EQ(std::vector<fieldstandins::GUIStyle*>{copy->style.Get()}, fieldstandins::AfterDeserializeCalls());
+}
+
 TEST_F(ScriptFieldTransfer, TwoThreadsBuildingOneClassCacheShareThePublishedOne)
 {
     for (int round = 0; round < 20; ++round)
