@@ -43,6 +43,7 @@ OSTRAC_GAME_CLASS(fieldfixtures::AllFields, standins::MonoBehaviour)
     OSTRAC_FIELD(byte);
     OSTRAC_FIELD(shortValue);
     OSTRAC_FIELD(ushortValue);
+    OSTRAC_FIELD(letter);
     OSTRAC_FIELD(number);
     OSTRAC_FIELD(unsignedNumber);
     OSTRAC_FIELD(bigNumber);

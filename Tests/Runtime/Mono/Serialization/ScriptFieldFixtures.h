@@ -74,6 +74,7 @@ public:
     uint8_t byte = 0;
     int16_t shortValue = 0;
     uint16_t ushortValue = 0;
+    char16_t letter = 0;
     int32_t number = 0;
     uint32_t unsignedNumber = 0;
     int64_t bigNumber = 0;

@@ -94,6 +94,7 @@ TEST_F(ScriptFieldTransfer, WriteThenReadRestoresEveryKindOfField)
     source->byte = 200;
     source->shortValue = -1234;
     source->ushortValue = 60000;
+    source->letter = u'\u00e9';
     source->number = -123456;
     source->unsignedNumber = 4000000000u;
     source->bigNumber = -5000000000LL;
@@ -154,6 +155,7 @@ TEST_F(ScriptFieldTransfer, WriteThenReadRestoresEveryKindOfField)
     EXPECT_EQ(200, copy->byte);
     EXPECT_EQ(-1234, copy->shortValue);
     EXPECT_EQ(60000, copy->ushortValue);
+    EXPECT_EQ(u'\u00e9', copy->letter);
     EXPECT_EQ(-123456, copy->number);
     EXPECT_EQ(4000000000u, copy->unsignedNumber);
     EXPECT_EQ(-5000000000LL, copy->bigNumber);
