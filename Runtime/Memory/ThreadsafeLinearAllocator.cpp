@@ -15,8 +15,6 @@
 #include <cstring>
 #include <new>
 
-#include "Runtime/Core/Mutex.h"
-
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
