@@ -36,6 +36,12 @@ if(MOXEL_SANITIZE_THREAD)
   add_link_options(${MOXEL_THREAD_SANITIZER_FLAGS})
 endif()
 
+# Sanitized builds keep the system heap under the engine's allocators, so the
+# sanitizers see every block; the fuzz build sets this for its own flags.
+if(MOXEL_SANITIZE OR MOXEL_SANITIZE_THREAD OR CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  set(MOXEL_SANITIZED ON)
+endif()
+
 find_program(MOXEL_MOLD mold)
 if(MOXEL_MOLD)
   add_link_options(-fuse-ld=mold)

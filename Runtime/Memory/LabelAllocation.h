@@ -19,6 +19,7 @@ enum AllocateOptions : int
 
 class BaseAllocator;
 class MoxelDefaultAllocator;
+class ThreadsafeLinearAllocator;
 
 // The calling thread's temporary stack (label TempAlloc), kept by the TLS
 // allocator; null while the thread has none.
@@ -36,6 +37,13 @@ extern MoxelDefaultAllocator* g_DirectLabelAllocators[kMemLabelCount];
 void* DirectLabelAllocate(MoxelDefaultAllocator* allocator, size_t size);
 // False, with nothing done, for a block the allocator does not own.
 bool DirectLabelRelease(MoxelDefaultAllocator* allocator, void* pointer);
+
+// The allocator bound to TempJobAlloc, kept by the memory hub: requests of
+// the minimum alignment are served from the calling thread's own block of it.
+extern ThreadsafeLinearAllocator* g_DirectJobAllocator;
+// Null, or false with nothing done, outside the calling thread's own block.
+void* DirectJobAllocate(ThreadsafeLinearAllocator* allocator, size_t size);
+bool DirectJobRelease(ThreadsafeLinearAllocator* allocator, void* pointer);
 
 // The hub's full path: any label, any alignment, failures reported.
 void* RoutedLabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file,
@@ -66,6 +74,11 @@ inline void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label,
             if (void* pointer = DirectLabelAllocate(allocator, size))
                 return pointer;
         }
+        else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator; jobs != nullptr && label == kMemTempJobAllocId)
+        {
+            if (void* pointer = DirectJobAllocate(jobs, size))
+                return pointer;
+        }
     }
     return RoutedLabelAlloc(size, alignment, label, options, file, line);
 }
@@ -82,6 +95,11 @@ inline void LabelFree(void* pointer, MemLabelIdentifier label)
     else if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
     {
         if (DirectLabelRelease(allocator, pointer))
+            return;
+    }
+    else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator; jobs != nullptr && label == kMemTempJobAllocId)
+    {
+        if (DirectJobRelease(jobs, pointer))
             return;
     }
     RoutedLabelFree(pointer, label);

@@ -8,6 +8,7 @@
 #include "Runtime/Core/ThreadId.h"
 #include "Runtime/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Memory/IphoneNewLabelAllocator.h"
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/MemoryHub.h"
 #include "Runtime/Memory/MoxelDefaultAllocator.h"
@@ -72,6 +73,7 @@ void MemoryHub::RegisterAllocator(BaseAllocator* allocator)
 }
 
 MoxelDefaultAllocator* g_DirectLabelAllocators[kMemLabelCount] = {};
+ThreadsafeLinearAllocator* g_DirectJobAllocator = nullptr;
 
 void MemoryHub::BindLabel(MemLabelIdentifier label, BaseAllocator* allocator, uint32_t flags,
                           MoxelDefaultAllocator* direct)
@@ -95,9 +97,11 @@ void MemoryHub::InitializeDefaultAllocators()
     m_TempAllocator = ArenaNew<TLSAllocator<StackAllocator>>("ALLOC_TEMP_THREAD");
     BindLabel(kMemTempAllocId, m_TempAllocator, kTemporaryLabelFlag);
 
-    BaseAllocator* jobAllocator = ArenaNew<ThreadsafeLinearAllocator>(kJobBlockSize, kJobBlockCount, "ALLOC_TEMP_JOB");
+    ThreadsafeLinearAllocator* jobAllocator =
+        ArenaNew<ThreadsafeLinearAllocator>(kJobBlockSize, kJobBlockCount, "ALLOC_TEMP_JOB");
     RegisterAllocator(jobAllocator);
     BindLabel(kMemTempJobAllocId, jobAllocator, kTemporaryLabelFlag);
+    g_DirectJobAllocator = jobAllocator;
     BindLabel(kMemTempOverflowId, defaultAllocator, kTemporaryLabelFlag, defaultAllocator);
 
     MoxelDefaultAllocator* newDeleteAllocator = ArenaNew<IphoneNewLabelAllocator>("IOS new_delete");
@@ -157,6 +161,7 @@ void MemoryHub::ThreadCleanup()
         m_Retired[m_RetiredCount++] = m_Registered[index];
     m_RegisteredCount = 0;
     BindAllLabels(m_FallbackHeap);
+    g_DirectJobAllocator = nullptr;
 }
 
 void MemoryHub::FrameMaintenance(bool cleanup)

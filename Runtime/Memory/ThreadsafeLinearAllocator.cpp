@@ -15,8 +15,6 @@
 #include <cstring>
 #include <new>
 
-#include "Runtime/Core/Mutex.h"
-
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
@@ -279,6 +277,39 @@ void* ThreadsafeLinearAllocator::BumpOwnedBlock(OwnedBlock& owned, size_t size, 
     return FinishBlock(block.memory + offset, size, alignment, kind);
 }
 
+void ThreadsafeLinearAllocator::ReleaseToOwnedBlock(OwnedBlock& owned)
+{
+    if (--owned.liveHere == 0)
+        m_Blocks[owned.index].usedOffset.store(0, std::memory_order_relaxed);
+}
+
+// The direct path of LabelAlloc and LabelFree: the calling thread's own
+// block, for requests of the minimum alignment and blocks taken from it.
+void* DirectJobAllocate(ThreadsafeLinearAllocator* allocator, size_t size)
+{
+    using OwnedBlock = ThreadsafeLinearAllocator::OwnedBlock;
+    OwnedBlock* owned = FindOwnedBlock(allocator, allocator->m_Serial);
+    const size_t total = (size == 0 ? 1 : size) + kMinimumAlignment + kLinearHeaderBytes - 1;
+    if (owned == nullptr || owned->index < 0 || size >= allocator->m_BlockSize)
+        return nullptr;
+    return allocator->BumpOwnedBlock(*owned, size == 0 ? 1 : size, total, kMinimumAlignment);
+}
+
+bool DirectJobRelease(ThreadsafeLinearAllocator* allocator, void* pointer)
+{
+    using OwnedBlock = ThreadsafeLinearAllocator::OwnedBlock;
+    OwnedBlock* owned = FindOwnedBlock(allocator, allocator->m_Serial);
+    if (owned == nullptr || owned->index < 0)
+        return false;
+    const uintptr_t start = AddressOf(allocator->m_Blocks[owned->index].memory);
+    LinearHeader* header = LinearHeaderOf(pointer);
+    if (AddressOf(pointer) < start || AddressOf(pointer) - start >= allocator->m_BlockSize || header->guard != kGuard)
+        return false;
+    header->guard = kReleasedGuard;
+    allocator->ReleaseToOwnedBlock(*owned);
+    return true;
+}
+
 void* ThreadsafeLinearAllocator::AllocateWithNewBlock(size_t size, size_t total, size_t alignment)
 {
     OwnedBlock& owned = ClaimOwnedBlockSlot(this, m_Serial);
@@ -348,8 +379,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
     OwnedBlock* owned = FindOwnedBlock(this, m_Serial);
     if (owned != nullptr && owned->index == static_cast<int32_t>(index))
     {
-        if (--owned->liveHere == 0)
-            m_Blocks[index].usedOffset.store(0, std::memory_order_relaxed);
+        ReleaseToOwnedBlock(*owned);
         return;
     }
     if (m_Blocks[index].liveCount.fetch_sub(1, std::memory_order_acq_rel) != 1 || owned == nullptr ||

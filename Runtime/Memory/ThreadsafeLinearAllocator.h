@@ -52,11 +52,14 @@ private:
         std::atomic<int64_t> liveCount;
     };
     friend struct LinearAllocatorRegistry;
+    friend void* DirectJobAllocate(ThreadsafeLinearAllocator* allocator, size_t size);
+    friend bool DirectJobRelease(ThreadsafeLinearAllocator* allocator, void* pointer);
 
     void* AllocateOverflow(size_t size, size_t total, size_t alignment);
     void* AllocateWithNewBlock(size_t size, size_t total, size_t alignment);
     void* FinishBlock(char* rangeStart, size_t size, size_t alignment, uint32_t kind);
     void* BumpOwnedBlock(OwnedBlock& owned, size_t size, size_t total, size_t alignment);
+    void ReleaseToOwnedBlock(OwnedBlock& owned);
     // Under m_Mutex: gives the thread a free block (a new one if need be), or none.
     void AdoptFreeBlock(OwnedBlock& owned);
     bool TryAdoptBlock(OwnedBlock& owned, uint32_t index);

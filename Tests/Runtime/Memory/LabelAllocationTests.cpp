@@ -14,6 +14,7 @@
 #include "Runtime/Memory/MemoryHub.h"
 #include "Runtime/Memory/StackAllocator.h"
 #include "Runtime/Memory/TLSAllocator.h"
+#include "Runtime/Memory/ThreadsafeLinearAllocator.h"
 #include "Runtime/Memory/ThreadMemory.h"
 
 namespace
@@ -179,4 +180,32 @@ TEST(LabelAllocation, AThreadThatEndedItsMemoryTakesTemporaryBlocksFromDefault)
         EXPECT_EQ(defaultAllocator.GetAllocationCount(), before);
     });
     thread.join();
+}
+
+// TempJob blocks come from the calling thread's own job block; releases from
+// another thread, and second releases, still reach the allocator's checks.
+TEST(LabelAllocation, JobBlocksReleasedElsewhereOrTwiceAreHandledByTheAllocator)
+{
+    auto& jobs = static_cast<ThreadsafeLinearAllocator&>(*GetMemoryHub().GetAllocatorForLabel(kMemTempJobAlloc));
+    std::vector<void*> blocks;
+    std::thread owner([&] {
+        for (int index = 0; index < 8; ++index)
+        {
+            blocks.push_back(LabelAlloc(100, 16, kMemTempJobAlloc));
+            FillPattern(blocks.back(), 100, static_cast<uint8_t>(index));
+        }
+        EXPECT_GE(jobs.GetCurrentBlockIndex(), 0);
+        LabelFree(blocks.back(), kMemTempJobAlloc);
+        testing::internal::CaptureStdout();
+        LabelFree(blocks.back(), kMemTempJobAlloc);
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("released twice"), std::string::npos);
+        blocks.pop_back();
+    });
+    owner.join();
+    for (size_t index = 0; index < blocks.size(); ++index)
+    {
+        EXPECT_TRUE(HasPattern(blocks[index], 100, static_cast<uint8_t>(index)));
+        LabelFree(blocks[index], kMemTempJobAlloc);
+    }
+    EXPECT_EQ(jobs.GetOverflowCount(), 0u);
 }

@@ -43,6 +43,7 @@ OSTRAC_GAME_CLASS(fieldfixtures::AllFields, standins::MonoBehaviour)
     OSTRAC_FIELD(byte);
     OSTRAC_FIELD(shortValue);
     OSTRAC_FIELD(ushortValue);
+    OSTRAC_FIELD(letter);
     OSTRAC_FIELD(number);
     OSTRAC_FIELD(unsignedNumber);
     OSTRAC_FIELD(bigNumber);
@@ -51,6 +52,12 @@ OSTRAC_GAME_CLASS(fieldfixtures::AllFields, standins::MonoBehaviour)
     OSTRAC_FIELD(precise);
     OSTRAC_FIELD(text);
     OSTRAC_FIELD(position);
+    OSTRAC_FIELD(uv);
+    OSTRAC_FIELD(tangent);
+    OSTRAC_FIELD(area);
+    OSTRAC_FIELD(rotation);
+    OSTRAC_FIELD(box);
+    OSTRAC_FIELD(color);
     OSTRAC_FIELD(tint);
     OSTRAC_FIELD(matrix);
     OSTRAC_FIELD(mask);
@@ -69,6 +76,8 @@ OSTRAC_GAME_CLASS(fieldfixtures::AllFields, standins::MonoBehaviour)
     OSTRAC_FIELD(style);
     OSTRAC_FIELD(styles);
     OSTRAC_FIELD(curve);
+    OSTRAC_FIELD(gradient);
+    OSTRAC_FIELD(offset);
     OSTRAC_FIELD(cycle);
     OSTRAC_FIELD(readOnlyValue).ReadOnly();
     OSTRAC_FIELD(notSerialized).NotSerialized();
@@ -141,3 +150,4 @@ OSTRAC_GAME_CLASS(fieldfixtures::NestedArrays, standins::MonoBehaviour)
     OSTRAC_FIELD(numbers);
     OSTRAC_FIELD(values);
 }
+OSTRAC_GAME_CLASS(fieldfixtures::OneStyle, standins::MonoBehaviour) { OSTRAC_FIELD(style); }

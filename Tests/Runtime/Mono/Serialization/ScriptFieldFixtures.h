@@ -74,6 +74,7 @@ public:
     uint8_t byte = 0;
     int16_t shortValue = 0;
     uint16_t ushortValue = 0;
+    char16_t letter = 0;
     int32_t number = 0;
     uint32_t unsignedNumber = 0;
     int64_t bigNumber = 0;
@@ -82,6 +83,12 @@ public:
     double precise = 0;
     Ref<String> text;
     fieldstandins::Vector3 position{};
+    fieldstandins::Vector2 uv{};
+    fieldstandins::Vector4 tangent{};
+    fieldstandins::Rect area{};
+    fieldstandins::Quaternion rotation{};
+    fieldstandins::Bounds box{};
+    fieldstandins::Color color{};
     fieldstandins::Color32 tint{};
     fieldstandins::Matrix4x4 matrix{};
     fieldstandins::LayerMask mask{};
@@ -100,6 +107,8 @@ public:
     Ref<fieldstandins::GUIStyle> style;
     Array<Ref<fieldstandins::GUIStyle>> styles;
     Ref<fieldstandins::AnimationCurve> curve;
+    Ref<fieldstandins::Gradient> gradient;
+    Ref<fieldstandins::RectOffset> offset;
     Ref<FieldCycleA> cycle;
     int32_t readOnlyValue = 0;
     int32_t notSerialized = 0;
@@ -138,6 +147,12 @@ public:
     fieldstandins::Color32 tint{};
     int32_t number = 0;
     fieldstandins::Matrix4x4 matrix{};
+};
+
+class OneStyle : public standins::MonoBehaviour
+{
+public:
+    Ref<fieldstandins::GUIStyle> style;
 };
 
 class FieldStyles : public standins::MonoBehaviour

@@ -13,6 +13,13 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Numerics/AnimationCurve.h"
+#include "Runtime/Numerics/ColorRGBAf.h"
+#include "Runtime/Numerics/Gradient.h"
+#include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/Numerics/Rect.h"
+#include "Runtime/Numerics/Vector2.h"
+#include "Runtime/Numerics/Vector4.h"
+#include "Runtime/Objects/AABB.h"
 #include "Runtime/Numerics/BitField.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/Matrix4x4.h"
@@ -21,7 +28,25 @@
 
 namespace fieldstandins
 {
+struct Vector2 : Vector2f
+{
+};
 struct Vector3 : Vector3f
+{
+};
+struct Vector4 : Vector4f
+{
+};
+struct Rect : Rectf
+{
+};
+struct Quaternion : Quaternionf
+{
+};
+struct Bounds : AABB
+{
+};
+struct Color : ColorRGBAf
 {
 };
 struct Matrix4x4 : Matrix4x4f
@@ -61,6 +86,11 @@ protected:
 };
 
 class AnimationCurve : public NativeWrapper<::AnimationCurve>
+{
+public:
+    void Construct() { MakeValue(); }
+};
+class Gradient : public NativeWrapper<::Gradient>
 {
 public:
     void Construct() { MakeValue(); }

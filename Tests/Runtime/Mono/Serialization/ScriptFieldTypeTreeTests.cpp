@@ -20,6 +20,7 @@ using namespace fieldfixtures;
 
 constexpr uint32_t kScriptField = 0x800;
 constexpr uint32_t kBoolean = 0x100;
+constexpr uint32_t kCharacter = 0x2000000;
 constexpr uint32_t kAlignAfter = 0x4000;
 constexpr uint32_t kCompoundMath = 0x200000;
 
@@ -73,7 +74,7 @@ TEST_F(ScriptFieldTypeTree, ScalarsAreNamedByTheirStoredTypesAndSmallOnesAlign)
     } cases[] = {
         {"flag", "UInt8", 1, true},         {"tiny", "SInt8", 1, true},
         {"byte", "UInt8", 1, true},         {"shortValue", "SInt16", 2, true},
-        {"ushortValue", "UInt16", 2, true}, {"number", "int", 4, false},
+        {"ushortValue", "UInt16", 2, true}, {"letter", "UInt16", 2, true}, {"number", "int", 4, false},
         {"unsignedNumber", "unsigned int", 4, false}, {"bigNumber", "SInt64", 8, false},
         {"unsignedBig", "UInt64", 8, false}, {"ratio", "float", 4, false},
         {"precise", "double", 8, false},    {"small", "UInt8", 1, true},
@@ -90,6 +91,8 @@ TEST_F(ScriptFieldTypeTree, ScalarsAreNamedByTheirStoredTypesAndSmallOnesAlign)
     }
     EXPECT_NE(0u, FindChild(root, "flag").GetNode().m_MetaFlag & kBoolean);
     EXPECT_EQ(0u, FindChild(root, "byte").GetNode().m_MetaFlag & kBoolean);
+    EXPECT_NE(0u, FindChild(root, "letter").GetNode().m_MetaFlag & kCharacter);
+    EXPECT_EQ(0u, FindChild(root, "ushortValue").GetNode().m_MetaFlag & kCharacter);
 }
 
 TEST_F(ScriptFieldTypeTree, LeftOutFieldsHaveNoNode)
@@ -149,6 +152,20 @@ TEST_F(ScriptFieldTypeTree, EngineValueTypesReferencesAndStylesHaveTheirStoredSh
               ChildNames(FindChild(style, "m_Normal")));
 
     EXPECT_STREQ("AnimationCurve", FindChild(root, "curve").Type());
+    EXPECT_STREQ("GradientNEW", FindChild(root, "gradient").Type());
+    EXPECT_EQ((std::vector<std::string>{"m_Left:int", "m_Right:int", "m_Top:int", "m_Bottom:int"}),
+              ChildNames(FindChild(root, "offset")));
+    EXPECT_STREQ("Vector2f", FindChild(root, "uv").Type());
+    EXPECT_EQ((std::vector<std::string>{"x:float", "y:float", "z:float", "w:float"}),
+              ChildNames(FindChild(root, "tangent")));
+    const TypeTreeIterator area = FindChild(root, "area");
+    EXPECT_STREQ("Rectf", area.Type());
+    EXPECT_EQ(2, area.GetNode().m_Version);
+    EXPECT_NE(0u, FindChild(root, "rotation").GetNode().m_MetaFlag & kCompoundMath);
+    EXPECT_EQ((std::vector<std::string>{"m_Center:Vector3f", "m_Extent:Vector3f"}), ChildNames(FindChild(root, "box")));
+    const TypeTreeIterator color = FindChild(root, "color");
+    EXPECT_STREQ("ColorRGBA", color.Type());
+    EXPECT_EQ((std::vector<std::string>{"r:float", "g:float", "b:float", "a:float"}), ChildNames(color));
 }
 
 TEST_F(ScriptFieldTypeTree, ArraysAndListsShareOneShapeAndNestedClassesNameTheirClass)

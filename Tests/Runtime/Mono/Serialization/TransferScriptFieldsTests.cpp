@@ -94,6 +94,7 @@ TEST_F(ScriptFieldTransfer, WriteThenReadRestoresEveryKindOfField)
     source->byte = 200;
     source->shortValue = -1234;
     source->ushortValue = 60000;
+    source->letter = u'\u00e9';
     source->number = -123456;
     source->unsignedNumber = 4000000000u;
     source->bigNumber = -5000000000LL;
@@ -102,6 +103,17 @@ TEST_F(ScriptFieldTransfer, WriteThenReadRestoresEveryKindOfField)
     source->precise = 2.25;
     source->text = String::Create("héllo");
     source->position.x = 3.0f;
+    source->uv.y = 4.0f;
+    source->tangent.w = 5.0f;
+    source->area.height = 6.0f;
+    source->rotation.w = 1.0f;
+    source->box.extents.z = 7.0f;
+    source->color.g = 0.25f;
+    source->offset = static_cast<fieldstandins::RectOffset*>(
+        CreateConstructedScriptObject(ClassOf<fieldstandins::RectOffset>()).Get());
+    source->offset->Value().bottom = 12;
+    source->gradient = static_cast<fieldstandins::Gradient*>(
+        CreateConstructedScriptObject(ClassOf<fieldstandins::Gradient>()).Get());
     source->tint.r = 255;
     source->tint.a = 128;
     source->matrix.m_Data[4] = 9.0f;
@@ -143,6 +155,7 @@ TEST_F(ScriptFieldTransfer, WriteThenReadRestoresEveryKindOfField)
     EXPECT_EQ(200, copy->byte);
     EXPECT_EQ(-1234, copy->shortValue);
     EXPECT_EQ(60000, copy->ushortValue);
+    EXPECT_EQ(u'\u00e9', copy->letter);
     EXPECT_EQ(-123456, copy->number);
     EXPECT_EQ(4000000000u, copy->unsignedNumber);
     EXPECT_EQ(-5000000000LL, copy->bigNumber);
@@ -151,6 +164,15 @@ TEST_F(ScriptFieldTransfer, WriteThenReadRestoresEveryKindOfField)
     EXPECT_EQ(2.25, copy->precise);
     EXPECT_STREQ("héllo", ostrac::StringToUtf8(copy->text.Get()).c_str());
     EXPECT_EQ(3.0f, copy->position.x);
+    EXPECT_EQ(4.0f, copy->uv.y);
+    EXPECT_EQ(5.0f, copy->tangent.w);
+    EXPECT_EQ(6.0f, copy->area.height);
+    EXPECT_EQ(1.0f, copy->rotation.w);
+    EXPECT_EQ(7.0f, copy->box.extents.z);
+    EXPECT_EQ(0.25f, copy->color.g);
+    ASSERT_TRUE(copy->offset);
+    EXPECT_EQ(12, copy->offset->Value().bottom);
+    EXPECT_TRUE(copy->gradient);
     EXPECT_EQ(255, copy->tint.r);
     EXPECT_EQ(128, copy->tint.a);
     EXPECT_EQ(9.0f, copy->matrix.m_Data[4]);
@@ -346,6 +368,35 @@ TEST_F(ScriptFieldTransfer, AStyleArrayReadCallsAfterDeserializeOncePerElementIn
     const std::vector<fieldstandins::GUIStyle*> expected = {copy->styles[0].Get(), copy->styles[1].Get(),
                                                             copy->styles[2].Get()};
     EXPECT_EQ(expected, fieldstandins::AfterDeserializeCalls());
+}
+
+TEST_F(ScriptFieldTransfer, AStyleIsStoredInItsFixedMemberOrderWithItsThreeAlignments)
+{
+    Ref<OneStyle> script = NewScript<OneStyle>();
+    script->style =
+        static_cast<fieldstandins::GUIStyle*>(CreateConstructedScriptObject(ClassOf<fieldstandins::GUIStyle>()).Get());
+    ::GUIStyle& style = script->style->Value();
+    style.name = "ab";
+    style.states[0].background.instanceID = 9;
+    style.richText = true;
+    style.stretchHeight = true;
+    const std::vector<uint8_t> bytes = WriteFields(*script);
+
+    const std::vector<uint8_t> start = {2, 0, 0, 0, 'a', 'b', 0, 0, 9, 0, 0, 0};
+    ASSERT_EQ(352u, bytes.size()) << "name 8, states 8 x 28, offsets 64, font 12, ints 12, bools 4, ints 8, "
+                                      "offset 8, sizes 8, bools 4";
+    EXPECT_EQ(start, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12));
+    // The rich-text byte and its padding, then the last two flags and theirs.
+    EXPECT_EQ((std::vector<uint8_t>{0, 1, 0, 0}), std::vector<uint8_t>(bytes.begin() + 320, bytes.begin() + 324));
+    EXPECT_EQ((std::vector<uint8_t>{1, 1, 0, 0}), std::vector<uint8_t>(bytes.end() - 4, bytes.end()));
+
+    fieldstandins::AfterDeserializeCalls().clear();
+    Ref<OneStyle> copy = NewScript<OneStyle>();
+    EXPECT_EQ(bytes.size(), ReadFields<false>(*copy, bytes));
+    ASSERT_TRUE(copy->style);
+    EXPECT_EQ("ab", std::string(copy->style->Value().name.c_str()));
+    EXPECT_EQ(9, copy->style->Value().states[0].background.instanceID);
+    EXPECT_EQ(std::vector<fieldstandins::GUIStyle*>{copy->style.Get()}, fieldstandins::AfterDeserializeCalls());
 }
 
 TEST_F(ScriptFieldTransfer, TwoThreadsBuildingOneClassCacheShareThePublishedOne)
