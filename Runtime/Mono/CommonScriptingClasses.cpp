@@ -184,19 +184,21 @@ const MethodEntry kMethods[] = {
 };
 }  // namespace
 
-void FillCommonScriptingClasses(CommonScriptingClasses& common, const MonoManager& manager)
+void FillCommonScriptingClasses(CommonScriptingClasses& common, const MonoManager& manager,
+                                MissingEntryReports reports)
 {
+    const bool report = reports == MissingEntryReports::kReport;
     for (const ClassEntry& entry : kClasses)
     {
         common.*entry.slot = manager.GetScriptingClass(entry.assembly, entry.nameSpace, entry.name);
-        if (common.*entry.slot == nullptr && entry.required)
+        if (common.*entry.slot == nullptr && entry.required && report)
             LogError(FormatString("Unable to find type [%s]%s.%s", entry.assembly, entry.nameSpace, entry.name).c_str());
     }
     for (const MethodEntry& entry : kMethods)
     {
         ScriptingClassPtr klass = manager.GetScriptingClass(entry.assembly, entry.nameSpace, entry.className);
         common.*entry.slot = FindScriptingMethod(klass, entry.name, -1, 0);
-        if (common.*entry.slot == nullptr && entry.required)
+        if (common.*entry.slot == nullptr && entry.required && report)
             LogError(FormatString("Unable to find method %s in [%s]%s.%s", entry.name, entry.assembly,
                                   entry.nameSpace, entry.className)
                          .c_str());
@@ -204,6 +206,6 @@ void FillCommonScriptingClasses(CommonScriptingClasses& common, const MonoManage
     common.engineImage = common.engineObject != nullptr ? ScriptingClassGetImage(common.engineObject) : nullptr;
     common.floatSingleArray =
         common.single != nullptr ? ScriptingArrayClassFromElementClass(common.single, 1) : nullptr;
-    common.serializePrivateVariables = manager.GetBuiltinScriptingClass("SerializePrivateVariables", false);
+    common.serializePrivateVariables = manager.GetBuiltinScriptingClass("SerializePrivateVariables", !report);
     common.formerlySerializedAsAttribute = manager.GetBuiltinScriptingClass("FormerlySerializedAsAttribute", true);
 }

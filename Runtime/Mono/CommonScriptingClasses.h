@@ -168,5 +168,14 @@ struct CommonScriptingClasses
     ScriptingClassPtr formerlySerializedAsAttribute;
 };
 
+// Whether missing required entries are logged; tools that only transfer
+// script fields leave the player's start-up report to the player.
+enum class MissingEntryReports
+{
+    kReport,
+    kIgnore,
+};
+
 // Looks every entry up through the manager's class lookup, in table order.
-void FillCommonScriptingClasses(CommonScriptingClasses& common, const MonoManager& manager);
+void FillCommonScriptingClasses(CommonScriptingClasses& common, const MonoManager& manager,
+                                MissingEntryReports reports = MissingEntryReports::kReport);

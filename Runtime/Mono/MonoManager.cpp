@@ -35,10 +35,15 @@ MonoManager::~MonoManager() { SetLogPreprocessHook(nullptr); }
 void MonoManager::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
-    LoadAssemblies();
-    FillCommonScriptingClasses(m_CommonClasses, *this);
-    RebuildClassIDToScriptingClass();
+    LoadAssembliesAndClassTables(MissingEntryReports::kReport);
     SetLogPreprocessHook(&ExtractStackTraceForLogMessage);
+}
+
+void MonoManager::LoadAssembliesAndClassTables(MissingEntryReports reports)
+{
+    LoadAssemblies();
+    FillCommonScriptingClasses(m_CommonClasses, *this, reports);
+    RebuildClassIDToScriptingClass();
 }
 
 void MonoManager::LoadAssemblies()

@@ -20,6 +20,9 @@ public:
     // Opens the assemblies, fills the common class table, rebuilds the
     // class-ID table and installs the script stack-trace log hook.
     void AwakeFromLoad(int awakeMode) override;
+    // The awakening's first steps: the assemblies, the common class table
+    // and the class-ID table, without the log hook.
+    void LoadAssembliesAndClassTables(MissingEntryReports reports);
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

@@ -143,6 +143,9 @@ private:
                            int32_t instanceID, bool persistent);
     void CompletePendingObject(int32_t instanceID, const TypeTree* storedTree, bool changed);
     int32_t ResolveScriptInstanceID(const LocalIdentifier& script, int32_t streamIndex);
+    // Reads the scripts the file's script components name in other files
+    // that are not in memory yet.
+    void LoadScriptsOfOtherFiles(SerializedFile& file, int32_t streamIndex);
 
     std::vector<StreamRecord, stl_allocator<StreamRecord, kMemSerializationId>> m_Streams;
     std::vector<StreamFileIDTable, stl_allocator<StreamFileIDTable, kMemSerializationId>> m_GlobalToLocal;

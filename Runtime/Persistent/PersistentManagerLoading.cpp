@@ -20,6 +20,11 @@ constexpr int kAwakeFromLoadFile = 3;
 
 using IDList = std::vector<int32_t, stl_allocator<int32_t, kMemTempAllocId>>;
 
+bool IsScriptObject(const SerializedFile& file, int64_t localID)
+{
+    return file.HasObject(localID) && Object::ClassDerivesFrom(file.GetClassID(localID), MonoScript::kClassID);
+}
+
 Object* FindInObjectMap(int32_t instanceID)
 {
     LockObjectCreation();
@@ -318,23 +323,47 @@ bool PersistentManager::LoadWholeFile(const char* path, const int64_t* localIDs,
         ExcludeLoadedInstanceIDs(instanceIDs, count);
     }
 
-    for (int i = 0; i < count; ++i)
+    // A script component binds to its script as it is read and, on this
+    // thread, finds only scripts already read: the scripts of other files
+    // are read first, then this file's, then everything else.
+    LoadScriptsOfOtherFiles(*file, stream);
+    for (const bool scriptsPass : {true, false})
     {
-        progress.Advance();
-        if (instanceIDs[i] == 0)
-            continue;
-        PendingObject* entry = ProduceAndRegisterPending(*file, stream, localIDs[i], instanceIDs[i], true);
-        if (entry == nullptr)
-            continue;
-        Object* object = entry->object;
-        // Block loads produce scene objects, which are not persistent.
-        ReadPendingObject(*file, stream, localIDs[i], *object, instanceIDs[i], !allotBlock);
-        progress.QueueForIntegration(*object);
+        for (int i = 0; i < count; ++i)
+        {
+            if (IsScriptObject(*file, localIDs[i]) != scriptsPass)
+                continue;
+            progress.Advance();
+            if (instanceIDs[i] == 0)
+                continue;
+            PendingObject* entry = ProduceAndRegisterPending(*file, stream, localIDs[i], instanceIDs[i], true);
+            if (entry == nullptr)
+                continue;
+            Object* object = entry->object;
+            // Block loads produce scene objects, which are not persistent.
+            ReadPendingObject(*file, stream, localIDs[i], *object, instanceIDs[i], !allotBlock);
+            progress.QueueForIntegration(*object);
+        }
     }
     LoadPendingReferences();
     if (allotBlock)
         m_Remapper.ClearBlock();
     return false;
+}
+
+void PersistentManager::LoadScriptsOfOtherFiles(SerializedFile& file, int32_t streamIndex)
+{
+    for (const LocalIdentifier& script : file.GetScriptTypes())
+    {
+        if (script.m_FileID == 0)
+            continue;
+        const int32_t instanceID = ResolveScriptInstanceID(script, streamIndex);
+        ObjectFileRef ref;
+        if (instanceID == 0 || FindInObjectMap(instanceID) != nullptr ||
+            !m_Remapper.InstanceIDToObjectFileRef(instanceID, ref) || ref.serializedFileIndex == streamIndex)
+            continue;
+        LoadObjectFromDisk(instanceID);
+    }
 }
 
 void PersistentManager::QueuePendingInstanceIDs(IntegrationQueue& queue)

@@ -6,6 +6,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/RectTransform.h"
@@ -89,7 +90,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(BillboardAsset, 226, 130),
     MOXEL_COMPONENT(BillboardRenderer, 227, 25),
     MOXEL_BUILT_CLASS(MonoScript, &MonoScript::InitializeClass, nullptr, &MonoScript::CleanupClass),
-    MOXEL_GLOBAL_MANAGER(MonoManager, 116),
+    MOXEL_BUILT_CLASS(MonoManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass),
     MOXEL_BEHAVIOUR(NetworkView, 148, 8),
     MOXEL_GLOBAL_MANAGER(NetworkManager, 149),

@@ -11,6 +11,7 @@
 
 #include "Platform/Host/PlayerPrefs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
 #include <yaml-cpp/yaml.h>
@@ -68,6 +69,7 @@ void ChangeMainData(ContentFile& mainData, MainDataContent content)
 // folder built from the content text as the data builder builds it.
 [[noreturn]] void BuildDataFolderAndExit(const std::string& folder, MainDataContent content)
 {
+    InitializeScriptingRootDomain();
     PlayerPreInitialize();
     InitializeEngine();
     std::map<std::string, ContentFile> files;
@@ -123,6 +125,8 @@ bool StartEngine(const std::string& dataFolder)
 {
     // The engine reads and saves preferences: the test's own, never the user's.
     PlayerPrefs::SetStorePath(dataFolder + "/" + kTestPrefsFileName);
+    // As the shell does before anything else: scenes hold script components.
+    InitializeScriptingRootDomain();
     PlayerPreInitialize();
     if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), dataFolder.c_str()))
         return false;

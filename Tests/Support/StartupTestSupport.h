@@ -40,8 +40,9 @@ std::string MakeEmptyDataFolder();
 // The preferences file of an engine the tests start, in its data folder.
 inline constexpr const char* kTestPrefsFileName = "playerprefs";
 
-// Points the preferences at the folder's file, pre-initialises, starts both
-// stages on the folder with a null device, and loads the application.
+// Points the preferences at the folder's file, starts the script runtime as
+// the shell does, pre-initialises, starts both stages on the folder with a
+// null device, and loads the application.
 // False as soon as a stage answers false.
 bool StartEngine(const std::string& dataFolder);
 // Cleans up, releases the device and post-cleans.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Runtime/Memory/MemoryLabels.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -15,6 +16,28 @@ namespace
 {
 constexpr size_t kVerifyBlockSize = 4096;
 
+// A script component reads its fields only when it is bound to its script's
+// class, which the player's loader finds from the script in memory and the
+// builder from the text: the fresh one is bound as the built one is.
+void BindAsBuilt(Object& fresh, Object& built)
+{
+    auto* freshBehaviour = DynamicObjectCast<MonoBehaviour>(&fresh);
+    const auto* builtBehaviour = DynamicObjectCast<MonoBehaviour>(&built);
+    if (freshBehaviour == nullptr || builtBehaviour == nullptr || builtBehaviour->GetClass() == nullptr)
+        return;
+    freshBehaviour->SetClass(builtBehaviour->GetClass());
+    freshBehaviour->SetScriptInstanceID(builtBehaviour->GetScriptInstanceID());
+}
+
+// The reader compares layouts only for types stored under their class ID;
+// a script type always takes the converting read, and the bytes written
+// again still show whether it read back as written.
+bool IsStoredAsScriptType(const SerializedFile& stored, int64_t pathID)
+{
+    const SerializedObjectEntry* entry = stored.FindObject(pathID);
+    return entry != nullptr && static_cast<int32_t>(entry->info.typeID) < 0;
+}
+
 // Empty when the object reads back as written, else what went wrong.
 std::string CheckReadBack(SerializedFile& stored, const BuiltObject& built, const ObjectStoredForm& written)
 {
@@ -22,12 +45,13 @@ std::string CheckReadBack(SerializedFile& stored, const BuiltObject& built, cons
     Object* fresh = Object::Produce(classID, 0, kMemBaseObjectId, kCreateAndRegister);
     if (fresh == nullptr)
         return "cannot be produced to be read back";
+    BindAsBuilt(*fresh, *built.object);
     ObjectReadTarget target(*fresh);
     bool converted = false;
     std::string problem;
     if (!stored.ReadObject(built.pathID, 0, true, target, nullptr, &converted))
         problem = "is missing from the file";
-    else if (converted)
+    else if (converted && !IsStoredAsScriptType(stored, built.pathID))
         problem = "was read through the converting read: its stored layout is not the current one";
     else
     {

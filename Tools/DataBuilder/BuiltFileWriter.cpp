@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <utility>
 #include <numeric>
 #include <vector>
 
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 #include "Runtime/Core/LogMessage.h"
@@ -33,6 +36,42 @@ bool WriteWholeFile(const std::string& path, const DynamicArray<uint8_t>& bytes)
     }
     return true;
 }
+
+// Script components are stored under a type entry of their script's (a
+// negative type ID per script, as their layouts differ by script) and name
+// their script in the file's script types.
+class ScriptTypes
+{
+public:
+    explicit ScriptTypes(SerializedFileWriter& writer) : m_Writer(writer) {}
+
+    // The type ID and script type index the object is stored under.
+    void Choose(Object& object, const BuiltFileReferences& references, int32_t& typeID, int16_t& scriptIndex)
+    {
+        typeID = object.GetClassIDVirtual();
+        scriptIndex = -1;
+        const auto* behaviour = DynamicObjectCast<MonoBehaviour>(&object);
+        if (behaviour == nullptr || behaviour->GetScriptInstanceID() == 0)
+            return;
+        const LocalIdentifier script = references.FindLocalIdentifier(behaviour->GetScriptInstanceID());
+        const auto [entry, isNew] = m_Entries.try_emplace({script.m_FileID, script.m_PathID});
+        if (isNew)
+            entry->second = Entry{-static_cast<int32_t>(m_Entries.size()),
+                                  m_Writer.AddScriptType(script.m_FileID, script.m_PathID)};
+        typeID = entry->second.typeID;
+        scriptIndex = entry->second.scriptIndex;
+    }
+
+private:
+    struct Entry
+    {
+        int32_t typeID;
+        int16_t scriptIndex;
+    };
+
+    SerializedFileWriter& m_Writer;
+    std::map<std::pair<int32_t, int64_t>, Entry> m_Entries;
+};
 }  // namespace
 
 bool WriteBuiltFile(const BuiltFile& file, const std::string& path, WrittenForms& written)
@@ -54,14 +93,18 @@ bool WriteBuiltFile(const BuiltFile& file, const std::string& path, WrittenForms
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return file.objects[a].pathID < file.objects[b].pathID; });
+    ScriptTypes scripts(writer);
     for (size_t i : order)
     {
         Object& object = *file.objects[i].object;
         const int classID = object.GetClassIDVirtual();
         MakeObjectStoredForm(object, written[i]);
+        int32_t typeID = classID;
+        int16_t scriptIndex = -1;
+        scripts.Choose(object, file.references, typeID, scriptIndex);
         // The writer may reverse a copy's byte order; the form stays as written.
         DynamicArray<uint8_t> bytes = written[i].bytes;
-        if (writer.AddWrittenObject(written[i].tree, bytes, static_cast<uint16_t>(classID), classID, -1,
+        if (writer.AddWrittenObject(written[i].tree, bytes, static_cast<uint16_t>(classID), typeID, scriptIndex,
                                     file.objects[i].pathID) == 0)
         {
             LogError(FormatString("%s: object %lld (%s) cannot be stored", file.name.c_str(),

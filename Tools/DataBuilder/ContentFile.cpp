@@ -19,6 +19,12 @@
 
 namespace
 {
+constexpr const char* kScriptClassName = "MonoScript";
+
+// A field's text; empty when the text leaves it out or gives no scalar, as
+// a fresh script asset's names are.
+std::string TextOf(const YAML::Node& node) { return node.IsDefined() && node.IsScalar() ? node.Scalar() : std::string(); }
+
 class PartReader
 {
 public:
@@ -233,9 +239,15 @@ ContentIndex IndexContent(const std::map<std::string, ContentFile>& files)
     ContentIndex index;
     for (const auto& [name, file] : files)
     {
-        std::set<int64_t>& ids = index[name];
+        std::set<int64_t>& ids = index.objects[name];
         for (const ContentObject& object : file.objects)
+        {
             ids.insert(object.id);
+            if (object.className == kScriptClassName)
+                index.scripts[{name, object.id}] = ContentScript{TextOf(object.node["m_AssemblyName"]),
+                                                                 TextOf(object.node["m_Namespace"]),
+                                                                 TextOf(object.node["m_ClassName"])};
+        }
     }
     return index;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <yaml-cpp/node/node.h>
@@ -31,8 +32,21 @@ struct ContentFile
     std::vector<ContentObject> objects;  // in file order
 };
 
-// Every data file by name, each with the local IDs it holds.
-using ContentIndex = std::map<std::string, std::set<int64_t>>;
+// The names a script asset of the text gives its class by.
+struct ContentScript
+{
+    std::string assemblyName;
+    std::string nameSpace;
+    std::string className;
+};
+
+struct ContentIndex
+{
+    // Every data file by name, each with the local IDs it holds.
+    std::map<std::string, std::set<int64_t>> objects;
+    // Every script asset by its file and local ID.
+    std::map<std::pair<std::string, int64_t>, ContentScript> scripts;
+};
 
 // Reads one part's text into the files; false, reported at the place,
 // on any refusal of the form.

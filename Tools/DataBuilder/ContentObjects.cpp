@@ -12,12 +12,13 @@
 
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/MemoryLabels.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Persistent/ObjectReadTarget.h"
-#include "Runtime/Serialize/ConvertingReadTransfer.h"
-#include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
+#include "Tools/DataBuilder/ObjectStoredForm.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
 namespace
@@ -86,8 +87,8 @@ public:
             (reference["file"].IsDefined() && !reference["file"].IsScalar()))
             return Refuse(reference, "a reference is null, {id: n} or {file: name, id: n}");
         const std::string file = reference["file"].IsDefined() ? reference["file"].Scalar() : m_Content.name;
-        const auto target = m_Index.find(file);
-        if (target == m_Index.end())
+        const auto target = m_Index.objects.find(file);
+        if (target == m_Index.objects.end())
             return Refuse(reference["file"], FormatString("no data file '%s' is built", file.c_str()));
         if (target->second.count(id) == 0)
             return Refuse(reference["id"],
@@ -114,7 +115,7 @@ class ContentFileFiller
 {
 public:
     ContentFileFiller(const ContentFile& content, const ContentIndex& index, BuiltFile& file)
-        : m_Content(content), m_File(file), m_Resolver(content, index, file.references)
+        : m_Content(content), m_Index(index), m_File(file), m_Resolver(content, index, file.references)
     {
     }
 
@@ -128,7 +129,10 @@ public:
             return false;
         DeriveHierarchyLists();
         for (size_t i = 0; i < m_Content.objects.size(); ++i)
+        {
+            BindScript(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]);
             ReadFields(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]);
+        }
         return m_Passed;
     }
 
@@ -208,6 +212,59 @@ private:
                                 CanonicalText(list).c_str()));
     }
 
+    // A script component is bound to its script's class before its fields
+    // are encoded, so that its class tree holds the script's fields.
+    void BindScript(const ContentObject& object, Object& target, TypeTree& classTree)
+    {
+        auto* behaviour = DynamicObjectCast<MonoBehaviour>(&target);
+        const YAML::Node script = object.node["m_Script"];
+        if (behaviour == nullptr || !script.IsDefined() || script.IsNull())
+            return;
+        m_Resolver.SetPart(object.part);
+        LocalIdentifier stored;
+        if (!m_Resolver.Resolve(script, stored))
+        {
+            m_Passed = false;
+            return;
+        }
+        const std::string file = script["file"].IsDefined() ? script["file"].Scalar() : m_Content.name;
+        const auto found = m_Index.scripts.find({file, stored.m_PathID});
+        if (found == m_Index.scripts.end())
+        {
+            Refuse(object.part, script, "'m_Script' names no MonoScript");
+            return;
+        }
+        const ContentScript& names = found->second;
+        ScriptingClassPtr klass = GetScriptingClassByName(names.assemblyName.c_str(), names.nameSpace.c_str(),
+                                                          names.className.c_str());
+        if (klass == nullptr)
+        {
+            // Stored without its class the component keeps its script;
+            // only fields of the script cannot be given.
+            if (GivesFieldsOutside(object, classTree))
+                Refuse(object.part, script,
+                       FormatString("no assembly holds the class '%s' of the script, so its fields cannot be given",
+                                    names.className.c_str()));
+            return;
+        }
+        behaviour->SetClass(klass);
+        // Named after the binding: the read keeps a behaviour bound to the
+        // script it names.
+        behaviour->SetScriptInstanceID(m_File.references.LocalIdentifierToInstanceID(stored.m_FileID, stored.m_PathID));
+        ObjectReadTarget(target).GenerateTypeTree(classTree, kNoTransferInstructionFlags);
+    }
+
+    static bool GivesFieldsOutside(const ContentObject& object, const TypeTree& classTree)
+    {
+        for (const auto& entry : object.node)
+        {
+            const std::string key = entry.first.Scalar();
+            if (kObjectKeys.count(key) == 0 && FindTypeTreeChildByPath(classTree.Root(), key.c_str()).IsNull())
+                return true;
+        }
+        return false;
+    }
+
     void ReadFields(const ContentObject& object, Object& target, const TypeTree& classTree)
     {
         CheckResourcePaths(object);
@@ -220,11 +277,7 @@ private:
             m_Passed = false;
             return;
         }
-        MemoryCacheReader cache(bytes);
-        ConvertingReadTransfer transfer(partial.Root(), 0, kTransferFileReferences, kMemBaseObjectId);
-        transfer.GetCachedReader().InitRead(cache, 0, bytes.size());
-        ObjectReadTarget(target).TransferConvertingRead(transfer);
-        if (transfer.GetCachedReader().IsOutOfBounds())
+        if (!ReadObjectStoredForm(target, partial, bytes))
             Refuse(object.part, object.node["id"], "the object's fields cannot be read from their encoding");
     }
 
@@ -251,6 +304,7 @@ private:
     }
 
     const ContentFile& m_Content;
+    const ContentIndex& m_Index;
     BuiltFile& m_File;
     ContentReferences m_Resolver;
     std::vector<std::unique_ptr<TypeTree>> m_Trees;

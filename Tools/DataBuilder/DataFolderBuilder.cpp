@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Tools/DataBuilder/BuildScriptManager.h"
 #include "Tools/DataBuilder/BuiltFileVerifier.h"
 #include "Tools/DataBuilder/BuiltFileWriter.h"
 #include "Tools/DataBuilder/ContentObjects.h"
@@ -49,6 +50,7 @@ bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const 
         return false;
     }
     const ContentIndex index = IndexContent(content);
+    const BuildScriptManager scripts(content, index);
     bool built = true;
     for (const auto& [name, file] : content)
     {

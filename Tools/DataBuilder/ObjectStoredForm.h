@@ -19,3 +19,7 @@ struct ObjectStoredForm
 void MakeObjectStoredForm(Object& object, ObjectStoredForm& form);
 // Only the bytes.
 void WriteObjectStoredBytes(Object& object, DynamicArray<uint8_t>& bytes);
+// Reads bytes laid out as tree into the object with the converting read, so
+// that fields the tree leaves out keep their values; false when the bytes
+// end before the tree does.
+bool ReadObjectStoredForm(Object& object, const TypeTree& tree, const DynamicArray<uint8_t>& bytes);

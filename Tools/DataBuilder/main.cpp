@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Runtime/FileSystem/AsyncReadManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/RuntimeStartup.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
         return 2;
     }
     StartRuntime();
+    InitializeScriptingRootDomain();
     CreateAsyncReadManager();
     RegisterAllClasses();
     Object::RunClassRegistration();
@@ -46,6 +48,7 @@ int main(int argc, char** argv)
 
     Object::RunCleanupCallbacks();
     DestroyAsyncReadManager();
+    CleanupScripting();
     StopRuntime();
     return done ? 0 : 1;
 }

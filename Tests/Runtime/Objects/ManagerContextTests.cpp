@@ -12,6 +12,8 @@
 
 namespace
 {
+constexpr int kMonoManagerClassID = 116;
+
 // A main data file whose objects are managers already in memory.
 class FakeMainData final : public ManagerIndexSource
 {
@@ -108,6 +110,9 @@ TEST_F(ManagerContextTest, RebindingChoosesTheLowestInstanceIDAmongDuplicates)
 {
     Object& first = Make(98);
     Object& second = Make(98);
+    // Made from code, the script manager would wake, report the classes of
+    // assemblies it has not opened and install its log hook over the capture.
+    Make(kMonoManagerClassID);
     const int32_t lowest = std::min(first.GetInstanceID(), second.GetInstanceID());
     InstanceIDList waiting;
     waiting.push_back(first.GetInstanceID());

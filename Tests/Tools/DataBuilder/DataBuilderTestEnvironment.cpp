@@ -1,9 +1,10 @@
-// The data builder's tests run with every engine class registered, as the
-// builder does, plus a class whose read drops a field, and with the read
+// The data builder's tests run with the script runtime started and every
+// engine class registered, as the builder does, plus a class whose read drops a field, and with the read
 // manager that opening files needs.
 #include <gtest/gtest.h>
 
 #include "Runtime/FileSystem/AsyncReadManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Tests/Tools/DataBuilder/DriftingRecord.h"
@@ -15,6 +16,7 @@ class DataBuilderEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
+        InitializeScriptingRootDomain();
         CreateAsyncReadManager();
         RegisterAllClasses();
         RegisterClassCallbacksOf<DriftingRecord>();
@@ -27,6 +29,7 @@ public:
     {
         Object::RunCleanupCallbacks();
         DestroyAsyncReadManager();
+        CleanupScripting();
     }
 };
 

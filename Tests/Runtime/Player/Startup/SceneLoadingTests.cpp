@@ -278,7 +278,7 @@ TEST_F(SceneLoadingTest, TheContentsTillSurvivesTheNextSingleLoadWithItsDrawer)
         EXPECT_EQ(0u, till->GetHideFlags() & kKeepMark);
         for (const char* gone : {"Counter", "Shelf"})
             EXPECT_EQ(nullptr, FindGameObject(gone)) << gone;
-        for (const char* back : {"Main Camera", "Entrance", "Sign", "Door"})
+        for (const char* back : {"Main Camera", "Entrance", "Sign", "Door", "Arrivals"})
             EXPECT_NE(nullptr, FindGameObject(back)) << back;
         StopEngine();
     });
