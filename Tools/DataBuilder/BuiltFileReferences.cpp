@@ -20,11 +20,6 @@ int32_t BuiltFileReferences::ExternalFileID(const std::string& fileName)
 
 LocalIdentifier BuiltFileReferences::InstanceIDToLocalIdentifier(int32_t instanceID)
 {
-    return FindLocalIdentifier(instanceID);
-}
-
-LocalIdentifier BuiltFileReferences::FindLocalIdentifier(int32_t instanceID) const
-{
     const auto found = m_InstanceToLocal.find(instanceID);
     return found != m_InstanceToLocal.end() ? found->second : LocalIdentifier{};
 }

@@ -24,8 +24,6 @@ public:
     const std::vector<std::string>& GetExternals() const { return m_Externals; }
 
     LocalIdentifier InstanceIDToLocalIdentifier(int32_t instanceID) override;
-    // The same, for a file being written; (0, 0) for an ID the file never met.
-    LocalIdentifier FindLocalIdentifier(int32_t instanceID) const;
     int32_t LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID) override;
 
 private:

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <utility>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -46,14 +46,19 @@ public:
     explicit ScriptTypes(SerializedFileWriter& writer) : m_Writer(writer) {}
 
     // The type ID and script type index the object is stored under.
-    void Choose(Object& object, const BuiltFileReferences& references, int32_t& typeID, int16_t& scriptIndex)
+    // The script is named through the installed mapping, as the
+    // component's own reference to it is written.
+    void Choose(Object& object, int32_t& typeID, int16_t& scriptIndex)
     {
         typeID = object.GetClassIDVirtual();
         scriptIndex = -1;
         const auto* behaviour = DynamicObjectCast<MonoBehaviour>(&object);
         if (behaviour == nullptr || behaviour->GetScriptInstanceID() == 0)
             return;
-        const LocalIdentifier script = references.FindLocalIdentifier(behaviour->GetScriptInstanceID());
+        const LocalIdentifier script = InstanceIDToLocalIdentifier(behaviour->GetScriptInstanceID());
+        // A script outside every file is stored as no script.
+        if (script.m_PathID == 0)
+            return;
         const auto [entry, isNew] = m_Entries.try_emplace({script.m_FileID, script.m_PathID});
         if (isNew)
             entry->second = Entry{-static_cast<int32_t>(m_Entries.size()),
@@ -101,7 +106,7 @@ bool WriteBuiltFile(const BuiltFile& file, const std::string& path, WrittenForms
         MakeObjectStoredForm(object, written[i]);
         int32_t typeID = classID;
         int16_t scriptIndex = -1;
-        scripts.Choose(object, file.references, typeID, scriptIndex);
+        scripts.Choose(object, typeID, scriptIndex);
         // The writer may reverse a copy's byte order; the form stays as written.
         DynamicArray<uint8_t> bytes = written[i].bytes;
         if (writer.AddWrittenObject(written[i].tree, bytes, static_cast<uint16_t>(classID), typeID, scriptIndex,

@@ -143,6 +143,22 @@ const RefusalCase kRefusals[] = {
     {"version the reader refuses", "file: data\nversion: 99\nobjects: []\n", "case.yaml:2:10:",
      "version 99 is not one the reader accepts"},
     {"malformed text", "file: data\nobjects: [\n", "case.yaml:", "end of sequence flow not found"},
+    {"script reference to no script asset",
+     "file: data\nobjects:\n  - {id: 1, class: GameObject}\n  - id: 2\n    class: MonoBehaviour\n"
+     "    m_Script: {id: 1}\n",
+     "case.yaml:6:15:", "'m_Script' names no MonoScript"},
+    {"fields of a script whose class is missing",
+     "file: data\nobjects:\n  - {id: 1, class: MonoScript, m_ClassName: Vanished, m_AssemblyName: Game.dll}\n"
+     "  - id: 2\n    class: MonoBehaviour\n    m_Script: {id: 1}\n    capacity: 3\n",
+     "case.yaml:6:15:", "no assembly holds the class 'Vanished' of the script"},
+    {"field the script does not have",
+     "file: data\nobjects:\n  - {id: 1, class: MonoScript, m_ClassName: Shelf, m_AssemblyName: Game.dll}\n"
+     "  - id: 2\n    class: MonoBehaviour\n    m_Script: {id: 1}\n    shelves: 3\n",
+     "case.yaml:7:5:", "'MonoBehaviour' has no field 'shelves'"},
+    {"text for a script's number",
+     "file: data\nobjects:\n  - {id: 1, class: MonoScript, m_ClassName: Shelf, m_AssemblyName: Game.dll}\n"
+     "  - id: 2\n    class: MonoBehaviour\n    m_Script: {id: 1}\n    capacity: many\n",
+     "case.yaml:7:15:", "'capacity': 'many' is not a value of type 'int'"},
 };
 
 class ContentRefusal : public testing::TestWithParam<RefusalCase>
@@ -278,6 +294,31 @@ TEST(ContentText, FileSettingsSurviveTheRoundTrip)
         EXPECT_NE(std::string::npos, Dump(folder.Path("built"), "scene").find(settings)) << settings;
         ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
     }
+}
+
+// Script components of a script in their own file and in another, and one
+// whose class is missing, which keeps its script without fields.
+TEST(ContentText, ScriptComponentsRoundTripThroughTheirScriptsLayouts)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(BuildParts(
+        {{"scripts.yaml", "file: scripts\nobjects:\n"
+                          "  - {id: 1, class: MonoScript, m_ClassName: Shelf, m_AssemblyName: Game.dll}\n"
+                          "  - {id: 2, class: MonoScript, m_ClassName: Vanished, m_AssemblyName: Game.dll}\n"
+                          "  - {id: 3, class: MonoBehaviour, m_Script: {id: 1}, capacity: 3, titles: [Dune]}\n"},
+         {"scene.yaml", "file: scene\nobjects:\n  - {id: 1, class: GameObject, m_Name: Shelf}\n"
+                        "  - {id: 2, class: MonoBehaviour, m_GameObject: {id: 1}, m_Script: {file: scripts, id: 1},"
+                        " genre: Poetry, pricePerBook: 2.5}\n"
+                        "  - {id: 3, class: MonoBehaviour, m_GameObject: {id: 1}, m_Script: {file: scripts, id: 2}}\n"}},
+        folder.Path("built")));
+    const std::string scripts = Dump(folder.Path("built"), "scripts");
+    EXPECT_NE(std::string::npos, scripts.find("capacity: 3\n    pricePerBook: 4.5\n")) << scripts;
+    EXPECT_NE(std::string::npos, scripts.find("titles:\n      - \"Dune\"")) << scripts;
+    const std::string scene = Dump(folder.Path("built"), "scene");
+    EXPECT_NE(std::string::npos, scene.find("m_Script: {file: scripts, id: 1}\n    m_Name: \"\"\n    capacity: 12\n"))
+        << scene;
+    EXPECT_NE(std::string::npos, scene.find("genre: \"Poetry\"")) << scene;
+    ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
 }
 
 TEST(ContentText, ReferencesToOtherFilesGoThroughTheExternals)

@@ -6,15 +6,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Tools/DataBuilder/DriftingRecord.h"
 #include "Tools/DataBuilder/BuiltFileVerifier.h"
+#include "Tools/DataBuilder/ContentFile.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
 
 namespace
@@ -70,6 +74,40 @@ TEST(DataFolderBuilder, MainDataHoldsTheManagersInPreloadOrderWithTypeTrees)
         EXPECT_EQ(expectedClasses[i], file->GetClassID(file->GetObjects()[i].pathID)) << i;
     }
     EXPECT_FALSE(std::filesystem::exists(folder.Path("Data/mainData.part")));
+}
+
+// Each script's components share one type entry under a negative ID and
+// name the script in the file's script types; a component without a script
+// is stored under its class ID.
+TEST(DataFolderBuilder, ScriptComponentsAreStoredUnderATypeEntryOfTheirScript)
+{
+    ScratchFolder folder;
+    std::map<std::string, ContentFile> content;
+    ASSERT_TRUE(AddContentPart("scene.yaml",
+                               "file: scene\nobjects:\n"
+                               "  - {id: 1, class: MonoScript, m_ClassName: Shelf, m_AssemblyName: Game.dll}\n"
+                               "  - {id: 2, class: MonoBehaviour, m_Script: {id: 1}, capacity: 5}\n"
+                               "  - {id: 3, class: MonoBehaviour, m_Script: {id: 1}}\n"
+                               "  - {id: 4, class: MonoBehaviour}\n",
+                               content));
+    ASSERT_TRUE(BuildContentFiles(content, folder.Root()));
+    StoredFile file(folder.Path("scene"));
+    ASSERT_TRUE(file.opened);
+    ASSERT_EQ(1u, file->GetScriptTypes().size());
+    EXPECT_EQ(0, file->GetScriptTypes()[0].m_FileID);
+    EXPECT_EQ(1, file->GetScriptTypes()[0].m_PathID);
+    const SerializedObjectEntry* first = file->FindObject(2);
+    const SerializedObjectEntry* second = file->FindObject(3);
+    const SerializedObjectEntry* plain = file->FindObject(4);
+    ASSERT_TRUE(first != nullptr && second != nullptr && plain != nullptr);
+    EXPECT_LT(static_cast<int32_t>(first->info.typeID), 0);
+    EXPECT_EQ(first->info.typeID, second->info.typeID);
+    EXPECT_EQ(0, first->info.scriptTypeIndex);
+    EXPECT_EQ(114u, plain->info.typeID);
+    EXPECT_EQ(-1, plain->info.scriptTypeIndex);
+    const TypeTree* scriptTree = file->GetTypes().at(static_cast<int32_t>(first->info.typeID)).m_StoredTree;
+    ASSERT_NE(nullptr, scriptTree);
+    EXPECT_FALSE(FindTypeTreeChildByPath(scriptTree->Root(), "capacity").IsNull());
 }
 
 TEST(DataFolderBuilder, ObjectThatReadsBackDifferentlyFailsItsFileByName)

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -158,6 +159,39 @@ TEST_F(PlayerStartup, BothStagesPrintTheEngineLinesAndRunTheirCallbackLists)
         EXPECT_GT(GetManagerFromContext(0)->GetInstanceID(), 0);
         StopEngine();
         EXPECT_EQ("player shutdown", g_Stages.back());
+    });
+}
+
+// The script manager, with the build's assemblies and script assets, and
+// the delayed-call manager are stored managers of the content.
+TEST_F(PlayerStartup, TheScriptAndDelayedCallManagersLoadFromMainData)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        LogCapture capture;
+        ASSERT_TRUE(StartEngine(folder));
+        struct StoredManager
+        {
+            int slot;
+            int classID;
+        };
+        for (const StoredManager stored : {StoredManager{5, MonoManager::kClassID}, StoredManager{8, 98}})
+        {
+            const std::string line = "Loading manager failed, creating from code " + std::to_string(stored.classID) + "\n";
+            EXPECT_EQ(0u, capture.Count(line)) << line;
+            const Object* manager = GetManagerFromContext(stored.slot);
+            ASSERT_NE(nullptr, manager) << stored.slot;
+            EXPECT_EQ(stored.classID, manager->GetClassIDVirtual());
+            EXPECT_GT(manager->GetInstanceID(), 0) << stored.classID;
+        }
+        MonoManager* scripts = GetMonoManager();
+        ASSERT_NE(nullptr, scripts);
+        EXPECT_NE(nullptr, scripts->GetAssemblyImage(0));
+        EXPECT_NE(nullptr, scripts->GetAssemblyImage(1));
+        MonoScript* shelf = scripts->FindScriptByClassName("Shelf");
+        ASSERT_NE(nullptr, shelf);
+        EXPECT_NE(nullptr, shelf->GetClass());
+        StopEngine();
     });
 }
 

@@ -1,0 +1,244 @@
+// Script components of the content's scenes on a started engine: read on
+// the loading thread with the field values their text gives, cloned into an
+// instance of their own, read by name from a stored layout their class no
+// longer has, and kept without an instance when their class is missing.
+#include <string>
+#include <vector>
+
+#include "Managed/Game/Shelf.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
+#include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectCloning.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/AddComponent.h"
+#include "Runtime/Player/DestroyObject.h"
+#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/LoadSceneOperation.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/SceneLoadRequests.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/SceneFileSupport.h"
+#include "Tests/Support/StartupTestSupport.h"
+
+namespace storedshelves
+{
+// The shelf as an older build stored it: its aisle has since gone, and its
+// price, titles and sign came later.
+class OldShelf : public MoxelEngine::MonoBehaviour
+{
+public:
+    int32_t capacity = 0;
+    ostrac::Ref<ostrac::String> genre;
+    int32_t aisle = 0;
+};
+}  // namespace storedshelves
+
+OSTRAC_GAME_CLASS(storedshelves::OldShelf, MoxelEngine::MonoBehaviour)
+{
+    OSTRAC_FIELD(capacity);
+    OSTRAC_FIELD(genre);
+    OSTRAC_FIELD(aisle);
+}
+
+namespace
+{
+using bookstore::Shelf;
+using ContentScriptTest = StartupTest;
+
+constexpr char kMissingScriptMessage[] = "The referenced script on this Behaviour is missing!";
+constexpr char kLayoutMessage[] = "A script behaviour has a different serialization layout when loading.";
+
+Moxel::GameObject* FindNamed(const char* name)
+{
+    InstanceIDList instanceIDs;
+    Object::FindAllDerivedObjectIDs(Moxel::GameObject::kClassID, &instanceIDs, true);
+    for (int32_t instanceID : instanceIDs)
+    {
+        auto* gameObject = static_cast<Moxel::GameObject*>(Object::IDToPointer(instanceID));
+        if (std::string(gameObject->GetName()) == name)
+            return gameObject;
+    }
+    return nullptr;
+}
+
+MonoBehaviour* ScriptComponentOf(const char* gameObjectName)
+{
+    Moxel::GameObject* gameObject = FindNamed(gameObjectName);
+    return gameObject != nullptr
+               ? static_cast<MonoBehaviour*>(gameObject->QueryComponentExactClassID(MonoBehaviour::kClassID))
+               : nullptr;
+}
+
+// The scene is read on the preload thread; the wait ends with it woken.
+void LoadSceneAndWait(const char* name)
+{
+    LoadSceneOperation* operation = LoadSceneAsync(name, -1, false, false);
+    ASSERT_NE(nullptr, operation);
+    GetPreloadManager().WaitForAllOperationsToComplete();
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+}
+
+std::string Text(const ostrac::String* text) { return text != nullptr ? std::string(text->ToUtf8().c_str()) : "(null)"; }
+
+std::vector<std::string> Titles(const Shelf& shelf)
+{
+    std::vector<std::string> titles;
+    if (shelf.titles)
+    {
+        for (int32_t i = 0; i < shelf.titles->Count(); ++i)
+            titles.push_back(Text((*shelf.titles)[i].Get()));
+    }
+    return titles;
+}
+
+struct ContentShelf
+{
+    const char* scene;  // null: the first scene, loaded at start
+    const char* gameObject;
+    int32_t capacity;
+    float pricePerBook;
+    const char* genre;
+    std::vector<std::string> titles;
+    const char* signObject;  // whose transform the sign field names
+};
+
+const ContentShelf kContentShelves[] = {
+    {nullptr, "Arrivals", 8, 12.5f, "New Arrivals", {"The Quiet Harbour", "Ink and Rain"}, "Sign"},
+    {"Store", "Shelf", 40, 7.75f, "Mystery", {"The Locked Attic", "Nine Lanterns", "A Case of Salt"}, "Counter"},
+};
+
+void ExpectContentShelf(const ContentShelf& expected)
+{
+    MonoBehaviour* behaviour = ScriptComponentOf(expected.gameObject);
+    ASSERT_NE(nullptr, behaviour) << expected.gameObject;
+    ASSERT_NE(nullptr, behaviour->GetScript()) << expected.gameObject;
+    EXPECT_EQ("Shelf", behaviour->GetScriptClassName());
+    ASSERT_NE(nullptr, behaviour->GetInstance()) << expected.gameObject;
+    const Shelf& shelf = *static_cast<Shelf*>(behaviour->GetInstance());
+    EXPECT_EQ(expected.capacity, shelf.capacity);
+    EXPECT_EQ(expected.pricePerBook, shelf.pricePerBook);
+    EXPECT_EQ(expected.genre, Text(shelf.genre.Get()));
+    EXPECT_EQ(expected.titles, Titles(shelf));
+    Moxel::GameObject* sign = FindNamed(expected.signObject);
+    ASSERT_NE(nullptr, sign);
+    ASSERT_TRUE(shelf.sign);
+    EXPECT_EQ(sign->QueryTransform()->GetInstanceID(), shelf.sign->m_InstanceID);
+}
+
+TEST_F(ContentScriptTest, TheShelvesOfBothScenesLoadWithTheFieldsTheirTextGives)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        LogCapture log;
+        ASSERT_TRUE(StartEngine(folder));
+        for (const ContentShelf& expected : kContentShelves)
+        {
+            if (expected.scene != nullptr)
+                LoadSceneAndWait(expected.scene);
+            ExpectContentShelf(expected);
+        }
+        EXPECT_FALSE(log.Contains(kMissingScriptMessage));
+        EXPECT_FALSE(log.Contains(kLayoutMessage));
+        StopEngine();
+    });
+}
+
+TEST_F(ContentScriptTest, ACloneOfALoadedShelfHoldsAnInstanceOfItsOwnWithTheSameValues)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        LoadSceneAndWait("Store");
+        MonoBehaviour* source = ScriptComponentOf("Shelf");
+        ASSERT_NE(nullptr, source);
+        auto* cloneObject = static_cast<Moxel::GameObject*>(CloneObject(source->GetGameObject()));
+        ASSERT_NE(nullptr, cloneObject);
+        auto* clone = static_cast<MonoBehaviour*>(cloneObject->QueryComponentExactClassID(MonoBehaviour::kClassID));
+        ASSERT_NE(nullptr, clone);
+        ASSERT_NE(nullptr, clone->GetInstance());
+        EXPECT_NE(source->GetInstance(), clone->GetInstance());
+        EXPECT_EQ(source->GetScriptInstanceID(), clone->GetScriptInstanceID());
+        Shelf& original = *static_cast<Shelf*>(source->GetInstance());
+        Shelf& copy = *static_cast<Shelf*>(clone->GetInstance());
+        EXPECT_EQ(40, copy.capacity);
+        EXPECT_EQ(7.75f, copy.pricePerBook);
+        EXPECT_EQ("Mystery", Text(copy.genre.Get()));
+        EXPECT_EQ(Titles(original), Titles(copy));
+        EXPECT_EQ(original.sign.Get(), copy.sign.Get());
+        copy.capacity = 41;
+        EXPECT_EQ(40, original.capacity);
+        DestroyObjectWithChecks(cloneObject, false);
+        StopEngine();
+    });
+}
+
+// Replaces the second scene's file with one game object whose script
+// component names a script of the class name given; the component is bound
+// to storedClass (may be null) when it is written.
+void WriteStoreWithScript(const std::string& folder, const char* scriptClassName, ScriptingClassPtr storedClass)
+{
+    MonoScript* script = ProduceObject<MonoScript>();
+    script->Reset();
+    script->Init(MonoScript::ScriptString(), scriptClassName, "", "Game.dll", false);
+    Moxel::GameObject& gameObject = CreateGameObject("Stored Shelf", "Transform", nullptr);
+    TempString error;
+    auto* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, storedClass, &error));
+    ASSERT_NE(nullptr, behaviour) << error.c_str();
+    if (auto* old = static_cast<storedshelves::OldShelf*>(behaviour->GetInstance()))
+    {
+        old->capacity = 31;
+        old->genre = ostrac::String::Create("Atlases");
+        old->aisle = 4;
+    }
+    behaviour->SetScriptInstanceID(script->GetInstanceID());
+    EXPECT_TRUE(WriteSceneFile(folder + "/level0", {&gameObject, gameObject.QueryTransform(), behaviour, script}));
+    DestroySingleObject(script);
+}
+
+TEST_F(ContentScriptTest, AStoredLayoutTheClassNoLongerHasIsReadByFieldName)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        WriteStoreWithScript(folder, "Shelf", ostrac::ClassOf<storedshelves::OldShelf>());
+        LogCapture log;
+        LoadSceneAndWait("Store");
+        MonoBehaviour* behaviour = ScriptComponentOf("Stored Shelf");
+        ASSERT_NE(nullptr, behaviour);
+        ASSERT_NE(nullptr, behaviour->GetInstance());
+        const Shelf& shelf = *static_cast<Shelf*>(behaviour->GetInstance());
+        // Fields of both layouts are read; the new ones keep the constructor's values.
+        EXPECT_EQ(31, shelf.capacity);
+        EXPECT_EQ("Atlases", Text(shelf.genre.Get()));
+        EXPECT_EQ(4.5f, shelf.pricePerBook);
+        EXPECT_FALSE(shelf.sign);
+        EXPECT_FALSE(log.Contains(kLayoutMessage));
+        StopEngine();
+    });
+}
+
+TEST_F(ContentScriptTest, AScriptWhoseClassIsMissingLeavesTheComponentWithoutAnInstance)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        WriteStoreWithScript(folder, "VanishedShelf", nullptr);
+        LogCapture log;
+        LoadSceneAndWait("Store");
+        MonoBehaviour* behaviour = ScriptComponentOf("Stored Shelf");
+        ASSERT_NE(nullptr, behaviour);
+        EXPECT_EQ(nullptr, behaviour->GetInstance());
+        EXPECT_EQ(nullptr, behaviour->GetClass());
+        ASSERT_NE(nullptr, behaviour->GetScript());
+        EXPECT_EQ("VanishedShelf", behaviour->GetScriptClassName());
+        EXPECT_TRUE(log.Contains(kMissingScriptMessage));
+        EXPECT_FALSE(log.Contains(kLayoutMessage));
+        StopEngine();
+    });
+}
+}  // namespace
