@@ -45,6 +45,10 @@ public:
         return m_Good && m_Position <= m_End;
     }
 
+    // Bytes the tree does not describe would be lost by building the text
+    // again (a script component's fields in a file without type trees).
+    bool ReadWholeObject() const { return m_Position == m_End; }
+
 private:
     void DumpValue(const TypeTreeIterator& node)
     {
@@ -188,7 +192,7 @@ bool DumpObjects(const SerializedFile& file, const std::vector<uint8_t>& bytes, 
         out << YAML::BeginMap << YAML::Key << "id" << YAML::Value << entry.pathID;
         out << YAML::Key << "class" << YAML::Value << Object::ClassIDToString(entry.info.classID);
         ObjectDump dump(bytes, start, end, file.IsByteSwapped(), file.GetExternals(), out);
-        if (!dump.DumpFields(tree->Root()))
+        if (!dump.DumpFields(tree->Root()) || !dump.ReadWholeObject())
         {
             LogError(FormatString("%s: object %lld does not fit its stored layout", name,
                                   static_cast<long long>(entry.pathID))

@@ -350,4 +350,18 @@ TEST(ContentText, DumpRefusesAnObjectCutShort)
     EXPECT_FALSE(DumpDataFile(folder.Path("built/scene"), "scene", text));
     EXPECT_TRUE(log.Contains("scene: object 1 does not fit its stored layout"));
 }
+// Without type trees a script component's fields are described by no tree
+// the dump has: dumping it refuses rather than leaving them out.
+TEST(ContentText, DumpRefusesAScriptComponentOfAFileWithoutTypeTrees)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(BuildParts({{"scene.yaml", "file: scene\ntypeTrees: false\nobjects:\n"
+                                           "  - {id: 1, class: MonoScript, m_ClassName: Shelf, m_AssemblyName: Game.dll}\n"
+                                           "  - {id: 2, class: MonoBehaviour, m_Script: {id: 1}, capacity: 5}\n"}},
+                           folder.Path("built")));
+    LogCapture log;
+    std::string text;
+    EXPECT_FALSE(DumpDataFile(folder.Path("built/scene"), "scene", text));
+    EXPECT_TRUE(log.Contains("scene: object 2 does not fit its stored layout"));
+}
 }  // namespace
