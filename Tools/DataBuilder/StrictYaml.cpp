@@ -91,8 +91,15 @@ bool LoadStrictYaml(const std::string& fileName, const std::string& text, YAML::
         std::istringstream events(text);
         YAML::Parser parser(events);
         StrictnessCheck check(fileName);
-        while (parser.HandleNextDocument(check))
+        // The node tree keeps the first document only. A second one is
+        // refused rather than dropped; asking for documents until there are
+        // none would never end on a text of a stray "," (the library answers
+        // that it handled one each time).
+        parser.HandleNextDocument(check);
+        if (parser.HandleNextDocument(check))
         {
+            ReportTextError(fileName, YAML::Mark::null_mark(), "a content file is one YAML document");
+            return false;
         }
         if (!check.Passed())
             return false;

@@ -1,7 +1,7 @@
 // Loads content text with the YAML library, refusing what the library
 // accepts silently but content must not hold: duplicate keys (the library
-// keeps one), anchors, aliases and tags (a value must mean what it says
-// where it stands).
+// keeps one), a second document (it keeps the first), anchors, aliases and
+// tags (a value must mean what it says where it stands).
 #pragma once
 
 #include <string>

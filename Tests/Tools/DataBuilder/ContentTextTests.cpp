@@ -143,6 +143,10 @@ const RefusalCase kRefusals[] = {
     {"version the reader refuses", "file: data\nversion: 99\nobjects: []\n", "case.yaml:2:10:",
      "version 99 is not one the reader accepts"},
     {"malformed text", "file: data\nobjects: [\n", "case.yaml:", "end of sequence flow not found"},
+    {"second document", "file: data\nobjects: []\n---\nfile: more\nobjects: []\n", "case.yaml:",
+     "a content file is one YAML document"},
+    // Found by the fuzz target: the library's document loop never ended.
+    {"stray comma", "\n,", "case.yaml:", "a content file is one YAML document"},
     {"script reference to no script asset",
      "file: data\nobjects:\n  - {id: 1, class: GameObject}\n  - id: 2\n    class: MonoBehaviour\n"
      "    m_Script: {id: 1}\n",
