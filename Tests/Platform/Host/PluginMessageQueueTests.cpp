@@ -52,15 +52,13 @@ TEST_F(PluginMessageQueueTest, MessagesFromSeveralThreadsKeepTheirOrderPerSender
     std::vector<std::thread> producers;
     for (int t = 0; t < kThreads; ++t)
     {
-        producers.emplace_back(
-            [this, t, &finished]
-            {
-                const std::string object = "Object" + std::to_string(t % 2);
-                const std::string thread = std::to_string(t);
-                for (int i = 0; i < kMessagesPerThread; ++i)
-                    m_Queue.Queue(object.c_str(), thread.c_str(), std::to_string(i).c_str());
-                finished.fetch_add(1);
-            });
+        producers.emplace_back([this, t, &finished] {
+            const std::string object = "Object" + std::to_string(t % 2);
+            const std::string thread = std::to_string(t);
+            for (int i = 0; i < kMessagesPerThread; ++i)
+                m_Queue.Queue(object.c_str(), thread.c_str(), std::to_string(i).c_str());
+            finished.fetch_add(1);
+        });
     }
     // The main thread drains while the producers queue; a pass never waits for them.
     while (finished.load() < kThreads)
@@ -140,4 +138,4 @@ TEST_F(PluginMessageQueueTest, AnEmptyPassSendsAndLogsNothing)
     EXPECT_TRUE(m_Log.Texts().empty());
     EXPECT_TRUE(m_Log.Messages().empty());
 }
-}  // namespace
+} // namespace

@@ -33,7 +33,7 @@ class Ledger : public MoxelEngine::MonoBehaviour
 public:
     void OnPurchase(ostrac::String* text) { g_Received.push_back("Ledger " + std::string(text->ToUtf8().c_str())); }
 };
-}  // namespace plugins
+} // namespace plugins
 
 OSTRAC_GAME_CLASS(plugins::Till, MoxelEngine::MonoBehaviour) { OSTRAC_METHOD(OnPurchase); }
 OSTRAC_GAME_CLASS(plugins::Ledger, MoxelEngine::MonoBehaviour) { OSTRAC_METHOD(OnPurchase); }
@@ -47,8 +47,9 @@ using Moxel::GameObject;
 bool InvokeByName(MonoBehaviour& behaviour, const char* methodName, ScriptingObjectPtr argument)
 {
     ScriptingObjectPtr instance = behaviour.GetInstance();
-    ostrac::Method* method =
-        instance != nullptr ? instance->GetClass()->FindMethod(methodName, 1, ostrac::kMethodSearchInstanceOnly) : nullptr;
+    ostrac::Method* method = instance != nullptr
+                                 ? instance->GetClass()->FindMethod(methodName, 1, ostrac::kMethodSearchInstanceOnly)
+                                 : nullptr;
     if (method == nullptr)
         return false;
     void* arguments[] = {argument};
@@ -67,8 +68,7 @@ protected:
     }
     ~PluginMessageDelivery() override { SetScriptMessageInvoker(nullptr); }
 
-    template <class Script>
-    void AddScript(GameObject& gameObject)
+    template <class Script> void AddScript(GameObject& gameObject)
     {
         ScriptFor(ostrac::ClassOf<Script>());
         ASSERT_NE(nullptr, AddComponent(gameObject, MonoBehaviour::kClassID, ostrac::ClassOf<Script>(), nullptr));
@@ -144,4 +144,4 @@ TEST_F(PluginMessageDelivery, MessagesToOneObjectArriveInQueueOrderAndAnEmptyQue
     EXPECT_EQ((std::vector<std::string>{"Till 1", "Till 2", "Till 3"}), plugins::g_Received);
     EXPECT_EQ(0u, GetPluginMessageQueue().GetCount());
 }
-}  // namespace
+} // namespace
