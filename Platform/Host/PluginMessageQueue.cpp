@@ -10,7 +10,7 @@
 namespace
 {
 const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
-}  // namespace
+} // namespace
 
 void PluginMessageQueue::Queue(const char* objectName, const char* methodName, const char* message)
 {
