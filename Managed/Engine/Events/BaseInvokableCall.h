@@ -68,5 +68,22 @@ template <class T> ostrac::Ref<ostrac::Object> ArgumentObject(const T& value)
     else
         return ostrac::BoxValue(ostrac::ScriptSlot<Plain>::GetClass(), &value);
 }
+// Stores a value as the array's element. A value type's box that only the
+// array still holds is filled again, so an invocation allocates nothing.
+template <class T> void StoreArgument(const ArgumentArray& array, int32_t index, const T& value)
+{
+    using Plain = std::remove_cvref_t<T>;
+    if constexpr (!ostrac::ReferenceSlot<Plain>)
+    {
+        ostrac::Object* box = array[index].Get();
+        if (box != nullptr && box->GetClass() == ostrac::ScriptSlot<Plain>::GetClass() &&
+            ostrac::GetObjectReferenceCount(box) == 1)
+        {
+            *static_cast<Plain*>(static_cast<ostrac::BoxedValue*>(box)->GetValue()) = value;
+            return;
+        }
+    }
+    array[index] = ArgumentObject(value);
+}
 } // namespace detail
 } // namespace MoxelEngine::Events

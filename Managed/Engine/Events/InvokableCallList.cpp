@@ -7,46 +7,50 @@ namespace MoxelEngine::Events
 {
 namespace
 {
-void AppendAll(InvokableCallList::CallList& to, InvokableCallList::CallList& from)
-{
-    for (int32_t i = 0; i < from.Count(); ++i)
-        to.Add(from[i]);
-}
-
-// Ends an invocation however it leaves: the snapshot is emptied, so a
-// throwing listener leaves nothing for the next invocation to run.
+// Counts the invocations running, however each one leaves.
 class InvocationScope
 {
 public:
-    InvocationScope(InvokableCallList::CallList& snapshot, int32_t& depth) : m_Snapshot(snapshot), m_Depth(depth)
-    {
-        ++m_Depth;
-    }
-    ~InvocationScope()
-    {
-        m_Snapshot.Clear();
-        --m_Depth;
-    }
+    explicit InvocationScope(int32_t& depth) : m_Depth(depth) { ++m_Depth; }
+    ~InvocationScope() { --m_Depth; }
     InvocationScope(const InvocationScope&) = delete;
     InvocationScope& operator=(const InvocationScope&) = delete;
 
 private:
-    InvokableCallList::CallList& m_Snapshot;
     int32_t& m_Depth;
 };
+
+void InvokeAll(InvokableCallList::CallList& calls, const ArgumentArray& parameters)
+{
+    const int32_t count = calls.Count();
+    for (int32_t i = 0; i < count; ++i)
+        calls[i]->Invoke(parameters);
+}
 } // namespace
 
-InvokableCallList::InvokableCallList()
-    : m_PersistentCalls(CallList::Create()), m_RuntimeCalls(CallList::Create()), m_ExecutingCalls(CallList::Create())
+InvokableCallList::InvokableCallList() : m_PersistentCalls(CallList::Create()), m_RuntimeCalls(CallList::Create()) {}
+
+InvokableCallList::CallList& InvokableCallList::Writable(ostrac::Ref<CallList>& list)
 {
+    if (m_InvokeDepth > 0)
+    {
+        ostrac::Ref<CallList> copy = CallList::Create();
+        for (int32_t i = 0; i < list->Count(); ++i)
+            copy->Add((*list)[i]);
+        list = std::move(copy);
+    }
+    return *list;
 }
 
 void InvokableCallList::AddPersistentInvokableCall(ostrac::Ref<BaseInvokableCall> call)
 {
-    m_PersistentCalls->Add(std::move(call));
+    Writable(m_PersistentCalls).Add(std::move(call));
 }
 
-void InvokableCallList::AddListener(ostrac::Ref<BaseInvokableCall> call) { m_RuntimeCalls->Add(std::move(call)); }
+void InvokableCallList::AddListener(ostrac::Ref<BaseInvokableCall> call)
+{
+    Writable(m_RuntimeCalls).Add(std::move(call));
+}
 
 void InvokableCallList::RemoveListener(ostrac::Object* targetObj, const DelegateMethod& method)
 {
@@ -57,33 +61,36 @@ void InvokableCallList::RemoveListener(ostrac::Object* targetObj, const Delegate
         if ((*m_RuntimeCalls)[i]->Find(targetObj, method))
             toRemove->Add((*m_RuntimeCalls)[i]);
     }
-    for (int32_t i = m_RuntimeCalls->Count() - 1; i >= 0; --i)
+    if (toRemove->Count() == 0)
+        return;
+    CallList& runtimeCalls = Writable(m_RuntimeCalls);
+    for (int32_t i = runtimeCalls.Count() - 1; i >= 0; --i)
     {
         for (int32_t j = 0; j < toRemove->Count(); ++j)
         {
-            if ((*m_RuntimeCalls)[i] == (*toRemove)[j])
+            if (runtimeCalls[i] == (*toRemove)[j])
             {
-                m_RuntimeCalls->RemoveAt(i);
+                runtimeCalls.RemoveAt(i);
                 break;
             }
         }
     }
 }
 
-void InvokableCallList::ClearPersistent() { m_PersistentCalls->Clear(); }
+void InvokableCallList::ClearPersistent() { Writable(m_PersistentCalls).Clear(); }
 
 void InvokableCallList::Invoke(const ArgumentArray& parameters)
 {
-    // Every invocation walks a snapshot of its own. The outermost one reuses
-    // the list it keeps; one started by a listener of the same event takes a
-    // fresh list, so it neither runs the outer listeners again nor empties
-    // the list the outer invocation is still walking.
-    ostrac::Ref<CallList> snapshot = m_InvokeDepth == 0 ? m_ExecutingCalls : CallList::Create();
-    InvocationScope scope(*snapshot, m_InvokeDepth);
-    AppendAll(*snapshot, *m_PersistentCalls);
-    AppendAll(*snapshot, *m_RuntimeCalls);
-    for (int32_t i = 0; i < snapshot->Count(); ++i)
-        (*snapshot)[i]->Invoke(parameters);
+    // Each invocation keeps the lists as they were when it began: a listener
+    // added or removed meanwhile changes a copy, which the next invocation
+    // walks. An invocation started by a listener of the same event takes
+    // the current lists, runs once, and leaves the outer walk untouched; a
+    // throwing listener leaves nothing behind.
+    ostrac::Ref<CallList> persistentCalls = m_PersistentCalls;
+    ostrac::Ref<CallList> runtimeCalls = m_RuntimeCalls;
+    InvocationScope scope(m_InvokeDepth);
+    InvokeAll(*persistentCalls, parameters);
+    InvokeAll(*runtimeCalls, parameters);
 }
 } // namespace MoxelEngine::Events
 
@@ -92,5 +99,4 @@ OSTRAC_CLASS(MoxelEngine::Events::InvokableCallList, ostrac::Object, ::MoxelEngi
 {
     OSTRAC_FIELD(m_PersistentCalls).Private();
     OSTRAC_FIELD(m_RuntimeCalls).Private();
-    OSTRAC_FIELD(m_ExecutingCalls).Private();
 }

@@ -1,5 +1,6 @@
 // InvokableCallList: an event's callable listeners: those built from its
-// stored calls, those code added, and the snapshot an invocation walks.
+// stored calls and those code added. An invocation walks the two lists as
+// they were when it began: while one runs, a change goes to a copy.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +34,11 @@ public:
 private:
     OSTRAC_REGISTRATION_ACCESS;
 
+    // The list to change: a copy of it while an invocation may be walking it.
+    CallList& Writable(ostrac::Ref<CallList>& list);
+
     ostrac::Ref<CallList> m_PersistentCalls;
     ostrac::Ref<CallList> m_RuntimeCalls;
-    ostrac::Ref<CallList> m_ExecutingCalls;
     int32_t m_InvokeDepth = 0;
 };
 } // namespace MoxelEngine::Events

@@ -32,7 +32,7 @@ public:
         // a listener: the outer invocation's later listeners keep their arguments.
         ArgumentArray arguments = m_Invoking == 0 ? m_InvokeArray : ArgumentArray::Create(sizeof...(Args));
         [[maybe_unused]] int32_t index = 0;
-        ((arguments[index++] = detail::ArgumentObject(args)), ...);
+        (detail::StoreArgument(arguments, index++, args), ...);
         ++m_Invoking;
         struct Leave
         {

@@ -35,6 +35,8 @@ public:
     ostrac::Ref<ostrac::String> ToString() const;
 
     PersistentCallGroup* GetPersistentCalls() const { return m_PersistentCalls.Get(); }
+    // The event class's assembly-qualified name, as stored.
+    ostrac::String* GetTypeName() const { return m_TypeName.Get(); }
     InvokableCallList* GetCalls() const { return m_Calls.Get(); }
 
 protected:
