@@ -5,10 +5,7 @@
 // ratio of the peer's.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <functional>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "Managed/Engine/EngineObjects.h"
@@ -17,6 +14,7 @@
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Player/RuntimeStartup.h"
+#include "RatioReporter.h"
 
 namespace benchevents
 {
@@ -136,40 +134,13 @@ BENCHMARK(BM_EventMemberListeners)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventRegisteredMethodListeners)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventStoredCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlatFunctionArray)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* ours : {"BM_EventMemberListeners", "BM_EventRegisteredMethodListeners", "BM_EventStoredCalls"})
-            PrintRatio(ours, "BM_FlatFunctionArray");
-    }
-
-private:
-    void PrintRatio(const char* ours, const char* peer)
-    {
-        const auto a = m_Times.find(ours);
-        const auto b = m_Times.find(peer);
-        if (a != m_Times.end() && b != m_Times.end() && b->second > 0.0)
-            std::printf("%s / %s: %.2f\n", ours, peer, a->second / b->second);
-    }
-    std::map<std::string, double> m_Times;
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RatioReporter::RunAll(
+        argc, argv,
+        {{"member listeners / function array", "BM_EventMemberListeners", "BM_FlatFunctionArray"},
+         {"registered-method listeners / function array", "BM_EventRegisteredMethodListeners", "BM_FlatFunctionArray"},
+         {"stored calls / function array", "BM_EventStoredCalls", "BM_FlatFunctionArray"}});
 }
