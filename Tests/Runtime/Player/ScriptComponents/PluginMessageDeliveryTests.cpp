@@ -42,8 +42,9 @@ namespace
 {
 using Moxel::GameObject;
 
-// Stands in for the script components' message delivery: a registered
-// one-parameter method of that name on the script instance.
+// Stands in for the script components' message delivery where none is
+// installed: a registered one-parameter method of that name on the script
+// instance.
 bool InvokeByName(MonoBehaviour& behaviour, const char* methodName, ScriptingObjectPtr argument)
 {
     ScriptingObjectPtr instance = behaviour.GetInstance();
@@ -64,15 +65,17 @@ protected:
     {
         plugins::g_Received.clear();
         GetPluginMessageQueue().Clear();
-        SetScriptMessageInvoker(&InvokeByName);
+        if (m_Installed == nullptr)
+            SetScriptMessageInvoker(&InvokeByName);
     }
-    ~PluginMessageDelivery() override { SetScriptMessageInvoker(nullptr); }
+    ~PluginMessageDelivery() override { SetScriptMessageInvoker(m_Installed); }
 
     template <class Script> void AddScript(GameObject& gameObject)
     {
         ScriptFor(ostrac::ClassOf<Script>());
         ASSERT_NE(nullptr, AddComponent(gameObject, MonoBehaviour::kClassID, ostrac::ClassOf<Script>(), nullptr));
     }
+    ScriptMessageInvoker m_Installed = GetScriptMessageInvoker();
     GameObject& MakeChild(const char* name, GameObject& parent)
     {
         GameObject& child = MakeGameObject(name);
