@@ -89,9 +89,9 @@ function(moxel_add_test_suite name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 
-# moxel_add_managed_library(<name> [DEPS ...])
+# moxel_add_managed_library(<name> [FOLDERS ...] [DEPS ...])
 # One assembly of the scripting layer, made of the .cpp files of the calling
-# folder. Its classes register themselves from static objects that nothing
+# folder and of the named subfolders (one per namespace that has its own). Its classes register themselves from static objects that nothing
 # references, which a static library would let the linker drop; so it is an
 # OBJECT library, and every program that uses it links it directly (object
 # files reach only the targets that link the library themselves). It stands
@@ -99,8 +99,12 @@ endfunction()
 # may name other assemblies only, never an engine library. An assembly that
 # has no sources yet is an interface library with nothing to link.
 function(moxel_add_managed_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
   if(NOT sources)
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE moxel_scriptruntime ${ARG_DEPS})

@@ -10,6 +10,11 @@ namespace MoxelEngine
 {
 class Object : public ostrac::EngineWrapper
 {
+public:
+    // The engine clears the native address when it destroys the object.
+    static bool IsNativeObjectAlive(const Object& object) { return object.m_CachedPtr != nullptr; }
+    // Equality with null: true for null and for a destroyed object.
+    static bool EqualsNull(const Object* object) { return object == nullptr || !IsNativeObjectAlive(*object); }
 };
 
 class Component : public Object

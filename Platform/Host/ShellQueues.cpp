@@ -1,4 +1,5 @@
 #include "Platform/Host/ShellQueues.h"
+#include "Platform/Host/PluginMessageQueue.h"
 
 #include <deque>
 #include <mutex>
@@ -15,7 +16,6 @@ struct QueuedCallback
 
 std::mutex g_QueueMutex;
 std::vector<QueuedCallback> g_ApplicationEvents;
-std::vector<PluginMessage> g_PluginMessages;
 std::deque<QueuedCallback> g_GameCenterCallbacks;
 
 // Taken out under the lock and run outside it, so an entry may queue the next.
@@ -41,18 +41,6 @@ void DeliverApplicationEvents()
         event.callback(event.userData);
 }
 
-void QueuePluginMessage(const char* objectName, const char* methodName, const char* message)
-{
-    std::lock_guard<std::mutex> lock(g_QueueMutex);
-    g_PluginMessages.push_back(PluginMessage{objectName, methodName, message});
-}
-
-void DispatchPluginMessages(PluginMessageSender sender)
-{
-    for (const PluginMessage& message : TakeAll(g_PluginMessages))
-        sender(message);
-}
-
 void QueueGameCenterCallback(ShellCallback callback, void* userData)
 {
     std::lock_guard<std::mutex> lock(g_QueueMutex);
@@ -76,6 +64,6 @@ void ClearShellQueues()
 {
     std::lock_guard<std::mutex> lock(g_QueueMutex);
     g_ApplicationEvents.clear();
-    g_PluginMessages.clear();
     g_GameCenterCallbacks.clear();
+    GetPluginMessageQueue().Clear();
 }

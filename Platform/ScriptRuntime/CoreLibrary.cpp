@@ -55,6 +55,9 @@ OSTRAC_CLASS(ostrac::ArgumentOutOfRangeException, ostrac::ArgumentException, OST
              "ArgumentOutOfRangeException")
 {
 }
+OSTRAC_CLASS(ostrac::ArgumentNullException, ostrac::ArgumentException, OSTRAC_CORE, "System", "ArgumentNullException")
+{
+}
 OSTRAC_CLASS(ostrac::IndexOutOfRangeException, ostrac::SystemException, OSTRAC_CORE, "System",
              "IndexOutOfRangeException")
 {
@@ -67,6 +70,10 @@ OSTRAC_CLASS(ostrac::MissingMethodException, ostrac::SystemException, OSTRAC_COR
 {
 }
 OSTRAC_CLASS(ostrac::SecurityException, ostrac::SystemException, OSTRAC_CORE, "System.Security", "SecurityException") {}
+OSTRAC_CLASS(ostrac::NotSupportedException, ostrac::SystemException, OSTRAC_CORE, "System", "NotSupportedException") {}
+OSTRAC_CLASS(ostrac::NotImplementedException, ostrac::SystemException, OSTRAC_CORE, "System", "NotImplementedException")
+{
+}
 
 OSTRAC_INTERFACE(ostrac::IEnumerator, OSTRAC_CORE, "System.Collections", "IEnumerator")
 {

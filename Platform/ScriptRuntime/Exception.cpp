@@ -38,6 +38,13 @@ void Throw(Ref<Exception> exception)
 
 void Raise(Class* exceptionClass, const char* message) { Throw(Exception::Create(exceptionClass, message)); }
 
+void RaiseArgumentNull(const char* parameterName)
+{
+    Utf8String message("Value cannot be null.\nParameter name: ");
+    message += parameterName;
+    Raise(ClassOf<ArgumentNullException>(), message.c_str());
+}
+
 Ref<Exception> CatchScriptException() noexcept
 {
     try

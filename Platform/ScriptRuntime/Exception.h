@@ -36,6 +36,9 @@ class ArgumentException : public SystemException
 class ArgumentOutOfRangeException : public ArgumentException
 {
 };
+class ArgumentNullException : public ArgumentException
+{
+};
 class IndexOutOfRangeException : public SystemException
 {
 };
@@ -46,6 +49,12 @@ class MissingMethodException : public SystemException
 {
 };
 class SecurityException : public SystemException
+{
+};
+class NotSupportedException : public SystemException
+{
+};
+class NotImplementedException : public SystemException
 {
 };
 
@@ -64,6 +73,8 @@ template <class E>
 {
     Raise(ClassOf<E>(), message);
 }
+// Throws a System.ArgumentNullException naming the missing parameter.
+[[noreturn]] void RaiseArgumentNull(const char* parameterName);
 
 // Inside a catch (...) at a boundary: the script exception the caught C++
 // exception stands for; any other C++ exception becomes a System.Exception

@@ -15,6 +15,7 @@ bool StillExists(int32_t instanceID) { return InstanceIDToObject(instanceID) != 
 }  // namespace
 
 void SetScriptMessageInvoker(ScriptMessageInvoker invoker) { g_Invoker = invoker; }
+ScriptMessageInvoker GetScriptMessageInvoker() { return g_Invoker; }
 
 bool SendScriptingMessage(Moxel::GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument)
 {

@@ -17,6 +17,8 @@ class GameObject;
 // has no such method or no script instance. Script components install it.
 using ScriptMessageInvoker = bool (*)(MonoBehaviour& behaviour, const char* methodName, ScriptingObjectPtr argument);
 void SetScriptMessageInvoker(ScriptMessageInvoker invoker);
+// Null while none is installed.
+ScriptMessageInvoker GetScriptMessageInvoker();
 
 // True when some script component had the method. An inactive game object,
 // or one without components, is sent nothing; a call that destroys the

@@ -18,7 +18,6 @@
 #include "Runtime/Mono/ScriptingLoopMethods.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/ParticleSystem/IParticleSystem.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -26,9 +25,9 @@
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Player/PlayerLoopFrameStats.h"
 #include "Runtime/Player/PlayerLoopState.h"
+#include "Runtime/Player/PluginMessageDelivery.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
-#include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/ScreenManager.h"
@@ -125,31 +124,6 @@ void UpdateNetworkAndScriptNetworking()
     UpdateNetworkManagers();
     if (ScriptingMethodPtr method = GetScriptingLoopMethods().networkStaticUpdate)
         ScriptingInvokeMethod(method, nullptr, ScriptingArguments(), nullptr);
-}
-
-Moxel::GameObject* FindActiveGameObject(const std::string& name)
-{
-    InstanceIDList instanceIDs;
-    Object::FindAllDerivedObjectIDs(Moxel::GameObject::kClassID, &instanceIDs, true);
-    for (int32_t instanceID : instanceIDs)
-    {
-        auto* gameObject = static_cast<Moxel::GameObject*>(Object::IDToPointer(instanceID));
-        if (gameObject != nullptr && gameObject->IsActive() && name == gameObject->GetName())
-            return gameObject;
-    }
-    return nullptr;
-}
-
-void DispatchPluginMessage(const PluginMessage& message)
-{
-    if (FindActiveGameObject(message.objectName) == nullptr)
-    {
-        PrintConsole("SendMessage: object %s not found!\n", message.objectName.c_str());
-        return;
-    }
-    // Receivers are script methods, which the scripting bridge binds; none is bound yet.
-    PrintConsole("SendMessage: object %s does not have receiver for function %s!\n", message.objectName.c_str(),
-                 message.methodName.c_str());
 }
 }  // namespace
 
@@ -274,7 +248,7 @@ void PlayerLoop()
     if (IParticleSystem* particles = GetIParticleSystem())
         particles->WaitForUpdateCompletion();
     CallPlayerLoopHook(hooks.GlobalIlluminationUpdate);
-    DispatchPluginMessages(&DispatchPluginMessage);
+    DispatchPluginMessages();
     TickBehaviours(GetUpdateManager(), stats.scriptUpdate);
     if (audio != nullptr && device.IsValidState())
         audio->UpdateVideoTextures();

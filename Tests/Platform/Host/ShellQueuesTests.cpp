@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "Platform/Host/ShellQueues.h"
 
@@ -16,9 +15,6 @@ void RunAndQueueAgain(void* userData)
     QueueApplicationEvent(&RunQueued, const_cast<char*>("next"));
 }
 
-std::vector<PluginMessage> g_Sent;
-void Send(const PluginMessage& message) { g_Sent.push_back(message); }
-
 class ShellQueues : public ::testing::Test
 {
 protected:
@@ -26,7 +22,6 @@ protected:
     {
         ClearShellQueues();
         g_Ran.clear();
-        g_Sent.clear();
     }
     void TearDown() override { ClearShellQueues(); }
 };
@@ -51,17 +46,4 @@ TEST_F(ShellQueues, OneGameCenterCallbackRunsPerCall)
     RunGameCenterCallback();
     RunGameCenterCallback();
     EXPECT_EQ("12", g_Ran);
-}
-
-TEST_F(ShellQueues, PluginMessagesReachTheSenderOnceEach)
-{
-    QueuePluginMessage("Store", "OnPurchase", "book-7");
-    QueuePluginMessage("Store", "OnRefund", "");
-    DispatchPluginMessages(&Send);
-    DispatchPluginMessages(&Send);
-    ASSERT_EQ(2u, g_Sent.size());
-    EXPECT_EQ("Store", g_Sent[0].objectName);
-    EXPECT_EQ("OnPurchase", g_Sent[0].methodName);
-    EXPECT_EQ("book-7", g_Sent[0].message);
-    EXPECT_EQ("OnRefund", g_Sent[1].methodName);
 }

@@ -1,0 +1,55 @@
+// The listener base's constructor checks and argument checks.
+#include "Managed/Engine/Events/BaseInvokableCall.h"
+
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/Registration.h"
+#include "Platform/ScriptRuntime/Type.h"
+#include "Runtime/Core/StringFormat.h"
+
+namespace MoxelEngine::Events
+{
+BaseInvokableCall::BaseInvokableCall(ostrac::Object* target, const ostrac::Method* function)
+{
+    if (target == nullptr)
+        ostrac::RaiseArgumentNull("target");
+    if (function == nullptr)
+        ostrac::RaiseArgumentNull("function");
+}
+
+bool BaseInvokableCall::AllowInvoke(const DelegateBase* delegate)
+{
+    if (delegate == nullptr)
+        ostrac::Raise<ostrac::NullReferenceException>();
+    return delegate->GetMethod().IsStatic() || delegate->GetTarget() != nullptr;
+}
+
+void BaseInvokableCall::ThrowOnInvalidArg(ostrac::Object* arg, ostrac::Class* expected)
+{
+    if (arg == nullptr)
+        return;
+    ostrac::Class* given = arg->GetClass();
+    const bool isInstance =
+        expected != nullptr && (expected->IsValueType() ? given == expected : given->IsSubclassOf(expected));
+    if (isInstance)
+        return;
+    ostrac::Utf8String givenName = ostrac::GetTypeFullName(given->GetType());
+    ostrac::Utf8String expectedName =
+        expected != nullptr ? ostrac::GetTypeFullName(expected->GetType()) : ostrac::Utf8String("(unknown)");
+    ostrac::Raise<ostrac::ArgumentException>(
+        FormatString("Passed argument 'args[0]' is of the wrong type. Type:%s Expected:%s", givenName.c_str(),
+                     expectedName.c_str())
+            .c_str());
+}
+
+void BaseInvokableCall::ThrowOnInvalidSize(const ArgumentArray& args, int32_t expected)
+{
+    if (args.Length() != expected)
+        ostrac::Raise<ostrac::ArgumentException>(
+            FormatString("Passed argument 'args' is invalid size. Expected size is %d", expected).c_str());
+}
+} // namespace MoxelEngine::Events
+
+OSTRAC_CLASS(MoxelEngine::Events::BaseInvokableCall, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
+             ::MoxelEngine::Events::kEventsNamespace, "BaseInvokableCall")
+{
+}

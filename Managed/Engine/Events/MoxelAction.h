@@ -1,0 +1,180 @@
+// Delegates of the scripting API: a target object and a method, combined
+// into chains that run in the order they were combined. MoxelAction of zero
+// to four arguments is the callback type of events; other delegate types
+// share the machinery through TypedDelegate.
+#pragma once
+
+#include <span>
+#include <type_traits>
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/Events/DelegateMethod.h"
+#include "Platform/ScriptRuntime/Box.h"
+#include "Platform/ScriptRuntime/ClassDescription.h"
+#include "Platform/ScriptRuntime/ClassRegistration.h"
+#include "Platform/ScriptRuntime/CoreLibrary.h"
+#include "Platform/ScriptRuntime/Exception.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+
+namespace MoxelEngine::Events
+{
+inline constexpr const char kEventsNamespace[] = "MoxelEngine.Events";
+
+class DelegateBase : public ostrac::MulticastDelegate
+{
+public:
+    // The last entry's target and method, as a chain reports them.
+    ostrac::Object* GetTarget() const { return m_target.Get(); }
+    const DelegateMethod& GetMethod() const { return m_Method; }
+
+    // Raises the runtime's binding failure unless the registered method can
+    // take arguments of the given classes (a reference argument may go to a
+    // parameter of a base class) on the target and returns nothing.
+    static void CheckBinding(ostrac::Object* target, const ostrac::Method* method,
+                             std::span<ostrac::Class* const> parameterClasses);
+
+protected:
+    OSTRAC_REGISTRATION_ACCESS;
+    using AnyCall = void (*)();
+
+    template <class Delegate> static void DescribeFields(ostrac::ClassBuilder<Delegate>& klass)
+    {
+        klass.Field("m_target", &DelegateBase::m_target).Private();
+        klass.Field("prev", &DelegateBase::m_Previous).Private();
+    }
+
+    ostrac::Ref<ostrac::Object> m_target;
+    // The chain combined before this entry; it runs first.
+    ostrac::Ref<ostrac::MulticastDelegate> m_Previous;
+    DelegateMethod m_Method;
+    AnyCall m_Call = nullptr;
+};
+
+namespace detail
+{
+// How an argument reaches a registered method's thunk: objects as pointers, values by address.
+template <class A> void* ArgumentPointer(A& argument)
+{
+    using Slot = ostrac::ScriptSlot<std::remove_cvref_t<A>>;
+    if constexpr (ostrac::ReferenceSlot<std::remove_cvref_t<A>>)
+        return Slot::ToObject(argument);
+    else
+        return const_cast<std::remove_cvref_t<A>*>(&argument);
+}
+
+template <class T, class Parent>
+ostrac::Class* BuildGenericClass(const char* imageFileName, const char* nameSpace, const char* name,
+                                 std::span<ostrac::Class* const> arguments)
+{
+    return ostrac::CreateGenericInstance(ostrac::detail::MakeClassLayout<T, Parent, ostrac::ClassKind::kReference>(),
+                                         imageFileName, nameSpace, name, arguments, &ostrac::detail::DescribeThunk<T>);
+}
+} // namespace detail
+
+template <class Derived, class... Args> class TypedDelegate : public DelegateBase
+{
+public:
+    template <class C> static ostrac::Ref<Derived> Create(C* target, void (C::*method)(Args...))
+    {
+        static_assert(std::is_base_of_v<ostrac::Object, C>, "a delegate's target is a script object");
+        return Make(target, DelegateMethod::FromFunction(method, false), reinterpret_cast<AnyCall>(&CallMember<C>));
+    }
+    static ostrac::Ref<Derived> Create(void (*function)(Args...))
+    {
+        return Make(nullptr, DelegateMethod::FromFunction(function, true), reinterpret_cast<AnyCall>(&CallStatic));
+    }
+    // The runtime's delegate creation for a registered method.
+    static ostrac::Ref<Derived> CreateDelegate(ostrac::Object* target, const ostrac::Method* method)
+    {
+        ostrac::Class* classes[] = {ostrac::ScriptSlot<std::remove_cvref_t<Args>>::GetClass()..., nullptr};
+        return CreateDelegate(target, method, std::span<ostrac::Class* const>(classes, sizeof...(Args)));
+    }
+    // The same where the argument classes are known only at run time; the
+    // caller passes only arguments of those classes.
+    static ostrac::Ref<Derived> CreateDelegate(ostrac::Object* target, const ostrac::Method* method,
+                                               std::span<ostrac::Class* const> parameterClasses)
+    {
+        CheckBinding(target, method, parameterClasses);
+        return Make(target, DelegateMethod(method), reinterpret_cast<AnyCall>(&CallReflected));
+    }
+
+    // b's entries after a's; either may be null.
+    static ostrac::Ref<Derived> Combine(const ostrac::Ref<Derived>& a, const ostrac::Ref<Derived>& b)
+    {
+        if (!a)
+            return b;
+        if (!b)
+            return a;
+        ostrac::Ref<Derived> previous = a;
+        if (b->m_Previous)
+            previous = Combine(a, ostrac::Ref<Derived>(static_cast<Derived*>(b->m_Previous.Get())));
+        ostrac::Ref<Derived> entry = Make(b->m_target.Get(), b->m_Method, b->m_Call);
+        entry->m_Previous = std::move(previous);
+        return entry;
+    }
+
+    void Invoke(Args... args) const
+    {
+        if (m_Previous)
+            static_cast<const Derived*>(m_Previous.Get())->Invoke(args...);
+        reinterpret_cast<CallFunction>(m_Call)(*this, args...);
+    }
+
+private:
+    using CallFunction = void (*)(const TypedDelegate& self, Args... args);
+
+    static ostrac::Ref<Derived> Make(ostrac::Object* target, const DelegateMethod& method, AnyCall call)
+    {
+        ostrac::Ref<Derived> delegate = ostrac::New<Derived>();
+        delegate->m_target = target;
+        delegate->m_Method = method;
+        delegate->m_Call = call;
+        return delegate;
+    }
+
+    template <class C> static void CallMember(const TypedDelegate& self, Args... args)
+    {
+        if (!self.m_target)
+            ostrac::Raise<ostrac::NullReferenceException>();
+        auto method = self.m_Method.template GetFunction<void (C::*)(Args...)>();
+        (static_cast<C*>(self.m_target.Get())->*method)(args...);
+    }
+    static void CallStatic(const TypedDelegate& self, Args... args)
+    {
+        self.m_Method.template GetFunction<void (*)(Args...)>()(args...);
+    }
+    static void CallReflected(const TypedDelegate& self, Args... args)
+    {
+        const ostrac::Method* method = self.m_Method.GetReflected();
+        if (method->IsInstance() && !self.m_target)
+            ostrac::Raise<ostrac::NullReferenceException>();
+        void* arguments[] = {detail::ArgumentPointer(args)..., nullptr};
+        method->GetThunk()(method->GetFunction(), self.m_target.Get(), arguments);
+    }
+};
+
+// The event callback: no result, zero to four arguments.
+template <class... Args> class MoxelAction : public TypedDelegate<MoxelAction<Args...>, Args...>
+{
+    static_assert(sizeof...(Args) <= 4, "actions take at most four arguments");
+
+public:
+    static ostrac::Class* BuildGenericClass() requires(sizeof...(Args) > 0)
+    {
+        static constexpr const char* kNames[] = {"MoxelAction", "MoxelAction`1", "MoxelAction`2", "MoxelAction`3",
+                                                 "MoxelAction`4"};
+        ostrac::Class* arguments[] = {ostrac::ScriptSlot<std::remove_cvref_t<Args>>::GetClass()...};
+        return detail::BuildGenericClass<MoxelAction, ostrac::MulticastDelegate>(
+            kEngineAssemblyFileName, kEventsNamespace, kNames[sizeof...(Args)], arguments);
+    }
+};
+} // namespace MoxelEngine::Events
+
+template <class... Args>
+requires(sizeof...(Args) > 0) struct ostrac::ClassDescription<MoxelEngine::Events::MoxelAction<Args...>>
+{
+    static void Describe(ClassBuilder<MoxelEngine::Events::MoxelAction<Args...>>& klass)
+    {
+        MoxelEngine::Events::DelegateBase::DescribeFields(klass);
+    }
+};

@@ -1,0 +1,151 @@
+// Stored calls: validity, the listener each mode makes, the group's build,
+// and the tidying of stored type names.
+#include "Managed/Engine/Events/PersistentCall.h"
+
+#include <regex>
+
+#include "Managed/Engine/Events/InvokableCall.h"
+#include "Managed/Engine/Events/MoxelEventBase.h"
+#include "Managed/Engine/SerializationAttributes.h"
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine::Events
+{
+namespace
+{
+ArgumentCache& CheckedArguments(ArgumentCache* arguments)
+{
+    if (arguments == nullptr)
+        ostrac::Raise<ostrac::NullReferenceException>();
+    return *arguments;
+}
+} // namespace
+
+void ArgumentCache::TidyAssemblyTypeName()
+{
+    if (!m_ObjectArgumentAssemblyTypeName || m_ObjectArgumentAssemblyTypeName->GetLength() == 0)
+        return;
+    // The dots of the version pattern match any character, as they always did.
+    static const std::regex kParts[] = {std::regex(", Version=\\d+.\\d+.\\d+.\\d+"), std::regex(", Culture=\\w+"),
+                                        std::regex(", PublicKeyToken=\\w+")};
+    ostrac::Utf8String name = m_ObjectArgumentAssemblyTypeName->ToUtf8();
+    for (const std::regex& part : kParts)
+        name = std::regex_replace(name, part, "");
+    m_ObjectArgumentAssemblyTypeName = ostrac::String::Create(name.c_str(), name.size());
+}
+
+ostrac::Class* GetObjectArgumentClass(const ArgumentCache& arguments)
+{
+    ostrac::String* name = arguments.moxelObjectArgumentAssemblyTypeName();
+    if (name != nullptr && name->GetLength() > 0)
+    {
+        if (ostrac::Class* resolved = ResolveAssemblyQualifiedName(name->ToUtf8().c_str()))
+            return resolved;
+    }
+    return ostrac::ClassOf<MoxelEngine::Object>();
+}
+
+PersistentCall::PersistentCall() : m_Arguments(ostrac::New<ArgumentCache>()) {}
+
+bool PersistentCall::IsValid() const
+{
+    return !MoxelEngine::Object::EqualsNull(m_Target.Get()) && m_MethodName && m_MethodName->GetLength() > 0;
+}
+
+ostrac::Ref<BaseInvokableCall> PersistentCall::GetRuntimeCall(MoxelEventBase* theEvent)
+{
+    if (m_CallState == MoxelEventCallState::Off || theEvent == nullptr)
+        return nullptr;
+    const ostrac::Method* method = theEvent->FindMethod(*this);
+    if (method == nullptr)
+        return nullptr;
+    MoxelEngine::Object* target = m_Target.Get();
+    switch (m_Mode)
+    {
+    case PersistentListenerMode::EventDefined:
+        return theEvent->GetDelegate(target, method);
+    case PersistentListenerMode::Void:
+        return ostrac::New<InvokableCall<>>(target, method);
+    case PersistentListenerMode::Object:
+        return GetObjectCall(target, method, m_Arguments.Get());
+    case PersistentListenerMode::Int:
+        return ostrac::New<CachedInvokableCall<int32_t>>(target, method,
+                                                         CheckedArguments(m_Arguments.Get()).intArgument());
+    case PersistentListenerMode::Float:
+        return ostrac::New<CachedInvokableCall<float>>(target, method,
+                                                       CheckedArguments(m_Arguments.Get()).floatArgument());
+    case PersistentListenerMode::String:
+        return ostrac::New<CachedInvokableCall<ostrac::String*>>(target, method,
+                                                                 CheckedArguments(m_Arguments.Get()).stringArgument());
+    case PersistentListenerMode::Bool:
+        return ostrac::New<CachedInvokableCall<bool>>(target, method,
+                                                      CheckedArguments(m_Arguments.Get()).boolArgument());
+    default:
+        return nullptr;
+    }
+}
+
+ostrac::Ref<BaseInvokableCall> PersistentCall::GetObjectCall(MoxelEngine::Object* target, const ostrac::Method* method,
+                                                             ArgumentCache* arguments)
+{
+    ArgumentCache& cache = CheckedArguments(arguments);
+    ostrac::Class* argumentClass = GetObjectArgumentClass(cache);
+    ostrac::Object* argument = cache.moxelObjectArgument();
+    if (!MoxelEngine::Object::EqualsNull(cache.moxelObjectArgument()) &&
+        !argument->GetClass()->IsSubclassOf(argumentClass))
+        argument = nullptr;
+    return ostrac::New<CachedInvokableCall<ostrac::Object*>>(target, method, argument, argumentClass);
+}
+
+PersistentCallGroup::PersistentCallGroup() : m_Calls(ostrac::List<ostrac::Ref<PersistentCall>>::Create()) {}
+
+void PersistentCallGroup::Initialize(InvokableCallList* invokableList, MoxelEventBase* moxelEventBase)
+{
+    for (int32_t i = 0; i < m_Calls->Count(); ++i)
+    {
+        PersistentCall* call = (*m_Calls)[i].Get();
+        if (call == nullptr || !call->IsValid())
+            continue;
+        if (ostrac::Ref<BaseInvokableCall> listener = call->GetRuntimeCall(moxelEventBase))
+            invokableList->AddPersistentInvokableCall(std::move(listener));
+    }
+}
+} // namespace MoxelEngine::Events
+
+OSTRAC_ENUM(MoxelEngine::Events::PersistentListenerMode, ::MoxelEngine::kEngineAssemblyFileName,
+            ::MoxelEngine::Events::kEventsNamespace, "PersistentListenerMode");
+OSTRAC_ENUM(MoxelEngine::Events::MoxelEventCallState, ::MoxelEngine::kEngineAssemblyFileName,
+            ::MoxelEngine::Events::kEventsNamespace, "MoxelEventCallState");
+
+OSTRAC_CLASS(MoxelEngine::Events::ArgumentCache, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
+             ::MoxelEngine::Events::kEventsNamespace, "ArgumentCache")
+{
+    klass.Serializable().Implements<MoxelEngine::ISerializationCallbackReceiver>();
+    OSTRAC_FIELD(m_ObjectArgument).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELD(m_ObjectArgumentAssemblyTypeName).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELD(m_IntArgument).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELD(m_FloatArgument).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELD(m_StringArgument).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELD(m_BoolArgument).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_METHOD(OnBeforeSerialize);
+    OSTRAC_METHOD(OnAfterDeserialize);
+}
+
+OSTRAC_CLASS(MoxelEngine::Events::PersistentCall, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
+             ::MoxelEngine::Events::kEventsNamespace, "PersistentCall")
+{
+    klass.Serializable();
+    OSTRAC_FIELD(m_Target).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELD(m_MethodName).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELD(m_Mode).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELD(m_Arguments).Private().Attribute<MoxelEngine::SerializeField>();
+    OSTRAC_FIELD(m_CallState).Private().Attribute<MoxelEngine::SerializeField>();
+}
+
+OSTRAC_CLASS(MoxelEngine::Events::PersistentCallGroup, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
+             ::MoxelEngine::Events::kEventsNamespace, "PersistentCallGroup")
+{
+    klass.Serializable();
+    OSTRAC_FIELD(m_Calls).Private().Attribute<MoxelEngine::SerializeField>();
+}
