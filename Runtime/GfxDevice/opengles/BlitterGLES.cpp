@@ -33,6 +33,7 @@ constexpr int kFloatComponents = 0;
 constexpr int kQuadComponents = 4;
 constexpr int kQuadStride = 4 * sizeof(float);
 constexpr int8_t kCompareAlways = 8;
+constexpr int32_t kCullOff = 0;
 
 GLuint CompileShader(const GLEntryPoints& gl, GLenum kind, const char* source)
 {
@@ -100,7 +101,10 @@ bool BuildBlitterGLES(BlitterGLES& blitter)
         depth.depthWrite = 0;
         depth.depthFunc = kCompareAlways;
         blitter.depthState = device.CreateDepthState(depth);
-        blitter.rasterState = device.CreateRasterState(GfxRasterStateDesc());
+        // No culling: the quad's winding must not depend on the engine's front-face convention.
+        GfxRasterStateDesc raster;
+        raster.cullMode = kCullOff;
+        blitter.rasterState = device.CreateRasterState(raster);
         blitter.blendState = device.CreateBlendState(GfxBlendStateDesc());
     }
     return true;
