@@ -19,7 +19,9 @@ void* CreateSharedContextEAGL(void* context) { return context; }
 EAGLContextScope::EAGLContextScope(void* context)
 {
     m_Previous = GetCurrentNativeContext();
-    if (context != m_Previous)
+    // A record without a context keeps the current one: dropping it would
+    // leave the operation without any.
+    if (context != nullptr && context != m_Previous)
         m_Switched = MakeNativeContextCurrent(context);
 }
 

@@ -16,7 +16,7 @@ void CheckErrorGLES(const char* file, int line);
 void* CreateSharedContextEAGL(void* context);
 
 // Makes the context current for the scope when another one is; puts the
-// remembered one back on exit, only if it switched.
+// remembered one back on exit, only if it switched. A null context changes nothing.
 class EAGLContextScope
 {
 public:

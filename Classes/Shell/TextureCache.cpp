@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "Classes/Shell/ContextGlueGLES.h"
 #include "Classes/Shell/ContextScopeGLES.h"
 #include "Classes/Shell/DisplayManager.h"
 #include "Classes/Shell/DisplaySurface.h"
@@ -62,7 +63,10 @@ TextureCacheObjectCounts GetTextureCacheObjectCounts() { return g_Counts; }
 
 TextureCache* CreateCVTextureCache()
 {
-    void* owner = CacheApiIsMetal() ? static_cast<void*>(GetMetalDevice()) : MoxelMainDisplayContextGLES();
+    void* mainContext = MoxelMainDisplayContextGLES();
+    if (mainContext == nullptr)
+        mainContext = CurrentContextGLES();
+    void* owner = CacheApiIsMetal() ? static_cast<void*>(GetMetalDevice()) : mainContext;
     if (!Creatable() || owner == nullptr)
     {
         PrintConsole("Error at CVOpenGLESTextureCacheCreate: %d\n", kTextureCacheError);

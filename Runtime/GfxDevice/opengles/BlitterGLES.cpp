@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles/BlitterGLES.h"
 
 #include <iterator>
+#include <string>
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -44,6 +45,9 @@ GLuint CompileShader(const GLEntryPoints& gl, GLenum kind, const char* source)
     gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (!compiled)
     {
+        char log[512] = {};
+        gl.glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        LogError((std::string("OpenGL ES: a back-buffer blit shader did not compile: ") + log).c_str());
         gl.glDeleteShader(shader);
         return 0;
     }
