@@ -106,8 +106,13 @@ protected:
     {
         Dispatch().BindFramebuffer(kGLDrawFramebuffer, framebuffer);
         GLint name = 0;
+        GLint type = GL_NONE;
         Dispatch().gl.glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
-                                                            GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+                                                            GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        // ES 2 refuses the name query on an empty attachment point.
+        if (type != GL_NONE)
+            Dispatch().gl.glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
+                                                                GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
         return name;
     }
 
