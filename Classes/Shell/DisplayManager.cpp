@@ -445,7 +445,11 @@ void MoxelDisplayManagerEnsureSurface(DisplayConnection* connection)
     DisplayConnection* main = DisplayManager::Instance().mainDisplay();
     MoxelDisplaySurfaceBase* mainSurface = main != nullptr ? main->surface() : nullptr;
     if (MoxelSelectedRenderingAPI() != kRenderingAPIMetal)
-        MakeNativeContextCurrent(MoxelMainDisplayContextGLES());
+    {
+        // Without a main display context the current one stays.
+        if (void* mainContext = MoxelMainDisplayContextGLES())
+            MakeNativeContextCurrent(mainContext);
+    }
     else if (mainSurface != nullptr && IsMetalRecord(mainSurface))
         StartFrameMTL(AsMTL(mainSurface));
 }
