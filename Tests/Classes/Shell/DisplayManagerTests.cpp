@@ -3,9 +3,11 @@
 // size requests, disconnection, the list scripts see, and its assertion texts.
 #include <gtest/gtest.h>
 
+#include "Classes/Shell/ContextGlueGLES.h"
 #include "Classes/Shell/DisplayManager.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/opengles/BlitterGLES.h"
 #include "Tests/Classes/Shell/DisplayTestSupport.h"
 
 namespace
@@ -135,4 +137,31 @@ TEST_F(DisplayManagerTest, ProgrammingErrorsFailTheirAssertions)
                                         "DisplayConnection for mainScreen should be created with createWithWindow:andView:",
                                         "_surface->api == apiMetal"}),
               RecordedAssertions());
+}
+
+TEST_F(DisplayManagerTest, TheContextGlueStartsOnTheMainDisplayAndOwnsItsContext)
+{
+    // The rendering API is chosen on the context the test made.
+    SetGLESContextCreator([](int) { return true; });
+    const int es3 = kRenderingAPIOpenGLES3;
+    ASSERT_EQ(kRenderingAPIOpenGLES3, ChooseRenderingAPI(&es3, 1));
+    ASSERT_NE(nullptr, GetGLESContext());
+    Manager().mainDisplay()->createWithWindowAndView(nullptr, nullptr);
+    InitContextGLES();
+    ASSERT_NE(nullptr, Manager().mainDisplay()->surface()) << "the main display's record is made";
+    EXPECT_EQ(GetGLESContext(), MainContextGLES());
+    EXPECT_EQ(MainContextGLES(), MoxelMainDisplayContextGLES());
+    EXPECT_EQ(GetCurrentNativeContext(), MoxelMainDisplayContextGLES());
+    EXPECT_EQ(GetRenderManager().GetWindowRect().width, static_cast<float>(GetScreenManager().GetRequestedWidth()));
+
+    ReleaseContextGLES();
+    EXPECT_EQ(nullptr, CurrentContextGLES());
+    EXPECT_TRUE(AcquireContextGLES());
+    EXPECT_EQ(MoxelMainDisplayContextGLES(), CurrentContextGLES());
+    EXPECT_TRUE(IsContextValidGLES());
+    bool needsReset = true;
+    EXPECT_TRUE(HandleInvalidContextGLES(&needsReset));
+    EXPECT_FALSE(needsReset);
+    ASSERT_NE(nullptr, GetBackbufferBlitterGLES());
+    EXPECT_NE(0u, GetBackbufferBlitterGLES()->program) << "built on first use";
 }

@@ -3,10 +3,12 @@
 // and what happens without one or without its texture.
 #include <gtest/gtest.h>
 
+#include "Classes/Shell/CMVideoSampling.h"
 #include "Classes/Shell/DisplayManager.h"
 #include "Classes/Shell/DisplaySurfaceMTL.h"
 #include "Classes/Shell/EngineSurfaces.h"
 #include "Classes/Shell/SurfaceCapabilities.h"
+#include "Classes/Shell/TextureCache.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -175,4 +177,33 @@ TEST_F(DisplaySurfaceMTL, ADrawableWithoutATextureSendsTheDisplaysCamerasBackToT
     GetRenderManager().RemoveCamera(&onDisplay);
     GetRenderManager().RemoveCamera(&elsewhere);
     EndFrameMTL(&surface);
+}
+
+TEST_F(DisplaySurfaceMTL, OnMetalTheTextureCacheHandsOutTheDevicesTextures)
+{
+    CMVideoSampling sampling;
+    CMVideoSamplingInitialize(&sampling);
+    PixelBuffer* frame = CreatePixelBufferForTextureCache(4, 2);
+    SampleBuffer buffer{frame};
+    int width = 0;
+    int height = 0;
+    const intptr_t texture = CMVideoSamplingSampleBuffer(&sampling, &buffer, &width, &height);
+    ASSERT_NE(0, texture);
+    const auto* metalTexture = reinterpret_cast<const MetalTexture*>(texture);
+    EXPECT_EQ(kMetalPixelFormatBGRA8Unorm, metalTexture->GetDescriptor().pixelFormat);
+    EXPECT_EQ(4u, metalTexture->GetDescriptor().width);
+    EXPECT_EQ(metalTexture, g_Device->textures.back());
+    ReleasePixelBuffer(frame);
+    CMVideoSamplingUninitialize(&sampling);
+
+    const int screen = ConnectHostScreen(8, 6, 1);
+    DisplayConnection* display = DisplayManager::Instance().display(screen);
+    display->createView(true);
+    RenderingSurfaceParams params;
+    params.useTextureCache = 1;
+    display->recreateSurface(params);
+    MoxelDisplaySurfaceMTL& surface = *display->surfaceMTL();
+    ASSERT_NE(nullptr, surface.cvTextureCacheTexture);
+    EXPECT_EQ(GetMetalTextureFromCVTextureCache(surface.cvTextureCacheTexture), surface.targetColorTexture);
+    EXPECT_EQ("targetColorRT", surface.targetColorTexture->GetLabel());
 }
