@@ -8,6 +8,7 @@
 // printed as a ratio of its peer's.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -75,12 +76,12 @@ DisplayConnection& Display(const Shape& shape)
     return display;
 }
 
-void Record(benchmark::State& state, const std::string& name)
+// Wall time: llvmpipe renders on threads of its own, which the caller's CPU time misses.
+void Record(benchmark::State& state, const std::string& name, std::chrono::steady_clock::time_point start)
 {
-    state.counters["us/frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                        benchmark::Counter::kInvert);
-    Timings()[name] = state.counters["us/frame"];
+    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+    if (state.iterations() > 0)
+        Timings()[name] = elapsed.count() / static_cast<double>(state.iterations());
 }
 
 void BM_Present(benchmark::State& state, const Shape& shape)
@@ -88,6 +89,7 @@ void BM_Present(benchmark::State& state, const Shape& shape)
     DisplayConnection& display = Display(shape);
     MoxelDisplaySurfaceGLES& surface = *display.surfaceGLES();
     GfxDeviceGLES& device = Device();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         EngineStartFrame(surface.engineColorSurface, surface.engineDepthSurface);
@@ -97,7 +99,7 @@ void BM_Present(benchmark::State& state, const Shape& shape)
         display.present();
         device.GetDispatch().gl.glFinish();
     }
-    Record(state, std::string("Shell/") + shape.name);
+    Record(state, std::string("Shell/") + shape.name, start);
 }
 
 // The same frame straight to GL: its own framebuffers, no state cache, no engine surfaces.
@@ -127,12 +129,17 @@ void BM_RawGL(benchmark::State& state, const Shape& shape)
     const GLuint msaaColor = renderbuffer(shape.samples, GL_RGBA8, width, height);
     const GLuint msaa = framebuffer(msaaColor);
     const GLuint drawn = shape.samples > 1 ? msaa : shape.renderWidth > 0 ? target : screen;
+    // The engine's frame clears depth and stencil too.
+    const GLuint depth = renderbuffer(shape.samples, GL_DEPTH24_STENCIL8, width, height);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, drawn);
+    gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         gl.glBindFramebuffer(GL_FRAMEBUFFER, drawn);
         gl.glViewport(0, 0, width, height);
         gl.glClearColor(kClearColor[0], kClearColor[1], kClearColor[2], kClearColor[3]);
-        gl.glClear(GL_COLOR_BUFFER_BIT);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         if (shape.samples > 1)
         {
             gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa);
@@ -147,13 +154,13 @@ void BM_RawGL(benchmark::State& state, const Shape& shape)
         }
         gl.glFinish();
     }
+    Record(state, std::string("RawGL/") + shape.name, start);
     const GLuint framebuffers[] = {screen, target, msaa};
-    const GLuint renderbuffers[] = {screenColor, targetColor, msaaColor};
+    const GLuint renderbuffers[] = {screenColor, targetColor, msaaColor, depth};
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.glDeleteFramebuffers(3, framebuffers);
-    gl.glDeleteRenderbuffers(3, renderbuffers);
+    gl.glDeleteRenderbuffers(4, renderbuffers);
     Device().InvalidateState();
-    Record(state, std::string("RawGL/") + shape.name);
 }
 
 int RegisterAll()
@@ -161,9 +168,11 @@ int RegisterAll()
     for (const Shape& shape : kShapes)
     {
         benchmark::RegisterBenchmark((std::string("Shell/") + shape.name).c_str(), BM_Present, shape)
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("RawGL/") + shape.name).c_str(), BM_RawGL, shape)
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
     }
     return 0;
 }
@@ -179,8 +188,8 @@ int main(int argc, char** argv)
         const double shell = Timings()[std::string("Shell/") + shape.name];
         const double raw = Timings()[std::string("RawGL/") + shape.name];
         if (raw > 0.0)
-            std::printf("%-16s shell %.1f us/frame, raw GL %.1f us/frame, ratio %.2f\n", shape.name, shell * 1e6,
-                        raw * 1e6, shell / raw);
+            std::printf("%-16s shell %.1f us/frame, raw GL %.1f us/frame, ratio %.2f\n", shape.name, shell, raw,
+                        shell / raw);
     }
     DisplayManager::Destroy();
     benchmark::Shutdown();
