@@ -1,6 +1,7 @@
 #include "Classes/Shell/HeadlessFrames.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Classes/Shell/FramePng.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
+#include "Platform/Host/HostScreens.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -76,6 +78,27 @@ void ReadSizeSwitch(const char* name, int& width, int& height)
     }
 }
 
+// Each size of the comma-separated list becomes an attached external screen.
+void ConnectVirtualDisplays(const std::string& list)
+{
+    size_t start = 0;
+    while (start <= list.size())
+    {
+        const size_t end = std::min(list.find(',', start), list.size());
+        int width = 0;
+        int height = 0;
+        if (!ParseSize(list.substr(start, end - start), width, height))
+        {
+            LogError(FormatString("-virtual-displays needs WxH[,WxH...] from 1 to %d, not '%s'; the rest is left out",
+                                  kLargestSide, list.c_str())
+                         .c_str());
+            return;
+        }
+        ConnectHostScreen(static_cast<float>(width), static_cast<float>(height), 1.0f);
+        start = end + 1;
+    }
+}
+
 bool ParseFrame(const std::string& text, int& frame)
 {
     char* end = nullptr;
@@ -111,6 +134,8 @@ void ReadHeadlessFrameRequest()
     if (screenWidth > 0)
         SetMainViewSize(screenWidth, screenHeight);
     ReadSizeSwitch("render-size", request.renderWidth, request.renderHeight);
+    if (HasCommandLineArgument("virtual-displays"))
+        ConnectVirtualDisplays(GetCommandLineValue("virtual-displays"));
     if (HasCommandLineArgument("msaa"))
     {
         int samples = 0;

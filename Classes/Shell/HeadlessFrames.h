@@ -4,7 +4,8 @@
 // (0 when absent, counting the frames the shell shows from 0) as a PNG, read
 // from the main display's screen after the frame was presented.
 // "-screen-size WxH" sizes the headless screen; "-render-size WxH" and
-// "-msaa N" ask the main display for that rendering size and sample count.
+// "-msaa N" ask the main display for that rendering size and sample count;
+// "-virtual-displays WxH[,WxH...]" attaches external screens of those sizes.
 #pragma once
 
 struct RenderingSurfaceParams;

@@ -246,7 +246,8 @@ TEST_F(ShellProcess, FrameSwitchesThatDoNotParseAreReportedAndLeftOut)
                           {"-capture-frame -4", "-capture-frame needs a frame number"},
                           {"-screen-size 64", "-screen-size needs WxH"},
                           {"-render-size 0x9", "-render-size needs WxH"},
-                          {"-msaa 8", "-msaa needs 0 to 4 samples"}};
+                          {"-msaa 8", "-msaa needs 0 to 4 samples"},
+                          {"-virtual-displays 640x480,7", "-virtual-displays needs WxH"}};
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
     for (const Case& c : cases)
     {

@@ -6,6 +6,7 @@
 #include "Classes/Shell/ContextGlueGLES.h"
 #include "Classes/Shell/DisplayManager.h"
 #include "Classes/Shell/EngineInterface.h"
+#include "Classes/Shell/HeadlessFrames.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/opengles/BlitterGLES.h"
 #include "Tests/Classes/Shell/DisplayTestSupport.h"
@@ -164,4 +165,20 @@ TEST_F(DisplayManagerTest, TheContextGlueStartsOnTheMainDisplayAndOwnsItsContext
     EXPECT_FALSE(needsReset);
     ASSERT_NE(nullptr, GetBackbufferBlitterGLES());
     EXPECT_NE(0u, GetBackbufferBlitterGLES()->program) << "built on first use";
+}
+
+TEST_F(DisplayManagerTest, ConfiguredVirtualDisplaysAttachAsExternalScreens)
+{
+    const char* arguments[] = {"pellmora", "-virtual-displays", "640x480,320x200"};
+    SetupCommandLine(3, const_cast<char**>(arguments));
+    ReadHeadlessFrameRequest();
+    const std::vector<HostScreen> screens = GetHostScreens();
+    ASSERT_EQ(3u, screens.size());
+    EXPECT_EQ(640.0f, screens[1].width);
+    EXPECT_EQ(200.0f, screens[2].height);
+    EXPECT_EQ(3, MoxelDisplayManagerDisplayCount());
+    int width = 0;
+    int height = 0;
+    MoxelDisplayManagerSystemSize(screens[2].id, &width, &height);
+    EXPECT_EQ(320, width);
 }

@@ -231,3 +231,28 @@ TEST_F(DisplaySurfaceGLES, AssertionAndErrorTexts)
     EXPECT_EQ("OpenGLES error 0x0500 in Surface.cpp:42\n", testing::internal::GetCapturedStdout());
     Destroy(record);
 }
+
+TEST_F(DisplaySurfaceGLES, AWindowsLayerShowsTheFrameByCopyingItIntoTheWindowAnOffscreenOneDoesNot)
+{
+    struct Case
+    {
+        DisplayLayerKind kind;
+        int copies;
+    };
+    for (const Case& c : {Case{DisplayLayerKind::kOffscreen, 0}, Case{DisplayLayerKind::kWindow, 1}})
+    {
+        MoxelDisplaySurfaceGLES record = MakeRecord(8, 6, 8, 6, 0);
+        m_Layer.kind = c.kind;
+        Create(record);
+        {
+            GLCallRecorder recorder(Dispatch());
+            PresentGLES(&record);
+            const std::string copy =
+                GLCall("glBlitFramebuffer", 0, 0, 8, 6, 0, 0, 8, 6, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            EXPECT_EQ(c.copies, recorder.Contains(copy) ? 1 : 0) << recorder.Text();
+        }
+        // A surfaceless context has no window framebuffer to copy into.
+        Dispatch().gl.glGetError();
+        Destroy(record);
+    }
+}
