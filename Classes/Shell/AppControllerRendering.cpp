@@ -2,6 +2,8 @@
 // frame timer and the frame step, the present and graphics-ready callbacks.
 #include "Classes/Shell/AppController.h"
 
+#include "Classes/Shell/ContextGlueGLES.h"
+#include "Classes/Shell/DisplayManager.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/EngineSurfaces.h"
 #include "Classes/Shell/FrameDriver.h"
@@ -10,6 +12,7 @@
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellProcess.h"
 #include "Classes/Shell/ShellState.h"
+#include "Classes/Shell/SurfaceCapabilities.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/FrameTimer.h"
 #include "Platform/Host/HostMainQueue.h"
@@ -25,7 +28,6 @@ FrameClock CurrentFrameClock()
     return backend != nullptr ? backend->GetFrameClock() : &GetManualClockNanoseconds;
 }
 
-void PresentToPlugins(const PlayerLoopFrameStats*, const GfxDeviceStats&) { NotifyPresent(); }
 }  // namespace
 
 void MoxelAppController::selectRenderingAPI()
@@ -100,13 +102,15 @@ void MoxelAppController::callbackGfxInited()
         InitRenderingMTL();
     else
         InitRenderingGLES();
+    RecordShellCall(renderingAPI() == kRenderingAPIMetal ? "InitRenderingMTL" : "InitRenderingGLES");
     GetShellState().renderingInited = true;
     shouldAttachRenderDelegate();
     if (m_RenderDelegate != nullptr)
-        RenderDelegateMainDisplayInited(&GetMainDisplaySurface());
+        RenderDelegateMainDisplayInited(GetMainDisplaySurface());
     recreateGLESSurface();
-    GetMainDisplaySurface().allowScreenshot = true;
-    SetGfxPresentCallback(&PresentToPlugins);
+    if (MoxelDisplaySurfaceBase* surface = GetMainDisplaySurface())
+        surface->allowScreenshot = 1;
+    SetGfxPresentCallback(&PresentContextGLES);
 }
 
 void MoxelAppController::recreateGLESSurface()
@@ -115,12 +119,18 @@ void MoxelAppController::recreateGLESSurface()
     int width = 0;
     int height = 0;
     RequestResolutionAndInitRendering(&width, &height);
-    // Until the display surfaces are built, the main display holds dummies.
-    const RenderSurfaceDesc desc{static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1, 1};
-    MoxelDisplaySurface& display = GetMainDisplaySurface();
-    display.engineColorSurface = EngineCreateDummySurface(display.engineColorSurface, true, desc);
-    display.engineDepthSurface = EngineCreateDummySurface(display.engineDepthSurface, false, desc);
-    EngineSetMainBackBuffer(display.engineColorSurface, display.engineDepthSurface);
+    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
+    if (main == nullptr)
+        return;
+    RenderingSurfaceParams params;
+    params.sampleCount = EngineMSAASamples(0);
+    EngineRequestedRenderingSize(&params.renderWidth, &params.renderHeight);
+    params.sRGB = EngineIsLinearColorSpace() ? 1 : 0;
+    params.noDepthStencil = EngineDisableDepthAndStencil() ? 1 : 0;
+    ApplyHeadlessRenderingRequest(params);
+    main->recreateSurface(params);
+    MoxelDisplaySurfaceBase* surface = main->surface();
+    EngineSetMainBackBuffer(surface->engineColorSurface, surface->engineDepthSurface);
 }
 
 void MoxelAppController::callbackPresent()

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Platform/Host/DictionaryValue.h"
 
@@ -34,7 +35,10 @@ void EngineFinishRendering();
 // Pending events, handled once per player loop in a fixed order.
 void EngineQueuePauseEvent();
 void EngineQueueResumeEvent();
-void EnginePublishDisplayList();
+// The screens that have a display, handed to scripts at the next loop.
+void EnginePublishDisplayList(const int* screens, int count);
+// The list scripts see.
+const std::vector<int>& EngineDisplayList();
 void EngineBannerActionFinished();
 void EngineBannerLoaded();
 void EngineInterstitialLoaded();

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "Classes/Shell/ContextGlueGLES.h"
+#include "Classes/Shell/EngineSurfaces.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/LevelFromCommandLine.h"
 #include "Classes/Shell/PlayerPrefsSave.h"
@@ -140,6 +142,8 @@ void EngineTeardown()
         return;
     g_TornDown = true;
     ReleaseMainDisplaySurfaces();
+    ReleaseBackbufferBlitterGLES();
+    EngineReleaseBlitTexture();
     DestroyGfxDevice();
     DestroyMasterGLESContext();
     if (g_PreInitialized)

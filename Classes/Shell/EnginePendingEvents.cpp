@@ -28,6 +28,7 @@ enum PendingEvent
 };
 
 uint8_t g_Pending[kPendingEventCount] = {};
+std::vector<int> g_DisplayList;
 
 void InvokeStatic(ScriptingMethodPtr method)
 {
@@ -97,11 +98,14 @@ void EngineBannerLoaded() { SetPending(kBannerLoaded); }
 
 void EngineInterstitialLoaded() { SetPending(kInterstitialLoaded); }
 
-void EnginePublishDisplayList()
+void EnginePublishDisplayList(const int* screens, int count)
 {
+    g_DisplayList.assign(screens, screens + (count > 0 ? count : 0));
     SetPending(kDisplaysUpdated);
     RecordShellCall("EnginePublishDisplayList");
 }
+
+const std::vector<int>& EngineDisplayList() { return g_DisplayList; }
 
 void EngineRequestKeyboardShow() { g_Pending[kKeyboardRequest] = 1; }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Classes/Shell/ContextGlueGLES.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
@@ -22,7 +23,9 @@ constexpr int kBytesPerPixel = 4;
 MetalCommandQueue* g_MainDisplayQueue = nullptr;
 bool g_ScreenshotPending = false;
 ScreenshotRequest g_Screenshot;
-BlitterGLES g_Blitter;
+// The blit texture's entry and the device that holds it.
+TextureID g_RegisteredBlitTexture = 0;
+const GfxDevice* g_BlitTextureDevice = nullptr;
 
 bool IsMetal() { return MoxelSelectedRenderingAPI() == kRenderingAPIMetal; }
 
@@ -53,6 +56,18 @@ void SetBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth)
         device->SetBackBufferColorSurface(color);
         device->SetBackBufferDepthSurface(depth);
     }
+}
+
+// OpenGL ES reads what the caller bound for reading (the resolved target or
+// the system framebuffer); other devices read their back buffer.
+bool ReadCurrentTarget(GfxDevice& device, int width, int height, uint8_t* rgba)
+{
+    GfxDeviceGLES* gles = CurrentGLESDevice();
+    if (gles == nullptr)
+        return device.CaptureScreenshot(0, 0, width, height, rgba);
+    const GLEntryPoints& gl = gles->GetDispatch().gl;
+    gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return gl.glGetError() == GL_NO_ERROR;
 }
 
 // width × height × 4 when it fits a size_t; false for empty or overflowing sizes.
@@ -194,8 +209,12 @@ void EngineBlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* sys
     GfxDevice* device = GetGfxDeviceUnchecked();
     // The blit texture's native entry (made when missing) takes the source's texture.
     if (device != nullptr)
+    {
         device->RegisterNativeTexture(blit.textureID, metal ? source->nativeTexture
                                                             : device->GetNativeTextureID(source->textureID));
+        g_RegisteredBlitTexture = blit.textureID;
+        g_BlitTextureDevice = device;
+    }
     blit.width = source->width;
     blit.height = source->height;
     // Metal's texture rows run top-down: the blit flips vertically.
@@ -203,11 +222,18 @@ void EngineBlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* sys
     blit.texelSize[1] = (metal ? -1.0f : 1.0f) / static_cast<float>(source->height);
     EngineBindRenderTarget(systemColor, systemDepth);
     GfxDeviceGLES* gles = CurrentGLESDevice();
-    if (metal || gles == nullptr || !BuildBlitterGLES(g_Blitter))
+    BlitterGLES* blitter = metal || gles == nullptr ? nullptr : GetBackbufferBlitterGLES();
+    if (blitter == nullptr)
         return;
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     gles->Clear(kGfxClearColor, black, 1.0f, 0);
-    DrawBlitterGLES(*gles, g_Blitter, gles->GetNativeTextureID(blit.textureID));
+    // The copy covers the whole system buffer, whatever viewport the frame left.
+    if (systemColor != nullptr)
+    {
+        gles->DisableScissor();
+        gles->SetViewport(RectInt{0, 0, systemColor->width, systemColor->height});
+    }
+    DrawBlitterGLES(*gles, *blitter, gles->GetNativeTextureID(blit.textureID));
 }
 
 void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
@@ -225,8 +251,16 @@ void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* d
                 camera->SetTargetTexture(0);
         }
     }
-    if (color == nullptr && depth == nullptr)
-        ReleaseBlitterGLES(g_Blitter);
+}
+
+void EngineReleaseBlitTexture()
+{
+    // Remembered: the screen manager may be gone by the time the device goes.
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device != nullptr && device == g_BlitTextureDevice && g_RegisteredBlitTexture != 0)
+        device->UnregisterNativeTexture(g_RegisteredBlitTexture);
+    g_RegisteredBlitTexture = 0;
+    g_BlitTextureDevice = nullptr;
 }
 
 void EngineRequestScreenshot(const ScreenshotRequest& request)
@@ -253,7 +287,7 @@ bool EngineCaptureScreenshot()
         return false;
     }
     std::vector<uint8_t> pixels(readBytes);
-    if (!device->CaptureScreenshot(0, 0, surface->width, surface->height, pixels.data()))
+    if (!ReadCurrentTarget(*device, surface->width, surface->height, pixels.data()))
         return false;
     size_t requestBytes = 0;
     if (g_Screenshot.rgba32 == nullptr || !CheckedImageBytes(g_Screenshot.width, g_Screenshot.height, requestBytes))

@@ -30,6 +30,8 @@ void EngineBindRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 void EngineBlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* systemColor,
                                RenderSurfaceBase* systemDepth);
 void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// Drops the blit texture's entry in the texture-ID map (the texture itself is the target's).
+void EngineReleaseBlitTexture();
 
 // Screenshots: a request names a size and a buffer; the capture reads the
 // current target and copies what fits.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/Shell/AppController.h"
+#include "Classes/Shell/DisplayManager.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/EngineSurfaces.h"
 #include "Classes/Shell/ShellLaterCalls.h"
@@ -22,7 +23,6 @@ MetalDeviceProvider g_MetalProvider = nullptr;
 MetalDeviceProvider g_MetalBundle = nullptr;
 MetalDevice* g_MetalDevice = nullptr;
 void* g_GLESContext = nullptr;
-MoxelDisplaySurface g_MainDisplay;
 int g_ViewWidth = ScreenManager::kDefaultWidth;
 int g_ViewHeight = ScreenManager::kDefaultHeight;
 
@@ -122,20 +122,30 @@ int FrameIntervalForChangedRate(int targetRate)
     return std::max(1, kDisplayRefreshRate / targetRate);
 }
 
-MoxelDisplaySurface& GetMainDisplaySurface() { return g_MainDisplay; }
+MoxelDisplaySurfaceBase* GetMainDisplaySurface()
+{
+    const DisplayManager* manager = DisplayManager::Existing();
+    const DisplayConnection* main = manager != nullptr ? manager->mainDisplay() : nullptr;
+    return main != nullptr ? main->surface() : nullptr;
+}
 
-RenderSurfaceBase* GetMainDisplayColorBuffer() { return g_MainDisplay.engineColorSurface; }
+RenderSurfaceBase* GetMainDisplayColorBuffer()
+{
+    const MoxelDisplaySurfaceBase* surface = GetMainDisplaySurface();
+    return surface != nullptr ? surface->engineColorSurface : nullptr;
+}
 
-RenderSurfaceBase* GetMainDisplayDepthBuffer() { return g_MainDisplay.engineDepthSurface; }
+RenderSurfaceBase* GetMainDisplayDepthBuffer()
+{
+    const MoxelDisplaySurfaceBase* surface = GetMainDisplaySurface();
+    return surface != nullptr ? surface->engineDepthSurface : nullptr;
+}
 
 void ReleaseMainDisplaySurfaces()
 {
-    if (g_MainDisplay.engineColorSurface == nullptr && g_MainDisplay.engineDepthSurface == nullptr)
-        return;
-    EngineReleaseDisplaySurfaces(g_MainDisplay.engineColorSurface, g_MainDisplay.engineDepthSurface);
-    EngineDestroySurface(g_MainDisplay.engineColorSurface);
-    EngineDestroySurface(g_MainDisplay.engineDepthSurface);
-    g_MainDisplay = MoxelDisplaySurface();
+    if (const MoxelDisplaySurfaceBase* surface = GetMainDisplaySurface())
+        EngineReleaseDisplaySurfaces(surface->engineColorSurface, surface->engineDepthSurface);
+    DisplayManager::Destroy();
 }
 
 void GetMainViewSize(int* width, int* height)

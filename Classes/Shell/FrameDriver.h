@@ -41,17 +41,12 @@ int CheckedFrameInterval(int clampedRate);
 // The interval callbackFramerateChange: sets: 1 for 0 or less, else 60 / rate, at least 1.
 int FrameIntervalForChangedRate(int targetRate);
 
-// The main display's surface record.
-struct MoxelDisplaySurface
-{
-    RenderSurfaceBase* engineColorSurface = nullptr;
-    RenderSurfaceBase* engineDepthSurface = nullptr;
-    bool allowScreenshot = false;
-};
-MoxelDisplaySurface& GetMainDisplaySurface();
+// The main display's surface record; null until the display manager made it.
+struct MoxelDisplaySurfaceBase;
+MoxelDisplaySurfaceBase* GetMainDisplaySurface();
 RenderSurfaceBase* GetMainDisplayColorBuffer();
 RenderSurfaceBase* GetMainDisplayDepthBuffer();
-// Detaches cameras from the main display and frees its surfaces.
+// Detaches cameras from the main display and frees every display's surfaces.
 void ReleaseMainDisplaySurfaces();
 // The size of the rendering view.
 void GetMainViewSize(int* width, int* height);

@@ -1,11 +1,16 @@
 #include "Classes/Shell/HeadlessFrames.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Classes/Shell/DisplaySurfaceGLES.h"
 #include "Classes/Shell/FramePng.h"
+#include "Classes/Shell/FrameDriver.h"
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Platform/Host/HostScreens.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -14,12 +19,18 @@
 
 namespace
 {
+constexpr int kLargestSide = 16384;
+constexpr int kMostSamples = 4;
+
 struct HeadlessFrameRequest
 {
     bool clear = false;
     float color[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     int captureFrame = 0;
     std::string capturePath;
+    int renderWidth = 0;
+    int renderHeight = 0;
+    int samples = -1;
 };
 
 HeadlessFrameRequest g_Request;
@@ -41,6 +52,51 @@ bool ParseColor(const std::string& text, float color[4])
         color[i] = parsed[i];
     }
     return true;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height)
+{
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%n", &width, &height, &consumed) != 2 ||
+        static_cast<size_t>(consumed) != text.size())
+        return false;
+    return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
+}
+
+void ReadSizeSwitch(const char* name, int& width, int& height)
+{
+    if (!HasCommandLineArgument(name))
+        return;
+    const std::string value = GetCommandLineValue(name);
+    if (!ParseSize(value, width, height))
+    {
+        width = 0;
+        height = 0;
+        LogError(FormatString("-%s needs WxH from 1 to %d, not '%s'; it is left out", name, kLargestSide,
+                              value.c_str())
+                     .c_str());
+    }
+}
+
+// Each size of the comma-separated list becomes an attached external screen.
+void ConnectVirtualDisplays(const std::string& list)
+{
+    size_t start = 0;
+    while (start <= list.size())
+    {
+        const size_t end = std::min(list.find(',', start), list.size());
+        int width = 0;
+        int height = 0;
+        if (!ParseSize(list.substr(start, end - start), width, height))
+        {
+            LogError(FormatString("-virtual-displays needs WxH[,WxH...] from 1 to %d, not '%s'; the rest is left out",
+                                  kLargestSide, list.c_str())
+                         .c_str());
+            return;
+        }
+        ConnectHostScreen(static_cast<float>(width), static_cast<float>(height), 1.0f);
+        start = end + 1;
+    }
 }
 
 bool ParseFrame(const std::string& text, int& frame)
@@ -72,6 +128,24 @@ void ReadHeadlessFrameRequest()
                      .c_str());
     if (HasCommandLineArgument("capture-png"))
         request.capturePath = GetCommandLineValue("capture-png");
+    int screenWidth = 0;
+    int screenHeight = 0;
+    ReadSizeSwitch("screen-size", screenWidth, screenHeight);
+    if (screenWidth > 0)
+        SetMainViewSize(screenWidth, screenHeight);
+    ReadSizeSwitch("render-size", request.renderWidth, request.renderHeight);
+    if (HasCommandLineArgument("virtual-displays"))
+        ConnectVirtualDisplays(GetCommandLineValue("virtual-displays"));
+    if (HasCommandLineArgument("msaa"))
+    {
+        int samples = 0;
+        if (ParseFrame(GetCommandLineValue("msaa"), samples) && samples <= kMostSamples)
+            request.samples = samples;
+        else
+            LogError(FormatString("-msaa needs 0 to %d samples, not '%s'; it is left out", kMostSamples,
+                                  GetCommandLineValue("msaa").c_str())
+                         .c_str());
+    }
     g_Request = request;
     g_ShownFrames = 0;
     g_Written = true;
@@ -88,23 +162,37 @@ void BeginHeadlessFrame()
     device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, request.color, 1.0f, 0);
 }
 
+void ApplyHeadlessRenderingRequest(RenderingSurfaceParams& params)
+{
+    if (g_Request.renderWidth > 0)
+    {
+        params.renderWidth = g_Request.renderWidth;
+        params.renderHeight = g_Request.renderHeight;
+    }
+    if (g_Request.samples >= 0)
+        params.sampleCount = g_Request.samples;
+}
+
 namespace
 {
 bool CaptureFrame(const std::string& path, int frame)
 {
-    const RenderSurfaceBase* screen = IsGfxDevice() ? GetGfxDevice().GetBackBufferColorSurface() : nullptr;
-    if (screen == nullptr || screen->width <= 0 || screen->height <= 0)
+    const MoxelDisplaySurfaceBase* main = GetMainDisplaySurface();
+    if (main == nullptr || main->api == kRenderingAPIMetal || main->systemSurfaceWidth == 0 ||
+        main->systemSurfaceHeight == 0)
     {
-        LogError(FormatString("Frame %d cannot be captured: the device has no screen.", frame).c_str());
+        LogError(FormatString("Frame %d cannot be captured: the main display has no screen.", frame).c_str());
         return false;
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(screen->width) * static_cast<size_t>(screen->height) * 4);
-    if (!GetGfxDevice().CaptureScreenshot(0, 0, screen->width, screen->height, pixels.data()))
+    const auto& screen = *static_cast<const MoxelDisplaySurfaceGLES*>(main);
+    std::vector<uint8_t> pixels(static_cast<size_t>(screen.systemSurfaceWidth) * screen.systemSurfaceHeight * 4);
+    if (!ReadSystemFramebufferGLES(screen, pixels.data(), pixels.size()))
     {
         LogError(FormatString("Frame %d could not be read back from the screen.", frame).c_str());
         return false;
     }
-    return WriteFramePng(path, screen->width, screen->height, pixels.data());
+    return WriteFramePng(path, static_cast<int>(screen.systemSurfaceWidth), static_cast<int>(screen.systemSurfaceHeight),
+                         pixels.data());
 }
 }  // namespace
 

@@ -1,8 +1,14 @@
 // What a run does with its shown frames beyond the player loop, from the
 // command line: "-clear-color r,g,b[,a]" (0 to 1) clears the screen at the
 // start of every frame; "-capture-png <file>" writes frame "-capture-frame N"
-// (0 when absent, counting the frames the shell shows from 0) as a PNG.
+// (0 when absent, counting the frames the shell shows from 0) as a PNG, read
+// from the main display's screen after the frame was presented.
+// "-screen-size WxH" sizes the headless screen; "-render-size WxH" and
+// "-msaa N" ask the main display for that rendering size and sample count;
+// "-virtual-displays WxH[,WxH...]" attaches external screens of those sizes.
 #pragma once
+
+struct RenderingSurfaceParams;
 
 // Reads the switches for the run; those that do not parse are logged and left out.
 void ReadHeadlessFrameRequest();
@@ -10,5 +16,7 @@ void ReadHeadlessFrameRequest();
 void BeginHeadlessFrame();
 // After the frame's player loop: captures it when it is the requested one.
 void EndHeadlessFrame();
+// The rendering size and sample count the run asked for, over the game's own.
+void ApplyHeadlessRenderingRequest(RenderingSurfaceParams& params);
 // False once the requested frame could not be written: the run then ends with status 1.
 bool HeadlessFramesWritten();

@@ -1,7 +1,22 @@
 #include "Classes/Shell/ShellLaterCalls.h"
 
+#include "Classes/Shell/DisplayManager.h"
 #include "Classes/Shell/EngineInterface.h"
+#include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/ShellCallRecorder.h"
+#include "Platform/Host/HostRunLoop.h"
+
+namespace
+{
+DisplayWindow g_MainWindow;
+DisplayView g_MainView;
+
+DisplayConnection* MainDisplay()
+{
+    DisplayManager* manager = DisplayManager::Existing();
+    return manager != nullptr ? manager->mainDisplay() : nullptr;
+}
+}  // namespace
 
 void MoxelInstallUncaughtExceptionHandler() { RecordShellCall("MoxelInstallUncaughtExceptionHandler"); }
 void RegisterBuildFeatures() { RecordShellCall("RegisterBuildFeatures"); }
@@ -15,20 +30,76 @@ void HandleTouchEvent() { RecordShellCall("HandleTouchEvent"); }
 void KeyboardDelegateInitialize() { RecordShellCall("KeyboardDelegateInitialize"); }
 void KeyboardShellShow() { RecordShellCall("KeyboardShellShow"); }
 void FinishFullscreenMovie() { RecordShellCall("FinishFullscreenMovie"); }
-void InitRenderingGLES() { RecordShellCall("InitRenderingGLES"); }
-void InitRenderingMTL() { RecordShellCall("InitRenderingMTL"); }
 void MoxelRenderingViewInitializeForAPI(int) { RecordShellCall("MoxelRenderingViewInitializeForAPI"); }
 void MoxelViewRecreateSurfaceIfNeeded() { RecordShellCall("recreateGLESSurfaceIfNeeded"); }
-void DisplayManagerInitialize() { RecordShellCall("DisplayManagerInitialize"); }
-void MainDisplayCreateWithWindowAndView() { RecordShellCall("createWithWindow:andView:"); }
-void MainDisplayInitRendering() { RecordShellCall("initRendering"); }
-void MainDisplayStartFrameRendering() { RecordShellCall("startFrameRendering"); }
-void MainDisplayEndFrameRendering() { RecordShellCall("endFrameRendering"); }
-void MainDisplayPresent() { RecordShellCall("present"); }
+
+void DisplayManagerInitialize()
+{
+    RecordShellCall("DisplayManagerInitialize");
+    int width = 0;
+    int height = 0;
+    GetMainViewSize(&width, &height);
+    SetMainHostScreenSize(static_cast<float>(width), static_cast<float>(height), 1.0f);
+    DisplayManager::Initialize();
+}
+
+void MainDisplayCreateWithWindowAndView()
+{
+    RecordShellCall("createWithWindow:andView:");
+    int width = 0;
+    int height = 0;
+    GetMainViewSize(&width, &height);
+    g_MainView = DisplayView();
+    g_MainView.boundsWidth = static_cast<float>(width);
+    g_MainView.boundsHeight = static_cast<float>(height);
+    g_MainView.rendering = true;
+    const HostBackend* backend = GetRunningHostBackend();
+    g_MainView.glesLayer.kind =
+        backend != nullptr && backend->HasWindow() ? DisplayLayerKind::kWindow : DisplayLayerKind::kOffscreen;
+    g_MainWindow = DisplayWindow();
+    g_MainWindow.width = g_MainView.boundsWidth;
+    g_MainWindow.height = g_MainView.boundsHeight;
+    g_MainWindow.hidden = false;
+    g_MainWindow.keyAndVisible = true;
+    g_MainWindow.view = &g_MainView;
+    if (DisplayConnection* main = MainDisplay())
+        main->createWithWindowAndView(&g_MainWindow, &g_MainView);
+}
+
+void MainDisplayInitRendering()
+{
+    RecordShellCall("initRendering");
+    if (DisplayConnection* main = MainDisplay())
+        main->initRendering();
+}
+
+void MainDisplayStartFrameRendering()
+{
+    RecordShellCall("startFrameRendering");
+    if (DisplayManager* manager = DisplayManager::Existing())
+        manager->startFrameRendering();
+}
+
+void MainDisplayEndFrameRendering()
+{
+    RecordShellCall("endFrameRendering");
+    if (DisplayManager* manager = DisplayManager::Existing())
+        manager->endFrameRendering();
+}
+
+void MainDisplayPresent()
+{
+    RecordShellCall("present");
+    if (DisplayManager* manager = DisplayManager::Existing())
+        manager->present();
+}
+
 void UpdateDisplayListInMoxel()
 {
     RecordShellCall("updateDisplayListInMoxel");
-    // The one screen of this platform always has a display.
-    EnginePublishDisplayList();
+    DisplayManager::Instance().updateDisplayListInMoxel();
 }
-void RenderDelegateMainDisplayInited(MoxelDisplaySurface*) { RecordShellCall("mainDisplayInited:"); }
+
+void RenderDelegateMainDisplayInited(MoxelDisplaySurfaceBase*) { RecordShellCall("mainDisplayInited:"); }
+
+void RenderDelegateFrameResolved() { RecordShellCall("onFrameResolved"); }

@@ -1,11 +1,11 @@
 // Calls the shell makes into parts that later work fills in: the exception
-// logger and plugin hooks, the display manager, views and view controllers,
-// motion sensors and game pads, touches, the on-screen keyboard, movies and
-// the OpenGL ES surface set-up. Each runs at its place in the sequence and,
-// for now, only tells the call recorder its name.
+// logger and plugin hooks, views and view controllers, motion sensors and
+// game pads, touches, the on-screen keyboard and movies; and the shell's
+// calls into the display manager. Each runs at its place in the sequence and
+// tells the call recorder its name.
 #pragma once
 
-struct MoxelDisplaySurface;
+struct MoxelDisplaySurfaceBase;
 
 void MoxelInstallUncaughtExceptionHandler();
 void RegisterBuildFeatures();
@@ -20,14 +20,13 @@ void HandleTouchEvent();
 void KeyboardDelegateInitialize();
 void KeyboardShellShow();
 void FinishFullscreenMovie();
-void InitRenderingGLES();
-void InitRenderingMTL();
 
 // The rendering view.
 void MoxelRenderingViewInitializeForAPI(int api);
 void MoxelViewRecreateSurfaceIfNeeded();
 
-// The display manager and its main display.
+// The display manager and its main display, whose window and view are the
+// application's (a window when the host has one, else the headless view).
 void DisplayManagerInitialize();
 void MainDisplayCreateWithWindowAndView();
 void MainDisplayInitRendering();
@@ -37,4 +36,6 @@ void MainDisplayPresent();
 void UpdateDisplayListInMoxel();
 
 // The optional rendering plugin.
-void RenderDelegateMainDisplayInited(MoxelDisplaySurface* surface);
+void RenderDelegateMainDisplayInited(MoxelDisplaySurfaceBase* surface);
+// A display's frame is resolved, before (OpenGL ES) or after (Metal) its copy to the screen.
+void RenderDelegateFrameResolved();

@@ -145,6 +145,18 @@ void* GetCurrentNativeContext()
     return context == EGL_NO_CONTEXT ? nullptr : context;
 }
 
+bool MakeNativeContextCurrent(void* context)
+{
+    if (context == nullptr)
+    {
+        ClearCurrentContext();
+        return true;
+    }
+    if (context != g_Context)
+        return false;
+    return MakeContextCurrent();
+}
+
 void* GetExtensionProcAddress(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
 
 int GetPhysicalMemoryMB()

@@ -33,6 +33,9 @@ void ClearCurrentContext();
 bool QueryContextReset(bool& reset);
 // The context current on the calling thread, or null.
 void* GetCurrentNativeContext();
+// Makes the given context (one this glue made or adopted) current, or none
+// for null. False for a context the glue does not know.
+bool MakeNativeContextCurrent(void* context);
 
 // The driver's entry point of an extension function. The driver answers a
 // stub for any name, so ask only for functions of extensions it lists.

@@ -68,8 +68,11 @@ bool CreateScreenSurface()
 
 void DestroyScreenSurface()
 {
-    if (g_Screen.framebuffer == 0)
+    if (g_Screen.framebuffer == 0 || g_Screen.shellOwned)
+    {
+        g_Screen = ScreenSurfaceGLES();
         return;
+    }
     glDeleteFramebuffers(1, &g_Screen.framebuffer);
     glDeleteRenderbuffers(1, &g_Screen.colorRenderbuffer);
     glDeleteRenderbuffers(1, &g_Screen.depthRenderbuffer);
@@ -77,3 +80,15 @@ void DestroyScreenSurface()
 }
 
 const ScreenSurfaceGLES& GetScreenSurface() { return g_Screen; }
+
+void SetShellScreenSurface(uint32_t framebuffer, uint32_t colorRenderbuffer, int width, int height)
+{
+    g_Screen = ScreenSurfaceGLES();
+    if (framebuffer == 0)
+        return;
+    g_Screen.framebuffer = framebuffer;
+    g_Screen.colorRenderbuffer = colorRenderbuffer;
+    g_Screen.width = width;
+    g_Screen.height = height;
+    g_Screen.shellOwned = true;
+}

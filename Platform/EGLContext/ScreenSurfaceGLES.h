@@ -13,6 +13,8 @@ struct ScreenSurfaceGLES
     uint32_t depthRenderbuffer = 0;
     int width = 0;
     int height = 0;
+    // The shell's main display made these objects and deletes them itself.
+    bool shellOwned = false;
 };
 
 constexpr int kDefaultScreenWidth = 640;
@@ -26,3 +28,7 @@ bool CreateScreenSurface();
 void DestroyScreenSurface();
 // framebuffer 0 while there is no screen.
 const ScreenSurfaceGLES& GetScreenSurface();
+// The main display's system framebuffer becomes the screen. The caller has
+// deleted the glue's own objects (through the device, so its caches agree)
+// and keeps ownership of the new ones; an empty record forgets the screen.
+void SetShellScreenSurface(uint32_t framebuffer, uint32_t colorRenderbuffer, int width, int height);

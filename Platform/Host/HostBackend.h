@@ -29,4 +29,6 @@ public:
     virtual bool ShouldQuit() const = 0;
     // Shows the frame just rendered (a window swaps its buffers).
     virtual void PresentFrame() {}
+    // Whether frames are shown in a window (else they end offscreen).
+    virtual bool HasWindow() const { return false; }
 };

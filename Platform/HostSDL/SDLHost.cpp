@@ -4,9 +4,11 @@
 #include <time.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "Platform/EGLContext/EGLContextGLES.h"
+#include "Platform/Host/HostScreens.h"
 #include "Platform/HostSDL/SDLEventMapping.h"
 #include "Runtime/Core/LogMessage.h"
 
@@ -17,6 +19,37 @@ constexpr int kWindowHeight = 640;
 
 SDL_Window* g_Window = nullptr;
 SDL_GLContext g_Context = nullptr;
+// SDL's display index of every external screen, and its host screen.
+std::map<int, int> g_ExternalScreens;
+
+void ConnectSDLDisplay(int index)
+{
+    SDL_Rect bounds;
+    if (index <= 0 || g_ExternalScreens.count(index) != 0 || SDL_GetDisplayBounds(index, &bounds) != 0)
+        return;
+    g_ExternalScreens[index] = ConnectHostScreen(static_cast<float>(bounds.w), static_cast<float>(bounds.h), 1.0f);
+}
+
+void DisconnectSDLDisplay(int index)
+{
+    const auto found = g_ExternalScreens.find(index);
+    if (found == g_ExternalScreens.end())
+        return;
+    DisconnectHostScreen(found->second);
+    g_ExternalScreens.erase(found);
+}
+
+// Display 0 is the window's screen; every other one is an external screen.
+bool HandleDisplayEvent(const SDL_Event& event)
+{
+    if (event.type != SDL_DISPLAYEVENT)
+        return false;
+    if (event.display.event == SDL_DISPLAYEVENT_CONNECTED)
+        ConnectSDLDisplay(static_cast<int>(event.display.display));
+    else if (event.display.event == SDL_DISPLAYEVENT_DISCONNECTED)
+        DisconnectSDLDisplay(static_cast<int>(event.display.display));
+    return true;
+}
 
 class SDLHost : public HostBackend
 {
@@ -30,6 +63,7 @@ public:
             SDL_DestroyWindow(g_Window);
         g_Context = nullptr;
         g_Window = nullptr;
+        g_ExternalScreens.clear();
         SDL_Quit();
     }
 
@@ -46,6 +80,8 @@ public:
         SDL_Event event;
         while (!m_Terminated && SDL_PollEvent(&event))
         {
+            if (HandleDisplayEvent(event))
+                continue;
             HostLifecycleEvent lifecycleEvent;
             if (!MapSDLEvent(event, lifecycleEvent))
                 continue;
@@ -69,6 +105,7 @@ public:
     void OnFrameTimerTick() override { ++m_FramesRun; }
     void OnIdleTurn() override {}
     bool ShouldQuit() const override { return m_Terminated; }
+    bool HasWindow() const override { return g_Window != nullptr; }
     void PresentFrame() override
     {
         if (g_Window != nullptr && g_Context != nullptr)
@@ -101,6 +138,8 @@ std::unique_ptr<HostBackend> CreateSDLHost(int frameCount)
         SDL_Quit();
         return nullptr;
     }
+    for (int index = 1; index < SDL_GetNumVideoDisplays(); ++index)
+        ConnectSDLDisplay(index);
     return std::make_unique<SDLHost>(frameCount);
 }
 

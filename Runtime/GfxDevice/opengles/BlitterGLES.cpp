@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles/BlitterGLES.h"
 
 #include <iterator>
+#include <string>
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -33,6 +34,7 @@ constexpr int kFloatComponents = 0;
 constexpr int kQuadComponents = 4;
 constexpr int kQuadStride = 4 * sizeof(float);
 constexpr int8_t kCompareAlways = 8;
+constexpr int32_t kCullOff = 0;
 
 GLuint CompileShader(const GLEntryPoints& gl, GLenum kind, const char* source)
 {
@@ -43,6 +45,9 @@ GLuint CompileShader(const GLEntryPoints& gl, GLenum kind, const char* source)
     gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (!compiled)
     {
+        char log[512] = {};
+        gl.glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        LogError((std::string("OpenGL ES: a back-buffer blit shader did not compile: ") + log).c_str());
         gl.glDeleteShader(shader);
         return 0;
     }
@@ -100,7 +105,10 @@ bool BuildBlitterGLES(BlitterGLES& blitter)
         depth.depthWrite = 0;
         depth.depthFunc = kCompareAlways;
         blitter.depthState = device.CreateDepthState(depth);
-        blitter.rasterState = device.CreateRasterState(GfxRasterStateDesc());
+        // No culling: the quad's winding must not depend on the engine's front-face convention.
+        GfxRasterStateDesc raster;
+        raster.cullMode = kCullOff;
+        blitter.rasterState = device.CreateRasterState(raster);
         blitter.blendState = device.CreateBlendState(GfxBlendStateDesc());
     }
     return true;

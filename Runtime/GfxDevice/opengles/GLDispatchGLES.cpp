@@ -175,6 +175,9 @@ void GLDispatchGLES::LoadExtensionEntryPoints()
     if (m_Level == kGLESLevel20 && HasExtension("GL_NV_framebuffer_multisample") &&
         HasExtension("GL_NV_framebuffer_blit"))
         LoadExtension(gl.glRenderbufferStorageMultisample, "glRenderbufferStorageMultisampleNV");
+    // Only the driver knows the extension's entry point: the process's symbols lack it.
+    if (m_Level == kGLESLevel20 && HasExtension("GL_EXT_discard_framebuffer"))
+        LoadExtension(gl.glInvalidateFramebuffer, "glDiscardFramebufferEXT");
     if (HasExtension("GL_QCOM_alpha_test"))
         LoadExtension(gl.glAlphaFuncQCOM, "glAlphaFuncQCOM");
     if (HasExtension("GL_KHR_debug"))

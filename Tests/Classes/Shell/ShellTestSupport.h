@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Shell/DisplayManager.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Classes/Shell/ShellProcess.h"
 #include "Classes/Shell/ShellState.h"
+#include "Classes/Shell/SurfaceCapabilities.h"
+#include "Platform/Host/HostScreens.h"
 
 inline std::vector<std::string>& RecordedShellCalls()
 {
@@ -39,6 +42,7 @@ public:
         RecordedAssertions().clear();
         RecordedExits().clear();
         ResetShellState();
+        ResetDisplays();
         SetShellCallRecorder([](const char* name) { RecordedShellCalls().push_back(name); });
         SetShellAssertionFunction([](const char* message) { RecordedAssertions().push_back(message); });
         SetShellExitFunction([](int status) { RecordedExits().push_back(status); });
@@ -52,8 +56,16 @@ public:
         SetMetalDeviceProvider(nullptr);
         ResetRenderingAPIChoice();
         ResetShellState();
+        ResetDisplays();
     }
     ShellRecording(const ShellRecording&) = delete;
+    // Displays and their capabilities start over with every test.
+    static void ResetDisplays()
+    {
+        DisplayManager::Destroy();
+        ResetHostScreens();
+        ResetSurfaceCapabilities();
+    }
     ShellRecording& operator=(const ShellRecording&) = delete;
 };
 

@@ -1,0 +1,61 @@
+#include "Classes/Shell/ContextGlueGLES.h"
+
+#include "Classes/Shell/ContextScopeGLES.h"
+#include "Classes/Shell/DisplayManager.h"
+#include "Classes/Shell/FrameDriver.h"
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/opengles/BlitterGLES.h"
+
+namespace
+{
+void* g_MainContext = nullptr;
+void* g_DeviceContext = nullptr;
+BlitterGLES g_Blitter;
+}  // namespace
+
+void InitContextGLES()
+{
+    g_MainContext = GetGLESContext();
+    int width = 0;
+    int height = 0;
+    RequestResolutionAndInitRendering(&width, &height);
+    g_DeviceContext = MoxelMainDisplayContextGLES();
+    MakeNativeContextCurrent(g_DeviceContext);
+    GetRenderManager().SetWindowRect(RenderWindowRect{0, 0, static_cast<float>(width), static_cast<float>(height)});
+    g_Blitter = BlitterGLES();
+}
+
+void* MainContextGLES() { return g_MainContext != nullptr ? g_MainContext : GetGLESContext(); }
+
+bool AcquireContextGLES()
+{
+    if (g_DeviceContext == nullptr)
+        g_DeviceContext = MoxelMainDisplayContextGLES();
+    MakeNativeContextCurrent(g_DeviceContext);
+    return true;
+}
+
+void ReleaseContextGLES() { MakeNativeContextCurrent(nullptr); }
+
+void* CurrentContextGLES() { return GetCurrentNativeContext(); }
+
+bool IsContextValidGLES() { return true; }
+
+bool HandleInvalidContextGLES(bool* needsReset)
+{
+    if (needsReset != nullptr)
+        *needsReset = false;
+    return true;
+}
+
+void PresentContextGLES(const PlayerLoopFrameStats*, const GfxDeviceStats&) { NotifyPresent(); }
+
+BlitterGLES* GetBackbufferBlitterGLES()
+{
+    if (!BuildBlitterGLES(g_Blitter))
+        return nullptr;
+    return &g_Blitter;
+}
+
+void ReleaseBackbufferBlitterGLES() { ReleaseBlitterGLES(g_Blitter); }

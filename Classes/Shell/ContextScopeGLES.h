@@ -1,0 +1,37 @@
+// The small OpenGL ES helpers of the display surfaces: the error read after
+// every GL call, the scope that makes a display's context current for one
+// operation, and the shared context each display gets.
+#pragma once
+
+class GLDispatchGLES;
+
+// Reads the GL error once and prints it with the place; processing goes on.
+void CheckErrorGLES(const char* file, int line);
+#define CHECK_GLES() CheckErrorGLES(__FILE__, __LINE__)
+
+// A display's context made from the main one. Framebuffer objects are not
+// shared between contexts and the engine draws into every display's
+// framebuffers from its own context, so on this platform the display's
+// context is the main context itself.
+void* CreateSharedContextEAGL(void* context);
+
+// Makes the context current for the scope when another one is; puts the
+// remembered one back on exit, only if it switched. A null context changes nothing.
+class EAGLContextScope
+{
+public:
+    explicit EAGLContextScope(void* context);
+    ~EAGLContextScope();
+    EAGLContextScope(const EAGLContextScope&) = delete;
+    EAGLContextScope& operator=(const EAGLContextScope&) = delete;
+
+private:
+    void* m_Previous = nullptr;
+    bool m_Switched = false;
+};
+
+// The bound 2D texture samples linearly and clamps at its edges.
+void SetLinearClampSampling(const GLDispatchGLES& dispatch);
+
+// The device's dispatch object when an OpenGL ES device runs; null otherwise.
+GLDispatchGLES* SurfaceDispatchGLES();
