@@ -16,8 +16,8 @@ int MoxelMain(int argc, char** argv);
 // "-frames <count>"; 1 when absent or not a count (logged).
 int GetRequestedFrameCount();
 // The system version of the device profile: the command line's
-// "-system-version", else the "systemVersion=" line of the bundle's
-// "DeviceProfile.txt", else "9.0".
-std::string GetDeviceSystemVersion(const std::string& bundlePath);
+// "-system-version" (which then replaces the profile's), else the
+// "systemVersion=" line of the bundle's "DeviceProfile.txt", else "9.0".
+std::string GetDeviceSystemVersion();
 // Whether descriptor 1 is open for writing; else the console goes to the system log.
 bool IsStandardOutputUsable();
