@@ -6,6 +6,7 @@
 #include "Classes/Shell/EngineSurfaces.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/HeadlessFrames.h"
+#include "Classes/Shell/RenderPluginDelegate.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellProcess.h"

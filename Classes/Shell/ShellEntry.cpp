@@ -12,11 +12,13 @@
 #include <memory>
 
 #include "Classes/Shell/AppController.h"
+#include "Classes/Shell/BuildFeatures.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/HeadlessFrames.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellState.h"
+#include "Classes/Shell/UncaughtExceptionLogger.h"
 #include "Platform/Host/DeviceProfile.h"
 #include "Platform/Host/HeadlessHost.h"
 #include "Platform/HostSDL/SDLHost.h"

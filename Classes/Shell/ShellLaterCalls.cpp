@@ -3,8 +3,6 @@
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 
-void MoxelInstallUncaughtExceptionHandler() { RecordShellCall("MoxelInstallUncaughtExceptionHandler"); }
-void RegisterBuildFeatures() { RecordShellCall("RegisterBuildFeatures"); }
 void LoadGameControllerSupport() { RecordShellCall("LoadGameControllerSupport"); }
 void StartMotionSensors() { RecordShellCall("StartMotionSensors"); }
 void StopMotionSensors() { RecordShellCall("StopMotionSensors"); }
@@ -31,4 +29,3 @@ void UpdateDisplayListInMoxel()
     // The one screen of this platform always has a display.
     EnginePublishDisplayList();
 }
-void RenderDelegateMainDisplayInited(MoxelDisplaySurface*) { RecordShellCall("mainDisplayInited:"); }

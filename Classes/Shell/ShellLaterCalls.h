@@ -1,14 +1,9 @@
-// Calls the shell makes into parts that later work fills in: the exception
-// logger and plugin hooks, the display manager, views and view controllers,
-// motion sensors and game pads, touches, the on-screen keyboard, movies and
-// the OpenGL ES surface set-up. Each runs at its place in the sequence and,
+// Calls the shell makes into parts that later work fills in: the display
+// manager, views and view controllers, motion sensors and game pads,
+// touches, the on-screen keyboard, movies and the OpenGL ES surface set-up. Each runs at its place in the sequence and,
 // for now, only tells the call recorder its name.
 #pragma once
 
-struct MoxelDisplaySurface;
-
-void MoxelInstallUncaughtExceptionHandler();
-void RegisterBuildFeatures();
 void LoadGameControllerSupport();
 void StartMotionSensors();
 void StopMotionSensors();
@@ -35,6 +30,3 @@ void MainDisplayStartFrameRendering();
 void MainDisplayEndFrameRendering();
 void MainDisplayPresent();
 void UpdateDisplayListInMoxel();
-
-// The optional rendering plugin.
-void RenderDelegateMainDisplayInited(MoxelDisplaySurface* surface);
