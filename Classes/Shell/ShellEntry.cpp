@@ -23,6 +23,7 @@
 #include "Platform/Host/HeadlessHost.h"
 #include "Platform/HostSDL/SDLHost.h"
 #include "Platform/Host/StandardPaths.h"
+#include "Platform/Host/URLOpener.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -59,6 +60,13 @@ void UseBundleFolderFromCommandLine()
         return;
     }
     SetAppBundlePath(absolute);
+}
+
+// "-url-opener <program>" stands in for xdg-open.
+void UseURLOpenerFromCommandLine()
+{
+    if (HasCommandLineArgument("url-opener"))
+        SetURLOpenerProgram(GetCommandLineValue("url-opener").c_str());
 }
 
 std::unique_ptr<HostBackend> CreateHostBackend()
@@ -125,6 +133,7 @@ int MoxelMain(int argc, char** argv)
     LoadGameControllerSupport();
     EngineSetCommandLine(argc, argv);
     UseBundleFolderFromCommandLine();
+    UseURLOpenerFromCommandLine();
     ReadHeadlessFrameRequest();
     ComputeOSVersionFlags(GetDeviceSystemVersion().c_str());
     InitializeScriptingRootDomain();

@@ -6,7 +6,8 @@
 // "-frames <count>" frame-timer frames of a headless run (1 when absent),
 // "-host-events <event>@<frame>,..." lifecycle events of a headless run,
 // "-window" for an SDL window instead, "-system-version <x.y>" in place of
-// the bundle's device profile, and "-gles-level <1-5>".
+// the bundle's device profile, "-gles-level <1-5>", and "-url-opener
+// <program>" in place of xdg-open for opening URLs.
 #pragma once
 
 #include <string>

@@ -19,7 +19,7 @@ namespace
 // Deep enough for any real file, shallow enough that hostile nesting cannot exhaust the stack.
 constexpr int kMaximumNesting = 32;
 
-std::unique_ptr<DictionaryValue> g_Info;
+std::unique_ptr<DictionaryValue> g_BundleInfo;
 
 bool ReadValue(const pugi::xml_node& node, int depth, DictionaryValue* value, std::string* error);
 
@@ -151,12 +151,12 @@ bool ParseBundleInfo(const char* bytes, size_t size, DictionaryValue* info, std:
 
 const DictionaryValue& GetBundleInfo()
 {
-    if (!g_Info)
-        g_Info = std::make_unique<DictionaryValue>(ReadBundleFile());
-    return *g_Info;
+    if (!g_BundleInfo)
+        g_BundleInfo = std::make_unique<DictionaryValue>(ReadBundleFile());
+    return *g_BundleInfo;
 }
 
-void ResetBundleInfo() { g_Info.reset(); }
+void ResetBundleInfo() { g_BundleInfo.reset(); }
 
 const char* GetBundleInfoString(const char* key)
 {

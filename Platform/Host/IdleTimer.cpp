@@ -2,18 +2,18 @@
 
 namespace
 {
-const IdleTimerSwitch* g_Switch = nullptr;
-bool g_Enabled = true;
+const IdleTimerSwitch* g_IdleSwitch = nullptr;
+bool g_IdleTimerEnabled = true;
 }  // namespace
 
-void SetIdleTimerSwitch(const IdleTimerSwitch* idleSwitch) { g_Switch = idleSwitch; }
+void SetIdleTimerSwitch(const IdleTimerSwitch* idleSwitch) { g_IdleSwitch = idleSwitch; }
 
-bool GetIdleTimerEnabled() { return g_Switch != nullptr ? g_Switch->isEnabled() : g_Enabled; }
+bool GetIdleTimerEnabled() { return g_IdleSwitch != nullptr ? g_IdleSwitch->isEnabled() : g_IdleTimerEnabled; }
 
 void SetIdleTimerEnabled(bool enabled)
 {
-    if (g_Switch != nullptr)
-        g_Switch->setEnabled(enabled);
+    if (g_IdleSwitch != nullptr)
+        g_IdleSwitch->setEnabled(enabled);
     else
-        g_Enabled = enabled;
+        g_IdleTimerEnabled = enabled;
 }
