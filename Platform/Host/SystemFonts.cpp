@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
+
 namespace
 {
 constexpr double kDescriptorSize = 12.0;
@@ -20,8 +22,14 @@ std::string GetSystemFontPath(const char* fontName)
 {
     if (fontName == nullptr || fontName[0] == '\0')
         return std::string();
-    // The process's current configuration, loaded once.
-    if (!FcInit())
+    // The process's current configuration, loaded once and released at exit.
+    static const bool s_Loaded = [] {
+        if (!FcInit())
+            return false;
+        std::atexit(&FcFini);
+        return true;
+    }();
+    if (!s_Loaded)
         return std::string();
     FcConfig* config = nullptr;
     std::string path;

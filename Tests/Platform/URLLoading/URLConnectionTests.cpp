@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "Platform/URLLoading/URLConnection.h"
@@ -89,6 +90,7 @@ TEST(URLConnection, TheHandlerRunsOnAWorkerWithTheAnswer)
     URLResponse response;
     std::string data = "unset";
     std::string error = "unset";
+    std::atomic<bool> handled{false};
     JobFence fence;
     CustomSendAsynchronousRequest(Get(server.URL("/stock")), fence,
                                   [&](const URLResponse& answered, const std::string& bytes, const std::string& why) {
@@ -96,7 +98,13 @@ TEST(URLConnection, TheHandlerRunsOnAWorkerWithTheAnswer)
                                       response = answered;
                                       data = bytes;
                                       error = why;
+                                      handled = true;
                                   });
+    // Not synced at once: a thread waiting on a fence may run the job itself.
+    const auto deadline = std::chrono::steady_clock::now() + kBoundedWait;
+    while (!handled && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(handled.load());
     SyncJobFence(fence);
     EXPECT_EQ(200, response.statusCode);
     EXPECT_EQ("12 books", data);
