@@ -14,6 +14,8 @@
 #include "Platform/Host/DictionaryValue.h"
 #include "Platform/Host/HostRunLoop.h"
 
+class RenderPluginDelegate;
+
 class FrameTimer;
 
 // What the system hands over with the launch.
@@ -21,13 +23,6 @@ struct LaunchOptions
 {
     std::optional<DictionaryValue> localNotification;
     std::optional<DictionaryValue> remoteNotification;
-};
-
-// The optional rendering plugin.
-class RenderPluginDelegate
-{
-public:
-    virtual ~RenderPluginDelegate() = default;
 };
 
 extern const char* const kMoxelDidReceiveLocalNotification;

@@ -8,6 +8,7 @@
 #include "Classes/Shell/EngineSurfaces.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/HeadlessFrames.h"
+#include "Classes/Shell/RenderPluginDelegate.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellProcess.h"
@@ -128,9 +129,11 @@ void MoxelAppController::recreateGLESSurface()
     params.sRGB = EngineIsLinearColorSpace() ? 1 : 0;
     params.noDepthStencil = EngineDisableDepthAndStencil() ? 1 : 0;
     ApplyHeadlessRenderingRequest(params);
+    RenderDelegateBeforeMainDisplaySurfaceRecreate(&params);
     main->recreateSurface(params);
     MoxelDisplaySurfaceBase* surface = main->surface();
     EngineSetMainBackBuffer(surface->engineColorSurface, surface->engineDepthSurface);
+    RenderDelegateAfterMainDisplaySurfaceRecreate();
 }
 
 void MoxelAppController::callbackPresent()

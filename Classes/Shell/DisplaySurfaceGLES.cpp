@@ -4,6 +4,7 @@
 #include "Classes/Shell/DisplayManager.h"
 #include "Classes/Shell/DisplayLayerGLES.h"
 #include "Classes/Shell/EngineSurfaces.h"
+#include "Classes/Shell/RenderPluginDelegate.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellProcess.h"
 #include "Classes/Shell/SurfaceCapabilities.h"

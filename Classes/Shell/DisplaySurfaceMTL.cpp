@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/Shell/EngineSurfaces.h"
+#include "Classes/Shell/RenderPluginDelegate.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellProcess.h"
 #include "Classes/Shell/TextureCache.h"

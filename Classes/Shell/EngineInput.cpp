@@ -2,6 +2,7 @@
 #include "Classes/Shell/EngineInterface.h"
 
 #include "Classes/Shell/ShellCallRecorder.h"
+#include "Platform/Host/BundleInfo.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Core/LogMessage.h"
@@ -75,7 +76,8 @@ void EngineUnregisterTouchView(const void*) { RecordShellCall("DropViewTouchProc
 std::string EngineLaunchStoryboardName()
 {
     RecordShellCall("GetLaunchStoryboardName");
-    return std::string();
+    const char* name = GetLaunchStoryboardName();
+    return name != nullptr ? std::string(name) : std::string();
 }
 
 void EngineSetConsoleHook(EngineConsoleHook hook) { SetConsoleOutputHook(hook); }

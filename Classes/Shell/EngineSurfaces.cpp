@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/Shell/ContextGlueGLES.h"
+#include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Platform/EGLContext/EGLContextGLES.h"

@@ -5,6 +5,7 @@
 // from the shell's rendering API: 2 and 3 OpenGL ES, 4 Metal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"

@@ -9,32 +9,31 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 
 #include "Classes/Shell/AppController.h"
+#include "Classes/Shell/BuildFeatures.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/HeadlessFrames.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellState.h"
+#include "Classes/Shell/UncaughtExceptionLogger.h"
+#include "Platform/Host/DeviceProfile.h"
 #include "Platform/Host/HeadlessHost.h"
 #include "Platform/HostSDL/SDLHost.h"
 #include "Platform/Host/StandardPaths.h"
+#include "Platform/Host/URLOpener.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Support/CommandLine.h"
-#include "Runtime/Support/PathNames.h"
 #include "Runtime/Support/StringConversion.h"
 
 namespace
 {
 constexpr int kDefaultFrameCount = 1;
 constexpr int kExitFailure = 1;
-constexpr const char* kDefaultSystemVersion = "9.0";
-constexpr const char* kDeviceProfileFile = "DeviceProfile.txt";
-constexpr const char* kSystemVersionKey = "systemVersion=";
 
 // Every engine message goes to the system log as well as to standard output.
 int ConsoleToSystemLog(int, const char* format, va_list arguments)
@@ -61,6 +60,13 @@ void UseBundleFolderFromCommandLine()
         return;
     }
     SetAppBundlePath(absolute);
+}
+
+// "-url-opener <program>" stands in for xdg-open.
+void UseURLOpenerFromCommandLine()
+{
+    if (HasCommandLineArgument("url-opener"))
+        SetURLOpenerProgram(GetCommandLineValue("url-opener").c_str());
 }
 
 std::unique_ptr<HostBackend> CreateHostBackend()
@@ -101,15 +107,15 @@ int GetRequestedFrameCount()
     return StringToInt(value.c_str());
 }
 
-std::string GetDeviceSystemVersion(const std::string& bundlePath)
+std::string GetDeviceSystemVersion()
 {
-    if (HasCommandLineArgument("system-version"))
-        return GetCommandLineValue("system-version");
-    std::ifstream profile(PathJoin(bundlePath, kDeviceProfileFile));
-    for (std::string line; std::getline(profile, line);)
-        if (line.rfind(kSystemVersionKey, 0) == 0)
-            return line.substr(std::char_traits<char>::length(kSystemVersionKey));
-    return kDefaultSystemVersion;
+    if (!HasCommandLineArgument("system-version"))
+        return GetDeviceProfile().systemVersion;
+    // The device settings answer the version the checks see.
+    DeviceProfile profile = GetDeviceProfile();
+    profile.systemVersion = GetCommandLineValue("system-version");
+    SetDeviceProfile(profile);
+    return profile.systemVersion;
 }
 
 bool IsStandardOutputUsable()
@@ -127,10 +133,11 @@ int MoxelMain(int argc, char** argv)
     LoadGameControllerSupport();
     EngineSetCommandLine(argc, argv);
     UseBundleFolderFromCommandLine();
+    UseURLOpenerFromCommandLine();
     ReadHeadlessFrameRequest();
-    ComputeOSVersionFlags(GetDeviceSystemVersion(GetAppBundlePath()).c_str());
+    ComputeOSVersionFlags(GetDeviceSystemVersion().c_str());
     InitializeScriptingRootDomain();
-    syslog(LOG_NOTICE, "-> registered mono modules %p\n", static_cast<const void*>(&kDefaultSystemVersion));
+    syslog(LOG_NOTICE, "-> registered mono modules %p\n", static_cast<const void*>(&kExitFailure));
     RegisterBuildFeatures();
     // A closed socket or pipe answers its writer with an error, not a signal.
     std::signal(SIGPIPE, SIG_IGN);

@@ -6,7 +6,8 @@
 // "-frames <count>" frame-timer frames of a headless run (1 when absent),
 // "-host-events <event>@<frame>,..." lifecycle events of a headless run,
 // "-window" for an SDL window instead, "-system-version <x.y>" in place of
-// the bundle's device profile, and "-gles-level <1-5>".
+// the bundle's device profile, "-gles-level <1-5>", and "-url-opener
+// <program>" in place of xdg-open for opening URLs.
 #pragma once
 
 #include <string>
@@ -16,8 +17,8 @@ int MoxelMain(int argc, char** argv);
 // "-frames <count>"; 1 when absent or not a count (logged).
 int GetRequestedFrameCount();
 // The system version of the device profile: the command line's
-// "-system-version", else the "systemVersion=" line of the bundle's
-// "DeviceProfile.txt", else "9.0".
-std::string GetDeviceSystemVersion(const std::string& bundlePath);
+// "-system-version" (which then replaces the profile's), else the
+// "systemVersion=" line of the bundle's "DeviceProfile.txt", else "9.0".
+std::string GetDeviceSystemVersion();
 // Whether descriptor 1 is open for writing; else the console goes to the system log.
 bool IsStandardOutputUsable();

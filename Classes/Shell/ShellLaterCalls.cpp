@@ -18,8 +18,6 @@ DisplayConnection* MainDisplay()
 }
 }  // namespace
 
-void MoxelInstallUncaughtExceptionHandler() { RecordShellCall("MoxelInstallUncaughtExceptionHandler"); }
-void RegisterBuildFeatures() { RecordShellCall("RegisterBuildFeatures"); }
 void LoadGameControllerSupport() { RecordShellCall("LoadGameControllerSupport"); }
 void StartMotionSensors() { RecordShellCall("StartMotionSensors"); }
 void StopMotionSensors() { RecordShellCall("StopMotionSensors"); }
@@ -99,7 +97,3 @@ void UpdateDisplayListInMoxel()
     RecordShellCall("updateDisplayListInMoxel");
     DisplayManager::Instance().updateDisplayListInMoxel();
 }
-
-void RenderDelegateMainDisplayInited(MoxelDisplaySurfaceBase*) { RecordShellCall("mainDisplayInited:"); }
-
-void RenderDelegateFrameResolved() { RecordShellCall("onFrameResolved"); }

@@ -1,14 +1,9 @@
-// Calls the shell makes into parts that later work fills in: the exception
-// logger and plugin hooks, views and view controllers, motion sensors and
-// game pads, touches, the on-screen keyboard and movies; and the shell's
-// calls into the display manager. Each runs at its place in the sequence and
-// tells the call recorder its name.
+// Calls the shell makes into parts that later work fills in: views and view
+// controllers, motion sensors and game pads, touches, the on-screen keyboard
+// and movies; and the shell's calls into the display manager. Each runs at
+// its place in the sequence and tells the call recorder its name.
 #pragma once
 
-struct MoxelDisplaySurfaceBase;
-
-void MoxelInstallUncaughtExceptionHandler();
-void RegisterBuildFeatures();
 void LoadGameControllerSupport();
 void StartMotionSensors();
 void StopMotionSensors();
@@ -34,8 +29,3 @@ void MainDisplayStartFrameRendering();
 void MainDisplayEndFrameRendering();
 void MainDisplayPresent();
 void UpdateDisplayListInMoxel();
-
-// The optional rendering plugin.
-void RenderDelegateMainDisplayInited(MoxelDisplaySurfaceBase* surface);
-// A display's frame is resolved, before (OpenGL ES) or after (Metal) its copy to the screen.
-void RenderDelegateFrameResolved();

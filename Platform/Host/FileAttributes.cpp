@@ -22,7 +22,7 @@ bool SetExcludeFromBackupAttribute(const char* path, bool exclude)
     return removexattr(path, kExcludeFromBackupAttributeName) == 0;
 }
 
-bool SetPlatformFileFlags(const char* path, uint32_t mask, uint32_t flags)
+bool SetFileNoBackup(const char* path, uint32_t mask, uint32_t flags)
 {
     if ((mask & kExcludeFromBackupBits) == 0)
         return true;

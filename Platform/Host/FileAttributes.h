@@ -14,4 +14,4 @@ bool SetExcludeFromBackupAttribute(const char* path, bool exclude);
 
 // Mask bits 0 and 3 select the backup mark (set when flags has bit 0 or 3);
 // any other mask changes nothing and succeeds.
-bool SetPlatformFileFlags(const char* path, uint32_t mask, uint32_t flags);
+bool SetFileNoBackup(const char* path, uint32_t mask, uint32_t flags);

@@ -1,5 +1,5 @@
-// The main queue: work posted to run later on the main thread, in posting
-// order, when the host's run loop next drains it. Work posted while the queue
+// The main queue: work posted from any thread to run later on the main
+// thread, in posting order, when the host's run loop next drains it. Work posted while the queue
 // drains runs in the same drain, so a zero-delay request runs before the next
 // frame-timer tick.
 #pragma once

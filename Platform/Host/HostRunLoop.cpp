@@ -1,5 +1,6 @@
 #include "Platform/Host/HostRunLoop.h"
 
+#include "Platform/Host/ApplicationNotifications.h"
 #include "Platform/Host/FrameTimer.h"
 #include "Platform/Host/HostMainQueue.h"
 
@@ -13,7 +14,10 @@ constexpr uint64_t kIdleWait = kNanosecondsPerSecond / kDisplayRefreshRate;
 
 void RunOneTurn(HostBackend& backend, HostApplicationDelegate& delegate)
 {
-    backend.PumpEvents([&delegate](HostLifecycleEvent event) { delegate.HandleLifecycleEvent(event); });
+    backend.PumpEvents([&delegate](HostLifecycleEvent event) {
+        delegate.HandleLifecycleEvent(event);
+        PostApplicationNotification(event);
+    });
     DrainMainQueue();
     if (g_StopRequested || backend.ShouldQuit())
         return;
@@ -39,6 +43,7 @@ void RunHostLoop(HostBackend& backend, HostApplicationDelegate& delegate)
     g_RunningBackend = &backend;
     g_StopRequested = false;
     delegate.DidFinishLaunching();
+    PostDidFinishLaunchingNotification();
     while (!g_StopRequested && !backend.ShouldQuit())
         RunOneTurn(backend, delegate);
     g_RunningBackend = nullptr;

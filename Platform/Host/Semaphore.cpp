@@ -6,22 +6,44 @@
 void Semaphore::Create()
 {
     if (m_Created)
-        sem_destroy(&m_Semaphore);
+    {
+        Reset();
+        return;
+    }
     sem_init(&m_Semaphore, 0, 0);
     m_Created = true;
 }
 
-Semaphore::~Semaphore()
+Semaphore::~Semaphore() { Destroy(); }
+
+void Semaphore::Signal()
 {
     if (m_Created)
-        sem_destroy(&m_Semaphore);
+        sem_post(&m_Semaphore);
 }
-
-void Semaphore::Signal() { sem_post(&m_Semaphore); }
 
 void Semaphore::WaitForSignal()
 {
+    if (!m_Created)
+        return;
     while (sem_wait(&m_Semaphore) != 0 && errno == EINTR)
     {
     }
+}
+
+void Semaphore::Reset()
+{
+    if (!m_Created)
+        return;
+    while (sem_trywait(&m_Semaphore) == 0 || errno == EINTR)
+    {
+    }
+}
+
+void Semaphore::Destroy()
+{
+    if (!m_Created)
+        return;
+    sem_destroy(&m_Semaphore);
+    m_Created = false;
 }

@@ -1,4 +1,4 @@
-// The bundle, documents and caches folders, each asked of the system once.
+// The bundle, documents, library and caches folders, each asked of the system once.
 #include "Platform/Host/StandardPaths.h"
 
 #include <climits>
@@ -54,9 +54,20 @@ std::string AskExecutableFolder()
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+std::string AskDataFolder(const char* name)
+{
+    const std::string application = MakeUserFolderPath(getenv("XDG_DATA_HOME"), getenv("HOME"), ".local/share");
+    return application.empty() ? application : application + "/" + name;
+}
+
 std::string AskDocumentsFolder()
 {
-    return MakeUserFolderPath(getenv("XDG_DATA_HOME"), getenv("HOME"), ".local/share");
+    return AskDataFolder("Documents");
+}
+
+std::string AskLibraryFolder()
+{
+    return AskDataFolder("Library");
 }
 
 std::string AskCachesFolder()
@@ -66,7 +77,34 @@ std::string AskCachesFolder()
 
 KeptPath g_BundlePath(AskExecutableFolder);
 KeptPath g_DocumentsPath(AskDocumentsFolder);
+KeptPath g_LibraryPath(AskLibraryFolder);
 KeptPath g_CachesPath(AskCachesFolder);
+
+// A C-string answer: once a folder was handed out, callers may keep the
+// pointer, so the text never changes again.
+class ImmutableFolderAnswer
+{
+public:
+    explicit ImmutableFolderAnswer(KeptPath& source) : m_Source(source) {}
+
+    const char* Get()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Value.empty())
+            m_Value = m_Source.Get();
+        return m_Value.empty() ? nullptr : m_Value.c_str();
+    }
+
+private:
+    KeptPath& m_Source;
+    std::mutex m_Mutex;
+    std::string m_Value;
+};
+
+ImmutableFolderAnswer g_BundleAnswer(g_BundlePath);
+ImmutableFolderAnswer g_DocumentsAnswer(g_DocumentsPath);
+ImmutableFolderAnswer g_LibraryAnswer(g_LibraryPath);
+ImmutableFolderAnswer g_CachesAnswer(g_CachesPath);
 
 std::string JoinFolder(std::string base, const char* name)
 {
@@ -94,6 +132,10 @@ std::string GetDocumentsFolderPath()
 {
     return g_DocumentsPath.Get();
 }
+std::string GetLibraryFolderPath()
+{
+    return g_LibraryPath.Get();
+}
 std::string GetCachesFolderPath()
 {
     return g_CachesPath.Get();
@@ -107,7 +149,28 @@ void SetDocumentsFolderPath(const char* path)
 {
     g_DocumentsPath.Set(path);
 }
+void SetLibraryFolderPath(const char* path)
+{
+    g_LibraryPath.Set(path);
+}
 void SetCachesFolderPath(const char* path)
 {
     g_CachesPath.Set(path);
+}
+
+const char* MoxelBundlePath()
+{
+    return g_BundleAnswer.Get();
+}
+const char* MoxelDocumentsPath()
+{
+    return g_DocumentsAnswer.Get();
+}
+const char* MoxelLibraryPath()
+{
+    return g_LibraryAnswer.Get();
+}
+const char* MoxelCachesPath()
+{
+    return g_CachesAnswer.Get();
 }

@@ -9,6 +9,7 @@
 
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/HostScreens.h"
+#include "Platform/Host/IdleTimer.h"
 #include "Platform/HostSDL/SDLEventMapping.h"
 #include "Runtime/Core/LogMessage.h"
 
@@ -51,12 +52,26 @@ bool HandleDisplayEvent(const SDL_Event& event)
     return true;
 }
 
+bool IsScreenSaverEnabled() { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
+
+void SetScreenSaverEnabled(bool enabled)
+{
+    if (enabled)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+// The idle timer of a window is the desktop's screen saver.
+const IdleTimerSwitch kScreenSaverSwitch = {&IsScreenSaverEnabled, &SetScreenSaverEnabled};
+
 class SDLHost : public HostBackend
 {
 public:
-    explicit SDLHost(int frameCount) : m_FrameCount(frameCount) {}
+    explicit SDLHost(int frameCount) : m_FrameCount(frameCount) { SetIdleTimerSwitch(&kScreenSaverSwitch); }
     ~SDLHost() override
     {
+        SetIdleTimerSwitch(nullptr);
         if (g_Context != nullptr)
             SDL_GL_DeleteContext(g_Context);
         if (g_Window != nullptr)

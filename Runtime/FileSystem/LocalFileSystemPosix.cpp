@@ -259,7 +259,7 @@ bool LocalFileSystemPosix::IsLocked(FileEntry& entry)
 
 bool LocalFileSystemPosix::SetFlags(FileEntry& entry, uint32_t mask, uint32_t flags)
 {
-    return SetPlatformFileFlags(entry.GetPath(), mask, flags);
+    return SetFileNoBackup(entry.GetPath(), mask, flags);
 }
 
 bool LocalFileSystemPosix::CreateAsFile(FileEntry& entry)

@@ -1,4 +1,5 @@
 // Pause, focus and quit as the shell reports them.
+#include "Platform/Host/PlayerPlatformHooks.h"
 #include "Platform/Host/PlayerPrefs.h"
 #include "Runtime/Audio/IAudio.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
@@ -58,10 +59,14 @@ void SetPlayerPause(int32_t state)
         }
     }
     g_PlayerPause = newState;
+    if (!paused)
+        PlatformPlayerResumed();
 }
 
 void PlayerSendApplicationFocus(bool focus)
 {
+    if (!focus)
+        PlatformPlayerFocusLost();
     BuildSettings* buildSettings = GetBuildSettingsPtr();
     if (buildSettings == nullptr)
         return;

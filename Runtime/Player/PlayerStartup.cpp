@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Platform/Host/PlayerPlatformHooks.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/FileSystem/FileFunctions.h"
@@ -90,6 +91,7 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* appFolder)
         return false;
     }
     GetGlobalCallbacks().afterGlobalManagersPreloaded.Invoke();
+    PlatformPlayerFocusLost();
     return true;
 }
 

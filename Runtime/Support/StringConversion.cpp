@@ -102,13 +102,18 @@ std::string BytesToHexString(const void* bytes, size_t count)
     return text;
 }
 
+void LowerASCIIInPlace(char* text, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (text[i] >= 'A' && text[i] <= 'Z')
+            text[i] = static_cast<char>(text[i] - 'A' + 'a');
+    }
+}
+
 std::string ToLowerCopy(std::string_view text)
 {
     std::string lowered(text);
-    for (char& c : lowered)
-    {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
+    LowerASCIIInPlace(lowered.data(), lowered.size());
     return lowered;
 }

@@ -21,6 +21,9 @@ void HexStringToBytes(const char* text, size_t count, void* bytes);
 void BytesToHexChars(const void* bytes, size_t count, char* out);
 std::string BytesToHexString(const void* bytes, size_t count);
 
+// Lowers only 'A'-'Z' in place, whatever the locale.
+void LowerASCIIInPlace(char* text, size_t length);
+
 // A copy with only 'A'-'Z' lowered, whatever the locale; every other byte
 // (non-ASCII ones included) stays as it is.
 std::string ToLowerCopy(std::string_view text);

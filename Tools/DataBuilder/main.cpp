@@ -1,4 +1,5 @@
-// pellmora_databuilder: builds the player's data folder at build time.
+// pellmora_databuilder: builds the player's data folder at build time, and
+// the bundle's settings and device profile beside it.
 // Usage: pellmora_databuilder <data folder> <content folder>, or
 // pellmora_databuilder --dump <data file> to print a data file as content
 // text. Exits with status 1 when a file cannot be built or does not read
@@ -13,6 +14,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/RuntimeStartup.h"
+#include "Tools/DataBuilder/BundleFilesWriter.h"
 #include "Tools/DataBuilder/DataFileDump.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
 
@@ -44,7 +46,10 @@ int main(int argc, char** argv)
     Object::RunInitializeCallbacks();
     Object::RunPostInitializeCallbacks();
 
-    const bool done = std::strcmp(argv[1], "--dump") == 0 ? Dump(argv[2]) : BuildDataFolder(argv[1], argv[2]);
+    const bool done = std::strcmp(argv[1], "--dump") == 0
+                          ? Dump(argv[2])
+                          : BuildDataFolder(argv[1], argv[2]) &&
+                                WriteBundleFiles(argv[2], std::filesystem::path(argv[1]).parent_path().string());
 
     Object::RunCleanupCallbacks();
     DestroyAsyncReadManager();

@@ -71,7 +71,7 @@ TEST_F(FileAttributesTest, FlagMaskSelectsTheMark)
     };
     for (const Step& step : steps)
     {
-        EXPECT_EQ(step.result, SetPlatformFileFlags(m_Path.c_str(), step.mask, step.flags))
+        EXPECT_EQ(step.result, SetFileNoBackup(m_Path.c_str(), step.mask, step.flags))
             << step.mask << "/" << step.flags;
         EXPECT_EQ(step.mark, Mark()) << step.mask << "/" << step.flags;
     }

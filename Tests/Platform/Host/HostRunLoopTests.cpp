@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Host/ApplicationNotifications.h"
 #include "Platform/Host/FrameTimer.h"
 #include "Platform/Host/HeadlessHost.h"
 #include "Platform/Host/HostMainQueue.h"
 #include "Platform/Host/HostRunLoop.h"
+#include "Platform/Host/NotificationCenter.h"
 
 namespace
 {
@@ -71,4 +73,30 @@ TEST(HostMainQueue, WorkPostedWhileDrainingRunsInTheSameDrainInPostingOrder)
     EXPECT_EQ(3, DrainMainQueue());
     EXPECT_EQ((std::vector<int>{1, 2, 3}), order);
     EXPECT_TRUE(IsMainQueueEmpty());
+}
+
+// Plugins follow the application through notifications the loop posts after
+// the delegate handled each event.
+TEST(HostRunLoop, PostsEachLifecycleNotificationAfterTheDelegate)
+{
+    SetManualClockNanoseconds(0);
+    std::string errors;
+    HeadlessHost host(1, ParseHostEventSchedule("resign@1,background@1,foreground@1,memory@1", &errors));
+    RecordingDelegate delegate;
+    const NotificationObserverToken token = AddNotificationObserver("", [&delegate](const HostNotification& posted) {
+        delegate.calls.push_back(posted.name);
+    });
+    RunHostLoop(host, delegate);
+    RemoveNotificationObserver(token);
+    const std::vector<std::string> expected = {
+        "launch",     UIApplicationDidFinishLaunchingNotification,
+        "activate",   UIApplicationDidBecomeActiveNotification,
+        "start",      "frame",
+        "resign",     UIApplicationWillResignActiveNotification,
+        "background", UIApplicationDidEnterBackgroundNotification,
+        "foreground", UIApplicationWillEnterForegroundNotification,
+        "memory",     UIApplicationDidReceiveMemoryWarningNotification,
+        "terminate",  UIApplicationWillTerminateNotification,
+    };
+    EXPECT_EQ(expected, delegate.calls);
 }

@@ -76,3 +76,44 @@ TEST(Semaphore, SignalsFromAnotherThreadAreCountedUntilWaitedFor)
     EXPECT_TRUE(WaitsEndWithin(semaphore, 3, kBoundedWait));
     EXPECT_FALSE(WaitsEndWithin(semaphore, 1, kStaysBlocked));
 }
+
+TEST(Semaphore, ResetDropsPendingSignals)
+{
+    Semaphore semaphore;
+    semaphore.Signal();
+    semaphore.Signal();
+    semaphore.Reset();
+    EXPECT_FALSE(WaitsEndWithin(semaphore, 1, kStaysBlocked));
+    semaphore.Signal();
+    EXPECT_TRUE(WaitsEndWithin(semaphore, 1, kBoundedWait)) << "signals after a reset count again";
+}
+
+// A thread waiting through a reset still waits on the same live semaphore,
+// and the next signal releases it.
+TEST(Semaphore, AWaiterSurvivesAResetAndIsReleasedByTheNextSignal)
+{
+    Semaphore semaphore;
+    std::atomic<bool> released{false};
+    std::thread waiter([&] {
+        semaphore.WaitForSignal();
+        released = true;
+    });
+    std::this_thread::sleep_for(kStaysBlocked);
+    semaphore.Reset();
+    EXPECT_FALSE(released.load());
+    semaphore.Signal();
+    const bool finished = FinishesWithin(
+        kBoundedWait, [&] { waiter.join(); }, [&] { semaphore.Signal(); });
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(released.load());
+}
+
+TEST(Semaphore, ADestroyedSemaphoreIgnoresSignalsAndWaitsUntilCreatedAgain)
+{
+    Semaphore semaphore;
+    semaphore.Destroy();
+    semaphore.Signal();
+    EXPECT_TRUE(WaitsEndWithin(semaphore, 1, kBoundedWait)) << "a wait on nothing returns";
+    semaphore.Create();
+    EXPECT_FALSE(WaitsEndWithin(semaphore, 1, kStaysBlocked)) << "created again at 0";
+}

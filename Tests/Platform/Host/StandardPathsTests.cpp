@@ -53,3 +53,49 @@ TEST(StandardPaths, UserFoldersCanBeReplaced)
     EXPECT_NE("/scratch/documents", GetDocumentsFolderPath());
     EXPECT_NE("/scratch/caches", GetCachesFolderPath());
 }
+
+TEST(StandardPaths, DocumentsAndLibraryAreSiblingsUnderTheDataHome)
+{
+    const char* saved = getenv("XDG_DATA_HOME");
+    const std::string restore = saved != nullptr ? saved : "";
+    setenv("XDG_DATA_HOME", "/xdg/data", 1);
+    SetDocumentsFolderPath(nullptr);
+    SetLibraryFolderPath(nullptr);
+    EXPECT_EQ("/xdg/data/pellmora/Documents", GetDocumentsFolderPath());
+    EXPECT_EQ("/xdg/data/pellmora/Library", GetLibraryFolderPath());
+    if (saved != nullptr)
+        setenv("XDG_DATA_HOME", restore.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    SetDocumentsFolderPath(nullptr);
+    SetLibraryFolderPath(nullptr);
+}
+
+// Callers keep the C strings: the first folder handed out is the folder.
+TEST(StandardPaths, CFolderAnswersNeverChangeOnceGiven)
+{
+    struct Case
+    {
+        const char* name;
+        void (*set)(const char*);
+        const char* (*answer)();
+    };
+    const Case cases[] = {
+        {"documents", &SetDocumentsFolderPath, &MoxelDocumentsPath},
+        {"library", &SetLibraryFolderPath, &MoxelLibraryPath},
+        {"caches", &SetCachesFolderPath, &MoxelCachesPath},
+        {"bundle", &SetAppBundlePath, &MoxelBundlePath},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string first = std::string("/first/") + c.name;
+        c.set(first.c_str());
+        const char* answer = c.answer();
+        ASSERT_NE(nullptr, answer) << c.name;
+        EXPECT_EQ(first, answer) << c.name;
+        c.set((std::string("/second/") + c.name).c_str());
+        EXPECT_EQ(answer, c.answer()) << c.name << ": the same pointer";
+        EXPECT_EQ(first, c.answer()) << c.name << ": the same text";
+        c.set(nullptr);
+    }
+}

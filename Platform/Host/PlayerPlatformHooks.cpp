@@ -1,0 +1,7 @@
+#include "Platform/Host/PlayerPlatformHooks.h"
+
+void PlatformPlayerResumed() {}
+
+void PlatformPlayerFocusLost() {}
+
+void ShellSceneLoadCompleted(AsyncOperation*) {}

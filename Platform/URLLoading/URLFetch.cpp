@@ -1,0 +1,89 @@
+#include "Platform/URLLoading/URLFetch.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace
+{
+constexpr long kMaximumRedirects = 10;
+constexpr const char* kWebProtocols = "http,https";
+
+void StartCurlOnce()
+{
+    static std::once_flag s_Started;
+    std::call_once(s_Started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t AppendData(char* bytes, size_t size, size_t count, void* data)
+{
+    static_cast<std::string*>(data)->append(bytes, size * count);
+    return size * count;
+}
+
+int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* flag = static_cast<const std::atomic<bool>*>(cancel);
+    return flag != nullptr && flag->load() ? 1 : 0;
+}
+
+void SetRequestBody(CURL* curl, const URLRequest& request)
+{
+    if (!request.body.empty() || request.method == "POST")
+    {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    }
+    if (request.method != "GET" && request.method != "POST")
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+}
+}  // namespace
+
+URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* cancel)
+{
+    StartCurlOnce();
+    URLFetchResult result;
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr)
+    {
+        result.error = "the URL loader could not start";
+        return result;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : request.headers)
+        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kWebProtocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaximumRedirects);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.timeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.data);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+    SetRequestBody(curl, request);
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.response.statusCode);
+    const char* effective = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr)
+        result.response.url = effective;
+    const char* contentType = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType != nullptr)
+        result.response.contentType = contentType;
+    if (code != CURLE_OK)
+        result.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return result;
+}

@@ -1,0 +1,41 @@
+// One URL request sent and answered in full on the calling thread, over
+// libcurl. Only http and https are spoken (redirects included), and TLS
+// peers are always verified.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <string>
+
+struct URLRequest
+{
+    std::string url;
+    // "GET" unless a body or another method is given.
+    std::string method = "GET";
+    std::map<std::string, std::string> headers;
+    std::string body;
+    // 0: no limit beyond the connection's own.
+    long timeoutSeconds = 0;
+};
+
+struct URLResponse
+{
+    // 0 when no response arrived.
+    long statusCode = 0;
+    // Where the request ended after redirects.
+    std::string url;
+    std::string contentType;
+};
+
+struct URLFetchResult
+{
+    URLResponse response;
+    std::string data;
+    // Empty on success; otherwise what went wrong, for people to read.
+    std::string error;
+};
+
+// Sends the request and waits for the whole answer. A cancel flag that
+// becomes true ends the transfer early with an error. HTTP error statuses
+// are answers, not errors.
+URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* cancel = nullptr);

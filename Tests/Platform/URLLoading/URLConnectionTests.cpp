@@ -1,0 +1,114 @@
+// URL loading against a server on 127.0.0.1: pages and statuses, transport
+// failures, refused protocols, cancelling, and the helper that answers on a
+// job-queue worker.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "Platform/URLLoading/URLConnection.h"
+#include "Runtime/Threading/JobScheduling.h"
+#include "Runtime/Threading/Thread.h"
+#include "Tests/Support/BoundedWait.h"
+#include "Tests/Support/LoopbackHTTPServer.h"
+
+namespace
+{
+URLRequest Get(const std::string& url)
+{
+    URLRequest request;
+    request.url = url;
+    return request;
+}
+}  // namespace
+
+TEST(URLFetch, AnswersPagesAndStatusesAndReportsTransportFailures)
+{
+    LoopbackHTTPServer server;
+    server.SetPage("/books", {200, "text/plain", "three shelves", false});
+    const URLFetchResult page = FetchURL(Get(server.URL("/books")));
+    EXPECT_EQ("", page.error);
+    EXPECT_EQ(200, page.response.statusCode);
+    EXPECT_EQ("three shelves", page.data);
+    EXPECT_EQ("text/plain", page.response.contentType);
+
+    const URLFetchResult missing = FetchURL(Get(server.URL("/nowhere")));
+    EXPECT_EQ("", missing.error) << "an HTTP error status is an answer";
+    EXPECT_EQ(404, missing.response.statusCode);
+
+    // A port nobody listens on: connect to the server's port after it is gone.
+    std::string closedURL;
+    {
+        LoopbackHTTPServer gone;
+        closedURL = gone.URL("/");
+    }
+    const URLFetchResult refused = FetchURL(Get(closedURL));
+    EXPECT_NE("", refused.error);
+    EXPECT_EQ(0, refused.response.statusCode);
+}
+
+TEST(URLFetch, SpeaksOnlyTheWebProtocols)
+{
+    const char* urls[] = {"file:///etc/hostname", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "dict://127.0.0.1/"};
+    for (const char* url : urls)
+    {
+        const URLFetchResult result = FetchURL(Get(url));
+        EXPECT_NE("", result.error) << url;
+        EXPECT_EQ("", result.data) << url;
+    }
+}
+
+TEST(URLFetch, ACancelFlagEndsATransferInProgress)
+{
+    LoopbackHTTPServer server;
+    server.SetPage("/slow", {200, "text/plain", "late", true});
+    std::atomic<bool> cancel{false};
+    URLFetchResult result;
+    std::thread loader([&] { result = FetchURL(Get(server.URL("/slow")), &cancel); });
+    ASSERT_TRUE(server.WaitForHeldRequest());
+    cancel = true;
+    const bool finished = FinishesWithin(kBoundedWait, [&] { loader.join(); }, [&] { server.Release(); });
+    EXPECT_TRUE(finished) << "the transfer ends without the server's answer";
+    server.Release();
+    EXPECT_NE("", result.error);
+    EXPECT_EQ("", result.data);
+}
+
+TEST(URLConnection, TheHandlerRunsOnAWorkerWithTheAnswer)
+{
+    CreateJobQueue();
+    if (GetJobWorkerCount() == 0)
+    {
+        DestroyJobQueue();
+        GTEST_SKIP() << "one processor: no worker to run on";
+    }
+    LoopbackHTTPServer server;
+    server.SetPage("/stock", {200, "text/plain", "12 books", false});
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id handlerThread;
+    URLResponse response;
+    std::string data = "unset";
+    std::string error = "unset";
+    std::atomic<bool> handled{false};
+    JobFence fence;
+    CustomSendAsynchronousRequest(Get(server.URL("/stock")), fence,
+                                  [&](const URLResponse& answered, const std::string& bytes, const std::string& why) {
+                                      handlerThread = std::this_thread::get_id();
+                                      response = answered;
+                                      data = bytes;
+                                      error = why;
+                                      handled = true;
+                                  });
+    // Not synced at once: a thread waiting on a fence may run the job itself.
+    const auto deadline = std::chrono::steady_clock::now() + kBoundedWait;
+    while (!handled && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(handled.load());
+    SyncJobFence(fence);
+    EXPECT_EQ(200, response.statusCode);
+    EXPECT_EQ("12 books", data);
+    EXPECT_EQ("", error);
+    EXPECT_NE(caller, handlerThread);
+    DestroyJobQueue();
+}
