@@ -7,12 +7,15 @@
 
 #include <string>
 
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/LinkedList.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Support/CoreString.h"
 
 class MonoScript;
+struct MessageData;
 struct MonoScriptCache;
 
 class MonoBehaviour : public Behaviour
@@ -75,6 +78,47 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
+    // ---- Messages and coroutines (MonoBehaviourMessages.cpp, MonoBehaviourCoroutines.cpp) ----
+    // The message system's test and forwarder for script components: the
+    // engine message of that ID reaches the script's method for it.
+    static bool CanHandleMessage(Object* behaviour, int messageID, MessageData& data);
+    static void HandleNotifyMessage(Object* behaviour, int messageID, MessageData& data);
+    // SendMessage's call of one script component: false when its class has
+    // no method of the name.
+    static bool CallMessageByName(MonoBehaviour& behaviour, const char* methodName, ScriptingObjectPtr argument);
+    // The engine messages whose delivery the game object tests by mask.
+    uint32_t GetSupportedMessages() override;
+    // Stops every coroutine before the behaviour leaves its managers.
+    void Deactivate(int operation) override;
+
+    // An instance method of the script class or its bases, any parameter
+    // count; null without a managed instance.
+    ScriptingMethodPtr FindMethodForMessage(const char* name) const;
+    // Calls a method found by name with no argument or one, adapted to its
+    // parameter; a mismatch in count is reported and nothing is called. The
+    // exception goes to the caller, unlogged.
+    ScriptingObjectRef CallMethodWithArgument(ScriptingMethodPtr method, ScriptingObjectPtr argument,
+                                              ostrac::Ref<ostrac::Exception>* exception);
+    // The call, then a returned enumerator started as a coroutine; an
+    // exception is logged. The coroutine's record or null.
+    Coroutine* CallMethodOrStartCoroutine(ScriptingMethodPtr method, ScriptingObjectPtr argument);
+    // A coroutine when the method is declared to return IEnumerator.
+    Coroutine* StartCoroutineIfEnumerator(ScriptingMethodPtr method, ScriptingObjectPtr returned);
+
+    // The managed Coroutine handle, or null when the coroutine could not
+    // start or ended at once.
+    ScriptingObjectRef StartCoroutineManaged(ScriptingObjectPtr enumerator);
+    ScriptingObjectRef StartCoroutineByName(const char* methodName, ScriptingObjectPtr argument);
+    // Every queued coroutine of the method, and the first in start order of
+    // those waiting on something else.
+    void StopCoroutineByName(const char* methodName);
+    void StopCoroutineByEnumerator(ScriptingObjectPtr enumerator);
+    // A record of another behaviour is left alone.
+    void StopCoroutineByRecord(Coroutine* coroutine);
+    void StopAllCoroutines();
+    List<Coroutine>& GetActiveCoroutines() { return m_ActiveCoroutines; }
+    // ---- end of messages and coroutines ----
+
 private:
     // Releases the old instance and cache, takes the cache of the script's
     // class (or the given class) and binds or makes the managed instance.
@@ -88,6 +132,7 @@ private:
     PPtr<MonoScript> m_Script;
     CoreString m_Name;
     MonoScriptCache* m_Cache = nullptr;
+    List<Coroutine> m_ActiveCoroutines;
 };
 
 // Enters MonoBehaviour's callback record; the class registration list calls it.
