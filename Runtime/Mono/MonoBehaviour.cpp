@@ -2,9 +2,11 @@
 // the clone set-up and the registration with its general message handler.
 #include "Runtime/Mono/MonoBehaviour.h"
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Core/ThreadId.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/MonoBehaviourTransfer.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -34,6 +36,8 @@ void SetUpScriptClone(Object& clone, Object& source)
         cloneBehaviour->CopyScriptFrom(*sourceBehaviour);
 }
 
+void CallRenderObject(MonoBehaviour& behaviour) { behaviour.RenderObject(); }
+
 std::string FullName(const char* nameSpace, const char* name)
 {
     if (nameSpace == nullptr || *nameSpace == '\0')
@@ -49,12 +53,14 @@ void MonoBehaviour::InitializeClass()
     Moxel::GameObject::RegisterAllMessagesHandler(kClassID, &HandleNotifyMessage, &CanHandleMessage);
     SetScriptMessageInvoker(&CallMessageByName);
     SetScriptCloneSetUp(&SetUpScriptClone);
+    RenderManager::SetRenderObjectCall(&CallRenderObject);
 }
 
 void MonoBehaviour::CleanupClass()
 {
     SetScriptMessageInvoker(nullptr);
     SetScriptCloneSetUp(nullptr);
+    RenderManager::SetRenderObjectCall(nullptr);
 }
 
 void RegisterMonoBehaviourClass()
@@ -62,10 +68,19 @@ void RegisterMonoBehaviourClass()
     RegisterClassCallbacksOf<MonoBehaviour>(&MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass);
 }
 
+MonoBehaviour::~MonoBehaviour() { DeleteObjectGUIState(m_GUIState); }
+
 void MonoBehaviour::CleanupBeforeDestroy()
 {
+    UnlinkFromLists();
+    DestroyAudioCustomFilter();
     ReleaseMonoInstance();
     Super::CleanupBeforeDestroy();
+}
+
+bool IsScriptInstanceAlive(const ScriptingObjectRef& instance)
+{
+    return instance != nullptr && ScriptingObjectGetCachedPtr(ToEngineWrapper(instance.Get())) != nullptr;
 }
 
 const char* MonoBehaviour::GetName() const

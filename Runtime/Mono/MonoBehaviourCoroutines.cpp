@@ -102,9 +102,3 @@ void MonoBehaviour::StopAllCoroutines()
     while (!m_ActiveCoroutines.empty())
         Coroutine::Stop(m_ActiveCoroutines.front().GetOwner());
 }
-
-void MonoBehaviour::Deactivate(int operation)
-{
-    StopAllCoroutines();
-    Super::Deactivate(operation);
-}

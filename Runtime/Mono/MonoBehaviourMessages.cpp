@@ -33,8 +33,7 @@ const SupportedMessageBit kSupportedMessageBits[] = {
     {"OnTriggerStay", 0x200},
 };
 
-// TEMP until the lifecycle branch lands.
-bool IsTemplate(const MonoBehaviour&) { return false; }
+// TEMP until the physics stand-ins land.
 ScriptingObjectRef ConvertCollisionMessage(const MessageData&) { return nullptr; }
 
 const CommonScriptingClasses* MessageCommonClasses()
@@ -98,7 +97,7 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageID, Message
 {
     auto* behaviour = static_cast<MonoBehaviour*>(receiver);
     ScriptingMethodPtr method = MessageMethod(*behaviour, messageID);
-    if (method == nullptr || IsTemplate(*behaviour))
+    if (method == nullptr || behaviour->IsStateMachineTemplate())
         return;
     const MessageRegistry* registry = Moxel::GameObject::GetMessageHandler();
     if (!behaviour->GetEnabled() && registry != nullptr &&
@@ -129,6 +128,8 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageID, Message
             invocation.Arguments().AddObject(argumentObject.Get());
             break;
     }
+    // A message method may leave its argument out.
+    invocation.AdjustArgumentCount();
     ScriptingExceptionPtr exception = nullptr;
     ScriptingObjectRef result = invocation.InvokeChecked(&exception);
     if (exception == nullptr && result != nullptr)

@@ -6,6 +6,7 @@
 #include "DeliveryFixture.h"
 #include "Managed/Engine/YieldInstructions.h"
 #include "Platform/ScriptRuntime/Box.h"
+#include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -87,7 +88,7 @@ ostrac::Enumerator Walker::Await(ostrac::Object* awaited)
 ostrac::Enumerator Walker::Loop(ostrac::Object* awaited)
 {
     const std::string name = "loop " + std::to_string(++loops);
-    if (awaited != nullptr)
+    if (awaited != nullptr && awaited->GetClass()->IsSubclassOf(ostrac::ClassOf<MoxelEngine::Coroutine>()))
         co_yield ostrac::Ref<ostrac::Object>(awaited);
     for (;;)
     {

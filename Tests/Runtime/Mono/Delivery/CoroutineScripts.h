@@ -28,7 +28,8 @@ public:
     ostrac::Enumerator Inner();
     // Notes "<name> 1", yields what it was given, notes "<name> 2".
     ostrac::Enumerator Await(ostrac::Object* awaited);
-    // Yields null for ever, noting "loop <n>" at each step; n counts starts.
+    // Waits for the coroutine handle it was given (anything else: no wait),
+    // then yields null for ever, noting "loop <n>" at each step; n counts starts.
     ostrac::Enumerator Loop(ostrac::Object* awaited);
     ostrac::Enumerator Throw();
 

@@ -6,6 +6,7 @@
 
 #include "CoroutineScripts.h"
 #include "DeliveryFixture.h"
+#include "Platform/ScriptRuntime/Box.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 
@@ -17,6 +18,14 @@ class CoroutineStop : public DeliveryTest
 {
 protected:
     CoroutineStop() : walker(AddScript<Walker>(MakeGameObject("Walker"))) {}
+
+    // Starts Loop by name without anything to wait for.
+    ScriptingObjectRef StartLoop()
+    {
+        const int32_t nothing = 0;
+        ScriptingObjectRef noWait = ostrac::BoxValue(ostrac::ClassOf<int32_t>(), &nothing);
+        return walker.StartCoroutineByName("Loop", noWait.Get());
+    }
 
     size_t CountOf(const std::string& entry) const { return std::count(Journal().begin(), Journal().end(), entry); }
 
@@ -54,9 +63,9 @@ TEST_F(CoroutineStop, ByNameEveryQueuedOneStopsButOnlyTheFirstOfThoseWaitingOnSo
     InstanceOf<Walker>(walker).innerFrames = 2;
     ScriptingObjectRef firstInner = walker.StartCoroutineByName("Inner", nullptr);
     ScriptingObjectRef secondInner = walker.StartCoroutineByName("Inner", nullptr);
-    walker.StartCoroutineByName("Loop", nullptr);            // loop 1, queued
+    StartLoop();                                             // loop 1, queued
     walker.StartCoroutineByName("Loop", firstInner.Get());   // loop 2, waiting
-    walker.StartCoroutineByName("Loop", nullptr);            // loop 3, queued
+    StartLoop();                                             // loop 3, queued
     walker.StartCoroutineByName("Loop", secondInner.Get());  // loop 4, waiting
     walker.StopCoroutineByName("Loop");
     Journal().clear();
@@ -74,8 +83,8 @@ TEST_F(CoroutineStop, ByEnumeratorAndByRecordStopOnlyThatCoroutine)
     Walker& script = InstanceOf<Walker>(walker);
     ostrac::Enumerator first = script.Loop(nullptr);
     ScriptingObjectRef firstHandle = walker.StartCoroutineManaged(first.GetObject());
-    ScriptingObjectRef second = walker.StartCoroutineByName("Loop", nullptr);
-    ScriptingObjectRef third = walker.StartCoroutineByName("Loop", nullptr);
+    ScriptingObjectRef second = StartLoop();
+    ScriptingObjectRef third = StartLoop();
     walker.StopCoroutineByEnumerator(first.GetObject());
     walker.StopCoroutineByRecord(GetCoroutineFromHandle(third.Get()));
     walker.StopCoroutineByEnumerator(nullptr);
@@ -90,7 +99,7 @@ TEST_F(CoroutineStop, ByEnumeratorAndByRecordStopOnlyThatCoroutine)
 TEST_F(CoroutineStop, ARecordOfAnotherBehaviourIsLeftAlone)
 {
     MonoBehaviour& other = AddScript<Walker>(MakeGameObject("Other"));
-    ScriptingObjectRef loop = other.StartCoroutineByName("Loop", nullptr);
+    ScriptingObjectRef loop = other.StartCoroutineManaged(InstanceOf<Walker>(other).Loop(nullptr).GetObject());
     walker.StopCoroutineByRecord(GetCoroutineFromHandle(loop.Get()));
     Journal().clear();
     RunFrame();
@@ -100,7 +109,7 @@ TEST_F(CoroutineStop, ARecordOfAnotherBehaviourIsLeftAlone)
 
 TEST_F(CoroutineStop, DeactivationStopsAllAndReactivationRestartsNone)
 {
-    walker.StartCoroutineByName("Loop", nullptr);
+    StartLoop();
     walker.StartCoroutineByName("YieldEndOfFrame", nullptr);
     ScriptingObjectRef inner = walker.StartCoroutineByName("Inner", nullptr);
     walker.StartCoroutineByName("Await", inner.Get());
@@ -117,7 +126,7 @@ TEST_F(CoroutineStop, DeactivationStopsAllAndReactivationRestartsNone)
 
 TEST_F(CoroutineStop, DisablingTheBehaviourKeepsItsCoroutinesRunning)
 {
-    walker.StartCoroutineByName("Loop", nullptr);
+    StartLoop();
     walker.SetEnabled(false);
     Journal().clear();
     RunFrame();

@@ -190,7 +190,7 @@ TEST_F(CoroutineWait, AHandleFinalizedWithANullPointerReleasesNothing)
 
 TEST_F(CoroutineWait, AHandleFinalizedWhileItsCoroutineRunsLeavesTheCoroutineRunning)
 {
-    walker.StartCoroutineByName("Loop", nullptr);
+    walker.StartCoroutineManaged(InstanceOf<Walker>(walker).Loop(nullptr).GetObject());
     ostrac::RunPendingFinalizers();
     ASSERT_FALSE(walker.GetActiveCoroutines().empty());
     Coroutine* record = walker.GetActiveCoroutines().front().GetOwner();

@@ -3,6 +3,7 @@
 
 #include "Runtime/AssetBundles/DownloadCoroutineWaits.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"

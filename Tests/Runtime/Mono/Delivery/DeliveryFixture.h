@@ -55,6 +55,8 @@ protected:
 
     static constexpr double kFrameSeconds = 0.02;
 
+    // Keeps the load's reports of engine classes not written yet off the output.
+    LogCapture m_LoadReports{LogCaptureHooks::kConsole};
     LoadedMonoManager m_Manager{{"MoxelEngine.dll", "Game.dll"}};
     LogCapture m_Log;
     DelayedCallManager* m_Calls = nullptr;
