@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -26,11 +27,6 @@
 namespace
 {
 constexpr char kMissingScriptMessage[] = "The referenced script on this Behaviour is missing!";
-
-// A script component without script methods has nothing to receive a message.
-void HandleScriptMessage(Object*, int, MessageData&) {}
-
-bool WouldHandleScriptMessage(Object*, int, MessageData&) { return false; }
 
 void SetUpScriptClone(Object& clone, Object& source)
 {
@@ -54,13 +50,15 @@ IMPLEMENT_OBJECT_TRANSFERS(MonoBehaviour)
 
 void MonoBehaviour::InitializeClass()
 {
-    Moxel::GameObject::RegisterAllMessagesHandler(kClassID, &HandleScriptMessage, &WouldHandleScriptMessage);
+    Moxel::GameObject::RegisterAllMessagesHandler(kClassID, &HandleNotifyMessage, &CanHandleMessage);
+    SetScriptMessageInvoker(&CallMessageByName);
     SetScriptCloneSetUp(&SetUpScriptClone);
     RenderManager::SetRenderObjectCall(&CallRenderObject);
 }
 
 void MonoBehaviour::CleanupClass()
 {
+    SetScriptMessageInvoker(nullptr);
     SetScriptCloneSetUp(nullptr);
     RenderManager::SetRenderObjectCall(nullptr);
 }

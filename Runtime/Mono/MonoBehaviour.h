@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/LinkedList.h"
@@ -19,6 +20,7 @@ class AudioCustomFilter;
 class Coroutine;
 class MonoBehaviour;
 class MonoScript;
+struct MessageData;
 class ObjectGUIState;
 struct MonoScriptCache;
 
@@ -121,15 +123,44 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
-    // ---- Message delivery and coroutines (MonoBehaviourMessages.cpp, Coroutine.cpp) ----
-    // Calls the method with the argument (null for none); a returned
-    // enumerator is started as a coroutine, an exception logged. The
-    // coroutine's record, or null.
+    // ---- Messages and coroutines (MonoBehaviourMessages.cpp, MonoBehaviourCoroutines.cpp) ----
+    // The message system's test and forwarder for script components: the
+    // engine message of that ID reaches the script's method for it.
+    static bool CanHandleMessage(Object* behaviour, int messageID, MessageData& data);
+    static void HandleNotifyMessage(Object* behaviour, int messageID, MessageData& data);
+    // SendMessage's call of one script component: false when its class has
+    // no method of the name.
+    static bool CallMessageByName(MonoBehaviour& behaviour, const char* methodName, ScriptingObjectPtr argument);
+    // The engine messages whose delivery the game object tests by mask.
+    uint32_t GetSupportedMessages() override;
+
+    // An instance method of the script class or its bases, any parameter
+    // count; null without a managed instance.
+    ScriptingMethodPtr FindMethodForMessage(const char* name) const;
+    // Calls a method found by name with no argument or one, adapted to its
+    // parameter; a mismatch in count is reported and nothing is called. The
+    // exception goes to the caller, unlogged.
+    ScriptingObjectRef CallMethodWithArgument(ScriptingMethodPtr method, ScriptingObjectPtr argument,
+                                              ostrac::Ref<ostrac::Exception>* exception);
+    // The call, then a returned enumerator started as a coroutine; an
+    // exception is logged. The coroutine's record or null.
     Coroutine* CallMethodOrStartCoroutine(ScriptingMethodPtr method, ScriptingObjectPtr argument);
+    // A coroutine when the method is declared to return IEnumerator.
+    Coroutine* StartCoroutineIfEnumerator(ScriptingMethodPtr method, ScriptingObjectPtr returned);
+
+    // The managed Coroutine handle, or null when the coroutine could not
+    // start or ended at once.
+    ScriptingObjectRef StartCoroutineManaged(ScriptingObjectPtr enumerator);
+    ScriptingObjectRef StartCoroutineByName(const char* methodName, ScriptingObjectPtr argument);
+    // Every queued coroutine of the method, and the first in start order of
+    // those waiting on something else.
+    void StopCoroutineByName(const char* methodName);
+    void StopCoroutineByEnumerator(ScriptingObjectPtr enumerator);
+    // A record of another behaviour is left alone.
+    void StopCoroutineByRecord(Coroutine* coroutine);
     void StopAllCoroutines();
-    // The running coroutines, in start order.
     List<Coroutine>& GetActiveCoroutines() { return m_ActiveCoroutines; }
-    // ---- end of message delivery and coroutines ----
+    // ---- end of messages and coroutines ----
 
 private:
     // A call of a parameterless message slot, exceptions logged; whether the
