@@ -106,7 +106,7 @@ TEST_F(ScriptLifecycle, ABehaviourDisabledInTheFileIsAwokenWithoutOnEnableOrStar
     EXPECT_EQ(Join({{"Awake", "OnEnable", "Start"}, kUpdates}), NotesOf(recorder));
 }
 
-TEST_F(ScriptLifecycle, AStartOnlyCoroutineScriptJoinsNoUpdateList)
+TEST_F(ScriptLifecycle, AStartOnlyCoroutineScriptStartsItsCoroutineAndJoinsNoUpdateList)
 {
     MonoBehaviour& starter = Add<lifecycle::CoroutineStart>(MakeGameObject("Door"));
     const MonoScriptCache& cache = *starter.GetScriptCache();
@@ -114,7 +114,11 @@ TEST_F(ScriptLifecycle, AStartOnlyCoroutineScriptJoinsNoUpdateList)
         EXPECT_EQ(nullptr, cache.GetMethod(slot)) << slot;
     EXPECT_NE(nullptr, cache.GetMethod(kSlotCoroutineStart));
     RunFrame();
-    EXPECT_TRUE(starter.GetDidStart());
+    EXPECT_EQ((Notes{"Start step 1"}), NotesOf(starter));
+    EXPECT_FALSE(starter.GetActiveCoroutines().empty());
+    RunFrame();
+    EXPECT_EQ((Notes{"Start step 1", "Start step 2"}), NotesOf(starter));
+    EXPECT_TRUE(starter.GetActiveCoroutines().empty());
 }
 
 TEST_F(ScriptLifecycle, DestroyingTheGameObjectInsideAwakeSkipsOnEnableAndStart)
