@@ -47,6 +47,7 @@ void Receiver::OnLevelWasLoaded(int32_t level) { NoteValue("level", level); }
 void Receiver::OnJointBreak(float force) { NoteValue("break", force); }
 void Receiver::OnControllerColliderHit(MoxelEngine::Component* hit) { NoteValue("hit", hit->GetClass()->GetName()); }
 void Receiver::OnCollisionEnter() { Note("collision"); }
+void Receiver::OnCollisionEnter2D(ostrac::Object* collision) { NoteValue("collision 2D", collision->GetClass()->GetName()); }
 void Receiver::OnWillRenderObject() { Note("will render"); }
 
 ostrac::Enumerator Receiver::OnTriggerEnter()
