@@ -18,7 +18,10 @@ namespace
 {
 std::vector<void*> g_Released;
 
-void RecordRelease(ostrac::Object* handle) { g_Released.push_back(static_cast<MoxelEngine::Coroutine*>(handle)->m_Ptr); }
+void RecordRelease(ostrac::Object* handle)
+{
+    g_Released.push_back(static_cast<MoxelEngine::Coroutine*>(handle)->m_Ptr);
+}
 
 TEST(YieldInstructions, WaitForSecondsKeepsItsSecondsUnchanged)
 {
@@ -32,10 +35,10 @@ TEST(YieldInstructions, WaitForSecondsKeepsItsSecondsUnchanged)
 TEST(YieldInstructions, TheSchedulersFieldsFollowTheHeaderAndTheClassesShareOneBase)
 {
     ostrac::Class* base = ostrac::ClassOf<MoxelEngine::YieldInstruction>();
-    for (ostrac::Class* klass : {ostrac::ClassOf<MoxelEngine::WaitForSeconds>(),
-                                 ostrac::ClassOf<MoxelEngine::WaitForFixedUpdate>(),
-                                 ostrac::ClassOf<MoxelEngine::WaitForEndOfFrame>(),
-                                 ostrac::ClassOf<MoxelEngine::Coroutine>(), ostrac::ClassOf<MoxelEngine::AsyncOperation>()})
+    for (ostrac::Class* klass :
+         {ostrac::ClassOf<MoxelEngine::WaitForSeconds>(), ostrac::ClassOf<MoxelEngine::WaitForFixedUpdate>(),
+          ostrac::ClassOf<MoxelEngine::WaitForEndOfFrame>(), ostrac::ClassOf<MoxelEngine::Coroutine>(),
+          ostrac::ClassOf<MoxelEngine::AsyncOperation>()})
     {
         SCOPED_TRACE(klass->GetName());
         EXPECT_EQ(base, klass->GetParent());
