@@ -76,5 +76,6 @@ Coroutine* CreateCoroutine(MonoBehaviour& behaviour, ScriptingObjectPtr enumerat
 // The managed Coroutine handle of the record (null for null); the record
 // is then held until the handle is finalized.
 ScriptingObjectRef CreateManagedCoroutine(Coroutine* coroutine);
-// The record a managed Coroutine handle points at; null for null.
+// The record a managed Coroutine handle points at; null for null. The
+// caller knows the object is a handle.
 Coroutine* GetCoroutineFromHandle(ScriptingObjectPtr handle);

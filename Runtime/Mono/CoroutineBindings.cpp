@@ -2,8 +2,6 @@
 // their finalizer.
 #include "Runtime/Mono/CoroutineBindings.h"
 
-#include <cstring>
-
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -15,12 +13,12 @@ namespace
 {
 constexpr char kPointerField[] = "m_Ptr";
 
-// Null when the object is no handle or its class has no address field.
+// Null for null or a class without the address field. Handles are finalized
+// until the runtime shuts down, after the script manager is gone, so this
+// reads the handle's own class only.
 void** PointerSlot(ScriptingObjectPtr handle)
 {
-    const ScriptingManager* manager = GetScriptingManager();
-    if (handle == nullptr || manager == nullptr ||
-        !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(handle), manager->GetCommonClasses().coroutine))
+    if (handle == nullptr)
         return nullptr;
     ScriptingFieldPtr field = ScriptingClassGetFieldFromName(ScriptingObjectGetClass(handle), kPointerField);
     if (field == nullptr)

@@ -12,6 +12,7 @@
 #include "Runtime/AssetBundles/DownloadCoroutineWaits.h"
 #include "Runtime/AssetBundles/WWW.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Objects/ManagerContext.h"
 
 using coroutines::Walker;
 
@@ -206,6 +207,22 @@ TEST_F(CoroutineWait, AHandleFinalizedWithANullPointerReleasesNothing)
     ostrac::New<MoxelEngine::Coroutine>();
     EXPECT_GE(ostrac::RunPendingFinalizers(), 1);
     Coroutine::ReleaseFromManaged(nullptr);
+    EXPECT_TRUE(Reports().empty());
+}
+
+// Handles are finalized until the runtime shuts down, after the script
+// manager is gone; the record must still be freed (the leak check sees it).
+TEST_F(CoroutineWait, AHandleFinalizedWithoutAScriptManagerStillFreesItsRecord)
+{
+    constexpr int kScriptManagerSlot = 5;
+    ScriptingObjectRef handle = walker.StartCoroutineManaged(InstanceOf<Walker>(walker).Loop(nullptr).GetObject());
+    walker.StopAllCoroutines();
+    ASSERT_EQ(1, GetCoroutineFromHandle(handle.Get())->heldByManaged);
+    Object* manager = GetManagerFromContext(kScriptManagerSlot);
+    SetManagerPtrInContext(kScriptManagerSlot, nullptr);
+    handle = nullptr;
+    ostrac::RunPendingFinalizers();
+    SetManagerPtrInContext(kScriptManagerSlot, manager);
     EXPECT_TRUE(Reports().empty());
 }
 
