@@ -6,19 +6,16 @@
 
 #include <vector>
 
+#include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Player/AddComponent.h"
 #include "Runtime/Player/GameObjectUtility.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace benchbehaviours
@@ -47,17 +44,7 @@ struct Environment
 {
     Environment()
     {
-        StartRuntime();
-        RegisterObjectModelClasses();
-        RegisterMonoBehaviourClass();
-        RegisterMonoManagerClass();
-        RegisterMonoScriptClass();
-        Object::RunClassRegistration();
-        Moxel::GameObject::CreateMessageRegistry();
-        Object::RunInitializeCallbacks();
-        Object::RunPostInitializeCallbacks();
-        Moxel::GameObject::InitializeMessageHandlers();
-        InitializeScriptingRootDomain();
+        StartScriptingForBenchmark();
         manager = new LoadedMonoManager({"MoxelEngine.dll", "Game.dll"});
         ostrac::Class* klass = ostrac::ClassOf<benchbehaviours::Ticker>();
         CreateMonoScriptForClass(klass);
