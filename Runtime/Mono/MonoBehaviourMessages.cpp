@@ -5,6 +5,9 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Interfaces/IPhysics.h"
+#include "Runtime/Interfaces/IPhysics2D.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingArgumentConversion.h"
@@ -33,8 +36,19 @@ const SupportedMessageBit kSupportedMessageBits[] = {
     {"OnTriggerStay", 0x200},
 };
 
-// TEMP until the physics stand-ins land.
-ScriptingObjectRef ConvertCollisionMessage(const MessageData&) { return nullptr; }
+// The physics modules' managed form of the message's collision record;
+// null without the module.
+ScriptingObjectRef ConvertCollisionMessage(const MessageData& data)
+{
+    if (data.type == kMessageCollisionParameter)
+    {
+        IPhysics* physics = GetIPhysics();
+        return physics != nullptr ? physics->ConvertContactToMono(static_cast<Collision*>(data.GetPointer())) : nullptr;
+    }
+    IPhysics2D* physics2D = GetIPhysics2D();
+    return physics2D != nullptr ? physics2D->ConvertContactToMono(static_cast<Collision2D*>(data.GetPointer()))
+                                : nullptr;
+}
 
 const CommonScriptingClasses* MessageCommonClasses()
 {

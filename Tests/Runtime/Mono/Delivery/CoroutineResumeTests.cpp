@@ -34,14 +34,21 @@ struct ResumeCase
     std::vector<std::string> journal;
 };
 
+// The coroutine starts in the first frame's Update; three frames run.
 const ResumeCase kResumeCases[] = {
-    {"YieldNull", {"frame", "Update", "step 1", "render", "frame", "Update", "step 2", "render", "frame", "Update", "render"}},
-    {"YieldZeroSeconds", {"frame", "Update", "step 1", "render", "frame", "Update", "step 2", "render", "frame", "Update", "render"}},
-    {"YieldNumber", {"frame", "Update", "step 1", "render", "frame", "Update", "step 2", "render", "frame", "Update", "render"}},
-    {"YieldEndOfFrame", {"frame", "Update", "step 1", "render", "step 2", "frame", "Update", "render", "frame", "Update", "render"}},
-    {"YieldFixedUpdate", {"frame", "Update", "step 1", "render", "frame", "step 2", "Update", "render", "frame", "Update", "render"}},
+    {"YieldNull",
+     {"frame", "Update", "step 1", "render", "frame", "Update", "step 2", "render", "frame", "Update", "render"}},
+    {"YieldZeroSeconds",
+     {"frame", "Update", "step 1", "render", "frame", "Update", "step 2", "render", "frame", "Update", "render"}},
+    {"YieldNumber",
+     {"frame", "Update", "step 1", "render", "frame", "Update", "step 2", "render", "frame", "Update", "render"}},
+    {"YieldEndOfFrame",
+     {"frame", "Update", "step 1", "render", "step 2", "frame", "Update", "render", "frame", "Update", "render"}},
+    {"YieldFixedUpdate",
+     {"frame", "Update", "step 1", "render", "frame", "step 2", "Update", "render", "frame", "Update", "render"}},
     // 0.03 seconds from 0.02: due at 0.05, reached by the third frame.
-    {"YieldSeconds", {"frame", "Update", "step 1", "render", "frame", "Update", "render", "frame", "Update", "step 2", "render"}},
+    {"YieldSeconds",
+     {"frame", "Update", "step 1", "render", "frame", "Update", "render", "frame", "Update", "step 2", "render"}},
 };
 
 TEST_F(CoroutineResume, EachYieldedValueResumesAtItsPointOfTheFrame)
@@ -75,7 +82,8 @@ TEST_F(CoroutineResume, AThrowingStepIsLoggedAndEndsTheCoroutine)
     ASSERT_NE(nullptr, walker.StartCoroutineByName("Throw", nullptr).Get());
     RunFrame();
     RunFrame();
-    EXPECT_EQ((std::vector<std::string>{"step 1", "frame", "Update", "render", "frame", "Update", "render"}), Journal());
+    EXPECT_EQ((std::vector<std::string>{"step 1", "frame", "Update", "render", "frame", "Update", "render"}),
+              Journal());
     EXPECT_TRUE(walker.GetActiveCoroutines().empty());
     EXPECT_TRUE(m_Log.Contains("broken step"));
 }
@@ -89,7 +97,8 @@ TEST_F(CoroutineResume, StartsAreRefusedOnAnInactiveGameObjectOrForAMissingMetho
 
     walker.GetGameObject().SetActive(false);
     EXPECT_EQ(nullptr, walker.StartCoroutineByName("YieldNull", nullptr).Get());
-    EXPECT_TRUE(Reported("Coroutine 'YieldNull' couldn't be started because the the game object 'Walker' is inactive!",
+    EXPECT_TRUE(Reported("Coroutine 'YieldNull' couldn't be started because the the game object 'Walker' is "
+                         "inactive!",
                          walker.GetInstanceID()));
     Walker& script = InstanceOf<Walker>(walker);
     EXPECT_EQ(nullptr, walker.StartCoroutineManaged(script.YieldNull().GetObject()).Get());

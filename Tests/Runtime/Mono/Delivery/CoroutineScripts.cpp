@@ -85,6 +85,15 @@ ostrac::Enumerator Walker::Await(ostrac::Object* awaited)
     Note(name + " 2");
 }
 
+ostrac::Enumerator Walker::AwaitInTurn(ostrac::Object* first, ostrac::Object* second)
+{
+    Note("turn 1");
+    co_yield ostrac::Ref<ostrac::Object>(first);
+    Note("turn 2");
+    co_yield ostrac::Ref<ostrac::Object>(second);
+    Note("turn 3");
+}
+
 ostrac::Enumerator Walker::Loop(ostrac::Object* awaited)
 {
     const std::string name = "loop " + std::to_string(++loops);

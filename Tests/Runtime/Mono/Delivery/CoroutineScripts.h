@@ -28,6 +28,9 @@ public:
     ostrac::Enumerator Inner();
     // Notes "<name> 1", yields what it was given, notes "<name> 2".
     ostrac::Enumerator Await(ostrac::Object* awaited);
+    // Notes "turn 1", yields the first, notes "turn 2", yields the second,
+    // notes "turn 3".
+    ostrac::Enumerator AwaitInTurn(ostrac::Object* first, ostrac::Object* second);
     // Waits for the coroutine handle it was given (anything else: no wait),
     // then yields null for ever, noting "loop <n>" at each step; n counts starts.
     ostrac::Enumerator Loop(ostrac::Object* awaited);

@@ -84,6 +84,27 @@ TEST_F(CoroutineWait, AnOperationResumesItsCoroutineWhenItCompletes)
     EXPECT_TRUE(walker.GetActiveCoroutines().empty());
 }
 
+// The record used to keep its first operation until it ended, so a second
+// yielded operation replaced the first one's reference, which was never released.
+TEST_F(CoroutineWait, ACoroutineAwaitingTwoOperationsInTurnLetsGoOfEach)
+{
+    Awaitable<TestOperation, MoxelEngine::AsyncOperation> first;
+    Awaitable<TestOperation, MoxelEngine::AsyncOperation> second;
+    Walker& script = InstanceOf<Walker>(walker);
+    ScriptingObjectRef handle =
+        walker.StartCoroutineManaged(script.AwaitInTurn(first.managed.Get(), second.managed.Get()).GetObject());
+    first.native->done = true;
+    first.native->InvokeCoroutine();
+    EXPECT_EQ(1, first.native->GetRefCount());
+    EXPECT_EQ(2, second.native->GetRefCount());
+    second.native->done = true;
+    second.native->InvokeCoroutine();
+    EXPECT_EQ((std::vector<std::string>{"turn 1", "turn 2", "turn 3"}), Journal());
+    EXPECT_EQ(1, first.native->GetRefCount());
+    EXPECT_EQ(1, second.native->GetRefCount());
+    EXPECT_TRUE(GetCoroutineFromHandle(handle.Get())->done);
+}
+
 TEST_F(CoroutineWait, AFinishedOperationResumesNextFrame)
 {
     Awaitable<TestOperation, MoxelEngine::AsyncOperation> operation;

@@ -27,7 +27,10 @@ void Receiver::TakeFloat(float value) { NoteValue("float", value); }
 void Receiver::TakeDouble(double value) { NoteValue("double", value); }
 void Receiver::TakeLong(int64_t value) { NoteValue("long", value); }
 void Receiver::TakeText(ostrac::String* text) { NoteValue("text", ostrac::StringToUtf8(text).c_str()); }
-void Receiver::TakeComponent(MoxelEngine::Component* component) { NoteValue("component", component->GetClass()->GetName()); }
+void Receiver::TakeComponent(MoxelEngine::Component* component)
+{
+    NoteValue("component", component->GetClass()->GetName());
+}
 void Receiver::TakeVector(MoxelEngine::Vector3 vector) { NoteValue("vector", vector.x + vector.y + vector.z); }
 void Receiver::TakeObject(ostrac::Object* object) { NoteValue("object", object->GetClass()->GetName()); }
 void Receiver::TakeTwo(int32_t, int32_t) { Note("two"); }
@@ -47,6 +50,10 @@ void Receiver::OnLevelWasLoaded(int32_t level) { NoteValue("level", level); }
 void Receiver::OnJointBreak(float force) { NoteValue("break", force); }
 void Receiver::OnControllerColliderHit(MoxelEngine::Component* hit) { NoteValue("hit", hit->GetClass()->GetName()); }
 void Receiver::OnCollisionEnter() { Note("collision"); }
+void Receiver::OnCollisionEnter2D(ostrac::Object* collision)
+{
+    NoteValue("collision 2D", collision->GetClass()->GetName());
+}
 void Receiver::OnWillRenderObject() { Note("will render"); }
 
 ostrac::Enumerator Receiver::OnTriggerEnter()

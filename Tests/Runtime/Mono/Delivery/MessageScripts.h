@@ -30,6 +30,7 @@ public:
     void OnJointBreak(float force);
     void OnControllerColliderHit(MoxelEngine::Component* hit);
     void OnCollisionEnter();
+    void OnCollisionEnter2D(ostrac::Object* collision);
     void OnWillRenderObject();
     ostrac::Enumerator OnTriggerEnter();
 };

@@ -13,7 +13,9 @@
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/AddComponent.h"
+#include "Tests/Support/CollisionModuleStandIns.h"
 
 using messages::Receiver;
 using ostrac::ClassOf;
@@ -173,12 +175,50 @@ TEST_F(Messages, AMismatchedObjectArgumentIsReportedAndNotCalled)
                          receiver.GetInstanceID()));
 }
 
-TEST_F(Messages, ADisabledScriptGetsOnlyTheMessagesForEveryScript)
+// The physics modules turn the collision records into the scripts' objects.
+class CollisionMessages : public Messages
 {
+protected:
+    CollisionMessages()
+    {
+        SetIPhysics(&m_Physics);
+        SetIPhysics2D(&m_Physics2D);
+        m_Physics2D.managedClass = ClassOf<MoxelEngine::WaitForEndOfFrame>();
+    }
+    ~CollisionMessages() override
+    {
+        SetIPhysics(nullptr);
+        SetIPhysics2D(nullptr);
+    }
+
+    static MessageData CollisionData(int kind, void* record)
+    {
+        MessageData data;
+        data.type = kind;
+        data.value = reinterpret_cast<uintptr_t>(record);
+        return data;
+    }
+
+    RecordingCollisionPhysics m_Physics;
+    RecordingCollisionPhysics2D m_Physics2D;
+};
+
+TEST_F(CollisionMessages, CollisionRecordsReachTheScriptsThroughThePhysicsModules)
+{
+    int record3D = 0;
+    int record2D = 0;
+    SendEngineMessage(kOnCollisionEnter, CollisionData(kMessageCollisionParameter, &record3D));
+    SendEngineMessage(kOnCollisionEnter2D, CollisionData(kMessageCollision2DParameter, &record2D));
+    EXPECT_EQ((std::vector<std::string>{"collision", "collision 2D WaitForEndOfFrame"}), Journal());
+    EXPECT_EQ(std::vector<Collision*>{reinterpret_cast<Collision*>(&record3D)}, m_Physics.converted);
+    EXPECT_EQ(std::vector<Collision2D*>{reinterpret_cast<Collision2D*>(&record2D)}, m_Physics2D.converted);
+}
+
+TEST_F(CollisionMessages, ADisabledScriptGetsOnlyTheMessagesForEveryScript)
+{
+    int record = 0;
     receiver.SetEnabled(false);
-    MessageData collision;
-    collision.type = kMessageCollisionParameter;
-    SendEngineMessage(kOnCollisionEnter, collision);
+    SendEngineMessage(kOnCollisionEnter, CollisionData(kMessageCollisionParameter, &record));
     SendEngineMessage(kOnWillRenderObject, MessageData());
     EXPECT_EQ(std::vector<std::string>{"collision"}, Journal());
     receiver.SetEnabled(true);
@@ -201,7 +241,7 @@ TEST_F(Messages, TheSupportedMessageMaskFollowsTheScriptsMethods)
     EXPECT_EQ(0x200u, triggerStay.GetSupportedMessages());
     EXPECT_EQ(0x200u, triggerStay.GetGameObject().GetSupportedMessages() & 0x200u);
     EXPECT_EQ(0x1u | 0x2u | 0x10u | 0x80u | 0x100u, many.GetSupportedMessages());
-    EXPECT_EQ(0x2u | 0x10u, receiver.GetSupportedMessages());
+    EXPECT_EQ(0x2u | 0x10u | 0x100u, receiver.GetSupportedMessages());
 }
 
 TEST_F(Messages, ABehaviourWithoutAnInstanceSupportsAndHandlesNothing)
