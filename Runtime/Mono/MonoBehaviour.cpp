@@ -78,6 +78,18 @@ void MonoBehaviour::CleanupBeforeDestroy()
     Super::CleanupBeforeDestroy();
 }
 
+void ResetAndAwakeFromCode(Object& object)
+{
+    object.Reset();
+    object.SmartReset();
+    object.AwakeFromLoad(kAwakeModeCreatedFromCode);
+}
+
+ScriptingObjectRef InstanceIDToScriptingObject(int32_t instanceID, bool fromLoadingThread)
+{
+    return ScriptingObjectFromInstanceID(instanceID, fromLoadingThread ? kTransferThreadSafeReferences : 0);
+}
+
 bool IsScriptInstanceAlive(const ScriptingObjectRef& instance)
 {
     return instance != nullptr && ScriptingObjectGetCachedPtr(ToEngineWrapper(instance.Get())) != nullptr;

@@ -210,6 +210,14 @@ private:
     bool m_IsDestroying = false;
 };
 
+// Reset, SmartReset, then the awake of an object created from code (mode 4).
+void ResetAndAwakeFromCode(Object& object);
+
+// The managed object of the object with that ID; null for 0. From the
+// loading thread only an object in memory or being loaded is found, never
+// one read anew.
+ScriptingObjectRef InstanceIDToScriptingObject(int32_t instanceID, bool fromLoadingThread);
+
 // Whether the script instance still has its native object: false once a
 // script destroyed its own behaviour inside a call.
 bool IsScriptInstanceAlive(const ScriptingObjectRef& instance);

@@ -54,6 +54,21 @@ bool MethodHasAttribute(ScriptingMethodPtr method, ScriptingClassPtr CommonScrip
     return klass != nullptr && ScriptingMethodHasAttribute(method, klass);
 }
 
+// Whether the call threw; the exception is logged against the behaviour.
+template <class Invocation>
+bool InvokeOn(ScriptingMethodPtr method, ScriptingObjectPtr target, int32_t instanceID, bool checkArguments)
+{
+    Invocation invocation(method);
+    invocation.target = target;
+    invocation.objectInstanceID = instanceID;
+    ScriptingExceptionPtr exception = nullptr;
+    if (checkArguments)
+        invocation.InvokeIfChecked(&exception);
+    else
+        invocation.InvokeChecked(&exception);
+    return exception != nullptr;
+}
+
 void JoinBehaviourManager(BaseBehaviourManager* manager, BehaviourListNode& node, int32_t executionOrder)
 {
     if (manager != nullptr)
@@ -89,23 +104,20 @@ bool MonoBehaviour::CallMethodGuarded(int slot, bool* threw) { return InvokeSlot
 
 bool MonoBehaviour::InvokeSlot(int slot, bool checkArguments, bool* threw)
 {
-    if (threw != nullptr)
-        *threw = false;
     ScriptingObjectRef instance(GetInstance());
     ScriptingMethodPtr method = m_Cache != nullptr ? m_Cache->GetMethod(slot) : nullptr;
-    if (instance == nullptr || method == nullptr)
-        return instance != nullptr;
-    ScriptingInvocation invocation(method);
-    invocation.target = instance.Get();
-    invocation.objectInstanceID = GetInstanceID();
-    ScriptingExceptionPtr exception = nullptr;
-    if (checkArguments)
-        invocation.InvokeIfChecked(&exception);
-    else
-        invocation.InvokeChecked(&exception);
+    bool thrown = false;
+    if (instance != nullptr && method != nullptr)
+    {
+        // The per-frame messages take the call without an argument block.
+        if (checkArguments)
+            thrown = InvokeOn<ScriptingInvocation>(method, instance.Get(), GetInstanceID(), true);
+        else
+            thrown = InvokeOn<ScriptingInvocationNoArgs>(method, instance.Get(), GetInstanceID(), false);
+    }
     if (threw != nullptr)
-        *threw = exception != nullptr;
-    return IsScriptInstanceAlive(instance);
+        *threw = thrown;
+    return instance != nullptr && (method == nullptr || IsScriptInstanceAlive(instance));
 }
 
 bool MonoBehaviour::CallAwake()

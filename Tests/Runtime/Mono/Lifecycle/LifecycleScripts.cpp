@@ -65,6 +65,7 @@ OSTRAC_GAME_CLASS(lifecycle::Recorder, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::OtherRecorder, lifecycle::Recorder) {}
 OSTRAC_GAME_CLASS(lifecycle::CoroutineStart, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::Painter, MoxelEngine::MonoBehaviour) {}
+OSTRAC_GAME_CLASS(lifecycle::AudioFilter, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::ImageEffect, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::StateScript, lifecycle::StateMachineBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::Settings, MoxelEngine::ScriptableObject) {}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Managed/Engine/EngineObjects.h"
+#include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/Enumerator.h"
 #include "Platform/ScriptRuntime/Exception.h"
 
@@ -58,6 +59,12 @@ public:
     void OnGUI() { Noted(*this, "OnGUI"); }
     void OnRenderObject() { Noted(*this, "OnRenderObject"); }
     void Start() { Noted(*this, "Start"); }
+};
+
+class AudioFilter : public MoxelEngine::MonoBehaviour
+{
+public:
+    void OnAudioFilterRead(ostrac::Array<float>, int32_t) {}
 };
 
 class RenderTexture : public MoxelEngine::Object

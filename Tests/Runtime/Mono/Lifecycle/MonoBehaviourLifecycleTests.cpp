@@ -13,7 +13,9 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Player/DestroyObject.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/DestroyObjectFromScripting.h"
+#include "Tests/Support/FilterlessAudio.h"
 
 using Moxel::GameObject;
 using Notes = std::vector<std::string>;
@@ -222,6 +224,63 @@ TEST_F(ScriptLifecycle, DeactivatingTheGameObjectDisablesAndReactivatingEnablesW
     RunFrame();
     EXPECT_EQ(Join({{"Awake", "OnEnable", "Start"}, kUpdates, {"OnDisable", "OnEnable"}, kUpdates}),
               NotesOf(recorder));
+}
+
+// An audio module that records what is asked of the filters it makes.
+class RecordingFilterAudio final : public FilterlessAudio
+{
+public:
+    void SetPause(bool) override {}
+    void FixedUpdate() override {}
+    void Update() override {}
+    void UpdateVideoTextures() override {}
+    void StopVideoTextures() override {}
+    void VideoTexturesSceneChange() override {}
+    AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour*) override
+    {
+        calls.push_back("create");
+        return reinterpret_cast<AudioCustomFilter*>(&m_Filter);
+    }
+    AudioDSP* GetDSPFromAudioCustomFilter(AudioCustomFilter*) override { return reinterpret_cast<AudioDSP*>(&m_DSP); }
+    void SetBypassOnDSP(AudioDSP*, bool bypass) override { calls.push_back(bypass ? "bypass" : "play"); }
+    void DestroyAudioCustomFilter(AudioCustomFilter* filter) override
+    {
+        if (filter != nullptr)
+            calls.push_back("destroy");
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    int m_Filter = 0;
+    int m_DSP = 0;
+};
+
+TEST_F(ScriptLifecycle, AnAudioFilterScriptsFilterIsMadeOnRequestBypassedWhileDisabledAndDestroyedWithIt)
+{
+    RecordingFilterAudio audio;
+    SetIAudio(&audio);
+    MonoBehaviour& recorder = Add<lifecycle::Recorder>(MakeGameObject("Radio"));
+    EXPECT_EQ(nullptr, recorder.GetOrCreateAudioCustomFilter()) << "no OnAudioFilterRead";
+
+    MonoBehaviour& filtering = Add<lifecycle::AudioFilter>(MakeGameObject("Speaker"));
+    ASSERT_NE(nullptr, filtering.GetOrCreateAudioCustomFilter());
+    EXPECT_EQ(filtering.GetOrCreateAudioCustomFilter(), filtering.GetOrCreateAudioCustomFilter());
+    filtering.SetEnabled(false);
+    filtering.SetEnabled(true);
+    DestroyObjectWithChecks(&filtering, false);
+    SetIAudio(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"create", "bypass", "play", "bypass", "destroy"}), audio.calls);
+}
+
+TEST_F(ScriptLifecycle, InstanceIDsGiveTheScriptInstanceOnBothThreadsOfLoading)
+{
+    MonoBehaviour& recorder = Add<lifecycle::Recorder>(MakeGameObject("Ledger"));
+    for (bool fromLoadingThread : {false, true})
+    {
+        EXPECT_EQ(nullptr, InstanceIDToScriptingObject(0, fromLoadingThread).Get());
+        EXPECT_EQ(recorder.GetInstance(), InstanceIDToScriptingObject(recorder.GetInstanceID(), fromLoadingThread).Get());
+    }
 }
 
 class ScriptObjectLifecycle : public LifecycleTest

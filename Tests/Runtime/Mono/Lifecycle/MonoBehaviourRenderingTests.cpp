@@ -124,6 +124,21 @@ TEST_F(ScriptRendering, OnGUIExceptionsAreLoggedUnlessTheyExitTheGUI)
     }
 }
 
+TEST_F(ScriptRendering, AnOnGUIThatDestroysItsGameObjectEndsThePassCleanly)
+{
+    MonoBehaviour& painter = AddPainter();
+    const int32_t gameObjectID = painter.GetGameObject().GetInstanceID();
+    lifecycle::Hook() = [=](int32_t, const std::string& noted)
+    {
+        if (noted == "OnGUI")
+            DestroyObjectWithChecks(Object::IDToPointer(gameObjectID), false);
+    };
+    EXPECT_FALSE(painter.DoGUI(kLayoutType, kSkinMode));
+    EXPECT_EQ(nullptr, Object::IDToPointer(gameObjectID));
+    EXPECT_EQ("EndGUI 1", lifecycle::GUICalls().back());
+    EXPECT_EQ(nullptr, GetGUIState().objectGUIState);
+}
+
 TEST_F(ScriptRendering, OnRenderObjectIsCalledFromTheRenderManagersListAfterStart)
 {
     MonoBehaviour& painter = AddPainter();
