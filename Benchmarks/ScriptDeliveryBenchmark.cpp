@@ -7,27 +7,21 @@
 
 #include <vector>
 
+#include "ScriptingBenchmarkStartup.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/Box.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Enumerator.h"
 #include "Platform/ScriptRuntime/Finalizer.h"
 #include "Platform/ScriptRuntime/Registration.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingMessages.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
-#include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/AddComponent.h"
 #include "Runtime/Player/GameObjectUtility.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace benchdelivery
@@ -73,14 +67,8 @@ struct Environment
 {
     Environment()
     {
-        StartRuntime();
-        RegisterObjectModelClasses();
-        RegisterMonoBehaviourClass();
-        RegisterMonoManagerClass();
-        RegisterMonoScriptClass();
         RegisterClassCallbacksOf<DelayedCallManager>();
-        StartObjectModel();
-        InitializeScriptingRootDomain();
+        StartScriptingForBenchmark();
         manager = new LoadedMonoManager({"MoxelEngine.dll", "Game.dll"});
         calls = ProduceObject<DelayedCallManager>();
         SetManagerPtrInContext(kTimeManagerSlot, calls);
