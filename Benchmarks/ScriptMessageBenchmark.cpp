@@ -6,17 +6,14 @@
 
 #include <vector>
 
+#include "ScriptingBenchmarkStartup.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/EngineWrapper.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
-#include "Runtime/Player/RuntimeStartup.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace benchscripts
@@ -54,16 +51,7 @@ struct Environment
 {
     Environment()
     {
-        StartRuntime();
-        RegisterObjectModelClasses();
-        RegisterMonoBehaviourClass();
-        RegisterMonoManagerClass();
-        Object::RunClassRegistration();
-        Moxel::GameObject::CreateMessageRegistry();
-        Object::RunInitializeCallbacks();
-        Object::RunPostInitializeCallbacks();
-        Moxel::GameObject::InitializeMessageHandlers();
-        InitializeScriptingRootDomain();
+        StartScriptingForBenchmark();
         manager = new LoadedMonoManager({"MoxelEngine.dll", "Game.dll"});
         klass = ostrac::ClassOf<benchscripts::Counter>();
         for (int i = 0; i < kBehaviourCount; ++i)

@@ -23,6 +23,7 @@ public:
     int32_t GetRefCount() const { return m_RefCount.load(); }
 
     void SetCompletionHook(CompletionHook hook, void* userData);
+    bool HasCompletionHook() const { return m_Hook != nullptr; }
     // Runs the hook once and forgets it.
     void InvokeCoroutine();
     // Forgets the hook without running it.

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+namespace
+{
+RenderManager::RenderObjectCall g_RenderObjectCall = nullptr;
+}  // namespace
+
 void RenderManager::AddCamera(CameraTargets* camera, bool offscreen)
 {
     RemoveCamera(camera);
@@ -20,6 +25,24 @@ void RenderManager::SetWindowRect(const RenderWindowRect& rect)
     for (const CameraList* list : {&m_Onscreen, &m_Offscreen})
         for (CameraTargets* camera : *list)
             ++camera->windowSizeChanges;
+}
+
+void RenderManager::SetRenderObjectCall(RenderObjectCall call) { g_RenderObjectCall = call; }
+
+// Each member goes back to the list just before it is called, so one removed
+// earlier in the pass is skipped.
+void RenderManager::CallOnRenderObject()
+{
+    if (g_RenderObjectCall == nullptr)
+        return;
+    List<MonoBehaviour> pass;
+    pass.SpliceToBack(m_OnRenderObject);
+    while (!pass.empty())
+    {
+        ListNode<MonoBehaviour>& node = pass.front();
+        m_OnRenderObject.push_back(node);
+        g_RenderObjectCall(*node.GetOwner());
+    }
 }
 
 RenderManager& GetRenderManager()

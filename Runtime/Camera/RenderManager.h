@@ -1,11 +1,15 @@
 // RenderManager: renders the cameras of a frame. It lists the on-screen and
 // off-screen cameras; until cameras arrive with their own subsystem the lists
-// hold their targets only and rendering draws nothing.
+// hold their targets only and rendering draws nothing. It also lists the
+// script components with OnRenderObject and calls them.
 #pragma once
 
 #include <vector>
 
 #include "Runtime/Camera/CameraTargets.h"
+#include "Runtime/Objects/LinkedList.h"
+
+class MonoBehaviour;
 
 struct RenderWindowRect
 {
@@ -35,10 +39,22 @@ public:
     // Stores the rectangle and tells every camera the window size changed.
     void SetWindowRect(const RenderWindowRect& rect);
 
+    // The behaviours with OnRenderObject, called in joining order; one
+    // leaves by unlinking its node, also while the list is being called.
+    void AddOnRenderObject(ListNode<MonoBehaviour>& node) { m_OnRenderObject.push_back(node); }
+    List<MonoBehaviour>& GetOnRenderObjectList() { return m_OnRenderObject; }
+    // Calls each listed behaviour through the call the scripting layer
+    // installs; nothing without one. One added during the pass is called
+    // from the next pass on.
+    void CallOnRenderObject();
+    using RenderObjectCall = void (*)(MonoBehaviour& behaviour);
+    static void SetRenderObjectCall(RenderObjectCall call);
+
 private:
     RenderWindowRect m_WindowRect;
     CameraList m_Onscreen;
     CameraList m_Offscreen;
+    List<MonoBehaviour> m_OnRenderObject;
 };
 
 RenderManager& GetRenderManager();

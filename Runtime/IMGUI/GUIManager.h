@@ -3,6 +3,9 @@
 // holds the mouse, no event is queued and a repaint draws nothing.
 #pragma once
 
+#include "Runtime/Objects/LinkedList.h"
+
+class MonoBehaviour;
 class Object;
 
 class GUIManager
@@ -16,8 +19,14 @@ public:
     bool GetMouseUsed() const { return m_MouseUsed; }
     void SetMouseUsed(bool used) { m_MouseUsed = used; }
 
+    // The behaviours with OnGUI, in the order they joined; a behaviour
+    // leaves by unlinking its node.
+    void AddGUIBehaviour(ListNode<MonoBehaviour>& node) { m_GUIBehaviours.push_back(node); }
+    List<MonoBehaviour>& GetGUIBehaviours() { return m_GUIBehaviours; }
+
 private:
     bool m_MouseUsed = false;
+    List<MonoBehaviour> m_GUIBehaviours;
 };
 
 class GUIEventManager

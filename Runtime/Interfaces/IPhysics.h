@@ -1,6 +1,6 @@
 // IPhysics: what the rest of the engine asks of the 3D physics module, which
 // installs itself with SetIPhysics. Only the collision-mesh operations that
-// meshes use exist yet.
+// meshes use and the collision messages' conversion exist yet.
 #pragma once
 
 class Mesh;
@@ -8,6 +8,15 @@ struct Matrix4x4f;
 
 // A cooked triangle or convex mesh of the physics kit, opaque to the engine.
 struct PhysicsKitMesh;
+// The module's record of one collision, as the collision messages carry it.
+struct Collision;
+
+namespace ostrac
+{
+class Object;
+template <class T>
+class Ref;
+}  // namespace ostrac
 
 class IPhysics
 {
@@ -17,6 +26,8 @@ public:
     virtual PhysicsKitMesh* CreateKitMesh(Mesh& mesh, bool convex, const Matrix4x4f& scaleMatrix, int scaleFlags) = 0;
     virtual void ReleaseTriangleMesh(PhysicsKitMesh* mesh) = 0;
     virtual void ReleaseConvexMesh(PhysicsKitMesh* mesh) = 0;
+    // The scripts' Collision object for the record; null when it cannot be made.
+    virtual ostrac::Ref<ostrac::Object> ConvertContactToMono(Collision* collision) = 0;
 
 protected:
     ~IPhysics() = default;

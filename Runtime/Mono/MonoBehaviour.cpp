@@ -2,9 +2,11 @@
 // the clone set-up and the registration with its general message handler.
 #include "Runtime/Mono/MonoBehaviour.h"
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Core/ThreadId.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/MonoBehaviourTransfer.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -12,6 +14,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -25,11 +28,6 @@ namespace
 {
 constexpr char kMissingScriptMessage[] = "The referenced script on this Behaviour is missing!";
 
-// A script component without script methods has nothing to receive a message.
-void HandleScriptMessage(Object*, int, MessageData&) {}
-
-bool WouldHandleScriptMessage(Object*, int, MessageData&) { return false; }
-
 void SetUpScriptClone(Object& clone, Object& source)
 {
     auto* cloneBehaviour = DynamicObjectCast<MonoBehaviour>(&clone);
@@ -37,6 +35,8 @@ void SetUpScriptClone(Object& clone, Object& source)
     if (cloneBehaviour != nullptr && sourceBehaviour != nullptr)
         cloneBehaviour->CopyScriptFrom(*sourceBehaviour);
 }
+
+void CallRenderObject(MonoBehaviour& behaviour) { behaviour.RenderObject(); }
 
 std::string FullName(const char* nameSpace, const char* name)
 {
@@ -50,21 +50,49 @@ IMPLEMENT_OBJECT_TRANSFERS(MonoBehaviour)
 
 void MonoBehaviour::InitializeClass()
 {
-    Moxel::GameObject::RegisterAllMessagesHandler(kClassID, &HandleScriptMessage, &WouldHandleScriptMessage);
+    Moxel::GameObject::RegisterAllMessagesHandler(kClassID, &HandleNotifyMessage, &CanHandleMessage);
+    SetScriptMessageInvoker(&CallMessageByName);
     SetScriptCloneSetUp(&SetUpScriptClone);
+    RenderManager::SetRenderObjectCall(&CallRenderObject);
 }
 
-void MonoBehaviour::CleanupClass() { SetScriptCloneSetUp(nullptr); }
+void MonoBehaviour::CleanupClass()
+{
+    SetScriptMessageInvoker(nullptr);
+    SetScriptCloneSetUp(nullptr);
+    RenderManager::SetRenderObjectCall(nullptr);
+}
 
 void RegisterMonoBehaviourClass()
 {
     RegisterClassCallbacksOf<MonoBehaviour>(&MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass);
 }
 
+MonoBehaviour::~MonoBehaviour() { DeleteObjectGUIState(m_GUIState); }
+
 void MonoBehaviour::CleanupBeforeDestroy()
 {
+    UnlinkFromLists();
+    DestroyAudioCustomFilter();
     ReleaseMonoInstance();
     Super::CleanupBeforeDestroy();
+}
+
+void ResetAndAwakeFromCode(Object& object)
+{
+    object.Reset();
+    object.SmartReset();
+    object.AwakeFromLoad(kAwakeModeCreatedFromCode);
+}
+
+ScriptingObjectRef InstanceIDToScriptingObject(int32_t instanceID, bool fromLoadingThread)
+{
+    return ScriptingObjectFromInstanceID(instanceID, fromLoadingThread ? kTransferThreadSafeReferences : 0);
+}
+
+bool IsScriptInstanceAlive(const ScriptingObjectRef& instance)
+{
+    return instance != nullptr && ScriptingObjectGetCachedPtr(ToEngineWrapper(instance.Get())) != nullptr;
 }
 
 const char* MonoBehaviour::GetName() const

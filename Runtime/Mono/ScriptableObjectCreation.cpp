@@ -28,9 +28,7 @@ MonoBehaviour* CreateScriptComponent(MonoScript& script, ScriptingObjectPtr exis
     behaviour->SetScriptInstanceID(script.GetInstanceID());
     if (existing != nullptr)
         BindScriptingWrapper(existing, *behaviour);
-    behaviour->Reset();
-    behaviour->SmartReset();
-    behaviour->AwakeFromLoad(kAwakeModeCreatedFromCode);
+    ResetAndAwakeFromCode(*behaviour);
     return behaviour;
 }
 

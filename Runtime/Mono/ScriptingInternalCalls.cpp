@@ -2,4 +2,6 @@
 // call per binding group, as the groups are written.
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
-void RegisterScriptingInternalCalls() {}
+#include "Runtime/Mono/CoroutineBindings.h"
+
+void RegisterScriptingInternalCalls() { RegisterCoroutineBindings(); }

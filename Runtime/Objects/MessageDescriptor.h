@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 class Object;
 
@@ -60,6 +61,32 @@ struct MessageData
         return data;
     }
 
+    static MessageData ForFloat(float number)
+    {
+        MessageData data;
+        data.type = kMessageFloatParameter;
+        uint32_t bits;
+        std::memcpy(&bits, &number, sizeof(bits));
+        data.value = bits;
+        return data;
+    }
+    // A managed object: its address, which the sender keeps alive for the send.
+    static MessageData ForScriptingObject(void* object)
+    {
+        MessageData data;
+        data.type = kMessageScriptObjectParameter;
+        data.value = reinterpret_cast<uintptr_t>(object);
+        return data;
+    }
+
     Object* GetObject() const { return reinterpret_cast<Object*>(static_cast<uintptr_t>(value)); }
+    void* GetPointer() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(value)); }
+    float GetFloat() const
+    {
+        const auto bits = static_cast<uint32_t>(value);
+        float number;
+        std::memcpy(&number, &bits, sizeof(number));
+        return number;
+    }
     int32_t GetInt() const { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 };

@@ -17,6 +17,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingLoopMethods.h"
 #include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/AssetBundles/DownloadCoroutineWaits.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/ParticleSystem/IParticleSystem.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -227,6 +228,7 @@ void PlayerLoop()
     CallPlayerLoopHook(hooks.TreeWindUpdate);
     TickBehaviours(GetBehaviourManager(), stats.scriptUpdate);
     RunDelayedCalls(kRunInFrame);
+    UpdateDownloadCoroutineWaits();
     CallPlayerLoopHook(hooks.NavMeshLateUpdate);
     {
         ScopedFrameTimer timer(stats.animationUpdate);

@@ -4,6 +4,7 @@
 #include "Platform/ScriptRuntime/EngineWrapper.h"
 #include "Platform/ScriptRuntime/Field.h"
 #include "Platform/ScriptRuntime/Object.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMembers.h"
@@ -37,6 +38,12 @@ ScriptingObjectRef ResolveScriptReference(int32_t instanceID, uint32_t transferF
     // With flags set the reader may be a loading thread: look up, never load.
     Object* object = transferFlags != 0 ? Object::IDToPointerForThread(instanceID, static_cast<int>(transferFlags))
                                         : InstanceIDToObject(instanceID);
+    // A script component read later in the same load has its script named
+    // but no instance yet: it is bound now, and its own read fills that
+    // instance. One bound before (also one whose class failed) is left as is.
+    auto* behaviour = DynamicObjectCast<MonoBehaviour>(object);
+    if (behaviour != nullptr && behaviour->GetScriptCache() == nullptr && behaviour->GetScriptInstanceID() != 0)
+        behaviour->SetScript(behaviour->GetScriptInstanceID());
     ScriptingObjectRef wrapper = GetScriptingWrapper(object);
     if (wrapper && fieldClass != nullptr && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper.Get()), fieldClass))
         return nullptr;

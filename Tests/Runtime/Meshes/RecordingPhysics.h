@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "Platform/ScriptRuntime/Ref.h"
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 
@@ -52,6 +53,7 @@ public:
     {
         calls.push_back({CallKind::kReleaseConvex, nullptr, true, false, 0, mesh});
     }
+    ostrac::Ref<ostrac::Object> ConvertContactToMono(Collision*) override { return nullptr; }
 
     size_t CountCalls(CallKind kind) const
     {

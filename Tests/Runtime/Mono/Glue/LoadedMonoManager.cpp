@@ -17,8 +17,9 @@ namespace
 template <class T>
 void Append(std::vector<uint8_t>& bytes, T value)
 {
-    const uint8_t* data = reinterpret_cast<const uint8_t*>(&value);
-    bytes.insert(bytes.end(), data, data + sizeof(T));
+    const size_t at = bytes.size();
+    bytes.resize(at + sizeof(T));
+    std::memcpy(bytes.data() + at, &value, sizeof(T));
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 // Starts the object model and then the script runtime through the glue, as
-// the player does, and shuts them down in the player's order.
+// the player does, and shuts them down in the player's order. The
+// delayed-call manager and a camera (the player's placeholder class) are
+// there for the script lifecycle's deferred Start and image effects.
 #include <gtest/gtest.h>
 
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -7,12 +9,16 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/RectTransform.h"
+#include "Runtime/Player/PlaceholderClass.h"
 
 namespace
 {
+constexpr int kCameraClassID = 20;
+
 class ScriptingEnvironment : public testing::Environment
 {
 public:
@@ -24,6 +30,10 @@ public:
         RegisterMonoScriptClass();
         // Its awakening calls into the scripts.
         RegisterClassCallbacksOf<UI::RectTransform>(&UI::RectTransform::InitializeClass);
+        RegisterClassCallbacksOf<DelayedCallManager>();
+        Object::RegisterClassCallbacks(kCameraClassID,
+                                       &RegisterPlaceholderClass<kCameraClassID, PlaceholderBehaviour, false>, nullptr,
+                                       nullptr, nullptr);
         StartObjectModel();
         InitializeScriptingRootDomain();
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Platform/Host/ShellQueues.h"
-#include "Runtime/Audio/IAudio.h"
+#include "Tests/Support/FilterlessAudio.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Input/InputManager.h"
@@ -76,7 +76,7 @@ void InstallRecordingHooks() { InstallRecordingHooks(std::make_index_sequence<kH
 
 void ClearHooks() { GetPlayerLoopCallbacks() = PlayerLoopCallbacks(); }
 
-class RecordingAudio final : public IAudio
+class RecordingAudio final : public FilterlessAudio
 {
 public:
     void SetPause(bool) override {}

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Platform/Host/PlayerPrefs.h"
-#include "Runtime/Audio/IAudio.h"
+#include "Tests/Support/FilterlessAudio.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/QualitySettings.h"
@@ -33,7 +33,7 @@ namespace
 constexpr int kTagManagerClassID = 78;
 
 // Audio as a module would install it, recording the pause requests.
-class RecordingAudio final : public IAudio
+class RecordingAudio final : public FilterlessAudio
 {
 public:
     void SetPause(bool pause) override { pauses.push_back(pause); }

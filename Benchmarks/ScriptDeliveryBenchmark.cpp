@@ -1,0 +1,181 @@
+// The cost of script coroutines and of SendMessage through the engine:
+// 10,000 coroutines that yield null, started and resumed by the next
+// frame's delayed-call pass, against stepping the same C++ coroutines
+// directly; and SendMessage by name with an int argument to 1,000 game
+// objects, against calling the same C++ method directly.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "ScriptingBenchmarkStartup.h"
+#include "Managed/Engine/EngineObjects.h"
+#include "Platform/ScriptRuntime/Box.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
+#include "Platform/ScriptRuntime/Enumerator.h"
+#include "Platform/ScriptRuntime/Finalizer.h"
+#include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingMessages.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/DelayedCallClock.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Player/AddComponent.h"
+#include "Runtime/Player/GameObjectUtility.h"
+#include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
+
+namespace benchdelivery
+{
+class Crowd : public MoxelEngine::MonoBehaviour
+{
+public:
+    ostrac::Enumerator WaitOneFrame()
+    {
+        co_yield nullptr;
+        ++resumed;
+    }
+    void Ping(int32_t value) { pinged += value; }
+
+    int64_t resumed = 0;
+    int64_t pinged = 0;
+};
+}  // namespace benchdelivery
+
+OSTRAC_GAME_CLASS(benchdelivery::Crowd, MoxelEngine::MonoBehaviour)
+{
+    OSTRAC_METHOD(WaitOneFrame);
+    OSTRAC_METHOD(Ping);
+}
+
+namespace
+{
+using benchdelivery::Crowd;
+
+constexpr int kCoroutineCount = 10000;
+constexpr int kCoroutineBehaviours = 100;
+constexpr int kReceiverCount = 1000;
+constexpr int kTimeManagerSlot = 7;
+constexpr int kDelayedCallManagerSlot = 8;
+
+DelayedCallClocks g_Clocks;
+
+DelayedCallClocks ReadClocks(const Object&) { return g_Clocks; }
+
+// The engine, the script runtime and the script manager, started once for
+// the program, with game objects carrying the benchmark's script.
+struct Environment
+{
+    Environment()
+    {
+        RegisterClassCallbacksOf<DelayedCallManager>();
+        StartScriptingForBenchmark();
+        manager = new LoadedMonoManager({"MoxelEngine.dll", "Game.dll"});
+        calls = ProduceObject<DelayedCallManager>();
+        SetManagerPtrInContext(kTimeManagerSlot, calls);
+        SetManagerPtrInContext(kDelayedCallManagerSlot, calls);
+        SetDelayedCallClockReader(&ReadClocks);
+        CreateMonoScriptForClass(ostrac::ClassOf<Crowd>());
+        for (int i = 0; i < kReceiverCount; ++i)
+        {
+            Moxel::GameObject& gameObject = CreateGameObject("Crowd", "Transform", nullptr);
+            auto* behaviour = static_cast<MonoBehaviour*>(
+                AddComponent(gameObject, MonoBehaviour::kClassID, ostrac::ClassOf<Crowd>(), nullptr));
+            gameObjects.push_back(&gameObject);
+            behaviours.push_back(behaviour);
+        }
+    }
+
+    // The next frame's after-Update pass.
+    void RunNextFramePass()
+    {
+        ++g_Clocks.frameCount;
+        g_Clocks.frameTime += 0.02;
+        g_Clocks.activeTime = g_Clocks.frameTime;
+        calls->Update(kRunInFrame);
+    }
+
+    LoadedMonoManager* manager;
+    DelayedCallManager* calls;
+    std::vector<Moxel::GameObject*> gameObjects;
+    std::vector<MonoBehaviour*> behaviours;
+};
+
+Environment& Env()
+{
+    static Environment environment;
+    return environment;
+}
+
+Crowd& ScriptOf(MonoBehaviour* behaviour) { return *static_cast<Crowd*>(behaviour->GetInstance()); }
+
+void BM_CoroutinesYieldingNullThroughTheEngine(benchmark::State& state)
+{
+    Environment& env = Env();
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCoroutineCount; ++i)
+        {
+            MonoBehaviour* behaviour = env.behaviours[static_cast<size_t>(i % kCoroutineBehaviours)];
+            benchmark::DoNotOptimize(behaviour->StartCoroutineManaged(ScriptOf(behaviour).WaitOneFrame().GetObject()));
+        }
+        env.RunNextFramePass();
+        // The frame's safe point, where the dropped handles are finalized.
+        ostrac::RunPendingFinalizers();
+    }
+    state.SetItemsProcessed(state.iterations() * kCoroutineCount);
+}
+BENCHMARK(BM_CoroutinesYieldingNullThroughTheEngine)->Unit(benchmark::kMillisecond);
+
+void BM_CoroutinesSteppedDirectly(benchmark::State& state)
+{
+    Environment& env = Env();
+    std::vector<ostrac::Enumerator> coroutines(kCoroutineCount);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCoroutineCount; ++i)
+        {
+            coroutines[static_cast<size_t>(i)] =
+                ScriptOf(env.behaviours[static_cast<size_t>(i % kCoroutineBehaviours)]).WaitOneFrame();
+            static_cast<ostrac::Iterator*>(coroutines[static_cast<size_t>(i)].GetObject())->MoveNext();
+        }
+        for (ostrac::Enumerator& coroutine : coroutines)
+            benchmark::DoNotOptimize(static_cast<ostrac::Iterator*>(coroutine.GetObject())->MoveNext());
+    }
+    state.SetItemsProcessed(state.iterations() * kCoroutineCount);
+}
+BENCHMARK(BM_CoroutinesSteppedDirectly)->Unit(benchmark::kMillisecond);
+
+void BM_SendMessageByNameToGameObjects(benchmark::State& state)
+{
+    Environment& env = Env();
+    const int32_t one = 1;
+    ScriptingObjectRef argument = ostrac::BoxValue(ostrac::ClassOf<int32_t>(), &one);
+    for (auto _ : state)
+    {
+        for (Moxel::GameObject* gameObject : env.gameObjects)
+            benchmark::DoNotOptimize(SendScriptingMessage(*gameObject, "Ping", argument.Get()));
+    }
+    state.SetItemsProcessed(state.iterations() * kReceiverCount);
+}
+BENCHMARK(BM_SendMessageByNameToGameObjects)->Unit(benchmark::kMicrosecond);
+
+void BM_PingCalledDirectly(benchmark::State& state)
+{
+    Environment& env = Env();
+    std::vector<Crowd*> scripts;
+    for (MonoBehaviour* behaviour : env.behaviours)
+        scripts.push_back(&ScriptOf(behaviour));
+    for (auto _ : state)
+    {
+        for (Crowd* script : scripts)
+        {
+            script->Ping(1);
+            benchmark::DoNotOptimize(script->pinged);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kReceiverCount);
+}
+BENCHMARK(BM_PingCalledDirectly)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,53 @@
+// Registrations of the yield instructions, the coroutine handle's release
+// and the operation base.
+#include "Managed/Engine/YieldInstructions.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+ostrac::Ref<WaitForSeconds> WaitForSeconds::Create(float seconds) { return ostrac::New<WaitForSeconds>(seconds); }
+
+ostrac::Ref<WaitForFixedUpdate> WaitForFixedUpdate::Create() { return ostrac::New<WaitForFixedUpdate>(); }
+
+ostrac::Ref<WaitForEndOfFrame> WaitForEndOfFrame::Create() { return ostrac::New<WaitForEndOfFrame>(); }
+
+void Coroutine::ReleaseCoroutine()
+{
+    static ostrac::InternalCall<void(ostrac::Object*)> call("MoxelEngine.Coroutine::ReleaseCoroutine()");
+    call(this);
+}
+
+// The runtime runs the base classes' finalizers after this one, also when
+// this one throws, and reports what it threw.
+void Coroutine::Finalize() { ReleaseCoroutine(); }
+
+struct CoroutineAccess
+{
+    static void Describe(ostrac::ClassBuilder<Coroutine>& klass)
+    {
+        klass.Field("m_Ptr", &Coroutine::m_Ptr).Private().NotSerialized();
+        klass.Method("ReleaseCoroutine", &Coroutine::ReleaseCoroutine);
+        klass.Finalizer(&Coroutine::Finalize);
+    }
+};
+}  // namespace MoxelEngine
+
+MOXEL_ENGINE_CLASS(MoxelEngine::YieldInstruction, ostrac::Object, "YieldInstruction") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::WaitForSeconds, MoxelEngine::YieldInstruction, "WaitForSeconds")
+{
+    klass.Field("m_Seconds", &MoxelEngine::WaitForSeconds::m_Seconds).Private().NotSerialized();
+}
+MOXEL_ENGINE_CLASS(MoxelEngine::WaitForFixedUpdate, MoxelEngine::YieldInstruction, "WaitForFixedUpdate") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::WaitForEndOfFrame, MoxelEngine::YieldInstruction, "WaitForEndOfFrame") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::Coroutine, MoxelEngine::YieldInstruction, "Coroutine")
+{
+    MoxelEngine::CoroutineAccess::Describe(klass);
+}
+MOXEL_ENGINE_CLASS(MoxelEngine::AsyncOperation, MoxelEngine::YieldInstruction, "AsyncOperation")
+{
+    klass.Field("m_Ptr", &MoxelEngine::AsyncOperation::m_Ptr).Private().NotSerialized();
+}

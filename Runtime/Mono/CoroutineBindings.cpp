@@ -1,0 +1,63 @@
+// Managed Coroutine handles: made for records, read back, and released by
+// their finalizer.
+#include "Runtime/Mono/CoroutineBindings.h"
+
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingMembers.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+
+namespace
+{
+constexpr char kPointerField[] = "m_Ptr";
+
+// Null for null or a class without the address field. Handles are finalized
+// until the runtime shuts down, after the script manager is gone, so this
+// reads the handle's own class only.
+void** PointerSlot(ScriptingObjectPtr handle)
+{
+    if (handle == nullptr)
+        return nullptr;
+    ScriptingFieldPtr field = ScriptingClassGetFieldFromName(ScriptingObjectGetClass(handle), kPointerField);
+    if (field == nullptr)
+        return nullptr;
+    return reinterpret_cast<void**>(reinterpret_cast<char*>(handle) + ScriptingFieldGetOffset(field));
+}
+
+void ReleaseCoroutine(ScriptingObjectPtr handle)
+{
+    void** slot = PointerSlot(handle);
+    if (slot == nullptr)
+        return;
+    auto* coroutine = static_cast<Coroutine*>(*slot);
+    *slot = nullptr;
+    Coroutine::ReleaseFromManaged(coroutine);
+}
+}  // namespace
+
+ScriptingObjectRef CreateManagedCoroutine(Coroutine* coroutine)
+{
+    const ScriptingManager* manager = GetScriptingManager();
+    if (coroutine == nullptr || manager == nullptr)
+        return nullptr;
+    ScriptingObjectRef handle = ScriptingInstantiateObject(manager->GetCommonClasses().coroutine);
+    void** slot = PointerSlot(handle.Get());
+    if (slot == nullptr)
+        return nullptr;
+    *slot = coroutine;
+    coroutine->heldByManaged = 1;
+    return handle;
+}
+
+Coroutine* GetCoroutineFromHandle(ScriptingObjectPtr handle)
+{
+    void** slot = PointerSlot(handle);
+    return slot != nullptr ? static_cast<Coroutine*>(*slot) : nullptr;
+}
+
+void RegisterCoroutineBindings()
+{
+    ostrac::RegisterInternalCall("MoxelEngine.Coroutine::ReleaseCoroutine()", &ReleaseCoroutine);
+}

@@ -1,0 +1,7 @@
+// The managed Coroutine handle's side of the native coroutine record: the
+// handle points at its record through m_Ptr, and its finalizer reaches
+// Coroutine::ReleaseFromManaged through an internal call.
+#pragma once
+
+// Registers "MoxelEngine.Coroutine::ReleaseCoroutine()".
+void RegisterCoroutineBindings();

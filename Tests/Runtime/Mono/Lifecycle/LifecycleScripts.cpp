@@ -1,0 +1,80 @@
+// Bodies and registrations of the lifecycle test scripts and stand-ins.
+#include "LifecycleScripts.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace lifecycle
+{
+std::vector<Note>& Notes()
+{
+    static std::vector<Note> s_Notes;
+    return s_Notes;
+}
+
+std::function<void(int32_t, const std::string&)>& Hook()
+{
+    static std::function<void(int32_t, const std::string&)> s_Hook;
+    return s_Hook;
+}
+
+void Noted(const MoxelEngine::Object& script, const char* message)
+{
+    Notes().push_back({script.m_InstanceID, message});
+    if (Hook())
+        Hook()(script.m_InstanceID, message);
+}
+
+ostrac::Enumerator CoroutineStart::Start()
+{
+    Noted(*this, "Start step 1");
+    co_yield nullptr;
+    Noted(*this, "Start step 2");
+}
+
+void ImageEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination)
+{
+    Noted(*this, "OnRenderImage");
+    Noted(*source, "source");
+    Noted(*destination, "destination");
+}
+
+std::vector<std::string>& GUICalls()
+{
+    static std::vector<std::string> s_Calls;
+    return s_Calls;
+}
+
+void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t layoutType)
+{
+    GUICalls().push_back("BeginGUI " + std::to_string(skinMode) + " " + std::to_string(instanceID) + " " +
+                         std::to_string(layoutType));
+}
+
+void GUIUtility::EndGUI(int32_t layoutType) { GUICalls().push_back("EndGUI " + std::to_string(layoutType)); }
+
+bool GUIUtility::EndGUIFromException(ostrac::Exception* exception)
+{
+    GUICalls().push_back("EndGUIFromException");
+    return exception != nullptr && exception->GetClass()->IsSubclassOf(ostrac::ClassOf<ExitGUIException>());
+}
+}  // namespace lifecycle
+
+OSTRAC_GAME_CLASS(lifecycle::Recorder, MoxelEngine::MonoBehaviour) {}
+OSTRAC_GAME_CLASS(lifecycle::OtherRecorder, lifecycle::Recorder) {}
+OSTRAC_GAME_CLASS(lifecycle::CoroutineStart, MoxelEngine::MonoBehaviour) {}
+OSTRAC_GAME_CLASS(lifecycle::Painter, MoxelEngine::MonoBehaviour) {}
+OSTRAC_GAME_CLASS(lifecycle::AudioFilter, MoxelEngine::MonoBehaviour) {}
+OSTRAC_GAME_CLASS(lifecycle::ImageEffect, MoxelEngine::MonoBehaviour) {}
+OSTRAC_GAME_CLASS(lifecycle::StateScript, lifecycle::StateMachineBehaviour) {}
+OSTRAC_GAME_CLASS(lifecycle::Settings, MoxelEngine::ScriptableObject) {}
+MOXEL_ENGINE_CLASS(lifecycle::RenderTexture, MoxelEngine::Object, "RenderTexture") {}
+MOXEL_ENGINE_CLASS(lifecycle::StateMachineBehaviour, MoxelEngine::ScriptableObject, "StateMachineBehaviour") {}
+MOXEL_ENGINE_CLASS(lifecycle::ExitGUIException, ostrac::Exception, "ExitGUIException") {}
+MOXEL_ENGINE_CLASS(lifecycle::GUIUtility, ostrac::Object, "GUIUtility")
+{
+    OSTRAC_METHOD(BeginGUI);
+    OSTRAC_METHOD(EndGUI);
+    OSTRAC_METHOD(EndGUIFromException);
+}

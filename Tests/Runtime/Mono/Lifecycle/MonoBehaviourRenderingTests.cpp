@@ -1,0 +1,180 @@
+// A script component's calls from rendering and the immediate-mode GUI:
+// membership in the GUI manager's and render manager's lists, the OnGUI pass
+// with its GUI utility calls, saved state and exceptions, OnRenderObject and
+// the camera's image filter for OnRenderImage.
+#include <gtest/gtest.h>
+
+#include "LifecycleFixture.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Player/AddComponent.h"
+#include "Runtime/Player/DestroyObject.h"
+
+using Moxel::GameObject;
+using Notes = std::vector<std::string>;
+
+namespace
+{
+constexpr int kLayoutType = 1;
+constexpr int kSkinMode = 0;
+constexpr int kCameraClassID = 20;
+
+bool Lists(List<MonoBehaviour>& list, const MonoBehaviour& behaviour)
+{
+    for (ListNode<MonoBehaviour>* node = list.begin(); node != list.end(); node = node->GetNext())
+        if (node->GetOwner() == &behaviour)
+            return true;
+    return false;
+}
+
+class ScriptRendering : public LifecycleTest
+{
+protected:
+    ScriptRendering() { CreateGUIManager(); }
+    ~ScriptRendering() override
+    {
+        lifecycle::Hook() = nullptr;
+        DestroyGUIManager();
+        m_Saved.Restore();
+    }
+
+    MonoBehaviour& AddPainter()
+    {
+        MonoBehaviour& painter = Add<lifecycle::Painter>(MakeGameObject("Sign"));
+        SetGUIEvent(m_Event);
+        return painter;
+    }
+
+    void ThrowFromOnGUI(const MonoBehaviour& painter, bool exitOnPurpose)
+    {
+        const int32_t id = painter.GetInstanceID();
+        lifecycle::Hook() = [=](int32_t noter, const std::string& noted)
+        {
+            if (noter != id || noted != "OnGUI")
+                return;
+            GetGUIState().hotControl = 99;
+            if (exitOnPurpose)
+                ostrac::Raise<lifecycle::ExitGUIException>("exit");
+            ostrac::Raise<ostrac::InvalidOperationException>("bad layout");
+        };
+    }
+
+    GUIEventData m_Event;
+    const SavedGUIState m_Saved = SavedGUIState::Save();
+};
+
+TEST_F(ScriptRendering, AnOnGUIScriptJoinsTheGUIListAndItsPassRunsStartFirst)
+{
+    MonoBehaviour& painter = AddPainter();
+    EXPECT_TRUE(Lists(GetGUIManager().GetGUIBehaviours(), painter));
+
+    EXPECT_FALSE(painter.DoGUI(kLayoutType, kSkinMode));
+    EXPECT_EQ((Notes{"Start", "OnGUI"}), NotesOf(painter));
+    EXPECT_EQ((std::vector<std::string>{"BeginGUI 0 " + std::to_string(painter.GetInstanceID()) + " 1", "EndGUI 1"}),
+              lifecycle::GUICalls());
+    EXPECT_NE(nullptr, painter.GetObjectGUIState());
+
+    painter.SetEnabled(false);
+    EXPECT_FALSE(Lists(GetGUIManager().GetGUIBehaviours(), painter));
+}
+
+TEST_F(ScriptRendering, ThePassReportsAUsedEventAndRestoresTheGUIState)
+{
+    MonoBehaviour& painter = AddPainter();
+    ObjectGUIState* seen = nullptr;
+    lifecycle::Hook() = [&](int32_t, const std::string& noted)
+    {
+        if (noted != "OnGUI")
+            return;
+        seen = GetGUIState().objectGUIState;
+        GetGUIState().hotControl = 7;
+        GetGUIState().currentEvent->Use();
+    };
+    EXPECT_TRUE(painter.DoGUI(kLayoutType, kSkinMode));
+    EXPECT_EQ(painter.GetObjectGUIState(), seen);
+    EXPECT_EQ(0, GetGUIState().hotControl);
+    EXPECT_EQ(nullptr, GetGUIState().objectGUIState);
+}
+
+TEST_F(ScriptRendering, OnGUIExceptionsAreLoggedUnlessTheyExitTheGUI)
+{
+    struct Case
+    {
+        bool exitOnPurpose;
+        size_t logged;
+    };
+    for (const Case& test : {Case{true, 0}, Case{false, 1}})
+    {
+        lifecycle::GUICalls().clear();
+        m_Log.Clear();
+        MonoBehaviour& painter = AddPainter();
+        ThrowFromOnGUI(painter, test.exitOnPurpose);
+        EXPECT_FALSE(painter.DoGUI(kLayoutType, kSkinMode));
+        EXPECT_EQ("EndGUIFromException", lifecycle::GUICalls().back()) << test.exitOnPurpose;
+        EXPECT_EQ(0, GetGUIState().hotControl) << "restored";
+        EXPECT_EQ(nullptr, GetGUIState().objectGUIState);
+        EXPECT_EQ(test.logged, m_Log.Count("bad layout")) << test.exitOnPurpose;
+        EXPECT_EQ(0u, m_Log.Count("exit")) << test.exitOnPurpose;
+    }
+}
+
+TEST_F(ScriptRendering, AnOnGUIThatDestroysItsGameObjectEndsThePassCleanly)
+{
+    MonoBehaviour& painter = AddPainter();
+    const int32_t gameObjectID = painter.GetGameObject().GetInstanceID();
+    lifecycle::Hook() = [=](int32_t, const std::string& noted)
+    {
+        if (noted == "OnGUI")
+            DestroyObjectWithChecks(Object::IDToPointer(gameObjectID), false);
+    };
+    EXPECT_FALSE(painter.DoGUI(kLayoutType, kSkinMode));
+    EXPECT_EQ(nullptr, Object::IDToPointer(gameObjectID));
+    EXPECT_EQ("EndGUI 1", lifecycle::GUICalls().back());
+    EXPECT_EQ(nullptr, GetGUIState().objectGUIState);
+}
+
+TEST_F(ScriptRendering, OnRenderObjectIsCalledFromTheRenderManagersListAfterStart)
+{
+    MonoBehaviour& painter = AddPainter();
+    RenderManager& renderManager = GetRenderManager();
+    EXPECT_TRUE(Lists(renderManager.GetOnRenderObjectList(), painter));
+    renderManager.CallOnRenderObject();
+    EXPECT_EQ((Notes{"Start", "OnRenderObject"}), NotesOf(painter));
+
+    painter.SetEnabled(false);
+    renderManager.CallOnRenderObject();
+    EXPECT_EQ((Notes{"Start", "OnRenderObject"}), NotesOf(painter));
+}
+
+TEST_F(ScriptRendering, AnImageEffectIsTheCamerasFilterWhileEnabled)
+{
+    GameObject& gameObject = MakeGameObject("Camera");
+    Object* camera = AddComponent(gameObject, kCameraClassID, nullptr);
+    ASSERT_NE(nullptr, camera);
+    MonoBehaviour& effect = Add<lifecycle::ImageEffect>(gameObject);
+    std::vector<ImageFilter> filters = GetImageFilters(*camera);
+    ASSERT_EQ(1u, filters.size());
+    EXPECT_EQ(&effect, filters[0].filter);
+
+    // Two native objects standing for the render textures, with their wrappers.
+    Object* source = ProduceObject<MonoScript>();
+    Object* destination = ProduceObject<MonoScript>();
+    for (Object* texture : {source, destination})
+        BindScriptingWrapper(ScriptingInstantiateObject(ostrac::ClassOf<lifecycle::RenderTexture>()).Get(), *texture);
+    filters[0].callback(filters[0].filter, source, destination);
+    EXPECT_EQ((Notes{"OnRenderImage"}), NotesOf(effect));
+    EXPECT_EQ((Notes{"source"}), NotesOf(*source));
+    EXPECT_EQ((Notes{"destination"}), NotesOf(*destination));
+
+    effect.SetEnabled(false);
+    EXPECT_TRUE(GetImageFilters(*camera).empty());
+    DestroySingleObject(source);
+    DestroySingleObject(destination);
+}
+}  // namespace

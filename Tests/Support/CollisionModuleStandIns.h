@@ -1,0 +1,42 @@
+// Stand-ins for the physics modules' collision conversion until the physics
+// subsystems exist: each conversion is recorded and answers a new managed
+// object of the class the test names (its Collision or Collision2D stand-in),
+// or null without one. Install them with SetIPhysics and SetIPhysics2D.
+#pragma once
+
+#include <vector>
+
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/Ref.h"
+#include "Runtime/Interfaces/IPhysics.h"
+#include "Runtime/Interfaces/IPhysics2D.h"
+
+template <class NativeCollision>
+class CollisionConversionRecorder
+{
+public:
+    ostrac::Class* managedClass = nullptr;
+    std::vector<NativeCollision*> converted;
+
+protected:
+    ostrac::Ref<ostrac::Object> Record(NativeCollision* collision)
+    {
+        converted.push_back(collision);
+        return managedClass != nullptr ? managedClass->Instantiate() : nullptr;
+    }
+};
+
+class RecordingCollisionPhysics final : public IPhysics, public CollisionConversionRecorder<Collision>
+{
+public:
+    PhysicsKitMesh* CreateKitMesh(Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
+    void ReleaseTriangleMesh(PhysicsKitMesh*) override {}
+    void ReleaseConvexMesh(PhysicsKitMesh*) override {}
+    ostrac::Ref<ostrac::Object> ConvertContactToMono(Collision* collision) override { return Record(collision); }
+};
+
+class RecordingCollisionPhysics2D final : public IPhysics2D, public CollisionConversionRecorder<Collision2D>
+{
+public:
+    ostrac::Ref<ostrac::Object> ConvertContactToMono(Collision2D* collision) override { return Record(collision); }
+};
