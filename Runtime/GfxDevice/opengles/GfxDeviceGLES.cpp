@@ -72,6 +72,8 @@ GfxDeviceGLES::GfxDeviceGLES() { m_Initialized = false; }
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
+    ReleaseScratchBuffers();
+    m_VertexDeclarations.Clear();
     m_State.constantBuffers.Clear();
     ReleaseBufferResources();
     if (m_ContextTable != nullptr)

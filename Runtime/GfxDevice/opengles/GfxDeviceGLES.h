@@ -7,7 +7,9 @@
 
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
+#include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
+#include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
 
 class ContextTableGLES;
 class FramebufferManagerGLES;
@@ -118,6 +120,38 @@ public:
     void RegisterConstantBuffer(int nameID, int byteSize) override;
     // ======== end of vertex and index buffers ========
 
+    // ======== Draws (GfxDeviceGLESDraw.cpp) ========
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override;
+    void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                     const VertexChannelMap& channels) override;
+    // No statistics are counted for geometry-less draws.
+    void DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount) override;
+    void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID buffer, int argsOffset) override;
+    DynamicVBO* CreateDynamicVBO() override;
+    size_t GetVertexDeclarationCount() const { return m_VertexDeclarations.Count(); }
+    // ======== end of draws ========
+
+    // ======== Per-draw set-up (GfxDeviceGLESDrawSetup.cpp) ========
+    void BeforeDrawCall() override;
+    bool IsShaderActive(ShaderStage stage) const override;
+    // Makes a linked GL program the pass's program, with where it wants the
+    // per-draw matrices (null: nowhere); a null program returns to the
+    // fixed-function emulation. Every per-draw matrix is sent at the next draw.
+    void SetVertexStageProgram(GpuProgram* program, uint32_t glProgram, const BuiltinMatrixParamIndex* matrixBindings);
+    void SetFFLighting(bool lighting, bool separateSpecular, int colorMaterialMode) override;
+    void SetMaterial(const float* ambient, const float* diffuse, const float* specular, const float* emissive,
+                     float shininess) override;
+    void SetColor(const float* color) override;
+    void DisableLights(int firstUnusedLight) override;
+    void SetLight(int index, const LightRecord& light) override;
+    void SetAmbient(const float color[4]) override;
+    void EnableFog(const FogParams& fog) override;
+    void DisableFog() override;
+    // The fixed-function key of the current state.
+    FFProgramKeyGLES BuildFFProgramKey() const;
+    // ======== end of per-draw set-up ========
+
     // ======== Render targets and the shell's surfaces (GfxDeviceGLESSurfaces.cpp) ========
     // Through the current framebuffer manager; the shell's back-buffer pair
     // stands for the back buffer.
@@ -141,6 +175,10 @@ public:
     // ======== end of render targets ========
 
 private:
+    void SetFixedFunctionValues();
+    void SetEmulationValues();
+    void SendPerDrawMatrices(uint32_t dirty);
+    void SendMatrix(const BuiltinMatrixParamIndex& binding, const float* values, int bytes);
     void ApplyWinding();
     void AdoptHeadlessScreen();
     // Buffers nobody deleted and the pool's GL objects, before the context goes.
@@ -152,6 +190,7 @@ private:
     ContextTableGLES* m_ContextTable = nullptr;
     GLDispatchGLES m_Dispatch;
     DeviceStateGLES m_State;
+    VertexDeclarationCacheGLES m_VertexDeclarations;
 };
 
 // Makes and initialises the device for the level; 5 picks the level from
