@@ -20,6 +20,7 @@ struct RenderSurfaceDesc;
 struct RenderTargetSetup;
 class VertexDeclaration;
 class GpuProgram;
+struct GpuProgramCreationOutput;
 class DynamicVBO;
 class GPUSkinPoseBuffer;
 class RenderTexture;
@@ -108,6 +109,15 @@ public:
     virtual void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
                                   float mipBias, bool hasMipMaps, int colorSpace) = 0;
     virtual bool IsShaderActive(ShaderStage stage) const = 0;
+    // A program from one program text (its tag decides); null when the text
+    // cannot become a program on this device.
+    virtual GpuProgram* CreateGpuProgram(const std::string& text, GpuProgramCreationOutput& output);
+    // The device's own program from the text after its tag; null in the base.
+    virtual GpuProgram* CreateNativeGpuProgram(GpuProgramSourceKind /*kind*/, const std::string& /*source*/,
+                                               GpuProgramCreationOutput& /*output*/)
+    {
+        return nullptr;
+    }
     // Deletes the program through its virtual destructor; null is ignored.
     virtual void DestroyGpuProgram(GpuProgram* program);
     virtual void RegisterConstantBuffer(int /*nameID*/, int /*byteSize*/) {}
