@@ -88,6 +88,10 @@ public:
     GLDispatchGLES& GetDispatch() { return m_Dispatch; }
     const DeviceStateGLES& GetDeviceState() const { return m_State; }
 
+    // GLSL texts become GlslGpuProgramGLES programs; other kinds none.
+    GpuProgram* CreateNativeGpuProgram(GpuProgramSourceKind kind, const std::string& source,
+                                       GpuProgramCreationOutput& output) override;
+
     // ======== Render-state objects (GfxDeviceGLESRenderStates.cpp) ========
     // One object per distinct description for the life of the device.
     DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) override;
