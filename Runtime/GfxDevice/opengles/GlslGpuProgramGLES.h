@@ -30,8 +30,8 @@ public:
     void Reset(int highestLocation);
     int GetCount() const { return static_cast<int>(m_Set.size()); }
     // True, and the cache updated, when the first `words` words differ from
-    // the entry or the entry was never set; locations outside the cache are
-    // always sent and never stored.
+    // the entry or the entry was never set; locations past the cache are
+    // always sent and never stored, location -1 (inactive) never.
     bool Update(int location, const uint32_t* values, int words);
 
 private:

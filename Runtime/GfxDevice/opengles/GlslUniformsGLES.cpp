@@ -121,7 +121,9 @@ void UniformCacheGLES::Reset(int highestLocation)
 
 bool UniformCacheGLES::Update(int location, const uint32_t* values, int words)
 {
-    if (location < 0 || location >= GetCount())
+    if (location < 0)
+        return false;
+    if (location >= GetCount())
         return true;
     uint32_t* entry = &m_Words[static_cast<size_t>(location) * kCacheEntryWords];
     const size_t bytes = static_cast<size_t>(words) * sizeof(uint32_t);
