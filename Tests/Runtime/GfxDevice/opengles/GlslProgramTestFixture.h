@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         GLESContextTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CleanupPropertyNames();
         InitializePropertyNames();
         std::string pattern = (std::filesystem::temp_directory_path() / "moxel-programs-XXXXXX").string();
