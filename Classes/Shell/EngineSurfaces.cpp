@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/metal/MetalObjects.h"
-#include "Runtime/GfxDevice/opengles/BlitterGLES.h"
+#include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Textures/ScreenManager.h"
 
@@ -22,7 +22,7 @@ constexpr int kBytesPerPixel = 4;
 MetalCommandQueue* g_MainDisplayQueue = nullptr;
 bool g_ScreenshotPending = false;
 ScreenshotRequest g_Screenshot;
-BlitterGLES g_Blitter;
+BlitProgramGLES g_BlitProgram;
 
 bool IsMetal() { return MoxelSelectedRenderingAPI() == kRenderingAPIMetal; }
 
@@ -203,11 +203,11 @@ void EngineBlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* sys
     blit.texelSize[1] = (metal ? -1.0f : 1.0f) / static_cast<float>(source->height);
     EngineBindRenderTarget(systemColor, systemDepth);
     GfxDeviceGLES* gles = CurrentGLESDevice();
-    if (metal || gles == nullptr || !BuildBlitterGLES(g_Blitter))
+    if (metal || gles == nullptr || !CreateBlitProgram(g_BlitProgram))
         return;
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     gles->Clear(kGfxClearColor, black, 1.0f, 0);
-    DrawBlitterGLES(*gles, g_Blitter, gles->GetNativeTextureID(blit.textureID));
+    DrawBlit(g_BlitProgram, *gles, blit.textureID);
 }
 
 void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
@@ -226,7 +226,7 @@ void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* d
         }
     }
     if (color == nullptr && depth == nullptr)
-        ReleaseBlitterGLES(g_Blitter);
+        DestroyBlitProgram(g_BlitProgram);
 }
 
 void EngineRequestScreenshot(const ScreenshotRequest& request)

@@ -24,6 +24,8 @@ struct VertexChannelsLayout;
 struct MeshVertexData;
 class ImmediateModeData;
 class GpuProgram;
+class GpuProgramParameters;
+struct GpuProgramCreationOutput;
 class DynamicVBO;
 class GPUSkinPoseBuffer;
 class RenderTexture;
@@ -112,6 +114,22 @@ public:
     virtual void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
                                   float mipBias, bool hasMipMaps, int colorSpace) = 0;
     virtual bool IsShaderActive(ShaderStage stage) const = 0;
+    // A program from one program text (its tag decides); null when the text
+    // cannot become a program on this device.
+    virtual GpuProgram* CreateGpuProgram(const std::string& text, GpuProgramCreationOutput& output);
+    // The device's own program from the text after its tag; null in the base.
+    virtual GpuProgram* CreateNativeGpuProgram(GpuProgramSourceKind /*kind*/, const std::string& /*source*/,
+                                               GpuProgramCreationOutput& /*output*/)
+    {
+        return nullptr;
+    }
+    // Makes the pass's programs current with values already resolved into a
+    // buffer; a device without programs ignores it.
+    virtual void SetShadersThreadable(GpuProgram* const /*programs*/[kShaderStageCount],
+                                      const GpuProgramParameters* const /*parameters*/[kShaderStageCount],
+                                      const uint8_t* /*values*/)
+    {
+    }
     // Deletes the program through its virtual destructor; null is ignored.
     virtual void DestroyGpuProgram(GpuProgram* program);
     virtual void RegisterConstantBuffer(int /*nameID*/, int /*byteSize*/) {}

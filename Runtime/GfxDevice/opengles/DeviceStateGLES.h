@@ -10,10 +10,12 @@
 #include "Runtime/GfxDevice/opengles/ConstantBufferSetGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderStateSetsGLES.h"
 #include "Runtime/Numerics/Matrix4x4.h"
+#include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Numerics/Vector4.h"
 
 class GLDispatchGLES;
 class GpuProgram;
+class GpuProgramParameters;
 
 constexpr int kMaxFFLights = 8;
 constexpr int kMaxFFStages = 8;
@@ -45,7 +47,9 @@ struct DeviceStateGLES
     // ---- Per-draw set-up: the pass's program and the fixed-function inputs ----
     // The GLSL program of the pass; null draws with the fixed-function emulation.
     GpuProgram* currentProgram = nullptr;
-    const void* currentParameters = nullptr;
+    const GpuProgramParameters* currentParameters = nullptr;
+    // The pass's resolved values, kept for the program while it is current.
+    DynamicArray<uint8_t> constantValues{kMemGfxDeviceId};
     int32_t lightTypes[kMaxFFLights] = {};
     int32_t lightCount = 0;
     Vector4f material[4] = {};  // ambient, diffuse, specular, emission

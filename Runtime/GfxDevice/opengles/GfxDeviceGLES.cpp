@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 
 #include <cstring>
 
@@ -237,6 +238,14 @@ GLESLevel GetGLESLevelForRenderingAPI(int api)
         case 5: return kGLESLevel31Ext;
         default: return kGLESLevelNewest;
     }
+}
+
+GpuProgram* GfxDeviceGLES::CreateNativeGpuProgram(GpuProgramSourceKind kind, const std::string& source,
+                                                  GpuProgramCreationOutput& output)
+{
+    if (kind != kGpuProgramSourceGLSL)
+        return nullptr;
+    return CreateGlslProgram(source, output);
 }
 
 GfxDevice* CreateGfxDeviceGLES(GLESLevel requestedLevel)

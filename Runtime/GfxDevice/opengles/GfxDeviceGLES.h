@@ -90,6 +90,10 @@ public:
     GLDispatchGLES& GetDispatch() { return m_Dispatch; }
     const DeviceStateGLES& GetDeviceState() const { return m_State; }
 
+    // GLSL texts become GlslGpuProgramGLES programs; other kinds none.
+    GpuProgram* CreateNativeGpuProgram(GpuProgramSourceKind kind, const std::string& source,
+                                       GpuProgramCreationOutput& output) override;
+
     // ======== Render-state objects (GfxDeviceGLESRenderStates.cpp) ========
     // One object per distinct description for the life of the device.
     DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) override;
@@ -135,10 +139,12 @@ public:
     // ======== Per-draw set-up (GfxDeviceGLESDrawSetup.cpp) ========
     void BeforeDrawCall() override;
     bool IsShaderActive(ShaderStage stage) const override;
-    // Makes a linked GL program the pass's program, with where it wants the
-    // per-draw matrices (null: nowhere); a null program returns to the
-    // fixed-function emulation. Every per-draw matrix is sent at the next draw.
-    void SetVertexStageProgram(GpuProgram* program, uint32_t glProgram, const BuiltinMatrixParamIndex* matrixBindings);
+    // The vertex stage's GLSL program becomes current with its values (a
+    // copy of GetValueSize() bytes); anything else returns to the
+    // fixed-function emulation. A new program receives every per-draw matrix.
+    void SetShadersThreadable(GpuProgram* const programs[kShaderStageCount],
+                              const GpuProgramParameters* const parameters[kShaderStageCount],
+                              const uint8_t* values) override;
     void SetFFLighting(bool lighting, bool separateSpecular, int colorMaterialMode) override;
     void SetMaterial(const float* ambient, const float* diffuse, const float* specular, const float* emissive,
                      float shininess) override;

@@ -11,6 +11,9 @@
 
 namespace
 {
+// The program input the colour channel feeds.
+constexpr int kVertexColorSlot = 1;
+
 void MarkUsed(DataBufferGLES* buffer)
 {
     if (buffer != nullptr)
@@ -34,7 +37,7 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSour
         maxVertices = std::max(maxVertices, ranges[i].vertexCount);
     const VertexChannelsLayout& layout = static_cast<VertexDeclarationGLES*>(declaration)->GetLayout();
     SetupVertexAttributes(*this, m_Dispatch, channels, layout, streams, streamCount, static_cast<int>(maxVertices));
-    m_State.vertexColorBound = channels.slots[kVertexCompColor] == kShaderChannelColor;
+    m_State.vertexColorBound = channels.slots[kVertexColorSlot] == kShaderChannelColor;
     BeforeDrawCall();
 
     auto* indices = static_cast<IndexBufferGLES*>(indexBuffer);

@@ -8,7 +8,9 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Meshes/VertexKernels/StridedVertexTransform.h"
 
 namespace
@@ -89,17 +91,35 @@ Matrix4x4f Transposed(Matrix4x4f matrix)
 
 bool GfxDeviceGLES::IsShaderActive(ShaderStage stage) const
 {
-    return m_State.currentProgram != nullptr && (stage == kShaderStageVertex || stage == kShaderStageFragment);
+    if (m_State.currentProgram == nullptr || stage <= kShaderStageNone || stage >= kShaderStageCount)
+        return false;
+    // The program's stages count from the vertex stage.
+    return static_cast<const GlslGpuProgramGLES*>(m_State.currentProgram)
+        ->HasStage(static_cast<GlslStage>(stage - kShaderStageVertex));
 }
 
-void GfxDeviceGLES::SetVertexStageProgram(GpuProgram* program, uint32_t glProgram,
-                                          const BuiltinMatrixParamIndex* matrixBindings)
+void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const programs[kShaderStageCount],
+                                         const GpuProgramParameters* const parameters[kShaderStageCount],
+                                         const uint8_t* values)
 {
-    m_State.currentProgram = program;
-    m_Dispatch.UseProgram(program != nullptr ? glProgram : 0, false);
-    m_BuiltinParamIndices[kShaderStageVertex] = matrixBindings != nullptr ? matrixBindings : m_UnboundBuiltinParams;
-    // A new program has received none of the per-draw matrices yet.
-    m_State.transformDirty |= kTransformDirtyAll;
+    GpuProgram* vertex = programs[kShaderStageVertex];
+    const GpuProgramParameters* vertexParameters = parameters[kShaderStageVertex];
+    if (vertex == nullptr || vertex->GetImplementationKind() != kGpuProgramKindGLSL || vertexParameters == nullptr)
+    {
+        m_State.currentProgram = nullptr;
+        m_State.currentParameters = nullptr;
+        m_State.constantValues.clear();
+        m_BuiltinParamIndices[kShaderStageVertex] = m_UnboundBuiltinParams;
+        return;
+    }
+    if (vertex != m_State.currentProgram)
+        m_State.transformDirty |= kTransformDirtyAll;
+    m_State.currentProgram = vertex;
+    m_State.currentParameters = vertexParameters;
+    const size_t size = static_cast<size_t>(vertexParameters->GetValueSize());
+    m_State.constantValues.assign(values, values + (values != nullptr ? size : 0));
+    static_cast<GlslGpuProgramGLES*>(vertex)->ApplyProgram(*vertexParameters, m_State.constantValues.data());
+    m_BuiltinParamIndices[kShaderStageVertex] = vertexParameters->GetBuiltinMatrixParams();
 }
 
 void GfxDeviceGLES::SetFFLighting(bool lighting, bool separateSpecular, int colorMaterialMode)

@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 
 namespace
 {
@@ -16,6 +17,8 @@ enum AttributeMode : int
 };
 
 constexpr int kColorComponents = 4;
+constexpr int kComponentColor = 1;
+constexpr int kFirstGenericComponent = 12;
 constexpr int kConstantStreamColor = 0;
 constexpr int kConstantStreamOther = 1;
 
@@ -26,24 +29,13 @@ uint32_t GetGLBufferName(VertexBuffer* buffer)
 }
 }  // namespace
 
-int GetVertexComponentLocation(int component)
-{
-    if (component < kVertexCompTexCoord)
-        return component;
-    if (component == kVertexCompTexCoord)
-        return -1;
-    if (component < kVertexCompAttrib0)
-        return component - 1;
-    return component - kVertexCompAttrib0;
-}
-
 void SetupVertexAttributes(GfxDevice& device, GLDispatchGLES& dispatch, const VertexChannelMap& channels,
                            const VertexChannelsLayout& layout, const VertexStreamSource* streams, int streamCount,
                            int defaultVertexCount)
 {
     const int maxAttributes = GetDeviceCaps().gles.maxVertexAttribs;
     uint32_t setLocations = 0;
-    for (int component = 0; component < kVertexCompCount && (channels.slotMask >> component) != 0; ++component)
+    for (int component = 0; component < kVertexComponentCount && (channels.slotMask >> component) != 0; ++component)
     {
         if ((channels.slotMask & (1u << component)) == 0)
             continue;
@@ -66,7 +58,7 @@ void SetupVertexAttributes(GfxDevice& device, GLDispatchGLES& dispatch, const Ve
             stream = streams[info.stream];
         if (stream.buffer == nullptr)
             continue;
-        if (component == kVertexCompTexCoord)
+        if (component == kVertexComponentUnspecifiedTexCoord)
         {
             LogWarning("Warning: unspecified texcoord bound\n");
             continue;
@@ -80,7 +72,7 @@ void SetupVertexAttributes(GfxDevice& device, GLDispatchGLES& dispatch, const Ve
         int mode = kAttributeFloat;
         if (info.format == kVertexFormatUInt32)
             mode = kAttributeInteger;
-        else if (component == kVertexCompColor || component >= kVertexCompAttrib0)
+        else if (component == kComponentColor || component >= kFirstGenericComponent)
             mode = kAttributeNormalized;
         const int components = info.format == kVertexFormatColor ? kColorComponents : info.dimension;
         dispatch.SetVertexAttribute(location, GetGLBufferName(stream.buffer), mode, components, info.format,
