@@ -36,6 +36,14 @@ uint32_t StaticBatchOf(const MeshRenderItem& item)
     return item.renderer != nullptr ? item.renderer->GetStaticBatchID() : 0;
 }
 
+// The item's submesh of the same topology as the group's, or null.
+const SubMesh* SubMeshLike(const MeshRenderItem& item, const SubMesh& group, const SharedMeshData*& mesh)
+{
+    mesh = MeshOf(item);
+    const SubMesh* submesh = mesh != nullptr ? mesh->GetSubMesh(item.submesh) : nullptr;
+    return submesh != nullptr && submesh->topology == group.topology ? submesh : nullptr;
+}
+
 bool HasAdditionalStreams(const MeshRenderItem& item)
 {
     return item.renderer != nullptr && item.renderer->GetAdditionalVertexStreams() != nullptr;
@@ -153,10 +161,9 @@ private:
         for (; end < m_Run.count; ++end)
         {
             const MeshRenderItem& item = m_Run.items[end];
-            const SharedMeshData* other = MeshOf(item);
-            const SubMesh* next = other != nullptr ? other->GetSubMesh(item.submesh) : nullptr;
-            if (StaticBatchOf(item) != batch || next == nullptr || next->topology != submesh.topology ||
-                other->streams[0].buffer != mesh.streams[0].buffer || !SameBatchChannels(mesh, *other, m_PassMask))
+            const SharedMeshData* other = nullptr;
+            const SubMesh* next = SubMeshLike(item, submesh, other);
+            if (StaticBatchOf(item) != batch || next == nullptr || other->streams[0].buffer != mesh.streams[0].buffer || !SameBatchChannels(mesh, *other, m_PassMask))
                 break;
             const int cost = BatchIndexCost(*next);
             if (indexTotal + cost > GfxDevice::GetMaxCustomIndexCount())
@@ -204,12 +211,12 @@ private:
         for (; end < m_Run.count; ++end)
         {
             const MeshRenderItem& item = m_Run.items[end];
-            const SharedMeshData* other = MeshOf(item);
-            const SubMesh* next = other != nullptr ? other->GetSubMesh(item.submesh) : nullptr;
+            const SharedMeshData* other = nullptr;
+            const SubMesh* next = SubMeshLike(item, submesh, other);
             const VertexStreamSource* streams = nullptr;
             int streamCount = 0;
             if ((item.transformFlags & kTransformOddNegativeScale) != 0 || StaticBatchOf(item) != 0 ||
-                HasAdditionalStreams(item) || next == nullptr || next->topology != submesh.topology ||
+                HasAdditionalStreams(item) || next == nullptr ||
                 !CanDynamicBatch(*other, m_WidenedMask, static_cast<int>(next->vertexCount)))
                 break;
             if (vertexTotal + static_cast<int>(next->vertexCount) >= kDynamicBatchVertexLimit ||
