@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/Shell/FramePng.h"
+#include "Classes/Shell/TestFrame.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -20,6 +21,7 @@ struct HeadlessFrameRequest
     float color[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     int captureFrame = 0;
     std::string capturePath;
+    bool testFrame = false;
 };
 
 HeadlessFrameRequest g_Request;
@@ -72,6 +74,7 @@ void ReadHeadlessFrameRequest()
                      .c_str());
     if (HasCommandLineArgument("capture-png"))
         request.capturePath = GetCommandLineValue("capture-png");
+    request.testFrame = HasCommandLineArgument("test-frame");
     g_Request = request;
     g_ShownFrames = 0;
     g_Written = true;
@@ -80,12 +83,17 @@ void ReadHeadlessFrameRequest()
 void BeginHeadlessFrame()
 {
     const HeadlessFrameRequest& request = g_Request;
-    if (!request.clear || !IsGfxDevice())
+    if (!IsGfxDevice())
         return;
-    GfxDevice& device = GetGfxDevice();
-    if (!device.IsInsideFrame())
-        device.BeginFrame();
-    device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, request.color, 1.0f, 0);
+    if (request.clear)
+    {
+        GfxDevice& device = GetGfxDevice();
+        if (!device.IsInsideFrame())
+            device.BeginFrame();
+        device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, request.color, 1.0f, 0);
+    }
+    if (request.testFrame && !DrawTestFrame())
+        g_Written = false;
 }
 
 namespace

@@ -1,7 +1,8 @@
 // What a run does with its shown frames beyond the player loop, from the
 // command line: "-clear-color r,g,b[,a]" (0 to 1) clears the screen at the
 // start of every frame; "-capture-png <file>" writes frame "-capture-frame N"
-// (0 when absent, counting the frames the shell shows from 0) as a PNG.
+// (0 when absent, counting the frames the shell shows from 0) as a PNG;
+// "-test-frame" draws the test frame (TestFrame.h) at the start of every frame.
 #pragma once
 
 // Reads the switches for the run; those that do not parse are logged and left out.
@@ -10,5 +11,6 @@ void ReadHeadlessFrameRequest();
 void BeginHeadlessFrame();
 // After the frame's player loop: captures it when it is the requested one.
 void EndHeadlessFrame();
-// False once the requested frame could not be written: the run then ends with status 1.
+// False once the requested frame could not be written or the test frame not
+// drawn: the run then ends with status 1.
 bool HeadlessFramesWritten();
