@@ -14,6 +14,11 @@
 namespace
 {
 // The same program for OpenGL ES 3 and 2 devices; the first usable is built.
+#define TEST_FRAME_VERTEX_MAIN                                                                                         \
+    "void main() {\n"                                                                                                  \
+    "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"                                                            \
+    "    vertexColor = _glesColor;\n"                                                                                  \
+    "}\n"
 const char* const kVertexColorPrograms[] = {
     "!!GLES3"
     "#ifdef VERTEX\n"
@@ -22,10 +27,7 @@ const char* const kVertexColorPrograms[] = {
     "in lowp vec4 _glesColor;\n"
     "uniform highp mat4 glstate_matrix_mvp;\n"
     "out lowp vec4 vertexColor;\n"
-    "void main() {\n"
-    "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-    "    vertexColor = _glesColor;\n"
-    "}\n"
+    TEST_FRAME_VERTEX_MAIN
     "#endif\n"
     "#ifdef FRAGMENT\n"
     "#version 300 es\n"
@@ -40,10 +42,7 @@ const char* const kVertexColorPrograms[] = {
     "attribute lowp vec4 _glesColor;\n"
     "uniform highp mat4 glstate_matrix_mvp;\n"
     "varying lowp vec4 vertexColor;\n"
-    "void main() {\n"
-    "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-    "    vertexColor = _glesColor;\n"
-    "}\n"
+    TEST_FRAME_VERTEX_MAIN
     "#endif\n"
     "#ifdef FRAGMENT\n"
     "varying lowp vec4 vertexColor;\n"
