@@ -12,6 +12,13 @@
 #include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
 
 class ContextTableGLES;
+struct TextureCombinersGLES;
+struct GpuTextureBinding;
+namespace Shadrix
+{
+struct TextureStageDescription;
+class ShaderPropertySheet;
+}  // namespace Shadrix
 class FramebufferManagerGLES;
 
 class GfxDeviceGLES : public GfxDeviceNull
@@ -156,6 +163,20 @@ public:
     void DisableFog() override;
     // The fixed-function key of the current state.
     FFProgramKeyGLES BuildFFProgramKey() const;
+
+    // ---- Fixed-function texture stages (GfxDeviceGLESCombiners.cpp) ----
+    // Null for more stages than the emulation has.
+    TextureCombinersGLES* CreateTextureCombiners(int stageCount, const Shadrix::TextureStageDescription* stages);
+    void DeleteTextureCombiners(TextureCombinersGLES*& combiners);
+    // Resolves the first four stages' textures and colours from the sheets.
+    void SetTextureCombiners(const TextureCombinersGLES& combiners, const Shadrix::ShaderPropertySheet* sheet,
+                             const Shadrix::ShaderPropertySheet* globalSheet);
+    // Binds the stages' textures and keeps their values for the emulation,
+    // which the pass then draws with.
+    void SetTextureCombinersThreadable(const TextureCombinersGLES& combiners, const GpuTextureBinding* textures,
+                                       const Vector4f* scaleOffsets, const Vector4f* colors);
+    // Sends the sheet's values and textures that the current program declares.
+    void ApplyShaderProperties(const Shadrix::ShaderPropertySheet& sheet);
     // ======== end of per-draw set-up ========
 
     // ======== Render targets and the shell's surfaces (GfxDeviceGLESSurfaces.cpp) ========

@@ -3,10 +3,13 @@
 // GLSL program receives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureCombinersGLES.h"
+#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
 
 namespace
@@ -26,6 +29,14 @@ void ExpectVector(const Vector4f& expected, const Vector4f& actual, const char* 
     EXPECT_FLOAT_EQ(expected.y, actual.y) << what;
     EXPECT_FLOAT_EQ(expected.z, actual.z) << what;
     EXPECT_FLOAT_EQ(expected.w, actual.w) << what;
+}
+
+// The float values of a program's uniform (the dispatch object loads no getter for them).
+void ReadUniform(GLDispatchGLES& api, uint32_t program, const char* name, float* values)
+{
+    using GetUniformfv = void (*)(GLuint, GLint, GLfloat*);
+    const auto getUniform = reinterpret_cast<GetUniformfv>(LoadGLFunction("glGetUniformfv"));
+    getUniform(program, api.gl.glGetUniformLocation(program, name), values);
 }
 
 using DrawSetupGLESTest = GLESDeviceTest<kGLESLevel30>;
@@ -172,10 +183,7 @@ protected:
     Matrix4x4f ReadUniform(const char* name)
     {
         Matrix4x4f value;
-        const GLint location = m_Api->gl.glGetUniformLocation(m_Program->GetGLProgram(), name);
-        using GetUniformfv = void (*)(GLuint, GLint, GLfloat*);
-        const auto getUniform = reinterpret_cast<GetUniformfv>(LoadGLFunction("glGetUniformfv"));
-        getUniform(m_Program->GetGLProgram(), location, value.m_Data);
+        ::ReadUniform(*m_Api, m_Program->GetGLProgram(), name, value.m_Data);
         return value;
     }
     void Bind()
@@ -236,5 +244,76 @@ TEST_F(PerDrawMatrixTest, WorldToObjectFollowsTheWorldMatrixOnly)
     Matrix4x4f identity;
     identity.SetIdentity();
     EXPECT_TRUE(CompareApproximately(identity, ReadUniform("_World2Object"), 1e-6f));
+    Destroy(m_Program);
+}
+
+TEST_F(DrawSetupGLESTest, TextureStagesFeedTheEmulationValues)
+{
+    constexpr int kTexture = 100;
+    constexpr int kStageColor = 101;
+    Shadrix::ShaderPropertySheet sheet;
+    Shadrix::ShaderPropertySheet global;
+    Shadrix::TexEnv env;
+    env.scale[0] = 2.0f;
+    env.scale[1] = 3.0f;
+    env.offset[0] = 0.5f;
+    env.offset[1] = 0.25f;
+    sheet.SetTexEnv(kTexture, env);
+    global.SetVector(kStageColor, Vector4f(1, 1, 0, 1));
+    Shadrix::TextureStageDescription stages[2];
+    stages[0].textureProperty = kTexture;
+    const float literal[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    std::copy(literal, literal + 4, stages[0].color.literal);
+    stages[1].flags = Shadrix::kTextureStageUsesLightmapST;
+    stages[1].color.vectorProperty = kStageColor;
+    m_Device->SetLightmapScaleOffset(Vector4f(5, 6, 7, 8));
+
+    EXPECT_EQ(nullptr, m_Device->CreateTextureCombiners(kMaxFFStages + 1, nullptr));
+    TextureCombinersGLES* combiners = m_Device->CreateTextureCombiners(2, stages);
+    ASSERT_NE(nullptr, combiners);
+    m_Device->SetTextureCombiners(*combiners, &sheet, &global);
+    m_Device->BeforeDrawCall();
+    EXPECT_EQ(2, m_Device->GetDeviceState().stageCount);
+    EXPECT_EQ(2u, m_Device->GetDeviceState().lightmapStageMask);
+    EXPECT_FALSE(m_Device->IsShaderActive(kShaderStageVertex));
+    ExpectVector(Vector4f(0.1f, 0.2f, 0.3f, 0.4f), Builtin(*m_Device, "_glesTextureEnvColor0"), "colour 0");
+    ExpectVector(Vector4f(2, 3, 0.5f, 0.25f), Builtin(*m_Device, "_glesTextureST0"), "scale-offset 0");
+    ExpectVector(Vector4f(1, 1, 0, 1), Builtin(*m_Device, "_glesTextureEnvColor1"), "colour 1");
+    ExpectVector(Vector4f(5, 6, 7, 8), Builtin(*m_Device, "_glesTextureST1"), "lightmap scale-offset");
+    m_Device->DeleteTextureCombiners(combiners);
+    EXPECT_EQ(nullptr, combiners);
+}
+
+namespace
+{
+const char* const kColorUniformProgram = "!!GLES3"
+                                         "#ifdef VERTEX\n"
+                                         "#version 300 es\n"
+                                         "in highp vec4 _glesVertex;\n"
+                                         "void main() { gl_Position = _glesVertex; }\n"
+                                         "#endif\n"
+                                         "#ifdef FRAGMENT\n"
+                                         "#version 300 es\n"
+                                         "precision mediump float;\n"
+                                         "uniform vec4 _Color;\n"
+                                         "out vec4 color;\n"
+                                         "void main() { color = _Color; }\n"
+                                         "#endif\n";
+}  // namespace
+
+TEST_F(PerDrawMatrixTest, ShaderPropertiesReachTheCurrentProgram)
+{
+    m_Program = Build(kColorUniformProgram, m_Output);
+    ASSERT_NE(nullptr, m_Program);
+    Shadrix::ShaderPropertySheet sheet;
+    sheet.SetVector(GetPropertyNameIndex("_Color"), Vector4f(0.25f, 0.5f, 0.75f, 1.0f));
+    // Without a current program nothing is sent.
+    m_Device->ApplyShaderProperties(sheet);
+    Bind();
+    m_Device->ApplyShaderProperties(sheet);
+    float value[4] = {};
+    ::ReadUniform(*m_Api, m_Program->GetGLProgram(), "_Color", value);
+    EXPECT_EQ(0.25f, value[0]);
+    EXPECT_EQ(0.75f, value[2]);
     Destroy(m_Program);
 }
