@@ -60,14 +60,21 @@ PropertySourceKind PropertyResolver::ResolveFromSheets(int nameID, T& value, con
     return nameID == kUnsetID ? kPropertySourceUnset : kPropertySourceDefault;
 }
 
+const Vector4f* PropertyResolver::FindBuiltinVector(int nameID) const
+{
+    if (nameID == kUnsetID || m_Builtins == nullptr ||
+        TagOf(nameID) != static_cast<uint32_t>(kBuiltinVectorPropertyTag) || BuiltinIndex(nameID) >= kBuiltinVectorCount)
+        return nullptr;
+    return &m_Builtins->vectors[BuiltinIndex(nameID)];
+}
+
 PropertySourceKind PropertyResolver::ResolveFloat(int nameID, float& value, const void*& source) const
 {
     value = 0.0f;
-    if (nameID != kUnsetID && m_Builtins != nullptr && TagOf(nameID) == static_cast<uint32_t>(kBuiltinVectorPropertyTag) &&
-        BuiltinIndex(nameID) < kBuiltinVectorCount)
+    if (const Vector4f* builtin = FindBuiltinVector(nameID))
     {
-        source = &m_Builtins->vectors[BuiltinIndex(nameID)].x;
-        value = m_Builtins->vectors[BuiltinIndex(nameID)].x;
+        source = &builtin->x;
+        value = builtin->x;
         return kPropertySourceBuiltin;
     }
     return ResolveFromSheets(nameID, value, source,
@@ -77,11 +84,10 @@ PropertySourceKind PropertyResolver::ResolveFloat(int nameID, float& value, cons
 PropertySourceKind PropertyResolver::ResolveVector(int nameID, Vector4f& value, const void*& source) const
 {
     value = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
-    if (nameID != kUnsetID && m_Builtins != nullptr && TagOf(nameID) == static_cast<uint32_t>(kBuiltinVectorPropertyTag) &&
-        BuiltinIndex(nameID) < kBuiltinVectorCount)
+    if (const Vector4f* builtin = FindBuiltinVector(nameID))
     {
-        source = &m_Builtins->vectors[BuiltinIndex(nameID)];
-        value = m_Builtins->vectors[BuiltinIndex(nameID)];
+        source = builtin;
+        value = *builtin;
         return kPropertySourceBuiltin;
     }
     return ResolveFromSheets(nameID, value, source,

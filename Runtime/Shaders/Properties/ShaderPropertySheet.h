@@ -94,6 +94,8 @@ public:
     PropertySourceKind ResolveBuffer(int nameID, uint64_t& buffer, const void*& source) const override;
 
 private:
+    // The built-in vector a built-in vector ID names; null for other IDs.
+    const Vector4f* FindBuiltinVector(int nameID) const;
     template <class T, class Finder>
     PropertySourceKind ResolveFromSheets(int nameID, T& value, const void*& source, Finder find) const;
 
