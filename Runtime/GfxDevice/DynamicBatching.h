@@ -36,6 +36,19 @@ struct DynamicBatchState
 
 const DynamicBatchState& GetDynamicBatchState();
 
+// Writes one sprite's geometry into a dynamic batch (the sprite renderer's
+// geometry writer implements it).
+class DynamicBatchSpriteWriter
+{
+public:
+    virtual ~DynamicBatchSpriteWriter() = default;
+    virtual int GetVertexCount() const = 0;
+    virtual int GetIndexCount() const = 0;
+    // Writes the vertices in the batch's layout and indices counted from
+    // `firstVertex`; answers the sprites written.
+    virtual int Write(uint8_t* vertices, uint32_t stride, uint16_t* indices, int firstVertex) const = 0;
+};
+
 // The single-stream layout of `mask`'s channels of `source`, packed in
 // channel order; `stride` receives the vertex size.
 VertexChannelsLayout MakePackedVertexLayout(const VertexChannelsLayout& source, uint32_t mask, uint32_t& stride);

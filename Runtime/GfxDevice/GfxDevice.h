@@ -23,6 +23,7 @@ class VertexDeclaration;
 struct VertexChannelsLayout;
 struct MeshVertexData;
 class ImmediateModeData;
+class DynamicBatchSpriteWriter;
 class GpuProgram;
 class GpuProgramParameters;
 struct GpuProgramCreationOutput;
@@ -178,6 +179,8 @@ public:
     virtual DynamicVBO* CreateDynamicVBO() { return nullptr; }
     // Implementations call it before their buffers and context go.
     void ReleaseScratchBuffers();
+    // Deletes the dynamic vertex buffer; the next GetDynamicVBO makes a new one.
+    void ReleaseDynamicVBO();
 
     // Immediate mode: vertices fed one by one with the current attributes.
     void ImmediateBegin(GfxPrimitiveType type, const VertexChannelMap* channels);
@@ -206,6 +209,8 @@ public:
     // Appends vertices that need no transform.
     virtual void DynamicBatchStaticMesh(const MeshVertexData& vertices, int firstVertex, int vertexCount,
                                         const uint16_t* indices, int indexCount);
+    // Appends what the writer writes, when the batch has room for it.
+    virtual void DynamicBatchSprite(const DynamicBatchSpriteWriter& sprite);
     virtual void EndDynamicBatching(int transformType);
 
     // GPU skinning.

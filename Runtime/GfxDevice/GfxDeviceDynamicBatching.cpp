@@ -163,6 +163,20 @@ void GfxDevice::DynamicBatchStaticMesh(const MeshVertexData& vertices, int first
     AdvanceVertices(vertexCount);
 }
 
+void GfxDevice::DynamicBatchSprite(const DynamicBatchSpriteWriter& sprite)
+{
+    const int vertexCount = sprite.GetVertexCount();
+    const int indexCount = sprite.GetIndexCount();
+    if (vertexCount < 0 || indexCount < 0 || !HasRoom(vertexCount, indexCount))
+        return;
+    const int objects = sprite.Write(g_Batch.vertexWrite, g_Batch.stride, g_Batch.indexWrite, g_Batch.verticesWritten);
+    g_Batch.vertexWrite += static_cast<size_t>(vertexCount) * g_Batch.stride;
+    g_Batch.indexWrite += indexCount;
+    g_Batch.verticesWritten += vertexCount;
+    g_Batch.indicesWritten += indexCount;
+    g_Batch.objectsWritten += objects;
+}
+
 void GfxDevice::EndDynamicBatching(int transformType)
 {
     const bool drawn = g_Batch.chunkObtained;

@@ -112,6 +112,11 @@ void GfxDevice::ReleaseScratchBuffers()
     }
     // Its buffers go through this device's delete operations, which a base
     // destructor could no longer reach.
+    ReleaseDynamicVBO();
+}
+
+void GfxDevice::ReleaseDynamicVBO()
+{
     if (m_DynamicVBO != nullptr)
         LabelDeleteObject(m_DynamicVBO, kMemGfxDeviceId);
     m_DynamicVBO = nullptr;

@@ -74,6 +74,7 @@ GfxDeviceGLES::GfxDeviceGLES() { m_Initialized = false; }
 GfxDeviceGLES::~GfxDeviceGLES()
 {
     ReleaseScratchBuffers();
+    ClearFixedFunctionCachesGLES();
     m_VertexDeclarations.Clear();
     m_State.constantBuffers.Clear();
     ReleaseBufferResources();
@@ -198,7 +199,11 @@ bool GfxDeviceGLES::HandleInvalidState()
 
 void GfxDeviceGLES::RecreateDeviceResources()
 {
+    // The dynamic buffer gives its storage back before the pool empties.
+    ReleaseDynamicVBO();
     BufferManagerGLES::Get().ReleaseAll();
+    GetDynamicVBO();
+    ClearFixedFunctionCachesGLES();
     if (m_ContextTable != nullptr)
         m_ContextTable->ForgetGLObjects();
     // The forgotten table has no current record: the master's is made current again.

@@ -3,6 +3,7 @@
 // degenerate triangles, quads split), and the statistics of what was drawn.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Runtime/GfxDevice/DynamicBatching.h"
@@ -140,4 +141,44 @@ TEST(DynamicBatching, VertexRangesOutsideTheMeshAreRefused)
     ASSERT_EQ(1u, device.draws.size());
     EXPECT_EQ(1, device.GetFrameStats().counters.dynamicBatches.objects);
     EXPECT_EQ(4u, device.draws[0].ranges[0].vertexCount);
+}
+
+namespace
+{
+// A sprite of one quad: four vertices at x = its number, two triangles.
+class QuadSprite : public DynamicBatchSpriteWriter
+{
+public:
+    explicit QuadSprite(float x) : m_X(x) {}
+    int GetVertexCount() const override { return 4; }
+    int GetIndexCount() const override { return 6; }
+    int Write(uint8_t* vertices, uint32_t stride, uint16_t* indices, int firstVertex) const override
+    {
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(vertices + i * stride, &m_X, sizeof(float));
+        const uint16_t pattern[6] = {0, 1, 2, 0, 2, 3};
+        for (int i = 0; i < 6; ++i)
+            indices[i] = static_cast<uint16_t>(pattern[i] + firstVertex);
+        return 1;
+    }
+
+private:
+    float m_X;
+};
+}  // namespace
+
+TEST(DynamicBatching, SpritesWriteThroughTheirWriterWhileThereIsRoom)
+{
+    RecordingDevice device;
+    device.BeginDynamicBatching(VertexChannelMap(), kPositionNormal, 24, nullptr, 8, 12, kPrimitiveTriangles);
+    device.DynamicBatchSprite(QuadSprite(1.0f));
+    device.DynamicBatchSprite(QuadSprite(2.0f));
+    // No room for a third.
+    device.DynamicBatchSprite(QuadSprite(3.0f));
+    device.EndDynamicBatching(0);
+    ASSERT_EQ(1u, device.draws.size());
+    const std::vector<uint16_t> expected = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    EXPECT_EQ(expected, device.draws[0].indices);
+    EXPECT_EQ(2.0f, RecordingDevice::VertexFloat(device.draws[0], 4, 0));
+    EXPECT_EQ(2, device.GetFrameStats().counters.dynamicBatches.objects);
 }

@@ -2,8 +2,10 @@
 // chosen for an instance count, vertex declarations shared per layout.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
 #include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
@@ -167,4 +169,24 @@ TEST_F(DrawCallGLESTest, ColourInputWithoutAColourChannelReadsTheConstantStream)
     const std::string expected = "glVertexAttribPointer(1, 4, " + std::to_string(GL_UNSIGNED_BYTE) + ", 1, 8, ";
     EXPECT_EQ(0u, pointers[1].rfind(expected, 0)) << pointers[1];
     EXPECT_TRUE(m_Device->GetDeviceState().vertexColorBound);
+}
+
+TEST_F(DrawCallGLESTest, RecreatedResourcesLeaveANewUsableDynamicBuffer)
+{
+    DynamicVBO* before = m_Device->GetDynamicVBO();
+    ASSERT_NE(nullptr, before);
+    m_Device->RecreateDeviceResources();
+    DynamicVBO* after = m_Device->GetDynamicVBO();
+    ASSERT_NE(nullptr, after);
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    ASSERT_TRUE(after->GetChunk(12, 3, 3, kPrimitiveTriangles, &vertices, &indices));
+    const float triangle[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    std::memcpy(vertices, triangle, sizeof(triangle));
+    const uint16_t order[3] = {0, 1, 2};
+    std::memcpy(indices, order, sizeof(order));
+    after->ReleaseChunk(3, 3);
+    m_Device->ResetFrameStats();
+    after->DrawChunk(m_Channels, m_Declaration);
+    EXPECT_EQ(1, m_Device->GetFrameStats().counters.draws.primitives);
 }
