@@ -26,6 +26,10 @@ class ImmediateModeData;
 class DynamicBatchSpriteWriter;
 class GpuProgram;
 class GpuProgramParameters;
+namespace Shadrix
+{
+class ShaderPropertySheet;
+}  // namespace Shadrix
 struct GpuProgramCreationOutput;
 class DynamicVBO;
 class GPUSkinPoseBuffer;
@@ -131,6 +135,9 @@ public:
                                       const uint8_t* /*values*/)
     {
     }
+    // Sends a property sheet's values straight to the current program; a
+    // device without programs ignores it.
+    virtual void ApplyShaderProperties(const Shadrix::ShaderPropertySheet& /*sheet*/) {}
     // Deletes the program through its virtual destructor; null is ignored.
     virtual void DestroyGpuProgram(GpuProgram* program);
     virtual void RegisterConstantBuffer(int /*nameID*/, int /*byteSize*/) {}

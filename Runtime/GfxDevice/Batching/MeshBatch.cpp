@@ -92,7 +92,7 @@ bool SameBatchChannels(const SharedMeshData& a, const SharedMeshData& b, uint32_
 }
 
 void DrawSingle(GfxDevice& device, const MeshRenderItem& item, const VertexChannelMap& channels,
-                uint32_t channelMask)
+                uint32_t channelMask, const Shadrix::ShaderPropertySheet* propertyBlock)
 {
     const SharedMeshData* mesh = MeshOf(item);
     const SubMesh* submesh = mesh != nullptr ? mesh->GetSubMesh(item.submesh) : nullptr;
@@ -100,6 +100,8 @@ void DrawSingle(GfxDevice& device, const MeshRenderItem& item, const VertexChann
     int streamCount = 0;
     if (submesh == nullptr || mesh->format == nullptr || !mesh->GetVertexStreams(channelMask, streams, streamCount))
         return;
+    if (propertyBlock != nullptr)
+        device.ApplyShaderProperties(*propertyBlock);
     device.SetWorldMatrixAndType(item.world, static_cast<int>(item.transformFlags));
     const DrawBuffersRange range =
         SubMeshRange(*submesh, device.IsShaderActive(kShaderStageHull) || device.IsShaderActive(kShaderStageDomain));
@@ -118,6 +120,11 @@ public:
 
     void Walk()
     {
+        // The run shares the first renderer's property block.
+        const BatchRenderer* renderer = m_Run.items[0].renderer;
+        m_PropertyBlock = renderer != nullptr ? renderer->GetPropertyBlock() : nullptr;
+        if (m_PropertyBlock != nullptr)
+            m_Device.ApplyShaderProperties(*m_PropertyBlock);
         int start = 0;
         while (start < m_Run.count)
             start = DrawGroupAt(start);
@@ -134,7 +141,7 @@ private:
         int streamCount = 0;
         if (submesh == nullptr || !mesh->GetVertexStreams(m_WidenedMask, streams, streamCount))
         {
-            DrawSingle(m_Device, first, m_Channels, m_WidenedMask);
+            DrawSingle(m_Device, first, m_Channels, m_WidenedMask, m_PropertyBlock);
             return start + 1;
         }
         if (StaticBatchOf(first) != 0)
@@ -148,7 +155,7 @@ private:
             return end;
         }
         for (int i = start; i < end; ++i)
-            DrawSingle(m_Device, m_Run.items[i], m_Channels, m_WidenedMask);
+            DrawSingle(m_Device, m_Run.items[i], m_Channels, m_WidenedMask, m_PropertyBlock);
         return end;
     }
 
@@ -266,6 +273,7 @@ private:
     uint32_t m_WidenedMask;
     int m_VertexTotal = 0;
     int m_IndexTotal = 0;
+    const Shadrix::ShaderPropertySheet* m_PropertyBlock = nullptr;
 };
 }  // namespace
 

@@ -12,6 +12,10 @@
 class GfxDevice;
 struct SharedMeshData;
 struct VertexStreamSource;
+namespace Shadrix
+{
+class ShaderPropertySheet;
+}  // namespace Shadrix
 
 // What batching asks of a renderer.
 class BatchRenderer
@@ -24,6 +28,8 @@ public:
     virtual const SharedMeshData* GetCachedMesh() const = 0;
     // Streams added to the mesh's; null when none.
     virtual const VertexStreamSource* GetAdditionalVertexStreams() const { return nullptr; }
+    // Values this renderer sets over the material's; null when none.
+    virtual const Shadrix::ShaderPropertySheet* GetPropertyBlock() const { return nullptr; }
 };
 
 struct MeshRenderItem

@@ -176,7 +176,7 @@ public:
     void SetTextureCombinersThreadable(const TextureCombinersGLES& combiners, const GpuTextureBinding* textures,
                                        const Vector4f* scaleOffsets, const Vector4f* colors);
     // Sends the sheet's values and textures that the current program declares.
-    void ApplyShaderProperties(const Shadrix::ShaderPropertySheet& sheet);
+    void ApplyShaderProperties(const Shadrix::ShaderPropertySheet& sheet) override;
     // ======== end of per-draw set-up ========
 
     // ======== Render targets and the shell's surfaces (GfxDeviceGLESSurfaces.cpp) ========

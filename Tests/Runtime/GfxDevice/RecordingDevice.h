@@ -89,6 +89,8 @@ public:
         draws.push_back(std::move(draw));
     }
 
+    void ApplyShaderProperties(const Shadrix::ShaderPropertySheet&) override { ++propertyApplications; }
+
     // Float `component` of vertex `vertex` of a recorded draw.
     static float VertexFloat(const Draw& draw, int vertex, int component)
     {
@@ -99,6 +101,7 @@ public:
 
     std::vector<Draw> draws;
     VertexChannelsLayout lastLayout;
+    int propertyApplications = 0;
     bool refuseBuffers = false;
     bool refuseLocks = false;
 

@@ -7,6 +7,7 @@
 
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
 #include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
+#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 
 namespace
@@ -50,6 +51,7 @@ struct TestMesh : BatchRenderer
     }
     const SharedMeshData* GetCachedMesh() const override { return &data; }
     uint32_t GetStaticBatchID() const override { return batchID; }
+    const Shadrix::ShaderPropertySheet* GetPropertyBlock() const override { return propertyBlock; }
 
     std::vector<uint8_t> bytes;
     std::vector<uint16_t> indexData;
@@ -57,6 +59,7 @@ struct TestMesh : BatchRenderer
     SubMesh submesh;
     SharedMeshData data;
     uint32_t batchID;
+    const Shadrix::ShaderPropertySheet* propertyBlock = nullptr;
 };
 
 VertexChannelMap PassChannels(uint32_t mask)
@@ -154,4 +157,27 @@ TEST(MeshBatch, WidenedMasksSpanTheColourAndTexCoordGap)
     const RunResult result = DrawRun(device, {&a, &b}, kPosition | kColor | kUV0);
     ASSERT_EQ(1, result.draws);
     EXPECT_EQ(24u, device.draws[0].stride);
+}
+
+TEST(MeshBatch, TheFirstRenderersPropertyBlockIsAppliedOnceAndPerSingleDraw)
+{
+    struct Case
+    {
+        const char* what;
+        int vertices;
+        int applications;
+    };
+    // Once for the run, then again before each item drawn alone.
+    const Case cases[] = {{"batched", 3, 1}, {"drawn one by one", 301, 1 + 3}};
+    for (const Case& c : cases)
+    {
+        RecordingDevice device;
+        Shadrix::ShaderPropertySheet block;
+        TestMesh a(device, c.vertices, 3, kPrimitiveTriangles);
+        TestMesh b(device, c.vertices, 3, kPrimitiveTriangles);
+        TestMesh d(device, c.vertices, 3, kPrimitiveTriangles);
+        a.propertyBlock = &block;
+        DrawRun(device, {&a, &b, &d}, kPosition);
+        EXPECT_EQ(c.applications, device.propertyApplications) << c.what;
+    }
 }
