@@ -195,3 +195,25 @@ TEST_F(ProgramBinaryCacheTest, ALoadThatFailsDeletesTheFile)
     // A missing file is simply no program.
     EXPECT_EQ(0u, LoadCachedProgram(*m_Api, stages, nullptr));
 }
+
+namespace
+{
+decltype(&glGetIntegerv) g_RealGetIntegerv = nullptr;
+void GL_APIENTRY NoBinaryFormats(GLenum name, GLint* value)
+{
+    g_RealGetIntegerv(name, value);
+    if (name == GL_NUM_PROGRAM_BINARY_FORMATS)
+        *value = 0;
+}
+}  // namespace
+
+TEST_F(ProgramBinaryCacheTest, WithoutBinaryFormatsNoFolderIsMade)
+{
+    std::filesystem::remove_all(ShaderCacheFolder());
+    g_RealGetIntegerv = m_Api->gl.glGetIntegerv;
+    m_Api->gl.glGetIntegerv = &NoBinaryFormats;
+    EXPECT_FALSE(InitProgramBinaryCache(*m_Api, GetDeviceCaps()));
+    m_Api->gl.glGetIntegerv = g_RealGetIntegerv;
+    EXPECT_FALSE(std::filesystem::exists(ShaderCacheFolder()));
+    EXPECT_TRUE(GetShaderCacheFolder().empty());
+}
