@@ -125,12 +125,17 @@ bool UniformCacheGLES::Update(int location, const uint32_t* values, int words)
         return false;
     if (location >= GetCount())
         return true;
+    // At most four words: a plain loop beats a call to memcmp here.
     uint32_t* entry = &m_Words[static_cast<size_t>(location) * kCacheEntryWords];
-    const size_t bytes = static_cast<size_t>(words) * sizeof(uint32_t);
-    if (m_Set[static_cast<size_t>(location)] != 0 && std::memcmp(entry, values, bytes) == 0)
+    uint8_t& set = m_Set[static_cast<size_t>(location)];
+    bool same = set != 0;
+    for (int i = 0; i < words; ++i)
+        same = same && entry[i] == values[i];
+    if (same)
         return false;
-    std::memcpy(entry, values, bytes);
-    m_Set[static_cast<size_t>(location)] = 1;
+    for (int i = 0; i < words; ++i)
+        entry[i] = values[i];
+    set = 1;
     return true;
 }
 
@@ -139,7 +144,8 @@ void SetVectorUniformCached(UniformCacheGLES& cache, bool isInteger, int locatio
     if (columns < 1 || columns > kCacheEntryWords || location < 0)
         return;
     uint32_t words[kCacheEntryWords] = {};
-    std::memcpy(words, values, static_cast<size_t>(columns) * sizeof(float));
+    for (int i = 0; i < columns; ++i)
+        std::memcpy(&words[i], &values[i], sizeof(float));
     if (!cache.Update(location, words, columns))
         return;
     GLDispatchGLES* api = GetCurrentGLDispatch();

@@ -42,10 +42,12 @@ uint32_t BinaryChecksum(const uint8_t* binary, size_t length)
     return Crc32Finish(Crc32Update(Crc32Init(), binary, length));
 }
 
-void AppendWord(std::vector<uint8_t>& bytes, uint32_t word)
+// Copies the bytes at the cursor and answers the position after them.
+uint8_t* Put(uint8_t* cursor, const void* bytes, size_t count)
 {
-    const uint8_t* raw = reinterpret_cast<const uint8_t*>(&word);
-    bytes.insert(bytes.end(), raw, raw + sizeof(word));
+    if (count != 0)
+        std::memcpy(cursor, bytes, count);
+    return cursor + count;
 }
 
 uint32_t ReadWord(const uint8_t* data, size_t index)
@@ -127,18 +129,18 @@ ProgramBinaryDriver CurrentDriver()
 std::vector<uint8_t> BuildProgramBinaryFile(uint32_t format, const ProgramBinaryDriver& driver, const uint8_t* binary,
                                             size_t length)
 {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(kHeaderBytes + driver.renderer.size() + driver.version.size() + length);
-    AppendWord(bytes, kProgramBinaryMagic);
-    AppendWord(bytes, kProgramBinaryFileVersion);
-    AppendWord(bytes, format);
-    AppendWord(bytes, static_cast<uint32_t>(driver.renderer.size()));
-    AppendWord(bytes, static_cast<uint32_t>(driver.version.size()));
-    AppendWord(bytes, static_cast<uint32_t>(length));
-    AppendWord(bytes, BinaryChecksum(binary, length));
-    bytes.insert(bytes.end(), driver.renderer.begin(), driver.renderer.end());
-    bytes.insert(bytes.end(), driver.version.begin(), driver.version.end());
-    bytes.insert(bytes.end(), binary, binary + length);
+    const uint32_t header[kHeaderWords] = {kProgramBinaryMagic,
+                                           kProgramBinaryFileVersion,
+                                           format,
+                                           static_cast<uint32_t>(driver.renderer.size()),
+                                           static_cast<uint32_t>(driver.version.size()),
+                                           static_cast<uint32_t>(length),
+                                           BinaryChecksum(binary, length)};
+    std::vector<uint8_t> bytes(kHeaderBytes + driver.renderer.size() + driver.version.size() + length);
+    uint8_t* cursor = Put(bytes.data(), header, kHeaderBytes);
+    cursor = Put(cursor, driver.renderer.data(), driver.renderer.size());
+    cursor = Put(cursor, driver.version.data(), driver.version.size());
+    Put(cursor, binary, length);
     return bytes;
 }
 

@@ -308,3 +308,22 @@ TEST_F(GlslProgramTest, CreationFailuresLeaveTheProgramUnsupported)
         Destroy(program);
     }
 }
+
+TEST_F(GlslProgramTest, InputsBeyondTheAttributeLimitAreReportedButTheProgramLinks)
+{
+    const std::string source = "!!GLES3"
+                               "#ifdef VERTEX\n#version 300 es\n"
+                               "in highp vec4 _glesVertex;\nin highp vec4 _glesMultiTexCoord0;\nout highp vec4 v;\n"
+                               "void main() { v = _glesMultiTexCoord0; gl_Position = _glesVertex; }\n#endif\n"
+                               "#ifdef FRAGMENT\n#version 300 es\nprecision mediump float;\nin highp vec4 v;\n"
+                               "out vec4 c;\nvoid main() { c = v; }\n#endif\n";
+    GetDeviceCaps().gles.maxVertexAttribs = 3;
+    LogCapture capture;
+    GpuProgramCreationOutput output;
+    GlslGpuProgramGLES* program = Build(source, output);
+    ASSERT_NE(nullptr, program);
+    EXPECT_TRUE(capture.Contains("Shader uses too many vertex attributes for this platform")) << capture.Text();
+    EXPECT_TRUE(program->IsSupported());
+    EXPECT_EQ(0, m_Api->gl.glGetAttribLocation(program->GetGLProgram(), "_glesVertex"));
+    Destroy(program);
+}

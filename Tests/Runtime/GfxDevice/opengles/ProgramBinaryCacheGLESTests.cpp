@@ -148,6 +148,8 @@ TEST(ProgramBinaryFile, ReaderRefusesEveryMismatch)
     cases.back().bytes.push_back(0);
     cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 28), driver});
     cases.push_back({"empty", {}, driver});
+    cases.push_back({"changed binary byte", good, driver});
+    cases.back().bytes.back() ^= 0x01;
     cases.push_back({"bad magic", good, driver});
     cases.back().bytes[0] ^= 0xFF;
     cases.push_back({"huge renderer length", good, driver});
@@ -177,4 +179,41 @@ TEST_F(ProgramBinaryCacheTest, ImmersionRenderersKeepNoCache)
     EXPECT_FALSE(InitProgramBinaryCache(*m_Api, caps));
     EXPECT_TRUE(GetShaderCacheFolder().empty());
     EXPECT_TRUE(InitProgramBinaryCache(*m_Api, GetDeviceCaps()));
+}
+
+TEST_F(ProgramBinaryCacheTest, ALoadThatFailsDeletesTheFile)
+{
+    EXPECT_FALSE(BuildFromCache());
+    const std::vector<uint8_t> good = ReadFile(CacheFile());
+    const GlslStageTexts stages = SplitGlslStages(kCachedProgram + 7);
+    for (const size_t keep : {size_t{0}, size_t{10}, good.size() - 1})
+    {
+        WriteFile(CacheFile(), std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(keep)));
+        EXPECT_EQ(0u, LoadCachedProgram(*m_Api, stages, nullptr)) << keep;
+        EXPECT_FALSE(std::filesystem::exists(CacheFile())) << keep;
+    }
+    // A missing file is simply no program.
+    EXPECT_EQ(0u, LoadCachedProgram(*m_Api, stages, nullptr));
+}
+
+namespace
+{
+decltype(&glGetIntegerv) g_RealGetIntegerv = nullptr;
+void GL_APIENTRY NoBinaryFormats(GLenum name, GLint* value)
+{
+    g_RealGetIntegerv(name, value);
+    if (name == GL_NUM_PROGRAM_BINARY_FORMATS)
+        *value = 0;
+}
+}  // namespace
+
+TEST_F(ProgramBinaryCacheTest, WithoutBinaryFormatsNoFolderIsMade)
+{
+    std::filesystem::remove_all(ShaderCacheFolder());
+    g_RealGetIntegerv = m_Api->gl.glGetIntegerv;
+    m_Api->gl.glGetIntegerv = &NoBinaryFormats;
+    EXPECT_FALSE(InitProgramBinaryCache(*m_Api, GetDeviceCaps()));
+    m_Api->gl.glGetIntegerv = g_RealGetIntegerv;
+    EXPECT_FALSE(std::filesystem::exists(ShaderCacheFolder()));
+    EXPECT_TRUE(GetShaderCacheFolder().empty());
 }
