@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/TimeRatioReporter.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
@@ -249,39 +250,13 @@ BENCHMARK(BM_SmallDrawsStraightToGL)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeshesDynamicallyBatched)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeshesOneByOne)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        PrintRatio("small draws, device / straight to GL", "BM_SmallDrawsThroughDevice", "BM_SmallDrawsStraightToGL");
-        PrintRatio("2,000 meshes, dynamic batching / one by one", "BM_MeshesDynamicallyBatched", "BM_MeshesOneByOne");
-    }
-
-private:
-    void PrintRatio(const char* what, const char* ours, const char* peer)
-    {
-        const auto a = m_Times.find(ours);
-        const auto b = m_Times.find(peer);
-        if (a != m_Times.end() && b != m_Times.end() && b->second > 0.0)
-            std::printf("%s: %.3f\n", what, a->second / b->second);
-    }
-    std::map<std::string, double> m_Times;
-};
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithTimeRatios(argc, argv,
+                             {{"small draws, device / straight to GL", "BM_SmallDrawsThroughDevice",
+                               "BM_SmallDrawsStraightToGL"},
+                              {"2,000 meshes, dynamic batching / one by one", "BM_MeshesDynamicallyBatched",
+                               "BM_MeshesOneByOne"}});
 }

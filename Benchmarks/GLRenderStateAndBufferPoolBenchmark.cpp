@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/TimeRatioReporter.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -238,39 +239,11 @@ BENCHMARK(BM_StateCallsStraightToGL)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BufferPoolChurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GLBufferOrphaning)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        PrintRatio("state calls, cache / straight to GL", "BM_StateCallsThroughCache", "BM_StateCallsStraightToGL");
-        PrintRatio("buffer churn, pool / GL orphaning", "BM_BufferPoolChurn", "BM_GLBufferOrphaning");
-    }
-
-private:
-    void PrintRatio(const char* what, const char* ours, const char* peer)
-    {
-        const auto a = m_Times.find(ours);
-        const auto b = m_Times.find(peer);
-        if (a != m_Times.end() && b != m_Times.end() && b->second > 0.0)
-            std::printf("%s: %.3f\n", what, a->second / b->second);
-    }
-    std::map<std::string, double> m_Times;
-};
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithTimeRatios(argc, argv,
+                             {{"state calls, cache / straight to GL", "BM_StateCallsThroughCache", "BM_StateCallsStraightToGL"},
+                              {"buffer churn, pool / GL orphaning", "BM_BufferPoolChurn", "BM_GLBufferOrphaning"}});
 }
