@@ -151,6 +151,7 @@ void DeviceDrawFrame(Scene& scene, std::vector<uint8_t>& values)
     DrawBuffersRange range;
     range.indexCount = 6;
     range.vertexCount = 4;
+    scene.device->BeginFrame();
     for (int i = 0; i < kDrawsPerFrame; ++i)
     {
         sheet.SetVector(scene.colorID, Vector4f(static_cast<float>(i % 256) / 255.0f, 0.5f, 0.25f, 1.0f));
@@ -160,6 +161,7 @@ void DeviceDrawFrame(Scene& scene, std::vector<uint8_t>& values)
         scene.device->SetWorldMatrix(scene.items[i].world);
         scene.device->DrawBuffers(mesh.indexBuffer, mesh.streams, 1, &range, 1, declaration, *scene.output.channels);
     }
+    scene.device->EndFrame();
     scene.device->GetDispatch().gl.glFinish();
 }
 
@@ -182,6 +184,8 @@ void BM_SmallDrawsThroughDevice(benchmark::State& state)
 void GLDrawFrame(Scene& scene)
 {
     GLEntryPoints& gl = scene.device->GetDispatch().gl;
+    // The same frame bracket as the device's run, so both draw into the same target.
+    scene.device->BeginFrame();
     const GLuint program = scene.program->GetGLProgram();
     gl.glUseProgram(program);
     const GLint color = gl.glGetUniformLocation(program, "_Color");
@@ -198,6 +202,7 @@ void GLDrawFrame(Scene& scene)
         gl.glUniformMatrix4fv(mvp, 1, GL_FALSE, scene.items[i].world.m_Data);
         gl.glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     }
+    scene.device->EndFrame();
     gl.glFinish();
 }
 
@@ -219,8 +224,12 @@ void BM_SmallDrawsStraightToGL(benchmark::State& state)
 
 void BatchFrame(Scene& scene, bool dynamicBatching)
 {
+    // Device frames let the buffer pool hand storage out again once no
+    // frame in flight reads it, as in a running game.
+    scene.device->BeginFrame();
     scene.BeginPass(nullptr);
     DrawMeshBatch(*scene.device, {scene.items.data(), kDrawsPerFrame, dynamicBatching}, *scene.output.channels);
+    scene.device->EndFrame();
     scene.device->GetDispatch().gl.glFinish();
 }
 
