@@ -8,13 +8,16 @@
 // After the table, prints each cached run's time as a ratio of its peer's.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "Benchmarks/TimeRatioReporter.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "RatioReporter.h"
 
 namespace
 {
@@ -235,12 +238,12 @@ BENCHMARK(BM_StateCallsThroughCache)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateCallsStraightToGL)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BufferPoolChurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GLBufferOrphaning)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return RatioReporter::RunAll(
-        argc, argv,
-        {{"state calls, cache / straight to GL", "BM_StateCallsThroughCache", "BM_StateCallsStraightToGL"},
-         {"buffer churn, pool / GL orphaning", "BM_BufferPoolChurn", "BM_GLBufferOrphaning"}});
+    return RunWithTimeRatios(argc, argv,
+                             {{"state calls, cache / straight to GL", "BM_StateCallsThroughCache", "BM_StateCallsStraightToGL"},
+                              {"buffer churn, pool / GL orphaning", "BM_BufferPoolChurn", "BM_GLBufferOrphaning"}});
 }

@@ -7,10 +7,9 @@
 // 1,000 draws).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 
+#include "Benchmarks/CachedDirectRatioReporter.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -160,42 +159,6 @@ BENCHMARK(BM_DirectProgram);
 BENCHMARK(BM_CachedFramebuffer);
 BENCHMARK(BM_DirectFramebuffer);
 
-// The console table, plus each row's draws per second (the median when runs
-// are repeated) for the ratios of "Cached" rows to their "Direct" twins.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            const auto counter = run.counters.find("items_per_second");
-            if (counter != run.counters.end())
-                m_DrawsPerSecond[run.run_name.function_name] = counter->second.value;
-        }
-    }
-
-    void PrintRatios() const
-    {
-        const std::string cached = "BM_Cached";
-        for (const auto& [name, speed] : m_DrawsPerSecond)
-        {
-            if (name.compare(0, cached.size(), cached) != 0)
-                continue;
-            const auto twin = m_DrawsPerSecond.find("BM_Direct" + name.substr(cached.size()));
-            if (twin == m_DrawsPerSecond.end() || twin->second <= 0)
-                continue;
-            std::printf("%s: cached %.1f M draws/s, straight to GL %.1f M draws/s: ratio %.2f\n",
-                        name.substr(cached.size()).c_str(), speed / 1e6, twin->second / 1e6, speed / twin->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_DrawsPerSecond;
-};
 }  // namespace
 
 int main(int argc, char** argv)
@@ -203,7 +166,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    CachedDirectRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();

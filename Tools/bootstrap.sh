@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache mold pkg-config
-  libpng-dev
+  libpng-dev nettle-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev libyaml-cpp-dev libtbb-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libmimalloc-dev libjemalloc-dev

@@ -5,13 +5,13 @@
 #include "Classes/Shell/FrameDriver.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/GfxDevice/opengles/BlitterGLES.h"
+#include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
 
 namespace
 {
 void* g_MainContext = nullptr;
 void* g_DeviceContext = nullptr;
-BlitterGLES g_Blitter;
+BlitProgramGLES g_Blitter;
 }  // namespace
 
 void InitContextGLES()
@@ -23,7 +23,7 @@ void InitContextGLES()
     g_DeviceContext = MoxelMainDisplayContextGLES();
     MakeNativeContextCurrent(g_DeviceContext);
     GetRenderManager().SetWindowRect(RenderWindowRect{0, 0, static_cast<float>(width), static_cast<float>(height)});
-    g_Blitter = BlitterGLES();
+    g_Blitter = BlitProgramGLES();
 }
 
 void* MainContextGLES() { return g_MainContext != nullptr ? g_MainContext : GetGLESContext(); }
@@ -51,11 +51,11 @@ bool HandleInvalidContextGLES(bool* needsReset)
 
 void PresentContextGLES(const PlayerLoopFrameStats*, const GfxDeviceStats&) { NotifyPresent(); }
 
-BlitterGLES* GetBackbufferBlitterGLES()
+BlitProgramGLES* GetBackbufferBlitterGLES()
 {
-    if (!BuildBlitterGLES(g_Blitter))
+    if (!CreateBlitProgram(g_Blitter))
         return nullptr;
     return &g_Blitter;
 }
 
-void ReleaseBackbufferBlitterGLES() { ReleaseBlitterGLES(g_Blitter); }
+void ReleaseBackbufferBlitterGLES() { DestroyBlitProgram(g_Blitter); }

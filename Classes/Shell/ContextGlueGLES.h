@@ -3,7 +3,7 @@
 // the back-buffer blitter that copies a lower-resolution frame to the screen.
 #pragma once
 
-struct BlitterGLES;
+struct BlitProgramGLES;
 struct GfxDeviceStats;
 struct PlayerLoopFrameStats;
 
@@ -23,5 +23,5 @@ bool HandleInvalidContextGLES(bool* needsReset);
 // Hands the frame to the application controller, which presents every display.
 void PresentContextGLES(const PlayerLoopFrameStats* frameStats, const GfxDeviceStats& deviceStats);
 // Built on first use.
-BlitterGLES* GetBackbufferBlitterGLES();
+BlitProgramGLES* GetBackbufferBlitterGLES();
 void ReleaseBackbufferBlitterGLES();

@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/metal/MetalObjects.h"
-#include "Runtime/GfxDevice/opengles/BlitterGLES.h"
+#include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Textures/ScreenManager.h"
 
@@ -223,7 +223,7 @@ void EngineBlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* sys
     blit.texelSize[1] = (metal ? -1.0f : 1.0f) / static_cast<float>(source->height);
     EngineBindRenderTarget(systemColor, systemDepth);
     GfxDeviceGLES* gles = CurrentGLESDevice();
-    BlitterGLES* blitter = metal || gles == nullptr ? nullptr : GetBackbufferBlitterGLES();
+    BlitProgramGLES* blitter = metal || gles == nullptr ? nullptr : GetBackbufferBlitterGLES();
     if (blitter == nullptr)
         return;
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -234,7 +234,7 @@ void EngineBlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* sys
         gles->DisableScissor();
         gles->SetViewport(RectInt{0, 0, systemColor->width, systemColor->height});
     }
-    DrawBlitterGLES(*gles, *blitter, gles->GetNativeTextureID(blit.textureID));
+    DrawBlit(*blitter, *gles, blit.textureID);
 }
 
 void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)

@@ -11,6 +11,7 @@
 #include "Classes/Shell/FrameDriver.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/HostScreens.h"
+#include "Classes/Shell/TestFrame.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -31,6 +32,7 @@ struct HeadlessFrameRequest
     int renderWidth = 0;
     int renderHeight = 0;
     int samples = -1;
+    bool testFrame = false;
 };
 
 HeadlessFrameRequest g_Request;
@@ -146,6 +148,7 @@ void ReadHeadlessFrameRequest()
                                   GetCommandLineValue("msaa").c_str())
                          .c_str());
     }
+    request.testFrame = HasCommandLineArgument("test-frame");
     g_Request = request;
     g_ShownFrames = 0;
     g_Written = true;
@@ -154,12 +157,17 @@ void ReadHeadlessFrameRequest()
 void BeginHeadlessFrame()
 {
     const HeadlessFrameRequest& request = g_Request;
-    if (!request.clear || !IsGfxDevice())
+    if (!IsGfxDevice())
         return;
-    GfxDevice& device = GetGfxDevice();
-    if (!device.IsInsideFrame())
-        device.BeginFrame();
-    device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, request.color, 1.0f, 0);
+    if (request.clear)
+    {
+        GfxDevice& device = GetGfxDevice();
+        if (!device.IsInsideFrame())
+            device.BeginFrame();
+        device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, request.color, 1.0f, 0);
+    }
+    if (request.testFrame && !DrawTestFrame())
+        g_Written = false;
 }
 
 void ApplyHeadlessRenderingRequest(RenderingSurfaceParams& params)

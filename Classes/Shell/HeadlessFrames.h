@@ -5,7 +5,8 @@
 // from the main display's screen after the frame was presented.
 // "-screen-size WxH" sizes the headless screen; "-render-size WxH" and
 // "-msaa N" ask the main display for that rendering size and sample count;
-// "-virtual-displays WxH[,WxH...]" attaches external screens of those sizes.
+// "-virtual-displays WxH[,WxH...]" attaches external screens of those sizes;
+// "-test-frame" draws the test frame (TestFrame.h) at the start of every frame.
 #pragma once
 
 struct RenderingSurfaceParams;
@@ -18,5 +19,6 @@ void BeginHeadlessFrame();
 void EndHeadlessFrame();
 // The rendering size and sample count the run asked for, over the game's own.
 void ApplyHeadlessRenderingRequest(RenderingSurfaceParams& params);
-// False once the requested frame could not be written: the run then ends with status 1.
+// False once the requested frame could not be written or the test frame not
+// drawn: the run then ends with status 1.
 bool HeadlessFramesWritten();

@@ -58,3 +58,13 @@ void SetupLightValues(BuiltinShaderValues& values, int index, const LightRecord&
             Vector4f(-1.0f, 1.0f, light.quadraticAttenuation, rangeSquared);
     }
 }
+
+bool CheckBuiltinInstanceMatrix(BuiltinMatrixParamIndex records[kBuiltinInstanceMatrixCount], const char* name,
+                                int location, int16_t rows, int16_t columns, int constantBufferWord)
+{
+    int index = 0;
+    if (!FindBuiltinInstanceMatrix(name, &index))
+        return false;
+    records[index] = {location, rows, columns, constantBufferWord};
+    return true;
+}

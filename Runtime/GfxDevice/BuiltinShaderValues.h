@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Vector4.h"
 
@@ -80,3 +81,7 @@ constexpr int kLightTypeDirectional = 1;
 // Fills light `index`'s colour, view-space position, spot direction and
 // attenuation from the view matrix held in the values.
 void SetupLightValues(BuiltinShaderValues& values, int index, const LightRecord& light);
+
+// When `name` is a per-draw matrix, fills its record and answers true.
+bool CheckBuiltinInstanceMatrix(BuiltinMatrixParamIndex records[kBuiltinInstanceMatrixCount], const char* name,
+                                int location, int16_t rows, int16_t columns, int constantBufferWord);

@@ -139,6 +139,11 @@ struct DeviceCaps
     bool hasTransformFeedback = false;
     bool hasVertexHalfFloat = false;
     bool isES2 = false;
+    // Quads drawn as such rather than through the shared quad index buffer.
+    bool hasNativeQuad = false;
+    // Immediate-mode vertices go through the dynamic vertex buffer (the
+    // Metal device's way) rather than the device's own vertex buffer.
+    bool usesDynamicVBOForImmediate = false;
 
     DeviceCapsGLES gles;
 };

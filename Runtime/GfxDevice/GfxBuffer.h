@@ -2,6 +2,17 @@
 // into its device's list of that kind so the device can find them all.
 #pragma once
 
+#include <cstddef>
+
+// Buffer usages the engine passes to the update operations, and the mode
+// its scratch buffers use (stored and passed on, never interpreted).
+enum GfxBufferUsage : int
+{
+    kGfxBufferUsageStatic = 0,
+    kGfxBufferUsageDynamic = 1,
+};
+constexpr int kGfxBufferScratchMode = 1;
+
 class GfxBuffer
 {
 public:
@@ -13,6 +24,8 @@ public:
     // Rebuilds the device storage at the recorded size without contents, for
     // devices whose storage can be lost; nothing by default.
     virtual void RebuildStorage() {}
+    // Bytes of the last update; 0 on a device without storage.
+    virtual size_t GetByteSize() const { return 0; }
 
     bool IsInList() const { return m_Next != nullptr; }
 

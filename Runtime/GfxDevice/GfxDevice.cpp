@@ -7,6 +7,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/ImmediateModeData.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -19,9 +20,16 @@ GfxDevice::GfxDevice()
     InitBuiltinShaderValues(m_BuiltinParamValues);
     for (const BuiltinMatrixParamIndex*& indices : m_BuiltinParamIndices)
         indices = m_UnboundBuiltinParams;
+    m_ImmediateData = LabelNewObject<ImmediateModeData>(kMemGfxDeviceId, *this);
 }
 
-GfxDevice::~GfxDevice() { CompleteAllVertexBufferJobs(); }
+GfxDevice::~GfxDevice()
+{
+    CompleteAllVertexBufferJobs();
+    // Implementations release their scratch buffers first; what is left here
+    // owns no device storage.
+    ReleaseScratchBuffers();
+}
 
 void GfxDevice::InvalidateState()
 {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
+#include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -19,7 +20,17 @@ class RenderSurfaceBase;
 struct RenderSurfaceDesc;
 struct RenderTargetSetup;
 class VertexDeclaration;
+struct VertexChannelsLayout;
+struct MeshVertexData;
+class ImmediateModeData;
+class DynamicBatchSpriteWriter;
 class GpuProgram;
+class GpuProgramParameters;
+namespace Shadrix
+{
+class ShaderPropertySheet;
+}  // namespace Shadrix
+struct GpuProgramCreationOutput;
 class DynamicVBO;
 class GPUSkinPoseBuffer;
 class RenderTexture;
@@ -108,6 +119,25 @@ public:
     virtual void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
                                   float mipBias, bool hasMipMaps, int colorSpace) = 0;
     virtual bool IsShaderActive(ShaderStage stage) const = 0;
+    // A program from one program text (its tag decides); null when the text
+    // cannot become a program on this device.
+    virtual GpuProgram* CreateGpuProgram(const std::string& text, GpuProgramCreationOutput& output);
+    // The device's own program from the text after its tag; null in the base.
+    virtual GpuProgram* CreateNativeGpuProgram(GpuProgramSourceKind /*kind*/, const std::string& /*source*/,
+                                               GpuProgramCreationOutput& /*output*/)
+    {
+        return nullptr;
+    }
+    // Makes the pass's programs current with values already resolved into a
+    // buffer; a device without programs ignores it.
+    virtual void SetShadersThreadable(GpuProgram* const /*programs*/[kShaderStageCount],
+                                      const GpuProgramParameters* const /*parameters*/[kShaderStageCount],
+                                      const uint8_t* /*values*/)
+    {
+    }
+    // Sends a property sheet's values straight to the current program; a
+    // device without programs ignores it.
+    virtual void ApplyShaderProperties(const Shadrix::ShaderPropertySheet& /*sheet*/) {}
     // Deletes the program through its virtual destructor; null is ignored.
     virtual void DestroyGpuProgram(GpuProgram* program);
     virtual void RegisterConstantBuffer(int /*nameID*/, int /*byteSize*/) {}
@@ -129,6 +159,43 @@ public:
     virtual void EndWriteVertices(VertexBuffer*, size_t /*bytesWritten*/) {}
     virtual void DeleteVertexBuffer(VertexBuffer*) {}
     virtual void CompleteAllVertexBufferJobs() {}
+
+    // Vertex declarations and draws.
+    virtual VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& /*layout*/) { return nullptr; }
+    virtual void DrawBuffers(IndexBuffer* /*indexBuffer*/, const VertexStreamSource* /*streams*/, int /*streamCount*/,
+                             const DrawBuffersRange* /*ranges*/, int /*rangeCount*/, VertexDeclaration* /*declaration*/,
+                             const VertexChannelMap& /*channels*/)
+    {
+    }
+    // Draws 16-bit indices copied into the device's scratch index buffer.
+    void DrawCustomIndexed(const uint16_t* indices, int indexCount, const VertexStreamSource* streams, int streamCount,
+                           GfxPrimitiveType topology, int firstVertex, int vertexCount, VertexDeclaration* declaration,
+                           const VertexChannelMap& channels);
+    // The scratch index buffer grown to hold `bytes`; null with a logged error
+    // when it cannot be.
+    IndexBuffer* GetCustomIndexBuffer(size_t bytes);
+    // A stream of `vertexCount` constant 8-byte records standing in for a
+    // channel a mesh lacks: which 0 {0x00000000, 0xFFFFFFFF}, which 1
+    // {0x000000FF, 0x00FF0000}. Null buffer for another `which`.
+    VertexStreamSource GetConstantColorVertexBuffer(int which, int vertexCount);
+    // The most indices static batching puts into one draw.
+    static constexpr int GetMaxCustomIndexCount() { return kMaxCustomIndexCount; }
+    static constexpr int kMaxCustomIndexCount = 0xC000;
+    // The dynamic vertex buffer, made on first use; null on a device without one.
+    DynamicVBO* GetDynamicVBO();
+    virtual DynamicVBO* CreateDynamicVBO() { return nullptr; }
+    // Implementations call it before their buffers and context go.
+    void ReleaseScratchBuffers();
+    // Deletes the dynamic vertex buffer; the next GetDynamicVBO makes a new one.
+    void ReleaseDynamicVBO();
+
+    // Immediate mode: vertices fed one by one with the current attributes.
+    void ImmediateBegin(GfxPrimitiveType type, const VertexChannelMap* channels);
+    void ImmediateVertex(float x, float y, float z);
+    void ImmediateTexCoordAll(float x, float y, float z);
+    void ImmediateEnd();
+    // 0 a box, 1 a sphere of radius `size` around (x, y, z).
+    void ImmediateShape(int shape, float x, float y, float z, float size);
     // The buffers this device created and has not deleted.
     const GfxBufferList& GetIndexBufferList() const { return m_IndexBuffers; }
     const GfxBufferList& GetVertexBufferList() const { return m_VertexBuffers; }
@@ -137,6 +204,21 @@ public:
     virtual void AddBatchingStats(int primitives, int vertices, int objects);
     virtual void AddDrawCallStats(int primitives, int vertices, int objects);
     virtual void AddSetPassCall() { ++m_Stats.counters.setPassCalls; }
+    // One batch at a time: its transformed vertices go into a chunk of the
+    // dynamic vertex buffer, drawn at the end as one mesh.
+    virtual void BeginDynamicBatching(const VertexChannelMap& channels, uint32_t channelMask, uint32_t stride,
+                                      VertexDeclaration* declaration, int maxVertices, int maxIndices,
+                                      GfxPrimitiveType topology);
+    // Appends one submesh transformed by `world`; flag kBatchNormalsInverseTranspose
+    // transforms its normals by the inverse transpose.
+    virtual void DynamicBatchMesh(const Matrix4x4f& world, const MeshVertexData& vertices, int firstVertex,
+                                  int vertexCount, const uint16_t* indices, int indexCount, uint32_t transformFlags);
+    // Appends vertices that need no transform.
+    virtual void DynamicBatchStaticMesh(const MeshVertexData& vertices, int firstVertex, int vertexCount,
+                                        const uint16_t* indices, int indexCount);
+    // Appends what the writer writes, when the batch has room for it.
+    virtual void DynamicBatchSprite(const DynamicBatchSpriteWriter& sprite);
+    virtual void EndDynamicBatching(int transformType);
 
     // GPU skinning.
     virtual GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() { return nullptr; }
@@ -337,6 +419,10 @@ protected:
     // Nanoseconds of the steady clock.
     uint64_t m_FrameTimingStart = 0;
     ImmediateAttributes m_Immediate;
+    ImmediateModeData* m_ImmediateData = nullptr;
+    IndexBuffer* m_CustomIndexBuffer = nullptr;
+    VertexBuffer* m_ConstantColorBuffers[2] = {};
+    DynamicVBO* m_DynamicVBO = nullptr;
     GfxBufferList m_IndexBuffers;
     GfxBufferList m_VertexBuffers;
 };

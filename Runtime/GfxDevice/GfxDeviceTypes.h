@@ -39,6 +39,13 @@ enum ShaderStage : int
     kShaderStageCount = 6,
 };
 
+// The kinds of program text a device builds itself.
+enum GpuProgramSourceKind : int
+{
+    kGpuProgramSourceGLSL = 0,
+    kGpuProgramSourceMetal = 1,
+};
+
 enum GfxClearFlags : uint32_t
 {
     kGfxClearColor = 1,

@@ -4,6 +4,7 @@
 // engine hands out in sequence spread over the buckets and lookups stay short.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -11,6 +11,15 @@ constexpr size_t kMaximumAlignment = size_t(1) << 31;
 
 constexpr bool IsPowerOfTwo(size_t value) { return value != 0 && (value & (value - 1)) == 0; }
 
+// The smallest power of two at least `value` (1 for 0); scratch buffers grow by it.
+constexpr size_t NextPowerOfTwo(size_t value)
+{
+    size_t power = 1;
+    while (power < value)
+        power <<= 1;
+    return power;
+}
+
 constexpr uintptr_t AlignUp(uintptr_t value, size_t alignment)
 {
     return (value + alignment - 1) & ~uintptr_t(alignment - 1);

@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
+#include "Runtime/GfxDevice/opengles/ProgramBinaryCacheGLES.h"
 
 #include <algorithm>
 #include <cstring>
@@ -354,9 +355,8 @@ void InitCaps(GLDispatchGLES& api, DeviceCaps& caps, GLESLevel level)
     LogCapabilities(api, caps);
     DetectMultisampling(api, caps, es2);
     DetectFeatures(api, caps, es2, es3);
-    // The program binary cache itself comes with the GLSL programs; until
-    // then the capability only says whether this context could keep one.
-    gles.hasProgramBinaryCache = es3 || api.HasExtension("GL_OES_get_program_binary");
+    gles.hasProgramBinaryCache =
+        (es3 || api.HasExtension("GL_OES_get_program_binary")) && InitProgramBinaryCache(api, caps);
     DetectStagesAndBuffers(api, caps, es2);
 }
 

@@ -10,8 +10,15 @@
 #include "Runtime/GfxDevice/opengles/ConstantBufferSetGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderStateSetsGLES.h"
 #include "Runtime/Numerics/Matrix4x4.h"
+#include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Numerics/Vector4.h"
 
 class GLDispatchGLES;
+class GpuProgram;
+class GpuProgramParameters;
+
+constexpr int kMaxFFLights = 8;
+constexpr int kMaxFFStages = 8;
 
 enum TransformDirtyBits : uint32_t
 {
@@ -34,6 +41,29 @@ struct DeviceStateGLES
     int stencilReference = 0;
     bool negativeScaleWinding = false;
     bool scissorEnabled = false;
+    // The colour input of the current draw reads the colour channel.
+    bool vertexColorBound = false;
+
+    // ---- Per-draw set-up: the pass's program and the fixed-function inputs ----
+    // The GLSL program of the pass; null draws with the fixed-function emulation.
+    GpuProgram* currentProgram = nullptr;
+    const GpuProgramParameters* currentParameters = nullptr;
+    // The pass's resolved values, kept for the program while it is current.
+    DynamicArray<uint8_t> constantValues{kMemGfxDeviceId};
+    int32_t lightTypes[kMaxFFLights] = {};
+    int32_t lightCount = 0;
+    Vector4f material[4] = {};  // ambient, diffuse, specular, emission
+    float shininess = 0.0f;
+    Vector4f ffColor = Vector4f(1.0f, 1.0f, 1.0f, 1.0f);
+    int32_t stageCount = 0;
+    uint32_t lightmapStageMask = 0;
+    Vector4f stageColors[kMaxFFStages] = {};
+    Vector4f stageScaleOffsets[kMaxFFStages] = {};
+    uint32_t stageColorCombiners[kMaxFFStages] = {};
+    uint32_t stageAlphaCombiners[kMaxFFStages] = {};
+    uint8_t colorMaterialMode = 0;
+    uint8_t lightingOn = 0;
+    uint8_t separateSpecular = 0;
 
     // ---- Uniform blocks: CPU shadows uploaded when changed ----
     ConstantBufferSetGLES constantBuffers;

@@ -43,6 +43,7 @@ public:
     int GetUsage() const { return m_Usage; }
     int GetMode() const { return m_Mode; }
     size_t GetSize() const { return m_Size; }
+    size_t GetByteSize() const override { return m_Size; }
     int GetPoolUsage() const { return m_PoolUsage; }
     DataBufferGLES* GetDataBuffer() const { return m_DataBuffer; }
     bool HasCPUCopy() const { return m_CPUCopy.capacity() != 0; }

@@ -230,6 +230,13 @@ void GLDispatchGLES::LoadExtensionEntryPoints()
             LoadIfNull(gl.glUnmapBuffer, "glUnmapBufferEXT");
         }
     }
+    // ES 2 has program binaries only through the extension, whose entry
+    // points the process's own symbols do not carry.
+    if (m_Level == kGLESLevel20 && HasExtension("GL_OES_get_program_binary"))
+    {
+        LoadExtension(gl.glGetProgramBinary, "glGetProgramBinaryOES");
+        LoadExtension(gl.glProgramBinary, "glProgramBinaryOES");
+    }
     if (HasExtension("GL_EXT_draw_elements_base_vertex"))
         LoadExtension(gl.glDrawElementsInstancedBaseVertexEXT, "glDrawElementsInstancedBaseVertexEXT");
     if (HasExtension("GL_OES_draw_elements_base_vertex"))

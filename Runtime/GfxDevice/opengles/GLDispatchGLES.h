@@ -209,6 +209,23 @@ public:
     // cache is not valid, the last description is forgotten by the reset).
     void SetStencil(const GLDepthStencilStateGLES& stencil, int reference);
 
+    // ======== Shaders and programs (GLShaderProgramsGLES.cpp) ========
+    // Stages: 0 vertex, 1 tessellation control, 2 tessellation evaluation,
+    // 3 geometry, 4 fragment, 5 compute. Compiling and linking do not check;
+    // the checks print the fixed failure banners, delete the object and set
+    // the caller's name to kGLUnknownName.
+    uint32_t CompileShader(int stage, const char* source);
+    bool CheckShader(uint32_t& shader);
+    void DeleteShader(uint32_t& shader);
+    // Attaches every shader that is not 0, in argument order.
+    uint32_t CreateProgram(uint32_t vertex, uint32_t tessControl, uint32_t tessEvaluation, uint32_t geometry,
+                           uint32_t fragment);
+    uint32_t CreateComputeProgram(uint32_t compute);
+    void LinkProgram(uint32_t program);
+    bool CheckProgram(uint32_t& program);
+    // Stops using the program first when it is the current one.
+    void DeleteProgram(uint32_t& program);
+
 private:
     bool LoadEntryPoints();
     void LoadExtensionEntryPoints();

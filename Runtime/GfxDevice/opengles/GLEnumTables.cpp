@@ -101,7 +101,11 @@ GLenumValue GetShaderStageFromGL(GLenumValue glStage)
 }
 
 const char* GetGLShaderStageName(int stage) { return kShaderStageNames[stage]; }
-GLenumValue GetGLPrimitiveKind(int primitive) { return kPrimitiveKinds[primitive]; }
+GLenumValue GetGLPrimitiveKind(int primitive)
+{
+    const int count = static_cast<int>(sizeof(kPrimitiveKinds) / sizeof(kPrimitiveKinds[0]));
+    return primitive >= 0 && primitive < count ? kPrimitiveKinds[primitive] : kGLInvalidEnum;
+}
 GLenumValue GetGLMinFilter(int filter, bool hasMipMaps) { return hasMipMaps ? kMinFiltersMipped[filter] : kMinFilters[filter]; }
 GLenumValue GetGLMagFilter(int filter) { return kMagFilters[filter]; }
 GLenumValue GetGLWrapMode(int wrap) { return kWrapModes[wrap]; }

@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 
 #include <cstring>
 
@@ -72,6 +73,9 @@ GfxDeviceGLES::GfxDeviceGLES() { m_Initialized = false; }
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
+    ReleaseScratchBuffers();
+    ClearFixedFunctionCachesGLES();
+    m_VertexDeclarations.Clear();
     m_State.constantBuffers.Clear();
     ReleaseBufferResources();
     if (m_ContextTable != nullptr)
@@ -195,7 +199,11 @@ bool GfxDeviceGLES::HandleInvalidState()
 
 void GfxDeviceGLES::RecreateDeviceResources()
 {
+    // The dynamic buffer gives its storage back before the pool empties.
+    ReleaseDynamicVBO();
     BufferManagerGLES::Get().ReleaseAll();
+    GetDynamicVBO();
+    ClearFixedFunctionCachesGLES();
     if (m_ContextTable != nullptr)
         m_ContextTable->ForgetGLObjects();
     // The forgotten table has no current record: the master's is made current again.
@@ -235,6 +243,14 @@ GLESLevel GetGLESLevelForRenderingAPI(int api)
         case 5: return kGLESLevel31Ext;
         default: return kGLESLevelNewest;
     }
+}
+
+GpuProgram* GfxDeviceGLES::CreateNativeGpuProgram(GpuProgramSourceKind kind, const std::string& source,
+                                                  GpuProgramCreationOutput& output)
+{
+    if (kind != kGpuProgramSourceGLSL)
+        return nullptr;
+    return CreateGlslProgram(source, output);
 }
 
 GfxDevice* CreateGfxDeviceGLES(GLESLevel requestedLevel)

@@ -7,9 +7,18 @@
 
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
+#include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
+#include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
 
 class ContextTableGLES;
+struct TextureCombinersGLES;
+struct GpuTextureBinding;
+namespace Shadrix
+{
+struct TextureStageDescription;
+class ShaderPropertySheet;
+}  // namespace Shadrix
 class FramebufferManagerGLES;
 
 class GfxDeviceGLES : public GfxDeviceNull
@@ -88,6 +97,10 @@ public:
     GLDispatchGLES& GetDispatch() { return m_Dispatch; }
     const DeviceStateGLES& GetDeviceState() const { return m_State; }
 
+    // GLSL texts become GlslGpuProgramGLES programs; other kinds none.
+    GpuProgram* CreateNativeGpuProgram(GpuProgramSourceKind kind, const std::string& source,
+                                       GpuProgramCreationOutput& output) override;
+
     // ======== Render-state objects (GfxDeviceGLESRenderStates.cpp) ========
     // One object per distinct description for the life of the device.
     DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) override;
@@ -118,6 +131,54 @@ public:
     void RegisterConstantBuffer(int nameID, int byteSize) override;
     // ======== end of vertex and index buffers ========
 
+    // ======== Draws (GfxDeviceGLESDraw.cpp) ========
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override;
+    void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                     const VertexChannelMap& channels) override;
+    // No statistics are counted for geometry-less draws.
+    void DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount) override;
+    void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID buffer, int argsOffset) override;
+    DynamicVBO* CreateDynamicVBO() override;
+    size_t GetVertexDeclarationCount() const { return m_VertexDeclarations.Count(); }
+    // ======== end of draws ========
+
+    // ======== Per-draw set-up (GfxDeviceGLESDrawSetup.cpp) ========
+    void BeforeDrawCall() override;
+    bool IsShaderActive(ShaderStage stage) const override;
+    // The vertex stage's GLSL program becomes current with its values (a
+    // copy of GetValueSize() bytes); anything else returns to the
+    // fixed-function emulation. A new program receives every per-draw matrix.
+    void SetShadersThreadable(GpuProgram* const programs[kShaderStageCount],
+                              const GpuProgramParameters* const parameters[kShaderStageCount],
+                              const uint8_t* values) override;
+    void SetFFLighting(bool lighting, bool separateSpecular, int colorMaterialMode) override;
+    void SetMaterial(const float* ambient, const float* diffuse, const float* specular, const float* emissive,
+                     float shininess) override;
+    void SetColor(const float* color) override;
+    void DisableLights(int firstUnusedLight) override;
+    void SetLight(int index, const LightRecord& light) override;
+    void SetAmbient(const float color[4]) override;
+    void EnableFog(const FogParams& fog) override;
+    void DisableFog() override;
+    // The fixed-function key of the current state.
+    FFProgramKeyGLES BuildFFProgramKey() const;
+
+    // ---- Fixed-function texture stages (GfxDeviceGLESCombiners.cpp) ----
+    // Null for more stages than the emulation has.
+    TextureCombinersGLES* CreateTextureCombiners(int stageCount, const Shadrix::TextureStageDescription* stages);
+    void DeleteTextureCombiners(TextureCombinersGLES*& combiners);
+    // Resolves the first four stages' textures and colours from the sheets.
+    void SetTextureCombiners(const TextureCombinersGLES& combiners, const Shadrix::ShaderPropertySheet* sheet,
+                             const Shadrix::ShaderPropertySheet* globalSheet);
+    // Binds the stages' textures and keeps their values for the emulation,
+    // which the pass then draws with.
+    void SetTextureCombinersThreadable(const TextureCombinersGLES& combiners, const GpuTextureBinding* textures,
+                                       const Vector4f* scaleOffsets, const Vector4f* colors);
+    // Sends the sheet's values and textures that the current program declares.
+    void ApplyShaderProperties(const Shadrix::ShaderPropertySheet& sheet) override;
+    // ======== end of per-draw set-up ========
+
     // ======== Render targets and the shell's surfaces (GfxDeviceGLESSurfaces.cpp) ========
     // Through the current framebuffer manager; the shell's back-buffer pair
     // stands for the back buffer.
@@ -141,6 +202,10 @@ public:
     // ======== end of render targets ========
 
 private:
+    void SetFixedFunctionValues();
+    void SetEmulationValues();
+    void SendPerDrawMatrices(uint32_t dirty);
+    void SendMatrix(const BuiltinMatrixParamIndex& binding, const float* values, int bytes);
     void ApplyWinding();
     void AdoptHeadlessScreen();
     // Buffers nobody deleted and the pool's GL objects, before the context goes.
@@ -152,6 +217,7 @@ private:
     ContextTableGLES* m_ContextTable = nullptr;
     GLDispatchGLES m_Dispatch;
     DeviceStateGLES m_State;
+    VertexDeclarationCacheGLES m_VertexDeclarations;
 };
 
 // Makes and initialises the device for the level; 5 picks the level from

@@ -8,7 +8,7 @@
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/HeadlessFrames.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/GfxDevice/opengles/BlitterGLES.h"
+#include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
 #include "Tests/Classes/Shell/DisplayTestSupport.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
-#include "Runtime/GfxDevice/opengles/BlitterGLES.h"
+#include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Support/CommandLine.h"
@@ -92,15 +92,15 @@ TEST_F(EngineGLESTest, WrappedGLObjectsAreRegisteredAndTheBlitterBuildsOnce)
     EXPECT_EQ(9u, color->framebuffer);
     EngineDestroySurface(color);
 
-    BlitterGLES blitter;
-    ASSERT_TRUE(BuildBlitterGLES(blitter));
-    const uint32_t program = blitter.program;
+    BlitProgramGLES blit;
+    ASSERT_TRUE(CreateBlitProgram(blit));
+    const uint32_t program = blit.program;
     EXPECT_NE(0u, program);
-    EXPECT_NE(0u, blitter.vertexBuffer);
-    ASSERT_TRUE(BuildBlitterGLES(blitter));
-    EXPECT_EQ(program, blitter.program) << "a built blitter is returned unchanged";
-    ReleaseBlitterGLES(blitter);
-    EXPECT_EQ(0u, blitter.program);
+    EXPECT_NE(0u, blit.vertexBuffer);
+    ASSERT_TRUE(CreateBlitProgram(blit));
+    EXPECT_EQ(program, blit.program) << "a built blit program is returned unchanged";
+    DestroyBlitProgram(blit);
+    EXPECT_EQ(0u, blit.program);
 }
 
 TEST_F(EngineGLESTest, ThePlaceholderPairStandsForTheScreenAndAWrappedPairUsesTheShellsFramebuffer)

@@ -1,0 +1,298 @@
+#include "Runtime/GfxDevice/Batching/MeshBatch.h"
+
+#include <bit>
+#include <vector>
+
+#include "Runtime/GfxDevice/DynamicBatching.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
+
+namespace
+{
+constexpr uint32_t kColorAndTexCoordBits = 0x7C;
+constexpr int kStripJoinIndices = 3;
+constexpr uint32_t kNormalChannelBit = 1u << kShaderChannelNormal;
+
+// Every colour and texture-coordinate bit from the lowest set one up to the
+// highest set one, so meshes differing in a gap still share a layout.
+uint32_t WidenChannelMask(uint32_t mask)
+{
+    const uint32_t inner = mask & kColorAndTexCoordBits;
+    if (inner == 0)
+        return mask;
+    const int low = std::countr_zero(inner);
+    const int high = 31 - std::countl_zero(inner);
+    const uint32_t span = ((1u << (high + 1)) - 1u) & ~((1u << low) - 1u);
+    return mask | span;
+}
+
+const SharedMeshData* MeshOf(const MeshRenderItem& item)
+{
+    return item.renderer != nullptr ? item.renderer->GetCachedMesh() : nullptr;
+}
+
+uint32_t StaticBatchOf(const MeshRenderItem& item)
+{
+    return item.renderer != nullptr ? item.renderer->GetStaticBatchID() : 0;
+}
+
+// The item's submesh of the same topology as the group's, or null.
+const SubMesh* SubMeshLike(const MeshRenderItem& item, const SubMesh& group, const SharedMeshData*& mesh)
+{
+    mesh = MeshOf(item);
+    const SubMesh* submesh = mesh != nullptr ? mesh->GetSubMesh(item.submesh) : nullptr;
+    return submesh != nullptr && submesh->topology == group.topology ? submesh : nullptr;
+}
+
+bool HasAdditionalStreams(const MeshRenderItem& item)
+{
+    return item.renderer != nullptr && item.renderer->GetAdditionalVertexStreams() != nullptr;
+}
+
+// The range a submesh draws with: quads and, under tessellation, strips
+// through their triangulated copy.
+DrawBuffersRange SubMeshRange(const SubMesh& submesh, bool tessellating)
+{
+    DrawBuffersRange range;
+    range.topology = submesh.topology;
+    range.firstIndexByte = submesh.firstByte;
+    range.indexCount = submesh.indexCount;
+    range.baseVertex = submesh.baseVertex;
+    range.firstVertex = submesh.firstVertex;
+    range.vertexCount = submesh.vertexCount;
+    const bool viaCopy = submesh.topology == kPrimitiveQuads ||
+                         (tessellating && submesh.topology == kPrimitiveTriangleStrip);
+    if (viaCopy && submesh.triangulatedIndexCount > 0)
+    {
+        range.topology = kPrimitiveTriangles;
+        range.firstIndexByte = submesh.triangulatedFirstByte;
+        range.indexCount = submesh.triangulatedIndexCount;
+    }
+    return range;
+}
+
+int BatchIndexCost(const SubMesh& submesh)
+{
+    return static_cast<int>(submesh.indexCount) +
+           (submesh.topology == kPrimitiveTriangleStrip ? kStripJoinIndices : 0);
+}
+
+bool SameBatchChannels(const SharedMeshData& a, const SharedMeshData& b, uint32_t mask)
+{
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        if ((mask & (1u << channel)) == 0)
+            continue;
+        const ChannelInfo& x = a.vertices.layout.channels[channel];
+        const ChannelInfo& y = b.vertices.layout.channels[channel];
+        if (x.format != y.format || x.dimension != y.dimension)
+            return false;
+    }
+    return (a.vertices.GetChannelMask() & mask) == (b.vertices.GetChannelMask() & mask);
+}
+
+void DrawSingle(GfxDevice& device, const MeshRenderItem& item, const VertexChannelMap& channels,
+                uint32_t channelMask, const Shadrix::ShaderPropertySheet* propertyBlock)
+{
+    const SharedMeshData* mesh = MeshOf(item);
+    const SubMesh* submesh = mesh != nullptr ? mesh->GetSubMesh(item.submesh) : nullptr;
+    const VertexStreamSource* streams = nullptr;
+    int streamCount = 0;
+    if (submesh == nullptr || mesh->format == nullptr || !mesh->GetVertexStreams(channelMask, streams, streamCount))
+        return;
+    if (propertyBlock != nullptr)
+        device.ApplyShaderProperties(*propertyBlock);
+    device.SetWorldMatrixAndType(item.world, static_cast<int>(item.transformFlags));
+    const DrawBuffersRange range =
+        SubMeshRange(*submesh, device.IsShaderActive(kShaderStageHull) || device.IsShaderActive(kShaderStageDomain));
+    device.DrawBuffers(mesh->indexBuffer, streams, streamCount, &range, 1,
+                       mesh->format->GetVertexDeclaration(device, channelMask), channels);
+}
+
+class BatchWalker
+{
+public:
+    BatchWalker(GfxDevice& device, const MeshBatchRun& run, const VertexChannelMap& channels)
+        : m_Device(device), m_Run(run), m_Channels(channels), m_PassMask(channels.channelMask),
+          m_WidenedMask(WidenChannelMask(channels.channelMask))
+    {
+    }
+
+    void Walk()
+    {
+        // The run shares the first renderer's property block.
+        const BatchRenderer* renderer = m_Run.items[0].renderer;
+        m_PropertyBlock = renderer != nullptr ? renderer->GetPropertyBlock() : nullptr;
+        if (m_PropertyBlock != nullptr)
+            m_Device.ApplyShaderProperties(*m_PropertyBlock);
+        int start = 0;
+        while (start < m_Run.count)
+            start = DrawGroupAt(start);
+    }
+
+private:
+    // Draws the group that starts at `start`; answers where the next starts.
+    int DrawGroupAt(int start)
+    {
+        const MeshRenderItem& first = m_Run.items[start];
+        const SharedMeshData* mesh = MeshOf(first);
+        const SubMesh* submesh = mesh != nullptr ? mesh->GetSubMesh(first.submesh) : nullptr;
+        const VertexStreamSource* streams = nullptr;
+        int streamCount = 0;
+        if (submesh == nullptr || !mesh->GetVertexStreams(m_WidenedMask, streams, streamCount))
+        {
+            DrawSingle(m_Device, first, m_Channels, m_WidenedMask, m_PropertyBlock);
+            return start + 1;
+        }
+        if (StaticBatchOf(first) != 0)
+            return DrawStaticGroup(start, *mesh, *submesh, streams, streamCount);
+        int end = start + 1;
+        if (QualifiesForDynamic(first, *mesh, *submesh))
+            end = ExtendDynamic(start, *mesh, *submesh);
+        if (end - start >= 2)
+        {
+            DrawDynamicGroup(start, end, *mesh, *submesh);
+            return end;
+        }
+        for (int i = start; i < end; ++i)
+            DrawSingle(m_Device, m_Run.items[i], m_Channels, m_WidenedMask, m_PropertyBlock);
+        return end;
+    }
+
+    int DrawStaticGroup(int start, const SharedMeshData& mesh, const SubMesh& submesh,
+                        const VertexStreamSource* streams, int streamCount)
+    {
+        const uint32_t batch = StaticBatchOf(m_Run.items[start]);
+        int indexTotal = BatchIndexCost(submesh);
+        int end = start + 1;
+        for (; end < m_Run.count; ++end)
+        {
+            const MeshRenderItem& item = m_Run.items[end];
+            const SharedMeshData* other = nullptr;
+            const SubMesh* next = SubMeshLike(item, submesh, other);
+            if (StaticBatchOf(item) != batch || next == nullptr || other->streams[0].buffer != mesh.streams[0].buffer || !SameBatchChannels(mesh, *other, m_PassMask))
+                break;
+            const int cost = BatchIndexCost(*next);
+            if (indexTotal + cost > GfxDevice::GetMaxCustomIndexCount())
+                break;
+            indexTotal += cost;
+        }
+        const bool tessellating =
+            m_Device.IsShaderActive(kShaderStageHull) || m_Device.IsShaderActive(kShaderStageDomain);
+        std::vector<DrawBuffersRange> ranges;
+        ranges.reserve(static_cast<size_t>(end - start));
+        int primitives = 0;
+        int vertices = 0;
+        for (int i = start; i < end; ++i)
+        {
+            const MeshRenderItem& item = m_Run.items[i];
+            const DrawBuffersRange range = SubMeshRange(*MeshOf(item)->GetSubMesh(item.submesh), tessellating);
+            primitives += GetPrimitiveCount(range.topology, static_cast<int>(range.indexCount));
+            vertices += static_cast<int>(range.vertexCount);
+            ranges.push_back(range);
+        }
+        Matrix4x4f world = m_Run.items[start].world;
+        m_Device.SetWorldMatrixAndType(world, 0);
+        m_Device.DrawBuffers(mesh.indexBuffer, streams, streamCount, ranges.data(), static_cast<int>(ranges.size()),
+                             mesh.format != nullptr ? mesh.format->GetVertexDeclaration(m_Device, m_WidenedMask)
+                                                    : nullptr,
+                             m_Channels);
+        m_Device.AddBatchingStats(primitives, vertices, end - start);
+        return end;
+    }
+
+    bool QualifiesForDynamic(const MeshRenderItem& item, const SharedMeshData& mesh, const SubMesh& submesh) const
+    {
+        const int joinedIndices =
+            static_cast<int>(submesh.indexCount) + (submesh.topology == kPrimitiveTriangleStrip ? 1 : 0);
+        return m_Run.dynamicBatchingAllowed && CanDynamicBatch(mesh, m_WidenedMask, static_cast<int>(submesh.vertexCount)) &&
+               joinedIndices <= kDynamicBatchMaxFirstIndices && (item.transformFlags & kTransformOddNegativeScale) == 0 &&
+               submesh.topology != kPrimitiveLineStrip && !HasAdditionalStreams(item);
+    }
+
+    int ExtendDynamic(int start, const SharedMeshData& mesh, const SubMesh& submesh)
+    {
+        int vertexTotal = static_cast<int>(submesh.vertexCount);
+        int indexTotal = BatchIndexCost(submesh);
+        int end = start + 1;
+        for (; end < m_Run.count; ++end)
+        {
+            const MeshRenderItem& item = m_Run.items[end];
+            const SharedMeshData* other = nullptr;
+            const SubMesh* next = SubMeshLike(item, submesh, other);
+            const VertexStreamSource* streams = nullptr;
+            int streamCount = 0;
+            if ((item.transformFlags & kTransformOddNegativeScale) != 0 || StaticBatchOf(item) != 0 ||
+                HasAdditionalStreams(item) || next == nullptr ||
+                !CanDynamicBatch(*other, m_WidenedMask, static_cast<int>(next->vertexCount)))
+                break;
+            if (vertexTotal + static_cast<int>(next->vertexCount) >= kDynamicBatchVertexLimit ||
+                indexTotal + BatchIndexCost(*next) > kDynamicBatchMaxIndices)
+                break;
+            if (!other->GetVertexStreams(m_WidenedMask, streams, streamCount) ||
+                !SameBatchChannels(mesh, *other, m_WidenedMask))
+                break;
+            vertexTotal += static_cast<int>(next->vertexCount);
+            indexTotal += BatchIndexCost(*next);
+        }
+        m_VertexTotal = vertexTotal;
+        m_IndexTotal = indexTotal;
+        return end;
+    }
+
+    void DrawDynamicGroup(int start, int end, const SharedMeshData& mesh, const SubMesh& submesh)
+    {
+        const uint32_t mask = m_WidenedMask & mesh.vertices.GetChannelMask();
+        uint32_t stride = 0;
+        const VertexChannelsLayout packed = MakePackedVertexLayout(mesh.vertices.layout, mask, stride);
+        m_Device.BeginDynamicBatching(m_Channels, mask, stride, m_Device.GetVertexDeclaration(packed), m_VertexTotal,
+                                      m_IndexTotal, submesh.topology);
+        for (int i = start; i < end; ++i)
+        {
+            const MeshRenderItem& item = m_Run.items[i];
+            const SharedMeshData& itemMesh = *MeshOf(item);
+            const SubMesh& itemSubmesh = *itemMesh.GetSubMesh(item.submesh);
+            const uint32_t flags = (item.transformFlags & kTransformNonUniformScale) != 0 &&
+                                           (m_PassMask & kNormalChannelBit) != 0
+                                       ? kBatchNormalsInverseTranspose
+                                       : 0u;
+            const uint16_t* indices = itemMesh.GetSubMeshIndexData(item.submesh);
+            if (indices == nullptr)
+                continue;
+            m_Device.DynamicBatchMesh(item.world, itemMesh.vertices, static_cast<int>(itemSubmesh.firstVertex),
+                                      static_cast<int>(itemSubmesh.vertexCount), indices,
+                                      static_cast<int>(itemSubmesh.indexCount), flags);
+        }
+        m_Device.EndDynamicBatching(0);
+    }
+
+    GfxDevice& m_Device;
+    const MeshBatchRun& m_Run;
+    const VertexChannelMap& m_Channels;
+    uint32_t m_PassMask;
+    uint32_t m_WidenedMask;
+    int m_VertexTotal = 0;
+    int m_IndexTotal = 0;
+    const Shadrix::ShaderPropertySheet* m_PropertyBlock = nullptr;
+};
+}  // namespace
+
+bool CanDynamicBatch(const SharedMeshData& mesh, uint32_t channelMask, int vertexCount)
+{
+    const uint32_t used = mesh.vertices.GetChannelMask() & channelMask;
+    if (mesh.vertices.GetChannelMask() == 0 || vertexCount > kDynamicBatchMaxMeshVertices)
+        return false;
+    return vertexCount * std::popcount(used) <= kDynamicBatchMaxMeshAttributes;
+}
+
+void DrawMeshBatch(GfxDevice& device, const MeshBatchRun& run, const VertexChannelMap& channels)
+{
+    if (run.items == nullptr || run.count <= 0)
+        return;
+    BatchWalker(device, run, channels).Walk();
+}
+
+void SetDeviceWorldMatrixAndType(const Matrix4x4f& world, uint32_t transformFlags)
+{
+    GetGfxDevice().SetWorldMatrixAndType(world, static_cast<int>(transformFlags));
+}

@@ -1,0 +1,66 @@
+// DrawMeshBatch: draws a run of render items that share one material pass,
+// cutting it into groups drawn the cheapest way the data allows: items of
+// one statically combined mesh as one draw with several ranges, small
+// meshes transformed on the CPU into one dynamic batch, the rest one by one.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/ShaderChannel.h"
+#include "Runtime/Numerics/Matrix4x4.h"
+
+class GfxDevice;
+struct SharedMeshData;
+struct VertexStreamSource;
+namespace Shadrix
+{
+class ShaderPropertySheet;
+}  // namespace Shadrix
+
+// What batching asks of a renderer.
+class BatchRenderer
+{
+public:
+    virtual ~BatchRenderer() = default;
+    // 0 when the renderer is not part of a static batch.
+    virtual uint32_t GetStaticBatchID() const { return 0; }
+    // The mesh to draw; null when the renderer has none.
+    virtual const SharedMeshData* GetCachedMesh() const = 0;
+    // Streams added to the mesh's; null when none.
+    virtual const VertexStreamSource* GetAdditionalVertexStreams() const { return nullptr; }
+    // Values this renderer sets over the material's; null when none.
+    virtual const Shadrix::ShaderPropertySheet* GetPropertyBlock() const { return nullptr; }
+};
+
+struct MeshRenderItem
+{
+    Matrix4x4f world;
+    const BatchRenderer* renderer = nullptr;
+    int32_t submesh = 0;
+    uint32_t transformFlags = 0;
+};
+
+struct MeshBatchRun
+{
+    const MeshRenderItem* items = nullptr;
+    int count = 0;
+    bool dynamicBatchingAllowed = true;
+};
+
+// Per-mesh and per-batch limits of dynamic batching, and the static limit.
+constexpr int kDynamicBatchMaxMeshVertices = 300;
+constexpr int kDynamicBatchMaxMeshAttributes = 900;
+constexpr int kDynamicBatchMaxFirstIndices = 31999;
+constexpr int kDynamicBatchMaxIndices = 32000;
+constexpr int kDynamicBatchVertexLimit = 65536;
+
+// Whether a mesh of `vertexCount` vertices drawn with the channels of
+// `channelMask` is small enough to batch dynamically.
+bool CanDynamicBatch(const SharedMeshData& mesh, uint32_t channelMask, int vertexCount);
+
+// `channels` assigns the pass's program inputs; its channel mask is what
+// the pass reads.
+void DrawMeshBatch(GfxDevice& device, const MeshBatchRun& run, const VertexChannelMap& channels);
+
+// The device's SetWorldMatrixAndType with a render item's matrix and flags.
+void SetDeviceWorldMatrixAndType(const Matrix4x4f& world, uint32_t transformFlags);

@@ -1,0 +1,148 @@
+// The GLES device's fixed-function texture stages and the property sheets
+// applied straight to the current program.
+#include <algorithm>
+
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureCombinersGLES.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
+
+namespace
+{
+// Stages whose textures the device resolves from property sheets.
+constexpr int kResolvedStages = 4;
+
+Vector4f ResolveStageColor(const Shadrix::StageColor& color, const Shadrix::PropertyResolver& resolver)
+{
+    const void* source = nullptr;
+    Vector4f value(0.0f, 0.0f, 0.0f, 0.0f);
+    if (color.vectorProperty != -1)
+    {
+        resolver.ResolveVector(color.vectorProperty, value, source);
+        return value;
+    }
+    float components[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        components[i] = color.literal[i];
+        if (color.floatProperties[i] != -1)
+            resolver.ResolveFloat(color.floatProperties[i], components[i], source);
+    }
+    return Vector4f(components[0], components[1], components[2], components[3]);
+}
+}  // namespace
+
+TextureCombinersGLES* GfxDeviceGLES::CreateTextureCombiners(int stageCount,
+                                                            const Shadrix::TextureStageDescription* stages)
+{
+    if (stageCount < 0 || stageCount > kMaxFFStages || (stageCount > 0 && stages == nullptr))
+        return nullptr;
+    auto* combiners = LabelNewObject<TextureCombinersGLES>(kMemGfxDeviceId);
+    combiners->stageCount = stageCount;
+    std::copy(stages, stages + stageCount, combiners->stages);
+    return combiners;
+}
+
+void GfxDeviceGLES::DeleteTextureCombiners(TextureCombinersGLES*& combiners)
+{
+    if (combiners != nullptr)
+        LabelDeleteObject(combiners, kMemGfxDeviceId);
+    combiners = nullptr;
+}
+
+void GfxDeviceGLES::SetTextureCombiners(const TextureCombinersGLES& combiners, const Shadrix::ShaderPropertySheet* sheet,
+                                        const Shadrix::ShaderPropertySheet* globalSheet)
+{
+    GpuTextureBinding textures[kMaxFFStages] = {};
+    Vector4f scaleOffsets[kMaxFFStages] = {};
+    Vector4f colors[kMaxFFStages] = {};
+    const Shadrix::PropertyResolver resolver(&m_BuiltinParamValues, sheet, globalSheet);
+    const int stages = std::min(combiners.stageCount, kResolvedStages);
+    for (int i = 0; i < stages; ++i)
+    {
+        const Shadrix::TextureStageDescription& stage = combiners.stages[i];
+        Shadrix::TexEnv env;
+        if (const Shadrix::TexEnv* found = Shadrix::FindTexEnv(stage.textureProperty, sheet, globalSheet))
+            env = *found;
+        env.GetTextureBinding(textures[i]);
+        scaleOffsets[i] = env.GetScaleOffset();
+        colors[i] = ResolveStageColor(stage.color, resolver);
+    }
+    SetTextureCombinersThreadable(combiners, textures, scaleOffsets, colors);
+}
+
+void GfxDeviceGLES::SetTextureCombinersThreadable(const TextureCombinersGLES& combiners,
+                                                  const GpuTextureBinding* textures, const Vector4f* scaleOffsets,
+                                                  const Vector4f* colors)
+{
+    m_State.stageCount = std::clamp(std::min(combiners.stageCount, GetDeviceCaps().maxTextureUnits), 0, kMaxFFStages);
+    m_State.lightmapStageMask = 0;
+    for (int i = 0; i < m_State.stageCount; ++i)
+    {
+        const Shadrix::TextureStageDescription& stage = combiners.stages[i];
+        SetTexture(kShaderStageFragment, i, i, static_cast<TextureID>(textures[i].textureID),
+                   static_cast<int>(textures[i].dimensionBits & kGpuTextureDimensionMask), textures[i].mipBias);
+        if (stage.flags & Shadrix::kTextureStageUsesLightmapST)
+            m_State.lightmapStageMask |= 1u << i;
+        m_State.stageColors[i] = colors[i];
+        m_State.stageScaleOffsets[i] = scaleOffsets[i];
+        m_State.stageColorCombiners[i] = stage.colorCombiner;
+        m_State.stageAlphaCombiners[i] = stage.alphaCombiner;
+    }
+    // The pass draws with the emulation.
+    m_State.currentProgram = nullptr;
+    m_State.currentParameters = nullptr;
+    m_BuiltinParamIndices[kShaderStageVertex] = m_UnboundBuiltinParams;
+    m_Dispatch.SetActiveTextureUnit(0);
+}
+
+void GfxDeviceGLES::ApplyShaderProperties(const Shadrix::ShaderPropertySheet& sheet)
+{
+    if (m_State.currentProgram == nullptr || m_State.currentParameters == nullptr || sheet.IsEmpty())
+        return;
+    const GpuProgramParameters& parameters = *m_State.currentParameters;
+    auto* program = static_cast<GlslGpuProgramGLES*>(m_State.currentProgram);
+    for (const auto& [nameID, env] : sheet.GetTextures())
+    {
+        for (const TextureParameter& texture : parameters.GetTextureParams())
+        {
+            if (texture.nameID != nameID)
+                continue;
+            SetTexture(kShaderStageFragment, texture.location, texture.samplerIndex, env.textureID, texture.dimension,
+                       env.mipBias);
+            break;
+        }
+    }
+    for (const ValueParameter& parameter : parameters.GetValueParams())
+    {
+        if (parameter.isMatrix)
+        {
+            if (const Matrix4x4f* matrix = sheet.FindMatrix(parameter.nameID))
+                m_Dispatch.gl.glUniformMatrix4fv(parameter.location, 1, GL_FALSE, matrix->m_Data);
+            continue;
+        }
+        const bool isFloat = parameter.GetType() == kShaderParamFloat;
+        Vector4f value;
+        if (isFloat)
+        {
+            const float* found = sheet.FindFloat(parameter.nameID);
+            if (found == nullptr)
+                continue;
+            value = Vector4f(*found, 0.0f, 0.0f, 0.0f);
+        }
+        else
+        {
+            const Vector4f* found = sheet.FindVector(parameter.nameID);
+            if (found == nullptr)
+                continue;
+            value = *found;
+        }
+        const bool isInteger = parameter.GetType() == kShaderParamInt || parameter.GetType() == kShaderParamUInt ||
+                               parameter.GetType() == kShaderParamBool;
+        SetVectorUniformCached(program->GetUniformCache(), isInteger, parameter.location, &value.x,
+                               parameter.declaredSize);
+    }
+}

@@ -1,0 +1,184 @@
+// Setting a program's uniforms from the value stream, through the
+// per-program cache that skips values GL already has.
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/GfxDevice/BuiltinShaderValues.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/Support/FastPropertyName.h"
+
+namespace
+{
+constexpr int kCacheEntryWords = 4;
+constexpr int kMatrixWords = 16;
+
+// Out-of-range and NaN floats have no int; they saturate (NaN gives 0).
+GLint ToUniformInt(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483520.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<GLint>(value);
+}
+
+// Upper-left 3 by 3 of a column-major 4 by 4.
+void SendMatrix(const GLEntryPoints& gl, const ValueParameter& parameter, const float* values)
+{
+    if (parameter.rows == 3 && parameter.columnsOrType == 3)
+    {
+        const float upperLeft[9] = {values[0], values[1], values[2], values[4], values[5],
+                                    values[6], values[8], values[9], values[10]};
+        gl.glUniformMatrix3fv(parameter.location, 1, GL_FALSE, upperLeft);
+        return;
+    }
+    gl.glUniformMatrix4fv(parameter.location, 1, GL_FALSE, values);
+}
+
+bool IsMatrixEntry(const ValueParameter& parameter) { return parameter.isMatrix != 0 || parameter.arrayCount > 1; }
+
+bool IsIntegerParameter(const ValueParameter& parameter)
+{
+    const ShaderParamType type = parameter.GetType();
+    return type == kShaderParamInt || type == kShaderParamBool || type == kShaderParamUInt;
+}
+
+// A matrix entry's words; null, logged, when the count is not a matrix's.
+const float* ReadMatrixEntry(const uint8_t** stream)
+{
+    int32_t words = 0;
+    std::memcpy(&words, *stream, sizeof(words));
+    const float* values = reinterpret_cast<const float*>(*stream + sizeof(words));
+    if (words < 0 || words > kMatrixWords)
+    {
+        LogError("OpenGL ES: a matrix value in the value stream has a bad word count.");
+        words = kMatrixWords;
+        values = nullptr;
+    }
+    *stream += sizeof(words) + static_cast<size_t>(words) * sizeof(float);
+    return words == kMatrixWords ? values : nullptr;
+}
+
+// The built-in a parameter names, for applying without a stream.
+const float* BuiltinValue(const BuiltinShaderValues& builtins, int32_t nameID, bool matrix)
+{
+    const uint32_t bits = static_cast<uint32_t>(nameID);
+    const int position = static_cast<int>(bits & FastPropertyName::kPositionMask);
+    const uint32_t tag = bits & FastPropertyName::kTagMask;
+    if (matrix && tag == static_cast<uint32_t>(kBuiltinMatrixPropertyTag) && position < kBuiltinMatrixCount)
+        return builtins.matrices[position].m_Data;
+    if (!matrix && tag == static_cast<uint32_t>(kBuiltinVectorPropertyTag) && position < kBuiltinVectorCount)
+        return &builtins.vectors[position].x;
+    return nullptr;
+}
+
+void SetParameterFromValues(UniformCacheGLES& cache, const GLEntryPoints& gl, const ValueParameter& parameter,
+                            const BuiltinShaderValues& builtins, const uint8_t** stream)
+{
+    const bool matrix = IsMatrixEntry(parameter);
+    const float* values = nullptr;
+    if (stream == nullptr || *stream == nullptr)
+        values = BuiltinValue(builtins, parameter.nameID, matrix);
+    else if (matrix)
+        values = ReadMatrixEntry(stream);
+    else
+    {
+        values = reinterpret_cast<const float*>(*stream);
+        *stream += kGpuValueVectorBytes;
+    }
+    if (values == nullptr)
+        return;
+    if (matrix)
+        SendMatrix(gl, parameter, values);
+    else if (parameter.declaredSize > 0)
+        SetVectorUniformCached(cache, IsIntegerParameter(parameter), parameter.location, values,
+                               parameter.declaredSize);
+}
+
+// Constant-buffer values reach GL through their blocks, not uniforms.
+void SkipStreamEntry(const ValueParameter& parameter, const uint8_t** stream)
+{
+    if (IsMatrixEntry(parameter))
+        ReadMatrixEntry(stream);
+    else
+        *stream += kGpuValueVectorBytes;
+}
+}  // namespace
+
+void UniformCacheGLES::Reset(int highestLocation)
+{
+    const size_t entries = highestLocation < 0 ? 0 : static_cast<size_t>(highestLocation) + 1;
+    m_Words.clear();
+    m_Words.resize_initialized(entries * kCacheEntryWords, 0xFFFFFFFFu);
+    m_Set.clear();
+    m_Set.resize_initialized(entries, 0);
+}
+
+bool UniformCacheGLES::Update(int location, const uint32_t* values, int words)
+{
+    if (location < 0)
+        return false;
+    if (location >= GetCount())
+        return true;
+    // At most four words: a plain loop beats a call to memcmp here.
+    uint32_t* entry = &m_Words[static_cast<size_t>(location) * kCacheEntryWords];
+    uint8_t& set = m_Set[static_cast<size_t>(location)];
+    bool same = set != 0;
+    for (int i = 0; i < words; ++i)
+        same = same && entry[i] == values[i];
+    if (same)
+        return false;
+    for (int i = 0; i < words; ++i)
+        entry[i] = values[i];
+    set = 1;
+    return true;
+}
+
+void SetVectorUniformCached(UniformCacheGLES& cache, bool isInteger, int location, const float* values, int columns)
+{
+    if (columns < 1 || columns > kCacheEntryWords || location < 0)
+        return;
+    uint32_t words[kCacheEntryWords] = {};
+    for (int i = 0; i < columns; ++i)
+        std::memcpy(&words[i], &values[i], sizeof(float));
+    if (!cache.Update(location, words, columns))
+        return;
+    GLDispatchGLES* api = GetCurrentGLDispatch();
+    if (api == nullptr)
+        return;
+    const GLEntryPoints& gl = api->gl;
+    if (isInteger)
+    {
+        GLint integers[kCacheEntryWords] = {};
+        for (int i = 0; i < columns; ++i)
+            integers[i] = ToUniformInt(values[i]);
+        const decltype(gl.glUniform1iv) setters[] = {gl.glUniform1iv, gl.glUniform2iv, gl.glUniform3iv,
+                                                     gl.glUniform4iv};
+        setters[columns - 1](location, 1, integers);
+        return;
+    }
+    const decltype(gl.glUniform1fv) setters[] = {gl.glUniform1fv, gl.glUniform2fv, gl.glUniform3fv, gl.glUniform4fv};
+    setters[columns - 1](location, 1, values);
+}
+
+void SetUniformsFromValues(UniformCacheGLES& cache, const GpuProgramParameters& parameters,
+                           const BuiltinShaderValues& builtins, const uint8_t** stream)
+{
+    GLDispatchGLES* api = GetCurrentGLDispatch();
+    if (api == nullptr)
+        return;
+    for (const ValueParameter& parameter : parameters.GetValueParams())
+        SetParameterFromValues(cache, api->gl, parameter, builtins, stream);
+    if (stream == nullptr || *stream == nullptr)
+        return;
+    for (const ConstantBufferInfo& block : parameters.GetConstantBuffers())
+    {
+        for (const ValueParameter& parameter : block.parameters)
+            SkipStreamEntry(parameter, stream);
+    }
+}

@@ -1,0 +1,104 @@
+// The test frame on a 64 x 64 headless screen: each part's pixels where the
+// layout puts them, the batched squares drawn as one dynamic batch, and the
+// frame written as a PNG.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Classes/Shell/FramePng.h"
+#include "Classes/Shell/TestFrame.h"
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Platform/EGLContext/ScreenSurfaceGLES.h"
+#include "Platform/Host/StandardPaths.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Support/FastPropertyName.h"
+
+namespace
+{
+constexpr int kSize = 64;
+
+class TestFrameTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "moxel-test-frame-XXXXXX").string();
+        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+        m_Folder = pattern;
+        SetCachesFolderPath(m_Folder.c_str());
+        CleanupPropertyNames();
+        InitializePropertyNames();
+        SetHeadlessScreenSize(kSize, kSize);
+        ASSERT_TRUE(CreateMasterGLESContext(kRenderingAPIOpenGLES3));
+        GfxDevice* device = CreateGfxDeviceGLES(kGLESLevel30);
+        ASSERT_NE(nullptr, device);
+        SetGfxDevice(device);
+        CreateTextureIdMap();
+    }
+    void TearDown() override
+    {
+        SetGfxDevice(nullptr);
+        DestroyTextureIdMap();
+        DestroyMasterGLESContext();
+        SetHeadlessScreenSize(kDefaultScreenWidth, kDefaultScreenHeight);
+        CleanupPropertyNames();
+        SetCachesFolderPath(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+
+    // RGBA of the pixel at (u, v) in 0..1 of the screen.
+    uint32_t PixelAt(float u, float v) const
+    {
+        const int x = static_cast<int>(u * kSize);
+        const int y = static_cast<int>(v * kSize);
+        const uint8_t* p = &m_Pixels[(static_cast<size_t>(y) * kSize + x) * 4];
+        return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+               static_cast<uint32_t>(p[2]) << 8 | p[3];
+    }
+
+    std::string m_Folder;
+    std::vector<uint8_t> m_Pixels = std::vector<uint8_t>(kSize * kSize * 4);
+};
+
+constexpr uint32_t kRed = 0xFF0000FFu;
+constexpr uint32_t kGreen = 0x00FF00FFu;
+constexpr uint32_t kBlue = 0x0000FFFFu;
+constexpr uint32_t kBlack = 0x000000FFu;
+}  // namespace
+
+TEST_F(TestFrameTest, EachPartLandsWhereTheLayoutSays)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.ResetFrameStats();
+    ASSERT_TRUE(DrawTestFrame());
+    ASSERT_TRUE(device.CaptureScreenshot(0, 0, kSize, kSize, m_Pixels.data()));
+
+    using L = TestFrameLayout;
+    EXPECT_EQ(kRed, PixelAt(L::kTriangleCentre[0], L::kTriangleCentre[1]));
+    EXPECT_EQ(kGreen, PixelAt(L::kQuadCentre[0], L::kQuadCentre[1]));
+    for (int i = 0; i < L::kBatchedSquares; ++i)
+    {
+        const float u = L::kSquaresStart + L::kSquaresStep * i;
+        EXPECT_EQ(kBlue, PixelAt(u, L::kSquaresRow)) << i;
+        // Between the squares the background shows.
+        EXPECT_EQ(kBlack, PixelAt(u + L::kSquaresStep / 2, L::kSquaresRow)) << i;
+    }
+    // Outside the triangle's hypotenuse, and the empty upper-left quarter.
+    EXPECT_EQ(kBlack, PixelAt(0.4f, 0.4f));
+    EXPECT_EQ(kBlack, PixelAt(0.25f, 0.75f));
+
+    const GfxDeviceStats::FrameCounters& counters = device.GetFrameStats().counters;
+    EXPECT_EQ(1, counters.dynamicBatches.calls);
+    EXPECT_EQ(L::kBatchedSquares, counters.dynamicBatches.objects);
+    // The triangle, the quad and the batch.
+    EXPECT_EQ(3, counters.drawCalls);
+
+    const std::string png = m_Folder + "/test-frame.png";
+    ASSERT_TRUE(WriteFramePng(png, kSize, kSize, m_Pixels.data()));
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+}
