@@ -42,7 +42,7 @@
     X(glBindBufferBase) X(glGetActiveUniformsiv) X(glGetUniformBlockIndex) X(glGetActiveUniformBlockiv)            \
     X(glGetActiveUniformBlockName) X(glUniformBlockBinding) X(glVertexAttribIPointer) X(glGetProgramBinary)        \
     X(glProgramBinary) X(glGenSamplers) X(glDeleteSamplers) X(glBindSampler) X(glSamplerParameteri)                \
-    X(glGetInternalformativ)
+    X(glGetInternalformativ) X(glUniform1uiv) X(glUniform2uiv) X(glUniform3uiv) X(glUniform4uiv)
 
 // OpenGL ES 3.1 (levels 3 and above).
 #define GLES_ENTRY_POINTS_31(X)                                                                                    \

@@ -15,6 +15,13 @@ namespace
 constexpr int kCacheEntryWords = 4;
 constexpr int kMatrixWords = 16;
 
+enum UniformValueKind
+{
+    kUniformFloat,
+    kUniformInt,
+    kUniformUInt,
+};
+
 // Out-of-range and NaN floats have no int; they saturate (NaN gives 0).
 GLint ToUniformInt(float value)
 {
@@ -25,6 +32,15 @@ GLint ToUniformInt(float value)
     if (value <= -2147483648.0f)
         return INT32_MIN;
     return static_cast<GLint>(value);
+}
+
+GLuint ToUniformUInt(float value)
+{
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 4294967040.0f)
+        return UINT32_MAX;
+    return static_cast<GLuint>(value);
 }
 
 // Upper-left 3 by 3 of a column-major 4 by 4.
@@ -42,10 +58,58 @@ void SendMatrix(const GLEntryPoints& gl, const ValueParameter& parameter, const 
 
 bool IsMatrixEntry(const ValueParameter& parameter) { return parameter.isMatrix != 0 || parameter.arrayCount > 1; }
 
-bool IsIntegerParameter(const ValueParameter& parameter)
+UniformValueKind KindOf(const ValueParameter& parameter)
 {
-    const ShaderParamType type = parameter.GetType();
-    return type == kShaderParamInt || type == kShaderParamBool || type == kShaderParamUInt;
+    switch (parameter.GetType())
+    {
+    case kShaderParamInt:
+    case kShaderParamBool:
+        return kUniformInt;
+    case kShaderParamUInt:
+        return kUniformUInt;
+    default:
+        return kUniformFloat;
+    }
+}
+
+// Unsigned uniforms take the unsigned setters: GL refuses the signed ones
+// for them. Sent only when the words differ from the cache.
+void SetCachedUniform(UniformCacheGLES& cache, UniformValueKind kind, int location, const float* values, int columns)
+{
+    if (columns < 1 || columns > kCacheEntryWords || location < 0)
+        return;
+    uint32_t words[kCacheEntryWords] = {};
+    for (int i = 0; i < columns; ++i)
+        std::memcpy(&words[i], &values[i], sizeof(float));
+    if (!cache.Update(location, words, columns))
+        return;
+    GLDispatchGLES* api = GetCurrentGLDispatch();
+    if (api == nullptr)
+        return;
+    const GLEntryPoints& gl = api->gl;
+    if (kind == kUniformInt)
+    {
+        GLint integers[kCacheEntryWords] = {};
+        for (int i = 0; i < columns; ++i)
+            integers[i] = ToUniformInt(values[i]);
+        const decltype(gl.glUniform1iv) setters[] = {gl.glUniform1iv, gl.glUniform2iv, gl.glUniform3iv,
+                                                     gl.glUniform4iv};
+        setters[columns - 1](location, 1, integers);
+        return;
+    }
+    if (kind == kUniformUInt)
+    {
+        GLuint integers[kCacheEntryWords] = {};
+        for (int i = 0; i < columns; ++i)
+            integers[i] = ToUniformUInt(values[i]);
+        const decltype(gl.glUniform1uiv) setters[] = {gl.glUniform1uiv, gl.glUniform2uiv, gl.glUniform3uiv,
+                                                      gl.glUniform4uiv};
+        if (setters[columns - 1] != nullptr)
+            setters[columns - 1](location, 1, integers);
+        return;
+    }
+    const decltype(gl.glUniform1fv) setters[] = {gl.glUniform1fv, gl.glUniform2fv, gl.glUniform3fv, gl.glUniform4fv};
+    setters[columns - 1](location, 1, values);
 }
 
 // A matrix entry's words; null, logged, when the count is not a matrix's.
@@ -96,8 +160,7 @@ void SetParameterFromValues(UniformCacheGLES& cache, const GLEntryPoints& gl, co
     if (matrix)
         SendMatrix(gl, parameter, values);
     else if (parameter.declaredSize > 0)
-        SetVectorUniformCached(cache, IsIntegerParameter(parameter), parameter.location, values,
-                               parameter.declaredSize);
+        SetCachedUniform(cache, KindOf(parameter), parameter.location, values, parameter.declaredSize);
 }
 
 // Constant-buffer values reach GL through their blocks, not uniforms.
@@ -141,29 +204,7 @@ bool UniformCacheGLES::Update(int location, const uint32_t* values, int words)
 
 void SetVectorUniformCached(UniformCacheGLES& cache, bool isInteger, int location, const float* values, int columns)
 {
-    if (columns < 1 || columns > kCacheEntryWords || location < 0)
-        return;
-    uint32_t words[kCacheEntryWords] = {};
-    for (int i = 0; i < columns; ++i)
-        std::memcpy(&words[i], &values[i], sizeof(float));
-    if (!cache.Update(location, words, columns))
-        return;
-    GLDispatchGLES* api = GetCurrentGLDispatch();
-    if (api == nullptr)
-        return;
-    const GLEntryPoints& gl = api->gl;
-    if (isInteger)
-    {
-        GLint integers[kCacheEntryWords] = {};
-        for (int i = 0; i < columns; ++i)
-            integers[i] = ToUniformInt(values[i]);
-        const decltype(gl.glUniform1iv) setters[] = {gl.glUniform1iv, gl.glUniform2iv, gl.glUniform3iv,
-                                                     gl.glUniform4iv};
-        setters[columns - 1](location, 1, integers);
-        return;
-    }
-    const decltype(gl.glUniform1fv) setters[] = {gl.glUniform1fv, gl.glUniform2fv, gl.glUniform3fv, gl.glUniform4fv};
-    setters[columns - 1](location, 1, values);
+    SetCachedUniform(cache, isInteger ? kUniformInt : kUniformFloat, location, values, columns);
 }
 
 void SetUniformsFromValues(UniformCacheGLES& cache, const GpuProgramParameters& parameters,

@@ -24,8 +24,9 @@ const char* const kColorProgram = "!!GLES3"
                                   "precision mediump float;\n"
                                   "uniform vec4 _Color;\n"
                                   "uniform int _Mode;\n"
+                                  "uniform uint _Count;\n"
                                   "out vec4 color;\n"
-                                  "void main() { color = _Mode == -1 ? _Color : vec4(0.0); }\n"
+                                  "void main() { color = _Mode == -1 && _Count == 3u ? _Color : vec4(0.0); }\n"
                                   "#endif\n";
 
 const ValueParameter* FindByName(GpuProgramParameters& parameters, const char* name)
@@ -120,19 +121,27 @@ TEST_F(GlslProgramTest, ColorProgramLinksReflectsAndAppliesItsValues)
     GpuProgramParameters& parameters = *output.parameters;
     const ValueParameter* color = FindByName(parameters, "_Color");
     const ValueParameter* mode = FindByName(parameters, "_Mode");
+    const ValueParameter* count = FindByName(parameters, "_Count");
     ASSERT_NE(nullptr, color);
     ASSERT_NE(nullptr, mode);
+    ASSERT_NE(nullptr, count);
+    EXPECT_EQ(kShaderParamUInt, count->GetType());
     EXPECT_EQ(4, color->declaredSize);
     EXPECT_EQ(kShaderParamInt, mode->GetType());
     EXPECT_TRUE(m_Names.Contains(GetPropertyNameIndex("_Color")));
 
-    // A stream that sets -1 into the int and a colour; the int's first
-    // value goes to GL although GL starts it at 0.
+    // A stream that sets -1 into the int, 3 into the unsigned and a colour;
+    // the int's first value goes to GL although GL starts it at 0.
     std::vector<uint8_t> stream(static_cast<size_t>(parameters.GetValueSize()), 0);
     size_t offset = 0;
     for (const ValueParameter& parameter : parameters.GetValueParams())
     {
-        const float values[4] = {parameter.nameID == color->nameID ? 0.25f : -1.0f, 0.5f, 0.75f, 1.0f};
+        float first = -1.0f;
+        if (parameter.nameID == color->nameID)
+            first = 0.25f;
+        else if (parameter.nameID == count->nameID)
+            first = 3.0f;
+        const float values[4] = {first, 0.5f, 0.75f, 1.0f};
         std::memcpy(stream.data() + offset, values, sizeof(values));
         offset += kGpuValueVectorBytes;
     }
@@ -141,16 +150,22 @@ TEST_F(GlslProgramTest, ColorProgramLinksReflectsAndAppliesItsValues)
     GLint modeValue = 0;
     m_Api->gl.glGetUniformiv(program->GetGLProgram(), mode->location, &modeValue);
     EXPECT_EQ(-1, modeValue);
+    GLuint countValue = 0;
+    glGetUniformuiv(program->GetGLProgram(), count->location, &countValue);
+    EXPECT_EQ(3u, countValue);
     GLfloat colorValue[4] = {};
     glGetUniformfv(program->GetGLProgram(), color->location, colorValue);
     EXPECT_EQ(0.25f, colorValue[0]);
     EXPECT_EQ(1, recorder.CountOf("glUniform4fv"));
     EXPECT_EQ(1, recorder.CountOf("glUniform1iv"));
+    EXPECT_EQ(1, recorder.CountOf("glUniform1uiv"));
 
     // The same values again: the cache sends nothing.
     recorder.Clear();
     program->ApplyProgram(parameters, stream.data());
-    EXPECT_EQ(0, recorder.CountOf("glUniform4fv") + recorder.CountOf("glUniform1iv")) << recorder.Text();
+    EXPECT_EQ(0, recorder.CountOf("glUniform4fv") + recorder.CountOf("glUniform1iv") +
+                     recorder.CountOf("glUniform1uiv"))
+        << recorder.Text();
     Destroy(program);
 }
 
