@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Shell/TestFrame.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace
@@ -229,6 +230,37 @@ TEST_F(ShellProcess, AHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFr
 
     constexpr int kGoldenTolerance = 2;
     const PngImage golden = ReadPng(std::string(SHELL_TEST_FOLDER) + "/Golden/HalfSizeTargetFourSamples.png");
+    ASSERT_EQ(golden.rgba.size(), image.rgba.size());
+    for (size_t at = 0; at < image.rgba.size(); ++at)
+        ASSERT_NEAR(golden.rgba[at], image.rgba[at], kGoldenTolerance) << "byte " << at;
+}
+
+TEST_F(ShellProcess, TheTestFrameDrawnIntoAHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFrame)
+{
+    const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
+    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
+                                          " -frames 3 -screen-size 128x96 -render-size 64x48 -msaa 4 -test-frame"
+                                          " -capture-frame 2 -capture-png " +
+                                          png);
+    ASSERT_EQ(0, run.status) << run.output;
+    const PngImage image = ReadPng(png);
+    ASSERT_EQ(128, image.width);
+    ASSERT_EQ(96, image.height);
+    // Positions are in 0..1 of the target with y up; the file's rows run top down.
+    const auto pixel = [&](float x, float y) {
+        const int column = static_cast<int>(x * static_cast<float>(image.width));
+        const int row = image.height - 1 - static_cast<int>(y * static_cast<float>(image.height));
+        const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(image.width) + column) * 4;
+        return std::vector<uint8_t>(image.rgba.begin() + static_cast<long>(at), image.rgba.begin() + static_cast<long>(at) + 4);
+    };
+    using L = TestFrameLayout;
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), pixel(L::kTriangleCentre[0], L::kTriangleCentre[1]));
+    EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), pixel(L::kQuadCentre[0], L::kQuadCentre[1])) << "the flat quad";
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), pixel(L::kSquaresStart, L::kSquaresRow));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 255}), pixel(0.02f, 0.98f)) << "the background";
+
+    constexpr int kGoldenTolerance = 2;
+    const PngImage golden = ReadPng(std::string(SHELL_TEST_FOLDER) + "/Golden/TestFrameHalfSizeTargetFourSamples.png");
     ASSERT_EQ(golden.rgba.size(), image.rgba.size());
     for (size_t at = 0; at < image.rgba.size(); ++at)
         ASSERT_NEAR(golden.rgba[at], image.rgba[at], kGoldenTolerance) << "byte " << at;
