@@ -1,0 +1,34 @@
+// GUIEventData: the native record of one immediate-mode GUI event, shared by
+// the GUI layer, the shell and the scripting bindings. It owns its command
+// name; copies duplicate it.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Numerics/Vector2.h"
+
+struct GUIEventData
+{
+    static constexpr int32_t kTypeIgnore = 11;
+    static constexpr int32_t kTypeUsed = 12;
+
+    int32_t type = kTypeIgnore;
+    int32_t reserved = 0;
+    Vector2f mousePosition{0.0f, 0.0f};
+    Vector2f delta{0.0f, 0.0f};
+    int32_t button = 0;
+    int32_t modifiers = 0;  // bit 0: Shift
+    float pressure = 0.0f;
+    int32_t clickCount = 0;
+    uint16_t character = 0;  // one UTF-16 unit
+    uint16_t keyCode = 0;
+    char* commandName = nullptr;  // owned, zero-terminated; null when there is none
+
+    GUIEventData() = default;
+    GUIEventData(const GUIEventData& other);
+    GUIEventData& operator=(const GUIEventData& other);
+    ~GUIEventData();
+
+    // Replaces the command name with a copy of the text (null clears it).
+    void SetCommandName(const char* name);
+};
