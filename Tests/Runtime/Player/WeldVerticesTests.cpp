@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Runtime/Geometry/WeldVertices.h"
+#include "Runtime/Player/WeldVertices.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "Runtime/Geometry/WeldVertices.h"
+#include "Runtime/Player/WeldVertices.h"
 
 #include <cstring>
 
