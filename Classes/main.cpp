@@ -1,4 +1,9 @@
 // pellmora: the program's entry; the shell does the rest.
 #include "Classes/Shell/ShellEntry.h"
+#include "Runtime/VR/VRModule.h"
 
-int main(int argc, char** argv) { return MoxelMain(argc, argv); }
+int main(int argc, char** argv)
+{
+    InstallVRModules();
+    return MoxelMain(argc, argv);
+}

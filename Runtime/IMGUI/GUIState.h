@@ -9,24 +9,7 @@
 
 #include <cstdint>
 
-enum GUIEventType : int32_t
-{
-    kGUIEventRepaint = 7,
-    kGUIEventLayout = 8,
-    kGUIEventIgnore = 11,
-    kGUIEventUsed = 12,
-};
-
-struct GUIEventData
-{
-    int32_t type = kGUIEventIgnore;
-    float mousePosition[2] = {0, 0};
-    int32_t modifiers = 0;
-    uint16_t character = 0;
-    uint16_t keyCode = 0;
-
-    void Use() { type = kGUIEventUsed; }
-};
+#include "Runtime/IMGUI/GUIEventData.h"
 
 // What one behaviour or window keeps between its passes: the controls it
 // asked IDs for, in asking order. Made on the behaviour's first OnGUI call,

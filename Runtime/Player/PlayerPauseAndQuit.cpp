@@ -8,6 +8,7 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GameObjectQueries.h"
+#include "Runtime/Interfaces/IVRDevice.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/NetworkManagers.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -48,6 +49,8 @@ void SetPlayerPause(int32_t state)
     const bool paused = newState == kPlayerPaused;
     if (IAudio* audio = GetIAudio())
         audio->SetPause(paused);
+    if (IVRDevice* vr = GetIVRDevice())
+        vr->SetPaused(paused);
     if (TimeManager* time = GetTimeManagerPtr())
         time->SetPauseTransition();
     if (paused)
