@@ -9,9 +9,10 @@
 #include "Classes/Shell/DisplaySurfaceGLES.h"
 #include "Classes/Shell/FramePng.h"
 #include "Classes/Shell/FrameDriver.h"
+#include "Classes/Shell/ShellState.h"
+#include "Classes/Shell/TestFrame.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/HostScreens.h"
-#include "Classes/Shell/TestFrame.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -206,6 +207,10 @@ bool CaptureFrame(const std::string& path, int frame)
 
 void EndHeadlessFrame()
 {
+    // The shell's first frame is rendered but never presented: with a
+    // lower-resolution target nothing of it reaches the screen.
+    if (GetShellState().skipPresent)
+        return;
     const int frame = g_ShownFrames++;
     if (!g_Request.capturePath.empty() && frame == g_Request.captureFrame)
         g_Written = CaptureFrame(g_Request.capturePath, frame) && g_Written;

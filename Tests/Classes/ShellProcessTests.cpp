@@ -211,28 +211,35 @@ TEST_F(ShellProcess, ClearsTheScreenToTheCommandLineColourAndWritesTheRequestedF
 
 TEST_F(ShellProcess, AHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFrame)
 {
-    const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
-    const ProcessResult run =
-        RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
-                    " -frames 3 -screen-size 64x48 -render-size 32x24 -msaa 4 -clear-color 0.2,0.4,0.6"
-                    " -capture-frame 2 -capture-png " +
-                    png);
-    ASSERT_EQ(0, run.status) << run.output;
-    const PngImage image = ReadPng(png);
-    ASSERT_EQ(64, image.width) << "the screen, not the target, is written";
-    ASSERT_EQ(48, image.height);
-    // The clear went into the multisample buffer, was resolved into the
-    // target and copied to the screen: every pixel keeps the colour.
-    const uint8_t expected[4] = {51, 102, 153, 255};
-    for (size_t pixel = 0; pixel < image.rgba.size() / 4; ++pixel)
-        for (int channel = 0; channel < 4; ++channel)
-            ASSERT_EQ(expected[channel], image.rgba[pixel * 4 + channel]) << "pixel " << pixel;
-
-    constexpr int kGoldenTolerance = 2;
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
     const PngImage golden = ReadPng(std::string(SHELL_TEST_FOLDER) + "/Golden/HalfSizeTargetFourSamples.png");
-    ASSERT_EQ(golden.rgba.size(), image.rgba.size());
-    for (size_t at = 0; at < image.rgba.size(); ++at)
-        ASSERT_NEAR(golden.rgba[at], image.rgba[at], kGoldenTolerance) << "byte " << at;
+    // Frame 0 is the first presented one: the shell's unpresented first
+    // frame never reaches the screen and is not counted.
+    for (const char* frame : {"0", "2"})
+    {
+        SCOPED_TRACE(frame);
+        const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
+        const ProcessResult run =
+            RunPellmora("-bundle " + bundle +
+                        " -frames 3 -screen-size 64x48 -render-size 32x24 -msaa 4 -clear-color 0.2,0.4,0.6"
+                        " -capture-frame " +
+                        frame + " -capture-png " + png);
+        ASSERT_EQ(0, run.status) << run.output;
+        const PngImage image = ReadPng(png);
+        ASSERT_EQ(64, image.width) << "the screen, not the target, is written";
+        ASSERT_EQ(48, image.height);
+        // The clear went into the multisample buffer, was resolved into the
+        // target and copied to the screen: every pixel keeps the colour.
+        const uint8_t expected[4] = {51, 102, 153, 255};
+        for (size_t pixel = 0; pixel < image.rgba.size() / 4; ++pixel)
+            for (int channel = 0; channel < 4; ++channel)
+                ASSERT_EQ(expected[channel], image.rgba[pixel * 4 + channel]) << "pixel " << pixel;
+
+        constexpr int kGoldenTolerance = 2;
+        ASSERT_EQ(golden.rgba.size(), image.rgba.size());
+        for (size_t at = 0; at < image.rgba.size(); ++at)
+            ASSERT_NEAR(golden.rgba[at], image.rgba[at], kGoldenTolerance) << "byte " << at;
+    }
 }
 
 TEST_F(ShellProcess, TheTestFrameDrawnIntoAHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFrame)
