@@ -12,13 +12,13 @@ extern const char* const kDeviceProfileFileName;
 
 struct DeviceProfile
 {
-    std::string model = "iPhone3,1";
+    std::string model = "iPhone5,1";
     std::string systemName = "iOS";
     std::string systemVersion = "9.0";
     // 0: the machine's own count.
     int processorCount = 0;
-    int screenWidth = 640;
-    int screenHeight = 480;
+    int screenWidth = 1136;
+    int screenHeight = 640;
     std::vector<std::string> cellularInterfaces;
 };
 

@@ -30,7 +30,7 @@ TEST(BundleFilesWriter, TheContentsFilesReachTheBundleAndReadBack)
     ResetDeviceProfile();
     ASSERT_NE(nullptr, GetLaunchStoryboardName());
     EXPECT_STREQ("LaunchScreen", GetLaunchStoryboardName());
-    EXPECT_EQ("iPhone3,1", GetDeviceProfile().model);
+    EXPECT_EQ("iPhone5,1", GetDeviceProfile().model);
     SetAppBundlePath(nullptr);
     ResetBundleInfo();
     ResetDeviceProfile();
