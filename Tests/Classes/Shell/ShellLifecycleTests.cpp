@@ -1,8 +1,10 @@
 // The shell on a real engine, each scenario in a process of its own: launch
 // and start order, the repaint order, resignation with the background
-// behaviours, pending events, pause and quit.
+// behaviours, pending events, pause and quit, also as script components
+// see them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,12 +12,19 @@
 #include "Classes/Shell/AppController.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/PlayerPrefsSave.h"
+#include "Managed/Engine/EngineObjects.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
+#include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/Host/HostMainQueue.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/AddComponent.h"
+#include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Textures/ScreenManager.h"
@@ -23,8 +32,54 @@
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
+namespace shellscripts
+{
+// Notes what it receives among the shell's recorded calls, so its messages
+// are placed within the frames the shell runs.
+class PauseWatcher : public MoxelEngine::MonoBehaviour
+{
+public:
+    void Update() { RecordedShellCalls().push_back("script Update"); }
+    void OnApplicationPause(bool paused)
+    {
+        RecordedShellCalls().push_back(paused ? "script pause true" : "script pause false");
+    }
+};
+
+// Asks to quit in its first Update and tries to take it back when told of
+// the quit, as a script cancelling the quit clears the quit request.
+class QuitCanceller : public MoxelEngine::MonoBehaviour
+{
+public:
+    void Update()
+    {
+        std::fputs("script Update asks to quit\n", stderr);
+        GetInputManagerPtr()->SetShouldQuit(true);
+    }
+    void OnApplicationQuit()
+    {
+        std::fputs("script OnApplicationQuit cancels\n", stderr);
+        GetInputManagerPtr()->SetShouldQuit(false);
+    }
+};
+}  // namespace shellscripts
+
+OSTRAC_GAME_CLASS(shellscripts::PauseWatcher, MoxelEngine::MonoBehaviour) {}
+OSTRAC_GAME_CLASS(shellscripts::QuitCanceller, MoxelEngine::MonoBehaviour) {}
+
 namespace
 {
+const std::vector<std::string> kScriptPauseNotes = {"script pause true", "script pause false"};
+
+// A script component of the class on a new game object of the running engine.
+template <class Script>
+void AddScriptComponent()
+{
+    Moxel::GameObject& gameObject = CreateGameObject(ostrac::ClassOf<Script>()->GetName(), "Transform", nullptr);
+    ASSERT_NE(nullptr, CreateMonoScriptForClass(ostrac::ClassOf<Script>()));
+    ASSERT_NE(nullptr, AddComponent(gameObject, MonoBehaviour::kClassID, ostrac::ClassOf<Script>(), nullptr));
+}
+
 const std::vector<std::string> kRepaintSteps = {
     "checkOrientationRequest", "recreateGLESSurfaceIfNeeded", "EngineApplyKeyboardRequest",
     "RenderMainDisplayFrame",  "UpdateMotionState",           "UpdateTouchesForFrame",
@@ -207,6 +262,37 @@ TEST_F(ShellLifecycle, BackgroundBehaviourZeroRunsOneFrameSeeingThePauseAndResum
     });
 }
 
+TEST_F(ShellLifecycle, ScriptsSeeThePauseInTheOneBackgroundFrameAndTheResumeInTheFirstFrameAfterActivation)
+{
+    const std::string bundle = MakeBundle();
+    EXPECT_IN_CHILD_PROCESS({
+        ShellRecording recording;
+        MoxelAppController controller;
+        LaunchAndActivate(controller, bundle, 1);
+        AddScriptComponent<shellscripts::PauseWatcher>();
+        SetBackgroundBehaviour(0);
+        std::vector<std::string> watched = kScriptPauseNotes;
+        watched.push_back("EngineRunFrame");
+        size_t from = RecordedShellCalls().size();
+        controller.applicationWillResignActive();
+        controller.applicationDidEnterBackground();
+        for (int tick = 0; tick < 3; ++tick)
+            Tick(controller);
+        EXPECT_EQ((std::vector<std::string>{"EngineRunFrame", "script pause true"}), CallsAmong(watched, from))
+            << "one frame runs in the background, and in it scripts see the pause";
+
+        from = RecordedShellCalls().size();
+        controller.applicationWillEnterForeground();
+        controller.applicationDidBecomeActive();
+        EXPECT_TRUE(CallsAmong(watched, from).empty()) << "scripts hear of the resume inside a frame";
+        Tick(controller);
+        Tick(controller);
+        EXPECT_EQ((std::vector<std::string>{"EngineRunFrame", "script pause false", "EngineRunFrame"}),
+                  CallsAmong(watched, from));
+        controller.applicationWillTerminate();
+    });
+}
+
 namespace
 {
 int g_Saves = 0;
@@ -263,19 +349,54 @@ TEST_F(ShellLifecycle, EngineEntryPointsOnAStartedEngine)
     });
 }
 
+namespace
+{
+// Starts the engine, lets the scenario set up its quit and runs one frame.
+[[noreturn]] void RunAFrameThatQuits(const std::string& folder, void (*setUpQuit)())
+{
+    if (!StartEngine(folder))
+        std::exit(3);
+    setUpQuit();
+    EngineRunFrame();
+    // Not reached: the loop ended the process.
+    std::exit(4);
+}
+}  // namespace
+
 TEST_F(ShellLifecycle, AQuitRequestedByScriptsEndsTheProcessWithStatusZeroAfterTheLoop)
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
-    EXPECT_EXIT(
+    EXPECT_EXIT(RunAFrameThatQuits(folder, [] { GetInputManagerPtr()->SetShouldQuit(true); }),
+                ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ShellLifecycle, ScriptsPausedAndResumedInOneFrameSeeTrueThenFalseInThatFrame)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        ShellRecording recording;
+        AddScriptComponent<shellscripts::PauseWatcher>();
+        EngineQueueResumeEvent();
+        EngineQueuePauseEvent();
+        std::vector<std::string> watched = kScriptPauseNotes;
+        watched.push_back("frame");
+        for (int frame = 0; frame < 2; ++frame)
         {
-            if (!StartEngine(folder))
-                std::exit(3);
-            GetInputManagerPtr()->SetShouldQuit(true);
+            RecordedShellCalls().push_back("frame");
             EngineRunFrame();
-            // Not reached: the loop ended the process.
-            std::exit(4);
-        },
-        ::testing::ExitedWithCode(0), "");
+        }
+        EXPECT_EQ((std::vector<std::string>{"frame", "script pause true", "script pause false", "frame"}),
+                  CallsAmong(watched));
+        StopEngine();
+    });
+}
+
+TEST_F(ShellLifecycle, AScriptsQuitEndsTheProcessWithStatusZeroAfterTheLoopThoughItsQuitHandlerCancels)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_EXIT(RunAFrameThatQuits(folder, [] { AddScriptComponent<shellscripts::QuitCanceller>(); }),
+                ::testing::ExitedWithCode(0), "script Update asks to quit\nscript OnApplicationQuit cancels\n$");
 }
 
 namespace
