@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Benchmarks/TimeRatioReporter.h"
+#include "Benchmarks/RatioReporter.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
@@ -263,7 +263,7 @@ BENCHMARK(BM_MeshesOneByOne)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return RunWithTimeRatios(argc, argv,
+    return RatioReporter::RunAll(argc, argv,
                              {{"small draws, device / straight to GL", "BM_SmallDrawsThroughDevice",
                                "BM_SmallDrawsStraightToGL"},
                               {"2,000 meshes, dynamic batching / one by one", "BM_MeshesDynamicallyBatched",

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Benchmarks/TimeRatioReporter.h"
+#include "Benchmarks/RatioReporter.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -243,7 +243,7 @@ BENCHMARK(BM_GLBufferOrphaning)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return RunWithTimeRatios(argc, argv,
+    return RatioReporter::RunAll(argc, argv,
                              {{"state calls, cache / straight to GL", "BM_StateCallsThroughCache", "BM_StateCallsStraightToGL"},
                               {"buffer churn, pool / GL orphaning", "BM_BufferPoolChurn", "BM_GLBufferOrphaning"}});
 }
