@@ -165,7 +165,8 @@ public:
     FFProgramKeyGLES BuildFFProgramKey() const;
 
     // ---- Fixed-function texture stages (GfxDeviceGLESCombiners.cpp) ----
-    // Null for more stages than the emulation has.
+    // Null for more stages than the emulation has or the context has
+    // attribute locations for.
     TextureCombinersGLES* CreateTextureCombiners(int stageCount, const Shadrix::TextureStageDescription* stages);
     void DeleteTextureCombiners(TextureCombinersGLES*& combiners);
     // Resolves the first four stages' textures and colours from the sheets.
