@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
+#include "Runtime/GfxDevice/ComputeTypes.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
@@ -29,10 +31,13 @@ class GpuProgramParameters;
 namespace Shadrix
 {
 class ShaderPropertySheet;
+struct ComputeKernelDescription;
+struct ComputeConstantBufferDescription;
 }  // namespace Shadrix
 struct GpuProgramCreationOutput;
 class DynamicVBO;
 class GPUSkinPoseBuffer;
+struct ValueParameter;
 class RenderTexture;
 
 // The shell's present callback: the player's frame statistics (null when the
@@ -332,6 +337,35 @@ public:
     virtual void DestroyComputeBuffer(ComputeBufferID) {}
     virtual void DrawNullGeometry(GfxPrimitiveType, int /*vertexCount*/, int /*instanceCount*/) {}
     virtual void DrawNullGeometryIndirect(GfxPrimitiveType, ComputeBufferID, int /*argsOffset*/) {}
+    // Null where the device runs no compute shaders or the source fails.
+    virtual GfxComputeProgram* CreateComputeProgram(const uint8_t* /*source*/, size_t /*size*/) { return nullptr; }
+    virtual void DestroyComputeProgram(GfxComputeProgram*& /*program*/) {}
+    virtual void ResolveComputeProgramResources(GfxComputeProgram*, Shadrix::ComputeKernelDescription&,
+                                                std::vector<Shadrix::ComputeConstantBufferDescription>&,
+                                                std::vector<ValueParameter>&, bool /*keepExisting*/)
+    {
+    }
+    virtual void CreateComputeConstantBuffers(int count, const int* /*sizes*/, ComputeConstantBufferHandle* buffers)
+    {
+        for (int i = 0; i < count; ++i)
+            buffers[i] = nullptr;
+    }
+    virtual void DestroyComputeConstantBuffers(int /*count*/, ComputeConstantBufferHandle* /*buffers*/) {}
+    virtual void UpdateComputeConstantBuffers(int /*count*/, ComputeConstantBufferHandle* /*buffers*/,
+                                              uint32_t /*dirtyMask*/, int /*spare*/, const uint8_t* /*data*/,
+                                              const int* /*sizes*/, const int* /*offsets*/, const int* /*bindings*/)
+    {
+    }
+    virtual void SetComputeUniform(GfxComputeProgram*, const ComputeUniformDescription&, size_t /*bytes*/,
+                                   const void* /*data*/)
+    {
+    }
+    virtual void UpdateComputeResources(int /*textureCount*/, const ComputeTextureBinding*, int /*bufferCount*/,
+                                        const ComputeBufferBinding*, int /*randomWriteCount*/,
+                                        const ComputeRandomWriteBinding*)
+    {
+    }
+    virtual void DispatchComputeProgram(GfxComputeProgram*, int /*groupsX*/, int /*groupsY*/, int /*groupsZ*/) {}
 
     // Stereo and reserved queries.
     virtual void SetStereoTarget(int /*eye*/) {}

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
+#include "Runtime/GfxDevice/opengles/ComputeBuffersGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextTableGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
@@ -77,6 +79,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     ReleaseScratchBuffers();
     ClearFixedFunctionCachesGLES();
     DeleteBuiltInSamplers(m_State);
+    DestroyAllComputeBuffersGLES(m_State);
     m_VertexDeclarations.Clear();
     m_State.constantBuffers.Clear();
     ReleaseBufferResources();
@@ -97,6 +100,7 @@ bool GfxDeviceGLES::Init(GLESLevel level, int family)
         return false;
     }
     SetCurrentDeviceStateGLES(&m_State);
+    InitBarriers(m_State);
     m_Renderer = level == kGLESLevel20 ? kGfxRendererOpenGLES2 : kGfxRendererOpenGLES3;
     m_ContextTable = LabelNewObject<ContextTableGLES>(kMemGfxDeviceId, m_Dispatch);
     if (!m_Dispatch.Init(level, family, GetDeviceCaps()))

@@ -96,6 +96,7 @@ public:
     const GLDispatchGLES& GetDispatch() const { return m_Dispatch; }
     GLDispatchGLES& GetDispatch() { return m_Dispatch; }
     const DeviceStateGLES& GetDeviceState() const { return m_State; }
+    DeviceStateGLES& GetDeviceState() { return m_State; }
 
     // GLSL texts become GlslGpuProgramGLES programs; other kinds none.
     GpuProgram* CreateNativeGpuProgram(GpuProgramSourceKind kind, const std::string& source,
@@ -180,6 +181,34 @@ public:
     void ApplyShaderProperties(const Shadrix::ShaderPropertySheet& sheet) override;
     // ======== end of per-draw set-up ========
 
+    // ======== Compute (GfxDeviceGLESCompute.cpp) ========
+    GfxComputeProgram* CreateComputeProgram(const uint8_t* source, size_t size) override;
+    void DestroyComputeProgram(GfxComputeProgram*& program) override;
+    void ResolveComputeProgramResources(GfxComputeProgram* program, Shadrix::ComputeKernelDescription& kernel,
+                                        std::vector<Shadrix::ComputeConstantBufferDescription>& constantBuffers,
+                                        std::vector<ValueParameter>& parameters, bool keepExisting) override;
+    void CreateComputeConstantBuffers(int count, const int* sizes, ComputeConstantBufferHandle* buffers) override;
+    void DestroyComputeConstantBuffers(int count, ComputeConstantBufferHandle* buffers) override;
+    void UpdateComputeConstantBuffers(int count, ComputeConstantBufferHandle* buffers, uint32_t dirtyMask, int spare,
+                                      const uint8_t* data, const int* sizes, const int* offsets,
+                                      const int* bindings) override;
+    void SetComputeUniform(GfxComputeProgram* program, const ComputeUniformDescription& uniform, size_t bytes,
+                           const void* data) override;
+    void UpdateComputeResources(int textureCount, const ComputeTextureBinding* textures, int bufferCount,
+                                const ComputeBufferBinding* buffers, int randomWriteCount,
+                                const ComputeRandomWriteBinding* randomWrites) override;
+    void DispatchComputeProgram(GfxComputeProgram* program, int groupsX, int groupsY, int groupsZ) override;
+    void CreateComputeBuffer(ComputeBufferID buffer, int count, int stride, uint32_t flags) override;
+    void DestroyComputeBuffer(ComputeBufferID buffer) override;
+    // Sizes beyond the buffer's elements are refused with a logged error.
+    void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size) override;
+    void GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size) override;
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, int offset) override;
+    void SetRandomWriteTargetTexture(int index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    // ======== end of compute ========
+
     // ======== Render targets and the shell's surfaces (GfxDeviceGLESSurfaces.cpp) ========
     // Through the current framebuffer manager; the shell's back-buffer pair
     // stands for the back buffer.
@@ -205,6 +234,7 @@ public:
 private:
     void SetFixedFunctionValues();
     void SetEmulationValues();
+    void BindDrawRandomWriteTargets();
     void SendPerDrawMatrices(uint32_t dirty);
     void SendMatrix(const BuiltinMatrixParamIndex& binding, const float* values, int bytes);
     void ApplyWinding();
