@@ -229,6 +229,13 @@ public:
     virtual GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() { return nullptr; }
     virtual void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer*) {}
     virtual void UpdateSkinPoseBuffer(GPUSkinPoseBuffer*, const Matrix4x4f* /*bones*/, int /*boneCount*/) {}
+    // Skins `vertexCount` vertices of the source stream with the pose into
+    // the destination; `flush` runs every queued request.
+    virtual void SkinOnGPU(const VertexStreamSource& /*source*/, VertexBuffer* /*boneData*/, GPUSkinPoseBuffer*,
+                           VertexBuffer* /*destination*/, int /*vertexCount*/, int /*bonesPerVertex*/,
+                           uint32_t /*channelMask*/, bool /*flush*/)
+    {
+    }
 
     // Render surfaces.
     virtual void ForgetClearOfActiveTargets() {}

@@ -18,7 +18,6 @@
 
 namespace
 {
-constexpr int kComputeStage = 5;
 constexpr int32_t kNoBuiltInSampler = 4;
 
 template <class Entry>
@@ -152,7 +151,7 @@ GfxComputeProgram* CreateComputeProgramGLES(DeviceStateGLES& state, const char* 
     if (!api.GetCaps().hasComputeShaders || source == nullptr)
         return nullptr;
     const std::string text(source, length);
-    uint32_t shader = api.CompileShader(kComputeStage, text.c_str());
+    uint32_t shader = api.CompileShader(kGLShaderCompute, text.c_str());
     if (!api.CheckShader(shader))
         return nullptr;
     uint32_t program = api.CreateComputeProgram(shader);

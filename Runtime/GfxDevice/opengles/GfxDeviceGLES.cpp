@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUnitsGLES.h"
+#include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
 namespace
@@ -80,6 +81,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     ClearFixedFunctionCachesGLES();
     DeleteBuiltInSamplers(m_State);
     DestroyAllComputeBuffersGLES(m_State);
+    ReleaseSkinningPrograms();
     m_VertexDeclarations.Clear();
     m_State.constantBuffers.Clear();
     ReleaseBufferResources();
@@ -210,6 +212,7 @@ void GfxDeviceGLES::RecreateDeviceResources()
     BufferManagerGLES::Get().ReleaseAll();
     GetDynamicVBO();
     ClearFixedFunctionCachesGLES();
+    ReleaseSkinningPrograms();
     // The lost context took the samplers with it.
     for (uint32_t& sampler : m_State.builtInSampler)
         sampler = 0;

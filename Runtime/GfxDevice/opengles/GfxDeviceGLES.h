@@ -209,6 +209,16 @@ public:
     void ClearRandomWriteTargets() override;
     // ======== end of compute ========
 
+    // ======== GPU skinning (GfxDeviceGLESSkinning.cpp) ========
+    // Null without transform feedback (ES 2): callers skin on the CPU.
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* pose) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* pose, const Matrix4x4f* bones, int boneCount) override;
+    void SkinOnGPU(const VertexStreamSource& source, VertexBuffer* boneData, GPUSkinPoseBuffer* pose,
+                   VertexBuffer* destination, int vertexCount, int bonesPerVertex, uint32_t channelMask,
+                   bool flush) override;
+    // ======== end of GPU skinning ========
+
     // ======== Render targets and the shell's surfaces (GfxDeviceGLESSurfaces.cpp) ========
     // Through the current framebuffer manager; the shell's back-buffer pair
     // stands for the back buffer.
