@@ -225,12 +225,24 @@ void GfxDeviceGLES::ReleaseThreadOwnership() { ClearCurrentContext(); }
 
 void GfxDeviceGLES::RegisterNativeTexture(TextureID texture, intptr_t nativeHandle)
 {
-    FindOrCreateTextureGLES(texture)->glName = static_cast<uint32_t>(nativeHandle);
+    RegisterNativeTextureGLES(m_Dispatch, texture, static_cast<uint32_t>(nativeHandle));
 }
 
 void GfxDeviceGLES::UnregisterNativeTexture(TextureID texture) { ReleaseTextureGLES(texture); }
 
-void GfxDeviceGLES::DeleteTexture(TextureID texture) { DeleteTextureGLES(m_Dispatch, texture); }
+void GfxDeviceGLES::DeleteTexture(TextureID texture)
+{
+    const TextureGLES* record = FindTextureGLES(texture);
+    if (record == nullptr)
+        return;
+    const int units = std::min(GetDeviceCaps().maxTextureUnits, kMaxTextureUnitsGLES);
+    for (int unit = 0; unit < units; ++unit)
+    {
+        if (m_State.units[unit].texture == record->glName)
+            m_State.units[unit].texture = 0;
+    }
+    DeleteTextureGLES(m_Dispatch, texture);
+}
 
 intptr_t GfxDeviceGLES::GetNativeTexturePointer(TextureID texture)
 {
