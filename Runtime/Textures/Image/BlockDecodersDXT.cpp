@@ -19,14 +19,16 @@ uint8_t Mix(uint8_t a, uint8_t b, int weightA, int weightB, int total)
 }
 
 // The colour half of every DXT block; DXT3 and DXT5 always use four colours.
-void DecodeColorBlock(const uint8_t* block, bool allowTransparent, uint8_t pixels[16][4])
+// DXT1 is an RGB format: its fourth colour in three-colour mode is opaque
+// black, as a GPU sampling the RGB form shows it.
+void DecodeColorBlock(const uint8_t* block, bool threeColorMode, uint8_t pixels[16][4])
 {
     const uint16_t c0 = static_cast<uint16_t>(block[0] | (block[1] << 8));
     const uint16_t c1 = static_cast<uint16_t>(block[2] | (block[3] << 8));
     uint8_t palette[4][4];
     Expand565(c0, palette[0]);
     Expand565(c1, palette[1]);
-    const bool fourColors = c0 > c1 || !allowTransparent;
+    const bool fourColors = c0 > c1 || !threeColorMode;
     for (int ch = 0; ch < 3; ++ch)
     {
         if (fourColors)
@@ -41,7 +43,7 @@ void DecodeColorBlock(const uint8_t* block, bool allowTransparent, uint8_t pixel
         }
     }
     palette[2][3] = 255;
-    palette[3][3] = fourColors ? 255 : 0;
+    palette[3][3] = 255;
     const uint32_t indices = static_cast<uint32_t>(block[4]) | (static_cast<uint32_t>(block[5]) << 8) |
                              (static_cast<uint32_t>(block[6]) << 16) | (static_cast<uint32_t>(block[7]) << 24);
     for (int i = 0; i < 16; ++i)

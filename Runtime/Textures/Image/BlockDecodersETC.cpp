@@ -59,7 +59,7 @@ void DecodeSubblocks(uint64_t block, bool differential, bool punchThrough, bool 
         {
             const int first = Bits(block, 5, top);
             base[0][ch] = Extend5(first);
-            base[1][ch] = Extend5(std::clamp(first + SignExtend3(Bits(block, 3, top - 5)), 0, 31));
+            base[1][ch] = Extend5(first + SignExtend3(Bits(block, 3, top - 5)));
         }
         else
         {
@@ -218,11 +218,10 @@ uint8_t ElevenBitToByte(int value, bool isSigned)
 }
 }  // namespace
 
-void DecodeETC1Block(const uint8_t* block, uint8_t pixels[16][4])
-{
-    const uint64_t bits = LoadBigEndian64(block);
-    DecodeSubblocks(bits, (bits >> 33) & 1, false, true, pixels);
-}
+// ETC2 decodes every ETC1 block alike; a block ETC1 cannot hold (a
+// differential base out of range) gets the meaning ETC2 gives it, as on GPUs
+// that sample ETC1 data as ETC2.
+void DecodeETC1Block(const uint8_t* block, uint8_t pixels[16][4]) { DecodeETC2Color(block, false, pixels); }
 
 void DecodeETC2RGBBlock(const uint8_t* block, uint8_t pixels[16][4]) { DecodeETC2Color(block, false, pixels); }
 

@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/Textures/Image/ImageReference.h"
 #include "Runtime/Textures/Image/ImageSize.h"
+#include "Runtime/Textures/Image/TextureDecompression.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
 
@@ -217,6 +219,57 @@ TEST_F(TexturedQuadGLESTest, CheckerboardDrawsTexelForTexel)
                     ++wrong;
             }
         EXPECT_EQ(0, wrong) << c.name << ": pixels that differ from the checkerboard";
+        m_Device->DeleteTexture(texture);
+    }
+}
+
+TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnRandomBlocks)
+{
+    // Mesa decodes every one of these formats itself: the CPU decoders must
+    // give the colours it samples (interpolated DXT colours may round apart).
+    struct Case
+    {
+        const char* name;
+        int format;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"DXT1", kTexFormatDXT1, 3},           {"DXT3", kTexFormatDXT3, 3},
+        {"DXT5", kTexFormatDXT5, 3},           {"ETC1", kTexFormatETC_RGB4, 1},
+        {"ETC2 RGB", kTexFormatETC2_RGB, 1},   {"ETC2 punch-through", kTexFormatETC2_RGBA1, 1},
+        {"ETC2 RGBA8", kTexFormatETC2_RGBA8, 1}, {"EAC R11", kTexFormatEAC_R, 1},
+        {"EAC RG11", kTexFormatEAC_RG, 1},
+    };
+    uint32_t seed = 12345;
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> blocks(CalculateImageSize(kTarget, kTarget, c.format));
+        for (uint8_t& byte : blocks)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            byte = static_cast<uint8_t>(seed >> 24);
+        }
+        std::vector<uint8_t> expected(kTarget * kTarget * 4);
+        ASSERT_TRUE(DecompressTextureImage(c.format, kTarget, kTarget, blocks.data(), kTarget, kTarget,
+                                           expected.data()));
+        const TextureID texture = GfxDevice::CreateTextureID();
+        m_Device->SetTextureParams(texture, 2, kPointFilter, kClampWrap, 0, 0.0f, false, 0);
+        m_Device->UploadTexture2D(texture, 2, blocks.data(), blocks.size(), kTarget, kTarget, c.format, 1, 0, 0);
+        const ImageBuffer image = DrawQuad(texture);
+        ASSERT_NE(nullptr, image.GetImageData()) << c.name;
+        int worst = 0;
+        int worstPixel = -1;
+        for (int i = 0; i < kTarget * kTarget * 4; ++i)
+        {
+            const int difference = std::abs(int{image.GetImageData()[i]} - int{expected[i]});
+            if (difference > worst)
+            {
+                worst = difference;
+                worstPixel = i / 4;
+            }
+        }
+        EXPECT_LE(worst, c.tolerance) << c.name << ": pixel " << worstPixel << " (x " << worstPixel % kTarget
+                                      << ", y " << worstPixel / kTarget << ")";
         m_Device->DeleteTexture(texture);
     }
 }

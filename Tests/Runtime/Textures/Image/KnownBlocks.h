@@ -21,9 +21,10 @@ struct KnownBlock
 inline const KnownBlock kKnownBlocks[] = {
     // DXT1: colour 0 pure red (565 0xF800) over black, every index 0.
     {"DXT1 red", 10, {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0}, {{0, {255, 0, 0, 255}}, {15, {255, 0, 0, 255}}}},
-    // DXT1 in three-colour mode (c0 <= c1): index 2 is the midpoint, index 3 transparent black.
+    // DXT1 in three-colour mode (c0 <= c1): index 2 is the midpoint, index 3
+    // black (opaque: the engine's DXT1 is an RGB format).
     {"DXT1 three colours", 10, {0x00, 0x00, 0x1F, 0x00, 0x0E, 0, 0, 0},
-     {{0, {0, 0, 127, 255}}, {1, {0, 0, 0, 0}}, {2, {0, 0, 0, 255}}, {3, {0, 0, 0, 255}}}},
+     {{0, {0, 0, 127, 255}}, {1, {0, 0, 0, 255}}, {2, {0, 0, 0, 255}}, {3, {0, 0, 0, 255}}}},
     // DXT1 four colours: green (0x07E0) over blue (0x001F); index 2 is two thirds green.
     {"DXT1 four colours", 10, {0xE0, 0x07, 0x1F, 0x00, 0x02, 0, 0, 0},
      {{0, {0, 170, 85, 255}}, {1, {0, 255, 0, 255}}}},
