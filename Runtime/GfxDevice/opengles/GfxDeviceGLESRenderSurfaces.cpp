@@ -74,6 +74,6 @@ int GfxDeviceGLES::GetDefaultRenderTextureFormat() const
     const RenderSurfaceBase* color = framebuffers != nullptr ? framebuffers->GetBackBufferSetup().color[0] : nullptr;
     if (color == nullptr)
         return 0;
-    const int format = GetSurfaceRenderTextureFormat(const_cast<GLDispatchGLES&>(m_Dispatch), *color);
+    const int format = GetSurfaceRenderTextureFormat(m_Dispatch, *color);
     return GetDeviceCaps().renderTextureFormatSupported[format] ? format : 0;
 }

@@ -96,7 +96,7 @@ RenderSurfaceBase* CreateDepthSurface(GfxDeviceGLES& device, int depthSetting, T
     return surface;
 }
 
-int GetSurfaceRenderTextureFormat(GLDispatchGLES& dispatch, const RenderSurfaceBase& surface)
+int GetSurfaceRenderTextureFormat(const GLDispatchGLES& dispatch, const RenderSurfaceBase& surface)
 {
     if (surface.IsPlaceholder())
         return 0;

@@ -27,4 +27,4 @@ RenderSurfaceBase* CreateDepthSurface(GfxDeviceGLES& device, int depthSetting, T
                                       const SurfaceSizeGLES& size);
 // 0 for placeholders; back-buffer surfaces by the channel sizes of the
 // current framebuffer.
-int GetSurfaceRenderTextureFormat(GLDispatchGLES& dispatch, const RenderSurfaceBase& surface);
+int GetSurfaceRenderTextureFormat(const GLDispatchGLES& dispatch, const RenderSurfaceBase& surface);
