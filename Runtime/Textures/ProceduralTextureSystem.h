@@ -10,6 +10,8 @@ public:
     // True when every texture the running loads created is generated.
     bool IsIdle() const { return true; }
     void UpdateMainThread(bool /*stopping*/) {}
+    // Unloads every procedural texture from the device and uploads it again.
+    void ReloadAll() {}
 };
 
 inline ProceduralTextureSystem* GetProceduralTextureSystem() { return nullptr; }

@@ -110,9 +110,9 @@ void SetComputeBufferDataGLES(DeviceStateGLES& state, ComputeBufferID handle, co
                                                         kDataBufferCompute);
     }
     else
-        CheckBarrierImmediate(state, record->writeEpoch, kBarrierBufferUpdate);
+        ImmediateMemoryBarrierCheck(*state.dispatch, state.barriers, record->writeEpoch, kBarrierBufferUpdate);
     record->data->Upload(0, bytes, data);
-    record->writeEpoch = state.barrierEpoch;
+    record->writeEpoch = state.barriers.barrierEpoch;
 }
 
 void GetComputeBufferDataGLES(DeviceStateGLES& state, ComputeBufferID handle, void* destination, size_t size)
@@ -121,7 +121,7 @@ void GetComputeBufferDataGLES(DeviceStateGLES& state, ComputeBufferID handle, vo
     if (record == nullptr || destination == nullptr || size == 0 ||
         !RangeFits(*record, 0, size, "GetComputeBufferData"))
         return;
-    CheckBarrierImmediate(state, record->writeEpoch, kBarrierBufferUpdate);
+    ImmediateMemoryBarrierCheck(*state.dispatch, state.barriers, record->writeEpoch, kBarrierBufferUpdate);
     const void* mapped = record->data->Map(0, static_cast<int>(size), GL_MAP_READ_BIT);
     if (mapped == nullptr)
         return;
@@ -139,8 +139,8 @@ void CopyComputeBufferCountGLES(DeviceStateGLES& state, ComputeBufferID source, 
     if (destinationOffset < 0 ||
         !RangeFits(*to, static_cast<size_t>(destinationOffset), kCounterBytes, "CopyComputeBufferCount"))
         return;
-    CheckBarrierImmediate(state, from->writeEpoch, kBarrierBufferUpdate);
-    CheckBarrierImmediate(state, to->writeEpoch, kBarrierBufferUpdate);
+    ImmediateMemoryBarrierCheck(*state.dispatch, state.barriers, from->writeEpoch, kBarrierBufferUpdate);
+    ImmediateMemoryBarrierCheck(*state.dispatch, state.barriers, to->writeEpoch, kBarrierBufferUpdate);
     to->data->CopyFrom(*from->counter, 0, destinationOffset, kCounterBytes);
 }
 
@@ -153,12 +153,12 @@ void BindComputeBufferGLES(DeviceStateGLES& state, ComputeBufferID handle, int b
     state.dispatch->BindStorageBuffer(binding, record->data->GetBuffer());
     if (markUsed)
         record->data->MarkUsed();
-    CheckBarrierDeferred(state, record->writeEpoch, kBarrierShaderStorage);
+    DeferredMemoryBarrierCheck(*state.dispatch, state.barriers, record->writeEpoch, kBarrierShaderStorage);
     if (record->flags & kComputeBufferIndirectArguments)
-        CheckBarrierDeferred(state, record->writeEpoch, kBarrierCommand);
+        DeferredMemoryBarrierCheck(*state.dispatch, state.barriers, record->writeEpoch, kBarrierCommand);
     if (write)
     {
-        record->writeEpoch = NextWriteEpoch(state);
+        record->writeEpoch = NextWriteEpoch(state.barriers);
         record->data->MarkUpdated();
     }
     if (record->counter != nullptr && counterBinding >= 0)

@@ -255,7 +255,7 @@ void DispatchComputeProgramGLES(DeviceStateGLES& state, GfxComputeProgram* progr
     if (program == nullptr)
         return;
     SwitchProgram(state, program->program, false, 0);
-    state.barrierMask = kBarrierMaskDispatch;
-    IssuePendingBarriers(state);
+    state.barriers.barrierMask = kBarrierMaskDispatch;
+    IssuePendingMemoryBarriers(*state.dispatch, state.barriers);
     state.dispatch->gl.glDispatchCompute(static_cast<GLuint>(x), static_cast<GLuint>(y), static_cast<GLuint>(z));
 }

@@ -79,8 +79,8 @@ void BindImageGLES(DeviceStateGLES& state, TextureID texture, int unit)
         LogWarning("Bad render texture format for random writes: Not supported as GL image unit format.");
         return;
     }
-    CheckBarrierDeferred(state, record->writeEpoch, kBarrierShaderImageAccess);
-    record->writeEpoch = NextWriteEpoch(state);
+    DeferredMemoryBarrierCheck(*state.dispatch, state.barriers, record->writeEpoch, kBarrierShaderImageAccess);
+    record->writeEpoch = NextWriteEpoch(state.barriers);
     state.dispatch->gl.glBindImageTexture(static_cast<GLuint>(unit), record->glName, 0, GL_TRUE, 0, GL_WRITE_ONLY,
                                           GetRenderTextureInternalFormatGLES(format));
 }
@@ -97,7 +97,7 @@ void UpdateComputeResourcesGLES(DeviceStateGLES& state, int textureCount, const 
         uint32_t name = 0;
         if (TextureGLES* record = FindTextureGLES(texture.texture))
         {
-            CheckBarrierDeferred(state, record->writeEpoch, kBarrierTextureFetch);
+            DeferredMemoryBarrierCheck(*state.dispatch, state.barriers, record->writeEpoch, kBarrierTextureFetch);
             name = record->glName;
         }
         BindTextureUnit(state, name, texture.dimension, static_cast<int>(texture.unitWord & kUnitMask),

@@ -9,6 +9,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/opengles/ConstantBufferSetGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderStateSetsGLES.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Memory/DynamicArray.h"
@@ -23,7 +24,6 @@ constexpr int kMaxFFLights = 8;
 constexpr int kMaxFFStages = 8;
 constexpr int kMaxTextureUnitsGLES = 32;
 constexpr int kBuiltInSamplerCount = 4;
-constexpr int kBarrierKindCount = 13;
 constexpr int kMaxRandomWriteTargets = 8;
 
 // The device's own samplers, bound per unit where sampler objects exist.
@@ -99,10 +99,7 @@ struct DeviceStateGLES
     uint8_t separateSpecular = 0;
 
     // ---- Compute: barrier epochs (MemoryBarriersGLES.h) and random-write targets ----
-    uint64_t barrierEpoch = 1;
-    uint64_t barrierIssued[kBarrierKindCount] = {};
-    uint32_t pendingBarriers = 0;
-    uint32_t barrierMask = 0;
+    MemoryBarrierStateGLES barriers;
     TextureID randomWriteTextures[kMaxRandomWriteTargets] = {};
     ComputeBufferID randomWriteBuffers[kMaxRandomWriteTargets] = {};
     int32_t maxRandomWriteIndex = -1;

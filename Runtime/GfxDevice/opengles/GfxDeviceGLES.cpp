@@ -102,7 +102,6 @@ bool GfxDeviceGLES::Init(GLESLevel level, int family)
         return false;
     }
     SetCurrentDeviceStateGLES(&m_State);
-    InitBarriers(m_State);
     m_Renderer = level == kGLESLevel20 ? kGfxRendererOpenGLES2 : kGfxRendererOpenGLES3;
     m_ContextTable = LabelNewObject<ContextTableGLES>(kMemGfxDeviceId, m_Dispatch);
     if (!m_Dispatch.Init(level, family, GetDeviceCaps()))
@@ -232,12 +231,24 @@ void GfxDeviceGLES::ReleaseThreadOwnership() { ClearCurrentContext(); }
 
 void GfxDeviceGLES::RegisterNativeTexture(TextureID texture, intptr_t nativeHandle)
 {
-    FindOrCreateTextureGLES(texture)->glName = static_cast<uint32_t>(nativeHandle);
+    RegisterNativeTextureGLES(m_Dispatch, texture, static_cast<uint32_t>(nativeHandle));
 }
 
 void GfxDeviceGLES::UnregisterNativeTexture(TextureID texture) { ReleaseTextureGLES(texture); }
 
-void GfxDeviceGLES::DeleteTexture(TextureID texture) { DeleteTextureGLES(m_Dispatch, texture); }
+void GfxDeviceGLES::DeleteTexture(TextureID texture)
+{
+    const TextureGLES* record = FindTextureGLES(texture);
+    if (record == nullptr)
+        return;
+    const int units = std::min(GetDeviceCaps().maxTextureUnits, kMaxTextureUnitsGLES);
+    for (int unit = 0; unit < units; ++unit)
+    {
+        if (m_State.units[unit].texture == record->glName)
+            m_State.units[unit].texture = 0;
+    }
+    DeleteTextureGLES(m_Dispatch, texture);
+}
 
 intptr_t GfxDeviceGLES::GetNativeTexturePointer(TextureID texture)
 {

@@ -92,7 +92,7 @@ void GfxDeviceGLES::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeB
     if (arguments == nullptr || argsOffset < 0)
         return;
     // Only an indirect draw may issue the command barrier its arguments need.
-    m_State.barrierMask = kBarrierMaskIndirectDraw;
+    m_State.barriers.barrierMask = kBarrierMaskIndirectDraw;
     BeforeDrawCall();
     m_Dispatch.BindDrawIndirectBuffer(arguments->data->GetBuffer());
     m_Dispatch.DrawArraysIndirect(topology, static_cast<uintptr_t>(argsOffset));

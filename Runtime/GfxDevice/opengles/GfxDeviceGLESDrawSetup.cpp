@@ -311,7 +311,7 @@ void GfxDeviceGLES::BeforeDrawCall()
     SendPerDrawMatrices(dirty);
     m_State.constantBuffers.Commit();
     BindDrawRandomWriteTargets();
-    IssuePendingBarriers(m_State);
+    IssuePendingMemoryBarriers(m_Dispatch, m_State.barriers);
 }
 
 void GfxDeviceGLES::BindDrawRandomWriteTargets()

@@ -1,57 +1,49 @@
 #include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 
-#include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
+#include "Runtime/GfxDevice/opengles/GLEnumTables.h"
 
-namespace
+bool NeedsMemoryBarrier(const MemoryBarrierStateGLES& state, uint64_t writeEpoch, int kind)
 {
-uint32_t KindBit(int kind) { return GetGLMemoryBarrierBit(kind); }
-}  // namespace
-
-void InitBarriers(DeviceStateGLES& state)
-{
-    state.barrierEpoch = 1;
-    for (uint64_t& issued : state.barrierIssued)
-        issued = 0;
-    state.pendingBarriers = 0;
-    state.barrierMask = kBarrierMaskDefault;
+    return kind >= 0 && kind < kBarrierKindCount && state.barrierIssued[kind] < writeEpoch;
 }
 
-void CheckBarrierImmediate(DeviceStateGLES& state, uint64_t writeEpoch, BarrierKind kind)
+void ImmediateMemoryBarrierCheck(GLDispatchGLES& dispatch, MemoryBarrierStateGLES& state, uint64_t writeEpoch,
+                                 int kind)
 {
-    if (state.barrierIssued[kind] >= writeEpoch)
+    if (!NeedsMemoryBarrier(state, writeEpoch, kind))
         return;
-    const uint32_t bit = KindBit(kind);
-    state.dispatch->gl.glMemoryBarrier(bit);
+    const uint32_t bit = GetGLMemoryBarrierBit(kind);
+    if (dispatch.gl.glMemoryBarrier != nullptr)
+        dispatch.gl.glMemoryBarrier(bit);
     state.barrierIssued[kind] = state.barrierEpoch;
-    state.barrierEpoch += 1;
+    ++state.barrierEpoch;
     state.pendingBarriers &= ~bit;
 }
 
-void CheckBarrierDeferred(DeviceStateGLES& state, uint64_t writeEpoch, BarrierKind kind)
+void DeferredMemoryBarrierCheck(const GLDispatchGLES&, MemoryBarrierStateGLES& state, uint64_t writeEpoch, int kind)
 {
-    if (state.barrierIssued[kind] < writeEpoch)
-        state.pendingBarriers |= KindBit(kind);
+    if (NeedsMemoryBarrier(state, writeEpoch, kind))
+        state.pendingBarriers |= GetGLMemoryBarrierBit(kind);
 }
 
-void IssuePendingBarriers(DeviceStateGLES& state)
+void IssuePendingMemoryBarriers(GLDispatchGLES& dispatch, MemoryBarrierStateGLES& state)
 {
-    // The mask an operation set lasts for this one issue only.
-    const uint32_t issued = state.pendingBarriers & state.barrierMask;
-    state.barrierMask = kBarrierMaskDefault;
-    // Only bits the mask holds back are pending: they wait for their operation.
-    if (issued == 0)
+    const uint32_t bits = state.pendingBarriers & state.barrierMask;
+    // A mask set for an indirect draw must not outlive it, or a later
+    // ordinary draw would issue the command bit.
+    state.barrierMask = kBarrierMaskAfterIssue;
+    if (bits == 0)
         return;
-    state.dispatch->gl.glMemoryBarrier(issued);
+    if (dispatch.gl.glMemoryBarrier != nullptr)
+        dispatch.gl.glMemoryBarrier(bits);
     for (int kind = 0; kind < kBarrierKindCount; ++kind)
     {
-        const uint32_t bit = KindBit(kind);
-        if ((issued & bit) == 0)
+        const uint32_t bit = GetGLMemoryBarrierBit(kind);
+        if ((bits & bit) == 0)
             continue;
         state.barrierIssued[kind] = state.barrierEpoch;
         state.pendingBarriers &= ~bit;
     }
-    state.barrierEpoch += 1;
+    ++state.barrierEpoch;
 }
-
-uint64_t NextWriteEpoch(const DeviceStateGLES& state) { return state.barrierEpoch + 1; }

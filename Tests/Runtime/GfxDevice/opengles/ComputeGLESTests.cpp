@@ -186,13 +186,13 @@ TEST_F(ComputeGLESTest, PendingCommandBitIsIssuedOnlyByAnIndirectDraw)
     m_Device->DispatchComputeProgram(program, 1, 1, 1);
     m_Device->DrawNullGeometry(kPrimitiveTriangles, 3, 1);
     EXPECT_EQ(std::vector<std::string>{BarrierCall(kStorageBit)}, recorder.CallsTo("glMemoryBarrier"));
-    EXPECT_NE(0u, State().pendingBarriers & kCommandBit);
+    EXPECT_NE(0u, State().barriers.pendingBarriers & kCommandBit);
 
     recorder.Clear();
     m_Device->DrawNullGeometryIndirect(kPrimitiveTriangles, kArguments, 0);
     EXPECT_EQ(std::vector<std::string>{BarrierCall(kCommandBit)}, recorder.CallsTo("glMemoryBarrier"));
     EXPECT_EQ(1, recorder.CountOf("glDrawArraysIndirect"));
-    EXPECT_EQ(0u, State().pendingBarriers);
+    EXPECT_EQ(0u, State().barriers.pendingBarriers);
     m_Device->DestroyComputeProgram(program);
 }
 
@@ -211,8 +211,8 @@ TEST_F(ComputeGLESTest, TextureBarriersFollowAComputeWriteOnly)
     GLCallRecorder recorder(*m_Api);
     // Never written by compute: neither a fetch nor an update waits.
     m_Device->UpdateComputeResources(1, &sampled, 0, nullptr, 0, nullptr);
-    IssuePendingBarriers(State());
-    CheckBarrierImmediate(State(), FindTextureGLES(kTexture)->writeEpoch, kBarrierTextureUpdate);
+    IssuePendingMemoryBarriers(*m_Api, State().barriers);
+    ImmediateMemoryBarrierCheck(*m_Api, State().barriers, FindTextureGLES(kTexture)->writeEpoch, kBarrierTextureUpdate);
     EXPECT_EQ(0, recorder.CountOf("glMemoryBarrier"));
 
     // Written as an image: the next fetch and the next update each wait once.
@@ -220,9 +220,9 @@ TEST_F(ComputeGLESTest, TextureBarriersFollowAComputeWriteOnly)
     m_Device->UpdateComputeResources(0, nullptr, 0, nullptr, 1, &image);
     EXPECT_EQ(1, recorder.CountOf("glBindImageTexture"));
     m_Device->UpdateComputeResources(1, &sampled, 0, nullptr, 0, nullptr);
-    IssuePendingBarriers(State());
-    CheckBarrierImmediate(State(), FindTextureGLES(kTexture)->writeEpoch, kBarrierTextureUpdate);
-    CheckBarrierImmediate(State(), FindTextureGLES(kTexture)->writeEpoch, kBarrierTextureUpdate);
+    IssuePendingMemoryBarriers(*m_Api, State().barriers);
+    ImmediateMemoryBarrierCheck(*m_Api, State().barriers, FindTextureGLES(kTexture)->writeEpoch, kBarrierTextureUpdate);
+    ImmediateMemoryBarrierCheck(*m_Api, State().barriers, FindTextureGLES(kTexture)->writeEpoch, kBarrierTextureUpdate);
     EXPECT_EQ((std::vector<std::string>{BarrierCall(GL_TEXTURE_FETCH_BARRIER_BIT),
                                         BarrierCall(GL_TEXTURE_UPDATE_BARRIER_BIT)}),
               recorder.CallsTo("glMemoryBarrier"));
