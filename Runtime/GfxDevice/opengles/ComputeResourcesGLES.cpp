@@ -12,10 +12,10 @@
 #include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUnitsGLES.h"
+#include "Runtime/Textures/Image/RenderTextureLookup.h"
 
 namespace
 {
-RenderTextureFormatLookupGLES g_RenderTextureFormatLookup = nullptr;
 constexpr uint32_t kUnitMask = 0xFFFFu;
 constexpr int kSamplerShift = 16;
 
@@ -29,8 +29,6 @@ bool RandomWriteIndexInRange(int index)
 
 DataBufferGLES* AsDataBuffer(ComputeConstantBufferHandle handle) { return static_cast<DataBufferGLES*>(handle); }
 }  // namespace
-
-void SetRenderTextureFormatLookupGLES(RenderTextureFormatLookupGLES lookup) { g_RenderTextureFormatLookup = lookup; }
 
 namespace
 {
@@ -70,11 +68,12 @@ void BindImageGLES(DeviceStateGLES& state, TextureID texture, int unit)
     if (texture == 0)
         return;
     TextureGLES* record = FindTextureGLES(texture);
-    const int format = g_RenderTextureFormatLookup != nullptr ? g_RenderTextureFormatLookup(texture) : -1;
-    if (record == nullptr || format < 0)
+    const RenderTextureEntry* renderTexture = FindRenderTextureForID(texture);
+    if (record == nullptr || renderTexture == nullptr)
         return;
+    const int format = renderTexture->format;
     const DeviceCaps& caps = state.dispatch->GetCaps();
-    if (format >= kRandomWriteFormatCount || !caps.randomWriteFormatSupported[format])
+    if (format < 0 || format >= kRandomWriteFormatCount || !caps.randomWriteFormatSupported[format])
     {
         LogWarning("Bad render texture format for random writes: Not supported as GL image unit format.");
         return;

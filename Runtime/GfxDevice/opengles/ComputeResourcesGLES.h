@@ -9,18 +9,13 @@
 
 struct DeviceStateGLES;
 
-// The render-texture format of a texture ID, or -1 when the ID is no render
-// texture. The textures subsystem installs it; without one no texture can
-// be bound as an image.
-using RenderTextureFormatLookupGLES = int (*)(TextureID texture);
-void SetRenderTextureFormatLookupGLES(RenderTextureFormatLookupGLES lookup);
-
 // Indices outside 0 to 7 are refused with a warning and change nothing.
 void SetRandomWriteTargetTextureGLES(DeviceStateGLES& state, int index, TextureID texture);
 void SetRandomWriteTargetBufferGLES(DeviceStateGLES& state, int index, ComputeBufferID buffer);
 void ClearRandomWriteTargetsGLES(DeviceStateGLES& state);
 
-// Binds the texture's level 0 as a write-only image on the unit.
+// Binds the texture's level 0 as a write-only image on the unit; only render
+// textures whose format takes random writes can be.
 void BindImageGLES(DeviceStateGLES& state, TextureID texture, int unit);
 void UpdateComputeResourcesGLES(DeviceStateGLES& state, int textureCount, const ComputeTextureBinding* textures,
                                 int bufferCount, const ComputeBufferBinding* buffers, int randomWriteCount,

@@ -3,7 +3,10 @@
 // uses, checked through the GL calls they make and the data read back.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/Shaders/Properties/ComputeKernelDescription.h"
+#include "Runtime/Textures/Image/RenderTextureLookup.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
 #include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
@@ -205,7 +209,7 @@ TEST_F(ComputeGLESTest, TextureBarriersFollowAComputeWriteOnly)
     m_Api->gl.glBindTexture(GL_TEXTURE_2D, name);
     m_Api->gl.glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 4, 4);
     m_Device->RegisterNativeTexture(kTexture, name);
-    SetRenderTextureFormatLookupGLES([](TextureID id) { return id == kTexture ? kRGBA32Format : -1; });
+    SetRenderTextureForID(kTexture, nullptr, kRGBA32Format);
     const ComputeTextureBinding sampled{kTexture, 2, 0, 0};
 
     GLCallRecorder recorder(*m_Api);
@@ -226,7 +230,7 @@ TEST_F(ComputeGLESTest, TextureBarriersFollowAComputeWriteOnly)
     EXPECT_EQ((std::vector<std::string>{BarrierCall(GL_TEXTURE_FETCH_BARRIER_BIT),
                                         BarrierCall(GL_TEXTURE_UPDATE_BARRIER_BIT)}),
               recorder.CallsTo("glMemoryBarrier"));
-    SetRenderTextureFormatLookupGLES(nullptr);
+    RemoveRenderTextureForID(kTexture);
     m_Device->DeleteTexture(kTexture);
 }
 
@@ -339,4 +343,106 @@ TEST_F(ComputeGLES30Test, NothingIsCreatedWithoutComputeSupport)
     m_Device->CreateComputeConstantBuffers(2, sizes, buffers);
     EXPECT_EQ(nullptr, buffers[0]);
     EXPECT_EQ(nullptr, buffers[1]);
+}
+
+namespace
+{
+constexpr int kImageSize = 8;
+const char* const kCheckerKernel = "#version 310 es\n"
+                                   "layout(local_size_x = 8, local_size_y = 8) in;\n"
+                                   "layout(rgba8, binding = 0) writeonly uniform highp image2D _Result;\n"
+                                   "void main() {\n"
+                                   "  ivec2 p = ivec2(gl_GlobalInvocationID.xy);\n"
+                                   "  imageStore(_Result, p, ((p.x + p.y) & 1) == 0 ? vec4(1, 0, 0, 1) : vec4(0, 0, 1, 1));\n"
+                                   "}\n";
+// A full-target triangle sampling unit 0 texel for texel.
+const char* const kSampleVertex = "#version 300 es\n"
+                                  "void main() { vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+                                  "  gl_Position = vec4(p, 0.0, 1.0); }\n";
+const char* const kSampleFragment = "#version 300 es\n"
+                                    "precision mediump float;\n"
+                                    "uniform sampler2D u_image;\n"
+                                    "out vec4 color;\n"
+                                    "void main() { color = texelFetch(u_image, ivec2(gl_FragCoord.xy), 0); }\n";
+
+void WriteRGBA8Png(const std::string& path, int width, int height, const uint8_t* bottomRowFirst)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(width);
+    png.height = static_cast<png_uint_32>(height);
+    png.format = PNG_FORMAT_RGBA;
+    EXPECT_NE(0, png_image_write_to_file(&png, path.c_str(), 0, bottomRowFirst, -width * 4, nullptr)) << path;
+}
+}  // namespace
+
+TEST_F(ComputeGLESTest, KernelFillsAnImageThatADrawThenSamples)
+{
+    constexpr TextureID kImage = 7002;
+    constexpr int kRGBA32Format = 0;
+    const GLEntryPoints& gl = m_Api->gl;
+    GLuint image = 0;
+    gl.glGenTextures(1, &image);
+    gl.glBindTexture(GL_TEXTURE_2D, image);
+    gl.glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kImageSize, kImageSize);
+    m_Device->RegisterNativeTexture(kImage, image);
+    SetRenderTextureForID(kImage, nullptr, kRGBA32Format);
+
+    GfxComputeProgram* kernel = Create(kCheckerKernel);
+    ASSERT_NE(nullptr, kernel);
+    const ComputeRandomWriteBinding target{kImage, 0 | kComputeBindingImageBit, -1};
+    m_Device->UpdateComputeResources(0, nullptr, 0, nullptr, 1, &target);
+    m_Device->DispatchComputeProgram(kernel, 1, 1, 1);
+
+    // A target of the draw's own, and a program that samples the image.
+    GLuint color = 0;
+    GLuint framebuffer = 0;
+    gl.glGenTextures(1, &color);
+    gl.glBindTexture(GL_TEXTURE_2D, color);
+    gl.glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kImageSize, kImageSize);
+    gl.glGenFramebuffers(1, &framebuffer);
+    m_Api->BindFramebuffer(kGLDrawFramebuffer, framebuffer);
+    gl.glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    uint32_t vertex = m_Api->CompileShader(kGLShaderVertex, kSampleVertex);
+    uint32_t fragment = m_Api->CompileShader(kGLShaderFragment, kSampleFragment);
+    ASSERT_TRUE(m_Api->CheckShader(vertex) && m_Api->CheckShader(fragment));
+    uint32_t program = m_Api->CreateProgram(vertex, 0, 0, 0, fragment);
+    m_Api->LinkProgram(program);
+    ASSERT_TRUE(m_Api->CheckProgram(program));
+
+    GLCallRecorder recorder(*m_Api);
+    m_Device->SetTexture(kShaderStageFragment, 0, 0, kImage, kGLTextureTarget2D, 0.0f);
+    IssuePendingMemoryBarriers(*m_Api, State().barriers);
+    m_Api->UseProgram(program, false);
+    m_Api->SetCullMode(0);
+    gl.glViewport(0, 0, kImageSize, kImageSize);
+    gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+    EXPECT_EQ(std::vector<std::string>{BarrierCall(GL_TEXTURE_FETCH_BARRIER_BIT)}, recorder.CallsTo("glMemoryBarrier"));
+
+    std::vector<uint8_t> pixels(kImageSize * kImageSize * 4);
+    m_Api->BindFramebuffer(kGLReadFramebuffer, framebuffer);
+    gl.glReadPixels(0, 0, kImageSize, kImageSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    WriteRGBA8Png((std::filesystem::temp_directory_path() / "moxel-compute-image.png").string(), kImageSize, kImageSize,
+                  pixels.data());
+    for (int y = 0; y < kImageSize; ++y)
+    {
+        for (int x = 0; x < kImageSize; ++x)
+        {
+            const uint8_t* pixel = &pixels[static_cast<size_t>((y * kImageSize + x) * 4)];
+            const bool red = ((x + y) & 1) == 0;
+            EXPECT_EQ(red ? 255 : 0, pixel[0]) << x << "," << y;
+            EXPECT_EQ(red ? 0 : 255, pixel[2]) << x << "," << y;
+            EXPECT_EQ(255, pixel[3]) << x << "," << y;
+        }
+    }
+    m_Api->BindFramebuffer(kGLDrawFramebuffer, m_Api->GetDefaultFramebuffer());
+    m_Api->BindFramebuffer(kGLReadFramebuffer, m_Api->GetDefaultFramebuffer());
+    gl.glDeleteFramebuffers(1, &framebuffer);
+    gl.glDeleteTextures(1, &color);
+    m_Api->DeleteProgram(program);
+    m_Api->DeleteShader(vertex);
+    m_Api->DeleteShader(fragment);
+    m_Device->DestroyComputeProgram(kernel);
+    RemoveRenderTextureForID(kImage);
+    m_Device->DeleteTexture(kImage);
 }
