@@ -27,6 +27,7 @@ struct Scene
 void ApplyState(DeviceStateGLES& state, int which)
 {
     state.lightingOn = (which & 1) != 0;
+    state.colorMaterialMode = 0;
     state.lightCount = (which & 1) != 0 ? 1 + which / 2 : 0;
     for (int light = 0; light < state.lightCount; ++light)
         state.lightTypes[light] = light % 3;
