@@ -12,6 +12,8 @@
 #include "Classes/Shell/AppController.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/PlayerPrefsSave.h"
+#include "Classes/Shell/ShellView.h"
+#include "Classes/Shell/SnapshotView.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -133,7 +135,7 @@ TEST_F(ShellLifecycle, StartsOnceAfterSeveralActivationsAndShowsTwoFirstFramesOn
         ShellRecording recording;
         RemoveAllNotificationObservers();
         int posts = 0;
-        AddNotificationObserver("", [&posts](const HostNotification&) { ++posts; });
+        AddNotificationObserver(kMoxelDidReceiveRemoteNotification, [&posts](const HostNotification&) { ++posts; });
         LaunchOptions options;
         options.remoteNotification = DictionaryValue::Dictionary();
         MoxelAppController controller;
@@ -245,11 +247,17 @@ TEST_F(ShellLifecycle, BackgroundBehaviourZeroRunsOneFrameSeeingThePauseAndResum
                                             "createSnapshotView", "-> applicationDidEnterBackground()"}),
                   CallsAmong(watched, from));
         EXPECT_TRUE(EngineIsPaused());
-        EXPECT_EQ(nullptr, controller.GetSnapshotView()) << "no snapshot offered yet";
+        const SnapshotView* snapshot = controller.GetSnapshotView();
+        ASSERT_NE(nullptr, snapshot) << "the last presented frame covers the view";
+        EXPECT_EQ(1136, snapshot->pixelWidth);
+        EXPECT_EQ(640, snapshot->pixelHeight);
+        EXPECT_EQ(snapshot, controller.window()->subviews().back()) << "in front of the rendering view";
 
         from = RecordedShellCalls().size();
         controller.applicationWillEnterForeground();
         controller.applicationDidBecomeActive();
+        EXPECT_EQ(nullptr, controller.GetSnapshotView()) << "activation removes the snapshot";
+        EXPECT_EQ(controller.rootView(), controller.window()->subviews().back());
         EXPECT_FALSE(EngineIsPaused());
         Tick(controller);
         const auto& calls = RecordedShellCalls();
