@@ -121,8 +121,7 @@ bool MoxelAppController::applicationDidFinishLaunchingWithOptions(const LaunchOp
     EngineStartNoGraphics(GetAppBundlePath().c_str());
     selectRenderingAPI();
     MoxelRenderingView::InitializeForAPI(renderingAPI());
-    CreateWindow();
-    _moxelView = createMoxelView();
+    createViews();
     DisplayManagerInitialize();
     MainDisplayCreateWithWindowAndView();
     createUI();

@@ -90,6 +90,8 @@ public:
     FrameTimer* GetDisplayLink() const { return m_DisplayLink.get(); }
 
     // Views and view controllers (ViewHandling.cpp).
+    // The window with the main screen's bounds, then the rendering view (createMoxelView).
+    void createViews();
     virtual std::unique_ptr<MoxelView> createMoxelView();
     MoxelViewControllerBase* createAutorotatingMoxelViewController();
     // 1-4; any other code fails its assertion and answers null.
@@ -139,7 +141,6 @@ public:
 private:
     void PostToPlugins(const char* name, const DictionaryValue* userInfo);
 
-    void CreateWindow();
     void InstallRootViewController();
     void RemoveSnapshotView();
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Classes/Shell/AppController.h"
+#include "Classes/Shell/ScreenManagerIPhone.h"
 #include "Classes/Shell/ShellState.h"
 #include "Classes/Shell/ShellView.h"
 #include "Platform/Host/DeviceOrientation.h"
@@ -86,4 +87,5 @@ void StartFollowingDeviceOrientation()
     if (!IsInterfaceOrientation(GetSystemInterfaceOrientation()))
         SetSystemInterfaceOrientation(GetDeviceOrientation());
     SetDeviceOrientationHandler(&FollowDevice);
+    SetAttemptRotationToDeviceOrientation(&AttemptRotationToDeviceOrientationNow);
 }

@@ -34,14 +34,6 @@ void RenderUnpresentedFrame()
     state.skipPresent = false;
 }
 
-bool SurfaceMatches(const MoxelDisplaySurfaceBase& surface, const RenderingSurfaceParams& wanted)
-{
-    if (surface.targetWidth != static_cast<uint32_t>(wanted.renderWidth) ||
-        surface.targetHeight != static_cast<uint32_t>(wanted.renderHeight) ||
-        surface.noDepthStencil != wanted.noDepthStencil || surface.sRGB != wanted.sRGB)
-        return false;
-    return !IsMultisampleSupported(surface.api) || surface.sampleCount == wanted.sampleCount;
-}
 }  // namespace
 
 MoxelLayerClass MoxelRenderingView::layerClass() { return g_LayerClass; }
@@ -136,7 +128,7 @@ void MoxelView::recreateGLESSurfaceIfNeeded()
 {
     RecordShellCall("recreateGLESSurfaceIfNeeded");
     const MoxelDisplaySurfaceBase* surface = GetMainDisplaySurface();
-    if (!_recreateView && surface != nullptr && SurfaceMatches(*surface, WantedMainSurfaceParams()))
+    if (!_recreateView && surface != nullptr && SurfaceMatchesParams(*surface, WantedMainSurfaceParams()))
         return;
     recreateGLESSurface();
 }
@@ -180,4 +172,12 @@ RenderingSurfaceParams WantedMainSurfaceParams()
     return params;
 }
 
+bool SurfaceMatchesParams(const MoxelDisplaySurfaceBase& surface, const RenderingSurfaceParams& wanted)
+{
+    if (surface.targetWidth != static_cast<uint32_t>(wanted.renderWidth) ||
+        surface.targetHeight != static_cast<uint32_t>(wanted.renderHeight) ||
+        surface.noDepthStencil != wanted.noDepthStencil || surface.sRGB != wanted.sRGB)
+        return false;
+    return !IsMultisampleSupported(surface.api) || surface.sampleCount == wanted.sampleCount;
+}
 int MoxelPublishedContentOrientation() { return g_PublishedContentOrientation.load(std::memory_order_acquire); }

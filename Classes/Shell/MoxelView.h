@@ -9,6 +9,7 @@
 
 #include "Classes/Shell/ShellView.h"
 
+struct MoxelDisplaySurfaceBase;
 struct RenderingSurfaceParams;
 
 enum class MoxelLayerClass
@@ -82,6 +83,9 @@ private:
 // requested rendering size, sample count, colour space and depth setting
 // (and a headless run's command-line request over them).
 RenderingSurfaceParams WantedMainSurfaceParams();
+// Whether the surface record already has the wanted size, depth setting and
+// colour space, and the wanted sample count where the API multisamples.
+bool SurfaceMatchesParams(const MoxelDisplaySurfaceBase& surface, const RenderingSurfaceParams& wanted);
 // The content orientation of the application's view as last set on the main
 // thread; safe to read from any thread.
 int MoxelPublishedContentOrientation();

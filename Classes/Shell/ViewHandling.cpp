@@ -34,7 +34,6 @@ int ActivityIndicatorStyleSetting()
 std::unique_ptr<MoxelView> MoxelAppController::createMoxelView()
 {
     RecordShellCall("createMoxelView");
-    SetMainHostScreenFromViewSize();
     return MoxelView::initFromMainScreen();
 }
 
@@ -247,9 +246,11 @@ void MoxelAppController::InstallRootViewController()
     FitWindowToOrientation(*_window, GetSystemInterfaceOrientation());
 }
 
-void MoxelAppController::CreateWindow()
+void MoxelAppController::createViews()
 {
+    SetMainHostScreenFromViewSize();
     HostScreen screen;
     FindHostScreen(kMainHostScreen, screen);
     _window = std::make_unique<ShellWindow>(ViewSize{screen.width, screen.height});
+    _moxelView = createMoxelView();
 }

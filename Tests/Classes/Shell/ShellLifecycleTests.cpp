@@ -14,6 +14,7 @@
 #include "Classes/Shell/PlayerPrefsSave.h"
 #include "Classes/Shell/ShellView.h"
 #include "Classes/Shell/SnapshotView.h"
+#include "Classes/Shell/SplashScreen.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -152,6 +153,9 @@ TEST_F(ShellLifecycle, StartsOnceAfterSeveralActivationsAndShowsTwoFirstFramesOn
             "startMoxel:", "callbackGfxInited", "StartMotionSensors", "StartTouchInput", "updateDisplayListInMoxel",
             "showGameUI"};
         EXPECT_EQ(launchAndStart, CallsAmong(launchAndStart));
+        EXPECT_EQ(nullptr, SplashScreen::Instance()) << "the game replaced the splash";
+        EXPECT_EQ(controller.rootView(), controller.window()->subviews().back());
+        EXPECT_EQ(controller.rootViewController(), controller.window()->rootViewController());
         const auto firstActivation = std::find(calls.begin(), calls.end(), "-> applicationDidBecomeActive()");
         const auto keyboard = std::find(calls.begin(), calls.end(), "KeyboardDelegateInitialize");
         const auto start = std::find(calls.begin(), calls.end(), "startMoxel:");
