@@ -1,6 +1,7 @@
 // The splash drawn as pixels: its image stretched over the screen and the
 // activity indicator's spinner in the centre, for a headless run to write
 // out as the frame shown before the engine's first.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -12,7 +13,7 @@ constexpr int kSpinnerSpokes = 12;
 constexpr uint8_t kWhite = 255;
 constexpr uint8_t kGrey = 128;
 
-void StretchImage(const SplashImage& image, SplashImage& frame)
+void StretchImage(const HostImage& image, HostImage& frame)
 {
     for (int y = 0; y < frame.height; ++y)
     {
@@ -35,7 +36,7 @@ void Blend(uint8_t* pixel, uint8_t grey, double alpha)
 }
 
 // Twelve spokes from half the radius to the rim, fading round the circle.
-void DrawSpinner(const ActivityIndicator& indicator, double scale, SplashImage& frame)
+void DrawSpinner(const ActivityIndicator& indicator, double scale, HostImage& frame)
 {
     const double radius = indicator.diameter() * scale / 2.0;
     const double centerX = indicator.centerX() * scale;
@@ -67,7 +68,7 @@ void DrawSpinner(const ActivityIndicator& indicator, double scale, SplashImage& 
 }
 }  // namespace
 
-bool RenderSplashFrame(SplashImage& frame)
+bool RenderSplashFrame(HostImage& frame)
 {
     const SplashScreen* splash = SplashScreen::Instance();
     if (splash == nullptr)

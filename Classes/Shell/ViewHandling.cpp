@@ -16,6 +16,7 @@
 #include "Classes/Shell/SnapshotView.h"
 #include "Classes/Shell/SplashScreen.h"
 #include "Platform/Host/BundleInfo.h"
+#include "Platform/Host/HostScreens.h"
 
 namespace
 {

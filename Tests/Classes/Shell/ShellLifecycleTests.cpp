@@ -31,6 +31,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Textures/ScreenManager.h"
+#include "Tests/Classes/Shell/ShellLaunchSupport.h"
 #include "Tests/Classes/Shell/ShellTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
@@ -88,39 +89,6 @@ const std::vector<std::string> kRepaintSteps = {
     "RenderMainDisplayFrame",  "UpdateMotionState",           "UpdateTouchesForFrame",
     "startFrameRendering",     "EngineRunFrame",              "callbackPresent",
     "endFrameRendering"};
-
-// A bundle folder whose "Data" holds the "mainData" of a complete start.
-std::string MakeBundle()
-{
-    const std::filesystem::path folder = MakeDataFolder(MainDataContent::kComplete);
-    const std::filesystem::path data = folder / "bundle" / "Data";
-    std::filesystem::create_directories(data);
-    std::filesystem::rename(folder / "mainData", data / "mainData");
-    return (folder / "bundle").string();
-}
-
-// The program's entry up to the run loop, then launch and activations.
-void LaunchAndActivate(MoxelAppController& controller, const std::string& bundle, int activations,
-                       const LaunchOptions& options = LaunchOptions())
-{
-    char program[] = "pellmora";
-    char* argv[] = {program, nullptr};
-    EngineSetCommandLine(1, argv);
-    SetAppBundlePath(bundle.c_str());
-    InitializeScriptingRootDomain();
-    controller.init();
-    controller.SetLaunchOptions(options);
-    controller.DidFinishLaunching();
-    for (int activation = 0; activation < activations; ++activation)
-        controller.applicationDidBecomeActive();
-    DrainMainQueue();
-}
-
-void Tick(MoxelAppController& controller)
-{
-    controller.repaintDisplayLink();
-    DrainMainQueue();
-}
 
 void SetBackgroundBehaviour(int32_t behaviour) { GetPlayerSettingsPtr()->iosAppInBackgroundBehavior = behaviour; }
 

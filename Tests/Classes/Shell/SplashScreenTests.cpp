@@ -150,7 +150,7 @@ TEST(SplashScreen, TheSplashFrameShowsTheImageAndTheSpinner)
     EXPECT_EQ(160.0, indicator->centerX());
     EXPECT_EQ(120.0, indicator->centerY());
 
-    SplashImage frame;
+    HostImage frame;
     ASSERT_TRUE(RenderSplashFrame(frame));
     ASSERT_EQ(320, frame.width);
     ASSERT_EQ(240, frame.height);
@@ -193,36 +193,6 @@ TEST(StatusBarSettings, TheBundleKeysGiveTheHiddenFlagAndStyle)
         MoxelPortraitOnlyViewController controller;
         EXPECT_EQ(c.hidden, controller.prefersStatusBarHidden()) << c.keys;
         EXPECT_EQ(c.style, controller.preferredStatusBarStyle()) << c.keys;
-    }
-}
-
-TEST(SplashImage, BytesThatAreNoCompletePngAreRefusedWithALoggedError)
-{
-    BundleFolder bundle("");
-    const uint8_t red[4] = {255, 0, 0, 255};
-    bundle.AddImage("whole", 3, 2, red);
-    std::ifstream file(GetAppBundlePath() + "/whole.png", std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    SplashImage image;
-    ASSERT_TRUE(DecodePngImage(bytes.data(), bytes.size(), image));
-    EXPECT_EQ(3, image.width);
-    EXPECT_EQ(2, image.height);
-    EXPECT_EQ(255, image.rgba[0]);
-    const struct
-    {
-        const char* what;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"empty", {}},
-        {"no signature", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
-        {"truncated", std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2))},
-    };
-    for (const auto& c : cases)
-    {
-        LogCapture capture;
-        EXPECT_FALSE(DecodePngImage(c.bytes.data(), c.bytes.size(), image)) << c.what;
-        EXPECT_TRUE(image.rgba.empty()) << c.what;
-        EXPECT_FALSE(capture.Messages().empty()) << c.what;
     }
 }
 }  // namespace

@@ -66,5 +66,6 @@ private:
         SetViewAnimationsEnabled(true);
         SetAttemptRotationToDeviceOrientation(nullptr);
         ResetStatusBarSettings();
+        SetMainViewSize(ScreenManager::kDefaultWidth, ScreenManager::kDefaultHeight);
     }
 };

@@ -1,4 +1,4 @@
-#include "Classes/Shell/SplashImage.h"
+#include "Platform/HostImage/HostImage.h"
 
 #include <png.h>
 
@@ -68,7 +68,7 @@ bool ReadPixels(png_structp png, png_bytepp rows)
     return true;
 }
 
-bool DecodeRows(png_structp png, png_infop info, SplashImage& image)
+bool DecodeRows(png_structp png, png_infop info, HostImage& image)
 {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -84,9 +84,9 @@ bool DecodeRows(png_structp png, png_infop info, SplashImage& image)
 }
 }  // namespace
 
-bool DecodePngImage(const uint8_t* bytes, size_t size, SplashImage& image)
+bool DecodePngImage(const uint8_t* bytes, size_t size, HostImage& image)
 {
-    image = SplashImage();
+    image = HostImage();
     if (bytes == nullptr || size < 8 || png_sig_cmp(bytes, 0, 8) != 0)
     {
         LogError("PNG: the data is not a PNG image.");
@@ -104,13 +104,13 @@ bool DecodePngImage(const uint8_t* bytes, size_t size, SplashImage& image)
     const bool decoded = DecodeRows(png, info, image);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!decoded)
-        image = SplashImage();
+        image = HostImage();
     return decoded;
 }
 
-bool LoadPngImage(const std::string& path, SplashImage& image)
+bool LoadPngImage(const std::string& path, HostImage& image)
 {
-    image = SplashImage();
+    image = HostImage();
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
     {
