@@ -7,6 +7,7 @@
 #include "Classes/Shell/MoxelView.h"
 #include "Classes/Shell/MoxelViewControllers.h"
 #include "Classes/Shell/SnapshotView.h"
+#include "Classes/Shell/SplashScreen.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellProcess.h"
@@ -81,6 +82,9 @@ MoxelAppController::~MoxelAppController()
     if (g_AppController == this)
         g_AppController = nullptr;
     ScheduleFrameTimer(nullptr);
+    // A splash still showing lives in this window.
+    HideActivityIndicator();
+    HideSplashScreen();
 }
 
 void MoxelAppController::init()
