@@ -4,6 +4,8 @@
 // its place in the sequence and tells the call recorder its name.
 #pragma once
 
+struct DisplayView;
+
 void LoadGameControllerSupport();
 void StartMotionSensors();
 void StopMotionSensors();
@@ -16,8 +18,11 @@ void KeyboardDelegateInitialize();
 void KeyboardShellShow();
 void FinishFullscreenMovie();
 
-// The rendering view.
-void MoxelRenderingViewInitializeForAPI(int api);
+// The keyboard's part in an interface rotation.
+void KeyboardStartReorientation();
+void KeyboardFinishReorientation();
+
+// The rendering view's surface check (nothing before the view exists).
 void MoxelViewRecreateSurfaceIfNeeded();
 
 // The display manager and its main display, whose window and view are the
@@ -29,3 +34,7 @@ void MainDisplayStartFrameRendering();
 void MainDisplayEndFrameRendering();
 void MainDisplayPresent();
 void UpdateDisplayListInMoxel();
+// The view the main display renders into; the rendering view keeps its size.
+DisplayView& GetMainDisplayView();
+// The main screen takes the view's pixel size, in points of its scale.
+void SetMainHostScreenFromViewSize();

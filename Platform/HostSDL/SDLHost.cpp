@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Platform/EGLContext/EGLContextGLES.h"
+#include "Platform/Host/DeviceOrientation.h"
 #include "Platform/Host/HostScreens.h"
 #include "Platform/Host/IdleTimer.h"
 #include "Platform/HostSDL/SDLEventMapping.h"
@@ -38,6 +39,18 @@ void DisconnectSDLDisplay(int index)
         return;
     DisconnectHostScreen(found->second);
     g_ExternalScreens.erase(found);
+}
+
+// The key that turns the simulated device a quarter turn.
+constexpr SDL_Keycode kRotateDeviceKey = SDLK_F8;
+
+bool HandleRotationKey(const SDL_Event& event)
+{
+    if (event.type != SDL_KEYDOWN || event.key.keysym.sym != kRotateDeviceKey)
+        return false;
+    if (event.key.repeat == 0)
+        RotateDeviceQuarterTurn();
+    return true;
 }
 
 // Display 0 is the window's screen; every other one is an external screen.
@@ -95,7 +108,7 @@ public:
         SDL_Event event;
         while (!m_Terminated && SDL_PollEvent(&event))
         {
-            if (HandleDisplayEvent(event))
+            if (HandleDisplayEvent(event) || HandleRotationKey(event))
                 continue;
             HostLifecycleEvent lifecycleEvent;
             if (!MapSDLEvent(event, lifecycleEvent))
@@ -121,6 +134,11 @@ public:
     void OnIdleTurn() override {}
     bool ShouldQuit() const override { return m_Terminated; }
     bool HasWindow() const override { return g_Window != nullptr; }
+    void ResizeWindow(int width, int height) override
+    {
+        if (g_Window != nullptr)
+            SDL_SetWindowSize(g_Window, width, height);
+    }
     void PresentFrame() override
     {
         if (g_Window != nullptr && g_Context != nullptr)

@@ -1,7 +1,8 @@
 // SDLHost: the windowed backend. One SDL window with an OpenGL ES context
 // (through EGL, so the engine's context glue drives it), lifecycle events
 // from SDL's queue, the frame timer on CLOCK_MONOTONIC, presents by buffer
-// swaps.
+// swaps. F8 turns the simulated device a quarter turn; the window takes the
+// shape the interface turns to.
 #pragma once
 
 #include <memory>

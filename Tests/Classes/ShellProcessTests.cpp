@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Classes/Shell/FramePng.h"
 #include "Classes/Shell/TestFrame.h"
 #include "Tests/Support/StartupTestSupport.h"
 
@@ -207,6 +209,30 @@ TEST_F(ShellProcess, ClearsTheScreenToTheCommandLineColourAndWritesTheRequestedF
         for (int channel = 0; channel < 4; ++channel)
             EXPECT_EQ(expected[channel], image.rgba[pixel * 4 + channel]) << "pixel " << pixel << " channel " << channel;
     }
+}
+
+TEST_F(ShellProcess, WritesTheSplashFrameWithTheLaunchImageAndTheSpinner)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    std::ofstream(bundle + "/Info.plist") << "<plist><dict><key>Moxel_LoadingActivityIndicatorStyle</key>"
+                                             "<integer>0</integer></dict></plist>";
+    std::vector<uint8_t> blue(8 * 8 * 4);
+    for (size_t pixel = 0; pixel < blue.size(); pixel += 4)
+        blue[pixel + 2] = blue[pixel + 3] = 255;
+    // The launch image of a phone on a 7 or later system whose screen has no size of its own.
+    ASSERT_TRUE(WriteFramePng(bundle + "/LaunchImage-700.png", 8, 8, blue.data()));
+    const std::string png = bundle + "/splash.png";
+    const ProcessResult run =
+        RunPellmora("-bundle " + bundle + " -frames 1 -screen-size 320x240 -splash-png " + png);
+    ASSERT_EQ(0, run.status) << run.output;
+    const PngImage image = ReadPng(png);
+    ASSERT_EQ(320, image.width) << run.output;
+    ASSERT_EQ(240, image.height);
+    const auto pixel = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), std::vector<uint8_t>(pixel(0, 0), pixel(0, 0) + 4)) << run.output;
+    // A point on the opaque spoke of the large spinner, 30 degrees above the
+    // centre's right: three quarters of its 18.5-point radius out.
+    EXPECT_EQ((std::vector<uint8_t>{255, 255, 255, 255}), std::vector<uint8_t>(pixel(172, 113), pixel(172, 113) + 4));
 }
 
 TEST_F(ShellProcess, AHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFrame)
