@@ -5,6 +5,7 @@
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/ShellCallRecorder.h"
+#include "Classes/Shell/MotionSensors.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellProcess.h"
 #include "Classes/Shell/ShellState.h"

@@ -8,7 +8,9 @@
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/LevelFromCommandLine.h"
 #include "Classes/Shell/PlayerPrefsSave.h"
+#include "Classes/Shell/MotionSensors.h"
 #include "Classes/Shell/ShellLaterCalls.h"
+#include "Classes/Shell/TouchInput.h"
 #include "Classes/Shell/ShellProcess.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -124,6 +126,7 @@ void EngineRunPlayerLoop(bool /*batchMode*/)
     if (input == nullptr || !input->ShouldQuit())
         return;
     SavePlayerPrefs();
+    ShutdownInput();
     // Forced: OnApplicationQuit handlers run but cannot cancel.
     PlayerCleanup(true);
     EngineTeardown();
@@ -132,6 +135,7 @@ void EngineRunPlayerLoop(bool /*batchMode*/)
 
 void EngineShutdown()
 {
+    ShutdownInput();
     PlayerCleanup(true);
     EngineTeardown();
 }
