@@ -5,81 +5,6 @@
 #include "Classes/Shell/ContentOrientationSignal.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/ShellCallRecorder.h"
-#include "Runtime/Input/AccelerationState.h"
-
-namespace
-{
-enum ContentOrientation
-{
-    kPortraitUpsideDown = 2,
-    kLandscapeLeft = 3,
-    kLandscapeRight = 4,
-};
-
-constexpr float kQuarterTurn = 1.57079632679f;
-
-// The turn about the device's z axis that brings portrait to the orientation.
-float TurnFor(int orientation)
-{
-    switch (orientation)
-    {
-        case kPortraitUpsideDown: return 2.0f * kQuarterTurn;
-        case kLandscapeLeft: return kQuarterTurn;
-        case kLandscapeRight: return -kQuarterTurn;
-        default: return 0.0f;
-    }
-}
-}  // namespace
-
-Vector3f CompensateForOrientation(const AccelerometerSample& sample, int orientation)
-{
-    switch (orientation)
-    {
-        case kPortraitUpsideDown: return Vector3f(-sample.x, -sample.y, sample.z);
-        case kLandscapeLeft: return Vector3f(-sample.y, sample.x, sample.z);
-        case kLandscapeRight: return Vector3f(sample.y, -sample.x, sample.z);
-        default: return Vector3f(sample.x, sample.y, sample.z);
-    }
-}
-
-void HandleAccelerometerSample(const AccelerometerSample& sample)
-{
-    const Vector3f turned = CompensateForOrientation(sample, ReadContentOrientation());
-    AddAccelerationSample(turned.x, turned.y, turned.z, sample.timestamp);
-}
-
-void MotionManager::UseSampleList(std::vector<AccelerometerSample> samples)
-{
-    m_UseSampleList = true;
-    m_SampleList = std::move(samples);
-}
-
-void MotionManager::Start(int frequency)
-{
-    if (m_Created)
-        return;
-    m_Created = true;
-    m_Queue = std::make_unique<AccelerometerQueue>();
-    if (frequency <= 0)
-        return;
-    std::unique_ptr<AccelerometerSource> source =
-        m_UseSampleList ? MakeSampleListSource(m_SampleList) : OpenSDLAccelerometer();
-    if (source == nullptr)
-        return;
-    m_Queue->Start(std::move(source), 1.0 / frequency, &HandleAccelerometerSample);
-}
-
-void MotionManager::Stop()
-{
-    m_Queue.reset();
-    m_Created = false;
-}
-
-MotionManager& GetMotionManager()
-{
-    static MotionManager s_Manager;
-    return s_Manager;
-}
 
 void StartMotionSensors()
 {
@@ -101,6 +26,6 @@ void UpdateMotionState()
     EngineSetUserAcceleration(0.0f, 0.0f, 0.0f);
     EngineSetGravity(0.0f, 0.0f, 0.0f);
     // The identity attitude, turned about z for the content orientation.
-    const float half = TurnFor(ReadContentOrientation()) * 0.5f;
+    const float half = AttitudeTurnFor(ReadContentOrientation()) * 0.5f;
     EngineSetAttitude(0.0f, 0.0f, std::sin(half), std::cos(half));
 }

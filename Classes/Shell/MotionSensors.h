@@ -1,44 +1,10 @@
-// The motion manager: the accelerometer sampled on the motion queue's
-// thread into the engine's acceleration samples, turned to the game view's
-// content orientation, and the per-frame motion state (no gyro or device
-// motion is started on this platform, so rates and accelerations read zero).
+// The shell's motion entries: the motion manager started with the engine
+// and stopped at termination, and the per-frame motion state (no gyro or
+// device motion runs on this platform, so rates and accelerations read zero
+// and the attitude is the content orientation's turn).
 #pragma once
 
-#include <memory>
-#include <vector>
-
-#include "Classes/Shell/AccelerometerQueue.h"
-#include "Runtime/Numerics/Vector3.h"
-
-// A device sample turned to the content orientation: upside down (2) gives
-// (-x, -y), code 3 (-y, x), code 4 (y, -x); any other leaves it.
-Vector3f CompensateForOrientation(const AccelerometerSample& sample, int orientation);
-
-// The accelerometer handler; runs on the motion queue's thread.
-void HandleAccelerometerSample(const AccelerometerSample& sample);
-
-class MotionManager
-{
-public:
-    // Started once per manager: with an accelerometer and a frequency above
-    // 0, samples arrive every 1 / frequency seconds.
-    void Start(int frequency);
-    void Stop();
-    bool IsAccelerometerRunning() const { return m_Queue != nullptr && m_Queue->IsRunning(); }
-    size_t GetHandledSampleCount() const { return m_Queue != nullptr ? m_Queue->GetHandledCount() : 0; }
-
-    // In place of the device's accelerometer, which most machines lack: the
-    // next Start plays these samples.
-    void UseSampleList(std::vector<AccelerometerSample> samples);
-
-private:
-    std::unique_ptr<AccelerometerQueue> m_Queue;
-    bool m_Created = false;
-    bool m_UseSampleList = false;
-    std::vector<AccelerometerSample> m_SampleList;
-};
-
-MotionManager& GetMotionManager();
+#include "Classes/Shell/MotionManager.h"
 
 // The shell's entries.
 void StartMotionSensors();

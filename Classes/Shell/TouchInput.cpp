@@ -1,7 +1,9 @@
 #include "Classes/Shell/TouchInput.h"
 
+#include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/GamePads.h"
 #include "Classes/Shell/ShellCallRecorder.h"
+#include "Platform/Host/HostTouchInput.h"
 #include "Runtime/Input/AccelerationState.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchBuffer.h"
@@ -17,6 +19,19 @@ void ScreenSize(float& width, float& height)
     width = screen != nullptr ? static_cast<float>(screen->GetWidth()) : 0.0f;
     height = screen != nullptr ? static_cast<float>(screen->GetHeight()) : 0.0f;
 }
+
+// The game view's handler: one entry per kind of event, as the view has.
+void DispatchTouchEvent(const HostTouchEvent& event)
+{
+    const int32_t phase = event.touchCount > 0 ? event.touches[0].phase : kHostTouchMoved;
+    switch (phase)
+    {
+        case kHostTouchBegan: EngineTouchesBegan(event); break;
+        case kHostTouchEnded: EngineTouchesEnded(event); break;
+        case kHostTouchCanceled: EngineTouchesCancelled(event); break;
+        default: EngineTouchesMoved(event); break;
+    }
+}
 }  // namespace
 
 void StartTouchInput()
@@ -24,6 +39,7 @@ void StartTouchInput()
     RecordShellCall("StartTouchInput");
     GetTouchBuffer().Start();
     ClearAccelerationEvents();
+    SetHostTouchHandler(&DispatchTouchEvent);
 }
 
 void UpdateTouchesForFrame()
@@ -51,6 +67,7 @@ void HandleTouchEvent(const HostTouchEvent& event)
 
 void ShutdownInput()
 {
+    SetHostTouchHandler(nullptr);
     GetTouchBuffer().Reset();
     ClearAccelerationEvents();
 }

@@ -8,6 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 
+// The phases a platform touch reports; the engine's touch phases share the numbers.
+enum HostTouchPhase : int32_t
+{
+    kHostTouchBegan = 0,
+    kHostTouchMoved = 1,
+    kHostTouchStationary = 2,
+    kHostTouchEnded = 3,
+    kHostTouchCanceled = 4,
+};
+
 struct HostTouchLocation
 {
     float x = 0.0f;
@@ -25,8 +35,7 @@ struct HostTouch
     uint64_t identity = 0;
     // The view the touch landed in; compared, never dereferenced.
     const void* view = nullptr;
-    // Began 0, Moved 1, Stationary 2, Ended 3, Canceled 4.
-    int32_t phase = 0;
+    int32_t phase = kHostTouchBegan;
     double timestamp = 0.0;  // seconds
     int32_t tapCount = 0;
     HostTouchLocation inView;
