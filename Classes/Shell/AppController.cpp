@@ -4,6 +4,9 @@
 
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/FrameDriver.h"
+#include "Classes/Shell/MoxelView.h"
+#include "Classes/Shell/MoxelViewControllers.h"
+#include "Classes/Shell/SnapshotView.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Classes/Shell/MotionSensors.h"
 #include "Classes/Shell/ShellLaterCalls.h"
@@ -48,9 +51,12 @@ MoxelAppController* GetAppController() { return g_AppController; }
 
 void PostMoxelNotification(const char* name) { PostNotification(name, GetAppRootViewController(), nullptr); }
 
-const void* GetAppRootViewController() { return nullptr; }
+ShellViewController* GetAppRootViewController()
+{
+    return g_AppController != nullptr ? g_AppController->rootViewController() : nullptr;
+}
 
-const void* GetAppMoxelView() { return nullptr; }
+MoxelView* GetAppMoxelView() { return g_AppController != nullptr ? g_AppController->moxelView() : nullptr; }
 
 int MoxelCaptureAuthorization(int kind)
 {
@@ -115,8 +121,8 @@ bool MoxelAppController::applicationDidFinishLaunchingWithOptions(const LaunchOp
     // A notification that launched the application is not posted to plugins.
     EngineStartNoGraphics(GetAppBundlePath().c_str());
     selectRenderingAPI();
-    MoxelRenderingViewInitializeForAPI(renderingAPI());
-    createMoxelView();
+    MoxelRenderingView::InitializeForAPI(renderingAPI());
+    createViews();
     DisplayManagerInitialize();
     MainDisplayCreateWithWindowAndView();
     createUI();
@@ -129,7 +135,7 @@ void MoxelAppController::applicationDidBecomeActive()
 {
     WriteLifecycleLine("-> applicationDidBecomeActive()");
     ShellState& state = GetShellState();
-    m_SnapshotView = nullptr;
+    RemoveSnapshotView();
     if (state.engineReady)
     {
         if (EngineIsPaused())
@@ -179,9 +185,21 @@ void MoxelAppController::applicationWillResignActive()
             repaint();
             EngineSetPaused(true);
             m_SnapshotView = createSnapshotView();
+            if (m_SnapshotView != nullptr && _window != nullptr)
+                _window->addSubview(m_SnapshotView.get());
         }
     }
     state.didResignActive = true;
+}
+
+void MoxelAppController::RemoveSnapshotView()
+{
+    if (m_SnapshotView == nullptr)
+        return;
+    m_SnapshotView->removeFromSuperview();
+    m_SnapshotView.reset();
+    if (_window != nullptr && _rootView != nullptr)
+        _window->bringSubviewToFront(_rootView);
 }
 
 void MoxelAppController::applicationDidEnterBackground() { WriteLifecycleLine("-> applicationDidEnterBackground()"); }
@@ -244,27 +262,3 @@ bool MoxelAppController::openURL(const std::string& url, const std::optional<std
     PostToPlugins(kMoxelOnOpenURL, &userInfo);
     return true;
 }
-
-void MoxelAppController::createMoxelView() { RecordShellCall("createMoxelView"); }
-
-void MoxelAppController::createUI() { RecordShellCall("createUI"); }
-
-void MoxelAppController::showGameUI()
-{
-    RecordShellCall("showGameUI");
-    ShellState& state = GetShellState();
-    state.engineReady = true;
-    // A first frame that is not shown, then one repaint that is.
-    state.skipPresent = true;
-    RenderMainDisplayFrame();
-    state.skipPresent = false;
-    repaint();
-}
-
-const void* MoxelAppController::createSnapshotView()
-{
-    RecordShellCall("createSnapshotView");
-    return nullptr;
-}
-
-void MoxelAppController::checkOrientationRequest() { RecordShellCall("checkOrientationRequest"); }

@@ -14,7 +14,13 @@
 #include "Platform/Host/DictionaryValue.h"
 #include "Platform/Host/HostRunLoop.h"
 
+class MoxelView;
+class MoxelViewControllerBase;
 class RenderPluginDelegate;
+class ShellView;
+class ShellViewController;
+class ShellWindow;
+struct SnapshotView;
 
 class FrameTimer;
 
@@ -83,15 +89,40 @@ public:
     void setPaused(bool paused);
     FrameTimer* GetDisplayLink() const { return m_DisplayLink.get(); }
 
-    // Views and view controllers; for now each records its call.
-    virtual void createMoxelView();
+    // Views and view controllers (ViewHandling.cpp).
+    // The window with the main screen's bounds, then the rendering view (createMoxelView).
+    void createViews();
+    virtual std::unique_ptr<MoxelView> createMoxelView();
+    MoxelViewControllerBase* createAutorotatingMoxelViewController();
+    // 1-4; any other code fails its assertion and answers null.
+    MoxelViewControllerBase* createMoxelViewControllerForOrientation(int orientation);
+    // The kept controller of the code, made when missing; 0 fails its assertion.
+    MoxelViewControllerBase* createRootViewControllerForOrientation(int orientation);
+    // The autorotating controller when the engine asks for automatic
+    // rotation, else the one of the requested orientation.
+    MoxelViewControllerBase* createRootViewController();
+    virtual void willStartWithViewController(ShellViewController* controller);
+    virtual void willTransitionToViewController(ShellViewController* toController,
+                                                ShellViewController* fromController);
+    void transitionToViewController(ShellViewController* controller);
+    void updateAppOrientation(int orientation);
+    void interfaceWillChangeOrientationTo(int orientation);
+    void interfaceDidChangeOrientationFrom(int orientation);
     virtual void createUI();
     virtual void showGameUI();
-    // Null when the system offers no snapshot.
-    virtual const void* createSnapshotView();
+    // A copy of the last presented frame; null when there is none.
+    virtual std::unique_ptr<SnapshotView> createSnapshotView();
     virtual void checkOrientationRequest();
+    void orientInterface(int orientation);
+    void orientMoxel(int engineOrientation);
     // The rendering view makes its surfaces again.
     void recreateGLESSurface();
+
+    MoxelView* moxelView() const { return _moxelView.get(); }
+    ShellWindow* window() const { return _window.get(); }
+    ShellView* rootView() const { return _rootView; }
+    ShellViewController* rootViewController() const { return _rootController; }
+    int interfaceOrientation() const { return static_cast<int>(_curOrientation); }
 
     // Empty hooks for subclasses.
     virtual void preStartMoxel() {}
@@ -99,7 +130,7 @@ public:
 
     void SetRenderDelegate(RenderPluginDelegate* delegate) { m_RenderDelegate = delegate; }
     RenderPluginDelegate* GetRenderDelegate() const { return m_RenderDelegate; }
-    const void* GetSnapshotView() const { return m_SnapshotView; }
+    const SnapshotView* GetSnapshotView() const { return m_SnapshotView.get(); }
 
     // HostApplicationDelegate.
     void DidFinishLaunching() override;
@@ -110,11 +141,23 @@ public:
 private:
     void PostToPlugins(const char* name, const DictionaryValue* userInfo);
 
+    void InstallRootViewController();
+    void RemoveSnapshotView();
+
     std::unique_ptr<FrameTimer> m_DisplayLink;
-    const void* m_SnapshotView = nullptr;
+    std::unique_ptr<SnapshotView> m_SnapshotView;
     RenderPluginDelegate* m_RenderDelegate = nullptr;
     bool m_RenderingAPISelected = false;
     LaunchOptions m_LaunchOptions;
+
+    static constexpr int kViewControllerSlots = 5;
+    std::unique_ptr<ShellWindow> _window;
+    std::unique_ptr<MoxelView> _moxelView;
+    ShellView* _rootView = nullptr;
+    ShellViewController* _rootController = nullptr;
+    // Entry 0 the autorotating controller, 1-4 the fixed ones; kept once made.
+    std::unique_ptr<MoxelViewControllerBase> _viewControllerForOrientation[kViewControllerSlots];
+    int64_t _curOrientation = 0;
 };
 
 // The application delegate, or null before init.
@@ -124,9 +167,9 @@ MoxelAppController* GetAppController();
 // Posts the named notification with the root view controller as object and no user info.
 void PostMoxelNotification(const char* name);
 // The root view controller; none until views exist.
-const void* GetAppRootViewController();
+ShellViewController* GetAppRootViewController();
 // The rendering view; none until views exist.
-const void* GetAppMoxelView();
+MoxelView* GetAppMoxelView();
 // Capture kinds: 1 video, 2 audio.
 enum CaptureKind
 {

@@ -108,32 +108,14 @@ void MoxelAppController::callbackGfxInited()
     shouldAttachRenderDelegate();
     if (m_RenderDelegate != nullptr)
         RenderDelegateMainDisplayInited(GetMainDisplaySurface());
+    // The default resolution is asked for once; later re-creations keep what scripts requested.
+    int width = 0;
+    int height = 0;
+    RequestResolutionAndInitRendering(&width, &height);
     recreateGLESSurface();
     if (MoxelDisplaySurfaceBase* surface = GetMainDisplaySurface())
         surface->allowScreenshot = 1;
     SetGfxPresentCallback(&PresentContextGLES);
-}
-
-void MoxelAppController::recreateGLESSurface()
-{
-    RecordShellCall("recreateGLESSurface");
-    int width = 0;
-    int height = 0;
-    RequestResolutionAndInitRendering(&width, &height);
-    DisplayConnection* main = DisplayManager::Instance().mainDisplay();
-    if (main == nullptr)
-        return;
-    RenderingSurfaceParams params;
-    params.sampleCount = EngineMSAASamples(0);
-    EngineRequestedRenderingSize(&params.renderWidth, &params.renderHeight);
-    params.sRGB = EngineIsLinearColorSpace() ? 1 : 0;
-    params.noDepthStencil = EngineDisableDepthAndStencil() ? 1 : 0;
-    ApplyHeadlessRenderingRequest(params);
-    RenderDelegateBeforeMainDisplaySurfaceRecreate(&params);
-    main->recreateSurface(params);
-    MoxelDisplaySurfaceBase* surface = main->surface();
-    EngineSetMainBackBuffer(surface->engineColorSurface, surface->engineDepthSurface);
-    RenderDelegateAfterMainDisplaySurfaceRecreate();
 }
 
 void MoxelAppController::callbackPresent()

@@ -9,6 +9,7 @@
 #include "Classes/Shell/LevelFromCommandLine.h"
 #include "Classes/Shell/PlayerPrefsSave.h"
 #include "Classes/Shell/MotionSensors.h"
+#include "Classes/Shell/ScreenManagerIPhone.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/TouchInput.h"
 #include "Classes/Shell/ShellProcess.h"
@@ -84,6 +85,7 @@ void EngineStartNoGraphics(const char* bundlePath)
     const std::string data = PathJoin(bundlePath, "Data");
     const std::string managed = PathJoin(data, "Managed");
     SetScriptingDirectories(managed.c_str(), managed.c_str());
+    UseScreenManagerIPhone();
     if (!PlayerInitEngineNoGraphics(data.c_str(), bundlePath))
     {
         FailStart(kEngineInitFailed);

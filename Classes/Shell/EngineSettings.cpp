@@ -49,31 +49,6 @@ int EngineTargetFrameRate()
     return std::min(rate, kFastestDisplayRate);
 }
 
-void EngineRequestedRenderingSize(int* width, int* height)
-{
-    const ScreenManager* screen = GetScreenManagerPtr();
-    if (screen != nullptr && screen->GetRequestedWidth() > 0 && screen->GetRequestedHeight() > 0)
-    {
-        *width = screen->GetRequestedWidth();
-        *height = screen->GetRequestedHeight();
-        return;
-    }
-    GetMainViewSize(width, height);
-}
-
-int EngineRequestedOrientation()
-{
-    const ScreenManager* screen = GetScreenManagerPtr();
-    const int requested = screen != nullptr ? screen->GetRequestedOrientation() : 0;
-    return requested == ScreenManager::kAutoRotation ? MoxelCurrentOrientation() : requested;
-}
-
-bool EngineAutorotationRequested()
-{
-    const ScreenManager* screen = GetScreenManagerPtr();
-    return screen != nullptr && screen->GetRequestedOrientation() == ScreenManager::kAutoRotation;
-}
-
 bool EngineIsOrientationEnabled(int orientation)
 {
     const ScreenManager* screen = GetScreenManagerPtr();

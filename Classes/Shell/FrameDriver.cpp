@@ -1,4 +1,5 @@
 #include "Classes/Shell/FrameDriver.h"
+#include "Classes/Shell/MoxelView.h"
 
 #include <algorithm>
 
@@ -179,4 +180,8 @@ void RequestResolutionAndInitRendering(int* width, int* height)
     MainDisplayInitRendering();
 }
 
-int MoxelCurrentOrientation() { return kPortrait; }
+int MoxelCurrentOrientation()
+{
+    const MoxelView* view = GetAppMoxelView();
+    return view != nullptr ? view->contentOrientation() : kPortrait;
+}

@@ -10,6 +10,8 @@
 #include "Classes/Shell/FramePng.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/ShellState.h"
+#include "Classes/Shell/SnapshotView.h"
+#include "Classes/Shell/SplashScreen.h"
 #include "Classes/Shell/TestFrame.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/HostScreens.h"
@@ -30,6 +32,7 @@ struct HeadlessFrameRequest
     float color[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     int captureFrame = 0;
     std::string capturePath;
+    std::string splashPath;
     int renderWidth = 0;
     int renderHeight = 0;
     int samples = -1;
@@ -131,6 +134,8 @@ void ReadHeadlessFrameRequest()
                      .c_str());
     if (HasCommandLineArgument("capture-png"))
         request.capturePath = GetCommandLineValue("capture-png");
+    if (HasCommandLineArgument("splash-png"))
+        request.splashPath = GetCommandLineValue("splash-png");
     int screenWidth = 0;
     int screenHeight = 0;
     ReadSizeSwitch("screen-size", screenWidth, screenHeight);
@@ -186,22 +191,15 @@ namespace
 {
 bool CaptureFrame(const std::string& path, int frame)
 {
-    const MoxelDisplaySurfaceBase* main = GetMainDisplaySurface();
-    if (main == nullptr || main->api == kRenderingAPIMetal || main->systemSurfaceWidth == 0 ||
-        main->systemSurfaceHeight == 0)
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    if (GetMainDisplaySurface() == nullptr || !ReadMainDisplayScreen(pixels, width, height))
     {
-        LogError(FormatString("Frame %d cannot be captured: the main display has no screen.", frame).c_str());
+        LogError(FormatString("Frame %d cannot be captured: the main display has no screen to read.", frame).c_str());
         return false;
     }
-    const auto& screen = *static_cast<const MoxelDisplaySurfaceGLES*>(main);
-    std::vector<uint8_t> pixels(static_cast<size_t>(screen.systemSurfaceWidth) * screen.systemSurfaceHeight * 4);
-    if (!ReadSystemFramebufferGLES(screen, pixels.data(), pixels.size()))
-    {
-        LogError(FormatString("Frame %d could not be read back from the screen.", frame).c_str());
-        return false;
-    }
-    return WriteFramePng(path, static_cast<int>(screen.systemSurfaceWidth), static_cast<int>(screen.systemSurfaceHeight),
-                         pixels.data());
+    return WriteFramePng(path, width, height, pixels.data());
 }
 }  // namespace
 
@@ -214,6 +212,26 @@ void EndHeadlessFrame()
     const int frame = g_ShownFrames++;
     if (!g_Request.capturePath.empty() && frame == g_Request.captureFrame)
         g_Written = CaptureFrame(g_Request.capturePath, frame) && g_Written;
+}
+
+void WriteSplashFrameIfRequested()
+{
+    if (g_Request.splashPath.empty())
+        return;
+    HostImage frame;
+    if (!RenderSplashFrame(frame))
+    {
+        LogError("The splash frame cannot be written: no splash screen is shown.");
+        g_Written = false;
+        return;
+    }
+    // The PNG writer takes rows bottom first, as frames are read back.
+    const size_t stride = static_cast<size_t>(frame.width) * 4;
+    std::vector<uint8_t> bottomFirst(frame.rgba.size());
+    for (int y = 0; y < frame.height; ++y)
+        std::copy_n(&frame.rgba[stride * static_cast<size_t>(y)], stride,
+                    &bottomFirst[stride * static_cast<size_t>(frame.height - 1 - y)]);
+    g_Written = WriteFramePng(g_Request.splashPath, frame.width, frame.height, bottomFirst.data()) && g_Written;
 }
 
 bool HeadlessFramesWritten() { return g_Written; }

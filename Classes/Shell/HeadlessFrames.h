@@ -7,6 +7,8 @@
 // "-msaa N" ask the main display for that rendering size and sample count;
 // "-virtual-displays WxH[,WxH...]" attaches external screens of those sizes;
 // "-test-frame" draws the test frame (TestFrame.h) at the start of every frame.
+// "-splash-png <file>" writes the splash (image and activity indicator) as
+// it shows just before the engine's first frame replaces it.
 #pragma once
 
 struct RenderingSurfaceParams;
@@ -19,6 +21,8 @@ void BeginHeadlessFrame();
 void EndHeadlessFrame();
 // The rendering size and sample count the run asked for, over the game's own.
 void ApplyHeadlessRenderingRequest(RenderingSurfaceParams& params);
+// Writes the splash frame when the run asked for it.
+void WriteSplashFrameIfRequested();
 // False once the requested frame could not be written or the test frame not
 // drawn: the run then ends with status 1.
 bool HeadlessFramesWritten();

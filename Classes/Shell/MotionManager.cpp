@@ -1,6 +1,5 @@
 #include "Classes/Shell/MotionManager.h"
 
-#include "Classes/Shell/ContentOrientationSignal.h"
 #include "Runtime/Input/AccelerationState.h"
 
 namespace
@@ -37,9 +36,9 @@ Vector3f CompensateForOrientation(const AccelerometerSample& sample, int orienta
     }
 }
 
-void HandleAccelerometerSample(const AccelerometerSample& sample)
+void HandleAccelerometerSample(const AccelerometerSample& sample, int contentOrientation)
 {
-    const Vector3f turned = CompensateForOrientation(sample, ReadContentOrientation());
+    const Vector3f turned = CompensateForOrientation(sample, contentOrientation);
     AddAccelerationSample(turned.x, turned.y, turned.z, sample.timestamp);
 }
 
@@ -61,18 +60,15 @@ void MotionManager::Start(int frequency)
         m_UseSampleList ? MakeSampleListSource(m_SampleList) : OpenSDLAccelerometer();
     if (source == nullptr)
         return;
-    m_Queue->Start(std::move(source), 1.0 / frequency, &HandleAccelerometerSample);
+    const ContentOrientationReader readOrientation = m_ReadOrientation;
+    m_Queue->Start(std::move(source), 1.0 / frequency, [readOrientation](const AccelerometerSample& sample) {
+        HandleAccelerometerSample(sample, readOrientation());
+    });
 }
 
 void MotionManager::Stop()
 {
     m_Queue.reset();
     m_Created = false;
-}
-
-MotionManager& GetMotionManager()
-{
-    static MotionManager s_Manager;
-    return s_Manager;
 }
 

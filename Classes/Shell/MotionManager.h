@@ -16,12 +16,18 @@ Vector3f CompensateForOrientation(const AccelerometerSample& sample, int orienta
 // The turn (radians) about the device's z axis from portrait to the orientation.
 float AttitudeTurnFor(int orientation);
 
-// The accelerometer handler; runs on the motion queue's thread.
-void HandleAccelerometerSample(const AccelerometerSample& sample);
+// The accelerometer handler, on the motion queue's thread: the sample turned
+// to the content orientation becomes the engine's acceleration sample.
+void HandleAccelerometerSample(const AccelerometerSample& sample, int contentOrientation);
+
+// Reads the game view's content orientation from any thread.
+using ContentOrientationReader = int (*)();
 
 class MotionManager
 {
 public:
+    explicit MotionManager(ContentOrientationReader readOrientation) : m_ReadOrientation(readOrientation) {}
+
     // Started once per manager: with an accelerometer and a frequency above
     // 0, samples arrive every 1 / frequency seconds.
     void Start(int frequency);
@@ -34,10 +40,10 @@ public:
     void UseSampleList(std::vector<AccelerometerSample> samples);
 
 private:
+    ContentOrientationReader m_ReadOrientation;
     std::unique_ptr<AccelerometerQueue> m_Queue;
     bool m_Created = false;
     bool m_UseSampleList = false;
     std::vector<AccelerometerSample> m_SampleList;
 };
 
-MotionManager& GetMotionManager();

@@ -2,9 +2,15 @@
 
 #include <cmath>
 
-#include "Classes/Shell/ContentOrientationSignal.h"
 #include "Classes/Shell/EngineInterface.h"
+#include "Classes/Shell/MoxelView.h"
 #include "Classes/Shell/ShellCallRecorder.h"
+
+MotionManager& GetMotionManager()
+{
+    static MotionManager s_Manager(&MoxelPublishedContentOrientation);
+    return s_Manager;
+}
 
 void StartMotionSensors()
 {
@@ -26,6 +32,6 @@ void UpdateMotionState()
     EngineSetUserAcceleration(0.0f, 0.0f, 0.0f);
     EngineSetGravity(0.0f, 0.0f, 0.0f);
     // The identity attitude, turned about z for the content orientation.
-    const float half = AttitudeTurnFor(ReadContentOrientation()) * 0.5f;
+    const float half = AttitudeTurnFor(MoxelPublishedContentOrientation()) * 0.5f;
     EngineSetAttitude(0.0f, 0.0f, std::sin(half), std::cos(half));
 }

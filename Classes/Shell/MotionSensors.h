@@ -6,6 +6,9 @@
 
 #include "Classes/Shell/MotionManager.h"
 
+// The process's one manager, reading the application view's orientation.
+MotionManager& GetMotionManager();
+
 // The shell's entries.
 void StartMotionSensors();
 void StopMotionSensors();

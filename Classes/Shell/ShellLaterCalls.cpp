@@ -1,6 +1,8 @@
 #include "Classes/Shell/ShellLaterCalls.h"
 
+#include "Classes/Shell/AppController.h"
 #include "Classes/Shell/DisplayManager.h"
+#include "Classes/Shell/MoxelView.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/ShellCallRecorder.h"
@@ -21,17 +23,36 @@ DisplayConnection* MainDisplay()
 void KeyboardDelegateInitialize() { RecordShellCall("KeyboardDelegateInitialize"); }
 void KeyboardShellShow() { RecordShellCall("KeyboardShellShow"); }
 void FinishFullscreenMovie() { RecordShellCall("FinishFullscreenMovie"); }
-void MoxelRenderingViewInitializeForAPI(int) { RecordShellCall("MoxelRenderingViewInitializeForAPI"); }
-void MoxelViewRecreateSurfaceIfNeeded() { RecordShellCall("recreateGLESSurfaceIfNeeded"); }
+void KeyboardStartReorientation() { RecordShellCall("StartReorientation"); }
+void KeyboardFinishReorientation() { RecordShellCall("FinishReorientation"); }
+
+void MoxelViewRecreateSurfaceIfNeeded()
+{
+    const MoxelAppController* controller = GetAppController();
+    if (controller != nullptr && controller->moxelView() != nullptr)
+        controller->moxelView()->recreateGLESSurfaceIfNeeded();
+    else
+        RecordShellCall("recreateGLESSurfaceIfNeeded");
+}
 
 void DisplayManagerInitialize()
 {
     RecordShellCall("DisplayManagerInitialize");
+    SetMainHostScreenFromViewSize();
+    DisplayManager::Initialize();
+}
+
+DisplayView& GetMainDisplayView() { return g_MainView; }
+
+void SetMainHostScreenFromViewSize()
+{
     int width = 0;
     int height = 0;
     GetMainViewSize(&width, &height);
-    SetMainHostScreenSize(static_cast<float>(width), static_cast<float>(height), 1.0f);
-    DisplayManager::Initialize();
+    HostScreen main;
+    FindHostScreen(kMainHostScreen, main);
+    const float scale = main.scale > 0.0f ? main.scale : 1.0f;
+    SetMainHostScreenSize(static_cast<float>(width) / scale, static_cast<float>(height) / scale, scale);
 }
 
 void MainDisplayCreateWithWindowAndView()
@@ -40,9 +61,12 @@ void MainDisplayCreateWithWindowAndView()
     int width = 0;
     int height = 0;
     GetMainViewSize(&width, &height);
+    // The rendering view keeps the size and scale up to date from here on.
+    const float scale = g_MainView.contentScaleFactor > 0.0f ? g_MainView.contentScaleFactor : 1.0f;
     g_MainView = DisplayView();
-    g_MainView.boundsWidth = static_cast<float>(width);
-    g_MainView.boundsHeight = static_cast<float>(height);
+    g_MainView.contentScaleFactor = scale;
+    g_MainView.boundsWidth = static_cast<float>(width) / scale;
+    g_MainView.boundsHeight = static_cast<float>(height) / scale;
     g_MainView.rendering = true;
     const HostBackend* backend = GetRunningHostBackend();
     g_MainView.glesLayer.kind =

@@ -1,14 +1,19 @@
-// Calls the shell makes into parts that later work fills in: views and view
-// controllers, the on-screen keyboard and movies; and the shell's calls into the display manager. Each runs at
-// its place in the sequence and tells the call recorder its name.
+// Calls the shell makes into parts that later work fills in: the on-screen
+// keyboard and movies; and the shell's calls into the display manager. Each
+// runs at its place in the sequence and tells the call recorder its name.
 #pragma once
+
+struct DisplayView;
 
 void KeyboardDelegateInitialize();
 void KeyboardShellShow();
 void FinishFullscreenMovie();
 
-// The rendering view.
-void MoxelRenderingViewInitializeForAPI(int api);
+// The keyboard's part in an interface rotation.
+void KeyboardStartReorientation();
+void KeyboardFinishReorientation();
+
+// The rendering view's surface check (nothing before the view exists).
 void MoxelViewRecreateSurfaceIfNeeded();
 
 // The display manager and its main display, whose window and view are the
@@ -20,3 +25,7 @@ void MainDisplayStartFrameRendering();
 void MainDisplayEndFrameRendering();
 void MainDisplayPresent();
 void UpdateDisplayListInMoxel();
+// The view the main display renders into; the rendering view keeps its size.
+DisplayView& GetMainDisplayView();
+// The main screen takes the view's pixel size, in points of its scale.
+void SetMainHostScreenFromViewSize();

@@ -1,7 +1,8 @@
 #include "Classes/Shell/TouchInput.h"
 
-#include "Classes/Shell/EngineInterface.h"
+#include "Classes/Shell/AppController.h"
 #include "Classes/Shell/GamePads.h"
+#include "Classes/Shell/MoxelView.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Platform/Host/HostTouchInput.h"
 #include "Runtime/Input/AccelerationState.h"
@@ -20,16 +21,24 @@ void ScreenSize(float& width, float& height)
     height = screen != nullptr ? static_cast<float>(screen->GetHeight()) : 0.0f;
 }
 
-// The game view's handler: one entry per kind of event, as the view has.
+// The host's touches go to the game view, which hands them to the engine
+// by kind; before the view exists they go to the buffer directly.
 void DispatchTouchEvent(const HostTouchEvent& event)
 {
+    const MoxelAppController* controller = GetAppController();
+    MoxelView* view = controller != nullptr ? controller->moxelView() : nullptr;
+    if (view == nullptr)
+    {
+        HandleTouchEvent(event);
+        return;
+    }
     const int32_t phase = event.touchCount > 0 ? event.touches[0].phase : kHostTouchMoved;
     switch (phase)
     {
-        case kHostTouchBegan: EngineTouchesBegan(event); break;
-        case kHostTouchEnded: EngineTouchesEnded(event); break;
-        case kHostTouchCanceled: EngineTouchesCancelled(event); break;
-        default: EngineTouchesMoved(event); break;
+        case kHostTouchBegan: view->touchesBegan(event); break;
+        case kHostTouchEnded: view->touchesEnded(event); break;
+        case kHostTouchCanceled: view->touchesCancelled(event); break;
+        default: view->touchesMoved(event); break;
     }
 }
 }  // namespace

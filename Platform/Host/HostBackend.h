@@ -31,4 +31,6 @@ public:
     virtual void PresentFrame() {}
     // Whether frames are shown in a window (else they end offscreen).
     virtual bool HasWindow() const { return false; }
+    // The window takes a new size in pixels (the interface turned); nothing without one.
+    virtual void ResizeWindow(int /*width*/, int /*height*/) {}
 };

@@ -12,11 +12,21 @@ constexpr int kLastOrientation = 4;
 
 ScreenManager* g_ScreenManager = nullptr;
 OrientationsChangedHook g_OrientationsChanged = nullptr;
+ScreenManagerFactory g_ScreenManagerFactory = nullptr;
 
 bool IsOrientationCode(int orientation) { return orientation >= kFirstOrientation && orientation <= kLastOrientation; }
 }  // namespace
 
 void SetOrientationsChangedHook(OrientationsChangedHook hook) { g_OrientationsChanged = hook; }
+
+void SetScreenManagerFactory(ScreenManagerFactory factory) { g_ScreenManagerFactory = factory; }
+
+void ScreenManager::GetCurrentResolution(int* width, int* height, int* refreshRate) const
+{
+    *width = GetWidth();
+    *height = GetHeight();
+    *refreshRate = kRefreshRate;
+}
 
 void ScreenManager::UpdateBackBufferSize(int width, int height)
 {
@@ -60,7 +70,8 @@ LowerResBlitTexture& ScreenManager::GetLowerResBlitTexture()
 void CreateScreenManager()
 {
     if (g_ScreenManager == nullptr)
-        g_ScreenManager = LabelNewObject<ScreenManager>(kMemManagerId);
+        g_ScreenManager = g_ScreenManagerFactory != nullptr ? g_ScreenManagerFactory()
+                                                            : LabelNewObject<ScreenManager>(kMemManagerId);
 }
 
 void ReleaseScreenManager()

@@ -28,6 +28,11 @@ void SetOrientationsChangedHook(OrientationsChangedHook hook);
 class ScreenManager
 {
 public:
+    ScreenManager() = default;
+    virtual ~ScreenManager() = default;
+    ScreenManager(const ScreenManager&) = delete;
+    ScreenManager& operator=(const ScreenManager&) = delete;
+
     static constexpr int kDefaultWidth = 1136;
     static constexpr int kDefaultHeight = 640;
     static constexpr int kRefreshRate = 60;
@@ -35,14 +40,20 @@ public:
     static constexpr int kNoFullscreenRequest = -1;
     static constexpr int kAutoRotation = 5;
 
-    int GetWidth() const { return m_Width; }
-    int GetHeight() const { return m_Height; }
+    virtual int GetWidth() const { return m_Width; }
+    virtual int GetHeight() const { return m_Height; }
     int GetCurrentRefreshRate() const { return kRefreshRate; }
+    virtual void GetCurrentResolution(int* width, int* height, int* refreshRate) const;
     // The engine's screen size follows the back buffer.
-    void UpdateBackBufferSize(int width, int height);
+    virtual void UpdateBackBufferSize(int width, int height);
+    // Dots per inch; 0 when unknown.
+    virtual float GetDPI() const { return 0.0f; }
+    // Seconds without input before the screen may sleep; -1 never.
+    virtual int GetSleepTimeout() const { return m_SleepTimeout; }
+    virtual void SetSleepTimeout(int timeout) { m_SleepTimeout = timeout; }
 
     // Resolution requests: the last one is kept for the shell.
-    void RequestResolution(int width, int height, bool fullscreen, int refreshRate);
+    virtual void RequestResolution(int width, int height, bool fullscreen, int refreshRate);
     int GetRequestedWidth() const { return m_RequestedWidth; }
     int GetRequestedHeight() const { return m_RequestedHeight; }
     int GetRequestedRefreshRate() const { return m_RequestedRefreshRate; }
@@ -54,8 +65,11 @@ public:
     int GetFullscreenRequest() const { return m_FullscreenRequest; }
 
     // Orientation codes 1-4, 5 automatic rotation; 0 none requested.
-    void RequestOrientation(int orientation) { m_RequestedOrientation = orientation; }
+    virtual void RequestOrientation(int orientation) { m_RequestedOrientation = orientation; }
     int GetRequestedOrientation() const { return m_RequestedOrientation; }
+    // The orientation the screen shows; 0 unknown.
+    virtual int GetScreenOrientation() const { return m_ScreenOrientation; }
+    virtual void SetScreenOrientation(int orientation) { m_ScreenOrientation = orientation; }
     // Bit orientation-1 of the automatic-rotation mask; each change asks the
     // system to re-evaluate the supported orientations.
     void SetAllowedOrientation(int orientation, bool enabled);
@@ -84,6 +98,8 @@ private:
     bool m_Fullscreen = true;
     int m_FullscreenRequest = kNoFullscreenRequest;
     int m_RequestedOrientation = 0;
+    int m_ScreenOrientation = 0;
+    int m_SleepTimeout = -1;
     uint32_t m_AutorotationMask = 0;
     bool m_HasBlitTexture = false;
     LowerResBlitTexture m_BlitTexture;
@@ -91,6 +107,11 @@ private:
     bool m_CursorLocked = false;
     bool m_ShowCursor = true;
 };
+
+// The platform's screen manager, made with the engine's allocator; null
+// goes back to the base class.
+using ScreenManagerFactory = ScreenManager* (*)();
+void SetScreenManagerFactory(ScreenManagerFactory factory);
 
 void CreateScreenManager();
 void ReleaseScreenManager();

@@ -12,6 +12,9 @@
 #include "Classes/Shell/AppController.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/PlayerPrefsSave.h"
+#include "Classes/Shell/ShellView.h"
+#include "Classes/Shell/SnapshotView.h"
+#include "Classes/Shell/SplashScreen.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -28,6 +31,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Textures/ScreenManager.h"
+#include "Tests/Classes/Shell/ShellLaunchSupport.h"
 #include "Tests/Classes/Shell/ShellTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
@@ -86,39 +90,6 @@ const std::vector<std::string> kRepaintSteps = {
     "startFrameRendering",     "EngineRunFrame",              "callbackPresent",
     "endFrameRendering"};
 
-// A bundle folder whose "Data" holds the "mainData" of a complete start.
-std::string MakeBundle()
-{
-    const std::filesystem::path folder = MakeDataFolder(MainDataContent::kComplete);
-    const std::filesystem::path data = folder / "bundle" / "Data";
-    std::filesystem::create_directories(data);
-    std::filesystem::rename(folder / "mainData", data / "mainData");
-    return (folder / "bundle").string();
-}
-
-// The program's entry up to the run loop, then launch and activations.
-void LaunchAndActivate(MoxelAppController& controller, const std::string& bundle, int activations,
-                       const LaunchOptions& options = LaunchOptions())
-{
-    char program[] = "pellmora";
-    char* argv[] = {program, nullptr};
-    EngineSetCommandLine(1, argv);
-    SetAppBundlePath(bundle.c_str());
-    InitializeScriptingRootDomain();
-    controller.init();
-    controller.SetLaunchOptions(options);
-    controller.DidFinishLaunching();
-    for (int activation = 0; activation < activations; ++activation)
-        controller.applicationDidBecomeActive();
-    DrainMainQueue();
-}
-
-void Tick(MoxelAppController& controller)
-{
-    controller.repaintDisplayLink();
-    DrainMainQueue();
-}
-
 void SetBackgroundBehaviour(int32_t behaviour) { GetPlayerSettingsPtr()->iosAppInBackgroundBehavior = behaviour; }
 
 class ShellLifecycle : public StartupTest
@@ -133,7 +104,7 @@ TEST_F(ShellLifecycle, StartsOnceAfterSeveralActivationsAndShowsTwoFirstFramesOn
         ShellRecording recording;
         RemoveAllNotificationObservers();
         int posts = 0;
-        AddNotificationObserver("", [&posts](const HostNotification&) { ++posts; });
+        AddNotificationObserver(kMoxelDidReceiveRemoteNotification, [&posts](const HostNotification&) { ++posts; });
         LaunchOptions options;
         options.remoteNotification = DictionaryValue::Dictionary();
         MoxelAppController controller;
@@ -150,6 +121,9 @@ TEST_F(ShellLifecycle, StartsOnceAfterSeveralActivationsAndShowsTwoFirstFramesOn
             "startMoxel:", "callbackGfxInited", "StartMotionSensors", "StartTouchInput", "updateDisplayListInMoxel",
             "showGameUI"};
         EXPECT_EQ(launchAndStart, CallsAmong(launchAndStart));
+        EXPECT_EQ(nullptr, SplashScreen::Instance()) << "the game replaced the splash";
+        EXPECT_EQ(controller.rootView(), controller.window()->subviews().back());
+        EXPECT_EQ(controller.rootViewController(), controller.window()->rootViewController());
         const auto firstActivation = std::find(calls.begin(), calls.end(), "-> applicationDidBecomeActive()");
         const auto keyboard = std::find(calls.begin(), calls.end(), "KeyboardDelegateInitialize");
         const auto start = std::find(calls.begin(), calls.end(), "startMoxel:");
@@ -245,11 +219,17 @@ TEST_F(ShellLifecycle, BackgroundBehaviourZeroRunsOneFrameSeeingThePauseAndResum
                                             "createSnapshotView", "-> applicationDidEnterBackground()"}),
                   CallsAmong(watched, from));
         EXPECT_TRUE(EngineIsPaused());
-        EXPECT_EQ(nullptr, controller.GetSnapshotView()) << "no snapshot offered yet";
+        const SnapshotView* snapshot = controller.GetSnapshotView();
+        ASSERT_NE(nullptr, snapshot) << "the last presented frame covers the view";
+        EXPECT_EQ(1136, snapshot->pixelWidth);
+        EXPECT_EQ(640, snapshot->pixelHeight);
+        EXPECT_EQ(snapshot, controller.window()->subviews().back()) << "in front of the rendering view";
 
         from = RecordedShellCalls().size();
         controller.applicationWillEnterForeground();
         controller.applicationDidBecomeActive();
+        EXPECT_EQ(nullptr, controller.GetSnapshotView()) << "activation removes the snapshot";
+        EXPECT_EQ(controller.rootView(), controller.window()->subviews().back());
         EXPECT_FALSE(EngineIsPaused());
         Tick(controller);
         const auto& calls = RecordedShellCalls();

@@ -1,14 +1,14 @@
 // The shell's touch input: started input takes the host's touch events into
 // the buffer at the engine's screen size, registered views follow their
 // mode, shutting input down stops taking them, and the per-frame motion
-// state turns with the content orientation.
+// state is zero rates and the view's turn.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "Classes/Shell/ContentOrientationSignal.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/MotionSensors.h"
+#include "Classes/Shell/MoxelView.h"
 #include "Classes/Shell/TouchInput.h"
 #include "Platform/Host/HostTouchInput.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
@@ -87,33 +87,17 @@ TEST_F(TouchInputTest, AfterShutdownHostTouchesAreNoLongerTaken)
     EXPECT_EQ(0, GetTouchBuffer().GetTouchCount());
 }
 
-struct AttitudeCase
+TEST(MotionStateTest, RatesAreZeroAndTheAttitudeIsTheViewsOrientationTurn)
 {
-    const char* name;
-    int orientation;
-    float degrees;  // about z
-};
-
-class MotionStateAttitude : public testing::TestWithParam<AttitudeCase>
-{
-};
-
-TEST_P(MotionStateAttitude, RatesAreZeroAndTheAttitudeTurnsWithTheContentOrientation)
-{
-    PublishContentOrientation(GetParam().orientation);
     EngineSetRotationRate(1.0f, 2.0f, 3.0f);
+    EngineSetGravity(0.0f, -1.0f, 0.0f);
     UpdateMotionState();
-    PublishContentOrientation(1);
     const EngineMotionVectors& motion = EngineGetMotionVectors();
     EXPECT_EQ(0.0f, motion.rotationRate[2]);
-    const float half = GetParam().degrees * 3.14159265f / 360.0f;
-    EXPECT_NEAR(std::sin(half), motion.attitude[2], 1e-6f);
-    EXPECT_NEAR(std::cos(half), motion.attitude[3], 1e-6f);
+    EXPECT_EQ(0.0f, motion.gravity[1]);
+    const float half = AttitudeTurnFor(MoxelPublishedContentOrientation()) / 2.0f;
+    EXPECT_FLOAT_EQ(std::sin(half), motion.attitude[2]);
+    EXPECT_FLOAT_EQ(std::cos(half), motion.attitude[3]);
     EXPECT_EQ(0.0f, motion.attitude[0]);
 }
-
-INSTANTIATE_TEST_SUITE_P(Orientations, MotionStateAttitude,
-                         testing::Values(AttitudeCase{"Portrait", 1, 0.0f}, AttitudeCase{"UpsideDown", 2, 180.0f},
-                                         AttitudeCase{"Code3", 3, 90.0f}, AttitudeCase{"Code4", 4, -90.0f}),
-                         [](const testing::TestParamInfo<AttitudeCase>& info) { return std::string(info.param.name); });
 }  // namespace

@@ -4,12 +4,13 @@
 // and no queue at frequency 0. Built alone so ThreadSanitizer can run it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "Classes/Shell/ContentOrientationSignal.h"
 #include "Classes/Shell/MotionManager.h"
 #include "Runtime/Input/AccelerationState.h"
 #include "Runtime/Input/TouchBuffer.h"
@@ -17,6 +18,11 @@
 namespace
 {
 constexpr int kFrequency = 60;
+
+// The content orientation as the view publishes it, main thread to any.
+std::atomic<int> g_ContentOrientation{1};
+int ReadContentOrientation() { return g_ContentOrientation.load(std::memory_order_acquire); }
+void PublishContentOrientation(int orientation) { g_ContentOrientation.store(orientation, std::memory_order_release); }
 
 // Polls until the manager has handed over `count` samples; false after the bound.
 bool WaitForSamples(const MotionManager& manager, size_t count)
@@ -55,7 +61,7 @@ protected:
         PublishContentOrientation(1);
     }
 
-    MotionManager m_Manager;
+    MotionManager m_Manager{&ReadContentOrientation};
 };
 
 struct OrientationCase
@@ -63,6 +69,7 @@ struct OrientationCase
     const char* name;
     int orientation;
     Vector3f expected;  // for the device sample (1, 2, 3)
+    float attitudeDegrees;  // the turn about z
 };
 
 class MotionHandlerOrientation : public MotionHandlerTest, public testing::WithParamInterface<OrientationCase>
@@ -79,14 +86,16 @@ TEST_P(MotionHandlerOrientation, TurnsTheSampleByTheContentOrientation)
     EXPECT_EQ(GetParam().expected.x, last.x);
     EXPECT_EQ(GetParam().expected.y, last.y);
     EXPECT_EQ(GetParam().expected.z, last.z);
+    EXPECT_NEAR(GetParam().attitudeDegrees * 3.14159265f / 180.0f, AttitudeTurnFor(GetParam().orientation), 1e-6f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, MotionHandlerOrientation,
-    testing::Values(OrientationCase{"Portrait", 1, Vector3f(1, 2, 3)},
-                    OrientationCase{"UpsideDown", 2, Vector3f(-1, -2, 3)},
-                    OrientationCase{"Code3", 3, Vector3f(-2, 1, 3)}, OrientationCase{"Code4", 4, Vector3f(2, -1, 3)},
-                    OrientationCase{"Unknown", 0, Vector3f(1, 2, 3)}),
+    testing::Values(OrientationCase{"Portrait", 1, Vector3f(1, 2, 3), 0.0f},
+                    OrientationCase{"UpsideDown", 2, Vector3f(-1, -2, 3), 180.0f},
+                    OrientationCase{"Code3", 3, Vector3f(-2, 1, 3), 90.0f},
+                    OrientationCase{"Code4", 4, Vector3f(2, -1, 3), -90.0f},
+                    OrientationCase{"Unknown", 0, Vector3f(1, 2, 3), 0.0f}),
     [](const testing::TestParamInfo<OrientationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MotionHandlerTest, FrequencyZeroLeavesTheAccelerometerOff)
