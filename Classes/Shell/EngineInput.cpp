@@ -74,9 +74,9 @@ DictionaryValue EngineHeadersToDictionary(const std::map<std::string, std::strin
     return dictionary;
 }
 
-void EngineRegisterTouchView(const void* view, int mode) { GetTouchBuffer().SetViewTouchProcessing(view, mode); }
+void EngineRegisterTouchView(const void* view, int mode) { SetViewTouchProcessing(view, mode); }
 
-void EngineUnregisterTouchView(const void* view) { GetTouchBuffer().DropViewTouchProcessing(view); }
+void EngineUnregisterTouchView(const void* view) { DropViewTouchProcessing(view); }
 
 std::string EngineLaunchStoryboardName()
 {

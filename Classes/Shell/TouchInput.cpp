@@ -77,6 +77,6 @@ void HandleTouchEvent(const HostTouchEvent& event)
 void ShutdownInput()
 {
     SetHostTouchHandler(nullptr);
-    GetTouchBuffer().Reset();
+    ResetTouches();
     ClearAccelerationEvents();
 }

@@ -269,3 +269,10 @@ TouchBuffer& GetTouchBuffer()
     static TouchBuffer s_Buffer;
     return s_Buffer;
 }
+
+int32_t GetTouchCount() { return GetTouchBuffer().GetTouchCount(); }
+int32_t GetActiveTouchCount() { return GetTouchBuffer().GetActiveTouchCount(); }
+bool GetTouch(int32_t index, Touch& touch) { return GetTouchBuffer().GetTouch(index, touch); }
+void ResetTouches() { GetTouchBuffer().Reset(); }
+void SetViewTouchProcessing(const void* view, int32_t mode) { GetTouchBuffer().SetViewTouchProcessing(view, mode); }
+void DropViewTouchProcessing(const void* view) { GetTouchBuffer().DropViewTouchProcessing(view); }

@@ -89,3 +89,15 @@ private:
 
 // The engine's one buffer.
 TouchBuffer& GetTouchBuffer();
+
+// The engine's entries on that buffer, which the scripting API's touch
+// queries call.
+int32_t GetTouchCount();
+int32_t GetActiveTouchCount();
+bool GetTouch(int32_t index, Touch& touch);
+// Both tables empty; every slot free with its finger id.
+void ResetTouches();
+void SetViewTouchProcessing(const void* view, int32_t mode);
+void DropViewTouchProcessing(const void* view);
+// No mouse on this platform: the mouse scripts see is the touches'.
+inline bool IsMousePresent() { return false; }

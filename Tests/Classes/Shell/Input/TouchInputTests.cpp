@@ -58,7 +58,8 @@ TEST_F(TouchInputTest, HostTouchesReachTheBufferAtTheScreensSize)
     Deliver(1);
     UpdateTouchesForFrame();
     Touch touch;
-    ASSERT_TRUE(GetTouchBuffer().GetTouch(0, touch));
+    ASSERT_EQ(1, GetTouchCount());
+    ASSERT_TRUE(GetTouch(0, touch));
     EXPECT_FLOAT_EQ(ScreenManager::kDefaultWidth / 2.0f, touch.m_Position.x);
     EXPECT_FLOAT_EQ(ScreenManager::kDefaultHeight / 2.0f, touch.m_Position.y);
     EXPECT_FLOAT_EQ(ScreenManager::kDefaultWidth / 2.0f, m_Input->GetMousePosition().x);
@@ -84,7 +85,10 @@ TEST_F(TouchInputTest, AfterShutdownHostTouchesAreNoLongerTaken)
     ShutdownInput();
     Deliver(2);
     UpdateTouchesForFrame();
-    EXPECT_EQ(0, GetTouchBuffer().GetTouchCount());
+    Touch touch;
+    EXPECT_EQ(0, GetTouchCount());
+    EXPECT_FALSE(GetTouch(0, touch));
+    EXPECT_FALSE(IsMousePresent());
 }
 
 TEST(MotionStateTest, RatesAreZeroAndTheAttitudeIsTheViewsOrientationTurn)
