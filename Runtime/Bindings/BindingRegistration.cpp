@@ -1,6 +1,7 @@
 // The binding groups, in registration order.
 #include "Runtime/Bindings/BindingRegistration.h"
 
+#include "Runtime/Bindings/MathBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
@@ -8,6 +9,7 @@ namespace
 {
 constexpr BindingGroup kBindingGroups[] = {
     {"Objects and scene graph", &RegisterObjectBindings},
+    {"Math", &RegisterMathBindings},
 };
 }  // namespace
 
