@@ -48,6 +48,9 @@ class InvalidOperationException : public SystemException
 class MissingMethodException : public SystemException
 {
 };
+class InvalidCastException : public SystemException
+{
+};
 class SecurityException : public SystemException
 {
 };

@@ -1,14 +1,20 @@
 // The binding groups, in registration order.
 #include "Runtime/Bindings/BindingRegistration.h"
 
+#include "Runtime/Bindings/ComponentBindings.h"
+#include "Runtime/Bindings/GameObjectBindings.h"
 #include "Runtime/Bindings/MathBindings.h"
+#include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
 namespace
 {
 constexpr BindingGroup kBindingGroups[] = {
-    {"Objects and scene graph", &RegisterObjectBindings},
+    {"Object and ScriptableObject", &RegisterObjectBindings},
+    {"Component and Behaviour", &RegisterComponentBindings},
+    {"GameObject", &RegisterGameObjectBindings},
+    {"MonoBehaviour", &RegisterMonoBehaviourBindings},
     {"Math", &RegisterMathBindings},
 };
 }  // namespace
