@@ -48,6 +48,9 @@ class InvalidOperationException : public SystemException
 class MissingMethodException : public SystemException
 {
 };
+class InvalidCastException : public SystemException
+{
+};
 class SecurityException : public SystemException
 {
 };
@@ -55,6 +58,9 @@ class NotSupportedException : public SystemException
 {
 };
 class NotImplementedException : public SystemException
+{
+};
+class FormatException : public SystemException
 {
 };
 

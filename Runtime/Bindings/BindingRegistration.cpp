@@ -1,0 +1,30 @@
+// The binding groups, in registration order.
+#include "Runtime/Bindings/BindingRegistration.h"
+
+#include "Runtime/Bindings/ComponentBindings.h"
+#include "Runtime/Bindings/GameObjectBindings.h"
+#include "Runtime/Bindings/MathBindings.h"
+#include "Runtime/Bindings/MonoBehaviourBindings.h"
+#include "Runtime/Bindings/ObjectBindings.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+
+namespace
+{
+constexpr BindingGroup kBindingGroups[] = {
+    {"Object and ScriptableObject", &RegisterObjectBindings},
+    {"Component and Behaviour", &RegisterComponentBindings},
+    {"GameObject", &RegisterGameObjectBindings},
+    {"MonoBehaviour", &RegisterMonoBehaviourBindings},
+    {"Math", &RegisterMathBindings},
+};
+}  // namespace
+
+std::span<const BindingGroup> GetBindingGroups() { return kBindingGroups; }
+
+void RegisterAllBindings()
+{
+    for (const BindingGroup& group : kBindingGroups)
+        group.registerInternalCalls();
+}
+
+void InstallBindings() { SetBindingsRegistration(&RegisterAllBindings); }

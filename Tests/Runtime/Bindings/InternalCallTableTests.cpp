@@ -1,0 +1,149 @@
+// Every internal call that the scripting API's classes make is registered
+// before script code runs, by exactly one binding group: a missing binding
+// shows here rather than when a script first reaches it. Each row is the
+// full name a managed class's call site asks for; adding a binding adds
+// its row.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/Bindings/BindingRegistration.h"
+#include "Runtime/Mono/CoroutineBindings.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+
+namespace
+{
+// clang-format off
+const char* const kInternalCallsOfTheScriptingApi[] = {
+    "MoxelEngine.Coroutine::ReleaseCoroutine()",
+    "MoxelEngine.Object::Destroy(MoxelEngine.Object,System.Single)",
+    "MoxelEngine.Object::DestroyImmediate(MoxelEngine.Object,System.Boolean)",
+    "MoxelEngine.Object::DontDestroyOnLoad(MoxelEngine.Object)",
+    "MoxelEngine.Object::FindObjectsOfType(System.Type)",
+    "MoxelEngine.Object::FindSceneObjectsOfType(System.Type)",
+    "MoxelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(MoxelEngine.Object,MoxelEngine.Vector3&,MoxelEngine.Quaternion&)",
+    "MoxelEngine.Object::Internal_CloneSingle(MoxelEngine.Object)",
+    "MoxelEngine.Object::ToString(MoxelEngine.Object)",
+    "MoxelEngine.Object::get_name()",
+    "MoxelEngine.Object::set_hideFlags(MoxelEngine.HideFlags)",
+    "MoxelEngine.Object::set_name(System.String)",
+    "MoxelEngine.Component::BroadcastMessage(System.String,System.Object,MoxelEngine.SendMessageOptions)",
+    "MoxelEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)",
+    "MoxelEngine.Component::GetComponentsForListInternal(System.Type,System.Object)",
+    "MoxelEngine.Component::SendMessage(System.String,System.Object,MoxelEngine.SendMessageOptions)",
+    "MoxelEngine.Component::get_gameObject()",
+    "MoxelEngine.Component::get_transform()",
+    "MoxelEngine.Behaviour::get_enabled()",
+    "MoxelEngine.Behaviour::get_isActiveAndEnabled()",
+    "MoxelEngine.Behaviour::set_enabled(System.Boolean)",
+    "MoxelEngine.MonoBehaviour::StartCoroutine(System.String,System.Object)",
+    "MoxelEngine.MonoBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)",
+    "MoxelEngine.MonoBehaviour::StopAllCoroutines()",
+    "MoxelEngine.MonoBehaviour::StopCoroutine(System.String)",
+    "MoxelEngine.MonoBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)",
+    "MoxelEngine.MonoBehaviour::StopCoroutine_Auto(MoxelEngine.Coroutine)",
+    "MoxelEngine.GameObject::Find(System.String)",
+    "MoxelEngine.GameObject::FindGameObjectWithTag(System.String)",
+    "MoxelEngine.GameObject::FindGameObjectsWithTag(System.String)",
+    "MoxelEngine.GameObject::GetComponent(System.Type)",
+    "MoxelEngine.GameObject::GetComponentFastPath(System.Type,System.IntPtr)",
+    "MoxelEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,System.Boolean,System.Boolean,System.Object)",
+    "MoxelEngine.GameObject::Internal_AddComponentWithType(System.Type)",
+    "MoxelEngine.GameObject::Internal_CreateGameObject(MoxelEngine.GameObject,System.String)",
+    "MoxelEngine.GameObject::SendMessage(System.String,System.Object,MoxelEngine.SendMessageOptions)",
+    "MoxelEngine.GameObject::SetActive(System.Boolean)",
+    "MoxelEngine.GameObject::SetActiveRecursively(System.Boolean)",
+    "MoxelEngine.GameObject::get_active()",
+    "MoxelEngine.GameObject::get_activeInHierarchy()",
+    "MoxelEngine.GameObject::get_activeSelf()",
+    "MoxelEngine.GameObject::get_layer()",
+    "MoxelEngine.GameObject::get_tag()",
+    "MoxelEngine.GameObject::get_transform()",
+    "MoxelEngine.GameObject::set_active(System.Boolean)",
+    "MoxelEngine.GameObject::set_layer(System.Int32)",
+    "MoxelEngine.GameObject::set_tag(System.String)",
+    "MoxelEngine.ScriptableObject::CreateInstance(System.String)",
+    "MoxelEngine.ScriptableObject::CreateInstanceFromType(System.Type)",
+    "MoxelEngine.ScriptableObject::Internal_CreateScriptableObject(MoxelEngine.ScriptableObject)",
+    "MoxelEngine.Quaternion::INTERNAL_CALL_LookRotation(MoxelEngine.Vector3&,MoxelEngine.Vector3&)",
+    "MoxelEngine.Quaternion::INTERNAL_CALL_Slerp(MoxelEngine.Quaternion&,MoxelEngine.Quaternion&,System.Single)",
+    "MoxelEngine.Quaternion::INTERNAL_CALL_Inverse(MoxelEngine.Quaternion&)",
+    "MoxelEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(MoxelEngine.Quaternion&)",
+    "MoxelEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad(MoxelEngine.Vector3&)",
+    "MoxelEngine.Matrix4x4::INTERNAL_CALL_Inverse(MoxelEngine.Matrix4x4&)",
+    "MoxelEngine.Matrix4x4::INTERNAL_CALL_Transpose(MoxelEngine.Matrix4x4&)",
+    "MoxelEngine.Matrix4x4::INTERNAL_CALL_Invert(MoxelEngine.Matrix4x4&,MoxelEngine.Matrix4x4&)",
+    "MoxelEngine.Matrix4x4::get_isIdentity()",
+    "MoxelEngine.Matrix4x4::INTERNAL_CALL_TRS(MoxelEngine.Vector3&,MoxelEngine.Quaternion&,MoxelEngine.Vector3&)",
+    "MoxelEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single,System.Single,System.Single,System.Single)",
+    "MoxelEngine.Matrix4x4::Perspective(System.Single,System.Single,System.Single,System.Single)",
+    "MoxelEngine.Bounds::INTERNAL_CALL_Internal_Contains(MoxelEngine.Bounds&,MoxelEngine.Vector3&)",
+    "MoxelEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(MoxelEngine.Bounds&,MoxelEngine.Vector3&)",
+    "MoxelEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(MoxelEngine.Ray&,MoxelEngine.Bounds&,System.Single&)",
+    "MoxelEngine.Bounds::INTERNAL_CALL_Internal_GetClosestPoint(MoxelEngine.Bounds&,MoxelEngine.Vector3&)",
+    "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal(MoxelEngine.Rendering.SphericalHarmonicsL2&)",
+    "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal(MoxelEngine.Color&,MoxelEngine.Rendering.SphericalHarmonicsL2&)",
+    "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(MoxelEngine.Vector3&,MoxelEngine.Color&,MoxelEngine.Rendering.SphericalHarmonicsL2&)",
+    "MoxelEngine.Gradient::Init()",
+    "MoxelEngine.Gradient::Cleanup()",
+};
+// clang-format on
+
+std::set<std::string> NamesRegisteredBy(void (*registerInternalCalls)())
+{
+    ostrac::ClearInternalCalls();
+    registerInternalCalls();
+    std::set<std::string> names;
+    ostrac::ForEachInternalCall(
+        [](const char* name, void* context) { static_cast<std::set<std::string>*>(context)->insert(name); }, &names);
+    return names;
+}
+
+// Every group of the start-up list, the glue's own included.
+std::vector<BindingGroup> AllGroups()
+{
+    std::vector<BindingGroup> groups = {{"Script components", &RegisterCoroutineBindings}};
+    for (const BindingGroup& group : GetBindingGroups())
+        groups.push_back(group);
+    return groups;
+}
+
+TEST(InternalCallTable, EveryCallOfTheScriptingApiIsRegisteredAtStartUp)
+{
+    for (const char* name : kInternalCallsOfTheScriptingApi)
+        EXPECT_TRUE(ostrac::IsInternalCallRegistered(name)) << name;
+}
+
+TEST(InternalCallTable, NoNameIsRegisteredByTwoGroups)
+{
+    std::map<std::string, std::string> owners;
+    for (const BindingGroup& group : AllGroups())
+    {
+        for (const std::string& name : NamesRegisteredBy(group.registerInternalCalls))
+        {
+            auto [owner, added] = owners.emplace(name, group.name);
+            EXPECT_TRUE(added) << name << " is registered by " << owner->second << " and " << group.name;
+        }
+    }
+    ostrac::ClearInternalCalls();
+    RegisterScriptingInternalCalls();
+}
+
+TEST(InternalCallTable, EveryRegisteredNameIsTheBareManagedName)
+{
+    for (const BindingGroup& group : GetBindingGroups())
+    {
+        for (const std::string& name : NamesRegisteredBy(group.registerInternalCalls))
+        {
+            EXPECT_EQ(std::string::npos, name.find('(')) << group.name << ": " << name;
+            EXPECT_NE(std::string::npos, name.find("::")) << group.name << ": " << name;
+        }
+    }
+    ostrac::ClearInternalCalls();
+    RegisterScriptingInternalCalls();
+}
+}  // namespace
