@@ -34,6 +34,7 @@ struct GpuProgramCreationOutput;
 class DynamicVBO;
 class GPUSkinPoseBuffer;
 class RenderTexture;
+class ImageReference;
 
 // The shell's present callback: the player's frame statistics (null when the
 // player has not named them) and the device's, read before either is cleared.
@@ -244,12 +245,33 @@ public:
     // Frees the surface and clears the handle; null is ignored. A surface that
     // is the back buffer or the current target stops being either.
     virtual void DestroyRenderSurface(RenderSurfaceBase*& surface);
+    // A surface with storage for the texture ID (0: a renderbuffer); null when
+    // the device cannot make one.
+    virtual RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
+                                                        int depth, int dimension, int format, uint32_t flags) = 0;
+    virtual RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                        int dimension, int depthFormat, uint32_t flags) = 0;
+    virtual void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) = 0;
+    virtual void DiscardContents(RenderSurfaceBase*& surface) = 0;
+    virtual void SetRenderSurfaceFlags(RenderSurfaceBase* surface, uint32_t flags, uint32_t mask) = 0;
 
     // Textures. IDs come from a process-wide counter and are never 0.
     static TextureID CreateTextureID();
     static void FreeTextureID(TextureID) {}
     virtual void RegisterNativeTexture(TextureID texture, intptr_t nativeHandle);
     virtual void UnregisterNativeTexture(TextureID texture);
+    // Uploads take the data with its length: a chain the length cannot hold is
+    // refused with a logged error and the texture keeps a placeholder.
+    // `size` of a 2D or 3D upload is the data's length; a cube's data holds six
+    // faces of `faceSize` bytes each, `size` being the faces' edge in pixels.
+    virtual void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t size, int width,
+                                 int height, int format, int mipCount, uint32_t uploadFlags, int colorSpace) = 0;
+    virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int mip, int x, int y,
+                                        int width, int height, int format, int colorSpace) = 0;
+    virtual void UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size, int format,
+                                   int mipCount, uint32_t uploadFlags, int colorSpace) = 0;
+    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, size_t size, int width, int height,
+                                 int depth, int format, int mipCount, uint32_t uploadFlags) = 0;
     virtual void DeleteTexture(TextureID texture) = 0;
     // The tile size of the sparse texture made.
     virtual void CreateSparseTexture(TextureID, int /*width*/, int /*height*/, int /*format*/, int /*mipCount*/,
@@ -284,6 +306,14 @@ public:
 
     // Readback.
     virtual bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) = 0;
+    // Reads the rectangle of the current target into the image at (destX,
+    // destY), converting to the image's format. False, reading nothing, when
+    // the image's format cannot be read into or the rectangle does not fit it.
+    virtual bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                               int destY) = 0;
+    // Copies the rectangle of the current target into the colour surface's texture.
+    virtual void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
+                                       int height) = 0;
 
     // Per-draw set-up, external rendering and statistics.
     virtual void BeforeDrawCall() = 0;

@@ -51,6 +51,22 @@ public:
     void SetLight(int index, const LightRecord& light) override;
     void SetAmbient(const float color[4]) override;
 
+    RenderSurfaceBase* CreateRenderColorSurface(TextureID, int, int, int, int, int, int, uint32_t) override
+    {
+        return nullptr;
+    }
+    RenderSurfaceBase* CreateRenderDepthSurface(TextureID, int, int, int, int, int, uint32_t) override
+    {
+        return nullptr;
+    }
+    void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override {}
+    void DiscardContents(RenderSurfaceBase*&) override {}
+    void SetRenderSurfaceFlags(RenderSurfaceBase*, uint32_t, uint32_t) override {}
+
+    void UploadTexture2D(TextureID, int, const uint8_t*, size_t, int, int, int, int, uint32_t, int) override {}
+    void UploadTextureSubData2D(TextureID, const uint8_t*, size_t, int, int, int, int, int, int, int) override {}
+    void UploadTextureCube(TextureID, const uint8_t*, size_t, size_t, int, int, uint32_t, int) override {}
+    void UploadTexture3D(TextureID, const uint8_t*, size_t, int, int, int, int, int, uint32_t) override {}
     void DeleteTexture(TextureID) override {}
     bool DefersPresentToRender() const override { return false; }
     void BeginFrame() override { m_InsideFrame = true; }
@@ -59,6 +75,8 @@ public:
     bool IsValidState() override { return true; }
     void FinishRendering() override {}
     bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
+    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
+    void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) override {}
     void BeforeDrawCall() override {}
     void RecreateDeviceResources() override {}
 

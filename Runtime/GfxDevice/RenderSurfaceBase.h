@@ -12,8 +12,12 @@
 enum RenderSurfaceFlags : uint32_t
 {
     kSurfaceCreateMipmap = 0x02,
+    kSurfaceSRGB = 0x04,
+    kSurfaceShadowMap = 0x08,
     kSurfacePlaceholder = 0x40,
     kSurfaceAutoGenerateMips = 0x80,
+    // The VR device provides the storage.
+    kSurfaceVRStorage = 0x400,
     // Both bits: mipmaps are generated once the surface is no longer rendered to.
     kSurfaceGenerateMipsAfterRendering = kSurfaceCreateMipmap | kSurfaceAutoGenerateMips,
 };

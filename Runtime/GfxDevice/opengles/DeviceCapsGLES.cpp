@@ -10,39 +10,10 @@
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace
 {
-// Engine texture format numbers the capability fill decides.
-enum TexFormatNumber : int
-{
-    kTexFormatARGB4444 = 2,
-    kTexFormatARGB32 = 5,
-    kTexFormatUnnamed6 = 6,
-    kTexFormatUnnamed8 = 8,
-    kTexFormatR16 = 9,
-    kTexFormatDXT1 = 10,
-    kTexFormatDXT3 = 11,
-    kTexFormatDXT5 = 12,
-    kTexFormatBGRA32 = 14,
-    kTexFormatRHalf = 15,
-    kTexFormatRGHalf = 16,
-    kTexFormatRGBAHalf = 17,
-    kTexFormatRFloat = 18,
-    kTexFormatRGFloat = 19,
-    kTexFormatRGBAFloat = 20,
-    kTexFormatPVRTCFirst = 30,
-    kTexFormatPVRTCLast = 33,
-    kTexFormatETC1 = 34,
-    kTexFormatATCFirst = 35,
-    kTexFormatATCLast = 36,
-    kTexFormatEACFirst = 41,
-    kTexFormatEACLast = 44,
-    kTexFormatETC2First = 45,
-    kTexFormatETC2Last = 47,
-    kTexFormatASTCFirst = 48,
-    kTexFormatASTCLast = 59,
-};
 
 struct RenderTextureGLFormat
 {
@@ -375,26 +346,26 @@ void InitTextureFormatCaps(GLDispatchGLES& api, DeviceCaps& caps)
                           has("GL_ANGLE_texture_compression_dxt3");
     tex[kTexFormatDXT5] = caps.hasS3TC || has("GL_CHROMIUM_texture_compression_dxt5") ||
                           has("GL_ANGLE_texture_compression_dxt5");
-    SetRange(tex, kTexFormatPVRTCFirst, kTexFormatPVRTCLast,
+    SetRange(tex, kTexFormatPVRTC_RGB2, kTexFormatPVRTC_RGBA4,
              has("GL_IMG_texture_compression_pvrtc") || has("WEBGL_compressed_texture_pvrtc"));
-    SetRange(tex, kTexFormatATCFirst, kTexFormatATCLast,
+    SetRange(tex, kTexFormatATC_RGB4, kTexFormatATC_RGBA8,
              has("GL_AMD_compressed_ATC_texture") || has("GL_ATI_texture_compression_atitc") ||
                  has("WEBGL_compressed_texture_atc"));
-    SetRange(tex, kTexFormatASTCFirst, kTexFormatASTCLast, has("GL_KHR_texture_compression_astc_ldr"));
+    SetRange(tex, kTexFormatASTC_RGB_4x4, kTexFormatASTC_RGBA_12x12, has("GL_KHR_texture_compression_astc_ldr"));
 
     // Every ES 3 context decodes ETC1, ETC2 and EAC.
     if (IsGLESLevel3(caps.gles.apiLevel))
     {
-        tex[kTexFormatETC1] = true;
-        SetRange(tex, kTexFormatEACFirst, kTexFormatEACLast, true);
-        SetRange(tex, kTexFormatETC2First, kTexFormatETC2Last, true);
+        tex[kTexFormatETC_RGB4] = true;
+        SetRange(tex, kTexFormatEAC_R, kTexFormatEAC_RG_SIGNED, true);
+        SetRange(tex, kTexFormatETC2_RGB, kTexFormatETC2_RGBA8, true);
     }
     else
     {
         const bool es3Compatible = has("GL_ARB_ES3_compatibility");
-        SetRange(tex, kTexFormatEACFirst, kTexFormatEACLast, es3Compatible);
-        SetRange(tex, kTexFormatETC2First, kTexFormatETC2Last, es3Compatible);
-        tex[kTexFormatETC1] =
+        SetRange(tex, kTexFormatEAC_R, kTexFormatEAC_RG_SIGNED, es3Compatible);
+        SetRange(tex, kTexFormatETC2_RGB, kTexFormatETC2_RGBA8, es3Compatible);
+        tex[kTexFormatETC_RGB4] =
             es3Compatible || has("GL_OES_compressed_ETC1_RGB8_texture") || has("WEBGL_compressed_texture_etc1");
     }
 
@@ -406,7 +377,7 @@ void InitTextureFormatCaps(GLDispatchGLES& api, DeviceCaps& caps)
     tex[kTexFormatRGBAFloat] = floats;
     tex[kTexFormatRFloat] = floats && rg;
     tex[kTexFormatRGFloat] = floats && rg;
-    for (int converted : {kTexFormatARGB4444, kTexFormatARGB32, kTexFormatR16, kTexFormatUnnamed6, kTexFormatUnnamed8})
+    for (int converted : {kTexFormatARGB4444, kTexFormatARGB32, kTexFormatR16, kTexFormatRGBAFloatUnnamed, kTexFormatRGB24Unnamed})
         tex[converted] = false;
 
     bool* rt = caps.renderTextureFormatSupported;

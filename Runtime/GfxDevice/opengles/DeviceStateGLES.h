@@ -19,6 +19,33 @@ class GpuProgramParameters;
 
 constexpr int kMaxFFLights = 8;
 constexpr int kMaxFFStages = 8;
+constexpr int kMaxTextureUnitsGLES = 32;
+constexpr int kBuiltInSamplerCount = 4;
+
+// The device's own samplers, bound per unit where sampler objects exist.
+enum BuiltInSamplerKind : int
+{
+    kSamplerPointClamp = 0,
+    kSamplerBilinearClamp = 1,
+    kSamplerPointRepeat = 2,
+    kSamplerBilinearRepeat = 3,
+    kSamplerNone = 4,
+};
+
+// What the device last bound on one texture unit, and the fixed-function
+// stage that reads it.
+struct TextureUnitGLES
+{
+    // The stage's environment colour, then its texture scale and offset.
+    Vector4f stageValues[2] = {};
+    float unitFloat = 0.0f;
+    uint32_t texture = 0;
+    int samplerKind = kSamplerNone;
+    // The stage's colour and alpha combiner words.
+    int32_t stageWord0 = -1;
+    int32_t stageWord1 = -1;
+    int target = 0;
+};
 
 enum TransformDirtyBits : uint32_t
 {
@@ -44,6 +71,11 @@ struct DeviceStateGLES
     // The colour input of the current draw reads the colour channel.
     bool vertexColorBound = false;
 
+    // ---- Texture units (TextureUnitsGLES.h) ----
+    TextureUnitGLES units[kMaxTextureUnitsGLES];
+    int activeUnit = -1;
+    uint32_t builtInSampler[kBuiltInSamplerCount] = {};
+
     // ---- Per-draw set-up: the pass's program and the fixed-function inputs ----
     // The GLSL program of the pass; null draws with the fixed-function emulation.
     GpuProgram* currentProgram = nullptr;
@@ -55,12 +87,9 @@ struct DeviceStateGLES
     Vector4f material[4] = {};  // ambient, diffuse, specular, emission
     float shininess = 0.0f;
     Vector4f ffColor = Vector4f(1.0f, 1.0f, 1.0f, 1.0f);
+    // Texture stages in use: set by the stage set-up, raised by unit binds.
     int32_t stageCount = 0;
     uint32_t lightmapStageMask = 0;
-    Vector4f stageColors[kMaxFFStages] = {};
-    Vector4f stageScaleOffsets[kMaxFFStages] = {};
-    uint32_t stageColorCombiners[kMaxFFStages] = {};
-    uint32_t stageAlphaCombiners[kMaxFFStages] = {};
     uint8_t colorMaterialMode = 0;
     uint8_t lightingOn = 0;
     uint8_t separateSpecular = 0;

@@ -1,5 +1,8 @@
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/opengles/FFProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/FFShaderGeneratorGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 
 namespace
@@ -11,7 +14,8 @@ class KeyOrder
 {
 public:
     KeyOrder(const FFProgramKeyGLES& a, const FFProgramKeyGLES& b) : m_A(a), m_B(b) {}
-    KeyOrder& Then(uint32_t FFProgramKeyGLES::*field)
+    template <class Field>
+    KeyOrder& Then(Field FFProgramKeyGLES::*field)
     {
         if (m_Decided == 0 && m_A.*field != m_B.*field)
             m_Decided = m_A.*field < m_B.*field ? -1 : 1;
@@ -19,8 +23,8 @@ public:
     }
     KeyOrder& ThenStages()
     {
-        const uint32_t count = m_A.texUnitCount < kFFMaxStages ? m_A.texUnitCount : kFFMaxStages;
-        for (uint32_t stage = 0; stage < count && m_Decided == 0; ++stage)
+        const int count = m_A.texUnitCount < kFFKeyStages ? m_A.texUnitCount : kFFKeyStages;
+        for (int stage = 0; stage < count && m_Decided == 0; ++stage)
         {
             if (m_A.colorCombiners[stage] != m_B.colorCombiners[stage])
                 m_Decided = m_A.colorCombiners[stage] < m_B.colorCombiners[stage] ? -1 : 1;
@@ -37,8 +41,20 @@ private:
     int m_Decided = 0;
 };
 
-// No generator yet: every shader build fails.
-uint32_t GenerateAndCompileShader(const FFProgramKeyGLES&, bool /*vertex*/) { return 0; }
+constexpr int kVertexStage = 0;
+constexpr int kFragmentStage = 4;
+
+// 0 when the text does not compile (the check has logged why).
+uint32_t GenerateAndCompileShader(const FFProgramKeyGLES& key, bool vertex)
+{
+    GLDispatchGLES* api = GetCurrentGLDispatch();
+    if (api == nullptr)
+        return 0;
+    const int version = api->GetCaps().gles.glslVersion;
+    const std::string text = vertex ? GenerateVertexProgram(key, version) : GenerateFragmentProgram(key, version);
+    uint32_t shader = api->CompileShader(vertex ? kVertexStage : kFragmentStage, text.c_str());
+    return api->CheckShader(shader) ? shader : 0;
+}
 }  // namespace
 
 bool FFProgramKeyLessPrograms::operator()(const FFProgramKeyGLES& a, const FFProgramKeyGLES& b) const
@@ -54,7 +70,7 @@ bool FFProgramKeyLessVertex::operator()(const FFProgramKeyGLES& a, const FFProgr
     using K = FFProgramKeyGLES;
     return KeyOrder(a, b)
         .Then(&K::lightTypes).Then(&K::cubeMask).Then(&K::texUnitCount).Then(&K::lightCount).Then(&K::fogMode)
-        .Then(&K::flags).ThenStages().Less();
+        .Then(&K::flags).Less();
 }
 
 bool FFProgramKeyLessFragment::operator()(const FFProgramKeyGLES& a, const FFProgramKeyGLES& b) const
@@ -77,8 +93,11 @@ FFProgramGLES* FindOrBuildFFProgram(const FFProgramKeyGLES& key)
     auto fragment = g_Caches.fragmentShaders.find(key);
     if (fragment == g_Caches.fragmentShaders.end())
         fragment = g_Caches.fragmentShaders.emplace(key, GenerateAndCompileShader(key, false)).first;
-    // Linking the pair into a program comes with the generator.
+    if (GetCurrentGLDispatch() == nullptr)
+        return nullptr;
     FFProgramGLES* built = nullptr;
+    if (vertex->second != 0 && fragment->second != 0)
+        built = CreateFFProgram(vertex->second, fragment->second);
     g_Caches.programs.emplace(key, built);
     return built;
 }
@@ -92,7 +111,9 @@ void ClearFixedFunctionCachesGLES()
                 dispatch->gl.glDeleteShader(entry.second);
         cache.clear();
     };
+    for (auto& entry : g_Caches.programs)
+        DestroyFFProgram(entry.second);
+    g_Caches.programs.clear();
     deleteShaders(g_Caches.vertexShaders);
     deleteShaders(g_Caches.fragmentShaders);
-    g_Caches.programs.clear();
 }

@@ -2,36 +2,14 @@
 // keyed by the fixed-function program key. Each cache compares only the key
 // fields its value depends on, so a vertex shader is shared by keys that
 // differ in the alpha test only and a fragment shader by keys that differ in
-// lighting only. Programs are made by the fixed-function generator; until it
-// exists every build yields no shader (0) and no program (null), cached so
-// that a failing build is not retried.
+// lighting only. A shader that fails to compile is cached as 0 and a program
+// that fails to link as program 0, so a failing build is not retried.
 #pragma once
 
 #include <cstdint>
 #include <map>
 
-constexpr int kFFMaxStages = 8;
-constexpr int kFFMaxLights = 8;
-
-struct FFProgramKeyGLES
-{
-    uint32_t lightTypes = 0;  // two bits per light
-    uint32_t cubeMask = 0;
-    uint32_t texUnitCount = 0;
-    uint32_t lightCount = 0;
-    uint32_t fogMode = 0;
-    uint32_t alphaTestFunc = 0;
-    uint32_t flags = 0;
-    uint32_t colorCombiners[kFFMaxStages] = {};
-    uint32_t alphaCombiners[kFFMaxStages] = {};
-};
-
-enum FFProgramKeyFlags : uint32_t
-{
-    kFFKeyLighting = 1,
-    kFFKeySeparateSpecular = 2,
-    kFFKeyVertexColor = 4,
-};
+#include "Runtime/GfxDevice/opengles/FFProgramKeyGLES.h"
 
 struct FFProgramKeyLessPrograms
 {
@@ -56,8 +34,8 @@ struct FixedFunctionCachesGLES
 };
 
 FixedFunctionCachesGLES& GetFixedFunctionCachesGLES();
-// The program for the key, built once (null while no generator exists).
+// The program for the key, built once; null only without a current device.
 FFProgramGLES* FindOrBuildFFProgram(const FFProgramKeyGLES& key);
-// Empties the three caches, deleting their shaders through the current
-// dispatch object.
+// Empties the three caches, deleting their programs and shaders through the
+// current dispatch object.
 void ClearFixedFunctionCachesGLES();

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/opengles/ContextTableGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureUnitsGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
 namespace
@@ -75,6 +76,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
 {
     ReleaseScratchBuffers();
     ClearFixedFunctionCachesGLES();
+    DeleteBuiltInSamplers(m_State);
     m_VertexDeclarations.Clear();
     m_State.constantBuffers.Clear();
     ReleaseBufferResources();
@@ -122,8 +124,7 @@ void GfxDeviceGLES::InvalidateState()
     m_State.transformDirty = kTransformDirtyAll;
     if (m_ContextTable == nullptr || m_State.dispatch == nullptr)
         return;
-    m_Dispatch.ResetState(m_ContextTable->CurrentVertexArray());
-    UseDefaultRenderStates(m_State);
+    ResetDeviceState(*m_ContextTable, m_State, true);
     // Straight to GL: the reset just set the winding the cache assumes.
     ApplyWinding();
     if (FramebufferManagerGLES* framebuffers = GetCurrentFramebufferManager())
@@ -153,6 +154,7 @@ void GfxDeviceGLES::AfterExternalRendering(int contextKey)
     SetBackBufferColorSurface(color);
     SetBackBufferDepthSurface(depth);
     AdoptHeadlessScreen();
+    ResetDeviceState(*m_ContextTable, m_State, false);
 }
 
 void GfxDeviceGLES::AdoptHeadlessScreen()
@@ -204,6 +206,9 @@ void GfxDeviceGLES::RecreateDeviceResources()
     BufferManagerGLES::Get().ReleaseAll();
     GetDynamicVBO();
     ClearFixedFunctionCachesGLES();
+    // The lost context took the samplers with it.
+    for (uint32_t& sampler : m_State.builtInSampler)
+        sampler = 0;
     if (m_ContextTable != nullptr)
         m_ContextTable->ForgetGLObjects();
     // The forgotten table has no current record: the master's is made current again.
@@ -220,12 +225,24 @@ void GfxDeviceGLES::ReleaseThreadOwnership() { ClearCurrentContext(); }
 
 void GfxDeviceGLES::RegisterNativeTexture(TextureID texture, intptr_t nativeHandle)
 {
-    FindOrCreateTextureGLES(texture)->glName = static_cast<uint32_t>(nativeHandle);
+    RegisterNativeTextureGLES(m_Dispatch, texture, static_cast<uint32_t>(nativeHandle));
 }
 
 void GfxDeviceGLES::UnregisterNativeTexture(TextureID texture) { ReleaseTextureGLES(texture); }
 
-void GfxDeviceGLES::DeleteTexture(TextureID texture) { DeleteTextureGLES(m_Dispatch, texture); }
+void GfxDeviceGLES::DeleteTexture(TextureID texture)
+{
+    const TextureGLES* record = FindTextureGLES(texture);
+    if (record == nullptr)
+        return;
+    const int units = std::min(GetDeviceCaps().maxTextureUnits, kMaxTextureUnitsGLES);
+    for (int unit = 0; unit < units; ++unit)
+    {
+        if (m_State.units[unit].texture == record->glName)
+            m_State.units[unit].texture = 0;
+    }
+    DeleteTextureGLES(m_Dispatch, texture);
+}
 
 intptr_t GfxDeviceGLES::GetNativeTexturePointer(TextureID texture)
 {

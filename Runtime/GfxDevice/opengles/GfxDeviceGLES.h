@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
 
 class ContextTableGLES;
@@ -20,6 +21,7 @@ struct TextureStageDescription;
 class ShaderPropertySheet;
 }  // namespace Shadrix
 class FramebufferManagerGLES;
+struct TextureGLES;
 
 class GfxDeviceGLES : public GfxDeviceNull
 {
@@ -96,6 +98,7 @@ public:
     const GLDispatchGLES& GetDispatch() const { return m_Dispatch; }
     GLDispatchGLES& GetDispatch() { return m_Dispatch; }
     const DeviceStateGLES& GetDeviceState() const { return m_State; }
+    DeviceStateGLES& GetMutableDeviceState() { return m_State; }
 
     // GLSL texts become GlslGpuProgramGLES programs; other kinds none.
     GpuProgram* CreateNativeGpuProgram(GpuProgramSourceKind kind, const std::string& source,
@@ -165,7 +168,8 @@ public:
     FFProgramKeyGLES BuildFFProgramKey() const;
 
     // ---- Fixed-function texture stages (GfxDeviceGLESCombiners.cpp) ----
-    // Null for more stages than the emulation has.
+    // Null for more stages than the emulation has or the context has
+    // attribute locations for.
     TextureCombinersGLES* CreateTextureCombiners(int stageCount, const Shadrix::TextureStageDescription* stages);
     void DeleteTextureCombiners(TextureCombinersGLES*& combiners);
     // Resolves the first four stages' textures and colours from the sheets.
@@ -178,6 +182,47 @@ public:
     // Sends the sheet's values and textures that the current program declares.
     void ApplyShaderProperties(const Shadrix::ShaderPropertySheet& sheet) override;
     // ======== end of per-draw set-up ========
+
+    // ======== Textures, uploads and readback (GfxDeviceGLESTextures.cpp) ========
+    // Records are made on first use; GL textures lazily, at the first
+    // parameter set or upload.
+    void SetTexture(ShaderStage stage, int unit, int samplerUnit, TextureID texture, int dimension,
+                    float mipBias) override;
+    void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
+                          float mipBias, bool hasMipMaps, int colorSpace) override;
+    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t size, int width, int height,
+                         int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int mip, int x, int y, int width,
+                                int height, int format, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size, int format,
+                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* data, size_t size, int width, int height, int depth,
+                         int format, int mipCount, uint32_t uploadFlags) override;
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                       int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
+                               int height) override;
+    void SetTextureName(TextureID texture, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    void SetIndexBufferName(IndexBuffer* buffer, const char* name) override;
+    void SetVertexBufferName(VertexBuffer* buffer, const char* name) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
+    // The barrier epochs compute stamps its writes with and texture use checks.
+    MemoryBarrierStateGLES& GetMemoryBarriers() { return m_Barriers; }
+    // ======== end of textures ========
+
+    // ======== Render surfaces with storage (GfxDeviceGLESRenderSurfaces.cpp) ========
+    RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                                int dimension, int format, uint32_t flags) override;
+    RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples, int dimension,
+                                                int depthFormat, uint32_t flags) override;
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void DiscardContents(RenderSurfaceBase*& surface) override;
+    void SetRenderSurfaceFlags(RenderSurfaceBase*, uint32_t, uint32_t) override {}
+    int GetDefaultRenderTextureFormat() const override;
+    int GetDefaultHDRRenderTextureFormat() const override;
+    // ======== end of render surfaces ========
 
     // ======== Render targets and the shell's surfaces (GfxDeviceGLESSurfaces.cpp) ========
     // Through the current framebuffer manager; the shell's back-buffer pair
@@ -202,6 +247,9 @@ public:
     // ======== end of render targets ========
 
 private:
+    // The texture's record with a GL texture, bound on unit 0 after the
+    // texture-update barrier a compute write since the last one needs.
+    TextureGLES* PrepareTextureUpload(TextureID texture, int dimension);
     void SetFixedFunctionValues();
     void SetEmulationValues();
     void SendPerDrawMatrices(uint32_t dirty);
@@ -218,6 +266,7 @@ private:
     GLDispatchGLES m_Dispatch;
     DeviceStateGLES m_State;
     VertexDeclarationCacheGLES m_VertexDeclarations;
+    MemoryBarrierStateGLES m_Barriers;
 };
 
 // Makes and initialises the device for the level; 5 picks the level from

@@ -4,6 +4,7 @@
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/opengles/FFProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureCombinersGLES.h"
@@ -39,6 +40,9 @@ TextureCombinersGLES* GfxDeviceGLES::CreateTextureCombiners(int stageCount,
                                                             const Shadrix::TextureStageDescription* stages)
 {
     if (stageCount < 0 || stageCount > kMaxFFStages || (stageCount > 0 && stages == nullptr))
+        return nullptr;
+    // The emulation's texture coordinates need attribute locations from 3 up.
+    if (stageCount + kFFFirstTexCoordLocation >= m_Dispatch.GetCaps().gles.maxVertexAttribs)
         return nullptr;
     auto* combiners = LabelNewObject<TextureCombinersGLES>(kMemGfxDeviceId);
     combiners->stageCount = stageCount;
@@ -87,10 +91,11 @@ void GfxDeviceGLES::SetTextureCombinersThreadable(const TextureCombinersGLES& co
                    static_cast<int>(textures[i].dimensionBits & kGpuTextureDimensionMask), textures[i].mipBias);
         if (stage.flags & Shadrix::kTextureStageUsesLightmapST)
             m_State.lightmapStageMask |= 1u << i;
-        m_State.stageColors[i] = colors[i];
-        m_State.stageScaleOffsets[i] = scaleOffsets[i];
-        m_State.stageColorCombiners[i] = stage.colorCombiner;
-        m_State.stageAlphaCombiners[i] = stage.alphaCombiner;
+        TextureUnitGLES& unit = m_State.units[i];
+        unit.stageValues[0] = colors[i];
+        unit.stageValues[1] = scaleOffsets[i];
+        unit.stageWord0 = static_cast<int32_t>(stage.colorCombiner);
+        unit.stageWord1 = static_cast<int32_t>(stage.alphaCombiner);
     }
     // The pass draws with the emulation.
     m_State.currentProgram = nullptr;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/opengles/FFProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -23,7 +24,6 @@ constexpr float kShininessScale = 128.0f;
 constexpr float kLightColorScale = 0.5f;
 constexpr int kFogModeLinear = 1;
 constexpr int kNormalMatrixBytes = 36;
-constexpr int kLightTypeBits = 2;
 
 enum PerDrawMatrix : int
 {
@@ -186,27 +186,7 @@ void GfxDeviceGLES::DisableFog()
 FFProgramKeyGLES GfxDeviceGLES::BuildFFProgramKey() const
 {
     FFProgramKeyGLES key;
-    key.texUnitCount = static_cast<uint32_t>(std::clamp(m_State.stageCount, 0, kFFMaxStages));
-    key.fogMode = static_cast<uint32_t>(std::max(m_FogParams.mode, 0));
-    key.alphaTestFunc = m_State.currentBlendState != nullptr
-                            ? static_cast<uint32_t>(m_State.currentBlendState->desc.alphaTestFunc)
-                            : 0u;
-    if (m_State.lightingOn)
-    {
-        key.flags |= kFFKeyLighting;
-        key.lightCount = static_cast<uint32_t>(m_State.lightCount);
-        for (int i = 0; i < m_State.lightCount; ++i)
-            key.lightTypes |= (static_cast<uint32_t>(m_State.lightTypes[i]) & 3u) << (i * kLightTypeBits);
-        if (m_State.separateSpecular)
-            key.flags |= kFFKeySeparateSpecular;
-    }
-    if (m_State.vertexColorBound)
-        key.flags |= kFFKeyVertexColor;
-    for (uint32_t stage = 0; stage < key.texUnitCount; ++stage)
-    {
-        key.colorCombiners[stage] = m_State.stageColorCombiners[stage];
-        key.alphaCombiners[stage] = m_State.stageAlphaCombiners[stage];
-    }
+    ::BuildFFProgramKey(m_State, m_FogParams.mode, key);
     return key;
 }
 
@@ -256,12 +236,17 @@ void GfxDeviceGLES::SetEmulationValues()
     const int stages = std::min(m_State.stageCount, 4);
     for (int stage = 0; stage < stages; ++stage)
     {
-        vectors[index.textureEnvColor0 + stage] = m_State.stageColors[stage];
+        const TextureUnitGLES& unit = m_State.units[stage];
+        vectors[index.textureEnvColor0 + stage] = unit.stageValues[0];
         vectors[index.textureST0 + stage] = (m_State.lightmapStageMask & (1u << stage))
                                                 ? vectors[kBuiltinVectorLightmapST]
-                                                : m_State.stageScaleOffsets[stage];
+                                                : unit.stageValues[1];
     }
-    FindOrBuildFFProgram(BuildFFProgramKey());
+    FFProgramGLES* program = FindOrBuildFFProgram(BuildFFProgramKey());
+    if (program == nullptr)
+        return;
+    ApplyFFProgram(*program, m_BuiltinParamValues, *this);
+    m_BuiltinParamIndices[kShaderStageVertex] = program->GetParameters().GetBuiltinMatrixParams();
 }
 
 void GfxDeviceGLES::SendMatrix(const BuiltinMatrixParamIndex& binding, const float* values, int bytes)

@@ -37,7 +37,6 @@ const AttributeRow kAttributeRows[] = {
 };
 
 constexpr int kFirstTexCoordComponent = 4;
-constexpr int kFirstGenericComponent = 12;
 // The tangent takes the first free component from here on.
 constexpr int kFirstTangentComponent = 6;
 constexpr int kLastTangentComponent = 26;
@@ -56,8 +55,8 @@ int GetVertexComponentLocation(int component)
 {
     if (component < 0 || component >= kVertexComponentCount || component == kVertexComponentUnspecifiedTexCoord)
         return -1;
-    if (component >= kFirstGenericComponent)
-        return component - kFirstGenericComponent;
+    if (component >= kVertexComponentFirstGeneric)
+        return component - kVertexComponentFirstGeneric;
     if (component >= kFirstTexCoordComponent)
         return component - 1;
     return component;

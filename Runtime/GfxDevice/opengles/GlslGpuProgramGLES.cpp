@@ -42,6 +42,8 @@ std::string PatchStageText(GlslStage stage, const std::string& text, int level, 
     return InsertDefaultPrecision(text, highp);
 }
 
+}  // namespace
+
 int HighestCachedLocation(const GpuProgramParameters& parameters)
 {
     int highest = -1;
@@ -52,7 +54,6 @@ int HighestCachedLocation(const GpuProgramParameters& parameters)
     }
     return highest;
 }
-}  // namespace
 
 GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, GpuProgramCreationOutput& output)
     : GpuProgram(kGpuProgramKindGLSL)

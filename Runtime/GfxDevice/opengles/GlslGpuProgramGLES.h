@@ -44,6 +44,7 @@ private:
 // generic attributes 0-15.
 constexpr int kVertexComponentCount = 28;
 constexpr int kVertexComponentUnspecifiedTexCoord = 3;
+constexpr int kVertexComponentFirstGeneric = 12;
 // The GL attribute location a component draws from; -1 for component 3.
 int GetVertexComponentLocation(int component);
 
@@ -90,6 +91,9 @@ void ReflectProgram(GLDispatchGLES& api, uint32_t program, GpuProgramParameters&
 // name without a leading "hlslcc_zcmp", or the name itself.
 const char* GetReportedUniformName(const char* name);
 
+// The highest location a uniform cache for the parameters keeps (single
+// vectors and scalars; -1 when none).
+int HighestCachedLocation(const GpuProgramParameters& parameters);
 // One to four columns from `values`, sent only when they differ from the
 // cache (integer uniforms get the floats converted).
 void SetVectorUniformCached(UniformCacheGLES& cache, bool isInteger, int location, const float* values,

@@ -1,9 +1,12 @@
 #include "Runtime/GfxDevice/opengles/TextureFormatGLES.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/opengles/GLEntryPoints.h"
+#include "Runtime/Textures/Image/ImageSize.h"
 
 namespace
 {
@@ -15,42 +18,35 @@ struct FormatRow
 const FormatRow kFixedFormats[] = {
     {2, GL_RGBA4}, {6, GL_RGBA32F}, {7, GL_RGB565}, {13, GL_RGBA4}, {14, GL_BGRA8_EXT}, {15, GL_R16F},
     {16, GL_RG16F}, {17, GL_RGBA16F}, {18, GL_R32F}, {19, GL_RG32F}, {20, GL_RGBA32F},
-    {30, GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG}, {31, GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG},
-    {32, GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG}, {33, GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG}, {35, GL_ATC_RGB_AMD},
+    {35, GL_ATC_RGB_AMD},
     {36, GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD}, {41, GL_COMPRESSED_R11_EAC}, {42, GL_COMPRESSED_SIGNED_R11_EAC},
     {43, GL_COMPRESSED_RG11_EAC}, {44, GL_COMPRESSED_SIGNED_RG11_EAC}, {45, GL_COMPRESSED_RGB8_ETC2},
     {46, GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2}, {47, GL_COMPRESSED_RGBA8_ETC2_EAC}};
 const uint32_t kASTCFormats[] = {GL_COMPRESSED_RGBA_ASTC_4x4_KHR, GL_COMPRESSED_RGBA_ASTC_5x5_KHR,
                                  GL_COMPRESSED_RGBA_ASTC_6x6_KHR, GL_COMPRESSED_RGBA_ASTC_8x8_KHR,
                                  GL_COMPRESSED_RGBA_ASTC_10x10_KHR, GL_COMPRESSED_RGBA_ASTC_12x12_KHR};
-const int kASTCBlockSizes[] = {4, 5, 6, 8, 10, 12};
 constexpr int kFirstASTC = 48;
+// Formats 30 to 33 in order, and their sRGB forms.
+const uint32_t kPVRTCFormats[] = {GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG,
+                                  GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG};
+const uint32_t kSRGBPVRTCFormats[] = {GL_COMPRESSED_SRGB_PVRTC_2BPPV1_EXT, GL_COMPRESSED_SRGB_ALPHA_PVRTC_2BPPV1_EXT,
+                                      GL_COMPRESSED_SRGB_PVRTC_4BPPV1_EXT, GL_COMPRESSED_SRGB_ALPHA_PVRTC_4BPPV1_EXT};
+constexpr uint32_t kGLDepthComponent16NonlinearNV = 0x8E2C;
+constexpr int kCompressedBlockMinMip = 4;
+constexpr int kUncompressedMinMip = 2;
+
+bool IsPVRTCInternal(uint32_t f, bool fourBits)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        const bool isFourBits = i >= 2;
+        if (isFourBits == fourBits && (kPVRTCFormats[i] == f || kSRGBPVRTCFormats[i] == f))
+            return true;
+    }
+    return false;
+}
 constexpr int kASTCFormatsPerKind = 6;
 
-struct BlockRow
-{
-    uint32_t internalFormat;
-    int blockBytes;
-};
-// Formats of 4x4 blocks.
-const BlockRow kBlockFormats[] = {{GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 8},
-                                  {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 16},
-                                  {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 16},
-                                  {GL_COMPRESSED_SRGB_S3TC_DXT1_EXT, 8},
-                                  {GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT, 16},
-                                  {GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT, 16},
-                                  {GL_ETC1_RGB8_OES, 8},
-                                  {GL_ATC_RGB_AMD, 8},
-                                  {GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD, 16},
-                                  {GL_COMPRESSED_R11_EAC, 8},
-                                  {GL_COMPRESSED_SIGNED_R11_EAC, 8},
-                                  {GL_COMPRESSED_RG11_EAC, 16},
-                                  {GL_COMPRESSED_SIGNED_RG11_EAC, 16},
-                                  {GL_COMPRESSED_RGB8_ETC2, 8},
-                                  {GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2, 8},
-                                  {GL_COMPRESSED_RGBA8_ETC2_EAC, 16}};
-
-size_t Blocks(int size, int block) { return static_cast<size_t>((std::max(size, 1) + block - 1) / block); }
 }  // namespace
 
 uint32_t GetTextureInternalFormat(int format, bool srgb)
@@ -63,6 +59,8 @@ uint32_t GetTextureInternalFormat(int format, bool srgb)
     {
         case 1: return gles.hasSizedAlphaLuminance ? GL_ALPHA8_EXT : GL_ALPHA;
         case 3: return sRGB ? gles.srgbFormat : GL_RGB8;
+        case 30: case 31: case 32: case 33:
+            return srgb && gles.hasSRGBCompressedPVRTC ? kSRGBPVRTCFormats[format - 30] : kPVRTCFormats[format - 30];
         case 4: return sRGB ? gles.srgbAlphaFormat : GL_RGBA8;
         case 9: return gles.hasSizedAlphaLuminance ? GL_LUMINANCE8_ALPHA8_EXT : GL_LUMINANCE_ALPHA;
         case 10: return sRGBDXT ? GL_COMPRESSED_SRGB_S3TC_DXT1_EXT : GL_COMPRESSED_RGB_S3TC_DXT1_EXT;
@@ -88,10 +86,12 @@ uint32_t GetPixelFormatForInternalFormat(uint32_t internalFormat)
         case GL_ALPHA: case GL_ALPHA8_EXT: return GL_ALPHA;
         case GL_LUMINANCE_ALPHA: case GL_LUMINANCE8_ALPHA8_EXT: return GL_LUMINANCE_ALPHA;
         case GL_DEPTH_STENCIL: case GL_DEPTH24_STENCIL8: return GL_DEPTH_STENCIL;
-        case GL_RGB8: case GL_RGB565: case GL_R11F_G11F_B10F: return GL_RGB;
+        case GL_RGB8: case GL_RGB565: case GL_R11F_G11F_B10F: case GL_SRGB8: return GL_RGB;
+        // The extension takes its unsized sRGB form as the pixel format too.
+        case GL_SRGB_EXT: return GL_SRGB_EXT;
         case GL_RGBA4: case GL_RGB5_A1: case GL_RGBA8: case GL_RGB10_A2: case GL_RGBA32F: case GL_RGBA16F:
         case GL_SRGB_ALPHA_EXT: case GL_SRGB8_ALPHA8: return GL_RGBA;
-        case GL_DEPTH_COMPONENT16: case GL_DEPTH_COMPONENT24: case 0x8E2C /*DEPTH_COMPONENT16_NONLINEAR_NV*/:
+        case GL_DEPTH_COMPONENT16: case GL_DEPTH_COMPONENT24: case kGLDepthComponent16NonlinearNV:
             return GL_DEPTH_COMPONENT;
         case GL_R8: case GL_R16F: case GL_R32F: return GL_RED;
         case GL_RG16F: case GL_RG32F: return GL_RG;
@@ -109,8 +109,8 @@ uint32_t GetTypeForInternalFormat(uint32_t internalFormat)
     {
         case GL_ALPHA: case GL_LUMINANCE_ALPHA: case GL_ALPHA8_EXT: case GL_LUMINANCE8_ALPHA8_EXT: case GL_RGB8:
         case GL_RGBA8: case GL_R8: case GL_SRGB_ALPHA_EXT: case GL_SRGB8_ALPHA8: case GL_BGRA8_EXT:
-        case GL_DEPTH_COMPONENT24: return GL_UNSIGNED_BYTE;
-        case GL_DEPTH_COMPONENT16: case 0x8E2C: return GL_UNSIGNED_SHORT;
+        case GL_DEPTH_COMPONENT24: case GL_SRGB8: case GL_SRGB_EXT: return GL_UNSIGNED_BYTE;
+        case GL_DEPTH_COMPONENT16: case kGLDepthComponent16NonlinearNV: return GL_UNSIGNED_SHORT;
         case GL_RGBA4: return GL_UNSIGNED_SHORT_4_4_4_4;
         case GL_RGB5_A1: return GL_UNSIGNED_SHORT_5_5_5_1;
         case GL_RGB10_A2: return GL_UNSIGNED_INT_2_10_10_10_REV;
@@ -134,30 +134,175 @@ uint32_t GetTexImageInternalFormat(uint32_t internalFormat)
     return GetPixelFormatForInternalFormat(internalFormat);
 }
 
-bool IsCompressedTextureFormat(int format)
+uint32_t GetRenderTextureInternalFormat(int rtFormat)
 {
-    return (format >= 10 && format <= 12) || (format >= 30 && format <= 36) || (format >= 41 && format <= 59);
+    static const uint32_t kRenderTextureFormats[] = {
+        GL_RGBA8, 0, GL_RGBA16F, 0, GL_RGB565, GL_RGBA4, GL_RGB5_A1, 0, GL_RGB10_A2, GL_R11F_G11F_B10F, 0,
+        GL_RGBA32F, GL_RG32F, GL_RG16F, GL_R32F, GL_R16F, GL_R8, GL_RGBA32I, GL_RG32I, GL_R32I, GL_BGRA8_EXT};
+    if (rtFormat < 0 || rtFormat >= static_cast<int>(std::size(kRenderTextureFormats)))
+        return 0;
+    return kRenderTextureFormats[rtFormat];
+}
+
+uint32_t GetDepthInternalFormat(int depthSetting)
+{
+    const DeviceCaps& caps = GetDeviceCaps();
+    const uint32_t depth16 = caps.gles.hasNVDepthNonlinear ? kGLDepthComponent16NonlinearNV : GL_DEPTH_COMPONENT16;
+    switch (depthSetting)
+    {
+        case 1: return depth16;
+        case 2:
+            if (caps.hasRenderToPackedDepthStencil)
+                return GL_DEPTH24_STENCIL8;
+            return caps.gles.hasDepth24 ? GL_DEPTH_COMPONENT24 : depth16;
+        default: return 0;
+    }
+}
+
+bool IsStorableInternalFormat(uint32_t internalFormat)
+{
+    if (GetDeviceCaps().gles.hasSizedAlphaLuminance)
+        return true;
+    return internalFormat != GL_ALPHA && internalFormat != GL_LUMINANCE_ALPHA && internalFormat != GL_ALPHA8_EXT &&
+           internalFormat != GL_LUMINANCE8_ALPHA8_EXT;
+}
+
+bool IsCompressedInternalFormat(uint32_t f)
+{
+    switch (f)
+    {
+        case GL_COMPRESSED_RGB_S3TC_DXT1_EXT: case GL_COMPRESSED_RGBA_S3TC_DXT3_EXT:
+        case GL_COMPRESSED_RGBA_S3TC_DXT5_EXT: case GL_COMPRESSED_SRGB_S3TC_DXT1_EXT:
+        case GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT: case GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT:
+        case GL_ATC_RGB_AMD: case GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD: case GL_ETC1_RGB8_OES:
+        case GL_COMPRESSED_R11_EAC: case GL_COMPRESSED_SIGNED_R11_EAC: case GL_COMPRESSED_RG11_EAC:
+        case GL_COMPRESSED_SIGNED_RG11_EAC: case GL_COMPRESSED_RGB8_ETC2:
+        case GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2: case GL_COMPRESSED_RGBA8_ETC2_EAC: return true;
+        default: break;
+    }
+    // The sRGB PVRTC forms count too: they are compressed like the linear ones.
+    if (IsPVRTCInternal(f, true) || IsPVRTCInternal(f, false))
+        return true;
+    return std::find(std::begin(kASTCFormats), std::end(kASTCFormats), f) != std::end(kASTCFormats);
+}
+
+int GetMinMipDimension(int dimension, uint32_t internalFormat)
+{
+    constexpr int kTexture2D = 2;
+    if (IsPVRTCInternal(internalFormat, true))
+        return dimension == kTexture2D ? 8 : 16;
+    if (IsPVRTCInternal(internalFormat, false))
+        return 16;
+    return IsCompressedInternalFormat(internalFormat) ? kCompressedBlockMinMip : kUncompressedMinMip;
+}
+
+int GetRenderTextureFormatForInternal(uint32_t internalFormat)
+{
+    switch (internalFormat)
+    {
+        case GL_RGBA4: return 5;
+        case GL_RGB5_A1: return 6;
+        case GL_RGB10_A2: return 8;
+        case GL_RGB565: return 4;
+        case GL_RGBA32F: return 11;
+        case GL_RGBA16F: return 2;
+        case GL_RG32I: return 18;
+        case GL_R8: return 16;
+        case GL_R16F: return 15;
+        case GL_R32F: return 14;
+        case GL_RG16F: return 13;
+        case GL_RG32F: return 12;
+        case GL_R32I: return 19;
+        case GL_RGBA32I: return 17;
+        case GL_BGRA8_EXT: return 20;
+        default: return 0;
+    }
+}
+
+int GetTextureFormatForInternal(uint32_t f)
+{
+    switch (f)
+    {
+        case GL_ALPHA: case GL_ALPHA8_EXT: return kTexFormatAlpha8;
+        case GL_LUMINANCE_ALPHA: case GL_LUMINANCE8_ALPHA8_EXT: return kTexFormatR16;
+        case GL_RGB8: return kTexFormatRGB24;
+        case GL_RGBA4: return kTexFormatARGB4444;
+        case GL_R16F: return kTexFormatRHalf;
+        case GL_R32F: return kTexFormatRFloat;
+        case GL_RG16F: return kTexFormatRGHalf;
+        case GL_RG32F: return kTexFormatRGFloat;
+        case GL_ATC_RGBA_INTERPOLATED_ALPHA_AMD: return kTexFormatATC_RGBA8;
+        case GL_RGBA32F: return kTexFormatRGBAFloat;
+        case GL_RGBA16F: return kTexFormatRGBAHalf;
+        case GL_COMPRESSED_SRGB_S3TC_DXT1_EXT: case GL_COMPRESSED_RGB_S3TC_DXT1_EXT: return kTexFormatDXT1;
+        case GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT: case GL_COMPRESSED_RGBA_S3TC_DXT3_EXT: return kTexFormatDXT3;
+        case GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT: case GL_COMPRESSED_RGBA_S3TC_DXT5_EXT: return kTexFormatDXT5;
+        case GL_ATC_RGB_AMD: return kTexFormatATC_RGB4;
+        case GL_RGB565: return kTexFormatRGB565;
+        case GL_ETC1_RGB8_OES: return kTexFormatETC_RGB4;
+        case GL_COMPRESSED_R11_EAC: return kTexFormatEAC_R;
+        case GL_COMPRESSED_SIGNED_R11_EAC: return kTexFormatEAC_R_SIGNED;
+        case GL_COMPRESSED_RG11_EAC: return kTexFormatEAC_RG;
+        case GL_COMPRESSED_SIGNED_RG11_EAC: return kTexFormatEAC_RG_SIGNED;
+        case GL_COMPRESSED_RGB8_ETC2: return kTexFormatETC2_RGB;
+        case GL_COMPRESSED_RGB8_PUNCHTHROUGH_ALPHA1_ETC2: return kTexFormatETC2_RGBA1;
+        case GL_COMPRESSED_RGBA8_ETC2_EAC: return kTexFormatETC2_RGBA8;
+        case GL_BGRA8_EXT: return kTexFormatBGRA32;
+        default: break;
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        if (kPVRTCFormats[i] == f || kSRGBPVRTCFormats[i] == f)
+            return kTexFormatPVRTC_RGB2 + i;
+    }
+    for (int i = 0; i < kASTCFormatsPerKind; ++i)
+    {
+        if (kASTCFormats[i] == f)
+            return kTexFormatASTC_RGB_4x4 + i;
+    }
+    return kTexFormatRGBA32;
+}
+
+bool IsDecompressedOnUpload(int format)
+{
+    return IsCompressedTextureFormat(format) && format < kTexFormatCount &&
+           !GetDeviceCaps().textureFormatSupported[format];
+}
+
+bool NeedsDecompression(int format)
+{
+    if (!IsDecompressedOnUpload(format))
+        return false;
+    if (IsPVRTCFormat(format))
+        LogWarning("WARNING: PVRTC texture format is not supported, decompressing texture\n");
+    else if (format >= kTexFormatDXT1 && format <= kTexFormatDXT5)
+        LogWarning("WARNING: DXT texture format is not supported, decompressing texture\n");
+    else if (format == kTexFormatETC_RGB4)
+        LogWarning("WARNING: ETC texture format is not supported, decompressing texture\n");
+    else if (format == kTexFormatATC_RGB4 || format == kTexFormatATC_RGBA8)
+        LogWarning("WARNING: ATC texture format is not supported, decompressing texture\n");
+    return true;
+}
+
+int GetUploadFormat(int format)
+{
+    if (IsDecompressedOnUpload(format))
+        return kTexFormatRGBA32;
+    const bool* supported = GetDeviceCaps().textureFormatSupported;
+    switch (format)
+    {
+        case kTexFormatARGB4444: return kTexFormatRGBA4444;
+        case kTexFormatARGB32: return kTexFormatRGBA32;
+        case kTexFormatRGBAFloatUnnamed: return supported[format] ? format : kTexFormatRGBA32;
+        case kTexFormatRGB24Unnamed: return kTexFormatRGB24;
+        case kTexFormatBGRA32: return supported[format] ? format : kTexFormatRGBA32;
+        default: return format;
+    }
 }
 
 size_t GetCompressedImageSize(uint32_t internalFormat, int width, int height)
 {
-    for (const BlockRow& row : kBlockFormats)
-    {
-        if (row.internalFormat == internalFormat)
-            return Blocks(width, 4) * Blocks(height, 4) * static_cast<size_t>(row.blockBytes);
-    }
-    for (int i = 0; i < kASTCFormatsPerKind; ++i)
-    {
-        if (kASTCFormats[i] == internalFormat)
-            return Blocks(width, kASTCBlockSizes[i]) * Blocks(height, kASTCBlockSizes[i]) * 16;
-    }
-    const bool twoBits = internalFormat == GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG ||
-                         internalFormat == GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG;
-    const bool fourBits = internalFormat == GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG ||
-                          internalFormat == GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG;
-    if (twoBits)
-        return static_cast<size_t>(std::max(width, 16)) * static_cast<size_t>(std::max(height, 8)) * 2 / 8;
-    if (fourBits)
-        return static_cast<size_t>(std::max(width, 8)) * static_cast<size_t>(std::max(height, 8)) * 4 / 8;
-    return 0;
+    if (!IsCompressedInternalFormat(internalFormat))
+        return 0;
+    return CalculateImageSize(width, height, GetTextureFormatForInternal(internalFormat));
 }

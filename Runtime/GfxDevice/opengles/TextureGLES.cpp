@@ -33,3 +33,23 @@ void DeleteTextureGLES(GLDispatchGLES& dispatch, TextureID texture)
     ReleaseTextureGLES(texture);
     dispatch.DeleteTexture(name);
 }
+
+TextureGLES* FindOrCreateTextureWithNameGLES(GLDispatchGLES& dispatch, TextureID texture, int dimension)
+{
+    TextureGLES* record = FindOrCreateTextureGLES(texture);
+    if (record->glName == 0)
+    {
+        record->glName = dispatch.CreateTexture(dimension);
+        record->owned = true;
+    }
+    return record;
+}
+
+void RegisterNativeTextureGLES(GLDispatchGLES& dispatch, TextureID texture, uint32_t glName)
+{
+    TextureGLES* record = FindOrCreateTextureGLES(texture);
+    if (record->owned && record->glName != glName)
+        dispatch.DeleteTexture(record->glName);
+    record->glName = glName;
+    record->owned = false;
+}

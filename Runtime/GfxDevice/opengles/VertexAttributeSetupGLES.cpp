@@ -18,7 +18,6 @@ enum AttributeMode : int
 
 constexpr int kColorComponents = 4;
 constexpr int kComponentColor = 1;
-constexpr int kFirstGenericComponent = 12;
 constexpr int kConstantStreamColor = 0;
 constexpr int kConstantStreamOther = 1;
 
@@ -72,7 +71,7 @@ void SetupVertexAttributes(GfxDevice& device, GLDispatchGLES& dispatch, const Ve
         int mode = kAttributeFloat;
         if (info.format == kVertexFormatUInt32)
             mode = kAttributeInteger;
-        else if (component == kComponentColor || component >= kFirstGenericComponent)
+        else if (component == kComponentColor || component >= kVertexComponentFirstGeneric)
             mode = kAttributeNormalized;
         const int components = info.format == kVertexFormatColor ? kColorComponents : info.dimension;
         dispatch.SetVertexAttribute(location, GetGLBufferName(stream.buffer), mode, components, info.format,

@@ -1,0 +1,78 @@
+// JPEG through libjpeg. Its errors long-jump back here; everything the jump
+// skips is plain data, and the pixel buffer lives outside the guarded part.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "Runtime/Textures/Image/ImageLoading.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+
+namespace
+{
+struct JPEGErrorJump
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void ExitOnJPEGError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JPEGErrorJump*>(info->err)->jump, 1);
+}
+
+void IgnoreJPEGMessage(j_common_ptr) {}
+
+// Reads the header; false when it does not decode or the size is refused.
+bool ReadJPEGHeader(jpeg_decompress_struct& info, const uint8_t* data, size_t size)
+{
+    auto* errors = reinterpret_cast<JPEGErrorJump*>(info.err);
+    if (setjmp(errors->jump) != 0)
+        return false;
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    return info.output_width > 0 && info.output_height > 0 && info.output_width <= kMaxLoadedImageDimension &&
+           info.output_height <= kMaxLoadedImageDimension && info.output_components == 3;
+}
+
+bool ReadJPEGRows(jpeg_decompress_struct& info, uint8_t* rgb, size_t rowBytes)
+{
+    auto* errors = reinterpret_cast<JPEGErrorJump*>(info.err);
+    if (setjmp(errors->jump) != 0)
+        return false;
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = rgb + static_cast<size_t>(info.output_scanline) * rowBytes;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+}  // namespace
+
+bool DecodeJPEGImage(const uint8_t* data, size_t size, ImageBuffer& image)
+{
+    jpeg_decompress_struct info{};
+    JPEGErrorJump errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = ExitOnJPEGError;
+    errors.manager.output_message = IgnoreJPEGMessage;
+    jpeg_create_decompress(&info);
+    bool ok = ReadJPEGHeader(info, data, size);
+    ImageBuffer rgb;
+    if (ok)
+    {
+        rgb = ImageBuffer(static_cast<int>(info.output_width), static_cast<int>(info.output_height), kTexFormatRGB24);
+        ok = ReadJPEGRows(info, rgb.GetImageData(), static_cast<size_t>(rgb.GetRowBytes()));
+    }
+    jpeg_destroy_decompress(&info);
+    if (!ok)
+        return false;
+    ImageBuffer rgba(rgb.GetWidth(), rgb.GetHeight(), kTexFormatRGBA32);
+    if (!BlitImage(rgb, rgba))
+        return false;
+    image = std::move(rgba);
+    return true;
+}
