@@ -1,5 +1,6 @@
 // The main class registration list, after the object model's own classes.
 // Placeholders stand in for the classes of subsystems not built yet.
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/CloudWebServices/CloudWebServicesManager.h"
@@ -74,7 +75,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ABSTRACT_BEHAVIOUR(GUIElement, 133, 8),
     MOXEL_COMPONENT(SkinnedMeshRenderer, 137, 25),
     MOXEL_BUILT_CLASS(BuildSettings, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(AssetBundle, 142, 130),
+    MOXEL_BUILT_CLASS(AssetBundle, nullptr, nullptr, nullptr),
     MOXEL_ASSET(AssetBundleManifest, 290, 130),
     MOXEL_BUILT_CLASS(RuntimeInitializeOnLoadManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CloudWebServicesManager, nullptr, nullptr, nullptr),

@@ -3,7 +3,6 @@
 // whose managed fields hold engine objects, and the deletion thread.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <regex>
 #include <string>
@@ -11,7 +10,6 @@
 
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/Registration.h"
-#include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -28,9 +26,9 @@
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
+#include "Tests/Runtime/Player/Unload/StoredObjectsTest.h"
 #include "Tests/Runtime/Player/Unload/UnloadTestEnvironment.h"
 #include "Tests/Support/LogCapture.h"
-#include "Tests/Support/SceneFileSupport.h"
 
 namespace unloadtest
 {
@@ -70,84 +68,27 @@ struct Report
     bool timesLine = false;
 };
 
-class UnloadUnusedAssetsTest : public testing::Test
+class UnloadUnusedAssetsTest : public StoredObjectsTest
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/unloadXXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        m_Folder = pattern;
-        CreateAsyncReadManager();
-        CreatePersistentManager();
-    }
-
     void TearDown() override
     {
         unloadtest::Holder::s_Held = nullptr;
-        for (auto it = m_RunTime.rbegin(); it != m_RunTime.rend(); ++it)
-        {
-            Object* object = Object::IDToPointer(*it);
-            if (auto* gameObject = DynamicObjectCast<Moxel::GameObject>(object))
-                DestroyObjectWithChecks(gameObject, false);
-            else if (object != nullptr)
-                DestroySingleObject(object);
-        }
         m_Manager.reset();
-        InstanceIDList stored;
-        Object::FindAllDerivedObjectIDs(Object::kClassID, &stored, false);
-        for (int32_t instanceID : stored)
-        {
-            if (instanceID > 0)
-                DestroySingleObject(Object::IDToPointer(instanceID));
-        }
-        CleanupPersistentManager();
-        std::system(("rm -rf '" + m_Folder + "'").c_str());
+        StoredObjectsTest::TearDown();
     }
 
     template <class T = Object>
     T& MakeRunTime(int classID)
     {
-        Object* object = Object::Produce(classID, 0, kMemBaseObjectId, kCreateAndRegister);
-        object->Reset();
-        m_RunTime.push_back(object->GetInstanceID());
-        return *static_cast<T*>(object);
+        return static_cast<T&>(StoredObjectsTest::MakeRunTime(classID));
     }
 
     Moxel::GameObject& MakeGameObject(const char* name)
     {
         Moxel::GameObject& gameObject = CreateGameObject(name, "Transform", nullptr);
-        m_RunTime.push_back(gameObject.GetInstanceID());
+        KeepForTearDown(gameObject.GetInstanceID());
         return gameObject;
-    }
-
-    // The objects are written to a file of their own, destroyed, and read
-    // back through the persistent manager; their stored instance IDs.
-    std::vector<int32_t> StoreAndLoad(const char* name, const std::vector<Object*>& objects)
-    {
-        const std::string path = m_Folder + "/" + name;
-        std::vector<int32_t> written;
-        for (Object* object : objects)
-            written.push_back(object->GetInstanceID());
-        EXPECT_TRUE(WriteSceneFile(path, objects));
-        for (int32_t instanceID : written)
-            DestroySingleObject(Object::IDToPointer(instanceID));
-        std::vector<int32_t> loaded;
-        for (size_t i = 0; i < objects.size(); ++i)
-        {
-            const int32_t instanceID =
-                GetPersistentManager()->InstanceIDForPathAndLocalID(path.c_str(), static_cast<int64_t>(i) + 1);
-            EXPECT_NE(nullptr, InstanceIDToObject(instanceID)) << name << " " << i;
-            loaded.push_back(instanceID);
-        }
-        return loaded;
-    }
-
-    static Object* MakeAsset(int classID)
-    {
-        Object* object = Object::Produce(classID, 0, kMemBaseObjectId, kCreateAndRegister);
-        object->Reset();
-        return object;
     }
 
     // A stored material whose texture property samples a stored texture,
@@ -187,7 +128,7 @@ protected:
     unloadtest::Holder& MakeHolder()
     {
         MonoScript* script = CreateMonoScriptForClass(ostrac::ClassOf<unloadtest::Holder>());
-        m_RunTime.push_back(script->GetInstanceID());
+        KeepForTearDown(script->GetInstanceID());
         Moxel::GameObject& gameObject = MakeGameObject("Holder");
         auto* behaviour = static_cast<MonoBehaviour*>(
             AddComponent(gameObject, MonoBehaviour::kClassID, ostrac::ClassOf<unloadtest::Holder>(), nullptr));
@@ -198,7 +139,7 @@ protected:
     MonoBehaviour& MakeNote()
     {
         MonoScript* script = CreateMonoScriptForClass(ostrac::ClassOf<unloadtest::Note>());
-        m_RunTime.push_back(script->GetInstanceID());
+        KeepForTearDown(script->GetInstanceID());
         auto& behaviour = MakeRunTime<MonoBehaviour>(MonoBehaviour::kClassID);
         behaviour.SetScript(script->GetInstanceID());
         return behaviour;
@@ -210,11 +151,7 @@ protected:
         return ostrac::Ref<MoxelEngine::Object>(static_cast<MoxelEngine::Object*>(wrapper.Get()));
     }
 
-    static bool IsLoaded(int32_t instanceID) { return Object::IDToPointer(instanceID) != nullptr; }
-
-    std::string m_Folder;
     std::string m_Console;
-    std::vector<int32_t> m_RunTime;
     std::optional<LoadedMonoManager> m_Manager;
 };
 
@@ -352,7 +289,7 @@ TEST_F(UnloadUnusedAssetsTest, ObjectsCreatedDuringTheRunAreReportedAndTheRunSti
 
     const Report report = RunUnload();
     ASSERT_EQ(1u, LoadingProbe::s_Created.size());
-    m_RunTime.push_back(LoadingProbe::s_Created[0]);
+    KeepForTearDown(LoadingProbe::s_Created[0]);
     EXPECT_NE(std::string::npos,
               m_Console.find("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause "
                              "deadlocks or crashes."))
