@@ -6,6 +6,7 @@
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
+#include "Runtime/AssetBundles/WWW.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/FileSystem/AssetBundleFileSystem.h"
 #include "Runtime/Objects/Object.h"
@@ -98,4 +99,16 @@ void UnloadAssetBundleFiles(AssetBundle& bundle, bool unloadAllLoadedObjects)
             manager->UnloadStream(path.c_str(), true);
     }
     AssetBundleArchive::Unmount(archive);
+}
+
+Object* GetAssetBundleFromCachedDownload(WWW& download)
+{
+    download.WaitForCompletion();
+    WWW* inner = download.GetInnerDownload();
+    if (inner != nullptr && !inner->HasFailed())
+        return inner->GetAssetBundle();
+    Object* cached = InstanceIDToObject(download.GetCachedAssetBundleInstanceID());
+    if (cached != nullptr)
+        download.SetServedFromCache(true);
+    return cached;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 class AssetBundle;
+class Object;
+class WWW;
 
 // A bundle whose files are all gone already only logs "Resource file has
 // already been unloaded.".
@@ -12,3 +14,8 @@ void UnloadAssetBundleFiles(AssetBundle& bundle, bool unloadAllLoadedObjects);
 // Destroys, without checks, every object in memory that was loaded from the
 // path, then makes the persistent manager forget the path's instance IDs.
 void DestroyLoadedObjectsAtPath(const char* path);
+
+// Waits for the download; the bundle of its inner download when that did not
+// fail, else the bundle the download cache holds for it (marking the
+// download as served from the cache), else null.
+Object* GetAssetBundleFromCachedDownload(WWW& download);

@@ -8,6 +8,7 @@
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
+#include "Runtime/AssetBundles/WWW.h"
 #include "Runtime/FileSystem/AssetBundleFileSystem.h"
 #include "Runtime/FileSystem/FileFunctions.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -144,6 +145,56 @@ TEST_F(AssetBundleUnloadingTest, ABundleWithoutFilesLeftOnlyReportsIt)
     EXPECT_EQ(2u, log.Count(kAlreadyUnloaded));
     EXPECT_TRUE(IsLoaded(bundle.GetInstanceID()));
     EXPECT_FALSE(GetAssetBundleManager().IsBundleLoaded(bundle));
+}
+
+// A download done from the start, with an inner download and a bundle when given.
+class FinishedDownload : public WWW
+{
+public:
+    bool IsDone() override { return true; }
+    WWW* GetInnerDownload() override { return inner; }
+    bool HasFailed() const override { return failed; }
+    AssetBundle* GetAssetBundle() override { return bundle; }
+
+    WWW* inner = nullptr;
+    bool failed = false;
+    AssetBundle* bundle = nullptr;
+};
+
+TEST_F(AssetBundleUnloadingTest, ACachedDownloadAnswersItsInnerBundleElseTheCachedOne)
+{
+    auto& fetched = static_cast<AssetBundle&>(MakeRunTime(AssetBundle::kClassID));
+    auto& cached = static_cast<AssetBundle&>(MakeRunTime(AssetBundle::kClassID));
+    enum class Answer
+    {
+        kFetched,
+        kCached,
+        kNone,
+    };
+    struct Case
+    {
+        bool hasInner;
+        bool innerFailed;
+        bool inCache;
+        Answer answer;
+    };
+    for (const Case& each : {Case{true, false, true, Answer::kFetched}, Case{true, true, true, Answer::kCached},
+                             Case{false, false, true, Answer::kCached}, Case{true, true, false, Answer::kNone},
+                             Case{false, false, false, Answer::kNone}})
+    {
+        FinishedDownload inner;
+        inner.failed = each.innerFailed;
+        inner.bundle = &fetched;
+        FinishedDownload download;
+        download.inner = each.hasInner ? &inner : nullptr;
+        download.SetCachedAssetBundleInstanceID(each.inCache ? cached.GetInstanceID() : 0);
+
+        Object* answer = GetAssetBundleFromCachedDownload(download);
+        const Object* expected =
+            each.answer == Answer::kFetched ? &fetched : each.answer == Answer::kCached ? &cached : nullptr;
+        EXPECT_EQ(expected, answer) << each.hasInner << each.innerFailed << each.inCache;
+        EXPECT_EQ(each.answer == Answer::kCached, download.IsServedFromCache());
+    }
 }
 
 TEST(AssetBundleFileKinds, SerializedFilesHaveNoExtensionOrAnAssetsOne)
