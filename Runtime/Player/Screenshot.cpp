@@ -14,6 +14,7 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Support/CoreString.h"
+#include "Runtime/Textures/AnisoLimits.h"
 #include "Runtime/Textures/Image/ImageEncodingPNG.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Threading/Thread.h"
@@ -23,6 +24,7 @@ namespace
 constexpr int kCapturePixelBytes = 4;
 // The largest capture accepted: its pixels must be addressable as int rows.
 constexpr uint64_t kMaxCaptureBytes = 0x7FFFFFFF;
+constexpr int kSupersampleAniso = 16;
 
 struct ScreenshotRequest
 {
@@ -102,10 +104,13 @@ bool CaptureSizeFits(int width, int height, int n)
     return columns * rows <= kMaxCaptureBytes / kCapturePixelBytes;
 }
 
-// The n × n renders, each shifted by a sub-pixel, interleaved into the image.
+// The n × n renders, each shifted by a sub-pixel, interleaved into the
+// image, with the sharpest texture filtering while they render.
 bool CaptureSupersampled(GfxDevice& device, ImageBuffer& image, int left, int bottom, int w, int h, int n)
 {
     ImageBuffer tile(w, h, kTexFormatRGBA32);
+    const AnisoLimits savedAniso = GetAnisoLimits();
+    SetAnisoLimits(kSupersampleAniso, kSupersampleAniso);
     for (int m = 0; m < n; ++m)
     {
         for (int i = 0; i < n; ++i)
@@ -126,6 +131,7 @@ bool CaptureSupersampled(GfxDevice& device, ImageBuffer& image, int left, int bo
             }
         }
     }
+    SetAnisoLimits(savedAniso.minimum, savedAniso.maximum);
     return true;
 }
 

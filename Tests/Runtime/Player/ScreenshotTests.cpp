@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Player/Screenshot.h"
+#include "Runtime/Textures/AnisoLimits.h"
 #include "Runtime/Textures/Image/ImageReference.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -31,6 +32,7 @@ public:
     bool ReadbackImage(ImageReference& image, int, int, int width, int height, int destX, int destY) override
     {
         const int call = readbacks++;
+        anisoDuringReadbacks.push_back(GetAnisoLimits());
         if (fail || !image.IsValidFor(destX + width, destY + height))
             return false;
         for (int y = 0; y < height; ++y)
@@ -48,6 +50,7 @@ public:
 
     int readbacks = 0;
     bool fail = false;
+    std::vector<AnisoLimits> anisoDuringReadbacks;
 };
 
 struct Png
@@ -148,8 +151,14 @@ TEST_F(ScreenshotTest, ASuperSizeBelowTwoIsAPlainCaptureWrittenTopRowFirstWithou
 
 TEST_F(ScreenshotTest, ASuperSizedCaptureInterleavesOneRenderPerSubPixel)
 {
+    SetAnisoLimits(2, 8);
     ASSERT_TRUE(Capture("large.png", 2));
     EXPECT_EQ(4, m_Device->readbacks);
+    // Every render filters at the highest level; the limits come back after.
+    for (const AnisoLimits& limits : m_Device->anisoDuringReadbacks)
+        EXPECT_EQ((std::pair{16, 16}), std::pair(limits.minimum, limits.maximum));
+    EXPECT_EQ((std::pair{2, 8}), std::pair(GetAnisoLimits().minimum, GetAnisoLimits().maximum));
+    SetAnisoLimits(1, 16);
     Png png;
     ASSERT_TRUE(ReadPng(InFolder("large.png"), png));
     ASSERT_EQ(200, png.width);
