@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/metal/MetalObjects.h"
 #include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/Textures/ScreenManager.h"
 
 namespace
@@ -270,10 +271,12 @@ void EngineRequestScreenshot(const ScreenshotRequest& request)
     g_ScreenshotPending = true;
 }
 
-bool EngineScreenshotPending() { return g_ScreenshotPending; }
+bool EngineScreenshotPending() { return g_ScreenshotPending || IsScreenshotPending(); }
 
 bool EngineCaptureScreenshot()
 {
+    // The engine's file capture reads the same finished frame.
+    CaptureScreenshotNow();
     if (!g_ScreenshotPending)
         return false;
     g_ScreenshotPending = false;

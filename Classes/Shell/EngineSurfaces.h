@@ -35,7 +35,8 @@ void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* d
 void EngineReleaseBlitTexture();
 
 // Screenshots: a request names a size and a buffer; the capture reads the
-// current target and copies what fits.
+// current target and copies what fits. The engine's own request for a file
+// is pending and captured through the same two calls.
 struct ScreenshotRequest
 {
     int width = 0;

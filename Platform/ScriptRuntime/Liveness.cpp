@@ -137,6 +137,7 @@ void LivenessFromRoot(Object* root, LivenessState* state)
         return;
     Reach(*state, root);
     Drain(*state);
+    FlushBatch(*state);
 }
 
 void LivenessFromStatics(LivenessState* state)
@@ -153,6 +154,7 @@ void LivenessFromStatics(LivenessState* state)
         }
     }
     Drain(*state);
+    FlushBatch(*state);
 }
 
 void LivenessEnd(LivenessState* state)

@@ -18,11 +18,13 @@ struct LivenessState;
 using LivenessCallback = void (*)(Object** objects, int32_t count, void* userData);
 
 // Objects whose class is the filter or derives from it (every object for a
-// null filter) are reported, in batches of at most maxBatch objects.
+// null filter) are reported, in batches of at most maxBatch objects; each
+// trace reports all it reached before it returns, so that the caller can
+// follow those objects while the walk goes on.
 LivenessState* LivenessBegin(Class* filter, int32_t maxBatch, LivenessCallback callback, void* userData);
 void LivenessFromRoot(Object* root, LivenessState* state);
 void LivenessFromStatics(LivenessState* state);
-// Reports the last batch and frees the state.
+// Reports anything left and frees the state.
 void LivenessEnd(LivenessState* state);
 
 } // namespace ostrac

@@ -192,6 +192,8 @@ public:
     static Object* IDToPointer(int32_t instanceID);
     static Object* IDToPointerForThread(int32_t instanceID, int flags);
     static bool IsObjectAvailable(int32_t instanceID);
+    // The number of objects in the instance-ID map.
+    static size_t GetLoadedObjectCount();
     static void ZeroLoadedInstanceIDs(int32_t* instanceIDs, int count);
 
     static int FindAllDerivedObjects(int classID, ObjectPointerList* output, bool sort);

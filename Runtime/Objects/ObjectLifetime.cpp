@@ -173,6 +173,8 @@ Object* Object::IDToPointerForThread(int32_t instanceID, int flags)
     return instanceID != 0 && manager != nullptr ? manager->FindCompletedPendingObject(instanceID) : nullptr;
 }
 
+size_t Object::GetLoadedObjectCount() { return g_InstanceIDMap != nullptr ? g_InstanceIDMap->GetCount() : 0; }
+
 bool Object::IsObjectAvailable(int32_t instanceID)
 {
     if (IDToPointer(instanceID) != nullptr)

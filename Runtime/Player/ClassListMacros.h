@@ -9,6 +9,10 @@
 
 #define MOXEL_BUILT_CLASS(Type, initialize, postInitialize, cleanup) \
     {Type::kClassID, Type::Super::kClassID, nullptr, &RegisterClassInfoOf<Type>, initialize, postInitialize, cleanup}
+// A built class whose base in the registry is still a placeholder.
+#define MOXEL_BUILT_OVER_PLACEHOLDER(Type, baseClassID)                                                              \
+    {Type::kClassID, baseClassID, nullptr, &RegisterClassOverPlaceholderBase<Type, baseClassID>, nullptr, nullptr,   \
+     nullptr}
 #define MOXEL_PLACEHOLDER(Name, classID, baseClassID, Ancestor, isAbstract)                                         \
     {classID, baseClassID, #Name, &RegisterPlaceholderClass<classID, Ancestor, isAbstract>, nullptr, nullptr, nullptr}
 

@@ -1,5 +1,6 @@
 // The main class registration list, after the object model's own classes.
 // Placeholders stand in for the classes of subsystems not built yet.
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/CloudWebServices/CloudWebServicesManager.h"
@@ -17,7 +18,10 @@
 #include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/MeshFilter.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Player/ClassListMacros.h"
@@ -30,10 +34,10 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(TimeManager, &TimeManager::InitializeClass, nullptr, &TimeManager::CleanupClass),
     MOXEL_BUILT_CLASS(InputManager, &InputManager::InitializeClass, nullptr, &InputManager::CleanupClass),
     MOXEL_BEHAVIOUR(Camera, 20, 8),
-    MOXEL_ASSET(Material, 21, 130),
+    MOXEL_BUILT_CLASS(Material, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Mesh, nullptr, nullptr, nullptr),
-    MOXEL_COMPONENT(MeshRenderer, 23, 25),
-    MOXEL_COMPONENT(MeshFilter, 33, 2),
+    MOXEL_BUILT_OVER_PLACEHOLDER(MeshRenderer, MeshRenderer::kRendererClassID),
+    MOXEL_BUILT_CLASS(MeshFilter, nullptr, nullptr, nullptr),
     MOXEL_ABSTRACT_COMPONENT(Renderer, 25, 2),
     MOXEL_ABSTRACT_ASSET(Texture, 27, 130),
     MOXEL_ASSET(Texture2D, 28, 27),
@@ -71,7 +75,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ABSTRACT_BEHAVIOUR(GUIElement, 133, 8),
     MOXEL_COMPONENT(SkinnedMeshRenderer, 137, 25),
     MOXEL_BUILT_CLASS(BuildSettings, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(AssetBundle, 142, 130),
+    MOXEL_BUILT_CLASS(AssetBundle, nullptr, nullptr, nullptr),
     MOXEL_ASSET(AssetBundleManifest, 290, 130),
     MOXEL_BUILT_CLASS(RuntimeInitializeOnLoadManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CloudWebServicesManager, nullptr, nullptr, nullptr),

@@ -1,5 +1,7 @@
 // The module class lists, in their order of registration. The two modules
 // whose classes are not in this system have no list.
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Player/ClassListMacros.h"
 
 namespace
@@ -61,8 +63,8 @@ const ClassListEntry kPhysicsClasses[] = {
     MOXEL_ABSTRACT_COMPONENT(Collider, 56, 2),
     MOXEL_ABSTRACT_COMPONENT(Joint, 57, 2),
     MOXEL_COMPONENT(HingeJoint, 59, 57),
-    MOXEL_COMPONENT(MeshCollider, 64, 56),
-    MOXEL_COMPONENT(BoxCollider, 65, 56),
+    MOXEL_BUILT_OVER_PLACEHOLDER(MeshCollider, MeshCollider::kColliderClassID),
+    MOXEL_BUILT_OVER_PLACEHOLDER(BoxCollider, BoxCollider::kColliderClassID),
     MOXEL_BEHAVIOUR(ConstantForce, 75, 8),
     MOXEL_ASSET(PhysicMaterial, 134, 130),
     MOXEL_COMPONENT(SphereCollider, 135, 56),

@@ -2,6 +2,7 @@
 #include "Runtime/Player/PluginMessageDelivery.h"
 
 #include "Platform/Host/PluginMessageQueue.h"
+#include "Platform/ScriptRuntime/String.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Mono/ScriptingStrings.h"

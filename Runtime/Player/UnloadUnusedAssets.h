@@ -1,7 +1,6 @@
-// Unloading the assets nothing references any more. Until the collection is
-// built this stands in for it and destroys nothing.
+// Unloading unused assets: every object that the scene, the managers, the
+// objects marked to stay and the script heap no longer reach is destroyed
+// through the deletion thread, and the run is reported on the console.
 #pragma once
 
-#include <cstdint>
-
-void UnloadUnusedAssets(int32_t mode);
+void UnloadUnusedAssets();

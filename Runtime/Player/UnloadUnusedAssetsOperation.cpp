@@ -9,7 +9,7 @@ void UnloadUnusedAssetsOperation::Perform() { GetPersistentManager()->UnloadUnus
 
 void UnloadUnusedAssetsOperation::IntegrateMainThread()
 {
-    UnloadUnusedAssets(m_Mode);
+    UnloadUnusedAssets();
     m_Progress.store(1.0f, std::memory_order_relaxed);
 }
 

@@ -8,13 +8,18 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
+
 #include "Classes/Shell/FramePng.h"
 #include "Classes/Shell/TestFrame.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/EGLContext/ScreenSurfaceGLES.h"
 #include "Platform/Host/StandardPaths.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/FileSystem/FileSystem.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace
@@ -101,4 +106,41 @@ TEST_F(TestFrameTest, EachPartLandsWhereTheLayoutSays)
     const std::string png = m_Folder + "/test-frame.png";
     ASSERT_TRUE(WriteFramePng(png, kSize, kSize, m_Pixels.data()));
     EXPECT_GT(std::filesystem::file_size(png), 0u);
+}
+
+// The engine's screenshot reads the finished frame back through the device
+// and its writer thread stores it as RGB, the screen's top row first.
+TEST_F(TestFrameTest, AScreenshotOfTheFrameIsWrittenThroughTheDevicesReadback)
+{
+    // The persistent data folder is found through the file system.
+    const bool ownFileSystem = GetFileSystem() == nullptr;
+    if (ownFileSystem)
+        CreateFileSystem();
+    SetDocumentsFolderPath(m_Folder.c_str());
+    GetRenderManager().SetWindowRect(RenderWindowRect{0, 0, kSize, kSize});
+    ASSERT_TRUE(DrawTestFrame());
+    ASSERT_TRUE(RequestScreenshot("frame.png", 1));
+    CaptureScreenshotNow();
+    WaitForScreenshotWriter();
+    GetRenderManager().SetWindowRect(RenderWindowRect{});
+    SetDocumentsFolderPath(nullptr);
+    if (ownFileSystem)
+        DestroyFileSystem();
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (m_Folder + "/frame.png").c_str()));
+    EXPECT_EQ(0u, image.format & PNG_FORMAT_FLAG_ALPHA);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> file(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, file.data(), 0, nullptr));
+    ASSERT_EQ(static_cast<uint32_t>(kSize), image.width);
+    // The file's rows run top to bottom, the readback's bottom to top.
+    for (int y = 0; y < kSize; ++y)
+        std::copy_n(&file[static_cast<size_t>(kSize - 1 - y) * kSize * 4], kSize * 4,
+                    &m_Pixels[static_cast<size_t>(y) * kSize * 4]);
+    using L = TestFrameLayout;
+    EXPECT_EQ(kRed, PixelAt(L::kTriangleCentre[0], L::kTriangleCentre[1]));
+    EXPECT_EQ(kGreen, PixelAt(L::kQuadCentre[0], L::kQuadCentre[1]));
+    EXPECT_EQ(kBlack, PixelAt(0.25f, 0.75f));
 }

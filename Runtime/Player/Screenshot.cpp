@@ -1,0 +1,199 @@
+// The screenshot request, its capture on the main thread and the writer thread.
+#include "Runtime/Player/Screenshot.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Player/PlayerLoopCallbacks.h"
+#include "Runtime/Support/CoreString.h"
+#include "Runtime/Textures/AnisoLimits.h"
+#include "Runtime/Textures/Image/ImageEncodingPNG.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Threading/Thread.h"
+
+namespace
+{
+constexpr int kCapturePixelBytes = 4;
+// The largest capture accepted: its pixels must be addressable as int rows.
+constexpr uint64_t kMaxCaptureBytes = 0x7FFFFFFF;
+constexpr int kSupersampleAniso = 16;
+
+struct ScreenshotRequest
+{
+    int32_t superSize = 0;
+    char* path = nullptr;
+};
+
+struct ScreenshotJob
+{
+    CoreString path;
+    ImageBuffer image;
+};
+
+ScreenshotRequest g_Request;
+Thread* g_Writer = nullptr;
+
+void CreateWriterThread(void*)
+{
+    if (g_Writer == nullptr)
+        g_Writer = LabelNewObject<Thread>(kMemThreadId);
+}
+
+void DestroyWriterThread(void*)
+{
+    if (g_Writer == nullptr)
+        return;
+    g_Writer->WaitForExit();
+    LabelDeleteObject(g_Writer, kMemThreadId);
+    g_Writer = nullptr;
+}
+
+StaticInitCleanupEntry s_WriterEntry(&CreateWriterThread, &DestroyWriterThread, 0);
+
+void FreeRequestPath()
+{
+    if (g_Request.path != nullptr)
+        LabelFree(g_Request.path, kMemStringId);
+    g_Request.path = nullptr;
+}
+
+// Creates the file anew without following a link in its place.
+bool WriteNewFile(const char* path, const DynamicArray<uint8_t>& bytes)
+{
+    const int descriptor = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return false;
+    size_t written = 0;
+    while (written < bytes.size())
+    {
+        const ssize_t count = write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (count <= 0)
+            break;
+        written += static_cast<size_t>(count);
+    }
+    return close(descriptor) == 0 && written == bytes.size();
+}
+
+void* ScreenshotWriterThread(void* data)
+{
+    auto* job = static_cast<ScreenshotJob*>(data);
+    // The alpha channel is dropped.
+    ImageBuffer rgb(job->image.GetWidth(), job->image.GetHeight(), kTexFormatRGB24);
+    DynamicArray<uint8_t> png(kMemTextureId);
+    if (!BlitImage(job->image, rgb) || !EncodeImageToPNG(rgb, png) || !WriteNewFile(job->path.c_str(), png))
+        LogError("Failed to store screen shot");
+    LabelDeleteObject(job, kMemTextureId);
+    return nullptr;
+}
+
+// (width × n) × (height × n) × 4 in 64 bits; false when it is empty or too large.
+bool CaptureSizeFits(int width, int height, int n)
+{
+    if (width <= 0 || height <= 0 || n <= 0)
+        return false;
+    const uint64_t columns = static_cast<uint64_t>(width) * static_cast<uint64_t>(n);
+    const uint64_t rows = static_cast<uint64_t>(height) * static_cast<uint64_t>(n);
+    return columns * rows <= kMaxCaptureBytes / kCapturePixelBytes;
+}
+
+// The n × n renders, each shifted by a sub-pixel, interleaved into the
+// image, with the sharpest texture filtering while they render.
+bool CaptureSupersampled(GfxDevice& device, ImageBuffer& image, int left, int bottom, int w, int h, int n)
+{
+    ImageBuffer tile(w, h, kTexFormatRGBA32);
+    const AnisoLimits savedAniso = GetAnisoLimits();
+    SetAnisoLimits(kSupersampleAniso, kSupersampleAniso);
+    for (int m = 0; m < n; ++m)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            GetRenderManager().RenderCameras();
+            if (GUIManager* gui = GetGUIManagerPtr())
+                gui->Repaint();
+            if (PlayerLoopCallbacks::Function overlay = GetPlayerLoopCallbacks().CanvasRenderOverlay)
+                overlay();
+            device.ReadbackImage(tile, left, bottom, w, h, 0, 0);
+            for (int j = 0; j < h; ++j)
+            {
+                const uint8_t* source = tile.GetRowPtr(j);
+                uint8_t* destination = image.GetRowPtr(j * n + m);
+                for (int k = 0; k < w; ++k)
+                    std::memcpy(destination + static_cast<size_t>(k * n + i) * kCapturePixelBytes,
+                                source + static_cast<size_t>(k) * kCapturePixelBytes, kCapturePixelBytes);
+            }
+        }
+    }
+    SetAnisoLimits(savedAniso.minimum, savedAniso.maximum);
+    return true;
+}
+
+// Waits for the previous file, then hands the image to the writer.
+void StartWriter(const char* path, ImageBuffer&& image)
+{
+    auto* job = LabelNewObject<ScreenshotJob>(kMemTextureId);
+    job->path = path;
+    job->image = std::move(image);
+    CreateWriterThread(nullptr);
+    g_Writer->WaitForExit();
+    g_Writer->Run(&ScreenshotWriterThread, job);
+}
+}  // namespace
+
+bool RequestScreenshot(const char* path, int superSize)
+{
+    const std::string resolved = ResolveScreenshotPath(path);
+    if (resolved.empty())
+        return false;
+    FreeRequestPath();
+    g_Request.path = static_cast<char*>(LabelAlloc(resolved.size() + 1, 1, kMemStringId));
+    std::memcpy(g_Request.path, resolved.c_str(), resolved.size() + 1);
+    g_Request.superSize = superSize;
+    return true;
+}
+
+bool IsScreenshotPending() { return g_Request.path != nullptr; }
+
+void CaptureScreenshotNow()
+{
+    if (g_Request.path == nullptr)
+        return;
+    const int n = g_Request.superSize < 2 ? 1 : g_Request.superSize;
+    const RenderWindowRect& window = GetRenderManager().GetWindowRect();
+    const int w = static_cast<int>(window.width);
+    const int h = static_cast<int>(window.height);
+    const int left = static_cast<int>(window.x);
+    const int bottom = static_cast<int>(window.y);
+    GfxDevice* device = GetGfxDeviceUnchecked();
+
+    bool captured = false;
+    ImageBuffer image;
+    if (!CaptureSizeFits(w, h, n))
+    {
+        LogError("Screenshot refused: the capture's size is empty or too large.");
+    }
+    else if (device != nullptr)
+    {
+        image = ImageBuffer(w * n, h * n, kTexFormatRGBA32);
+        captured = n == 1 ? device->ReadbackImage(image, left, bottom, w, h, 0, 0)
+                          : CaptureSupersampled(*device, image, left, bottom, w, h, n);
+    }
+    if (captured)
+        StartWriter(g_Request.path, std::move(image));
+    else
+        LogError("Failed to capture screen shot");
+    FreeRequestPath();
+}
+
+void WaitForScreenshotWriter()
+{
+    if (g_Writer != nullptr)
+        g_Writer->WaitForExit();
+}

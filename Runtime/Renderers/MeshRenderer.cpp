@@ -1,0 +1,18 @@
+// The mesh renderer's stored references.
+#include "Runtime/Renderers/MeshRenderer.h"
+
+#include "Runtime/Objects/ComponentTransfer.h"
+#include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/Transfer.h"
+
+template <class TransferFunction>
+void MeshRenderer::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TRANSFER(m_Materials);
+    TRANSFER(m_ProbeAnchor);
+    TRANSFER(m_AdditionalVertexStreams);
+}
+
+IMPLEMENT_OBJECT_TRANSFERS(MeshRenderer)
