@@ -16,6 +16,7 @@ set(MOXEL_LAYERS
   "moxel_mono moxel_shaders moxel_textures moxel_meshes moxel_input moxel_cloudwebservices"
   "moxel_persistence moxel_renderers moxel_gfxdevicesetup"
   "moxel_player"
+  "moxel_bindings"
   "moxel_vr"
   "moxel_shell"
 )

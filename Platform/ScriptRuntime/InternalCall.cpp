@@ -46,6 +46,16 @@ const Entry* Find(const Table& entries, std::string_view name)
     auto found = entries.find(MetadataString(name));
     return found != entries.end() ? &found->second : nullptr;
 }
+
+// The full name, then the text before "(".
+const Entry* FindEitherForm(const Table& entries, std::string_view fullName)
+{
+    const Entry* entry = Find(entries, fullName);
+    if (entry != nullptr)
+        return entry;
+    size_t parameters = fullName.find('(');
+    return parameters != std::string_view::npos ? Find(entries, fullName.substr(0, parameters)) : nullptr;
+}
 } // namespace
 
 void detail::RegisterInternalCall(const char* name, AnyFunction function, SignatureId signature)
@@ -65,13 +75,7 @@ detail::AnyFunction detail::ResolveInternalCall(const char* name, SignatureId si
     std::string_view fullName(name);
     InternalCallTable& table = GetInternalCallTable();
     Mutex::AutoLock lock(table.mutex);
-    const Entry* entry = Find(table.entries, fullName);
-    if (entry == nullptr)
-    {
-        size_t parameters = fullName.find('(');
-        if (parameters != std::string_view::npos)
-            entry = Find(table.entries, fullName.substr(0, parameters));
-    }
+    const Entry* entry = FindEitherForm(table.entries, fullName);
     if (entry == nullptr)
         return nullptr;
     if (entry->signature != signature)
@@ -88,6 +92,23 @@ void detail::RaiseMissingInternalCall(const char* name)
 {
     LogError(FormatString("The internal call %s is not registered", name).c_str());
     Raise<MissingMethodException>(FormatString("Internal call not found: %s", name).c_str());
+}
+
+bool IsInternalCallRegistered(const char* name)
+{
+    if (name == nullptr)
+        return false;
+    InternalCallTable& table = GetInternalCallTable();
+    Mutex::AutoLock lock(table.mutex);
+    return FindEitherForm(table.entries, name) != nullptr;
+}
+
+void ForEachInternalCall(void (*visit)(const char* name, void* context), void* context)
+{
+    InternalCallTable& table = GetInternalCallTable();
+    Mutex::AutoLock lock(table.mutex);
+    for (const auto& [name, entry] : table.entries)
+        visit(name.c_str(), context);
 }
 
 void ClearInternalCalls()

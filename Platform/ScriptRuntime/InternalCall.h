@@ -39,6 +39,12 @@ void RegisterInternalCall(const char* name, R (*function)(A...))
                                  &detail::SignatureTag<R(A...)>::kTag);
 }
 
+// For the checks that every binding is in place: whether a call site of
+// this name would find a function of any signature, and every name
+// registered so far.
+bool IsInternalCallRegistered(const char* name);
+void ForEachInternalCall(void (*visit)(const char* name, void* context), void* context);
+
 // Runtime-internal: forgets every registration (runtime clean-up).
 void ClearInternalCalls();
 

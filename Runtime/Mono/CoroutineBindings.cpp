@@ -11,24 +11,9 @@
 
 namespace
 {
-constexpr char kPointerField[] = "m_Ptr";
-
-// Null for null or a class without the address field. Handles are finalized
-// until the runtime shuts down, after the script manager is gone, so this
-// reads the handle's own class only.
-void** PointerSlot(ScriptingObjectPtr handle)
-{
-    if (handle == nullptr)
-        return nullptr;
-    ScriptingFieldPtr field = ScriptingClassGetFieldFromName(ScriptingObjectGetClass(handle), kPointerField);
-    if (field == nullptr)
-        return nullptr;
-    return reinterpret_cast<void**>(reinterpret_cast<char*>(handle) + ScriptingFieldGetOffset(field));
-}
-
 void ReleaseCoroutine(ScriptingObjectPtr handle)
 {
-    void** slot = PointerSlot(handle);
+    void** slot = ScriptingObjectGetNativePointerSlot(handle);
     if (slot == nullptr)
         return;
     auto* coroutine = static_cast<Coroutine*>(*slot);
@@ -43,7 +28,7 @@ ScriptingObjectRef CreateManagedCoroutine(Coroutine* coroutine)
     if (coroutine == nullptr || manager == nullptr)
         return nullptr;
     ScriptingObjectRef handle = ScriptingInstantiateObject(manager->GetCommonClasses().coroutine);
-    void** slot = PointerSlot(handle.Get());
+    void** slot = ScriptingObjectGetNativePointerSlot(handle.Get());
     if (slot == nullptr)
         return nullptr;
     *slot = coroutine;
@@ -53,7 +38,7 @@ ScriptingObjectRef CreateManagedCoroutine(Coroutine* coroutine)
 
 Coroutine* GetCoroutineFromHandle(ScriptingObjectPtr handle)
 {
-    void** slot = PointerSlot(handle);
+    void** slot = ScriptingObjectGetNativePointerSlot(handle);
     return slot != nullptr ? static_cast<Coroutine*>(*slot) : nullptr;
 }
 

@@ -1,7 +1,18 @@
-// The scripting API's bindings register their internal calls from here, one
-// call per binding group, as the groups are written.
+// The glue's own internal calls, then those of the installed bindings.
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
 #include "Runtime/Mono/CoroutineBindings.h"
 
-void RegisterScriptingInternalCalls() { RegisterCoroutineBindings(); }
+namespace
+{
+void (*g_RegisterBindings)() = nullptr;
+}  // namespace
+
+void SetBindingsRegistration(void (*registerBindings)()) { g_RegisterBindings = registerBindings; }
+
+void RegisterScriptingInternalCalls()
+{
+    RegisterCoroutineBindings();
+    if (g_RegisterBindings != nullptr)
+        g_RegisterBindings();
+}

@@ -61,6 +61,16 @@ ScriptingClassPtr ScriptingTypeGetClassOrElementClass(ScriptingTypePtr type)
     return klass;
 }
 
+void** ScriptingObjectGetNativePointerSlot(ScriptingObjectPtr owner)
+{
+    if (owner == nullptr)
+        return nullptr;
+    const ostrac::Field* field = owner->GetClass()->FindField("m_Ptr");
+    if (field == nullptr)
+        return nullptr;
+    return reinterpret_cast<void**>(reinterpret_cast<char*>(owner) + field->GetOffset());
+}
+
 ScriptingClassPtr ScriptingTypeObjectToClass(ScriptingObjectPtr typeObject)
 {
     return ostrac::ClassFromTypeObject(typeObject);

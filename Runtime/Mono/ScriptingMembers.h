@@ -33,6 +33,11 @@ std::string ScriptingTypeGetName(ScriptingTypePtr type);
 ScriptingClassPtr ScriptingClassFromType(ScriptingTypePtr type);
 // For an array the element class, for a generic instance its generic class.
 ScriptingClassPtr ScriptingTypeGetClassOrElementClass(ScriptingTypePtr type);
+// The address of the native structure field (m_Ptr) of an owner object;
+// null for null or a class without the field. Reads the object's own class
+// only, so it serves finalizers that run after the script manager is gone.
+void** ScriptingObjectGetNativePointerSlot(ScriptingObjectPtr owner);
+
 // Null for null or an object that is no type object.
 ScriptingClassPtr ScriptingTypeObjectToClass(ScriptingObjectPtr typeObject);
 

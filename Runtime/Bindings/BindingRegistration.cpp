@@ -1,0 +1,22 @@
+// The binding groups, in registration order.
+#include "Runtime/Bindings/BindingRegistration.h"
+
+#include "Runtime/Bindings/ObjectBindings.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+
+namespace
+{
+constexpr BindingGroup kBindingGroups[] = {
+    {"Objects and scene graph", &RegisterObjectBindings},
+};
+}  // namespace
+
+std::span<const BindingGroup> GetBindingGroups() { return kBindingGroups; }
+
+void RegisterAllBindings()
+{
+    for (const BindingGroup& group : kBindingGroups)
+        group.registerInternalCalls();
+}
+
+void InstallBindings() { SetBindingsRegistration(&RegisterAllBindings); }

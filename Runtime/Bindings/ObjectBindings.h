@@ -1,0 +1,5 @@
+// Internal calls of Object, Component, Behaviour, MonoBehaviour, GameObject,
+// ScriptableObject and Coroutine.
+#pragma once
+
+void RegisterObjectBindings();
