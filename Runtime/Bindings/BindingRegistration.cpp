@@ -2,12 +2,14 @@
 #include "Runtime/Bindings/BindingRegistration.h"
 
 #include "Runtime/Bindings/ObjectBindings.h"
+#include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
 namespace
 {
 constexpr BindingGroup kBindingGroups[] = {
     {"Objects and scene graph", &RegisterObjectBindings},
+    {"Objects and scene graph: transforms", &RegisterTransformBindings},
 };
 }  // namespace
 
