@@ -36,65 +36,53 @@ RectTransform& SelfRect(ScriptingObjectPtr self) { return ScriptingObjectToNativ
 
 // --- Values ---------------------------------------------------------------------
 
+// A value read from the transform into the caller's variable; Get returns
+// it by value (world values) or by reference (stored local values).
+template <class Script, auto Get>
+void GetValue(ScriptingObjectPtr self, Script* value)
+{
+    WriteScriptingValue(value, (Self(self).*Get)());
+}
+
+// A value from the caller's variable given to the transform's setter, so
+// that its change notifications run.
+template <class Script, class Engine, void (Transform::*Set)(const Engine&)>
+void SetValue(ScriptingObjectPtr self, Script* value)
+{
+    Transform& transform = Self(self);
+    (transform.*Set)(ReadScriptingValue<Engine>(value));
+}
+
 void RegisterValueBindings()
 {
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_position", +[](ScriptingObjectPtr self, Vector3* value) {
-        WriteScriptingValue(value, Self(self).GetPosition());
-    });
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_position", +[](ScriptingObjectPtr self, Vector3* value) {
-        Transform& transform = Self(self);
-        transform.SetPosition(ReadScriptingValue<Vector3f>(value));
-    });
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localPosition", +[](ScriptingObjectPtr self, Vector3* value) {
-        WriteScriptingValue(value, Self(self).GetLocalPosition());
-    });
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localPosition", +[](ScriptingObjectPtr self, Vector3* value) {
-        Transform& transform = Self(self);
-        transform.SetLocalPosition(ReadScriptingValue<Vector3f>(value));
-    });
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_position", &GetValue<Vector3, &Transform::GetPosition>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_position",
+                    &SetValue<Vector3, Vector3f, &Transform::SetPosition>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localPosition",
+                    &GetValue<Vector3, &Transform::GetLocalPosition>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localPosition",
+                    &SetValue<Vector3, Vector3f, &Transform::SetLocalPosition>);
     RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localEulerAngles",
-                    +[](ScriptingObjectPtr self, Vector3* value) {
-                        WriteScriptingValue(value, Self(self).GetLocalEulerAngles());
-                    });
+                    &GetValue<Vector3, &Transform::GetLocalEulerAngles>);
     RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localEulerAngles",
-                    +[](ScriptingObjectPtr self, Vector3* value) {
-                        Transform& transform = Self(self);
-                        transform.SetLocalEulerAngles(ReadScriptingValue<Vector3f>(value));
-                    });
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_rotation", +[](ScriptingObjectPtr self, Quaternion* value) {
-        WriteScriptingValue(value, Self(self).GetRotation());
-    });
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_rotation", +[](ScriptingObjectPtr self, Quaternion* value) {
-        Transform& transform = Self(self);
-        transform.SetRotation(ReadScriptingValue<Quaternionf>(value));
-    });
+                    &SetValue<Vector3, Vector3f, &Transform::SetLocalEulerAngles>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_rotation", &GetValue<Quaternion, &Transform::GetRotation>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_rotation",
+                    &SetValue<Quaternion, Quaternionf, &Transform::SetRotation>);
     RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localRotation",
-                    +[](ScriptingObjectPtr self, Quaternion* value) {
-                        WriteScriptingValue(value, Self(self).GetLocalRotation());
-                    });
+                    &GetValue<Quaternion, &Transform::GetLocalRotation>);
+    // Stored normalised; a rotation too short to normalise becomes the identity.
     RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localRotation",
-                    +[](ScriptingObjectPtr self, Quaternion* value) {
-                        Transform& transform = Self(self);
-                        transform.SetLocalRotationSafe(ReadScriptingValue<Quaternionf>(value));
-                    });
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localScale", +[](ScriptingObjectPtr self, Vector3* value) {
-        WriteScriptingValue(value, Self(self).GetLocalScale());
-    });
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localScale", +[](ScriptingObjectPtr self, Vector3* value) {
-        Transform& transform = Self(self);
-        transform.SetLocalScale(ReadScriptingValue<Vector3f>(value));
-    });
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_lossyScale", +[](ScriptingObjectPtr self, Vector3* value) {
-        WriteScriptingValue(value, Self(self).GetWorldScaleLossy());
-    });
+                    &SetValue<Quaternion, Quaternionf, &Transform::SetLocalRotationSafe>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localScale", &GetValue<Vector3, &Transform::GetLocalScale>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localScale",
+                    &SetValue<Vector3, Vector3f, &Transform::SetLocalScale>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_lossyScale",
+                    &GetValue<Vector3, &Transform::GetWorldScaleLossy>);
     RegisterBinding("MoxelEngine.Transform::INTERNAL_get_worldToLocalMatrix",
-                    +[](ScriptingObjectPtr self, Matrix4x4* value) {
-                        WriteScriptingValue(value, Self(self).GetWorldToLocalMatrix());
-                    });
+                    &GetValue<Matrix4x4, &Transform::GetWorldToLocalMatrix>);
     RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localToWorldMatrix",
-                    +[](ScriptingObjectPtr self, Matrix4x4* value) {
-                        WriteScriptingValue(value, Self(self).GetLocalToWorldMatrix());
-                    });
+                    &GetValue<Matrix4x4, &Transform::GetLocalToWorldMatrix>);
 }
 
 // --- Conversions (the result through the address of the caller's zeroed local) ----
