@@ -2,6 +2,7 @@
 #include "Platform/ScriptRuntime/StackTrace.h"
 
 #include <array>
+#include <string>
 
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Method.h"
@@ -66,6 +67,8 @@ Ref<String> FormatRuntimeStackTrace(const StackTrace& trace)
     {
         if (frame.method == nullptr)
             continue;
+        if (!text.empty())
+            text += "\n";
         const Class* klass = frame.method->GetClass();
         text += "  at ";
         if (*klass->GetNamespace() != '\0')
@@ -74,7 +77,6 @@ Ref<String> FormatRuntimeStackTrace(const StackTrace& trace)
         ((text += " (") += GetParameterTypeNames(*frame.method)) += ")";
         if (frame.file != nullptr)
             (((text += "  in ") += frame.file) += ":") += std::to_string(frame.line).c_str();
-        text += "\n";
     }
     return String::Create(text.c_str(), text.size());
 }

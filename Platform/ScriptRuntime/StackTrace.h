@@ -53,7 +53,8 @@ public:
 Utf8String GetParameterTypeNames(const Method& method);
 
 // The runtime's own text of a stack, one "  at Namespace.Class:Method (Type, Type)"
-// line per frame (with "  in file:line" when known); null for no frames.
+// line per frame (with "  in file:line" when known), "\n" between them;
+// null for no frames.
 Ref<String> FormatRuntimeStackTrace(const StackTrace& trace);
 
 } // namespace ostrac

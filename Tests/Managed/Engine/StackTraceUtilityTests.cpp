@@ -200,7 +200,7 @@ TEST_F(StackTraceUtilityTest, AThrownExceptionCarriesTheStackItWasThrownFrom)
     ostrac::Ref<store::Shelf> shelf = ostrac::New<store::Shelf>();
     ostrac::Ref<ostrac::Exception> thrown = RunOnShelf(*shelf, "Fail");
     ASSERT_TRUE(thrown);
-    EXPECT_EQ("  at Store.Shelf:Fail ()\n", Text(thrown->GetStackTrace()));
+    EXPECT_EQ("  at Store.Shelf:Fail ()", Text(thrown->GetStackTrace()));
     EXPECT_EQ("Store.Shelf:Fail ()\n", Postprocess(Text(thrown->GetStackTrace()).c_str(), true));
 }
 
