@@ -78,6 +78,7 @@ OSTRAC_CLASS(ostrac::NotSupportedException, ostrac::SystemException, OSTRAC_CORE
 OSTRAC_CLASS(ostrac::NotImplementedException, ostrac::SystemException, OSTRAC_CORE, "System", "NotImplementedException")
 {
 }
+OSTRAC_CLASS(ostrac::FormatException, ostrac::SystemException, OSTRAC_CORE, "System", "FormatException") {}
 
 OSTRAC_INTERFACE(ostrac::IEnumerator, OSTRAC_CORE, "System.Collections", "IEnumerator")
 {

@@ -63,6 +63,9 @@ class NotSupportedException : public SystemException
 class NotImplementedException : public SystemException
 {
 };
+class FormatException : public SystemException
+{
+};
 
 // The C++ exception that carries a script exception to the nearest boundary.
 struct ThrownException
