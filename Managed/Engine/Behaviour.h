@@ -7,5 +7,10 @@ namespace MoxelEngine
 {
 class Behaviour : public Component
 {
+public:
+    bool enabled() const;
+    void set_enabled(bool value);
+    // Enabled and on a game object active in the hierarchy.
+    bool isActiveAndEnabled() const;
 };
 }  // namespace MoxelEngine

@@ -5,6 +5,7 @@
 
 #include "Managed/Engine/Behaviour.h"
 #include "Managed/Engine/Component.h"
+#include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/MonoBehaviour.h"
 #include "Managed/Engine/Object.h"
 #include "Managed/Engine/RectTransform.h"

@@ -73,6 +73,7 @@ OSTRAC_CLASS(ostrac::InvalidOperationException, ostrac::SystemException, OSTRAC_
 OSTRAC_CLASS(ostrac::MissingMethodException, ostrac::SystemException, OSTRAC_CORE, "System", "MissingMethodException")
 {
 }
+OSTRAC_CLASS(ostrac::InvalidCastException, ostrac::SystemException, OSTRAC_CORE, "System", "InvalidCastException") {}
 OSTRAC_CLASS(ostrac::SecurityException, ostrac::SystemException, OSTRAC_CORE, "System.Security", "SecurityException") {}
 OSTRAC_CLASS(ostrac::NotSupportedException, ostrac::SystemException, OSTRAC_CORE, "System", "NotSupportedException") {}
 OSTRAC_CLASS(ostrac::NotImplementedException, ostrac::SystemException, OSTRAC_CORE, "System", "NotImplementedException")

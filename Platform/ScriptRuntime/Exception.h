@@ -54,6 +54,9 @@ class InvalidOperationException : public SystemException
 class MissingMethodException : public SystemException
 {
 };
+class InvalidCastException : public SystemException
+{
+};
 class SecurityException : public SystemException
 {
 };

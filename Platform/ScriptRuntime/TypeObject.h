@@ -3,6 +3,8 @@
 // class makes its one type object on first use (Class::GetTypeObject).
 #pragma once
 
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Ref.h"
 
 namespace ostrac
@@ -19,5 +21,12 @@ private:
 
 // The class a type object stands for; null for null or an object of another kind.
 Class* ClassFromTypeObject(Object* object);
+
+// typeof(T): the type object of T's script class.
+template <class T>
+Object* TypeOf()
+{
+    return ClassOf<T>()->GetTypeObject();
+}
 
 } // namespace ostrac

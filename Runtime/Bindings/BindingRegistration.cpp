@@ -1,6 +1,9 @@
 // The binding groups, in registration order.
 #include "Runtime/Bindings/BindingRegistration.h"
 
+#include "Runtime/Bindings/ComponentBindings.h"
+#include "Runtime/Bindings/GameObjectBindings.h"
+#include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -8,8 +11,11 @@
 namespace
 {
 constexpr BindingGroup kBindingGroups[] = {
-    {"Objects and scene graph", &RegisterObjectBindings},
-    {"Objects and scene graph: transforms", &RegisterTransformBindings},
+    {"Object and ScriptableObject", &RegisterObjectBindings},
+    {"Component and Behaviour", &RegisterComponentBindings},
+    {"GameObject", &RegisterGameObjectBindings},
+    {"MonoBehaviour", &RegisterMonoBehaviourBindings},
+    {"Transform and RectTransform", &RegisterTransformBindings},
 };
 }  // namespace
 

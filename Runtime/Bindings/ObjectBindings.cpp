@@ -1,6 +1,110 @@
-// Internal calls of the engine's object classes.
+// Object and ScriptableObject bindings.
 #include "Runtime/Bindings/ObjectBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/Numerics/Vector3.h"
+#include "Runtime/Mono/ScriptableObjectCreation.h"
+#include "Runtime/Mono/ScriptingObjectQueries.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Objects/ObjectCloning.h"
+#include "Runtime/Player/DestroyObjectFromScripting.h"
+#include "Runtime/Player/GameObjectQueries.h"
+#include "Runtime/Player/LoadedSceneRecord.h"
 
-void RegisterObjectBindings() {}
+namespace
+{
+ScriptingObjectRef Object_Internal_CloneSingle(ScriptingObjectPtr data)
+{
+    return NativeToScriptingObject(CloneObject(ScriptingObjectToNative<Object>(data)));
+}
+
+ScriptingObjectRef Object_INTERNAL_CALL_Internal_InstantiateSingle(ScriptingObjectPtr data,
+                                                                   MoxelEngine::Vector3* position,
+                                                                   MoxelEngine::Quaternion* rotation)
+{
+    Object& original = ScriptingObjectToNative<Object>(data);
+    const Vector3f place = ReadScriptingValue<Vector3f>(position);
+    const Quaternionf turn = ReadScriptingValue<Quaternionf>(rotation);
+    return NativeToScriptingObject(InstantiateObject(original, place, turn));
+}
+
+void Object_Destroy(ScriptingObjectPtr object, float delay)
+{
+    DestroyObjectFromScripting(ScriptingObjectToInstanceID(object), delay);
+}
+
+void Object_DestroyImmediate(ScriptingObjectPtr object, bool allowDestroyingAssets)
+{
+    DestroyObjectFromScriptingImmediate(ScriptingObjectToOptionalNative<Object>(object), allowDestroyingAssets);
+}
+
+ScriptingArrayRef Object_FindObjectsOfType(ScriptingObjectPtr type)
+{
+    ScriptingObjectRef found = FindObjectsOfTypeForScripting(type, kFindSceneObjects);
+    return ScriptingArrayRef(ScriptingObjectToArray(found.Get()));
+}
+
+ScriptingStringRef Object_get_name(ScriptingObjectPtr self)
+{
+    return CreateScriptingString(ScriptingObjectToNative<Object>(self).GetName());
+}
+
+void Object_set_name(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    Object& object = ScriptingObjectToNative<Object>(self);
+    object.SetName(ICallString{name}.ToUTF8().c_str());
+}
+
+void Object_DontDestroyOnLoad(ScriptingObjectPtr target)
+{
+    if (Object* object = ScriptingObjectToOptionalNative<Object>(target))
+        ::DontDestroyOnLoad(*object);
+}
+
+void Object_set_hideFlags(ScriptingObjectPtr self, int32_t flags)
+{
+    ScriptingObjectToNative<Object>(self).SetHideFlags(static_cast<uint32_t>(flags));
+}
+
+ScriptingStringRef Object_ToString(ScriptingObjectPtr object)
+{
+    return CreateScriptingString(DescribeObject(ScriptingObjectToOptionalNative<Object>(object)).c_str());
+}
+
+void ScriptableObject_Internal_CreateScriptableObject(ScriptingObjectPtr self)
+{
+    CreateScriptableObjectForManagedObject(self);
+}
+
+ScriptingObjectRef ScriptableObject_CreateInstance(ScriptingStringPtr className)
+{
+    return CreateScriptableObject(ICallString{className}.ToUTF8().c_str());
+}
+
+ScriptingObjectRef ScriptableObject_CreateInstanceFromType(ScriptingObjectPtr type)
+{
+    return type != nullptr ? CreateScriptableObjectFromType(type) : nullptr;
+}
+}  // namespace
+
+void RegisterObjectBindings()
+{
+    RegisterBinding("MoxelEngine.Object::Internal_CloneSingle", &Object_Internal_CloneSingle);
+    RegisterBinding("MoxelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle",
+                    &Object_INTERNAL_CALL_Internal_InstantiateSingle);
+    RegisterBinding("MoxelEngine.Object::Destroy", &Object_Destroy);
+    RegisterBinding("MoxelEngine.Object::DestroyImmediate", &Object_DestroyImmediate);
+    RegisterBinding("MoxelEngine.Object::FindObjectsOfType", &Object_FindObjectsOfType);
+    RegisterBinding("MoxelEngine.Object::FindSceneObjectsOfType", &Object_FindObjectsOfType);
+    RegisterBinding("MoxelEngine.Object::get_name", &Object_get_name);
+    RegisterBinding("MoxelEngine.Object::set_name", &Object_set_name);
+    RegisterBinding("MoxelEngine.Object::DontDestroyOnLoad", &Object_DontDestroyOnLoad);
+    RegisterBinding("MoxelEngine.Object::set_hideFlags", &Object_set_hideFlags);
+    RegisterBinding("MoxelEngine.Object::ToString", &Object_ToString);
+    RegisterBinding("MoxelEngine.ScriptableObject::Internal_CreateScriptableObject",
+                    &ScriptableObject_Internal_CreateScriptableObject);
+    RegisterBinding("MoxelEngine.ScriptableObject::CreateInstance", &ScriptableObject_CreateInstance);
+    RegisterBinding("MoxelEngine.ScriptableObject::CreateInstanceFromType", &ScriptableObject_CreateInstanceFromType);
+}

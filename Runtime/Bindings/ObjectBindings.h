@@ -1,5 +1,6 @@
-// Internal calls of Object, Component, Behaviour, MonoBehaviour, GameObject,
-// ScriptableObject and Coroutine.
+// Internal calls of MoxelEngine.Object and MoxelEngine.ScriptableObject:
+// cloning, destruction, search by type, names, hide flags and the native
+// half of scriptable objects.
 #pragma once
 
 void RegisterObjectBindings();

@@ -153,6 +153,17 @@ GameObject* FindGameObjectWithTag(int tag)
     return found;
 }
 
+void CollectGameObjectsWithTag(int tag, DynamicArray<GameObject*>& output)
+{
+    ForEachTagged(
+        [&](GameObject& gameObject)
+        {
+            if (gameObject.GetTag() == tag)
+                output.push_back(&gameObject);
+            return false;
+        });
+}
+
 Behaviour* FindMainCamera()
 {
     const int cameraClassID = Object::StringToClassID("Camera");

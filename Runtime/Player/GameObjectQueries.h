@@ -40,6 +40,8 @@ void CollectExactComponentsInHierarchy(const Moxel::GameObject& gameObject, int 
 
 // Untagged game objects (tag 0) are never found.
 Moxel::GameObject* FindGameObjectWithTag(int tag);
+// Every active game object with the tag, in the tagged list's order; none for tag 0.
+void CollectGameObjectsWithTag(int tag, DynamicArray<Moxel::GameObject*>& output);
 // The first enabled Camera on a game object tagged "MainCamera" (5).
 Behaviour* FindMainCamera();
 

@@ -17,8 +17,58 @@
 
 namespace
 {
+// clang-format off
 const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.Coroutine::ReleaseCoroutine()",
+    "MoxelEngine.Object::Destroy(MoxelEngine.Object,System.Single)",
+    "MoxelEngine.Object::DestroyImmediate(MoxelEngine.Object,System.Boolean)",
+    "MoxelEngine.Object::DontDestroyOnLoad(MoxelEngine.Object)",
+    "MoxelEngine.Object::FindObjectsOfType(System.Type)",
+    "MoxelEngine.Object::FindSceneObjectsOfType(System.Type)",
+    "MoxelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(MoxelEngine.Object,MoxelEngine.Vector3&,MoxelEngine.Quaternion&)",
+    "MoxelEngine.Object::Internal_CloneSingle(MoxelEngine.Object)",
+    "MoxelEngine.Object::ToString(MoxelEngine.Object)",
+    "MoxelEngine.Object::get_name()",
+    "MoxelEngine.Object::set_hideFlags(MoxelEngine.HideFlags)",
+    "MoxelEngine.Object::set_name(System.String)",
+    "MoxelEngine.Component::BroadcastMessage(System.String,System.Object,MoxelEngine.SendMessageOptions)",
+    "MoxelEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)",
+    "MoxelEngine.Component::GetComponentsForListInternal(System.Type,System.Object)",
+    "MoxelEngine.Component::SendMessage(System.String,System.Object,MoxelEngine.SendMessageOptions)",
+    "MoxelEngine.Component::get_gameObject()",
+    "MoxelEngine.Component::get_transform()",
+    "MoxelEngine.Behaviour::get_enabled()",
+    "MoxelEngine.Behaviour::get_isActiveAndEnabled()",
+    "MoxelEngine.Behaviour::set_enabled(System.Boolean)",
+    "MoxelEngine.MonoBehaviour::StartCoroutine(System.String,System.Object)",
+    "MoxelEngine.MonoBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)",
+    "MoxelEngine.MonoBehaviour::StopAllCoroutines()",
+    "MoxelEngine.MonoBehaviour::StopCoroutine(System.String)",
+    "MoxelEngine.MonoBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)",
+    "MoxelEngine.MonoBehaviour::StopCoroutine_Auto(MoxelEngine.Coroutine)",
+    "MoxelEngine.GameObject::Find(System.String)",
+    "MoxelEngine.GameObject::FindGameObjectWithTag(System.String)",
+    "MoxelEngine.GameObject::FindGameObjectsWithTag(System.String)",
+    "MoxelEngine.GameObject::GetComponent(System.Type)",
+    "MoxelEngine.GameObject::GetComponentFastPath(System.Type,System.IntPtr)",
+    "MoxelEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,System.Boolean,System.Boolean,System.Object)",
+    "MoxelEngine.GameObject::Internal_AddComponentWithType(System.Type)",
+    "MoxelEngine.GameObject::Internal_CreateGameObject(MoxelEngine.GameObject,System.String)",
+    "MoxelEngine.GameObject::SendMessage(System.String,System.Object,MoxelEngine.SendMessageOptions)",
+    "MoxelEngine.GameObject::SetActive(System.Boolean)",
+    "MoxelEngine.GameObject::SetActiveRecursively(System.Boolean)",
+    "MoxelEngine.GameObject::get_active()",
+    "MoxelEngine.GameObject::get_activeInHierarchy()",
+    "MoxelEngine.GameObject::get_activeSelf()",
+    "MoxelEngine.GameObject::get_layer()",
+    "MoxelEngine.GameObject::get_tag()",
+    "MoxelEngine.GameObject::get_transform()",
+    "MoxelEngine.GameObject::set_active(System.Boolean)",
+    "MoxelEngine.GameObject::set_layer(System.Int32)",
+    "MoxelEngine.GameObject::set_tag(System.String)",
+    "MoxelEngine.ScriptableObject::CreateInstance(System.String)",
+    "MoxelEngine.ScriptableObject::CreateInstanceFromType(System.Type)",
+    "MoxelEngine.ScriptableObject::Internal_CreateScriptableObject(MoxelEngine.ScriptableObject)",
     "MoxelEngine.Transform::INTERNAL_get_position(MoxelEngine.Vector3&)",
     "MoxelEngine.Transform::INTERNAL_set_position(MoxelEngine.Vector3&)",
     "MoxelEngine.Transform::INTERNAL_get_localPosition(MoxelEngine.Vector3&)",
@@ -58,15 +108,15 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.RectTransform::INTERNAL_get_pivot(MoxelEngine.Vector2&)",
     "MoxelEngine.RectTransform::INTERNAL_set_pivot(MoxelEngine.Vector2&)",
 };
+// clang-format on
 
 std::set<std::string> NamesRegisteredBy(void (*registerInternalCalls)())
 {
     ostrac::ClearInternalCalls();
     registerInternalCalls();
     std::set<std::string> names;
-    ostrac::ForEachInternalCall([](const char* name, void* context)
-                                { static_cast<std::set<std::string>*>(context)->insert(name); },
-                                &names);
+    ostrac::ForEachInternalCall(
+        [](const char* name, void* context) { static_cast<std::set<std::string>*>(context)->insert(name); }, &names);
     return names;
 }
 

@@ -1,7 +1,8 @@
 // Starts the object model and then the script runtime through the glue, as
 // the player does, and shuts them down in the player's order. The
 // delayed-call manager and a camera (the player's placeholder class) are
-// there for the script lifecycle's deferred Start and image effects.
+// there for the script lifecycle's deferred Start and image effects, the
+// tag manager for the scripting API's tag lookups.
 #include <gtest/gtest.h>
 
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/RectTransform.h"
+#include "Runtime/Objects/TagManager.h"
 #include "Runtime/Player/PlaceholderClass.h"
 
 namespace
@@ -31,6 +33,7 @@ public:
         // Its awakening calls into the scripts.
         RegisterClassCallbacksOf<UI::RectTransform>(&UI::RectTransform::InitializeClass);
         RegisterClassCallbacksOf<DelayedCallManager>();
+        RegisterClassCallbacksOf<TagManager>();
         Object::RegisterClassCallbacks(kCameraClassID,
                                        &RegisterPlaceholderClass<kCameraClassID, PlaceholderBehaviour, false>, nullptr,
                                        nullptr, nullptr);

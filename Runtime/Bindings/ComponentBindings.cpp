@@ -1,0 +1,84 @@
+// Component and Behaviour bindings: a component forwards its queries and
+// messages to its game object; a detached one finds and sends nothing.
+#include "Runtime/Bindings/ComponentBindings.h"
+
+#include "Runtime/Bindings/GameObjectBindings.h"
+#include "Runtime/Mono/ScriptingComponentQueries.h"
+#include "Runtime/Mono/ScriptingMessages.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
+
+using Moxel::Component;
+using Moxel::GameObject;
+
+namespace
+{
+GameObject* GameObjectOf(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToNative<Component>(self).GetGameObjectPtr();
+}
+
+ScriptingObjectRef Component_get_transform(ScriptingObjectPtr self)
+{
+    GameObject* gameObject = GameObjectOf(self);
+    if (gameObject == nullptr)
+        RaiseEngineException("The component is not attached to any game object!");
+    return GameObjectTransformToScripting(*gameObject);
+}
+
+ScriptingObjectRef Component_get_gameObject(ScriptingObjectPtr self)
+{
+    return NativeToScriptingObject(GameObjectOf(self));
+}
+
+void Component_GetComponentFastPath(ScriptingObjectPtr self, ScriptingObjectPtr type, ScriptingResultSlot result)
+{
+    result = nullptr;
+    WriteFirstComponentOfType(GameObjectOf(self), type, result);
+}
+
+void Component_GetComponentsForListInternal(ScriptingObjectPtr self, ScriptingObjectPtr searchType,
+                                            ScriptingObjectPtr resultList)
+{
+    GetComponentsArgs args;
+    args.gameObject = GameObjectOf(self);
+    args.searchType = searchType;
+    args.resultList = resultList;
+    args.includeInactive = true;
+    GetComponentsImplementation(args);
+}
+
+void Component_SendMessage(ScriptingObjectPtr self, ScriptingStringPtr methodName, ScriptingObjectPtr value, int32_t)
+{
+    SendMessageToGameObject(GameObjectOf(self), methodName, value);
+}
+
+void Component_BroadcastMessage(ScriptingObjectPtr self, ScriptingStringPtr methodName, ScriptingObjectPtr parameter,
+                                int32_t)
+{
+    if (GameObject* gameObject = GameObjectOf(self))
+        BroadcastScriptingMessage(*gameObject, ICallString{methodName}.ToUTF8(), parameter);
+}
+
+Behaviour& SelfBehaviour(ScriptingObjectPtr self) { return ScriptingObjectToNative<Behaviour>(self); }
+
+bool Behaviour_get_enabled(ScriptingObjectPtr self) { return SelfBehaviour(self).GetEnabled(); }
+
+void Behaviour_set_enabled(ScriptingObjectPtr self, bool value) { SelfBehaviour(self).SetEnabled(value); }
+
+bool Behaviour_get_isActiveAndEnabled(ScriptingObjectPtr self) { return SelfBehaviour(self).IsAddedToManager(); }
+}  // namespace
+
+void RegisterComponentBindings()
+{
+    RegisterBinding("MoxelEngine.Component::get_transform", &Component_get_transform);
+    RegisterBinding("MoxelEngine.Component::get_gameObject", &Component_get_gameObject);
+    RegisterBinding("MoxelEngine.Component::GetComponentFastPath", &Component_GetComponentFastPath);
+    RegisterBinding("MoxelEngine.Component::GetComponentsForListInternal", &Component_GetComponentsForListInternal);
+    RegisterBinding("MoxelEngine.Component::SendMessage", &Component_SendMessage);
+    RegisterBinding("MoxelEngine.Component::BroadcastMessage", &Component_BroadcastMessage);
+    RegisterBinding("MoxelEngine.Behaviour::get_enabled", &Behaviour_get_enabled);
+    RegisterBinding("MoxelEngine.Behaviour::set_enabled", &Behaviour_set_enabled);
+    RegisterBinding("MoxelEngine.Behaviour::get_isActiveAndEnabled", &Behaviour_get_isActiveAndEnabled);
+}

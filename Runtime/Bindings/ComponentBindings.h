@@ -1,0 +1,4 @@
+// Internal calls of MoxelEngine.Component and MoxelEngine.Behaviour.
+#pragma once
+
+void RegisterComponentBindings();
