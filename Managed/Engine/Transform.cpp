@@ -6,6 +6,7 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/RectTransform.h"
 #include "Managed/Engine/ValuePropertyCalls.h"
+#include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Enumerator.h"
 #include "Platform/ScriptRuntime/Exception.h"
@@ -27,13 +28,6 @@ constexpr char kParentOfRectTransformWarning[] =
 
 // Internal calls take the receiver as a plain script object.
 ostrac::Object* Receiver(const Transform* transform) { return const_cast<Transform*>(transform); }
-
-Ref<Transform> AsTransform(const Ref<ostrac::Object>& object)
-{
-    if (!object || !object->GetClass()->IsSubclassOf(ostrac::ClassOf<Transform>()))
-        return nullptr;
-    return Ref<Transform>(static_cast<Transform*>(object.Get()));
-}
 
 // A conversion of a vector by the transform, the result through a zeroed local.
 template <CallName Name>
@@ -161,7 +155,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 position) const
 Ref<Transform> Transform::parent() const
 {
     static InternalCall<Ref<ostrac::Object>(ostrac::Object*)> call("MoxelEngine.Transform::get_parentInternal()");
-    return AsTransform(call(Receiver(this)));
+    return ostrac::CastTo<Transform>(call(Receiver(this)));
 }
 
 void Transform::set_parent(Transform* value)
@@ -196,7 +190,7 @@ Ref<Transform> Transform::GetChild(int32_t index) const
 {
     static InternalCall<Ref<ostrac::Object>(ostrac::Object*, int32_t)> call(
         "MoxelEngine.Transform::GetChild(System.Int32)");
-    return AsTransform(call(Receiver(this), index));
+    return ostrac::CastTo<Transform>(call(Receiver(this), index));
 }
 
 void Transform::SetAsFirstSibling()
@@ -209,7 +203,7 @@ Ref<Transform> Transform::Find(ostrac::String* name) const
 {
     static InternalCall<Ref<ostrac::Object>(ostrac::Object*, ostrac::String*)> call(
         "MoxelEngine.Transform::Find(System.String)");
-    return AsTransform(call(Receiver(this), name));
+    return ostrac::CastTo<Transform>(call(Receiver(this), name));
 }
 
 Ref<Transform::Enumerator> Transform::GetEnumerator()

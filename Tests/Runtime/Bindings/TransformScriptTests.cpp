@@ -140,6 +140,17 @@ TEST_F(TransformScriptTest, RotationsSetThroughTheFullSignatureReadBack)
     EXPECT_TRUE(Quaternion::identity() == door->localRotation());
 }
 
+TEST_F(TransformScriptTest, EulerAnglesSetTheRotationAndReadBackInDegrees)
+{
+    Ref<ScriptTransform> sign = Make("Sign");
+    sign->set_eulerAngles(Vector3(0.0f, 90.0f, 0.0f));
+    EXPECT_VECTOR_NEAR(Vector3(1.0f, 0.0f, 0.0f), sign->forward());
+    EXPECT_TRUE(kQuarterTurn == sign->rotation());
+    sign->set_eulerAngles(Vector3(0.0f, -90.0f, 0.0f));
+    EXPECT_VECTOR_NEAR(Vector3(0.0f, 270.0f, 0.0f), sign->eulerAngles());
+    EXPECT_VECTOR_NEAR(Vector3(-1.0f, 0.0f, 0.0f), sign->forward());
+}
+
 TEST_F(TransformScriptTest, TranslateMovesInLocalOrWorldAxes)
 {
     const struct
@@ -158,7 +169,7 @@ TEST_F(TransformScriptTest, TranslateMovesInLocalOrWorldAxes)
     {
         SCOPED_TRACE(test.name);
         Ref<ScriptTransform> cart = Make("Cart");
-        cart->set_rotation(kQuarterTurn);
+        cart->set_eulerAngles(Vector3(0.0f, 90.0f, 0.0f));
         if (!test.threeFloats)
             cart->Translate(Vector3(1.0f, 0.0f, 0.0f), test.space);
         else if (test.space == Space::World)
