@@ -5,6 +5,7 @@
 #include "Runtime/Bindings/GameObjectBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
+#include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
 namespace
@@ -14,6 +15,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Component and Behaviour", &RegisterComponentBindings},
     {"GameObject", &RegisterGameObjectBindings},
     {"MonoBehaviour", &RegisterMonoBehaviourBindings},
+    {"Transform and RectTransform", &RegisterTransformBindings},
 };
 }  // namespace
 

@@ -1,0 +1,11 @@
+// Registration of GradientAlphaKey.
+#include "Managed/Engine/GradientAlphaKey.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+MOXEL_ENGINE_STRUCT(MoxelEngine::GradientAlphaKey, "GradientAlphaKey")
+{
+    OSTRAC_FIELD(alpha);
+    OSTRAC_FIELD(time);
+}

@@ -1,0 +1,11 @@
+// Registration of GradientColorKey.
+#include "Managed/Engine/GradientColorKey.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+MOXEL_ENGINE_STRUCT(MoxelEngine::GradientColorKey, "GradientColorKey")
+{
+    OSTRAC_FIELD(color);
+    OSTRAC_FIELD(time);
+}

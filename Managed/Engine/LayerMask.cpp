@@ -1,0 +1,41 @@
+// LayerMask's lookups and registration.
+#include "Managed/Engine/LayerMask.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+namespace
+{
+constexpr int32_t kLayerCount = 32;
+}
+
+ostrac::Ref<ostrac::String> LayerMask::LayerToName(int32_t layer)
+{
+    static ostrac::InternalCall<ostrac::Ref<ostrac::String>(int32_t)> call(
+        "MoxelEngine.LayerMask::LayerToName(System.Int32)");
+    return call(layer);
+}
+
+int32_t LayerMask::NameToLayer(ostrac::String* layerName)
+{
+    static ostrac::InternalCall<int32_t(ostrac::String*)> call("MoxelEngine.LayerMask::NameToLayer(System.String)");
+    return call(layerName);
+}
+
+int32_t LayerMask::GetMask(const ostrac::Array<ostrac::Ref<ostrac::String>>& layerNames)
+{
+    int32_t mask = 0;
+    for (const ostrac::Ref<ostrac::String>& name : layerNames)
+    {
+        const int32_t layer = NameToLayer(name.Get());
+        if (layer != 0)
+            mask |= static_cast<int32_t>(1u << (((layer % kLayerCount) + kLayerCount) % kLayerCount));
+    }
+    return mask;
+}
+}  // namespace MoxelEngine
+
+MOXEL_ENGINE_STRUCT(MoxelEngine::LayerMask, "LayerMask") { OSTRAC_FIELD(m_Mask).Private(); }

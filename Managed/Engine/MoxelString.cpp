@@ -1,0 +1,210 @@
+// The composite formatting of MoxelString.Format.
+#include "Managed/Engine/MoxelString.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/NumberText.h"
+#include "Managed/Engine/ValueTypeText.h"
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/Exception.h"
+#include "Platform/ScriptRuntime/Invoke.h"
+#include "Platform/ScriptRuntime/Method.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+namespace
+{
+using ostrac::Utf8String;
+
+constexpr int kSingleDigits = 7;
+constexpr int kDoubleDigits = 15;
+constexpr char kBadFormat[] = "Input string was not in a correct format.";
+constexpr char kBadIndex[] = "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.";
+constexpr char kBadSpecifier[] = "Format specifier was invalid.";
+
+template <class T>
+bool Holds(ostrac::Object* value)
+{
+    return value->GetClass() == ostrac::ClassOf<T>();
+}
+
+template <class T>
+T Unboxed(ostrac::Object* value)
+{
+    return *static_cast<const T*>(ostrac::UnboxValue(value));
+}
+
+NumberFormat ParsedFormat(const Utf8String& text)
+{
+    NumberFormat format;
+    if (!ParseNumberFormat(text, format))
+        ostrac::Raise<ostrac::FormatException>(kBadSpecifier);
+    return format;
+}
+
+// Text of a value of any other class: an engine value's ToString(), a
+// class's registered ToString(), else the class's full name, as the class
+// library's Object.ToString gives it.
+Utf8String ObjectText(ostrac::Object* value)
+{
+    ostrac::Ref<ostrac::String> valueText;
+    if (BoxedValueToString(value, valueText))
+        return ostrac::StringToUtf8(valueText.Get());
+    ostrac::Class* klass = value->GetClass();
+    if (ostrac::Method* toString = klass->FindMethod("ToString", 0, ostrac::kMethodSearchInstanceOnly))
+    {
+        ostrac::Ref<ostrac::Exception> thrown;
+        ostrac::Ref<ostrac::Object> text = ostrac::Invoke(toString, value, nullptr, 0, &thrown);
+        if (thrown)
+            ostrac::Throw(thrown);
+        if (text && Holds<ostrac::String>(text.Get()))
+            return ostrac::StringToUtf8(static_cast<ostrac::String*>(text.Get()));
+        return Utf8String();
+    }
+    Utf8String name = klass->GetNamespace();
+    if (!name.empty())
+        name.push_back('.');
+    return name + klass->GetName();
+}
+
+Utf8String ArgumentText(ostrac::Object* value, const Utf8String& format)
+{
+    if (value == nullptr)
+        return Utf8String();
+    if (Holds<ostrac::String>(value))
+        return ostrac::StringToUtf8(static_cast<ostrac::String*>(value));
+    if (Holds<float>(value))
+        return FloatingPointToText(Unboxed<float>(value), kSingleDigits, ParsedFormat(format));
+    if (Holds<double>(value))
+        return FloatingPointToText(Unboxed<double>(value), kDoubleDigits, ParsedFormat(format));
+    if (Holds<int32_t>(value))
+        return IntegerToText(Unboxed<int32_t>(value), ParsedFormat(format));
+    if (Holds<int64_t>(value))
+        return IntegerToText(Unboxed<int64_t>(value), ParsedFormat(format));
+    if (Holds<uint8_t>(value))
+        return IntegerToText(Unboxed<uint8_t>(value), ParsedFormat(format));
+    if (Holds<int16_t>(value))
+        return IntegerToText(Unboxed<int16_t>(value), ParsedFormat(format));
+    if (Holds<bool>(value))
+        return Unboxed<bool>(value) ? "True" : "False";
+    return ObjectText(value);
+}
+
+// Reads "index[,alignment][:format]}" from position i (just after "{").
+struct Item
+{
+    int32_t index = 0;
+    int32_t alignment = 0;
+    Utf8String format;
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+size_t SkipBlanks(const Utf8String& text, size_t i)
+{
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    return i;
+}
+
+size_t ReadNumber(const Utf8String& text, size_t i, int32_t& number)
+{
+    if (i >= text.size() || !IsDigit(text[i]))
+        ostrac::Raise<ostrac::FormatException>(kBadFormat);
+    int64_t value = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i)
+    {
+        value = value * 10 + (text[i] - '0');
+        if (value > 1000000)
+            ostrac::Raise<ostrac::FormatException>(kBadFormat);
+    }
+    number = static_cast<int32_t>(value);
+    return i;
+}
+
+size_t ReadItem(const Utf8String& text, size_t i, Item& item)
+{
+    i = SkipBlanks(text, ReadNumber(text, i, item.index));
+    if (i < text.size() && text[i] == ',')
+    {
+        i = SkipBlanks(text, i + 1);
+        const bool left = i < text.size() && text[i] == '-';
+        i = SkipBlanks(text, ReadNumber(text, left ? i + 1 : i, item.alignment));
+        if (left)
+            item.alignment = -item.alignment;
+    }
+    if (i < text.size() && text[i] == ':')
+    {
+        for (++i; i < text.size() && text[i] != '}'; ++i)
+        {
+            if (text[i] == '{')
+                ostrac::Raise<ostrac::FormatException>(kBadFormat);
+            item.format.push_back(text[i]);
+        }
+    }
+    if (i >= text.size() || text[i] != '}')
+        ostrac::Raise<ostrac::FormatException>(kBadFormat);
+    return i + 1;
+}
+
+void AppendAligned(Utf8String& out, const Utf8String& text, int32_t alignment)
+{
+    const int32_t width = alignment < 0 ? -alignment : alignment;
+    const int32_t padding = width - static_cast<int32_t>(text.size());
+    if (alignment > 0 && padding > 0)
+        out.append(padding, ' ');
+    out += text;
+    if (alignment < 0 && padding > 0)
+        out.append(padding, ' ');
+}
+}  // namespace
+
+ostrac::Ref<ostrac::String> MoxelString::Format(ostrac::String* format, const Arguments& args)
+{
+    if (format == nullptr)
+        ostrac::RaiseArgumentNull("format");
+    if (!args)
+        ostrac::RaiseArgumentNull("args");
+    const Utf8String text = ostrac::StringToUtf8(format);
+    Utf8String out;
+    for (size_t i = 0; i < text.size();)
+    {
+        const char c = text[i];
+        const bool doubled = i + 1 < text.size() && text[i + 1] == c;
+        if ((c == '{' || c == '}') && doubled)
+        {
+            out.push_back(c);
+            i += 2;
+        }
+        else if (c == '}')
+            ostrac::Raise<ostrac::FormatException>(kBadFormat);
+        else if (c == '{')
+        {
+            Item item;
+            i = ReadItem(text, i + 1, item);
+            if (item.index >= args.Length())
+                ostrac::Raise<ostrac::FormatException>(kBadIndex);
+            AppendAligned(out, ArgumentText(args[item.index].Get(), item.format), item.alignment);
+        }
+        else
+        {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    return ostrac::String::Create(out.c_str(), out.size());
+}
+
+ostrac::Ref<ostrac::String> MoxelString::FormatSingle(float value, ostrac::String* format)
+{
+    const Utf8String text = FloatingPointToText(value, kSingleDigits, ParsedFormat(ostrac::StringToUtf8(format)));
+    return ostrac::String::Create(text.c_str(), text.size());
+}
+}  // namespace MoxelEngine
+
+MOXEL_ENGINE_CLASS(MoxelEngine::MoxelString, ostrac::Object, "MoxelString")
+{
+    klass.Abstract();
+    klass.Method("Format", static_cast<ostrac::Ref<ostrac::String> (*)(ostrac::String*, const MoxelEngine::MoxelString::Arguments&)>(
+                               &MoxelEngine::MoxelString::Format));
+}

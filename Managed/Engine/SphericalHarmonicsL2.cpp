@@ -1,0 +1,152 @@
+// SphericalHarmonicsL2's members, its internal calls and registration.
+#include "Managed/Engine/SphericalHarmonicsL2.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/ValueEquality.h"
+#include "Platform/ScriptRuntime/Exception.h"
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine::Rendering
+{
+namespace
+{
+constexpr int32_t kPerChannel = 9;
+constexpr int32_t kHashSeed = 17;
+constexpr int32_t kHashFactor = 23;
+
+const float* Coefficients(const SphericalHarmonicsL2& sh) { return &sh.shr0; }
+float* Coefficients(SphericalHarmonicsL2& sh) { return &sh.shr0; }
+
+template <class Combine>
+SphericalHarmonicsL2 EachCoefficient(const SphericalHarmonicsL2& a, Combine combine)
+{
+    SphericalHarmonicsL2 result;
+    for (int32_t i = 0; i < SphericalHarmonicsL2::kCoefficientCount; ++i)
+        Coefficients(result)[i] = combine(i, Coefficients(a)[i]);
+    return result;
+}
+}  // namespace
+
+float SphericalHarmonicsL2::operator()(int32_t rgb, int32_t coefficient) const
+{
+    return const_cast<SphericalHarmonicsL2&>(*this)(rgb, coefficient);
+}
+
+float& SphericalHarmonicsL2::operator()(int32_t rgb, int32_t coefficient)
+{
+    const int64_t index = static_cast<int64_t>(rgb) * kPerChannel + coefficient;
+    if (index < 0 || index >= kCoefficientCount)
+        ostrac::Raise<ostrac::IndexOutOfRangeException>("Invalid index!");
+    return Coefficients(*this)[index];
+}
+
+void SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal(SphericalHarmonicsL2& sh)
+{
+    static ostrac::InternalCall<void(SphericalHarmonicsL2*)> call(
+        "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal("
+        "MoxelEngine.Rendering.SphericalHarmonicsL2&)");
+    call(&sh);
+}
+
+void SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal(Color& color, SphericalHarmonicsL2& sh)
+{
+    static ostrac::InternalCall<void(Color*, SphericalHarmonicsL2*)> call(
+        "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal(MoxelEngine.Color&,"
+        "MoxelEngine.Rendering.SphericalHarmonicsL2&)");
+    call(&color, &sh);
+}
+
+void SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(Vector3& direction, Color& color,
+                                                                     SphericalHarmonicsL2& sh)
+{
+    static ostrac::InternalCall<void(Vector3*, Color*, SphericalHarmonicsL2*)> call(
+        "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(MoxelEngine.Vector3&,"
+        "MoxelEngine.Color&,MoxelEngine.Rendering.SphericalHarmonicsL2&)");
+    call(&direction, &color, &sh);
+}
+
+void SphericalHarmonicsL2::Clear() { INTERNAL_CALL_ClearInternal(*this); }
+
+void SphericalHarmonicsL2::AddAmbientLight(const Color& color)
+{
+    Color c = color;
+    INTERNAL_CALL_AddAmbientLightInternal(c, *this);
+}
+
+void SphericalHarmonicsL2::AddDirectionalLight(const Vector3& direction, const Color& color, float intensity)
+{
+    Color scaled = color * (2.0f * intensity);
+    Vector3 d = direction;
+    INTERNAL_CALL_AddDirectionalLightInternal(d, scaled, *this);
+}
+
+bool SphericalHarmonicsL2::Equals(const ostrac::Object* other) const
+{
+    const SphericalHarmonicsL2* sh = UnboxExactly<SphericalHarmonicsL2>(other);
+    return sh != nullptr && *this == *sh;
+}
+
+int32_t SphericalHarmonicsL2::GetHashCode() const
+{
+    // Wrapping arithmetic, done unsigned.
+    uint32_t hash = kHashSeed;
+    for (int32_t i = 0; i < kCoefficientCount; ++i)
+        hash = hash * kHashFactor + static_cast<uint32_t>(FloatHash(Coefficients(*this)[i]));
+    return static_cast<int32_t>(hash);
+}
+
+SphericalHarmonicsL2 operator*(const SphericalHarmonicsL2& lhs, float rhs)
+{
+    return EachCoefficient(lhs, [rhs](int32_t, float c) { return c * rhs; });
+}
+
+SphericalHarmonicsL2 operator*(float lhs, const SphericalHarmonicsL2& rhs) { return rhs * lhs; }
+
+SphericalHarmonicsL2 operator+(const SphericalHarmonicsL2& lhs, const SphericalHarmonicsL2& rhs)
+{
+    return EachCoefficient(lhs, [&rhs](int32_t i, float c) { return c + Coefficients(rhs)[i]; });
+}
+
+bool operator==(const SphericalHarmonicsL2& lhs, const SphericalHarmonicsL2& rhs)
+{
+    for (int32_t i = 0; i < SphericalHarmonicsL2::kCoefficientCount; ++i)
+        if (!(Coefficients(lhs)[i] == Coefficients(rhs)[i]))
+            return false;
+    return true;
+}
+
+bool operator!=(const SphericalHarmonicsL2& lhs, const SphericalHarmonicsL2& rhs) { return !(lhs == rhs); }
+}  // namespace MoxelEngine::Rendering
+
+OSTRAC_STRUCT(MoxelEngine::Rendering::SphericalHarmonicsL2, ::MoxelEngine::kEngineAssemblyFileName,
+              "MoxelEngine.Rendering", "SphericalHarmonicsL2")
+{
+    OSTRAC_FIELD(shr0);
+    OSTRAC_FIELD(shr1);
+    OSTRAC_FIELD(shr2);
+    OSTRAC_FIELD(shr3);
+    OSTRAC_FIELD(shr4);
+    OSTRAC_FIELD(shr5);
+    OSTRAC_FIELD(shr6);
+    OSTRAC_FIELD(shr7);
+    OSTRAC_FIELD(shr8);
+    OSTRAC_FIELD(shg0);
+    OSTRAC_FIELD(shg1);
+    OSTRAC_FIELD(shg2);
+    OSTRAC_FIELD(shg3);
+    OSTRAC_FIELD(shg4);
+    OSTRAC_FIELD(shg5);
+    OSTRAC_FIELD(shg6);
+    OSTRAC_FIELD(shg7);
+    OSTRAC_FIELD(shg8);
+    OSTRAC_FIELD(shb0);
+    OSTRAC_FIELD(shb1);
+    OSTRAC_FIELD(shb2);
+    OSTRAC_FIELD(shb3);
+    OSTRAC_FIELD(shb4);
+    OSTRAC_FIELD(shb5);
+    OSTRAC_FIELD(shb6);
+    OSTRAC_FIELD(shb7);
+    OSTRAC_FIELD(shb8);
+}

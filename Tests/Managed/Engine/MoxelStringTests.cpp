@@ -1,0 +1,89 @@
+// The composite formatting behind the value types' texts: items, escapes,
+// float digits and rounding, and the errors a bad format raises.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Managed/Engine/MoxelString.h"
+#include "Managed/Engine/Vector3.h"
+#include "Tests/Managed/Engine/ValueTestSupport.h"
+
+namespace
+{
+using MoxelEngine::MoxelString;
+using valuetests::Raised;
+using valuetests::Text;
+
+TEST(MoxelStringFormat, PrintsFloatsWithTheirSevenDigitsThenRoundsHalfAwayFromZero)
+{
+    struct Case
+    {
+        const char* format;
+        float value;
+        const char* expected;
+    };
+    const Case kCases[] = {
+        {"{0:F1}", 1.0f, "1.0"},
+        {"{0:F1}", 0.05f, "0.1"},      // 0.0500000007 keeps "5" as its last digit
+        {"{0:F1}", -0.05f, "-0.1"},
+        {"{0:F2}", 0.125f, "0.13"},    // half away from zero, not to even
+        {"{0:F1}", 2.25f, "2.3"},
+        {"{0:F3}", 0.921568632f, "0.922"},
+        {"{0:F5}", 1.0f, "1.00000"},
+        {"{0:F1}", 123456789.0f, "123456800.0"},  // beyond seven digits the rest print as zeros
+        {"{0:F1}", -0.01f, "0.0"},     // a value that prints as zero has no sign
+        {"{0:F1}", -0.0f, "0.0"},
+        {"{0:F1}", 99.96f, "100.0"},
+        {"{0}", 0.1f, "0.1"},
+        {"{0}", 1.401298e-45f, "1.401298E-45"},
+        {"{0}", 12345678.0f, "1.234568E+07"},
+        {"{0}", 1234567.0f, "1234567"},
+        {"{0}", 0.0001f, "0.0001"},
+        {"{0}", 0.00001f, "1E-05"},
+        {"{0}", -2.5f, "-2.5"},
+        {"{0:F1}", std::numeric_limits<float>::quiet_NaN(), "NaN"},
+        {"{0:F1}", std::numeric_limits<float>::infinity(), "Infinity"},
+        {"{0}", -std::numeric_limits<float>::infinity(), "-Infinity"},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.format) + " of " + std::to_string(c.value));
+        EXPECT_EQ(c.expected, Text(MoxelString::Format(c.format, c.value)));
+    }
+}
+
+TEST(MoxelStringFormat, FillsItemsInAnyOrderWithEscapedBracesAndAlignment)
+{
+    EXPECT_EQ("{b a}", Text(MoxelString::Format("{{{1} {0}}}", ostrac::String::Create("a"), ostrac::String::Create("b"))));
+    EXPECT_EQ("[  7|7  ]", Text(MoxelString::Format("[{0,3}|{0,-3}]", int32_t{7})));
+    EXPECT_EQ("255 True 2.5", Text(MoxelString::Format("{0} {1} {2}", uint8_t{255}, true, 2.5)));
+    // A null argument prints as nothing; an engine value through its own ToString.
+    EXPECT_EQ("<>", Text(MoxelString::Format("<{0}>", ostrac::Ref<ostrac::String>())));
+    EXPECT_EQ("at (1.0, 2.0, 3.0)", Text(MoxelString::Format("at {0}", MoxelEngine::Vector3(1, 2, 3))));
+}
+
+TEST(MoxelStringFormat, RefusesMalformedFormatsWithAFormatException)
+{
+    const char* kIndex =
+        "FormatException: Index (zero based) must be greater than or equal to zero and less than the size of the argument list.";
+    const char* kFormat = "FormatException: Input string was not in a correct format.";
+    const char* kSpecifier = "FormatException: Format specifier was invalid.";
+    struct Case
+    {
+        const char* format;
+        const char* raised;
+    };
+    const Case kCases[] = {
+        {"{1}", kIndex}, {"{0", kFormat}, {"}", kFormat}, {"{x}", kFormat}, {"{0:F1{}", kFormat}, {"{0:Q}", kSpecifier},
+        {"{0:F100}", kSpecifier},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(c.raised, Raised([&] { MoxelString::Format(c.format, 1.0f); }));
+    }
+    EXPECT_EQ("ArgumentNullException: Value cannot be null.\nParameter name: format",
+              Raised([] { MoxelString::Format(nullptr, MoxelString::Arguments::Create(0)); }));
+}
+}  // namespace
