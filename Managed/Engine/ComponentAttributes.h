@@ -1,5 +1,5 @@
-// The component rules that script classes declare with attributes, and the
-// helper through which the engine reads them when components are added.
+// The attributes with which script classes state rules for their
+// components; AttributeHelperEngine reads them for the engine.
 //
 //   OSTRAC_GAME_CLASS(Door, MoxelEngine::MonoBehaviour)
 //   {
@@ -8,16 +8,26 @@
 //   }
 #pragma once
 
-#include "Platform/ScriptRuntime/Array.h"
+#include <cstdint>
+
 #include "Platform/ScriptRuntime/CoreLibrary.h"
+#include "Platform/ScriptRuntime/String.h"
 #include "Platform/ScriptRuntime/TypeObject.h"
 
 namespace MoxelEngine
 {
-// Its class arguments are components the marked class needs on its game
-// object; inherited by subclasses.
+// Up to three classes the marked class needs on its game object (the
+// classes a use names, in order); several uses may stand on one class.
 class RequireComponent : public ostrac::Attribute
 {
+public:
+    static constexpr int kTypeCount = 3;
+    static ostrac::Ref<RequireComponent> Create(ostrac::TypeObject* type0, ostrac::TypeObject* type1 = nullptr,
+                                                ostrac::TypeObject* type2 = nullptr);
+
+    ostrac::Ref<ostrac::TypeObject> m_Type0;
+    ostrac::Ref<ostrac::TypeObject> m_Type1;
+    ostrac::Ref<ostrac::TypeObject> m_Type2;
 };
 
 // At most one component of the marked class, or of any class derived from
@@ -26,14 +36,23 @@ class DisallowMultipleComponent : public ostrac::Attribute
 {
 };
 
-class AttributeHelperEngine : public ostrac::Object
+// The marked class's messages also run in the editor.
+class ExecuteInEditMode : public ostrac::Attribute
+{
+};
+
+// Where the editor's component menu lists the class.
+class AddComponentMenu : public ostrac::Attribute
 {
 public:
-    // The types named by the require-component attributes of the type and
-    // its bases, each once, bases first; null when there are none.
-    static ostrac::Array<ostrac::Ref<ostrac::TypeObject>> GetRequiredComponents(ostrac::TypeObject* type);
-    // The type, itself or a base, that carries the single-instance attribute
-    // (the base-most one when several do); null when none does.
-    static ostrac::Ref<ostrac::TypeObject> GetParentTypeDisallowingMultipleInclusion(ostrac::TypeObject* type);
+    static ostrac::Ref<AddComponentMenu> Create(const char* menuName, int32_t order = 0);
+
+    ostrac::Ref<ostrac::String> m_AddComponentMenu;
+    int32_t m_Ordering = 0;
+};
+
+// Selecting a child in the editor selects the marked object instead.
+class SelectionBaseAttribute : public ostrac::Attribute
+{
 };
 }  // namespace MoxelEngine

@@ -2,7 +2,17 @@
 #include "Managed/Engine/SerializationAttributes.h"
 
 #include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/NewAttribute.h"
 #include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine::Serialization
+{
+ostrac::Ref<FormerlySerializedAsAttribute> FormerlySerializedAsAttribute::Create(const char* oldName)
+{
+    return NewAttribute<FormerlySerializedAsAttribute>(
+        [&](FormerlySerializedAsAttribute& made) { made.m_oldName = ostrac::String::Create(oldName); });
+}
+}  // namespace MoxelEngine::Serialization
 
 MOXEL_ENGINE_CLASS(MoxelEngine::SerializeField, ostrac::Attribute, "SerializeField") {}
 MOXEL_ENGINE_CLASS(MoxelEngine::SerializePrivateVariables, ostrac::Attribute, "SerializePrivateVariables") {}
@@ -10,4 +20,9 @@ MOXEL_ENGINE_INTERFACE(MoxelEngine::ISerializationCallbackReceiver, "ISerializat
 {
     klass.AbstractMethod<void()>("OnBeforeSerialize");
     klass.AbstractMethod<void()>("OnAfterDeserialize");
+}
+OSTRAC_CLASS(MoxelEngine::Serialization::FormerlySerializedAsAttribute, ostrac::Attribute,
+             MoxelEngine::kEngineAssemblyFileName, "MoxelEngine.Serialization", "FormerlySerializedAsAttribute")
+{
+    OSTRAC_FIELD(m_oldName).Private();
 }

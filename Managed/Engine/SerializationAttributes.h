@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/ScriptRuntime/CoreLibrary.h"
+#include "Platform/ScriptRuntime/String.h"
 
 namespace MoxelEngine
 {
@@ -22,4 +23,15 @@ class SerializePrivateVariables : public ostrac::Attribute
 struct ISerializationCallbackReceiver
 {
 };
+
+namespace Serialization
+{
+// A field renamed in a script keeps the values stored under its old name.
+class FormerlySerializedAsAttribute : public ostrac::Attribute
+{
+public:
+    static ostrac::Ref<FormerlySerializedAsAttribute> Create(const char* oldName);
+    ostrac::Ref<ostrac::String> m_oldName;
+};
+}  // namespace Serialization
 }  // namespace MoxelEngine

@@ -11,6 +11,7 @@
 #include "Platform/ScriptRuntime/Method.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/ScriptRuntime/Type.h"
+#include "Platform/ScriptRuntime/TypeObject.h"
 
 namespace MoxelEngine
 {
@@ -67,31 +68,31 @@ void* ArgumentFor(ostrac::Object* argument, const ostrac::Type* parameter, ostra
     return widened ? ostrac::UnboxValue(widened.Get()) : nullptr;
 }
 
-[[noreturn]] void RaiseMissingMethod(ostrac::Object* target, const char* name)
+[[noreturn]] void RaiseMissingMethod(const ostrac::Class* klass, const char* name)
 {
-    const std::string text = std::string("Method '") + target->GetClass()->GetName() + "." + name + "' not found.";
+    const std::string text = std::string("Method '") + klass->GetName() + "." + name + "' not found.";
     ostrac::Raise<ostrac::MissingMethodException>(text.c_str());
 }
-}  // namespace
 
-ostrac::Ref<ostrac::Object> SetupCoroutine::InvokeMember(ostrac::Object* target, ostrac::String* name,
-                                                         ostrac::Object* argument)
+// Calls the class's registered method of that name (instance methods on
+// `target`, static ones without) that takes the argument, or none when it is null.
+ostrac::Ref<ostrac::Object> InvokeByName(ostrac::Class* klass, ostrac::Object* target, ostrac::String* name,
+                                         ostrac::Object* argument, uint32_t searchFlags)
 {
-    if (target == nullptr || name == nullptr)
+    if (klass == nullptr || name == nullptr)
         ostrac::Raise<ostrac::NullReferenceException>();
     const ostrac::Utf8String methodName = ostrac::StringToUtf8(name);
     const int32_t count = argument != nullptr ? 1 : 0;
-    ostrac::Method* method =
-        target->GetClass()->FindMethod(methodName.c_str(), count, ostrac::kMethodSearchInstanceOnly);
+    ostrac::Method* method = klass->FindMethod(methodName.c_str(), count, searchFlags);
     if (method == nullptr)
-        RaiseMissingMethod(target, methodName.c_str());
+        RaiseMissingMethod(klass, methodName.c_str());
     ostrac::Ref<ostrac::Object> widened;
     void* arguments[1] = {nullptr};
     if (count == 1)
     {
         arguments[0] = ArgumentFor(argument, method->GetParameterType(0), widened);
         if (arguments[0] == nullptr)
-            RaiseMissingMethod(target, methodName.c_str());
+            RaiseMissingMethod(klass, methodName.c_str());
     }
     ostrac::Ref<ostrac::Exception> thrown;
     ostrac::Ref<ostrac::Object> result = ostrac::Invoke(method, target, arguments, count, &thrown);
@@ -99,6 +100,27 @@ ostrac::Ref<ostrac::Object> SetupCoroutine::InvokeMember(ostrac::Object* target,
         ostrac::Throw(thrown);
     return result;
 }
+}  // namespace
+
+ostrac::Ref<ostrac::Object> SetupCoroutine::InvokeMember(ostrac::Object* target, ostrac::String* name,
+                                                         ostrac::Object* argument)
+{
+    if (target == nullptr)
+        ostrac::Raise<ostrac::NullReferenceException>();
+    return InvokeByName(target->GetClass(), target, name, argument, ostrac::kMethodSearchInstanceOnly);
+}
+
+ostrac::Ref<ostrac::Object> SetupCoroutine::InvokeStatic(ostrac::TypeObject* klass, ostrac::String* name,
+                                                         ostrac::Object* argument)
+{
+    if (klass == nullptr)
+        ostrac::Raise<ostrac::NullReferenceException>();
+    return InvokeByName(ostrac::ClassFromTypeObject(klass), nullptr, name, argument, ostrac::kMethodSearchStaticOnly);
+}
 }  // namespace MoxelEngine
 
-MOXEL_ENGINE_CLASS(MoxelEngine::SetupCoroutine, ostrac::Object, "SetupCoroutine") { OSTRAC_METHOD(InvokeMember); }
+MOXEL_ENGINE_CLASS(MoxelEngine::SetupCoroutine, ostrac::Object, "SetupCoroutine")
+{
+    OSTRAC_METHOD(InvokeMember);
+    OSTRAC_METHOD(InvokeStatic);
+}

@@ -5,6 +5,11 @@
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Platform/ScriptRuntime/String.h"
 
+namespace ostrac
+{
+class TypeObject;
+}
+
 namespace MoxelEngine
 {
 class SetupCoroutine : public ostrac::Object
@@ -16,6 +21,9 @@ public:
     // parameter accepts it; numbers widen (int to long, float or double,
     // float to double). No such method raises MissingMethodException.
     static ostrac::Ref<ostrac::Object> InvokeMember(ostrac::Object* target, ostrac::String* name,
+                                                    ostrac::Object* argument);
+    // The same for the class's static methods.
+    static ostrac::Ref<ostrac::Object> InvokeStatic(ostrac::TypeObject* klass, ostrac::String* name,
                                                     ostrac::Object* argument);
 };
 }  // namespace MoxelEngine

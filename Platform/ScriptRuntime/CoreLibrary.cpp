@@ -5,6 +5,7 @@
 #include "Platform/ScriptRuntime/Enumerator.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Platform/ScriptRuntime/StackTrace.h"
 #include "Platform/ScriptRuntime/String.h"
 #include "Platform/ScriptRuntime/Thread.h"
 #include "Platform/ScriptRuntime/TypeObject.h"
@@ -39,12 +40,15 @@ OSTRAC_STRUCT(void*, OSTRAC_CORE, "System", "IntPtr") {}
 OSTRAC_CLASS(ostrac::String, ostrac::Object, OSTRAC_CORE, "System", "String") {}
 OSTRAC_CLASS(ostrac::ArrayBase, ostrac::Object, OSTRAC_CORE, "System", "Array") { klass.Abstract(); }
 OSTRAC_CLASS(ostrac::TypeObject, ostrac::Object, OSTRAC_CORE, "System", "Type") {}
+OSTRAC_CLASS(ostrac::StackTrace, ostrac::Object, OSTRAC_CORE, "System.Diagnostics", "StackTrace") {}
 OSTRAC_CLASS(ostrac::Thread, ostrac::Object, OSTRAC_CORE, "System.Threading", "Thread") {}
 
 OSTRAC_CLASS(ostrac::Exception, ostrac::Object, OSTRAC_CORE, "System", "Exception")
 {
     klass.Field("_message", &ostrac::Exception::m_Message).Private();
     klass.Field("_stackTraceString", &ostrac::Exception::m_StackTrace).Private();
+    klass.Field("_innerException", &ostrac::Exception::m_InnerException).Private();
+    klass.Field("_HResult", &ostrac::Exception::m_HResult).Private();
 }
 OSTRAC_CLASS(ostrac::SystemException, ostrac::Exception, OSTRAC_CORE, "System", "SystemException") {}
 OSTRAC_CLASS(ostrac::NullReferenceException, ostrac::SystemException, OSTRAC_CORE, "System", "NullReferenceException")

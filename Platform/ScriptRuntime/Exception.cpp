@@ -4,12 +4,13 @@
 #include <exception>
 
 #include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/StackTrace.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 
 namespace ostrac
 {
-Ref<Exception> Exception::Create(Class* exceptionClass, const char* message)
+Ref<Exception> Exception::Create(Class* exceptionClass, const char* message, Exception* innerException)
 {
     Class* baseClass = ClassOf<Exception>();
     if (exceptionClass == nullptr || !exceptionClass->IsSubclassOf(baseClass))
@@ -26,6 +27,7 @@ Ref<Exception> Exception::Create(Class* exceptionClass, const char* message)
         return nullptr;
     Ref<Exception> exception(static_cast<Exception*>(object.Get()));
     exception->m_Message = String::Create(message != nullptr ? message : "");
+    exception->m_InnerException = innerException;
     return exception;
 }
 
@@ -33,6 +35,11 @@ void Throw(Ref<Exception> exception)
 {
     if (!exception)
         exception = Exception::Create(ClassOf<NullReferenceException>(), "");
+    if (exception && !exception->m_StackTrace)
+    {
+        if (Ref<StackTrace> trace = StackTrace::Capture(0))
+            exception->m_StackTrace = FormatRuntimeStackTrace(*trace);
+    }
     throw ThrownException{std::move(exception)};
 }
 

@@ -15,13 +15,19 @@ class Exception : public Object
 public:
     // A new exception of the class with the message; a class that is no
     // exception class gives a System.Exception (logged).
-    static Ref<Exception> Create(Class* exceptionClass, const char* message);
+    static Ref<Exception> Create(Class* exceptionClass, const char* message, Exception* innerException = nullptr);
 
     String* GetMessage() const { return m_Message.Get(); }
+    // The runtime's text of the stack the exception was first thrown from.
     String* GetStackTrace() const { return m_StackTrace.Get(); }
+    // The exception this one was raised for, if any.
+    Exception* GetInnerException() const { return m_InnerException.Get(); }
 
     Ref<String> m_Message;
     Ref<String> m_StackTrace;
+    Ref<Exception> m_InnerException;
+    // The result code (HRESULT) the exception's class gives it.
+    int32_t m_HResult = 0;
 };
 
 class SystemException : public Exception
@@ -70,7 +76,8 @@ struct ThrownException
     Ref<Exception> exception;
 };
 
-// Throws the exception; null throws a NullReferenceException, as throwing null does.
+// Throws the exception; null throws a NullReferenceException, as throwing
+// null does. An exception thrown for the first time gets the stack trace.
 [[noreturn]] void Throw(Ref<Exception> exception);
 // Throws a new exception of the class with the message.
 [[noreturn]] void Raise(Class* exceptionClass, const char* message);

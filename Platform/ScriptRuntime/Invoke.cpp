@@ -7,6 +7,7 @@
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/Method.h"
+#include "Platform/ScriptRuntime/StackTrace.h"
 #include "Platform/ScriptRuntime/Thread.h"
 #include "Platform/ScriptRuntime/Type.h"
 #include "Runtime/Core/LogMessage.h"
@@ -112,6 +113,7 @@ Ref<Object> Invoke(Method* method, Object* target, void* const* arguments, int32
                 Raise<ArgumentException>("Parameter count mismatch.");
             for (int32_t i = 0; i < argumentCount; ++i)
                 CheckArgument(resolved->GetParameterType(i), arguments[i]);
+            ScopedStackFrame frame(resolved);
             return resolved->GetThunk()(resolved->GetFunction(), resolved->IsInstance() ? target : nullptr, arguments);
         },
         exception);

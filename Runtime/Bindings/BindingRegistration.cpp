@@ -6,6 +6,7 @@
 #include "Runtime/Bindings/MathBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
+#include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
 namespace
@@ -15,6 +16,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Component and Behaviour", &RegisterComponentBindings},
     {"GameObject", &RegisterGameObjectBindings},
     {"MonoBehaviour", &RegisterMonoBehaviourBindings},
+    {"Transform and RectTransform", &RegisterTransformBindings},
     {"Math", &RegisterMathBindings},
 };
 }  // namespace

@@ -207,5 +207,6 @@ void FillCommonScriptingClasses(CommonScriptingClasses& common, const MonoManage
     common.floatSingleArray =
         common.single != nullptr ? ScriptingArrayClassFromElementClass(common.single, 1) : nullptr;
     common.serializePrivateVariables = manager.GetBuiltinScriptingClass("SerializePrivateVariables", !report);
-    common.formerlySerializedAsAttribute = manager.GetBuiltinScriptingClass("FormerlySerializedAsAttribute", true);
+    common.formerlySerializedAsAttribute =
+        manager.GetScriptingClass(kEngine, "MoxelEngine.Serialization", "FormerlySerializedAsAttribute");
 }

@@ -1,8 +1,9 @@
 // The attribute helper answers the component rules that script classes
-// declare: required components gathered over the class and its bases, and
-// the class that allows a single instance.
+// declare: required components gathered over the class and its bases, the
+// class that allows a single instance, and whether a class runs in the editor.
 #include <gtest/gtest.h>
 
+#include "Managed/Engine/AttributeHelperEngine.h"
 #include "Managed/Engine/ComponentAttributes.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -30,6 +31,12 @@ class HeadKeeper : public Keeper
 class ChiefKeeper : public HeadKeeper
 {
 };
+class Lamp : public MoxelEngine::MonoBehaviour
+{
+};
+class Lantern : public Lamp
+{
+};
 }  // namespace doors
 
 #define DOORS "Doors.dll"
@@ -49,6 +56,15 @@ OSTRAC_CLASS(doors::Keeper, MoxelEngine::MonoBehaviour, DOORS, "", "Keeper")
     klass.Attribute<MoxelEngine::DisallowMultipleComponent>();
 }
 OSTRAC_CLASS(doors::HeadKeeper, doors::Keeper, DOORS, "", "HeadKeeper") {}
+OSTRAC_CLASS(doors::Lamp, MoxelEngine::MonoBehaviour, DOORS, "", "Lamp")
+{
+    klass.Attribute<MoxelEngine::RequireComponent, doors::Hinge>();
+    klass.Attribute<MoxelEngine::ExecuteInEditMode>();
+}
+OSTRAC_CLASS(doors::Lantern, doors::Lamp, DOORS, "", "Lantern")
+{
+    klass.Attribute<MoxelEngine::RequireComponent, doors::Rail>();
+}
 OSTRAC_CLASS(doors::ChiefKeeper, doors::HeadKeeper, DOORS, "", "ChiefKeeper")
 {
     klass.Attribute<MoxelEngine::DisallowMultipleComponent>();
@@ -74,18 +90,34 @@ std::vector<ostrac::Class*> RequiredClasses(ostrac::TypeObject* type)
     if (types)
     {
         for (const ostrac::Ref<ostrac::TypeObject>& required : types)
-            classes.push_back(required->GetRepresentedClass());
+            classes.push_back(required ? required->GetRepresentedClass() : nullptr);
     }
     return classes;
 }
 
-TEST(AttributeHelperEngine, RequiredComponentsGatherTheBasesFirstEachOnce)
+TEST(AttributeHelperEngine, RequiredComponentsListTheClassFirstThenItsBases)
 {
-    EXPECT_EQ((std::vector<ostrac::Class*>{ClassOf<doors::Hinge>(), ClassOf<MoxelEngine::Transform>()}),
-              RequiredClasses(TypeOf<doors::Door>()));
-    EXPECT_EQ((std::vector<ostrac::Class*>{ClassOf<doors::Hinge>(), ClassOf<MoxelEngine::Transform>(),
-                                           ClassOf<doors::Rail>()}),
-              RequiredClasses(TypeOf<doors::SlidingDoor>()));
+    ostrac::Class* const hinge = ClassOf<doors::Hinge>();
+    ostrac::Class* const rail = ClassOf<doors::Rail>();
+    ostrac::Class* const transform = ClassOf<MoxelEngine::Transform>();
+    const struct
+    {
+        ostrac::Class* asked;
+        std::vector<ostrac::Class*> required;
+    } cases[] = {
+        // One use directly below MonoBehaviour: its three slots, nulls included.
+        {ClassOf<doors::Lamp>(), {hinge, nullptr, nullptr}},
+        // Two uses there: only the named classes.
+        {ClassOf<doors::Door>(), {hinge, transform}},
+        // Below another class: the class's own uses, then its bases', repeats kept.
+        {ClassOf<doors::Lantern>(), {rail, hinge}},
+        {ClassOf<doors::SlidingDoor>(), {rail, hinge, hinge, transform}},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.asked->GetName());
+        EXPECT_EQ(test.required, RequiredClasses(TypeOf(test.asked)));
+    }
 }
 
 TEST(AttributeHelperEngine, NoRequirementsGiveNull)
@@ -115,5 +147,24 @@ TEST(AttributeHelperEngine, TheSingleInstanceClassIsTheBaseMostMarkedOne)
         EXPECT_EQ(test.answer, found ? found->GetRepresentedClass() : nullptr);
     }
     EXPECT_FALSE(AttributeHelperEngine::GetParentTypeDisallowingMultipleInclusion(nullptr));
+}
+TEST(AttributeHelperEngine, AnEditorScriptIsOneWhoseChainRunsInEditMode)
+{
+    const struct
+    {
+        ostrac::Class* asked;
+        bool editorScript;
+    } cases[] = {
+        {ClassOf<doors::Lamp>(), true},
+        {ClassOf<doors::Lantern>(), true},
+        {ClassOf<doors::Door>(), false},
+        {ClassOf<MoxelEngine::MonoBehaviour>(), false},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.asked->GetName());
+        EXPECT_EQ(test.editorScript, AttributeHelperEngine::CheckIsEditorScript(TypeOf(test.asked)));
+    }
+    EXPECT_FALSE(AttributeHelperEngine::CheckIsEditorScript(nullptr));
 }
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Platform/ScriptRuntime/TypeObject.h"
 
 namespace invoking
 {
@@ -26,6 +27,8 @@ public:
     void Fail() { ostrac::Raise<ostrac::InvalidOperationException>("clerk failed"); }
     // Public in C++ but never registered: no call by name reaches it.
     void Secret() { heard = "secret"; }
+    static int32_t Open(int32_t hour) { return hour + 1; }
+    static int32_t Close() { return 18; }
     std::string heard;
 };
 }  // namespace invoking
@@ -38,6 +41,8 @@ OSTRAC_CLASS(invoking::Clerk, ostrac::Object, "Invoking.dll", "", "Clerk")
     OSTRAC_METHOD(Label);
     OSTRAC_METHOD(Answer);
     OSTRAC_METHOD(Fail);
+    OSTRAC_METHOD(Open);
+    OSTRAC_METHOD(Close);
 }
 
 namespace
@@ -119,5 +124,41 @@ TEST(SetupCoroutineInvokeMember, WhatNoRegisteredMethodTakesIsAMissingMethod)
                   Invoke(*clerk, test.method, test.argument.Get()));
     }
     EXPECT_EQ("", clerk->heard);
+}
+// The static form finds only static methods of the class the type stands for.
+TEST(SetupCoroutineInvokeStatic, CallsARegisteredStaticMethodAndNothingElse)
+{
+    auto* clerkType = static_cast<ostrac::TypeObject*>(ostrac::ClassOf<invoking::Clerk>()->GetTypeObject());
+    const struct
+    {
+        const char* method;
+        ostrac::Ref<ostrac::Object> argument;
+        int32_t answer;  // -1: a missing method
+    } cases[] = {
+        {"Open", Box<int32_t>(8), 9},
+        {"Close", nullptr, 18},
+        {"Close", Box<int32_t>(1), -1},
+        {"Greet", nullptr, -1},
+        {"Secret", nullptr, -1},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.method);
+        ostrac::Ref<ostrac::Exception> thrown;
+        ostrac::Ref<ostrac::Object> result = ostrac::CallScript(
+            [&] {
+                return SetupCoroutine::InvokeStatic(clerkType, ostrac::String::Create(test.method).Get(),
+                                                    test.argument.Get());
+            },
+            &thrown);
+        if (test.answer < 0)
+        {
+            ASSERT_TRUE(thrown);
+            EXPECT_EQ(ostrac::ClassOf<ostrac::MissingMethodException>(), thrown->GetClass());
+            continue;
+        }
+        ASSERT_FALSE(thrown);
+        EXPECT_EQ(test.answer, *static_cast<int32_t*>(ostrac::UnboxValue(result.Get())));
+    }
 }
 }  // namespace

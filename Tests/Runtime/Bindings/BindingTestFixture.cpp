@@ -5,6 +5,7 @@
 
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/String.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/GameObject.h"
@@ -55,12 +56,22 @@ ostrac::Ref<MoxelEngine::GameObject> BindingTest::Create(const char* name)
     return made;
 }
 
+void BindingTest::ScriptFor(ostrac::Class* klass)
+{
+    m_Scripts.push_back(CreateMonoScriptForClass(klass)->GetInstanceID());
+}
+
 BindingTest::~BindingTest()
 {
     for (auto it = m_Created.rbegin(); it != m_Created.rend(); ++it)
     {
         if (auto* gameObject = DynamicObjectCast<Moxel::GameObject>(Object::IDToPointer(*it)))
             DestroyObjectWithChecks(gameObject, false);
+    }
+    for (int32_t scriptID : m_Scripts)
+    {
+        if (Object* script = Object::IDToPointer(scriptID))
+            DestroySingleObject(script);
     }
     SetManagerPtrInContext(kTagManagerSlot, nullptr);
     DestroySingleObject(m_Tags);

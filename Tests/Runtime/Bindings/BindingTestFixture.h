@@ -37,6 +37,8 @@ protected:
     // GameObject.Create as script code calls it; destroyed with the fixture
     // unless the test destroyed it.
     ostrac::Ref<MoxelEngine::GameObject> Create(const char* name);
+    // A script asset for the class, destroyed with the fixture.
+    void ScriptFor(ostrac::Class* klass);
     // The native object behind a script object, null once destroyed.
     template <class T>
     static T* NativeOf(const MoxelEngine::Object* object)
@@ -51,6 +53,7 @@ protected:
 
 private:
     std::vector<int32_t> m_Created;
+    std::vector<int32_t> m_Scripts;
 };
 
 inline const RaisedException kNothingRaised{};

@@ -1,0 +1,56 @@
+// Registrations and constructors of the inspector attributes.
+#include "Managed/Engine/InspectorAttributes.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/NewAttribute.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+ostrac::Ref<TooltipAttribute> TooltipAttribute::Create(const char* tooltip)
+{
+    return NewAttribute<TooltipAttribute>([&](TooltipAttribute& made) { made.tooltip = ostrac::String::Create(tooltip); });
+}
+
+ostrac::Ref<SpaceAttribute> SpaceAttribute::Create(float height)
+{
+    return NewAttribute<SpaceAttribute>([&](SpaceAttribute& made) { made.height = height; });
+}
+
+ostrac::Ref<RangeAttribute> RangeAttribute::Create(float min, float max)
+{
+    return NewAttribute<RangeAttribute>([&](RangeAttribute& made) {
+        made.min = min;
+        made.max = max;
+    });
+}
+
+ostrac::Ref<TextAreaAttribute> TextAreaAttribute::Create(int32_t minLines, int32_t maxLines)
+{
+    return NewAttribute<TextAreaAttribute>([&](TextAreaAttribute& made) {
+        made.minLines = minLines;
+        made.maxLines = maxLines;
+    });
+}
+}  // namespace MoxelEngine
+
+MOXEL_ENGINE_CLASS(MoxelEngine::HideInInspector, ostrac::Attribute, "HideInInspector") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::PropertyAttribute, ostrac::Attribute, "PropertyAttribute") {}
+MOXEL_ENGINE_CLASS(MoxelEngine::TooltipAttribute, MoxelEngine::PropertyAttribute, "TooltipAttribute")
+{
+    OSTRAC_FIELD(tooltip);
+}
+MOXEL_ENGINE_CLASS(MoxelEngine::SpaceAttribute, MoxelEngine::PropertyAttribute, "SpaceAttribute")
+{
+    OSTRAC_FIELD(height);
+}
+MOXEL_ENGINE_CLASS(MoxelEngine::RangeAttribute, MoxelEngine::PropertyAttribute, "RangeAttribute")
+{
+    OSTRAC_FIELD(min);
+    OSTRAC_FIELD(max);
+}
+MOXEL_ENGINE_CLASS(MoxelEngine::TextAreaAttribute, MoxelEngine::PropertyAttribute, "TextAreaAttribute")
+{
+    OSTRAC_FIELD(minLines);
+    OSTRAC_FIELD(maxLines);
+}

@@ -1,0 +1,212 @@
+// The Transform and RectTransform bindings over the native transform.
+#include "Runtime/Bindings/TransformBindings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Objects/RectTransform.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformHierarchy.h"
+#include "Runtime/Objects/TransformPaths.h"
+
+// The script value types, by name only: values cross as bytes.
+namespace MoxelEngine
+{
+struct Vector2;
+struct Vector3;
+struct Quaternion;
+struct Rect;
+struct Matrix4x4;
+}  // namespace MoxelEngine
+
+namespace
+{
+using MoxelEngine::Matrix4x4;
+using MoxelEngine::Quaternion;
+using MoxelEngine::Rect;
+using MoxelEngine::Vector2;
+using MoxelEngine::Vector3;
+using UI::RectTransform;
+
+constexpr char kChildOutOfBounds[] = "Transform child out of bounds";
+
+Transform& Self(ScriptingObjectPtr self) { return ScriptingObjectToNative<Transform>(self); }
+RectTransform& SelfRect(ScriptingObjectPtr self) { return ScriptingObjectToNative<RectTransform>(self); }
+
+// --- Values ---------------------------------------------------------------------
+
+// A value read from the transform into the caller's variable; Get returns
+// it by value (world values) or by reference (stored local values).
+template <class Script, auto Get>
+void GetValue(ScriptingObjectPtr self, Script* value)
+{
+    WriteScriptingValue(value, (Self(self).*Get)());
+}
+
+// A value from the caller's variable given to the transform's setter, so
+// that its change notifications run.
+template <class Script, class Engine, void (Transform::*Set)(const Engine&)>
+void SetValue(ScriptingObjectPtr self, Script* value)
+{
+    Transform& transform = Self(self);
+    (transform.*Set)(ReadScriptingValue<Engine>(value));
+}
+
+void RegisterValueBindings()
+{
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_position", &GetValue<Vector3, &Transform::GetPosition>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_position",
+                    &SetValue<Vector3, Vector3f, &Transform::SetPosition>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localPosition",
+                    &GetValue<Vector3, &Transform::GetLocalPosition>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localPosition",
+                    &SetValue<Vector3, Vector3f, &Transform::SetLocalPosition>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localEulerAngles",
+                    &GetValue<Vector3, &Transform::GetLocalEulerAngles>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localEulerAngles",
+                    &SetValue<Vector3, Vector3f, &Transform::SetLocalEulerAngles>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_rotation", &GetValue<Quaternion, &Transform::GetRotation>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_rotation",
+                    &SetValue<Quaternion, Quaternionf, &Transform::SetRotation>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localRotation",
+                    &GetValue<Quaternion, &Transform::GetLocalRotation>);
+    // Stored normalised; a rotation too short to normalise becomes the identity.
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localRotation",
+                    &SetValue<Quaternion, Quaternionf, &Transform::SetLocalRotationSafe>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localScale", &GetValue<Vector3, &Transform::GetLocalScale>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localScale",
+                    &SetValue<Vector3, Vector3f, &Transform::SetLocalScale>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_lossyScale",
+                    &GetValue<Vector3, &Transform::GetWorldScaleLossy>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_worldToLocalMatrix",
+                    &GetValue<Matrix4x4, &Transform::GetWorldToLocalMatrix>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localToWorldMatrix",
+                    &GetValue<Matrix4x4, &Transform::GetLocalToWorldMatrix>);
+}
+
+// --- Conversions (the result through the address of the caller's zeroed local) ----
+
+template <Vector3f (Transform::*Convert)(const Vector3f&) const>
+void ConvertVector(ScriptingObjectPtr self, Vector3* vector, Vector3* result)
+{
+    const Transform& transform = Self(self);
+    const Vector3f converted = (transform.*Convert)(ReadScriptingValue<Vector3f>(vector));
+    WriteScriptingValue(result, converted);
+}
+
+void RegisterConversionBindings()
+{
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_CALL_TransformDirection",
+                    &ConvertVector<&Transform::TransformDirection>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_CALL_InverseTransformDirection",
+                    &ConvertVector<&Transform::InverseTransformDirection>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_CALL_TransformPoint", &ConvertVector<&Transform::TransformPoint>);
+    RegisterBinding("MoxelEngine.Transform::INTERNAL_CALL_InverseTransformPoint",
+                    &ConvertVector<&Transform::InverseTransformPoint>);
+}
+
+// --- Hierarchy -----------------------------------------------------------------------
+
+int32_t ChildCount(ScriptingObjectPtr self) { return Self(self).GetChildrenCount(); }
+
+void RegisterHierarchyBindings()
+{
+    RegisterBinding("MoxelEngine.Transform::get_parentInternal", +[](ScriptingObjectPtr self) {
+        return NativeToScriptingObject(Self(self).GetParent());
+    });
+    // A null or destroyed parent makes the transform a root.
+    RegisterBinding("MoxelEngine.Transform::set_parentInternal", +[](ScriptingObjectPtr self, ScriptingObjectPtr value) {
+        Transform& transform = Self(self);
+        SetParent(transform, ScriptingObjectToOptionalNative<Transform>(value), true);
+    });
+    RegisterBinding("MoxelEngine.Transform::SetParent",
+                    +[](ScriptingObjectPtr self, ScriptingObjectPtr parent, bool worldPositionStays) {
+                        Transform& transform = Self(self);
+                        SetParent(transform, ScriptingObjectToOptionalNative<Transform>(parent), worldPositionStays);
+                    });
+    RegisterBinding("MoxelEngine.Transform::get_childCount", &ChildCount);
+    RegisterBinding("MoxelEngine.Transform::GetChildCount", &ChildCount);
+    RegisterBinding("MoxelEngine.Transform::GetChild", +[](ScriptingObjectPtr self, int32_t index) {
+        Transform& transform = Self(self);
+        if (index < 0 || index >= transform.GetChildrenCount())
+            RaiseEngineException("%s", kChildOutOfBounds);
+        return NativeToScriptingObject(transform.GetChild(index));
+    });
+    RegisterBinding("MoxelEngine.Transform::SetAsFirstSibling", +[](ScriptingObjectPtr self) {
+        Transform& transform = Self(self);
+        SetSiblingIndex(transform, 0, true);
+    });
+    RegisterBinding("MoxelEngine.Transform::Find", +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
+        Transform& transform = Self(self);
+        const std::string path = ICallString{name}.ToUTF8();
+        return NativeToScriptingObject(FindRelativeTransformWithPath(transform, path.c_str(), false));
+    });
+}
+
+// --- Rectangle -------------------------------------------------------------------------
+
+// Equal within a millionth of the larger magnitude, or 8e-5 near zero.
+bool CompareApproximately(float a, float b)
+{
+    constexpr float kRelative = 1e-6f;
+    constexpr float kAbsolute = 8e-5f;
+    return std::fabs(b - a) < std::max(kRelative * std::max(std::fabs(a), std::fabs(b)), kAbsolute);
+}
+
+bool CompareApproximately2(const Vector2f& a, const Vector2f& b)
+{
+    return CompareApproximately(a.x, b.x) && CompareApproximately(a.y, b.y);
+}
+
+template <const Vector2f& (RectTransform::*Get)() const>
+void GetRectValue(ScriptingObjectPtr self, Vector2* value)
+{
+    WriteScriptingValue(value, (SelfRect(self).*Get)());
+}
+
+// A value that differs only by rounding changes nothing, so that the
+// rectangle is not rebuilt and its listeners are not told.
+template <const Vector2f& (RectTransform::*Get)() const, void (RectTransform::*Set)(const Vector2f&)>
+void SetRectValue(ScriptingObjectPtr self, Vector2* value)
+{
+    RectTransform& rect = SelfRect(self);
+    const Vector2f wanted = ReadScriptingValue<Vector2f>(value);
+    if (CompareApproximately2((rect.*Get)(), wanted))
+        return;
+    (rect.*Set)(wanted);
+}
+
+template <const Vector2f& (RectTransform::*Get)() const, void (RectTransform::*Set)(const Vector2f&)>
+void RegisterRectValue(const char* getName, const char* setName)
+{
+    RegisterBinding(getName, &GetRectValue<Get>);
+    RegisterBinding(setName, &SetRectValue<Get, Set>);
+}
+
+void RegisterRectBindings()
+{
+    RegisterBinding("MoxelEngine.RectTransform::INTERNAL_get_rect", +[](ScriptingObjectPtr self, Rect* value) {
+        WriteScriptingValue(value, SelfRect(self).GetRect());
+    });
+    RegisterRectValue<&RectTransform::GetAnchorMin, &RectTransform::SetAnchorMin>(
+        "MoxelEngine.RectTransform::INTERNAL_get_anchorMin", "MoxelEngine.RectTransform::INTERNAL_set_anchorMin");
+    RegisterRectValue<&RectTransform::GetAnchorMax, &RectTransform::SetAnchorMax>(
+        "MoxelEngine.RectTransform::INTERNAL_get_anchorMax", "MoxelEngine.RectTransform::INTERNAL_set_anchorMax");
+    RegisterRectValue<&RectTransform::GetAnchoredPosition, &RectTransform::SetAnchoredPosition>(
+        "MoxelEngine.RectTransform::INTERNAL_get_anchoredPosition",
+        "MoxelEngine.RectTransform::INTERNAL_set_anchoredPosition");
+    RegisterRectValue<&RectTransform::GetSizeDelta, &RectTransform::SetSizeDelta>(
+        "MoxelEngine.RectTransform::INTERNAL_get_sizeDelta", "MoxelEngine.RectTransform::INTERNAL_set_sizeDelta");
+    RegisterRectValue<&RectTransform::GetPivot, &RectTransform::SetPivot>(
+        "MoxelEngine.RectTransform::INTERNAL_get_pivot", "MoxelEngine.RectTransform::INTERNAL_set_pivot");
+}
+}  // namespace
+
+void RegisterTransformBindings()
+{
+    RegisterValueBindings();
+    RegisterConversionBindings();
+    RegisterHierarchyBindings();
+    RegisterRectBindings();
+}
