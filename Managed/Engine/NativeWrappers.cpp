@@ -9,18 +9,18 @@ namespace MoxelEngine
 {
 namespace
 {
-// One call site per binding name.
-template <class Wrapper, const char* kName>
-void CallBinding(Wrapper* wrapper)
+// One call site per binding name; the owner crosses as a plain script object.
+template <const char* kName>
+void CallBinding(ostrac::Object* owner)
 {
-    static ostrac::InternalCall<void(Wrapper*)> call(kName);
-    call(wrapper);
+    static ostrac::InternalCall<void(ostrac::Object*)> call(kName);
+    call(owner);
 }
 
 constexpr char kAnimationCurveInit[] = "MoxelEngine.AnimationCurve::Init";
 constexpr char kAnimationCurveCleanup[] = "MoxelEngine.AnimationCurve::Cleanup";
-constexpr char kGradientInit[] = "MoxelEngine.Gradient::Init";
-constexpr char kGradientCleanup[] = "MoxelEngine.Gradient::Cleanup";
+constexpr char kGradientInit[] = "MoxelEngine.Gradient::Init()";
+constexpr char kGradientCleanup[] = "MoxelEngine.Gradient::Cleanup()";
 constexpr char kRectOffsetInit[] = "MoxelEngine.RectOffset::Init";
 constexpr char kRectOffsetCleanup[] = "MoxelEngine.RectOffset::Cleanup";
 constexpr char kGUIStyleInit[] = "MoxelEngine.GUIStyle::Init";
@@ -28,20 +28,20 @@ constexpr char kGUIStyleCleanup[] = "MoxelEngine.GUIStyle::Cleanup";
 constexpr char kGUIStyleAfterDeserialize[] = "MoxelEngine.GUIStyle::InternalOnAfterDeserialize";
 }  // namespace
 
-void AnimationCurve::Init() { CallBinding<AnimationCurve, kAnimationCurveInit>(this); }
-void AnimationCurve::Cleanup() { CallBinding<AnimationCurve, kAnimationCurveCleanup>(this); }
-void Gradient::Init() { CallBinding<Gradient, kGradientInit>(this); }
-void Gradient::Cleanup() { CallBinding<Gradient, kGradientCleanup>(this); }
-void RectOffset::Init() { CallBinding<RectOffset, kRectOffsetInit>(this); }
+void AnimationCurve::Init() { CallBinding<kAnimationCurveInit>(this); }
+void AnimationCurve::Cleanup() { CallBinding<kAnimationCurveCleanup>(this); }
+void Gradient::Init() { CallBinding<kGradientInit>(this); }
+void Gradient::Cleanup() { CallBinding<kGradientCleanup>(this); }
+void RectOffset::Init() { CallBinding<kRectOffsetInit>(this); }
 void RectOffset::Cleanup()
 {
     // An offset that belongs to a style is freed with the style.
     if (!m_SourceStyle)
-        CallBinding<RectOffset, kRectOffsetCleanup>(this);
+        CallBinding<kRectOffsetCleanup>(this);
 }
-void GUIStyle::Init() { CallBinding<GUIStyle, kGUIStyleInit>(this); }
-void GUIStyle::Cleanup() { CallBinding<GUIStyle, kGUIStyleCleanup>(this); }
-void GUIStyle::InternalOnAfterDeserialize() { CallBinding<GUIStyle, kGUIStyleAfterDeserialize>(this); }
+void GUIStyle::Init() { CallBinding<kGUIStyleInit>(this); }
+void GUIStyle::Cleanup() { CallBinding<kGUIStyleCleanup>(this); }
+void GUIStyle::InternalOnAfterDeserialize() { CallBinding<kGUIStyleAfterDeserialize>(this); }
 
 struct NativeWrapperAccess
 {

@@ -22,9 +22,10 @@ class AnimationCurve : public NativeWrapper
     void Cleanup();
 };
 
+// A colour gradient; Init and Cleanup may also be called by themselves.
 class Gradient : public NativeWrapper
 {
-    friend struct NativeWrapperAccess;
+public:
     void Init();
     void Cleanup();
 };

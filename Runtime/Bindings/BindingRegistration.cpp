@@ -3,6 +3,7 @@
 
 #include "Runtime/Bindings/ComponentBindings.h"
 #include "Runtime/Bindings/GameObjectBindings.h"
+#include "Runtime/Bindings/MathBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
@@ -16,6 +17,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"GameObject", &RegisterGameObjectBindings},
     {"MonoBehaviour", &RegisterMonoBehaviourBindings},
     {"Transform and RectTransform", &RegisterTransformBindings},
+    {"Math", &RegisterMathBindings},
 };
 }  // namespace
 

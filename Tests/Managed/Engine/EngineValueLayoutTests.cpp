@@ -16,9 +16,12 @@
 #include "Platform/ScriptRuntime/Field.h"
 #include "Platform/ScriptRuntime/Image.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
+#include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/Numerics/Ray.h"
 #include "Runtime/Numerics/Rect.h"
+#include "Runtime/Numerics/SphericalHarmonicsL2.h"
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Numerics/Vector4.h"
@@ -39,12 +42,6 @@ struct ValueLayout
     const char* className;
     size_t nativeSize;
     std::vector<FieldPlace> fields;
-};
-
-// Colours have no native type of their own yet: four floats, and four bytes.
-struct ColorFloats
-{
-    float r, g, b, a;
 };
 
 const ValueLayout kLayouts[] = {
@@ -75,11 +72,17 @@ const ValueLayout kLayouts[] = {
       {"m_Height", offsetof(Rectf, height)}}},
     {"Bounds", sizeof(AABB), {{"m_Center", offsetof(AABB, center)}, {"m_Extents", offsetof(AABB, extents)}}},
     {"Color",
-     sizeof(ColorFloats),
-     {{"r", offsetof(ColorFloats, r)},
-      {"g", offsetof(ColorFloats, g)},
-      {"b", offsetof(ColorFloats, b)},
-      {"a", offsetof(ColorFloats, a)}}},
+     sizeof(ColorRGBAf),
+     {{"r", offsetof(ColorRGBAf, r)},
+      {"g", offsetof(ColorRGBAf, g)},
+      {"b", offsetof(ColorRGBAf, b)},
+      {"a", offsetof(ColorRGBAf, a)}}},
+    {"Ray", sizeof(Ray), {{"m_Origin", offsetof(Ray, origin)}, {"m_Direction", offsetof(Ray, direction)}}},
+    {"Plane", 4 * sizeof(float), {{"m_Normal", 0}, {"m_Distance", 3 * sizeof(float)}}},
+    {"SphericalHarmonicsL2",
+     sizeof(SphericalHarmonicsL2),
+     {{"shr0", 0}, {"shg0", 9 * sizeof(float)}, {"shb0", 18 * sizeof(float)}, {"shb8", 26 * sizeof(float)}}},
+    {"BoneWeight", 8 * 4, {{"m_Weight0", 0}, {"m_Weight3", 12}, {"m_BoneIndex0", 16}, {"m_BoneIndex3", 28}}},
     {"Color32",
      sizeof(ColorRGBA32),
      {{"r", offsetof(ColorRGBA32, r)},
@@ -92,7 +95,11 @@ const ValueLayout kLayouts[] = {
 ostrac::Class* FindEngineClass(const char* name)
 {
     ostrac::Image* engine = ostrac::OpenAssembly(MoxelEngine::kEngineAssemblyFileName);
-    return engine != nullptr ? engine->FindClass(MoxelEngine::kEngineNamespace, name) : nullptr;
+    if (engine == nullptr)
+        return nullptr;
+    if (ostrac::Class* klass = engine->FindClass(MoxelEngine::kEngineNamespace, name))
+        return klass;
+    return engine->FindClass("MoxelEngine.Rendering", name);
 }
 
 TEST(EngineValueTypes, AreLaidOutAsTheNativeValues)

@@ -107,6 +107,29 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.RectTransform::INTERNAL_set_sizeDelta(MoxelEngine.Vector2&)",
     "MoxelEngine.RectTransform::INTERNAL_get_pivot(MoxelEngine.Vector2&)",
     "MoxelEngine.RectTransform::INTERNAL_set_pivot(MoxelEngine.Vector2&)",
+    "MoxelEngine.Quaternion::INTERNAL_CALL_LookRotation(MoxelEngine.Vector3&,MoxelEngine.Vector3&)",
+    "MoxelEngine.Quaternion::INTERNAL_CALL_Slerp(MoxelEngine.Quaternion&,MoxelEngine.Quaternion&,System.Single)",
+    "MoxelEngine.Quaternion::INTERNAL_CALL_Inverse(MoxelEngine.Quaternion&)",
+    "MoxelEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(MoxelEngine.Quaternion&)",
+    "MoxelEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad(MoxelEngine.Vector3&)",
+    "MoxelEngine.Matrix4x4::INTERNAL_CALL_Inverse(MoxelEngine.Matrix4x4&)",
+    "MoxelEngine.Matrix4x4::INTERNAL_CALL_Transpose(MoxelEngine.Matrix4x4&)",
+    "MoxelEngine.Matrix4x4::INTERNAL_CALL_Invert(MoxelEngine.Matrix4x4&,MoxelEngine.Matrix4x4&)",
+    "MoxelEngine.Matrix4x4::get_isIdentity()",
+    "MoxelEngine.Matrix4x4::INTERNAL_CALL_TRS(MoxelEngine.Vector3&,MoxelEngine.Quaternion&,MoxelEngine.Vector3&)",
+    "MoxelEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single,System.Single,System.Single,System.Single)",
+    "MoxelEngine.Matrix4x4::Perspective(System.Single,System.Single,System.Single,System.Single)",
+    "MoxelEngine.Bounds::INTERNAL_CALL_Internal_Contains(MoxelEngine.Bounds&,MoxelEngine.Vector3&)",
+    "MoxelEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(MoxelEngine.Bounds&,MoxelEngine.Vector3&)",
+    "MoxelEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(MoxelEngine.Ray&,MoxelEngine.Bounds&,System.Single&)",
+    "MoxelEngine.Bounds::INTERNAL_CALL_Internal_GetClosestPoint(MoxelEngine.Bounds&,MoxelEngine.Vector3&)",
+    "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal(MoxelEngine.Rendering.SphericalHarmonicsL2&)",
+    "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal(MoxelEngine.Color&,"
+    "MoxelEngine.Rendering.SphericalHarmonicsL2&)",
+    "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(MoxelEngine.Vector3&,"
+    "MoxelEngine.Color&,MoxelEngine.Rendering.SphericalHarmonicsL2&)",
+    "MoxelEngine.Gradient::Init()",
+    "MoxelEngine.Gradient::Cleanup()",
 };
 // clang-format on
 
