@@ -4,6 +4,7 @@
 #include "Runtime/Bindings/MathBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/ScriptValueTypes.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Mono/ScriptingMembers.h"
@@ -20,22 +21,6 @@
 #include "Runtime/Numerics/RotationConstruction.h"
 #include "Runtime/Numerics/SphericalHarmonicsL2.h"
 #include "Runtime/Objects/AABB.h"
-
-// The script value types, named for the binding signatures only: their
-// layouts are their engine types'.
-namespace MoxelEngine
-{
-struct Vector3;
-struct Quaternion;
-struct Matrix4x4;
-struct Bounds;
-struct Ray;
-struct Color;
-namespace Rendering
-{
-struct SphericalHarmonicsL2;
-}
-}  // namespace MoxelEngine
 
 namespace
 {

@@ -19,4 +19,8 @@ struct Matrix4x4;
 struct Bounds;
 struct Ray;
 struct Plane;
+namespace Rendering
+{
+struct SphericalHarmonicsL2;
+}  // namespace Rendering
 }  // namespace MoxelEngine

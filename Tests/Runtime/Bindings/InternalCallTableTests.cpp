@@ -124,10 +124,8 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(MoxelEngine.Ray&,MoxelEngine.Bounds&,System.Single&)",
     "MoxelEngine.Bounds::INTERNAL_CALL_Internal_GetClosestPoint(MoxelEngine.Bounds&,MoxelEngine.Vector3&)",
     "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal(MoxelEngine.Rendering.SphericalHarmonicsL2&)",
-    "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal(MoxelEngine.Color&,"
-    "MoxelEngine.Rendering.SphericalHarmonicsL2&)",
-    "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(MoxelEngine.Vector3&,"
-    "MoxelEngine.Color&,MoxelEngine.Rendering.SphericalHarmonicsL2&)",
+    "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal(MoxelEngine.Color&,MoxelEngine.Rendering.SphericalHarmonicsL2&)",
+    "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(MoxelEngine.Vector3&,MoxelEngine.Color&,MoxelEngine.Rendering.SphericalHarmonicsL2&)",
     "MoxelEngine.Gradient::Init()",
     "MoxelEngine.Gradient::Cleanup()",
 };

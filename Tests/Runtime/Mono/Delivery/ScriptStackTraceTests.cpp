@@ -1,9 +1,15 @@
-// Script stack traces on the engine assembly: a message logged from a
-// script method carries the method in the engine's format, and a reported
-// script exception the stack it was thrown from, inner exceptions first.
+// Script stack traces on the engine assembly: the script manager finds the
+// engine's stack-trace, attribute and call-by-name methods at start-up; a
+// message logged from a script method carries the method in the engine's
+// format, and a reported script exception the stack it was thrown from,
+// inner exceptions first.
 #include <gtest/gtest.h>
 
+#include "Managed/Engine/AttributeHelperEngine.h"
 #include "Managed/Engine/MoxelException.h"
+#include "Managed/Engine/SerializationAttributes.h"
+#include "Managed/Engine/SetupCoroutine.h"
+#include "Managed/Engine/StackTraceUtility.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/Invoke.h"
@@ -11,6 +17,7 @@
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 #include "Tests/Support/LogCapture.h"
@@ -55,6 +62,40 @@ protected:
     LoadedMonoManager m_Manager{{"MoxelEngine.dll"}};
     ostrac::Ref<diagnostics::Clerk> m_Clerk = ostrac::New<diagnostics::Clerk>();
 };
+
+TEST_F(ScriptStackTraceTest, TheScriptManagerFindsTheEnginesHelpersAtStartUp)
+{
+    const CommonScriptingClasses& common = m_Manager->GetCommonClasses();
+    const struct
+    {
+        ScriptingMethodPtr found;
+        ostrac::Class* owner;
+        const char* name;
+    } cases[] = {
+        {common.extractStackTrace, ostrac::ClassOf<MoxelEngine::StackTraceUtility>(), "ExtractStackTrace"},
+        {common.extractStringFromExceptionInternal, ostrac::ClassOf<MoxelEngine::StackTraceUtility>(),
+         "ExtractStringFromExceptionInternal"},
+        {common.postprocessStacktrace, ostrac::ClassOf<MoxelEngine::StackTraceUtility>(), "PostprocessStacktrace"},
+        {common.setProjectFolder, ostrac::ClassOf<MoxelEngine::StackTraceUtility>(), "SetProjectFolder"},
+        {common.setupCoroutineInvokeMember, ostrac::ClassOf<MoxelEngine::SetupCoroutine>(), "InvokeMember"},
+        {common.setupCoroutineInvokeStatic, ostrac::ClassOf<MoxelEngine::SetupCoroutine>(), "InvokeStatic"},
+        {common.attributeHelperEngineCheckIsEditorScript, ostrac::ClassOf<MoxelEngine::AttributeHelperEngine>(),
+         "CheckIsEditorScript"},
+        {common.attributeHelperEngineGetRequiredComponents, ostrac::ClassOf<MoxelEngine::AttributeHelperEngine>(),
+         "GetRequiredComponents"},
+        {common.attributeHelperEngineGetParentTypeDisallowingMultipleInclusion,
+         ostrac::ClassOf<MoxelEngine::AttributeHelperEngine>(), "GetParentTypeDisallowingMultipleInclusion"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ASSERT_NE(nullptr, test.found);
+        EXPECT_EQ(test.owner, test.found->GetClass());
+        EXPECT_STREQ(test.name, test.found->GetName());
+    }
+    EXPECT_EQ(ostrac::ClassOf<MoxelEngine::Serialization::FormerlySerializedAsAttribute>(),
+              common.formerlySerializedAsAttribute);
+}
 
 TEST_F(ScriptStackTraceTest, AMessageLoggedFromAScriptMethodNamesIt)
 {
