@@ -137,17 +137,30 @@ ObjectRef GameObject::GetComponentFastPath(ostrac::Object* type) const
     return result;
 }
 
-// The engine's hierarchy search visits game objects depth first and skips
-// inactive ones with everything below them, so its first match is the
-// first match of the child-by-child walk.
+// Depth first: this game object when it is active in the hierarchy, then
+// each child's subtree in sibling order. An inactive game object's children
+// are inactive in the hierarchy too, so nothing below it is found.
 Ref<Component> GameObject::GetComponentInChildren(ostrac::Object* type) const
 {
-    ArrayRef found = GetComponentsInternal(type, false, true, false, false, nullptr);
-    for (int32_t i = 0; found && i < found->GetLength(); ++i)
+    if (activeInHierarchy())
     {
-        Ref<Component> component = ostrac::CastTo<Component>(found->GetReference(i));
-        if (Exists(component.Get()))
-            return component;
+        Ref<Component> own = GetComponent(type);
+        if (Exists(own.Get()))
+            return own;
+    }
+    Ref<Transform> transform = this->transform();
+    if (!Exists(transform.Get()))
+        return nullptr;
+    Ref<Transform::Enumerator> children = transform->GetEnumerator();
+    while (children->MoveNext())
+    {
+        Ref<Transform> child = ostrac::CastTo<Transform>(children->get_Current());
+        Ref<GameObject> childObject = child->gameObject();
+        if (!childObject)
+            ostrac::Raise<ostrac::NullReferenceException>();
+        Ref<Component> found = childObject->GetComponentInChildren(type);
+        if (Exists(found.Get()))
+            return found;
     }
     return nullptr;
 }

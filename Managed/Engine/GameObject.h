@@ -48,8 +48,7 @@ public:
     {
         return ostrac::CastTo<T>(GetComponentFastPath(ostrac::TypeOf<T>()));
     }
-    // Depth first through the active part of the hierarchy; nothing below
-    // an inactive game object.
+    // Depth first through the part of the hierarchy that is active.
     ostrac::Ref<Component> GetComponentInChildren(ostrac::Object* type) const;
     template <class T>
     ostrac::Ref<T> GetComponentInChildren() const

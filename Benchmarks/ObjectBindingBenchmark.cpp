@@ -1,0 +1,138 @@
+// The internal-call round trip of script code against the same engine
+// operation called directly: GetComponent<T> on a game object with 8
+// components, and the null test of a destroyed object (the transform
+// position's round trip is TransformScriptBenchmark's). Each run makes
+// 1,000,000 calls; the ratios follow the table.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "RatioReporter.h"
+#include "ScriptingBenchmarkStartup.h"
+#include "Managed/Engine/EngineObjects.h"
+#include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/Bindings/BindingRegistration.h"
+#include "Runtime/Mono/ScriptingComponentQueries.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Player/AddComponent.h"
+#include "Runtime/Player/DestroyObject.h"
+#include "Runtime/Player/GameObjectUtility.h"
+#include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
+
+namespace benchscripts
+{
+// The holder's 8 components: its transform, six fillers, then the one
+// searched for.
+class Filler : public MoxelEngine::MonoBehaviour
+{
+};
+class Target : public MoxelEngine::MonoBehaviour
+{
+};
+}  // namespace benchscripts
+
+OSTRAC_GAME_CLASS(benchscripts::Filler, MoxelEngine::MonoBehaviour) {}
+OSTRAC_GAME_CLASS(benchscripts::Target, MoxelEngine::MonoBehaviour) {}
+
+namespace
+{
+constexpr int kCalls = 1000000;
+constexpr int kFillerComponents = 6;
+
+using MoxelEngine::GameObject;
+using ostrac::Ref;
+
+struct Environment
+{
+    Environment()
+    {
+        InstallBindings();
+        StartScriptingForBenchmark();
+        manager = new LoadedMonoManager({"MoxelEngine.dll", "Game.dll"});
+        native = &CreateGameObject("Holder", "Transform", nullptr);
+        for (int i = 0; i < kFillerComponents; ++i)
+            AddComponent(*native, MonoBehaviour::kClassID, ostrac::ClassOf<benchscripts::Filler>(), nullptr);
+        AddComponent(*native, MonoBehaviour::kClassID, ostrac::ClassOf<benchscripts::Target>(), nullptr);
+        script = ostrac::CastTo<GameObject>(GetScriptingWrapper(native));
+
+        Moxel::GameObject& doomed = CreateGameObject("Destroyed", "Transform", nullptr);
+        destroyedID = doomed.GetInstanceID();
+        destroyed = ostrac::CastTo<GameObject>(GetScriptingWrapper(&doomed));
+        DestroyObjectWithChecks(&doomed, false);
+    }
+    LoadedMonoManager* manager;
+    Moxel::GameObject* native;
+    Ref<GameObject> script;
+    int32_t destroyedID = 0;
+    Ref<GameObject> destroyed;
+};
+
+Environment& Env()
+{
+    static Environment environment;
+    return environment;
+}
+
+void BM_GetComponentThroughInternalCall(benchmark::State& state)
+{
+    const GameObject& script = *Env().script;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCalls; ++i)
+            benchmark::DoNotOptimize(script.GetComponent<benchscripts::Target>());
+    }
+}
+BENCHMARK(BM_GetComponentThroughInternalCall)->Unit(benchmark::kMillisecond);
+
+void BM_GetComponentDirect(benchmark::State& state)
+{
+    Moxel::GameObject& native = *Env().native;
+    ostrac::Object* type = ostrac::TypeOf<benchscripts::Target>();
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCalls; ++i)
+            benchmark::DoNotOptimize(ScriptingGetComponentOfType(native, type));
+    }
+}
+BENCHMARK(BM_GetComponentDirect)->Unit(benchmark::kMillisecond);
+
+// Script code compares with null by reading the wrapper's address field;
+// engine code looks the instance ID up in the instance-ID map.
+void BM_DestroyedNullTestInScript(benchmark::State& state)
+{
+    const GameObject* destroyed = Env().destroyed.Get();
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCalls; ++i)
+        {
+            benchmark::DoNotOptimize(destroyed);
+            benchmark::DoNotOptimize(MoxelEngine::Object::EqualsNull(destroyed));
+        }
+    }
+}
+BENCHMARK(BM_DestroyedNullTestInScript)->Unit(benchmark::kMillisecond);
+
+void BM_DestroyedNullTestDirect(benchmark::State& state)
+{
+    int32_t destroyedID = Env().destroyedID;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCalls; ++i)
+        {
+            benchmark::DoNotOptimize(destroyedID);
+            benchmark::DoNotOptimize(Object::IDToPointer(destroyedID) == nullptr);
+        }
+    }
+}
+BENCHMARK(BM_DestroyedNullTestDirect)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return RatioReporter::RunAll(
+        argc, argv,
+        {{"GetComponent<T> of 8 components, internal call / direct", "BM_GetComponentThroughInternalCall",
+          "BM_GetComponentDirect"},
+         {"null test of a destroyed object, script / engine lookup", "BM_DestroyedNullTestInScript",
+          "BM_DestroyedNullTestDirect"}});
+}
