@@ -41,7 +41,7 @@ void GfxDeviceGLES::SetTexture(ShaderStage, int unit, int, TextureID texture, in
 {
     const TextureGLES* record = FindTextureGLES(texture);
     if (record != nullptr)
-        DeferredMemoryBarrierCheck(m_Dispatch, m_Barriers, record->writeEpoch, kBarrierTextureFetch);
+        DeferredMemoryBarrierCheck(m_Barriers, record->writeEpoch, kBarrierTextureFetch);
     BindTextureUnit(m_State, record != nullptr ? record->glName : 0, dimension, unit, kSamplerNone);
 }
 

@@ -21,7 +21,7 @@ void ImmediateMemoryBarrierCheck(GLDispatchGLES& dispatch, MemoryBarrierStateGLE
     state.pendingBarriers &= ~bit;
 }
 
-void DeferredMemoryBarrierCheck(const GLDispatchGLES&, MemoryBarrierStateGLES& state, uint64_t writeEpoch, int kind)
+void DeferredMemoryBarrierCheck(MemoryBarrierStateGLES& state, uint64_t writeEpoch, int kind)
 {
     if (NeedsMemoryBarrier(state, writeEpoch, kind))
         state.pendingBarriers |= GetGLMemoryBarrierBit(kind);

@@ -45,7 +45,6 @@ bool NeedsMemoryBarrier(const MemoryBarrierStateGLES& state, uint64_t writeEpoch
 void ImmediateMemoryBarrierCheck(GLDispatchGLES& dispatch, MemoryBarrierStateGLES& state, uint64_t writeEpoch,
                                  int kind);
 // Adds the kind's bit to the pending barriers when needed.
-void DeferredMemoryBarrierCheck(const GLDispatchGLES& dispatch, MemoryBarrierStateGLES& state, uint64_t writeEpoch,
-                                int kind);
+void DeferredMemoryBarrierCheck(MemoryBarrierStateGLES& state, uint64_t writeEpoch, int kind);
 // One glMemoryBarrier for the pending bits the mask lets through.
 void IssuePendingMemoryBarriers(GLDispatchGLES& dispatch, MemoryBarrierStateGLES& state);
