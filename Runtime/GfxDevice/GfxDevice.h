@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
+#include "Runtime/GfxDevice/ComputeTypes.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
@@ -29,10 +31,13 @@ class GpuProgramParameters;
 namespace Shadrix
 {
 class ShaderPropertySheet;
+struct ComputeKernelDescription;
+struct ComputeConstantBufferDescription;
 }  // namespace Shadrix
 struct GpuProgramCreationOutput;
 class DynamicVBO;
 class GPUSkinPoseBuffer;
+struct ValueParameter;
 class RenderTexture;
 class ImageReference;
 
@@ -225,6 +230,13 @@ public:
     virtual GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() { return nullptr; }
     virtual void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer*) {}
     virtual void UpdateSkinPoseBuffer(GPUSkinPoseBuffer*, const Matrix4x4f* /*bones*/, int /*boneCount*/) {}
+    // Skins `vertexCount` vertices of the source stream with the pose into
+    // the destination; `flush` runs every queued request.
+    virtual void SkinOnGPU(const VertexStreamSource& /*source*/, VertexBuffer* /*boneData*/, GPUSkinPoseBuffer*,
+                           VertexBuffer* /*destination*/, int /*vertexCount*/, int /*bonesPerVertex*/,
+                           uint32_t /*channelMask*/, bool /*flush*/)
+    {
+    }
 
     // Render surfaces.
     virtual void ForgetClearOfActiveTargets() {}
@@ -362,6 +374,35 @@ public:
     virtual void DestroyComputeBuffer(ComputeBufferID) {}
     virtual void DrawNullGeometry(GfxPrimitiveType, int /*vertexCount*/, int /*instanceCount*/) {}
     virtual void DrawNullGeometryIndirect(GfxPrimitiveType, ComputeBufferID, int /*argsOffset*/) {}
+    // Null where the device runs no compute shaders or the source fails.
+    virtual GfxComputeProgram* CreateComputeProgram(const uint8_t* /*source*/, size_t /*size*/) { return nullptr; }
+    virtual void DestroyComputeProgram(GfxComputeProgram*& /*program*/) {}
+    virtual void ResolveComputeProgramResources(GfxComputeProgram*, Shadrix::ComputeKernelDescription&,
+                                                std::vector<Shadrix::ComputeConstantBufferDescription>&,
+                                                std::vector<ValueParameter>&, bool /*keepExisting*/)
+    {
+    }
+    virtual void CreateComputeConstantBuffers(int count, const int* /*sizes*/, ComputeConstantBufferHandle* buffers)
+    {
+        for (int i = 0; i < count; ++i)
+            buffers[i] = nullptr;
+    }
+    virtual void DestroyComputeConstantBuffers(int /*count*/, ComputeConstantBufferHandle* /*buffers*/) {}
+    virtual void UpdateComputeConstantBuffers(int /*count*/, ComputeConstantBufferHandle* /*buffers*/,
+                                              uint32_t /*dirtyMask*/, int /*spare*/, const uint8_t* /*data*/,
+                                              const int* /*sizes*/, const int* /*offsets*/, const int* /*bindings*/)
+    {
+    }
+    virtual void SetComputeUniform(GfxComputeProgram*, const ComputeUniformDescription&, size_t /*bytes*/,
+                                   const void* /*data*/)
+    {
+    }
+    virtual void UpdateComputeResources(int /*textureCount*/, const ComputeTextureBinding*, int /*bufferCount*/,
+                                        const ComputeBufferBinding*, int /*randomWriteCount*/,
+                                        const ComputeRandomWriteBinding*)
+    {
+    }
+    virtual void DispatchComputeProgram(GfxComputeProgram*, int /*groupsX*/, int /*groupsY*/, int /*groupsZ*/) {}
 
     // Stereo and reserved queries.
     virtual void SetStereoTarget(int /*eye*/) {}

@@ -416,6 +416,8 @@ void InitTextureFormatCaps(GLDispatchGLES& api, DeviceCaps& caps)
     }
 }
 
+uint32_t GetRenderTextureInternalFormatGLES(int rtFormat) { return GetProbeFormat(rtFormat, GL_HALF_FLOAT).internalFormat; }
+
 bool ProbeRenderTextureFormat(GLDispatchGLES& api, int rtFormat)
 {
     const GLEntryPoints& gl = api.gl;

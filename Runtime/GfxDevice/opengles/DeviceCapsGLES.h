@@ -3,6 +3,8 @@
 // render-texture formats the device can use.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "Runtime/GfxDevice/opengles/GLESLevel.h"
@@ -27,6 +29,8 @@ GLVersionStringParts ParseGLVersionString(const std::string& version);
 
 // Whether a 16x16 texture of the render-texture format is framebuffer-complete.
 bool ProbeRenderTextureFormat(GLDispatchGLES& api, int rtFormat);
+// The sized GL internal format of a render-texture format (ES 3 forms).
+uint32_t GetRenderTextureInternalFormatGLES(int rtFormat);
 
 // Binding points above the device's atomic-counter cache cannot be tracked.
 constexpr int kMaxAtomicCounterBufferBindings = 8;

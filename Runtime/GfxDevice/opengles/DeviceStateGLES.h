@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/opengles/ConstantBufferSetGLES.h"
@@ -16,11 +17,14 @@
 class GLDispatchGLES;
 class GpuProgram;
 class GpuProgramParameters;
+struct ComputeBufferGLES;
 
 constexpr int kMaxFFLights = 8;
 constexpr int kMaxFFStages = 8;
 constexpr int kMaxTextureUnitsGLES = 32;
 constexpr int kBuiltInSamplerCount = 4;
+constexpr int kBarrierKindCount = 13;
+constexpr int kMaxRandomWriteTargets = 8;
 
 // The device's own samplers, bound per unit where sampler objects exist.
 enum BuiltInSamplerKind : int
@@ -93,6 +97,17 @@ struct DeviceStateGLES
     uint8_t colorMaterialMode = 0;
     uint8_t lightingOn = 0;
     uint8_t separateSpecular = 0;
+
+    // ---- Compute: barrier epochs (MemoryBarriersGLES.h) and random-write targets ----
+    uint64_t barrierEpoch = 1;
+    uint64_t barrierIssued[kBarrierKindCount] = {};
+    uint32_t pendingBarriers = 0;
+    uint32_t barrierMask = 0;
+    TextureID randomWriteTextures[kMaxRandomWriteTargets] = {};
+    ComputeBufferID randomWriteBuffers[kMaxRandomWriteTargets] = {};
+    int32_t maxRandomWriteIndex = -1;
+    // The compute buffers by handle (ComputeBuffersGLES.h).
+    std::map<ComputeBufferID, ComputeBufferGLES*> computeBuffers;
 
     // ---- Uniform blocks: CPU shadows uploaded when changed ----
     ConstantBufferSetGLES constantBuffers;

@@ -41,9 +41,6 @@ private:
     int m_Decided = 0;
 };
 
-constexpr int kVertexStage = 0;
-constexpr int kFragmentStage = 4;
-
 // 0 when the text does not compile (the check has logged why).
 uint32_t GenerateAndCompileShader(const FFProgramKeyGLES& key, bool vertex)
 {
@@ -52,7 +49,7 @@ uint32_t GenerateAndCompileShader(const FFProgramKeyGLES& key, bool vertex)
         return 0;
     const int version = api->GetCaps().gles.glslVersion;
     const std::string text = vertex ? GenerateVertexProgram(key, version) : GenerateFragmentProgram(key, version);
-    uint32_t shader = api->CompileShader(vertex ? kVertexStage : kFragmentStage, text.c_str());
+    uint32_t shader = api->CompileShader(vertex ? kGLShaderVertex : kGLShaderFragment, text.c_str());
     return api->CheckShader(shader) ? shader : 0;
 }
 }  // namespace

@@ -66,6 +66,17 @@ struct GLDepthStencilStateGLES
     uint16_t backDepthFail = 0;
 };
 
+// The shader stages CompileShader takes.
+enum GLShaderStageIndex : int
+{
+    kGLShaderVertex = 0,
+    kGLShaderTessControl = 1,
+    kGLShaderTessEvaluation = 2,
+    kGLShaderGeometry = 3,
+    kGLShaderFragment = 4,
+    kGLShaderCompute = 5,
+};
+
 class GLDispatchGLES
 {
 public:

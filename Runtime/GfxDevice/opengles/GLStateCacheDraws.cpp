@@ -5,16 +5,6 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 
-namespace
-{
-enum GLAttributeKind : int
-{
-    kGLAttributeFloat = 0,
-    kGLAttributeNormalized = 1,
-    kGLAttributeInteger = 2,
-};
-}  // namespace
-
 uint32_t GLDispatchGLES::CreateVertexArray()
 {
     GLuint vertexArray = 0;

@@ -36,9 +36,18 @@ enum GLCapability : int
     kGLCapabilityDepthTest = 6,
     kGLCapabilityDither = 7,
     kGLCapabilityPolygonOffsetFill = 11,
+    kGLCapabilityRasterizerDiscard = 17,
     kGLCapabilityScissorTest = 23,
     kGLCapabilityStencilTest = 24,
     kGLCapabilityAlphaTestQCOM = 27,
+};
+
+// How a vertex attribute's components reach the shader.
+enum GLAttributeKind : int
+{
+    kGLAttributeFloat = 0,
+    kGLAttributeNormalized = 1,
+    kGLAttributeInteger = 2,
 };
 
 // The two framebuffer bindings the cache keeps.

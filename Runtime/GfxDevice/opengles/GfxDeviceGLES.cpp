@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 
 #include <cstring>
 
@@ -9,10 +10,12 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
+#include "Runtime/GfxDevice/opengles/ComputeBuffersGLES.h"
 #include "Runtime/GfxDevice/opengles/ContextTableGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderStatesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUnitsGLES.h"
+#include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
 namespace
@@ -77,6 +80,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
     ReleaseScratchBuffers();
     ClearFixedFunctionCachesGLES();
     DeleteBuiltInSamplers(m_State);
+    DestroyAllComputeBuffersGLES(m_State);
+    ReleaseSkinningPrograms();
     m_VertexDeclarations.Clear();
     m_State.constantBuffers.Clear();
     ReleaseBufferResources();
@@ -97,6 +102,7 @@ bool GfxDeviceGLES::Init(GLESLevel level, int family)
         return false;
     }
     SetCurrentDeviceStateGLES(&m_State);
+    InitBarriers(m_State);
     m_Renderer = level == kGLESLevel20 ? kGfxRendererOpenGLES2 : kGfxRendererOpenGLES3;
     m_ContextTable = LabelNewObject<ContextTableGLES>(kMemGfxDeviceId, m_Dispatch);
     if (!m_Dispatch.Init(level, family, GetDeviceCaps()))
@@ -206,6 +212,7 @@ void GfxDeviceGLES::RecreateDeviceResources()
     BufferManagerGLES::Get().ReleaseAll();
     GetDynamicVBO();
     ClearFixedFunctionCachesGLES();
+    ReleaseSkinningPrograms();
     // The lost context took the samplers with it.
     for (uint32_t& sampler : m_State.builtInSampler)
         sampler = 0;

@@ -9,7 +9,6 @@
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
-#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
 
 class ContextTableGLES;
@@ -98,7 +97,7 @@ public:
     const GLDispatchGLES& GetDispatch() const { return m_Dispatch; }
     GLDispatchGLES& GetDispatch() { return m_Dispatch; }
     const DeviceStateGLES& GetDeviceState() const { return m_State; }
-    DeviceStateGLES& GetMutableDeviceState() { return m_State; }
+    DeviceStateGLES& GetDeviceState() { return m_State; }
 
     // GLSL texts become GlslGpuProgramGLES programs; other kinds none.
     GpuProgram* CreateNativeGpuProgram(GpuProgramSourceKind kind, const std::string& source,
@@ -207,8 +206,6 @@ public:
     void SetIndexBufferName(IndexBuffer* buffer, const char* name) override;
     void SetVertexBufferName(VertexBuffer* buffer, const char* name) override;
     void SetGpuProgramName(GpuProgram* program, const char* name) override;
-    // The barrier epochs compute stamps its writes with and texture use checks.
-    MemoryBarrierStateGLES& GetMemoryBarriers() { return m_Barriers; }
     // ======== end of textures ========
 
     // ======== Render surfaces with storage (GfxDeviceGLESRenderSurfaces.cpp) ========
@@ -223,6 +220,44 @@ public:
     int GetDefaultRenderTextureFormat() const override;
     int GetDefaultHDRRenderTextureFormat() const override;
     // ======== end of render surfaces ========
+
+    // ======== Compute (GfxDeviceGLESCompute.cpp) ========
+    GfxComputeProgram* CreateComputeProgram(const uint8_t* source, size_t size) override;
+    void DestroyComputeProgram(GfxComputeProgram*& program) override;
+    void ResolveComputeProgramResources(GfxComputeProgram* program, Shadrix::ComputeKernelDescription& kernel,
+                                        std::vector<Shadrix::ComputeConstantBufferDescription>& constantBuffers,
+                                        std::vector<ValueParameter>& parameters, bool keepExisting) override;
+    void CreateComputeConstantBuffers(int count, const int* sizes, ComputeConstantBufferHandle* buffers) override;
+    void DestroyComputeConstantBuffers(int count, ComputeConstantBufferHandle* buffers) override;
+    void UpdateComputeConstantBuffers(int count, ComputeConstantBufferHandle* buffers, uint32_t dirtyMask, int spare,
+                                      const uint8_t* data, const int* sizes, const int* offsets,
+                                      const int* bindings) override;
+    void SetComputeUniform(GfxComputeProgram* program, const ComputeUniformDescription& uniform, size_t bytes,
+                           const void* data) override;
+    void UpdateComputeResources(int textureCount, const ComputeTextureBinding* textures, int bufferCount,
+                                const ComputeBufferBinding* buffers, int randomWriteCount,
+                                const ComputeRandomWriteBinding* randomWrites) override;
+    void DispatchComputeProgram(GfxComputeProgram* program, int groupsX, int groupsY, int groupsZ) override;
+    void CreateComputeBuffer(ComputeBufferID buffer, int count, int stride, uint32_t flags) override;
+    void DestroyComputeBuffer(ComputeBufferID buffer) override;
+    // Sizes beyond the buffer's elements are refused with a logged error.
+    void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size) override;
+    void GetComputeBufferData(ComputeBufferID buffer, void* destination, size_t size) override;
+    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, int offset) override;
+    void SetRandomWriteTargetTexture(int index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    // ======== end of compute ========
+
+    // ======== GPU skinning (GfxDeviceGLESSkinning.cpp) ========
+    // Null without transform feedback (ES 2): callers skin on the CPU.
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* pose) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* pose, const Matrix4x4f* bones, int boneCount) override;
+    void SkinOnGPU(const VertexStreamSource& source, VertexBuffer* boneData, GPUSkinPoseBuffer* pose,
+                   VertexBuffer* destination, int vertexCount, int bonesPerVertex, uint32_t channelMask,
+                   bool flush) override;
+    // ======== end of GPU skinning ========
 
     // ======== Render targets and the shell's surfaces (GfxDeviceGLESSurfaces.cpp) ========
     // Through the current framebuffer manager; the shell's back-buffer pair
@@ -252,6 +287,7 @@ private:
     TextureGLES* PrepareTextureUpload(TextureID texture, int dimension);
     void SetFixedFunctionValues();
     void SetEmulationValues();
+    void BindDrawRandomWriteTargets();
     void SendPerDrawMatrices(uint32_t dirty);
     void SendMatrix(const BuiltinMatrixParamIndex& binding, const float* values, int bytes);
     void ApplyWinding();
@@ -266,7 +302,6 @@ private:
     GLDispatchGLES m_Dispatch;
     DeviceStateGLES m_State;
     VertexDeclarationCacheGLES m_VertexDeclarations;
-    MemoryBarrierStateGLES m_Barriers;
 };
 
 // Makes and initialises the device for the level; 5 picks the level from

@@ -1,6 +1,9 @@
 // The GLES device's draws: buffer draws through a vertex declaration with
 // their statistics, geometry-less draws, and the dynamic geometry buffer.
+#include "Runtime/GfxDevice/opengles/ComputeBuffersGLES.h"
+#include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 
 #include <algorithm>
 
@@ -83,9 +86,16 @@ void GfxDeviceGLES::DrawNullGeometry(GfxPrimitiveType topology, int vertexCount,
     m_Dispatch.DrawArrays(topology, 0, vertexCount, instanceCount);
 }
 
-void GfxDeviceGLES::DrawNullGeometryIndirect(GfxPrimitiveType, ComputeBufferID, int)
+void GfxDeviceGLES::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID buffer, int argsOffset)
 {
-    // Compute buffers have no GL storage on this device yet: nothing to draw from.
+    const ComputeBufferGLES* arguments = FindComputeBuffer(m_State, buffer);
+    if (arguments == nullptr || argsOffset < 0)
+        return;
+    // Only an indirect draw may issue the command barrier its arguments need.
+    m_State.barrierMask = kBarrierMaskIndirectDraw;
+    BeforeDrawCall();
+    m_Dispatch.BindDrawIndirectBuffer(arguments->data->GetBuffer());
+    m_Dispatch.DrawArraysIndirect(topology, static_cast<uintptr_t>(argsOffset));
 }
 
 DynamicVBO* GfxDeviceGLES::CreateDynamicVBO()

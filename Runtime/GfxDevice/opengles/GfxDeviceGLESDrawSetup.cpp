@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/opengles/ComputeResourcesGLES.h"
 #include "Runtime/GfxDevice/opengles/FFProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -308,4 +310,25 @@ void GfxDeviceGLES::BeforeDrawCall()
         SetEmulationValues();
     SendPerDrawMatrices(dirty);
     m_State.constantBuffers.Commit();
+    BindDrawRandomWriteTargets();
+    IssuePendingBarriers(m_State);
+}
+
+void GfxDeviceGLES::BindDrawRandomWriteTargets()
+{
+    if (m_State.maxRandomWriteIndex < 0)
+        return;
+    // Only a GLSL program's parameters name the buffers' counter bindings.
+    int counters[kMaxRandomWriteTargets];
+    int counterCount = 0;
+    if (m_State.currentParameters != nullptr)
+    {
+        for (const BufferParameter& buffer : m_State.currentParameters->GetBufferParams())
+        {
+            if (counterCount == kMaxRandomWriteTargets)
+                break;
+            counters[counterCount++] = buffer.value;
+        }
+    }
+    BindDrawRandomWriteTargetsGLES(m_State, m_State.currentParameters != nullptr ? counters : nullptr, counterCount);
 }

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfacesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 
@@ -42,7 +43,7 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurface
         LogWarning("RenderTexture: Resolving NULL buffers.");
         return;
     }
-    ImmediateMemoryBarrierCheck(m_Dispatch, m_Barriers, record->writeEpoch, kBarrierFramebuffer);
+    CheckBarrierImmediate(m_State, record->writeEpoch, kBarrierFramebuffer);
     framebuffers->PrepareForRendering();
     const uint32_t bound = m_Dispatch.GetFramebufferBinding(kGLDrawFramebuffer);
     const uint32_t resolved = framebuffers->GetFramebufferForColor(destination);
@@ -56,7 +57,7 @@ void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBas
     FramebufferManagerGLES* framebuffers = GetCurrentFramebufferManager();
     if (record == nullptr || framebuffers == nullptr)
         return;
-    ImmediateMemoryBarrierCheck(m_Dispatch, m_Barriers, record->writeEpoch, kBarrierFramebuffer);
+    CheckBarrierImmediate(m_State, record->writeEpoch, kBarrierFramebuffer);
     framebuffers->PrepareForRendering();
 }
 

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureReadbackGLES.h"
@@ -41,7 +42,7 @@ void GfxDeviceGLES::SetTexture(ShaderStage, int unit, int, TextureID texture, in
 {
     const TextureGLES* record = FindTextureGLES(texture);
     if (record != nullptr)
-        DeferredMemoryBarrierCheck(m_Barriers, record->writeEpoch, kBarrierTextureFetch);
+        CheckBarrierDeferred(m_State, record->writeEpoch, kBarrierTextureFetch);
     BindTextureUnit(m_State, record != nullptr ? record->glName : 0, dimension, unit, kSamplerNone);
 }
 
@@ -58,7 +59,7 @@ void GfxDeviceGLES::SetTextureParams(TextureID texture, int dimension, int filte
 TextureGLES* GfxDeviceGLES::PrepareTextureUpload(TextureID texture, int dimension)
 {
     TextureGLES* record = FindOrCreateTextureWithNameGLES(m_Dispatch, texture, dimension);
-    ImmediateMemoryBarrierCheck(m_Dispatch, m_Barriers, record->writeEpoch, kBarrierTextureUpdate);
+    CheckBarrierImmediate(m_State, record->writeEpoch, kBarrierTextureUpdate);
     BindTextureUnit(m_State, record->glName, dimension, 0, kSamplerNone);
     return record;
 }
@@ -124,7 +125,7 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfac
     if (framebuffers == nullptr || record == nullptr || record->glName == 0)
         return;
     framebuffers->PrepareForRendering();
-    ImmediateMemoryBarrierCheck(m_Dispatch, m_Barriers, record->writeEpoch, kBarrierTextureUpdate);
+    CheckBarrierImmediate(m_State, record->writeEpoch, kBarrierTextureUpdate);
     BindTextureUnit(m_State, record->glName, kTextureDimension2D, 0, kSamplerNone);
     GrabIntoTexture(m_Dispatch, record->glName, x, y, width, height);
 }

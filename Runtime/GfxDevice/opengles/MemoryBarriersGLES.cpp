@@ -1,47 +1,57 @@
 #include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 
+#include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
-#include "Runtime/GfxDevice/opengles/GLEnumTables.h"
 
-bool NeedsMemoryBarrier(const MemoryBarrierStateGLES& state, uint64_t writeEpoch, int kind)
+namespace
 {
-    return kind >= 0 && kind < kBarrierKindCount && state.barrierIssued[kind] < writeEpoch;
+uint32_t KindBit(int kind) { return GetGLMemoryBarrierBit(kind); }
+}  // namespace
+
+void InitBarriers(DeviceStateGLES& state)
+{
+    state.barrierEpoch = 1;
+    for (uint64_t& issued : state.barrierIssued)
+        issued = 0;
+    state.pendingBarriers = 0;
+    state.barrierMask = kBarrierMaskDefault;
 }
 
-void ImmediateMemoryBarrierCheck(GLDispatchGLES& dispatch, MemoryBarrierStateGLES& state, uint64_t writeEpoch,
-                                 int kind)
+void CheckBarrierImmediate(DeviceStateGLES& state, uint64_t writeEpoch, BarrierKind kind)
 {
-    if (!NeedsMemoryBarrier(state, writeEpoch, kind))
+    if (state.barrierIssued[kind] >= writeEpoch)
         return;
-    const uint32_t bit = GetGLMemoryBarrierBit(kind);
-    if (dispatch.gl.glMemoryBarrier != nullptr)
-        dispatch.gl.glMemoryBarrier(bit);
+    const uint32_t bit = KindBit(kind);
+    state.dispatch->gl.glMemoryBarrier(bit);
     state.barrierIssued[kind] = state.barrierEpoch;
-    ++state.barrierEpoch;
+    state.barrierEpoch += 1;
     state.pendingBarriers &= ~bit;
 }
 
-void DeferredMemoryBarrierCheck(MemoryBarrierStateGLES& state, uint64_t writeEpoch, int kind)
+void CheckBarrierDeferred(DeviceStateGLES& state, uint64_t writeEpoch, BarrierKind kind)
 {
-    if (NeedsMemoryBarrier(state, writeEpoch, kind))
-        state.pendingBarriers |= GetGLMemoryBarrierBit(kind);
+    if (state.barrierIssued[kind] < writeEpoch)
+        state.pendingBarriers |= KindBit(kind);
 }
 
-void IssuePendingMemoryBarriers(GLDispatchGLES& dispatch, MemoryBarrierStateGLES& state)
+void IssuePendingBarriers(DeviceStateGLES& state)
 {
-    if (state.pendingBarriers == 0)
+    // The mask an operation set lasts for this one issue only.
+    const uint32_t issued = state.pendingBarriers & state.barrierMask;
+    state.barrierMask = kBarrierMaskDefault;
+    // Only bits the mask holds back are pending: they wait for their operation.
+    if (issued == 0)
         return;
-    const uint32_t bits = state.pendingBarriers & state.barrierMask;
-    if (bits != 0 && dispatch.gl.glMemoryBarrier != nullptr)
-        dispatch.gl.glMemoryBarrier(bits);
+    state.dispatch->gl.glMemoryBarrier(issued);
     for (int kind = 0; kind < kBarrierKindCount; ++kind)
     {
-        const uint32_t bit = GetGLMemoryBarrierBit(kind);
-        if ((bits & bit) == 0)
+        const uint32_t bit = KindBit(kind);
+        if ((issued & bit) == 0)
             continue;
         state.barrierIssued[kind] = state.barrierEpoch;
         state.pendingBarriers &= ~bit;
     }
-    ++state.barrierEpoch;
-    state.barrierMask = kBarrierMaskAfterIssue;
+    state.barrierEpoch += 1;
 }
+
+uint64_t NextWriteEpoch(const DeviceStateGLES& state) { return state.barrierEpoch + 1; }

@@ -1,16 +1,17 @@
-// Barrier epochs shared by compute, the draw path and the texture
-// operations: a resource a compute shader writes is stamped with an epoch,
-// and a later use checks whether a barrier of the matching kind was issued
-// since. Checks before CPU-side work issue at once; checks before GPU-side
-// use only collect bits, issued together before the next draw or dispatch.
+// Memory barriers between compute writes and later uses. Every resource a
+// compute shader (or the CPU) writes is stamped with the device state's
+// barrier epoch; a later use checks whether a barrier of the matching kind
+// has been issued since. GPU-side uses only collect pending bits, issued in
+// one glMemoryBarrier before the next draw or dispatch; CPU-side uses
+// (uploads, reads, copies) and resolves issue at once.
 #pragma once
 
 #include <cstdint>
 
-class GLDispatchGLES;
+struct DeviceStateGLES;
 
-// Kinds in the order of the memory-barrier enumeration table.
-enum MemoryBarrierKindGLES : int
+// The kinds, as the dispatch object's barrier-bit table numbers them.
+enum BarrierKind : int
 {
     kBarrierVertexAttribute = 0,
     kBarrierElementArray = 1,
@@ -25,26 +26,23 @@ enum MemoryBarrierKindGLES : int
     kBarrierTransformFeedback = 10,
     kBarrierAtomicCounter = 11,
     kBarrierShaderStorage = 12,
-    kBarrierKindCount = 13,
 };
 
-// Every kind but command, pixel buffer, texture update and buffer update.
-constexpr uint32_t kBarrierMaskAfterIssue = 0x3C2F;
+// The bits the next issue may include: after every issue (all but command,
+// pixel buffer, texture update and buffer update), while a dispatch is
+// prepared, and while an indirect draw is prepared.
+constexpr uint32_t kBarrierMaskDefault = 0x3C2F;
+constexpr uint32_t kBarrierMaskDispatch = 0x382C;
+constexpr uint32_t kBarrierMaskIndirectDraw = 0x3C6F;
 
-struct MemoryBarrierStateGLES
-{
-    uint64_t barrierEpoch = 1;
-    uint64_t barrierIssued[kBarrierKindCount] = {};
-    uint32_t pendingBarriers = 0;
-    uint32_t barrierMask = kBarrierMaskAfterIssue;
-};
-
-// Whether a resource written at `writeEpoch` needs a barrier of the kind.
-bool NeedsMemoryBarrier(const MemoryBarrierStateGLES& state, uint64_t writeEpoch, int kind);
-// Issues the kind's barrier now when needed.
-void ImmediateMemoryBarrierCheck(GLDispatchGLES& dispatch, MemoryBarrierStateGLES& state, uint64_t writeEpoch,
-                                 int kind);
-// Adds the kind's bit to the pending barriers when needed.
-void DeferredMemoryBarrierCheck(MemoryBarrierStateGLES& state, uint64_t writeEpoch, int kind);
-// One glMemoryBarrier for the pending bits the mask lets through.
-void IssuePendingMemoryBarriers(GLDispatchGLES& dispatch, MemoryBarrierStateGLES& state);
+// Epoch 1, nothing issued or pending, the default mask.
+void InitBarriers(DeviceStateGLES& state);
+// Issues the barrier now when none of the kind was issued since `writeEpoch`.
+void CheckBarrierImmediate(DeviceStateGLES& state, uint64_t writeEpoch, BarrierKind kind);
+// Marks the barrier pending when none of the kind was issued since `writeEpoch`.
+void CheckBarrierDeferred(DeviceStateGLES& state, uint64_t writeEpoch, BarrierKind kind);
+// One glMemoryBarrier with the pending bits the mask allows; the others stay
+// pending. No GL call when none is allowed. The mask returns to the default.
+void IssuePendingBarriers(DeviceStateGLES& state);
+// The epoch a write made now is stamped with, so that uses after it see it.
+uint64_t NextWriteEpoch(const DeviceStateGLES& state);

@@ -46,7 +46,7 @@ void CreateSurfaceStorage(GfxDeviceGLES& device, RenderSurfaceBase& surface, int
     const TextureGLES* record = surface.textureID != 0 ? FindTextureGLES(surface.textureID) : nullptr;
     if (record != nullptr && record->glName != 0)
     {
-        BindTextureUnit(device.GetMutableDeviceState(), record->glName, surface.dimension, 0, kSamplerNone);
+        BindTextureUnit(device.GetDeviceState(), record->glName, surface.dimension, 0, kSamplerNone);
         const bool mipmaps = (surface.flags & kSurfaceCreateMipmap) != 0;
         AllocateTextureLevels(dispatch, surface.dimension, surface.glFormat, surface.width, surface.height, depth,
                               mipmaps, surface.samples);

@@ -9,13 +9,6 @@
 
 namespace
 {
-enum AttributeMode : int
-{
-    kAttributeFloat = 0,
-    kAttributeNormalized = 1,
-    kAttributeInteger = 2,
-};
-
 constexpr int kColorComponents = 4;
 constexpr int kComponentColor = 1;
 constexpr int kConstantStreamColor = 0;
@@ -68,11 +61,11 @@ void SetupVertexAttributes(GfxDevice& device, GLDispatchGLES& dispatch, const Ve
             LogWarning("Warning: Exceeds maximum vertex attributes.\n");
             continue;
         }
-        int mode = kAttributeFloat;
+        int mode = kGLAttributeFloat;
         if (info.format == kVertexFormatUInt32)
-            mode = kAttributeInteger;
+            mode = kGLAttributeInteger;
         else if (component == kComponentColor || component >= kVertexComponentFirstGeneric)
-            mode = kAttributeNormalized;
+            mode = kGLAttributeNormalized;
         const int components = info.format == kVertexFormatColor ? kColorComponents : info.dimension;
         dispatch.SetVertexAttribute(location, GetGLBufferName(stream.buffer), mode, components, info.format,
                                     static_cast<int>(stream.stride), info.offset);

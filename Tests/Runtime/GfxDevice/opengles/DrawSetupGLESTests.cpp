@@ -31,14 +31,6 @@ void ExpectVector(const Vector4f& expected, const Vector4f& actual, const char* 
     EXPECT_FLOAT_EQ(expected.w, actual.w) << what;
 }
 
-// The float values of a program's uniform (the dispatch object loads no getter for them).
-void ReadUniform(GLDispatchGLES& api, uint32_t program, const char* name, float* values)
-{
-    using GetUniformfv = void (*)(GLuint, GLint, GLfloat*);
-    const auto getUniform = reinterpret_cast<GetUniformfv>(LoadGLFunction("glGetUniformfv"));
-    getUniform(program, api.gl.glGetUniformLocation(program, name), values);
-}
-
 using DrawSetupGLESTest = GLESDeviceTest<kGLESLevel30>;
 }  // namespace
 

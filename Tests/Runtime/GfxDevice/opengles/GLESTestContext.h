@@ -9,6 +9,14 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Support/CommandLine.h"
 
+// The float values of a program's uniform (the dispatch object loads no getter for them).
+inline void ReadUniform(GLDispatchGLES& api, uint32_t program, const char* name, float* values)
+{
+    using GetUniformfv = void (*)(GLuint, GLint, GLfloat*);
+    const auto getUniform = reinterpret_cast<GetUniformfv>(LoadGLFunction("glGetUniformfv"));
+    getUniform(program, api.gl.glGetUniformLocation(program, name), values);
+}
+
 class GLESContextTest : public testing::Test
 {
 protected:

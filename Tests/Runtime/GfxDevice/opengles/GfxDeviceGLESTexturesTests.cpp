@@ -8,6 +8,7 @@
 
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
@@ -36,9 +37,9 @@ protected:
     // with the epoch after the binding's, which the dispatch's issue reaches.
     void MarkWrittenByCompute(TextureID texture)
     {
-        MemoryBarrierStateGLES& barriers = m_Device->GetMemoryBarriers();
-        FindTextureGLES(texture)->writeEpoch = barriers.barrierEpoch + 1;
-        ++barriers.barrierEpoch;
+        DeviceStateGLES& state = m_Device->GetDeviceState();
+        FindTextureGLES(texture)->writeEpoch = NextWriteEpoch(state);
+        ++state.barrierEpoch;
     }
 };
 }  // namespace
@@ -126,7 +127,7 @@ TEST_F(GfxDeviceGLESTexturesTest, UploadsAfterAComputeWriteIssueOneTextureUpdate
 TEST_F(GfxDeviceGLESTexturesTest, BindingAComputeWrittenTextureQueuesATextureFetchBarrier)
 {
     const TextureID texture = MakeTexture();
-    MemoryBarrierStateGLES& barriers = m_Device->GetMemoryBarriers();
+    DeviceStateGLES& barriers = m_Device->GetDeviceState();
     m_Device->SetTexture(kShaderStageFragment, 0, 0, texture, 2, 0.0f);
     EXPECT_EQ(0u, barriers.pendingBarriers);
     MarkWrittenByCompute(texture);
@@ -134,7 +135,7 @@ TEST_F(GfxDeviceGLESTexturesTest, BindingAComputeWrittenTextureQueuesATextureFet
     m_Device->SetTexture(kShaderStageFragment, 0, 0, texture, 2, 0.0f);
     EXPECT_EQ(static_cast<uint32_t>(GL_TEXTURE_FETCH_BARRIER_BIT), barriers.pendingBarriers);
     EXPECT_TRUE(recorder.CallsTo("glMemoryBarrier").empty()) << "left for the next draw";
-    IssuePendingMemoryBarriers(*m_Api, barriers);
+    IssuePendingBarriers(barriers);
     EXPECT_EQ(0u, barriers.pendingBarriers);
     EXPECT_TRUE(recorder.Contains(GLCall("glMemoryBarrier", static_cast<GLbitfield>(GL_TEXTURE_FETCH_BARRIER_BIT))));
     m_Device->DeleteTexture(texture);

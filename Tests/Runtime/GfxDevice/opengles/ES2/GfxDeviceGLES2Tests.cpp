@@ -117,3 +117,11 @@ TEST_F(GLES2ContextTest, ScreenClearsAndReadsBackOnLevelOne)
     EXPECT_EQ(0, pixel[0]);
     EXPECT_EQ(255, pixel[1]);
 }
+
+TEST_F(GLES2ContextTest, NoPoseBuffersWithoutTransformFeedback)
+{
+    ASSERT_NE(nullptr, CreateDevice(kGLESLevel20));
+    EXPECT_EQ(nullptr, m_Device->CreateGPUSkinPoseBuffer());
+    // Deleting nothing is allowed.
+    m_Device->DeleteGPUSkinPoseBuffer(nullptr);
+}
