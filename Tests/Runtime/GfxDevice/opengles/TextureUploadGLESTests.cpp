@@ -259,3 +259,37 @@ TEST_F(TextureUploadGLESTest, SubRectanglesLandInPlace)
     EXPECT_TRUE(recorder.CallsTo("glTexSubImage2D").empty()) << recorder.Text();
     m_Device->DeleteTexture(texture);
 }
+
+TEST_F(TextureUploadGLESTest, SRGBRequestsPickTheirStorageOrWarnAndStayLinear)
+{
+    constexpr int kSRGB = 1;
+    struct Case
+    {
+        const char* what;
+        int format;
+        bool hasSRGB;
+        GLenum storage;
+        size_t warnings;
+    };
+    const Case cases[] = {
+        {"RGB24 as SRGB8", kTexFormatRGB24, true, GL_SRGB8, 0},
+        {"RGB24 without sRGB stays linear", kTexFormatRGB24, false, GL_RGB8, 1},
+        {"PVRTC without its extension decompresses to sRGB RGBA8", kTexFormatPVRTC_RGB4, true, GL_SRGB8_ALPHA8, 2},
+        {"RGBA32 as SRGB8_ALPHA8", kTexFormatRGBA32, true, GL_SRGB8_ALPHA8, 0},
+    };
+    for (const Case& c : cases)
+    {
+        GetDeviceCaps().gles.hasSRGB = c.hasSRGB;
+        const std::vector<uint8_t> data = Filled(CalculateImageSize(8, 8, c.format), 0x60);
+        const TextureID texture = NewTexture();
+        LogCapture log;
+        GLCallRecorder recorder(*m_Api);
+        m_Device->UploadTexture2D(texture, 2, data.data(), data.size(), 8, 8, c.format, 1, 0, kSRGB);
+        EXPECT_TRUE(recorder.Contains(GLCall("glTexStorage2D", GL_TEXTURE_2D, 1, c.storage, 8, 8))) << c.what << "\n"
+                                                                                                  << recorder.Text();
+        // PVRTC also logs its decompression warning and the missing decoder.
+        EXPECT_EQ(c.warnings, log.Messages().size()) << c.what;
+        EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), m_Api->gl.glGetError()) << c.what;
+        m_Device->DeleteTexture(texture);
+    }
+}
