@@ -218,7 +218,7 @@ void WriteSplashFrameIfRequested()
 {
     if (g_Request.splashPath.empty())
         return;
-    HostImage frame;
+    SplashImage frame;
     if (!RenderSplashFrame(frame))
     {
         LogError("The splash frame cannot be written: no splash screen is shown.");

@@ -13,7 +13,7 @@ constexpr int kSpinnerSpokes = 12;
 constexpr uint8_t kWhite = 255;
 constexpr uint8_t kGrey = 128;
 
-void StretchImage(const HostImage& image, HostImage& frame)
+void StretchImage(const SplashImage& image, SplashImage& frame)
 {
     for (int y = 0; y < frame.height; ++y)
     {
@@ -36,7 +36,7 @@ void Blend(uint8_t* pixel, uint8_t grey, double alpha)
 }
 
 // Twelve spokes from half the radius to the rim, fading round the circle.
-void DrawSpinner(const ActivityIndicator& indicator, double scale, HostImage& frame)
+void DrawSpinner(const ActivityIndicator& indicator, double scale, SplashImage& frame)
 {
     const double radius = indicator.diameter() * scale / 2.0;
     const double centerX = indicator.centerX() * scale;
@@ -68,7 +68,7 @@ void DrawSpinner(const ActivityIndicator& indicator, double scale, HostImage& fr
 }
 }  // namespace
 
-bool RenderSplashFrame(HostImage& frame)
+bool RenderSplashFrame(SplashImage& frame)
 {
     const SplashScreen* splash = SplashScreen::Instance();
     if (splash == nullptr)

@@ -72,13 +72,13 @@ bool FileExists(const std::string& path)
 }
 
 // The bundle's PNG of that name; none (a blank view) when the bundle has no such file.
-std::unique_ptr<HostImage> BundleImage(const std::string& name)
+std::unique_ptr<SplashImage> BundleImage(const std::string& name)
 {
     const std::string path = GetAppBundlePath() + "/" + name + ".png";
     if (!FileExists(path))
         return nullptr;
-    auto image = std::make_unique<HostImage>();
-    if (!LoadPngImage(path, *image))
+    auto image = std::make_unique<SplashImage>();
+    if (!LoadSplashImage(path, *image))
         return nullptr;
     return image;
 }
@@ -159,7 +159,7 @@ void SplashScreen::updateOrientation(int orientation)
         addSubview(m_XibView.get());
         return;
     }
-    std::unique_ptr<HostImage> image = BundleImage(LaunchImageName(flags, CurrentLaunchImageDevice(), orientation));
+    std::unique_ptr<SplashImage> image = BundleImage(LaunchImageName(flags, CurrentLaunchImageDevice(), orientation));
     if (m_ImageView != nullptr)
     {
         m_ImageView->setImage(std::move(image));

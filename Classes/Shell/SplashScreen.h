@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Classes/Shell/MoxelViewControllers.h"
-#include "Platform/HostImage/HostImage.h"
+#include "Classes/Shell/SplashImage.h"
 
 class DictionaryValue;
 
@@ -50,11 +50,11 @@ class ImageView : public ShellView
 {
 public:
     using ShellView::ShellView;
-    const HostImage* image() const { return m_Image.get(); }
-    void setImage(std::unique_ptr<HostImage> image) { m_Image = std::move(image); }
+    const SplashImage* image() const { return m_Image.get(); }
+    void setImage(std::unique_ptr<SplashImage> image) { m_Image = std::move(image); }
 
 private:
-    std::unique_ptr<HostImage> m_Image;
+    std::unique_ptr<SplashImage> m_Image;
 };
 
 class SplashScreen : public ShellView
@@ -131,4 +131,4 @@ void HideActivityIndicator();
 
 // The splash as it shows now (image and indicator) in pixels of its screen,
 // bottom row first; false without a splash.
-bool RenderSplashFrame(HostImage& frame);
+bool RenderSplashFrame(SplashImage& frame);

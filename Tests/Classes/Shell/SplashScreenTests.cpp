@@ -150,7 +150,7 @@ TEST(SplashScreen, TheSplashFrameShowsTheImageAndTheSpinner)
     EXPECT_EQ(160.0, indicator->centerX());
     EXPECT_EQ(120.0, indicator->centerY());
 
-    HostImage frame;
+    SplashImage frame;
     ASSERT_TRUE(RenderSplashFrame(frame));
     ASSERT_EQ(320, frame.width);
     ASSERT_EQ(240, frame.height);

@@ -156,6 +156,11 @@ TEST_F(TransformFeedbackSkinningTest, UniformBufferMethodReturnsEveryBufferToThe
 {
     // A size no other test's buffer shares, so the pool's only fit is ours.
     constexpr int kOddBoneCount = 333;
+    // In a process's first frames a buffer never drawn with still counts as
+    // in flight; step past them so the outcome does not depend on which
+    // tests ran before.
+    for (uint32_t frame = 0; frame < kDataBufferFramesInFlight; ++frame)
+        BufferManagerGLES::Get().EndOfFrame();
     UniformBufferTFMethod method;
     ASSERT_NE(nullptr, method.GetWritePointer(kOddBoneCount * kTFFloatsPerBone));
     method.Upload();
