@@ -8,6 +8,7 @@
 #include "Classes/Shell/MoxelViewControllers.h"
 #include "Classes/Shell/SnapshotView.h"
 #include "Classes/Shell/ShellCallRecorder.h"
+#include "Classes/Shell/MotionSensors.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellProcess.h"
 #include "Classes/Shell/ShellState.h"

@@ -3,10 +3,12 @@
 
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Platform/Host/BundleInfo.h"
-#include "Classes/Shell/ShellLaterCalls.h"
+#include "Classes/Shell/TouchInput.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Input/AccelerationState.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TouchBuffer.h"
 
 namespace
 {
@@ -20,10 +22,10 @@ void Store(float* target, float x, float y, float z)
 }
 }  // namespace
 
-void EngineTouchesBegan() { HandleTouchEvent(); }
-void EngineTouchesMoved() { HandleTouchEvent(); }
-void EngineTouchesEnded() { HandleTouchEvent(); }
-void EngineTouchesCancelled() { HandleTouchEvent(); }
+void EngineTouchesBegan(const HostTouchEvent& event) { HandleTouchEvent(event); }
+void EngineTouchesMoved(const HostTouchEvent& event) { HandleTouchEvent(event); }
+void EngineTouchesEnded(const HostTouchEvent& event) { HandleTouchEvent(event); }
+void EngineTouchesCancelled(const HostTouchEvent& event) { HandleTouchEvent(event); }
 
 void EngineSetJoystickAxis(int joystick, int axis, float value)
 {
@@ -57,7 +59,10 @@ void EngineSetAttitude(float x, float y, float z, float w)
     g_Motion.attitude[3] = w;
 }
 
-void EngineAddAccelerationSample(float, float, float, double) { RecordShellCall("AddAccelerationSample"); }
+void EngineAddAccelerationSample(float x, float y, float z, double timestamp)
+{
+    AddAccelerationSample(x, y, z, timestamp);
+}
 
 std::string EngineStringFromSystem(const char* utf8) { return utf8 != nullptr ? std::string(utf8) : std::string(); }
 
@@ -69,9 +74,9 @@ DictionaryValue EngineHeadersToDictionary(const std::map<std::string, std::strin
     return dictionary;
 }
 
-void EngineRegisterTouchView(const void*, int) { RecordShellCall("SetViewTouchProcessing"); }
+void EngineRegisterTouchView(const void* view, int mode) { SetViewTouchProcessing(view, mode); }
 
-void EngineUnregisterTouchView(const void*) { RecordShellCall("DropViewTouchProcessing"); }
+void EngineUnregisterTouchView(const void* view) { DropViewTouchProcessing(view); }
 
 std::string EngineLaunchStoryboardName()
 {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/Host/DictionaryValue.h"
+#include "Platform/Host/HostTouch.h"
 
 // Start, frame and stop.
 void EngineSetCommandLine(int argc, char** argv);
@@ -70,10 +71,11 @@ int EngineKeyCodeFromName(const char* name);
 void EngineRequestResolution(unsigned width, unsigned height);
 
 // Input and sensors.
-void EngineTouchesBegan();
-void EngineTouchesMoved();
-void EngineTouchesEnded();
-void EngineTouchesCancelled();
+// The four are one: the event's touches go to the touch buffer.
+void EngineTouchesBegan(const HostTouchEvent& event);
+void EngineTouchesMoved(const HostTouchEvent& event);
+void EngineTouchesEnded(const HostTouchEvent& event);
+void EngineTouchesCancelled(const HostTouchEvent& event);
 void EngineSetJoystickAxis(int joystick, int axis, float value);
 void EngineSetJoystickButton(int keyCode, bool pressed);
 struct EngineMotionVectors
@@ -95,6 +97,7 @@ void EngineAddAccelerationSample(float x, float y, float z, double timestamp);
 // Conversions and registrations.
 std::string EngineStringFromSystem(const char* utf8);
 DictionaryValue EngineHeadersToDictionary(const std::map<std::string, std::string>& headers);
+// Mode 0: the view's touches are ignored; 1: measured in the game view.
 void EngineRegisterTouchView(const void* view, int mode);
 void EngineUnregisterTouchView(const void* view);
 // Empty when the launch storyboard is not named.

@@ -8,8 +8,10 @@
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/LevelFromCommandLine.h"
 #include "Classes/Shell/PlayerPrefsSave.h"
+#include "Classes/Shell/MotionSensors.h"
 #include "Classes/Shell/ScreenManagerIPhone.h"
 #include "Classes/Shell/ShellLaterCalls.h"
+#include "Classes/Shell/TouchInput.h"
 #include "Classes/Shell/ShellProcess.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -126,6 +128,7 @@ void EngineRunPlayerLoop(bool /*batchMode*/)
     if (input == nullptr || !input->ShouldQuit())
         return;
     SavePlayerPrefs();
+    ShutdownInput();
     // Forced: OnApplicationQuit handlers run but cannot cancel.
     PlayerCleanup(true);
     EngineTeardown();
@@ -134,6 +137,7 @@ void EngineRunPlayerLoop(bool /*batchMode*/)
 
 void EngineShutdown()
 {
+    ShutdownInput();
     PlayerCleanup(true);
     EngineTeardown();
 }

@@ -152,10 +152,10 @@ void MoxelView::recreateGLESSurface()
     _recreateView = false;
 }
 
-void MoxelView::touchesBegan() { EngineTouchesBegan(); }
-void MoxelView::touchesMoved() { EngineTouchesMoved(); }
-void MoxelView::touchesEnded() { EngineTouchesEnded(); }
-void MoxelView::touchesCancelled() { EngineTouchesCancelled(); }
+void MoxelView::touchesBegan(const HostTouchEvent& event) { EngineTouchesBegan(event); }
+void MoxelView::touchesMoved(const HostTouchEvent& event) { EngineTouchesMoved(event); }
+void MoxelView::touchesEnded(const HostTouchEvent& event) { EngineTouchesEnded(event); }
+void MoxelView::touchesCancelled(const HostTouchEvent& event) { EngineTouchesCancelled(event); }
 
 RenderingSurfaceParams WantedMainSurfaceParams()
 {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Classes/Shell/ShellView.h"
+#include "Platform/Host/HostTouch.h"
 
 struct MoxelDisplaySurfaceBase;
 struct RenderingSurfaceParams;
@@ -54,10 +55,10 @@ public:
     void recreateGLESSurfaceIfNeeded();
     void recreateGLESSurface();
 
-    void touchesBegan();
-    void touchesMoved();
-    void touchesEnded();
-    void touchesCancelled();
+    void touchesBegan(const HostTouchEvent& event);
+    void touchesMoved(const HostTouchEvent& event);
+    void touchesEnded(const HostTouchEvent& event);
+    void touchesCancelled(const HostTouchEvent& event);
 
     int contentOrientation() const { return _curOrientation; }
     ViewSize surfaceSize() const { return _surfaceSize; }

@@ -16,6 +16,7 @@
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/HeadlessFrames.h"
+#include "Classes/Shell/GamePads.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellState.h"
 #include "Classes/Shell/UncaughtExceptionLogger.h"

@@ -20,13 +20,6 @@ DisplayConnection* MainDisplay()
 }
 }  // namespace
 
-void LoadGameControllerSupport() { RecordShellCall("LoadGameControllerSupport"); }
-void StartMotionSensors() { RecordShellCall("StartMotionSensors"); }
-void StopMotionSensors() { RecordShellCall("StopMotionSensors"); }
-void UpdateMotionState() { RecordShellCall("UpdateMotionState"); }
-void StartTouchInput() { RecordShellCall("StartTouchInput"); }
-void UpdateTouchesForFrame() { RecordShellCall("UpdateTouchesForFrame"); }
-void HandleTouchEvent() { RecordShellCall("HandleTouchEvent"); }
 void KeyboardDelegateInitialize() { RecordShellCall("KeyboardDelegateInitialize"); }
 void KeyboardShellShow() { RecordShellCall("KeyboardShellShow"); }
 void FinishFullscreenMovie() { RecordShellCall("FinishFullscreenMovie"); }

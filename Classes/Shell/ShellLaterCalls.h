@@ -1,19 +1,10 @@
-// Calls the shell makes into parts that later work fills in: views and view
-// controllers, motion sensors and game pads, touches, the on-screen keyboard
-// and movies; and the shell's calls into the display manager. Each runs at
-// its place in the sequence and tells the call recorder its name.
+// Calls the shell makes into parts that later work fills in: the on-screen
+// keyboard and movies; and the shell's calls into the display manager. Each
+// runs at its place in the sequence and tells the call recorder its name.
 #pragma once
 
 struct DisplayView;
 
-void LoadGameControllerSupport();
-void StartMotionSensors();
-void StopMotionSensors();
-void UpdateMotionState();
-void StartTouchInput();
-// Ends by polling the game pads.
-void UpdateTouchesForFrame();
-void HandleTouchEvent();
 void KeyboardDelegateInitialize();
 void KeyboardShellShow();
 void FinishFullscreenMovie();

@@ -11,7 +11,9 @@
 #include "Platform/Host/DeviceOrientation.h"
 #include "Platform/Host/HostScreens.h"
 #include "Platform/Host/IdleTimer.h"
+#include "Platform/Host/HostTouchInput.h"
 #include "Platform/HostSDL/SDLEventMapping.h"
+#include "Platform/HostSDL/SDLTouchMapping.h"
 #include "Runtime/Core/LogMessage.h"
 
 namespace
@@ -108,7 +110,7 @@ public:
         SDL_Event event;
         while (!m_Terminated && SDL_PollEvent(&event))
         {
-            if (HandleDisplayEvent(event) || HandleRotationKey(event))
+            if (HandleDisplayEvent(event) || HandleRotationKey(event) || HandleTouchEvent(event))
                 continue;
             HostLifecycleEvent lifecycleEvent;
             if (!MapSDLEvent(event, lifecycleEvent))
@@ -146,6 +148,21 @@ public:
     }
 
 private:
+    // Fingers, or the mouse where there is no touch screen, on the window.
+    bool HandleTouchEvent(const SDL_Event& event)
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(g_Window, &width, &height);
+        HostTouchEvent touchEvent;
+        if (!m_Touches.Map(event, static_cast<float>(width), static_cast<float>(height), SDL_GetNumTouchDevices() > 0,
+                           touchEvent))
+            return false;
+        DeliverHostTouchEvent(touchEvent);
+        return true;
+    }
+
+    SDLTouchMapping m_Touches{g_Window};
     int m_FrameCount;
     int m_FramesRun = 0;
     bool m_Started = false;

@@ -9,10 +9,15 @@
 
 enum GUIEventType : int32_t
 {
+    kGUIEventMouseDown = 0,
+    kGUIEventMouseUp = 1,
+    kGUIEventMouseMove = 2,
+    kGUIEventMouseDrag = 3,
     kGUIEventRepaint = 7,
     kGUIEventLayout = 8,
     kGUIEventIgnore = 11,
     kGUIEventUsed = 12,
+    kGUIEventContextClick = 16,
 };
 
 struct GUIEventData

@@ -31,12 +31,6 @@ GUIManager& GetGUIManager()
 
 GUIManager* GetGUIManagerPtr() { return g_GUIManager; }
 
-GUIEventManager& GetGUIEventManager()
-{
-    static GUIEventManager s_EventManager;
-    return s_EventManager;
-}
-
 void SetGUIDefaultFont(Object* font) { g_GUIDefaultFontID = font != nullptr ? font->GetInstanceID() : 0; }
 
 Object* GetGUIDefaultFont() { return InstanceIDToObject(g_GUIDefaultFontID); }

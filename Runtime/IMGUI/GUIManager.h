@@ -1,8 +1,9 @@
 // The immediate-mode GUI manager and its event queue as the frame drives
 // them. GUI controls arrive with their own subsystem; until then no control
-// holds the mouse, no event is queued and a repaint draws nothing.
+// holds the mouse, queued events wait unread and a repaint draws nothing.
 #pragma once
 
+#include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/Objects/LinkedList.h"
 
 class MonoBehaviour;
@@ -29,18 +30,11 @@ private:
     List<MonoBehaviour> m_GUIBehaviours;
 };
 
-class GUIEventManager
-{
-public:
-    void Clear() {}
-};
-
 void CreateGUIManager();
 void DestroyGUIManager();
 // Only between CreateGUIManager and DestroyGUIManager.
 GUIManager& GetGUIManager();
 GUIManager* GetGUIManagerPtr();
-GUIEventManager& GetGUIEventManager();
 
 // Null falls back to the built-in font. Kept by instance ID, so a font
 // destroyed meanwhile reads as null.

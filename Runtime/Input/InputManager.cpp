@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr int kInputManagerSlot = 1;
 
 bool NameMatches(const InputAxis& axis, uint32_t hash, const char* name, size_t length)
 {

@@ -107,6 +107,9 @@ private:
 // Appends the two "Submit" axes and the "Cancel" axis.
 void AddSubmitAndCancelAxes(InputManager::AxisList& axes);
 
+// The manager's slot among the global managers.
+constexpr int kInputManagerSlot = 1;
+
 void RegisterInputManagerClass();
 // The manager in global-manager slot 1; only once the global managers exist.
 InputManager& GetInputManager();

@@ -1,0 +1,14 @@
+#include "Platform/Host/HostTouchInput.h"
+
+namespace
+{
+HostTouchHandler g_TouchHandler = nullptr;
+}  // namespace
+
+void SetHostTouchHandler(HostTouchHandler handler) { g_TouchHandler = handler; }
+
+void DeliverHostTouchEvent(const HostTouchEvent& event)
+{
+    if (g_TouchHandler != nullptr)
+        g_TouchHandler(event);
+}

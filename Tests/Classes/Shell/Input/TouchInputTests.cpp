@@ -1,0 +1,107 @@
+// The shell's touch input: started input takes the host's touch events into
+// the buffer at the engine's screen size, registered views follow their
+// mode, shutting input down stops taking them, and the per-frame motion
+// state is zero rates and the view's turn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Classes/Shell/EngineInterface.h"
+#include "Classes/Shell/MotionSensors.h"
+#include "Classes/Shell/MoxelView.h"
+#include "Classes/Shell/TouchInput.h"
+#include "Platform/Host/HostTouchInput.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TouchBuffer.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Textures/ScreenManager.h"
+#include "Tests/Runtime/Player/ManagerTestSupport.h"
+
+namespace
+{
+class TouchInputTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetManagerPtrInContext(kInputManagerSlot, &*m_Input);
+        CreateScreenManager();
+        StartTouchInput();
+    }
+    void TearDown() override
+    {
+        ShutdownInput();
+        ReleaseScreenManager();
+        SetManagerPtrInContext(kInputManagerSlot, nullptr);
+        GetGUIEventManager().Clear();
+    }
+
+    // A finger at the centre of a 100 x 50 point view.
+    static void Deliver(uint64_t identity, const void* view = nullptr)
+    {
+        HostTouch touch;
+        touch.identity = identity;
+        touch.view = view;
+        touch.tapCount = 1;
+        touch.inView = HostTouchLocation{50, 25, 50, 25, 100, 50};
+        touch.inGameView = touch.inView;
+        HostTouchEvent event{&touch, 1, &touch.identity, 1};
+        DeliverHostTouchEvent(event);
+    }
+
+    LocalManager<InputManager> m_Input;
+};
+
+TEST_F(TouchInputTest, HostTouchesReachTheBufferAtTheScreensSize)
+{
+    Deliver(1);
+    UpdateTouchesForFrame();
+    Touch touch;
+    ASSERT_EQ(1, GetTouchCount());
+    ASSERT_TRUE(GetTouch(0, touch));
+    EXPECT_FLOAT_EQ(ScreenManager::kDefaultWidth / 2.0f, touch.m_Position.x);
+    EXPECT_FLOAT_EQ(ScreenManager::kDefaultHeight / 2.0f, touch.m_Position.y);
+    EXPECT_FLOAT_EQ(ScreenManager::kDefaultWidth / 2.0f, m_Input->GetMousePosition().x);
+    EXPECT_EQ(1u + 1u, GetGUIEventManager().GetQueuedCount());  // the move and the press
+}
+
+TEST_F(TouchInputTest, ARegisteredViewIsIgnoredUntilItIsUnregistered)
+{
+    int keyboardView = 0;
+    EngineRegisterTouchView(&keyboardView, 0);
+    Deliver(1, &keyboardView);
+    UpdateTouchesForFrame();
+    EXPECT_EQ(0, GetTouchBuffer().GetTouchCount());
+    EngineUnregisterTouchView(&keyboardView);
+    Deliver(2, &keyboardView);
+    UpdateTouchesForFrame();
+    EXPECT_EQ(1, GetTouchBuffer().GetTouchCount());
+}
+
+TEST_F(TouchInputTest, AfterShutdownHostTouchesAreNoLongerTaken)
+{
+    Deliver(1);
+    ShutdownInput();
+    Deliver(2);
+    UpdateTouchesForFrame();
+    Touch touch;
+    EXPECT_EQ(0, GetTouchCount());
+    EXPECT_FALSE(GetTouch(0, touch));
+    EXPECT_FALSE(IsMousePresent());
+}
+
+TEST(MotionStateTest, RatesAreZeroAndTheAttitudeIsTheViewsOrientationTurn)
+{
+    EngineSetRotationRate(1.0f, 2.0f, 3.0f);
+    EngineSetGravity(0.0f, -1.0f, 0.0f);
+    UpdateMotionState();
+    const EngineMotionVectors& motion = EngineGetMotionVectors();
+    EXPECT_EQ(0.0f, motion.rotationRate[2]);
+    EXPECT_EQ(0.0f, motion.gravity[1]);
+    const float half = AttitudeTurnFor(MoxelPublishedContentOrientation()) / 2.0f;
+    EXPECT_FLOAT_EQ(std::sin(half), motion.attitude[2]);
+    EXPECT_FLOAT_EQ(std::cos(half), motion.attitude[3]);
+    EXPECT_EQ(0.0f, motion.attitude[0]);
+}
+}  // namespace
