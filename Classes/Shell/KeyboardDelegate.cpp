@@ -101,7 +101,10 @@ KeyboardDelegate::KeyboardDelegate()
     if (g_Constructed != nullptr)
         ShellAssertionFailure("You can have only one instance of KeyboardDelegate");
     else
+    {
         g_Constructed = this;
+        SetHostTextHandler([this](const HostTextEvent& event) { handleHostText(event); });
+    }
 
     textView_.frame = Rectf{0.0f, 480.0f, 480.0f, 30.0f};
     textView_.fontSize = 18.0;
@@ -122,7 +125,10 @@ KeyboardDelegate::~KeyboardDelegate()
 {
     DropViewTouchProcessing(&toolbar_);
     if (g_Constructed == this)
+    {
+        SetHostTextHandler(nullptr);
         g_Constructed = nullptr;
+    }
 }
 
 void KeyboardDelegate::setKeyboardParams(const KeyboardParams& params)
@@ -286,7 +292,41 @@ void KeyboardDelegate::insertText(const std::string& typed)
         LogError("Keyboard: typed text is not valid UTF-8; ignored");
         return;
     }
-    if (inputView_ == nullptr || !inputView_->firstResponder)
+    if (takesTyping())
+        inputView_->text += FilterTypedText(keyboardType_, typed);
+}
+
+void KeyboardDelegate::deleteBackward()
+{
+    if (!takesTyping() || inputView_->text.empty())
         return;
-    inputView_->text += FilterTypedText(keyboardType_, typed);
+    std::string& text = inputView_->text;
+    size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    text.erase(start);
+}
+
+void KeyboardDelegate::handleHostText(const HostTextEvent& event)
+{
+    if (!takesTyping())
+        return;
+    switch (event.kind)
+    {
+    case HostTextEventKind::kText:
+        insertText(event.text);
+        break;
+    case HostTextEventKind::kDeleteBackward:
+        deleteBackward();
+        break;
+    case HostTextEventKind::kReturn:
+        if (_multiline)
+            insertText("\n");
+        else
+            textFieldShouldReturn();
+        break;
+    case HostTextEventKind::kCancel:
+        textInputCancel();
+        break;
+    }
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Classes/Shell/KeyboardControls.h"
+#include "Platform/Host/HostTextInput.h"
 
 // What a script's keyboard asks of the platform keyboard.
 struct KeyboardParams
@@ -66,6 +67,11 @@ public:
     // Text typed on the system keyboard into the input view; what the
     // keyboard type cannot produce is dropped, broken UTF-8 is refused.
     void insertText(const std::string& typed);
+    // Removes the last character (a whole UTF-8 sequence) of the input view.
+    void deleteBackward();
+    // What the host's keyboard typed: text, Backspace, Return (Done on the
+    // one-line field, a new line in the text view) and Escape (Cancel).
+    void handleHostText(const HostTextEvent& event);
 
     Rectf queryArea() const;
     std::string getText() const;
@@ -86,6 +92,7 @@ private:
     void showUI();
     void hideUI();
     void systemHideKeyboard();
+    bool takesTyping() const { return inputView_ != nullptr && inputView_->firstResponder; }
     KeyboardControl& activeControl() { return _multiline ? textView_ : textField_; }
     const KeyboardControl& activeControl() const { return _multiline ? textView_ : textField_; }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Classes/Shell/KeyboardTypes.h"
+#include "Platform/Host/HostTextInput.h"
 #include "Tests/Classes/Shell/KeyboardTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -230,5 +233,38 @@ TEST(KeyboardDelegateTests, BrokenUTF8OrAKeyboardNotUpTakesNoTyping)
     keyboard.textInputDone();
     keyboard.insertText("late");
     EXPECT_EQ("ok", keyboard.getText());
+}
+
+TEST(KeyboardDelegateTests, TheHostKeyboardEditsTheInputView)
+{
+    struct Case
+    {
+        bool multiline;
+        std::vector<HostTextEvent> events;
+        const char* text;
+        bool done;
+        bool canceled;
+    };
+    const HostTextEvent back{HostTextEventKind::kDeleteBackward, ""};
+    const HostTextEvent enter{HostTextEventKind::kReturn, ""};
+    const HostTextEvent escape{HostTextEventKind::kCancel, ""};
+    const Case cases[] = {
+        {false, {{HostTextEventKind::kText, "ab日"}, back, back}, "a", false, false},
+        {false, {back, back}, "", false, false},
+        {false, {{HostTextEventKind::kText, "x"}, enter, {HostTextEventKind::kText, "late"}}, "x", true, false},
+        {true, {{HostTextEventKind::kText, "x"}, enter, {HostTextEventKind::kText, "y"}}, "x\ny", false, false},
+        {false, {{HostTextEventKind::kText, "x"}, escape}, "", true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        KeyboardRecording recording;
+        KeyboardDelegate& keyboard = OpenKeyboard(ParamsOf(kKeyboardTypeDefault, "", c.multiline));
+        for (const HostTextEvent& event : c.events)
+            DeliverHostTextEvent(event);
+        EXPECT_EQ(c.text, keyboard.getText());
+        EXPECT_EQ(c.done, keyboard.done());
+        EXPECT_EQ(c.canceled, keyboard.canceled());
+    }
 }
 }  // namespace
