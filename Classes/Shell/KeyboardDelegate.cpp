@@ -1,7 +1,6 @@
 #include "Classes/Shell/KeyboardDelegate.h"
 
 #include <cmath>
-#include <memory>
 
 #include "Classes/Shell/AppController.h"
 #include "Classes/Shell/DeviceSettings.h"
@@ -13,7 +12,9 @@
 
 namespace
 {
-std::unique_ptr<KeyboardDelegate> g_Instance;
+// Lives to the end of the process: never destroyed at exit, when the touch
+// buffer it leaves may be gone already.
+KeyboardDelegate* g_Instance = nullptr;
 KeyboardDelegate* g_Constructed = nullptr;
 bool g_RequestedInputHidden = false;
 bool g_InputHiddenChanged = false;
@@ -36,6 +37,12 @@ ShellView* GameView()
     return controller != nullptr ? controller->rootView() : nullptr;
 }
 
+void HandleHostTextEvent(const HostTextEvent& event)
+{
+    if (g_Constructed != nullptr)
+        g_Constructed->handleHostText(event);
+}
+
 float GameViewHeight()
 {
     if (const ShellView* view = GameView())
@@ -52,21 +59,22 @@ void KeyboardDelegate::Initialize()
         ShellAssertionFailure("[KeyboardDelegate Initialize] called after creating keyboard");
         return;
     }
-    g_Instance = std::make_unique<KeyboardDelegate>();
+    g_Instance = new KeyboardDelegate;
 }
 
 KeyboardDelegate& KeyboardDelegate::Instance()
 {
     if (g_Instance == nullptr)
-        g_Instance = std::make_unique<KeyboardDelegate>();
+        g_Instance = new KeyboardDelegate;
     return *g_Instance;
 }
 
-KeyboardDelegate* KeyboardDelegate::Existing() { return g_Instance.get(); }
+KeyboardDelegate* KeyboardDelegate::Existing() { return g_Instance; }
 
 void KeyboardDelegate::Destroy()
 {
-    g_Instance.reset();
+    delete g_Instance;
+    g_Instance = nullptr;
     g_RequestedInputHidden = false;
     g_InputHiddenChanged = false;
 }
@@ -103,7 +111,7 @@ KeyboardDelegate::KeyboardDelegate()
     else
     {
         g_Constructed = this;
-        SetHostTextHandler([this](const HostTextEvent& event) { handleHostText(event); });
+        SetHostTextHandler(&HandleHostTextEvent);
     }
 
     textView_.frame = Rectf{0.0f, 480.0f, 480.0f, 30.0f};

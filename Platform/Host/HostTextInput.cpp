@@ -2,13 +2,13 @@
 
 namespace
 {
-HostTextHandler g_TextHandler;
+HostTextHandler g_TextHandler = nullptr;
 }  // namespace
 
-void SetHostTextHandler(HostTextHandler handler) { g_TextHandler = std::move(handler); }
+void SetHostTextHandler(HostTextHandler handler) { g_TextHandler = handler; }
 
 void DeliverHostTextEvent(const HostTextEvent& event)
 {
-    if (g_TextHandler)
+    if (g_TextHandler != nullptr)
         g_TextHandler(event);
 }

@@ -3,7 +3,6 @@
 // installs the handler while its keyboard exists. Main thread only.
 #pragma once
 
-#include <functional>
 #include <string>
 
 enum class HostTextEventKind
@@ -21,7 +20,8 @@ struct HostTextEvent
     std::string text;
 };
 
-using HostTextHandler = std::function<void(const HostTextEvent&)>;
+// A plain function, so nothing is left to destroy when the process ends.
+using HostTextHandler = void (*)(const HostTextEvent& event);
 
 // Null (the default) drops text events.
 void SetHostTextHandler(HostTextHandler handler);
