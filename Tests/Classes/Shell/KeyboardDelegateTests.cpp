@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "Classes/Shell/KeyboardShell.h"
 #include "Classes/Shell/KeyboardTypes.h"
 #include "Platform/Host/HostTextInput.h"
 #include "Tests/Classes/Shell/KeyboardTestSupport.h"
@@ -83,8 +84,7 @@ TEST(KeyboardDelegateTests, HiddenInputKeepsTheFieldOfThePadsOnly)
         KeyboardDelegate& keyboard = OpenKeyboard(ParamsOf(c.type, ""));
         ASSERT_FALSE(keyboard.toolbar().hidden);
         // Applied at once while the keyboard is up.
-        KeyboardDelegate::SetRequestedInputHidden(true);
-        keyboard.updateInputHidden();
+        KeyboardShellSetInputHidden(true);
         EXPECT_EQ(c.fieldHidden, keyboard.textField().hidden);
         EXPECT_EQ(c.fieldHidden, keyboard.toolbar().hidden);
         EXPECT_EQ(c.returnKey, keyboard.textField().returnKeyType);
