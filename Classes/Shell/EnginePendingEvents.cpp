@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Classes/Shell/KeyboardShell.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellScriptMethods.h"

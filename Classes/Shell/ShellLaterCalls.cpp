@@ -5,6 +5,7 @@
 #include "Classes/Shell/MoxelView.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/FrameDriver.h"
+#include "Classes/Shell/KeyboardDelegate.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Platform/Host/HostRunLoop.h"
 
@@ -20,11 +21,23 @@ DisplayConnection* MainDisplay()
 }
 }  // namespace
 
-void KeyboardDelegateInitialize() { RecordShellCall("KeyboardDelegateInitialize"); }
-void KeyboardShellShow() { RecordShellCall("KeyboardShellShow"); }
+void KeyboardDelegateInitialize()
+{
+    RecordShellCall("KeyboardDelegateInitialize");
+    KeyboardDelegate::Initialize();
+}
 void FinishFullscreenMovie() { RecordShellCall("FinishFullscreenMovie"); }
-void KeyboardStartReorientation() { RecordShellCall("StartReorientation"); }
-void KeyboardFinishReorientation() { RecordShellCall("FinishReorientation"); }
+void KeyboardStartReorientation()
+{
+    RecordShellCall("StartReorientation");
+    KeyboardDelegate::StartReorientation();
+}
+
+void KeyboardFinishReorientation()
+{
+    RecordShellCall("FinishReorientation");
+    KeyboardDelegate::FinishReorientation();
+}
 
 void MoxelViewRecreateSurfaceIfNeeded()
 {

@@ -6,7 +6,6 @@
 struct DisplayView;
 
 void KeyboardDelegateInitialize();
-void KeyboardShellShow();
 void FinishFullscreenMovie();
 
 // The keyboard's part in an interface rotation.

@@ -13,6 +13,7 @@
 #include "Platform/Host/IdleTimer.h"
 #include "Platform/Host/HostTouchInput.h"
 #include "Platform/HostSDL/SDLEventMapping.h"
+#include "Platform/HostSDL/SDLTextMapping.h"
 #include "Platform/HostSDL/SDLTouchMapping.h"
 #include "Runtime/Core/LogMessage.h"
 
@@ -110,7 +111,8 @@ public:
         SDL_Event event;
         while (!m_Terminated && SDL_PollEvent(&event))
         {
-            if (HandleDisplayEvent(event) || HandleRotationKey(event) || HandleTouchEvent(event))
+            if (HandleDisplayEvent(event) || HandleRotationKey(event) || HandleTouchEvent(event) ||
+                HandleTextEvent(event))
                 continue;
             HostLifecycleEvent lifecycleEvent;
             if (!MapSDLEvent(event, lifecycleEvent))
@@ -159,6 +161,15 @@ private:
                            touchEvent))
             return false;
         DeliverHostTouchEvent(touchEvent);
+        return true;
+    }
+
+    bool HandleTextEvent(const SDL_Event& event)
+    {
+        HostTextEvent textEvent;
+        if (!MapSDLTextEvent(event, textEvent))
+            return false;
+        DeliverHostTextEvent(textEvent);
         return true;
     }
 

@@ -9,6 +9,7 @@
 
 #include "Classes/Shell/DisplayManager.h"
 #include "Classes/Shell/FrameDriver.h"
+#include "Classes/Shell/KeyboardDelegate.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Classes/Shell/ShellProcess.h"
 #include "Classes/Shell/ShellState.h"
@@ -43,6 +44,7 @@ public:
         RecordedExits().clear();
         ResetShellState();
         ResetDisplays();
+        KeyboardDelegate::Destroy();
         SetShellCallRecorder([](const char* name) { RecordedShellCalls().push_back(name); });
         SetShellAssertionFunction([](const char* message) { RecordedAssertions().push_back(message); });
         SetShellExitFunction([](int status) { RecordedExits().push_back(status); });
@@ -57,6 +59,7 @@ public:
         ResetRenderingAPIChoice();
         ResetShellState();
         ResetDisplays();
+        KeyboardDelegate::Destroy();
     }
     ShellRecording(const ShellRecording&) = delete;
     // Displays and their capabilities start over with every test.
