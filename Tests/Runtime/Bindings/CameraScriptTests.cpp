@@ -222,6 +222,16 @@ TEST_F(CameraScriptTest, TheViewportRectangleSetsThePixelRectangleAndTheAspect)
     }
 }
 
+TEST_F(CameraScriptTest, AnAspectSetOnTheCameraStaysWhenTheRectangleChanges)
+{
+    Ref<ScriptCamera> camera = MakeCamera("Camera");
+    Native(camera).SetAspect(2.0f);
+    camera->set_rect(Rect(0, 0, 0.5f, 1));
+    EXPECT_EQ(2.0f, camera->aspect());
+    Native(camera).ResetAspect();
+    EXPECT_NEAR(320.0f / 480.0f, camera->aspect(), kTolerance);
+}
+
 // --- Conversions and rays ----------------------------------------------------------------------
 
 TEST_F(CameraScriptTest, ScreenPointToRayOfTheScreenCentreLooksForward)
