@@ -52,7 +52,7 @@ void Camera::Transfer(TransferFunction& transfer)
     TRANSFER_AS(m_NearClip, "near clip plane");
     TRANSFER_AS(m_FarClip, "far clip plane");
     TRANSFER_AS(m_FieldOfView, "field of view");
-    TRANSFER_AS(m_Orthographic, "orthographic");
+    transfer.Transfer(m_Orthographic, "orthographic", kMetaBoolean);
     transfer.Align();
     TRANSFER_AS(m_OrthographicSize, "orthographic size");
     TRANSFER(m_Depth);
