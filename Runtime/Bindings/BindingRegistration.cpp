@@ -1,11 +1,18 @@
 // The binding groups, in registration order.
 #include "Runtime/Bindings/BindingRegistration.h"
 
+#include "Runtime/Bindings/ApplicationBindings.h"
 #include "Runtime/Bindings/ComponentBindings.h"
+#include "Runtime/Bindings/DebugBindings.h"
 #include "Runtime/Bindings/GameObjectBindings.h"
+#include "Runtime/Bindings/InputBindings.h"
+#include "Runtime/Bindings/LayerMaskBindings.h"
 #include "Runtime/Bindings/MathBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
+#include "Runtime/Bindings/RandomBindings.h"
+#include "Runtime/Bindings/SystemInfoBindings.h"
+#include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
@@ -18,6 +25,13 @@ constexpr BindingGroup kBindingGroups[] = {
     {"MonoBehaviour", &RegisterMonoBehaviourBindings},
     {"Transform and RectTransform", &RegisterTransformBindings},
     {"Math", &RegisterMathBindings},
+    {"Application", &RegisterApplicationBindings},
+    {"Time", &RegisterTimeBindings},
+    {"Random", &RegisterRandomBindings},
+    {"Input", &RegisterInputBindings},
+    {"Debug", &RegisterDebugBindings},
+    {"SystemInfo", &RegisterSystemInfoBindings},
+    {"LayerMask", &RegisterLayerMaskBindings},
 };
 }  // namespace
 
