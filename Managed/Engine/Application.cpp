@@ -42,17 +42,10 @@ private:
     std::atomic<Held> m_Handler;
 };
 
-enum HandlerKind
-{
-    kMainThreadHandler = 0,
-    kThreadedHandler = 1,
-};
-
-HandlerSlot& Handler(HandlerKind kind)
-{
-    static HandlerSlot slots[2];
-    return slots[kind];
-}
+// Never destroyed: a handler still set when the program ends is not
+// released after the script runtime has gone.
+HandlerSlot& s_LogCallbackHandler = *new HandlerSlot;
+HandlerSlot& s_LogCallbackHandlerThreaded = *new HandlerSlot;
 
 // Runs the handler on a thread attached to the script runtime (attached for
 // the call when it was not); what it throws is reported on the main thread
@@ -174,15 +167,15 @@ Ref<String> Application::ObjectToJSString(ostrac::Object* o)
 void Application::CallLogCallback(String* logString, String* stackTrace, LogType type, bool invokedOnMainThread)
 {
     if (invokedOnMainThread)
-        InvokeHandler(Handler(kMainThreadHandler).Get(), logString, stackTrace, type, true);
-    InvokeHandler(Handler(kThreadedHandler).Get(), logString, stackTrace, type, invokedOnMainThread);
+        InvokeHandler(s_LogCallbackHandler.Get(), logString, stackTrace, type, true);
+    InvokeHandler(s_LogCallbackHandlerThreaded.Get(), logString, stackTrace, type, invokedOnMainThread);
 }
 
-void Application::SetLogCallbackHandler(Ref<LogCallback> handler) { Handler(kMainThreadHandler).Set(std::move(handler)); }
+void Application::SetLogCallbackHandler(Ref<LogCallback> handler) { s_LogCallbackHandler.Set(std::move(handler)); }
 
 void Application::SetLogCallbackHandlerThreaded(Ref<LogCallback> handler)
 {
-    Handler(kThreadedHandler).Set(std::move(handler));
+    s_LogCallbackHandlerThreaded.Set(std::move(handler));
 }
 }  // namespace MoxelEngine
 

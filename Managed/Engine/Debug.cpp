@@ -37,7 +37,7 @@ ostrac::Object* AsMessage(const Ref<String>& text) { return text.Get(); }
 void Debug::Log(ostrac::Object* message) { Internal_Log(kLevelLog, TextOrNull(message).Get(), nullptr); }
 void Debug::Log(ostrac::Object* message, MoxelEngine::Object* context)
 {
-    Internal_Log(kLevelLog, TextOf(message).Get(), context);
+    Internal_Log(kLevelLog, TextOrNull(message).Get(), context);
 }
 void Debug::LogWarning(ostrac::Object* message) { Internal_Log(kLevelWarning, TextOf(message).Get(), nullptr); }
 void Debug::LogWarning(ostrac::Object* message, MoxelEngine::Object* context)

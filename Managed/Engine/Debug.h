@@ -17,12 +17,13 @@ class Debug : public ostrac::Object
 public:
     // The message's text; a null message logs "Null".
     static void Log(ostrac::Object* message);
-    // The message's text; a null message raises System.NullReferenceException.
     static void Log(ostrac::Object* message, MoxelEngine::Object* context);
+    // The message's text; a null message raises System.NullReferenceException.
     static void LogWarning(ostrac::Object* message);
     static void LogWarning(ostrac::Object* message, MoxelEngine::Object* context);
     // A null message logs "Null".
     static void LogError(ostrac::Object* message);
+    // A null message raises System.NullReferenceException.
     static void LogError(ostrac::Object* message, MoxelEngine::Object* context);
     static void LogException(ostrac::Exception* exception, MoxelEngine::Object* context = nullptr);
 

@@ -45,7 +45,7 @@ TEST_F(DebugScriptTest, NullMessagesPrintNullWithoutContextAndRaiseWithIt)
         {"Log", [] { Debug::Log(kNullMessage); }, kNothingRaised},
         {"LogError", [] { Debug::LogError(kNullMessage); }, kNothingRaised},
         {"LogWarning", [] { Debug::LogWarning(kNullMessage); }, kNullReference},
-        {"Log with context", [&] { Debug::Log(kNullMessage, context.Get()); }, kNullReference},
+        {"Log with context", [&] { Debug::Log(kNullMessage, context.Get()); }, kNothingRaised},
         {"LogWarning with context", [&] { Debug::LogWarning(kNullMessage, context.Get()); }, kNullReference},
         {"LogError with context", [&] { Debug::LogError(kNullMessage, context.Get()); }, kNullReference},
     };
