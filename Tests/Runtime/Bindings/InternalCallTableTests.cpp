@@ -169,6 +169,60 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.GUITexture::INTERNAL_set_pixelInset(MoxelEngine.Rect&)",
     // GUILayer
     "MoxelEngine.GUILayer::INTERNAL_CALL_HitTest(MoxelEngine.GUILayer,MoxelEngine.Vector3&)",
+    // Application
+    "MoxelEngine.Application::get_loadedLevel()",
+    "MoxelEngine.Application::get_loadedLevelName()",
+    "MoxelEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)",
+    "MoxelEngine.Application::get_isPlaying()",
+    "MoxelEngine.Application::get_isEditor()",
+    "MoxelEngine.Application::get_isWebPlayer()",
+    "MoxelEngine.Application::get_platform()",
+    "MoxelEngine.Application::get_dataPath()",
+    "MoxelEngine.Application::get_persistentDataPath()",
+    "MoxelEngine.Application::Internal_ExternalCall(System.String)",
+    "MoxelEngine.Application::get_moxelVersion()",
+    "MoxelEngine.Application::OpenURL(System.String)",
+    "MoxelEngine.Application::get_internetReachability()",
+    // Time
+    "MoxelEngine.Time::get_time()",
+    "MoxelEngine.Time::get_deltaTime()",
+    "MoxelEngine.Time::get_unscaledTime()",
+    "MoxelEngine.Time::get_unscaledDeltaTime()",
+    "MoxelEngine.Time::get_timeScale()",
+    "MoxelEngine.Time::set_timeScale(System.Single)",
+    "MoxelEngine.Time::get_realtimeSinceStartup()",
+    // Random
+    "MoxelEngine.Random::Range(System.Single,System.Single)",
+    "MoxelEngine.Random::RandomRangeInt(System.Int32,System.Int32)",
+    // Input
+    "MoxelEngine.Input::GetKeyInt(System.Int32)",
+    "MoxelEngine.Input::GetKeyDownInt(System.Int32)",
+    "MoxelEngine.Input::GetKeyUpInt(System.Int32)",
+    "MoxelEngine.Input::GetAxis(System.String)",
+    "MoxelEngine.Input::GetAxisRaw(System.String)",
+    "MoxelEngine.Input::GetButtonDown(System.String)",
+    "MoxelEngine.Input::GetMouseButton(System.Int32)",
+    "MoxelEngine.Input::GetMouseButtonDown(System.Int32)",
+    "MoxelEngine.Input::GetMouseButtonUp(System.Int32)",
+    "MoxelEngine.Input::get_mousePosition()",
+    "MoxelEngine.Input::get_mouseScrollDelta()",
+    "MoxelEngine.Input::get_mousePresent()",
+    "MoxelEngine.Input::get_inputString()",
+    "MoxelEngine.Input::get_touchCount()",
+    "MoxelEngine.Input::GetTouch(System.Int32)",
+    "MoxelEngine.Input::set_imeCompositionMode(MoxelEngine.IMECompositionMode)",
+    "MoxelEngine.Input::get_compositionString()",
+    "MoxelEngine.Input::INTERNAL_set_compositionCursorPos(MoxelEngine.Vector2&)",
+    // Debug
+    "MoxelEngine.Debug::Internal_Log(System.Int32,System.String,MoxelEngine.Object)",
+    "MoxelEngine.Debug::Internal_LogException(System.Exception,MoxelEngine.Object)",
+    "MoxelEngine.Debug::INTERNAL_CALL_DrawLine(MoxelEngine.Vector3&,MoxelEngine.Vector3&,MoxelEngine.Color&,System.Single,System.Boolean)",
+    "MoxelEngine.Debug::get_isDebugBuild()",
+    // SystemInfo
+    "MoxelEngine.SystemInfo::get_deviceUniqueIdentifier()",
+    // LayerMask
+    "MoxelEngine.LayerMask::LayerToName(System.Int32)",
+    "MoxelEngine.LayerMask::NameToLayer(System.String)",
 };
 // clang-format on
 
