@@ -1,6 +1,9 @@
 // The binding groups, in registration order.
 #include "Runtime/Bindings/BindingRegistration.h"
 
+#include "Runtime/Bindings/AnimationBindings.h"
+#include "Runtime/Bindings/AnimatorBindings.h"
+#include "Runtime/Bindings/AudioBindings.h"
 #include "Runtime/Bindings/ComponentBindings.h"
 #include "Runtime/Bindings/GameObjectBindings.h"
 #include "Runtime/Bindings/MathBindings.h"
@@ -18,6 +21,9 @@ constexpr BindingGroup kBindingGroups[] = {
     {"MonoBehaviour", &RegisterMonoBehaviourBindings},
     {"Transform and RectTransform", &RegisterTransformBindings},
     {"Math", &RegisterMathBindings},
+    {"Animation, AnimationState and AnimationCurve", &RegisterAnimationBindings},
+    {"Animator", &RegisterAnimatorBindings},
+    {"AudioListener and AudioSource", &RegisterAudioBindings},
 };
 }  // namespace
 

@@ -1,0 +1,19 @@
+// Engine component classes that the binding tests' environment does not
+// register at start-up: registered by the tests that use them (once per
+// process; later calls change nothing), the class derivations computed
+// again and the script classes bound to them, so AddComponent from script
+// code finds them.
+#pragma once
+
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Objects/ClassRegistration.h"
+
+template <class... Classes>
+void RegisterEngineClassesForScripts()
+{
+    (RegisterClassInfoOf<Classes>(), ...);
+    // Registrations run again leave the classes they made before as they are.
+    Object::RunClassRegistration();
+    if (ScriptingManager* manager = GetScriptingManager())
+        manager->RebuildClassIDToScriptingClass();
+}
