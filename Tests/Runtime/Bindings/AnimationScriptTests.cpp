@@ -35,7 +35,7 @@ protected:
     // "walk" (1 s, once) and "wave" (5 s, once, on layer 1), "idle" playing.
     void SetUp() override
     {
-        RegisterEngineClassesForScripts<::Animation>();
+        RegisterEngineClassesForScripts({&RegisterClassInfoOf<::Animation>});
         Ref<MoxelEngine::GameObject> hero = Create("Hero");
         m_Script = hero->AddComponent<ScriptAnimation>();
         ASSERT_TRUE(m_Script) << testing::PrintToString(Reports());

@@ -5,13 +5,17 @@
 // code finds them.
 #pragma once
 
+#include <initializer_list>
+
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Objects/ClassRegistration.h"
 
-template <class... Classes>
-void RegisterEngineClassesForScripts()
+// Each registration as the class list has it (RegisterClassInfoOf<T>,
+// RegisterClassOverPlaceholderBase, RegisterPlaceholderClass).
+inline void RegisterEngineClassesForScripts(std::initializer_list<void (*)()> registrations)
 {
-    (RegisterClassInfoOf<Classes>(), ...);
+    for (void (*registration)() : registrations)
+        registration();
     // Registrations run again leave the classes they made before as they are.
     Object::RunClassRegistration();
     if (ScriptingManager* manager = GetScriptingManager())
