@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -28,9 +29,14 @@ IMPLEMENT_OBJECT_TRANSFERS(Animation)
 
 Animation::~Animation()
 {
+    RemoveFromAnimationManager(*this);
     for (AnimationState* state : m_States)
         LabelDeleteObject(state, kMemAnimationId);
 }
+
+void Animation::AddToManager() { AddToAnimationManager(*this); }
+
+void Animation::RemoveFromManager() { RemoveFromAnimationManager(*this); }
 
 AnimationState& Animation::AddClipState(const std::string& name, float length, int32_t clipWrapMode)
 {

@@ -1,7 +1,8 @@
 // Animation (least form): the legacy animation component. It holds one state
 // per clip, plays and cross-fades them by name on layers, queues copies of
 // them to start when the others have finished, and advances their times and
-// fades by the time it is given. Clips are known by name and length until the
+// fades by the time it is given (each frame while it is active and enabled,
+// AnimationManager.h). Clips are known by name and length until the
 // clip assets exist; sampling records what would be applied.
 #pragma once
 
@@ -39,9 +40,9 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    // Legacy animation is advanced by UpdateAnimation, not by the managers.
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
+    // While active, the animation manager advances the component each frame.
+    void AddToManager() override;
+    void RemoveFromManager() override;
 
     // The state of a clip: a new state at the end of the list, or the
     // existing one of that name.

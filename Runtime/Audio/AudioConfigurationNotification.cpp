@@ -1,9 +1,7 @@
-// The configuration-change call into the scripting API, bounded in depth.
+// The configuration-change call into scripts, bounded in depth.
 #include "Runtime/Audio/AudioConfigurationNotification.h"
 
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptingManager.h"
 
 namespace
 {
@@ -13,8 +11,11 @@ constexpr char kRecursionMessage[] =
     "aborted after two recursions. Use the deviceWasChanged argument to only call AudioSettings.SetConfiguration in "
     "response to device changes.";
 
+AudioConfigurationScriptCall g_ConfigurationScriptCall = nullptr;
 int g_ActiveConfigurationCalls = 0;
 }  // namespace
+
+void SetAudioConfigurationScriptCall(AudioConfigurationScriptCall call) { g_ConfigurationScriptCall = call; }
 
 void NotifyAudioConfigurationChanged(bool deviceWasChanged)
 {
@@ -23,14 +24,9 @@ void NotifyAudioConfigurationChanged(bool deviceWasChanged)
         LogError(kRecursionMessage);
         return;
     }
-    if (GetScriptingManager() == nullptr)
+    if (g_ConfigurationScriptCall == nullptr)
         return;
-    ScriptingInvocation invocation("MoxelEngine.dll", "MoxelEngine", "AudioSettings",
-                                   "InvokeOnAudioConfigurationChanged");
-    if (invocation.method == nullptr)
-        return;
-    invocation.Arguments().AddBoolean(deviceWasChanged);
     ++g_ActiveConfigurationCalls;
-    invocation.Invoke();
+    g_ConfigurationScriptCall(deviceWasChanged);
     --g_ActiveConfigurationCalls;
 }

@@ -1,13 +1,30 @@
 // The AudioListener and AudioSource bindings over the audio output and the
-// audio source component.
+// audio source component, and the script call of configuration changes.
 #include "Runtime/Bindings/AudioBindings.h"
 
+#include "Runtime/Audio/AudioConfigurationNotification.h"
 #include "Runtime/Audio/AudioOutput.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
 
 namespace
 {
+// The engine's call of AudioSettings' handler; what a handler throws is
+// logged here and goes no further.
+void InvokeAudioConfigurationChanged(bool deviceWasChanged)
+{
+    if (GetScriptingManager() == nullptr)
+        return;
+    ScriptingInvocation invocation("MoxelEngine.dll", "MoxelEngine", "AudioSettings",
+                                   "InvokeOnAudioConfigurationChanged");
+    if (invocation.method == nullptr)
+        return;
+    invocation.Arguments().AddBoolean(deviceWasChanged);
+    invocation.Invoke();
+}
+
 AudioSource& SelfAudioSource(ScriptingObjectPtr self) { return ScriptingObjectToNative<AudioSource>(self); }
 
 void RegisterAudioSourceBindings()
@@ -43,4 +60,5 @@ void RegisterAudioBindings()
     RegisterBinding("MoxelEngine.AudioListener::set_volume", +[](float volume) { SetAudioOutputVolume(volume); });
     RegisterBinding("MoxelEngine.AudioListener::set_pause", +[](bool paused) { SetAudioOutputPaused(paused); });
     RegisterAudioSourceBindings();
+    SetAudioConfigurationScriptCall(&InvokeAudioConfigurationChanged);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Player/ClassListMacros.h"
+#include "Runtime/Player/LegacyAnimationUpdate.h"
 
 namespace
 {
@@ -17,7 +18,7 @@ const ClassListEntry kUIClasses[] = {
 };
 
 const ClassListEntry kAnimationClasses[] = {
-    MOXEL_BUILT_CLASS(Animation, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(Animation, &InstallLegacyAnimationUpdate, nullptr, &RemoveLegacyAnimationUpdate),
     MOXEL_ASSET(AnimationClip, 74, 207),
     MOXEL_ABSTRACT_ASSET(RuntimeAnimatorController, 93, 130),
     MOXEL_ASSET(AnimatorController, 91, 93),

@@ -10,6 +10,7 @@
 #include "EngineClassesForScripts.h"
 #include "Managed/Engine/Animation.h"
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationManager.h"
 
 using namespace ostrac::literals;
 using MoxelEngine::PlayMode;
@@ -277,6 +278,19 @@ TEST_F(AnimationScripts, StatesPlayOnceOrLoopAndStopEmptiesTheQueue)
     EXPECT_EQ(3, m_Native->GetStateCount());
     m_Native->UpdateAnimation(1.0f);
     EXPECT_FALSE(m_Script->isPlaying());
+}
+
+// The frame advances the components that are enabled on active game objects.
+TEST_F(AnimationScripts, TheFrameAdvancesOnlyActiveComponents)
+{
+    UpdateAnimationManager(0.5f);
+    EXPECT_EQ(0.5f, State("idle").GetTime());
+    m_Script->set_enabled(false);
+    UpdateAnimationManager(0.5f);
+    EXPECT_EQ(0.5f, State("idle").GetTime());
+    m_Script->set_enabled(true);
+    UpdateAnimationManager(0.25f);
+    EXPECT_EQ(0.75f, State("idle").GetTime());
 }
 
 // Destroying the component takes its states with it.
