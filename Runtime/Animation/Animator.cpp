@@ -22,27 +22,28 @@ void Animator::SetRuntimeAnimatorController(Object* controller)
     m_ControllerInstanceID = controller != nullptr ? controller->GetInstanceID() : 0;
 }
 
-const Animator::TriggerParameter* Animator::FindTrigger(int32_t nameHash) const
+int32_t Animator::FindTrigger(int32_t nameHash) const
 {
     auto found = std::find_if(m_Triggers.begin(), m_Triggers.end(),
                               [&](const TriggerParameter& trigger) { return trigger.nameHash == nameHash; });
-    return found != m_Triggers.end() ? &*found : nullptr;
+    return found != m_Triggers.end() ? static_cast<int32_t>(found - m_Triggers.begin()) : -1;
 }
 
 void Animator::AddTriggerParameter(int32_t nameHash)
 {
-    if (FindTrigger(nameHash) == nullptr)
+    if (FindTrigger(nameHash) < 0)
         m_Triggers.push_back({nameHash, false});
 }
 
 bool Animator::GetTrigger(int32_t nameHash) const
 {
-    const TriggerParameter* trigger = FindTrigger(nameHash);
-    return trigger != nullptr && trigger->value;
+    const int32_t index = FindTrigger(nameHash);
+    return index >= 0 && m_Triggers[static_cast<size_t>(index)].value;
 }
 
 void Animator::SetTriggerValue(int32_t nameHash, bool value)
 {
-    if (const TriggerParameter* trigger = FindTrigger(nameHash))
-        const_cast<TriggerParameter*>(trigger)->value = value;
+    const int32_t index = FindTrigger(nameHash);
+    if (index >= 0)
+        m_Triggers[static_cast<size_t>(index)].value = value;
 }

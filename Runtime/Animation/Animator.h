@@ -39,7 +39,8 @@ private:
         bool value;
     };
 
-    const TriggerParameter* FindTrigger(int32_t nameHash) const;
+    // The index of the trigger, -1 for a hash that is no trigger.
+    int32_t FindTrigger(int32_t nameHash) const;
     void SetTriggerValue(int32_t nameHash, bool value);
 
     int32_t m_ControllerInstanceID = 0;
