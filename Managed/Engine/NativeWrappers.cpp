@@ -3,6 +3,7 @@
 
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/InternalCall.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
 namespace MoxelEngine
@@ -17,8 +18,7 @@ void CallBinding(ostrac::Object* owner)
     call(owner);
 }
 
-constexpr char kAnimationCurveInit[] = "MoxelEngine.AnimationCurve::Init";
-constexpr char kAnimationCurveCleanup[] = "MoxelEngine.AnimationCurve::Cleanup";
+constexpr char kAnimationCurveCleanup[] = "MoxelEngine.AnimationCurve::Cleanup()";
 constexpr char kGradientInit[] = "MoxelEngine.Gradient::Init()";
 constexpr char kGradientCleanup[] = "MoxelEngine.Gradient::Cleanup()";
 constexpr char kRectOffsetInit[] = "MoxelEngine.RectOffset::Init";
@@ -28,7 +28,20 @@ constexpr char kGUIStyleCleanup[] = "MoxelEngine.GUIStyle::Cleanup";
 constexpr char kGUIStyleAfterDeserialize[] = "MoxelEngine.GUIStyle::InternalOnAfterDeserialize";
 }  // namespace
 
-void AnimationCurve::Init() { CallBinding<kAnimationCurveInit>(this); }
+ostrac::Ref<AnimationCurve> AnimationCurve::Create(const ostrac::Array<Keyframe>& keys)
+{
+    ostrac::Ref<AnimationCurve> curve = ostrac::New<AnimationCurve>();
+    if (curve)
+        curve->InitWithKeys(keys.GetObject());
+    return curve;
+}
+
+void AnimationCurve::InitWithKeys(ostrac::ArrayBase* keys)
+{
+    static ostrac::InternalCall<void(ostrac::Object*, ostrac::ArrayBase*)> call(
+        "MoxelEngine.AnimationCurve::Init(MoxelEngine.Keyframe[])");
+    call(this, keys);
+}
 void AnimationCurve::Cleanup() { CallBinding<kAnimationCurveCleanup>(this); }
 void Gradient::Init() { CallBinding<kGradientInit>(this); }
 void Gradient::Cleanup() { CallBinding<kGradientCleanup>(this); }

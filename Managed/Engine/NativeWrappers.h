@@ -5,6 +5,8 @@
 // bindings register.
 #pragma once
 
+#include "Managed/Engine/Keyframe.h"
+#include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/Ref.h"
 
 namespace MoxelEngine
@@ -15,10 +17,18 @@ public:
     void* m_Ptr = nullptr;
 };
 
+// A curve of keys sorted by time.
 class AnimationCurve : public NativeWrapper
 {
+public:
+    // `new AnimationCurve(keys)` and, for a null array, `new AnimationCurve()`.
+    static ostrac::Ref<AnimationCurve> Create(const ostrac::Array<Keyframe>& keys = nullptr);
+
+private:
     friend struct NativeWrapperAccess;
-    void Init();
+    void Init() { InitWithKeys(nullptr); }
+    // The engine makes the native curve once, with the keys when given.
+    void InitWithKeys(ostrac::ArrayBase* keys);
     void Cleanup();
 };
 

@@ -1,7 +1,10 @@
 // The binding groups, in registration order.
 #include "Runtime/Bindings/BindingRegistration.h"
 
+#include "Runtime/Bindings/AnimationBindings.h"
+#include "Runtime/Bindings/AnimatorBindings.h"
 #include "Runtime/Bindings/ApplicationBindings.h"
+#include "Runtime/Bindings/AudioBindings.h"
 #include "Runtime/Bindings/CameraBindings.h"
 #include "Runtime/Bindings/ComponentBindings.h"
 #include "Runtime/Bindings/DebugBindings.h"
@@ -38,6 +41,9 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Debug", &RegisterDebugBindings},
     {"SystemInfo", &RegisterSystemInfoBindings},
     {"LayerMask", &RegisterLayerMaskBindings},
+    {"Animation, AnimationState and AnimationCurve", &RegisterAnimationBindings},
+    {"Animator", &RegisterAnimatorBindings},
+    {"AudioListener and AudioSource", &RegisterAudioBindings},
 };
 }  // namespace
 

@@ -1,8 +1,13 @@
 // The module class lists, in their order of registration. The two modules
 // whose classes are not in this system have no list.
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Player/ClassListMacros.h"
+#include "Runtime/Player/LegacyAnimationUpdate.h"
 
 namespace
 {
@@ -13,11 +18,11 @@ const ClassListEntry kUIClasses[] = {
 };
 
 const ClassListEntry kAnimationClasses[] = {
-    MOXEL_BEHAVIOUR(Animation, 111, 8),
+    MOXEL_BUILT_CLASS(Animation, &InstallLegacyAnimationUpdate, nullptr, &RemoveLegacyAnimationUpdate),
     MOXEL_ASSET(AnimationClip, 74, 207),
     MOXEL_ABSTRACT_ASSET(RuntimeAnimatorController, 93, 130),
     MOXEL_ASSET(AnimatorController, 91, 93),
-    MOXEL_BEHAVIOUR(Animator, 95, 8),
+    MOXEL_BUILT_CLASS(Animator, nullptr, nullptr, nullptr),
     MOXEL_ASSET(Avatar, 90, 130),
     MOXEL_ABSTRACT_ASSET(Motion, 207, 130),
     MOXEL_ASSET(AnimatorOverrideController, 221, 93),
@@ -105,8 +110,8 @@ const ClassListEntry kPhysics2DClasses[] = {
 
 const ClassListEntry kAudioClasses[] = {
     MOXEL_GLOBAL_MANAGER(AudioManager, 11),
-    MOXEL_BEHAVIOUR(AudioListener, 81, 180),
-    MOXEL_BEHAVIOUR(AudioSource, 82, 180),
+    MOXEL_BUILT_OVER_PLACEHOLDER(AudioListener, AudioListener::kAudioBehaviourClassID),
+    MOXEL_BUILT_OVER_PLACEHOLDER(AudioSource, AudioSource::kAudioBehaviourClassID),
     MOXEL_ASSET(AudioClip, 83, 271),
     MOXEL_ABSTRACT_BEHAVIOUR(AudioBehaviour, 180, 8),
     MOXEL_ASSET(SampleClip, 271, 130),

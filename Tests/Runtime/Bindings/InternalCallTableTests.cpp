@@ -223,6 +223,49 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     // LayerMask
     "MoxelEngine.LayerMask::LayerToName(System.Int32)",
     "MoxelEngine.LayerMask::NameToLayer(System.String)",
+    // Animation
+    "MoxelEngine.Animation::get_isPlaying()",
+    "MoxelEngine.Animation::IsPlaying(System.String)",
+    "MoxelEngine.Animation::Play(System.String,MoxelEngine.PlayMode)",
+    "MoxelEngine.Animation::PlayDefaultAnimation(MoxelEngine.PlayMode)",
+    "MoxelEngine.Animation::CrossFade(System.String,System.Single,MoxelEngine.PlayMode)",
+    "MoxelEngine.Animation::CrossFadeQueued(System.String,System.Single,MoxelEngine.QueueMode,MoxelEngine.PlayMode)",
+    "MoxelEngine.Animation::PlayQueued(System.String,MoxelEngine.QueueMode,MoxelEngine.PlayMode)",
+    "MoxelEngine.Animation::GetState(System.String)",
+    "MoxelEngine.Animation::GetStateAtIndex(System.Int32)",
+    "MoxelEngine.Animation::GetStateCount()",
+    "MoxelEngine.Animation::INTERNAL_CALL_Stop(MoxelEngine.Animation)",
+    "MoxelEngine.Animation::INTERNAL_CALL_Sample(MoxelEngine.Animation)",
+    // AnimationState
+    "MoxelEngine.AnimationState::set_wrapMode(MoxelEngine.WrapMode)",
+    "MoxelEngine.AnimationState::get_time()",
+    "MoxelEngine.AnimationState::set_time(System.Single)",
+    "MoxelEngine.AnimationState::get_speed()",
+    "MoxelEngine.AnimationState::set_speed(System.Single)",
+    "MoxelEngine.AnimationState::get_length()",
+    "MoxelEngine.AnimationState::get_name()",
+    // AnimationCurve
+    "MoxelEngine.AnimationCurve::Init(MoxelEngine.Keyframe[])",
+    "MoxelEngine.AnimationCurve::Cleanup()",
+    // Animator
+    "MoxelEngine.Animator::StringToHash(System.String)",
+    "MoxelEngine.Animator::SetTriggerString(System.String)",
+    "MoxelEngine.Animator::ResetTriggerString(System.String)",
+    "MoxelEngine.Animator::get_runtimeAnimatorController()",
+    // AudioListener
+    "MoxelEngine.AudioListener::set_volume(System.Single)",
+    "MoxelEngine.AudioListener::set_pause(System.Boolean)",
+    // AudioSource
+    "MoxelEngine.AudioSource::get_volume()",
+    "MoxelEngine.AudioSource::set_volume(System.Single)",
+    "MoxelEngine.AudioSource::set_pitch(System.Single)",
+    "MoxelEngine.AudioSource::get_clip()",
+    "MoxelEngine.AudioSource::set_clip(MoxelEngine.AudioClip)",
+    "MoxelEngine.AudioSource::set_loop(System.Boolean)",
+    "MoxelEngine.AudioSource::Play(System.UInt64)",
+    "MoxelEngine.AudioSource::Stop()",
+    "MoxelEngine.AudioSource::INTERNAL_CALL_Pause(MoxelEngine.AudioSource)",
+    "MoxelEngine.AudioSource::PlayOneShot(MoxelEngine.AudioClip,System.Single)",
 };
 // clang-format on
 

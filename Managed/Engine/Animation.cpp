@@ -1,0 +1,128 @@
+// MoxelEngine.Animation: the overload defaults and the state enumerator;
+// everything else by internal call.
+#include "Managed/Engine/Animation.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/EngineCalls.h"
+#include "Platform/ScriptRuntime/Enumerator.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+namespace
+{
+using ostrac::Ref;
+using StateRef = Ref<AnimationState>;
+using ObjectRef = Ref<ostrac::Object>;
+
+int32_t AsInt(PlayMode mode) { return static_cast<int32_t>(mode); }
+int32_t AsInt(QueueMode queue) { return static_cast<int32_t>(queue); }
+StateRef AsState(const ObjectRef& state) { return ostrac::CastTo<AnimationState>(state); }
+}  // namespace
+
+bool Animation::isPlaying() const { return CallEngine<"MoxelEngine.Animation::get_isPlaying()", bool>(AsReceiver(this)); }
+
+bool Animation::IsPlaying(const ostrac::Ref<ostrac::String>& name) const
+{
+    return CallEngine<"MoxelEngine.Animation::IsPlaying(System.String)", bool>(AsReceiver(this), name.Get());
+}
+
+bool Animation::Play(PlayMode mode) { return PlayDefaultAnimation(mode); }
+
+bool Animation::Play(const ostrac::Ref<ostrac::String>& animation, PlayMode mode)
+{
+    return CallEngine<"MoxelEngine.Animation::Play(System.String,MoxelEngine.PlayMode)", bool>(AsReceiver(this),
+                                                                                                 animation.Get(), AsInt(mode));
+}
+
+bool Animation::PlayDefaultAnimation(PlayMode mode)
+{
+    return CallEngine<"MoxelEngine.Animation::PlayDefaultAnimation(MoxelEngine.PlayMode)", bool>(AsReceiver(this),
+                                                                                                   AsInt(mode));
+}
+
+void Animation::CrossFade(const ostrac::Ref<ostrac::String>& animation, float fadeLength, PlayMode mode)
+{
+    CallEngine<"MoxelEngine.Animation::CrossFade(System.String,System.Single,MoxelEngine.PlayMode)", void>(
+        AsReceiver(this), animation.Get(), fadeLength, AsInt(mode));
+}
+
+StateRef Animation::CrossFadeQueued(const ostrac::Ref<ostrac::String>& animation, float fadeLength, QueueMode queue, PlayMode mode)
+{
+    return AsState(CallEngine<"MoxelEngine.Animation::CrossFadeQueued(System.String,System.Single,MoxelEngine."
+                              "QueueMode,MoxelEngine.PlayMode)",
+                              ObjectRef>(AsReceiver(this), animation.Get(), fadeLength, AsInt(queue), AsInt(mode)));
+}
+
+StateRef Animation::PlayQueued(const ostrac::Ref<ostrac::String>& animation, QueueMode queue, PlayMode mode)
+{
+    return AsState(
+        CallEngine<"MoxelEngine.Animation::PlayQueued(System.String,MoxelEngine.QueueMode,MoxelEngine.PlayMode)",
+                   ObjectRef>(AsReceiver(this), animation.Get(), AsInt(queue), AsInt(mode)));
+}
+
+void Animation::Stop() { CallEngine<"MoxelEngine.Animation::INTERNAL_CALL_Stop(MoxelEngine.Animation)", void>(AsReceiver(this)); }
+
+void Animation::Sample()
+{
+    CallEngine<"MoxelEngine.Animation::INTERNAL_CALL_Sample(MoxelEngine.Animation)", void>(AsReceiver(this));
+}
+
+StateRef Animation::GetState(const ostrac::Ref<ostrac::String>& name) const
+{
+    return AsState(CallEngine<"MoxelEngine.Animation::GetState(System.String)", ObjectRef>(AsReceiver(this), name.Get()));
+}
+
+StateRef Animation::GetStateAtIndex(int32_t index) const
+{
+    return AsState(
+        CallEngine<"MoxelEngine.Animation::GetStateAtIndex(System.Int32)", ObjectRef>(AsReceiver(this), index));
+}
+
+int32_t Animation::GetStateCount() const
+{
+    return CallEngine<"MoxelEngine.Animation::GetStateCount()", int32_t>(AsReceiver(this));
+}
+
+Ref<Animation::Enumerator> Animation::GetEnumerator()
+{
+    Ref<Enumerator> enumerator = ostrac::New<Enumerator>();
+    if (enumerator)
+        enumerator->m_Outer = this;
+    return enumerator;
+}
+
+bool Animation::Enumerator::MoveNext()
+{
+    if (!m_Outer)
+        ostrac::Raise<ostrac::NullReferenceException>();
+    const int32_t count = m_Outer->GetStateCount();
+    return ++m_CurrentIndex < count;
+}
+
+ObjectRef Animation::Enumerator::get_Current()
+{
+    if (!m_Outer)
+        ostrac::Raise<ostrac::NullReferenceException>();
+    return m_Outer->GetStateAtIndex(m_CurrentIndex);
+}
+}  // namespace MoxelEngine
+
+OSTRAC_ENUM(MoxelEngine::PlayMode, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace, "PlayMode");
+OSTRAC_ENUM(MoxelEngine::QueueMode, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
+            "QueueMode");
+MOXEL_ENGINE_CLASS(MoxelEngine::Animation, MoxelEngine::Behaviour, "Animation")
+{
+    klass.Method("GetEnumerator", &MoxelEngine::Animation::GetEnumerator);
+}
+OSTRAC_CLASS(MoxelEngine::Animation::Enumerator, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
+             ::MoxelEngine::kEngineNamespace, "Animation/Enumerator")
+{
+    klass.Implements<ostrac::IEnumerator>();
+    OSTRAC_FIELD(m_Outer).Private();
+    OSTRAC_FIELD(m_CurrentIndex).Private();
+    OSTRAC_METHOD(MoveNext);
+    klass.Method("get_Current", &MoxelEngine::Animation::Enumerator::get_Current);
+    OSTRAC_METHOD(Reset);
+}

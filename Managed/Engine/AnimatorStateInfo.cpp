@@ -1,0 +1,28 @@
+// MoxelEngine.AnimatorStateInfo's name and tag tests.
+#include "Managed/Engine/AnimatorStateInfo.h"
+
+#include "Managed/Engine/Animator.h"
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+bool AnimatorStateInfo::IsName(const ostrac::Ref<ostrac::String>& name) const
+{
+    const int32_t hash = Animator::StringToHash(name);
+    return hash == m_FullPath || hash == m_Name || hash == m_Path;
+}
+
+bool AnimatorStateInfo::IsTag(const ostrac::Ref<ostrac::String>& tag) const { return Animator::StringToHash(tag) == m_Tag; }
+}  // namespace MoxelEngine
+
+MOXEL_ENGINE_STRUCT(MoxelEngine::AnimatorStateInfo, "AnimatorStateInfo")
+{
+    OSTRAC_FIELD(m_Name).Private();
+    OSTRAC_FIELD(m_Path).Private();
+    OSTRAC_FIELD(m_FullPath).Private();
+    OSTRAC_FIELD(m_NormalizedTime).Private();
+    OSTRAC_FIELD(m_Length).Private();
+    OSTRAC_FIELD(m_Tag).Private();
+    OSTRAC_FIELD(m_Loop).Private();
+}

@@ -1,0 +1,11 @@
+// MoxelEngine.WebCamDevice's registration.
+#include "Managed/Engine/WebCamDevice.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+MOXEL_ENGINE_STRUCT(MoxelEngine::WebCamDevice, "WebCamDevice")
+{
+    OSTRAC_FIELD(m_Name).Private();
+    OSTRAC_FIELD(m_Flags).Private();
+}

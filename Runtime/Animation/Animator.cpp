@@ -1,0 +1,49 @@
+// The animator's controller reference and trigger parameters.
+#include "Runtime/Animation/Animator.h"
+
+#include <algorithm>
+
+#include "Runtime/Objects/BehaviourTransfer.h"
+#include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Serialize/Transfer.h"
+
+template <class TransferFunction>
+void Animator::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+
+IMPLEMENT_OBJECT_TRANSFERS(Animator)
+
+Object* Animator::GetRuntimeAnimatorController() const { return Object::IDToPointer(m_ControllerInstanceID); }
+
+void Animator::SetRuntimeAnimatorController(Object* controller)
+{
+    m_ControllerInstanceID = controller != nullptr ? controller->GetInstanceID() : 0;
+}
+
+int32_t Animator::FindTrigger(int32_t nameHash) const
+{
+    auto found = std::find_if(m_Triggers.begin(), m_Triggers.end(),
+                              [&](const TriggerParameter& trigger) { return trigger.nameHash == nameHash; });
+    return found != m_Triggers.end() ? static_cast<int32_t>(found - m_Triggers.begin()) : -1;
+}
+
+void Animator::AddTriggerParameter(int32_t nameHash)
+{
+    if (FindTrigger(nameHash) < 0)
+        m_Triggers.push_back({nameHash, false});
+}
+
+bool Animator::GetTrigger(int32_t nameHash) const
+{
+    const int32_t index = FindTrigger(nameHash);
+    return index >= 0 && m_Triggers[static_cast<size_t>(index)].value;
+}
+
+void Animator::SetTriggerValue(int32_t nameHash, bool value)
+{
+    const int32_t index = FindTrigger(nameHash);
+    if (index >= 0)
+        m_Triggers[static_cast<size_t>(index)].value = value;
+}

@@ -1,0 +1,48 @@
+// Animator (least form): the component that runs an animator controller.
+// Until the animator runtime exists it holds the controller it was given and
+// the controller's trigger parameters, each known by its name hash; setting
+// and resetting a trigger by a name that is no trigger changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Objects/Behaviour.h"
+
+class Animator : public Behaviour
+{
+    DECLARE_OBJECT_CLASS(Animator, Behaviour, 95, false)
+public:
+    Animator(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+
+    // The controller asset; null when none is set or it is gone.
+    Object* GetRuntimeAnimatorController() const;
+    void SetRuntimeAnimatorController(Object* controller);
+
+    // Declares a trigger parameter of the controller, off.
+    void AddTriggerParameter(int32_t nameHash);
+    void SetTrigger(int32_t nameHash) { SetTriggerValue(nameHash, true); }
+    void ResetTrigger(int32_t nameHash) { SetTriggerValue(nameHash, false); }
+    // False also for a hash that is no trigger.
+    bool GetTrigger(int32_t nameHash) const;
+
+private:
+    struct TriggerParameter
+    {
+        int32_t nameHash;
+        bool value;
+    };
+
+    // The index of the trigger, -1 for a hash that is no trigger.
+    int32_t FindTrigger(int32_t nameHash) const;
+    void SetTriggerValue(int32_t nameHash, bool value);
+
+    int32_t m_ControllerInstanceID = 0;
+    std::vector<TriggerParameter> m_Triggers;
+};

@@ -1,0 +1,21 @@
+// AudioListener (least form): the component that hears the scene. Its
+// script members are static and act on the audio output (AudioOutput.h).
+#pragma once
+
+#include "Runtime/Objects/Behaviour.h"
+
+class AudioListener : public Behaviour
+{
+    DECLARE_OBJECT_CLASS(AudioListener, Behaviour, 81, false)
+public:
+    // The registry base is AudioBehaviour (180), a placeholder until the audio area exists.
+    static constexpr int kAudioBehaviourClassID = 180;
+
+    AudioListener(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+};

@@ -1,0 +1,148 @@
+// The Animation, AnimationState and AnimationCurve bindings over the legacy
+// animation component and the engine's float curve.
+#include "Runtime/Bindings/AnimationBindings.h"
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingMembers.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Numerics/AnimationCurve.h"
+
+namespace
+{
+constexpr char kStateOutOfBounds[] = "Animation State out of bounds!";
+
+Animation& SelfAnimation(ScriptingObjectPtr self) { return ScriptingObjectToNative<Animation>(self); }
+AnimationState& SelfState(ScriptingObjectPtr self) { return ScriptingOwnerToStructure<AnimationState>(self); }
+std::string AnimationText(ScriptingStringPtr text) { return ICallString{text}.ToUTF8(); }
+
+// The managed object of a state, made once and cached by the state, which
+// clears its address when it goes. Null for null or without the script class.
+ScriptingObjectRef StateToScripting(AnimationState* state)
+{
+    if (state == nullptr)
+        return nullptr;
+    if (ScriptingObjectPtr cached = state->GetScriptingObject())
+        return ScriptingObjectRef(cached);
+    const ScriptingManager* manager = GetScriptingManager();
+    if (manager == nullptr)
+        return nullptr;
+    ScriptingObjectRef made = ScriptingInstantiateObject(manager->GetCommonClasses().animationState);
+    void** slot = ScriptingObjectGetNativePointerSlot(made.Get());
+    if (slot == nullptr)
+        return nullptr;
+    *slot = state;
+    state->SetScriptingObject(made);
+    return made;
+}
+
+// --- Animation -------------------------------------------------------------------
+
+void RegisterAnimationComponentBindings()
+{
+    RegisterBinding("MoxelEngine.Animation::get_isPlaying",
+                    +[](ScriptingObjectPtr self) { return SelfAnimation(self).IsPlaying(); });
+    RegisterBinding("MoxelEngine.Animation::IsPlaying", +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
+        Animation& animation = SelfAnimation(self);
+        return animation.IsPlaying(AnimationText(name));
+    });
+    RegisterBinding("MoxelEngine.Animation::Play", +[](ScriptingObjectPtr self, ScriptingStringPtr name, int32_t mode) {
+        Animation& animation = SelfAnimation(self);
+        return animation.Play(AnimationText(name), mode);
+    });
+    RegisterBinding("MoxelEngine.Animation::PlayDefaultAnimation",
+                    +[](ScriptingObjectPtr self, int32_t mode) { return SelfAnimation(self).PlayDefaultAnimation(mode); });
+    RegisterBinding("MoxelEngine.Animation::CrossFade",
+                    +[](ScriptingObjectPtr self, ScriptingStringPtr name, float fadeLength, int32_t mode) {
+                        Animation& animation = SelfAnimation(self);
+                        animation.CrossFade(AnimationText(name), fadeLength, mode);
+                    });
+    RegisterBinding("MoxelEngine.Animation::CrossFadeQueued", +[](ScriptingObjectPtr self, ScriptingStringPtr name,
+                                                                  float fadeLength, int32_t queue, int32_t mode) {
+        Animation& animation = SelfAnimation(self);
+        return StateToScripting(animation.CrossFadeQueued(AnimationText(name), fadeLength, queue, mode));
+    });
+    RegisterBinding("MoxelEngine.Animation::PlayQueued",
+                    +[](ScriptingObjectPtr self, ScriptingStringPtr name, int32_t queue, int32_t mode) {
+                        Animation& animation = SelfAnimation(self);
+                        return StateToScripting(animation.PlayQueued(AnimationText(name), queue, mode));
+                    });
+    RegisterBinding("MoxelEngine.Animation::GetState", +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
+        Animation& animation = SelfAnimation(self);
+        return StateToScripting(animation.GetState(AnimationText(name)));
+    });
+    RegisterBinding("MoxelEngine.Animation::GetStateAtIndex", +[](ScriptingObjectPtr self, int32_t index) {
+        Animation& animation = SelfAnimation(self);
+        if (index < 0 || index >= animation.GetStateCount())
+            RaiseEngineException("%s", kStateOutOfBounds);
+        return StateToScripting(&animation.GetStateAtIndex(index));
+    });
+    RegisterBinding("MoxelEngine.Animation::GetStateCount",
+                    +[](ScriptingObjectPtr self) { return SelfAnimation(self).GetStateCount(); });
+    RegisterBinding("MoxelEngine.Animation::INTERNAL_CALL_Stop", +[](ScriptingObjectPtr self) { SelfAnimation(self).Stop(); });
+    RegisterBinding("MoxelEngine.Animation::INTERNAL_CALL_Sample",
+                    +[](ScriptingObjectPtr self) { SelfAnimation(self).Sample(); });
+}
+
+// --- AnimationState -----------------------------------------------------------------
+
+void RegisterAnimationStateBindings()
+{
+    RegisterBinding("MoxelEngine.AnimationState::set_wrapMode",
+                    +[](ScriptingObjectPtr self, int32_t mode) { SelfState(self).SetWrapMode(mode); });
+    RegisterBinding("MoxelEngine.AnimationState::get_time",
+                    +[](ScriptingObjectPtr self) { return SelfState(self).GetTime(); });
+    RegisterBinding("MoxelEngine.AnimationState::set_time",
+                    +[](ScriptingObjectPtr self, float time) { SelfState(self).SetTime(time); });
+    RegisterBinding("MoxelEngine.AnimationState::get_speed",
+                    +[](ScriptingObjectPtr self) { return SelfState(self).GetSpeed(); });
+    RegisterBinding("MoxelEngine.AnimationState::set_speed",
+                    +[](ScriptingObjectPtr self, float speed) { SelfState(self).SetSpeed(speed); });
+    RegisterBinding("MoxelEngine.AnimationState::get_length",
+                    +[](ScriptingObjectPtr self) { return SelfState(self).GetLength(); });
+    RegisterBinding("MoxelEngine.AnimationState::get_name", +[](ScriptingObjectPtr self) {
+        const AnimationState& state = SelfState(self);
+        return CreateScriptingString(state.GetName().c_str());
+    });
+}
+
+// --- AnimationCurve --------------------------------------------------------------------
+
+// The keys go in one by one, so script keys in any order come out sorted;
+// a key whose time is not finite or repeats an earlier one is left out.
+void AnimationCurve_Init(ScriptingObjectPtr self, ScriptingArrayPtr keys)
+{
+    void** slot = ScriptingObjectGetNativePointerSlot(RequireScriptingArgument(self));
+    if (slot == nullptr || *slot != nullptr)
+        return;
+    const ScriptingManager* manager = GetScriptingManager();
+    std::span<const Keyframe> given;
+    if (keys != nullptr && manager != nullptr)
+        given = ScriptingArrayInPlace<const Keyframe>(keys, manager->GetCommonClasses().keyframe);
+    AnimationCurve* curve = LabelNewObject<AnimationCurve>(kMemAnimationId);
+    for (const Keyframe& key : given)
+        curve->AddKey(key);
+    *slot = curve;
+}
+
+// Runs from the finalizer too: a curve is freed once and its slot cleared.
+void AnimationCurve_Cleanup(ScriptingObjectPtr self)
+{
+    void** slot = ScriptingObjectGetNativePointerSlot(self);
+    if (slot == nullptr || *slot == nullptr)
+        return;
+    LabelDeleteObject(static_cast<AnimationCurve*>(*slot), kMemAnimationId);
+    *slot = nullptr;
+}
+}  // namespace
+
+void RegisterAnimationBindings()
+{
+    RegisterAnimationComponentBindings();
+    RegisterAnimationStateBindings();
+    RegisterBinding("MoxelEngine.AnimationCurve::Init", &AnimationCurve_Init);
+    RegisterBinding("MoxelEngine.AnimationCurve::Cleanup", &AnimationCurve_Cleanup);
+}

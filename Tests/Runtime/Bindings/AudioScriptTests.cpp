@@ -1,0 +1,249 @@
+// Sound as scripts drive it: the audio source's clamps, refusals and play
+// requests, the listener's output volume and pause, the configuration-change
+// handlers and the clip's sample hooks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "BindingTestFixture.h"
+#include "EngineClassesForScripts.h"
+#include "Managed/Engine/AudioListener.h"
+#include "Managed/Engine/AudioSettings.h"
+#include "Managed/Engine/AudioSource.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Runtime/Audio/AudioConfigurationNotification.h"
+#include "Runtime/Audio/AudioOutput.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Player/PlaceholderClass.h"
+
+using ostrac::Ref;
+using ScriptSource = MoxelEngine::AudioSource;
+using MoxelEngine::AudioClip;
+using MoxelEngine::AudioSettings;
+using Handler = MoxelEngine::AudioSettings::AudioConfigurationChangeHandler;
+
+namespace
+{
+constexpr int kAudioClipClassID = 83;
+constexpr char kInfinitePitch[] = "Attempt to set pitch to infinite value from script ignored!";
+constexpr char kNaNPitch[] = "Attempt to set pitch to NaN value from script ignored!";
+constexpr char kDelayedPlay[] =
+    "Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!";
+constexpr char kRecursion[] =
+    "It appears that OnAudioConfigurationChanged is being called recursively and therefore the calls have been "
+    "aborted after two recursions. Use the deviceWasChanged argument to only call AudioSettings.SetConfiguration in "
+    "response to device changes.";
+
+class AudioScripts : public BindingTest
+{
+protected:
+    void SetUp() override
+    {
+        RegisterEngineClassesForScripts({&RegisterClassOverPlaceholderBase<::AudioSource, ::AudioSource::kAudioBehaviourClassID>,
+                                         &RegisterPlaceholderClass<kAudioClipClassID, NamedObject, false>});
+        m_Source = Create("Radio")->AddComponent<ScriptSource>();
+        ASSERT_TRUE(m_Source) << testing::PrintToString(Reports());
+        m_Native = NativeOf<::AudioSource>(m_Source.Get());
+    }
+    ~AudioScripts() override
+    {
+        AudioSettings::OnAudioConfigurationChanged = nullptr;
+        for (::Object* clip : m_Clips)
+            DestroySingleObject(clip);
+    }
+
+    Ref<AudioClip> MakeClip()
+    {
+        ::Object* clip = Object::Produce(kAudioClipClassID, 0, kMemBaseObjectId, kCreateAndRegister);
+        m_Clips.push_back(clip);
+        return ostrac::CastTo<AudioClip>(GetScriptingWrapper(clip));
+    }
+
+    Ref<ScriptSource> m_Source;
+    ::AudioSource* m_Native = nullptr;
+    std::vector<::Object*> m_Clips;
+};
+
+TEST_F(AudioScripts, VolumeIsClampedToTheUnitRange)
+{
+    const std::pair<float, float> cases[] = {
+        {0.5f, 0.5f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {1.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    };
+    for (const auto& [given, stored] : cases)
+    {
+        m_Source->set_volume(given);
+        EXPECT_EQ(stored, m_Source->volume()) << given;
+    }
+}
+
+TEST_F(AudioScripts, PitchesThatAreNotFiniteAreIgnoredWithAWarning)
+{
+    const std::pair<float, const char*> cases[] = {
+        {std::numeric_limits<float>::infinity(), kInfinitePitch},
+        {-std::numeric_limits<float>::infinity(), kInfinitePitch},
+        {std::numeric_limits<float>::quiet_NaN(), kNaNPitch},
+    };
+    m_Source->set_pitch(1.5f);
+    for (const auto& [pitch, message] : cases)
+    {
+        m_Log.Clear();
+        m_Source->set_pitch(pitch);
+        EXPECT_EQ(1.5f, m_Native->GetPitch()) << pitch;
+        EXPECT_TRUE(Reported(message, m_Native->GetInstanceID())) << pitch;
+    }
+}
+
+TEST_F(AudioScripts, PlayWithoutADelayAndWithZeroAreAlike)
+{
+    for (const auto& play : {std::function<void()>([&] { m_Source->Play(); }), std::function<void()>([&] { m_Source->Play(0); })})
+    {
+        m_Source->Stop();
+        play();
+        EXPECT_TRUE(m_Native->IsPlaying());
+        EXPECT_EQ(0.0, m_Native->GetPlayDelay());
+    }
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(AudioScripts, ADelayedPlayWarnsAndStartsAfterTheDelayInSamples)
+{
+    m_Source->Play(22050);
+    EXPECT_TRUE(Reported(kDelayedPlay, m_Native->GetInstanceID()));
+    EXPECT_TRUE(m_Native->IsPlaying());
+    EXPECT_EQ(0.5, m_Native->GetPlayDelay());
+}
+
+TEST_F(AudioScripts, ADisabledSourceDoesNotPlay)
+{
+    m_Source->set_enabled(false);
+    m_Source->Play();
+    EXPECT_FALSE(m_Native->IsPlaying());
+    EXPECT_TRUE(Reported("Can not play a disabled audio source", m_Native->GetInstanceID()));
+}
+
+TEST_F(AudioScripts, PauseStopAndLoop)
+{
+    m_Source->set_loop(true);
+    EXPECT_TRUE(m_Native->GetLoop());
+    m_Source->Play();
+    m_Source->Pause();
+    EXPECT_TRUE(m_Native->IsPaused());
+    EXPECT_FALSE(m_Native->IsPlaying());
+    m_Source->Play();
+    EXPECT_TRUE(m_Native->IsPlaying());
+    m_Source->Stop();
+    EXPECT_FALSE(m_Native->IsPlaying());
+    EXPECT_FALSE(m_Native->IsPaused());
+}
+
+TEST_F(AudioScripts, TheClipIsStoredAndOneShotsNeedOne)
+{
+    Ref<AudioClip> clip = MakeClip();
+    ASSERT_TRUE(clip);
+    m_Source->set_clip(clip.Get());
+    EXPECT_EQ(clip.Get(), m_Source->clip().Get());
+    m_Source->set_clip(nullptr);
+    EXPECT_EQ(nullptr, m_Source->clip().Get());
+
+    m_Source->PlayOneShot(clip.Get(), 0.5f);
+    m_Source->PlayOneShot(nullptr, 1.0f);
+    Ref<AudioClip> gone = MakeClip();
+    DestroySingleObject(m_Clips.back());
+    m_Clips.pop_back();
+    m_Source->PlayOneShot(gone.Get(), 1.0f);
+    ASSERT_EQ(1u, m_Native->GetOneShots().size());
+    EXPECT_EQ(clip->GetInstanceID(), m_Native->GetOneShots()[0].clipInstanceID);
+    EXPECT_EQ(0.5f, m_Native->GetOneShots()[0].volumeScale);
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(AudioScripts, ADestroyedSourceRaisesTheNullReference)
+{
+    MoxelEngine::Object::DestroyImmediate(m_Source);
+    EXPECT_EQ(kNullReference, RaisedBy([&] { m_Source->Play(); }));
+    EXPECT_EQ(kNullReference, RaisedBy([&] { m_Source->volume(); }));
+}
+
+TEST_F(AudioScripts, TheListenerSetsTheOutputVolumeAndPause)
+{
+    MoxelEngine::AudioListener::set_volume(0.25f);
+    EXPECT_EQ(0.25f, GetAudioOutputVolume());
+    MoxelEngine::AudioListener::set_pause(true);
+    EXPECT_TRUE(IsAudioOutputPaused());
+    MoxelEngine::AudioListener::set_pause(false);
+    EXPECT_FALSE(IsAudioOutputPaused());
+    MoxelEngine::AudioListener::set_volume(1.0f);
+}
+
+void First(bool changed) { Note(changed ? "first: device" : "first: settings"); }
+void Second(bool changed) { Note(changed ? "second: device" : "second: settings"); }
+
+TEST_F(AudioScripts, ConfigurationChangesReachTheHandlersInOrder)
+{
+    NotifyAudioConfigurationChanged(true);
+    EXPECT_TRUE(Journal().empty());
+
+    AudioSettings::OnAudioConfigurationChanged = Handler::Combine(Handler::Create(&First), Handler::Create(&Second));
+    NotifyAudioConfigurationChanged(true);
+    AudioSettings::InvokeOnAudioConfigurationChanged(false);
+    EXPECT_EQ((std::vector<std::string>{"first: device", "second: device", "first: settings", "second: settings"}),
+              Journal());
+    EXPECT_TRUE(Reports().empty());
+}
+
+// A handler that changes the configuration again is cut off below two
+// calls; what a handler throws stops at the engine's call.
+void ChangeAgain(bool)
+{
+    Note("handler");
+    NotifyAudioConfigurationChanged(false);
+}
+void Throw(bool) { ostrac::Raise<ostrac::InvalidOperationException>("bad handler"); }
+
+TEST_F(AudioScripts, NestedConfigurationChangesStopAfterTwoCalls)
+{
+    AudioSettings::OnAudioConfigurationChanged = Handler::Create(&ChangeAgain);
+    NotifyAudioConfigurationChanged(true);
+    EXPECT_EQ((std::vector<std::string>{"handler", "handler"}), Journal());
+    EXPECT_EQ(std::vector<std::string>{kRecursion}, Reports());
+
+    m_Log.Clear();
+    AudioSettings::OnAudioConfigurationChanged = Handler::Create(&Throw);
+    NotifyAudioConfigurationChanged(true);
+    // Logged as a script exception, not passed on.
+    EXPECT_NE(std::string::npos, m_Log.Text().find("InvalidOperationException: bad handler"));
+    // The depth is back to none: the next change reaches the handler again.
+    Journal().clear();
+    AudioSettings::OnAudioConfigurationChanged = Handler::Create(&First);
+    NotifyAudioConfigurationChanged(true);
+    EXPECT_EQ(std::vector<std::string>{"first: device"}, Journal());
+}
+
+void FillWithHalf(ostrac::Array<float> data) { data[0] = 0.5f; }
+
+// The engine asks the clip for samples by the hook's name.
+void RequestSamples(AudioClip& clip, const ostrac::Array<float>& data)
+{
+    ScriptingInvocation invocation(&clip, "InvokePCMReaderCallback_Internal");
+    invocation.Arguments().AddObject(data.GetObject());
+    invocation.Invoke();
+}
+
+TEST_F(AudioScripts, TheClipHooksCallTheirCallbacksWhenSet)
+{
+    Ref<AudioClip> clip = MakeClip();
+    auto samples = ostrac::Array<float>::Create(2);
+    samples[0] = 0.25f;
+    RequestSamples(*clip, samples);
+    EXPECT_EQ(0.25f, samples[0]);
+
+    clip->m_PCMReaderCallback = AudioClip::PCMReaderCallback::Create(&FillWithHalf);
+    RequestSamples(*clip, samples);
+    EXPECT_EQ(0.5f, samples[0]);
+    EXPECT_TRUE(Reports().empty());
+}
+}  // namespace
