@@ -1,0 +1,12 @@
+// The search up a game object's hierarchy for a component of one class,
+// as colliders find their rigid body and audio finds its listener.
+#pragma once
+
+namespace Moxel
+{
+class Component;
+class GameObject;
+}  // namespace Moxel
+
+// The first component of exactly the class, from the game object up through its parents.
+Moxel::Component* FindComponentInParents(const Moxel::GameObject& gameObject, int classID);

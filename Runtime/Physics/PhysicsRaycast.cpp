@@ -1,0 +1,40 @@
+// The ray-cast service over the physics scene: the closest hit, and the
+// game object a hit stands for (its rigid body's when it has one).
+#include "Runtime/Physics/PhysicsRaycast.h"
+
+#include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicsScene.h"
+#include "Runtime/Physics/Rigidbody.h"
+
+namespace
+{
+class PhysicsRaycast final : public IRaycast
+{
+public:
+    bool Raycast(const Ray& ray, float distance, uint32_t layerMask, RaycastHit& hit) override
+    {
+        return GetPhysicsScene().Raycast(ray, distance, layerMask, hit);
+    }
+
+    Moxel::GameObject* GetHitObject(const RaycastHit& hit) override
+    {
+        if (hit.collider == nullptr)
+            return nullptr;
+        if (Rigidbody* body = hit.collider->GetAttachedRigidbody())
+            return body->GetGameObjectPtr();
+        return hit.collider->GetGameObjectPtr();
+    }
+};
+
+PhysicsRaycast g_Raycast;
+}  // namespace
+
+void InstallPhysicsRaycast() { SetIRaycast(&g_Raycast); }
+
+void ReleasePhysicsRaycast()
+{
+    if (GetIRaycast() == &g_Raycast)
+        SetIRaycast(nullptr);
+}
