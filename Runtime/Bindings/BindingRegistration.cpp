@@ -1,8 +1,11 @@
 // The binding groups, in registration order.
 #include "Runtime/Bindings/BindingRegistration.h"
 
+#include "Runtime/Bindings/CameraBindings.h"
 #include "Runtime/Bindings/ComponentBindings.h"
+#include "Runtime/Bindings/GUIElementBindings.h"
 #include "Runtime/Bindings/GameObjectBindings.h"
+#include "Runtime/Bindings/LightBindings.h"
 #include "Runtime/Bindings/MathBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
@@ -18,6 +21,9 @@ constexpr BindingGroup kBindingGroups[] = {
     {"MonoBehaviour", &RegisterMonoBehaviourBindings},
     {"Transform and RectTransform", &RegisterTransformBindings},
     {"Math", &RegisterMathBindings},
+    {"Camera", &RegisterCameraBindings},
+    {"Light", &RegisterLightBindings},
+    {"GUITexture and GUILayer", &RegisterGUIElementBindings},
 };
 }  // namespace
 

@@ -128,6 +128,47 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(MoxelEngine.Vector3&,MoxelEngine.Color&,MoxelEngine.Rendering.SphericalHarmonicsL2&)",
     "MoxelEngine.Gradient::Init()",
     "MoxelEngine.Gradient::Cleanup()",
+    // Camera
+    // (its RaycastTry and RaycastTry2D are listed with the physics calls that register them)
+    "MoxelEngine.Camera::get_fieldOfView()",
+    "MoxelEngine.Camera::set_fieldOfView(System.Single)",
+    "MoxelEngine.Camera::get_nearClipPlane()",
+    "MoxelEngine.Camera::get_farClipPlane()",
+    "MoxelEngine.Camera::get_orthographicSize()",
+    "MoxelEngine.Camera::set_orthographicSize(System.Single)",
+    "MoxelEngine.Camera::get_orthographic()",
+    "MoxelEngine.Camera::set_orthographic(System.Boolean)",
+    "MoxelEngine.Camera::get_depth()",
+    "MoxelEngine.Camera::get_aspect()",
+    "MoxelEngine.Camera::get_cullingMask()",
+    "MoxelEngine.Camera::get_eventMask()",
+    "MoxelEngine.Camera::INTERNAL_get_rect(MoxelEngine.Rect&)",
+    "MoxelEngine.Camera::INTERNAL_set_rect(MoxelEngine.Rect&)",
+    "MoxelEngine.Camera::INTERNAL_get_pixelRect(MoxelEngine.Rect&)",
+    "MoxelEngine.Camera::get_targetTexture()",
+    "MoxelEngine.Camera::get_pixelWidth()",
+    "MoxelEngine.Camera::get_pixelHeight()",
+    "MoxelEngine.Camera::get_clearFlags()",
+    "MoxelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(MoxelEngine.Camera,MoxelEngine.Vector3&)",
+    "MoxelEngine.Camera::INTERNAL_CALL_WorldToViewportPoint(MoxelEngine.Camera,MoxelEngine.Vector3&)",
+    "MoxelEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint(MoxelEngine.Camera,MoxelEngine.Vector3&)",
+    "MoxelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(MoxelEngine.Camera,MoxelEngine.Vector3&)",
+    "MoxelEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint(MoxelEngine.Camera,MoxelEngine.Vector3&)",
+    "MoxelEngine.Camera::INTERNAL_CALL_ScreenPointToRay(MoxelEngine.Camera,MoxelEngine.Vector3&)",
+    "MoxelEngine.Camera::get_main()",
+    "MoxelEngine.Camera::get_allCamerasCount()",
+    "MoxelEngine.Camera::GetAllCameras(MoxelEngine.Camera[])",
+    // Light
+    "MoxelEngine.Light::INTERNAL_get_color(MoxelEngine.Color&)",
+    "MoxelEngine.Light::INTERNAL_set_color(MoxelEngine.Color&)",
+    // GUITexture
+    "MoxelEngine.GUITexture::INTERNAL_get_color(MoxelEngine.Color&)",
+    "MoxelEngine.GUITexture::INTERNAL_set_color(MoxelEngine.Color&)",
+    "MoxelEngine.GUITexture::set_texture(MoxelEngine.Texture)",
+    "MoxelEngine.GUITexture::INTERNAL_get_pixelInset(MoxelEngine.Rect&)",
+    "MoxelEngine.GUITexture::INTERNAL_set_pixelInset(MoxelEngine.Rect&)",
+    // GUILayer
+    "MoxelEngine.GUILayer::INTERNAL_CALL_HitTest(MoxelEngine.GUILayer,MoxelEngine.Vector3&)",
 };
 // clang-format on
 
