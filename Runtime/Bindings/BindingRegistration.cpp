@@ -2,13 +2,17 @@
 #include "Runtime/Bindings/BindingRegistration.h"
 
 #include "Runtime/Bindings/CameraBindings.h"
+#include "Runtime/Bindings/CameraRaycastBindings.h"
 #include "Runtime/Bindings/ComponentBindings.h"
 #include "Runtime/Bindings/GUIElementBindings.h"
 #include "Runtime/Bindings/GameObjectBindings.h"
 #include "Runtime/Bindings/LightBindings.h"
 #include "Runtime/Bindings/MathBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
+#include "Runtime/Bindings/NavMeshBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
+#include "Runtime/Bindings/Physics2DBindings.h"
+#include "Runtime/Bindings/PhysicsBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
@@ -24,6 +28,10 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Camera", &RegisterCameraBindings},
     {"Light", &RegisterLightBindings},
     {"GUITexture and GUILayer", &RegisterGUIElementBindings},
+    {"Physics and colliders", &RegisterPhysicsBindings},
+    {"Physics2D and Collider2D", &RegisterPhysics2DBindings},
+    {"Camera ray tests", &RegisterCameraRaycastBindings},
+    {"Navigation", &RegisterNavMeshBindings},
 };
 }  // namespace
 

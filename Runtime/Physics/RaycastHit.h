@@ -9,6 +9,10 @@
 
 class Collider;
 
+// Ray directions this short (or shorter) cannot be normalised: the ray
+// queries report no hit for them without querying.
+inline constexpr float kShortestRayDirection = 0.00001f;
+
 struct RaycastHit
 {
     Vector3f point;

@@ -1,0 +1,44 @@
+// The 2D physics module over the 2D scene: the cameras' ray cast and the
+// game object a hit stands for (its rigid body's when it has one).
+#include "Runtime/Physics2D/Physics2DModule.h"
+
+#include "Platform/ScriptRuntime/Ref.h"
+#include "Runtime/Interfaces/IPhysics2D.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Physics2DScene.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+namespace
+{
+class Physics2DModule final : public IPhysics2D
+{
+public:
+    // The least form simulates nothing, so it never reports a collision to convert.
+    ostrac::Ref<ostrac::Object> ConvertContactToMono(Collision2D*) override { return nullptr; }
+
+    bool Raycast(const Ray& ray, uint32_t layerMask, RaycastHit2D& hit, float distance) override
+    {
+        return GetPhysics2DScene().GetRayIntersection(ray, distance, layerMask, hit);
+    }
+
+    Moxel::GameObject* GetHitObject(const RaycastHit2D& hit) override
+    {
+        if (hit.collider == nullptr)
+            return nullptr;
+        if (Rigidbody2D* body = hit.collider->GetAttachedRigidbody())
+            return body->GetGameObjectPtr();
+        return hit.collider->GetGameObjectPtr();
+    }
+};
+
+Physics2DModule g_Module;
+}  // namespace
+
+void InstallPhysics2DModule() { SetIPhysics2D(&g_Module); }
+
+void ReleasePhysics2DModule()
+{
+    if (GetIPhysics2D() == &g_Module)
+        SetIPhysics2D(nullptr);
+}
