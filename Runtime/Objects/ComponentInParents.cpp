@@ -14,3 +14,12 @@ Moxel::Component* FindComponentInParents(const Moxel::GameObject& gameObject, in
     }
     return nullptr;
 }
+
+Moxel::GameObject* GetGameObjectOfOwnerInParents(const Moxel::Component& component, int ownerClassID)
+{
+    Moxel::GameObject* gameObject = component.GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return nullptr;
+    Moxel::Component* owner = FindComponentInParents(*gameObject, ownerClassID);
+    return owner != nullptr ? owner->GetGameObjectPtr() : gameObject;
+}

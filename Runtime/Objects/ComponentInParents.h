@@ -10,3 +10,7 @@ class GameObject;
 
 // The first component of exactly the class, from the game object up through its parents.
 Moxel::Component* FindComponentInParents(const Moxel::GameObject& gameObject, int classID);
+// The game object of the nearest component of the class from the
+// component's game object up (a collider's rigid body), else the
+// component's own game object; null for a detached component.
+Moxel::GameObject* GetGameObjectOfOwnerInParents(const Moxel::Component& component, int ownerClassID);

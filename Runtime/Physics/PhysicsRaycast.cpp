@@ -4,6 +4,7 @@
 
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Objects/ComponentInParents.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsScene.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -20,11 +21,7 @@ public:
 
     Moxel::GameObject* GetHitObject(const RaycastHit& hit) override
     {
-        if (hit.collider == nullptr)
-            return nullptr;
-        if (Rigidbody* body = hit.collider->GetAttachedRigidbody())
-            return body->GetGameObjectPtr();
-        return hit.collider->GetGameObjectPtr();
+        return hit.collider != nullptr ? GetGameObjectOfOwnerInParents(*hit.collider, Rigidbody::kClassID) : nullptr;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Objects/ComponentInParents.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DScene.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -24,11 +25,7 @@ public:
 
     Moxel::GameObject* GetHitObject(const RaycastHit2D& hit) override
     {
-        if (hit.collider == nullptr)
-            return nullptr;
-        if (Rigidbody2D* body = hit.collider->GetAttachedRigidbody())
-            return body->GetGameObjectPtr();
-        return hit.collider->GetGameObjectPtr();
+        return hit.collider != nullptr ? GetGameObjectOfOwnerInParents(*hit.collider, Rigidbody2D::kClassID) : nullptr;
     }
 };
 
