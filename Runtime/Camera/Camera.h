@@ -39,25 +39,18 @@ public:
     float GetFov() const { return m_FieldOfView; }
     void SetFov(float degrees) { m_FieldOfView = degrees; }
     float GetNear() const { return m_NearClip; }
-    void SetNear(float distance) { m_NearClip = distance; }
     float GetFar() const { return m_FarClip; }
-    void SetFar(float distance) { m_FarClip = distance; }
     float GetOrthographicSize() const { return m_OrthographicSize; }
     void SetOrthographicSize(float halfHeight) { m_OrthographicSize = halfHeight; }
     bool GetOrthographic() const { return m_Orthographic != 0; }
     void SetOrthographic(bool orthographic) { m_Orthographic = orthographic ? 1 : 0; }
     float GetDepth() const { return m_Depth; }
-    void SetDepth(float depth) { m_Depth = depth; }
     uint32_t GetCullingMask() const { return m_CullingMask; }
     void SetCullingMask(uint32_t mask) { m_CullingMask = mask; }
     uint32_t GetEventMask() const { return m_EventMask; }
-    void SetEventMask(uint32_t mask) { m_EventMask = mask; }
     int32_t GetClearFlags() const { return m_ClearFlags; }
-    void SetClearFlags(int32_t mode) { m_ClearFlags = mode; }
-    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
-    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
 
-    // Width over height: the pixel rectangle's unless one was set.
+    // Width over height: the pixel rectangle's (implicit) unless one was set.
     float GetAspect() const;
     void SetAspect(float aspect);
     void ResetAspect() { m_ImplicitAspect = true; }
@@ -75,7 +68,6 @@ public:
     int32_t GetTargetTexture() const { return m_Targets.targetTexture; }
     // Moves the camera between the on-screen and off-screen lists.
     void SetTargetTexture(int32_t texture);
-    CameraTargets& GetTargets() { return m_Targets; }
 
     // Screen points are in pixels, viewport points 0 to 1 over the viewport;
     // the z of either is the distance in front of the camera.
