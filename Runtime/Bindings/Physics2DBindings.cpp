@@ -8,7 +8,7 @@
 #include "Runtime/Bindings/HitRecordArrays.h"
 #include "Runtime/Bindings/ScriptValueTypes.h"
 #include "Runtime/Physics2D/Collider2D.h"
-#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DScene.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
@@ -81,7 +81,7 @@ ScriptingObjectRef Collider2D_get_attachedRigidbody(ScriptingObjectPtr self)
 void RegisterPhysics2DBindings()
 {
     // The 2D physics module is present wherever its bindings are: the cameras find its ray cast.
-    InstallPhysics2DModule();
+    InstallPhysics2DManager();
 
     RegisterBinding("MoxelEngine.Physics2D::INTERNAL_CALL_Internal_Raycast", &Physics2D_Internal_Raycast);
     RegisterBinding("MoxelEngine.Physics2D::INTERNAL_CALL_RaycastAll", &Physics2D_RaycastAll);

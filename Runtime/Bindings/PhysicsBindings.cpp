@@ -12,7 +12,7 @@
 #include "Runtime/Bindings/ScriptValueTypes.h"
 #include "Runtime/Numerics/Ray.h"
 #include "Runtime/Physics/BoxCollider.h"
-#include "Runtime/Physics/PhysicsRaycast.h"
+#include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/PhysicsScene.h"
 #include "Runtime/Physics/Rigidbody.h"
 
@@ -124,7 +124,7 @@ void BoxCollider_Set(ScriptingObjectPtr self, Vector3* value)
 void RegisterPhysicsBindings()
 {
     // The physics module is present wherever its bindings are: the cameras find its ray-cast service.
-    InstallPhysicsRaycast();
+    InstallPhysXRaycast();
 
     RegisterBinding("MoxelEngine.Physics::INTERNAL_CALL_Internal_Raycast", &Physics_Internal_Raycast);
     RegisterBinding("MoxelEngine.Physics::INTERNAL_CALL_RaycastAll", &Physics_RaycastAll);

@@ -55,6 +55,15 @@ struct FilteredRayCallback : Callback
 using ClosestHitCallback = FilteredRayCallback<btCollisionWorld::ClosestRayResultCallback>;
 using AllHitsCallback = FilteredRayCallback<btCollisionWorld::AllHitsRayResultCallback>;
 
+// Bullet's casts need finite end points going forwards: anything else (a
+// script's NaN, a negative distance) meets nothing.
+bool CanCast(const Ray& ray, float distance)
+{
+    return distance > 0.0f && std::isfinite(ray.origin.x) && std::isfinite(ray.origin.y) &&
+           std::isfinite(ray.origin.z) && std::isfinite(ray.direction.x) && std::isfinite(ray.direction.y) &&
+           std::isfinite(ray.direction.z);
+}
+
 RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal, float fraction,
                    float length)
 {
@@ -128,6 +137,8 @@ float PhysicsScene::ClampRayLength(const Ray& ray, float distance) const
 
 bool PhysicsScene::Raycast(const Ray& ray, float distance, uint32_t layerMask, RaycastHit& hit)
 {
+    if (!CanCast(ray, distance))
+        return false;
     SyncColliders();
     const float length = ClampRayLength(ray, distance);
     const btVector3 from = ToBullet(ray.origin);
@@ -144,6 +155,8 @@ bool PhysicsScene::Raycast(const Ray& ray, float distance, uint32_t layerMask, R
 void PhysicsScene::RaycastAll(const Ray& ray, float distance, uint32_t layerMask, std::vector<RaycastHit>& hits)
 {
     hits.clear();
+    if (!CanCast(ray, distance))
+        return;
     SyncColliders();
     const float length = ClampRayLength(ray, distance);
     const btVector3 from = ToBullet(ray.origin);

@@ -35,8 +35,9 @@ public:
     bool GetQueriesHitTriggers() const { return m_QueriesHitTriggers; }
     void SetQueriesHitTriggers(bool hit) { m_QueriesHitTriggers = hit; }
 
-    // The ray's direction must be of unit length and distance finite and
-    // positive. Colliders on layers outside the mask are skipped.
+    // The ray's direction must be of unit length; a ray with a non-finite
+    // part or a distance not above 0 hits nothing. Colliders on layers
+    // outside the mask are skipped.
     bool Raycast(const Ray& ray, float distance, uint32_t layerMask, RaycastHit& hit);
     // Every hit along the ray. This least form orders them by distance,
     // nearest first; the physics module decides the order later.

@@ -13,7 +13,7 @@
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Physics/PhysicsRaycast.h"
+#include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/RaycastHit.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Player/AddComponent.h"
@@ -60,7 +60,7 @@ class CameraRaycastScript : public PhysicsTestScene
 {
 protected:
     CameraRaycastScript() : m_Camera(Create("Main Camera")->AddComponent<MoxelEngine::Camera>()) {}
-    ~CameraRaycastScript() override { InstallPhysicsRaycast(); }
+    ~CameraRaycastScript() override { InstallPhysXRaycast(); }
 
     ::Camera& NativeCamera() { return *NativeOf<::Camera>(m_Camera.Get()); }
 

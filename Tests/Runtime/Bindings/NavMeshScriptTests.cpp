@@ -15,6 +15,7 @@
 #include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/NavMesh/NavMeshPath.h"
 #include "Runtime/NavMesh/NavMeshQuery.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -174,6 +175,50 @@ TEST_F(NavMeshScript, ACornerQueryOnAPathOfAReplacedMeshGivesNoCorners)
     std::vector<Vector3f> corners = {Vector3f(9, 9, 9)};
     CalculatePathCorners(GetNavMesh(), native, corners);
     EXPECT_TRUE(corners.empty());
+}
+
+TEST_F(NavMeshScript, APathObjectWhosePointerIsNotALivePathIsRefused)
+{
+    Ref<NavMeshPath> path = NavMeshPath::Create();
+    void* const owned = path->m_Ptr;
+    int forged = 0;
+    path->m_Ptr = &forged;  // script data, not a path the engine made
+    const RaisedException released{"System.NullReferenceException", "GetRef"};
+    EXPECT_EQ(released, RaisedBy([&] { path->corners(); }));
+    EXPECT_EQ(released, RaisedBy([&] {
+                  MoxelEngine::NavMesh::CalculatePath(Vector3(0.5f, 0, 0.5f), Vector3(1.5f, 0, 0.5f), kAllAreas,
+                                                      path.Get());
+              }));
+    path->m_Ptr = owned;
+    path->Finalize();
+    EXPECT_EQ(nullptr, path->m_Ptr);
+    EXPECT_EQ(released, RaisedBy([&] { path->ClearCorners(); })) << "a freed path is gone";
+    EXPECT_EQ(kNothingRaised, RaisedBy([&] { path->Finalize(); })) << "freeing twice does nothing";
+}
+
+TEST(NavMeshTriangles, MalformedTrianglesAreRefusedWithAnError)
+{
+    const Vector3f vertices[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1)};
+    const struct
+    {
+        const char* what;
+        std::vector<int> indices;
+        std::vector<uint8_t> areas;
+    } cases[] = {
+        {"an index past the vertices", {0, 1, 3}, {}},
+        {"a negative index", {0, -1, 2}, {}},
+        {"indices not in threes", {0, 1}, {}},
+        {"an area count that does not fit", {0, 1, 2}, {0, 0}},
+        {"an area of 32", {0, 1, 2}, {32}},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        NavMesh mesh;
+        EXPECT_FALSE(mesh.SetTriangles(vertices, c.indices, c.areas)) << c.what;
+        EXPECT_EQ(0, mesh.GetTriangleCount()) << c.what;
+        EXPECT_TRUE(log.Contains("Navigation mesh:")) << c.what;
+    }
 }
 
 TEST_F(NavMeshScript, UpdateRotationSwitchesTheAgentsTurning)

@@ -172,6 +172,15 @@ TEST_F(Physics2DScript, AHitOnAColliderOfARigidBodyReportsTheBodysTransform)
     EXPECT_EQ(kNullReference, RaisedBy([&] { crate->attachedRigidbody(); }));
 }
 
+TEST_F(Physics2DScript, ShapesTooSmallForTheWorldAreLeftOut)
+{
+    Box2D("Flat", Vector3(2, 0, 0), Vector2(0, 1));
+    Box2D("Point", Vector3(4, 0, 0), Vector2(0, 0));
+    Circle("Dot", Vector3(6, 0, 0), 0.0f);
+    Box2D("Wall", Vector3(8, 0, 0), Vector2(1, 1));
+    EXPECT_EQ("Wall", NameOf(Physics2D::Raycast(kOrigin, kRight, kInfinity, kAllLayers)));
+}
+
 TEST_F(Physics2DScript, ADisabledColliderIsNotHit)
 {
     Ref<MoxelEngine::Collider2D> near = Box2D("Near", Vector3(3, 0, 0), Vector2(1, 1));

@@ -156,6 +156,33 @@ TEST_F(PhysicsScript, AZeroDirectionHitsNothing)
     }
 }
 
+TEST_F(PhysicsScript, RaysThatCannotBeCastHitNothing)
+{
+    PlaceBox("Wall", Vector3(0, 0, 5), Vector3(1, 1, 1));
+    PlaceBox("Behind", Vector3(0, 0, -5), Vector3(1, 1, 1));
+    const float nan = std::nanf("");
+    const struct
+    {
+        const char* what;
+        Vector3 origin;
+        Vector3 direction;
+        float distance;
+    } cases[] = {
+        {"negative distance", Vector3(0, 0, 0), Vector3(0, 0, 1), -20.0f},
+        {"zero distance", Vector3(0, 0, 0), Vector3(0, 0, 1), 0.0f},
+        {"NaN distance", Vector3(0, 0, 0), Vector3(0, 0, 1), nan},
+        {"NaN origin", Vector3(nan, 0, 0), Vector3(0, 0, 1), kInfinity},
+        {"infinite direction", Vector3(0, 0, 0), Vector3(0, 0, kInfinity), kInfinity},
+        {"NaN direction", Vector3(0, 0, 0), Vector3(0, nan, 1), kInfinity},
+    };
+    for (const auto& c : cases)
+    {
+        RaycastHit hit{};
+        EXPECT_FALSE(Physics::Raycast(c.origin, c.direction, hit, c.distance, -1)) << c.what;
+        EXPECT_EQ(0, Physics::RaycastAll(c.origin, c.direction, c.distance, -1).Length()) << c.what;
+    }
+}
+
 TEST_F(PhysicsScript, RaycastAllReturnsEveryHitNearestFirst)
 {
     PlaceBox("Third", Vector3(0, 0, 30), Vector3(1, 1, 1));

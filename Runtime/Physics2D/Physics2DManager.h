@@ -3,5 +3,5 @@
 #pragma once
 
 // Installs the module (idempotent); the release clears the slot.
-void InstallPhysics2DModule();
-void ReleasePhysics2DModule();
+void InstallPhysics2DManager();
+void ReleasePhysics2DManager();

@@ -1,6 +1,6 @@
 // The 2D physics module over the 2D scene: the cameras' ray cast and the
 // game object a hit stands for (its rigid body's when it has one).
-#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
 
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
@@ -12,7 +12,7 @@
 
 namespace
 {
-class Physics2DModule final : public IPhysics2D
+class Physics2DManager final : public IPhysics2D
 {
 public:
     // The least form simulates nothing, so it never reports a collision to convert.
@@ -29,13 +29,13 @@ public:
     }
 };
 
-Physics2DModule g_Module;
+Physics2DManager g_Manager;
 }  // namespace
 
-void InstallPhysics2DModule() { SetIPhysics2D(&g_Module); }
+void InstallPhysics2DManager() { SetIPhysics2D(&g_Manager); }
 
-void ReleasePhysics2DModule()
+void ReleasePhysics2DManager()
 {
-    if (GetIPhysics2D() == &g_Module)
+    if (GetIPhysics2D() == &g_Manager)
         SetIPhysics2D(nullptr);
 }

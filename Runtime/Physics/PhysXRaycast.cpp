@@ -1,6 +1,6 @@
 // The ray-cast service over the physics scene: the closest hit, and the
 // game object a hit stands for (its rigid body's when it has one).
-#include "Runtime/Physics/PhysicsRaycast.h"
+#include "Runtime/Physics/PhysXRaycast.h"
 
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -11,7 +11,7 @@
 
 namespace
 {
-class PhysicsRaycast final : public IRaycast
+class PhysXRaycast final : public IRaycast
 {
 public:
     bool Raycast(const Ray& ray, float distance, uint32_t layerMask, RaycastHit& hit) override
@@ -25,12 +25,12 @@ public:
     }
 };
 
-PhysicsRaycast g_Raycast;
+PhysXRaycast g_Raycast;
 }  // namespace
 
-void InstallPhysicsRaycast() { SetIRaycast(&g_Raycast); }
+void InstallPhysXRaycast() { SetIRaycast(&g_Raycast); }
 
-void ReleasePhysicsRaycast()
+void ReleasePhysXRaycast()
 {
     if (GetIRaycast() == &g_Raycast)
         SetIRaycast(nullptr);

@@ -3,5 +3,5 @@
 #pragma once
 
 // Installs the service (idempotent); the release clears the slot.
-void InstallPhysicsRaycast();
-void ReleasePhysicsRaycast();
+void InstallPhysXRaycast();
+void ReleasePhysXRaycast();
