@@ -62,10 +62,7 @@ void Camera::set_fieldOfView(float value)
 }
 float Camera::nearClipPlane() const { return GetByCall<"MoxelEngine.Camera::get_nearClipPlane()", float>(this); }
 float Camera::farClipPlane() const { return GetByCall<"MoxelEngine.Camera::get_farClipPlane()", float>(this); }
-float Camera::orthographicSize() const
-{
-    return GetByCall<"MoxelEngine.Camera::get_orthographicSize()", float>(this);
-}
+float Camera::orthographicSize() const { return GetByCall<"MoxelEngine.Camera::get_orthographicSize()", float>(this); }
 void Camera::set_orthographicSize(float value)
 {
     SetByCall<"MoxelEngine.Camera::set_orthographicSize(System.Single)">(this, value);
@@ -80,7 +77,10 @@ float Camera::aspect() const { return GetByCall<"MoxelEngine.Camera::get_aspect(
 int32_t Camera::cullingMask() const { return GetByCall<"MoxelEngine.Camera::get_cullingMask()", int32_t>(this); }
 int32_t Camera::eventMask() const { return GetByCall<"MoxelEngine.Camera::get_eventMask()", int32_t>(this); }
 
-Rect Camera::rect() const { return GetValueByCall<"MoxelEngine.Camera::INTERNAL_get_rect(MoxelEngine.Rect&)", Rect>(this); }
+Rect Camera::rect() const
+{
+    return GetValueByCall<"MoxelEngine.Camera::INTERNAL_get_rect(MoxelEngine.Rect&)", Rect>(this);
+}
 void Camera::set_rect(Rect value)
 {
     SetValueByCall<"MoxelEngine.Camera::INTERNAL_set_rect(MoxelEngine.Rect&)">(this, value);
@@ -104,8 +104,9 @@ CameraClearFlags Camera::clearFlags() const
 
 Vector3 Camera::WorldToScreenPoint(Vector3 position) const
 {
-    return ConvertByCall<"MoxelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(MoxelEngine.Camera,MoxelEngine.Vector3&)",
-                         Vector3>(this, position);
+    return ConvertByCall<
+        "MoxelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint(MoxelEngine.Camera,MoxelEngine.Vector3&)", Vector3>(
+        this, position);
 }
 Vector3 Camera::WorldToViewportPoint(Vector3 position) const
 {
@@ -121,8 +122,9 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 position) const
 }
 Vector3 Camera::ScreenToWorldPoint(Vector3 position) const
 {
-    return ConvertByCall<"MoxelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(MoxelEngine.Camera,MoxelEngine.Vector3&)",
-                         Vector3>(this, position);
+    return ConvertByCall<
+        "MoxelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint(MoxelEngine.Camera,MoxelEngine.Vector3&)", Vector3>(
+        this, position);
 }
 Vector3 Camera::ScreenToViewportPoint(Vector3 position) const
 {

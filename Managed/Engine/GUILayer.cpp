@@ -8,7 +8,10 @@
 
 namespace MoxelEngine
 {
-ostrac::Ref<GUIElement> GUILayer::HitTest(Vector3 screenPosition) { return INTERNAL_CALL_HitTest(this, screenPosition); }
+ostrac::Ref<GUIElement> GUILayer::HitTest(Vector3 screenPosition)
+{
+    return INTERNAL_CALL_HitTest(this, screenPosition);
+}
 
 ostrac::Ref<GUIElement> GUILayer::INTERNAL_CALL_HitTest(GUILayer* layer, Vector3& position)
 {

@@ -15,9 +15,10 @@ namespace
 using MoxelEngine::Rect;
 using MoxelEngine::Vector3;
 
+// clang-format off
 constexpr char kCameraArrayTooSmall[] =
-    "Passed in array to fill with cameras is to small to hold the number of cameras. Use Camera.allCamerasCount to "
-    "get the needed size.";
+    "Passed in array to fill with cameras is to small to hold the number of cameras. Use Camera.allCamerasCount to get the needed size.";
+// clang-format on
 
 Camera& CameraSelf(ScriptingObjectPtr self) { return ScriptingObjectToNative<Camera>(self); }
 
@@ -35,17 +36,29 @@ void Camera_SetSetting(ScriptingObjectPtr self, Value value)
     (CameraSelf(self).*Set)(value);
 }
 
-int32_t Camera_GetCullingMask(ScriptingObjectPtr self) { return static_cast<int32_t>(CameraSelf(self).GetCullingMask()); }
+int32_t Camera_GetCullingMask(ScriptingObjectPtr self)
+{
+    return static_cast<int32_t>(CameraSelf(self).GetCullingMask());
+}
 int32_t Camera_GetEventMask(ScriptingObjectPtr self) { return static_cast<int32_t>(CameraSelf(self).GetEventMask()); }
 
-void Camera_GetRect(ScriptingObjectPtr self, Rect* value) { WriteScriptingValue(value, CameraSelf(self).GetNormalizedViewportRect()); }
+void Camera_GetRect(ScriptingObjectPtr self, Rect* value)
+{
+    WriteScriptingValue(value, CameraSelf(self).GetNormalizedViewportRect());
+}
 void Camera_SetRect(ScriptingObjectPtr self, Rect* value)
 {
     Camera& camera = CameraSelf(self);
     camera.SetNormalizedViewportRect(ReadScriptingValue<Rectf>(value));
 }
-void Camera_GetPixelRect(ScriptingObjectPtr self, Rect* value) { WriteScriptingValue(value, CameraSelf(self).GetCameraRect(true)); }
-int32_t Camera_GetPixelWidth(ScriptingObjectPtr self) { return static_cast<int32_t>(CameraSelf(self).GetTargetPixelRect().width); }
+void Camera_GetPixelRect(ScriptingObjectPtr self, Rect* value)
+{
+    WriteScriptingValue(value, CameraSelf(self).GetCameraRect(true));
+}
+int32_t Camera_GetPixelWidth(ScriptingObjectPtr self)
+{
+    return static_cast<int32_t>(CameraSelf(self).GetTargetPixelRect().width);
+}
 int32_t Camera_GetPixelHeight(ScriptingObjectPtr self)
 {
     return static_cast<int32_t>(CameraSelf(self).GetTargetPixelRect().height);
@@ -63,7 +76,8 @@ void RegisterCameraSettingBindings()
     RegisterBinding("MoxelEngine.Camera::get_nearClipPlane", &Camera_GetSetting<&Camera::GetNear>);
     RegisterBinding("MoxelEngine.Camera::get_farClipPlane", &Camera_GetSetting<&Camera::GetFar>);
     RegisterBinding("MoxelEngine.Camera::get_orthographicSize", &Camera_GetSetting<&Camera::GetOrthographicSize>);
-    RegisterBinding("MoxelEngine.Camera::set_orthographicSize", &Camera_SetSetting<float, &Camera::SetOrthographicSize>);
+    RegisterBinding("MoxelEngine.Camera::set_orthographicSize",
+                    &Camera_SetSetting<float, &Camera::SetOrthographicSize>);
     RegisterBinding("MoxelEngine.Camera::get_orthographic", &Camera_GetSetting<&Camera::GetOrthographic>);
     RegisterBinding("MoxelEngine.Camera::set_orthographic", &Camera_SetSetting<bool, &Camera::SetOrthographic>);
     RegisterBinding("MoxelEngine.Camera::get_depth", &Camera_GetSetting<&Camera::GetDepth>);
@@ -96,12 +110,14 @@ void Camera_ScreenPointToRay(ScriptingObjectPtr self, Vector3* position, MoxelEn
 
 void RegisterCameraConversionBindings()
 {
-    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint", &Camera_ConvertPoint<&Camera::WorldToScreenPoint>);
+    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint",
+                    &Camera_ConvertPoint<&Camera::WorldToScreenPoint>);
     RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_WorldToViewportPoint",
                     &Camera_ConvertPoint<&Camera::WorldToViewportPoint>);
     RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint",
                     &Camera_ConvertPoint<&Camera::ViewportToWorldPoint>);
-    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint", &Camera_ConvertPoint<&Camera::ScreenToWorldPoint>);
+    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint",
+                    &Camera_ConvertPoint<&Camera::ScreenToWorldPoint>);
     RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint",
                     &Camera_ConvertPoint<&Camera::ScreenToViewportPoint>);
     RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_ScreenPointToRay", &Camera_ScreenPointToRay);

@@ -14,7 +14,10 @@ using MoxelEngine::Vector3;
 
 GUITexture& GUITextureSelf(ScriptingObjectPtr self) { return ScriptingObjectToNative<GUITexture>(self); }
 
-void GUITexture_GetColor(ScriptingObjectPtr self, Color* value) { WriteScriptingValue(value, GUITextureSelf(self).GetColor()); }
+void GUITexture_GetColor(ScriptingObjectPtr self, Color* value)
+{
+    WriteScriptingValue(value, GUITextureSelf(self).GetColor());
+}
 
 void GUITexture_SetColor(ScriptingObjectPtr self, Color* value)
 {
@@ -30,7 +33,10 @@ void GUITexture_SetTexture(ScriptingObjectPtr self, ScriptingObjectPtr value)
     texture.SetTexture(native != nullptr ? native->GetInstanceID() : 0);
 }
 
-void GUITexture_GetPixelInset(ScriptingObjectPtr self, Rect* value) { WriteScriptingValue(value, GUITextureSelf(self).GetPixelInset()); }
+void GUITexture_GetPixelInset(ScriptingObjectPtr self, Rect* value)
+{
+    WriteScriptingValue(value, GUITextureSelf(self).GetPixelInset());
+}
 
 void GUITexture_SetPixelInset(ScriptingObjectPtr self, Rect* value)
 {

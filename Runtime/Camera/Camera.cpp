@@ -52,7 +52,7 @@ void Camera::Transfer(TransferFunction& transfer)
     TRANSFER_AS(m_NearClip, "near clip plane");
     TRANSFER_AS(m_FarClip, "far clip plane");
     TRANSFER_AS(m_FieldOfView, "field of view");
-    TRANSFER_AS(m_Orthographic, "orthographic");
+    transfer.Transfer(m_Orthographic, "orthographic", kMetaBoolean);
     transfer.Align();
     TRANSFER_AS(m_OrthographicSize, "orthographic size");
     TRANSFER(m_Depth);
@@ -132,8 +132,7 @@ Vector3f Camera::WorldToViewportPoint(const Vector3f& world) const
     const float scale = GetOrthographic() ? 1.0f : local.z;
     if (halfWidth * scale == 0.0f || halfHeight * scale == 0.0f)
         return Vector3f(0.0f, 0.0f, local.z);
-    return Vector3f(0.5f + 0.5f * local.x / (halfWidth * scale), 0.5f + 0.5f * local.y / (halfHeight * scale),
-                    local.z);
+    return Vector3f(0.5f + 0.5f * local.x / (halfWidth * scale), 0.5f + 0.5f * local.y / (halfHeight * scale), local.z);
 }
 
 Vector3f Camera::ViewportToWorldPoint(const Vector3f& viewport) const
@@ -142,8 +141,8 @@ Vector3f Camera::ViewportToWorldPoint(const Vector3f& viewport) const
     float halfWidth, halfHeight;
     GetHalfExtents(halfWidth, halfHeight);
     const float scale = GetOrthographic() ? 1.0f : viewport.z;
-    const Vector3f local((viewport.x * 2.0f - 1.0f) * halfWidth * scale, (viewport.y * 2.0f - 1.0f) * halfHeight * scale,
-                         viewport.z);
+    const Vector3f local((viewport.x * 2.0f - 1.0f) * halfWidth * scale,
+                         (viewport.y * 2.0f - 1.0f) * halfHeight * scale, viewport.z);
     return pose.position + RotateVectorByQuat(pose.rotation, local);
 }
 

@@ -34,9 +34,11 @@ namespace
 constexpr float kTolerance = 1e-3f;
 constexpr float kScreenWidth = 640.0f;
 constexpr float kScreenHeight = 480.0f;
+// clang-format off
 constexpr char kArrayTooSmall[] =
-    "Passed in array to fill with cameras is to small to hold the number of cameras. Use Camera.allCamerasCount to "
-    "get the needed size.";
+    "Passed in array to fill with cameras is to small to hold the number of cameras. Use Camera.allCamerasCount to get the needed size.";
+// clang-format on
+
 // A render texture's instance ID as far as the camera lists care.
 constexpr int32_t kSomeRenderTexture = 4242;
 
