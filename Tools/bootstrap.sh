@@ -11,6 +11,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libmimalloc-dev libjemalloc-dev
   libsdl2-dev xvfb xauth xdotool x11-utils
+  libbullet-dev libbox2d-dev
   uuid-dev libssl-dev libcurl4-openssl-dev libpugixml-dev libfontconfig-dev fonts-dejavu-core
   "$@"
 )

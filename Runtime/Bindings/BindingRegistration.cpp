@@ -6,6 +6,7 @@
 #include "Runtime/Bindings/ApplicationBindings.h"
 #include "Runtime/Bindings/AudioBindings.h"
 #include "Runtime/Bindings/CameraBindings.h"
+#include "Runtime/Bindings/CameraRaycastBindings.h"
 #include "Runtime/Bindings/ComponentBindings.h"
 #include "Runtime/Bindings/DebugBindings.h"
 #include "Runtime/Bindings/GameObjectBindings.h"
@@ -15,7 +16,10 @@
 #include "Runtime/Bindings/LightBindings.h"
 #include "Runtime/Bindings/MathBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
+#include "Runtime/Bindings/NavMeshBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
+#include "Runtime/Bindings/Physics2DBindings.h"
+#include "Runtime/Bindings/PhysicsBindings.h"
 #include "Runtime/Bindings/RandomBindings.h"
 #include "Runtime/Bindings/SystemInfoBindings.h"
 #include "Runtime/Bindings/TimeBindings.h"
@@ -44,6 +48,10 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Animation, AnimationState and AnimationCurve", &RegisterAnimationBindings},
     {"Animator", &RegisterAnimatorBindings},
     {"AudioListener and AudioSource", &RegisterAudioBindings},
+    {"Physics and colliders", &RegisterPhysicsBindings},
+    {"Physics2D and Collider2D", &RegisterPhysics2DBindings},
+    {"Camera ray tests", &RegisterCameraRaycastBindings},
+    {"Navigation", &RegisterNavMeshBindings},
 };
 }  // namespace
 

@@ -1,26 +1,28 @@
-// BoxCollider (least form): a box-shaped collider. Only its physic material
-// reference exists yet (the unused-asset walk follows it); the shape and the
-// physics kit's actor arrive with the physics area.
+// BoxCollider (least form): a box of a local centre and size, scaled with
+// the transform.
 #pragma once
 
-#include "Runtime/Objects/Component.h"
-#include "Runtime/Physics/PhysicMaterialReference.h"
+#include "Runtime/Physics/Collider.h"
 
-class BoxCollider : public Moxel::Component
+class BoxCollider : public Collider
 {
-    DECLARE_OBJECT_CLASS(BoxCollider, Moxel::Component, 65, false)
+    DECLARE_OBJECT_CLASS(BoxCollider, Collider, 65, false)
 public:
-    // The registry base is Collider (56), a placeholder until colliders exist.
-    static constexpr int kColliderClassID = 56;
+    BoxCollider(MemLabelIdentifier label, ObjectCreationMode mode) : Collider(label, mode) {}
 
-    BoxCollider(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
+    const Vector3f& GetCenter() const { return m_Center; }
+    void SetCenter(const Vector3f& center);
+    const Vector3f& GetSize() const { return m_Size; }
+    void SetSize(const Vector3f& size);
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    int32_t GetMaterialInstanceID() const { return m_Material.GetInstanceID(); }
-    void SetMaterial(int32_t instanceID) { m_Material.SetInstanceID(instanceID); }
+protected:
+    std::unique_ptr<btCollisionShape> CreateShape(const Vector3f& scale) const override;
+    Vector3f GetShapeCenter() const override { return m_Center; }
 
 private:
-    PPtr<PhysicMaterial> m_Material;
+    Vector3f m_Size{1.0f, 1.0f, 1.0f};
+    Vector3f m_Center{0.0f, 0.0f, 0.0f};
 };

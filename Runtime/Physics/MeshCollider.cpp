@@ -1,15 +1,17 @@
 // The mesh collider's stored references.
 #include "Runtime/Physics/MeshCollider.h"
 
-#include "Runtime/Objects/ComponentTransfer.h"
+#include <btBulletCollisionCommon.h>
+
 #include "Runtime/Objects/ObjectTransfers.h"
-#include "Runtime/Serialize/Transfer.h"
+#include "Runtime/Physics/ColliderTransfer.h"
+
+std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3f&) const { return nullptr; }
 
 template <class TransferFunction>
 void MeshCollider::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    TRANSFER(m_Material);
     TRANSFER(m_Mesh);
 }
 

@@ -1,30 +1,27 @@
-// MeshCollider (least form): a collider shaped by a mesh. Only its physic
-// material and mesh references exist yet (the unused-asset walk follows
-// them).
+// MeshCollider (least form): a collider shaped by a mesh. Only its mesh
+// reference exists yet (the unused-asset walk follows it); it has no shape,
+// so queries pass through it until mesh cooking arrives.
 #pragma once
 
 #include "Runtime/Meshes/Mesh.h"
-#include "Runtime/Objects/Component.h"
-#include "Runtime/Physics/PhysicMaterialReference.h"
+#include "Runtime/Physics/Collider.h"
 
-class MeshCollider : public Moxel::Component
+class MeshCollider : public Collider
 {
-    DECLARE_OBJECT_CLASS(MeshCollider, Moxel::Component, 64, false)
+    DECLARE_OBJECT_CLASS(MeshCollider, Collider, 64, false)
 public:
-    // The registry base is Collider (56), a placeholder until colliders exist.
-    static constexpr int kColliderClassID = 56;
+    MeshCollider(MemLabelIdentifier label, ObjectCreationMode mode) : Collider(label, mode) {}
 
-    MeshCollider(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
+    int32_t GetMeshInstanceID() const { return m_Mesh.GetInstanceID(); }
+    void SetMesh(int32_t instanceID) { m_Mesh.SetInstanceID(instanceID); }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    int32_t GetMaterialInstanceID() const { return m_Material.GetInstanceID(); }
-    void SetMaterial(int32_t instanceID) { m_Material.SetInstanceID(instanceID); }
-    int32_t GetMeshInstanceID() const { return m_Mesh.GetInstanceID(); }
-    void SetMesh(int32_t instanceID) { m_Mesh.SetInstanceID(instanceID); }
+protected:
+    std::unique_ptr<btCollisionShape> CreateShape(const Vector3f& scale) const override;
+    Vector3f GetShapeCenter() const override { return Vector3f(0.0f, 0.0f, 0.0f); }
 
 private:
-    PPtr<PhysicMaterial> m_Material;
     PPtr<Mesh> m_Mesh;
 };

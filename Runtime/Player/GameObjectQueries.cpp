@@ -93,17 +93,6 @@ void SendMessageToAllActiveGameObjects(const MessageDescriptor& message, Message
     }
 }
 
-Component* FindComponentInParents(const GameObject& gameObject, int classID)
-{
-    for (Transform* level = gameObject.QueryTransform(); level != nullptr; level = level->GetParent())
-    {
-        GameObject* owner = level->GetGameObjectPtr();
-        if (Component* component = owner != nullptr ? owner->QueryComponentExactClassID(classID) : nullptr)
-            return component;
-    }
-    return nullptr;
-}
-
 Component* FindComponentByClassOrScript(const GameObject& gameObject, int classID, const MonoScript* script)
 {
     const bool byScript = classID == MonoBehaviour::kClassID;

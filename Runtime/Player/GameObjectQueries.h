@@ -5,6 +5,7 @@
 
 #include "Runtime/Memory/TempString.h"
 #include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Objects/ComponentInParents.h"
 
 namespace Moxel
 {
@@ -24,8 +25,6 @@ using ComponentArray = DynamicArray<Moxel::Component*>;
 // starts; one that a receiver destroyed or deactivated is skipped.
 void SendMessageToAllActiveGameObjects(const MessageDescriptor& message, MessageData& data);
 
-// The first component of exactly the class, from the game object up through its parents.
-Moxel::Component* FindComponentInParents(const Moxel::GameObject& gameObject, int classID);
 // For a class other than MonoBehaviour the first component derived from
 // it; for MonoBehaviour the first script component whose managed instance
 // is of the script's class or derives from it (null without a script or

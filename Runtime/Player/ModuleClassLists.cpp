@@ -4,8 +4,14 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/ClassListMacros.h"
 #include "Runtime/Player/LegacyAnimationUpdate.h"
 
@@ -52,7 +58,7 @@ const ClassListEntry kNavigationClasses[] = {
     MOXEL_GLOBAL_MANAGER(NavMeshAreas, 126),
     MOXEL_ASSET(NavMeshData, 238, 130),
     MOXEL_ASSET(NavMeshObsolete, 194, 130),
-    MOXEL_BEHAVIOUR(NavMeshAgent, 195, 8),
+    MOXEL_BUILT_CLASS(NavMeshAgent, nullptr, nullptr, nullptr),
     MOXEL_LEVEL_MANAGER(NavMeshSettings, 196),
     MOXEL_BEHAVIOUR(OffMeshLink, 191, 8),
     MOXEL_BEHAVIOUR(NavMeshObstacle, 208, 8),
@@ -63,16 +69,16 @@ const ClassListEntry kTerrainPhysicsClasses[] = {
 };
 
 const ClassListEntry kPhysicsClasses[] = {
-    MOXEL_COMPONENT(Rigidbody, 54, 2),
+    MOXEL_BUILT_CLASS(Rigidbody, nullptr, nullptr, nullptr),
     MOXEL_GLOBAL_MANAGER(PhysicsManager, 55),
-    MOXEL_ABSTRACT_COMPONENT(Collider, 56, 2),
+    MOXEL_BUILT_CLASS(Collider, &Collider::InitializeClass, nullptr, nullptr),
     MOXEL_ABSTRACT_COMPONENT(Joint, 57, 2),
     MOXEL_COMPONENT(HingeJoint, 59, 57),
-    MOXEL_BUILT_OVER_PLACEHOLDER(MeshCollider, MeshCollider::kColliderClassID),
-    MOXEL_BUILT_OVER_PLACEHOLDER(BoxCollider, BoxCollider::kColliderClassID),
+    MOXEL_BUILT_CLASS(MeshCollider, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(BoxCollider, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(ConstantForce, 75, 8),
     MOXEL_ASSET(PhysicMaterial, 134, 130),
-    MOXEL_COMPONENT(SphereCollider, 135, 56),
+    MOXEL_BUILT_CLASS(SphereCollider, nullptr, nullptr, nullptr),
     MOXEL_COMPONENT(CapsuleCollider, 136, 56),
     MOXEL_COMPONENT(FixedJoint, 138, 57),
     MOXEL_COMPONENT(CharacterController, 143, 56),
@@ -85,12 +91,12 @@ const ClassListEntry kPhysicsClasses[] = {
 
 const ClassListEntry kPhysics2DClasses[] = {
     MOXEL_GLOBAL_MANAGER(Physics2DSettings, 19),
-    MOXEL_COMPONENT(Rigidbody2D, 50, 2),
+    MOXEL_BUILT_CLASS(Rigidbody2D, nullptr, nullptr, nullptr),
     MOXEL_ASSET(PhysicsMaterial2D, 62, 130),
-    MOXEL_ABSTRACT_BEHAVIOUR(Collider2D, 53, 8),
-    MOXEL_BEHAVIOUR(CircleCollider2D, 58, 53),
+    MOXEL_BUILT_CLASS(Collider2D, &Collider2D::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(CircleCollider2D, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(PolygonCollider2D, 60, 53),
-    MOXEL_BEHAVIOUR(BoxCollider2D, 61, 53),
+    MOXEL_BUILT_CLASS(BoxCollider2D, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(EdgeCollider2D, 68, 53),
     MOXEL_ABSTRACT_BEHAVIOUR(Joint2D, 230, 8),
     MOXEL_ABSTRACT_BEHAVIOUR(AnchoredJoint2D, 229, 230),

@@ -266,6 +266,37 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.AudioSource::Stop()",
     "MoxelEngine.AudioSource::INTERNAL_CALL_Pause(MoxelEngine.AudioSource)",
     "MoxelEngine.AudioSource::PlayOneShot(MoxelEngine.AudioClip,System.Single)",
+    // Physics
+    "MoxelEngine.Physics::INTERNAL_CALL_Internal_Raycast(MoxelEngine.Vector3&,MoxelEngine.Vector3&,MoxelEngine.RaycastHit&,System.Single,System.Int32)",
+    "MoxelEngine.Physics::INTERNAL_CALL_RaycastAll(MoxelEngine.Vector3&,MoxelEngine.Vector3&,System.Single,System.Int32)",
+    // Collider
+    "MoxelEngine.Collider::get_enabled()",
+    "MoxelEngine.Collider::set_enabled(System.Boolean)",
+    "MoxelEngine.Collider::get_attachedRigidbody()",
+    "MoxelEngine.Collider::set_isTrigger(System.Boolean)",
+    "MoxelEngine.Collider::INTERNAL_get_bounds(MoxelEngine.Bounds&)",
+    // BoxCollider
+    "MoxelEngine.BoxCollider::INTERNAL_get_center(MoxelEngine.Vector3&)",
+    "MoxelEngine.BoxCollider::INTERNAL_set_center(MoxelEngine.Vector3&)",
+    "MoxelEngine.BoxCollider::INTERNAL_get_size(MoxelEngine.Vector3&)",
+    "MoxelEngine.BoxCollider::INTERNAL_set_size(MoxelEngine.Vector3&)",
+    // Physics2D
+    "MoxelEngine.Physics2D::INTERNAL_CALL_Internal_Raycast(MoxelEngine.Vector2&,MoxelEngine.Vector2&,System.Single,System.Int32,System.Single,System.Single,MoxelEngine.RaycastHit2D&)",
+    "MoxelEngine.Physics2D::INTERNAL_CALL_RaycastAll(MoxelEngine.Vector2&,MoxelEngine.Vector2&,System.Single,System.Int32,System.Single,System.Single)",
+    // Collider2D
+    "MoxelEngine.Collider2D::get_attachedRigidbody()",
+    // Camera (the ray tests)
+    "MoxelEngine.Camera::INTERNAL_CALL_RaycastTry(MoxelEngine.Camera,MoxelEngine.Ray&,System.Single,System.Int32)",
+    "MoxelEngine.Camera::INTERNAL_CALL_RaycastTry2D(MoxelEngine.Camera,MoxelEngine.Ray&,System.Single,System.Int32)",
+    // NavMesh
+    "MoxelEngine.NavMesh::INTERNAL_CALL_CalculatePathInternal(MoxelEngine.Vector3&,MoxelEngine.Vector3&,System.Int32,MoxelEngine.NavMeshPath)",
+    // NavMeshPath
+    "MoxelEngine.NavMeshPath::.ctor()",
+    "MoxelEngine.NavMeshPath::DestroyNavMeshPath()",
+    "MoxelEngine.NavMeshPath::CalculateCornersInternal()",
+    "MoxelEngine.NavMeshPath::ClearCornersInternal()",
+    // NavMeshAgent
+    "MoxelEngine.NavMeshAgent::set_updateRotation(System.Boolean)",
 };
 // clang-format on
 

@@ -1,0 +1,73 @@
+// The managed half of NavMeshPath: the corner cache and the internal calls
+// by full name.
+#include "Managed/Engine/NavMeshPath.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+using ostrac::InternalCall;
+
+ostrac::Ref<NavMeshPath> NavMeshPath::Create()
+{
+    ostrac::Ref<NavMeshPath> path = ostrac::New<NavMeshPath>();
+    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.NavMeshPath::.ctor()");
+    call(path.Get());
+    path->m_corners = nullptr;
+    return path;
+}
+
+ostrac::Array<Vector3> NavMeshPath::corners()
+{
+    CalculateCorners();
+    return m_corners;
+}
+
+void NavMeshPath::ClearCorners()
+{
+    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.NavMeshPath::ClearCornersInternal()");
+    call(this);
+    m_corners = nullptr;
+}
+
+void NavMeshPath::CalculateCorners()
+{
+    if (m_corners)
+        return;
+    static InternalCall<ostrac::Ref<ostrac::ArrayBase>(ostrac::Object*)> call(
+        "MoxelEngine.NavMeshPath::CalculateCornersInternal()");
+    m_corners = ostrac::Array<Vector3>::FromObject(call(this).Get());
+}
+
+void NavMeshPath::DestroyNavMeshPath()
+{
+    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.NavMeshPath::DestroyNavMeshPath()");
+    call(this);
+}
+
+// The native path goes back even when freeing it raised; the exception
+// then goes on.
+void NavMeshPath::Finalize()
+{
+    try
+    {
+        DestroyNavMeshPath();
+    }
+    catch (...)
+    {
+        m_Ptr = nullptr;
+        throw;
+    }
+    m_Ptr = nullptr;
+}
+}  // namespace MoxelEngine
+
+MOXEL_ENGINE_CLASS(MoxelEngine::NavMeshPath, ostrac::Object, "NavMeshPath")
+{
+    OSTRAC_FIELD(m_Ptr).Private();
+    OSTRAC_FIELD(m_corners).Private();
+    klass.Finalizer(&MoxelEngine::NavMeshPath::Finalize);
+}

@@ -1,0 +1,4 @@
+// NavMesh, NavMeshPath and NavMeshAgent bindings over the navigation mesh.
+#pragma once
+
+void RegisterNavMeshBindings();

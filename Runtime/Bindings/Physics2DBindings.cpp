@@ -1,0 +1,89 @@
+// Physics2D and Collider2D bindings: ray queries against the 2D physics
+// scene with hits handed back as script records, and a collider's body.
+#include "Runtime/Bindings/Physics2DBindings.h"
+
+#include <vector>
+
+#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/HitRecordArrays.h"
+#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DScene.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+namespace MoxelEngine
+{
+struct RaycastHit2D;
+}  // namespace MoxelEngine
+
+namespace
+{
+using MoxelEngine::Vector2;
+
+// The script's RaycastHit2D: the engine's record with the collider's
+// managed object in place of the native pointer.
+struct ScriptingRaycastHit2D
+{
+    Vector2f centroid;
+    Vector2f point;
+    Vector2f normal;
+    float distance;
+    float fraction;
+    ScriptingObjectRef collider;
+};
+static_assert(sizeof(ScriptingRaycastHit2D) == sizeof(RaycastHit2D), "script hits are the engine's hits, 40 bytes");
+
+void WriteHit(const RaycastHit2D& hit, ScriptingRaycastHit2D& target)
+{
+    target.centroid = hit.centroid;
+    target.point = hit.point;
+    target.normal = hit.normal;
+    target.distance = hit.distance;
+    target.fraction = hit.fraction;
+    target.collider = NativeToScriptingObject(hit.collider);
+}
+
+void RunQuery(Vector2* origin, Vector2* direction, float distance, int32_t layerMask, float minDepth, float maxDepth,
+              std::vector<RaycastHit2D>& hits, size_t maxHits)
+{
+    const RaycastQuery2D query{ReadScriptingValue<Vector2f>(origin), ReadScriptingValue<Vector2f>(direction), distance,
+                               static_cast<uint32_t>(layerMask), minDepth, maxDepth};
+    GetPhysics2DScene().Raycast(query, hits, maxHits);
+}
+
+void Physics2D_Internal_Raycast(Vector2* origin, Vector2* direction, float distance, int32_t layerMask,
+                                float minDepth, float maxDepth, MoxelEngine::RaycastHit2D* raycastHit)
+{
+    auto* target = reinterpret_cast<ScriptingRaycastHit2D*>(raycastHit);
+    if (target == nullptr)
+        RaiseNullException();
+    std::vector<RaycastHit2D> hits;
+    RunQuery(origin, direction, distance, layerMask, minDepth, maxDepth, hits, 1);
+    if (!hits.empty())
+        WriteHit(hits.front(), *target);
+}
+
+ScriptingArrayRef Physics2D_RaycastAll(Vector2* origin, Vector2* direction, float distance, int32_t layerMask,
+                                       float minDepth, float maxDepth)
+{
+    std::vector<RaycastHit2D> hits;
+    RunQuery(origin, direction, distance, layerMask, minDepth, maxDepth, hits, 0);
+    return CreateScriptingArrayOfHits<ScriptingRaycastHit2D, RaycastHit2D>(&CommonScriptingClasses::raycastHit2D, hits);
+}
+
+ScriptingObjectRef Collider2D_get_attachedRigidbody(ScriptingObjectPtr self)
+{
+    return NativeToScriptingObject(ScriptingObjectToNative<Collider2D>(self).GetAttachedRigidbody());
+}
+}  // namespace
+
+void RegisterPhysics2DBindings()
+{
+    // The 2D physics module is present wherever its bindings are: the cameras find its ray cast.
+    InstallPhysics2DManager();
+
+    RegisterBinding("MoxelEngine.Physics2D::INTERNAL_CALL_Internal_Raycast", &Physics2D_Internal_Raycast);
+    RegisterBinding("MoxelEngine.Physics2D::INTERNAL_CALL_RaycastAll", &Physics2D_RaycastAll);
+    RegisterBinding("MoxelEngine.Collider2D::get_attachedRigidbody", &Collider2D_get_attachedRigidbody);
+}

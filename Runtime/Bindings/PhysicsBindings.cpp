@@ -1,0 +1,140 @@
+// Physics, Collider and BoxCollider bindings: ray queries against the 3D
+// physics scene with hits handed back as script records, and the
+// colliders' settings.
+#include "Runtime/Bindings/PhysicsBindings.h"
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/HitRecordArrays.h"
+#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/Numerics/Ray.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/PhysXRaycast.h"
+#include "Runtime/Physics/PhysicsScene.h"
+#include "Runtime/Physics/Rigidbody.h"
+
+namespace MoxelEngine
+{
+struct RaycastHit;
+}  // namespace MoxelEngine
+
+namespace
+{
+using MoxelEngine::Bounds;
+using MoxelEngine::Vector3;
+
+// The script's RaycastHit: the engine's record with the collider's managed
+// object in place of the native pointer.
+struct ScriptingRaycastHit
+{
+    Vector3f point;
+    Vector3f normal;
+    uint32_t faceID;
+    float distance;
+    Vector2f uv;
+    ScriptingObjectRef collider;
+};
+static_assert(sizeof(ScriptingRaycastHit) == sizeof(RaycastHit), "script hits are the engine's hits, 48 bytes");
+
+
+void WriteHit(const RaycastHit& hit, ScriptingRaycastHit& target)
+{
+    target.point = hit.point;
+    target.normal = hit.normal;
+    target.faceID = hit.faceID;
+    target.distance = hit.distance;
+    target.uv = hit.uv;
+    target.collider = NativeToScriptingObject(hit.collider);
+}
+
+// The ray of a query, or false when the direction is too short to normalise.
+bool MakeQueryRay(const Vector3* origin, const Vector3* direction, Ray& ray)
+{
+    ray.origin = ReadScriptingValue<Vector3f>(origin);
+    const Vector3f given = ReadScriptingValue<Vector3f>(direction);
+    const float length = Magnitude(given);
+    if (!(length > kShortestRayDirection))
+        return false;
+    ray.direction = given / length;
+    return true;
+}
+
+float FiniteDistance(float maxDistance) { return std::isinf(maxDistance) && maxDistance > 0.0f ? FLT_MAX : maxDistance; }
+
+bool Physics_Internal_Raycast(Vector3* origin, Vector3* direction, MoxelEngine::RaycastHit* hitInfo,
+                              float maxDistance, int32_t layerMask)
+{
+    auto* target = reinterpret_cast<ScriptingRaycastHit*>(hitInfo);
+    if (target == nullptr)
+        RaiseNullException();
+    target->collider = nullptr;
+    Ray ray;
+    if (!MakeQueryRay(origin, direction, ray))
+        return false;
+    RaycastHit hit;
+    if (!GetPhysicsScene().Raycast(ray, FiniteDistance(maxDistance), static_cast<uint32_t>(layerMask), hit))
+        return false;
+    WriteHit(hit, *target);
+    return true;
+}
+
+ScriptingArrayRef Physics_RaycastAll(Vector3* origin, Vector3* direction, float maxDistance, int32_t layerMask)
+{
+    std::vector<RaycastHit> hits;
+    Ray ray;
+    if (MakeQueryRay(origin, direction, ray))
+        GetPhysicsScene().RaycastAll(ray, FiniteDistance(maxDistance), static_cast<uint32_t>(layerMask), hits);
+    return CreateScriptingArrayOfHits<ScriptingRaycastHit, RaycastHit>(&CommonScriptingClasses::raycastHit, hits);
+}
+
+Collider& ColliderSelf(ScriptingObjectPtr self) { return ScriptingObjectToNative<Collider>(self); }
+BoxCollider& BoxSelf(ScriptingObjectPtr self) { return ScriptingObjectToNative<BoxCollider>(self); }
+
+bool Collider_get_enabled(ScriptingObjectPtr self) { return ColliderSelf(self).GetEnabled(); }
+void Collider_set_enabled(ScriptingObjectPtr self, bool value) { ColliderSelf(self).SetEnabled(value); }
+void Collider_set_isTrigger(ScriptingObjectPtr self, bool value) { ColliderSelf(self).SetIsTrigger(value); }
+
+ScriptingObjectRef Collider_get_attachedRigidbody(ScriptingObjectPtr self)
+{
+    return NativeToScriptingObject(ColliderSelf(self).GetAttachedRigidbody());
+}
+
+void Collider_get_bounds(ScriptingObjectPtr self, Bounds* value)
+{
+    WriteScriptingValue(value, ColliderSelf(self).GetWorldBounds());
+}
+
+template <const Vector3f& (BoxCollider::*Get)() const>
+void BoxCollider_Get(ScriptingObjectPtr self, Vector3* value)
+{
+    WriteScriptingValue(value, (BoxSelf(self).*Get)());
+}
+
+template <void (BoxCollider::*Set)(const Vector3f&)>
+void BoxCollider_Set(ScriptingObjectPtr self, Vector3* value)
+{
+    BoxCollider& box = BoxSelf(self);
+    (box.*Set)(ReadScriptingValue<Vector3f>(value));
+}
+}  // namespace
+
+void RegisterPhysicsBindings()
+{
+    // The physics module is present wherever its bindings are: the cameras find its ray-cast service.
+    InstallPhysXRaycast();
+
+    RegisterBinding("MoxelEngine.Physics::INTERNAL_CALL_Internal_Raycast", &Physics_Internal_Raycast);
+    RegisterBinding("MoxelEngine.Physics::INTERNAL_CALL_RaycastAll", &Physics_RaycastAll);
+    RegisterBinding("MoxelEngine.Collider::get_enabled", &Collider_get_enabled);
+    RegisterBinding("MoxelEngine.Collider::set_enabled", &Collider_set_enabled);
+    RegisterBinding("MoxelEngine.Collider::get_attachedRigidbody", &Collider_get_attachedRigidbody);
+    RegisterBinding("MoxelEngine.Collider::set_isTrigger", &Collider_set_isTrigger);
+    RegisterBinding("MoxelEngine.Collider::INTERNAL_get_bounds", &Collider_get_bounds);
+    RegisterBinding("MoxelEngine.BoxCollider::INTERNAL_get_center", &BoxCollider_Get<&BoxCollider::GetCenter>);
+    RegisterBinding("MoxelEngine.BoxCollider::INTERNAL_set_center", &BoxCollider_Set<&BoxCollider::SetCenter>);
+    RegisterBinding("MoxelEngine.BoxCollider::INTERNAL_get_size", &BoxCollider_Get<&BoxCollider::GetSize>);
+    RegisterBinding("MoxelEngine.BoxCollider::INTERNAL_set_size", &BoxCollider_Set<&BoxCollider::SetSize>);
+}

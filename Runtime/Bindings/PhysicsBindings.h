@@ -1,0 +1,4 @@
+// Physics, Collider and BoxCollider bindings over the 3D physics scene.
+#pragma once
+
+void RegisterPhysicsBindings();

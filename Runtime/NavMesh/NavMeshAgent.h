@@ -1,0 +1,30 @@
+// NavMeshAgent (least form): a character walking the navigation mesh. Only
+// the rotation switch exists yet; steering arrives with navigation.
+#pragma once
+
+#include <limits>
+
+#include "Runtime/Objects/Behaviour.h"
+
+class NavMeshAgent : public Behaviour
+{
+    DECLARE_OBJECT_CLASS(NavMeshAgent, Behaviour, 195, false)
+public:
+    NavMeshAgent(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+
+    bool GetUpdateRotation() const { return m_UpdateRotation; }
+    // Switching it on forgets the last steering angle, so the next step
+    // turns the agent from scratch.
+    void SetUpdateRotation(bool updateRotation);
+    float GetLastSteeringAngle() const { return m_LastSteeringAngle; }
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+private:
+    float m_LastSteeringAngle = std::numeric_limits<float>::infinity();
+    bool m_UpdateRotation = true;
+};

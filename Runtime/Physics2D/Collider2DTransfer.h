@@ -1,0 +1,14 @@
+// The serialized form of Collider2D: the behaviour's fields, then the offset.
+#pragma once
+
+#include "Runtime/Objects/BehaviourTransfer.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Serialize/MathSerializeTraits.h"
+#include "Runtime/Serialize/Transfer.h"
+
+template <class TransferFunction>
+void Collider2D::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TRANSFER(m_Offset);
+}

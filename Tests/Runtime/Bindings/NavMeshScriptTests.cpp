@@ -1,0 +1,240 @@
+// Navigation as scripts use it: paths over a small L-shaped walkway of
+// triangles (a corner where it bends), area masks, targets out of reach,
+// the corner cache of a path, and the agent's rotation switch.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "Managed/Engine/NavMesh.h"
+#include "Managed/Engine/NavMeshAgent.h"
+#include "PhysicsTestScene.h"
+#include "Runtime/NavMesh/NavMesh.h"
+#include "Runtime/NavMesh/NavMeshAgent.h"
+#include "Runtime/NavMesh/NavMeshPath.h"
+#include "Runtime/NavMesh/NavMeshQuery.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+using MoxelEngine::NavMeshPath;
+using MoxelEngine::Vector3;
+using ostrac::Ref;
+
+constexpr int32_t kAllAreas = -1;
+constexpr uint8_t kBendArea = 3;
+
+// Unit squares on the ground (x, z), each two triangles: a row of three
+// along x, then two more up z from the last one, and one square apart from
+// the rest.
+struct Square
+{
+    int x;
+    int z;
+    uint8_t area;
+};
+constexpr Square kWalkway[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, kBendArea}, {2, 1, 0}, {2, 2, 0}, {6, 6, 0}};
+
+class NavMeshScript : public PhysicsTestScene
+{
+protected:
+    NavMeshScript()
+    {
+        std::vector<Vector3f> vertices;
+        std::vector<int> indices;
+        std::vector<uint8_t> areas;
+        for (const Square& square : kWalkway)
+        {
+            const std::array<Vector3f, 4> corners = {
+                Vector3f(float(square.x), 0, float(square.z)), Vector3f(float(square.x + 1), 0, float(square.z)),
+                Vector3f(float(square.x + 1), 0, float(square.z + 1)), Vector3f(float(square.x), 0, float(square.z + 1))};
+            const int first = static_cast<int>(vertices.size());
+            vertices.insert(vertices.end(), corners.begin(), corners.end());
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+            areas.insert(areas.end(), {square.area, square.area});
+        }
+        WeldShared(vertices, indices);
+        EXPECT_TRUE(m_Mesh.SetTriangles(vertices, indices, areas));
+        SetNavMesh(&m_Mesh);
+    }
+    ~NavMeshScript() override { SetNavMesh(nullptr); }
+
+    static std::vector<Vector3f> Corners(const Ref<NavMeshPath>& path)
+    {
+        std::vector<Vector3f> corners;
+        for (const Vector3& corner : path->corners())
+            corners.emplace_back(corner.x, corner.y, corner.z);
+        return corners;
+    }
+
+    NavMesh m_Mesh;
+
+private:
+    static int VertexIndexOf(const std::vector<Vector3f>& vertices, const Vector3f& vertex)
+    {
+        for (size_t i = 0; i < vertices.size(); ++i)
+        {
+            if (vertices[i] == vertex)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+    // Squares that touch share their vertices, so their triangles are neighbours.
+    static void WeldShared(const std::vector<Vector3f>& vertices, std::vector<int>& indices)
+    {
+        for (int& index : indices)
+            index = VertexIndexOf(vertices, vertices[static_cast<size_t>(index)]);
+    }
+};
+
+MATCHER_P(IsPath, expected, "")
+{
+    if (arg.size() != expected.size())
+        return false;
+    for (size_t i = 0; i < arg.size(); ++i)
+    {
+        if (SqrMagnitude(arg[i] - expected[i]) > 1e-8f)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(NavMeshScript, APathTurnsAtTheInnerCornerOfTheBend)
+{
+    Ref<NavMeshPath> path = NavMeshPath::Create();
+    ASSERT_TRUE(MoxelEngine::NavMesh::CalculatePath(Vector3(0.5f, 0, 0.5f), Vector3(2.5f, 0, 2.5f), kAllAreas, path.Get()));
+    const std::vector<Vector3f> bend = {Vector3f(0.5f, 0, 0.5f), Vector3f(2, 0, 1), Vector3f(2.5f, 0, 2.5f)};
+    EXPECT_THAT(Corners(path), IsPath(bend));
+
+    ASSERT_TRUE(MoxelEngine::NavMesh::CalculatePath(Vector3(0.2f, 0, 0.5f), Vector3(2.8f, 0, 0.5f), kAllAreas, path.Get()));
+    const std::vector<Vector3f> straight = {Vector3f(0.2f, 0, 0.5f), Vector3f(2.8f, 0, 0.5f)};
+    EXPECT_THAT(Corners(path), IsPath(straight));
+}
+
+TEST_F(NavMeshScript, EndsOffTheMeshAreSnappedOntoIt)
+{
+    Ref<NavMeshPath> path = NavMeshPath::Create();
+    ASSERT_TRUE(MoxelEngine::NavMesh::CalculatePath(Vector3(-1, 2, 0.5f), Vector3(1.5f, 0, 0.5f), kAllAreas, path.Get()));
+    const std::vector<Vector3f> snapped = {Vector3f(0, 0, 0.5f), Vector3f(1.5f, 0, 0.5f)};
+    EXPECT_THAT(Corners(path), IsPath(snapped));
+}
+
+TEST_F(NavMeshScript, NoPathGivesFalseAndNoCorners)
+{
+    const struct
+    {
+        const char* what;
+        Vector3 target;
+        int32_t areaMask;
+        bool withMesh;
+    } cases[] = {
+        {"the bend's area left out", Vector3(2.5f, 0, 2.5f), ~(1 << kBendArea), true},
+        {"a target on an island", Vector3(6.5f, 0, 6.5f), kAllAreas, true},
+        {"no area allowed", Vector3(1.5f, 0, 0.5f), 0, true},
+        {"no mesh", Vector3(1.5f, 0, 0.5f), kAllAreas, false},
+    };
+    for (const auto& c : cases)
+    {
+        SetNavMesh(c.withMesh ? &m_Mesh : nullptr);
+        Ref<NavMeshPath> path = NavMeshPath::Create();
+        EXPECT_FALSE(MoxelEngine::NavMesh::CalculatePath(Vector3(0.5f, 0, 0.5f), c.target, c.areaMask, path.Get()))
+            << c.what;
+        EXPECT_EQ(0, path->corners().Length()) << c.what;
+    }
+}
+
+TEST_F(NavMeshScript, CornersAreCachedUntilTheNextCalculation)
+{
+    Ref<NavMeshPath> path = NavMeshPath::Create();
+    ASSERT_TRUE(MoxelEngine::NavMesh::CalculatePath(Vector3(0.5f, 0, 0.5f), Vector3(2.5f, 0, 2.5f), kAllAreas, path.Get()));
+    ostrac::ArrayBase* first = path->corners().GetObject();
+    EXPECT_EQ(first, path->corners().GetObject());
+
+    ASSERT_TRUE(MoxelEngine::NavMesh::CalculatePath(Vector3(0.5f, 0, 0.5f), Vector3(2.5f, 0, 2.5f), kAllAreas, path.Get()));
+    ostrac::ArrayBase* second = path->corners().GetObject();
+    EXPECT_NE(first, second) << "a new calculation computes a new array";
+    EXPECT_EQ(3, path->corners().Length());
+
+    path->ClearCorners();
+    EXPECT_EQ(0, path->corners().Length()) << "clearing empties the native path too";
+}
+
+TEST_F(NavMeshScript, CalculatePathWithANullPathRaises)
+{
+    EXPECT_EQ(kNullReference, RaisedBy([] {
+                  MoxelEngine::NavMesh::CalculatePath(Vector3(0, 0, 0), Vector3(1, 0, 0), kAllAreas, nullptr);
+              }));
+}
+
+TEST_F(NavMeshScript, ACornerQueryOnAPathOfAReplacedMeshGivesNoCorners)
+{
+    ::NavMeshPath native;
+    native.GetPolygons() = {0, 1, 40};
+    std::vector<Vector3f> corners = {Vector3f(9, 9, 9)};
+    CalculatePathCorners(GetNavMesh(), native, corners);
+    EXPECT_TRUE(corners.empty());
+}
+
+TEST_F(NavMeshScript, APathObjectWhosePointerIsNotALivePathIsRefused)
+{
+    Ref<NavMeshPath> path = NavMeshPath::Create();
+    void* const owned = path->m_Ptr;
+    int forged = 0;
+    path->m_Ptr = &forged;  // script data, not a path the engine made
+    const RaisedException released{"System.NullReferenceException", "GetRef"};
+    EXPECT_EQ(released, RaisedBy([&] { path->corners(); }));
+    EXPECT_EQ(released, RaisedBy([&] {
+                  MoxelEngine::NavMesh::CalculatePath(Vector3(0.5f, 0, 0.5f), Vector3(1.5f, 0, 0.5f), kAllAreas,
+                                                      path.Get());
+              }));
+    path->m_Ptr = owned;
+    path->Finalize();
+    EXPECT_EQ(nullptr, path->m_Ptr);
+    EXPECT_EQ(released, RaisedBy([&] { path->ClearCorners(); })) << "a freed path is gone";
+    EXPECT_EQ(kNothingRaised, RaisedBy([&] { path->Finalize(); })) << "freeing twice does nothing";
+}
+
+TEST(NavMeshTriangles, MalformedTrianglesAreRefusedWithAnError)
+{
+    const Vector3f vertices[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1)};
+    const struct
+    {
+        const char* what;
+        std::vector<int> indices;
+        std::vector<uint8_t> areas;
+    } cases[] = {
+        {"an index past the vertices", {0, 1, 3}, {}},
+        {"a negative index", {0, -1, 2}, {}},
+        {"indices not in threes", {0, 1}, {}},
+        {"an area count that does not fit", {0, 1, 2}, {0, 0}},
+        {"an area of 32", {0, 1, 2}, {32}},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        NavMesh mesh;
+        EXPECT_FALSE(mesh.SetTriangles(vertices, c.indices, c.areas)) << c.what;
+        EXPECT_EQ(0, mesh.GetTriangleCount()) << c.what;
+        EXPECT_TRUE(log.Contains("Navigation mesh:")) << c.what;
+    }
+}
+
+TEST_F(NavMeshScript, UpdateRotationSwitchesTheAgentsTurning)
+{
+    Ref<MoxelEngine::NavMeshAgent> agent = Create("Walker")->AddComponent<MoxelEngine::NavMeshAgent>();
+    ::NavMeshAgent& native = *NativeOf<::NavMeshAgent>(agent.Get());
+    EXPECT_TRUE(native.GetUpdateRotation());
+    agent->set_updateRotation(true);
+    EXPECT_TRUE(native.GetUpdateRotation()) << "setting the current value changes nothing";
+    agent->set_updateRotation(false);
+    EXPECT_FALSE(native.GetUpdateRotation());
+    agent->set_updateRotation(true);
+    EXPECT_TRUE(native.GetUpdateRotation());
+    EXPECT_TRUE(std::isinf(native.GetLastSteeringAngle()));
+
+    MoxelEngine::Object::DestroyImmediate(agent);
+    EXPECT_EQ(kNullReference, RaisedBy([&] { agent->set_updateRotation(false); }));
+}
+}  // namespace

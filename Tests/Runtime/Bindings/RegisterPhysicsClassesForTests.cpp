@@ -1,0 +1,30 @@
+// Puts the physics and navigation component classes into the class
+// registration before the test environment starts the object model, as
+// the player's class list does.
+#include "Runtime/NavMesh/NavMeshAgent.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+namespace
+{
+bool RegisterPhysicsClasses()
+{
+    RegisterClassCallbacksOf<Collider>(&Collider::InitializeClass);
+    RegisterClassCallbacksOf<BoxCollider>();
+    RegisterClassCallbacksOf<SphereCollider>();
+    RegisterClassCallbacksOf<Rigidbody>();
+    RegisterClassCallbacksOf<Collider2D>(&Collider2D::InitializeClass);
+    RegisterClassCallbacksOf<BoxCollider2D>();
+    RegisterClassCallbacksOf<CircleCollider2D>();
+    RegisterClassCallbacksOf<Rigidbody2D>();
+    RegisterClassCallbacksOf<NavMeshAgent>();
+    return true;
+}
+
+const bool s_PhysicsClassesRegistered = RegisterPhysicsClasses();
+}  // namespace
