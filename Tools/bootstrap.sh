@@ -12,6 +12,7 @@ packages=(
   libmimalloc-dev libjemalloc-dev
   libsdl2-dev xvfb xauth xdotool x11-utils
   uuid-dev libssl-dev libcurl4-openssl-dev libpugixml-dev libfontconfig-dev fonts-dejavu-core
+  nlohmann-json3-dev
   "$@"
 )
 

@@ -2,10 +2,14 @@
 #include "Runtime/Bindings/BindingRegistration.h"
 
 #include "Runtime/Bindings/ComponentBindings.h"
+#include "Runtime/Bindings/DisplayBindings.h"
 #include "Runtime/Bindings/GameObjectBindings.h"
+#include "Runtime/Bindings/LocalNotificationBindings.h"
 #include "Runtime/Bindings/MathBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
+#include "Runtime/Bindings/PlayerPrefsBindings.h"
+#include "Runtime/Bindings/ScreenBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
@@ -18,6 +22,10 @@ constexpr BindingGroup kBindingGroups[] = {
     {"MonoBehaviour", &RegisterMonoBehaviourBindings},
     {"Transform and RectTransform", &RegisterTransformBindings},
     {"Math", &RegisterMathBindings},
+    {"Screen", &RegisterScreenBindings},
+    {"Display", &RegisterDisplayBindings},
+    {"PlayerPrefs", &RegisterPlayerPrefsBindings},
+    {"LocalNotification and NotificationServices", &RegisterLocalNotificationBindings},
 };
 }  // namespace
 
