@@ -11,6 +11,8 @@
 #include "BindingTestFixture.h"
 #include "Managed/Engine/Display.h"
 #include "Managed/Engine/Screen.h"
+#include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/Invoke.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Interfaces/DisplayManagerAccess.h"
 #include "Runtime/Textures/ScreenManager.h"
@@ -237,6 +239,20 @@ TEST_F(DisplayScripts, AnEmptyListKeepsThePreviousDisplays)
     EXPECT_EQ(2, Display::get_displays().Length());
     EXPECT_EQ(main.Get(), Display::main().Get());
     EXPECT_EQ(main.Get(), Display::get_displays()[0].Get());
+}
+
+// As the engine calls it: by name, with an array of native handles.
+TEST_F(DisplayScripts, TheEngineReplacesTheListThroughTheMethodItFindsByName)
+{
+    ostrac::Method* method = ostrac::ClassOf<Display>()->FindMethod("RecreateDisplayList", 1, ostrac::kMethodSearchStaticOnly);
+    ASSERT_NE(nullptr, method);
+    ostrac::Array<void*> handles = Handles({Handle(2)});
+    void* arguments[] = {handles.GetObject()};
+    ostrac::Ref<ostrac::Exception> exception;
+    ostrac::Invoke(method, nullptr, arguments, 1, &exception);
+    EXPECT_EQ(nullptr, exception.Get());
+    EXPECT_EQ(Handle(2), Display::main()->nativeDisplay);
+    EXPECT_EQ(1920, Display::main()->renderingWidth());
 }
 
 TEST_F(DisplayScripts, TheUpdateEventRunsItsHandlersAndRelativeMouseAtIsZero)
