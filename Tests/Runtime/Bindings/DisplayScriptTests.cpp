@@ -183,6 +183,12 @@ TEST_F(DisplayScripts, MainExistsBeforeAnyDisplayIsReportedAndReadsAsNoDisplay)
     EXPECT_EQ(0, main->renderingWidth());
     EXPECT_EQ(0, main->systemHeight());
     EXPECT_EQ(nullptr, main->colorBuffer().m_BufferPtr);
+    // Activating and placing displays do nothing here, but reach their bindings.
+    EXPECT_EQ(kNothingRaised, RaisedBy([&] {
+                  main->Activate();
+                  main->Activate(640, 480, 30);
+                  main->SetParams(640, 480, 10, 20);
+              }));
 }
 
 TEST_F(DisplayScripts, AListedHandleReachesItsDisplayAndAnyOtherReadsAsNoDisplay)

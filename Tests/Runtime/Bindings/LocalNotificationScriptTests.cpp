@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "BindingTestFixture.h"
 #include "Managed/Engine/LocalNotification.h"
@@ -284,4 +285,30 @@ TEST_F(LocalNotificationScripts, NullDestroyedAndForgedNotificationsAreRefused)
     forged->m_Ptr = own;
     forged->Destroy();
     EXPECT_TRUE(GetScheduledLocalNotifications().empty());
+}
+
+// Dates outside DateTime's range (or no number at all) clamp to its ends
+// instead of reaching an integer conversion that cannot hold them.
+TEST(DictionaryDates, SecondsAndTicksConvertExactlyAtTheReferenceDateAndClampOutsideTheRange)
+{
+    constexpr int64_t kMaxTicks = 3155378975999999999;
+    const struct
+    {
+        double unixSeconds;
+        int64_t ticks;
+    } kCases[] = {
+        {kReferenceDateUnixSeconds, kReferenceDateTicks},
+        {kReferenceDateUnixSeconds + 60, kReferenceDateTicks + 60 * kTicksPerSecond},
+        {kReferenceDateUnixSeconds - 0.5, kReferenceDateTicks - kTicksPerSecond / 2},
+        {0.0, 621355968000000000},
+        {1e300, kMaxTicks},
+        {-1e300, 0},
+        {std::numeric_limits<double>::infinity(), kMaxTicks},
+        {-std::numeric_limits<double>::infinity(), 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.ticks, UnixSecondsToTicks(c.unixSeconds)) << c.unixSeconds;
+    EXPECT_EQ(kReferenceDateUnixSeconds, TicksToUnixSeconds(kReferenceDateTicks));
+    EXPECT_EQ(0.0, TicksToUnixSeconds(621355968000000000));
 }
