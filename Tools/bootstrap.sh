@@ -13,6 +13,7 @@ packages=(
   libsdl2-dev xvfb xauth xdotool x11-utils
   libbullet-dev libbox2d-dev
   uuid-dev libssl-dev libcurl4-openssl-dev libpugixml-dev libfontconfig-dev fonts-dejavu-core
+  nlohmann-json3-dev
   "$@"
 )
 

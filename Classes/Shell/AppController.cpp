@@ -15,6 +15,7 @@
 #include "Classes/Shell/ShellState.h"
 #include "Platform/Host/FrameTimer.h"
 #include "Platform/Host/HostMainQueue.h"
+#include "Platform/Host/LocalNotificationScheduler.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Host/StandardPaths.h"
 
@@ -81,7 +82,10 @@ MoxelAppController::MoxelAppController() = default;
 MoxelAppController::~MoxelAppController()
 {
     if (g_AppController == this)
+    {
         g_AppController = nullptr;
+        SetLocalNotificationDeliveryHandler(nullptr);
+    }
     ScheduleFrameTimer(nullptr);
     // A splash still showing lives in this window.
     HideActivityIndicator();
@@ -94,6 +98,13 @@ void MoxelAppController::init()
         if (respondsToSelector(deprecated.selector))
             ShellAssertionFailure(deprecated.message);
     g_AppController = this;
+    // The run loop delivers the local notifications that come due from its
+    // first turn after launch, those that came due while the program was
+    // not running first.
+    SetLocalNotificationDeliveryHandler([](const DictionaryValue& notification) {
+        if (MoxelAppController* app = GetAppController())
+            app->didReceiveLocalNotification(notification);
+    });
 }
 
 bool MoxelAppController::respondsToSelector(const char*) const { return false; }

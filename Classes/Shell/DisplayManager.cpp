@@ -14,6 +14,7 @@
 #include "Classes/Shell/SurfaceCapabilities.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/Interfaces/DisplayManagerAccess.h"
 #include "Runtime/GfxDevice/metal/MetalObjects.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
@@ -298,6 +299,14 @@ void DisplayManager::Initialize()
         return;
     }
     g_DisplayManager = LabelNewObject<DisplayManager>(kMemDefaultId);
+    // The engine's display bindings reach the displays through these.
+    static const DisplayManagerAccess kAccess = {
+        [] { return std::span<const int>(EngineDisplayList()); },
+        &MoxelDisplayManagerSystemSize,
+        &MoxelDisplayManagerRenderBuffers,
+        &MoxelDisplayManagerSetRenderingResolution,
+    };
+    SetDisplayManagerAccess(&kAccess);
 }
 
 DisplayManager& DisplayManager::Instance()
@@ -311,6 +320,7 @@ DisplayManager* DisplayManager::Existing() { return g_DisplayManager; }
 
 void DisplayManager::Destroy()
 {
+    SetDisplayManagerAccess(nullptr);
     LabelDeleteObject(g_DisplayManager, kMemDefaultId);
     g_DisplayManager = nullptr;
 }

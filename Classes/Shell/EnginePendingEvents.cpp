@@ -9,7 +9,11 @@
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellScriptMethods.h"
 #include "Platform/Host/ShellQueues.h"
+#include "Platform/ScriptRuntime/Array.h"
+#include "Runtime/Interfaces/DisplayManagerAccess.h"
+#include "Runtime/Mono/ScriptingArguments.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Player/GameObjectQueries.h"
 
@@ -47,6 +51,23 @@ void SendApplicationPause(bool paused)
 }
 
 void HandlePendingEvents(void*) { EngineHandlePendingEvents(); }
+
+// Hands scripts the display handles of the listed screens, in order.
+void RecreateScriptDisplayList()
+{
+    const ScriptingManager* manager = GetScriptingManager();
+    ScriptingMethodPtr method = manager != nullptr ? manager->GetCommonClasses().displayRecreateDisplayList : nullptr;
+    if (method == nullptr)
+        return;
+    ostrac::Array<void*> handles = ostrac::Array<void*>::Create(static_cast<int32_t>(g_DisplayList.size()));
+    if (!handles)
+        return;
+    for (size_t i = 0; i < g_DisplayList.size(); ++i)
+        handles[static_cast<int32_t>(i)] = reinterpret_cast<void*>(DisplayHandleForScreen(g_DisplayList[i]));
+    ScriptingArguments arguments;
+    arguments.AddObject(handles.GetObject());
+    ScriptingInvokeMethod(method, nullptr, arguments, nullptr);
+}
 
 // The player loop hands the flags over at its application-event step.
 void SetPending(PendingEvent event)
@@ -103,6 +124,7 @@ void EnginePublishDisplayList(const int* screens, int count)
 {
     g_DisplayList.assign(screens, screens + (count > 0 ? count : 0));
     SetPending(kDisplaysUpdated);
+    RecreateScriptDisplayList();
     RecordShellCall("EnginePublishDisplayList");
 }
 

@@ -8,11 +8,25 @@ DictionaryValue DictionaryValue::String(std::string text)
     return value;
 }
 
-DictionaryValue DictionaryValue::Number(double number)
+DictionaryValue DictionaryValue::Number(double number) { return Number(kNumberTypeDouble, number); }
+
+DictionaryValue DictionaryValue::Number(char typeCode, double number)
 {
     DictionaryValue value;
     value.m_Kind = Kind::kNumber;
+    value.m_NumberType = typeCode;
     value.m_Number = number;
+    return value;
+}
+
+DictionaryValue DictionaryValue::Integer(char typeCode, int64_t number)
+{
+    DictionaryValue value;
+    value.m_Kind = Kind::kNumber;
+    value.m_NumberType = typeCode;
+    value.m_IsInteger = true;
+    value.m_Integer = number;
+    value.m_Number = static_cast<double>(number);
     return value;
 }
 
@@ -75,4 +89,18 @@ const DictionaryValue* DictionaryValue::Find(const std::string& key) const
         if (item.first == key)
             return &item.second;
     return nullptr;
+}
+
+void DictionaryValue::Remove(const std::string& key)
+{
+    if (m_Kind != Kind::kDictionary)
+        return;
+    std::erase_if(m_Items, [&key](const auto& item) { return item.first == key; });
+}
+
+bool DictionaryValue::operator==(const DictionaryValue& other) const
+{
+    return m_Kind == other.m_Kind && m_Text == other.m_Text && m_Number == other.m_Number &&
+           m_Integer == other.m_Integer && m_NumberType == other.m_NumberType && m_IsInteger == other.m_IsInteger &&
+           m_Bytes == other.m_Bytes && m_Items == other.m_Items;
 }

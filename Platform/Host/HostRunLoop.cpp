@@ -3,6 +3,7 @@
 #include "Platform/Host/ApplicationNotifications.h"
 #include "Platform/Host/FrameTimer.h"
 #include "Platform/Host/HostMainQueue.h"
+#include "Platform/Host/LocalNotificationScheduler.h"
 
 namespace
 {
@@ -19,6 +20,7 @@ void RunOneTurn(HostBackend& backend, HostApplicationDelegate& delegate)
         PostApplicationNotification(event);
     });
     DrainMainQueue();
+    DeliverDueLocalNotifications();
     if (g_StopRequested || backend.ShouldQuit())
         return;
     FrameTimer* timer = g_FrameTimer;

@@ -89,16 +89,6 @@ OSTRAC_INTERFACE(ostrac::IEnumerator, OSTRAC_CORE, "System.Collections", "IEnume
 OSTRAC_INTERFACE(ostrac::IDisposable, OSTRAC_CORE, "System", "IDisposable") { klass.AbstractMethod<void()>("Dispose"); }
 
 OSTRAC_STRUCT(ostrac::DateTime, OSTRAC_CORE, "System", "DateTime") {}
-OSTRAC_INTERFACE(ostrac::IList, OSTRAC_CORE, "System.Collections", "IList") {}
-OSTRAC_INTERFACE(ostrac::IDictionary, OSTRAC_CORE, "System.Collections", "IDictionary") {}
-OSTRAC_CLASS(ostrac::ArrayList, ostrac::Object, OSTRAC_CORE, "System.Collections", "ArrayList")
-{
-    klass.Implements<ostrac::IList>();
-}
-OSTRAC_CLASS(ostrac::Hashtable, ostrac::Object, OSTRAC_CORE, "System.Collections", "Hashtable")
-{
-    klass.Implements<ostrac::IDictionary>();
-}
 
 OSTRAC_CLASS(ostrac::Iterator, ostrac::Object, OSTRAC_CORE, "Ostrac", "Iterator")
 {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Platform/ScriptRuntime/Collections.h"
 #include "Platform/ScriptRuntime/Ref.h"
 
 namespace ostrac
@@ -33,19 +34,6 @@ struct DateTime
     int64_t ticks = 0;
 };
 
-// System.Collections.IList and IDictionary, and the classes implementing them.
-struct IList
-{
-};
-struct IDictionary
-{
-};
-class ArrayList : public Object
-{
-};
-class Hashtable : public Object
-{
-};
 
 // Logs an error when the core classes are missing (a broken build).
 bool CheckCoreLibrary();

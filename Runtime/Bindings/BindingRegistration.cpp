@@ -9,18 +9,22 @@
 #include "Runtime/Bindings/CameraRaycastBindings.h"
 #include "Runtime/Bindings/ComponentBindings.h"
 #include "Runtime/Bindings/DebugBindings.h"
+#include "Runtime/Bindings/DisplayBindings.h"
 #include "Runtime/Bindings/GameObjectBindings.h"
 #include "Runtime/Bindings/GUIElementBindings.h"
 #include "Runtime/Bindings/InputBindings.h"
 #include "Runtime/Bindings/LayerMaskBindings.h"
 #include "Runtime/Bindings/LightBindings.h"
+#include "Runtime/Bindings/LocalNotificationBindings.h"
 #include "Runtime/Bindings/MathBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/NavMeshBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
 #include "Runtime/Bindings/Physics2DBindings.h"
 #include "Runtime/Bindings/PhysicsBindings.h"
+#include "Runtime/Bindings/PlayerPrefsBindings.h"
 #include "Runtime/Bindings/RandomBindings.h"
+#include "Runtime/Bindings/ScreenBindings.h"
 #include "Runtime/Bindings/SystemInfoBindings.h"
 #include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
@@ -52,6 +56,10 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Physics2D and Collider2D", &RegisterPhysics2DBindings},
     {"Camera ray tests", &RegisterCameraRaycastBindings},
     {"Navigation", &RegisterNavMeshBindings},
+    {"Screen", &RegisterScreenBindings},
+    {"Display", &RegisterDisplayBindings},
+    {"PlayerPrefs", &RegisterPlayerPrefsBindings},
+    {"LocalNotification and NotificationServices", &RegisterLocalNotificationBindings},
 };
 }  // namespace
 

@@ -24,3 +24,8 @@ namespace Rendering
 struct SphericalHarmonicsL2;
 }  // namespace Rendering
 }  // namespace MoxelEngine
+
+namespace MoxelEngine
+{
+struct RenderBuffer;
+}  // namespace MoxelEngine

@@ -113,6 +113,23 @@ public:
         return entry;
     }
 
+    // a without the last of its entries that calls b's (last) target and
+    // method; a itself when none does. Either may be null.
+    static ostrac::Ref<Derived> Remove(const ostrac::Ref<Derived>& a, const ostrac::Ref<Derived>& b)
+    {
+        if (!a || !b)
+            return a;
+        ostrac::Ref<Derived> previous(static_cast<Derived*>(a->m_Previous.Get()));
+        if (a->m_target == b->m_target && a->m_Method == b->m_Method)
+            return previous;
+        ostrac::Ref<Derived> shortened = Remove(previous, b);
+        if (shortened == previous)
+            return a;
+        ostrac::Ref<Derived> entry = Make(a->m_target.Get(), a->m_Method, a->m_Call);
+        entry->m_Previous = std::move(shortened);
+        return entry;
+    }
+
     void Invoke(Args... args) const
     {
         if (m_Previous)

@@ -297,6 +297,47 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.NavMeshPath::ClearCornersInternal()",
     // NavMeshAgent
     "MoxelEngine.NavMeshAgent::set_updateRotation(System.Boolean)",
+    // Screen
+    "MoxelEngine.Screen::SetResolution(System.Int32,System.Int32,System.Boolean,System.Int32)",
+    "MoxelEngine.Screen::get_dpi()",
+    "MoxelEngine.Screen::get_fullScreen()",
+    "MoxelEngine.Screen::get_height()",
+    "MoxelEngine.Screen::get_width()",
+    "MoxelEngine.Screen::set_fullScreen(System.Boolean)",
+    // Display
+    "MoxelEngine.Display::ActivateDisplayImpl(System.IntPtr,System.Int32,System.Int32,System.Int32)",
+    "MoxelEngine.Display::GetRenderingBuffersImpl(System.IntPtr,MoxelEngine.RenderBuffer&,MoxelEngine.RenderBuffer&)",
+    "MoxelEngine.Display::GetRenderingExtImpl(System.IntPtr,System.Int32&,System.Int32&)",
+    "MoxelEngine.Display::GetSystemExtImpl(System.IntPtr,System.Int32&,System.Int32&)",
+    "MoxelEngine.Display::RelativeMouseAtImpl(System.Int32,System.Int32,System.Int32&,System.Int32&)",
+    "MoxelEngine.Display::SetParamsImpl(System.IntPtr,System.Int32,System.Int32,System.Int32,System.Int32)",
+    "MoxelEngine.Display::SetRenderingResolutionImpl(System.IntPtr,System.Int32,System.Int32)",
+    // PlayerPrefs
+    "MoxelEngine.PlayerPrefs::DeleteKey(System.String)",
+    "MoxelEngine.PlayerPrefs::GetFloat(System.String,System.Single)",
+    "MoxelEngine.PlayerPrefs::GetInt(System.String,System.Int32)",
+    "MoxelEngine.PlayerPrefs::GetString(System.String,System.String)",
+    "MoxelEngine.PlayerPrefs::HasKey(System.String)",
+    "MoxelEngine.PlayerPrefs::Save()",
+    "MoxelEngine.PlayerPrefs::TrySetFloat(System.String,System.Single)",
+    "MoxelEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)",
+    "MoxelEngine.PlayerPrefs::TrySetSetString(System.String,System.String)",
+    // LocalNotification
+    "MoxelEngine.iOS.LocalNotification::Destroy()",
+    "MoxelEngine.iOS.LocalNotification::InitWrapper()",
+    "MoxelEngine.iOS.LocalNotification::SetFireDate(System.Double)",
+    "MoxelEngine.iOS.LocalNotification::get_defaultSoundName()",
+    "MoxelEngine.iOS.LocalNotification::get_userInfo()",
+    "MoxelEngine.iOS.LocalNotification::set_alertAction(System.String)",
+    "MoxelEngine.iOS.LocalNotification::set_alertBody(System.String)",
+    "MoxelEngine.iOS.LocalNotification::set_applicationIconBadgeNumber(System.Int32)",
+    "MoxelEngine.iOS.LocalNotification::set_soundName(System.String)",
+    "MoxelEngine.iOS.LocalNotification::set_userInfo(System.Collections.IDictionary)",
+    // NotificationServices
+    "MoxelEngine.iOS.NotificationServices::CancelAllLocalNotifications()",
+    "MoxelEngine.iOS.NotificationServices::CancelLocalNotification(MoxelEngine.iOS.LocalNotification)",
+    "MoxelEngine.iOS.NotificationServices::ScheduleLocalNotification(MoxelEngine.iOS.LocalNotification)",
+    "MoxelEngine.iOS.NotificationServices::get_scheduledLocalNotifications()",
 };
 // clang-format on
 

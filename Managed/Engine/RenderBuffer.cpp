@@ -1,0 +1,10 @@
+#include "Managed/Engine/RenderBuffer.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+MOXEL_ENGINE_STRUCT(MoxelEngine::RenderBuffer, "RenderBuffer")
+{
+    OSTRAC_FIELD(m_RenderTextureInstanceID).Private();
+    OSTRAC_FIELD(m_BufferPtr).Private();
+}

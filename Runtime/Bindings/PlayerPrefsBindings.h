@@ -1,0 +1,4 @@
+// Internal calls of MoxelEngine.PlayerPrefs over the host's preference store.
+#pragma once
+
+void RegisterPlayerPrefsBindings();

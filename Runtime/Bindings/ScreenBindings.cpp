@@ -1,0 +1,44 @@
+// Screen bindings over the screen manager.
+#include "Runtime/Bindings/ScreenBindings.h"
+
+#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/SurfaceSizeLimit.h"
+#include "Runtime/Textures/ScreenManager.h"
+
+namespace
+{
+void Screen_SetResolution(int32_t width, int32_t height, bool fullscreen, int32_t preferredRefreshRate)
+{
+    if (LimitScriptSurfaceSize("Screen.SetResolution", width, height))
+        GetScreenManager().RequestResolution(width, height, fullscreen, preferredRefreshRate);
+}
+
+int32_t Screen_get_width() { return GetScreenManager().GetWidth(); }
+
+int32_t Screen_get_height() { return GetScreenManager().GetHeight(); }
+
+float Screen_get_dpi() { return GetScreenManager().GetDPI(); }
+
+bool Screen_get_fullScreen() { return GetScreenManager().IsFullscreen(); }
+
+// A request still pending counts as the state, so asking again for what is
+// already pending changes nothing.
+void Screen_set_fullScreen(bool value)
+{
+    ScreenManager& screen = GetScreenManager();
+    const int pending = screen.GetFullscreenRequest();
+    const bool current = pending != ScreenManager::kNoFullscreenRequest ? pending == 1 : screen.IsFullscreen();
+    if (value != current)
+        screen.RequestSetFullscreen(value);
+}
+}  // namespace
+
+void RegisterScreenBindings()
+{
+    RegisterBinding("MoxelEngine.Screen::SetResolution", &Screen_SetResolution);
+    RegisterBinding("MoxelEngine.Screen::get_width", &Screen_get_width);
+    RegisterBinding("MoxelEngine.Screen::get_height", &Screen_get_height);
+    RegisterBinding("MoxelEngine.Screen::get_dpi", &Screen_get_dpi);
+    RegisterBinding("MoxelEngine.Screen::get_fullScreen", &Screen_get_fullScreen);
+    RegisterBinding("MoxelEngine.Screen::set_fullScreen", &Screen_set_fullScreen);
+}
