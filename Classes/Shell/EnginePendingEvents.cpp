@@ -7,7 +7,6 @@
 #include "Classes/Shell/KeyboardShell.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Classes/Shell/ShellLaterCalls.h"
-#include "Classes/Shell/ShellScriptMethods.h"
 #include "Platform/Host/ShellQueues.h"
 #include "Platform/ScriptRuntime/Array.h"
 #include "Runtime/Interfaces/DisplayManagerAccess.h"
@@ -35,10 +34,15 @@ enum PendingEvent
 uint8_t g_Pending[kPendingEventCount] = {};
 std::vector<int> g_DisplayList;
 
-void InvokeStatic(ScriptingMethodPtr method)
+// Invokes one of the static script methods the scripting manager resolved
+// when scripts loaded; without scripts, or without the method, the event is
+// handled without a script call.
+void InvokeStatic(ScriptingMethodPtr CommonScriptingClasses::*method)
 {
-    if (method != nullptr)
-        ScriptingInvokeMethod(method, nullptr, ScriptingArguments(), nullptr);
+    const ScriptingManager* manager = GetScriptingManager();
+    ScriptingMethodPtr resolved = manager != nullptr ? manager->GetCommonClasses().*method : nullptr;
+    if (resolved != nullptr)
+        ScriptingInvokeMethod(resolved, nullptr, ScriptingArguments(), nullptr);
 }
 
 void SendApplicationPause(bool paused)
@@ -84,20 +88,14 @@ struct PendingAction
 
 // The order in which a frame handles its pending events.
 const PendingAction kPendingActions[] = {
-    {kDisplaysUpdated, [] { InvokeStatic(GetShellScriptMethods().displayFireDisplaysUpdated); }},
-    {kBannerClicked, [] { InvokeStatic(GetShellScriptMethods().bannerFireBannerWasClicked); }},
-    {kBannerLoaded, [] { InvokeStatic(GetShellScriptMethods().bannerFireBannerWasLoaded); }},
-    {kInterstitialLoaded, [] { InvokeStatic(GetShellScriptMethods().interstitialFireInterstitialWasLoaded); }},
+    {kDisplaysUpdated, [] { InvokeStatic(&CommonScriptingClasses::displayFireDisplaysUpdated); }},
+    {kBannerClicked, [] { InvokeStatic(&CommonScriptingClasses::adBannerViewFireBannerWasClicked); }},
+    {kBannerLoaded, [] { InvokeStatic(&CommonScriptingClasses::adBannerViewFireBannerWasLoaded); }},
+    {kInterstitialLoaded, [] { InvokeStatic(&CommonScriptingClasses::adInterstitialAdFireInterstitialWasLoaded); }},
     {kApplicationPaused, [] { SendApplicationPause(true); }},
     {kApplicationResumed, [] { SendApplicationPause(false); }},
 };
 }  // namespace
-
-ShellScriptMethods& GetShellScriptMethods()
-{
-    static ShellScriptMethods s_Methods;
-    return s_Methods;
-}
 
 void EngineHandlePendingEvents()
 {

@@ -39,4 +39,6 @@ class RecordingCollisionPhysics2D final : public IPhysics2D, public CollisionCon
 {
 public:
     ostrac::Ref<ostrac::Object> ConvertContactToMono(Collision2D* collision) override { return Record(collision); }
+    bool Raycast(const Ray&, uint32_t, RaycastHit2D&, float) override { return false; }
+    Moxel::GameObject* GetHitObject(const RaycastHit2D&) override { return nullptr; }
 };

@@ -15,6 +15,7 @@
 #include "Classes/Shell/ShellView.h"
 #include "Classes/Shell/SnapshotView.h"
 #include "Classes/Shell/SplashScreen.h"
+#include "Managed/Engine/Display.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -325,6 +326,31 @@ TEST_F(ShellLifecycle, EngineEntryPointsOnAStartedEngine)
         EngineRequestResolution(640, 480);
         EXPECT_NE(std::string::npos, log.Text().find("Requesting Resolution: 640x480\n"));
         EXPECT_EQ(640, GetScreenManager().GetRequestedWidth());
+        StopEngine();
+    });
+}
+
+// A published display list reaches scripts: the list at once, the update
+// event with the next frame's pending events.
+TEST_F(ShellLifecycle, APublishedDisplayListFiresTheScriptEventOnTheNextFrame)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        static int s_Updates = 0;
+        auto counter = MoxelEngine::Display::DisplaysUpdatedDelegate::Create(+[] { ++s_Updates; });
+        MoxelEngine::Display::add_onDisplaysUpdated(counter.Get());
+
+        const int screens[] = {0};
+        EnginePublishDisplayList(screens, 1);
+        EXPECT_EQ(0, s_Updates);
+        EngineRunFrame();
+        EXPECT_EQ(1, s_Updates);
+        EngineRunFrame();
+        EXPECT_EQ(1, s_Updates);
+
+        MoxelEngine::Display::remove_onDisplaysUpdated(counter.Get());
+        counter = nullptr;
         StopEngine();
     });
 }
