@@ -3,9 +3,12 @@
 
 #include "Runtime/Bindings/ComponentBindings.h"
 #include "Runtime/Bindings/GameObjectBindings.h"
+#include "Runtime/Bindings/MaterialBindings.h"
 #include "Runtime/Bindings/MathBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
+#include "Runtime/Bindings/ResourcesBindings.h"
+#include "Runtime/Bindings/SpriteBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
@@ -18,6 +21,9 @@ constexpr BindingGroup kBindingGroups[] = {
     {"MonoBehaviour", &RegisterMonoBehaviourBindings},
     {"Transform and RectTransform", &RegisterTransformBindings},
     {"Math", &RegisterMathBindings},
+    {"Resources, TextAsset and AsyncOperation", &RegisterResourcesBindings},
+    {"Shader and Material", &RegisterMaterialBindings},
+    {"Sprite and DataUtility", &RegisterSpriteBindings},
 };
 }  // namespace
 
