@@ -31,7 +31,14 @@ void AsyncOperation::InternalDestroy()
     call(this);
 }
 
-void AsyncOperation::Finalize() { InternalDestroy(); }
+// An object that never received an operation (one a script made) has no
+// reference to drop; asking the engine would only log its "GetRef" refusal
+// from every such finalization.
+void AsyncOperation::Finalize()
+{
+    if (m_Ptr != nullptr)
+        InternalDestroy();
+}
 
 struct AsyncOperationAccess
 {

@@ -58,7 +58,7 @@ private:
 
 // An operation that finishes later (loading, bundles); m_Ptr is the engine's
 // reference-counted operation, set by the engine code that makes the
-// object, and the finalizer drops that reference.
+// object, and the finalizer drops that reference when there is one.
 class AsyncOperation : public YieldInstruction
 {
 public:

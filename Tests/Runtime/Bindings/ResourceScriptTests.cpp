@@ -17,6 +17,8 @@
 #include "Managed/Engine/TextAsset.h"
 #include "Managed/Engine/Transform.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Platform/ScriptRuntime/Finalizer.h"
+#include "Runtime/AssetBundles/AsyncOperation.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -141,6 +143,27 @@ TEST_F(ResourceScripts, ARequestLoadsOnEveryAskAndGivesTheSameAsset)
     Ref<MoxelEngine::Object> first = request->asset();
     ASSERT_TRUE(first);
     EXPECT_EQ(first.Get(), request->asset().Get());
+}
+
+class FinishedOperation : public AsyncOperation
+{
+public:
+    bool IsDone() override { return true; }
+    float GetProgress() override { return 1.0f; }
+};
+
+// The managed object holds one reference; its finalizer drops exactly that
+// one, and an object that never held an operation drops nothing.
+TEST_F(ResourceScripts, TheOperationObjectsFinalizerReleasesItsReference)
+{
+    auto* operation = new FinishedOperation;
+    operation->Retain();
+    ostrac::New<MoxelEngine::ResourceRequest>()->m_Ptr = operation;
+    ostrac::New<MoxelEngine::AsyncOperation>();
+    ostrac::RunPendingFinalizers();
+    EXPECT_EQ(1, operation->GetRefCount());
+    EXPECT_FALSE(m_Log.Contains("GetRef"));
+    operation->Release();
 }
 
 TEST_F(ResourceScripts, FindObjectsOfTypeAllIncludesLoadedAssets)
