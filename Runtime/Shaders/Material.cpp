@@ -26,6 +26,19 @@ const char* PropertyNameOfID(int nameID)
 }
 
 Vector4f ColorAsVector(const ColorRGBAf& color) { return Vector4f(color.r, color.g, color.b, color.a); }
+
+// The value saved under the name, null when there is none; const or not
+// as the list is.
+template <class List>
+auto FindNamed(List& values, const char* name) -> decltype(&values.begin()->second)
+{
+    for (auto& entry : values)
+    {
+        if (entry.first == name)
+            return &entry.second;
+    }
+    return nullptr;
+}
 }  // namespace
 
 template <class TransferFunction>
@@ -73,13 +86,10 @@ void Material::CopyPropertiesFrom(const Material& source)
 
 void Material::SetTextureInstanceID(const char* propertyName, int32_t instanceID)
 {
-    for (auto& entry : m_SavedProperties.m_TexEnvs)
+    if (TexEnv* saved = FindNamed(m_SavedProperties.m_TexEnvs, propertyName))
     {
-        if (entry.first == propertyName)
-        {
-            entry.second.m_Texture.SetInstanceID(instanceID);
-            return;
-        }
+        saved->m_Texture.SetInstanceID(instanceID);
+        return;
     }
     TexEnv texEnv;
     texEnv.m_Texture.SetInstanceID(instanceID);
@@ -96,11 +106,8 @@ Value* Material::FindSaved(NamedValues<Value>& values, int nameID, bool add)
             LogError(FormatTempString("Material '%s': %d is not the ID of a property name.", GetName(), nameID).c_str());
         return nullptr;
     }
-    for (auto& entry : values)
-    {
-        if (entry.first == name)
-            return &entry.second;
-    }
+    if (Value* found = FindNamed(values, name))
+        return found;
     if (!add)
         return nullptr;
     values.push_back(std::make_pair(CoreString(name), Value{}));
@@ -110,7 +117,8 @@ Value* Material::FindSaved(NamedValues<Value>& values, int nameID, bool add)
 template <class Value>
 const Value* Material::FindSaved(const NamedValues<Value>& values, int nameID) const
 {
-    return const_cast<Material*>(this)->FindSaved(const_cast<NamedValues<Value>&>(values), nameID, false);
+    const char* name = PropertyNameOfID(nameID);
+    return name != nullptr ? FindNamed(values, name) : nullptr;
 }
 
 void Material::SetColor(int nameID, const ColorRGBAf& color)
