@@ -1,6 +1,7 @@
 // The composite formatting of MoxelString.Format.
 #include "Managed/Engine/MoxelString.h"
 
+#include "Managed/Engine/BoxedValues.h"
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/NumberText.h"
 #include "Managed/Engine/ValueTypeText.h"
@@ -21,18 +22,6 @@ constexpr int kDoubleDigits = 15;
 constexpr char kBadFormat[] = "Input string was not in a correct format.";
 constexpr char kBadIndex[] = "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.";
 constexpr char kBadSpecifier[] = "Format specifier was invalid.";
-
-template <class T>
-bool Holds(ostrac::Object* value)
-{
-    return value->GetClass() == ostrac::ClassOf<T>();
-}
-
-template <class T>
-T Unboxed(ostrac::Object* value)
-{
-    return *static_cast<const T*>(ostrac::UnboxValue(value));
-}
 
 NumberFormat ParsedFormat(const Utf8String& text)
 {

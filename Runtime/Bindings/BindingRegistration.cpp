@@ -1,14 +1,24 @@
 // The binding groups, in registration order.
 #include "Runtime/Bindings/BindingRegistration.h"
 
+#include "Runtime/Bindings/ApplicationBindings.h"
+#include "Runtime/Bindings/CameraBindings.h"
 #include "Runtime/Bindings/ComponentBindings.h"
+#include "Runtime/Bindings/DebugBindings.h"
 #include "Runtime/Bindings/GameObjectBindings.h"
+#include "Runtime/Bindings/GUIElementBindings.h"
+#include "Runtime/Bindings/InputBindings.h"
+#include "Runtime/Bindings/LayerMaskBindings.h"
+#include "Runtime/Bindings/LightBindings.h"
 #include "Runtime/Bindings/MaterialBindings.h"
 #include "Runtime/Bindings/MathBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
+#include "Runtime/Bindings/RandomBindings.h"
 #include "Runtime/Bindings/ResourcesBindings.h"
 #include "Runtime/Bindings/SpriteBindings.h"
+#include "Runtime/Bindings/SystemInfoBindings.h"
+#include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
@@ -21,6 +31,16 @@ constexpr BindingGroup kBindingGroups[] = {
     {"MonoBehaviour", &RegisterMonoBehaviourBindings},
     {"Transform and RectTransform", &RegisterTransformBindings},
     {"Math", &RegisterMathBindings},
+    {"Camera", &RegisterCameraBindings},
+    {"Light", &RegisterLightBindings},
+    {"GUITexture and GUILayer", &RegisterGUIElementBindings},
+    {"Application", &RegisterApplicationBindings},
+    {"Time", &RegisterTimeBindings},
+    {"Random", &RegisterRandomBindings},
+    {"Input", &RegisterInputBindings},
+    {"Debug", &RegisterDebugBindings},
+    {"SystemInfo", &RegisterSystemInfoBindings},
+    {"LayerMask", &RegisterLayerMaskBindings},
     {"Resources, TextAsset and AsyncOperation", &RegisterResourcesBindings},
     {"Shader and Material", &RegisterMaterialBindings},
     {"Sprite and DataUtility", &RegisterSpriteBindings},

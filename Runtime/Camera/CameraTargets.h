@@ -4,6 +4,7 @@
 // camera the render manager lists.
 #pragma once
 
+class Camera;
 class RenderSurfaceBase;
 
 struct CameraTargets
@@ -15,6 +16,9 @@ struct CameraTargets
     int targetDisplay = 0;
     // How often the window size changed under the camera.
     int windowSizeChanges = 0;
+    // The camera component these targets belong to; null for targets
+    // listed on their own.
+    Camera* camera = nullptr;
 
     // None (0) makes the camera render to the back buffer again.
     void SetTargetTexture(int texture);

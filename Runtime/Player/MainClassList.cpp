@@ -1,7 +1,11 @@
 // The main class registration list, after the object model's own classes.
 // Placeholders stand in for the classes of subsystems not built yet.
 #include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/CloudWebServices/CloudWebServicesManager.h"
 #include "Runtime/Input/InputManager.h"
@@ -34,7 +38,7 @@ const ClassListEntry kMainClassList[] = {
      &UI::RectTransform::InitializeClass, nullptr, nullptr},
     MOXEL_BUILT_CLASS(TimeManager, &TimeManager::InitializeClass, nullptr, &TimeManager::CleanupClass),
     MOXEL_BUILT_CLASS(InputManager, &InputManager::InitializeClass, nullptr, &InputManager::CleanupClass),
-    MOXEL_BEHAVIOUR(Camera, 20, 8),
+    MOXEL_BUILT_CLASS(Camera, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Material, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Mesh, nullptr, nullptr, nullptr),
     MOXEL_BUILT_OVER_PLACEHOLDER(MeshRenderer, MeshRenderer::kRendererClassID),
@@ -51,11 +55,11 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(TagManager, nullptr, nullptr, nullptr),
     MOXEL_ASSET(RenderTexture, 84, 27),
     MOXEL_ASSET(Cubemap, 89, 28),
-    MOXEL_BEHAVIOUR(GUILayer, 92, 8),
+    MOXEL_BUILT_CLASS(GUILayer, nullptr, nullptr, nullptr),
     MOXEL_GLOBAL_MANAGER(ScriptMapper, 94),
     MOXEL_COMPONENT(TrailRenderer, 96, 25),
     MOXEL_BUILT_CLASS(DelayedCallManager, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(Light, 108, 8),
+    MOXEL_BUILT_CLASS(Light, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CGProgram, nullptr, nullptr, nullptr),
     MOXEL_ASSET(ShaderVariantCollection, 200, 130),
     MOXEL_BUILT_CLASS(ResourceManager, nullptr, nullptr, nullptr),
@@ -72,8 +76,8 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_LEVEL_MANAGER(LightmapSettings, 157),
     MOXEL_LEVEL_MANAGER(RenderSettings, 104),
     MOXEL_BUILT_CLASS(NamedObject, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(GUITexture, 131, 133),
-    MOXEL_ABSTRACT_BEHAVIOUR(GUIElement, 133, 8),
+    MOXEL_BUILT_CLASS(GUITexture, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(GUIElement, nullptr, nullptr, nullptr),
     MOXEL_COMPONENT(SkinnedMeshRenderer, 137, 25),
     MOXEL_BUILT_CLASS(BuildSettings, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AssetBundle, nullptr, nullptr, nullptr),

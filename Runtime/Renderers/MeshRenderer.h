@@ -1,6 +1,7 @@
 // MeshRenderer (least form): the renderer of a mesh filter's mesh. Only its
 // stored references exist yet (the unused-asset walk follows them): its
-// materials, the light-probe anchor and the additional vertex streams.
+// materials, the light-probe anchor and the additional vertex streams, with
+// the material list's operations that scripts use.
 #pragma once
 
 #include <vector>
@@ -27,6 +28,13 @@ public:
 
     const MaterialList& GetMaterials() const { return m_Materials; }
     void SetMaterials(const MaterialList& materials) { m_Materials = materials; }
+    int GetMaterialCount() const { return static_cast<int>(m_Materials.size()); }
+    // The reference at the index; an empty one outside the list.
+    PPtr<Material> GetMaterial(int index) const;
+    // New slots are empty; a negative count empties the list.
+    void SetMaterialCount(int count);
+    // An index outside the list changes nothing.
+    void SetMaterialAt(int32_t instanceID, int index);
     int32_t GetProbeAnchorInstanceID() const { return m_ProbeAnchor.GetInstanceID(); }
     void SetProbeAnchor(int32_t instanceID) { m_ProbeAnchor.SetInstanceID(instanceID); }
     int32_t GetAdditionalVertexStreamsInstanceID() const { return m_AdditionalVertexStreams.GetInstanceID(); }

@@ -94,10 +94,10 @@ TEST(ClassRegistrationList, NamesDerivationAndAbstractClasses)
 
 TEST(ClassRegistrationList, APlaceholderProducesAnObjectOfItsClass)
 {
-    Object* camera = Object::Produce(20, 0, kMemBaseObjectId, kCreateAndRegister);
-    ASSERT_NE(camera, nullptr);
-    ScopedObject keep(camera);
-    EXPECT_EQ(camera->GetCachedClassID(), 20);
-    EXPECT_STREQ(camera->GetClassName(), "Camera");
-    EXPECT_TRUE(camera->IsDerivedFrom(Behaviour::kClassID));
+    Object* skybox = Object::Produce(45, 0, kMemBaseObjectId, kCreateAndRegister);
+    ASSERT_NE(skybox, nullptr);
+    ScopedObject keep(skybox);
+    EXPECT_EQ(skybox->GetCachedClassID(), 45);
+    EXPECT_STREQ(skybox->GetClassName(), "Skybox");
+    EXPECT_TRUE(skybox->IsDerivedFrom(Behaviour::kClassID));
 }

@@ -1,10 +1,14 @@
 // Starts the object model and then the script runtime through the glue, as
 // the player does, and shuts them down in the player's order. The
-// delayed-call manager and a camera (the player's placeholder class) are
-// there for the script lifecycle's deferred Start and image effects, the
-// tag manager for the scripting API's tag lookups.
+// delayed-call manager and the camera are there for the script lifecycle's
+// deferred Start and image effects, the tag manager for the scripting API's
+// tag lookups, the light and the screen elements for their script classes.
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/GUITexture.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -15,12 +19,9 @@
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/TagManager.h"
-#include "Runtime/Player/PlaceholderClass.h"
 
 namespace
 {
-constexpr int kCameraClassID = 20;
-
 class ScriptingEnvironment : public testing::Environment
 {
 public:
@@ -34,9 +35,11 @@ public:
         RegisterClassCallbacksOf<UI::RectTransform>(&UI::RectTransform::InitializeClass);
         RegisterClassCallbacksOf<DelayedCallManager>();
         RegisterClassCallbacksOf<TagManager>();
-        Object::RegisterClassCallbacks(kCameraClassID,
-                                       &RegisterPlaceholderClass<kCameraClassID, PlaceholderBehaviour, false>, nullptr,
-                                       nullptr, nullptr);
+        RegisterClassCallbacksOf<Camera>();
+        RegisterClassCallbacksOf<Light>();
+        RegisterClassCallbacksOf<GUIElement>();
+        RegisterClassCallbacksOf<GUITexture>();
+        RegisterClassCallbacksOf<GUILayer>();
         StartObjectModel();
         InitializeScriptingRootDomain();
     }

@@ -23,7 +23,7 @@ TEST(EngineAssemblyTable, TheEngineClassesOfScriptComponentsAreNoLongerReportedM
         "MonoBehaviour", "ScriptableObject", "Component",  "Object",    "Vector2",        "Vector3",
         "Vector4",       "Rect",             "Quaternion", "Matrix4x4", "Bounds",         "Color",
         "Color32",       "LayerMask",        "RectOffset", "GUIStyle",  "AnimationCurve", "Gradient",
-        "SerializeField", "ISerializationCallbackReceiver",
+        "SerializeField", "ISerializationCallbackReceiver", "Camera",
     };
     const std::vector<std::string> messages = log.Messages();
     for (const char* found : kFound)
@@ -41,8 +41,12 @@ TEST(EngineAssemblyTable, TheEngineClassesOfScriptComponentsAreNoLongerReportedM
     EXPECT_NE(nullptr, common.attributeHelperEngineGetRequiredComponents);
     EXPECT_NE(nullptr, common.attributeHelperEngineGetParentTypeDisallowingMultipleInclusion);
     EXPECT_NE(nullptr, common.serializePrivateVariables);
+    // The engine fires the camera events through these.
+    EXPECT_NE(nullptr, common.cameraFireOnPreCull);
+    EXPECT_NE(nullptr, common.cameraFireOnPreRender);
+    EXPECT_NE(nullptr, common.cameraFireOnPostRender);
     // Classes of subsystems not written yet are still reported, once each.
-    EXPECT_TRUE(log.Contains("Unable to find type [MoxelEngine.dll]MoxelEngine.Camera"));
+    EXPECT_TRUE(log.Contains("Unable to find type [MoxelEngine.dll]MoxelEngine.CacheIndex"));
 }
 
 TEST_F(ScriptComponentTest, GetRequiredComponentsAnswersThroughTheAttributeHelper)

@@ -1,0 +1,195 @@
+// Application's internal calls, the script texts of ExternalCall, the log
+// handlers and registration.
+#include "Managed/Engine/Application.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "Managed/Engine/Debug.h"
+#include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/ScriptLiteral.h"
+#include "Managed/Engine/StaticCalls.h"
+#include "Platform/ScriptRuntime/Exception.h"
+#include "Platform/ScriptRuntime/Registration.h"
+#include "Platform/ScriptRuntime/Thread.h"
+
+namespace MoxelEngine
+{
+namespace
+{
+using ostrac::Ref;
+using ostrac::String;
+using Arguments = ostrac::Array<Ref<ostrac::Object>>;
+
+constexpr int32_t kLevelByName = -1;
+
+// A handler that any thread may read while the main thread replaces it: a
+// reader's copy keeps the handler alive for its call.
+class HandlerSlot
+{
+public:
+    using Held = std::shared_ptr<const Ref<Application::LogCallback>>;
+
+    void Set(Ref<Application::LogCallback> handler)
+    {
+        m_Handler.store(handler ? std::make_shared<const Ref<Application::LogCallback>>(std::move(handler)) : nullptr,
+                        std::memory_order_release);
+    }
+    Held Get() const { return m_Handler.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<Held> m_Handler;
+};
+
+// Never destroyed: a handler still set when the program ends is not
+// released after the script runtime has gone.
+HandlerSlot& s_LogCallbackHandler = *new HandlerSlot;
+HandlerSlot& s_LogCallbackHandlerThreaded = *new HandlerSlot;
+
+// Runs the handler on a thread attached to the script runtime (attached for
+// the call when it was not); what it throws is reported on the main thread
+// and dropped on others, where the log cannot take it.
+void InvokeHandler(const HandlerSlot::Held& handler, String* logString, String* stackTrace, LogType type,
+                   bool onMainThread)
+{
+    if (!handler || !*handler)
+        return;
+    ostrac::Thread* attached = ostrac::ThreadCurrent() == nullptr ? ostrac::ThreadAttach() : nullptr;
+    Ref<ostrac::Exception> thrown;
+    ostrac::CallScript(
+        [&]
+        {
+            (*handler)->Invoke(logString, stackTrace, type);
+            return 0;
+        },
+        &thrown);
+    if (thrown && onMainThread)
+        Debug::LogException(thrown.Get());
+    if (attached != nullptr)
+        ostrac::ThreadDetach(attached);
+}
+
+Ref<String> StringFrom(const std::u16string& text)
+{
+    return String::CreateUtf16(text.data(), static_cast<int32_t>(text.size()));
+}
+}  // namespace
+
+int32_t Application::loadedLevel() { return CallByName<"MoxelEngine.Application::get_loadedLevel()", int32_t()>(); }
+
+Ref<String> Application::loadedLevelName()
+{
+    return CallByName<"MoxelEngine.Application::get_loadedLevelName()", Ref<String>()>();
+}
+
+void Application::LoadLevel(int32_t index) { LoadLevelAsync(nullptr, index, false, true); }
+
+void Application::LoadLevel(String* name) { LoadLevelAsync(name, kLevelByName, false, true); }
+
+Ref<AsyncOperation> Application::LoadLevelAsync(String* monoLevelName, int32_t index, bool additive,
+                                                bool mustCompleteNextFrame)
+{
+    Ref<ostrac::Object> operation =
+        CallByName<"MoxelEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)",
+                   Ref<ostrac::Object>(String*, int32_t, bool, bool)>(monoLevelName, index, additive,
+                                                                       mustCompleteNextFrame);
+    return Ref<AsyncOperation>(static_cast<AsyncOperation*>(operation.Get()));
+}
+
+bool Application::isPlaying() { return CallByName<"MoxelEngine.Application::get_isPlaying()", bool()>(); }
+bool Application::isEditor() { return CallByName<"MoxelEngine.Application::get_isEditor()", bool()>(); }
+bool Application::isWebPlayer() { return CallByName<"MoxelEngine.Application::get_isWebPlayer()", bool()>(); }
+
+RuntimePlatform Application::platform()
+{
+    return static_cast<RuntimePlatform>(CallByName<"MoxelEngine.Application::get_platform()", int32_t()>());
+}
+
+Ref<String> Application::dataPath() { return CallByName<"MoxelEngine.Application::get_dataPath()", Ref<String>()>(); }
+
+Ref<String> Application::persistentDataPath()
+{
+    return CallByName<"MoxelEngine.Application::get_persistentDataPath()", Ref<String>()>();
+}
+
+Ref<String> Application::moxelVersion()
+{
+    return CallByName<"MoxelEngine.Application::get_moxelVersion()", Ref<String>()>();
+}
+
+void Application::OpenURL(String* url)
+{
+    CallByName<"MoxelEngine.Application::OpenURL(System.String)", void(String*)>(url);
+}
+
+NetworkReachability Application::internetReachability()
+{
+    return static_cast<NetworkReachability>(
+        CallByName<"MoxelEngine.Application::get_internetReachability()", int32_t()>());
+}
+
+void Application::ExternalCall(String* functionName, Arguments args)
+{
+    Internal_ExternalCall(BuildInvocationForArguments(functionName, std::move(args)).Get());
+}
+
+void Application::Internal_ExternalCall(String* script)
+{
+    CallByName<"MoxelEngine.Application::Internal_ExternalCall(System.String)", void(String*)>(script);
+}
+
+Ref<String> Application::BuildInvocationForArguments(String* functionName, Arguments args)
+{
+    if (!args)
+        ostrac::Raise<ostrac::NullReferenceException>();
+    std::u16string text;
+    if (functionName != nullptr)
+        text.append(functionName->GetChars(), static_cast<size_t>(functionName->GetLength()));
+    text.push_back(u'(');
+    for (int32_t i = 0; i < args.Length(); ++i)
+    {
+        if (i > 0)
+            text.append(u", ");
+        AppendScriptLiteral(text, args[i].Get(), kMaxScriptLiteralDepth);
+    }
+    text.append(u");");
+    return StringFrom(text);
+}
+
+Ref<String> Application::ObjectToJSString(ostrac::Object* o)
+{
+    std::u16string text;
+    AppendScriptLiteral(text, o, kMaxScriptLiteralDepth);
+    return StringFrom(text);
+}
+
+void Application::CallLogCallback(String* logString, String* stackTrace, LogType type, bool invokedOnMainThread)
+{
+    if (invokedOnMainThread)
+        InvokeHandler(s_LogCallbackHandler.Get(), logString, stackTrace, type, true);
+    InvokeHandler(s_LogCallbackHandlerThreaded.Get(), logString, stackTrace, type, invokedOnMainThread);
+}
+
+void Application::SetLogCallbackHandler(Ref<LogCallback> handler) { s_LogCallbackHandler.Set(std::move(handler)); }
+
+void Application::SetLogCallbackHandlerThreaded(Ref<LogCallback> handler)
+{
+    s_LogCallbackHandlerThreaded.Set(std::move(handler));
+}
+}  // namespace MoxelEngine
+
+OSTRAC_ENUM(MoxelEngine::LogType, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace, "LogType");
+OSTRAC_ENUM(MoxelEngine::NetworkReachability, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
+            "NetworkReachability");
+OSTRAC_ENUM(MoxelEngine::RuntimePlatform, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
+            "RuntimePlatform");
+OSTRAC_CLASS(MoxelEngine::Application::LogCallback, ostrac::MulticastDelegate, ::MoxelEngine::kEngineAssemblyFileName,
+             ::MoxelEngine::kEngineNamespace, "Application/LogCallback")
+{
+    MoxelEngine::Events::DelegateBase::DescribeFields(klass);
+}
+MOXEL_ENGINE_CLASS(MoxelEngine::Application, ostrac::Object, "Application")
+{
+    klass.Method("CallLogCallback", &MoxelEngine::Application::CallLogCallback);
+}

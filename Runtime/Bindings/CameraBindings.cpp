@@ -1,0 +1,175 @@
+// The Camera bindings over the native camera and the render manager's
+// camera lists.
+#include "Runtime/Bindings/CameraBindings.h"
+
+#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingClassMapping.h"
+#include "Runtime/Player/GameObjectQueries.h"
+
+namespace
+{
+using MoxelEngine::Rect;
+using MoxelEngine::Vector3;
+
+// clang-format off
+constexpr char kCameraArrayTooSmall[] =
+    "Passed in array to fill with cameras is to small to hold the number of cameras. Use Camera.allCamerasCount to get the needed size.";
+// clang-format on
+
+Camera& CameraSelf(ScriptingObjectPtr self) { return ScriptingObjectToNative<Camera>(self); }
+
+// --- Settings -----------------------------------------------------------------------
+
+template <auto Get>
+auto Camera_GetSetting(ScriptingObjectPtr self)
+{
+    return (CameraSelf(self).*Get)();
+}
+
+template <class Value, auto Set>
+void Camera_SetSetting(ScriptingObjectPtr self, Value value)
+{
+    (CameraSelf(self).*Set)(value);
+}
+
+int32_t Camera_GetCullingMask(ScriptingObjectPtr self)
+{
+    return static_cast<int32_t>(CameraSelf(self).GetCullingMask());
+}
+int32_t Camera_GetEventMask(ScriptingObjectPtr self) { return static_cast<int32_t>(CameraSelf(self).GetEventMask()); }
+
+void Camera_GetRect(ScriptingObjectPtr self, Rect* value)
+{
+    WriteScriptingValue(value, CameraSelf(self).GetNormalizedViewportRect());
+}
+void Camera_SetRect(ScriptingObjectPtr self, Rect* value)
+{
+    Camera& camera = CameraSelf(self);
+    camera.SetNormalizedViewportRect(ReadScriptingValue<Rectf>(value));
+}
+void Camera_GetPixelRect(ScriptingObjectPtr self, Rect* value)
+{
+    WriteScriptingValue(value, CameraSelf(self).GetCameraRect(true));
+}
+int32_t Camera_GetPixelWidth(ScriptingObjectPtr self)
+{
+    return static_cast<int32_t>(CameraSelf(self).GetTargetPixelRect().width);
+}
+int32_t Camera_GetPixelHeight(ScriptingObjectPtr self)
+{
+    return static_cast<int32_t>(CameraSelf(self).GetTargetPixelRect().height);
+}
+
+ScriptingObjectRef Camera_GetTargetTexture(ScriptingObjectPtr self)
+{
+    return NativeToScriptingObject(Object::IDToPointer(CameraSelf(self).GetTargetTexture()));
+}
+
+void RegisterCameraSettingBindings()
+{
+    RegisterBinding("MoxelEngine.Camera::get_fieldOfView", &Camera_GetSetting<&Camera::GetFov>);
+    RegisterBinding("MoxelEngine.Camera::set_fieldOfView", &Camera_SetSetting<float, &Camera::SetFov>);
+    RegisterBinding("MoxelEngine.Camera::get_nearClipPlane", &Camera_GetSetting<&Camera::GetNear>);
+    RegisterBinding("MoxelEngine.Camera::get_farClipPlane", &Camera_GetSetting<&Camera::GetFar>);
+    RegisterBinding("MoxelEngine.Camera::get_orthographicSize", &Camera_GetSetting<&Camera::GetOrthographicSize>);
+    RegisterBinding("MoxelEngine.Camera::set_orthographicSize",
+                    &Camera_SetSetting<float, &Camera::SetOrthographicSize>);
+    RegisterBinding("MoxelEngine.Camera::get_orthographic", &Camera_GetSetting<&Camera::GetOrthographic>);
+    RegisterBinding("MoxelEngine.Camera::set_orthographic", &Camera_SetSetting<bool, &Camera::SetOrthographic>);
+    RegisterBinding("MoxelEngine.Camera::get_depth", &Camera_GetSetting<&Camera::GetDepth>);
+    RegisterBinding("MoxelEngine.Camera::get_aspect", &Camera_GetSetting<&Camera::GetAspect>);
+    RegisterBinding("MoxelEngine.Camera::get_cullingMask", &Camera_GetCullingMask);
+    RegisterBinding("MoxelEngine.Camera::get_eventMask", &Camera_GetEventMask);
+    RegisterBinding("MoxelEngine.Camera::INTERNAL_get_rect", &Camera_GetRect);
+    RegisterBinding("MoxelEngine.Camera::INTERNAL_set_rect", &Camera_SetRect);
+    RegisterBinding("MoxelEngine.Camera::INTERNAL_get_pixelRect", &Camera_GetPixelRect);
+    RegisterBinding("MoxelEngine.Camera::get_pixelWidth", &Camera_GetPixelWidth);
+    RegisterBinding("MoxelEngine.Camera::get_pixelHeight", &Camera_GetPixelHeight);
+    RegisterBinding("MoxelEngine.Camera::get_targetTexture", &Camera_GetTargetTexture);
+    RegisterBinding("MoxelEngine.Camera::get_clearFlags", &Camera_GetSetting<&Camera::GetClearFlags>);
+}
+
+// --- Conversions (the result through the address of the caller's zeroed local) ----
+
+template <Vector3f (Camera::*Convert)(const Vector3f&) const>
+void Camera_ConvertPoint(ScriptingObjectPtr self, Vector3* point, Vector3* result)
+{
+    const Camera& camera = CameraSelf(self);
+    WriteScriptingValue(result, (camera.*Convert)(ReadScriptingValue<Vector3f>(point)));
+}
+
+void Camera_ScreenPointToRay(ScriptingObjectPtr self, Vector3* position, MoxelEngine::Ray* result)
+{
+    const Camera& camera = CameraSelf(self);
+    WriteScriptingValue(result, camera.ScreenPointToRay(ReadScriptingValue<Vector3f>(position)));
+}
+
+void RegisterCameraConversionBindings()
+{
+    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint",
+                    &Camera_ConvertPoint<&Camera::WorldToScreenPoint>);
+    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_WorldToViewportPoint",
+                    &Camera_ConvertPoint<&Camera::WorldToViewportPoint>);
+    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint",
+                    &Camera_ConvertPoint<&Camera::ViewportToWorldPoint>);
+    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint",
+                    &Camera_ConvertPoint<&Camera::ScreenToWorldPoint>);
+    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint",
+                    &Camera_ConvertPoint<&Camera::ScreenToViewportPoint>);
+    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_ScreenPointToRay", &Camera_ScreenPointToRay);
+}
+
+// --- The main camera and the camera lists ----------------------------------------------
+
+ScriptingObjectRef Camera_GetMain() { return NativeToScriptingObject(FindMainCamera()); }
+
+int32_t Camera_GetAllCamerasCount()
+{
+    const RenderManager& manager = GetRenderManager();
+    return static_cast<int32_t>(manager.GetOnscreenCameras().size() + manager.GetOffscreenCameras().size());
+}
+
+// On-screen cameras first, each list in its own order; slots after them null.
+int32_t Camera_GetAllCameras(ScriptingArrayPtr cameras)
+{
+    RequireScriptingArgument(cameras);
+    const int32_t count = Camera_GetAllCamerasCount();
+    if (cameras->GetLength() < count)
+        RaiseArgumentException("%s", kCameraArrayTooSmall);
+    // Elements are written as references to cameras, so the array must hold them.
+    CheckScriptingArrayElementClass(cameras, GetScriptingClassForClassID(Camera::kClassID),
+                                    static_cast<int32_t>(sizeof(void*)));
+
+    int32_t index = 0;
+    const RenderManager& manager = GetRenderManager();
+    for (const RenderManager::CameraList* list : {&manager.GetOnscreenCameras(), &manager.GetOffscreenCameras()})
+    {
+        for (CameraTargets* targets : *list)
+        {
+            ScriptingObjectRef wrapper = NativeToScriptingObject(Camera::FromTargets(*targets));
+            SetScriptingArrayElementPtr(cameras, index++, wrapper.Get());
+        }
+    }
+    for (int32_t rest = index; rest < cameras->GetLength(); ++rest)
+        SetScriptingArrayElementPtr(cameras, rest, nullptr);
+    return index;
+}
+
+void RegisterCameraListBindings()
+{
+    RegisterBinding("MoxelEngine.Camera::get_main", &Camera_GetMain);
+    RegisterBinding("MoxelEngine.Camera::get_allCamerasCount", &Camera_GetAllCamerasCount);
+    RegisterBinding("MoxelEngine.Camera::GetAllCameras", &Camera_GetAllCameras);
+}
+}  // namespace
+
+void RegisterCameraBindings()
+{
+    RegisterCameraSettingBindings();
+    RegisterCameraConversionBindings();
+    RegisterCameraListBindings();
+}

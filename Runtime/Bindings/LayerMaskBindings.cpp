@@ -1,0 +1,29 @@
+// The LayerMask bindings over the tag manager.
+#include "Runtime/Bindings/LayerMaskBindings.h"
+
+#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Objects/TagManager.h"
+
+namespace
+{
+constexpr int32_t kNoLayer = -1;
+
+// A layer outside 0..31 logs "Layer index out of bounds" and gives "".
+ScriptingStringRef LayerToName(int32_t layer)
+{
+    const TagManager* tags = GetTagManager();
+    return CreateScriptingString(tags != nullptr ? tags->LayerToString(layer) : "");
+}
+
+int32_t NameToLayer(ScriptingStringPtr layerName)
+{
+    const TagManager* tags = GetTagManager();
+    return tags != nullptr ? tags->StringToLayer(ICallString{layerName}.ToUTF8().c_str()) : kNoLayer;
+}
+}  // namespace
+
+void RegisterLayerMaskBindings()
+{
+    RegisterBinding("MoxelEngine.LayerMask::LayerToName", &LayerToName);
+    RegisterBinding("MoxelEngine.LayerMask::NameToLayer", &NameToLayer);
+}

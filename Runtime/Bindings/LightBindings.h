@@ -1,0 +1,4 @@
+// Internal calls of MoxelEngine.Light: its colour.
+#pragma once
+
+void RegisterLightBindings();

@@ -1,0 +1,52 @@
+// The Random bindings over the process-wide generator state.
+#include "Runtime/Bindings/RandomBindings.h"
+
+#include <bit>
+
+#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Player/ScriptingRandomState.h"
+
+namespace
+{
+// Slightly above 2^-23 (float bits 0x34000001), so that the largest 23-bit
+// value rounds to exactly 1 and both bounds can be drawn.
+const float kUnitScale = std::bit_cast<float>(0x34000001u);
+constexpr uint32_t kMantissaMask = 0x7FFFFFu;
+}  // namespace
+
+uint32_t RandomNext(ScriptingRandomState& state)
+{
+    const uint32_t t = state.x ^ (state.x << 11);
+    state.x = state.y;
+    state.y = state.z;
+    state.z = state.w;
+    state.w = state.w ^ (state.w >> 19) ^ t ^ (t >> 8);
+    return state.w;
+}
+
+float RandomRange(ScriptingRandomState& state, float min, float max)
+{
+    const float f = static_cast<float>(RandomNext(state) & kMantissaMask) * kUnitScale;
+    return f * min + (1.0f - f) * max;
+}
+
+int32_t RandomRangeInt(ScriptingRandomState& state, int32_t min, int32_t max)
+{
+    if (min == max)
+        return min;
+    const uint32_t low = static_cast<uint32_t>(min);
+    const uint32_t high = static_cast<uint32_t>(max);
+    const uint32_t w = RandomNext(state);
+    // Wrapping unsigned sums and differences give the two's-complement result.
+    if (min < max)
+        return static_cast<int32_t>(low + w % (high - low));
+    return static_cast<int32_t>(low - w % (low - high));
+}
+
+void RegisterRandomBindings()
+{
+    RegisterBinding("MoxelEngine.Random::Range",
+                    +[](float min, float max) { return RandomRange(*GetScriptingRandomState(), min, max); });
+    RegisterBinding("MoxelEngine.Random::RandomRangeInt",
+                    +[](int32_t min, int32_t max) { return RandomRangeInt(*GetScriptingRandomState(), min, max); });
+}

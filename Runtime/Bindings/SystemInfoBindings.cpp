@@ -1,0 +1,16 @@
+// The SystemInfo bindings over the host layer.
+#include "Runtime/Bindings/SystemInfoBindings.h"
+
+#include "Platform/Host/InstallationIdentifier.h"
+#include "Platform/Host/StandardPaths.h"
+#include "Runtime/Bindings/BindingConventions.h"
+
+void RegisterSystemInfoBindings()
+{
+    // The identifier file the shell keeps in the library folder: the same
+    // text the shell's device identifier gives, derived from no hardware.
+    RegisterBinding("MoxelEngine.SystemInfo::get_deviceUniqueIdentifier", +[] {
+        const char* library = MoxelLibraryPath();
+        return CreateScriptingString(library != nullptr ? ReadOrCreateInstallationIdentifier(library).c_str() : "");
+    });
+}

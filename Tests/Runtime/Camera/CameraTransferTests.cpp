@@ -1,0 +1,95 @@
+// The stored camera and light: their fields in the stored order after the
+// behaviour's, and values kept through a file round trip in both byte
+// orders.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Tests/Runtime/Player/ManagerTestSupport.h"
+
+namespace
+{
+// The object's own fields: "1 <type> <name> <size> ..." lines of its tree.
+template <class T>
+std::vector<std::string> TopLevelFields()
+{
+    T object(kMemBaseObjectId, kCreateAndRegister);
+    TypeTree tree;
+    GenerateTypeTree(object, tree, 0);
+    std::vector<std::string> fields;
+    for (const std::string& line : TypeTreeLines(tree))
+    {
+        if (line.rfind("1 ", 0) == 0)
+            fields.push_back(line);
+    }
+    return fields;
+}
+
+TEST(CameraTransfer, StoresTheProjectionSettingsAfterTheBehaviour)
+{
+    const std::vector<std::string> camera = {
+        "1 PPtr<GameObject> m_GameObject 12 0x10041 v1",
+        "1 UInt8 m_Enabled 1 0x4101 v1",
+        "1 int m_ClearFlags 4 0x0 v1",
+        "1 ColorRGBA m_BackGroundColor 16 0x200000 v1",
+        "1 Rectf m_NormalizedViewPortRect 16 0x0 v2",
+        "1 float near clip plane 4 0x0 v1",
+        "1 float far clip plane 4 0x0 v1",
+        "1 float field of view 4 0x0 v1",
+        "1 UInt8 orthographic 1 0x4100 v1",
+        "1 float orthographic size 4 0x0 v1",
+        "1 float m_Depth 4 0x0 v1",
+        "1 unsigned int m_CullingMask 4 0x0 v1",
+        "1 unsigned int m_EventMask 4 0x0 v1",
+        "1 int m_TargetDisplay 4 0x0 v1",
+    };
+    EXPECT_EQ(camera, TopLevelFields<Camera>());
+    const std::vector<std::string> light = {
+        "1 PPtr<GameObject> m_GameObject 12 0x10041 v1",
+        "1 UInt8 m_Enabled 1 0x4101 v1",
+        "1 ColorRGBA m_Color 16 0x200000 v1",
+        "1 float m_Intensity 4 0x0 v1",
+    };
+    EXPECT_EQ(light, TopLevelFields<Light>());
+}
+
+TEST(CameraTransfer, SettingsSurviveARoundTrip)
+{
+    Camera written(kMemBaseObjectId, kCreateAndRegister);
+    written.SetFov(42.0f);
+    written.SetOrthographic(true);
+    written.SetOrthographicSize(3.5f);
+    written.SetCullingMask(0x0F0Fu);
+    written.SetNormalizedViewportRect(Rectf{0.25f, 0.0f, 0.5f, 1.0f});
+    for (bool bigEndian : {false, true})
+    {
+        SCOPED_TRACE(bigEndian);
+        const DynamicArray<uint8_t> file = WriteSingleObjectFile(written, Camera::kClassID, bigEndian);
+        Camera read(kMemBaseObjectId, kCreateAndRegister);
+        ASSERT_TRUE(ReadSingleObjectFile(file, read).read);
+        EXPECT_EQ(42.0f, read.GetFov());
+        EXPECT_TRUE(read.GetOrthographic());
+        EXPECT_EQ(3.5f, read.GetOrthographicSize());
+        EXPECT_EQ(0x0F0Fu, read.GetCullingMask());
+        EXPECT_EQ((Rectf{0.25f, 0.0f, 0.5f, 1.0f}), read.GetNormalizedViewportRect());
+        EXPECT_EQ(0.3f, read.GetNear());
+    }
+}
+
+TEST(CameraTransfer, ALightReadFromAFileHasItsFinalColour)
+{
+    Light written(kMemBaseObjectId, kCreateAndRegister);
+    written.SetColor(ColorRGBAf{0.5f, 0.25f, 1.0f, 1.0f});
+    written.SetIntensity(2.0f);
+    const DynamicArray<uint8_t> file = WriteSingleObjectFile(written, Light::kClassID);
+    Light read(kMemBaseObjectId, kCreateAndRegister);
+    ASSERT_TRUE(ReadSingleObjectFile(file, read).read);
+    read.AwakeFromLoad(0);
+    EXPECT_EQ(1.0f, read.GetFinalColor().r);
+    EXPECT_EQ(0.5f, read.GetFinalColor().g);
+    EXPECT_EQ(2.0f, read.GetFinalColor().b);
+}
+}  // namespace
