@@ -12,9 +12,13 @@ class SerializeField : public ostrac::Attribute
 {
 };
 
-// Every private field of a class marked with it is serialized.
+// Every private field of a class marked with it is serialized. Obsolete:
+// tools warn with the message.
 class SerializePrivateVariables : public ostrac::Attribute
 {
+public:
+    static constexpr char kObsoleteMessage[] =
+        "Use SerializeField on the private variables that you want to be serialized instead";
 };
 
 // A script implementing it (klass.Implements<ISerializationCallbackReceiver>()

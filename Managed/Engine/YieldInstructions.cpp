@@ -1,5 +1,5 @@
 // Registrations of the yield instructions, the coroutine handle's release
-// and the operation base.
+// and the operation base's release.
 #include "Managed/Engine/YieldInstructions.h"
 
 #include "Managed/Engine/EngineAssembly.h"
@@ -25,6 +25,31 @@ void Coroutine::ReleaseCoroutine()
 // this one throws, and reports what it threw.
 void Coroutine::Finalize() { ReleaseCoroutine(); }
 
+void AsyncOperation::InternalDestroy()
+{
+    static ostrac::InternalCall<void(ostrac::Object*)> call("MoxelEngine.AsyncOperation::InternalDestroy()");
+    call(this);
+}
+
+// An object that never received an operation (one a script made) has no
+// reference to drop; asking the engine would only log its "GetRef" refusal
+// from every such finalization.
+void AsyncOperation::Finalize()
+{
+    if (m_Ptr != nullptr)
+        InternalDestroy();
+}
+
+struct AsyncOperationAccess
+{
+    static void Describe(ostrac::ClassBuilder<AsyncOperation>& klass)
+    {
+        klass.Field("m_Ptr", &AsyncOperation::m_Ptr).Private().NotSerialized();
+        klass.Method("InternalDestroy", &AsyncOperation::InternalDestroy);
+        klass.Finalizer(&AsyncOperation::Finalize);
+    }
+};
+
 struct CoroutineAccess
 {
     static void Describe(ostrac::ClassBuilder<Coroutine>& klass)
@@ -49,5 +74,5 @@ MOXEL_ENGINE_CLASS(MoxelEngine::Coroutine, MoxelEngine::YieldInstruction, "Corou
 }
 MOXEL_ENGINE_CLASS(MoxelEngine::AsyncOperation, MoxelEngine::YieldInstruction, "AsyncOperation")
 {
-    klass.Field("m_Ptr", &MoxelEngine::AsyncOperation::m_Ptr).Private().NotSerialized();
+    MoxelEngine::AsyncOperationAccess::Describe(klass);
 }

@@ -57,10 +57,17 @@ private:
 };
 
 // An operation that finishes later (loading, bundles); m_Ptr is the engine's
-// operation, set by the engine code that makes the object.
+// reference-counted operation, set by the engine code that makes the
+// object, and the finalizer drops that reference when there is one.
 class AsyncOperation : public YieldInstruction
 {
 public:
     void* m_Ptr = nullptr;
+
+private:
+    friend struct AsyncOperationAccess;
+    // A null m_Ptr raises NullReferenceException "GetRef".
+    void InternalDestroy();
+    void Finalize();
 };
 }  // namespace MoxelEngine

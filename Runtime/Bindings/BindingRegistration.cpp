@@ -16,6 +16,7 @@
 #include "Runtime/Bindings/LayerMaskBindings.h"
 #include "Runtime/Bindings/LightBindings.h"
 #include "Runtime/Bindings/LocalNotificationBindings.h"
+#include "Runtime/Bindings/MaterialBindings.h"
 #include "Runtime/Bindings/MathBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/NavMeshBindings.h"
@@ -24,7 +25,9 @@
 #include "Runtime/Bindings/PhysicsBindings.h"
 #include "Runtime/Bindings/PlayerPrefsBindings.h"
 #include "Runtime/Bindings/RandomBindings.h"
+#include "Runtime/Bindings/ResourcesBindings.h"
 #include "Runtime/Bindings/ScreenBindings.h"
+#include "Runtime/Bindings/SpriteBindings.h"
 #include "Runtime/Bindings/SystemInfoBindings.h"
 #include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
@@ -60,6 +63,9 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Display", &RegisterDisplayBindings},
     {"PlayerPrefs", &RegisterPlayerPrefsBindings},
     {"LocalNotification and NotificationServices", &RegisterLocalNotificationBindings},
+    {"Resources, TextAsset and AsyncOperation", &RegisterResourcesBindings},
+    {"Shader and Material", &RegisterMaterialBindings},
+    {"Sprite and DataUtility", &RegisterSpriteBindings},
 };
 }  // namespace
 

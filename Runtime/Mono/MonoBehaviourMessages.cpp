@@ -1,6 +1,7 @@
 // Messages to script components: engine messages through the script class's
 // message slots, and calls by name with one adapted argument, either of
 // which may start a coroutine.
+#include <optional>
 #include <string>
 
 #include "Runtime/Core/LogMessage.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ImmediateDestructionGuard.h"
 #include "Runtime/Objects/MessageRegistry.h"
 
 namespace
@@ -48,6 +50,25 @@ ScriptingObjectRef ConvertCollisionMessage(const MessageData& data)
     IPhysics2D* physics2D = GetIPhysics2D();
     return physics2D != nullptr ? physics2D->ConvertContactToMono(static_cast<Collision2D*>(data.GetPointer()))
                                 : nullptr;
+}
+
+constexpr int32_t kColliderClassID = 56;
+constexpr int32_t kCollider2DClassID = 53;
+
+// Contact and trigger messages arrive while the physics world walks its
+// contacts, so their receivers may not destroy anything immediately.
+bool IsPhysicsCallback(const MessageRegistry* registry, int messageID)
+{
+    if (registry == nullptr)
+        return false;
+    switch (registry->GetMessageDescriptor(messageID).parameterType)
+    {
+        case kMessageCollisionParameter:
+        case kMessageCollision2DParameter:
+        case kColliderClassID:
+        case kCollider2DClassID: return true;
+        default: return false;
+    }
 }
 
 const CommonScriptingClasses* MessageCommonClasses()
@@ -145,7 +166,13 @@ void MonoBehaviour::HandleNotifyMessage(Object* receiver, int messageID, Message
     // A message method may leave its argument out.
     invocation.AdjustArgumentCount();
     ScriptingExceptionPtr exception = nullptr;
-    ScriptingObjectRef result = invocation.InvokeChecked(&exception);
+    ScriptingObjectRef result;
+    {
+        std::optional<ImmediateDestructionGuard> physicsCallback;
+        if (IsPhysicsCallback(registry, messageID))
+            physicsCallback.emplace();
+        result = invocation.InvokeChecked(&exception);
+    }
     if (exception == nullptr && result != nullptr)
         behaviour->StartCoroutineIfEnumerator(method, result.Get());
 }

@@ -24,6 +24,11 @@ constexpr int kAssetBundleClassID = 142;
 const char* const kDestroyedTwice =
     "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
 const char* const kGameObjectBusy = "Cannot destroy GameObject while it is being activated or deactivated.";
+// clang-format off
+const char* const kComponentsDuringCallbacks = "Destroying components immediately is not permitted during physics trigger/contact, animation event callbacks or OnValidate. You must use Destroy instead.";
+const char* const kGameObjectsDuringCallbacks = "Destroying GameObjects immediately is not permitted during physics trigger/contact, animation event callbacks or OnValidate. You must use Destroy instead.";
+const char* const kRectTransformRefusal = "Can't destroy RectTransform component of '%s'. If you want to destroy the game object, please call 'Destroy' on the game object instead. Destroying the RectTransform component is not allowed.";
+// clang-format on
 
 void Refuse(const char* message, int32_t instanceID) { LogMessage(message, 0, "", 0, kLogModeError, instanceID); }
 
@@ -117,9 +122,7 @@ void DestroyComponentWithChecks(Component& component, bool skipRemovalCheck)
     }
     const int32_t instanceID = component.GetInstanceID();
     if (GetDisableImmediateDestruction())
-        return Refuse("Destroying components immediately is not permitted during physics trigger/contact, animation "
-                      "event callbacks or OnValidate. You must use Destroy instead.",
-                      instanceID);
+        return Refuse(kComponentsDuringCallbacks, instanceID);
     if (gameObject->IsDestroying())
         return Refuse(kDestroyedTwice, instanceID);
     if (gameObject->IsActivating())
@@ -137,12 +140,7 @@ void DestroyComponentWithChecks(Component& component, bool skipRemovalCheck)
     if (classID == Transform::kClassID)
         return Refuse(TransformRefusal(*gameObject).c_str(), instanceID);
     if (classID == Transform::kRectTransformClassID)
-        return Refuse(FormatTempString("Can't destroy RectTransform component of '%s'. If you want to destroy the "
-                                       "game object, please call 'Destroy' on the game object instead. Destroying "
-                                       "the RectTransform component is not allowed.",
-                                       gameObject->GetName())
-                          .c_str(),
-                      instanceID);
+        return Refuse(FormatTempString(kRectTransformRefusal, gameObject->GetName()).c_str(), instanceID);
 
     if (gameObject->IsActive())
     {
@@ -165,9 +163,7 @@ void DestroyGameObjectWithChecks(GameObject& gameObject)
 {
     const int32_t instanceID = gameObject.GetInstanceID();
     if (GetDisableImmediateDestruction())
-        return Refuse("Destroying GameObjects immediately is not permitted during physics trigger/contact, animation "
-                      "event callbacks or OnValidate. You must use Destroy instead.",
-                      instanceID);
+        return Refuse(kGameObjectsDuringCallbacks, instanceID);
     if (gameObject.IsDestroying())
         return Refuse(kDestroyedTwice, instanceID);
     GameObject* parent = ParentGameObject(gameObject);

@@ -9,6 +9,13 @@
 #include "Runtime/Player/DestroyObjectDelayed.h"
 #include "Runtime/Core/LogMessage.h"
 
+namespace
+{
+// clang-format off
+const char* const kDestroyInEditMode = "Destroy may not be called from edit mode! Use DestroyImmediate instead.\nAlso think twice if you really want to destroy something in edit mode. Since this will destroy objects permanently.";
+// clang-format on
+}  // namespace
+
 void DisableBehaviours(Moxel::GameObject& gameObject)
 {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
@@ -22,8 +29,7 @@ void DestroyObjectFromScripting(int32_t instanceID, float delay)
 {
     if (!IsWorldPlaying())
     {
-        LogError("Destroy may not be called from edit mode! Use DestroyImmediate instead.\nAlso think twice if you "
-                 "really want to destroy something in edit mode. Since this will destroy objects permanently.");
+        LogError(kDestroyInEditMode);
         return;
     }
     Object* object = InstanceIDToObject(instanceID);

@@ -28,6 +28,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Sprite.h"
+#include "Runtime/Textures/Texture.h"
 #include "Runtime/Player/ClassListMacros.h"
 
 namespace
@@ -43,8 +44,8 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_OVER_PLACEHOLDER(MeshRenderer, MeshRenderer::kRendererClassID),
     MOXEL_BUILT_CLASS(MeshFilter, nullptr, nullptr, nullptr),
     MOXEL_ABSTRACT_COMPONENT(Renderer, 25, 2),
-    MOXEL_ABSTRACT_ASSET(Texture, 27, 130),
-    MOXEL_ASSET(Texture2D, 28, 27),
+    MOXEL_BUILT_CLASS(Texture, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(Texture2D, nullptr, nullptr, nullptr),
     MOXEL_COMPONENT(OcclusionPortal, 41, 2),
     MOXEL_BEHAVIOUR(Skybox, 45, 8),
     MOXEL_BUILT_CLASS(QualitySettings, nullptr, nullptr, nullptr),

@@ -1,13 +1,19 @@
-// Material (least form): a shader and the textures of its saved properties.
-// Only these references exist yet (the unused-asset walk follows them); the
-// colours, floats and keywords arrive with the shader runtime.
+// Material (least form): a shader and the values of its properties. The
+// saved properties are the stored form, kept by property name: textures
+// with their scale and offset, floats and colours. The live property sheet
+// mirrors them by property ID for drawing and is rebuilt from them when
+// the shader changes. Shader-declared property lists, keywords and colour
+// space conversion arrive with the shader runtime.
 #pragma once
 
 #include <utility>
 
 #include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Numerics/ColorRGBAf.h"
+#include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Support/CoreString.h"
 
@@ -22,20 +28,30 @@ class Material : public NamedObject
 {
     DECLARE_OBJECT_CLASS(Material, NamedObject, 21, false)
 public:
-    // One texture property: the texture it samples.
+    // One texture property: the texture it samples and where in it.
     struct TexEnv
     {
+        // Spelled out: a nested class's member initialisers are not usable
+        // inside the enclosing class.
+        TexEnv() : m_Scale(1.0f, 1.0f), m_Offset(0.0f, 0.0f) {}
+
         PPtr<Texture> m_Texture;
+        Vector2f m_Scale;
+        Vector2f m_Offset;
 
         static const char* GetTypeString() { return "TexEnv"; }
         template <class TransferFunction>
         void Transfer(TransferFunction& transfer);
     };
-    using TexEnvList = DynamicArray<std::pair<CoreString, TexEnv>>;
+    template <class Value>
+    using NamedValues = DynamicArray<std::pair<CoreString, Value>>;
+    using TexEnvList = NamedValues<TexEnv>;
 
     struct SavedProperties
     {
         TexEnvList m_TexEnvs;
+        NamedValues<float> m_Floats;
+        NamedValues<ColorRGBAf> m_Colors;
 
         static const char* GetTypeString() { return "PropertySheet"; }
         template <class TransferFunction>
@@ -49,11 +65,52 @@ public:
 
     int32_t GetShaderInstanceID() const { return m_Shader.GetInstanceID(); }
     void SetShaderInstanceID(int32_t instanceID) { m_Shader.SetInstanceID(instanceID); }
+    // The shader, null when none is set or it is gone.
+    Shader* GetShader() const;
+    // Null clears it; the live sheet is rebuilt either way.
+    void SetShader(Shader* shader);
+    // A copy's start: the source's shader and saved properties.
+    void CopyPropertiesFrom(const Material& source);
+
     const TexEnvList& GetTexEnvs() const { return m_SavedProperties.m_TexEnvs; }
     // Sets the texture of the named property, adding the property when new.
     void SetTextureInstanceID(const char* propertyName, int32_t instanceID);
 
+    // By property ID (the engine-wide index of the name). An ID that names
+    // no registered property is refused with a logged error; reading one
+    // gives the absent value.
+    void SetColor(int nameID, const ColorRGBAf& color);
+    // Zero when absent.
+    ColorRGBAf GetColor(int nameID) const;
+    void SetFloat(int nameID, float value);
+    // Zero when absent.
+    float GetFloat(int nameID) const;
+    void SetTexture(int nameID, int32_t textureInstanceID);
+    // 0 when absent.
+    int32_t GetTextureInstanceID(int nameID) const;
+    void SetTextureOffset(int nameID, const Vector2f& offset);
+    void SetTextureScale(int nameID, const Vector2f& scale);
+    // (1, 1) and (0, 0) when absent.
+    Vector2f GetTextureScale(int nameID) const;
+    Vector2f GetTextureOffset(int nameID) const;
+    // Whether the material holds a value of any kind for the property.
+    bool HasProperty(int nameID) const;
+
+    // The values by property ID, as drawing resolves them.
+    const Shadrix::ShaderPropertySheet& GetPropertySheet();
+
 private:
+    // The saved entry of the ID's property, added when asked to; null for an
+    // ID that names no property, or when it is absent and not to be added.
+    template <class Value>
+    Value* FindSaved(NamedValues<Value>& values, int nameID, bool add);
+    template <class Value>
+    const Value* FindSaved(const NamedValues<Value>& values, int nameID) const;
+    void UpdateSheetTexEnv(int nameID, const TexEnv& texEnv);
+    void RebuildPropertySheet();
+
     PPtr<Shader> m_Shader;
     SavedProperties m_SavedProperties;
+    Shadrix::ShaderPropertySheet m_PropertySheet;
+    bool m_PropertySheetBuilt = false;
 };

@@ -338,6 +338,41 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.iOS.NotificationServices::CancelLocalNotification(MoxelEngine.iOS.LocalNotification)",
     "MoxelEngine.iOS.NotificationServices::ScheduleLocalNotification(MoxelEngine.iOS.LocalNotification)",
     "MoxelEngine.iOS.NotificationServices::get_scheduledLocalNotifications()",
+    // AsyncOperation
+    "MoxelEngine.AsyncOperation::InternalDestroy()",
+    // Resources
+    "MoxelEngine.Resources::Load(System.String,System.Type)",
+    "MoxelEngine.Resources::FindObjectsOfTypeAll(System.Type)",
+    // TextAsset
+    "MoxelEngine.TextAsset::get_text()",
+    "MoxelEngine.TextAsset::get_bytes()",
+    // Shader
+    "MoxelEngine.Shader::Find(System.String)",
+    "MoxelEngine.Shader::PropertyToID(System.String)",
+    // Material
+    "MoxelEngine.Material::Internal_CreateWithShader(MoxelEngine.Material,MoxelEngine.Shader)",
+    "MoxelEngine.Material::Internal_CreateWithMaterial(MoxelEngine.Material,MoxelEngine.Material)",
+    "MoxelEngine.Material::get_shader()",
+    "MoxelEngine.Material::set_shader(MoxelEngine.Shader)",
+    "MoxelEngine.Material::INTERNAL_CALL_SetColor(MoxelEngine.Material,System.Int32,MoxelEngine.Color&)",
+    "MoxelEngine.Material::GetColor(System.Int32)",
+    "MoxelEngine.Material::SetTexture(System.Int32,MoxelEngine.Texture)",
+    "MoxelEngine.Material::GetTexture(System.Int32)",
+    "MoxelEngine.Material::SetFloat(System.Int32,System.Single)",
+    "MoxelEngine.Material::HasProperty(System.Int32)",
+    "MoxelEngine.Material::INTERNAL_CALL_SetTextureOffset(MoxelEngine.Material,System.String,MoxelEngine.Vector2&)",
+    "MoxelEngine.Material::INTERNAL_CALL_SetTextureScale(MoxelEngine.Material,System.String,MoxelEngine.Vector2&)",
+    // Sprite
+    "MoxelEngine.Sprite::get_rect()",
+    "MoxelEngine.Sprite::get_pixelsPerUnit()",
+    "MoxelEngine.Sprite::get_texture()",
+    "MoxelEngine.Sprite::get_textureRect()",
+    "MoxelEngine.Sprite::get_border()",
+    // DataUtility
+    "MoxelEngine.Sprites.DataUtility::GetInnerUV(MoxelEngine.Sprite)",
+    "MoxelEngine.Sprites.DataUtility::GetOuterUV(MoxelEngine.Sprite)",
+    "MoxelEngine.Sprites.DataUtility::GetPadding(MoxelEngine.Sprite)",
+    "MoxelEngine.Sprites.DataUtility::Internal_GetMinSize(MoxelEngine.Sprite,MoxelEngine.Vector2&)",
 };
 // clang-format on
 

@@ -1,0 +1,23 @@
+// The managed half of Resources.
+#include "Managed/Engine/Resources.h"
+
+#include "Platform/ScriptRuntime/InternalCall.h"
+
+namespace MoxelEngine
+{
+ostrac::Ref<Object> Resources::Load(ostrac::String* path) { return Load(path, ostrac::TypeOf<Object>()); }
+
+ostrac::Ref<Object> Resources::Load(ostrac::String* path, ostrac::Object* systemTypeInstance)
+{
+    static ostrac::InternalCall<ostrac::Ref<ostrac::Object>(ostrac::String*, ostrac::Object*)> call(
+        "MoxelEngine.Resources::Load(System.String,System.Type)");
+    return ostrac::CastTo<Object>(call(path, systemTypeInstance));
+}
+
+ostrac::Ref<ostrac::ArrayBase> Resources::FindObjectsOfTypeAll(ostrac::Object* type)
+{
+    static ostrac::InternalCall<ostrac::Ref<ostrac::ArrayBase>(ostrac::Object*)> call(
+        "MoxelEngine.Resources::FindObjectsOfTypeAll(System.Type)");
+    return call(type);
+}
+}  // namespace MoxelEngine

@@ -1,0 +1,114 @@
+// Shader and Material bindings.
+#include "Runtime/Bindings/MaterialBindings.h"
+
+#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/Numerics/ColorRGBAf.h"
+#include "Runtime/Numerics/Vector2.h"
+#include "Runtime/Player/ScriptingPropertyID.h"
+#include "Runtime/Player/ShaderLookup.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Textures/Texture.h"
+
+namespace
+{
+Material& SelfMaterial(ScriptingObjectPtr self) { return ScriptingObjectToNative<Material>(self); }
+
+ScriptingObjectRef Shader_Find(ScriptingStringPtr name)
+{
+    return NativeToScriptingObject(FindShaderByName(ICallString{name}.ToUTF8()));
+}
+
+int32_t Shader_PropertyToID(ScriptingStringPtr name) { return ScriptingStringToPropertyID(name); }
+
+void Material_Internal_CreateWithShader(ScriptingObjectPtr self, ScriptingObjectPtr shader)
+{
+    Shader* source = ScriptingObjectToOptionalNative<Shader>(shader);
+    CreateNativeForScripting<Material>(self, [&](Material& material) {
+        if (source != nullptr)
+            material.SetName(source->GetName());
+        material.SetShader(source);
+    });
+}
+
+void Material_Internal_CreateWithMaterial(ScriptingObjectPtr self, ScriptingObjectPtr source)
+{
+    const Material& original = ScriptingObjectToNative<Material>(source);
+    CreateNativeForScripting<Material>(self, [&](Material& material) {
+        material.SetName(original.GetName());
+        material.CopyPropertiesFrom(original);
+    });
+}
+
+ScriptingObjectRef Material_get_shader(ScriptingObjectPtr self)
+{
+    Shader* shader = SelfMaterial(self).GetShader();
+    return NativeToScriptingObject(shader != nullptr ? shader : GetErrorShader());
+}
+
+void Material_set_shader(ScriptingObjectPtr self, ScriptingObjectPtr shader)
+{
+    SelfMaterial(self).SetShader(ScriptingObjectToOptionalNative<Shader>(shader));
+}
+
+void Material_INTERNAL_CALL_SetColor(ScriptingObjectPtr self, int32_t nameID, MoxelEngine::Color* color)
+{
+    Material& material = SelfMaterial(self);
+    material.SetColor(nameID, ReadScriptingValue<ColorRGBAf>(color));
+}
+
+void Material_GetColor(ScriptingObjectPtr self, int32_t nameID, MoxelEngine::Color* result)
+{
+    WriteScriptingValue(result, SelfMaterial(self).GetColor(nameID));
+}
+
+void Material_SetTexture(ScriptingObjectPtr self, int32_t nameID, ScriptingObjectPtr texture)
+{
+    Material& material = SelfMaterial(self);
+    Texture* native = ScriptingObjectToOptionalNative<Texture>(texture);
+    material.SetTexture(nameID, native != nullptr ? native->GetInstanceID() : 0);
+}
+
+ScriptingObjectRef Material_GetTexture(ScriptingObjectPtr self, int32_t nameID)
+{
+    const int32_t textureID = SelfMaterial(self).GetTextureInstanceID(nameID);
+    return NativeToScriptingObject(DynamicObjectCast<Texture>(InstanceIDToObject(textureID)));
+}
+
+void Material_SetFloat(ScriptingObjectPtr self, int32_t nameID, float value) { SelfMaterial(self).SetFloat(nameID, value); }
+
+bool Material_HasProperty(ScriptingObjectPtr self, int32_t nameID) { return SelfMaterial(self).HasProperty(nameID); }
+
+// The texture offset and scale take the property's name as text.
+void Material_INTERNAL_CALL_SetTextureOffset(ScriptingObjectPtr self, ScriptingStringPtr propertyName,
+                                             MoxelEngine::Vector2* offset)
+{
+    Material& material = SelfMaterial(self);
+    material.SetTextureOffset(ScriptingStringToPropertyID(propertyName), ReadScriptingValue<Vector2f>(offset));
+}
+
+void Material_INTERNAL_CALL_SetTextureScale(ScriptingObjectPtr self, ScriptingStringPtr propertyName,
+                                            MoxelEngine::Vector2* scale)
+{
+    Material& material = SelfMaterial(self);
+    material.SetTextureScale(ScriptingStringToPropertyID(propertyName), ReadScriptingValue<Vector2f>(scale));
+}
+}  // namespace
+
+void RegisterMaterialBindings()
+{
+    RegisterBinding("MoxelEngine.Shader::Find", &Shader_Find);
+    RegisterBinding("MoxelEngine.Shader::PropertyToID", &Shader_PropertyToID);
+    RegisterBinding("MoxelEngine.Material::Internal_CreateWithShader", &Material_Internal_CreateWithShader);
+    RegisterBinding("MoxelEngine.Material::Internal_CreateWithMaterial", &Material_Internal_CreateWithMaterial);
+    RegisterBinding("MoxelEngine.Material::get_shader", &Material_get_shader);
+    RegisterBinding("MoxelEngine.Material::set_shader", &Material_set_shader);
+    RegisterBinding("MoxelEngine.Material::INTERNAL_CALL_SetColor", &Material_INTERNAL_CALL_SetColor);
+    RegisterBinding("MoxelEngine.Material::GetColor", &Material_GetColor);
+    RegisterBinding("MoxelEngine.Material::SetTexture", &Material_SetTexture);
+    RegisterBinding("MoxelEngine.Material::GetTexture", &Material_GetTexture);
+    RegisterBinding("MoxelEngine.Material::SetFloat", &Material_SetFloat);
+    RegisterBinding("MoxelEngine.Material::HasProperty", &Material_HasProperty);
+    RegisterBinding("MoxelEngine.Material::INTERNAL_CALL_SetTextureOffset", &Material_INTERNAL_CALL_SetTextureOffset);
+    RegisterBinding("MoxelEngine.Material::INTERNAL_CALL_SetTextureScale", &Material_INTERNAL_CALL_SetTextureScale);
+}

@@ -1,0 +1,16 @@
+// Shaders by name for scripts and materials: the loaded shaders and the
+// built-in resource table stand for the shader name map until the script
+// mapper manager exists.
+#pragma once
+
+#include <string_view>
+
+class Shader;
+
+// The shader of that name, preferring a loaded one that is not a built-in
+// resource, then a loaded built-in, then the built-in table's (read on
+// demand); null when none has the name.
+Shader* FindShaderByName(std::string_view name);
+// The built-in "Internal-ErrorShader.shader" that materials without a
+// shader report; null (logged by the table) when the build lacks it.
+Shader* GetErrorShader();

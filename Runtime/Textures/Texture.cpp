@@ -1,0 +1,31 @@
+// The texture's stored size.
+#include "Runtime/Textures/Texture.h"
+
+#include <algorithm>
+
+#include "Runtime/Objects/NamedObjectTransfer.h"
+#include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Serialize/Transfer.h"
+
+template <class TransferFunction>
+void Texture::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+
+void Texture2D::SetDimensions(int width, int height)
+{
+    m_Width = std::max(width, 0);
+    m_Height = std::max(height, 0);
+}
+
+template <class TransferFunction>
+void Texture2D::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TRANSFER(m_Width);
+    TRANSFER(m_Height);
+}
+
+IMPLEMENT_OBJECT_TRANSFERS(Texture)
+IMPLEMENT_OBJECT_TRANSFERS(Texture2D)

@@ -1,0 +1,184 @@
+// Shaders and materials as script code sees them: shader lookup by name,
+// property IDs, material values by name and by ID with the colour and
+// main-texture shortcuts, creation from a shader or another material.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "AssetClassesForTests.h"
+#include "BindingTestFixture.h"
+#include "Managed/Engine/Material.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Support/FastPropertyName.h"
+#include "Runtime/Textures/Texture.h"
+
+using namespace ostrac::literals;
+using ostrac::Ref;
+using ScriptMaterial = MoxelEngine::Material;
+using ScriptShader = MoxelEngine::Shader;
+using MoxelEngine::Color;
+using MoxelEngine::Vector2;
+using MoxelEngine::Vector4;
+
+namespace
+{
+#define EXPECT_COLOR_EQ(expected, actual)      \
+    do                                         \
+    {                                          \
+        const Color e = (expected);            \
+        const Color a = (actual);              \
+        EXPECT_EQ(e.r, a.r);                   \
+        EXPECT_EQ(e.g, a.g);                   \
+        EXPECT_EQ(e.b, a.b);                   \
+        EXPECT_EQ(e.a, a.a);                   \
+    } while (false)
+
+constexpr char kShaderName[] = "Pellmora/Shelf";
+
+class MaterialScripts : public BindingTest
+{
+protected:
+    MaterialScripts() { RegisterAssetClassesForTests(); }
+    ~MaterialScripts() override
+    {
+        for (int32_t id : m_Natives)
+        {
+            if (Object* object = Object::IDToPointer(id))
+                DestroySingleObject(object);
+        }
+    }
+
+    template <class T>
+    T& Produce(const char* name)
+    {
+        T* made = ProduceObject<T>();
+        made->SetName(name);
+        m_Natives.push_back(made->GetInstanceID());
+        return *made;
+    }
+
+    Ref<ScriptMaterial> NewMaterial(ScriptShader* shader = nullptr)
+    {
+        Ref<ScriptMaterial> material = ScriptMaterial::Create(shader);
+        m_Natives.push_back(material->GetInstanceID());
+        return material;
+    }
+
+    static ::Material& NativeMaterial(const ScriptMaterial* material) { return *NativeOf<::Material>(material); }
+    static int ID(const char* name) { return GetPropertyNameIndex(name); }
+
+    std::vector<int32_t> m_Natives;
+};
+
+TEST_F(MaterialScripts, ShaderFindReturnsTheShaderOfThatNameOrNull)
+{
+    ::Shader& shader = Produce<::Shader>(kShaderName);
+    Ref<ScriptShader> found = ScriptShader::Find(ostrac::String::Create(kShaderName).Get());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(shader.GetInstanceID(), found->GetInstanceID());
+    EXPECT_FALSE(ScriptShader::Find("Pellmora/Missing"_str.Get()));
+    EXPECT_FALSE(ScriptShader::Find(nullptr));
+}
+
+TEST_F(MaterialScripts, PropertyToIDGivesOneIDPerName)
+{
+    const int32_t color = ScriptShader::PropertyToID("_Color"_str.Get());
+    EXPECT_EQ(color, ScriptShader::PropertyToID("_Color"_str.Get()));
+    EXPECT_EQ(ID("_Color"), color);
+    EXPECT_NE(color, ScriptShader::PropertyToID("_MainTex"_str.Get()));
+}
+
+TEST_F(MaterialScripts, SetIntHasTheEffectOfSetFloat)
+{
+    Ref<ScriptMaterial> byInt = NewMaterial();
+    Ref<ScriptMaterial> byFloat = NewMaterial();
+    byInt->SetInt("_Shininess"_str.Get(), 3);
+    byFloat->SetFloat("_Shininess"_str.Get(), 3.0f);
+    EXPECT_EQ(3.0f, NativeMaterial(byFloat.Get()).GetFloat(ID("_Shininess")));
+    EXPECT_EQ(NativeMaterial(byFloat.Get()).GetFloat(ID("_Shininess")),
+              NativeMaterial(byInt.Get()).GetFloat(ID("_Shininess")));
+    EXPECT_TRUE(byInt->HasProperty("_Shininess"_str.Get()));
+}
+
+TEST_F(MaterialScripts, SetVectorOfColorChangesTheColor)
+{
+    Ref<ScriptMaterial> material = NewMaterial();
+    material->SetVector("_Color"_str.Get(), Vector4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_COLOR_EQ(Color(1.0f, 0.0f, 0.0f, 1.0f), material->color());
+    material->set_color(Color(0.0f, 0.5f, 1.0f, 0.25f));
+    EXPECT_COLOR_EQ(Color(0.0f, 0.5f, 1.0f, 0.25f), material->GetColor("_Color"_str.Get()));
+    const Vector4f live = *NativeMaterial(material.Get()).GetPropertySheet().FindVector(ID("_Color"));
+    EXPECT_EQ(0.25f, live.w);
+}
+
+// Names and IDs reach the same property; what was never set reads as absent.
+TEST_F(MaterialScripts, AbsentPropertiesReadAsZeroNullAndFalse)
+{
+    Ref<ScriptMaterial> material = NewMaterial();
+    EXPECT_COLOR_EQ(Color(0.0f, 0.0f, 0.0f, 0.0f), material->GetColor(ID("_TintColor")));
+    EXPECT_FALSE(material->GetTexture("_BumpMap"_str.Get()));
+    EXPECT_FALSE(material->HasProperty(ID("_BumpMap")));
+    EXPECT_FALSE(material->HasProperty(FastPropertyName::kNotInitialized));
+}
+
+TEST_F(MaterialScripts, AnIDOfNoPropertyNameIsRefusedAndStoresNothing)
+{
+    Ref<ScriptMaterial> material = NewMaterial();
+    constexpr int32_t kUnregisteredID = 0x3FFFFFF0;
+    material->SetFloat(kUnregisteredID, 2.0f);
+    EXPECT_FALSE(material->HasProperty(kUnregisteredID));
+    EXPECT_TRUE(NativeMaterial(material.Get()).GetPropertySheet().GetFloats().empty());
+}
+
+TEST_F(MaterialScripts, MainTextureWithItsOffsetAndScale)
+{
+    Texture2D& native = Produce<Texture2D>("Shelf");
+    Ref<ScriptMaterial> material = NewMaterial();
+    Ref<MoxelEngine::Texture> texture = ostrac::CastTo<MoxelEngine::Texture>(GetScriptingWrapper(&native));
+    ASSERT_TRUE(texture);
+
+    material->set_mainTexture(texture.Get());
+    material->set_mainTextureOffset(Vector2(0.25f, 0.5f));
+    material->set_mainTextureScale(Vector2(2.0f, 4.0f));
+
+    EXPECT_EQ(texture.Get(), material->mainTexture().Get());
+    EXPECT_EQ(texture.Get(), material->GetTexture("_MainTex"_str.Get()).Get());
+    ::Material& stored = NativeMaterial(material.Get());
+    EXPECT_EQ(Vector2f(0.25f, 0.5f), stored.GetTextureOffset(ID("_MainTex")));
+    EXPECT_EQ(Vector2f(2.0f, 4.0f), stored.GetTextureScale(ID("_MainTex")));
+    const Shadrix::TexEnv& live = *stored.GetPropertySheet().FindTexEnv(ID("_MainTex"));
+    EXPECT_EQ(4.0f, live.scale[1]);
+    EXPECT_EQ(0.25f, live.offset[0]);
+
+    material->SetTexture(ID("_MainTex"), nullptr);
+    EXPECT_FALSE(material->mainTexture());
+}
+
+TEST_F(MaterialScripts, ACopyTakesTheSourcesShaderAndValues)
+{
+    ::Shader& shader = Produce<::Shader>(kShaderName);
+    Ref<ScriptShader> scriptShader = ScriptShader::Find(ostrac::String::Create(kShaderName).Get());
+    Ref<ScriptMaterial> source = NewMaterial(scriptShader.Get());
+    source->SetFloat("_Cutoff"_str.Get(), 0.5f);
+
+    Ref<ScriptMaterial> copy = ScriptMaterial::Create(source.Get());
+    m_Natives.push_back(copy->GetInstanceID());
+    source->SetFloat("_Cutoff"_str.Get(), 0.75f);
+
+    EXPECT_EQ(shader.GetInstanceID(), copy->shader()->GetInstanceID());
+    EXPECT_EQ(0.5f, NativeMaterial(copy.Get()).GetFloat(ID("_Cutoff")));
+    EXPECT_STREQ(kShaderName, NativeMaterial(copy.Get()).GetName());
+    EXPECT_EQ(kNullReference, RaisedBy([] { ScriptMaterial::Create(static_cast<ScriptMaterial*>(nullptr)); }));
+}
+
+TEST_F(MaterialScripts, SettingANullShaderClearsIt)
+{
+    Produce<::Shader>(kShaderName);
+    Ref<ScriptShader> shader = ScriptShader::Find(ostrac::String::Create(kShaderName).Get());
+    Ref<ScriptMaterial> material = NewMaterial(shader.Get());
+    material->set_shader(nullptr);
+    EXPECT_EQ(nullptr, NativeMaterial(material.Get()).GetShader());
+}
+}  // namespace
