@@ -10,53 +10,122 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace
 {
-// The same program for OpenGL ES 3 and 2 devices; the first usable is built.
-#define TEST_FRAME_VERTEX_MAIN                                                                                         \
+// The same programs for OpenGL ES 3 and 2 devices; the first usable is built.
+// Every vertex stage transforms the position by the MVP matrix.
+#define TEST_FRAME_GLES3_VERTEX                                                                                        \
+    "!!GLES3"                                                                                                          \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "#version 300 es\n"                                                                                                \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
+    "in highp vec4 _glesVertex;\n"
+#define TEST_FRAME_GLES3_FRAGMENT                                                                                      \
+    "#endif\n"                                                                                                         \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "#version 300 es\n"                                                                                                \
+    "precision mediump float;\n"                                                                                       \
+    "out vec4 fragmentColor;\n"
+#define TEST_FRAME_GLES2_VERTEX                                                                                        \
+    "!!GLES"                                                                                                           \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
+    "attribute highp vec4 _glesVertex;\n"
+#define TEST_FRAME_GLES2_FRAGMENT                                                                                      \
+    "#endif\n"                                                                                                         \
+    "#ifdef FRAGMENT\n"
+#define TEST_FRAME_VERTEX_MAIN(output, input)                                                                          \
     "void main() {\n"                                                                                                  \
     "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"                                                            \
-    "    vertexColor = _glesColor;\n"                                                                                  \
+    "    " output " = " input ";\n"                                                                                    \
     "}\n"
+
 const char* const kVertexColorPrograms[] = {
-    "!!GLES3"
-    "#ifdef VERTEX\n"
-    "#version 300 es\n"
-    "in highp vec4 _glesVertex;\n"
+    TEST_FRAME_GLES3_VERTEX
     "in lowp vec4 _glesColor;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
     "out lowp vec4 vertexColor;\n"
-    TEST_FRAME_VERTEX_MAIN
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "#version 300 es\n"
-    "precision mediump float;\n"
+    TEST_FRAME_VERTEX_MAIN("vertexColor", "_glesColor")
+    TEST_FRAME_GLES3_FRAGMENT
     "in lowp vec4 vertexColor;\n"
-    "out vec4 fragmentColor;\n"
     "void main() { fragmentColor = vertexColor; }\n"
     "#endif\n",
-    "!!GLES"
-    "#ifdef VERTEX\n"
-    "attribute highp vec4 _glesVertex;\n"
+    TEST_FRAME_GLES2_VERTEX
     "attribute lowp vec4 _glesColor;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
     "varying lowp vec4 vertexColor;\n"
-    TEST_FRAME_VERTEX_MAIN
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
+    TEST_FRAME_VERTEX_MAIN("vertexColor", "_glesColor")
+    TEST_FRAME_GLES2_FRAGMENT
     "varying lowp vec4 vertexColor;\n"
     "void main() { gl_FragColor = vertexColor; }\n"
     "#endif\n",
 };
 
-GpuProgram* CreateVertexColorProgram(GfxDevice& device, GpuProgramCreationOutput& output)
+const char* const kTexturedPrograms[] = {
+    TEST_FRAME_GLES3_VERTEX
+    "in highp vec4 _glesMultiTexCoord0;\n"
+    "out highp vec2 uv;\n"
+    TEST_FRAME_VERTEX_MAIN("uv", "_glesMultiTexCoord0.xy")
+    TEST_FRAME_GLES3_FRAGMENT
+    "in highp vec2 uv;\n"
+    "uniform sampler2D _MainTex;\n"
+    "void main() { fragmentColor = texture(_MainTex, uv); }\n"
+    "#endif\n",
+    TEST_FRAME_GLES2_VERTEX
+    "attribute highp vec4 _glesMultiTexCoord0;\n"
+    "varying highp vec2 uv;\n"
+    TEST_FRAME_VERTEX_MAIN("uv", "_glesMultiTexCoord0.xy")
+    TEST_FRAME_GLES2_FRAGMENT
+    "varying highp vec2 uv;\n"
+    "uniform sampler2D _MainTex;\n"
+    "void main() { gl_FragColor = texture2D(_MainTex, uv); }\n"
+    "#endif\n",
+};
+
+constexpr int kTextureDimension2D = 2;
+constexpr int kPointFilter = 0;
+constexpr int kClampWrap = 1;
+
+// A built program with what the device needs to draw with it; none when the
+// device cannot build any of the texts.
+class FrameProgram
 {
-    for (const char* text : kVertexColorPrograms)
-        if (!IsGpuProgramUnsupported(text))
-            return device.CreateGpuProgram(text, output);
-    return nullptr;
-}
+public:
+    template <size_t N>
+    FrameProgram(GfxDevice& device, const char* const (&texts)[N]) : m_Device(device)
+    {
+        for (const char* text : texts)
+            if (!IsGpuProgramUnsupported(text))
+            {
+                m_Program = device.CreateGpuProgram(text, m_Output);
+                break;
+            }
+    }
+    ~FrameProgram() { m_Device.DestroyGpuProgram(m_Program); }
+    FrameProgram(const FrameProgram&) = delete;
+    FrameProgram& operator=(const FrameProgram&) = delete;
+
+    bool IsUsable() const
+    {
+        return m_Program != nullptr && m_Program->IsSupported() && m_Output.parameters != nullptr &&
+               m_Output.channels != nullptr;
+    }
+    // Makes the program current; the channels it reads.
+    const VertexChannelMap& Use() const
+    {
+        GpuProgram* programs[kShaderStageCount] = {};
+        const GpuProgramParameters* parameters[kShaderStageCount] = {};
+        programs[kShaderStageVertex] = m_Program;
+        parameters[kShaderStageVertex] = m_Output.parameters;
+        m_Device.SetShadersThreadable(programs, parameters, nullptr);
+        return *m_Output.channels;
+    }
+
+private:
+    GfxDevice& m_Device;
+    GpuProgram* m_Program = nullptr;
+    GpuProgramCreationOutput m_Output;
+};
 
 // Position (float3) and colour (four bytes): 16 bytes a vertex.
 struct ColoredVertex
@@ -196,6 +265,42 @@ void DrawBatchedSquares(GfxDevice& device, const VertexChannelMap& channels)
     }
     DrawMeshBatch(device, {items, TestFrameLayout::kBatchedSquares, true}, channels);
 }
+
+TextureID UploadCheckerboard(GfxDevice& device)
+{
+    using L = TestFrameLayout;
+    std::vector<uint8_t> texels;
+    for (int row = 0; row < L::kCheckerTexels; ++row)
+        for (int column = 0; column < L::kCheckerTexels; ++column)
+        {
+            const uint8_t green = L::IsWhiteTexel(column, row) ? 255 : 0;
+            texels.insert(texels.end(), {255, green, 255, 255});
+        }
+    const TextureID texture = GfxDevice::CreateTextureID();
+    device.SetTextureParams(texture, kTextureDimension2D, kPointFilter, kClampWrap, 0, 0.0f, false, 0);
+    device.UploadTexture2D(texture, kTextureDimension2D, texels.data(), texels.size(), L::kCheckerTexels,
+                           L::kCheckerTexels, kTexFormatRGBA32, 1, 0, 0);
+    return texture;
+}
+
+void DrawTexturedQuad(GfxDevice& device, const VertexChannelMap& channels)
+{
+    using L = TestFrameLayout;
+    const TextureID texture = UploadCheckerboard(device);
+    device.SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
+    const float left = L::kTexturedQuadCorner[0];
+    const float bottom = L::kTexturedQuadCorner[1];
+    const float side = L::kTexturedQuadSide;
+    device.ImmediateBegin(kPrimitiveQuads, &channels);
+    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& corner : corners)
+    {
+        device.ImmediateTexCoordAll(corner[0], corner[1], 0.0f);
+        device.ImmediateVertex(Clip(left + side * corner[0]), Clip(bottom + side * corner[1]), 0.0f);
+    }
+    device.ImmediateEnd();
+    device.DeleteTexture(texture);
+}
 }  // namespace
 
 bool DrawTestFrame()
@@ -203,12 +308,11 @@ bool DrawTestFrame()
     if (!IsGfxDevice())
         return false;
     GfxDevice& device = GetGfxDevice();
-    GpuProgramCreationOutput output;
-    GpuProgram* program = CreateVertexColorProgram(device, output);
-    if (program == nullptr || !program->IsSupported() || output.parameters == nullptr || output.channels == nullptr)
+    const FrameProgram vertexColor(device, kVertexColorPrograms);
+    const FrameProgram textured(device, kTexturedPrograms);
+    if (!vertexColor.IsUsable() || !textured.IsUsable())
     {
         LogError("The test frame needs GLSL programs, which this device cannot build.");
-        device.DestroyGpuProgram(program);
         return false;
     }
     if (!device.IsInsideFrame())
@@ -217,19 +321,14 @@ bool DrawTestFrame()
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
 
-    GpuProgram* programs[kShaderStageCount] = {};
-    const GpuProgramParameters* parameters[kShaderStageCount] = {};
-    programs[kShaderStageVertex] = program;
-    parameters[kShaderStageVertex] = output.parameters;
-    device.SetShadersThreadable(programs, parameters, nullptr);
-    const VertexChannelMap channels = *output.channels;
+    const VertexChannelMap& channels = vertexColor.Use();
     DrawTriangle(device, channels);
     DrawImmediateQuad(device, channels);
     DrawBatchedSquares(device, channels);
+    DrawTexturedQuad(device, textured.Use());
 
     GpuProgram* none[kShaderStageCount] = {};
     const GpuProgramParameters* noParameters[kShaderStageCount] = {};
     device.SetShadersThreadable(none, noParameters, nullptr);
-    device.DestroyGpuProgram(program);
     return true;
 }

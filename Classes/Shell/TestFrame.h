@@ -2,7 +2,9 @@
 // end to end on the current device. On a black background, in clip-space
 // coordinates (identity matrices): a red triangle drawn with a GLSL program
 // in the lower left, a green quad through immediate mode in the upper
-// right, and four blue squares drawn as one dynamic batch in the lower right.
+// right, four blue squares drawn as one dynamic batch in the lower right, and
+// a quad with a nearest-filtered white and magenta checkerboard texture in
+// the upper left.
 #pragma once
 
 // Clears the current render target and draws the frame into it. False,
@@ -20,4 +22,16 @@ struct TestFrameLayout
     static constexpr float kSquaresStart = 0.5625f;
     static constexpr float kSquaresStep = 0.125f;
     static constexpr float kSquaresRow = 0.25f;
+    // The textured quad's lower-left corner and side. Its texture has
+    // kCheckerTexels x kCheckerTexels texels, the bottom row first: white
+    // where column + row is even, magenta elsewhere.
+    static constexpr float kTexturedQuadCorner[2] = {0.05f, 0.55f};
+    static constexpr float kTexturedQuadSide = 0.4f;
+    static constexpr int kCheckerTexels = 4;
+    static constexpr bool IsWhiteTexel(int column, int row) { return (column + row) % 2 == 0; }
+    // Centre of the quad's texel (column, row).
+    static constexpr float TexelCentre(int axis, int index)
+    {
+        return kTexturedQuadCorner[axis] + kTexturedQuadSide * (static_cast<float>(index) + 0.5f) / kCheckerTexels;
+    }
 };

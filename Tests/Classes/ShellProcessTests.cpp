@@ -290,6 +290,13 @@ TEST_F(ShellProcess, TheTestFrameDrawnIntoAHalfSizeTargetWithFourSamplesReachesT
     EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), pixel(L::kTriangleCentre[0], L::kTriangleCentre[1]));
     EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), pixel(L::kQuadCentre[0], L::kQuadCentre[1])) << "the flat quad";
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), pixel(L::kSquaresStart, L::kSquaresRow));
+    for (int row = 0; row < L::kCheckerTexels; ++row)
+        for (int column = 0; column < L::kCheckerTexels; ++column)
+        {
+            const uint8_t green = L::IsWhiteTexel(column, row) ? 255 : 0;
+            EXPECT_EQ((std::vector<uint8_t>{255, green, 255, 255}), pixel(L::TexelCentre(0, column), L::TexelCentre(1, row)))
+                << "textured quad texel " << column << ", " << row;
+        }
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 255}), pixel(0.02f, 0.98f)) << "the background";
 
     constexpr int kGoldenTolerance = 2;

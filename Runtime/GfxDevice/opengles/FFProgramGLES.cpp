@@ -79,7 +79,14 @@ void ApplyFFProgram(FFProgramGLES& program, const BuiltinShaderValues& builtins,
         return;
     SwitchProgram(*state, program.m_Program, false, 0);
     if (state->dispatch->GetCaps().gles.hasUniformBuffers)
+    {
         state->constantBuffers.ResetBindings();
+        // Reflection gave block i binding point i; the draw's commit binds
+        // the blocks' buffers there, so the transform block reaches the program.
+        const auto& blocks = program.m_Parameters.GetConstantBuffers();
+        for (size_t i = 0; i < blocks.size(); ++i)
+            state->constantBuffers.Find(blocks[i].nameID, static_cast<int>(i), blocks[i].byteSize);
+    }
     if (program.m_Program != 0)
         SetUniformsFromValues(program.m_Uniforms, program.m_Parameters, builtins, nullptr);
 }

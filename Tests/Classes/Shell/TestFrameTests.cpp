@@ -1,6 +1,6 @@
 // The test frame on a 64 x 64 headless screen: each part's pixels where the
-// layout puts them, the batched squares drawn as one dynamic batch, and the
-// frame written as a PNG.
+// layout puts them, the textured quad's texels, the batched squares drawn as
+// one dynamic batch, and the frame written as a PNG.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,6 +74,8 @@ constexpr uint32_t kRed = 0xFF0000FFu;
 constexpr uint32_t kGreen = 0x00FF00FFu;
 constexpr uint32_t kBlue = 0x0000FFFFu;
 constexpr uint32_t kBlack = 0x000000FFu;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kMagenta = 0xFF00FFFFu;
 }  // namespace
 
 TEST_F(TestFrameTest, EachPartLandsWhereTheLayoutSays)
@@ -93,15 +95,22 @@ TEST_F(TestFrameTest, EachPartLandsWhereTheLayoutSays)
         // Between the squares the background shows.
         EXPECT_EQ(kBlack, PixelAt(u + L::kSquaresStep / 2, L::kSquaresRow)) << i;
     }
-    // Outside the triangle's hypotenuse, and the empty upper-left quarter.
+    // Every texel of the nearest-filtered checkerboard, at its centre.
+    for (int row = 0; row < L::kCheckerTexels; ++row)
+        for (int column = 0; column < L::kCheckerTexels; ++column)
+            EXPECT_EQ(L::IsWhiteTexel(column, row) ? kWhite : kMagenta,
+                      PixelAt(L::TexelCentre(0, column), L::TexelCentre(1, row)))
+                << "texel " << column << ", " << row;
+    // Outside the triangle's hypotenuse, the middle, and the corner beside the textured quad.
     EXPECT_EQ(kBlack, PixelAt(0.4f, 0.4f));
-    EXPECT_EQ(kBlack, PixelAt(0.25f, 0.75f));
+    EXPECT_EQ(kBlack, PixelAt(0.5f, 0.5f));
+    EXPECT_EQ(kBlack, PixelAt(0.02f, 0.98f));
 
     const GfxDeviceStats::FrameCounters& counters = device.GetFrameStats().counters;
     EXPECT_EQ(1, counters.dynamicBatches.calls);
     EXPECT_EQ(L::kBatchedSquares, counters.dynamicBatches.objects);
-    // The triangle, the quad and the batch.
-    EXPECT_EQ(3, counters.drawCalls);
+    // The triangle, the quad, the batch and the textured quad.
+    EXPECT_EQ(4, counters.drawCalls);
 
     const std::string png = m_Folder + "/test-frame.png";
     ASSERT_TRUE(WriteFramePng(png, kSize, kSize, m_Pixels.data()));
@@ -142,5 +151,7 @@ TEST_F(TestFrameTest, AScreenshotOfTheFrameIsWrittenThroughTheDevicesReadback)
     using L = TestFrameLayout;
     EXPECT_EQ(kRed, PixelAt(L::kTriangleCentre[0], L::kTriangleCentre[1]));
     EXPECT_EQ(kGreen, PixelAt(L::kQuadCentre[0], L::kQuadCentre[1]));
-    EXPECT_EQ(kBlack, PixelAt(0.25f, 0.75f));
+    EXPECT_EQ(kWhite, PixelAt(L::TexelCentre(0, 0), L::TexelCentre(1, 0)));
+    EXPECT_EQ(kMagenta, PixelAt(L::TexelCentre(0, 1), L::TexelCentre(1, 0)));
+    EXPECT_EQ(kBlack, PixelAt(0.5f, 0.5f));
 }

@@ -3,8 +3,6 @@
 // uses, checked through the GL calls they make and the data read back.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,6 +16,7 @@
 #include "Runtime/Textures/Image/RenderTextureLookup.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
+#include "Tests/Runtime/GfxDevice/opengles/ReadbackPng.h"
 #include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -364,16 +363,6 @@ const char* const kSampleFragment = "#version 300 es\n"
                                     "uniform sampler2D u_image;\n"
                                     "out vec4 color;\n"
                                     "void main() { color = texelFetch(u_image, ivec2(gl_FragCoord.xy), 0); }\n";
-
-void WriteRGBA8Png(const std::string& path, int width, int height, const uint8_t* bottomRowFirst)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(width);
-    png.height = static_cast<png_uint_32>(height);
-    png.format = PNG_FORMAT_RGBA;
-    EXPECT_NE(0, png_image_write_to_file(&png, path.c_str(), 0, bottomRowFirst, -width * 4, nullptr)) << path;
-}
 }  // namespace
 
 TEST_F(ComputeGLESTest, KernelFillsAnImageThatADrawThenSamples)
@@ -422,7 +411,7 @@ TEST_F(ComputeGLESTest, KernelFillsAnImageThatADrawThenSamples)
     std::vector<uint8_t> pixels(kImageSize * kImageSize * 4);
     m_Api->BindFramebuffer(kGLReadFramebuffer, framebuffer);
     gl.glReadPixels(0, 0, kImageSize, kImageSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    WriteRGBA8Png((std::filesystem::temp_directory_path() / "moxel-compute-image.png").string(), kImageSize, kImageSize,
+    WriteBottomUpRGBA8Png((std::filesystem::temp_directory_path() / "moxel-compute-image.png").string(), kImageSize, kImageSize,
                   pixels.data());
     for (int y = 0; y < kImageSize; ++y)
     {

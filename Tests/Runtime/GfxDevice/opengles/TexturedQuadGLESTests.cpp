@@ -1,25 +1,32 @@
-// A nearest-filtered checkerboard texture on a quad, drawn through the
-// device's draw path into a render texture and read back pixel by pixel:
-// uploaded as RGBA32, DXT1 and ETC2. Each frame is written as PNG in the
-// test's temporary folder.
+// Textured quads drawn through the device's draw paths into a render
+// texture and read back pixel by pixel: a nearest-filtered checkerboard
+// uploaded as RGBA32, DXT1 and ETC2 through a GLSL program, and two texture
+// stages under a directional light through the fixed-function emulation.
+// Each frame is written as PNG in the test's temporary folder.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
+#include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureCombinersGLES.h"
+#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Properties/TextureCombiners.h"
 #include "Runtime/Textures/Image/ImageReference.h"
 #include "Runtime/Textures/Image/ImageSize.h"
 #include "Runtime/Textures/Image/TextureDecompression.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
+#include "Tests/Runtime/GfxDevice/opengles/ReadbackPng.h"
 
 namespace
 {
@@ -82,22 +89,17 @@ std::vector<uint8_t> Checkerboard(int format)
     return data;
 }
 
+// The quad faces the viewer: its normal is +z.
 struct QuadVertex
 {
     float x, y, z;
+    float nx, ny, nz;
     float u, v;
 };
 
-void WritePNG(const std::string& path, const ImageReference& image)
+void WritePNG(const std::string& path, const ImageBuffer& image)
 {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.GetWidth());
-    png.height = static_cast<png_uint_32>(image.GetHeight());
-    png.format = PNG_FORMAT_RGBA;
-    // Rows were read bottom first: a negative stride (in components) tells libpng so.
-    EXPECT_NE(0, png_image_write_to_file(&png, path.c_str(), 0, image.GetImageData(), -image.GetRowBytes(), nullptr))
-        << path;
+    WriteBottomUpRGBA8Png(path, image.GetWidth(), image.GetHeight(), image.GetImageData());
 }
 
 class TexturedQuadGLESTest : public GlslProgramTest
@@ -112,7 +114,7 @@ protected:
         m_Target = m_Device->CreateRenderColorSurface(m_TargetTexture, kTarget, kTarget, 1, 1, 2,
                                                       kRenderTextureRGBA32, 0);
         const std::vector<QuadVertex> vertices = {
-            {-1, -1, 0, 0, 0}, {1, -1, 0, 1, 0}, {1, 1, 0, 1, 1}, {-1, 1, 0, 0, 1}};
+            {-1, -1, 0, 0, 0, 1, 0, 0}, {1, -1, 0, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 0, 1, 1, 1}, {-1, 1, 0, 0, 0, 1, 0, 1}};
         const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
         m_Vertices = m_Device->CreateVertexBuffer();
         m_Device->UpdateVertexBuffer(m_Vertices, 0, 0, vertices.size() * sizeof(QuadVertex), vertices.data(), 0);
@@ -132,7 +134,8 @@ protected:
         GlslProgramTest::TearDown();
     }
 
-    // Draws the texture over the whole target and reads the target back.
+    // Draws the texture over the whole target through a GLSL program and
+    // reads the target back.
     ImageBuffer DrawQuad(TextureID texture)
     {
         GpuProgramCreationOutput output;
@@ -140,6 +143,72 @@ protected:
         EXPECT_NE(nullptr, program);
         if (program == nullptr || output.parameters == nullptr || output.channels == nullptr)
             return ImageBuffer();
+        PrepareTarget();
+        GpuProgram* programs[kShaderStageCount] = {};
+        const GpuProgramParameters* parameters[kShaderStageCount] = {};
+        programs[kShaderStageVertex] = program;
+        parameters[kShaderStageVertex] = output.parameters;
+        m_Device->SetShadersThreadable(programs, parameters, nullptr);
+        m_Device->SetTexture(kShaderStageFragment, 0, 0, texture, 2, 0.0f);
+        ImageBuffer image = DrawAndReadBack(*output.channels);
+        SetNoProgram();
+        Destroy(program);
+        return image;
+    }
+
+    // Draws the quad through the fixed-function emulation: vertex lighting
+    // from one light, then the given stages with their textures, reads the
+    // target back.
+    ImageBuffer DrawFixedFunctionQuad(const Shadrix::TextureStageDescription* stages, const TextureID* textures,
+                                      int stageCount, const LightRecord& light, const float ambient[4])
+    {
+        TextureCombinersGLES* combiners = m_Device->CreateTextureCombiners(stageCount, stages);
+        EXPECT_NE(nullptr, combiners);
+        if (combiners == nullptr)
+            return ImageBuffer();
+        PrepareTarget();
+        SetNoProgram();
+        const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        m_Device->SetFFLighting(true, false, 0);
+        m_Device->SetMaterial(white, white, black, black, 0.0f);
+        m_Device->SetAmbient(ambient);
+        m_Device->SetLight(0, light);
+        m_Device->DisableLights(1);
+        std::vector<GpuTextureBinding> bindings(stageCount);
+        const std::vector<Vector4f> scaleOffsets(stageCount, Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
+        const std::vector<Vector4f> colors(stageCount, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+        for (int i = 0; i < stageCount; ++i)
+            bindings[i] = {textures[i], 0.0f, static_cast<uint32_t>(Shadrix::kTexDim2D)};
+        m_Device->SetTextureCombinersThreadable(*combiners, bindings.data(), scaleOffsets.data(), colors.data());
+        // The emulation's inputs: position, normal, one coordinate set a stage.
+        VertexChannelMap channels;
+        channels.Bind(kShaderChannelVertex, kPositionComponent);
+        channels.Bind(kShaderChannelNormal, kNormalComponent);
+        for (int i = 0; i < stageCount; ++i)
+            channels.Bind(static_cast<ShaderChannel>(kShaderChannelTexCoord0 + i), kFirstTexCoordComponent + i);
+        ImageBuffer image = DrawAndReadBack(channels);
+        m_Device->SetFFLighting(false, false, 0);
+        m_Device->DeleteTextureCombiners(combiners);
+        return image;
+    }
+
+    TextureID UploadPointFiltered(const std::vector<uint8_t>& data, int size, int format)
+    {
+        const TextureID texture = GfxDevice::CreateTextureID();
+        m_Device->SetTextureParams(texture, 2, kPointFilter, kClampWrap, 0, 0.0f, false, 0);
+        m_Device->UploadTexture2D(texture, 2, data.data(), data.size(), size, size, format, 1, 0, 0);
+        return texture;
+    }
+
+private:
+    // Program input slots of the vertex components the emulation reads.
+    static constexpr int kPositionComponent = 0;
+    static constexpr int kNormalComponent = 2;
+    static constexpr int kFirstTexCoordComponent = 4;
+
+    void PrepareTarget()
+    {
         m_Device->SetRenderTargets(SingleColorTargetSetup(m_Target, nullptr));
         m_Device->SetViewport({0, 0, kTarget, kTarget});
         GfxDepthStateDesc depth;
@@ -157,33 +226,34 @@ protected:
         m_Device->SetWorldMatrix(identity);
         const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
         m_Device->Clear(kGfxClearColor, grey, 1.0f, 0);
+    }
 
-        GpuProgram* programs[kShaderStageCount] = {};
-        const GpuProgramParameters* parameters[kShaderStageCount] = {};
-        programs[kShaderStageVertex] = program;
-        parameters[kShaderStageVertex] = output.parameters;
-        m_Device->SetShadersThreadable(programs, parameters, nullptr);
-        m_Device->SetTexture(kShaderStageFragment, 0, 0, texture, 2, 0.0f);
+    void SetNoProgram()
+    {
+        GpuProgram* none[kShaderStageCount] = {};
+        const GpuProgramParameters* noParameters[kShaderStageCount] = {};
+        m_Device->SetShadersThreadable(none, noParameters, nullptr);
+    }
 
+    ImageBuffer DrawAndReadBack(const VertexChannelMap& channels)
+    {
+        // Every texture coordinate set reads the quad's one.
         VertexChannelsLayout layout;
         layout.channels[kShaderChannelVertex] = {0, 0, kVertexFormatFloat, 3};
-        layout.channels[kShaderChannelTexCoord0] = {0, 12, kVertexFormatFloat, 2};
+        layout.channels[kShaderChannelNormal] = {0, 12, kVertexFormatFloat, 3};
+        for (int i = 0; i < 4; ++i)
+            layout.channels[kShaderChannelTexCoord0 + i] = {0, 24, kVertexFormatFloat, 2};
         VertexStreamSource stream{m_Vertices, sizeof(QuadVertex), 0};
         DrawBuffersRange range;
         range.indexCount = 6;
         range.vertexCount = 4;
-        m_Device->DrawBuffers(m_Indices, &stream, 1, &range, 1, m_Device->GetVertexDeclaration(layout),
-                              *output.channels);
-
+        m_Device->DrawBuffers(m_Indices, &stream, 1, &range, 1, m_Device->GetVertexDeclaration(layout), channels);
         ImageBuffer image(kTarget, kTarget, kTexFormatRGBA32);
         EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, kTarget, kTarget, 0, 0));
-        GpuProgram* none[kShaderStageCount] = {};
-        const GpuProgramParameters* noParameters[kShaderStageCount] = {};
-        m_Device->SetShadersThreadable(none, noParameters, nullptr);
-        Destroy(program);
         return image;
     }
 
+protected:
     TextureID m_TargetTexture = 0;
     RenderSurfaceBase* m_Target = nullptr;
     VertexBuffer* m_Vertices = nullptr;
@@ -203,9 +273,7 @@ TEST_F(TexturedQuadGLESTest, CheckerboardDrawsTexelForTexel)
     {
         const std::vector<uint8_t> data = Checkerboard(c.format);
         ASSERT_EQ(CalculateImageSize(kTexels, kTexels, c.format), data.size()) << c.name;
-        const TextureID texture = GfxDevice::CreateTextureID();
-        m_Device->SetTextureParams(texture, 2, kPointFilter, kClampWrap, 0, 0.0f, false, 0);
-        m_Device->UploadTexture2D(texture, 2, data.data(), data.size(), kTexels, kTexels, c.format, 1, 0, 0);
+        const TextureID texture = UploadPointFiltered(data, kTexels, c.format);
         const ImageBuffer image = DrawQuad(texture);
         ASSERT_NE(nullptr, image.GetImageData()) << c.name;
         WritePNG((std::filesystem::path(m_Caches) / (std::string("checkerboard-") + c.name + ".png")).string(), image);
@@ -252,9 +320,7 @@ TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnRandomBlocks)
         std::vector<uint8_t> expected(kTarget * kTarget * 4);
         ASSERT_TRUE(DecompressTextureImage(c.format, kTarget, kTarget, blocks.data(), kTarget, kTarget,
                                            expected.data()));
-        const TextureID texture = GfxDevice::CreateTextureID();
-        m_Device->SetTextureParams(texture, 2, kPointFilter, kClampWrap, 0, 0.0f, false, 0);
-        m_Device->UploadTexture2D(texture, 2, blocks.data(), blocks.size(), kTarget, kTarget, c.format, 1, 0, 0);
+        const TextureID texture = UploadPointFiltered(blocks, kTarget, c.format);
         const ImageBuffer image = DrawQuad(texture);
         ASSERT_NE(nullptr, image.GetImageData()) << c.name;
         int worst = 0;
@@ -272,4 +338,92 @@ TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnRandomBlocks)
                                       << ", y " << worstPixel / kTarget << ")";
         m_Device->DeleteTexture(texture);
     }
+}
+
+namespace
+{
+// Combiner words: the operation in bits 8-15, the first argument's source in
+// bits 16-17, the second's in bits 0-1, the scale in bits 24-31.
+constexpr uint32_t kModulate = 1u << 8;
+constexpr uint32_t kFirstFromTexture = 1u << 16;
+constexpr uint32_t kSecondFromPrevious = 0u;
+constexpr uint32_t kSecondFromPrimary = 3u;
+constexpr uint32_t kScaleOne = 1u << 24;
+
+// A 2x2 texture of four colours, bottom row first; each quarter of the quad shows one.
+const uint8_t kQuarters[4][4] = {{255, 128, 0, 255}, {0, 255, 255, 255}, {128, 128, 255, 255}, {255, 255, 255, 255}};
+}  // namespace
+
+TEST_F(TexturedQuadGLESTest, FixedFunctionModulatesTwoStagesByVertexLighting)
+{
+    // Stage 0: checkerboard times the lit vertex colour; stage 1: that times
+    // the quarters texture.
+    Shadrix::TextureStageDescription stages[2];
+    stages[0].colorCombiner = stages[0].alphaCombiner = kScaleOne | kFirstFromTexture | kModulate | kSecondFromPrimary;
+    stages[1].colorCombiner = stages[1].alphaCombiner = kScaleOne | kFirstFromTexture | kModulate | kSecondFromPrevious;
+    std::vector<uint8_t> quarters;
+    for (const uint8_t* texel : kQuarters)
+        quarters.insert(quarters.end(), texel, texel + 4);
+    const TextureID textures[2] = {UploadPointFiltered(Checkerboard(kTexFormatRGBA32), kTexels, kTexFormatRGBA32),
+                                   UploadPointFiltered(quarters, 2, kTexFormatRGBA32)};
+    const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+
+    // The emulation halves light colours: 1.6 lights a facing surface by 0.8,
+    // on top of the 0.2 ambient. A directional light's position is the way it shines.
+    struct Case
+    {
+        const char* name;
+        float direction[3];
+        float lit;
+    };
+    const float sin60 = std::sqrt(3.0f) / 2.0f;
+    const Case cases[] = {
+        {"facing", {0.0f, 0.0f, -1.0f}, 1.0f},
+        {"at-60-degrees", {-sin60, 0.0f, -0.5f}, 0.6f},
+        {"from-behind", {0.0f, 0.0f, 1.0f}, 0.2f},
+    };
+    constexpr int kTolerance = 3;
+    // The emulation's transform reaches it in a uniform block or as plain uniforms.
+    const bool savedUniformBuffers = GetDeviceCaps().gles.useUniformBuffers;
+    for (const bool uniformBuffers : {true, false})
+    {
+        GetDeviceCaps().gles.useUniformBuffers = uniformBuffers;
+        ClearFixedFunctionCachesGLES();
+        for (const Case& c : cases)
+        {
+            const std::string name = std::string(c.name) + (uniformBuffers ? "-uniform-block" : "-uniforms");
+            LightRecord light;
+            light.type = kLightTypeDirectional;
+            std::copy(c.direction, c.direction + 3, light.position);
+            const float color[4] = {1.6f, 1.6f, 1.6f, 1.0f};
+            std::copy(color, color + 4, light.color);
+            const ImageBuffer image = DrawFixedFunctionQuad(stages, textures, 2, light, ambient);
+            ASSERT_NE(nullptr, image.GetImageData()) << name;
+            WritePNG((std::filesystem::path(m_Caches) / ("fixed-function-" + name + ".png")).string(), image);
+            int wrong = 0;
+            int worst = 0;
+            for (int y = 0; y < kTarget; ++y)
+                for (int x = 0; x < kTarget; ++x)
+                {
+                    const float checker = IsWhiteCell(x * kTexels / kTarget, y * kTexels / kTarget) ? 1.0f : 0.0f;
+                    const uint8_t* quarter = kQuarters[(y * 2 / kTarget) * 2 + x * 2 / kTarget];
+                    const uint8_t* pixel = image.GetRowPtr(y) + x * 4;
+                    bool differs = false;
+                    for (int channel = 0; channel < 3; ++channel)
+                    {
+                        const float expected = c.lit * checker * static_cast<float>(quarter[channel]);
+                        const int difference = std::abs(int{pixel[channel]} - static_cast<int>(std::lround(expected)));
+                        worst = std::max(worst, difference);
+                        differs = differs || difference > kTolerance;
+                    }
+                    if (differs)
+                        ++wrong;
+                }
+            EXPECT_EQ(0, wrong) << name << ": pixels off the lit, modulated stages by up to " << worst;
+        }
+    }
+    GetDeviceCaps().gles.useUniformBuffers = savedUniformBuffers;
+    ClearFixedFunctionCachesGLES();
+    for (TextureID texture : textures)
+        m_Device->DeleteTexture(texture);
 }
