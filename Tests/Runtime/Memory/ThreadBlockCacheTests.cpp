@@ -18,6 +18,9 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* pointer);
+#endif
 
 namespace
 {
@@ -79,12 +82,14 @@ TEST(ThreadBlockCache, ASecondReleaseIsRefusedAndTheBlockIsNotKeptTwice)
 {
     MoxelDefaultAllocator allocator("test");
     void* block = allocator.Allocate(48, 16);
-    allocator.Deallocate(block);
-
+    // Nothing may allocate between the releases: the kept block would be
+    // handed out again at once.
     testing::internal::CaptureStdout();
     allocator.Deallocate(block);
-    EXPECT_FALSE(allocator.TryDeallocate(block));
+    allocator.Deallocate(block);
+    const bool releasedAgain = allocator.TryDeallocate(block);
     const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(releasedAgain);
     EXPECT_NE(log.find("was not allocated here"), std::string::npos);
 
     void* first = allocator.Allocate(48, 16);
@@ -146,11 +151,18 @@ TEST(ThreadBlockCache, ReallocationAcrossClassesKeepsDataAndLeavesBlocksThatFitT
             FillPattern(block, chain[step], 9);
         }
         allocator.Deallocate(block);
-        // The released block is kept under the last size's class; a request
-        // of that class writes every byte of it.
-        void* reused = allocator.Allocate(chain.back(), 16);
-        FillPattern(reused, chain.back(), 4);
-        EXPECT_TRUE(HasPattern(reused, chain.back(), 4));
+        // The released block is kept under the last size's class; the
+        // largest request of that class writes every byte of it.
+        const size_t header = MoxelDefaultAllocator::kBlockOverheadBytes;
+        const size_t largest = ThreadBlockCache::ClassBytes(chain.back() + header) - header;
+        void* reused = allocator.Allocate(largest, 16);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // The sanitizers' heap knows the true size of the block underneath.
+        EXPECT_GE(__sanitizer_get_allocated_size(static_cast<char*>(reused) - header), largest + header)
+            << "after " << chain.back();
+#endif
+        FillPattern(reused, largest, 4);
+        EXPECT_TRUE(HasPattern(reused, largest, 4));
         allocator.Deallocate(reused);
     }
     ExpectNothingCounted(allocator);
