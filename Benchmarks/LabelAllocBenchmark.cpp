@@ -1,7 +1,8 @@
 // Labelled small-block allocation and release beside mimalloc, jemalloc and
 // glibc's malloc, on one thread and on four, inside a started runtime; also
 // releases from another thread than the allocating one. After the table the
-// labelled rows are printed as ratios of mimalloc's time per block.
+// labelled rows are printed as ratios of mimalloc's time per block (medians
+// when runs are repeated), the Default rows also as ratios of glibc's.
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
