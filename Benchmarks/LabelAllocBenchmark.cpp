@@ -1,7 +1,8 @@
 // Labelled small-block allocation and release beside mimalloc, jemalloc and
 // glibc's malloc, on one thread and on four, inside a started runtime; also
 // releases from another thread than the allocating one. After the table the
-// labelled rows are printed as ratios of mimalloc's time per block.
+// labelled rows are printed as ratios of mimalloc's time per block (medians
+// when runs are repeated), the Default rows also as ratios of glibc's.
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -169,6 +170,9 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
+            // Of repeated runs' aggregates only the median is a time per block.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
             const auto items = run.counters.find("items_per_second");
             if (!run.error_occurred && items != run.counters.end() && items->second.value > 0)
                 m_NsPerBlock[run.benchmark_name()] = 1e9 / items->second.value;
@@ -177,19 +181,30 @@ public:
 
     void PrintRatios() const
     {
-        std::printf("\nns per block, and ratio to mimalloc on the same row\n");
+        std::printf("\nns per block, and ratio to mimalloc (and for Default to glibc) on the same row\n");
         for (const auto& [name, ns] : m_NsPerBlock)
         {
             const std::string peer = PeerOf(name);
             const auto found = m_NsPerBlock.find(peer);
             if (peer.empty() || found == m_NsPerBlock.end())
                 continue;
-            std::printf("%-48s %8.2f ns  mimalloc %8.2f ns  ratio %.2f\n", name.c_str(), ns, found->second,
+            std::printf("%-56s %8.2f ns  mimalloc %8.2f ns  ratio %.2f", name.c_str(), ns, found->second,
                         ns / found->second);
+            // The Default label must also never be slower than glibc.
+            const auto glibc = m_NsPerBlock.find(GlibcPeerOf(name));
+            if (glibc != m_NsPerBlock.end())
+                std::printf("  glibc %8.2f ns  ratio %.2f", glibc->second, ns / glibc->second);
+            std::printf("\n");
         }
     }
 
 private:
+    static std::string GlibcPeerOf(const std::string& name)
+    {
+        const std::string prefix = "BM_LabelAllocDefault/";
+        return name.rfind(prefix, 0) == 0 ? "BM_Glibc/" + name.substr(prefix.size()) : std::string();
+    }
+
     static std::string PeerOf(const std::string& name)
     {
         for (const char* ours : {"BM_LabelAllocDefault", "BM_LabelAllocTempJob", "BM_LabelAllocTemp", "BM_Glibc",

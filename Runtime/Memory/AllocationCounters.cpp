@@ -162,6 +162,12 @@ AllocationCounters::Totals AllocationCounters::Read() const
     return totals;
 }
 
+void AllocationCounters::ReportGrowth(CounterSlotPart& part, int64_t usedBytes) const
+{
+    part.usedAtPeakReport.store(usedBytes, std::memory_order_relaxed);
+    Read();
+}
+
 size_t AllocationCounters::ReadPeak() const
 {
     Read();

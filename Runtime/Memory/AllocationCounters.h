@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct CounterSlotPart;
 struct CounterThreadRecord;
 
 // The calling thread's record of counter parts; null before its first count
@@ -49,8 +50,10 @@ private:
     friend struct CounterRegistry;
     // The first count of a thread, counts after it ended, and sets past the
     // per-thread slots.
-    void AddOutsideThreadPart(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
+    [[gnu::noinline, gnu::cold]] void AddOutsideThreadPart(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
     void RaisePeak(int64_t usedBytes) const;
+    // Out of line, so the inline count keeps no frame for the read.
+    [[gnu::noinline]] void ReportGrowth(CounterSlotPart& part, int64_t usedBytes) const;
     void AddShared(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
 
     int m_Slot;
@@ -94,11 +97,10 @@ void AllocationCounters::Add(int64_t usedBytes, int64_t overheadBytes, int64_t b
     }
     CounterSlotPart& part = record->slots[m_Slot];
     const int64_t used = AllocationCountersDetail::Bump(part.values[0], usedBytes);
-    AllocationCountersDetail::Bump(part.values[1], overheadBytes);
+    // Callers whose overhead follows from the block count pass 0 here.
+    if (overheadBytes != 0)
+        AllocationCountersDetail::Bump(part.values[1], overheadBytes);
     AllocationCountersDetail::Bump(part.values[2], blocks);
     if (used - part.usedAtPeakReport.load(std::memory_order_relaxed) > kPeakReportBytes)
-    {
-        part.usedAtPeakReport.store(used, std::memory_order_relaxed);
-        Read();
-    }
+        ReportGrowth(part, used);
 }

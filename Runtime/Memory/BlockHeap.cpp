@@ -5,18 +5,18 @@
 #include <cstdlib>
 
 #include "Runtime/Memory/MemoryAlignment.h"
+#include "Runtime/Memory/ThreadBlockCache.h"
 
 #if MOXEL_HEAP_MIMALLOC
 #include <mimalloc.h>
 
-void* BlockHeapAllocate(size_t bytes, size_t alignment)
+namespace
 {
-    return alignment <= kMinimumAlignment ? mi_malloc(bytes) : mi_malloc_aligned(bytes, alignment);
+void* SystemAllocate(size_t bytes) { return mi_malloc(bytes); }
+void* SystemAllocateAligned(size_t bytes, size_t alignment) { return mi_malloc_aligned(bytes, alignment); }
+void* SystemReallocate(void* block, size_t bytes) { return mi_realloc(block, bytes); }
+void SystemFree(void* block) { mi_free(block); }
 }
-
-void* BlockHeapReallocate(void* block, size_t bytes) { return mi_realloc(block, bytes); }
-
-void BlockHeapFree(void* block) { mi_free(block); }
 
 // mimalloc's segment map is a lock-free bitmap over its address ranges.
 bool BlockHeapHoldsBytesBelow(const void* address, size_t headerBytes)
@@ -28,17 +28,31 @@ bool BlockHeapHoldsBytesBelow(const void* address, size_t headerBytes)
 extern "C" int __sanitizer_get_ownership(const volatile void* pointer);
 extern "C" size_t __sanitizer_get_allocated_size(const volatile void* pointer);
 
-void* BlockHeapAllocate(size_t bytes, size_t alignment)
+namespace
 {
-    if (alignment <= kMinimumAlignment)
-        return malloc(bytes);
+// A real header is never poisoned; bytes past a request inside its class's
+// block, or a kept block's payload, are.
+bool HeaderBytesArePoisoned(const void* address, size_t headerBytes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __asan_region_is_poisoned(const_cast<char*>(static_cast<const char*>(address)) - headerBytes,
+                                     headerBytes) != nullptr;
+#else
+    (void)address;
+    (void)headerBytes;
+    return false;
+#endif
+}
+
+void* SystemAllocate(size_t bytes) { return malloc(bytes); }
+void* SystemAllocateAligned(size_t bytes, size_t alignment)
+{
     void* block = nullptr;
     return posix_memalign(&block, alignment, bytes) == 0 ? block : nullptr;
 }
-
-void* BlockHeapReallocate(void* block, size_t bytes) { return realloc(block, bytes); }
-
-void BlockHeapFree(void* block) { free(block); }
+void* SystemReallocate(void* block, size_t bytes) { return realloc(block, bytes); }
+void SystemFree(void* block) { free(block); }
+}
 
 // Blocks here start headerBytes or their alignment below the address they
 // serve, so the sanitizer's own ownership query is asked for each such start.
@@ -52,8 +66,46 @@ bool BlockHeapHoldsBytesBelow(const void* address, size_t headerBytes)
         const void* start = reinterpret_cast<const void*>(value - offset);
         // A smaller neighbour below, or an interior address, is not enough.
         if (__sanitizer_get_ownership(start) && __sanitizer_get_allocated_size(start) >= offset)
-            return true;
+            return !HeaderBytesArePoisoned(address, headerBytes);
     }
     return false;
 }
 #endif
+
+namespace
+{
+// A cacheable block is taken at its class's size; the bytes past the request
+// are poisoned under the address sanitizer, as they would be in a block of
+// the exact size.
+void* WithClassTail(void* block, size_t bytes)
+{
+    if (block != nullptr)
+        ThreadBlockCache::MarkUnusable(static_cast<char*>(block) + bytes, ThreadBlockCache::ClassBytes(bytes) - bytes);
+    return block;
+}
+}
+
+void* BlockHeapAllocate(size_t bytes, size_t alignment)
+{
+    if (alignment > kMinimumAlignment)
+        return SystemAllocateAligned(bytes, alignment);
+    if (!ThreadBlockCache::IsCacheable(bytes))
+        return SystemAllocate(bytes);
+    if (void* block = ThreadBlockCache::Take(bytes))
+        return block;
+    return WithClassTail(SystemAllocate(ThreadBlockCache::ClassBytes(bytes)), bytes);
+}
+
+void* BlockHeapReallocate(void* block, size_t bytes)
+{
+    if (!ThreadBlockCache::IsCacheable(bytes))
+        return SystemReallocate(block, bytes);
+    return WithClassTail(SystemReallocate(block, ThreadBlockCache::ClassBytes(bytes)), bytes);
+}
+
+void BlockHeapFree(void* block, size_t bytes, size_t alignment)
+{
+    if (alignment > kMinimumAlignment || !ThreadBlockCache::IsCacheable(bytes) ||
+        !ThreadBlockCache::Keep(block, bytes, SystemFree))
+        SystemFree(block);
+}

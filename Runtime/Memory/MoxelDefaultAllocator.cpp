@@ -43,12 +43,19 @@ void* WriteHeader(const void* owner, char* raw, size_t offset, size_t size)
 }
 
 size_t OffsetFor(size_t alignment) { return std::max(alignment, sizeof(BlockHeader)); }
+
+int64_t OverheadOf(const AllocationCounters::Totals& totals)
+{
+    return totals.overheadBytes + totals.blockCount * int64_t(sizeof(BlockHeader));
+}
 }
 
-void MoxelDefaultAllocator::Count(int64_t usedBytes, int64_t overheadBytes, int64_t blocks)
+// The header of every block is counted through the block count; the
+// overhead counter holds only the padding that larger alignments add to it.
+void MoxelDefaultAllocator::Count(int64_t usedBytes, int64_t offsetBytes, int64_t blocks)
 {
     if (m_KeepsCounters)
-        m_Counters.Add(usedBytes, overheadBytes, blocks);
+        m_Counters.Add(usedBytes, offsetBytes - blocks * int64_t(sizeof(BlockHeader)), blocks);
 }
 
 void* MoxelDefaultAllocator::Allocate(size_t size, size_t alignment)
@@ -76,21 +83,23 @@ bool MoxelDefaultAllocator::Owns(const void* pointer) const
 
 size_t MoxelDefaultAllocator::GetPtrSize(const void* pointer) { return Owns(pointer) ? SizeOf(HeaderOf(pointer)) : 0; }
 
-// Takes the block out of the counters and spoils its check word, so a second
-// release of it is refused; returns the heap block to free.
-void* MoxelDefaultAllocator::Release(void* pointer)
+// Takes the block out of the counters, spoils its check word, so a second
+// release of it is refused, and gives it back to the heap.
+void MoxelDefaultAllocator::Release(void* pointer)
 {
     BlockHeader* header = HeaderOf(pointer);
-    Count(-int64_t(SizeOf(header)), -int64_t(OffsetOf(header)), -1);
+    const size_t size = SizeOf(header);
+    const size_t offset = OffsetOf(header);
+    Count(-int64_t(size), -int64_t(offset), -1);
     header->check = 0;
-    return RawOf(pointer);
+    BlockHeapFree(static_cast<char*>(pointer) - offset, size + offset, offset);
 }
 
 bool MoxelDefaultAllocator::TryDeallocate(void* pointer)
 {
     if (!Owns(pointer))
         return false;
-    BlockHeapFree(Release(pointer));
+    Release(pointer);
     return true;
 }
 
@@ -152,7 +161,7 @@ void* MoxelDefaultAllocator::Reallocate(void* pointer, size_t size, size_t align
     if (moved == nullptr)
         return nullptr;
     memcpy(moved, pointer, std::min(oldSize, size));
-    BlockHeapFree(Release(pointer));
+    Release(pointer);
     return moved;
 }
 
@@ -161,15 +170,12 @@ size_t MoxelDefaultAllocator::GetUsedBytes() const { return static_cast<size_t>(
 size_t MoxelDefaultAllocator::GetReservedBytes() const
 {
     const AllocationCounters::Totals totals = m_Counters.Read();
-    return static_cast<size_t>(totals.usedBytes + totals.overheadBytes);
+    return static_cast<size_t>(totals.usedBytes + OverheadOf(totals));
 }
 
 size_t MoxelDefaultAllocator::GetPeakUsedBytes() const { return m_Counters.ReadPeak(); }
 
-size_t MoxelDefaultAllocator::GetOverheadBytes() const
-{
-    return static_cast<size_t>(m_Counters.Read().overheadBytes);
-}
+size_t MoxelDefaultAllocator::GetOverheadBytes() const { return static_cast<size_t>(OverheadOf(m_Counters.Read())); }
 
 int32_t MoxelDefaultAllocator::GetAllocationCount() const
 {

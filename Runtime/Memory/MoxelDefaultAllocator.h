@@ -39,8 +39,8 @@ private:
     friend bool DirectLabelRelease(MoxelDefaultAllocator* allocator, void* pointer);
 
     bool Owns(const void* pointer) const;
-    void Count(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
-    void* Release(void* pointer);
+    void Count(int64_t usedBytes, int64_t offsetBytes, int64_t blocks);
+    void Release(void* pointer);
 
     AllocationCounters m_Counters;
     const bool m_KeepsCounters;

@@ -165,7 +165,7 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(uint32_t blockSize, uint32_
     if (m_Blocks == nullptr)
         return;
     for (uint32_t index = 0; index < m_MaxBlockCount; ++index)
-        new (&m_Blocks[index]) Block{nullptr, {0}, {0}};
+        new (&m_Blocks[index]) Block{nullptr, {0}, {0}, {}};
     // The first block is made at once, as a reserve for the first thread.
     if (m_MaxBlockCount > 0 && (m_Blocks[0].memory = static_cast<char*>(LowLevelAllocator::Malloc(m_BlockSize))))
         m_BlockCount.store(1);

@@ -50,6 +50,10 @@ private:
         // Allocations not yet released, plus kOwnerBias while a thread owns
         // the block (whose own allocations it adds when it gives it up).
         std::atomic<int64_t> liveCount;
+        // Each owner writes its block's offset on every request: with the
+        // records this far apart no two of them share a cache line, however
+        // the array is aligned.
+        char padding[128 - sizeof(char*) - 2 * sizeof(int64_t)];
     };
     friend struct LinearAllocatorRegistry;
     friend void* DirectJobAllocate(ThreadsafeLinearAllocator* allocator, size_t size);

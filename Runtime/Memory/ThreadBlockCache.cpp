@@ -1,0 +1,48 @@
+// ThreadBlockCache: the thread's exit handling and the release of surplus blocks.
+#include "Runtime/Memory/ThreadBlockCache.h"
+
+namespace ThreadBlockCache
+{
+constinit thread_local State t_State = {};
+
+namespace
+{
+void ReleaseFirst(State& state, int index, uint32_t count)
+{
+    for (; count > 0; --count)
+    {
+        FreeBlock* block = state.heads[index];
+        state.heads[index] = block->next;
+        --state.counts[index];
+        MarkUsable(block, kReadableBytes);
+        state.release(block);
+    }
+}
+
+struct ExitGuard
+{
+    ~ExitGuard()
+    {
+        State& state = t_State;
+        for (int index = 0; index < kClassCount; ++index)
+            ReleaseFirst(state, index, state.counts[index]);
+        state.phase = Phase::kEnded;
+    }
+};
+}
+
+bool StartKeeping(ReleaseFunction release)
+{
+    State& state = t_State;
+    if (state.phase == Phase::kEnded)
+        return false;
+    // Constructed on first use, so its destructor runs when the thread ends.
+    thread_local ExitGuard guard;
+    (void)guard;
+    state.release = release;
+    state.phase = Phase::kKeeping;
+    return true;
+}
+
+void ReleaseHalf(int index) { ReleaseFirst(t_State, index, kBlocksPerClass / 2); }
+}
