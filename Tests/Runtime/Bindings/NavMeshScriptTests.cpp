@@ -149,7 +149,9 @@ TEST_F(NavMeshScript, CornersAreCachedUntilTheNextCalculation)
 {
     Ref<NavMeshPath> path = NavMeshPath::Create();
     ASSERT_TRUE(MoxelEngine::NavMesh::CalculatePath(Vector3(0.5f, 0, 0.5f), Vector3(2.5f, 0, 2.5f), kAllAreas, path.Get()));
-    ostrac::ArrayBase* first = path->corners().GetObject();
+    // Held, so the next array cannot take the first one's freed address.
+    const auto firstCorners = path->corners();
+    ostrac::ArrayBase* first = firstCorners.GetObject();
     EXPECT_EQ(first, path->corners().GetObject());
 
     ASSERT_TRUE(MoxelEngine::NavMesh::CalculatePath(Vector3(0.5f, 0, 0.5f), Vector3(2.5f, 0, 2.5f), kAllAreas, path.Get()));
