@@ -48,6 +48,9 @@ HeadlessHost::HeadlessHost(int frameCount, std::vector<ScheduledHostEvent> sched
 void HeadlessHost::PumpEvents(const HostEventHandler& handler)
 {
     constexpr double kSecondsPerNanosecond = 1e-9;
+    while (m_NextEvent < m_Schedule.size() && m_Schedule[m_NextEvent].afterFrame <= m_FramesRun)
+        handler(m_Schedule[m_NextEvent++].event);
+    // After the lifecycle events, so a tap at frame 0 finds input started.
     while (m_NextTap < m_Taps.taps.size() && m_Taps.taps[m_NextTap].afterFrame <= m_FramesRun)
     {
         // Identities start at 1: 0 is no touch.
@@ -55,8 +58,6 @@ void HeadlessHost::PumpEvents(const HostEventHandler& handler)
                            static_cast<double>(GetManualClockNanoseconds()) * kSecondsPerNanosecond);
         ++m_NextTap;
     }
-    while (m_NextEvent < m_Schedule.size() && m_Schedule[m_NextEvent].afterFrame <= m_FramesRun)
-        handler(m_Schedule[m_NextEvent++].event);
     // Without a frame timer, idle turns stand in for frames, so a run whose
     // frames never start still ends.
     if (!m_Terminated && (m_FramesRun >= m_FrameCount || m_IdleTurns > m_FrameCount))

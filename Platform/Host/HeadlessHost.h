@@ -2,7 +2,7 @@
 // moved to each deadline instead of sleeping; its events come from a
 // schedule: "activate" at start, then each scheduled event after the frame
 // tick it names, and "terminate" after the last frame. Scheduled taps are
-// delivered after their frame tick too, before that turn's lifecycle events.
+// delivered after their frame tick too, after that turn's lifecycle events.
 #pragma once
 
 #include <string>
