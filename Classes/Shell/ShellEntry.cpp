@@ -87,9 +87,19 @@ std::unique_ptr<HostBackend> CreateHostBackend()
     std::vector<ScheduledHostEvent> schedule;
     if (HasCommandLineArgument("host-events"))
         schedule = ParseHostEventSchedule(GetCommandLineValue("host-events"), &errors);
+    HeadlessTapSchedule taps;
+    if (HasCommandLineArgument("touches"))
+    {
+        // Points are measured on the headless screen "-screen-size" set.
+        int width = 0;
+        int height = 0;
+        GetMainViewSize(&width, &height);
+        taps = ParseTapSchedule(GetCommandLineValue("touches"), static_cast<float>(width),
+                                static_cast<float>(height), &errors);
+    }
     if (!errors.empty())
         LogError(errors.c_str());
-    return std::make_unique<HeadlessHost>(GetRequestedFrameCount(), schedule);
+    return std::make_unique<HeadlessHost>(GetRequestedFrameCount(), schedule, taps);
 }
 }  // namespace
 

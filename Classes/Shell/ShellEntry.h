@@ -5,6 +5,7 @@
 // Command line: "-bundle <folder>" (the executable's folder when absent),
 // "-frames <count>" frame-timer frames of a headless run (1 when absent),
 // "-host-events <event>@<frame>,..." lifecycle events of a headless run,
+// "-touches <x>,<y>@<frame>,..." taps of a headless run at screen points,
 // "-window" for an SDL window instead, "-system-version <x.y>" in place of
 // the bundle's device profile, "-gles-level <1-5>", and "-url-opener
 // <program>" in place of xdg-open for opening URLs.

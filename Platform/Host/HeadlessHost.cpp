@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
-namespace
-{
-bool ParseFrameNumber(const std::string& text, int& number)
+#include "Platform/Host/FrameTimer.h"
+
+bool ParseScheduledFrame(const std::string& text, int& frame)
 {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    number = std::atoi(text.c_str());
+    frame = std::atoi(text.c_str());
     return true;
 }
-}  // namespace
 
 std::vector<ScheduledHostEvent> ParseHostEventSchedule(const std::string& text, std::string* errors)
 {
@@ -25,7 +25,7 @@ std::vector<ScheduledHostEvent> ParseHostEventSchedule(const std::string& text, 
         const size_t at = entry.find('@');
         ScheduledHostEvent scheduled;
         if (at == std::string::npos || !ParseHostLifecycleEventName(entry.substr(0, at), scheduled.event) ||
-            !ParseFrameNumber(entry.substr(at + 1), scheduled.afterFrame))
+            !ParseScheduledFrame(entry.substr(at + 1), scheduled.afterFrame))
         {
             if (errors != nullptr)
                 *errors += "host event '" + entry + "' is not <event>@<frame>; skipped\n";
@@ -38,8 +38,8 @@ std::vector<ScheduledHostEvent> ParseHostEventSchedule(const std::string& text, 
     return schedule;
 }
 
-HeadlessHost::HeadlessHost(int frameCount, std::vector<ScheduledHostEvent> schedule)
-    : m_FrameCount(frameCount < 0 ? 0 : frameCount)
+HeadlessHost::HeadlessHost(int frameCount, std::vector<ScheduledHostEvent> schedule, HeadlessTapSchedule taps)
+    : m_FrameCount(frameCount < 0 ? 0 : frameCount), m_Taps(std::move(taps))
 {
     m_Schedule.push_back(ScheduledHostEvent{0, HostLifecycleEvent::kDidBecomeActive});
     m_Schedule.insert(m_Schedule.end(), schedule.begin(), schedule.end());
@@ -47,8 +47,17 @@ HeadlessHost::HeadlessHost(int frameCount, std::vector<ScheduledHostEvent> sched
 
 void HeadlessHost::PumpEvents(const HostEventHandler& handler)
 {
+    constexpr double kSecondsPerNanosecond = 1e-9;
     while (m_NextEvent < m_Schedule.size() && m_Schedule[m_NextEvent].afterFrame <= m_FramesRun)
         handler(m_Schedule[m_NextEvent++].event);
+    // After the lifecycle events, so a tap at frame 0 finds input started.
+    while (m_NextTap < m_Taps.taps.size() && m_Taps.taps[m_NextTap].afterFrame <= m_FramesRun)
+    {
+        // Identities start at 1: 0 is no touch.
+        DeliverHeadlessTap(m_Taps.taps[m_NextTap], m_Taps.screenWidth, m_Taps.screenHeight, m_NextTap + 1,
+                           static_cast<double>(GetManualClockNanoseconds()) * kSecondsPerNanosecond);
+        ++m_NextTap;
+    }
     // Without a frame timer, idle turns stand in for frames, so a run whose
     // frames never start still ends.
     if (!m_Terminated && (m_FramesRun >= m_FrameCount || m_IdleTurns > m_FrameCount))

@@ -1,12 +1,14 @@
 // HeadlessHost: the backend without a window. Its clock is the manual clock,
 // moved to each deadline instead of sleeping; its events come from a
 // schedule: "activate" at start, then each scheduled event after the frame
-// tick it names, and "terminate" after the last frame.
+// tick it names, and "terminate" after the last frame. Scheduled taps are
+// delivered after their frame tick too, after that turn's lifecycle events.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "Platform/Host/HeadlessTouches.h"
 #include "Platform/Host/HostBackend.h"
 
 struct ScheduledHostEvent
@@ -19,11 +21,13 @@ struct ScheduledHostEvent
 // "resign@3,background@3,foreground@5,activate@5": events after frame
 // counts. Entries that do not parse are logged through *errors and skipped.
 std::vector<ScheduledHostEvent> ParseHostEventSchedule(const std::string& text, std::string* errors);
+// A frame count of 0 or more, at most 9 digits.
+bool ParseScheduledFrame(const std::string& text, int& frame);
 
 class HeadlessHost : public HostBackend
 {
 public:
-    HeadlessHost(int frameCount, std::vector<ScheduledHostEvent> schedule);
+    HeadlessHost(int frameCount, std::vector<ScheduledHostEvent> schedule, HeadlessTapSchedule taps = {});
 
     FrameClock GetFrameClock() const override { return &GetManualClockNanoseconds; }
     void PumpEvents(const HostEventHandler& handler) override;
@@ -41,4 +45,6 @@ private:
     bool m_Terminated = false;
     size_t m_NextEvent = 0;
     std::vector<ScheduledHostEvent> m_Schedule;
+    HeadlessTapSchedule m_Taps;
+    size_t m_NextTap = 0;
 };

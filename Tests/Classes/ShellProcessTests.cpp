@@ -319,13 +319,42 @@ TEST_F(ShellProcess, FrameSwitchesThatDoNotParseAreReportedAndLeftOut)
                           {"-screen-size 64", "-screen-size needs WxH"},
                           {"-render-size 0x9", "-render-size needs WxH"},
                           {"-msaa 8", "-msaa needs 0 to 4 samples"},
-                          {"-virtual-displays 640x480,7", "-virtual-displays needs WxH"}};
+                          {"-virtual-displays 640x480,7", "-virtual-displays needs WxH"},
+                          {"-touches 568,600@x", "touch '568,600@x' is not <x>,<y>@<frame>"}};
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
     for (const Case& c : cases)
     {
         const ProcessResult run = RunPellmora("-bundle " + bundle + " " + c.arguments);
         EXPECT_EQ(0, run.status) << c.arguments << "\n" << run.output;
         EXPECT_NE(std::string::npos, run.output.find(c.report)) << c.arguments << "\n" << run.output;
+    }
+}
+
+// The game's movement controller in the entrance: a tap is followed from the
+// main camera into the scene and the floor it lands on is logged once, when
+// the finger touches down; a tap on the sky above the floor finds nothing.
+TEST_F(ShellProcess, ATapOverTheFloorLogsTheFloorAsTheWalkTargetAndOneOverEmptySpaceLogsNone)
+{
+    struct Case
+    {
+        const char* touches;
+        size_t floorLines;
+    };
+    const Case cases[] = {{"568,600@1", 1}, {"100,620@2", 1}, {"568,40@1", 0}, {"568,600@9", 0}};
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    for (const Case& c : cases)
+    {
+        const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 4 -touches " + c.touches);
+        EXPECT_EQ(0, run.status) << c.touches << "\n" << run.output;
+        size_t lines = 0;
+        for (size_t at = run.output.find("Walk target: "); at != std::string::npos;
+             at = run.output.find("Walk target: ", at + 1))
+        {
+            EXPECT_EQ(0u, run.output.compare(at, 19, "Walk target: Floor\n")) << c.touches << "\n" << run.output;
+            ++lines;
+        }
+        EXPECT_EQ(c.floorLines, lines) << c.touches << "\n" << run.output;
+        EXPECT_EQ(std::string::npos, run.output.find("Stale touch")) << c.touches << "\n" << run.output;
     }
 }
 

@@ -1,10 +1,15 @@
 // The headless backend: its event schedule from the command line, the first
-// activation, termination after the frames, and a run whose frames never start.
+// activation, termination after the frames, a run whose frames never start,
+// and the taps it delivers as touch events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "Platform/Host/HeadlessHost.h"
+#include "Platform/Host/HostTouchInput.h"
 
 namespace
 {
@@ -14,31 +19,60 @@ std::vector<HostLifecycleEvent> Pump(HeadlessHost& host)
     host.PumpEvents([&events](HostLifecycleEvent event) { events.push_back(event); });
     return events;
 }
+
+struct ParseCase
+{
+    const char* text;
+    size_t parsed;
+    bool errors;
+};
+
+// Each text parses to that many entries, with errors reported exactly when
+// some entry was skipped.
+template <class Parse>
+void ExpectParsedEntries(std::initializer_list<ParseCase> cases, Parse parse)
+{
+    for (const ParseCase& c : cases)
+    {
+        std::string errors;
+        EXPECT_EQ(c.parsed, parse(c.text, &errors)) << c.text;
+        EXPECT_EQ(c.errors, !errors.empty()) << c.text;
+    }
+}
+
+// The touches of every delivered event, with whether the event listed the
+// touch among those the platform knows.
+struct DeliveredTouch
+{
+    HostTouch touch;
+    bool known = false;
+};
+std::vector<DeliveredTouch> g_Delivered;
+
+void RecordTouchEvent(const HostTouchEvent& event)
+{
+    for (size_t i = 0; i < event.touchCount; ++i)
+    {
+        const HostTouch& touch = event.touches[i];
+        const uint64_t* known = event.allTouches + event.allTouchCount;
+        g_Delivered.push_back({touch, std::find(event.allTouches, known, touch.identity) != known});
+    }
+}
 }  // namespace
 
 TEST(HeadlessHost, ParsesAScheduleAndSkipsEntriesThatAreNoEventAtAFrame)
 {
-    struct Case
-    {
-        const char* text;
-        size_t parsed;
-        bool errors;
-    };
-    const Case cases[] = {
-        {"resign@3,background@3,foreground@5,activate@5", 4, false},
-        {"memory@0", 1, false},
-        {"resign", 0, true},
-        {"sleep@2", 0, true},
-        {"resign@-1,resign@x,resign@", 0, true},
-        {"resign@2,,terminate@4", 2, true},
-        {"resign@99999999999", 0, true},
-    };
-    for (const Case& c : cases)
-    {
-        std::string errors;
-        EXPECT_EQ(c.parsed, ParseHostEventSchedule(c.text, &errors).size()) << c.text;
-        EXPECT_EQ(c.errors, !errors.empty()) << c.text;
-    }
+    ExpectParsedEntries(
+        {
+            {"resign@3,background@3,foreground@5,activate@5", 4, false},
+            {"memory@0", 1, false},
+            {"resign", 0, true},
+            {"sleep@2", 0, true},
+            {"resign@-1,resign@x,resign@", 0, true},
+            {"resign@2,,terminate@4", 2, true},
+            {"resign@99999999999", 0, true},
+        },
+        [](const char* text, std::string* errors) { return ParseHostEventSchedule(text, errors).size(); });
     std::string errors;
     const auto schedule = ParseHostEventSchedule("foreground@5,resign@3", &errors);
     ASSERT_EQ(2u, schedule.size());
@@ -79,4 +113,70 @@ TEST(HeadlessHost, WaitingMovesTheManualClockForwardOnly)
     EXPECT_EQ(1000u, GetManualClockNanoseconds());
     host.WaitUntil(10);
     EXPECT_EQ(1000u, GetManualClockNanoseconds());
+}
+
+TEST(HeadlessHost, ParsesTapsOnTheScreenAndSkipsThoseThatAreNoPointAtAFrame)
+{
+    ExpectParsedEntries(
+        {
+            {"568,600@2", 1, false},
+            {"0,0@0,1136,640@1", 2, false},
+            {"10.5,20.25@3", 1, false},
+            {"568", 0, true},
+            {"568,600", 0, true},
+            {"568,600@", 0, true},
+            {"568,600@-1", 0, true},
+            {"x,600@1", 0, true},
+            {"1137,10@1", 0, true},
+            {"10,641@1", 0, true},
+            {"-1,10@1", 0, true},
+            {"nan,10@1,inf,10@1", 0, true},
+            {"568,600@1,3", 1, true},
+        },
+        [](const char* text, std::string* errors) { return ParseTapSchedule(text, 1136.0f, 640.0f, errors).taps.size(); });
+    std::string errors;
+    const HeadlessTapSchedule schedule = ParseTapSchedule("5,6@4,1,2@3", 1136.0f, 640.0f, &errors);
+    ASSERT_EQ(2u, schedule.taps.size());
+    EXPECT_EQ(3, schedule.taps[0].afterFrame);
+    EXPECT_EQ(1.0f, schedule.taps[0].x);
+    EXPECT_EQ(2.0f, schedule.taps[0].y);
+    EXPECT_EQ(1136.0f, schedule.screenWidth);
+    EXPECT_EQ(640.0f, schedule.screenHeight);
+}
+
+TEST(HeadlessHost, DeliversEachTapAfterItsFrameAsABeganAndAnEndedTouchOfOneFinger)
+{
+    g_Delivered.clear();
+    SetHostTouchHandler(&RecordTouchEvent);
+    std::string errors;
+    HeadlessHost host(3, {}, ParseTapSchedule("100,200@1,300,50@1", 400.0f, 300.0f, &errors));
+    Pump(host);
+    EXPECT_TRUE(g_Delivered.empty()) << "no tap before its frame";
+    host.OnFrameTimerTick();
+    Pump(host);
+    SetHostTouchHandler(nullptr);
+
+    ASSERT_EQ(4u, g_Delivered.size());
+    const int32_t phases[] = {kHostTouchBegan, kHostTouchEnded, kHostTouchBegan, kHostTouchEnded};
+    for (size_t i = 0; i < g_Delivered.size(); ++i)
+    {
+        const HostTouch& touch = g_Delivered[i].touch;
+        EXPECT_EQ(phases[i], touch.phase) << i;
+        EXPECT_NE(0u, touch.identity) << i;
+        EXPECT_TRUE(g_Delivered[i].known) << i;
+        EXPECT_EQ(400.0f, touch.inView.viewWidth) << i;
+        EXPECT_EQ(300.0f, touch.inView.viewHeight) << i;
+    }
+    EXPECT_EQ(g_Delivered[0].touch.identity, g_Delivered[1].touch.identity) << "one finger touches down and lifts";
+    EXPECT_NE(g_Delivered[0].touch.identity, g_Delivered[2].touch.identity) << "each tap is a new finger";
+    EXPECT_EQ(100.0f, g_Delivered[0].touch.inView.x);
+    EXPECT_EQ(200.0f, g_Delivered[0].touch.inGameView.y);
+    EXPECT_EQ(300.0f, g_Delivered[3].touch.inGameView.x);
+
+    host.OnFrameTimerTick();
+    g_Delivered.clear();
+    SetHostTouchHandler(&RecordTouchEvent);
+    Pump(host);
+    SetHostTouchHandler(nullptr);
+    EXPECT_TRUE(g_Delivered.empty()) << "each tap once";
 }
