@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,7 @@
 #include "Runtime/Textures/Image/RenderTextureLookup.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
-#include "Tests/Runtime/GfxDevice/opengles/ReadbackPng.h"
+#include "Tests/Runtime/GfxDevice/opengles/OffscreenDrawGLES.h"
 #include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -384,35 +383,20 @@ TEST_F(ComputeGLESTest, KernelFillsAnImageThatADrawThenSamples)
     m_Device->DispatchComputeProgram(kernel, 1, 1, 1);
 
     // A target of the draw's own, and a program that samples the image.
-    GLuint color = 0;
-    GLuint framebuffer = 0;
-    gl.glGenTextures(1, &color);
-    gl.glBindTexture(GL_TEXTURE_2D, color);
-    gl.glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, kImageSize, kImageSize);
-    gl.glGenFramebuffers(1, &framebuffer);
-    m_Api->BindFramebuffer(kGLDrawFramebuffer, framebuffer);
-    gl.glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    uint32_t vertex = m_Api->CompileShader(kGLShaderVertex, kSampleVertex);
-    uint32_t fragment = m_Api->CompileShader(kGLShaderFragment, kSampleFragment);
-    ASSERT_TRUE(m_Api->CheckShader(vertex) && m_Api->CheckShader(fragment));
-    uint32_t program = m_Api->CreateProgram(vertex, 0, 0, 0, fragment);
-    m_Api->LinkProgram(program);
-    ASSERT_TRUE(m_Api->CheckProgram(program));
+    OffscreenDrawGLES drawTarget(*m_Api, kImageSize);
+    const uint32_t program = drawTarget.BuildProgram(kSampleVertex, kSampleFragment);
+    ASSERT_NE(0u, program);
 
     GLCallRecorder recorder(*m_Api);
     m_Device->SetTexture(kShaderStageFragment, 0, 0, kImage, kGLTextureTarget2D, 0.0f);
     IssuePendingMemoryBarriers(*m_Api, State().barriers);
     m_Api->UseProgram(program, false);
     m_Api->SetCullMode(0);
-    gl.glViewport(0, 0, kImageSize, kImageSize);
+    drawTarget.SetViewport();
     gl.glDrawArrays(GL_TRIANGLES, 0, 3);
     EXPECT_EQ(std::vector<std::string>{BarrierCall(GL_TEXTURE_FETCH_BARRIER_BIT)}, recorder.CallsTo("glMemoryBarrier"));
 
-    std::vector<uint8_t> pixels(kImageSize * kImageSize * 4);
-    m_Api->BindFramebuffer(kGLReadFramebuffer, framebuffer);
-    gl.glReadPixels(0, 0, kImageSize, kImageSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    WriteBottomUpRGBA8Png((std::filesystem::temp_directory_path() / "moxel-compute-image.png").string(), kImageSize, kImageSize,
-                  pixels.data());
+    const std::vector<uint8_t> pixels = drawTarget.ReadBack("moxel-compute-image.png");
     for (int y = 0; y < kImageSize; ++y)
     {
         for (int x = 0; x < kImageSize; ++x)
@@ -424,13 +408,6 @@ TEST_F(ComputeGLESTest, KernelFillsAnImageThatADrawThenSamples)
             EXPECT_EQ(255, pixel[3]) << x << "," << y;
         }
     }
-    m_Api->BindFramebuffer(kGLDrawFramebuffer, m_Api->GetDefaultFramebuffer());
-    m_Api->BindFramebuffer(kGLReadFramebuffer, m_Api->GetDefaultFramebuffer());
-    gl.glDeleteFramebuffers(1, &framebuffer);
-    gl.glDeleteTextures(1, &color);
-    m_Api->DeleteProgram(program);
-    m_Api->DeleteShader(vertex);
-    m_Api->DeleteShader(fragment);
     m_Device->DestroyComputeProgram(kernel);
     RemoveRenderTextureForID(kImage);
     m_Device->DeleteTexture(kImage);

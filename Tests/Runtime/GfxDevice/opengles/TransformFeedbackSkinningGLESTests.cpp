@@ -1,6 +1,7 @@
 // Skinning by transform feedback: pose buffers and their methods, the
 // generated programs and their cache, and skinned positions read back from
-// the GPU compared with the same skinning done on the CPU.
+// the GPU compared with the same skinning done on the CPU, and a mesh drawn
+// from the skinned buffer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "Runtime/Numerics/Quaternion.h"
 #include "Tests/Runtime/GfxDevice/opengles/BufferPoolTestFixture.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
+#include "Tests/Runtime/GfxDevice/opengles/OffscreenDrawGLES.h"
 
 namespace
 {
@@ -38,6 +40,21 @@ struct BoneWeights4
     float weights[4];
     int32_t indices[4];
 };
+
+// The positions skinned on the CPU: each vertex's bones' transforms, weighted.
+std::vector<Vector3f> SkinOnCPU(const std::vector<Matrix4x4f>& bones, const std::vector<Vector3f>& positions,
+                                const std::vector<BoneWeights4>& weights)
+{
+    std::vector<Vector3f> skinned;
+    for (size_t v = 0; v < positions.size(); ++v)
+    {
+        Vector3f sum(0, 0, 0);
+        for (int i = 0; i < 4; ++i)
+            sum += bones[static_cast<size_t>(weights[v].indices[i])].MultiplyPoint3(positions[v]) * weights[v].weights[i];
+        skinned.push_back(sum);
+    }
+    return skinned;
+}
 }  // namespace
 
 class TransformFeedbackSkinningTest : public GLESDeviceTest<kGLESLevel30>
@@ -83,9 +100,9 @@ protected:
         GetDeviceCaps().gles.maxVertexUniformComponents = (uniformBones * 3 + 10) * 4;
         GetDeviceCaps().gles.useUniformBuffers = uniformBlocks;
     }
-    // Skins the vertices with the pose on the GPU and reads the positions back.
-    std::vector<Vector3f> SkinPositions(TransformFeedbackSkinPoseBuffer& pose, const std::vector<Vector3f>& positions,
-                                        const void* boneData, size_t boneBytes, int bonesPerVertex)
+    // Skins the vertices with the pose on the GPU into a new buffer of positions.
+    VertexBuffer* SkinOnGPU(TransformFeedbackSkinPoseBuffer& pose, const std::vector<Vector3f>& positions,
+                            const void* boneData, size_t boneBytes, int bonesPerVertex)
     {
         const size_t bytes = positions.size() * sizeof(Vector3f);
         VertexStreamSource source;
@@ -95,6 +112,14 @@ protected:
         VertexBuffer* destination = NewBuffer(bytes, nullptr);
         m_Device->SkinOnGPU(source, bones, &pose, destination, static_cast<int>(positions.size()), bonesPerVertex,
                             kSkinChannelPosition, true);
+        return destination;
+    }
+    // Skins the vertices with the pose on the GPU and reads the positions back.
+    std::vector<Vector3f> SkinPositions(TransformFeedbackSkinPoseBuffer& pose, const std::vector<Vector3f>& positions,
+                                        const void* boneData, size_t boneBytes, int bonesPerVertex)
+    {
+        const size_t bytes = positions.size() * sizeof(Vector3f);
+        VertexBuffer* destination = SkinOnGPU(pose, positions, boneData, boneBytes, bonesPerVertex);
         const std::vector<uint8_t> raw =
             ReadBackDataBuffer(*static_cast<VertexBufferGLES*>(destination)->GetDataBuffer(), static_cast<int>(bytes));
         std::vector<Vector3f> skinned(positions.size());
@@ -218,14 +243,7 @@ TEST_F(TransformFeedbackSkinningTest, SkinnedPositionsMatchCpuSkinningForEveryMe
                                                {{0.25f, 0.25f, 0.25f, 0.25f}, {0, 1, 2, 3}},
                                                {{0.7f, 0.3f, 0, 0}, {3, 1, 0, 0}}};
     const std::vector<Matrix4x4f> bones = MakeBones(4);
-    std::vector<Vector3f> expected;
-    for (size_t v = 0; v < positions.size(); ++v)
-    {
-        Vector3f sum(0, 0, 0);
-        for (int i = 0; i < 4; ++i)
-            sum += bones[static_cast<size_t>(weights[v].indices[i])].MultiplyPoint3(positions[v]) * weights[v].weights[i];
-        expected.push_back(sum);
-    }
+    const std::vector<Vector3f> expected = SkinOnCPU(bones, positions, weights);
     struct Method
     {
         int uniformBones;
@@ -261,4 +279,100 @@ TEST(TransformFeedbackSkinning, BoneIndicesBeyondThePoseAreRefused)
     EXPECT_TRUE(BoneIndicesFitPose(four, 1, 4, 4));
     EXPECT_FALSE(BoneIndicesFitPose(four, 2, 4, 4));
     EXPECT_FALSE(BoneIndicesFitPose(nullptr, 1, 4, 4));
+}
+
+namespace
+{
+constexpr int kSkinImageSize = 32;
+const char* const kFlatVertex = "#version 300 es\n"
+                                "layout(location=0) in vec3 in_vertex;\n"
+                                "void main() { gl_Position = vec4(in_vertex, 1.0); }\n";
+const char* const kFlatFragment = "#version 300 es\n"
+                                  "precision mediump float;\n"
+                                  "out vec4 color;\n"
+                                  "void main() { color = vec4(0.0, 1.0, 0.0, 1.0); }\n";
+
+// Whether a point lies in one of a triangle strip's triangles (edges included).
+bool StripCovers(const std::vector<Vector3f>& strip, float x, float y)
+{
+    const auto side = [x, y](const Vector3f& a, const Vector3f& b) {
+        return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+    };
+    for (size_t i = 2; i < strip.size(); ++i)
+    {
+        const float ab = side(strip[i - 2], strip[i - 1]);
+        const float bc = side(strip[i - 1], strip[i]);
+        const float ca = side(strip[i], strip[i - 2]);
+        if ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0))
+            return true;
+    }
+    return false;
+}
+
+// Covered or not at the pixel's centre and one pixel either way, so pixels on
+// an edge, where rasterisation rules decide, are left out: +1 all covered,
+// -1 none, 0 mixed.
+int StripCoversAround(const std::vector<Vector3f>& strip, int px, int py)
+{
+    const float pixel = 2.0f / float(kSkinImageSize);
+    const float cx = -1.0f + (float(px) + 0.5f) * pixel;
+    const float cy = -1.0f + (float(py) + 0.5f) * pixel;
+    int covered = 0;
+    const float offsets[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& offset : offsets)
+        covered += StripCovers(strip, cx + offset[0] * pixel, cy + offset[1] * pixel) ? 1 : 0;
+    return covered == 5 ? 1 : (covered == 0 ? -1 : 0);
+}
+}  // namespace
+
+TEST_F(TransformFeedbackSkinningTest, SkinnedBufferDrawsTheBentMesh)
+{
+    // A vertical strip of three rows: the lowest row stays on bone 0, the top
+    // row follows bone 1 to the right and the middle row is shared half and half.
+    const std::vector<Vector3f> positions = {Vector3f(-0.6f, -0.8f, 0), Vector3f(-0.1f, -0.8f, 0),
+                                             Vector3f(-0.6f, 0.0f, 0),  Vector3f(-0.1f, 0.0f, 0),
+                                             Vector3f(-0.6f, 0.8f, 0),  Vector3f(-0.1f, 0.8f, 0)};
+    const BoneWeights4 lower{{1, 0, 0, 0}, {0, 0, 0, 0}};
+    const BoneWeights4 middle{{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}};
+    const BoneWeights4 upper{{1, 0, 0, 0}, {1, 0, 0, 0}};
+    const std::vector<BoneWeights4> weights = {lower, lower, middle, middle, upper, upper};
+    std::vector<Matrix4x4f> bones(2);
+    bones[0].SetIdentity();
+    bones[1].SetTRS(Vector3f(1.3f, -0.1f, 0), Quaternionf(0, 0, 0, 1), Vector3f(1, 1, 1));
+    const std::vector<Vector3f> cpuSkinned = SkinOnCPU(bones, positions, weights);
+
+    TransformFeedbackSkinPoseBuffer* pose = NewPose();
+    m_Device->UpdateSkinPoseBuffer(pose, bones.data(), static_cast<int>(bones.size()));
+    VertexBuffer* skinned = SkinOnGPU(*pose, positions, weights.data(), weights.size() * sizeof(BoneWeights4), 4);
+
+    OffscreenDrawGLES target(*m_Api, kSkinImageSize);
+    const uint32_t program = target.BuildProgram(kFlatVertex, kFlatFragment);
+    ASSERT_NE(0u, program);
+    // The transform feedback output is the draw's vertex buffer, on the
+    // context's own vertex array as the device's draws are.
+    m_Api->SetVertexAttribute(0, static_cast<VertexBufferGLES*>(skinned)->GetDataBuffer()->GetBuffer(),
+                              kGLAttributeFloat, 3, kVertexFormatFloat, sizeof(Vector3f), 0);
+    m_Api->UseProgram(program, false);
+    m_Api->SetCullMode(0);
+    target.SetViewport();
+    const float black[4] = {0, 0, 0, 1};
+    m_Api->Clear(GL_COLOR_BUFFER_BIT, black, 0, 1.0f);
+    m_Api->DrawArrays(kPrimitiveTriangleStrip, 0, static_cast<int>(positions.size()), 1);
+
+    const std::vector<uint8_t> pixels = target.ReadBack("moxel-skinned-mesh.png");
+    bool bindPoseUncovered = false;
+    for (int y = 0; y < kSkinImageSize; ++y)
+    {
+        for (int x = 0; x < kSkinImageSize; ++x)
+        {
+            const int expected = StripCoversAround(cpuSkinned, x, y);
+            if (expected == 0)
+                continue;
+            // Where the bind pose lay and the skinned mesh does not, the background shows.
+            bindPoseUncovered |= expected < 0 && StripCoversAround(positions, x, y) > 0;
+            const uint8_t green = pixels[static_cast<size_t>((y * kSkinImageSize + x) * 4) + 1];
+            EXPECT_EQ(expected > 0 ? 255 : 0, green) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(bindPoseUncovered) << "the pose must move the mesh off part of its bind pose";
 }
