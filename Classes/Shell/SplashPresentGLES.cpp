@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Classes/Shell/ContextScopeGLES.h"
+#include "Classes/Shell/DisplayLayerGLES.h"
 #include "Classes/Shell/DisplaySurfaceGLES.h"
 #include "Classes/Shell/EngineSurfaces.h"
 #include "Classes/Shell/FrameDriver.h"
@@ -14,6 +15,7 @@
 #include "Platform/Host/HostRunLoop.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 
@@ -35,6 +37,15 @@ RenderSurfaceBase* SystemDepth(const MoxelDisplaySurfaceGLES& surface)
 {
     return surface.systemColorBuffer != nullptr ? surface.systemDepthBuffer : surface.engineDepthSurface;
 }
+
+// A window shows the system framebuffer only through a framebuffer copy, which an ES 2 context lacks.
+bool CanShowInLayer(const MoxelDisplaySurfaceGLES& surface)
+{
+    if (surface.layer == nullptr || surface.layer->kind != DisplayLayerKind::kWindow)
+        return true;
+    const GLDispatchGLES* dispatch = SurfaceDispatchGLES();
+    return dispatch != nullptr && dispatch->gl.glBlitFramebuffer != nullptr;
+}
 }  // namespace
 
 bool DrawSplashIntoSurfaceGLES(MoxelDisplaySurfaceGLES& surface)
@@ -53,6 +64,8 @@ bool DrawSplashIntoSurfaceGLES(MoxelDisplaySurfaceGLES& surface)
                             kTexFormatRGBA32, 1, 0, kSplashColorSpace);
     const bool drawn = EngineDrawTextureOverSystemBuffers(texture, SystemColor(surface), SystemDepth(surface));
     device->DeleteTexture(texture);
+    // The engine goes on drawing where it did.
+    EngineBindRenderTarget(surface.engineColorSurface, surface.engineDepthSurface);
     if (!drawn)
         LogError("The splash screen cannot be drawn: no OpenGL ES device draws the window.");
     return drawn;
@@ -68,6 +81,8 @@ void PresentSplashScreen()
     if (base == nullptr || base->api == kRenderingAPIMetal)
         return;
     auto* surface = static_cast<MoxelDisplaySurfaceGLES*>(base);
+    if (!CanShowInLayer(*surface))
+        return;
     if (!DrawSplashIntoSurfaceGLES(*surface))
         return;
     RecordShellCall("PresentSplashScreen");
