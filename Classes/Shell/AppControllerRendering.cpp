@@ -13,6 +13,7 @@
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellProcess.h"
 #include "Classes/Shell/ShellState.h"
+#include "Classes/Shell/SplashPresentGLES.h"
 #include "Classes/Shell/SurfaceCapabilities.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/FrameTimer.h"
@@ -116,6 +117,8 @@ void MoxelAppController::callbackGfxInited()
     if (MoxelDisplaySurfaceBase* surface = GetMainDisplaySurface())
         surface->allowScreenshot = 1;
     SetGfxPresentCallback(&PresentContextGLES);
+    // The window's first content, shown while the first scene loads.
+    PresentSplashScreen();
 }
 
 void MoxelAppController::callbackPresent()

@@ -222,11 +222,17 @@ void EngineBlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* sys
     // Metal's texture rows run top-down: the blit flips vertically.
     blit.texelSize[0] = 1.0f / static_cast<float>(source->width);
     blit.texelSize[1] = (metal ? -1.0f : 1.0f) / static_cast<float>(source->height);
+    EngineDrawTextureOverSystemBuffers(blit.textureID, systemColor, systemDepth);
+}
+
+bool EngineDrawTextureOverSystemBuffers(TextureID texture, RenderSurfaceBase* systemColor,
+                                        RenderSurfaceBase* systemDepth)
+{
     EngineBindRenderTarget(systemColor, systemDepth);
     GfxDeviceGLES* gles = CurrentGLESDevice();
-    BlitProgramGLES* blitter = metal || gles == nullptr ? nullptr : GetBackbufferBlitterGLES();
+    BlitProgramGLES* blitter = IsMetal() || gles == nullptr ? nullptr : GetBackbufferBlitterGLES();
     if (blitter == nullptr)
-        return;
+        return false;
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     gles->Clear(kGfxClearColor, black, 1.0f, 0);
     // The copy covers the whole system buffer, whatever viewport the frame left.
@@ -235,7 +241,8 @@ void EngineBlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* sys
         gles->DisableScissor();
         gles->SetViewport(RectInt{0, 0, systemColor->width, systemColor->height});
     }
-    DrawBlit(*blitter, *gles, blit.textureID);
+    DrawBlit(*blitter, *gles, texture);
+    return true;
 }
 
 void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)

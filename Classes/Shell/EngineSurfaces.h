@@ -30,6 +30,10 @@ void EngineSetMainBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 void EngineBindRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 void EngineBlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* systemColor,
                                RenderSurfaceBase* systemDepth);
+// Clears the system buffers to black and stretches the texture over them
+// through the back-buffer blitter; false where no OpenGL ES device draws.
+bool EngineDrawTextureOverSystemBuffers(TextureID texture, RenderSurfaceBase* systemColor,
+                                        RenderSurfaceBase* systemDepth);
 void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // Drops the blit texture's entry in the texture-ID map (the texture itself is the target's).
 void EngineReleaseBlitTexture();

@@ -226,11 +226,7 @@ void WriteSplashFrameIfRequested()
         return;
     }
     // The PNG writer takes rows bottom first, as frames are read back.
-    const size_t stride = static_cast<size_t>(frame.width) * 4;
-    std::vector<uint8_t> bottomFirst(frame.rgba.size());
-    for (int y = 0; y < frame.height; ++y)
-        std::copy_n(&frame.rgba[stride * static_cast<size_t>(y)], stride,
-                    &bottomFirst[stride * static_cast<size_t>(frame.height - 1 - y)]);
+    const std::vector<uint8_t> bottomFirst = SplashRowsBottomFirst(frame);
     g_Written = WriteFramePng(g_Request.splashPath, frame.width, frame.height, bottomFirst.data()) && g_Written;
 }
 

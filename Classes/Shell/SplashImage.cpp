@@ -1,5 +1,6 @@
 #include "Classes/Shell/SplashImage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -46,4 +47,14 @@ bool LoadSplashImage(const std::string& path, SplashImage& image)
     for (int y = 0; y < image.height; ++y)
         std::memcpy(image.rgba.data() + rowBytes * static_cast<size_t>(y), decoded.GetRowPtr(y), rowBytes);
     return true;
+}
+
+std::vector<uint8_t> SplashRowsBottomFirst(const SplashImage& image)
+{
+    const size_t stride = static_cast<size_t>(image.width) * 4;
+    std::vector<uint8_t> rows(image.rgba.size());
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(&image.rgba[stride * static_cast<size_t>(y)], stride,
+                    &rows[stride * static_cast<size_t>(image.height - 1 - y)]);
+    return rows;
 }

@@ -18,3 +18,6 @@ struct SplashImage
 // False, with a logged error, when the file is missing or is no PNG the
 // image library decodes; the image is then left empty.
 bool LoadSplashImage(const std::string& path, SplashImage& image);
+// The pixels with the bottom row first, as GL textures and PNG writing of
+// read-back frames take them.
+std::vector<uint8_t> SplashRowsBottomFirst(const SplashImage& image);

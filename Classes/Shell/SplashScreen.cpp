@@ -8,6 +8,7 @@
 
 #include "Classes/Shell/DeviceSettings.h"
 #include "Classes/Shell/ShellState.h"
+#include "Classes/Shell/SplashPresentGLES.h"
 #include "Platform/Host/BundleInfo.h"
 #include "Platform/Host/HostScreens.h"
 #include "Platform/Host/StandardPaths.h"
@@ -262,6 +263,8 @@ void SplashScreenController::viewWillTransitionToSize(ViewSize size, TransitionC
         coordinator->animateAlongsideTransition([] {}, [this] {
             if (!m_Flags.rotates)
                 OrientView(kOrientationPortrait);
+            // The window took its new shape: show the turned splash in it.
+            PresentSplashScreen();
         });
     ShellViewController::viewWillTransitionToSize(size, coordinator);
 }
@@ -275,8 +278,12 @@ void SplashScreenController::willRotateToInterfaceOrientation(int orientation, d
 
 void SplashScreenController::didRotateFromInterfaceOrientation(int fromOrientation)
 {
-    if (!sizeTransitionHandlerInstalled() && !m_Flags.rotates)
-        OrientView(m_Flags.landscapeOnlyStoryboard ? kOrientationLandscapeRight : kOrientationPortrait);
+    if (!sizeTransitionHandlerInstalled())
+    {
+        if (!m_Flags.rotates)
+            OrientView(m_Flags.landscapeOnlyStoryboard ? kOrientationLandscapeRight : kOrientationPortrait);
+        PresentSplashScreen();
+    }
     ShellViewController::didRotateFromInterfaceOrientation(fromOrientation);
 }
 

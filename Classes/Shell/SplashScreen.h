@@ -130,5 +130,5 @@ ActivityIndicator* GetActivityIndicator();
 void HideActivityIndicator();
 
 // The splash as it shows now (image and indicator) in pixels of its screen,
-// bottom row first; false without a splash.
+// top row first; false without a splash.
 bool RenderSplashFrame(SplashImage& frame);

@@ -122,6 +122,14 @@ TEST_F(ShellLifecycle, StartsOnceAfterSeveralActivationsAndShowsTwoFirstFramesOn
             "startMoxel:", "callbackGfxInited", "StartMotionSensors", "StartTouchInput", "updateDisplayListInMoxel",
             "showGameUI"};
         EXPECT_EQ(launchAndStart, CallsAmong(launchAndStart));
+        // The window shows the splash once it can be drawn into, before any frame of the engine.
+        EXPECT_EQ(1, CountCalls(calls, "PresentSplashScreen"));
+        const std::vector<std::string> splashBeforeFrames = {"callbackGfxInited", "PresentSplashScreen", "showGameUI",
+                                                             "EngineRunFrame"};
+        const std::vector<std::string> splashAndFrames = CallsAmong(splashBeforeFrames);
+        ASSERT_LE(splashBeforeFrames.size(), splashAndFrames.size());
+        EXPECT_EQ(splashBeforeFrames, std::vector<std::string>(splashAndFrames.begin(),
+                                                               splashAndFrames.begin() + splashBeforeFrames.size()));
         EXPECT_EQ(nullptr, SplashScreen::Instance()) << "the game replaced the splash";
         EXPECT_EQ(controller.rootView(), controller.window()->subviews().back());
         EXPECT_EQ(controller.rootViewController(), controller.window()->rootViewController());

@@ -12,52 +12,13 @@
 #include "Classes/Shell/FramePng.h"
 #include "Platform/Host/BundleInfo.h"
 #include "Platform/Host/StandardPaths.h"
+#include "Tests/Classes/Shell/SplashTestSupport.h"
 #include "Tests/Classes/Shell/ViewTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace
 {
-const char* const kAllOrientations =
-    "<key>UISupportedInterfaceOrientations</key><array>"
-    "<string>UIInterfaceOrientationPortrait</string><string>UIInterfaceOrientationPortraitUpsideDown</string>"
-    "<string>UIInterfaceOrientationLandscapeLeft</string><string>UIInterfaceOrientationLandscapeRight</string>"
-    "</array>";
-
-// A bundle folder of its own whose Info.plist holds the given keys.
-class BundleFolder
-{
-public:
-    explicit BundleFolder(const std::string& keys) : m_Path(MakeEmptyDataFolder())
-    {
-        std::ofstream(std::filesystem::path(m_Path) / "Info.plist")
-            << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" << keys << "</dict></plist>";
-        SetAppBundlePath(m_Path.c_str());
-        ResetBundleInfo();
-        ResetStatusBarSettings();
-    }
-    ~BundleFolder()
-    {
-        SetAppBundlePath(nullptr);
-        ResetBundleInfo();
-        ResetStatusBarSettings();
-    }
-    BundleFolder(const BundleFolder&) = delete;
-    BundleFolder& operator=(const BundleFolder&) = delete;
-
-    // A width x height PNG of one colour, named as a launch image.
-    void AddImage(const std::string& name, int width, int height, const uint8_t rgba[4]) const
-    {
-        std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-        for (size_t pixel = 0; pixel < pixels.size(); pixel += 4)
-            std::copy(rgba, rgba + 4, pixels.begin() + static_cast<std::ptrdiff_t>(pixel));
-        ASSERT_TRUE(WriteFramePng(m_Path + "/" + name + ".png", width, height, pixels.data()));
-    }
-
-private:
-    std::string m_Path;
-};
-
 DictionaryValue InfoWith(const std::string& keys)
 {
     const std::string text = "<plist><dict>" + keys + "</dict></plist>";
