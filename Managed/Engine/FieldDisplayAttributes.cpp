@@ -1,5 +1,5 @@
 // Registrations and constructors of the inspector attributes.
-#include "Managed/Engine/InspectorAttributes.h"
+#include "Managed/Engine/FieldDisplayAttributes.h"
 
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/NewAttribute.h"
