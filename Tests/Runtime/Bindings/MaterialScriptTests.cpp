@@ -88,6 +88,7 @@ TEST_F(MaterialScripts, PropertyToIDGivesOneIDPerName)
     EXPECT_EQ(color, ScriptShader::PropertyToID("_Color"_str.Get()));
     EXPECT_EQ(ID("_Color"), color);
     EXPECT_NE(color, ScriptShader::PropertyToID("_MainTex"_str.Get()));
+    EXPECT_EQ(-1, ScriptShader::PropertyToID(nullptr));
 }
 
 TEST_F(MaterialScripts, SetIntHasTheEffectOfSetFloat)
