@@ -13,6 +13,8 @@ void Renderer::Transfer(TransferFunction& transfer)
     TRANSFER(m_Materials);
     TRANSFER(m_SortingLayerID);
     TRANSFER(m_SortingOrder);
+    // The 16-bit order leaves the fields of every renderer class after it aligned.
+    transfer.Align();
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Renderer)
