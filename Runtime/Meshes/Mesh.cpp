@@ -79,3 +79,13 @@ void Mesh::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Mesh)
+
+Mesh* CreateMeshFromCode(int awakeMode, MemLabelIdentifier label)
+{
+    Mesh* mesh = ProduceObject<Mesh>(0, label);
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->Reset();
+    mesh->AwakeFromLoad(awakeMode);
+    return mesh;
+}

@@ -139,3 +139,8 @@ private:
     AABB m_LocalAABB = kZeroAABB;
     MeshCollisionShapes m_CollisionShapes;
 };
+
+// A new empty mesh made by engine code: produced under the label with a new
+// instance ID, reset and woken with the awake mode; null when the mesh class
+// cannot be made.
+Mesh* CreateMeshFromCode(int awakeMode, MemLabelIdentifier label);

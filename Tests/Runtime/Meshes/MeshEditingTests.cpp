@@ -278,3 +278,17 @@ TEST_F(MeshEditing, AnOwnersInstanceIsACopyMadeOnce)
     EXPECT_EQ(0, fresh->GetVertexCount());
 }
 }  // namespace
+
+namespace
+{
+TEST(MeshFromCode, IsARegisteredEmptyMesh)
+{
+    Mesh* mesh = CreateMeshFromCode(4, kMemBaseObjectId);
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_EQ(mesh, Object::IDToPointer(mesh->GetInstanceID()));
+    EXPECT_EQ(0, mesh->GetVertexCount());
+    ASSERT_EQ(1, mesh->GetSubMeshCount());
+    EXPECT_EQ(kMeshTopologyNone, mesh->GetSubMesh(0).topology);
+    DestroySingleObject(mesh);
+}
+}  // namespace
