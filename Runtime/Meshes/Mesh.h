@@ -1,8 +1,8 @@
 // Mesh (least form): the geometry asset. It holds its vertex channels, its
 // 16-bit indices split into submeshes, bounds, the readable flag scripts are
 // checked against, and its collision shapes. Every change of the geometry
-// goes through SetChannelsDirty. Only the name and the usage flags are
-// stored yet; the stored layout of the geometry comes with its loading.
+// goes through SetChannelsDirty. Only the name is stored yet; the stored
+// layout of the geometry comes with its loading.
 #pragma once
 
 #include <cstdint>
