@@ -46,7 +46,7 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurface
     framebuffers->PrepareForRendering();
     const uint32_t bound = m_Dispatch.GetFramebufferBinding(kGLDrawFramebuffer);
     const uint32_t resolved = framebuffers->GetFramebufferForColor(destination);
-    m_Dispatch.ResolveFramebuffer(bound, resolved, destination->width, destination->height, GL_COLOR_BUFFER_BIT);
+    m_Dispatch.ResolveFramebuffer(bound, resolved, destination->width, destination->height, kGLBlitColor);
     m_Dispatch.BindFramebuffer(kGLDrawFramebuffer, bound);
 }
 
@@ -58,6 +58,13 @@ void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBas
         return;
     ImmediateMemoryBarrierCheck(m_Dispatch, m_State.barriers, record->writeEpoch, kBarrierFramebuffer);
     framebuffers->PrepareForRendering();
+    // Rendering straight into the texture leaves nothing to resolve.
+    if (!GetDeviceCaps().gles.hasBlitFramebuffer || framebuffers->GetCurrentDepthSurface() == depth)
+        return;
+    const uint32_t bound = m_Dispatch.GetFramebufferBinding(kGLDrawFramebuffer);
+    m_Dispatch.ResolveFramebuffer(bound, framebuffers->GetFramebufferForDepth(depth), depth->width, depth->height,
+                                  kGLBlitDepth);
+    m_Dispatch.BindFramebuffer(kGLDrawFramebuffer, bound);
 }
 
 void GfxDeviceGLES::DiscardContents(RenderSurfaceBase*& surface)
