@@ -251,6 +251,8 @@ public:
     virtual void SetRenderTargets(const RenderTargetSetup& setup);
     virtual RenderSurfaceBase* GetActiveRenderColorSurface(int index) const;
     virtual RenderSurfaceBase* GetActiveRenderDepthSurface() const { return m_ActiveDepth; }
+    // Colour surfaces in the current set (the base records one at most).
+    virtual int GetActiveRenderTargetCount() const { return m_ActiveColor != nullptr ? 1 : 0; }
     // With an existing surface: resets it in place to a placeholder; else makes a new one.
     virtual RenderSurfaceBase* CreatePlaceholderSurface(RenderSurfaceBase* existing, bool color,
                                                         const RenderSurfaceDesc& desc);

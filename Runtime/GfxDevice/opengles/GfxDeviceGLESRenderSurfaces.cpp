@@ -7,6 +7,21 @@
 #include "Runtime/GfxDevice/opengles/RenderSurfacesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 
+namespace
+{
+// Blits the bound framebuffer's depth into the surface's own framebuffer.
+// Rendering straight into the surface leaves nothing to resolve.
+void ResolveSurface(GLDispatchGLES& dispatch, FramebufferManagerGLES& framebuffers, RenderSurfaceBase& depth)
+{
+    if (!dispatch.GetCaps().gles.hasBlitFramebuffer || framebuffers.GetCurrentDepthSurface() == &depth)
+        return;
+    const uint32_t bound = dispatch.GetFramebufferBinding(kGLDrawFramebuffer);
+    dispatch.ResolveFramebuffer(bound, framebuffers.GetFramebufferForDepth(&depth), depth.width, depth.height,
+                                kGLBlitDepth);
+    dispatch.BindFramebuffer(kGLDrawFramebuffer, bound);
+}
+}  // namespace
+
 RenderSurfaceBase* GfxDeviceGLES::CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
                                                            int depth, int dimension, int format, uint32_t flags)
 {
@@ -58,13 +73,7 @@ void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBas
         return;
     ImmediateMemoryBarrierCheck(m_Dispatch, m_State.barriers, record->writeEpoch, kBarrierFramebuffer);
     framebuffers->PrepareForRendering();
-    // Rendering straight into the texture leaves nothing to resolve.
-    if (!GetDeviceCaps().gles.hasBlitFramebuffer || framebuffers->GetCurrentDepthSurface() == depth)
-        return;
-    const uint32_t bound = m_Dispatch.GetFramebufferBinding(kGLDrawFramebuffer);
-    m_Dispatch.ResolveFramebuffer(bound, framebuffers->GetFramebufferForDepth(depth), depth->width, depth->height,
-                                  kGLBlitDepth);
-    m_Dispatch.BindFramebuffer(kGLDrawFramebuffer, bound);
+    ResolveSurface(m_Dispatch, *framebuffers, *depth);
 }
 
 void GfxDeviceGLES::DiscardContents(RenderSurfaceBase*& surface)
