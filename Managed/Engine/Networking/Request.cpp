@@ -2,6 +2,7 @@
 #include "Managed/Engine/Networking/Request.h"
 
 #include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/MoxelString.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -17,6 +18,8 @@ std::string FullTypeName(const ostrac::Object* object)
 
 std::string Utf8(const ostrac::String* text) { return ostrac::StringToUtf8(text).c_str(); }
 
+ostrac::Ref<ostrac::String> Text(const std::string& text) { return ostrac::String::Create(text.c_str()); }
+
 const char* HasPasswordText(const ostrac::String* password)
 {
     return password != nullptr && password->GetLength() == 0 ? "NO" : "YES";
@@ -24,15 +27,8 @@ const char* HasPasswordText(const ostrac::String* password)
 
 ostrac::Ref<ostrac::String> Request::ToString() const
 {
-    const std::string text = "[" + FullTypeName(this) + "]-SourceID:0x" + Types::IdentifierHex(m_SourceId) +
-                             ",AppID:0x" + Types::IdentifierHex(m_AppId) + ",domain:" + std::to_string(m_Domain);
-    return ostrac::String::Create(text.c_str());
-}
-
-ostrac::Ref<ostrac::String> Request::Extended(const std::string& ownPart) const
-{
-    const std::string text = "[" + Utf8(Request::ToString().Get()) + "]-" + ownPart;
-    return ostrac::String::Create(text.c_str());
+    return MoxelString::Format("[{0}]-SourceID:0x{1},AppID:0x{2},domain:{3}", Text(FullTypeName(this)),
+                               Text(Types::IdentifierHex(m_SourceId)), Text(Types::IdentifierHex(m_AppId)), m_Domain);
 }
 
 ostrac::Ref<CreateMatchRequest> CreateMatchRequest::Create() { return ostrac::New<CreateMatchRequest>(); }
@@ -41,33 +37,36 @@ ostrac::Ref<DestroyMatchRequest> DestroyMatchRequest::Create() { return ostrac::
 ostrac::Ref<DropConnectionRequest> DropConnectionRequest::Create() { return ostrac::New<DropConnectionRequest>(); }
 ostrac::Ref<ListMatchRequest> ListMatchRequest::Create() { return ostrac::New<ListMatchRequest>(); }
 
+// An unsigned number prints through its decimal text.
 ostrac::Ref<ostrac::String> CreateMatchRequest::ToString() const
 {
-    return Extended("name:" + Utf8(name.Get()) + ",size:" + std::to_string(size) +
-                    ",advertise:" + (advertise ? "True" : "False") + ",HasPassword:" + HasPasswordText(password.Get()) +
-                    ",matchAttributes.Count:0");
+    return MoxelString::Format("[{0}]-name:{1},size:{2},advertise:{3},HasPassword:{4},matchAttributes.Count:{5}",
+                               Request::ToString(), name, Text(std::to_string(size)), advertise,
+                               Text(HasPasswordText(password.Get())), kAbsentCount);
 }
 
 ostrac::Ref<ostrac::String> JoinMatchRequest::ToString() const
 {
-    return Extended("networkId:0x" + Types::IdentifierHex(networkId) + ",HasPassword:" + HasPasswordText(password.Get()));
+    return MoxelString::Format("[{0}]-networkId:0x{1},HasPassword:{2}", Request::ToString(),
+                               Text(Types::IdentifierHex(networkId)), Text(HasPasswordText(password.Get())));
 }
 
 ostrac::Ref<ostrac::String> DestroyMatchRequest::ToString() const
 {
-    return Extended("networkId:0x" + Types::IdentifierHex(networkId));
+    return MoxelString::Format("[{0}]-networkId:0x{1}", Request::ToString(), Text(Types::IdentifierHex(networkId)));
 }
 
 ostrac::Ref<ostrac::String> DropConnectionRequest::ToString() const
 {
-    return Extended("networkId:0x" + Types::IdentifierHex(networkId) + ",nodeId:0x" + Types::IdentifierHex(nodeId));
+    return MoxelString::Format("[{0}]-networkId:0x{1},nodeId:0x{2}", Request::ToString(),
+                               Text(Types::IdentifierHex(networkId)), Text(Types::IdentifierHex(nodeId)));
 }
 
 ostrac::Ref<ostrac::String> ListMatchRequest::ToString() const
 {
-    return Extended("pageSize:" + std::to_string(pageSize) + ",pageNum:" + std::to_string(pageNum) +
-                    ",nameFilter:" + Utf8(nameFilter.Get()) +
-                    ",matchAttributeFilterLessThan.Count:0, matchAttributeFilterGreaterThan.Count:0");
+    return MoxelString::Format("[{0}]-pageSize:{1},pageNum:{2},nameFilter:{3},matchAttributeFilterLessThan.Count:{4}, "
+                               "matchAttributeFilterGreaterThan.Count:{5}",
+                               Request::ToString(), pageSize, pageNum, nameFilter, kAbsentCount, kAbsentCount);
 }
 }  // namespace MoxelEngine::Networking::Match
 

@@ -28,10 +28,6 @@ public:
 
     int32_t version = 1;
 
-protected:
-    // The base class's text followed by "]-" and the class's own part.
-    ostrac::Ref<ostrac::String> Extended(const std::string& ownPart) const;
-
 private:
     OSTRAC_REGISTRATION_ACCESS;
     Types::SourceID m_SourceId = static_cast<Types::SourceID>(0);
@@ -98,6 +94,9 @@ public:
 
 // "NO" for a password equal to the empty string, else "YES" (null included).
 const char* HasPasswordText(const ostrac::String* password);
-// A C# text of a string: empty for null.
+// The UTF-8 of a string: empty for null.
 std::string Utf8(const ostrac::String* text);
+ostrac::Ref<ostrac::String> Text(const std::string& text);
+// The count shown for a dictionary or list that was never created.
+inline constexpr int32_t kAbsentCount = 0;
 }  // namespace MoxelEngine::Networking::Match

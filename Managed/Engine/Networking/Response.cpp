@@ -40,8 +40,6 @@ Identifier AsIdentifier(uint64_t value)
 {
     return static_cast<Identifier>(value);
 }
-
-const char* BoolText(bool value) { return value ? "True" : "False"; }
 }  // namespace
 
 ostrac::Hashtable* ResponseBase::AsJsonObject(ostrac::Object* obj)
@@ -102,11 +100,6 @@ void ResponseBase::RaiseNotAnObject(ostrac::Object* obj)
     ostrac::Raise<ostrac::FormatException>((kNotAnObject + Utf8(text.Get())).c_str());
 }
 
-ostrac::Ref<ostrac::String> ResponseBase::Framed(const std::string& text, const std::string& ownPart)
-{
-    return ostrac::String::Create(("[" + text + "]-" + ownPart).c_str());
-}
-
 void Response::Parse(ostrac::Object* obj)
 {
     ostrac::Hashtable* json = AsJsonObject(obj);
@@ -120,7 +113,8 @@ void Response::Parse(ostrac::Object* obj)
 
 ostrac::Ref<ostrac::String> Response::ToString() const
 {
-    return Framed(FullTypeName(this), std::string("success:") + BoolText(success) + "-extendedInfo:" + Utf8(extendedInfo.Get()));
+    return MoxelString::Format("[{0}]-success:{1}-extendedInfo:{2}", Text(FullTypeName(this)), success,
+                               extendedInfo);
 }
 
 void MatchAccessResponse::Parse(ostrac::Object* obj)
@@ -139,10 +133,9 @@ void MatchAccessResponse::Parse(ostrac::Object* obj)
 
 ostrac::Ref<ostrac::String> MatchAccessResponse::ToString() const
 {
-    return Framed(Utf8(Response::ToString().Get()),
-                  "address:" + Utf8(address.Get()) + ",port:" + std::to_string(port) + ",networkId:0x" +
-                      Types::IdentifierHex(networkId) + ",nodeId:0x" + Types::IdentifierHex(nodeId) +
-                      ",usingRelay:" + BoolText(usingRelay));
+    return MoxelString::Format("[{0}]-address:{1},port:{2},networkId:0x{3},nodeId:0x{4},usingRelay:{5}",
+                               Response::ToString(), address, port, Text(Types::IdentifierHex(networkId)),
+                               Text(Types::IdentifierHex(nodeId)), usingRelay);
 }
 
 void MatchDirectConnectInfo::Parse(ostrac::Object* obj)
@@ -157,8 +150,8 @@ void MatchDirectConnectInfo::Parse(ostrac::Object* obj)
 
 ostrac::Ref<ostrac::String> MatchDirectConnectInfo::ToString() const
 {
-    return Framed(FullTypeName(this), "nodeId:" + Types::IdentifierText(nodeId) + ",publicAddress:" +
-                                          Utf8(publicAddress.Get()) + ",privateAddress:" + Utf8(privateAddress.Get()));
+    return MoxelString::Format("[{0}]-nodeId:{1},publicAddress:{2},privateAddress:{3}", Text(FullTypeName(this)),
+                               Text(Types::IdentifierText(nodeId)), publicAddress, privateAddress);
 }
 
 void MatchDesc::Parse(ostrac::Object* obj)
@@ -176,12 +169,11 @@ void MatchDesc::Parse(ostrac::Object* obj)
 
 ostrac::Ref<ostrac::String> MatchDesc::ToString() const
 {
-    return Framed(FullTypeName(this),
-                  "networkId:0x" + Types::IdentifierHex(networkId) + ",name:" + Utf8(name.Get()) +
-                      ",averageEloScore:" + std::to_string(averageEloScore) + ",maxSize:" + std::to_string(maxSize) +
-                      ",currentSize:" + std::to_string(currentSize) + ",isPrivate:" + BoolText(isPrivate) +
-                      ",matchAttributes.Count:0,directConnectInfos.Count:" +
-                      std::to_string(directConnectInfos ? directConnectInfos->Count() : 0));
+    return MoxelString::Format("[{0}]-networkId:0x{1},name:{2},averageEloScore:{3},maxSize:{4},currentSize:{5},"
+                               "isPrivate:{6},matchAttributes.Count:{7},directConnectInfos.Count:{8}",
+                               Text(FullTypeName(this)), Text(Types::IdentifierHex(networkId)), name, averageEloScore,
+                               maxSize, currentSize, isPrivate, kAbsentCount,
+                               directConnectInfos ? directConnectInfos->Count() : kAbsentCount);
 }
 
 void ListMatchResponse::Parse(ostrac::Object* obj)
@@ -195,8 +187,8 @@ void ListMatchResponse::Parse(ostrac::Object* obj)
 
 ostrac::Ref<ostrac::String> ListMatchResponse::ToString() const
 {
-    return Framed(Utf8(Response::ToString().Get()),
-                  "matches.Count:" + std::to_string(matches ? matches->Count() : 0));
+    return MoxelString::Format("[{0}]-matches.Count:{1}", Response::ToString(),
+                               matches ? matches->Count() : kAbsentCount);
 }
 }  // namespace MoxelEngine::Networking::Match
 

@@ -57,8 +57,6 @@ protected:
     // Raises System.FormatException "While parsing JSON response, found obj
     // is not of type IDictionary<string,object>:" and the object's text.
     [[noreturn]] static void RaiseNotAnObject(ostrac::Object* obj);
-    // "[<text>]-<ownPart>".
-    static ostrac::Ref<ostrac::String> Framed(const std::string& text, const std::string& ownPart);
 
 private:
     static ostrac::ArrayList* ArrayUnder(const char* name, ostrac::Hashtable* dictJsonObj);

@@ -9,23 +9,6 @@
 
 namespace MoxelEngine::SocialPlatforms::Impl
 {
-std::string Utf8(const ostrac::String* text) { return ostrac::StringToUtf8(text).c_str(); }
-
-const char* BoolText(bool value) { return value ? "True" : "False"; }
-
-ostrac::Ref<ostrac::String> JoinedWithDashes(std::initializer_list<std::string> parts)
-{
-    std::string text;
-    bool first = true;
-    for (const std::string& part : parts)
-    {
-        text += first ? "" : " - ";
-        text += part;
-        first = false;
-    }
-    return ostrac::String::Create(text.c_str());
-}
-
 Achievement::Achievement() : id(ostrac::String::Create("unknown")) {}
 
 ostrac::Ref<Achievement> Achievement::Create(const ostrac::Ref<ostrac::String>& id, double percentCompleted,
@@ -47,8 +30,8 @@ ostrac::Ref<Achievement> Achievement::Create(const ostrac::Ref<ostrac::String>& 
 
 ostrac::Ref<ostrac::String> Achievement::ToString() const
 {
-    return JoinedWithDashes({Utf8(id.Get()), Utf8(MoxelString::Format("{0}", percentCompleted).Get()),
-                             BoolText(m_Completed), BoolText(m_Hidden), GeneralDateText(m_LastReportedDate)});
+    return MoxelString::Format("{0} - {1} - {2} - {3} - {4}", id, percentCompleted, m_Completed, m_Hidden,
+                               GeneralDateText(m_LastReportedDate));
 }
 
 ostrac::Ref<AchievementDescription> AchievementDescription::Create(
@@ -69,8 +52,8 @@ ostrac::Ref<AchievementDescription> AchievementDescription::Create(
 
 ostrac::Ref<ostrac::String> AchievementDescription::ToString() const
 {
-    return JoinedWithDashes({Utf8(id.Get()), Utf8(m_Title.Get()), Utf8(m_AchievedDescription.Get()),
-                             Utf8(m_UnachievedDescription.Get()), std::to_string(m_Points), BoolText(m_Hidden)});
+    return MoxelString::Format("{0} - {1} - {2} - {3} - {4} - {5}", id, m_Title, m_AchievedDescription,
+                               m_UnachievedDescription, m_Points, m_Hidden);
 }
 }  // namespace MoxelEngine::SocialPlatforms::Impl
 

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
-#include <string>
 
 #include "Managed/Engine/SocialPlatforms/UserProfile.h"
 #include "Platform/ScriptRuntime/CoreLibrary.h"
@@ -71,9 +69,4 @@ private:
     bool m_Hidden = false;
     int32_t m_Points = 0;
 };
-
-// " - " between the parts.
-ostrac::Ref<ostrac::String> JoinedWithDashes(std::initializer_list<std::string> parts);
-std::string Utf8(const ostrac::String* text);
-const char* BoolText(bool value);
 }  // namespace MoxelEngine::SocialPlatforms::Impl

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Managed/Engine/SocialPlatforms/Achievement.h"
+#include "Managed/Engine/MoxelString.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
@@ -26,13 +26,13 @@ ostrac::Ref<Leaderboard> Leaderboard::Create() { return ostrac::New<Leaderboard>
 
 ostrac::Ref<ostrac::String> Leaderboard::ToString() const
 {
-    const std::string text =
-        "ID: '" + Utf8(id.Get()) + "' Title: '" + Utf8(m_Title.Get()) + "' Loading: '" + BoolText(m_Loading) +
-        "' Range: [" + std::to_string(range.from) + "," + std::to_string(range.count) + "] MaxRange: '" +
-        std::to_string(m_MaxRange) + "' Scores: '" + std::to_string(m_Scores.Length()) + "' UserScope: '" +
-        EnumName(userScope) + "' TimeScope: '" + EnumName(timeScope) + "' UserFilter: '" +
-        std::to_string(m_UserIDs.Length());
-    return ostrac::String::Create(text.c_str());
+    // An unsigned number prints through its decimal text.
+    return MoxelString::Format("ID: '{0}' Title: '{1}' Loading: '{2}' Range: [{3},{4}] MaxRange: '{5}' Scores: '{6}' "
+                               "UserScope: '{7}' TimeScope: '{8}' UserFilter: '{9}",
+                               id, m_Title, m_Loading, range.from, range.count,
+                               ostrac::String::Create(std::to_string(m_MaxRange).c_str()), m_Scores.Length(),
+                               ostrac::String::Create(EnumName(userScope)), ostrac::String::Create(EnumName(timeScope)),
+                               m_UserIDs.Length());
 }
 }  // namespace MoxelEngine::SocialPlatforms::Impl
 

@@ -26,7 +26,7 @@ ostrac::DateTime LocalNow()
     return ostrac::DateTime{kUnixEpochTicks + (static_cast<int64_t>(now) + local.tm_gmtoff) * kTicksPerSecond};
 }
 
-std::string GeneralDateText(ostrac::DateTime date)
+ostrac::Ref<ostrac::String> GeneralDateText(ostrac::DateTime date)
 {
     const int64_t seconds = date.ticks / kTicksPerSecond;
     int64_t days = seconds / kSecondsPerDay - 719162;  // days from 1970-01-01
@@ -45,6 +45,6 @@ std::string GeneralDateText(ostrac::DateTime date)
     std::snprintf(text, sizeof(text), "%02d/%02d/%04d %02d:%02d:%02d", static_cast<int>(month), static_cast<int>(day),
                   static_cast<int>(year), static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
                   static_cast<int>(secondOfDay % 60));
-    return text;
+    return ostrac::String::Create(text);
 }
 }  // namespace MoxelEngine::SocialPlatforms

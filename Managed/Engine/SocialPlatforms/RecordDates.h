@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Platform/ScriptRuntime/CoreLibrary.h"
+#include "Platform/ScriptRuntime/String.h"
 
 namespace MoxelEngine::SocialPlatforms
 {
@@ -15,5 +16,5 @@ inline constexpr ostrac::DateTime kMinDate{0};
 
 ostrac::DateTime DateFromUnixSeconds(int32_t seconds);
 ostrac::DateTime LocalNow();
-std::string GeneralDateText(ostrac::DateTime date);
+ostrac::Ref<ostrac::String> GeneralDateText(ostrac::DateTime date);
 }  // namespace MoxelEngine::SocialPlatforms

@@ -1,10 +1,8 @@
 // Score: construction, text and registration.
 #include "Managed/Engine/SocialPlatforms/Score.h"
 
-#include <string>
-
 #include "Managed/Engine/EngineAssembly.h"
-#include "Managed/Engine/SocialPlatforms/Achievement.h"
+#include "Managed/Engine/MoxelString.h"
 #include "Managed/Engine/SocialPlatforms/RecordDates.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -32,10 +30,8 @@ ostrac::Ref<Score> Score::Create(const ostrac::Ref<ostrac::String>& leaderboardI
 
 ostrac::Ref<ostrac::String> Score::ToString() const
 {
-    const std::string text = "Rank: '" + std::to_string(m_Rank) + "' Value: '" + std::to_string(value) +
-                             "' Category: '" + Utf8(leaderboardID.Get()) + "' PlayerID: '" + Utf8(m_UserID.Get()) +
-                             "' Date: '" + GeneralDateText(m_Date);
-    return ostrac::String::Create(text.c_str());
+    return MoxelString::Format("Rank: '{0}' Value: '{1}' Category: '{2}' PlayerID: '{3}' Date: '{4}", m_Rank, value,
+                               leaderboardID, m_UserID, GeneralDateText(m_Date));
 }
 }  // namespace MoxelEngine::SocialPlatforms::Impl
 

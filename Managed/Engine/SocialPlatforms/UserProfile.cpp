@@ -1,9 +1,8 @@
 // UserProfile and LocalUser: construction, text and registration.
 #include "Managed/Engine/SocialPlatforms/UserProfile.h"
 
-#include <string>
-
 #include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/MoxelString.h"
 #include "Managed/Engine/SocialPlatforms/Social.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -29,10 +28,8 @@ ostrac::Ref<UserProfile> UserProfile::Create(const ostrac::Ref<ostrac::String>& 
 
 ostrac::Ref<ostrac::String> UserProfile::ToString() const
 {
-    const std::string text = std::string(ostrac::StringToUtf8(m_ID.Get()).c_str()) + " - " +
-                             ostrac::StringToUtf8(m_UserName.Get()).c_str() + " - " +
-                             (m_IsFriend ? "True" : "False") + " - " + EnumName(m_State);
-    return ostrac::String::Create(text.c_str());
+    return MoxelString::Format("{0} - {1} - {2} - {3}", m_ID, m_UserName, m_IsFriend,
+                               ostrac::String::Create(EnumName(m_State)));
 }
 
 LocalUser::LocalUser() : m_Friends(ostrac::Array<ostrac::Ref<UserProfile>>::Create(0)) {}
