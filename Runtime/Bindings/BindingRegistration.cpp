@@ -31,6 +31,7 @@
 #include "Runtime/Bindings/SystemInfoBindings.h"
 #include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
+#include "Runtime/Bindings/WWWBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
 namespace
@@ -66,6 +67,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Resources, TextAsset and AsyncOperation", &RegisterResourcesBindings},
     {"Shader and Material", &RegisterMaterialBindings},
     {"Sprite and DataUtility", &RegisterSpriteBindings},
+    {"WWW", &RegisterWWWBindings},
 };
 }  // namespace
 

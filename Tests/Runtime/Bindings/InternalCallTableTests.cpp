@@ -373,6 +373,16 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.Sprites.DataUtility::GetOuterUV(MoxelEngine.Sprite)",
     "MoxelEngine.Sprites.DataUtility::GetPadding(MoxelEngine.Sprite)",
     "MoxelEngine.Sprites.DataUtility::Internal_GetMinSize(MoxelEngine.Sprite,MoxelEngine.Vector2&)",
+    // WWW
+    "MoxelEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])",
+    "MoxelEngine.WWW::DestroyWWW(System.Boolean)",
+    "MoxelEngine.WWW::get_responseHeadersString()",
+    "MoxelEngine.WWW::get_bytes()",
+    "MoxelEngine.WWW::get_error()",
+    "MoxelEngine.WWW::GetTexture(System.Boolean)",
+    "MoxelEngine.WWW::get_isDone()",
+    "MoxelEngine.WWW::get_progress()",
+    "MoxelEngine.WWW::get_assetBundle()",
 };
 // clang-format on
 
