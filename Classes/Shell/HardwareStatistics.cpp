@@ -1,5 +1,5 @@
 // The hardware statistics report: gathering, the form, the decision to send
-// and the post on a thread of its own, cancelled at quit.
+// and the post as an engine download request, cancelled at quit.
 #include "Classes/Shell/HardwareStatistics.h"
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/PlayerPrefs.h"
 #include "Platform/Host/ProcessorCount.h"
+#include "Runtime/AssetBundles/WWW.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -26,7 +27,6 @@ constexpr char kPath[] = "/HWStats.cgi";
 constexpr char kFormContentType[] = "application/x-www-form-urlencoded";
 constexpr int kRenderTextureFormatDepth = 1;
 constexpr int kRenderTextureFormatShadowMap = 3;
-constexpr long kPostTimeoutSeconds = 60;
 
 bool IsEscaped(unsigned char c)
 {
@@ -188,21 +188,21 @@ URLRequest MakeHardwareStatisticsRequest(const HardwareStatisticsConfig& config,
     request.method = "POST";
     request.body = body;
     request.headers["Content-Type"] = kFormContentType;
-    request.timeoutSeconds = kPostTimeoutSeconds;
     if (IsPlainHost(config.host))
         request.url = "https://" + config.host + kPath;
     return request;
 }
 
-HardwareStatisticsRequest::HardwareStatisticsRequest(URLRequest request)
-    : m_Thread([this, request = std::move(request)] { FetchURL(request, &m_Cancel); })
+HardwareStatisticsRequest::HardwareStatisticsRequest(const URLRequest& request)
+    : m_Request(WWW::Create(request.url.c_str(), request.body.data(), static_cast<int32_t>(request.body.size()),
+                            WWWHeaders(request.headers.begin(), request.headers.end())))
 {
 }
 
 HardwareStatisticsRequest::~HardwareStatisticsRequest()
 {
-    m_Cancel = true;
-    m_Thread.join();
+    m_Request->Cancel();
+    m_Request->Release();
 }
 
 void SendHardwareStatistics(std::unique_ptr<HardwareStatisticsRequest>& holder)
@@ -226,7 +226,7 @@ void SendHardwareStatistics(std::unique_ptr<HardwareStatisticsRequest>& holder, 
     URLRequest request = MakeHardwareStatisticsRequest(config, BuildHardwareStatisticsBody(values, config.prefix));
     if (request.url.empty())
         return;
-    holder = std::make_unique<HardwareStatisticsRequest>(std::move(request));
+    holder = std::make_unique<HardwareStatisticsRequest>(request);
 }
 
 void ReleaseHardwareStatistics(std::unique_ptr<HardwareStatisticsRequest>& holder) { holder.reset(); }

@@ -6,14 +6,14 @@
 // "StatsDone" is stored before sending, so a report is never retried.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "Platform/URLLoading/URLFetch.h"
+
+class WWW;
 
 struct HardwareStatisticsConfig
 {
@@ -67,18 +67,20 @@ std::string BuildHardwareStatisticsBody(const HardwareStatisticsValues& values, 
 // not a plain host name (with an optional port).
 URLRequest MakeHardwareStatisticsRequest(const HardwareStatisticsConfig& config, const std::string& body);
 
-// The post in flight, ended at player quit.
+// The engine download request of the post, run by the frame's download
+// pump; cancelled and let go at player quit. Its answer is never read.
 class HardwareStatisticsRequest
 {
 public:
-    explicit HardwareStatisticsRequest(URLRequest request);
+    explicit HardwareStatisticsRequest(const URLRequest& request);
     ~HardwareStatisticsRequest();
     HardwareStatisticsRequest(const HardwareStatisticsRequest&) = delete;
     HardwareStatisticsRequest& operator=(const HardwareStatisticsRequest&) = delete;
 
+    WWW& GetRequest() { return *m_Request; }
+
 private:
-    std::atomic<bool> m_Cancel{false};
-    std::thread m_Thread;
+    WWW* m_Request;
 };
 
 // Does nothing in batch mode or automated runs, with submitAnalytics false,

@@ -9,6 +9,8 @@
 #include "Managed/Engine/Networking/MatchReply.h"
 #include "Managed/Engine/Networking/Utility.h"
 #include "Managed/Engine/PlayerPrefs.h"
+#include "Managed/Engine/WWW.h"
+#include "Managed/Engine/WWWForm.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
 namespace MoxelEngine::Networking::Match
@@ -76,8 +78,23 @@ ostrac::Ref<Coroutine> NetworkMatch::Send(const MatchForm& form, const ostrac::R
     }
     const std::string uri = MatchRequestUri(Utf8(m_BaseUri.Get()), form.path);
     Debug::Log((form.logLabel + uri).c_str());
-    static_cast<void>(callback);
-    return nullptr;
+    ostrac::Ref<WWWForm> wwwForm = WWWForm::Create();
+    for (const auto& [name, value] : form.fields)
+        wwwForm->AddField(ostrac::String::Create(name.c_str()).Get(), ostrac::String::Create(value.c_str()).Get());
+    ostrac::Ref<ostrac::StringDictionary> headers = wwwForm->headers();
+    headers->set_Item(ostrac::String::Create("Accept"), ostrac::String::Create("application/json"));
+    ostrac::Ref<WWW> client = WWW::Create(ostrac::String::Create(uri.c_str()).Get(), wwwForm->data(), headers.Get());
+    return StartCoroutine(ProcessMatchResponse<T>(client, callback));
+}
+
+template <class T>
+ostrac::Enumerator NetworkMatch::ProcessMatchResponse(ostrac::Ref<WWW> client, ostrac::Ref<ResponseDelegate<T>> callback)
+{
+    co_yield ostrac::Ref<ostrac::Object>(client.Get());
+    ostrac::Ref<T> response = ResponseForReply<T>(client->error().Get(), client->text().Get());
+    if (!callback)
+        ostrac::Raise<ostrac::NullReferenceException>();
+    callback->Invoke(response.Get());
 }
 
 ostrac::Ref<Coroutine> NetworkMatch::CreateMatch(const ostrac::Ref<ostrac::String>& matchName, uint32_t matchSize,

@@ -12,6 +12,12 @@
 #include "Managed/Engine/Networking/MatchForm.h"
 #include "Managed/Engine/Networking/Response.h"
 #include "Managed/Engine/YieldInstructions.h"
+#include "Platform/ScriptRuntime/Enumerator.h"
+
+namespace MoxelEngine
+{
+class WWW;
+}
 
 namespace MoxelEngine::Networking::Match
 {
@@ -71,12 +77,20 @@ public:
     // unless a test turns it on for its loopback server.
     static void AllowLoopbackHttpForTests(bool allow);
 
+    // Waits for the request, then hands the callback the reply as a T (null
+    // after a transport error or a reply that is no JSON object); a null
+    // callback raises System.NullReferenceException at that point.
+    template <class T>
+    static ostrac::Enumerator ProcessMatchResponse(ostrac::Ref<WWW> client, ostrac::Ref<ResponseDelegate<T>> callback);
+
 private:
     OSTRAC_REGISTRATION_ACCESS;
 
     // A null request raises System.NullReferenceException.
     template <class R, class T>
     ostrac::Ref<Coroutine> SendRequest(const ostrac::Ref<R>& req, const ostrac::Ref<ResponseDelegate<T>>& callback);
+    // Posts the form to the base address with the path and starts the reply
+    // coroutine; nothing is sent without a base address (logged).
     template <class T>
     ostrac::Ref<Coroutine> Send(const MatchForm& form, const ostrac::Ref<ResponseDelegate<T>>& callback);
 

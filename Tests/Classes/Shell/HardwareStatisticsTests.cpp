@@ -11,6 +11,8 @@
 #include "Runtime/Support/CommandLine.h"
 #include "Runtime/Support/Preferences.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
+#include "Tests/Support/DownloadTestSupport.h"
+#include "Tests/Support/LoopbackHTTPServer.h"
 
 namespace
 {
@@ -164,6 +166,23 @@ TEST_F(HardwareStatisticsSending, AConfiguredHostSendsOnceAndStatsDoneIsWrittenF
     PlayerPrefs::DeleteKey(kStatsDonePrefKey);
     SendHardwareStatistics(m_Holder, {kClosedLoopbackHost, kPrefix}, true, SampleValues());
     EXPECT_NE(nullptr, m_Holder.get());
+}
+
+TEST_F(HardwareStatisticsSending, TheFormReachesAnHttpsServiceAsAPost)
+{
+    ScopedTestURLSettings trustTheTestAuthority;
+    LoopbackHTTPServer service(LoopbackHTTPServer::Transport::TLS);
+    service.SetPage("/HWStats.cgi", LoopbackHTTPServer::Page(200, "text/plain", "ignored"));
+    const std::string host = "127.0.0.1:" + std::to_string(service.Port());
+    SendHardwareStatistics(m_Holder, {host, kPrefix}, true, SampleValues());
+    ASSERT_NE(nullptr, m_Holder.get());
+    ASSERT_TRUE(PumpUntilDone(m_Holder->GetRequest()));
+    const std::vector<LoopbackHTTPServer::Request> received = service.ReceivedRequests();
+    ASSERT_EQ(1u, received.size());
+    EXPECT_EQ("POST", received[0].method);
+    EXPECT_EQ("/HWStats.cgi", received[0].path);
+    EXPECT_EQ("application/x-www-form-urlencoded", received[0].Header("Content-Type").value_or(""));
+    EXPECT_EQ(BuildHardwareStatisticsBody(SampleValues(), kPrefix), received[0].body);
 }
 
 TEST_F(HardwareStatisticsSending, NothingIsSentOrWrittenWhenTheReportIsOff)
