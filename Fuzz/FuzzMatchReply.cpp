@@ -9,6 +9,7 @@
 #include "Fuzz/FuzzHarness.h"
 #include "Managed/Engine/Networking/Response.h"
 #include "Managed/Engine/Networking/SimpleJson.h"
+#include "Platform/ScriptRuntime/Domain.h"
 #include "Platform/ScriptRuntime/Exception.h"
 
 namespace
@@ -29,7 +30,7 @@ void ParseAs(ostrac::Object* value)
 }
 }  // namespace
 
-void FuzzSetUp() {}
+void FuzzSetUp() { ostrac::InitializeRuntime("Ostrac Root Domain"); }
 
 void FuzzOneInput(const FuzzInput& input)
 {
