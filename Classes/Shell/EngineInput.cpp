@@ -66,14 +66,6 @@ void EngineAddAccelerationSample(float x, float y, float z, double timestamp)
 
 std::string EngineStringFromSystem(const char* utf8) { return utf8 != nullptr ? std::string(utf8) : std::string(); }
 
-DictionaryValue EngineHeadersToDictionary(const std::map<std::string, std::string>& headers)
-{
-    DictionaryValue dictionary = DictionaryValue::Dictionary();
-    for (const auto& [name, value] : headers)
-        dictionary.Set(name, DictionaryValue::String(value));
-    return dictionary;
-}
-
 void EngineRegisterTouchView(const void* view, int mode) { SetViewTouchProcessing(view, mode); }
 
 void EngineUnregisterTouchView(const void* view) { DropViewTouchProcessing(view); }

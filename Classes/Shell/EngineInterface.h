@@ -96,7 +96,6 @@ void EngineAddAccelerationSample(float x, float y, float z, double timestamp);
 
 // Conversions and registrations.
 std::string EngineStringFromSystem(const char* utf8);
-DictionaryValue EngineHeadersToDictionary(const std::map<std::string, std::string>& headers);
 // Mode 0: the view's touches are ignored; 1: measured in the game view.
 void EngineRegisterTouchView(const void* view, int mode);
 void EngineUnregisterTouchView(const void* view);

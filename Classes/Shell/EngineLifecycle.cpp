@@ -1,11 +1,13 @@
 // Starting, running, pausing and stopping the engine for the shell.
 #include "Classes/Shell/EngineInterface.h"
 
+#include <memory>
 #include <string>
 
 #include "Classes/Shell/ContextGlueGLES.h"
 #include "Classes/Shell/EngineSurfaces.h"
 #include "Classes/Shell/FrameDriver.h"
+#include "Classes/Shell/HardwareStatistics.h"
 #include "Classes/Shell/LevelFromCommandLine.h"
 #include "Classes/Shell/PlayerPrefsSave.h"
 #include "Classes/Shell/MotionSensors.h"
@@ -37,6 +39,7 @@ constexpr const char* kGfxInitFailed = "gfx intialization failed";
 
 bool g_PreInitialized = false;
 bool g_TornDown = false;
+std::unique_ptr<HardwareStatisticsRequest> g_HardwareStatistics;
 
 // What was started is stopped again, so the process ends as cleanly as
 // after a normal run, then the line is printed and the process exits.
@@ -107,6 +110,7 @@ void EngineStartGraphics()
         FailStart(kGfxInitFailed);
         return;
     }
+    SendHardwareStatistics(g_HardwareStatistics);
     StartMotionSensors();
     StartTouchInput();
 }
@@ -147,6 +151,7 @@ void EngineTeardown()
     if (g_TornDown)
         return;
     g_TornDown = true;
+    ReleaseHardwareStatistics(g_HardwareStatistics);
     ReleaseMainDisplaySurfaces();
     ReleaseBackbufferBlitterGLES();
     EngineReleaseBlitTexture();

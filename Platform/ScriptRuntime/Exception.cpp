@@ -3,7 +3,9 @@
 
 #include <exception>
 
+#include "Platform/ScriptRuntime/ArithmeticExceptions.h"
 #include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/ScriptRuntime/StackTrace.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
@@ -73,3 +75,8 @@ Ref<Exception> CatchScriptException() noexcept
 }
 
 } // namespace ostrac
+
+// Registered here, beside Raise, so that every program that can raise them
+// links their classes.
+OSTRAC_CLASS(ostrac::ArithmeticException, ostrac::SystemException, "mscorlib.dll", "System", "ArithmeticException") {}
+OSTRAC_CLASS(ostrac::OverflowException, ostrac::ArithmeticException, "mscorlib.dll", "System", "OverflowException") {}

@@ -1,20 +1,9 @@
 #include "Platform/URLLoading/URLFetch.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
+#include "Platform/URLLoading/CurlTransferOptions.h"
 
 namespace
 {
-constexpr long kMaximumRedirects = 10;
-constexpr const char* kWebProtocols = "http,https";
-
-void StartCurlOnce()
-{
-    static std::once_flag s_Started;
-    std::call_once(s_Started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 size_t AppendData(char* bytes, size_t size, size_t count, void* data)
 {
     static_cast<std::string*>(data)->append(bytes, size * count);
@@ -54,17 +43,9 @@ URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* canc
     for (const auto& [name, value] : request.headers)
         headers = curl_slist_append(headers, (name + ": " + value).c_str());
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kWebProtocols);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaximumRedirects);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    ApplyWebTransferOptions(curl, request.url, errorText, GetURLLoadingSettings());
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.timeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.data);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -81,7 +62,7 @@ URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* canc
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType != nullptr)
         result.response.contentType = contentType;
     if (code != CURLE_OK)
-        result.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+        result.error = CurlErrorText(code, errorText);
 
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

@@ -1,18 +1,50 @@
-// WWW: the base of web requests as coroutines see them: shared through a
-// reference count and done at some point. The downloads subsystem derives
-// its requests from it. Its least form also answers what the asset-bundle
-// unloader asks of a download served through the download cache.
+// WWW: the base of web requests: shared through a reference count, made by
+// WWW::Create with the URL, an optional body, headers and the options of a
+// cached download, and done at some point with data, headers and perhaps
+// an error. The platform's request (iPhoneWWW) supplies the transfer; the
+// base answers for the parts every request shares. Its least form also
+// answers what the asset-bundle unloader asks of a download served through
+// the download cache.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 
 class AssetBundle;
+
+// The options of a download through the download cache.
+struct WWWCachedOptions
+{
+    bool cached = false;
+    int32_t version = 0;
+    uint32_t crc = 0;
+};
+
+using WWWHeaders = std::map<std::string, std::string>;
 
 class WWW
 {
 public:
+    // The engine version every request to an "http…" URL announces.
+    static constexpr const char* kVersionHeader = "X-Moxel-Version";
+    static constexpr const char* kEngineVersion = "5.1.1f1";
+    // Answers of GetSecurityPolicy and GetType.
+    static constexpr int kSecurityPolicyAllowed = 1;
+    static constexpr int kTypePlainDownload = 1;
+    static constexpr int kTypeCachedBundle = 2;
+    static constexpr int kDefaultThreadPriority = 2;
+
+    // A new request with one reference, held by the caller. A URL of more
+    // than three characters beginning with "http" gets the version header,
+    // replacing a given value. A body of length -1 (or none) makes a GET.
+    static WWW* Create(const char* url, const void* body, int32_t bodyLength, const WWWHeaders& headers,
+                       const WWWCachedOptions& cachedOptions = {});
+
     WWW() = default;
+    WWW(const char* url, const WWWCachedOptions& cachedOptions);
     WWW(const WWW&) = delete;
     WWW& operator=(const WWW&) = delete;
 
@@ -31,9 +63,30 @@ public:
     virtual void WaitForCompletion();
     // The download that fetched the data for this one, or null.
     virtual WWW* GetInnerDownload() { return nullptr; }
-    virtual bool HasFailed() const { return false; }
-    // The bundle the download's data holds, or null.
+    virtual bool HasFailed() const { return !m_Error.empty(); }
+    // The bundle the download's data holds, or null (always null until done).
     virtual AssetBundle* GetAssetBundle() { return nullptr; }
+
+    // The body received so far (null when none) and its length.
+    virtual const uint8_t* GetData() { return nullptr; }
+    virtual size_t GetSize() { return 0; }
+    // Asks a running request to stop.
+    virtual void Cancel() {}
+    // 0 to 1.
+    virtual float GetProgress() { return IsDone() ? 1.0f : 0.0f; }
+    virtual float GetUploadProgress() { return IsDone() ? 1.0f : 0.0f; }
+    // Seconds left by the transfer's rate so far; 0 once done.
+    virtual double GetETA() { return 0.0; }
+    // The error text, or null when there is none.
+    virtual const char* GetError() const { return m_Error.empty() ? nullptr : m_Error.c_str(); }
+    virtual std::string GetURL() const { return m_URL; }
+    virtual std::string GetResponseHeaders() { return ""; }
+    virtual int GetSecurityPolicy() const { return kSecurityPolicyAllowed; }
+    virtual int GetType() const { return m_CachedOptions.cached ? kTypeCachedBundle : kTypePlainDownload; }
+
+    const WWWCachedOptions& GetCachedOptions() const { return m_CachedOptions; }
+    int GetThreadPriority() const { return m_ThreadPriority; }
+    void SetThreadPriority(int priority) { m_ThreadPriority = priority; }
 
     // The download cache's entry: the instance ID of the bundle it holds for
     // this download (0 for none), and whether the download was served from it.
@@ -44,9 +97,14 @@ public:
 
 protected:
     virtual ~WWW() = default;
+    void SetError(std::string error) { m_Error = std::move(error); }
 
 private:
     std::atomic<int32_t> m_RefCount{1};
+    std::string m_URL;
+    WWWCachedOptions m_CachedOptions;
+    int m_ThreadPriority = kDefaultThreadPriority;
+    std::string m_Error;
     int32_t m_CachedAssetBundleInstanceID = 0;
     bool m_ServedFromCache = false;
 };

@@ -33,6 +33,7 @@
 #include "Runtime/Bindings/SystemInfoBindings.h"
 #include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
+#include "Runtime/Bindings/WWWBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
 namespace
@@ -68,8 +69,12 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Resources, TextAsset and AsyncOperation", &RegisterResourcesBindings},
     {"Shader and Material", &RegisterMaterialBindings},
     {"Sprite and DataUtility", &RegisterSpriteBindings},
+<<<<<<< HEAD
     {"Mesh and MeshFilter", &RegisterMeshBindings},
     {"Renderer and SkinnedMeshRenderer", &RegisterRendererBindings},
+=======
+    {"WWW", &RegisterWWWBindings},
+>>>>>>> wt-match
 };
 }  // namespace
 

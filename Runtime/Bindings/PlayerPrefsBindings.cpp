@@ -1,20 +1,39 @@
-// PlayerPrefs bindings: keys and texts cross as UTF-8.
+// PlayerPrefs bindings: keys and texts cross as UTF-8. A key is only ever a
+// key in the store, never a file name.
 #include "Runtime/Bindings/PlayerPrefsBindings.h"
 
 #include "Platform/Host/PlayerPrefs.h"
+#include "Platform/Host/PlayerPrefsFormat.h"
 #include "Runtime/Bindings/BindingConventions.h"
 
 namespace
 {
 std::string Key(ScriptingStringPtr key) { return ICallString{key}.ToUTF8(); }
 
-bool PlayerPrefs_TrySetInt(ScriptingStringPtr key, int32_t value) { return PlayerPrefs::SetInt(Key(key), value); }
+// A key and value that alone pass the store's size cap could never be
+// saved: the write is refused at once, so the script hears of it.
+bool FitsTheStore(const std::string& key, size_t valueBytes)
+{
+    return key.size() <= kMaxPlayerPrefsFileSize && valueBytes <= kMaxPlayerPrefsFileSize - key.size();
+}
 
-bool PlayerPrefs_TrySetFloat(ScriptingStringPtr key, float value) { return PlayerPrefs::SetFloat(Key(key), value); }
+bool PlayerPrefs_TrySetInt(ScriptingStringPtr key, int32_t value)
+{
+    const std::string name = Key(key);
+    return FitsTheStore(name, sizeof(value)) && PlayerPrefs::SetInt(name, value);
+}
+
+bool PlayerPrefs_TrySetFloat(ScriptingStringPtr key, float value)
+{
+    const std::string name = Key(key);
+    return FitsTheStore(name, sizeof(value)) && PlayerPrefs::SetFloat(name, value);
+}
 
 bool PlayerPrefs_TrySetSetString(ScriptingStringPtr key, ScriptingStringPtr value)
 {
-    return PlayerPrefs::SetString(Key(key), ICallString{value}.ToUTF8());
+    const std::string name = Key(key);
+    const std::string text = ICallString{value}.ToUTF8();
+    return FitsTheStore(name, text.size()) && PlayerPrefs::SetString(name, text);
 }
 
 int32_t PlayerPrefs_GetInt(ScriptingStringPtr key, int32_t defaultValue)

@@ -17,6 +17,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingLoopMethods.h"
 #include "Runtime/Objects/BehaviourManager.h"
+#include "Platform/URLLoading/WWWConnection.h"
 #include "Runtime/AssetBundles/DownloadCoroutineWaits.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/ParticleSystem/IParticleSystem.h"
@@ -228,6 +229,8 @@ void PlayerLoop()
     CallPlayerLoopHook(hooks.TreeWindUpdate);
     TickBehaviours(GetBehaviourManager(), stats.scriptUpdate);
     RunDelayedCalls(kRunInFrame);
+    // Downloads move on without blocking the frame, just before their waits are checked.
+    WWWConnectionsPerform();
     UpdateDownloadCoroutineWaits();
     CallPlayerLoopHook(hooks.NavMeshLateUpdate);
     {

@@ -8,10 +8,12 @@
 #include <thread>
 
 #include "Platform/URLLoading/URLConnection.h"
+#include "Platform/URLLoading/URLLoadingSettings.h"
 #include "Runtime/Threading/JobScheduling.h"
 #include "Runtime/Threading/Thread.h"
 #include "Tests/Support/BoundedWait.h"
 #include "Tests/Support/LoopbackHTTPServer.h"
+#include "Tests/Support/TestCertificateAuthority.h"
 
 namespace
 {
@@ -111,4 +113,24 @@ TEST(URLConnection, TheHandlerRunsOnAWorkerWithTheAnswer)
     EXPECT_EQ("", error);
     EXPECT_NE(caller, handlerThread);
     DestroyJobQueue();
+}
+
+TEST(URLFetch, TLSPeersAreTrustedOnlyThroughTheConfiguredAuthority)
+{
+    LoopbackHTTPServer server(LoopbackHTTPServer::Transport::TLS);
+    server.SetPage("/secure", {200, "text/plain", "sealed", false});
+    const URLLoadingSettings before = GetURLLoadingSettings();
+
+    const URLFetchResult untrusted = FetchURL(Get(server.URL("/secure")));
+    EXPECT_NE("", untrusted.error) << "the test authority is in no system store";
+    EXPECT_EQ("", untrusted.data);
+
+    URLLoadingSettings trusting = before;
+    trusting.trustedCertificatesPEM = TestCertificateAuthority::Get().CertificatePEM();
+    SetURLLoadingSettings(trusting);
+    const URLFetchResult trusted = FetchURL(Get(server.URL("/secure")));
+    SetURLLoadingSettings(before);
+    EXPECT_EQ("", trusted.error);
+    EXPECT_EQ("sealed", trusted.data);
+    EXPECT_EQ(1, server.RequestCount()) << "the untrusted attempt never got to send its request";
 }

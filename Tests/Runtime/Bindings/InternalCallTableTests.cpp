@@ -397,6 +397,16 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.Renderer::set_sharedMaterials(MoxelEngine.Material[])",
     "MoxelEngine.Renderer::get_sortingLayerID()",
     "MoxelEngine.Renderer::get_sortingOrder()",
+    // WWW
+    "MoxelEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])",
+    "MoxelEngine.WWW::DestroyWWW(System.Boolean)",
+    "MoxelEngine.WWW::get_responseHeadersString()",
+    "MoxelEngine.WWW::get_bytes()",
+    "MoxelEngine.WWW::get_error()",
+    "MoxelEngine.WWW::GetTexture(System.Boolean)",
+    "MoxelEngine.WWW::get_isDone()",
+    "MoxelEngine.WWW::get_progress()",
+    "MoxelEngine.WWW::get_assetBundle()",
 };
 // clang-format on
 

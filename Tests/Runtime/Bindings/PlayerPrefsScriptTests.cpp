@@ -6,6 +6,7 @@
 #include "BindingTestFixture.h"
 #include "Managed/Engine/PlayerPrefs.h"
 #include "Platform/Host/PlayerPrefs.h"
+#include "Platform/Host/PlayerPrefsFormat.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
 
 using ScriptPrefs = MoxelEngine::PlayerPrefs;
@@ -68,4 +69,16 @@ TEST_F(PlayerPrefsScripts, SaveWritesTheStoreThatTheNextLaunchReads)
     ScriptPrefs::Save();
     ::PlayerPrefs::SetStorePath(m_Store.Path());
     EXPECT_EQ(3, ScriptPrefs::GetInt("LaunchCount"_str));
+}
+
+TEST_F(PlayerPrefsScripts, AValueTheStoreCouldNeverSaveIsRefusedAndTheOldValueKept)
+{
+    ScriptPrefs::SetString("Notes"_str, "short"_str);
+    const std::string tooLarge(kMaxPlayerPrefsFileSize, 'x');
+    const RaisedException refused{"MoxelEngine.PlayerPrefsException", "Could not store preference value"};
+    EXPECT_EQ(refused, RaisedBy([&] { ScriptPrefs::SetString("Notes"_str, ostrac::String::Create(tooLarge.c_str())); }));
+    EXPECT_EQ("short", Text(ScriptPrefs::GetString("Notes"_str)));
+    EXPECT_EQ(refused, RaisedBy([&] { ScriptPrefs::SetInt(ostrac::String::Create(tooLarge.c_str()), 1); }));
+    EXPECT_EQ(kNothingRaised,
+              RaisedBy([&] { ScriptPrefs::SetString("N"_str, ostrac::String::Create(tooLarge.c_str() + 2)); }));
 }

@@ -1,0 +1,307 @@
+// The managed WWW: its internal calls, header flattening and parsing, and
+// the charset choice for text.
+#include "Managed/Engine/WWW.h"
+
+#include <string>
+#include <string_view>
+
+#include "Managed/Engine/Debug.h"
+#include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/MoxelException.h"
+#include "Managed/Engine/WWWTranscoder.h"
+#include "Platform/ScriptRuntime/Exception.h"
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+namespace
+{
+using ostrac::Array;
+using ostrac::InternalCall;
+using ostrac::Ref;
+using ostrac::String;
+
+constexpr char kNotFinishedMessage[] = "WWW is not finished downloading yet";
+constexpr char kNotReadyMessage[] = "WWW is not ready downloading yet";
+constexpr char kStatusKey[] = "STATUS";
+constexpr char kContentTypeKey[] = "CONTENT-TYPE";
+constexpr std::string_view kCharset = "charset";
+constexpr std::string_view kBlanks = " \t\r\n\v\f";
+
+std::string Utf8(const String* text) { return text != nullptr ? text->ToUtf8().c_str() : ""; }
+
+Ref<String> Text(std::string_view utf8) { return String::Create(utf8.data(), utf8.size()); }
+
+std::string_view TrimAny(std::string_view text, std::string_view characters)
+{
+    const size_t first = text.find_first_not_of(characters);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(characters) - first + 1);
+}
+
+std::string UpperASCII(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+size_t FindIgnoringCase(std::string_view text, std::string_view lowerNeedle)
+{
+    for (size_t i = 0; i + lowerNeedle.size() <= text.size(); ++i)
+    {
+        size_t j = 0;
+        while (j < lowerNeedle.size() &&
+               static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + j]))) == lowerNeedle[j])
+            ++j;
+        if (j == lowerNeedle.size())
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// A name from a response, fit for a log line: control bytes escaped, cut
+// to a short length at a character boundary.
+std::string NameForLog(std::string_view name)
+{
+    if (name.size() > WWW::kLoggedEncodingNameLength)
+    {
+        size_t cut = WWW::kLoggedEncodingNameLength;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name = name.substr(0, cut);
+    }
+    std::string safe;
+    for (char c : name)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+        {
+            static constexpr char kHex[] = "0123456789abcdef";
+            safe += "\\x";
+            safe.push_back(kHex[byte >> 4]);
+            safe.push_back(kHex[byte & 0xF]);
+        }
+        else
+            safe.push_back(c);
+    }
+    return safe;
+}
+
+// Lines as a string reader gives them: ended by "\r\n", "\n" or "\r"; a
+// last line without an end counts, an empty text has none.
+template <class F>
+void ForEachLine(std::string_view text, F&& visit)
+{
+    size_t start = 0;
+    while (start < text.size())
+    {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+        {
+            visit(text.substr(start));
+            return;
+        }
+        visit(text.substr(start, end - start));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+}
+
+void ThrowMoxelException(const char* message) { ostrac::Throw(MoxelException::Create(message)); }
+
+using SelfCall = InternalCall<void(ostrac::Object*)>;
+}  // namespace
+
+Ref<WWW> WWW::Create(String* url)
+{
+    Ref<WWW> request = ostrac::New<WWW>();
+    request->InitWWW(url, nullptr, nullptr);
+    return request;
+}
+
+Ref<WWW> WWW::Create(String* url, WWWForm* form)
+{
+    if (form == nullptr)
+        ostrac::Raise<ostrac::NullReferenceException>("Object reference not set to an instance of an object");
+    Ref<WWW> request = ostrac::New<WWW>();
+    const Array<Ref<String>> flattened = FlattenedHeadersFrom(form->headers().Get());
+    request->InitWWW(url, form->data(), flattened);
+    return request;
+}
+
+Ref<WWW> WWW::Create(String* url, const Array<uint8_t>& postData, ostrac::StringDictionary* headers)
+{
+    Ref<WWW> request = ostrac::New<WWW>();
+    request->InitWWW(url, postData, FlattenedHeadersFrom(headers));
+    return request;
+}
+
+void WWW::InitWWW(String* url, const Array<uint8_t>& postData, const Array<Ref<String>>& iHeaders)
+{
+    static InternalCall<void(ostrac::Object*, String*, ostrac::ArrayBase*, ostrac::ArrayBase*)> call(
+        "MoxelEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])");
+    call(this, url, postData.GetObject(), iHeaders.GetObject());
+}
+
+Array<Ref<String>> WWW::FlattenedHeadersFrom(const ostrac::StringDictionary* headers)
+{
+    if (headers == nullptr)
+        return nullptr;
+    Array<Ref<String>> flattened = Array<Ref<String>>::Create(2 * headers->get_Count());
+    int32_t i = 0;
+    for (const auto& [key, value] : headers->Entries())
+    {
+        if (!key || !value)
+            ostrac::Raise<ostrac::NullReferenceException>("Object reference not set to an instance of an object");
+        flattened[i++] = key;
+        flattened[i++] = value;
+    }
+    return flattened;
+}
+
+void WWW::Dispose() { DestroyWWW(true); }
+
+void WWW::Finalize() { DestroyWWW(false); }
+
+void WWW::DestroyWWW(bool cancel)
+{
+    static InternalCall<void(ostrac::Object*, bool)> call("MoxelEngine.WWW::DestroyWWW(System.Boolean)");
+    call(this, cancel);
+}
+
+Ref<String> WWW::EscapeURL(String* s) { return EscapeURL(s, ostrac::Encoding::UTF8().Get()); }
+
+Ref<String> WWW::EscapeURL(String* s, ostrac::Encoding* e)
+{
+    if (s == nullptr)
+        return nullptr;
+    if (s->GetLength() == 0)
+        return String::Create("");
+    if (e == nullptr)
+        return nullptr;
+    return WWWTranscoder::URLEncode(s, e);
+}
+
+Ref<ostrac::StringDictionary> WWW::responseHeaders()
+{
+    if (!isDone())
+        ThrowMoxelException(kNotFinishedMessage);
+    return ParseHTTPHeaderString(responseHeadersString().Get());
+}
+
+Ref<String> WWW::responseHeadersString()
+{
+    static InternalCall<Ref<String>(ostrac::Object*)> call("MoxelEngine.WWW::get_responseHeadersString()");
+    return call(this);
+}
+
+Ref<ostrac::StringDictionary> WWW::ParseHTTPHeaderString(String* input)
+{
+    if (input == nullptr)
+        ostrac::Raise<ostrac::ArgumentException>("input was null to ParseHTTPHeaderString");
+    Ref<ostrac::StringDictionary> result = ostrac::StringDictionary::Create();
+    const std::string text = Utf8(input);
+    bool first = true;
+    ForEachLine(text, [&](std::string_view line) {
+        const bool isFirst = first;
+        first = false;
+        if (isFirst && line.rfind("HTTP", 0) == 0)
+        {
+            result->set_Item(String::Create(kStatusKey), Text(line));
+            return;
+        }
+        const size_t separator = line.find(": ");
+        if (separator == std::string_view::npos)
+            return;
+        result->set_Item(Text(UpperASCII(line.substr(0, separator))), Text(line.substr(separator + 2)));
+    });
+    return result;
+}
+
+Ref<ostrac::Encoding> WWW::GetTextEncoder()
+{
+    Ref<String> contentType;
+    if (!responseHeaders()->TryGetValue(String::Create(kContentTypeKey), contentType))
+        return ostrac::Encoding::UTF8();
+    const std::string value = Utf8(contentType.Get());
+    const size_t charset = FindIgnoringCase(value, kCharset);
+    if (charset == std::string::npos)
+        return ostrac::Encoding::UTF8();
+    const size_t equals = value.find('=', charset);
+    if (equals == std::string::npos)
+        return ostrac::Encoding::UTF8();
+    std::string_view name = TrimAny(std::string_view(value).substr(equals + 1), kBlanks);
+    name = TrimAny(TrimAny(name, "'\""), kBlanks);
+    name = name.substr(0, name.find(';'));
+    Ref<ostrac::Encoding> encoding = ostrac::Encoding::GetEncoding(Text(name).Get());
+    if (encoding)
+        return encoding;
+    const std::string line = "Unsupported encoding: '" + NameForLog(name) + "'";
+    Debug::Log(line.c_str());
+    return ostrac::Encoding::UTF8();
+}
+
+Ref<String> WWW::text()
+{
+    if (!isDone())
+        ThrowMoxelException(kNotReadyMessage);
+    const Array<uint8_t> data = bytes();
+    return GetTextEncoder()->GetString(data, 0, data.Length());
+}
+
+Array<uint8_t> WWW::bytes()
+{
+    static InternalCall<Ref<ostrac::ArrayBase>(ostrac::Object*)> call("MoxelEngine.WWW::get_bytes()");
+    return Array<uint8_t>::FromObject(call(this).Get());
+}
+
+Ref<String> WWW::error()
+{
+    static InternalCall<Ref<String>(ostrac::Object*)> call("MoxelEngine.WWW::get_error()");
+    return call(this);
+}
+
+Ref<Texture2D> WWW::GetTexture(bool markNonReadable)
+{
+    static InternalCall<Ref<ostrac::Object>(ostrac::Object*, bool)> call(
+        "MoxelEngine.WWW::GetTexture(System.Boolean)");
+    return ostrac::Ref<Texture2D>(static_cast<Texture2D*>(call(this, markNonReadable).Get()));
+}
+
+bool WWW::isDone()
+{
+    static InternalCall<bool(ostrac::Object*)> call("MoxelEngine.WWW::get_isDone()");
+    return call(this);
+}
+
+float WWW::progress()
+{
+    static InternalCall<float(ostrac::Object*)> call("MoxelEngine.WWW::get_progress()");
+    return call(this);
+}
+
+Ref<MoxelEngine::Object> WWW::assetBundle()
+{
+    static InternalCall<Ref<ostrac::Object>(ostrac::Object*)> call("MoxelEngine.WWW::get_assetBundle()");
+    return Ref<MoxelEngine::Object>(static_cast<MoxelEngine::Object*>(call(this).Get()));
+}
+
+Ref<ostrac::Encoding> WWW::DefaultEncoding() { return ostrac::Encoding::ASCII(); }
+
+struct WWWAccess
+{
+    static void Describe(ostrac::ClassBuilder<WWW>& klass)
+    {
+        klass.Field("m_Ptr", &WWW::m_Ptr).Private().NotSerialized();
+        klass.Method("Dispose", &WWW::Dispose);
+        klass.Finalizer(&WWW::Finalize);
+    }
+};
+}  // namespace MoxelEngine
+
+MOXEL_ENGINE_CLASS(MoxelEngine::WWW, ostrac::Object, "WWW") { ::MoxelEngine::WWWAccess::Describe(klass); }

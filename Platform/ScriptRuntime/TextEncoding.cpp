@@ -1,0 +1,191 @@
+#include "Platform/ScriptRuntime/TextEncoding.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/ScriptRuntime/Exception.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace ostrac
+{
+namespace
+{
+constexpr char16_t kReplacementCharacter = 0xFFFD;
+constexpr uint8_t kUnmappable = '?';
+
+struct EncodingName
+{
+    std::string_view name;
+    Encoding::Kind kind;
+};
+
+// Every name and alias the lookup knows, lower-case.
+constexpr EncodingName kEncodingNames[] = {
+    {"utf-8", Encoding::Kind::UTF8},
+    {"utf8", Encoding::Kind::UTF8},
+    {"us-ascii", Encoding::Kind::ASCII},
+    {"ascii", Encoding::Kind::ASCII},
+    {"iso-8859-1", Encoding::Kind::Latin1},
+    {"latin1", Encoding::Kind::Latin1},
+    {"utf-16", Encoding::Kind::UTF16LittleEndian},
+    {"utf-16le", Encoding::Kind::UTF16LittleEndian},
+    {"unicode", Encoding::Kind::UTF16LittleEndian},
+    {"utf-16be", Encoding::Kind::UTF16BigEndian},
+    {"unicodefffe", Encoding::Kind::UTF16BigEndian},
+    {"windows-1252", Encoding::Kind::Windows1252},
+    {"cp1252", Encoding::Kind::Windows1252},
+};
+
+// Windows-1252's bytes 0x80..0x9F; the five it leaves undefined map to the
+// control characters of the same value.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char16_t DecodeWindows1252(uint8_t byte)
+{
+    return byte >= 0x80 && byte <= 0x9F ? kWindows1252High[byte - 0x80] : byte;
+}
+
+uint8_t EncodeWindows1252(char16_t unit)
+{
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
+        return static_cast<uint8_t>(unit);
+    for (int i = 0; i < 32; ++i)
+        if (kWindows1252High[i] == unit)
+            return static_cast<uint8_t>(0x80 + i);
+    return kUnmappable;
+}
+
+std::string LowerASCII(const String* text)
+{
+    std::string lowered;
+    for (int32_t i = 0; i < text->GetLength(); ++i)
+    {
+        const char16_t unit = text->GetChars()[i];
+        if (unit >= 0x80)
+            return "";
+        lowered.push_back(static_cast<char>(unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit));
+    }
+    return lowered;
+}
+
+}  // namespace
+
+Array<uint8_t> ToByteArray(std::span<const uint8_t> bytes)
+{
+    Array<uint8_t> array = Array<uint8_t>::Create(static_cast<int32_t>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), array.begin());
+    return array;
+}
+
+Ref<Encoding> Encoding::Of(Kind kind)
+{
+    Ref<Encoding> encoding = New<Encoding>();
+    encoding->m_Kind = kind;
+    return encoding;
+}
+
+Ref<Encoding> Encoding::UTF8() { return Of(Kind::UTF8); }
+
+Ref<Encoding> Encoding::ASCII() { return Of(Kind::ASCII); }
+
+Ref<Encoding> Encoding::GetEncoding(const String* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    const std::string lowered = LowerASCII(name);
+    for (const EncodingName& entry : kEncodingNames)
+        if (entry.name == lowered)
+            return Of(entry.kind);
+    return nullptr;
+}
+
+Ref<String> Encoding::get_WebName() const
+{
+    switch (m_Kind)
+    {
+        case Kind::UTF8: return String::Create("utf-8");
+        case Kind::ASCII: return String::Create("us-ascii");
+        case Kind::Latin1: return String::Create("iso-8859-1");
+        case Kind::UTF16LittleEndian: return String::Create("utf-16");
+        case Kind::UTF16BigEndian: return String::Create("utf-16BE");
+        case Kind::Windows1252: return String::Create("Windows-1252");
+    }
+    return String::Create("utf-8");
+}
+
+Array<uint8_t> Encoding::GetBytes(const String* text) const
+{
+    if (text == nullptr)
+        RaiseArgumentNull("s");
+    if (m_Kind == Kind::UTF8)
+    {
+        const Utf8String utf8 = text->ToUtf8();
+        return ToByteArray({reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()});
+    }
+    std::vector<uint8_t> bytes;
+    for (int32_t i = 0; i < text->GetLength(); ++i)
+    {
+        const char16_t unit = text->GetChars()[i];
+        switch (m_Kind)
+        {
+            case Kind::ASCII: bytes.push_back(unit < 0x80 ? static_cast<uint8_t>(unit) : kUnmappable); break;
+            case Kind::Latin1: bytes.push_back(unit < 0x100 ? static_cast<uint8_t>(unit) : kUnmappable); break;
+            case Kind::Windows1252: bytes.push_back(EncodeWindows1252(unit)); break;
+            case Kind::UTF16LittleEndian:
+                bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+                bytes.push_back(static_cast<uint8_t>(unit >> 8));
+                break;
+            case Kind::UTF16BigEndian:
+                bytes.push_back(static_cast<uint8_t>(unit >> 8));
+                bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+                break;
+            case Kind::UTF8: break;
+        }
+    }
+    return ToByteArray(bytes);
+}
+
+Ref<String> Encoding::GetString(const Array<uint8_t>& bytes, int32_t index, int32_t count) const
+{
+    if (!bytes)
+        RaiseArgumentNull("bytes");
+    if (index < 0 || count < 0 || index > bytes.Length() - count)
+        Raise<ArgumentOutOfRangeException>("Index and count must refer to a location within the buffer.");
+    const uint8_t* data = bytes.begin() + index;
+    if (m_Kind == Kind::UTF8)
+        return String::Create(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
+    std::u16string units;
+    if (m_Kind == Kind::UTF16LittleEndian || m_Kind == Kind::UTF16BigEndian)
+    {
+        const bool little = m_Kind == Kind::UTF16LittleEndian;
+        for (int32_t i = 0; i + 1 < count; i += 2)
+            units.push_back(little ? static_cast<char16_t>(data[i] | (data[i + 1] << 8))
+                                   : static_cast<char16_t>((data[i] << 8) | data[i + 1]));
+        if (count % 2 != 0)
+            units.push_back(kReplacementCharacter);
+    }
+    else
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const uint8_t byte = data[i];
+            if (m_Kind == Kind::ASCII)
+                units.push_back(byte < 0x80 ? byte : kUnmappable);
+            else if (m_Kind == Kind::Latin1)
+                units.push_back(byte);
+            else
+                units.push_back(DecodeWindows1252(byte));
+        }
+    }
+    return String::CreateUtf16(units.data(), static_cast<int32_t>(units.size()));
+}
+}  // namespace ostrac
+
+OSTRAC_CLASS(ostrac::Encoding, ostrac::Object, "mscorlib.dll", "System.Text", "Encoding") {}

@@ -1,0 +1,41 @@
+#include "Platform/URLLoading/CurlTransferOptions.h"
+
+#include <mutex>
+
+namespace
+{
+constexpr long kMaximumRedirects = 10;
+constexpr const char* kWebProtocols = "http,https";
+}  // namespace
+
+void StartCurlOnce()
+{
+    static std::once_flag s_Started;
+    std::call_once(s_Started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void ApplyWebTransferOptions(CURL* curl, const std::string& url, char* errorBuffer,
+                             const URLLoadingSettings& settings)
+{
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kWebProtocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaximumRedirects);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.trustedCertificatesPEM.empty())
+    {
+        curl_blob trusted = {const_cast<char*>(settings.trustedCertificatesPEM.data()),
+                             settings.trustedCertificatesPEM.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &trusted);
+    }
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    errorBuffer[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+}
+
+std::string CurlErrorText(CURLcode code, const char* errorBuffer)
+{
+    return errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+}

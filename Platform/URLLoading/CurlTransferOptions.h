@@ -1,0 +1,20 @@
+// The options every libcurl transfer of the URL loader shares, whether it is
+// sent whole on one thread or driven frame by frame: http and https only
+// (redirects too), a bounded number of redirects, TLS peers and host names
+// always verified, no signals.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <string>
+
+#include "Platform/URLLoading/URLLoadingSettings.h"
+
+// Starts libcurl for the process; safe to call more than once.
+void StartCurlOnce();
+// `errorBuffer` holds CURL_ERROR_SIZE bytes and outlives the transfer.
+void ApplyWebTransferOptions(CURL* curl, const std::string& url, char* errorBuffer,
+                             const URLLoadingSettings& settings);
+// The error text of a finished transfer: libcurl's own words when it gave
+// some, else the code's description.
+std::string CurlErrorText(CURLcode code, const char* errorBuffer);
