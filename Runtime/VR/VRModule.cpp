@@ -4,6 +4,7 @@
 
 #include "Platform/Host/PlayerPrefs.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/BuiltinModules.h"
@@ -30,6 +31,18 @@ void DeviceAfterGraphicsInitialized()
 {
     if (IVRDevice* device = GetIVRDevice())
         device->AfterGraphicsInitialized();
+}
+
+void DeviceReleaseGraphics()
+{
+    if (IVRDevice* device = GetIVRDevice())
+        device->OnDeviceRelease();
+}
+
+void DeviceRestoreGraphics()
+{
+    if (IVRDevice* device = GetIVRDevice())
+        device->OnDeviceRestore();
 }
 
 // The device this module made, for freeing: the slot holds an IVRDevice.
@@ -72,6 +85,10 @@ void InitializeVRModule()
     global.afterGraphicsInitialized.Register(&DeviceAfterGraphicsInitialized);
     global.beforePlayerShutdown.Register(&DeviceBeforeGraphicsShutdown);
     global.beforeSceneAwake.Register(&VRDeviceSceneLoaded);
+    // One entry in each reset list however often the module starts: the lists are process-wide.
+    UnregisterGfxDeviceResetHooks(&DeviceReleaseGraphics, &DeviceRestoreGraphics);
+    RegisterGfxDeviceReleaseHook(&DeviceReleaseGraphics);
+    RegisterGfxDeviceRestoreHook(&DeviceRestoreGraphics);
 }
 
 void CreateVRDevice()

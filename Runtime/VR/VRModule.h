@@ -42,7 +42,8 @@ void RegisterVRModuleClasses();
 void RegisterEmptyModule(RuntimeCallbackRegistry& registry);
 void RegisterEmptyModuleClasses();
 
-// Create callback: installs the hooks in the global callback lists.
+// Create callback: installs the hooks in the global callback lists, and one
+// in each graphics-device reset list that forwards to the device in use.
 void InitializeVRModule();
 // Releases any device, then registers a new null device and the frame hook.
 void CreateVRDevice();

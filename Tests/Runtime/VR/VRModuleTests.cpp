@@ -10,6 +10,7 @@
 
 #include "Platform/Host/PlayerPrefs.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Objects/AwakeQueue.h"
@@ -171,6 +172,31 @@ TEST(VRDeviceLifetime, CreatingInstallsTheNullDeviceAndReleasingTwiceIsHarmless)
     EXPECT_EQ(nullptr, GetPlayerLoopCallbacks().VRBeforeFrame);
     DestroyVRDevice();
     EXPECT_EQ(nullptr, GetIVRDevice());
+}
+
+class ResetCountingVRDevice : public IVRDevice
+{
+public:
+    void OnDeviceRelease() override { ++released; }
+    void OnDeviceRestore() override { ++restored; }
+    int released = 0;
+    int restored = 0;
+};
+
+TEST(VRDeviceLifetime, GraphicsResetsReachTheDeviceInUseOnceHoweverOftenTheModuleStarts)
+{
+    InitializeVRModule();
+    InitializeVRModule();
+    RunGfxDeviceReleaseHooks();  // no device: nothing to forward to
+    ResetCountingVRDevice device;
+    SetIVRDevice(&device);
+    RunGfxDeviceReleaseHooks();
+    RunGfxDeviceRestoreHooks();
+    SetIVRDevice(nullptr);
+    EXPECT_EQ(1, device.released);
+    EXPECT_EQ(1, device.restored);
+    GetGlobalCallbacks().beforeGraphicsDeviceCreated.Unregister(&CreateVRDevice);
+    GetGlobalCallbacks().beforeSceneAwake.Unregister(&VRDeviceSceneLoaded);
 }
 
 TEST(VRDeviceLifetime, APendingReinitializeRecreatesTheDeviceThroughTheModuleHooks)
