@@ -69,12 +69,9 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Resources, TextAsset and AsyncOperation", &RegisterResourcesBindings},
     {"Shader and Material", &RegisterMaterialBindings},
     {"Sprite and DataUtility", &RegisterSpriteBindings},
-<<<<<<< HEAD
     {"Mesh and MeshFilter", &RegisterMeshBindings},
     {"Renderer and SkinnedMeshRenderer", &RegisterRendererBindings},
-=======
     {"WWW", &RegisterWWWBindings},
->>>>>>> wt-match
 };
 }  // namespace
 
