@@ -29,6 +29,7 @@
 #include "Runtime/Bindings/ScreenBindings.h"
 #include "Runtime/Bindings/SpriteBindings.h"
 #include "Runtime/Bindings/SystemInfoBindings.h"
+#include "Runtime/Bindings/TextureBindings.h"
 #include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -66,6 +67,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Resources, TextAsset and AsyncOperation", &RegisterResourcesBindings},
     {"Shader and Material", &RegisterMaterialBindings},
     {"Sprite and DataUtility", &RegisterSpriteBindings},
+    {"Texture, Texture2D and RenderTexture", &RegisterTextureBindings},
 };
 }  // namespace
 
