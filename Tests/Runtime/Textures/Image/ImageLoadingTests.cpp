@@ -62,6 +62,7 @@ TEST(ImageLoading, UnreadableDataGivesThePlaceholderAndAnError)
 {
     const std::vector<uint8_t> png = EncodePNG(kWidth, kHeight, TestPixels());
     const std::vector<uint8_t> jpeg = EncodeFlatJPEG(kWidth, kHeight, 50, 50, 50);
+    const std::vector<uint8_t> bigJPEG = EncodeFlatJPEG(64, 48, 50, 90, 130);
     struct Case
     {
         const char* what;
@@ -74,7 +75,8 @@ TEST(ImageLoading, UnreadableDataGivesThePlaceholderAndAnError)
         {"PNG signature only", std::vector<uint8_t>(png.begin(), png.begin() + 8)},
         {"JPEG cut after its header", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 20)},
         {"JPEG marker only", {0xFF, 0xD8}},
-        {"JPEG cut inside its scan", std::vector<uint8_t>(jpeg.begin(), jpeg.end() - 40)},
+        {"JPEG cut inside its scan", std::vector<uint8_t>(bigJPEG.begin(), bigJPEG.end() - 60)},
+        {"JPEG without its end marker", std::vector<uint8_t>(bigJPEG.begin(), bigJPEG.end() - 2)},
     };
     for (const Case& c : cases)
     {
