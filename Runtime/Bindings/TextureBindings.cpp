@@ -10,6 +10,10 @@
 
 namespace
 {
+// clang-format off
+constexpr char kNotReadableMessage[] = "Texture '%s' is not readable, the texture memory can not be accessed from scripts. You can make the texture readable in the Texture Import Settings.";
+// clang-format on
+
 int32_t Texture_Internal_GetWidth(ScriptingObjectPtr texture)
 {
     return ScriptingObjectToNative<Texture>(texture).GetDataWidth();
@@ -43,9 +47,7 @@ void Texture2D_GetPixelBilinear(ScriptingObjectPtr self, float u, float v, Moxel
 {
     const Texture2D& texture = ScriptingObjectToNative<Texture2D>(self);
     if (!texture.IsReadable())
-        RaiseEngineException("Texture '%s' is not readable, the texture memory can not be accessed from scripts. You "
-                             "can make the texture readable in the Texture Import Settings.",
-                             texture.GetName());
+        RaiseEngineException(kNotReadableMessage, texture.GetName());
     WriteScriptingValue(result, texture.GetPixelBilinear(0, u, v));
 }
 
