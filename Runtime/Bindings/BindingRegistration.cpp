@@ -18,6 +18,7 @@
 #include "Runtime/Bindings/LocalNotificationBindings.h"
 #include "Runtime/Bindings/MaterialBindings.h"
 #include "Runtime/Bindings/MathBindings.h"
+#include "Runtime/Bindings/MeshBindings.h"
 #include "Runtime/Bindings/MonoBehaviourBindings.h"
 #include "Runtime/Bindings/NavMeshBindings.h"
 #include "Runtime/Bindings/ObjectBindings.h"
@@ -25,6 +26,7 @@
 #include "Runtime/Bindings/PhysicsBindings.h"
 #include "Runtime/Bindings/PlayerPrefsBindings.h"
 #include "Runtime/Bindings/RandomBindings.h"
+#include "Runtime/Bindings/RendererBindings.h"
 #include "Runtime/Bindings/ResourcesBindings.h"
 #include "Runtime/Bindings/ScreenBindings.h"
 #include "Runtime/Bindings/SpriteBindings.h"
@@ -67,6 +69,8 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Resources, TextAsset and AsyncOperation", &RegisterResourcesBindings},
     {"Shader and Material", &RegisterMaterialBindings},
     {"Sprite and DataUtility", &RegisterSpriteBindings},
+    {"Mesh and MeshFilter", &RegisterMeshBindings},
+    {"Renderer and SkinnedMeshRenderer", &RegisterRendererBindings},
     {"Texture, Texture2D and RenderTexture", &RegisterTextureBindings},
 };
 }  // namespace

@@ -24,20 +24,13 @@ int32_t Shader_PropertyToID(ScriptingStringPtr name) { return ScriptingStringToP
 void Material_Internal_CreateWithShader(ScriptingObjectPtr self, ScriptingObjectPtr shader)
 {
     Shader* source = ScriptingObjectToOptionalNative<Shader>(shader);
-    CreateNativeForScripting<Material>(self, [&](Material& material) {
-        if (source != nullptr)
-            material.SetName(source->GetName());
-        material.SetShader(source);
-    });
+    CreateNativeForScripting<Material>(self, [&](Material& material) { material.SetUpFromShader(source); });
 }
 
 void Material_Internal_CreateWithMaterial(ScriptingObjectPtr self, ScriptingObjectPtr source)
 {
     const Material& original = ScriptingObjectToNative<Material>(source);
-    CreateNativeForScripting<Material>(self, [&](Material& material) {
-        material.SetName(original.GetName());
-        material.CopyPropertiesFrom(original);
-    });
+    CreateNativeForScripting<Material>(self, [&](Material& material) { material.SetUpAsCopyOf(original); });
 }
 
 ScriptingObjectRef Material_get_shader(ScriptingObjectPtr self)

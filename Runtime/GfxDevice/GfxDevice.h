@@ -251,6 +251,8 @@ public:
     virtual void SetRenderTargets(const RenderTargetSetup& setup);
     virtual RenderSurfaceBase* GetActiveRenderColorSurface(int index) const;
     virtual RenderSurfaceBase* GetActiveRenderDepthSurface() const { return m_ActiveDepth; }
+    // Colour surfaces in the current set (the base records one at most).
+    virtual int GetActiveRenderTargetCount() const { return m_ActiveColor != nullptr ? 1 : 0; }
     // With an existing surface: resets it in place to a placeholder; else makes a new one.
     virtual RenderSurfaceBase* CreatePlaceholderSurface(RenderSurfaceBase* existing, bool color,
                                                         const RenderSurfaceDesc& desc);
@@ -529,3 +531,18 @@ void PresentWithStats(const GfxDeviceStats& deviceStats);
 
 // Tests start the ID counters near their end instead of issuing 2^31 IDs.
 void SetGfxDeviceIDCountersForTests(int textureID, int computeBufferID);
+
+// What a device rebuilds after it lost its resources, handled in this order.
+enum GfxResourceRecreationBits : int
+{
+    kRecreateTextures = 4,
+    kRecreateShaders = 2,
+    kRecreateRenderTextures = 1,
+    kRecreateAllGfxResources = 7,
+};
+// Textures, shaders and render textures live above the device, so the
+// routine that rebuilds them is registered by device set-up.
+using GfxResourceRecreation = void (*)(GfxDevice& device, int bits);
+void SetGfxResourceRecreation(GfxResourceRecreation routine);
+// Runs the registered routine; nothing when none is registered.
+void RecreateGfxResources(GfxDevice& device, int bits);

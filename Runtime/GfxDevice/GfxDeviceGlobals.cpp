@@ -16,6 +16,7 @@ std::thread::id g_RenderThread;
 GfxDeviceClientMode g_ClientMode = kGfxDeviceClientNone;
 GfxPresentCallback g_PresentCallback = nullptr;
 const PlayerLoopFrameStats* g_PresentFrameStats = nullptr;
+GfxResourceRecreation g_ResourceRecreation = nullptr;
 }  // namespace
 
 DeviceCaps& GetDeviceCaps()
@@ -77,4 +78,12 @@ void PresentWithStats(const GfxDeviceStats& deviceStats)
 {
     if (g_PresentCallback != nullptr)
         g_PresentCallback(g_PresentFrameStats, deviceStats);
+}
+
+void SetGfxResourceRecreation(GfxResourceRecreation routine) { g_ResourceRecreation = routine; }
+
+void RecreateGfxResources(GfxDevice& device, int bits)
+{
+    if (g_ResourceRecreation != nullptr)
+        g_ResourceRecreation(device, bits);
 }

@@ -24,6 +24,8 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -42,9 +44,9 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(Camera, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Material, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Mesh, nullptr, nullptr, nullptr),
-    MOXEL_BUILT_OVER_PLACEHOLDER(MeshRenderer, MeshRenderer::kRendererClassID),
+    MOXEL_BUILT_CLASS(MeshRenderer, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(MeshFilter, nullptr, nullptr, nullptr),
-    MOXEL_ABSTRACT_COMPONENT(Renderer, 25, 2),
+    MOXEL_BUILT_CLASS(Renderer, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Texture, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Texture2D, nullptr, nullptr, nullptr),
     MOXEL_COMPONENT(OcclusionPortal, 41, 2),
@@ -58,7 +60,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(Cubemap, 89, 28),
     MOXEL_BUILT_CLASS(GUILayer, nullptr, nullptr, nullptr),
     MOXEL_GLOBAL_MANAGER(ScriptMapper, 94),
-    MOXEL_COMPONENT(TrailRenderer, 96, 25),
+    MOXEL_PLACEHOLDER(TrailRenderer, 96, 25, Renderer, false),
     MOXEL_BUILT_CLASS(DelayedCallManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Light, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CGProgram, nullptr, nullptr, nullptr),
@@ -66,7 +68,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(ResourceManager, nullptr, nullptr, nullptr),
     MOXEL_ASSET(Texture3D, 117, 27),
     MOXEL_BEHAVIOUR(Projector, 119, 8),
-    MOXEL_COMPONENT(LineRenderer, 120, 25),
+    MOXEL_PLACEHOLDER(LineRenderer, 120, 25, Renderer, false),
     MOXEL_ASSET(Flare, 121, 130),
     MOXEL_BEHAVIOUR(Halo, 122, 8),
     MOXEL_BEHAVIOUR(LensFlare, 123, 8),
@@ -79,7 +81,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(NamedObject, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(GUITexture, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(GUIElement, nullptr, nullptr, nullptr),
-    MOXEL_COMPONENT(SkinnedMeshRenderer, 137, 25),
+    MOXEL_BUILT_CLASS(SkinnedMeshRenderer, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(BuildSettings, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(AssetBundle, nullptr, nullptr, nullptr),
     MOXEL_ASSET(AssetBundleManifest, 290, 130),
@@ -98,16 +100,14 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BEHAVIOUR(ReflectionProbe, 215, 8),
     MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
     MOXEL_ASSET(BillboardAsset, 226, 130),
-    MOXEL_COMPONENT(BillboardRenderer, 227, 25),
+    MOXEL_PLACEHOLDER(BillboardRenderer, 227, 25, Renderer, false),
     MOXEL_BUILT_CLASS(MonoScript, &MonoScript::InitializeClass, nullptr, &MonoScript::CleanupClass),
     MOXEL_BUILT_CLASS(MonoManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass),
     MOXEL_BEHAVIOUR(NetworkView, 148, 8),
     MOXEL_GLOBAL_MANAGER(NetworkManager, 149),
     MOXEL_GLOBAL_MANAGER(MasterServerInterface, 155),
-    {SpriteRenderer::kClassID, SpriteRenderer::kRendererClassID, nullptr,
-     &RegisterClassOverPlaceholderBase<SpriteRenderer, SpriteRenderer::kRendererClassID>,
-     &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass},
+    MOXEL_BUILT_CLASS(SpriteRenderer, &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass),
     MOXEL_BUILT_CLASS(Sprite, nullptr, nullptr, nullptr),
     MOXEL_ASSET(SparseTexture, 171, 27),
     MOXEL_ASSET(LightProbes, 258, 130),

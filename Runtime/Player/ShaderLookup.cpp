@@ -4,13 +4,13 @@
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Player/BuiltinResources.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderRenameTable.h"
 
 namespace
 {
 constexpr char kErrorShaderName[] = "Internal-ErrorShader.shader";
-}  // namespace
 
-Shader* FindShaderByName(std::string_view name)
+Shader* FindShaderNamed(std::string_view name)
 {
     const int32_t builtinID = GetBuiltinResources().GetResourceInstanceID(Shader::kClassID, name);
     DynamicArray<Object*> loaded;
@@ -27,6 +27,16 @@ Shader* FindShaderByName(std::string_view name)
     if (builtinMatch == nullptr && builtinID != 0)
         builtinMatch = DynamicObjectCast<Shader>(InstanceIDToObject(builtinID));
     return builtinMatch;
+}
+}  // namespace
+
+Shader* FindShaderByName(std::string_view name)
+{
+    if (Shader* found = FindShaderNamed(name))
+        return found;
+    // Once, under the current name: that one is not looked up in the table again.
+    const char* currentName = ShaderRenameTable::Lookup(name);
+    return currentName != nullptr ? FindShaderNamed(currentName) : nullptr;
 }
 
 Shader* GetErrorShader()

@@ -9,7 +9,8 @@ class Shader;
 
 // The shader of that name, preferring a loaded one that is not a built-in
 // resource, then a loaded built-in, then the built-in table's (read on
-// demand); null when none has the name.
+// demand); a former name of a built-in shader is searched once more under
+// its current name. Null when none has the name.
 Shader* FindShaderByName(std::string_view name);
 // The built-in "Internal-ErrorShader.shader" that materials without a
 // shader report; null (logged by the table) when the build lacks it.

@@ -1,4 +1,4 @@
-// The mesh filter's stored mesh reference.
+// The mesh filter's stored mesh reference and its own mesh instance.
 #include "Runtime/Renderers/MeshFilter.h"
 
 #include "Runtime/Objects/ComponentTransfer.h"
@@ -13,3 +13,12 @@ void MeshFilter::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(MeshFilter)
+
+Mesh* MeshFilter::GetInstanceMesh()
+{
+    Mesh* shared = DynamicObjectCast<Mesh>(InstanceIDToObject(m_Mesh.GetInstanceID()));
+    Mesh* instance = Mesh::InstantiateForOwner(shared, *this);
+    if (instance != nullptr)
+        SetSharedMesh(instance->GetInstanceID());
+    return instance;
+}

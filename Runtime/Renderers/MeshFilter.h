@@ -1,5 +1,6 @@
 // MeshFilter (least form): the component that hands a mesh to the renderer
-// of its game object. Only its mesh reference exists yet.
+// of its game object. Only its mesh reference exists yet, with the filter's
+// own instance of the mesh that scripts edit.
 #pragma once
 
 #include "Runtime/Meshes/Mesh.h"
@@ -16,7 +17,10 @@ public:
     void Transfer(TransferFunction& transfer);
 
     int32_t GetMeshInstanceID() const { return m_Mesh.GetInstanceID(); }
-    void SetMesh(int32_t instanceID) { m_Mesh.SetInstanceID(instanceID); }
+    void SetSharedMesh(int32_t instanceID) { m_Mesh.SetInstanceID(instanceID); }
+    // The shared mesh when this filter already owns it; else a copy made
+    // for the filter (a new mesh with none), which becomes its mesh.
+    Mesh* GetInstanceMesh();
 
 private:
     PPtr<Mesh> m_Mesh;

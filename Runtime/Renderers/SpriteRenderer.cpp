@@ -1,7 +1,6 @@
 // The sprite renderer's sprite reference and the query RectTransform uses.
 #include "Runtime/Renderers/SpriteRenderer.h"
 
-#include "Runtime/Objects/ComponentTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/RectTransformSprite.h"
 #include "Runtime/Serialize/Transfer.h"

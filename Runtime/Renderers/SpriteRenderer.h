@@ -1,18 +1,15 @@
 // SpriteRenderer (least form): a renderer component that draws a sprite.
 // Only its sprite reference exists yet, which a RectTransform's reset reads.
 #pragma once
-#include "Runtime/Objects/Component.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Textures/Sprite.h"
 
-class SpriteRenderer : public Moxel::Component
+class SpriteRenderer : public Renderer
 {
-    DECLARE_OBJECT_CLASS(SpriteRenderer, Moxel::Component, 212, false)
+    DECLARE_OBJECT_CLASS(SpriteRenderer, Renderer, 212, false)
 public:
-    // The registry base is Renderer (25), a placeholder until renderers exist.
-    static constexpr int kRendererClassID = 25;
-
-    SpriteRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
+    SpriteRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(label, mode) {}
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

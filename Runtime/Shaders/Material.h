@@ -60,6 +60,21 @@ public:
 
     Material(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
+    // New materials made at run time, woken as objects made by code: one
+    // named after its shader (none for a null shader), or one with the
+    // source's shader, saved properties and name.
+    static Material* CreateMaterial(Shader* shader, uint32_t hideFlags);
+    static Material* CreateMaterialCopy(const Material& source, uint32_t hideFlags);
+    // What a fresh material takes of the shader, or a copy of its source;
+    // for callers that create the object themselves.
+    void SetUpFromShader(Shader* shader);
+    void SetUpAsCopyOf(const Material& source);
+    // The owner's own material: the material itself when it already belongs
+    // to the owner, else a copy of it (of an empty material when null) named
+    // "<name> (Instance)" that the owner then owns.
+    static Material* GetInstantiatedMaterial(Material* material, const Object& owner);
+    int32_t GetOwnerInstanceID() const { return m_Owner; }
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
@@ -113,4 +128,6 @@ private:
     SavedProperties m_SavedProperties;
     Shadrix::ShaderPropertySheet m_PropertySheet;
     bool m_PropertySheetBuilt = false;
+    // The object a material instantiated for it belongs to; 0 for none.
+    int32_t m_Owner = 0;
 };

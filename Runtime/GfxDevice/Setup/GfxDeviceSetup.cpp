@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Support/CommandLine.h"
+#include "Runtime/Textures/TextureReload.h"
 
 int GetRendererForRenderingAPI(int api)
 {
@@ -45,6 +46,16 @@ GfxDevice* CreateGfxDeviceForRenderer(int renderer)
     }
 }
 
+void RecreateEngineGfxResources(GfxDevice& device, int bits)
+{
+    if ((bits & kRecreateTextures) != 0)
+        ReloadAllTextures();
+    // Loaded shaders keep only their source text here (no parsed passes and
+    // no device programs), so the shader bit has nothing to rebuild.
+    if ((bits & kRecreateRenderTextures) != 0)
+        ReleaseAllRenderTextures(device);
+}
+
 bool CreateGraphicsDevice()
 {
     GetGlobalCallbacks().beforeGraphicsDeviceCreated.Invoke();
@@ -52,6 +63,7 @@ bool CreateGraphicsDevice()
     // is created on the main thread without a client in front of it.
     GfxDevice* device = CreateGfxDeviceForRenderer(GetRendererForRenderingAPI(GetSelectedRenderingAPI()));
     SetGfxDevice(device);
+    SetGfxResourceRecreation(&RecreateEngineGfxResources);
     CreateTextureIdMap();
     return device != nullptr;
 }

@@ -7,6 +7,10 @@ class GfxDevice;
 // rendering API and makes it current (null when creation failed). False
 // tells the shell to give up.
 bool CreateGraphicsDevice();
+// What a device that lost its resources rebuilds above itself (the bits of
+// GfxResourceRecreationBits): loaded textures upload again, then render
+// textures let go of theirs. Registered with every device this creates.
+void RecreateEngineGfxResources(GfxDevice& device, int bits);
 // 8, 11 and 17: the OpenGL ES device; anything else (Metal included: this
 // platform has no Metal device) null.
 GfxDevice* CreateGfxDeviceForRenderer(int renderer);

@@ -43,6 +43,14 @@ GLenumValue GetGLPrimitiveKind(int primitive);
 GLenumValue GetGLMinFilter(int filter, bool hasMipMaps);
 GLenumValue GetGLMagFilter(int filter);
 GLenumValue GetGLWrapMode(int wrap);
+// Indices of the blit-buffers table.
+enum GLBlitBuffersIndex : int
+{
+    kGLBlitColor = 0,
+    kGLBlitDepth = 1,
+    kGLBlitStencil = 2,
+    kGLBlitColorAndDepth = 3,
+};
 GLenumValue GetGLBlitBuffers(int buffers);
 GLenumValue GetGLCapability(int capability);
 GLenumValue GetGLMemoryBarrierBit(int barrier);

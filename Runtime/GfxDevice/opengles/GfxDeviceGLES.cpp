@@ -220,6 +220,7 @@ void GfxDeviceGLES::RecreateDeviceResources()
     // The forgotten table has no current record: the master's is made current again.
     if (m_ContextTable != nullptr)
         AfterExternalRendering(static_cast<int>(kMasterContextKey));
+    RecreateGfxResources(*this, kRecreateAllGfxResources);
     InvalidateState();
 }
 

@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
 
 class ContextTableGLES;
-struct TextureCombinersGLES;
+struct TextureStageSetGLES;
 struct GpuTextureBinding;
 namespace Shadrix
 {
@@ -170,14 +170,14 @@ public:
     // ---- Fixed-function texture stages (GfxDeviceGLESCombiners.cpp) ----
     // Null for more stages than the emulation has or the context has
     // attribute locations for.
-    TextureCombinersGLES* CreateTextureCombiners(int stageCount, const Shadrix::TextureStageDescription* stages);
-    void DeleteTextureCombiners(TextureCombinersGLES*& combiners);
+    TextureStageSetGLES* CreateTextureCombiners(int stageCount, const Shadrix::TextureStageDescription* stages);
+    void DeleteTextureCombiners(TextureStageSetGLES*& combiners);
     // Resolves the first four stages' textures and colours from the sheets.
-    void SetTextureCombiners(const TextureCombinersGLES& combiners, const Shadrix::ShaderPropertySheet* sheet,
+    void SetTextureCombiners(const TextureStageSetGLES& combiners, const Shadrix::ShaderPropertySheet* sheet,
                              const Shadrix::ShaderPropertySheet* globalSheet);
     // Binds the stages' textures and keeps their values for the emulation,
     // which the pass then draws with.
-    void SetTextureCombinersThreadable(const TextureCombinersGLES& combiners, const GpuTextureBinding* textures,
+    void SetTextureCombinersThreadable(const TextureStageSetGLES& combiners, const GpuTextureBinding* textures,
                                        const Vector4f* scaleOffsets, const Vector4f* colors);
     // Sends the sheet's values and textures that the current program declares.
     void ApplyShaderProperties(const Shadrix::ShaderPropertySheet& sheet) override;
@@ -268,6 +268,7 @@ public:
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(int index) const override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() const override;
+    int GetActiveRenderTargetCount() const override;
     void DestroyRenderSurface(RenderSurfaceBase*& surface) override;
     // The shell's screen pair becomes the back buffer. A placeholder pair
     // leaves the screen the context glue made (headless, its framebuffer object).

@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/opengles/FFProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
-#include "Runtime/GfxDevice/opengles/TextureCombinersGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
 
@@ -36,28 +36,20 @@ Vector4f ResolveStageColor(const Shadrix::StageColor& color, const Shadrix::Prop
 }
 }  // namespace
 
-TextureCombinersGLES* GfxDeviceGLES::CreateTextureCombiners(int stageCount,
+TextureStageSetGLES* GfxDeviceGLES::CreateTextureCombiners(int stageCount,
                                                             const Shadrix::TextureStageDescription* stages)
 {
-    if (stageCount < 0 || stageCount > kMaxFFStages || (stageCount > 0 && stages == nullptr))
-        return nullptr;
-    // The emulation's texture coordinates need attribute locations from 3 up.
-    if (stageCount + kFFFirstTexCoordLocation >= m_Dispatch.GetCaps().gles.maxVertexAttribs)
-        return nullptr;
-    auto* combiners = LabelNewObject<TextureCombinersGLES>(kMemGfxDeviceId);
-    combiners->stageCount = stageCount;
-    std::copy(stages, stages + stageCount, combiners->stages);
-    return combiners;
+    return CreateTextureStageSet(stageCount, stages, m_Dispatch.GetCaps().gles.maxVertexAttribs);
 }
 
-void GfxDeviceGLES::DeleteTextureCombiners(TextureCombinersGLES*& combiners)
+void GfxDeviceGLES::DeleteTextureCombiners(TextureStageSetGLES*& combiners)
 {
     if (combiners != nullptr)
         LabelDeleteObject(combiners, kMemGfxDeviceId);
     combiners = nullptr;
 }
 
-void GfxDeviceGLES::SetTextureCombiners(const TextureCombinersGLES& combiners, const Shadrix::ShaderPropertySheet* sheet,
+void GfxDeviceGLES::SetTextureCombiners(const TextureStageSetGLES& combiners, const Shadrix::ShaderPropertySheet* sheet,
                                         const Shadrix::ShaderPropertySheet* globalSheet)
 {
     GpuTextureBinding textures[kMaxFFStages] = {};
@@ -78,7 +70,7 @@ void GfxDeviceGLES::SetTextureCombiners(const TextureCombinersGLES& combiners, c
     SetTextureCombinersThreadable(combiners, textures, scaleOffsets, colors);
 }
 
-void GfxDeviceGLES::SetTextureCombinersThreadable(const TextureCombinersGLES& combiners,
+void GfxDeviceGLES::SetTextureCombinersThreadable(const TextureStageSetGLES& combiners,
                                                   const GpuTextureBinding* textures, const Vector4f* scaleOffsets,
                                                   const Vector4f* colors)
 {

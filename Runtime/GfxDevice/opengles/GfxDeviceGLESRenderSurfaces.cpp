@@ -7,6 +7,21 @@
 #include "Runtime/GfxDevice/opengles/RenderSurfacesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 
+namespace
+{
+// Blits the bound framebuffer's depth into the surface's own framebuffer.
+// Rendering straight into the surface leaves nothing to resolve.
+void ResolveSurface(GLDispatchGLES& dispatch, FramebufferManagerGLES& framebuffers, RenderSurfaceBase& depth)
+{
+    if (!dispatch.GetCaps().gles.hasBlitFramebuffer || framebuffers.GetCurrentDepthSurface() == &depth)
+        return;
+    const uint32_t bound = dispatch.GetFramebufferBinding(kGLDrawFramebuffer);
+    dispatch.ResolveFramebuffer(bound, framebuffers.GetFramebufferForDepth(&depth), depth.width, depth.height,
+                                kGLBlitDepth);
+    dispatch.BindFramebuffer(kGLDrawFramebuffer, bound);
+}
+}  // namespace
+
 RenderSurfaceBase* GfxDeviceGLES::CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
                                                            int depth, int dimension, int format, uint32_t flags)
 {
@@ -46,7 +61,7 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurface
     framebuffers->PrepareForRendering();
     const uint32_t bound = m_Dispatch.GetFramebufferBinding(kGLDrawFramebuffer);
     const uint32_t resolved = framebuffers->GetFramebufferForColor(destination);
-    m_Dispatch.ResolveFramebuffer(bound, resolved, destination->width, destination->height, GL_COLOR_BUFFER_BIT);
+    m_Dispatch.ResolveFramebuffer(bound, resolved, destination->width, destination->height, kGLBlitColor);
     m_Dispatch.BindFramebuffer(kGLDrawFramebuffer, bound);
 }
 
@@ -58,6 +73,7 @@ void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBas
         return;
     ImmediateMemoryBarrierCheck(m_Dispatch, m_State.barriers, record->writeEpoch, kBarrierFramebuffer);
     framebuffers->PrepareForRendering();
+    ResolveSurface(m_Dispatch, *framebuffers, *depth);
 }
 
 void GfxDeviceGLES::DiscardContents(RenderSurfaceBase*& surface)

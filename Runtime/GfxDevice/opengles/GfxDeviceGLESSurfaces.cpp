@@ -48,6 +48,12 @@ RenderSurfaceBase* GfxDeviceGLES::GetActiveRenderDepthSurface() const
     return framebuffers != nullptr ? framebuffers->GetCurrentDepthSurface() : nullptr;
 }
 
+int GfxDeviceGLES::GetActiveRenderTargetCount() const
+{
+    const FramebufferManagerGLES* framebuffers = GetCurrentFramebufferManager();
+    return framebuffers != nullptr ? framebuffers->GetCurrentColorCount() : 0;
+}
+
 void GfxDeviceGLES::DestroyRenderSurface(RenderSurfaceBase*& surface)
 {
     if (surface == nullptr)

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/ReadResolveGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureReadbackGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
@@ -111,6 +112,9 @@ bool GfxDeviceGLES::ReadbackImage(ImageReference& image, int left, int bottom, i
     if (framebuffers == nullptr)
         return false;
     framebuffers->PrepareForRendering();
+    ReadResolveGLES resolve(*this, nullptr);
+    if (resolve.IsNeeded())
+        resolve.ResolveIntoTemporary();
     return ReadPixelsInto(m_Dispatch, image, left, bottom, width, height, destX, destY);
 }
 
@@ -124,6 +128,16 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfac
     if (framebuffers == nullptr || record == nullptr || record->glName == 0)
         return;
     framebuffers->PrepareForRendering();
+    ReadResolveGLES resolve(*this, color);
+    if (resolve.IsNeeded())
+    {
+        if (resolve.CoversSource(x, y, width, height))
+        {
+            resolve.ResolveInto(color);
+            return;
+        }
+        resolve.ResolveIntoTemporary();
+    }
     ImmediateMemoryBarrierCheck(m_Dispatch, m_State.barriers, record->writeEpoch, kBarrierTextureUpdate);
     BindTextureUnit(m_State, record->glName, kTextureDimension2D, 0, kSamplerNone);
     GrabIntoTexture(m_Dispatch, record->glName, x, y, width, height);

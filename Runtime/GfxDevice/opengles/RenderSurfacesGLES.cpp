@@ -9,6 +9,8 @@
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUnitsGLES.h"
+#include "Runtime/Interfaces/IVRDevice.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 
 namespace
 {
@@ -40,6 +42,20 @@ RenderSurfaceBase* InitSurfaceRecord(GLDispatchGLES& dispatch, bool isColor, Tex
     return surface;
 }
 
+// A surface flagged for the VR device gets its storage there, on the texture
+// bound to unit 0; when the device declines, the usual path allocates it.
+bool ProvidedByVRDevice(const RenderSurfaceBase& surface)
+{
+    IVRDevice* vrDevice = GetIVRDevice();
+    if ((surface.flags & kSurfaceVRStorage) == 0 || vrDevice == nullptr)
+        return false;
+    RenderSurfaceDesc desc;
+    desc.width = static_cast<uint32_t>(surface.width);
+    desc.height = static_cast<uint32_t>(surface.height);
+    desc.samples = static_cast<uint32_t>(surface.samples);
+    return vrDevice->CreateRenderSurface(desc);
+}
+
 void CreateSurfaceStorage(GfxDeviceGLES& device, RenderSurfaceBase& surface, int depth)
 {
     GLDispatchGLES& dispatch = device.GetDispatch();
@@ -47,6 +63,8 @@ void CreateSurfaceStorage(GfxDeviceGLES& device, RenderSurfaceBase& surface, int
     if (record != nullptr && record->glName != 0)
     {
         BindTextureUnit(device.GetDeviceState(), record->glName, surface.dimension, 0, kSamplerNone);
+        if (ProvidedByVRDevice(surface))
+            return;
         const bool mipmaps = (surface.flags & kSurfaceCreateMipmap) != 0;
         AllocateTextureLevels(dispatch, surface.dimension, surface.glFormat, surface.width, surface.height, depth,
                               mipmaps, surface.samples);

@@ -373,6 +373,30 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.Sprites.DataUtility::GetOuterUV(MoxelEngine.Sprite)",
     "MoxelEngine.Sprites.DataUtility::GetPadding(MoxelEngine.Sprite)",
     "MoxelEngine.Sprites.DataUtility::Internal_GetMinSize(MoxelEngine.Sprite,MoxelEngine.Vector2&)",
+    // Mesh
+    "MoxelEngine.Mesh::Internal_Create(MoxelEngine.Mesh)",
+    "MoxelEngine.Mesh::Clear(System.Boolean)",
+    "MoxelEngine.Mesh::set_vertices(MoxelEngine.Vector3[])",
+    "MoxelEngine.Mesh::set_normals(MoxelEngine.Vector3[])",
+    "MoxelEngine.Mesh::set_tangents(MoxelEngine.Vector4[])",
+    "MoxelEngine.Mesh::set_uv(MoxelEngine.Vector2[])",
+    "MoxelEngine.Mesh::set_colors32(MoxelEngine.Color32[])",
+    "MoxelEngine.Mesh::set_triangles(System.Int32[])",
+    "MoxelEngine.Mesh::RecalculateBounds()",
+    "MoxelEngine.Mesh::get_vertexCount()",
+    // MeshFilter
+    "MoxelEngine.MeshFilter::get_mesh()",
+    "MoxelEngine.MeshFilter::set_mesh(MoxelEngine.Mesh)",
+    // SkinnedMeshRenderer
+    "MoxelEngine.SkinnedMeshRenderer::get_bones()",
+    "MoxelEngine.SkinnedMeshRenderer::set_bones(MoxelEngine.Transform[])",
+    // Renderer
+    "MoxelEngine.Renderer::get_material()",
+    "MoxelEngine.Renderer::get_sharedMaterial()",
+    "MoxelEngine.Renderer::get_sharedMaterials()",
+    "MoxelEngine.Renderer::set_sharedMaterials(MoxelEngine.Material[])",
+    "MoxelEngine.Renderer::get_sortingLayerID()",
+    "MoxelEngine.Renderer::get_sortingOrder()",
     // Texture
     "MoxelEngine.Texture::Internal_GetWidth(MoxelEngine.Texture)",
     "MoxelEngine.Texture::Internal_GetHeight(MoxelEngine.Texture)",

@@ -82,12 +82,40 @@ TEST_F(MaterialScripts, ShaderFindReturnsTheShaderOfThatNameOrNull)
     EXPECT_FALSE(ScriptShader::Find(nullptr));
 }
 
+// Older content asks for built-in shaders by former names; a shader that
+// has the name itself still wins.
+TEST_F(MaterialScripts, ShaderFindTriesAFormerNameOnceUnderItsCurrentName)
+{
+    ::Shader& specular = Produce<::Shader>("Legacy Shaders/Specular");
+    Produce<::Shader>("Skybox/6 Sided");
+    ::Shader& oldSkybox = Produce<::Shader>("RenderFX/Skybox");
+    struct Case
+    {
+        const char* requested;
+        const ::Shader* expected;
+    };
+    const Case kCases[] = {
+        {" Glossy", &specular},
+        {"Alpha/Glossy", nullptr},
+        {"RenderFX/Skybox", &oldSkybox},
+        {"Glossy", nullptr},
+        {"Legacy Shaders/Specular", &specular},
+    };
+    for (const Case& c : kCases)
+    {
+        Ref<ScriptShader> found = ScriptShader::Find(ostrac::String::Create(c.requested).Get());
+        EXPECT_EQ(c.expected != nullptr ? c.expected->GetInstanceID() : 0, found ? found->GetInstanceID() : 0)
+            << c.requested;
+    }
+}
+
 TEST_F(MaterialScripts, PropertyToIDGivesOneIDPerName)
 {
     const int32_t color = ScriptShader::PropertyToID("_Color"_str.Get());
     EXPECT_EQ(color, ScriptShader::PropertyToID("_Color"_str.Get()));
     EXPECT_EQ(ID("_Color"), color);
     EXPECT_NE(color, ScriptShader::PropertyToID("_MainTex"_str.Get()));
+    EXPECT_EQ(-1, ScriptShader::PropertyToID(nullptr));
 }
 
 TEST_F(MaterialScripts, SetIntHasTheEffectOfSetFloat)

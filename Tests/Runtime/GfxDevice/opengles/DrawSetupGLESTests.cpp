@@ -8,7 +8,7 @@
 
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
-#include "Runtime/GfxDevice/opengles/TextureCombinersGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
 #include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
 
@@ -261,7 +261,7 @@ TEST_F(DrawSetupGLESTest, TextureStagesFeedTheEmulationValues)
     m_Device->SetLightmapScaleOffset(Vector4f(5, 6, 7, 8));
 
     EXPECT_EQ(nullptr, m_Device->CreateTextureCombiners(kMaxFFStages + 1, nullptr));
-    TextureCombinersGLES* combiners = m_Device->CreateTextureCombiners(2, stages);
+    TextureStageSetGLES* combiners = m_Device->CreateTextureCombiners(2, stages);
     ASSERT_NE(nullptr, combiners);
     m_Device->SetTextureCombiners(*combiners, &sheet, &global);
     m_Device->BeforeDrawCall();

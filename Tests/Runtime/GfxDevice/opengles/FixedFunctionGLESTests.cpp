@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/FFProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/FFProgramKeyGLES.h"
-#include "Runtime/GfxDevice/opengles/TextureCombinersGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUnitsGLES.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
 #include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
@@ -182,7 +182,7 @@ TEST_F(FixedFunctionGLESTest, StageSetsNeedAttributeLocationsForTheirCoordinates
 {
     GetDeviceCaps().gles.maxVertexAttribs = 11;
     Shadrix::TextureStageDescription stages[8];
-    TextureCombinersGLES* seven = m_Device->CreateTextureCombiners(7, stages);
+    TextureStageSetGLES* seven = m_Device->CreateTextureCombiners(7, stages);
     EXPECT_NE(nullptr, seven);
     EXPECT_EQ(nullptr, m_Device->CreateTextureCombiners(8, stages));
     m_Device->DeleteTextureCombiners(seven);

@@ -18,7 +18,7 @@
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
-#include "Runtime/GfxDevice/opengles/TextureCombinersGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
 #include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
 #include "Runtime/Shaders/Properties/TextureCombiners.h"
 #include "Runtime/Textures/Image/ImageReference.h"
@@ -162,7 +162,7 @@ protected:
     ImageBuffer DrawFixedFunctionQuad(const Shadrix::TextureStageDescription* stages, const TextureID* textures,
                                       int stageCount, const LightRecord& light, const float ambient[4])
     {
-        TextureCombinersGLES* combiners = m_Device->CreateTextureCombiners(stageCount, stages);
+        TextureStageSetGLES* combiners = m_Device->CreateTextureCombiners(stageCount, stages);
         EXPECT_NE(nullptr, combiners);
         if (combiners == nullptr)
             return ImageBuffer();

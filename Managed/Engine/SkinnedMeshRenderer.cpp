@@ -1,0 +1,24 @@
+// The managed half of SkinnedMeshRenderer.
+#include "Managed/Engine/SkinnedMeshRenderer.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/EngineCalls.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+ostrac::Array<ostrac::Ref<Transform>> SkinnedMeshRenderer::bones() const
+{
+    const ostrac::Ref<ostrac::ArrayBase> bones =
+        CallEngine<"MoxelEngine.SkinnedMeshRenderer::get_bones()", ostrac::Ref<ostrac::ArrayBase>>(AsReceiver(this));
+    return ostrac::Array<ostrac::Ref<Transform>>::FromObject(bones.Get());
+}
+
+void SkinnedMeshRenderer::set_bones(const ostrac::Array<ostrac::Ref<Transform>>& value)
+{
+    CallEngine<"MoxelEngine.SkinnedMeshRenderer::set_bones(MoxelEngine.Transform[])", void>(AsReceiver(this),
+                                                                                             value.GetObject());
+}
+}  // namespace MoxelEngine
+
+MOXEL_ENGINE_CLASS(MoxelEngine::SkinnedMeshRenderer, MoxelEngine::Renderer, "SkinnedMeshRenderer") {}

@@ -1,0 +1,102 @@
+// Renderer and SkinnedMeshRenderer bindings: the renderer's material slots
+// and sorting values, and the skinned renderer's bone references.
+#include "Runtime/Bindings/RendererBindings.h"
+
+#include <vector>
+
+#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
+
+namespace
+{
+Renderer& SelfRenderer(ScriptingObjectPtr self) { return ScriptingObjectToNative<Renderer>(self); }
+
+// The referenced objects of a list of references, null where one does not resolve.
+template <class T, class References>
+std::vector<Object*> Dereference(const References& references)
+{
+    std::vector<Object*> objects;
+    objects.reserve(references.size());
+    for (const PPtr<T>& reference : references)
+        objects.push_back(DynamicObjectCast<T>(InstanceIDToObject(reference.GetInstanceID())));
+    return objects;
+}
+
+// The elements of a script array of engine objects (none for a null array);
+// elements that are not objects read as null.
+template <class Read>
+void ForEachElement(ScriptingArrayPtr array, Read&& read)
+{
+    const int32_t length = array != nullptr ? array->GetLength() : 0;
+    for (int32_t i = 0; i < length; ++i)
+        read(i, array->GetReference(i));
+}
+
+ScriptingObjectRef Renderer_get_material(ScriptingObjectPtr self)
+{
+    return NativeToScriptingObject(SelfRenderer(self).GetMaterialInstance(0));
+}
+
+ScriptingObjectRef Renderer_get_sharedMaterial(ScriptingObjectPtr self)
+{
+    const Renderer& renderer = SelfRenderer(self);
+    if (renderer.GetMaterialCount() == 0)
+        return nullptr;
+    return NativeToScriptingObject(DynamicObjectCast<Material>(InstanceIDToObject(renderer.GetMaterial(0).GetInstanceID())));
+}
+
+ScriptingArrayRef Renderer_get_sharedMaterials(ScriptingObjectPtr self)
+{
+    const std::vector<Object*> materials = Dereference<Material>(SelfRenderer(self).GetMaterials());
+    return CreateScriptingArrayOfObjects(materials, Material::kClassID);
+}
+
+// Each slot takes the material its element stands for; a null element or a
+// destroyed material leaves the slot empty.
+void Renderer_set_sharedMaterials(ScriptingObjectPtr self, ScriptingArrayPtr value)
+{
+    Renderer& renderer = SelfRenderer(self);
+    if (value == nullptr)
+        RaiseNullExceptionWithMessage("%s", "material array is null");
+    renderer.SetMaterialCount(value->GetLength());
+    ForEachElement(value, [&](int32_t index, ScriptingObjectPtr element) {
+        Material* material = ScriptingObjectToOptionalNative<Material>(element);
+        renderer.SetMaterialAt(material != nullptr ? material->GetInstanceID() : 0, index);
+    });
+}
+
+int32_t Renderer_get_sortingLayerID(ScriptingObjectPtr self) { return SelfRenderer(self).GetSortingLayerID(); }
+
+int32_t Renderer_get_sortingOrder(ScriptingObjectPtr self) { return SelfRenderer(self).GetSortingOrder(); }
+
+ScriptingArrayRef SkinnedMeshRenderer_get_bones(ScriptingObjectPtr self)
+{
+    const std::vector<Object*> bones =
+        Dereference<Transform>(ScriptingObjectToNative<SkinnedMeshRenderer>(self).GetBones());
+    return CreateScriptingArrayOfObjects(bones, Transform::kClassID);
+}
+
+void SkinnedMeshRenderer_set_bones(ScriptingObjectPtr self, ScriptingArrayPtr value)
+{
+    SkinnedMeshRenderer& renderer = ScriptingObjectToNative<SkinnedMeshRenderer>(self);
+    std::vector<int32_t> boneIDs;
+    ForEachElement(value, [&](int32_t, ScriptingObjectPtr element) {
+        boneIDs.push_back(ScriptingObjectToInstanceID(element));
+    });
+    renderer.SetBones(boneIDs);
+}
+}  // namespace
+
+void RegisterRendererBindings()
+{
+    RegisterBinding("MoxelEngine.Renderer::get_material", &Renderer_get_material);
+    RegisterBinding("MoxelEngine.Renderer::get_sharedMaterial", &Renderer_get_sharedMaterial);
+    RegisterBinding("MoxelEngine.Renderer::get_sharedMaterials", &Renderer_get_sharedMaterials);
+    RegisterBinding("MoxelEngine.Renderer::set_sharedMaterials", &Renderer_set_sharedMaterials);
+    RegisterBinding("MoxelEngine.Renderer::get_sortingLayerID", &Renderer_get_sortingLayerID);
+    RegisterBinding("MoxelEngine.Renderer::get_sortingOrder", &Renderer_get_sortingOrder);
+    RegisterBinding("MoxelEngine.SkinnedMeshRenderer::get_bones", &SkinnedMeshRenderer_get_bones);
+    RegisterBinding("MoxelEngine.SkinnedMeshRenderer::set_bones", &SkinnedMeshRenderer_set_bones);
+}

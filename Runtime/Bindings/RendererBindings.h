@@ -1,0 +1,5 @@
+// Internal calls of MoxelEngine.Renderer (materials, sorting) and
+// MoxelEngine.SkinnedMeshRenderer (bones).
+#pragma once
+
+void RegisterRendererBindings();

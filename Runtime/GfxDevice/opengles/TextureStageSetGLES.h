@@ -1,0 +1,18 @@
+// The fixed-function texture stages of a pass as the GLES device keeps
+// them: the stage descriptions, at most one per texture stage it emulates.
+#pragma once
+
+#include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
+#include "Runtime/Shaders/Properties/TextureCombiners.h"
+
+struct TextureStageSetGLES
+{
+    int stageCount = 0;
+    Shadrix::TextureStageDescription stages[kMaxFFStages];
+};
+
+// Null when the stages are not a valid set, or when the emulation would need
+// more attribute locations than the context has (its texture coordinates use
+// locations from 3 up); the caller frees the set with the graphics label.
+TextureStageSetGLES* CreateTextureStageSet(int stageCount, const Shadrix::TextureStageDescription* stages,
+                                           int maxVertexAttribs);

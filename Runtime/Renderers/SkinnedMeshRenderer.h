@@ -1,0 +1,36 @@
+// SkinnedMeshRenderer (least form): a renderer that deforms its mesh by
+// bones. Only its stored references exist yet: the mesh and the bones.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "Runtime/Memory/StlAllocator.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class SkinnedMeshRenderer : public Renderer
+{
+    DECLARE_OBJECT_CLASS(SkinnedMeshRenderer, Renderer, 137, false)
+public:
+    using BoneList = std::vector<PPtr<Transform>, stl_allocator<PPtr<Transform>, kMemBaseObjectId>>;
+
+    SkinnedMeshRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(label, mode) {}
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    const BoneList& GetBones() const { return m_Bones; }
+    // One bone per instance ID, in order (0 for a missing bone).
+    void SetBones(std::span<const int32_t> boneInstanceIDs);
+
+    int32_t GetMeshInstanceID() const { return m_Mesh.GetInstanceID(); }
+    void SetMesh(int32_t instanceID) { m_Mesh.SetInstanceID(instanceID); }
+
+private:
+    PPtr<Mesh> m_Mesh;
+    BoneList m_Bones;
+};
