@@ -71,7 +71,8 @@ public:
     // The colour at texture coordinates (u, v), (0, 0) the bottom left
     // corner, filtered between the four nearest pixels and repeating past
     // the edges. An image index outside the texture's images logs an error
-    // and gives opaque white.
+    // and gives opaque white; so does, silently, a coordinate that is not a
+    // finite position in the texture.
     ColorRGBAf GetPixelBilinear(int imageIndex, float u, float v) const;
 
     bool IsReadable() const { return m_IsReadable; }

@@ -73,12 +73,13 @@ ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const
                      .c_str());
         return kOpaqueWhite;
     }
-    if (!std::isfinite(u) || !std::isfinite(v))
-        return kOpaqueWhite;
-    const PixelReader pixels(image, m_Width, m_Height, m_Format);
     // Pixel centres sit at half-pixel positions.
     const float x = u * static_cast<float>(m_Width) - 0.5f;
     const float y = v * static_cast<float>(m_Height) - 0.5f;
+    // A coordinate with no place in the texture (NaN, or too large to scale).
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return kOpaqueWhite;
+    const PixelReader pixels(image, m_Width, m_Height, m_Format);
     const float left = std::floor(x);
     const float bottom = std::floor(y);
     const float tx = x - left;

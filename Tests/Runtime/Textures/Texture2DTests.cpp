@@ -3,6 +3,7 @@
 // and bilinear reads.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -166,6 +167,15 @@ TEST_F(Texture2DPixels, AnUndefinedImageLogsAndReadsOpaqueWhite)
         ExpectColorNear({1, 1, 1, 1}, m_Texture.GetPixelBilinear(image, 0.5f, 0.5f), 0.0f);
         EXPECT_EQ(1u, log.Count("GetPixelBilinear called on an undefined image (valid values are 0 - 2")) << image;
     }
+}
+
+TEST_F(Texture2DPixels, CoordinatesWithNoPlaceInTheTextureReadOpaqueWhite)
+{
+    ASSERT_TRUE(m_Texture.InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
+    const float kNoPlace[][2] = {{3e38f, 0.5f}, {0.5f, -3e38f}, {NAN, 0.5f}, {0.5f, INFINITY}};
+    for (const auto& uv : kNoPlace)
+        ExpectColorNear({1, 1, 1, 1}, m_Texture.GetPixelBilinear(0, uv[0], uv[1]), 0.0f);
+    ExpectColorNear({0, 0, 0, 0}, m_Texture.GetPixelBilinear(0, 1e6f, -1e6f), 0.0f);
 }
 
 TEST_F(Texture2DPixels, BlockCompressedImagesAreDecodedToBeRead)
