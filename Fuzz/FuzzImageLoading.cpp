@@ -1,28 +1,36 @@
-// Fuzz target: PNG and JPEG loading. The selector's low bit picks which
-// first byte the input gets (0x89 PNG, 0xFF JPEG), so both decoders see
-// every input. Whatever the bytes, the result is a readable RGBA32 image:
-// the decoded one or the 8x8 placeholder.
+// Fuzz target: PNG and JPEG loading into a texture, as Texture2D.LoadImage
+// does it. The selector's low bit picks which first byte the input gets
+// (0x89 PNG, 0xFF JPEG), so both decoders see every input; its next three
+// bits pick the device's largest texture (none, or 16 to 1024 pixels).
+// Whatever the bytes, the texture ends up holding a readable image no larger
+// than that: the decoded one or the 8x8 placeholder, and sampling it works.
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Textures/Image/ImageLoading.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/Texture.h"
 
-void FuzzSetUp() {}
+void FuzzSetUp() { StartRuntime(); }
 
 void FuzzOneInput(const FuzzInput& input)
 {
     std::vector<uint8_t> bytes(input.bytes, input.bytes + input.size);
     if (!bytes.empty())
         bytes[0] = (input.selector & 1) != 0 ? 0x89 : 0xFF;
-    ImageBuffer image;
-    const bool decoded = LoadImageFromMemory(bytes.data(), bytes.size(), image);
-    FuzzCheck(image.GetFormat() == kTexFormatRGBA32 && image.GetImageData() != nullptr);
-    FuzzCheck(image.GetWidth() > 0 && image.GetHeight() > 0 && image.GetWidth() <= kMaxLoadedImageDimension &&
-              image.GetHeight() <= kMaxLoadedImageDimension);
-    if (!decoded)
-        FuzzCheck(image.GetWidth() == kPlaceholderImageSize && image.GetHeight() == kPlaceholderImageSize);
-    // Every pixel is there to read.
-    volatile uint8_t last = image.GetRowPtr(image.GetHeight() - 1)[image.GetWidth() * 4 - 1];
-    (void)last;
+    const int sizeChoice = (input.selector >> 1) & 7;
+    const int maxTextureSize = sizeChoice == 0 ? 0 : 8 << sizeChoice;
+    GetDeviceCaps().maxTextureSize = maxTextureSize;
+    const int limit = maxTextureSize > 0 ? maxTextureSize : kMaxLoadedImageDimension;
+
+    Texture2D texture(kMemTextureId, kCreateAndRegister);
+    const bool loaded = texture.LoadImage(bytes.data(), bytes.size());
+    FuzzCheck(texture.GetImageData(0) != nullptr);
+    FuzzCheck(texture.GetDataWidth() > 0 && texture.GetDataHeight() > 0);
+    FuzzCheck(texture.GetDataWidth() <= limit && texture.GetDataHeight() <= limit);
+    if (!loaded)
+        FuzzCheck(texture.GetDataWidth() == kPlaceholderImageSize && texture.GetDataHeight() == kPlaceholderImageSize);
+    const ColorRGBAf corner = texture.GetPixelBilinear(0, 1.0f, 1.0f);
+    FuzzCheck(corner.a >= 0.0f && corner.a <= 1.0f);
 }

@@ -18,7 +18,7 @@ void GUITexture::set_color(Color value)
     SetValueByCall<"MoxelEngine.GUITexture::INTERNAL_set_color(MoxelEngine.Color&)">(this, value);
 }
 
-void GUITexture::set_texture(Object* value)
+void GUITexture::set_texture(Texture* value)
 {
     static ostrac::InternalCall<void(ostrac::Object*, ostrac::Object*)> call(
         "MoxelEngine.GUITexture::set_texture(MoxelEngine.Texture)");

@@ -5,6 +5,7 @@
 #include "Managed/Engine/Color.h"
 #include "Managed/Engine/GUIElement.h"
 #include "Managed/Engine/Rect.h"
+#include "Managed/Engine/Texture.h"
 
 namespace MoxelEngine
 {
@@ -13,8 +14,8 @@ class GUITexture : public GUIElement
 public:
     Color color() const;
     void set_color(Color value);
-    // Any texture object; null or destroyed clears it.
-    void set_texture(Object* value);
+    // Null or destroyed clears it.
+    void set_texture(Texture* value);
     Rect pixelInset() const;
     void set_pixelInset(Rect value);
 };

@@ -31,6 +31,7 @@
 #include "Runtime/Bindings/ScreenBindings.h"
 #include "Runtime/Bindings/SpriteBindings.h"
 #include "Runtime/Bindings/SystemInfoBindings.h"
+#include "Runtime/Bindings/TextureBindings.h"
 #include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Bindings/WWWBindings.h"
@@ -72,6 +73,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Mesh and MeshFilter", &RegisterMeshBindings},
     {"Renderer and SkinnedMeshRenderer", &RegisterRendererBindings},
     {"WWW", &RegisterWWWBindings},
+    {"Texture, Texture2D and RenderTexture", &RegisterTextureBindings},
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "Runtime/Bindings/ScriptValueTypes.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GUITexture.h"
+#include "Runtime/Textures/Texture.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ void GUITexture_SetColor(ScriptingObjectPtr self, Color* value)
 void GUITexture_SetTexture(ScriptingObjectPtr self, ScriptingObjectPtr value)
 {
     GUITexture& texture = GUITextureSelf(self);
-    Object* native = ScriptingObjectToOptionalNative<Object>(value);
+    ::Texture* native = ScriptingObjectToOptionalNative<::Texture>(value);
     texture.SetTexture(native != nullptr ? native->GetInstanceID() : 0);
 }
 

@@ -129,6 +129,16 @@ const intptr_t* TextureIdHashMap::Find(uint64_t key) const
     return found ? &m_Buckets[index].value : nullptr;
 }
 
+bool TextureIdHashMap::ContainsValue(intptr_t value) const
+{
+    for (const Bucket& bucket : m_Buckets)
+    {
+        if (bucket.key != kEmptyKey && bucket.key != kDeletedKey && bucket.value == value)
+            return true;
+    }
+    return false;
+}
+
 void TextureIdHashMap::Clear() { Rehash(kMinimumBuckets); }
 
 void CreateTextureIdMap() { Map().Clear(); }
@@ -146,3 +156,5 @@ intptr_t TextureIdMapFind(TextureID texture)
 }
 
 bool TextureIdMapContains(TextureID texture) { return Map().Find(KeyOf(texture)) != nullptr; }
+
+bool TextureIdMapHoldsNativeTexture(intptr_t nativeTexture) { return Map().ContainsValue(nativeTexture); }

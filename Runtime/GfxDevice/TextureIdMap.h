@@ -29,6 +29,8 @@ public:
     bool Remove(uint64_t key);
     // Null when absent.
     const intptr_t* Find(uint64_t key) const;
+    // Whether any key maps to the value (a walk over every bucket).
+    bool ContainsValue(intptr_t value) const;
     void Clear();
 
     size_t GetSize() const { return m_Entries; }
@@ -67,3 +69,6 @@ void TextureIdMapRemove(TextureID texture);
 intptr_t TextureIdMapFind(TextureID texture);
 // Whether the ID has an entry (whose value may be 0).
 bool TextureIdMapContains(TextureID texture);
+// Whether the device registered this native texture under some ID: how a
+// native handle that arrives from outside is told from any other number.
+bool TextureIdMapHoldsNativeTexture(intptr_t nativeTexture);

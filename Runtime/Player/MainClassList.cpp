@@ -29,6 +29,7 @@
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Player/ClassListMacros.h"
@@ -55,7 +56,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(TextAsset, nullptr, nullptr, nullptr),
     MOXEL_ASSET(ComputeShader, 72, 130),
     MOXEL_BUILT_CLASS(TagManager, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(RenderTexture, 84, 27),
+    MOXEL_BUILT_CLASS(RenderTexture, nullptr, nullptr, nullptr),
     MOXEL_ASSET(Cubemap, 89, 28),
     MOXEL_BUILT_CLASS(GUILayer, nullptr, nullptr, nullptr),
     MOXEL_GLOBAL_MANAGER(ScriptMapper, 94),

@@ -17,9 +17,11 @@
 // Where a sprite's pixels sit in the texture it is drawn from.
 struct SpriteRenderData
 {
-    // A tightly packed sprite keeps only its outline's pixels, so its
-    // texture rectangle does not describe it.
-    static constexpr uint32_t kPackedTightBit = 1u << 1;
+    // The lowest two bits of the settings give the packing mode. A tightly
+    // packed sprite keeps only its outline's pixels, so its texture
+    // rectangle does not describe it.
+    static constexpr uint32_t kPackingModeMask = 3u;
+    static constexpr uint32_t kPackingModeTight = 1u;
 
     PPtr<Texture2D> m_Texture;
     // The kept part of the sprite's rectangle, in texture pixels.
@@ -28,7 +30,7 @@ struct SpriteRenderData
     Vector2f m_TextureRectOffset{0.0f, 0.0f};
     uint32_t m_SettingsRaw = 0;
 
-    bool IsPackedTight() const { return (m_SettingsRaw & kPackedTightBit) != 0; }
+    bool IsPackedTight() const { return (m_SettingsRaw & kPackingModeMask) == kPackingModeTight; }
 
     static const char* GetTypeString() { return "SpriteRenderData"; }
     template <class TransferFunction>

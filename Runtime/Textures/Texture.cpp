@@ -1,4 +1,4 @@
-// The texture's stored size.
+// The texture's stored size and colour space.
 #include "Runtime/Textures/Texture.h"
 
 #include <algorithm>
@@ -6,6 +6,12 @@
 #include "Runtime/Objects/NamedObjectTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
+
+void Texture::SetStoredColorSpace(int value)
+{
+    // Nothing is uploaded yet, so there are no sampler settings to reapply.
+    m_StoredColorSpace = value;
+}
 
 template <class TransferFunction>
 void Texture::Transfer(TransferFunction& transfer)
@@ -17,6 +23,8 @@ void Texture2D::SetDimensions(int width, int height)
 {
     m_Width = std::max(width, 0);
     m_Height = std::max(height, 0);
+    m_ImageData.clear();
+    m_ImageCount = 0;
 }
 
 template <class TransferFunction>

@@ -1,39 +1,110 @@
 // Texture and Texture2D (least form): named assets with the pixel size of
-// their image. Only what sprite geometry and materials read exists yet;
-// image data, formats and uploads arrive with the texture subsystem.
+// their image. A Texture2D made from code or loaded from an encoded image
+// keeps its pixels in memory (the top level of each image) so scripts can
+// sample them; uploads to the graphics device arrive with the texture
+// subsystem.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Objects/NamedObject.h"
 
 class Texture : public NamedObject
 {
     DECLARE_OBJECT_CLASS(Texture, NamedObject, 27, true)
 public:
+    // Stored colour spaces.
+    static constexpr int kColorSpaceLinear = 0;
+    static constexpr int kColorSpaceSRGB = 1;
+
     Texture(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
     // The image's size in pixels; 0 while there is no image.
     virtual int GetDataWidth() const { return 0; }
     virtual int GetDataHeight() const { return 0; }
 
+    // How the stored pixels are to be read: gamma (sRGB) or linear.
+    int GetStoredColorSpace() const { return m_StoredColorSpace; }
+    void SetStoredColorSpace(int value);
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+
+private:
+    int m_StoredColorSpace = kColorSpaceSRGB;
 };
 
 class Texture2D : public Texture
 {
     DECLARE_OBJECT_CLASS(Texture2D, Texture, 28, false)
 public:
+    // InitTexture's flag bits.
+    static constexpr int kMipmapFlag = 1;
+    // The load option that asks for a block-compressed result; the pixels
+    // stay uncompressed in memory here.
+    static constexpr int kLoadCompressed = 2;
+
     Texture2D(MemLabelIdentifier label, ObjectCreationMode mode) : Texture(label, mode) {}
 
     int GetDataWidth() const override { return m_Width; }
     int GetDataHeight() const override { return m_Height; }
-    // Negative sizes read as 0.
+    // Negative sizes read as 0. Only the size changes; any pixels are released.
     void SetDimensions(int width, int height);
+
+    // Sizes the texture's pixel storage (zeroed) for `imageCount` images of
+    // width x height in `format`. False, changing nothing, for a size of 0
+    // or past the device's largest texture, a format without a pixel size, an
+    // image count below 1, or a native texture the graphics device did not
+    // make (0 means none).
+    virtual bool InitTexture(int width, int height, int format, int flags, int imageCount, intptr_t nativeTexture);
+
+    // Decodes a PNG (first byte 0x89) or JPEG (first byte 0xFF) into image 0,
+    // resizing the texture to it (one image, mipmap flag kept). Images larger
+    // than the device's largest texture, and data that does not decode, leave
+    // the 8 x 8 placeholder instead and return false. With markNonReadable
+    // the pixels can no longer be read by scripts.
+    bool LoadImage(const uint8_t* data, size_t length, int loadOption = 0, bool markNonReadable = false);
+
+    // The colour at texture coordinates (u, v), (0, 0) the bottom left
+    // corner, filtered between the four nearest pixels and repeating past
+    // the edges. An image index outside the texture's images logs an error
+    // and gives opaque white; so does, silently, a coordinate that is not a
+    // finite position in the texture.
+    ColorRGBAf GetPixelBilinear(int imageIndex, float u, float v) const;
+
+    bool IsReadable() const { return m_IsReadable; }
+    void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    bool HasMipMaps() const { return m_MipMap; }
+    int GetTextureFormat() const { return m_Format; }
+    int GetImageCount() const { return m_ImageCount; }
+    // Null when the texture holds no pixels.
+    const uint8_t* GetImageData(int imageIndex) const;
+    uint8_t* GetImageData(int imageIndex);
+    intptr_t GetNativeTexture() const { return m_NativeTexture; }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
 private:
+    size_t GetImageByteSize() const;
+
     int m_Width = 0;
     int m_Height = 0;
+    int m_Format = 0;
+    int m_ImageCount = 0;
+    bool m_MipMap = false;
+    bool m_IsReadable = true;
+    intptr_t m_NativeTexture = 0;
+    // Image after image, rows bottom to top.
+    DynamicArray<uint8_t> m_ImageData{kMemTextureId};
 };
+
+// A new Texture2D with a runtime instance ID, reset and woken with the
+// awake mode (4 for objects made by code).
+Texture2D* CreateTexture2DFromCode(int awakeMode, MemLabelIdentifier label);
+
+// The built-in white texture (4 x 4, opaque white), made on first use.
+Texture2D* GetBuiltinWhiteTexture();

@@ -9,6 +9,7 @@
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 
@@ -382,8 +383,8 @@ void InitTextureFormatCaps(GLDispatchGLES& api, DeviceCaps& caps)
 
     bool* rt = caps.renderTextureFormatSupported;
     rt[0] = true;
-    rt[1] = caps.hasDepthTextures;
-    rt[3] = caps.hasShadowSamplers;
+    rt[kRTFormatDepth] = caps.hasDepthTextures;
+    rt[kRTFormatShadowMap] = caps.hasShadowSamplers;
     for (int probed : {4, 5, 6})
         rt[probed] = ProbeRenderTextureFormat(api, probed);
     const bool colorFloat = has("GL_EXT_color_buffer_float") || has("GL_ARB_texture_float");

@@ -1,5 +1,7 @@
 // JPEG through libjpeg. Its errors long-jump back here; everything the jump
 // skips is plain data, and the pixel buffer lives outside the guarded part.
+// libjpeg only warns about data cut short or broken and fills in grey; such
+// an image counts as not decoded.
 #include <csetjmp>
 #include <cstdio>
 
@@ -14,6 +16,7 @@ struct JPEGErrorJump
 {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    bool warned;
 };
 
 void ExitOnJPEGError(j_common_ptr info)
@@ -21,20 +24,29 @@ void ExitOnJPEGError(j_common_ptr info)
     std::longjmp(reinterpret_cast<JPEGErrorJump*>(info->err)->jump, 1);
 }
 
+// Level -1 is a warning (corrupt or missing data); higher levels are traces.
+void NoteJPEGWarning(j_common_ptr info, int level)
+{
+    if (level < 0)
+        reinterpret_cast<JPEGErrorJump*>(info->err)->warned = true;
+}
+
 void IgnoreJPEGMessage(j_common_ptr) {}
 
-// Reads the header; false when it does not decode or the size is refused.
-bool ReadJPEGHeader(jpeg_decompress_struct& info, const uint8_t* data, size_t size)
+// Reads the header; false when it does not decode or the size is refused
+// (before any pixel memory is taken).
+bool ReadJPEGHeader(jpeg_decompress_struct& info, const uint8_t* data, size_t size, int maxDimension)
 {
     auto* errors = reinterpret_cast<JPEGErrorJump*>(info.err);
     if (setjmp(errors->jump) != 0)
         return false;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    if (!IsLoadableImageSize(info.image_width, info.image_height, maxDimension))
+        return false;
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    return info.output_width > 0 && info.output_height > 0 && info.output_width <= kMaxLoadedImageDimension &&
-           info.output_height <= kMaxLoadedImageDimension && info.output_components == 3;
+    return IsLoadableImageSize(info.output_width, info.output_height, maxDimension) && info.output_components == 3;
 }
 
 bool ReadJPEGRows(jpeg_decompress_struct& info, uint8_t* rgb, size_t rowBytes)
@@ -48,19 +60,20 @@ bool ReadJPEGRows(jpeg_decompress_struct& info, uint8_t* rgb, size_t rowBytes)
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
-    return true;
+    return !errors->warned;
 }
 }  // namespace
 
-bool DecodeJPEGImage(const uint8_t* data, size_t size, ImageBuffer& image)
+bool DecodeJPEGImage(const uint8_t* data, size_t size, ImageBuffer& image, int maxDimension)
 {
     jpeg_decompress_struct info{};
     JPEGErrorJump errors{};
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = ExitOnJPEGError;
+    errors.manager.emit_message = NoteJPEGWarning;
     errors.manager.output_message = IgnoreJPEGMessage;
     jpeg_create_decompress(&info);
-    bool ok = ReadJPEGHeader(info, data, size);
+    bool ok = ReadJPEGHeader(info, data, size, maxDimension) && !errors.warned;
     ImageBuffer rgb;
     if (ok)
     {

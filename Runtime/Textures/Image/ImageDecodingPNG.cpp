@@ -4,14 +4,13 @@
 #include "Runtime/Textures/Image/ImageLoading.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 
-bool DecodePNGImage(const uint8_t* data, size_t size, ImageBuffer& image)
+bool DecodePNGImage(const uint8_t* data, size_t size, ImageBuffer& image, int maxDimension)
 {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&png, data, size) == 0)
         return false;
-    if (png.width == 0 || png.height == 0 || png.width > kMaxLoadedImageDimension ||
-        png.height > kMaxLoadedImageDimension)
+    if (!IsLoadableImageSize(png.width, png.height, maxDimension))
     {
         png_image_free(&png);
         return false;

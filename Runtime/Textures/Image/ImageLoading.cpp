@@ -1,6 +1,8 @@
 #include "Runtime/Textures/Image/ImageLoading.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Textures/Image/TextureDecompression.h"
@@ -20,13 +22,23 @@ ImageBuffer MakePlaceholderImage()
     return image;
 }
 
-bool LoadImageFromMemory(const uint8_t* data, size_t size, ImageBuffer& image)
+bool IsLoadableImageSize(uint64_t width, uint64_t height, int maxDimension)
+{
+    const uint64_t limit = static_cast<uint64_t>(std::clamp(maxDimension, 0, kMaxLoadedImageDimension));
+    if (width == 0 || height == 0 || width > limit || height > limit)
+        return false;
+    // Both sides are at most 2^14, so the product cannot wrap in 64 bits;
+    // the pixel bytes must still fit the 32-bit sizes images are kept in.
+    return width * height * 4 <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+}
+
+bool LoadImageFromMemory(const uint8_t* data, size_t size, ImageBuffer& image, int maxDimension)
 {
     bool decoded = false;
     if (data != nullptr && size > 0 && data[0] == kPNGFirstByte)
-        decoded = DecodePNGImage(data, size, image);
+        decoded = DecodePNGImage(data, size, image, maxDimension);
     else if (data != nullptr && size > 0 && data[0] == kJPEGFirstByte)
-        decoded = DecodeJPEGImage(data, size, image);
+        decoded = DecodeJPEGImage(data, size, image, maxDimension);
     if (decoded)
         return true;
     LogError("LoadImage: the data is not a PNG or JPEG image that can be read; the texture becomes an 8x8 placeholder.");

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -17,6 +18,7 @@ bool RegisterOnce()
     RegisterClassCallbacksOf<Shader>();
     RegisterClassCallbacksOf<Material>();
     RegisterClassCallbacksOf<Texture2D>();
+    RegisterClassCallbacksOf<RenderTexture>();
     RegisterClassCallbacksOf<Sprite>();
     RegisterClassCallbacksOf<ResourceManager>();
     Object::RunClassRegistration();

@@ -165,6 +165,8 @@ TEST_F(DisplayScripts, SetResolutionRefusesNegativeSizesAndClampsToTheDeviceLimi
     Screen::SetResolution(100000, 2147483647, true);
     EXPECT_EQ(kMaxRenderBufferSize, GetScreenManager().GetRequestedWidth());
     EXPECT_EQ(kMaxRenderBufferSize, GetScreenManager().GetRequestedHeight());
+    // The three-argument form asks for refresh rate 0.
+    EXPECT_EQ(0, GetScreenManager().GetRequestedRefreshRate());
 
     LogCapture log;
     Screen::SetResolution(-1, 600, true);

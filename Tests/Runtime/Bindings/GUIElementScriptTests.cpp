@@ -3,10 +3,12 @@
 // camera draws, the camera's viewport, no camera).
 #include <gtest/gtest.h>
 
+#include "AssetClassesForTests.h"
 #include "BindingTestFixture.h"
 #include "Managed/Engine/Camera.h"
 #include "Managed/Engine/GUILayer.h"
 #include "Managed/Engine/GUITexture.h"
+#include "Managed/Engine/Texture.h"
 #include "Managed/Engine/Transform.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GUITexture.h"
@@ -63,12 +65,13 @@ TEST_F(GUIElementScriptTest, AGUITextureKeepsItsColourInsetAndTexture)
     image->set_pixelInset(Rect(-4, 2, 8, 16));
     EXPECT_TRUE(Rect(-4, 2, 8, 16) == image->pixelInset());
 
-    // Any engine object stands for a texture here; a destroyed one clears it.
-    Ref<MoxelEngine::GameObject> stand = Create("Texture stand-in");
-    image->set_texture(stand.Get());
-    EXPECT_EQ(stand->GetInstanceID(), NativeOf<::GUITexture>(image.Get())->GetTexture());
-    MoxelEngine::Object::DestroyImmediate(stand);
-    image->set_texture(stand.Get());
+    // A destroyed texture clears it.
+    RegisterAssetClassesForTests();
+    Ref<MoxelEngine::Texture2D> texture = MoxelEngine::Texture2D::Create(2, 2);
+    image->set_texture(texture.Get());
+    EXPECT_EQ(texture->GetInstanceID(), NativeOf<::GUITexture>(image.Get())->GetTexture());
+    MoxelEngine::Object::DestroyImmediate(texture);
+    image->set_texture(texture.Get());
     EXPECT_EQ(0, NativeOf<::GUITexture>(image.Get())->GetTexture());
 }
 

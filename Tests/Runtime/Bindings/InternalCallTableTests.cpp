@@ -407,6 +407,17 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.WWW::get_isDone()",
     "MoxelEngine.WWW::get_progress()",
     "MoxelEngine.WWW::get_assetBundle()",
+    // Texture
+    "MoxelEngine.Texture::Internal_GetWidth(MoxelEngine.Texture)",
+    "MoxelEngine.Texture::Internal_GetHeight(MoxelEngine.Texture)",
+    // Texture2D
+    "MoxelEngine.Texture2D::Internal_Create(MoxelEngine.Texture2D,System.Int32,System.Int32,MoxelEngine.TextureFormat,System.Boolean,System.Boolean,System.IntPtr)",
+    "MoxelEngine.Texture2D::get_whiteTexture()",
+    "MoxelEngine.Texture2D::GetPixelBilinear(System.Single,System.Single)",
+    "MoxelEngine.Texture2D::LoadImage(System.Byte[])",
+    // RenderTexture
+    "MoxelEngine.RenderTexture::Internal_GetWidth(MoxelEngine.RenderTexture)",
+    "MoxelEngine.RenderTexture::Internal_GetHeight(MoxelEngine.RenderTexture)",
 };
 // clang-format on
 

@@ -276,7 +276,7 @@ TEST_F(ResourceScripts, SpriteGettersAndTheTightlyPackedTextureRect)
     EXPECT_VECTOR4_EQ(Vector4(1.0f, 2.0f, 3.0f, 4.0f), script->border());
     EXPECT_EQ(16.0f, script->textureRect().y());
 
-    renderData.m_SettingsRaw |= SpriteRenderData::kPackedTightBit;
+    renderData.m_SettingsRaw = SpriteRenderData::kPackingModeTight;
     sprite.SetRenderData(renderData);
     EXPECT_EQ((RaisedException{"MoxelEngine.MoxelException", "Sprite is not rectangle-packed. TextureRect is invalid."}),
               RaisedBy([&] { script->textureRect(); }));

@@ -46,7 +46,7 @@ TEST(SpriteStoredForm, BorderAndRenderDataSurviveARoundTrip)
     SpriteRenderData renderData;
     renderData.m_TextureRect = Rectf{8.0f, 16.0f, 32.0f, 64.0f};
     renderData.m_TextureRectOffset = Vector2f(2.0f, 1.0f);
-    renderData.m_SettingsRaw = SpriteRenderData::kPackedTightBit;
+    renderData.m_SettingsRaw = SpriteRenderData::kPackingModeTight;
     written.SetRenderData(renderData);
 
     Sprite read(kMemBaseObjectId, kCreateAndRegister);

@@ -33,7 +33,7 @@ ostrac::Enumerator CoroutineStart::Start()
     Noted(*this, "Start step 2");
 }
 
-void ImageEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination)
+void ImageEffect::OnRenderImage(MoxelEngine::RenderTexture* source, MoxelEngine::RenderTexture* destination)
 {
     Noted(*this, "OnRenderImage");
     Noted(*source, "source");
@@ -69,7 +69,6 @@ OSTRAC_GAME_CLASS(lifecycle::AudioFilter, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::ImageEffect, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::StateScript, lifecycle::StateMachineBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::Settings, MoxelEngine::ScriptableObject) {}
-MOXEL_ENGINE_CLASS(lifecycle::RenderTexture, MoxelEngine::Object, "RenderTexture") {}
 MOXEL_ENGINE_CLASS(lifecycle::StateMachineBehaviour, MoxelEngine::ScriptableObject, "StateMachineBehaviour") {}
 MOXEL_ENGINE_CLASS(lifecycle::ExitGUIException, ostrac::Exception, "ExitGUIException") {}
 MOXEL_ENGINE_CLASS(lifecycle::GUIUtility, ostrac::Object, "GUIUtility")

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Managed/Engine/EngineObjects.h"
+#include "Managed/Engine/RenderTexture.h"
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/Enumerator.h"
 #include "Platform/ScriptRuntime/Exception.h"
@@ -67,14 +68,10 @@ public:
     void OnAudioFilterRead(ostrac::Array<float>, int32_t) {}
 };
 
-class RenderTexture : public MoxelEngine::Object
-{
-};
-
 class ImageEffect : public MoxelEngine::MonoBehaviour
 {
 public:
-    void OnRenderImage(RenderTexture* source, RenderTexture* destination);
+    void OnRenderImage(MoxelEngine::RenderTexture* source, MoxelEngine::RenderTexture* destination);
 };
 
 class StateMachineBehaviour : public MoxelEngine::ScriptableObject

@@ -166,7 +166,7 @@ TEST_F(ScriptRendering, AnImageEffectIsTheCamerasFilterWhileEnabled)
     Object* source = ProduceObject<MonoScript>();
     Object* destination = ProduceObject<MonoScript>();
     for (Object* texture : {source, destination})
-        BindScriptingWrapper(ScriptingInstantiateObject(ostrac::ClassOf<lifecycle::RenderTexture>()).Get(), *texture);
+        BindScriptingWrapper(ScriptingInstantiateObject(ostrac::ClassOf<MoxelEngine::RenderTexture>()).Get(), *texture);
     filters[0].callback(filters[0].filter, source, destination);
     EXPECT_EQ((Notes{"OnRenderImage"}), NotesOf(effect));
     EXPECT_EQ((Notes{"source"}), NotesOf(*source));

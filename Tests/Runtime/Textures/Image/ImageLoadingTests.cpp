@@ -1,16 +1,13 @@
 // PNG and JPEG loading, and the placeholder for anything else.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include <jpeglib.h>
-#include <png.h>
 
 #include "Runtime/Textures/Image/ImageLoading.h"
 #include "Runtime/Textures/Image/TextureDecompression.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
+#include "Tests/Support/EncodedImages.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -26,51 +23,6 @@ std::vector<uint8_t> TestPixels()
     return rgba;
 }
 
-std::vector<uint8_t> EncodePNG(const std::vector<uint8_t>& rgba)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    EXPECT_NE(0, png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
-    std::vector<uint8_t> bytes(size);
-    EXPECT_NE(0, png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr));
-    bytes.resize(size);
-    return bytes;
-}
-
-// A flat grey JPEG: lossy coding keeps a flat colour within a step or two.
-std::vector<uint8_t> EncodeFlatJPEG(uint8_t grey)
-{
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = kWidth;
-    info.image_height = kHeight;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(kWidth * 3, grey);
-    while (info.next_scanline < info.image_height)
-    {
-        JSAMPROW pointer = row.data();
-        jpeg_write_scanlines(&info, &pointer, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<uint8_t> bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    free(buffer);
-    return bytes;
-}
-
 void ExpectPlaceholder(const ImageBuffer& image)
 {
     ASSERT_EQ(kPlaceholderImageSize, image.GetWidth());
@@ -83,7 +35,7 @@ void ExpectPlaceholder(const ImageBuffer& image)
 TEST(ImageLoading, PNGDecodesToItsPixels)
 {
     const std::vector<uint8_t> pixels = TestPixels();
-    const std::vector<uint8_t> png = EncodePNG(pixels);
+    const std::vector<uint8_t> png = EncodePNG(kWidth, kHeight, pixels);
     ImageBuffer image;
     ASSERT_TRUE(LoadImageFromMemory(png.data(), png.size(), image));
     ASSERT_EQ(kWidth, image.GetWidth());
@@ -94,7 +46,7 @@ TEST(ImageLoading, PNGDecodesToItsPixels)
 
 TEST(ImageLoading, JPEGDecodesToOpaqueRGBA)
 {
-    const std::vector<uint8_t> jpeg = EncodeFlatJPEG(120);
+    const std::vector<uint8_t> jpeg = EncodeFlatJPEG(kWidth, kHeight, 120, 120, 120);
     ImageBuffer image;
     ASSERT_TRUE(LoadImageFromMemory(jpeg.data(), jpeg.size(), image));
     ASSERT_EQ(kWidth, image.GetWidth());
@@ -108,8 +60,9 @@ TEST(ImageLoading, JPEGDecodesToOpaqueRGBA)
 
 TEST(ImageLoading, UnreadableDataGivesThePlaceholderAndAnError)
 {
-    const std::vector<uint8_t> png = EncodePNG(TestPixels());
-    const std::vector<uint8_t> jpeg = EncodeFlatJPEG(50);
+    const std::vector<uint8_t> png = EncodePNG(kWidth, kHeight, TestPixels());
+    const std::vector<uint8_t> jpeg = EncodeFlatJPEG(kWidth, kHeight, 50, 50, 50);
+    const std::vector<uint8_t> bigJPEG = EncodeFlatJPEG(64, 48, 50, 90, 130);
     struct Case
     {
         const char* what;
@@ -122,6 +75,8 @@ TEST(ImageLoading, UnreadableDataGivesThePlaceholderAndAnError)
         {"PNG signature only", std::vector<uint8_t>(png.begin(), png.begin() + 8)},
         {"JPEG cut after its header", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 20)},
         {"JPEG marker only", {0xFF, 0xD8}},
+        {"JPEG cut inside its scan", std::vector<uint8_t>(bigJPEG.begin(), bigJPEG.end() - 60)},
+        {"JPEG without its end marker", std::vector<uint8_t>(bigJPEG.begin(), bigJPEG.end() - 2)},
     };
     for (const Case& c : cases)
     {
@@ -131,4 +86,45 @@ TEST(ImageLoading, UnreadableDataGivesThePlaceholderAndAnError)
         EXPECT_EQ(1u, log.Count("LoadImage:")) << c.what;
         ExpectPlaceholder(image);
     }
+}
+
+TEST(ImageLoading, ImagesPastTheLargestSideGiveThePlaceholder)
+{
+    const std::vector<uint8_t> png = EncodePNG(kWidth, kHeight, TestPixels());
+    const std::vector<uint8_t> jpeg = EncodeFlatJPEG(kWidth, kHeight, 90, 90, 90);
+    for (const std::vector<uint8_t>* bytes : {&png, &jpeg})
+    {
+        ImageBuffer image;
+        EXPECT_TRUE(LoadImageFromMemory(bytes->data(), bytes->size(), image, kWidth));
+        LogCapture log;
+        EXPECT_FALSE(LoadImageFromMemory(bytes->data(), bytes->size(), image, kWidth - 1));
+        EXPECT_EQ(1u, log.Count("LoadImage:"));
+        ExpectPlaceholder(image);
+    }
+}
+
+TEST(ImageLoading, LoadableSizesAreBoundedOnEachSideAndInBytes)
+{
+    struct Case
+    {
+        uint64_t width;
+        uint64_t height;
+        int maxDimension;
+        bool loadable;
+    };
+    const Case cases[] = {
+        {1, 1, 1, true},
+        {0, 4, 16, false},
+        {4, 0, 16, false},
+        {16, 16, 16, true},
+        {17, 16, 16, false},
+        {16, 17, 16, false},
+        {kMaxLoadedImageDimension, kMaxLoadedImageDimension, kMaxLoadedImageDimension, true},
+        {kMaxLoadedImageDimension + 1, 1, kMaxLoadedImageDimension * 2, false},
+        {1ull << 32, 1ull << 32, kMaxLoadedImageDimension, false},
+        {8, 8, -1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.loadable, IsLoadableImageSize(c.width, c.height, c.maxDimension))
+            << c.width << " x " << c.height << " within " << c.maxDimension;
 }

@@ -1,0 +1,93 @@
+// Texture, Texture2D and RenderTexture bindings.
+#include "Runtime/Bindings/TextureBindings.h"
+
+#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture.h"
+
+namespace
+{
+// clang-format off
+constexpr char kNotReadableMessage[] = "Texture '%s' is not readable, the texture memory can not be accessed from scripts. You can make the texture readable in the Texture Import Settings.";
+// clang-format on
+
+int32_t Texture_Internal_GetWidth(ScriptingObjectPtr texture)
+{
+    return ScriptingObjectToNative<Texture>(texture).GetDataWidth();
+}
+
+int32_t Texture_Internal_GetHeight(ScriptingObjectPtr texture)
+{
+    return ScriptingObjectToNative<Texture>(texture).GetDataHeight();
+}
+
+// A texture that cannot be initialised is destroyed before the exception,
+// so nothing of it is left behind. The native texture is one the device
+// made, or none.
+void Texture2D_Internal_Create(ScriptingObjectPtr self, int32_t width, int32_t height, int32_t format, bool mipmap,
+                               bool linear, void* nativeTex)
+{
+    auto& texture = static_cast<Texture2D&>(ProduceNativeForScripting(Texture2D::kClassID));
+    const int flags = mipmap ? Texture2D::kMipmapFlag : 0;
+    if (!texture.InitTexture(width, height, format, flags, 1, reinterpret_cast<intptr_t>(nativeTex)))
+    {
+        DestroySingleObject(&texture);
+        RaiseEngineException("Failed to create texture because of invalid parameters.");
+    }
+    texture.SetStoredColorSpace(linear ? Texture::kColorSpaceLinear : Texture::kColorSpaceSRGB);
+    BindAndAwakeFromScripting(self, texture);
+}
+
+ScriptingObjectRef Texture2D_get_whiteTexture() { return NativeToScriptingObject(GetBuiltinWhiteTexture()); }
+
+void Texture2D_GetPixelBilinear(ScriptingObjectPtr self, float u, float v, MoxelEngine::Color* result)
+{
+    const Texture2D& texture = ScriptingObjectToNative<Texture2D>(self);
+    if (!texture.IsReadable())
+        RaiseEngineException(kNotReadableMessage, texture.GetName());
+    WriteScriptingValue(result, texture.GetPixelBilinear(0, u, v));
+}
+
+// Block-compressed textures ask for a compressed result.
+int LoadOptionFor(const Texture2D& texture)
+{
+    const int format = texture.GetTextureFormat();
+    const bool compressed = format == kTexFormatDXT1 || format == kTexFormatDXT3 || format == kTexFormatDXT5;
+    return texture.GetImageCount() > 0 && compressed ? Texture2D::kLoadCompressed : 0;
+}
+
+// A null array loads as no data: the placeholder, and false.
+bool Texture2D_LoadImage(ScriptingObjectPtr self, ScriptingArrayPtr data)
+{
+    Texture2D& texture = ScriptingObjectToNative<Texture2D>(self);
+    std::span<const uint8_t> bytes;
+    if (const ScriptingManager* manager = GetScriptingManager())
+        bytes = ScriptingArrayInPlace<const uint8_t>(data, manager->GetCommonClasses().byte);
+    return texture.LoadImage(bytes.data(), bytes.size(), LoadOptionFor(texture));
+}
+
+int32_t RenderTexture_Internal_GetWidth(ScriptingObjectPtr texture)
+{
+    return ScriptingObjectToNative<RenderTexture>(texture).GetWidth();
+}
+
+int32_t RenderTexture_Internal_GetHeight(ScriptingObjectPtr texture)
+{
+    return ScriptingObjectToNative<RenderTexture>(texture).GetHeight();
+}
+}  // namespace
+
+void RegisterTextureBindings()
+{
+    RegisterBinding("MoxelEngine.Texture::Internal_GetWidth", &Texture_Internal_GetWidth);
+    RegisterBinding("MoxelEngine.Texture::Internal_GetHeight", &Texture_Internal_GetHeight);
+    RegisterBinding("MoxelEngine.Texture2D::Internal_Create", &Texture2D_Internal_Create);
+    RegisterBinding("MoxelEngine.Texture2D::get_whiteTexture", &Texture2D_get_whiteTexture);
+    RegisterBinding("MoxelEngine.Texture2D::GetPixelBilinear", &Texture2D_GetPixelBilinear);
+    RegisterBinding("MoxelEngine.Texture2D::LoadImage", &Texture2D_LoadImage);
+    RegisterBinding("MoxelEngine.RenderTexture::Internal_GetWidth", &RenderTexture_Internal_GetWidth);
+    RegisterBinding("MoxelEngine.RenderTexture::Internal_GetHeight", &RenderTexture_Internal_GetHeight);
+}

@@ -1,0 +1,189 @@
+// Texture2D's pixels: sizing them for a format, loading PNG and JPEG images
+// into them (bottom row first, the device's largest side, the placeholder)
+// and bilinear reads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Textures/Image/ImageLoading.h"
+#include "Runtime/Textures/Image/TextureDecompression.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/Texture.h"
+#include "Tests/Support/EncodedImages.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+constexpr float kByte = 1.0f / 255.0f;
+
+// A 2 x 2 image, rows top to bottom: red, green over blue, white.
+std::vector<uint8_t> FourColourPixels()
+{
+    return {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+}
+
+void ExpectColorNear(const ColorRGBAf& expected, const ColorRGBAf& actual, float tolerance)
+{
+    EXPECT_NEAR(expected.r, actual.r, tolerance);
+    EXPECT_NEAR(expected.g, actual.g, tolerance);
+    EXPECT_NEAR(expected.b, actual.b, tolerance);
+    EXPECT_NEAR(expected.a, actual.a, tolerance);
+}
+
+// A texture outside the instance-ID map; the device's largest texture as
+// the case sets it, unset again afterwards.
+class Texture2DPixels : public ::testing::Test
+{
+protected:
+    ~Texture2DPixels() override { GetDeviceCaps().maxTextureSize = m_SavedMaxTextureSize; }
+
+    Texture2D m_Texture{kMemTextureId, kCreateAndRegister};
+    int m_SavedMaxTextureSize = GetDeviceCaps().maxTextureSize;
+};
+
+TEST_F(Texture2DPixels, InitTextureRefusesWhatCannotBeStoredAndChangesNothing)
+{
+    GetDeviceCaps().maxTextureSize = 64;
+    ASSERT_TRUE(m_Texture.InitTexture(4, 2, kTexFormatARGB32, Texture2D::kMipmapFlag, 1, 0));
+    struct Case
+    {
+        const char* what;
+        int width, height, format, imageCount;
+        intptr_t nativeTexture;
+    };
+    const Case cases[] = {
+        {"zero width", 0, 8, kTexFormatRGBA32, 1, 0},
+        {"negative height", 8, -1, kTexFormatRGBA32, 1, 0},
+        {"past the device's largest side", 65, 8, kTexFormatRGBA32, 1, 0},
+        {"format without a size", 8, 8, 999, 1, 0},
+        {"no image", 8, 8, kTexFormatRGBA32, 0, 0},
+        {"native texture the device never made", 8, 8, kTexFormatRGBA32, 1, 0x5EED},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(m_Texture.InitTexture(c.width, c.height, c.format, 0, c.imageCount, c.nativeTexture)) << c.what;
+        EXPECT_EQ(4, m_Texture.GetDataWidth()) << c.what;
+        EXPECT_EQ(kTexFormatARGB32, m_Texture.GetTextureFormat()) << c.what;
+        EXPECT_TRUE(m_Texture.HasMipMaps()) << c.what;
+    }
+}
+
+TEST_F(Texture2DPixels, ANativeTextureTheDeviceRegisteredIsAccepted)
+{
+    constexpr TextureID kDeviceTexture = 7001;
+    constexpr intptr_t kHandle = 0x5EED;
+    TextureIdMapSet(kDeviceTexture, kHandle);
+    EXPECT_TRUE(m_Texture.InitTexture(8, 8, kTexFormatRGBA32, 0, 1, kHandle));
+    TextureIdMapRemove(kDeviceTexture);
+    EXPECT_EQ(kHandle, m_Texture.GetNativeTexture());
+    EXPECT_FALSE(m_Texture.InitTexture(8, 8, kTexFormatRGBA32, 0, 1, kHandle));
+}
+
+TEST_F(Texture2DPixels, APNGLoadsBottomRowFirstAndSamplesBilinearly)
+{
+    ASSERT_TRUE(m_Texture.InitTexture(16, 16, kTexFormatARGB32, Texture2D::kMipmapFlag, 1, 0));
+    const std::vector<uint8_t> png = EncodePNG(2, 2, FourColourPixels());
+    ASSERT_TRUE(m_Texture.LoadImage(png.data(), png.size()));
+    EXPECT_EQ(2, m_Texture.GetDataWidth());
+    EXPECT_EQ(2, m_Texture.GetDataHeight());
+    EXPECT_EQ(kTexFormatARGB32, m_Texture.GetTextureFormat());
+    EXPECT_TRUE(m_Texture.HasMipMaps());
+
+    struct Case
+    {
+        float u, v;
+        ColorRGBAf expected;
+    };
+    const Case cases[] = {
+        {0.25f, 0.25f, {0, 0, 1, 1}},           // bottom left: blue
+        {0.75f, 0.75f, {0, 1, 0, 1}},           // top right: green
+        {0.5f, 0.25f, {0.5f, 0.5f, 1, 1}},      // between blue and white
+        {0.25f, 0.5f, {0.5f, 0, 0.5f, 1}},      // between blue and red
+        {0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 1}},    // the middle of all four
+        {1.25f, -0.75f, {0, 0, 1, 1}},          // repeats past the edges
+        {0.0f, 0.25f, {0.5f, 0.5f, 1, 1}},      // the left edge blends with the right column
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "(" << c.u << ", " << c.v << ")");
+        ExpectColorNear(c.expected, m_Texture.GetPixelBilinear(0, c.u, c.v), 1e-5f);
+    }
+}
+
+TEST_F(Texture2DPixels, AJPEGLoadsIntoAnRGBA32Texture)
+{
+    ASSERT_TRUE(m_Texture.InitTexture(4, 4, kTexFormatDXT5, 0, 1, 0));
+    const std::vector<uint8_t> jpeg = EncodeFlatJPEG(6, 4, 200, 40, 120);
+    ASSERT_TRUE(m_Texture.LoadImage(jpeg.data(), jpeg.size(), Texture2D::kLoadCompressed));
+    EXPECT_EQ(6, m_Texture.GetDataWidth());
+    EXPECT_EQ(4, m_Texture.GetDataHeight());
+    EXPECT_EQ(kTexFormatRGBA32, m_Texture.GetTextureFormat());
+    ExpectColorNear({200 * kByte, 40 * kByte, 120 * kByte, 1}, m_Texture.GetPixelBilinear(0, 0.3f, 0.6f), 3 * kByte);
+}
+
+TEST_F(Texture2DPixels, DataThatDoesNotLoadLeavesThePlaceholder)
+{
+    GetDeviceCaps().maxTextureSize = 16;
+    const std::vector<uint8_t> tooWide = EncodePNG(17, 1, std::vector<uint8_t>(17 * 4, 255));
+    const std::vector<uint8_t> png = EncodePNG(2, 2, FourColourPixels());
+    const std::vector<uint8_t> cut(png.begin(), png.end() - 20);
+    const std::vector<uint8_t> garbage = {0x89, 'P', 'N', 'G', 0, 0, 0};
+    for (const std::vector<uint8_t>* bytes : {&tooWide, &cut, &garbage})
+    {
+        ASSERT_TRUE(m_Texture.InitTexture(4, 4, kTexFormatRGB24, 0, 1, 0));
+        LogCapture log;
+        EXPECT_FALSE(m_Texture.LoadImage(bytes->data(), bytes->size()));
+        EXPECT_EQ(1u, log.Count("LoadImage:"));
+        EXPECT_EQ(kPlaceholderImageSize, m_Texture.GetDataWidth());
+        EXPECT_EQ(kPlaceholderImageSize, m_Texture.GetDataHeight());
+        const ColorRGBAf placeholder = m_Texture.GetPixelBilinear(0, 0.5f, 0.5f);
+        ExpectColorNear({kUndecodedPlaceholderRGBA[0] * kByte, kUndecodedPlaceholderRGBA[1] * kByte,
+                         kUndecodedPlaceholderRGBA[2] * kByte, 1},
+                        placeholder, 1e-5f);
+    }
+}
+
+TEST_F(Texture2DPixels, LoadingCanMarkTheTextureNonReadable)
+{
+    const std::vector<uint8_t> png = EncodePNG(2, 2, FourColourPixels());
+    ASSERT_TRUE(m_Texture.LoadImage(png.data(), png.size()));
+    EXPECT_TRUE(m_Texture.IsReadable());
+    ASSERT_TRUE(m_Texture.LoadImage(png.data(), png.size(), 0, true));
+    EXPECT_FALSE(m_Texture.IsReadable());
+}
+
+TEST_F(Texture2DPixels, AnUndefinedImageLogsAndReadsOpaqueWhite)
+{
+    ASSERT_TRUE(m_Texture.InitTexture(2, 2, kTexFormatRGBA32, 0, 3, 0));
+    std::memset(m_Texture.GetImageData(2), 0, 16);
+    ExpectColorNear({0, 0, 0, 0}, m_Texture.GetPixelBilinear(2, 0.5f, 0.5f), 0.0f);
+    for (int image : {-1, 3})
+    {
+        LogCapture log;
+        ExpectColorNear({1, 1, 1, 1}, m_Texture.GetPixelBilinear(image, 0.5f, 0.5f), 0.0f);
+        EXPECT_EQ(1u, log.Count("GetPixelBilinear called on an undefined image (valid values are 0 - 2")) << image;
+    }
+}
+
+TEST_F(Texture2DPixels, CoordinatesWithNoPlaceInTheTextureReadOpaqueWhite)
+{
+    ASSERT_TRUE(m_Texture.InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
+    const float kNoPlace[][2] = {{3e38f, 0.5f}, {0.5f, -3e38f}, {NAN, 0.5f}, {0.5f, INFINITY}};
+    for (const auto& uv : kNoPlace)
+        ExpectColorNear({1, 1, 1, 1}, m_Texture.GetPixelBilinear(0, uv[0], uv[1]), 0.0f);
+    ExpectColorNear({0, 0, 0, 0}, m_Texture.GetPixelBilinear(0, 1e6f, -1e6f), 0.0f);
+}
+
+TEST_F(Texture2DPixels, BlockCompressedImagesAreDecodedToBeRead)
+{
+    // One DXT1 block: both end colours pure red (RGB565 0xF800), every texel index 0.
+    ASSERT_TRUE(m_Texture.InitTexture(4, 4, kTexFormatDXT1, 0, 1, 0));
+    const uint8_t block[8] = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+    std::memcpy(m_Texture.GetImageData(0), block, sizeof(block));
+    ExpectColorNear({1, 0, 0, 1}, m_Texture.GetPixelBilinear(0, 0.4f, 0.9f), 1e-5f);
+}
+}  // namespace
