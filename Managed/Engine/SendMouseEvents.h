@@ -1,0 +1,66 @@
+// MoxelEngine.SendMouseEvents: once per frame the engine asks what lies under
+// the mouse pointer through three channels (GUI elements of a camera's
+// GUILayer, 3D colliders, 2D colliders) and sends the game objects found
+// there the messages "OnMouseEnter", "OnMouseOver", "OnMouseExit",
+// "OnMouseDown", "OnMouseDrag", "OnMouseUp" and "OnMouseUpAsButton".
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "Managed/Engine/Camera.h"
+#include "Managed/Engine/GameObject.h"
+#include "Platform/ScriptRuntime/Array.h"
+
+namespace MoxelEngine
+{
+class SendMouseEvents : public ostrac::Object
+{
+public:
+    // What one channel found: the object and the camera it was seen through.
+    struct HitInfo
+    {
+        ostrac::Ref<GameObject> target;
+        ostrac::Ref<Camera> camera;
+
+        // Sends the message to every script of the target that has it.
+        void SendMessage(const char* name) const;
+        // Same target and camera, a destroyed object counting as none.
+        static bool Compare(const HitInfo& lhs, const HitInfo& rhs);
+        // Target and camera both alive.
+        explicit operator bool() const;
+    };
+
+    static constexpr int32_t m_HitIndexGUI = 0;
+    static constexpr int32_t m_HitIndexPhysics3D = 1;
+    static constexpr int32_t m_HitIndexPhysics2D = 2;
+    static constexpr int32_t kChannelCount = 3;
+    using HitRecords = std::array<HitInfo, kChannelCount>;
+
+    // The engine's per-frame entry point: mouseUsed when the immediate-mode
+    // GUI took the mouse this frame (every channel then finds nothing),
+    // skipRTCameras to ignore cameras drawing into a texture.
+    static void DoSendMouseEvents(int32_t mouseUsed, int32_t skipRTCameras);
+    // The press, release and hover messages of channel i for this frame's hit.
+    static void SendEvents(int32_t i, const HitInfo& hit);
+
+    // The records of one channel, for the engine's own diagnostics and tests.
+    static const HitInfo& LastHit(int32_t i) { return s_State.m_LastHit[static_cast<size_t>(i)]; }
+    static const HitInfo& MouseDownHit(int32_t i) { return s_State.m_MouseDownHit[static_cast<size_t>(i)]; }
+    // Forgets every record, as at process start.
+    static void Reset();
+
+private:
+    struct State
+    {
+        HitRecords m_LastHit;
+        HitRecords m_MouseDownHit;
+        HitRecords m_CurrentHit;
+        ostrac::Array<ostrac::Ref<Camera>> m_Cameras;
+    };
+
+    static void FindHits(const ostrac::Ref<Camera>& camera, const Vector3& mousePosition, int32_t skipRTCameras);
+
+    static inline State s_State;
+};
+}  // namespace MoxelEngine
