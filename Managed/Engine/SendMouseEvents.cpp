@@ -26,27 +26,46 @@ bool SendMouseEvents::HitInfo::Compare(const HitInfo& lhs, const HitInfo& rhs)
 
 SendMouseEvents::HitInfo::operator bool() const { return MoxelEngine::Object::Exists(target.Get()) && MoxelEngine::Object::Exists(camera.Get()); }
 
-void SendMouseEvents::Reset() { s_State = State(); }
+SendMouseEvents::HitRecords& SendMouseEvents::Records(HitRecords& records)
+{
+    if (!records)
+        records = HitRecords::Create(kChannelCount);
+    return records;
+}
+
+void SendMouseEvents::Reset()
+{
+    m_LastHit = nullptr;
+    m_MouseDownHit = nullptr;
+    m_CurrentHit = nullptr;
+    m_Cameras = nullptr;
+}
 
 void SendMouseEvents::DoSendMouseEvents(int32_t mouseUsed, int32_t skipRTCameras)
 {
     const Vector3 mousePosition = Input::mousePosition();
     const int32_t cameraCount = Camera::allCamerasCount();
-    if (!s_State.m_Cameras || s_State.m_Cameras.Length() != cameraCount)
-        s_State.m_Cameras = ostrac::Array<ostrac::Ref<Camera>>::Create(cameraCount);
-    Camera::GetAllCameras(s_State.m_Cameras);
+    if (!m_Cameras || m_Cameras.Length() != cameraCount)
+        m_Cameras = ostrac::Array<ostrac::Ref<Camera>>::Create(cameraCount);
+    // Kept while the cameras are walked: a script may replace the array.
+    const ostrac::Array<ostrac::Ref<Camera>> cameras = m_Cameras;
+    Camera::GetAllCameras(cameras);
 
-    s_State.m_CurrentHit = HitRecords();
+    HitRecords& current = Records(m_CurrentHit);
+    for (int32_t i = 0; i < kChannelCount; ++i)
+        current[i] = HitInfo();
     if (mouseUsed == 0)
     {
         // A later camera overrides what an earlier one found in a channel.
-        for (int32_t i = 0; i < s_State.m_Cameras.Length(); ++i)
-            FindHits(s_State.m_Cameras[i], mousePosition, skipRTCameras);
+        for (int32_t i = 0; i < cameras.Length(); ++i)
+            FindHits(cameras[i], mousePosition, skipRTCameras);
     }
-    // Copied: a message handler may start another pass that rewrites the records.
-    const HitRecords current = s_State.m_CurrentHit;
     for (int32_t i = 0; i < kChannelCount; ++i)
-        SendEvents(i, current[static_cast<size_t>(i)]);
+    {
+        // Copied: a message handler may start another pass that rewrites the records.
+        const HitInfo hit = Records(m_CurrentHit)[i];
+        SendEvents(i, hit);
+    }
 }
 
 void SendMouseEvents::FindHits(const ostrac::Ref<Camera>& camera, const Vector3& mousePosition, int32_t skipRTCameras)
@@ -55,7 +74,7 @@ void SendMouseEvents::FindHits(const ostrac::Ref<Camera>& camera, const Vector3&
         return;
     if (!camera->pixelRect().Contains(mousePosition))
         return;
-    HitRecords& current = s_State.m_CurrentHit;
+    HitRecords& current = Records(m_CurrentHit);
 
     // GUI elements come before the event-mask test: a camera that sends no
     // events to objects still hits its GUI layer.
@@ -79,9 +98,9 @@ void SendMouseEvents::FindHits(const ostrac::Ref<Camera>& camera, const Vector3&
     const bool clearsScreen = clearFlags == CameraClearFlags::Skybox || clearFlags == CameraClearFlags::SolidColor;
     auto record = [&](int32_t channel, ostrac::Ref<GameObject> hit) {
         if (hit)
-            current[static_cast<size_t>(channel)] = HitInfo{std::move(hit), camera};
+            current[channel] = HitInfo{std::move(hit), camera};
         else if (clearsScreen)
-            current[static_cast<size_t>(channel)] = HitInfo();
+            current[channel] = HitInfo();
     };
     record(m_HitIndexPhysics3D, camera->RaycastTry(ray, distance, mask));
     record(m_HitIndexPhysics2D, camera->RaycastTry2D(ray, distance, mask));
@@ -93,8 +112,11 @@ void SendMouseEvents::SendEvents(int32_t i, const HitInfo& hit)
         return;
     const bool down = Input::GetMouseButtonDown(0);
     const bool held = Input::GetMouseButton(0);
-    HitInfo& pressed = s_State.m_MouseDownHit[static_cast<size_t>(i)];
-    HitInfo& last = s_State.m_LastHit[static_cast<size_t>(i)];
+    // Held here: the records stay alive whatever the messages' receivers do.
+    const HitRecords downRecords = Records(m_MouseDownHit);
+    const HitRecords lastRecords = Records(m_LastHit);
+    HitInfo& pressed = downRecords[i];
+    HitInfo& last = lastRecords[i];
 
     // Press messages go to the object pressed, not to the one under the pointer.
     if (down)
@@ -140,7 +162,18 @@ void SendMouseEvents::SendEvents(int32_t i, const HitInfo& hit)
 }
 }  // namespace MoxelEngine
 
+OSTRAC_STRUCT(MoxelEngine::SendMouseEvents::HitInfo, ::MoxelEngine::kEngineAssemblyFileName,
+              ::MoxelEngine::kEngineNamespace, "SendMouseEvents/HitInfo")
+{
+    OSTRAC_FIELD(target);
+    OSTRAC_FIELD(camera);
+}
+
 MOXEL_ENGINE_CLASS(MoxelEngine::SendMouseEvents, ostrac::Object, "SendMouseEvents")
 {
+    OSTRAC_STATIC_FIELD(m_LastHit).Private();
+    OSTRAC_STATIC_FIELD(m_MouseDownHit).Private();
+    OSTRAC_STATIC_FIELD(m_CurrentHit).Private();
+    OSTRAC_STATIC_FIELD(m_Cameras).Private();
     OSTRAC_METHOD(DoSendMouseEvents);
 }

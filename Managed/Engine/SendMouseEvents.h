@@ -5,7 +5,6 @@
 // "OnMouseDown", "OnMouseDrag", "OnMouseUp" and "OnMouseUpAsButton".
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "Managed/Engine/Camera.h"
@@ -35,7 +34,7 @@ public:
     static constexpr int32_t m_HitIndexPhysics3D = 1;
     static constexpr int32_t m_HitIndexPhysics2D = 2;
     static constexpr int32_t kChannelCount = 3;
-    using HitRecords = std::array<HitInfo, kChannelCount>;
+    using HitRecords = ostrac::Array<HitInfo>;
 
     // The engine's per-frame entry point: mouseUsed when the immediate-mode
     // GUI took the mouse this frame (every channel then finds nothing),
@@ -45,22 +44,20 @@ public:
     static void SendEvents(int32_t i, const HitInfo& hit);
 
     // The records of one channel, for the engine's own diagnostics and tests.
-    static const HitInfo& LastHit(int32_t i) { return s_State.m_LastHit[static_cast<size_t>(i)]; }
-    static const HitInfo& MouseDownHit(int32_t i) { return s_State.m_MouseDownHit[static_cast<size_t>(i)]; }
+    static HitInfo LastHit(int32_t i) { return Records(m_LastHit)[i]; }
+    static HitInfo MouseDownHit(int32_t i) { return Records(m_MouseDownHit)[i]; }
     // Forgets every record, as at process start.
     static void Reset();
 
+    // One slot per channel; they live as long as the script runtime.
+    static inline HitRecords m_LastHit;
+    static inline HitRecords m_MouseDownHit;
+    static inline HitRecords m_CurrentHit;
+    static inline ostrac::Array<ostrac::Ref<Camera>> m_Cameras;
+
 private:
-    struct State
-    {
-        HitRecords m_LastHit;
-        HitRecords m_MouseDownHit;
-        HitRecords m_CurrentHit;
-        ostrac::Array<ostrac::Ref<Camera>> m_Cameras;
-    };
-
+    // The records, made empty on first use.
+    static HitRecords& Records(HitRecords& records);
     static void FindHits(const ostrac::Ref<Camera>& camera, const Vector3& mousePosition, int32_t skipRTCameras);
-
-    static inline State s_State;
 };
 }  // namespace MoxelEngine

@@ -1,19 +1,11 @@
-// The component-list pool: lists are emptied when they come back.
+// The component-list pool's registration: its static lets go at shutdown.
 #include "Managed/EngineUI/ComponentListPool.h"
 
-#include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Managed/EngineUI/EngineUIAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
 
-namespace MoxelEngine::UI
+OSTRAC_CLASS(MoxelEngine::UI::ComponentListPool, ostrac::Object, ::MoxelEngine::UI::kUIAssemblyFileName,
+             ::MoxelEngine::UI::kUINamespace, "ComponentListPool")
 {
-namespace
-{
-void Empty(ComponentListPool::List* list) { list->Clear(); }
-} // namespace
-
-ObjectPool<ComponentListPool::List>& ComponentListPool::Pool()
-{
-    static const ostrac::Ref<ObjectPool<List>> s_Pool =
-        ostrac::New<ObjectPool<List>>(nullptr, Events::MoxelAction<List*>::Create(&Empty));
-    return *s_Pool;
+    OSTRAC_STATIC_FIELD(s_ListPool).Private();
 }
-} // namespace MoxelEngine::UI

@@ -8,7 +8,7 @@
 
 namespace MoxelEngine::UI
 {
-class ComponentListPool
+class ComponentListPool : public ostrac::Object
 {
 public:
     using List = ComponentList<Component>;
@@ -16,6 +16,9 @@ public:
     static ostrac::Ref<List> Get() { return Pool().Get(); }
     // The list comes back empty from the next Get.
     static void Release(List* list) { Pool().Release(list); }
-    static ObjectPool<List>& Pool();
+    // Made on first use.
+    static ObjectPool<List>& Pool() { return EmptyingListPool(s_ListPool); }
+
+    static inline ostrac::Ref<ObjectPool<List>> s_ListPool;
 };
 } // namespace MoxelEngine::UI

@@ -1,36 +1,26 @@
 // The dispatch's pools, event chain and error texts.
 #include "Managed/EngineUI/EventSystems/ExecuteEvents.h"
 
-#include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
 namespace MoxelEngine::EventSystems
 {
 namespace
 {
-template <class List> void Empty(List* list) { list->Clear(); }
-
-template <class List> ostrac::Ref<UI::ObjectPool<List>> MakeEmptyingPool()
-{
-    return ostrac::New<UI::ObjectPool<List>>(nullptr, Events::MoxelAction<List*>::Create(&Empty<List>));
-}
-
 ostrac::Ref<ostrac::String> TypeName(ostrac::Class* klass)
 {
     return ostrac::String::Create(ostrac::GetTypeFullName(klass->GetType()).c_str());
 }
 } // namespace
 
-UI::ObjectPool<ExecuteEvents::HandlerList>& ExecuteEvents::s_HandlerListPool()
+UI::ObjectPool<ExecuteEvents::HandlerList>& ExecuteEvents::HandlerListPool()
 {
-    static const ostrac::Ref<UI::ObjectPool<HandlerList>> s_Pool = MakeEmptyingPool<HandlerList>();
-    return *s_Pool;
+    return UI::EmptyingListPool(s_HandlerListPool);
 }
 
-UI::ObjectPool<ExecuteEvents::TransformList>& ExecuteEvents::s_InternalTransformListPool()
+UI::ObjectPool<ExecuteEvents::TransformList>& ExecuteEvents::TransformListPool()
 {
-    static const ostrac::Ref<UI::ObjectPool<TransformList>> s_Pool = MakeEmptyingPool<TransformList>();
-    return *s_Pool;
+    return UI::EmptyingListPool(s_InternalTransformListPool);
 }
 
 void ExecuteEvents::GetEventChain(GameObject* root, TransformList* eventChain)
@@ -40,18 +30,6 @@ void ExecuteEvents::GetEventChain(GameObject* root, TransformList* eventChain)
         return;
     for (ostrac::Ref<Transform> t = root->transform(); t; t = t->parent())
         eventChain->Add(t);
-}
-
-void ExecuteEvents::LogWrongHandlerType(ostrac::Class* expected, ostrac::Object* received)
-{
-    ostrac::Ref<ostrac::Exception> conversion =
-        ostrac::Exception::Create(ostrac::ClassOf<ostrac::InvalidCastException>(), "Specified cast is not valid.");
-    ostrac::Ref<ostrac::String> message =
-        MoxelString::Format("Type {0} expected {1} received.", TypeName(expected), TypeName(received->GetClass()));
-    Debug::LogException(
-        ostrac::Exception::Create(ostrac::ClassOf<ostrac::Exception>(), ostrac::StringToUtf8(message.Get()).c_str(),
-                                  conversion.Get())
-            .Get());
 }
 
 void ExecuteEvents::RaiseInvalidEventData(BaseEventData* data, ostrac::Class* expected)
@@ -65,4 +43,6 @@ void ExecuteEvents::RaiseInvalidEventData(BaseEventData* data, ostrac::Class* ex
 OSTRAC_CLASS(MoxelEngine::EventSystems::ExecuteEvents, ostrac::Object, ::MoxelEngine::UI::kUIAssemblyFileName,
              ::MoxelEngine::UI::kEventSystemsNamespace, "ExecuteEvents")
 {
+    OSTRAC_STATIC_FIELD(s_HandlerListPool).Private();
+    OSTRAC_STATIC_FIELD(s_InternalTransformListPool).Private();
 }

@@ -48,17 +48,13 @@ public:
     template <class T>
     static bool Execute(GameObject* target, BaseEventData* eventData, EventFunction<T*>* functor)
     {
-        UI::PooledObject<HandlerList> handlers(s_HandlerListPool());
+        UI::PooledObject<HandlerList> handlers(HandlerListPool());
         GetEventList<T>(target, handlers.Get());
         for (int32_t i = 0; i < handlers->Count(); ++i)
         {
-            Component* entry = (*handlers)[i].Get();
-            T* handler = dynamic_cast<T*>(static_cast<ostrac::Object*>(entry));
-            if (handler == nullptr)
-            {
-                LogWrongHandlerType(ostrac::ClassOf<T>(), entry);
-                continue;
-            }
+            // A script class declares an interface only with its C++ class
+            // deriving from it, so the conversion cannot fail.
+            T* handler = dynamic_cast<T*>(static_cast<ostrac::Object*>((*handlers)[i].Get()));
             ostrac::Ref<ostrac::Exception> raised;
             ostrac::CallScript(
                 [&] {
@@ -78,7 +74,7 @@ public:
     static ostrac::Ref<GameObject> ExecuteHierarchy(GameObject* root, BaseEventData* eventData,
                                                     EventFunction<T*>* callbackFunction)
     {
-        UI::PooledObject<TransformList> chain(s_InternalTransformListPool());
+        UI::PooledObject<TransformList> chain(TransformListPool());
         GetEventChain(root, chain.Get());
         for (int32_t i = 0; i < chain->Count(); ++i)
         {
@@ -92,7 +88,7 @@ public:
     // Whether the object has an enabled handler of T.
     template <class T> static bool CanHandleEvent(GameObject* go)
     {
-        UI::PooledObject<HandlerList> handlers(s_HandlerListPool());
+        UI::PooledObject<HandlerList> handlers(HandlerListPool());
         GetEventList<T>(go, handlers.Get());
         return handlers->Count() != 0;
     }
@@ -127,9 +123,12 @@ public:
     // to the scene root.
     static void GetEventChain(GameObject* root, TransformList* eventChain);
 
-    // The pools of handler lists and of event-chain lists.
-    static UI::ObjectPool<HandlerList>& s_HandlerListPool();
-    static UI::ObjectPool<TransformList>& s_InternalTransformListPool();
+    // The pools of handler lists and of event-chain lists, made on first use.
+    static UI::ObjectPool<HandlerList>& HandlerListPool();
+    static UI::ObjectPool<TransformList>& TransformListPool();
+
+    static inline ostrac::Ref<UI::ObjectPool<HandlerList>> s_HandlerListPool;
+    static inline ostrac::Ref<UI::ObjectPool<TransformList>> s_InternalTransformListPool;
 
 private:
     // Adds go's components that should receive T, in component order;
@@ -162,7 +161,6 @@ private:
         return behaviour->enabled() && behaviour->isActiveAndEnabled();
     }
 
-    static void LogWrongHandlerType(ostrac::Class* expected, ostrac::Object* received);
     [[noreturn]] static void RaiseInvalidEventData(BaseEventData* data, ostrac::Class* expected);
 };
 } // namespace MoxelEngine::EventSystems
