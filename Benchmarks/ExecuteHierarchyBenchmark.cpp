@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "Managed/Engine/MonoBehaviour.h"
 #include "Managed/Engine/Transform.h"
 #include "Managed/EngineUI/EventSystems/ExecuteEvents.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
