@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Managed/Engine/Camera.h"
+#include "Managed/Engine/GUILayer.h"
+#include "Managed/Engine/GUITexture.h"
 #include "Managed/Engine/SendMouseEvents.h"
 #include "PhysicsTestScene.h"
 #include "Runtime/Camera/Camera.h"
@@ -168,6 +170,20 @@ TEST_F(SendMouseEventsScript, CamerasWithoutEventsOrDrawingIntoATextureFindNothi
     Native(m_Camera).SetEventMask(~0u);
     Native(m_Camera).SetTargetTexture(Create("Texture stand-in")->GetInstanceID());
     EXPECT_EQ((Journal_t{}), RunMouseFrame("A", Button::Up)) << "render-texture camera";
+}
+
+TEST_F(SendMouseEventsScript, AGUIElementIsHitThroughACameraThatSendsNoEventsToObjects)
+{
+    // Empty space (190, 90) lies inside the badge's top-right corner of the screen.
+    m_Camera->gameObject()->AddComponent<MoxelEngine::GUILayer>();
+    Ref<MoxelEngine::GameObject> badge = Create("Badge");
+    badge->transform()->set_position(Vector3(0.9f, 0.9f, 0));
+    badge->transform()->set_localScale(Vector3(0.2f, 0.2f, 1));
+    badge->AddComponent<MoxelEngine::GUITexture>();
+    badge->AddComponent<uieventscripts::MouseNoter>();
+    Native(m_Camera).SetEventMask(0);
+    EXPECT_EQ((Journal_t{"OnMouseEnter Badge", "OnMouseOver Badge"}), RunMouseFrame("", Button::Up));
+    EXPECT_EQ((Journal_t{"OnMouseExit Badge"}), RunMouseFrame("A", Button::Up)) << "A is not hit: mask 0";
 }
 
 TEST_F(SendMouseEventsScript, APressedObjectDestroyedBeforeTheReleaseGetsNoReleaseMessage)
