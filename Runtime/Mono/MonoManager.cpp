@@ -31,7 +31,11 @@ ScriptingClassPtr FindBuiltinClass(ScriptingImagePtr firstImage, const char* cla
 
 MonoManager::MonoManager(MemLabelIdentifier label, ObjectCreationMode mode) : ScriptingManager(label, mode) {}
 
-MonoManager::~MonoManager() { SetLogPreprocessHook(nullptr); }
+MonoManager::~MonoManager()
+{
+    SetLogPreprocessHook(nullptr);
+    GetScriptingLoopMethods().doSendMouseEvents = nullptr;
+}
 
 void MonoManager::AwakeFromLoad(int awakeMode)
 {
