@@ -1,6 +1,6 @@
 // An event with 10 listeners invoked 100,000 times: listeners bound to the
-// member functions, bound through registered methods, and built from
-// stored calls; the peer is a flat array of std::function callbacks calling
+// member functions, bound through registered methods, built from stored
+// calls, and half stored, half added by code; the peer is a flat array of std::function callbacks calling
 // the same methods. After the table each event row's time is printed as a
 // ratio of the peer's.
 #include <benchmark/benchmark.h>
@@ -107,6 +107,28 @@ void BM_EventStoredCalls(benchmark::State& state)
     Run(state, *event);
 }
 
+// The usual shape of a control's event: a few stored calls and a few
+// listeners added by code, half of the gauges each.
+void BM_EventStoredAndRuntimeListeners(benchmark::State& state)
+{
+    Environment& env = Env();
+    ostrac::Ref<FloatEvent> event = ostrac::New<FloatEvent>();
+    for (int i = 0; i < kListeners; ++i)
+    {
+        benchevents::Gauge* gauge = env.gauges[static_cast<size_t>(i)].Get();
+        if (i % 2 == 0)
+        {
+            event->AddListener(MoxelAction<float>::Create(gauge, &benchevents::Gauge::OnValue));
+            continue;
+        }
+        ostrac::Ref<MoxelEngine::Events::PersistentCall> call = ostrac::New<MoxelEngine::Events::PersistentCall>();
+        call->m_Target = gauge;
+        call->m_MethodName = ostrac::String::Create("OnValue");
+        event->GetPersistentCalls()->m_Calls->Add(call);
+    }
+    Run(state, *event);
+}
+
 void BM_FlatFunctionArray(benchmark::State& state)
 {
     Environment& env = Env();
@@ -133,6 +155,7 @@ void BM_FlatFunctionArray(benchmark::State& state)
 BENCHMARK(BM_EventMemberListeners)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventRegisteredMethodListeners)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventStoredCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventStoredAndRuntimeListeners)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlatFunctionArray)->Unit(benchmark::kMillisecond);
 } // namespace
 
@@ -142,5 +165,7 @@ int main(int argc, char** argv)
         argc, argv,
         {{"member listeners / function array", "BM_EventMemberListeners", "BM_FlatFunctionArray"},
          {"registered-method listeners / function array", "BM_EventRegisteredMethodListeners", "BM_FlatFunctionArray"},
-         {"stored calls / function array", "BM_EventStoredCalls", "BM_FlatFunctionArray"}});
+         {"stored calls / function array", "BM_EventStoredCalls", "BM_FlatFunctionArray"},
+         {"stored and runtime listeners / function array", "BM_EventStoredAndRuntimeListeners",
+          "BM_FlatFunctionArray"}});
 }

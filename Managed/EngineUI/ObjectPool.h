@@ -10,6 +10,7 @@
 #include "Managed/Engine/Events/MoxelAction.h"
 #include "Managed/EngineUI/EngineUIAssembly.h"
 #include "Platform/ScriptRuntime/List.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
 
 namespace MoxelEngine::UI
 {
@@ -78,6 +79,19 @@ private:
     ostrac::Ref<Action> m_ActionOnRelease;
     int32_t m_CountAll = 0;
 };
+namespace detail
+{
+template <class List> void EmptyList(List* list) { list->Clear(); }
+} // namespace detail
+
+// The pool held in the static, made on first use: one that empties each list
+// it takes back, so the next Get hands out an empty list.
+template <class List> ObjectPool<List>& EmptyingListPool(ostrac::Ref<ObjectPool<List>>& pool)
+{
+    if (!pool)
+        pool = ostrac::New<ObjectPool<List>>(nullptr, Events::MoxelAction<List*>::Create(&detail::EmptyList<List>));
+    return *pool;
+}
 } // namespace MoxelEngine::UI
 
 template <class T> struct ostrac::ClassDescription<MoxelEngine::UI::ObjectPool<T>>

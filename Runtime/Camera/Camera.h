@@ -48,7 +48,9 @@ public:
     uint32_t GetCullingMask() const { return m_CullingMask; }
     void SetCullingMask(uint32_t mask) { m_CullingMask = mask; }
     uint32_t GetEventMask() const { return m_EventMask; }
+    void SetEventMask(uint32_t mask) { m_EventMask = mask; }
     int32_t GetClearFlags() const { return m_ClearFlags; }
+    void SetClearFlags(ClearMode mode) { m_ClearFlags = mode; }
 
     // Width over height: the pixel rectangle's (implicit) unless one was set.
     float GetAspect() const;

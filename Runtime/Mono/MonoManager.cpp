@@ -8,6 +8,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Mono/MonoManagerTransfer.h"
 #include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingLoopMethods.h"
 #include "Runtime/Mono/ScriptingStackTrace.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -30,7 +31,11 @@ ScriptingClassPtr FindBuiltinClass(ScriptingImagePtr firstImage, const char* cla
 
 MonoManager::MonoManager(MemLabelIdentifier label, ObjectCreationMode mode) : ScriptingManager(label, mode) {}
 
-MonoManager::~MonoManager() { SetLogPreprocessHook(nullptr); }
+MonoManager::~MonoManager()
+{
+    SetLogPreprocessHook(nullptr);
+    GetScriptingLoopMethods().doSendMouseEvents = nullptr;
+}
 
 void MonoManager::AwakeFromLoad(int awakeMode)
 {
@@ -43,6 +48,8 @@ void MonoManager::LoadAssembliesAndClassTables(MissingEntryReports reports)
 {
     LoadAssemblies();
     FillCommonScriptingClasses(m_CommonClasses, *this, reports);
+    // The player loop's mouse-message pass, once the engine library has it.
+    GetScriptingLoopMethods().doSendMouseEvents = m_CommonClasses.sendMouseEventsDoSendMouseEvents;
     RebuildClassIDToScriptingClass();
 }
 

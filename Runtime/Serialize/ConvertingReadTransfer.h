@@ -151,6 +151,9 @@ public:
     // element's and checked against the object's window. False (the data
     // marked corrupted) when the element would lie outside it.
     bool SelectFixedArrayElement(size_t firstPosition, int32_t index);
+    // After the "data" field was opened to learn the elements' layout: the
+    // next "data" opened is the open array's first element again.
+    void RestartArrayElements() { m_Arrays.back().elementCounter = 0; }
 
     // The version the code expects for the current field.
     void SetVersion(int16_t version);
@@ -220,7 +223,7 @@ private:
         // A stored array without elements: every element keeps its value.
         if (probe == kStoredFieldAbsent)
             return;
-        m_Arrays.back().elementCounter = 0;
+        RestartArrayElements();
         if (probe != kStoredFieldFixed)
         {
             EndField();

@@ -60,6 +60,24 @@ const EngineRename kEngineRenames[] = {
     {"ControllerConstant", "m_HumanLayerArray", "m_LayerArray"},
     {"StateConstant", "m_ID", "m_PathID"},
     {"TerrainCollider", "m_CreateTreeColliders", "m_EnableTreeColliders"},
+    // The scripting API's events: stored listeners saved under earlier names.
+    {"ArgumentCache", "objectArgument", "m_ObjectArgument"},
+    {"ArgumentCache", "objectArgumentAssemblyTypeName", "m_ObjectArgumentAssemblyTypeName"},
+    {"ArgumentCache", "intArgument", "m_IntArgument"},
+    {"ArgumentCache", "floatArgument", "m_FloatArgument"},
+    {"ArgumentCache", "stringArgument", "m_StringArgument"},
+    {"PersistentCall", "instance", "m_Target"},
+    {"PersistentCall", "methodName", "m_MethodName"},
+    {"PersistentCall", "mode", "m_Mode"},
+    {"PersistentCall", "arguments", "m_Arguments"},
+    {"PersistentCall", "enabled", "m_CallState"},
+    {"PersistentCall", "m_Enabled", "m_CallState"},
+    {"PersistentCallGroup", "m_Listeners", "m_Calls"},
+    {"MoxelEvent", "m_PersistentListeners", "m_PersistentCalls"},
+    {"MoxelEvent`1", "m_PersistentListeners", "m_PersistentCalls"},
+    {"MoxelEvent`2", "m_PersistentListeners", "m_PersistentCalls"},
+    {"MoxelEvent`3", "m_PersistentListeners", "m_PersistentCalls"},
+    {"MoxelEvent`4", "m_PersistentListeners", "m_PersistentCalls"},
 };
 
 void CreateRenameRegistry(void*)

@@ -358,6 +358,31 @@ TEST_F(ShellProcess, ATapOverTheFloorLogsTheFloorAsTheWalkTargetAndOneOverEmptyS
     }
 }
 
+// The service counter: a tap on the bell is a press and release over it,
+// which the mouse messages turn into the bell's ring; the ring event's
+// stored call brings the clerk to counter 2. A tap beside the bell, or one
+// the run ends before, rings nothing.
+TEST_F(ShellProcess, ATapOnTheServiceBellCallsTheClerkThroughTheBellsStoredCall)
+{
+    struct Case
+    {
+        const char* touches;
+        bool rings;
+    };
+    const Case cases[] = {{"568,320@3", true}, {"100,100@3", false}, {"568,320@9", false}};
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    for (const Case& c : cases)
+    {
+        const ProcessResult run =
+            RunPellmora("-bundle " + bundle + " -level ServiceBell -frames 6 -touches " + c.touches);
+        EXPECT_EQ(0, run.status) << c.touches << "\n" << run.output;
+        const size_t ring = run.output.find("The service bell rings\n");
+        const size_t served = run.output.find("Clerk serves counter 2\n");
+        EXPECT_EQ(c.rings, ring != std::string::npos) << c.touches << "\n" << run.output;
+        EXPECT_EQ(c.rings, served != std::string::npos && served > ring) << c.touches << "\n" << run.output;
+    }
+}
+
 TEST_F(ShellProcess, AFrameThatCannotBeWrittenEndsWithStatusOne)
 {
     const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +

@@ -4,16 +4,32 @@
 
 #include <regex>
 
+#include "Managed/Engine/Debug.h"
 #include "Managed/Engine/Events/InvokableCall.h"
 #include "Managed/Engine/Events/MoxelEventBase.h"
 #include "Managed/Engine/SerializationAttributes.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/Core/StringFormat.h"
 
 namespace MoxelEngine::Events
 {
 namespace
 {
+// Stored type names arrive from scene data. No real assembly-qualified name
+// comes near this length; a longer one is neither tidied (the patterns'
+// work grows with the text) nor resolved.
+constexpr int32_t kMaxStoredTypeNameLength = 1024;
+
+bool IsWithinTypeNameBound(const ostrac::String& name)
+{
+    if (name.GetLength() <= kMaxStoredTypeNameLength)
+        return true;
+    Debug::LogWarning(
+        FormatString("A stored argument type name of %d characters is ignored", name.GetLength()).c_str());
+    return false;
+}
+
 ArgumentCache& CheckedArguments(ArgumentCache* arguments)
 {
     if (arguments == nullptr)
@@ -24,7 +40,8 @@ ArgumentCache& CheckedArguments(ArgumentCache* arguments)
 
 void ArgumentCache::TidyAssemblyTypeName()
 {
-    if (!m_ObjectArgumentAssemblyTypeName || m_ObjectArgumentAssemblyTypeName->GetLength() == 0)
+    if (!m_ObjectArgumentAssemblyTypeName || m_ObjectArgumentAssemblyTypeName->GetLength() == 0 ||
+        !IsWithinTypeNameBound(*m_ObjectArgumentAssemblyTypeName))
         return;
     // The dots of the version pattern match any character, as they always did.
     static const std::regex kParts[] = {std::regex(", Version=\\d+.\\d+.\\d+.\\d+"), std::regex(", Culture=\\w+"),
@@ -38,7 +55,7 @@ void ArgumentCache::TidyAssemblyTypeName()
 ostrac::Class* GetObjectArgumentClass(const ArgumentCache& arguments)
 {
     ostrac::String* name = arguments.moxelObjectArgumentAssemblyTypeName();
-    if (name != nullptr && name->GetLength() > 0)
+    if (name != nullptr && name->GetLength() > 0 && IsWithinTypeNameBound(*name))
     {
         if (ostrac::Class* resolved = ResolveAssemblyQualifiedName(name->ToUtf8().c_str()))
             return resolved;

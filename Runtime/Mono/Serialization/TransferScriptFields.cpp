@@ -101,7 +101,9 @@ void ConvertNestedObjectArray(ConvertingReadTransfer& transfer, const ScriptFiel
             ResizeScriptingArray(state, payload.elementClass, size);
             if (state.array && size > 0)
             {
-                if (transfer.BeginField("data", "Generic Mono", nullptr, true) == kStoredFieldFixed)
+                // Elements are stored as "Generic Mono"; asked for under their
+                // class's name, their fields' former names are found too.
+                if (transfer.BeginField("data", payload.elementClassName, nullptr, true) == kStoredFieldFixed)
                 {
                     // One positioned pass: every element at first + size × index.
                     const size_t first = transfer.GetCurrentPosition();
@@ -112,9 +114,13 @@ void ConvertNestedObjectArray(ConvertingReadTransfer& transfer, const ScriptFiel
                 else
                 {
                     transfer.EndField();
+                    // The probe above counted as an element: without this the
+                    // first read would take the second element's place.
+                    transfer.RestartArrayElements();
                     for (int32_t i = 0; i < size && !IsTransferCorrupted(transfer); ++i)
                     {
-                        const int elementFound = transfer.BeginField("data", "Generic Mono", &converter, true);
+                        const int elementFound =
+                            transfer.BeginField("data", payload.elementClassName, &converter, true);
                         if (elementFound == kStoredFieldAbsent)
                             continue;
                         if (elementFound != kStoredFieldConvert)

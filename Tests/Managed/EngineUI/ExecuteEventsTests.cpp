@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ContainerTestItems.h"
-#include "Managed/EngineUI/ExecuteEvents.h"
+#include "Managed/EngineUI/EventSystems/ExecuteEvents.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 

@@ -207,6 +207,23 @@ TEST_F(PersistentCallTest, StoredTypeNamesKeepOnlyTheTypeAndAssemblyNames)
     }
 }
 
+TEST_F(PersistentCallTest, AnOverlongStoredTypeNameIsNeitherTidiedNorResolved)
+{
+    // A resolvable name padded past the bound: left as stored, and the
+    // object call falls back to MoxelEngine.Object.
+    const std::string padded = "EventTests.Texture, EventTests, Culture=neutral" + std::string(1100, ' ');
+    Ref<eventscripts::Other> other = ostrac::New<eventscripts::Other>();
+    other->m_CachedPtr = other.Get();
+    Ref<MoxelEvent<>> event = ostrac::New<MoxelEvent<>>();
+    Ref<PersistentCall> call = eventscripts::Store(*event, m_Listener.Get(), "Take", PersistentListenerMode::Object);
+    call->m_Arguments->m_ObjectArgument = other.Get();
+    call->m_Arguments->m_ObjectArgumentAssemblyTypeName = ostrac::String::Create(padded.c_str());
+    call->m_Arguments->OnAfterDeserialize();
+    EXPECT_EQ(padded, std::string(ostrac::StringToUtf8(call->arguments()->moxelObjectArgumentAssemblyTypeName()).c_str()));
+    event->Invoke();
+    EXPECT_EQ("Take(Other) ", Log());
+}
+
 TEST_F(PersistentCallTest, AnEventNamesItsOwnClass)
 {
     Ref<MoxelEvent<bool>> event = ostrac::New<MoxelEvent<bool>>();

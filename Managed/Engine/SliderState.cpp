@@ -1,0 +1,12 @@
+// SliderState's registration.
+#include "Managed/Engine/SliderState.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+MOXEL_ENGINE_CLASS(MoxelEngine::SliderState, ostrac::Object, "SliderState")
+{
+    OSTRAC_FIELD(dragStartPos);
+    OSTRAC_FIELD(dragStartValue);
+    OSTRAC_FIELD(isDragging);
+}

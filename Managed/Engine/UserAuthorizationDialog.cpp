@@ -1,0 +1,14 @@
+// UserAuthorizationDialog's registration.
+#include "Managed/Engine/UserAuthorizationDialog.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+MOXEL_ENGINE_CLASS(MoxelEngine::UserAuthorizationDialog, MoxelEngine::MonoBehaviour, "UserAuthorizationDialog")
+{
+    OSTRAC_FIELD(windowRect).Private();
+    OSTRAC_FIELD(warningIcon).Private();
+    OSTRAC_METHOD(Start);
+    OSTRAC_METHOD(OnGUI);
+    OSTRAC_METHOD(DoUserAuthorizationDialog);
+}

@@ -1,0 +1,20 @@
+// The layout group's rebuild request and registration.
+#include "Managed/EngineUI/LayoutGroup.h"
+
+#include "Managed/EngineUI/EngineUIAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine::UI
+{
+void LayoutGroup::SetDirty()
+{
+    if (!isActiveAndEnabled())
+        return;
+    ++m_RebuildRequests;
+}
+} // namespace MoxelEngine::UI
+
+OSTRAC_CLASS(MoxelEngine::UI::LayoutGroup, MoxelEngine::MonoBehaviour, ::MoxelEngine::UI::kUIAssemblyFileName,
+             ::MoxelEngine::UI::kUINamespace, "LayoutGroup")
+{
+}

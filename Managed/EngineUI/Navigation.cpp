@@ -1,0 +1,28 @@
+// Navigation's equality and registration.
+#include "Managed/EngineUI/Navigation.h"
+
+#include "Managed/EngineUI/EngineUIAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine::UI
+{
+bool Navigation::operator==(const Navigation& other) const
+{
+    return m_Mode == other.m_Mode && MoxelEngine::Object::CompareBaseObjects(m_SelectOnUp.Get(), other.m_SelectOnUp.Get()) &&
+           MoxelEngine::Object::CompareBaseObjects(m_SelectOnDown.Get(), other.m_SelectOnDown.Get()) &&
+           MoxelEngine::Object::CompareBaseObjects(m_SelectOnLeft.Get(), other.m_SelectOnLeft.Get()) &&
+           MoxelEngine::Object::CompareBaseObjects(m_SelectOnRight.Get(), other.m_SelectOnRight.Get());
+}
+} // namespace MoxelEngine::UI
+
+OSTRAC_ENUM(MoxelEngine::UI::Navigation::Mode, ::MoxelEngine::UI::kUIAssemblyFileName, ::MoxelEngine::UI::kUINamespace,
+            "Navigation/Mode");
+OSTRAC_STRUCT(MoxelEngine::UI::Navigation, ::MoxelEngine::UI::kUIAssemblyFileName, ::MoxelEngine::UI::kUINamespace,
+              "Navigation")
+{
+    OSTRAC_FIELD(m_Mode).Private();
+    OSTRAC_FIELD(m_SelectOnUp).Private();
+    OSTRAC_FIELD(m_SelectOnDown).Private();
+    OSTRAC_FIELD(m_SelectOnLeft).Private();
+    OSTRAC_FIELD(m_SelectOnRight).Private();
+}

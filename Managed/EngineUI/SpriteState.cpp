@@ -1,0 +1,23 @@
+// SpriteState's equality and registration.
+#include "Managed/EngineUI/SpriteState.h"
+
+#include "Managed/EngineUI/EngineUIAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine::UI
+{
+bool SpriteState::operator==(const SpriteState& other) const
+{
+    return MoxelEngine::Object::CompareBaseObjects(m_HighlightedSprite.Get(), other.m_HighlightedSprite.Get()) &&
+           MoxelEngine::Object::CompareBaseObjects(m_PressedSprite.Get(), other.m_PressedSprite.Get()) &&
+           MoxelEngine::Object::CompareBaseObjects(m_DisabledSprite.Get(), other.m_DisabledSprite.Get());
+}
+} // namespace MoxelEngine::UI
+
+OSTRAC_STRUCT(MoxelEngine::UI::SpriteState, ::MoxelEngine::UI::kUIAssemblyFileName, ::MoxelEngine::UI::kUINamespace,
+              "SpriteState")
+{
+    OSTRAC_FIELD(m_HighlightedSprite).Private();
+    OSTRAC_FIELD(m_PressedSprite).Private();
+    OSTRAC_FIELD(m_DisabledSprite).Private();
+}

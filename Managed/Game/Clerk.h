@@ -1,0 +1,17 @@
+// Clerk: the bookseller behind the counter, who comes to serve the customer
+// at the counter the bell names.
+#pragma once
+
+#include <cstdint>
+
+#include "Managed/Engine/EngineObjects.h"
+
+namespace bookstore
+{
+class Clerk : public MoxelEngine::MonoBehaviour
+{
+public:
+    // Logs "<name> serves counter <counter>".
+    void Serve(int32_t counter);
+};
+}  // namespace bookstore
