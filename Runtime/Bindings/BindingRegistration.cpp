@@ -4,6 +4,7 @@
 #include "Runtime/Bindings/AnimationBindings.h"
 #include "Runtime/Bindings/AnimatorBindings.h"
 #include "Runtime/Bindings/ApplicationBindings.h"
+#include "Runtime/Bindings/AssetBundleBindings.h"
 #include "Runtime/Bindings/AudioBindings.h"
 #include "Runtime/Bindings/CameraBindings.h"
 #include "Runtime/Bindings/CameraRaycastBindings.h"
@@ -66,6 +67,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Resources, TextAsset and AsyncOperation", &RegisterResourcesBindings},
     {"Shader and Material", &RegisterMaterialBindings},
     {"Sprite and DataUtility", &RegisterSpriteBindings},
+    {"AssetBundle and AssetBundleCreateRequest", &RegisterAssetBundleBindings},
 };
 }  // namespace
 

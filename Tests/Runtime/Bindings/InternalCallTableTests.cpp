@@ -373,6 +373,14 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.Sprites.DataUtility::GetOuterUV(MoxelEngine.Sprite)",
     "MoxelEngine.Sprites.DataUtility::GetPadding(MoxelEngine.Sprite)",
     "MoxelEngine.Sprites.DataUtility::Internal_GetMinSize(MoxelEngine.Sprite,MoxelEngine.Vector2&)",
+    // AssetBundle
+    "MoxelEngine.AssetBundle::get_mainAsset()",
+    "MoxelEngine.AssetBundle::LoadAsset_Internal(System.String,System.Type)",
+    "MoxelEngine.AssetBundle::LoadAssetWithSubAssets_Internal(System.String,System.Type)",
+    "MoxelEngine.AssetBundle::Unload(System.Boolean)",
+    // AssetBundleCreateRequest
+    "MoxelEngine.AssetBundleCreateRequest::get_assetBundle()",
+    "MoxelEngine.AssetBundleCreateRequest::DisableCompatibilityChecks()",
 };
 // clang-format on
 
