@@ -1,5 +1,6 @@
 #include "AssetClassesForTests.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/ResourceManager.h"
@@ -19,6 +20,7 @@ bool RegisterOnce()
     RegisterClassCallbacksOf<Texture2D>();
     RegisterClassCallbacksOf<Sprite>();
     RegisterClassCallbacksOf<ResourceManager>();
+    RegisterClassCallbacksOf<AssetBundle>();
     Object::RunClassRegistration();
     if (ScriptingManager* manager = GetScriptingManager())
         manager->RebuildClassIDToScriptingClass();
