@@ -158,3 +158,12 @@ AssetBundle* LoadAssetBundleFromMemory(const void* data, size_t size, const char
     return LoadArchive(name, {CoreString(name.c_str()), CoreString(target.c_str()), true}, shownName,
                        checkCompatibility);
 }
+
+AssetBundle* GetAssetBundleOfDownload(int32_t& madeBundle, const void* data, size_t size, const char* url)
+{
+    if (auto* made = DynamicObjectCast<AssetBundle>(Object::IDToPointer(madeBundle)))
+        return made;
+    AssetBundle* bundle = LoadAssetBundleFromMemory(data, size, url);
+    madeBundle = bundle != nullptr ? bundle->GetInstanceID() : 0;
+    return bundle;
+}

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 class AssetBundle;
 
@@ -26,3 +27,8 @@ AssetBundle* LoadAssetBundleFromFile(const char* path, bool checkCompatibility =
 // bundle lives.
 AssetBundle* LoadAssetBundleFromMemory(const void* data, size_t size, const char* displayName,
                                        bool checkCompatibility = true);
+// The bundle of a finished download's data, so that asking twice gives the
+// same bundle: the one whose instance ID the download keeps (madeBundle)
+// while it lives, else one loaded from the data now (checks on), whose
+// instance ID it then keeps. Null, logged, when the data holds no bundle.
+AssetBundle* GetAssetBundleOfDownload(int32_t& madeBundle, const void* data, size_t size, const char* url);

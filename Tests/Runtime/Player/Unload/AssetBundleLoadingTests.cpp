@@ -248,6 +248,31 @@ TEST_F(AssetBundleLoadingTest, BytesInMemoryLoadLikeTheFileAndGoWithTheBundle)
     EXPECT_NE(nullptr, FromMemory(bytes));
 }
 
+// A download keeps the bundle made from its data: asking again gives that
+// bundle, not a refusal of the same files; once it is unloaded, a new one.
+TEST_F(AssetBundleLoadingTest, ADownloadsBundleIsMadeOnceWhileItLives)
+{
+    const std::vector<uint8_t> bytes = ReadWholeFile(Write("shop.bundle", ShopBundle()));
+    int32_t madeBundle = 0;
+    LogCapture log;
+    AssetBundle* first = Keep(GetAssetBundleOfDownload(madeBundle, bytes.data(), bytes.size(), "http://127.0.0.1/s"));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(first->GetInstanceID(), madeBundle);
+    EXPECT_EQ(first, GetAssetBundleOfDownload(madeBundle, bytes.data(), bytes.size(), "http://127.0.0.1/s"));
+    EXPECT_FALSE(log.Contains(kSameFiles));
+
+    const int32_t firstID = first->GetInstanceID();
+    UnloadAssetBundleFiles(*first, true);
+    AssetBundle* second = Keep(GetAssetBundleOfDownload(madeBundle, bytes.data(), bytes.size(), "http://127.0.0.1/s"));
+    ASSERT_NE(nullptr, second);
+    EXPECT_NE(firstID, second->GetInstanceID());
+
+    int32_t none = 0;
+    const std::string text = "not a bundle";
+    EXPECT_EQ(nullptr, GetAssetBundleOfDownload(none, text.data(), text.size(), "http://127.0.0.1/t"));
+    EXPECT_EQ(0, none);
+}
+
 // The bundle object lies in the file it unloads: unloading with the loaded
 // objects takes it along, without the assets it gave out when they stay.
 TEST_F(AssetBundleLoadingTest, UnloadingTakesTheBundleAndOptionallyItsAssets)
