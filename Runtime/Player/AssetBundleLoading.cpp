@@ -87,7 +87,7 @@ bool IsLoadedAlready(const std::string& name, const char* displayName)
 {
     PersistentManager* manager = GetPersistentManager();
     const CoreString path = GetAssetBundleArchivePrefix(name.c_str()) + name.c_str();
-    if (manager != nullptr && !manager->IsStreamLoaded(path.c_str()))
+    if (manager == nullptr || !manager->IsStreamLoaded(path.c_str()))
         return false;
     LogBundleError(kDuplicateFiles, displayName);
     return true;
@@ -104,7 +104,7 @@ AssetBundle* LoadArchive(const std::string& name, AssetBundleArchive::FileEntry 
     AssetBundleArchive::FileList files;
     files.push_back(std::move(file));
     auto* archive = LabelNewObject<AssetBundleArchive>(kMemFileId, prefix.c_str(), std::move(files));
-    if (!manager->LoadStream(path.c_str(), path.c_str(), kReadOptionSerializedFile, 0, -1))
+    if (manager == nullptr || !manager->LoadStream(path.c_str(), path.c_str(), kReadOptionSerializedFile, 0, -1))
     {
         LogBundleError(kUnreadableFile, displayName);
         AssetBundleArchive::Unmount(archive);
