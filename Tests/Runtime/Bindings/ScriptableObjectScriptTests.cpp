@@ -55,7 +55,7 @@ TEST_F(ScriptableObjectScripts, CreateInstanceOfNoTypeGivesNull)
     EXPECT_FALSE(ScriptableObject::CreateInstanceFromType(nullptr));
 }
 
-TEST_F(ScriptableObjectScripts, ConstructingOneAsScriptCodeDoesBindsItWithAWarning)
+TEST_F(ScriptableObjectScripts, ConstructingOneAsScriptCodeBindsItWithAWarning)
 {
     ostrac::Ref<soscripts::PriceList> made = Keep(ScriptableObject::New<soscripts::PriceList>());
     ASSERT_TRUE(made);
