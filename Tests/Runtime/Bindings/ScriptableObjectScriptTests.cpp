@@ -1,6 +1,7 @@
-// Scriptable objects made by script code: CreateInstance without a type
-// gives null; constructing one as script code does (New) binds a native
-// half through Internal_CreateScriptableObject, with a warning.
+// Scriptable objects made by script code: CreateInstance of a type binds a
+// native half quietly (null without a type); constructing one as script
+// code does (New) binds it through Internal_CreateScriptableObject, with a
+// warning.
 #include <gtest/gtest.h>
 
 #include "BindingTestFixture.h"
@@ -49,8 +50,17 @@ protected:
     std::vector<ostrac::Ref<ScriptableObject>> m_Made;
 };
 
-TEST_F(ScriptableObjectScripts, CreateInstanceOfNoTypeGivesNull)
+// A made script component used to get no managed instance: null came back
+// and the component was left behind.
+TEST_F(ScriptableObjectScripts, CreateInstanceOfATypeBindsANativeHalfWithoutAWord)
 {
+    ostrac::Ref<soscripts::PriceList> made = Keep(ScriptableObject::CreateInstance<soscripts::PriceList>());
+    ASSERT_TRUE(made);
+    EXPECT_NE(nullptr, NativeOf<Object>(made.Get()));
+    ostrac::Ref<ScriptableObject> again = Keep(ScriptableObject::CreateInstance(ostrac::TypeOf<soscripts::PriceList>()));
+    ASSERT_TRUE(ostrac::CastTo<soscripts::PriceList>(again));
+    EXPECT_NE(made->GetInstanceID(), again->GetInstanceID());
+    EXPECT_FALSE(m_Log.Contains("must be instantiated"));
     EXPECT_FALSE(ScriptableObject::CreateInstance(static_cast<ostrac::Object*>(nullptr)));
     EXPECT_FALSE(ScriptableObject::CreateInstanceFromType(nullptr));
 }
