@@ -21,18 +21,20 @@ Ref<ScriptableObject> ScriptableObject::CreateInstance(const Ref<ostrac::String>
     return ostrac::CastTo<ScriptableObject>(call(className.Get()));
 }
 
-Ref<ScriptableObject> ScriptableObject::CreateInstance(ostrac::Object* type)
+Ref<ScriptableObject> ScriptableObject::CreateInstance(ostrac::Object* type) { return CreateInstanceFromType(type); }
+
+Ref<ScriptableObject> ScriptableObject::CreateInstanceFromType(ostrac::Object* type)
 {
     static InternalCall<ObjectRef(ostrac::Object*)> call(
         "MoxelEngine.ScriptableObject::CreateInstanceFromType(System.Type)");
     return ostrac::CastTo<ScriptableObject>(call(type));
 }
 
-void ScriptableObject::Internal_CreateScriptableObject()
+void ScriptableObject::Internal_CreateScriptableObject(ScriptableObject* self)
 {
     static InternalCall<void(ostrac::Object*)> call(
         "MoxelEngine.ScriptableObject::Internal_CreateScriptableObject(MoxelEngine.ScriptableObject)");
-    call(this);
+    call(self);
 }
 }  // namespace MoxelEngine
 

@@ -17,6 +17,9 @@ public:
         // The name under the archive's prefix.
         CoreString name;
         CoreString target;
+        // The target was written for this archive (a download's bytes in
+        // the memory file system) and is deleted when it is unmounted.
+        bool ownsTarget = false;
     };
     using FileList = std::vector<FileEntry, stl_allocator<FileEntry, kMemFileId>>;
 
@@ -28,8 +31,9 @@ public:
     const FileList& GetFiles() const { return m_Files; }
     const CoreString& GetPrefix() const { return m_Prefix; }
 
-    // Removes the redirects of its files still in the file system; the
-    // archive is then deleted with its file table.
+    // Removes the redirects of its files still in the file system and
+    // deletes the targets it owns; the archive is then deleted with its file
+    // table.
     static void Unmount(AssetBundleArchive* archive);
 
 private:

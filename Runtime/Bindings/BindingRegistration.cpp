@@ -4,6 +4,7 @@
 #include "Runtime/Bindings/AnimationBindings.h"
 #include "Runtime/Bindings/AnimatorBindings.h"
 #include "Runtime/Bindings/ApplicationBindings.h"
+#include "Runtime/Bindings/AssetBundleBindings.h"
 #include "Runtime/Bindings/AudioBindings.h"
 #include "Runtime/Bindings/CameraBindings.h"
 #include "Runtime/Bindings/CameraRaycastBindings.h"
@@ -74,6 +75,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Renderer and SkinnedMeshRenderer", &RegisterRendererBindings},
     {"WWW", &RegisterWWWBindings},
     {"Texture, Texture2D and RenderTexture", &RegisterTextureBindings},
+    {"AssetBundle and AssetBundleCreateRequest", &RegisterAssetBundleBindings},
 };
 }  // namespace
 

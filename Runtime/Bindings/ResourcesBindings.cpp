@@ -9,6 +9,7 @@
 
 #include "Runtime/AssetBundles/AsyncOperation.h"
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/ManagedTypeMatch.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"
@@ -22,31 +23,23 @@
 
 namespace
 {
-struct WantedManagedType
-{
-    ScriptingObjectPtr type;
-    ScriptingClassPtr klass;
-};
-
 // The candidate when its managed class is the wanted one or derives from
 // it; for a game object, its first component of the wanted type.
 Object* MatchManagedType(Object& candidate, const void* wantedAddress)
 {
-    const auto& wanted = *static_cast<const WantedManagedType*>(wantedAddress);
-    ScriptingObjectRef managed = NativeToScriptingObject(&candidate);
-    if (managed && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(managed.Get()), wanted.klass))
+    if (IsOfWantedManagedType(candidate, wantedAddress))
         return &candidate;
     auto* gameObject = DynamicObjectCast<Moxel::GameObject>(&candidate);
     if (gameObject == nullptr)
         return nullptr;
+    const auto& wanted = *static_cast<const WantedManagedType*>(wantedAddress);
     ScriptingObjectRef component = ScriptingGetComponentOfType(*gameObject, wanted.type);
     return ScriptingObjectToOptionalNative<Object>(component.Get());
 }
 
 ScriptingObjectRef Resources_Load(ScriptingStringPtr path, ScriptingObjectPtr systemTypeInstance)
 {
-    WantedManagedType wanted{RequireScriptingArgument(systemTypeInstance), nullptr};
-    wanted.klass = ScriptingTypeObjectToClass(systemTypeInstance);
+    const WantedManagedType wanted = ReadWantedManagedType(systemTypeInstance);
     if (wanted.klass == nullptr)
         return nullptr;
     const std::string utf8 = ICallString{path}.ToUTF8();

@@ -25,9 +25,8 @@ MonoBehaviour* CreateScriptComponent(MonoScript& script, ScriptingObjectPtr exis
     auto* behaviour = ProduceObject<MonoBehaviour>(0, kMemBaseObjectId);
     if (behaviour == nullptr)
         return nullptr;
-    behaviour->SetScriptInstanceID(script.GetInstanceID());
-    if (existing != nullptr)
-        BindScriptingWrapper(existing, *behaviour);
+    // Setting the script builds the managed instance (or binds the given one).
+    behaviour->SetScript(script.GetInstanceID(), existing);
     ResetAndAwakeFromCode(*behaviour);
     return behaviour;
 }

@@ -78,6 +78,9 @@ void UnloadAssetBundleFiles(AssetBundle& bundle, bool unloadAllLoadedObjects)
     if (source == FileSource::kArchive)
         std::swap(archive, bundle.m_Archive);
 
+    // A bundle object stored in one of its own files goes with that file's
+    // objects below; only its instance ID is used from there on.
+    const int32_t bundleInstanceID = bundle.GetInstanceID();
     PersistentManager* manager = GetPersistentManager();
     const CoreString prefix = GetAssetBundleArchivePrefix(names.empty() ? "" : names.front().c_str());
     for (const CoreString& name : names)
@@ -90,7 +93,7 @@ void UnloadAssetBundleFiles(AssetBundle& bundle, bool unloadAllLoadedObjects)
         GetAssetBundleFileSystem()->RemoveRedirect(path.c_str());
     }
 
-    Object::DestroyByInstanceID(bundle.GetInstanceID());
+    Object::DestroyByInstanceID(bundleInstanceID);
 
     for (const CoreString& name : names)
     {

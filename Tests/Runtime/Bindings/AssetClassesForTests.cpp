@@ -1,5 +1,6 @@
 #include "AssetClassesForTests.h"
 
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/ResourceManager.h"
@@ -21,6 +22,7 @@ bool RegisterOnce()
     RegisterClassCallbacksOf<RenderTexture>();
     RegisterClassCallbacksOf<Sprite>();
     RegisterClassCallbacksOf<ResourceManager>();
+    RegisterClassCallbacksOf<AssetBundle>();
     Object::RunClassRegistration();
     if (ScriptingManager* manager = GetScriptingManager())
         manager->RebuildClassIDToScriptingClass();

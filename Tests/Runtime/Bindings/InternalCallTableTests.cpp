@@ -418,6 +418,14 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     // RenderTexture
     "MoxelEngine.RenderTexture::Internal_GetWidth(MoxelEngine.RenderTexture)",
     "MoxelEngine.RenderTexture::Internal_GetHeight(MoxelEngine.RenderTexture)",
+    // AssetBundle
+    "MoxelEngine.AssetBundle::get_mainAsset()",
+    "MoxelEngine.AssetBundle::LoadAsset_Internal(System.String,System.Type)",
+    "MoxelEngine.AssetBundle::LoadAssetWithSubAssets_Internal(System.String,System.Type)",
+    "MoxelEngine.AssetBundle::Unload(System.Boolean)",
+    // AssetBundleCreateRequest
+    "MoxelEngine.AssetBundleCreateRequest::get_assetBundle()",
+    "MoxelEngine.AssetBundleCreateRequest::DisableCompatibilityChecks()",
 };
 // clang-format on
 
