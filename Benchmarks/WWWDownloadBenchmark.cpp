@@ -57,6 +57,27 @@ void BM_WWWWithFrameLoop(benchmark::State& state)
     state.counters["pump_us_worst"] = 1e6 * worstPumpSeconds;
 }
 
+// The same frame loop without a download, for as long as one download
+// takes: the worst frame a loaded machine gives an empty loop, to read the
+// download's worst frame against.
+void BM_EmptyFrameLoop(benchmark::State& state)
+{
+    constexpr std::chrono::seconds kLoopSeconds{3};
+    double worstSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const auto end = std::chrono::steady_clock::now() + kLoopSeconds;
+        auto last = std::chrono::steady_clock::now();
+        while (last < end)
+        {
+            const auto now = std::chrono::steady_clock::now();
+            worstSeconds = std::max(worstSeconds, std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+    }
+    state.counters["frame_us_worst"] = 1e6 * worstSeconds;
+}
+
 void BM_CurlAlone(benchmark::State& state)
 {
     URLRequest request;
@@ -71,11 +92,13 @@ void BM_CurlAlone(benchmark::State& state)
 }
 
 BENCHMARK(BM_WWWWithFrameLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_EmptyFrameLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CurlAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return RatioReporter::RunAll(argc, argv, {{"WWW with a frame loop / curl alone", "BM_WWWWithFrameLoop",
-                                               "BM_CurlAlone"}});
+    return RatioReporter::RunAll(argc, argv,
+                                 {{"WWW with a frame loop / curl alone", "BM_WWWWithFrameLoop/min_time:2.000/real_time",
+                                   "BM_CurlAlone/min_time:2.000/real_time"}});
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 #include "Platform/URLLoading/CurlTransferOptions.h"
+#include "Platform/URLLoading/DownloadBody.h"
 #include "Platform/URLLoading/HTTPHeaderRules.h"
 #include "Platform/URLLoading/HTTPResponseHeaders.h"
 #include "Platform/URLLoading/URLCredentials.h"
@@ -12,8 +12,8 @@
 
 namespace
 {
-// The body buffer starts this small whatever length the server announces,
-// and grows with what really arrives.
+// The body starts this small whatever length the server announces, and
+// grows with what really arrives.
 constexpr size_t kInitialBodyCapacity = 1024;
 constexpr size_t kLargestInitialBodyCapacity = 64 * 1024;
 constexpr long kFirstSuccessStatus = 200;
@@ -62,8 +62,7 @@ struct MoxelWWWConnectionDelegate
     // The response was an HTTP error: the transfer stopped on purpose.
     bool stoppedOnHTTPError = false;
     bool shouldAbort = false;
-    std::vector<uint8_t> data;
-    bool hasData = false;
+    DownloadBody data{kInitialBodyCapacity};
     int64_t uploadWritten = -1;
     curl_slist* requestHeaders = nullptr;
     std::string body;
@@ -93,6 +92,9 @@ bool DeliverResponse(MoxelWWWConnectionDelegate& delegate)
     curl_off_t announced = -1;
     curl_easy_getinfo(delegate.connection, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     delegate.estimatedLength = announced > 0 ? static_cast<uint64_t>(announced) : 0;
+    if (delegate.estimatedLength > 0)
+        delegate.data = DownloadBody(
+            static_cast<size_t>(std::min<uint64_t>(delegate.estimatedLength, kLargestInitialBodyCapacity)));
     if (status < kFirstSuccessStatus || status > kLastSuccessStatus)
     {
         delegate.stoppedOnHTTPError = true;
@@ -122,23 +124,14 @@ size_t ReceiveData(char* bytes, size_t size, size_t count, void* userData)
         return 0;
     if (delegate.shouldAbort)
         return 0;
-    if (delegate.data.size() + length > delegate.maximumBodyBytes)
+    if (delegate.data.Size() + length > delegate.maximumBodyBytes)
     {
         delegate.failure =
             "The response body is larger than the limit of " + std::to_string(delegate.maximumBodyBytes) + " bytes";
         return 0;
     }
-    if (!delegate.hasData)
-    {
-        delegate.hasData = true;
-        const size_t capacity = delegate.estimatedLength > 0
-                                    ? static_cast<size_t>(std::min<uint64_t>(delegate.estimatedLength,
-                                                                             kLargestInitialBodyCapacity))
-                                    : kInitialBodyCapacity;
-        delegate.data.reserve(capacity);
-    }
-    delegate.data.insert(delegate.data.end(), bytes, bytes + length);
-    delegate.udata->WWWOnProgress(ClampToInt32(delegate.data.size()), ClampToInt32(delegate.estimatedLength));
+    delegate.data.Append(reinterpret_cast<const uint8_t*>(bytes), length);
+    delegate.udata->WWWOnProgress(ClampToInt32(delegate.data.Size()), ClampToInt32(delegate.estimatedLength));
     return length;
 }
 
@@ -264,12 +257,9 @@ void WWWConnectionDestroy(MoxelWWWConnectionDelegate* delegate)
     delete delegate;
 }
 
-const uint8_t* WWWConnectionGetBytes(const MoxelWWWConnectionDelegate* delegate)
-{
-    return delegate->hasData ? delegate->data.data() : nullptr;
-}
+const uint8_t* WWWConnectionGetBytes(MoxelWWWConnectionDelegate* delegate) { return delegate->data.Data(); }
 
-size_t WWWConnectionGetLength(const MoxelWWWConnectionDelegate* delegate) { return delegate->data.size(); }
+size_t WWWConnectionGetLength(const MoxelWWWConnectionDelegate* delegate) { return delegate->data.Size(); }
 
 std::string WWWConnectionGetURL(const MoxelWWWConnectionDelegate* delegate) { return delegate->url; }
 

@@ -52,7 +52,7 @@ MoxelWWWConnectionDelegate* WWWConnectionStartPost(WWWConnectionOwner* owner, co
 // Stops the transfer if it runs and frees the delegate; no callback follows.
 void WWWConnectionDestroy(MoxelWWWConnectionDelegate* delegate);
 // The body received so far; null before the first data.
-const uint8_t* WWWConnectionGetBytes(const MoxelWWWConnectionDelegate* delegate);
+const uint8_t* WWWConnectionGetBytes(MoxelWWWConnectionDelegate* delegate);
 size_t WWWConnectionGetLength(const MoxelWWWConnectionDelegate* delegate);
 // The request URL, without the user information it may have carried.
 std::string WWWConnectionGetURL(const MoxelWWWConnectionDelegate* delegate);
