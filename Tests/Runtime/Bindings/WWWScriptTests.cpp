@@ -8,6 +8,7 @@
 
 #include "AssetClassesForTests.h"
 #include "BindingTestFixture.h"
+#include "Managed/Engine/CacheIndex.h"
 #include "Tests/Support/LogCapture.h"
 #include "Managed/Engine/MonoBehaviour.h"
 #include "Managed/Engine/WWW.h"
@@ -431,4 +432,19 @@ TEST_F(WWWScripts, ADownloadedImageBecomesATextureAndABrokenOneThePlaceholder)
         EXPECT_EQ(c.height, native->GetDataHeight()) << c.path;
         EXPECT_NE(early.Get(), texture.Get()) << "each call makes a new texture";
     }
+}
+
+TEST_F(WWWScripts, ACacheIndexCrossesWithACopyOfItsName)
+{
+    MoxelEngine::CacheIndex index{"shelf.bundle"_str, 4096, 7};
+    MoxelEngine::CacheIndexNative native = MoxelEngine::CacheIndexToNative(index);
+    ASSERT_NE(nullptr, native.name);
+    EXPECT_STREQ("shelf.bundle", native.name);
+    const MoxelEngine::CacheIndex back = MoxelEngine::CacheIndexFromNative(native);
+    EXPECT_EQ("shelf.bundle", Utf8(back.name.Get()));
+    EXPECT_EQ(4096, back.bytesUsed);
+    EXPECT_EQ(7, back.expires);
+    MoxelEngine::ReleaseCacheIndexNative(native);
+    EXPECT_EQ(nullptr, native.name);
+    EXPECT_EQ(nullptr, MoxelEngine::CacheIndexToNative({}).name);
 }
