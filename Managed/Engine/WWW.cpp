@@ -8,6 +8,7 @@
 #include "Managed/Engine/Debug.h"
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/MoxelException.h"
+#include "Managed/Engine/WWWHeaderText.h"
 #include "Managed/Engine/WWWTranscoder.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/InternalCall.h"
@@ -25,96 +26,13 @@ using ostrac::String;
 
 constexpr char kNotFinishedMessage[] = "WWW is not finished downloading yet";
 constexpr char kNotReadyMessage[] = "WWW is not ready downloading yet";
-constexpr char kStatusKey[] = "STATUS";
 constexpr char kContentTypeKey[] = "CONTENT-TYPE";
-constexpr std::string_view kCharset = "charset";
-constexpr std::string_view kBlanks = " \t\r\n\v\f";
 
 std::string Utf8(const String* text) { return text != nullptr ? text->ToUtf8().c_str() : ""; }
 
 Ref<String> Text(std::string_view utf8) { return String::Create(utf8.data(), utf8.size()); }
 
-std::string_view TrimAny(std::string_view text, std::string_view characters)
-{
-    const size_t first = text.find_first_not_of(characters);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(characters) - first + 1);
-}
-
-std::string UpperASCII(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
-size_t FindIgnoringCase(std::string_view text, std::string_view lowerNeedle)
-{
-    for (size_t i = 0; i + lowerNeedle.size() <= text.size(); ++i)
-    {
-        size_t j = 0;
-        while (j < lowerNeedle.size() &&
-               static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + j]))) == lowerNeedle[j])
-            ++j;
-        if (j == lowerNeedle.size())
-            return i;
-    }
-    return std::string_view::npos;
-}
-
-// A name from a response, fit for a log line: control bytes escaped, cut
-// to a short length at a character boundary.
-std::string NameForLog(std::string_view name)
-{
-    if (name.size() > WWW::kLoggedEncodingNameLength)
-    {
-        size_t cut = WWW::kLoggedEncodingNameLength;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-            --cut;
-        name = name.substr(0, cut);
-    }
-    std::string safe;
-    for (char c : name)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-        {
-            static constexpr char kHex[] = "0123456789abcdef";
-            safe += "\\x";
-            safe.push_back(kHex[byte >> 4]);
-            safe.push_back(kHex[byte & 0xF]);
-        }
-        else
-            safe.push_back(c);
-    }
-    return safe;
-}
-
-// Lines as a string reader gives them: ended by "\r\n", "\n" or "\r"; a
-// last line without an end counts, an empty text has none.
-template <class F>
-void ForEachLine(std::string_view text, F&& visit)
-{
-    size_t start = 0;
-    while (start < text.size())
-    {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-        {
-            visit(text.substr(start));
-            return;
-        }
-        visit(text.substr(start, end - start));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
-}
-
 void ThrowMoxelException(const char* message) { ostrac::Throw(MoxelException::Create(message)); }
-
-using SelfCall = InternalCall<void(ostrac::Object*)>;
 }  // namespace
 
 Ref<WWW> WWW::Create(String* url)
@@ -205,21 +123,8 @@ Ref<ostrac::StringDictionary> WWW::ParseHTTPHeaderString(String* input)
     if (input == nullptr)
         ostrac::Raise<ostrac::ArgumentException>("input was null to ParseHTTPHeaderString");
     Ref<ostrac::StringDictionary> result = ostrac::StringDictionary::Create();
-    const std::string text = Utf8(input);
-    bool first = true;
-    ForEachLine(text, [&](std::string_view line) {
-        const bool isFirst = first;
-        first = false;
-        if (isFirst && line.rfind("HTTP", 0) == 0)
-        {
-            result->set_Item(String::Create(kStatusKey), Text(line));
-            return;
-        }
-        const size_t separator = line.find(": ");
-        if (separator == std::string_view::npos)
-            return;
-        result->set_Item(Text(UpperASCII(line.substr(0, separator))), Text(line.substr(separator + 2)));
-    });
+    for (const auto& [key, value] : ParseHTTPHeaderLines(Utf8(input)))
+        result->set_Item(Text(key), Text(value));
     return result;
 }
 
@@ -228,20 +133,13 @@ Ref<ostrac::Encoding> WWW::GetTextEncoder()
     Ref<String> contentType;
     if (!responseHeaders()->TryGetValue(String::Create(kContentTypeKey), contentType))
         return ostrac::Encoding::UTF8();
-    const std::string value = Utf8(contentType.Get());
-    const size_t charset = FindIgnoringCase(value, kCharset);
-    if (charset == std::string::npos)
+    const std::optional<std::string> name = CharsetNameFromContentType(Utf8(contentType.Get()));
+    if (!name)
         return ostrac::Encoding::UTF8();
-    const size_t equals = value.find('=', charset);
-    if (equals == std::string::npos)
-        return ostrac::Encoding::UTF8();
-    std::string_view name = TrimAny(std::string_view(value).substr(equals + 1), kBlanks);
-    name = TrimAny(TrimAny(name, "'\""), kBlanks);
-    name = name.substr(0, name.find(';'));
-    Ref<ostrac::Encoding> encoding = ostrac::Encoding::GetEncoding(Text(name).Get());
+    Ref<ostrac::Encoding> encoding = ostrac::Encoding::GetEncoding(Text(*name).Get());
     if (encoding)
         return encoding;
-    const std::string line = "Unsupported encoding: '" + NameForLog(name) + "'";
+    const std::string line = "Unsupported encoding: '" + EncodingNameForLog(*name) + "'";
     Debug::Log(line.c_str());
     return ostrac::Encoding::UTF8();
 }

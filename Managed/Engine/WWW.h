@@ -22,9 +22,6 @@ namespace MoxelEngine
 class WWW : public ostrac::Object
 {
 public:
-    // A charset name longer than this is cut in the log line.
-    static constexpr size_t kLoggedEncodingNameLength = 64;
-
     // A GET.
     static ostrac::Ref<WWW> Create(ostrac::String* url);
     // A POST of the form's body with its headers; a null form raises the

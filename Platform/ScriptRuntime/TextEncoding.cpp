@@ -62,19 +62,14 @@ uint8_t EncodeWindows1252(char16_t unit)
     return kUnmappable;
 }
 
-std::string LowerASCII(const String* text)
+std::string LowerASCII(std::string_view text)
 {
-    std::string lowered;
-    for (int32_t i = 0; i < text->GetLength(); ++i)
-    {
-        const char16_t unit = text->GetChars()[i];
-        if (unit >= 0x80)
-            return "";
-        lowered.push_back(static_cast<char>(unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit));
-    }
+    std::string lowered(text);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return lowered;
 }
-
 }  // namespace
 
 Array<uint8_t> ToByteArray(std::span<const uint8_t> bytes)
@@ -95,15 +90,21 @@ Ref<Encoding> Encoding::UTF8() { return Of(Kind::UTF8); }
 
 Ref<Encoding> Encoding::ASCII() { return Of(Kind::ASCII); }
 
+std::optional<Encoding::Kind> Encoding::KindForName(std::string_view name)
+{
+    const std::string lowered = LowerASCII(name);
+    for (const EncodingName& entry : kEncodingNames)
+        if (entry.name == lowered)
+            return entry.kind;
+    return std::nullopt;
+}
+
 Ref<Encoding> Encoding::GetEncoding(const String* name)
 {
     if (name == nullptr)
         return nullptr;
-    const std::string lowered = LowerASCII(name);
-    for (const EncodingName& entry : kEncodingNames)
-        if (entry.name == lowered)
-            return Of(entry.kind);
-    return nullptr;
+    const std::optional<Kind> kind = KindForName(name->ToUtf8().c_str());
+    return kind ? Of(*kind) : nullptr;
 }
 
 Ref<String> Encoding::get_WebName() const

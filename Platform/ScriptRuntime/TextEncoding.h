@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/Ref.h"
@@ -34,6 +36,8 @@ public:
     // The encoding of that name or alias, compared ignoring case; null for
     // a name outside the set.
     static Ref<Encoding> GetEncoding(const String* name);
+    // The same lookup on UTF-8 text, without making an object.
+    static std::optional<Kind> KindForName(std::string_view name);
 
     Kind GetKind() const { return m_Kind; }
     // "utf-8", "us-ascii", "iso-8859-1", "utf-16", "utf-16BE", "Windows-1252".

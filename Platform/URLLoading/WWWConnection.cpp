@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 #include "Platform/URLLoading/CurlTransferOptions.h"
+#include "Platform/URLLoading/DownloadBody.h"
 #include "Platform/URLLoading/HTTPHeaderRules.h"
 #include "Platform/URLLoading/HTTPResponseHeaders.h"
 #include "Platform/URLLoading/URLCredentials.h"
@@ -12,8 +12,8 @@
 
 namespace
 {
-// The body buffer starts this small whatever length the server announces,
-// and grows with what really arrives.
+// The body starts this small whatever length the server announces, and
+// grows with what really arrives.
 constexpr size_t kInitialBodyCapacity = 1024;
 constexpr size_t kLargestInitialBodyCapacity = 64 * 1024;
 constexpr long kFirstSuccessStatus = 200;
@@ -42,14 +42,15 @@ int32_t ClampToInt32(uint64_t value)
 }
 }  // namespace
 
-struct WWWConnectionDelegate
+struct MoxelWWWConnectionDelegate
 {
-    WWWConnectionDelegate(WWWConnectionOwner* owner, const URLLoadingSettings& settings)
-        : owner(owner), headers(settings.maximumHeaderBytes), maximumBodyBytes(settings.maximumBodyBytes)
+    MoxelWWWConnectionDelegate(WWWConnectionOwner* owner, const URLLoadingSettings& settings)
+        : udata(owner), headers(settings.maximumHeaderBytes), maximumBodyBytes(settings.maximumBodyBytes)
     {
     }
 
-    WWWConnectionOwner* owner;
+    // The owning request.
+    WWWConnectionOwner* udata;
     CURL* connection = nullptr;
     std::string url;
     std::string user;
@@ -61,8 +62,7 @@ struct WWWConnectionDelegate
     // The response was an HTTP error: the transfer stopped on purpose.
     bool stoppedOnHTTPError = false;
     bool shouldAbort = false;
-    std::vector<uint8_t> data;
-    bool hasData = false;
+    DownloadBody data{kInitialBodyCapacity};
     int64_t uploadWritten = -1;
     curl_slist* requestHeaders = nullptr;
     std::string body;
@@ -73,7 +73,7 @@ struct WWWConnectionDelegate
 
 namespace
 {
-void StopTransfer(WWWConnectionDelegate& delegate)
+void StopTransfer(MoxelWWWConnectionDelegate& delegate)
 {
     if (delegate.connection == nullptr)
         return;
@@ -84,7 +84,7 @@ void StopTransfer(WWWConnectionDelegate& delegate)
 
 // The final response: the status and header text seen last, and the length
 // the server announced (a number it chose, so only ever a hint).
-bool DeliverResponse(WWWConnectionDelegate& delegate)
+bool DeliverResponse(MoxelWWWConnectionDelegate& delegate)
 {
     delegate.responseDelivered = true;
     long status = kFirstSuccessStatus;
@@ -92,18 +92,21 @@ bool DeliverResponse(WWWConnectionDelegate& delegate)
     curl_off_t announced = -1;
     curl_easy_getinfo(delegate.connection, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     delegate.estimatedLength = announced > 0 ? static_cast<uint64_t>(announced) : 0;
+    if (delegate.estimatedLength > 0)
+        delegate.data = DownloadBody(
+            static_cast<size_t>(std::min<uint64_t>(delegate.estimatedLength, kLargestInitialBodyCapacity)));
     if (status < kFirstSuccessStatus || status > kLastSuccessStatus)
     {
         delegate.stoppedOnHTTPError = true;
-        delegate.owner->WWWOnHTTPError(status, HTTPStatusPhrase(status));
+        delegate.udata->WWWOnHTTPError(status, HTTPStatusPhrase(status));
     }
-    delegate.owner->WWWOnResponse(status, delegate.estimatedLength, delegate.headers.HeaderText());
+    delegate.udata->WWWOnResponse(status, delegate.estimatedLength, delegate.headers.HeaderText());
     return !delegate.stoppedOnHTTPError;
 }
 
 size_t ReceiveHeaderLine(char* bytes, size_t size, size_t count, void* userData)
 {
-    auto& delegate = *static_cast<WWWConnectionDelegate*>(userData);
+    auto& delegate = *static_cast<MoxelWWWConnectionDelegate*>(userData);
     if (!delegate.headers.AddLine(std::string_view(bytes, size * count)))
     {
         delegate.failure = "The response headers are larger than the limit of " +
@@ -115,44 +118,35 @@ size_t ReceiveHeaderLine(char* bytes, size_t size, size_t count, void* userData)
 
 size_t ReceiveData(char* bytes, size_t size, size_t count, void* userData)
 {
-    auto& delegate = *static_cast<WWWConnectionDelegate*>(userData);
+    auto& delegate = *static_cast<MoxelWWWConnectionDelegate*>(userData);
     const size_t length = size * count;
     if (!delegate.responseDelivered && !DeliverResponse(delegate))
         return 0;
     if (delegate.shouldAbort)
         return 0;
-    if (delegate.data.size() + length > delegate.maximumBodyBytes)
+    if (delegate.data.Size() + length > delegate.maximumBodyBytes)
     {
         delegate.failure =
             "The response body is larger than the limit of " + std::to_string(delegate.maximumBodyBytes) + " bytes";
         return 0;
     }
-    if (!delegate.hasData)
-    {
-        delegate.hasData = true;
-        const size_t capacity = delegate.estimatedLength > 0
-                                    ? static_cast<size_t>(std::min<uint64_t>(delegate.estimatedLength,
-                                                                             kLargestInitialBodyCapacity))
-                                    : kInitialBodyCapacity;
-        delegate.data.reserve(capacity);
-    }
-    delegate.data.insert(delegate.data.end(), bytes, bytes + length);
-    delegate.owner->WWWOnProgress(ClampToInt32(delegate.data.size()), ClampToInt32(delegate.estimatedLength));
+    delegate.data.Append(reinterpret_cast<const uint8_t*>(bytes), length);
+    delegate.udata->WWWOnProgress(ClampToInt32(delegate.data.Size()), ClampToInt32(delegate.estimatedLength));
     return length;
 }
 
 int ReportTransferProgress(void* userData, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploadNow)
 {
-    auto& delegate = *static_cast<WWWConnectionDelegate*>(userData);
+    auto& delegate = *static_cast<MoxelWWWConnectionDelegate*>(userData);
     if (uploadTotal > 0 && uploadNow != delegate.uploadWritten)
     {
         delegate.uploadWritten = uploadNow;
-        delegate.owner->WWWOnUploadProgress(uploadNow, uploadTotal);
+        delegate.udata->WWWOnUploadProgress(uploadNow, uploadTotal);
     }
     return 0;
 }
 
-void SetCredentials(WWWConnectionDelegate& delegate)
+void SetCredentials(MoxelWWWConnectionDelegate& delegate)
 {
     if (delegate.user.empty() || delegate.password.empty())
         return;
@@ -170,11 +164,11 @@ void SetCredentials(WWWConnectionDelegate& delegate)
     curl_easy_setopt(delegate.connection, CURLOPT_PASSWORD, delegate.password.c_str());
 }
 
-WWWConnectionDelegate* Start(WWWConnectionOwner* owner, HeaderDictionary headers, const char* url, const void* body,
-                             int32_t length)
+MoxelWWWConnectionDelegate* Start(WWWConnectionOwner* owner, EngineHeaderMap headers, const char* url,
+                                   const void* body, int32_t length)
 {
     const URLLoadingSettings settings = GetURLLoadingSettings();
-    auto* delegate = new WWWConnectionDelegate(owner, settings);
+    auto* delegate = new MoxelWWWConnectionDelegate(owner, settings);
     URLWithoutCredentials split = SplitURLCredentials(url != nullptr ? url : "");
     delegate->url = std::move(split.url);
     delegate->user = std::move(split.user);
@@ -184,8 +178,7 @@ WWWConnectionDelegate* Start(WWWConnectionOwner* owner, HeaderDictionary headers
     if (post)
     {
         delegate->body.assign(static_cast<const char*>(body), static_cast<size_t>(length));
-        std::erase_if(headers, [](const auto& header) { return header.first == "Content-Length"; });
-        headers.emplace_back("Content-Length", std::to_string(length));
+        headers["Content-Length"] = std::to_string(length);
     }
     for (const auto& [name, value] : headers)
         delegate->requestHeaders = curl_slist_append(delegate->requestHeaders, (name + ": " + value).c_str());
@@ -221,7 +214,7 @@ WWWConnectionDelegate* Start(WWWConnectionOwner* owner, HeaderDictionary headers
     return delegate;
 }
 
-void Finish(WWWConnectionDelegate& delegate, CURLcode code)
+void Finish(MoxelWWWConnectionDelegate& delegate, CURLcode code)
 {
     if (delegate.stoppedOnHTTPError)
     {
@@ -235,25 +228,25 @@ void Finish(WWWConnectionDelegate& delegate, CURLcode code)
         finished = DeliverResponse(delegate);
     StopTransfer(delegate);
     if (code != CURLE_OK)
-        delegate.owner->WWWOnFailure(description);
+        delegate.udata->WWWOnFailure(description);
     else if (finished)
-        delegate.owner->WWWOnFinished();
+        delegate.udata->WWWOnFinished();
 }
 }  // namespace
 
-WWWConnectionDelegate* WWWConnectionStartGet(WWWConnectionOwner* owner, const HeaderDictionary& headers,
+MoxelWWWConnectionDelegate* WWWConnectionStartGet(WWWConnectionOwner* owner, const EngineHeaderMap& headers,
                                              const char* url)
 {
     return Start(owner, headers, url, nullptr, -1);
 }
 
-WWWConnectionDelegate* WWWConnectionStartPost(WWWConnectionOwner* owner, const HeaderDictionary& headers,
+MoxelWWWConnectionDelegate* WWWConnectionStartPost(WWWConnectionOwner* owner, const EngineHeaderMap& headers,
                                               const char* url, const void* body, int32_t length)
 {
     return Start(owner, headers, url, body, length);
 }
 
-void WWWConnectionDestroy(WWWConnectionDelegate* delegate)
+void WWWConnectionDestroy(MoxelWWWConnectionDelegate* delegate)
 {
     if (delegate == nullptr)
         return;
@@ -264,26 +257,26 @@ void WWWConnectionDestroy(WWWConnectionDelegate* delegate)
     delete delegate;
 }
 
-const uint8_t* WWWConnectionGetBytes(const WWWConnectionDelegate* delegate)
-{
-    return delegate->hasData ? delegate->data.data() : nullptr;
-}
+const uint8_t* WWWConnectionGetBytes(MoxelWWWConnectionDelegate* delegate) { return delegate->data.Data(); }
 
-size_t WWWConnectionGetLength(const WWWConnectionDelegate* delegate) { return delegate->data.size(); }
+size_t WWWConnectionGetLength(const MoxelWWWConnectionDelegate* delegate) { return delegate->data.Size(); }
 
-std::string WWWConnectionGetURL(const WWWConnectionDelegate* delegate) { return delegate->url; }
+std::string WWWConnectionGetURL(const MoxelWWWConnectionDelegate* delegate) { return delegate->url; }
 
-void WWWConnectionRequestAbort(WWWConnectionDelegate* delegate)
+void WWWConnectionRequestAbort(MoxelWWWConnectionDelegate* delegate)
 {
     delegate->shouldAbort = true;
     if (delegate->connection == nullptr)
         return;
     --Multi().running;
     StopTransfer(*delegate);
-    delegate->owner->WWWOnFailure(kWWWAbortedError);
+    delegate->udata->WWWOnFailure(kWWWAbortedError);
 }
 
-int WWWConnectionGetRetryCount(const WWWConnectionDelegate* delegate) { return delegate->headers.ChallengeCount(); }
+int WWWConnectionGetRetryCount(const MoxelWWWConnectionDelegate* delegate)
+{
+    return delegate->headers.ChallengeCount();
+}
 
 void WWWConnectionsPerform()
 {
@@ -295,7 +288,7 @@ void WWWConnectionsPerform()
     {
         if (message->msg != CURLMSG_DONE)
             continue;
-        WWWConnectionDelegate* delegate = nullptr;
+        MoxelWWWConnectionDelegate* delegate = nullptr;
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &delegate);
         const CURLcode code = message->data.result;
         --multi.running;

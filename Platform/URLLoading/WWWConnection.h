@@ -12,9 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
-
-#include "Platform/URLLoading/EngineHeadersToDictionary.h"
 
 class WWWConnectionOwner
 {
@@ -34,31 +33,34 @@ protected:
     ~WWWConnectionOwner() = default;
 };
 
-struct WWWConnectionDelegate;
+struct MoxelWWWConnectionDelegate;
+
+// The engine's request headers: set on the request in the map's key order.
+using EngineHeaderMap = std::map<std::string, std::string>;
 
 // The error text of a request aborted before it finished.
 inline constexpr char kWWWAbortedError[] = "Aborted";
 
 // A GET of the URL with the headers; the transfer starts at the next pump.
 // The caller owns the delegate (WWWConnectionDestroy).
-WWWConnectionDelegate* WWWConnectionStartGet(WWWConnectionOwner* owner, const HeaderDictionary& headers,
+MoxelWWWConnectionDelegate* WWWConnectionStartGet(WWWConnectionOwner* owner, const EngineHeaderMap& headers,
                                              const char* url);
 // The same with POST and the body; "Content-Length" is set to the length,
 // replacing a given one.
-WWWConnectionDelegate* WWWConnectionStartPost(WWWConnectionOwner* owner, const HeaderDictionary& headers,
+MoxelWWWConnectionDelegate* WWWConnectionStartPost(WWWConnectionOwner* owner, const EngineHeaderMap& headers,
                                               const char* url, const void* body, int32_t length);
 // Stops the transfer if it runs and frees the delegate; no callback follows.
-void WWWConnectionDestroy(WWWConnectionDelegate* delegate);
+void WWWConnectionDestroy(MoxelWWWConnectionDelegate* delegate);
 // The body received so far; null before the first data.
-const uint8_t* WWWConnectionGetBytes(const WWWConnectionDelegate* delegate);
-size_t WWWConnectionGetLength(const WWWConnectionDelegate* delegate);
+const uint8_t* WWWConnectionGetBytes(MoxelWWWConnectionDelegate* delegate);
+size_t WWWConnectionGetLength(const MoxelWWWConnectionDelegate* delegate);
 // The request URL, without the user information it may have carried.
-std::string WWWConnectionGetURL(const WWWConnectionDelegate* delegate);
+std::string WWWConnectionGetURL(const MoxelWWWConnectionDelegate* delegate);
 // Stops a running transfer at once: it leaves the multi handle and the
 // owner hears WWWOnFailure("Aborted"). Nothing happens once it finished.
-void WWWConnectionRequestAbort(WWWConnectionDelegate* delegate);
+void WWWConnectionRequestAbort(MoxelWWWConnectionDelegate* delegate);
 // Authentication challenges the connection has seen.
-int WWWConnectionGetRetryCount(const WWWConnectionDelegate* delegate);
+int WWWConnectionGetRetryCount(const MoxelWWWConnectionDelegate* delegate);
 
 // One non-blocking step of every running transfer, then the callbacks of
 // those that finished.

@@ -23,12 +23,11 @@ iPhoneWWW::iPhoneWWW(const char* url, const void* body, int32_t bodyLength, cons
         m_Done = true;
         return;
     }
-    const HeaderDictionary dictionary = EngineHeadersToDictionary(headers);
     const char* text = url != nullptr ? url : "";
     if (body != nullptr && bodyLength > 0)
-        m_Delegate = WWWConnectionStartPost(this, dictionary, text, body, bodyLength);
+        m_Delegate = WWWConnectionStartPost(this, headers, text, body, bodyLength);
     else
-        m_Delegate = WWWConnectionStartGet(this, dictionary, text);
+        m_Delegate = WWWConnectionStartGet(this, headers, text);
 }
 
 iPhoneWWW::~iPhoneWWW() { WWWConnectionDestroy(m_Delegate); }

@@ -46,7 +46,7 @@ private:
     void WWWOnFinished() override;
     float ReceivedFraction() const;
 
-    WWWConnectionDelegate* m_Delegate = nullptr;
+    MoxelWWWConnectionDelegate* m_Delegate = nullptr;
     std::string m_ResponseHeaders;
     double m_StartTime = 0.0;
     double m_EstimatedTimeRemaining = 0.0;

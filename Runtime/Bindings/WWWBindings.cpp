@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Player/AssetBundleUnloading.h"
 #include "Runtime/Textures/Image/ImageLoading.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -159,6 +160,8 @@ ScriptingObjectRef WWW_get_assetBundle(ScriptingObjectPtr self)
     WWW& request = RequireWWW(self);
     if (!request.IsDone())
         return nullptr;
+    if (request.GetType() == WWW::kTypeCachedBundle)
+        return NativeToScriptingObject(GetAssetBundleFromCachedDownload(request));
     return NativeToScriptingObject(request.GetAssetBundle());
 }
 }  // namespace

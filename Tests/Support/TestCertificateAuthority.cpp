@@ -93,6 +93,12 @@ const TestCertificateAuthority& TestCertificateAuthority::Get()
     return s_Authority;
 }
 
+const TestCertificateAuthority& TestCertificateAuthority::Stranger()
+{
+    static const TestCertificateAuthority s_Stranger;
+    return s_Stranger;
+}
+
 TestCertificateAuthority::TestCertificateAuthority() : m_Keys(new Keys)
 {
     m_Keys->authorityKey = EVP_EC_gen("P-256");

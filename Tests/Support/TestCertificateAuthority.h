@@ -13,6 +13,10 @@ class TestCertificateAuthority
 public:
     // One authority per test program: key generation is the slow part.
     static const TestCertificateAuthority& Get();
+    // Another authority, which issued nothing the loopback server shows:
+    // trusting only it makes the server's certificate untrusted without
+    // reading the system's (large) store.
+    static const TestCertificateAuthority& Stranger();
 
     // The authority's certificate, PEM-encoded: what a client is told to trust.
     const std::string& CertificatePEM() const { return m_CertificatePEM; }

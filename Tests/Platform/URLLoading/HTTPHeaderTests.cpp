@@ -1,9 +1,7 @@
 // The rules for request headers from scripts, the response header text
-// scripts read, the engine header map's order, and what a URL's user
-// information may do.
+// scripts read, and what a URL's user information may do.
 #include <gtest/gtest.h>
 
-#include "Platform/URLLoading/EngineHeadersToDictionary.h"
 #include "Platform/URLLoading/HTTPHeaderRules.h"
 #include "Platform/URLLoading/HTTPResponseHeaders.h"
 #include "Platform/URLLoading/URLCredentials.h"
@@ -54,14 +52,6 @@ TEST(HTTPResponseHeaders, CountChallengesAndStopAtTheCap)
     EXPECT_TRUE(headers.AddLine("HTTP/1.1 401 Unauthorized\r\n"));
     EXPECT_EQ(2, headers.ChallengeCount());
     EXPECT_FALSE(headers.AddLine("X-Long: " + std::string(64, 'l')));
-}
-
-TEST(EngineHeadersToDictionary, KeepsEveryPairInTheMapsKeyOrder)
-{
-    const HeaderDictionary dictionary =
-        EngineHeadersToDictionary({{"b", "2"}, {"A", "1"}, {"X-Moxel-Version", "5.1.1f1"}});
-    const HeaderDictionary expected = {{"A", "1"}, {"X-Moxel-Version", "5.1.1f1"}, {"b", "2"}};
-    EXPECT_EQ(expected, dictionary);
 }
 
 TEST(URLCredentials, AreTakenOutOfTheURLAndOnlyTravelWhereTheyCannotBeRead)

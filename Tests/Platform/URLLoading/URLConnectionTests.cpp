@@ -121,8 +121,11 @@ TEST(URLFetch, TLSPeersAreTrustedOnlyThroughTheConfiguredAuthority)
     server.SetPage("/secure", {200, "text/plain", "sealed", false});
     const URLLoadingSettings before = GetURLLoadingSettings();
 
+    URLLoadingSettings stranger = before;
+    stranger.trustedCertificatesPEM = TestCertificateAuthority::Stranger().CertificatePEM();
+    SetURLLoadingSettings(stranger);
     const URLFetchResult untrusted = FetchURL(Get(server.URL("/secure")));
-    EXPECT_NE("", untrusted.error) << "the test authority is in no system store";
+    EXPECT_NE("", untrusted.error) << "another authority's trust does not cover the server";
     EXPECT_EQ("", untrusted.data);
 
     URLLoadingSettings trusting = before;

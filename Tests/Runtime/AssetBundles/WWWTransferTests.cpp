@@ -11,6 +11,7 @@
 #include "Runtime/AssetBundles/iPhoneWWW.h"
 #include "Tests/Support/DownloadTestSupport.h"
 #include "Tests/Support/LoopbackHTTPServer.h"
+#include "Tests/Support/TestCertificateAuthority.h"
 
 namespace
 {
@@ -271,7 +272,9 @@ TEST_F(WWWTransfer, AnUntrustedCertificateFails)
 {
     LoopbackHTTPServer server(LoopbackHTTPServer::Transport::TLS);
     server.SetPage("/secure", Page(200, "text/plain", "sealed"));
-    ScopedTestURLSettings untrusting([](URLLoadingSettings& s) { s.trustedCertificatesPEM.clear(); });
+    ScopedTestURLSettings untrusting([](URLLoadingSettings& s) {
+        s.trustedCertificatesPEM = TestCertificateAuthority::Stranger().CertificatePEM();
+    });
     WWWHolder request = Get(server.URL("/secure"));
     ASSERT_TRUE(PumpUntilDone(*request));
     EXPECT_NE("", ErrorOf(*request));

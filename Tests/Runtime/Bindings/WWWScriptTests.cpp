@@ -8,9 +8,11 @@
 
 #include "AssetClassesForTests.h"
 #include "BindingTestFixture.h"
+#include "Managed/Engine/CacheIndex.h"
 #include "Tests/Support/LogCapture.h"
 #include "Managed/Engine/MonoBehaviour.h"
 #include "Managed/Engine/WWW.h"
+#include "Managed/Engine/WWWHeaderText.h"
 #include "Managed/Engine/WWWTranscoder.h"
 #include "Managed/Engine/YieldInstructions.h"
 #include "Platform/ScriptRuntime/Enumerator.h"
@@ -106,7 +108,8 @@ protected:
         return native;
     }
 
-    Ref<ScriptWWW> Get(const std::string& path) { return ScriptWWW::Create(String::Create(m_Server.URL(path).c_str()).Get()); }
+    Ref<String> URL(const std::string& path) { return String::Create(m_Server.URL(path).c_str()); }
+    Ref<ScriptWWW> Get(const std::string& path) { return ScriptWWW::Create(URL(path).Get()); }
 
     bool Finish(ScriptWWW& request)
     {
@@ -149,7 +152,8 @@ TEST_F(WWWScripts, FormsEncodeTheirFieldsAsURLEncodedText)
          [](WWWForm& f) { f.AddField("k"_str.Get(), "-._~*()\t\n\x7f"_str.Get()); }, "k=-._~*()%09%0a%7f"},
         {"a value in another encoding, the name still UTF-8",
          [](WWWForm& f) {
-             f.AddField("\xc3\xa9"_str.Get(), "\xc3\xa9"_str.Get(), ostrac::Encoding::GetEncoding("iso-8859-1"_str.Get()).Get());
+             Ref<ostrac::Encoding> latin1 = ostrac::Encoding::GetEncoding("iso-8859-1"_str.Get());
+             f.AddField("\xc3\xa9"_str.Get(), "\xc3\xa9"_str.Get(), latin1.Get());
          },
          "%c3%a9=%e9"},
         {"no fields", [](WWWForm&) {}, ""},
@@ -256,8 +260,8 @@ TEST_F(WWWScripts, AnUnsupportedCharsetsNameIsCutInTheLog)
     LogCapture log(LogCaptureHooks::kConsole);
     const std::string name(300, 'z');
     EXPECT_EQ("ok", TextOfPage("text/plain; charset=" + name, "ok"));
-    EXPECT_EQ(1u, log.Count("Unsupported encoding: '" + std::string(ScriptWWW::kLoggedEncodingNameLength, 'z') + "'"));
-    EXPECT_EQ(0u, log.Count(std::string(ScriptWWW::kLoggedEncodingNameLength + 1, 'z')));
+    EXPECT_EQ(1u, log.Count("Unsupported encoding: '" + std::string(kLoggedEncodingNameLength, 'z') + "'"));
+    EXPECT_EQ(0u, log.Count(std::string(kLoggedEncodingNameLength + 1, 'z')));
 }
 
 TEST_F(WWWScripts, ACoroutineYieldingARequestResumesWhenItIsDone)
@@ -289,7 +293,7 @@ TEST_F(WWWScripts, AFormPostsItsBodyWithItsContentType)
     Ref<WWWForm> form = WWWForm::Create();
     form->AddField("a"_str.Get(), "1"_str.Get());
     form->AddField("b"_str.Get(), "2"_str.Get());
-    Ref<ScriptWWW> request = ScriptWWW::Create(String::Create(m_Server.URL("/form").c_str()).Get(), form.Get());
+    Ref<ScriptWWW> request = ScriptWWW::Create(URL("/form").Get(), form.Get());
     ASSERT_TRUE(Finish(*request));
     const auto received = m_Server.ReceivedRequests();
     ASSERT_EQ(1u, received.size());
@@ -297,7 +301,7 @@ TEST_F(WWWScripts, AFormPostsItsBodyWithItsContentType)
     EXPECT_EQ("a=1&b=2", received[0].body);
     EXPECT_EQ("application/x-www-form-urlencoded", received[0].Header("Content-Type"));
     EXPECT_EQ(kNullReference.className,
-              RaisedBy([&] { ScriptWWW::Create(String::Create(m_Server.URL("/form").c_str()).Get(), nullptr); }).className);
+              RaisedBy([&] { ScriptWWW::Create(URL("/form").Get(), nullptr); }).className);
     EXPECT_EQ(1, m_Server.RequestCount()) << "a null form sends nothing";
 }
 
@@ -428,4 +432,19 @@ TEST_F(WWWScripts, ADownloadedImageBecomesATextureAndABrokenOneThePlaceholder)
         EXPECT_EQ(c.height, native->GetDataHeight()) << c.path;
         EXPECT_NE(early.Get(), texture.Get()) << "each call makes a new texture";
     }
+}
+
+TEST_F(WWWScripts, ACacheIndexCrossesWithACopyOfItsName)
+{
+    MoxelEngine::CacheIndex index{"shelf.bundle"_str, 4096, 7};
+    MoxelEngine::CacheIndexNative native = MoxelEngine::CacheIndexToNative(index);
+    ASSERT_NE(nullptr, native.name);
+    EXPECT_STREQ("shelf.bundle", native.name);
+    const MoxelEngine::CacheIndex back = MoxelEngine::CacheIndexFromNative(native);
+    EXPECT_EQ("shelf.bundle", Utf8(back.name.Get()));
+    EXPECT_EQ(4096, back.bytesUsed);
+    EXPECT_EQ(7, back.expires);
+    MoxelEngine::ReleaseCacheIndexNative(native);
+    EXPECT_EQ(nullptr, native.name);
+    EXPECT_EQ(nullptr, MoxelEngine::CacheIndexToNative({}).name);
 }
