@@ -94,6 +94,9 @@ public:
     void SetCachedAssetBundleInstanceID(int32_t instanceID) { m_CachedAssetBundleInstanceID = instanceID; }
     bool IsServedFromCache() const { return m_ServedFromCache; }
     void SetServedFromCache(bool served) { m_ServedFromCache = served; }
+    // The instance ID of the bundle made from this download's data (0 for
+    // none), so that asking again gives the same bundle.
+    int32_t& MadeAssetBundleInstanceID() { return m_MadeAssetBundleInstanceID; }
 
 protected:
     virtual ~WWW() = default;
@@ -107,4 +110,5 @@ private:
     std::string m_Error;
     int32_t m_CachedAssetBundleInstanceID = 0;
     bool m_ServedFromCache = false;
+    int32_t m_MadeAssetBundleInstanceID = 0;
 };

@@ -14,8 +14,8 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Player/AssetBundleLoading.h"
 #include "Runtime/Player/AssetBundleUnloading.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -74,16 +74,13 @@ ScriptingArrayRef NewByteArray(const uint8_t* bytes, size_t size)
 // A new texture from code holding the downloaded image, or the placeholder
 // while nothing is downloaded or when the bytes do not decode (the loader
 // caps the size it accepts before allocating).
-Texture2D* TextureFromDownload(WWW& request)
+Texture2D* TextureFromDownload(WWW& request, bool markNonReadable)
 {
-    auto* texture = ProduceObject<Texture2D>();
+    Texture2D* texture = CreateTexture2DFromCode(kAwakeFromScripting, kMemTextureId);
     if (texture == nullptr)
         return nullptr;
-    ResetAndAwakeFromCode(*texture);
-    ImageBuffer image;
-    if (!request.IsDone() || !LoadImageFromMemory(request.GetData(), request.GetSize(), image))
-        image = MakePlaceholderImage();
-    texture->SetDimensions(image.GetWidth(), image.GetHeight());
+    const uint8_t* data = request.IsDone() ? request.GetData() : nullptr;
+    texture->LoadImage(data, data != nullptr ? request.GetSize() : 0, 0, markNonReadable);
     return texture;
 }
 
@@ -140,7 +137,7 @@ ScriptingStringRef WWW_get_error(ScriptingObjectPtr self)
     return error != nullptr ? CreateScriptingString(error) : nullptr;
 }
 
-ScriptingObjectRef WWW_GetTexture(ScriptingObjectPtr self, bool)
+ScriptingObjectRef WWW_GetTexture(ScriptingObjectPtr self, bool markNonReadable)
 {
     WWW& request = RequireWWW(self);
     if (request.GetType() == WWW::kTypeCachedBundle)
@@ -148,7 +145,7 @@ ScriptingObjectRef WWW_GetTexture(ScriptingObjectPtr self, bool)
         LogError(kCachedDataMessage);
         return nullptr;
     }
-    return NativeToScriptingObject(TextureFromDownload(request));
+    return NativeToScriptingObject(TextureFromDownload(request, markNonReadable));
 }
 
 bool WWW_get_isDone(ScriptingObjectPtr self) { return RequireWWW(self).IsDone(); }
@@ -162,7 +159,13 @@ ScriptingObjectRef WWW_get_assetBundle(ScriptingObjectPtr self)
         return nullptr;
     if (request.GetType() == WWW::kTypeCachedBundle)
         return NativeToScriptingObject(GetAssetBundleFromCachedDownload(request));
-    return NativeToScriptingObject(request.GetAssetBundle());
+    if (AssetBundle* bundle = request.GetAssetBundle())
+        return NativeToScriptingObject(bundle);
+    if (request.HasFailed() || request.GetData() == nullptr)
+        return nullptr;
+    const std::string url = request.GetURL();
+    return NativeToScriptingObject(GetAssetBundleOfDownload(request.MadeAssetBundleInstanceID(), request.GetData(),
+                                                            request.GetSize(), url.c_str()));
 }
 }  // namespace
 
