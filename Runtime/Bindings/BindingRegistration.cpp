@@ -12,6 +12,7 @@
 #include "Runtime/Bindings/DisplayBindings.h"
 #include "Runtime/Bindings/GameObjectBindings.h"
 #include "Runtime/Bindings/GUIElementBindings.h"
+#include "Runtime/Bindings/IMGUIBindings.h"
 #include "Runtime/Bindings/InputBindings.h"
 #include "Runtime/Bindings/LayerMaskBindings.h"
 #include "Runtime/Bindings/LightBindings.h"
@@ -66,6 +67,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Resources, TextAsset and AsyncOperation", &RegisterResourcesBindings},
     {"Shader and Material", &RegisterMaterialBindings},
     {"Sprite and DataUtility", &RegisterSpriteBindings},
+    {"GUI, GUIUtility, GUIStyle, Event and TouchScreenKeyboard", &RegisterIMGUIBindings},
 };
 }  // namespace
 
