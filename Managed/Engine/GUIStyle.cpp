@@ -188,7 +188,7 @@ void GUIStyle::set_stretchHeight(bool value)
 float GUIStyle::lineHeight() const
 {
     static InternalCall<float(void*)> call("MoxelEngine.GUIStyle::Internal_GetLineHeight(System.IntPtr)");
-    return std::round(call(m_Ptr));
+    return RoundLineHeight(call(m_Ptr));
 }
 
 bool GUIStyle::isHeightDependantOnWidth() const

@@ -4,6 +4,7 @@
 // style refers to them weakly so the two never hold each other.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "Managed/Engine/GUIContent.h"
@@ -65,8 +66,10 @@ public:
     void set_stretchWidth(bool value);
     bool stretchHeight() const;
     void set_stretchHeight(bool value);
-    // The font's line height rounded to whole pixels, halves away from zero.
+    // The font's line height rounded to whole pixels (RoundLineHeight).
     float lineHeight() const;
+    // Halves away from zero.
+    static float RoundLineHeight(float nativeLineHeight) { return std::round(nativeLineHeight); }
     bool isHeightDependantOnWidth() const;
 
     void Draw(Rect position, GUIContent* content, int32_t controlID);

@@ -9,7 +9,8 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptableObjectCreation.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Player/BuiltinResources.h"
 
@@ -71,16 +72,32 @@ void ApplyBuiltinLook(ScriptingObjectPtr skin)
 
 ScriptingObjectRef MakeDefaultSkin()
 {
-    ScriptingClassPtr klass = GetScriptingClassByName("MoxelEngine.dll", "MoxelEngine", "GUISkin");
-    if (klass == nullptr)
-        return nullptr;
-    ScriptingObjectRef skin = CreateScriptableObjectFromType(ScriptingClassGetTypeObject(klass));
-    if (skin == nullptr)
-        return nullptr;
-    ApplyBuiltinLook(skin.Get());
+    ScriptingObjectRef skin = CreateGUISkinObject();
+    if (skin != nullptr)
+        ApplyBuiltinLook(skin.Get());
     return skin;
 }
 }  // namespace
+
+// The engine's own classes have no script asset: the component is bound to
+// the class itself.
+ScriptingObjectRef CreateGUISkinObject()
+{
+    ScriptingClassPtr klass = GetScriptingClassByName("MoxelEngine.dll", "MoxelEngine", "GUISkin");
+    if (klass == nullptr)
+        return nullptr;
+    auto* behaviour = ProduceObject<MonoBehaviour>(0, kMemBaseObjectId);
+    if (behaviour == nullptr)
+        return nullptr;
+    behaviour->SetClass(klass);
+    ResetAndAwakeFromCode(*behaviour);
+    if (behaviour->GetCachedScriptingObject() == nullptr)
+    {
+        DestroySingleObject(behaviour);
+        return nullptr;
+    }
+    return ScriptingObjectRef(FromEngineWrapper(behaviour->GetCachedScriptingObject()));
+}
 
 ScriptingObjectRef GetDefaultGUISkin()
 {

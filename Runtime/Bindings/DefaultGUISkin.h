@@ -8,6 +8,8 @@
 
 inline constexpr char kDefaultGUISkinResource[] = "GameSkin/GameSkin.guiskin";
 
+// A new, empty GUISkin (a scriptable object of the engine's own class).
+ScriptingObjectRef CreateGUISkinObject();
 // The skin's managed object; null only when no skin can be made.
 ScriptingObjectRef GetDefaultGUISkin();
 // Destroys a skin made here (engine shutdown, test teardown); a skin from
