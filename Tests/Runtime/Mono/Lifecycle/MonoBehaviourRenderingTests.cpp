@@ -98,6 +98,31 @@ TEST_F(ScriptRendering, AnOnGUIScriptJoinsTheGUIListAndItsPassRunsStartFirst)
     EXPECT_FALSE(Lists(GetGUIManager().GetGUIBehaviours(), painter));
 }
 
+TEST_F(ScriptRendering, TheGUIManagerRunsOnGUIOncePerEventAfterALayoutEvent)
+{
+    InstallGUIPassCallbacks();
+    struct Case
+    {
+        bool useGUILayout;
+        std::vector<int32_t> typesSeen;
+    };
+    for (const Case& test : {Case{true, {kGUIEventLayout, kGUIEventRepaint}}, Case{false, {kGUIEventRepaint}}})
+    {
+        MonoBehaviour& painter = AddPainter();
+        painter.SetUseGUILayout(test.useGUILayout);
+        std::vector<int32_t> typesSeen;
+        const int32_t id = painter.GetInstanceID();
+        lifecycle::Hook() = [&](int32_t noter, const std::string& noted)
+        {
+            if (noter == id && noted == "OnGUI")
+                typesSeen.push_back(GetGUIState().currentEvent->type);
+        };
+        GetGUIManager().Repaint();
+        EXPECT_EQ(test.typesSeen, typesSeen) << test.useGUILayout;
+        painter.SetEnabled(false);
+    }
+}
+
 TEST_F(ScriptRendering, ThePassReportsAUsedEventAndRestoresTheGUIStateButTheHotControl)
 {
     MonoBehaviour& painter = AddPainter();
