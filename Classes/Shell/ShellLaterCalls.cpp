@@ -7,6 +7,7 @@
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/KeyboardDelegate.h"
 #include "Classes/Shell/ShellCallRecorder.h"
+#include "Classes/Shell/TouchScreenKeyboardBackend.h"
 #include "Platform/Host/HostRunLoop.h"
 
 namespace
@@ -25,6 +26,7 @@ void KeyboardDelegateInitialize()
 {
     RecordShellCall("KeyboardDelegateInitialize");
     KeyboardDelegate::Initialize();
+    InstallTouchScreenKeyboardBackend();
 }
 void FinishFullscreenMovie() { RecordShellCall("FinishFullscreenMovie"); }
 void KeyboardStartReorientation()

@@ -21,11 +21,6 @@ void CallBinding(ostrac::Object* owner)
 constexpr char kAnimationCurveCleanup[] = "MoxelEngine.AnimationCurve::Cleanup()";
 constexpr char kGradientInit[] = "MoxelEngine.Gradient::Init()";
 constexpr char kGradientCleanup[] = "MoxelEngine.Gradient::Cleanup()";
-constexpr char kRectOffsetInit[] = "MoxelEngine.RectOffset::Init";
-constexpr char kRectOffsetCleanup[] = "MoxelEngine.RectOffset::Cleanup";
-constexpr char kGUIStyleInit[] = "MoxelEngine.GUIStyle::Init";
-constexpr char kGUIStyleCleanup[] = "MoxelEngine.GUIStyle::Cleanup";
-constexpr char kGUIStyleAfterDeserialize[] = "MoxelEngine.GUIStyle::InternalOnAfterDeserialize";
 }  // namespace
 
 ostrac::Ref<AnimationCurve> AnimationCurve::Create(const ostrac::Array<Keyframe>& keys)
@@ -45,16 +40,6 @@ void AnimationCurve::InitWithKeys(ostrac::ArrayBase* keys)
 void AnimationCurve::Cleanup() { CallBinding<kAnimationCurveCleanup>(this); }
 void Gradient::Init() { CallBinding<kGradientInit>(this); }
 void Gradient::Cleanup() { CallBinding<kGradientCleanup>(this); }
-void RectOffset::Init() { CallBinding<kRectOffsetInit>(this); }
-void RectOffset::Cleanup()
-{
-    // An offset that belongs to a style is freed with the style.
-    if (!m_SourceStyle)
-        CallBinding<kRectOffsetCleanup>(this);
-}
-void GUIStyle::Init() { CallBinding<kGUIStyleInit>(this); }
-void GUIStyle::Cleanup() { CallBinding<kGUIStyleCleanup>(this); }
-void GUIStyle::InternalOnAfterDeserialize() { CallBinding<kGUIStyleAfterDeserialize>(this); }
 
 struct NativeWrapperAccess
 {
@@ -75,13 +60,3 @@ MOXEL_ENGINE_CLASS(MoxelEngine::AnimationCurve, ostrac::Object, "AnimationCurve"
     NativeWrapperAccess::Describe(klass);
 }
 MOXEL_ENGINE_CLASS(MoxelEngine::Gradient, ostrac::Object, "Gradient") { NativeWrapperAccess::Describe(klass); }
-MOXEL_ENGINE_CLASS(MoxelEngine::RectOffset, ostrac::Object, "RectOffset")
-{
-    NativeWrapperAccess::Describe(klass);
-    klass.Field("m_SourceStyle", &MoxelEngine::RectOffset::m_SourceStyle).Private().NotSerialized();
-}
-MOXEL_ENGINE_CLASS(MoxelEngine::GUIStyle, ostrac::Object, "GUIStyle")
-{
-    NativeWrapperAccess::Describe(klass);
-    OSTRAC_METHOD(InternalOnAfterDeserialize);
-}

@@ -13,6 +13,7 @@
 #include "Runtime/Bindings/DisplayBindings.h"
 #include "Runtime/Bindings/GameObjectBindings.h"
 #include "Runtime/Bindings/GUIElementBindings.h"
+#include "Runtime/Bindings/IMGUIBindings.h"
 #include "Runtime/Bindings/InputBindings.h"
 #include "Runtime/Bindings/LayerMaskBindings.h"
 #include "Runtime/Bindings/LightBindings.h"
@@ -76,6 +77,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"WWW", &RegisterWWWBindings},
     {"Texture, Texture2D and RenderTexture", &RegisterTextureBindings},
     {"AssetBundle and AssetBundleCreateRequest", &RegisterAssetBundleBindings},
+    {"GUI, GUIUtility, GUIStyle, Event and TouchScreenKeyboard", &RegisterIMGUIBindings},
 };
 }  // namespace
 

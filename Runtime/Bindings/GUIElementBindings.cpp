@@ -5,6 +5,7 @@
 #include "Runtime/Bindings/ScriptValueTypes.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GUITexture.h"
+#include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

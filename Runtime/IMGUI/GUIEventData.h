@@ -13,10 +13,18 @@ enum GUIEventType : int32_t
     kGUIEventMouseUp = 1,
     kGUIEventMouseMove = 2,
     kGUIEventMouseDrag = 3,
+    kGUIEventKeyDown = 4,
+    kGUIEventKeyUp = 5,
+    kGUIEventScrollWheel = 6,
     kGUIEventRepaint = 7,
     kGUIEventLayout = 8,
+    kGUIEventDragUpdated = 9,
+    kGUIEventDragPerform = 10,
     kGUIEventIgnore = 11,
     kGUIEventUsed = 12,
+    kGUIEventValidateCommand = 13,
+    kGUIEventExecuteCommand = 14,
+    kGUIEventDragExited = 15,
     kGUIEventContextClick = 16,
 };
 

@@ -9,6 +9,7 @@
 
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
+#include "Runtime/Numerics/Rect.h"
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/SerializeTraits.h"
@@ -45,12 +46,48 @@ struct GUIStyleState
     ColorRGBAf textColor;
 };
 
+struct GUIContent;
+class FontFace;
+
+// Where a style puts the image against the text (the script API's
+// ImagePosition).
+enum GUIImagePosition : int32_t
+{
+    kImageLeft = 0,
+    kImageAbove = 1,
+    kImageOnly = 2,
+    kTextOnly = 3,
+};
+
 struct GUIStyle
 {
     DECLARE_SERIALIZE(GUIStyle)
     static constexpr int kStateCount = 8;
+    static constexpr int kRectOffsetCount = 4;
 
     GUIStyle();
+
+    // The four offsets by index: border, margin, padding, overflow.
+    RectOffset& GetRectOffset(int index);
+
+    // Baseline-to-baseline distance of the style's font.
+    float GetLineHeight() const;
+    // The size the content needs, padding included; fixed sizes win.
+    Vector2f CalcSize(const GUIContent& content) const;
+    // The height the content needs at a width (wrapping when the style
+    // wraps words); a fixed height wins.
+    float CalcHeight(const GUIContent& content, float width) const;
+    // The narrowest width wrapping can reach and the unwrapped width.
+    void CalcMinMaxWidth(const GUIContent& content, float& minWidth, float& maxWidth) const;
+    // Where the text cursor before the character at a UTF-16 index sits.
+    Vector2f GetCursorPixelPosition(const Rectf& position, const GUIContent& content, int32_t cursorStringIndex) const;
+    // Paints the state's background (nine-sliced by the border) and the
+    // text into the GUI painter. The state follows the control: active
+    // while it holds the mouse over it, hover under the mouse, focused with
+    // the keyboard; `on` selects the on states.
+    void Draw(const Rectf& position, const GUIContent& content, int32_t controlID, bool on) const;
+
+    FontFace& GetFontFace() const;
 
     CoreString name;
     // Normal, hover, active, focused, then the same four when on.

@@ -212,6 +212,8 @@ private:
 
 // Reset, SmartReset, then the awake of an object created from code (mode 4).
 void ResetAndAwakeFromCode(Object& object);
+// Lets the GUI manager run the OnGUI passes of its behaviours.
+void InstallGUIPassCallbacks();
 
 // The managed object of the object with that ID; null for 0. From the
 // loading thread only an object in memory or being loaded is found, never

@@ -3,6 +3,7 @@
 // Start first, so a behaviour drawn before its first update has started.
 #include "Runtime/Mono/MonoBehaviour.h"
 
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -46,7 +47,24 @@ bool EndGUIFromException(ScriptingExceptionPtr exception)
     invocation.Arguments().AddObject(exception);
     return invocation.InvokeBoolean();
 }
+
+void MakeMasterEventCurrent()
+{
+    const CommonScriptingClasses* common = CommonClasses();
+    InvokeGUIUtility(common != nullptr ? common->eventMakeMasterEventCurrent : nullptr, {});
+}
 }  // namespace
+
+void InstallGUIPassCallbacks()
+{
+    GUIPassCallbacks callbacks;
+    callbacks.pass = [](MonoBehaviour& behaviour, int layoutType, int skinMode) {
+        return behaviour.DoGUI(layoutType, skinMode);
+    };
+    callbacks.makeMasterEventCurrent = &MakeMasterEventCurrent;
+    callbacks.usesLayout = [](const MonoBehaviour& behaviour) { return behaviour.GetUseGUILayout(); };
+    SetGUIPassCallbacks(callbacks);
+}
 
 void MonoBehaviour::RenderObject()
 {

@@ -52,7 +52,12 @@ ScriptingObjectRef CreateScriptableObjectFromType(ScriptingObjectPtr typeObject)
     if (klass == nullptr)
         return nullptr;
     MonoScript* script = ScriptForClass(klass);
-    return script != nullptr ? ManagedObjectOf(CreateScriptComponent(*script, nullptr)) : nullptr;
+    MonoBehaviour* behaviour = script != nullptr ? CreateScriptComponent(*script, nullptr) : nullptr;
+    ScriptingObjectRef managed = ManagedObjectOf(behaviour);
+    // A component whose script object could not be made is of no use to anyone.
+    if (managed == nullptr && behaviour != nullptr)
+        DestroySingleObject(behaviour);
+    return managed;
 }
 
 ScriptingObjectRef CreateScriptableObject(const char* className)

@@ -9,6 +9,7 @@
 #include "Runtime/FileSystem/FileFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Player/BatchDelete.h"
@@ -106,6 +107,7 @@ bool InitializeEngine()
     StartObjectModelModules();
     CreateScreenManager();
     CreateGUIManager();
+    InstallGUIPassCallbacks();
     Object::RunInitializeCallbacks();
     return true;
 }

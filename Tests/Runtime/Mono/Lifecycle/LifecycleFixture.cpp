@@ -33,7 +33,6 @@ LifecycleTest::LifecycleTest()
 {
     lifecycle::Notes().clear();
     lifecycle::Hook() = nullptr;
-    lifecycle::GUICalls().clear();
     g_Clocks = DelayedCallClocks();
     m_DelayedCalls = static_cast<DelayedCallManager*>(CreateManagerFromCode(DelayedCallManager::kClassID));
     SetManagerPtrInContext(kDelayedCallManagerSlot, m_DelayedCalls);

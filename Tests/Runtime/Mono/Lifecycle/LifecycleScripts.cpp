@@ -40,25 +40,6 @@ void ImageEffect::OnRenderImage(MoxelEngine::RenderTexture* source, MoxelEngine:
     Noted(*destination, "destination");
 }
 
-std::vector<std::string>& GUICalls()
-{
-    static std::vector<std::string> s_Calls;
-    return s_Calls;
-}
-
-void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t layoutType)
-{
-    GUICalls().push_back("BeginGUI " + std::to_string(skinMode) + " " + std::to_string(instanceID) + " " +
-                         std::to_string(layoutType));
-}
-
-void GUIUtility::EndGUI(int32_t layoutType) { GUICalls().push_back("EndGUI " + std::to_string(layoutType)); }
-
-bool GUIUtility::EndGUIFromException(ostrac::Exception* exception)
-{
-    GUICalls().push_back("EndGUIFromException");
-    return exception != nullptr && exception->GetClass()->IsSubclassOf(ostrac::ClassOf<ExitGUIException>());
-}
 }  // namespace lifecycle
 
 OSTRAC_GAME_CLASS(lifecycle::Recorder, MoxelEngine::MonoBehaviour) {}
@@ -70,10 +51,3 @@ OSTRAC_GAME_CLASS(lifecycle::ImageEffect, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::StateScript, lifecycle::StateMachineBehaviour) {}
 OSTRAC_GAME_CLASS(lifecycle::Settings, MoxelEngine::ScriptableObject) {}
 MOXEL_ENGINE_CLASS(lifecycle::StateMachineBehaviour, MoxelEngine::ScriptableObject, "StateMachineBehaviour") {}
-MOXEL_ENGINE_CLASS(lifecycle::ExitGUIException, ostrac::Exception, "ExitGUIException") {}
-MOXEL_ENGINE_CLASS(lifecycle::GUIUtility, ostrac::Object, "GUIUtility")
-{
-    OSTRAC_METHOD(BeginGUI);
-    OSTRAC_METHOD(EndGUI);
-    OSTRAC_METHOD(EndGUIFromException);
-}

@@ -94,19 +94,4 @@ public:
     void OnDestroy() { Noted(*this, "OnDestroy"); }
 };
 
-class ExitGUIException : public ostrac::Exception
-{
-};
-
-// What the engine's GUI passes asked of the utility, in order.
-std::vector<std::string>& GUICalls();
-
-class GUIUtility : public ostrac::Object
-{
-public:
-    static void BeginGUI(int32_t skinMode, int32_t instanceID, int32_t layoutType);
-    static void EndGUI(int32_t layoutType);
-    // The exit exception ends a pass on purpose.
-    static bool EndGUIFromException(ostrac::Exception* exception);
-};
 }  // namespace lifecycle

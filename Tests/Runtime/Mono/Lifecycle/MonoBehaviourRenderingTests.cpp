@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "LifecycleFixture.h"
+#include "Managed/Engine/ExitGUIException.h"
+#include "Managed/Engine/GUI.h"
+#include "Managed/Engine/GUIUtility.h"
+#include "Runtime/Bindings/DefaultGUISkin.h"
+#include "Runtime/Bindings/IMGUIBindings.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/IMGUI/GUIManager.h"
@@ -36,10 +41,19 @@ bool Lists(List<MonoBehaviour>& list, const MonoBehaviour& behaviour)
 class ScriptRendering : public LifecycleTest
 {
 protected:
-    ScriptRendering() { CreateGUIManager(); }
+    ScriptRendering()
+    {
+        RegisterIMGUIBindings();
+        // The built-in skin every pass begins with is a script object too.
+        ScriptFor(ostrac::ClassOf<MoxelEngine::GUISkin>());
+        CreateGUIManager();
+    }
     ~ScriptRendering() override
     {
         lifecycle::Hook() = nullptr;
+        MoxelEngine::GUI::s_Skin = nullptr;
+        MoxelEngine::GUISkin::current = nullptr;
+        DestroyDefaultGUISkin();
         DestroyGUIManager();
         m_Saved.Restore();
     }
@@ -58,9 +72,8 @@ protected:
         {
             if (noter != id || noted != "OnGUI")
                 return;
-            GetGUIState().hotControl = 99;
             if (exitOnPurpose)
-                ostrac::Raise<lifecycle::ExitGUIException>("exit");
+                ostrac::Raise<MoxelEngine::ExitGUIException>("exit");
             ostrac::Raise<ostrac::InvalidOperationException>("bad layout");
         };
     }
@@ -76,29 +89,61 @@ TEST_F(ScriptRendering, AnOnGUIScriptJoinsTheGUIListAndItsPassRunsStartFirst)
 
     EXPECT_FALSE(painter.DoGUI(kLayoutType, kSkinMode));
     EXPECT_EQ((Notes{"Start", "OnGUI"}), NotesOf(painter));
-    EXPECT_EQ((std::vector<std::string>{"BeginGUI 0 " + std::to_string(painter.GetInstanceID()) + " 1", "EndGUI 1"}),
-              lifecycle::GUICalls());
+    EXPECT_EQ(painter.GetInstanceID(), MoxelEngine::GUIUtility::s_OriginalID) << "the pass began for the painter";
+    EXPECT_EQ(kSkinMode, MoxelEngine::GUIUtility::s_SkinMode);
+    EXPECT_EQ(0, GetGUIState().guiDepth) << "the pass ended";
     EXPECT_NE(nullptr, painter.GetObjectGUIState());
 
     painter.SetEnabled(false);
     EXPECT_FALSE(Lists(GetGUIManager().GetGUIBehaviours(), painter));
 }
 
-TEST_F(ScriptRendering, ThePassReportsAUsedEventAndRestoresTheGUIState)
+TEST_F(ScriptRendering, TheGUIManagerRunsOnGUIOncePerEventAfterALayoutEvent)
+{
+    InstallGUIPassCallbacks();
+    struct Case
+    {
+        bool useGUILayout;
+        std::vector<int32_t> typesSeen;
+    };
+    for (const Case& test : {Case{true, {kGUIEventLayout, kGUIEventRepaint}}, Case{false, {kGUIEventRepaint}}})
+    {
+        MonoBehaviour& painter = AddPainter();
+        painter.SetUseGUILayout(test.useGUILayout);
+        std::vector<int32_t> typesSeen;
+        const int32_t id = painter.GetInstanceID();
+        lifecycle::Hook() = [&](int32_t noter, const std::string& noted)
+        {
+            if (noter == id && noted == "OnGUI")
+                typesSeen.push_back(GetGUIState().currentEvent->type);
+        };
+        GetGUIManager().Repaint();
+        EXPECT_EQ(test.typesSeen, typesSeen) << test.useGUILayout;
+        painter.SetEnabled(false);
+    }
+}
+
+TEST_F(ScriptRendering, ThePassReportsAUsedEventAndRestoresTheGUIStateButTheHotControl)
 {
     MonoBehaviour& painter = AddPainter();
     ObjectGUIState* seen = nullptr;
+    int32_t depthInside = 0;
     lifecycle::Hook() = [&](int32_t, const std::string& noted)
     {
         if (noted != "OnGUI")
             return;
         seen = GetGUIState().objectGUIState;
+        depthInside = GetGUIState().guiDepth;
         GetGUIState().hotControl = 7;
+        GetGUIState().depth = 3;
         GetGUIState().currentEvent->Use();
     };
     EXPECT_TRUE(painter.DoGUI(kLayoutType, kSkinMode));
     EXPECT_EQ(painter.GetObjectGUIState(), seen);
-    EXPECT_EQ(0, GetGUIState().hotControl);
+    EXPECT_EQ(1, depthInside);
+    EXPECT_EQ(0, GetGUIState().guiDepth);
+    EXPECT_EQ(0, GetGUIState().depth) << "restored";
+    EXPECT_EQ(7, GetGUIState().hotControl) << "a control keeps the mouse into the next event";
     EXPECT_EQ(nullptr, GetGUIState().objectGUIState);
 }
 
@@ -111,13 +156,11 @@ TEST_F(ScriptRendering, OnGUIExceptionsAreLoggedUnlessTheyExitTheGUI)
     };
     for (const Case& test : {Case{true, 0}, Case{false, 1}})
     {
-        lifecycle::GUICalls().clear();
         m_Log.Clear();
         MonoBehaviour& painter = AddPainter();
         ThrowFromOnGUI(painter, test.exitOnPurpose);
         EXPECT_FALSE(painter.DoGUI(kLayoutType, kSkinMode));
-        EXPECT_EQ("EndGUIFromException", lifecycle::GUICalls().back()) << test.exitOnPurpose;
-        EXPECT_EQ(0, GetGUIState().hotControl) << "restored";
+        EXPECT_EQ(0, GetGUIState().guiDepth) << "restored";
         EXPECT_EQ(nullptr, GetGUIState().objectGUIState);
         EXPECT_EQ(test.logged, m_Log.Count("bad layout")) << test.exitOnPurpose;
         EXPECT_EQ(0u, m_Log.Count("exit")) << test.exitOnPurpose;
@@ -135,7 +178,7 @@ TEST_F(ScriptRendering, AnOnGUIThatDestroysItsGameObjectEndsThePassCleanly)
     };
     EXPECT_FALSE(painter.DoGUI(kLayoutType, kSkinMode));
     EXPECT_EQ(nullptr, Object::IDToPointer(gameObjectID));
-    EXPECT_EQ("EndGUI 1", lifecycle::GUICalls().back());
+    EXPECT_EQ(0, GetGUIState().guiDepth);
     EXPECT_EQ(nullptr, GetGUIState().objectGUIState);
 }
 

@@ -1,0 +1,148 @@
+// The managed half of GUIUtility: the pass, the OnGUI check and the
+// exception test are managed; the state lives natively behind internal
+// calls by full name.
+#include "Managed/Engine/GUIUtility.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/ExitGUIException.h"
+#include "Managed/Engine/Event.h"
+#include "Managed/Engine/GUI.h"
+#include "Managed/Engine/GUIContent.h"
+#include "Managed/Engine/GUISkin.h"
+#include "Managed/Engine/GUIStateObjects.h"
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+namespace
+{
+using ostrac::InternalCall;
+using ostrac::Ref;
+using ostrac::String;
+
+constexpr char kOutsideOnGUI[] = "You can only call GUI functions from inside OnGUI.";
+
+bool IsExitGUIException(const ostrac::Exception* exception)
+{
+    return exception != nullptr && exception->GetClass()->IsSubclassOf(ostrac::ClassOf<ExitGUIException>());
+}
+}  // namespace
+
+int32_t GUIUtility::s_SkinMode = 0;
+int32_t GUIUtility::s_OriginalID = 0;
+Vector2 GUIUtility::s_EditorScreenPointOffset{0.0f, 0.0f};
+bool GUIUtility::s_HasKeyboardFocus = false;
+
+int32_t GUIUtility::GetControlID(int32_t hint, FocusType focus)
+{
+    static InternalCall<int32_t(int32_t, int32_t)> call(
+        "MoxelEngine.GUIUtility::GetControlID(System.Int32,MoxelEngine.FocusType)");
+    return call(hint, static_cast<int32_t>(focus));
+}
+
+int32_t GUIUtility::GetControlID(FocusType focus) { return GetControlID(0, focus); }
+
+void GUIUtility::set_hotControl(int32_t value)
+{
+    static InternalCall<void(int32_t)> call("MoxelEngine.GUIUtility::Internal_SetHotControl(System.Int32)");
+    call(value);
+}
+
+int32_t GUIUtility::keyboardControl()
+{
+    static InternalCall<int32_t()> call("MoxelEngine.GUIUtility::get_keyboardControl()");
+    return call();
+}
+
+void GUIUtility::set_keyboardControl(int32_t value)
+{
+    static InternalCall<void(int32_t)> call("MoxelEngine.GUIUtility::set_keyboardControl(System.Int32)");
+    call(value);
+}
+
+Ref<ostrac::Object> GUIUtility::GetStateObject(ostrac::Object* type, int32_t controlID)
+{
+    return GUIStateObjects::GetStateObject(type, controlID);
+}
+
+Ref<String> GUIUtility::systemCopyBuffer()
+{
+    static InternalCall<Ref<String>()> call("MoxelEngine.GUIUtility::get_systemCopyBuffer()");
+    return call();
+}
+
+void GUIUtility::set_systemCopyBuffer(String* value)
+{
+    static InternalCall<void(String*)> call("MoxelEngine.GUIUtility::set_systemCopyBuffer(System.String)");
+    call(value);
+}
+
+Ref<GUISkin> GUIUtility::GetDefaultSkin()
+{
+    static InternalCall<Ref<ostrac::Object>(int32_t)> call(
+        "MoxelEngine.GUIUtility::Internal_GetDefaultSkin(System.Int32)");
+    return ostrac::CastTo<GUISkin>(call(s_SkinMode));
+}
+
+void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t /*useGUILayout*/)
+{
+    s_SkinMode = skinMode;
+    s_OriginalID = instanceID;
+    GUI::set_skin(nullptr);
+    GUI::set_changed(false);
+}
+
+void GUIUtility::EndGUI(int32_t /*layoutType*/)
+{
+    try
+    {
+        GUIContent::ClearStaticCache();
+    }
+    catch (...)
+    {
+        Internal_ExitGUI();
+        throw;
+    }
+    Internal_ExitGUI();
+}
+
+bool GUIUtility::EndGUIFromException(ostrac::Exception* exception)
+{
+    if (exception == nullptr)
+        return false;
+    if (!IsExitGUIException(exception) && !IsExitGUIException(exception->GetInnerException()))
+        return false;
+    Internal_ExitGUI();
+    return true;
+}
+
+void GUIUtility::CheckOnGUI()
+{
+    if (Internal_GetGUIDepth() <= 0)
+        ostrac::Raise<ostrac::ArgumentException>(kOutsideOnGUI);
+}
+
+void GUIUtility::Internal_ExitGUI()
+{
+    static InternalCall<void()> call("MoxelEngine.GUIUtility::Internal_ExitGUI()");
+    call();
+}
+
+int32_t GUIUtility::Internal_GetGUIDepth()
+{
+    static InternalCall<int32_t()> call("MoxelEngine.GUIUtility::Internal_GetGUIDepth()");
+    return call();
+}
+}  // namespace MoxelEngine
+
+MOXEL_ENGINE_CLASS(MoxelEngine::GUIUtility, ostrac::Object, "GUIUtility")
+{
+    OSTRAC_STATIC_FIELD(s_SkinMode).Private();
+    OSTRAC_STATIC_FIELD(s_OriginalID).Private();
+    OSTRAC_STATIC_FIELD(s_EditorScreenPointOffset).Private();
+    OSTRAC_STATIC_FIELD(s_HasKeyboardFocus).Private();
+    OSTRAC_METHOD(BeginGUI);
+    OSTRAC_METHOD(EndGUI);
+    OSTRAC_METHOD(EndGUIFromException);
+}

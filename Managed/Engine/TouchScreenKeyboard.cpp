@@ -1,0 +1,143 @@
+// The managed half of TouchScreenKeyboard: Open's defaults and internal
+// calls by full name.
+#include "Managed/Engine/TouchScreenKeyboard.h"
+
+#include "Managed/Engine/Application.h"
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+namespace
+{
+using ostrac::InternalCall;
+using ostrac::Ref;
+using ostrac::String;
+
+ostrac::Object* Self(const TouchScreenKeyboard* keyboard) { return const_cast<TouchScreenKeyboard*>(keyboard); }
+
+bool ReadFlag(const TouchScreenKeyboard* keyboard, InternalCall<bool(ostrac::Object*)>& call)
+{
+    return call(Self(keyboard));
+}
+
+// The runtime platforms with an on-screen keyboard.
+constexpr int32_t kKeyboardPlatforms[] = {8, 11, 21, 22, 23, 26};
+}  // namespace
+
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyboardType keyboardType)
+{
+    return Open(text, keyboardType, true, false, false, false, String::Create("").Get());
+}
+
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyboardType keyboardType,
+                                                   bool autocorrection, bool multiline)
+{
+    return Open(text, keyboardType, autocorrection, multiline, false, false, String::Create("").Get());
+}
+
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyboardType keyboardType,
+                                                   bool autocorrection, bool multiline, bool secure)
+{
+    return Open(text, keyboardType, autocorrection, multiline, secure, false, String::Create("").Get());
+}
+
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyboardType keyboardType,
+                                                   bool autocorrection, bool multiline, bool secure, bool alert,
+                                                   String* textPlaceholder)
+{
+    Ref<TouchScreenKeyboard> keyboard = ostrac::New<TouchScreenKeyboard>();
+    TouchScreenKeyboard_InternalConstructorHelperArguments arguments;
+    arguments.keyboardType = static_cast<uint32_t>(keyboardType);
+    arguments.autocorrection = autocorrection ? 1u : 0u;
+    arguments.multiline = multiline ? 1u : 0u;
+    arguments.secure = secure ? 1u : 0u;
+    arguments.alert = alert ? 1u : 0u;
+    static InternalCall<void(ostrac::Object*, TouchScreenKeyboard_InternalConstructorHelperArguments*, String*,
+                             String*)>
+        call("MoxelEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper("
+             "MoxelEngine.TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)");
+    call(keyboard.Get(), &arguments, text, textPlaceholder);
+    return keyboard;
+}
+
+void TouchScreenKeyboard::Destroy()
+{
+    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.TouchScreenKeyboard::Destroy()");
+    call(this);
+}
+
+Ref<String> TouchScreenKeyboard::text() const
+{
+    static InternalCall<Ref<String>(ostrac::Object*)> call("MoxelEngine.TouchScreenKeyboard::get_text()");
+    return call(Self(this));
+}
+
+void TouchScreenKeyboard::set_text(String* value)
+{
+    static InternalCall<void(ostrac::Object*, String*)> call(
+        "MoxelEngine.TouchScreenKeyboard::set_text(System.String)");
+    call(this, value);
+}
+
+void TouchScreenKeyboard::set_hideInput(bool value)
+{
+    static InternalCall<void(bool)> call("MoxelEngine.TouchScreenKeyboard::set_hideInput(System.Boolean)");
+    call(value);
+}
+
+bool TouchScreenKeyboard::active() const
+{
+    static InternalCall<bool(ostrac::Object*)> call("MoxelEngine.TouchScreenKeyboard::get_active()");
+    return ReadFlag(this, call);
+}
+
+void TouchScreenKeyboard::set_active(bool value)
+{
+    static InternalCall<void(ostrac::Object*, bool)> call(
+        "MoxelEngine.TouchScreenKeyboard::set_active(System.Boolean)");
+    call(this, value);
+}
+
+bool TouchScreenKeyboard::done() const
+{
+    static InternalCall<bool(ostrac::Object*)> call("MoxelEngine.TouchScreenKeyboard::get_done()");
+    return ReadFlag(this, call);
+}
+
+bool TouchScreenKeyboard::wasCanceled() const
+{
+    static InternalCall<bool(ostrac::Object*)> call("MoxelEngine.TouchScreenKeyboard::get_wasCanceled()");
+    return ReadFlag(this, call);
+}
+
+bool TouchScreenKeyboard::isSupported()
+{
+    const int32_t platform = static_cast<int32_t>(Application::platform());
+    for (int32_t code : kKeyboardPlatforms)
+    {
+        if (code == platform)
+            return true;
+    }
+    return false;
+}
+}  // namespace MoxelEngine
+
+MOXEL_ENGINE_CLASS(MoxelEngine::TouchScreenKeyboard, ostrac::Object, "TouchScreenKeyboard")
+{
+    OSTRAC_FIELD(m_Ptr).Private();
+    klass.Finalizer(&MoxelEngine::TouchScreenKeyboard::Finalize);
+}
+MOXEL_ENGINE_STRUCT(MoxelEngine::TouchScreenKeyboard_InternalConstructorHelperArguments,
+                    "TouchScreenKeyboard_InternalConstructorHelperArguments")
+{
+    OSTRAC_FIELD(keyboardType);
+    OSTRAC_FIELD(autocorrection);
+    OSTRAC_FIELD(multiline);
+    OSTRAC_FIELD(secure);
+    OSTRAC_FIELD(alert);
+}
+OSTRAC_ENUM(MoxelEngine::TouchScreenKeyboardType, ::MoxelEngine::kEngineAssemblyFileName,
+            ::MoxelEngine::kEngineNamespace, "TouchScreenKeyboardType");

@@ -1,0 +1,4 @@
+#pragma once
+
+// Event's internal calls.
+void RegisterEventBindings();

@@ -1,0 +1,4 @@
+#pragma once
+
+// GUIStyle's, GUIStyleState's and RectOffset's internal calls.
+void RegisterGUIStyleBindings();

@@ -1,0 +1,4 @@
+#pragma once
+
+// GUIUtility's and GUILayoutUtility's internal calls.
+void RegisterGUIUtilityBindings();

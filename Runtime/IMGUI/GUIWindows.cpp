@@ -1,0 +1,68 @@
+// The window list and modal windows.
+#include "Runtime/IMGUI/GUIWindows.h"
+
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+
+namespace
+{
+using WindowList = std::list<GUIWindow, stl_allocator<GUIWindow, kMemManagerId>>;
+
+WindowList& Windows()
+{
+    static WindowList s_Windows;
+    return s_Windows;
+}
+
+GUIWindow* FindWindow(int32_t id)
+{
+    for (GUIWindow& window : Windows())
+    {
+        if (window.id == id)
+            return &window;
+    }
+    return nullptr;
+}
+}  // namespace
+
+namespace GUIWindows
+{
+Rectf GetWindowRect(int32_t windowID)
+{
+    const GUIWindow* window = FindWindow(windowID);
+    return window != nullptr ? window->rect : Rectf{};
+}
+
+void MoveWindow(int32_t windowID, const Rectf& rect)
+{
+    if (GUIWindow* window = FindWindow(windowID))
+        window->rect = rect;
+}
+
+void Clear() { Windows().clear(); }
+}  // namespace GUIWindows
+
+namespace GUI
+{
+Rectf DoModalWindow(int32_t id, const Rectf& clientRect, GUIWindowFunction function, void* userData,
+                    const GUIContent& title, const GUIStyle& style)
+{
+    GUIWindow* window = FindWindow(id);
+    if (window == nullptr)
+    {
+        window = &Windows().emplace_back();
+        window->id = id;
+    }
+    window->rect = clientRect;
+    GUIState& state = GetGUIState();
+    if (state.GetEventType() == kGUIEventRepaint)
+        style.Draw(window->rect, title, 0, false);
+    GUIIDList* const outerList = state.idList;
+    window->idList.BeginPass();
+    state.idList = &window->idList;
+    if (function != nullptr)
+        function(*window, userData);
+    state.idList = outerList;
+    return window->rect;
+}
+}  // namespace GUI

@@ -1,0 +1,43 @@
+// GUIWindows: the windows the GUI knows by ID, each with its rectangle and
+// its own control-ID list, and the modal window call. The window function
+// itself is script code: the caller passes how to run it.
+#pragma once
+
+#include <cstdint>
+#include <list>
+
+#include "Runtime/IMGUI/GUIIDList.h"
+#include "Runtime/Memory/StlAllocator.h"
+#include "Runtime/Numerics/Rect.h"
+
+struct GUIContent;
+struct GUIStyle;
+
+struct GUIWindow
+{
+    int32_t id = 0;
+    Rectf rect;
+    GUIIDList idList;
+};
+
+// Runs a window's contents; the window's ID list is current meanwhile.
+using GUIWindowFunction = void (*)(GUIWindow& window, void* userData);
+
+namespace GUIWindows
+{
+// The rectangle of a known window; zero for an unknown ID.
+Rectf GetWindowRect(int32_t windowID);
+// Moves a known window; an unknown ID is ignored.
+void MoveWindow(int32_t windowID, const Rectf& rect);
+// Drops every window (between scenes and at shutdown).
+void Clear();
+}  // namespace GUIWindows
+
+namespace GUI
+{
+// A window in front of the rest of the GUI: made on first use of the ID,
+// drawn with the style and title during Repaint, its contents run through
+// `function` in every event. Returns its rectangle after this event.
+Rectf DoModalWindow(int32_t id, const Rectf& clientRect, GUIWindowFunction function, void* userData,
+                    const GUIContent& title, const GUIStyle& style);
+}  // namespace GUI

@@ -1,0 +1,64 @@
+// FontFace: one font opened with FreeType at one pixel size: its line
+// metrics and, per character, the glyph's metrics and its place in the
+// face's glyph atlas (rasterised on first use). Measuring and drawing read
+// the same metrics, so measured text is drawn at the size it was measured.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "Runtime/Memory/StlAllocator.h"
+#include "Runtime/TextRendering/GlyphAtlas.h"
+
+struct Glyph
+{
+    float advance = 0.0f;
+    // From the pen position on the baseline to the bitmap's top left, y down.
+    int32_t bearingX = 0;
+    int32_t bearingY = 0;
+    GlyphAtlasRect atlasRect;
+};
+
+class FontFace
+{
+public:
+    FontFace() = default;
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+    ~FontFace();
+
+    // False (logged) when the file or bytes are no font FreeType reads. The
+    // bytes are copied.
+    bool OpenFile(const char* path, int32_t pixelSize);
+    bool OpenMemory(const uint8_t* bytes, size_t size, int32_t pixelSize);
+    bool IsOpen() const { return m_Face != nullptr; }
+
+    int32_t GetPixelSize() const { return m_PixelSize; }
+    // Baseline to baseline, and baseline to the top of the tallest glyph.
+    float GetLineHeight() const { return m_LineHeight; }
+    float GetAscent() const { return m_Ascent; }
+    // The glyph of a code point; a character the font lacks gives its
+    // missing-glyph box. Null only when the face is not open.
+    const Glyph* GetGlyph(char32_t codePoint);
+    const GlyphAtlas& GetAtlas() const { return m_Atlas; }
+
+private:
+    bool OpenFace(int32_t pixelSize);
+    void Close();
+
+    void* m_Library = nullptr;
+    void* m_Face = nullptr;
+    std::vector<uint8_t, stl_allocator<uint8_t, kMemDefaultId>> m_Bytes;
+    int32_t m_PixelSize = 0;
+    float m_LineHeight = 0.0f;
+    float m_Ascent = 0.0f;
+    std::unordered_map<char32_t, Glyph> m_Glyphs;
+    GlyphAtlas m_Atlas;
+};
+
+inline constexpr int32_t kBuiltinFontPixelSize = 14;
+// The engine's built-in GUI font (DejaVu Sans) at a pixel size (0 or less
+// for the default size), opened on first use of that size; not open when
+// the font file is missing (logged).
+FontFace& GetBuiltinFontFace(int32_t pixelSize = 0);
