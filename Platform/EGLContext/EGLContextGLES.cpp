@@ -12,7 +12,6 @@
 
 namespace
 {
-// Keeping the driver loaded spares the leak report of its unload at eglTerminate.
 constexpr const char* kDriverPath = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
 
 int g_SelectedAPI = kRenderingAPINone;
@@ -32,8 +31,7 @@ void LogEGLFailure(const char* what)
 
 EGLDisplay OpenSurfacelessDisplay()
 {
-    static void* s_Driver = dlopen(kDriverPath, RTLD_NOW | RTLD_NODELETE);
-    (void)s_Driver;
+    KeepGLDriverLoaded();
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay == nullptr)
@@ -41,6 +39,12 @@ EGLDisplay OpenSurfacelessDisplay()
     return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
 }
 }  // namespace
+
+void KeepGLDriverLoaded()
+{
+    static void* s_Driver = dlopen(kDriverPath, RTLD_NOW | RTLD_NODELETE);
+    (void)s_Driver;
+}
 
 int GetSelectedRenderingAPI() { return g_SelectedAPI; }
 

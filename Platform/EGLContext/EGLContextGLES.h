@@ -13,6 +13,11 @@ enum RenderingAPI : int
     kRenderingAPIMetal = 4,
 };
 
+// Keeps Mesa's driver mapped for the life of the process: its unload (at
+// eglTerminate, or when SDL drops its GL library) strands allocations that the
+// leak checker then reports.
+void KeepGLDriverLoaded();
+
 int GetSelectedRenderingAPI();
 void SetSelectedRenderingAPI(int api);
 

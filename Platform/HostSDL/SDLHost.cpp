@@ -185,6 +185,7 @@ std::unique_ptr<HostBackend> CreateSDLHost(int frameCount)
 {
     // ES contexts through EGL, so the engine's EGL glue can adopt them.
     setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 0);
+    KeepGLDriverLoaded();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
     {
         LogError((std::string("SDL: no video: ") + SDL_GetError()).c_str());

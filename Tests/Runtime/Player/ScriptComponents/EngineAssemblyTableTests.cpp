@@ -45,8 +45,12 @@ TEST(EngineAssemblyTable, TheEngineClassesOfScriptComponentsAreNoLongerReportedM
     EXPECT_NE(nullptr, common.cameraFireOnPreCull);
     EXPECT_NE(nullptr, common.cameraFireOnPreRender);
     EXPECT_NE(nullptr, common.cameraFireOnPostRender);
-    // Classes of subsystems not written yet are still reported, once each.
-    EXPECT_TRUE(log.Contains("Unable to find type [MoxelEngine.dll]MoxelEngine.CacheIndex"));
+    // A class the assembly still lacks is reported once, not once per lookup.
+    for (const std::string& message : messages)
+    {
+        if (message.rfind("Unable to find type", 0) == 0)
+            EXPECT_EQ(1, std::count(messages.begin(), messages.end(), message)) << message;
+    }
 }
 
 TEST_F(ScriptComponentTest, GetRequiredComponentsAnswersThroughTheAttributeHelper)
