@@ -48,8 +48,9 @@ TEST(EngineAssemblyTable, TheEngineClassesOfScriptComponentsAreNoLongerReportedM
     // A class the assembly still lacks is reported once, not once per lookup.
     for (const std::string& message : messages)
     {
-        if (message.rfind("Unable to find type", 0) == 0)
-            EXPECT_EQ(1, std::count(messages.begin(), messages.end(), message)) << message;
+        if (message.rfind("Unable to find type", 0) != 0)
+            continue;
+        EXPECT_EQ(1, std::count(messages.begin(), messages.end(), message)) << message;
     }
 }
 
