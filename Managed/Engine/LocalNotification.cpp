@@ -55,7 +55,7 @@ void LocalNotification::InitWrapper()
 
 void LocalNotification::set_fireDate(ostrac::DateTime value)
 {
-    SetFireDate(static_cast<double>(value.ticks - m_NSReferenceDateTicks) / kTicksPerSecond);
+    SetFireDate(static_cast<double>(ostrac::ToUniversalTime(value).ticks - m_NSReferenceDateTicks) / kTicksPerSecond);
 }
 
 void LocalNotification::SetFireDate(double dt)

@@ -22,8 +22,7 @@ public:
     // A new notification with a new, empty native notification.
     static ostrac::Ref<LocalNotification> Create();
 
-    // Any DateTime is taken as universal time (this runtime's DateTime
-    // carries no kind).
+    // Local (and unspecified) dates are converted to universal time first.
     void set_fireDate(ostrac::DateTime value);
     // Seconds since 2001-01-01 00:00 UTC.
     void SetFireDate(double dt);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Platform/ScriptRuntime/Collections.h"
+#include "Platform/ScriptRuntime/DateTime.h"
 #include "Platform/ScriptRuntime/Ref.h"
 
 namespace ostrac
@@ -26,12 +27,6 @@ class Attribute : public Object
 };
 class MulticastDelegate : public Object
 {
-};
-
-// System.DateTime: 100-nanosecond ticks from the start of year 1.
-struct DateTime
-{
-    int64_t ticks = 0;
 };
 
 

@@ -100,7 +100,7 @@ ostrac::Ref<ostrac::Object> ToManaged(const DictionaryValue& value, int depth)
         return list;
     }
     case DictionaryValue::Kind::kDate:
-        return Box(ostrac::DateTime{UnixSecondsToTicks(value.GetNumber())});
+        return Box(ostrac::DateTime{UnixSecondsToTicks(value.GetNumber()), ostrac::DateTimeKind::Utc});
     case DictionaryValue::Kind::kNumber:
         return NumberToManaged(value);
     case DictionaryValue::Kind::kNull:

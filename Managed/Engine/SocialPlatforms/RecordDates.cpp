@@ -18,14 +18,6 @@ ostrac::DateTime DateFromUnixSeconds(int32_t seconds)
     return ostrac::DateTime{kUnixEpochTicks + static_cast<int64_t>(seconds) * kTicksPerSecond};
 }
 
-ostrac::DateTime LocalNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return ostrac::DateTime{kUnixEpochTicks + (static_cast<int64_t>(now) + local.tm_gmtoff) * kTicksPerSecond};
-}
-
 ostrac::Ref<ostrac::String> GeneralDateText(ostrac::DateTime date)
 {
     const int64_t seconds = date.ticks / kTicksPerSecond;

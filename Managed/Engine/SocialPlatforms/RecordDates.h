@@ -1,5 +1,5 @@
 // Dates of the social records: whole seconds since 1970-01-01 00:00:00 as
-// DateTime ticks, the current local time, and the general date text
+// DateTime ticks and the general date text
 // ("MM/dd/yyyy HH:mm:ss", the invariant culture's).
 #pragma once
 
@@ -15,6 +15,5 @@ namespace MoxelEngine::SocialPlatforms
 inline constexpr ostrac::DateTime kMinDate{0};
 
 ostrac::DateTime DateFromUnixSeconds(int32_t seconds);
-ostrac::DateTime LocalNow();
 ostrac::Ref<ostrac::String> GeneralDateText(ostrac::DateTime date);
 }  // namespace MoxelEngine::SocialPlatforms

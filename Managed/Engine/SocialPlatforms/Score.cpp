@@ -25,7 +25,7 @@ ostrac::Ref<Score> Score::Create(const ostrac::Ref<ostrac::String>& leaderboardI
 
 ostrac::Ref<Score> Score::Create(const ostrac::Ref<ostrac::String>& leaderboardID, int64_t value)
 {
-    return Create(leaderboardID, value, ostrac::String::Create("0"), LocalNow(), ostrac::String::Create(""), -1);
+    return Create(leaderboardID, value, ostrac::String::Create("0"), ostrac::LocalNow(), ostrac::String::Create(""), -1);
 }
 
 ostrac::Ref<ostrac::String> Score::ToString() const

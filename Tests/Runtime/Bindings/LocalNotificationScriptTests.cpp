@@ -15,6 +15,7 @@
 #include "Platform/ScriptRuntime/Box.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Runtime/Bindings/DictionaryConversion.h"
+#include "Tests/Support/TimeZoneScope.h"
 
 using MoxelEngine::iOS::LocalNotification;
 using MoxelEngine::iOS::NotificationServices;
@@ -215,7 +216,7 @@ TEST_F(LocalNotificationScripts, DeepAndSharedCollectionsWithinTheBoundConvert)
 TEST_F(LocalNotificationScripts, TheFireDateCountsFromTheReferenceDate)
 {
     Ref<LocalNotification> notification = LocalNotification::Create();
-    notification->set_fireDate(ostrac::DateTime{kReferenceDateTicks + 60 * kTicksPerSecond});
+    notification->set_fireDate(ostrac::DateTime{kReferenceDateTicks + 60 * kTicksPerSecond, ostrac::DateTimeKind::Utc});
     notification->set_alertBody("Your shop misses you"_str);
     notification->set_alertAction("Open"_str);
     notification->set_alertAction(nullptr);
@@ -232,6 +233,26 @@ TEST_F(LocalNotificationScripts, TheFireDateCountsFromTheReferenceDate)
     EXPECT_EQ(kLocalNotificationDefaultSoundName, stored.Find(kLocalNotificationSoundNameKey)->GetString());
     EXPECT_EQ(3, stored.Find(kLocalNotificationBadgeNumberKey)->GetInteger());
     EXPECT_EQ(nullptr, notification->userInfo().Get());
+}
+
+TEST_F(LocalNotificationScripts, ALocalFireDateFiresAtTheSameInstantAsItsUniversalTime)
+{
+    TimeZoneScope zone("PMT-3");
+    constexpr int64_t kThreeHours = 3 * 3600 * kTicksPerSecond;
+    const ostrac::DateTime sameInstant[] = {
+        {kReferenceDateTicks + 60 * kTicksPerSecond, ostrac::DateTimeKind::Utc},
+        {kReferenceDateTicks + kThreeHours + 60 * kTicksPerSecond, ostrac::DateTimeKind::Local},
+    };
+    for (const ostrac::DateTime& date : sameInstant)
+    {
+        Ref<LocalNotification> notification = LocalNotification::Create();
+        notification->set_fireDate(date);
+        NotificationServices::ScheduleLocalNotification(notification.Get());
+    }
+    const std::vector<DictionaryValue> scheduled = GetScheduledLocalNotifications();
+    ASSERT_EQ(2u, scheduled.size());
+    for (const DictionaryValue& stored : scheduled)
+        EXPECT_EQ(DictionaryValue::Date(kReferenceDateUnixSeconds + 60), *stored.Find(kLocalNotificationFireDateKey));
 }
 
 TEST_F(LocalNotificationScripts, ScheduledNotificationsAreListedAsCopiesAndCancelled)

@@ -125,10 +125,10 @@ TEST(SocialRecords, TheLocalPlatformNeverSignsInAndAnswersReportsWithFalse)
 
 TEST(SocialRecords, ANewScoreIsDatedNowInLocalTime)
 {
-    const int64_t before = LocalNow().ticks;
+    const int64_t before = ostrac::LocalNow().ticks;
     Ref<Impl::Score> score = Impl::Score::Create(Str("board"), 9);
     EXPECT_GE(score->date().ticks, before);
-    EXPECT_LE(score->date().ticks, LocalNow().ticks);
+    EXPECT_LE(score->date().ticks, ostrac::LocalNow().ticks);
     EXPECT_EQ("0", Text(score->userID().Get()));
     EXPECT_EQ("", Text(score->formattedValue().Get()));
     EXPECT_EQ(-1, score->rank());
