@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GUITestFixture.h"
+#include "Managed/Engine/GUI.h"
 #include "Managed/Engine/GUIUtility.h"
 #include "Managed/Engine/TextEditor.h"
 
@@ -372,6 +373,17 @@ TEST_F(TextEditorScripts, AMissingContentOrStyleRaisesTheNullReference)
     unstyled->style = nullptr;
     EXPECT_EQ(kNullReference, RaisedBy([&] { unstyled->ReplaceSelection(Text16(u"x").Get()); }));
     EXPECT_EQ(u"Sxhelf", TextOf(unstyled)) << "the text changes before the scroll offset is asked for";
+}
+
+TEST_F(TextEditorScripts, AFocusedTextFieldWithoutAStyleRaisesInsteadOfScrolling)
+{
+    MoxelEngine::GUIUtility::set_keyboardControl(kEditorControl);
+    Send(kGUIEventRepaint);
+    const Ref<ScriptContent> content = ScriptContent::Create(Text16(u"Emma").Get());
+    EXPECT_EQ(kNullReference, RaisedBy([&] {
+        MoxelEngine::GUI::DoTextField(Rect(0, 0, 100, 20), kEditorControl, content.Get(), false, -1, nullptr, nullptr, u'*');
+    }));
+    EXPECT_EQ(u"Emma", Units(content->text()));
 }
 
 TEST_F(TextEditorScripts, TheScrollOffsetIsRecomputedOnlyWhenAnEditMayHaveMovedTheText)
