@@ -1,21 +1,59 @@
-// TextEditor's focus, backup, clamping and scrolling.
+// TextEditor's focus, selection editing, clipboard, backup, clamping and
+// scrolling.
 #include "Managed/Engine/TextEditor.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/GUIUtility.h"
+#include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
 namespace MoxelEngine
 {
+namespace
+{
+using ostrac::Ref;
+using ostrac::String;
+
+std::u16string_view UnitsOf(const String* text)
+{
+    if (text == nullptr)
+        return {};
+    return std::u16string_view(text->GetChars(), static_cast<size_t>(text->GetLength()));
+}
+
+Ref<String> MakeString(std::u16string_view units)
+{
+    return String::CreateUtf16(units.data(), static_cast<int32_t>(units.size()));
+}
+
+// The text with its units [start, end) replaced by `insert`; the caller
+// keeps start <= end inside the text.
+Ref<String> Spliced(const String* text, int32_t start, int32_t end, std::u16string_view insert)
+{
+    const std::u16string_view units = UnitsOf(text);
+    std::u16string result;
+    result.reserve(units.size() - static_cast<size_t>(end - start) + insert.size());
+    result.append(units.substr(0, static_cast<size_t>(start)));
+    result.append(insert);
+    result.append(units.substr(static_cast<size_t>(end)));
+    return MakeString(result);
+}
+}  // namespace
+
 TextEditor::TextEditor() : content(GUIContent::Create()), style(GUIStyle::none()) {}
 
-int32_t TextEditor::TextLength() const
+Ref<String> TextEditor::Text() const
 {
-    const ostrac::Ref<ostrac::String> text = content->text();
-    return text ? text->GetLength() : 0;
+    if (!content)
+        ostrac::Raise<ostrac::NullReferenceException>();
+    return content->text();
 }
+
+int32_t TextEditor::TextLength() const { return static_cast<int32_t>(UnitsOf(Text().Get()).size()); }
 
 void TextEditor::ClearCursorPos()
 {
@@ -45,9 +83,82 @@ void TextEditor::SelectAll()
     ClearCursorPos();
 }
 
+bool TextEditor::DeleteSelection()
+{
+    const Ref<String> text = Text();
+    const int32_t length = static_cast<int32_t>(UnitsOf(text.Get()).size());
+    // A stale or script-set position may be negative as well as past the end.
+    pos = std::clamp(pos, 0, length);
+    selectPos = std::clamp(selectPos, 0, length);
+    if (pos == selectPos)
+        return false;
+    const int32_t start = std::min(pos, selectPos);
+    content->set_text(Spliced(text.Get(), start, std::max(pos, selectPos), {}).Get());
+    pos = selectPos = start;
+    ClearCursorPos();
+    return true;
+}
+
+void TextEditor::ReplaceSelection(String* replace)
+{
+    DeleteSelection();
+    if (replace == nullptr)
+        ostrac::Raise<ostrac::NullReferenceException>();
+    const std::u16string_view inserted = UnitsOf(replace);
+    content->set_text(Spliced(Text().Get(), pos, pos, inserted).Get());
+    pos += static_cast<int32_t>(inserted.size());
+    selectPos = pos;
+    ClearCursorPos();
+    UpdateScrollOffset();
+    m_TextHeightPotentiallyChanged = true;
+}
+
+void TextEditor::Copy()
+{
+    if (selectPos == pos || isPasswordField)
+        return;
+    const Ref<String> text = Text();
+    const std::u16string_view units = UnitsOf(text.Get());
+    // Positions are only clamped at the next edit; copy what lies inside the text.
+    const int32_t length = static_cast<int32_t>(units.size());
+    const int32_t start = std::clamp(std::min(pos, selectPos), 0, length);
+    const int32_t end = std::clamp(std::max(pos, selectPos), 0, length);
+    if (start == end)
+        return;
+    GUIUtility::set_systemCopyBuffer(
+        MakeString(units.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))).Get());
+}
+
+Ref<String> TextEditor::ReplaceNewlinesWithSpaces(String* value)
+{
+    std::u16string result(UnitsOf(value));
+    size_t kept = 0;
+    for (size_t i = 0; i < result.size(); ++i)
+    {
+        const char16_t unit = result[i];
+        // A carriage return and line feed pair becomes one blank.
+        if (unit == u'\r' && i + 1 < result.size() && result[i + 1] == u'\n')
+            ++i;
+        result[kept++] = (unit == u'\r' || unit == u'\n') ? u' ' : unit;
+    }
+    result.resize(kept);
+    return MakeString(result);
+}
+
+bool TextEditor::Paste()
+{
+    Ref<String> pasted = GUIUtility::systemCopyBuffer();
+    if (UnitsOf(pasted.Get()).empty())
+        return false;
+    if (!multiline)
+        pasted = ReplaceNewlinesWithSpaces(pasted.Get());
+    ReplaceSelection(pasted.Get());
+    return true;
+}
+
 void TextEditor::SaveBackup()
 {
-    oldText = content->text();
+    oldText = Text();
     oldPos = pos;
     oldSelectPos = selectPos;
 }
@@ -66,11 +177,21 @@ void TextEditor::ClampPos()
         m_iAltCursorPos = length;
 }
 
+void TextEditor::UpdateScrollOffsetIfNeeded()
+{
+    if (!m_TextHeightPotentiallyChanged)
+        return;
+    UpdateScrollOffset();
+    m_TextHeightPotentiallyChanged = false;
+}
+
 void TextEditor::UpdateScrollOffset()
 {
+    if (!style || !content)
+        ostrac::Raise<ostrac::NullReferenceException>();
     const Rect field(0.0f, 0.0f, position.width(), position.height());
     graphicalCursorPos = style->GetCursorPixelPosition(field, content.Get(), pos);
-    const ostrac::Ref<RectOffset> padding = style->padding();
+    const Ref<RectOffset> padding = style->padding();
     const Rect inner = padding->Remove(position);
     const Vector2 size(style->CalcSize(content.Get()).x, style->CalcHeight(content.Get(), position.width()));
     const float left = static_cast<float>(padding->left());
@@ -111,6 +232,19 @@ MOXEL_ENGINE_CLASS(MoxelEngine::TextEditor, ostrac::Object, "TextEditor")
     OSTRAC_FIELD(style);
     OSTRAC_FIELD(position);
     OSTRAC_FIELD(multiline);
+    OSTRAC_FIELD(hasHorizontalCursorPos);
+    OSTRAC_FIELD(isPasswordField);
+    OSTRAC_FIELD(m_HasFocus).Private();
     OSTRAC_FIELD(scrollOffset);
-    OSTRAC_FIELD(oldText);
+    OSTRAC_FIELD(m_TextHeightPotentiallyChanged).Private();
+    OSTRAC_FIELD(graphicalCursorPos);
+    OSTRAC_FIELD(graphicalSelectCursorPos);
+    OSTRAC_FIELD(m_MouseDragSelectsWholeWords).Private();
+    OSTRAC_FIELD(m_DblClickInitPos).Private();
+    OSTRAC_FIELD(m_DblClickSnap).Private();
+    OSTRAC_FIELD(m_bJustSelected).Private();
+    OSTRAC_FIELD(m_iAltCursorPos).Private();
+    OSTRAC_FIELD(oldText).Private();
+    OSTRAC_FIELD(oldPos).Private();
+    OSTRAC_FIELD(oldSelectPos).Private();
 }

@@ -1,7 +1,8 @@
 // MoxelEngine.TextEditor: the editing state of one text field: its text
 // (in a content), cursor and selection, focus, the scroll offset that keeps
 // the cursor inside the field, and an undo backup. Text fields keep one per
-// control as their state object.
+// control as their state object; the clipboard goes through its Copy and
+// Paste.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@
 
 namespace MoxelEngine
 {
+class GUI;
+
 class TextEditor : public ostrac::Object
 {
 public:
@@ -24,11 +27,20 @@ public:
     void OnFocus();
     void OnLostFocus();
     void SelectAll();
+    // Positions outside the text are first brought to its nearest end.
+    // False when nothing was selected.
+    bool DeleteSelection();
+    // A null text raises after the selection was deleted.
+    void ReplaceSelection(ostrac::String* replace);
+    // Refused for an empty selection and in a password field.
+    void Copy();
+    // A single-line field gets blanks for the clipboard's line breaks.
+    // False for an empty clipboard.
+    bool Paste();
     void SaveBackup();
     // Follows the keyboard focus and keeps the positions inside the text.
     void ClampPos();
-    // Scrolls so the cursor stays inside the field.
-    void UpdateScrollOffset();
+    void UpdateScrollOffsetIfNeeded();
 
     ostrac::Ref<TouchScreenKeyboard> keyboardOnScreen;
     int32_t pos = 0;
@@ -55,7 +67,16 @@ public:
     int32_t oldSelectPos = 0;
 
 private:
+    // The text field scrolls its editor on every event but layout.
+    friend class GUI;
+
     void ClearCursorPos();
+    // Scrolls so the cursor stays inside the field.
+    void UpdateScrollOffset();
+    static ostrac::Ref<ostrac::String> ReplaceNewlinesWithSpaces(ostrac::String* value);
+    // The content's text; raises for a missing content. A null text reads
+    // as empty everywhere.
+    ostrac::Ref<ostrac::String> Text() const;
     int32_t TextLength() const;
 };
 }  // namespace MoxelEngine
