@@ -32,6 +32,8 @@ public:
     bool hidden = false;
     // UTF-8 of any length; shown and handed to scripts as text only.
     std::string text;
+    // The input method's text not yet committed, shown after `text`.
+    std::string markedText;
     std::string placeholder;
     int64_t keyboardType = 0;
     int64_t autocorrectionType = 0;

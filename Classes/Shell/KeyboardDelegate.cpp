@@ -8,6 +8,7 @@
 #include "Classes/Shell/ShellProcess.h"
 #include "Platform/Host/HostScreens.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchBuffer.h"
 
 namespace
@@ -37,8 +38,22 @@ ShellView* GameView()
     return controller != nullptr ? controller->rootView() : nullptr;
 }
 
+// The engine sees the input method's pending text whether or not the
+// keyboard is up (GUI text fields measure with it); committed text ends it.
+void ForwardCompositionToEngine(const HostTextEvent& event)
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr)
+        return;
+    if (event.kind == HostTextEventKind::kComposition)
+        input->SetCompositionString(IsValidUTF8(event.text) ? event.text : std::string());
+    else if (event.kind == HostTextEventKind::kText)
+        input->SetCompositionString(std::string());
+}
+
 void HandleHostTextEvent(const HostTextEvent& event)
 {
+    ForwardCompositionToEngine(event);
     if (g_Constructed != nullptr)
         g_Constructed->handleHostText(event);
 }
@@ -193,7 +208,10 @@ void KeyboardDelegate::showUI()
 void KeyboardDelegate::hideUI()
 {
     if (inputView_ != nullptr)
+    {
         inputView_->firstResponder = false;
+        inputView_->markedText.clear();
+    }
     if (editView_ != nullptr)
     {
         editView_->removeFromSuperview();
@@ -336,5 +354,11 @@ void KeyboardDelegate::handleHostText(const HostTextEvent& event)
     case HostTextEventKind::kCancel:
         textInputCancel();
         break;
+    case HostTextEventKind::kComposition:
+        // Shown after the text but not part of it until the input method commits.
+        inputView_->markedText = IsValidUTF8(event.text) ? event.text : std::string();
+        break;
     }
+    if (event.kind == HostTextEventKind::kText && inputView_ != nullptr)
+        inputView_->markedText.clear();
 }

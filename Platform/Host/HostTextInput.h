@@ -1,5 +1,6 @@
 // Where a host backend delivers what the user types on its keyboard: text as
-// UTF-8, and the editing keys the on-screen keyboard acts on. The shell
+// UTF-8, the input method's pending composition, and the editing keys the
+// on-screen keyboard acts on. The shell
 // installs the handler while its keyboard exists. Main thread only.
 #pragma once
 
@@ -11,12 +12,15 @@ enum class HostTextEventKind
     kDeleteBackward,
     kReturn,
     kCancel,
+    // The input method's text not yet committed (empty once it ends); a
+    // following kText carries what it committed.
+    kComposition,
 };
 
 struct HostTextEvent
 {
     HostTextEventKind kind = HostTextEventKind::kText;
-    // UTF-8, for kText only.
+    // UTF-8, for kText and kComposition.
     std::string text;
 };
 

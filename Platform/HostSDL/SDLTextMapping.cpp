@@ -12,6 +12,13 @@ bool MapSDLTextEvent(const SDL_Event& sdlEvent, HostTextEvent& event)
         event.text.assign(text, strnlen(text, sizeof(sdlEvent.text.text)));
         return true;
     }
+    if (sdlEvent.type == SDL_TEXTEDITING)
+    {
+        event.kind = HostTextEventKind::kComposition;
+        const char* text = sdlEvent.edit.text;
+        event.text.assign(text, strnlen(text, sizeof(sdlEvent.edit.text)));
+        return true;
+    }
     if (sdlEvent.type != SDL_KEYDOWN)
         return false;
     event.text.clear();

@@ -1,5 +1,5 @@
-// SDL's text input and the Backspace, Return and Escape keys as the host's
-// text events.
+// SDL's text input, its input-method editing and the Backspace, Return and
+// Escape keys as the host's text events.
 #pragma once
 
 #include <SDL2/SDL_events.h>

@@ -6,6 +6,8 @@
 // Main thread only.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 #include <vector>
 
@@ -73,6 +75,8 @@ public:
 
     const CoreString& GetInputString() const { return m_InputString; }
     const CoreString& GetCompositionString() const { return m_CompositionString; }
+    // The input method's pending text, as the host reports it (empty when none).
+    void SetCompositionString(const std::string& text) { m_CompositionString.assign(text.data(), text.size()); }
     int32_t GetIMECompositionMode() const { return m_IMECompositionMode; }
     void SetIMECompositionMode(int32_t mode) { m_IMECompositionMode = mode; }
     const Vector2f& GetCompositionCursorPos() const { return m_CompositionCursorPos; }

@@ -267,4 +267,22 @@ TEST(KeyboardDelegateTests, TheHostKeyboardEditsTheInputView)
         EXPECT_EQ(c.canceled, keyboard.canceled());
     }
 }
+TEST(KeyboardDelegateTests, TheInputMethodsCompositionShowsApartUntilCommitted)
+{
+    KeyboardRecording recording;
+    KeyboardDelegate& keyboard = OpenKeyboard(ParamsOf(kKeyboardTypeDefault, "a"));
+    DeliverHostTextEvent({HostTextEventKind::kComposition, "にほ"});
+    EXPECT_EQ("にほ", keyboard.textField().markedText);
+    EXPECT_EQ("a", keyboard.getText());
+
+    DeliverHostTextEvent({HostTextEventKind::kText, "日本"});
+    EXPECT_EQ("", keyboard.textField().markedText);
+    EXPECT_EQ("a日本", keyboard.getText());
+
+    DeliverHostTextEvent({HostTextEventKind::kComposition, "\xFF"});
+    EXPECT_EQ("", keyboard.textField().markedText);
+    DeliverHostTextEvent({HostTextEventKind::kComposition, "ご"});
+    keyboard.hide();
+    EXPECT_EQ("", keyboard.textField().markedText);
+}
 }  // namespace

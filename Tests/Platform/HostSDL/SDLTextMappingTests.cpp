@@ -45,10 +45,26 @@ TEST(SDLTextMapping, TextStaysWithinSDLsBuffer)
     std::strcpy(event.text.text, "é%s");
     HostTextEvent mapped;
     ASSERT_TRUE(MapSDLTextEvent(event, mapped));
+    EXPECT_EQ(HostTextEventKind::kText, mapped.kind);
     EXPECT_EQ("é%s", mapped.text);
 
     // A buffer filled to its end without a terminator.
     std::memset(event.text.text, 'x', sizeof(event.text.text));
     ASSERT_TRUE(MapSDLTextEvent(event, mapped));
     EXPECT_EQ(sizeof(event.text.text), mapped.text.size());
+}
+
+TEST(SDLTextMapping, InputMethodEditingIsTheComposition)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTEDITING;
+    std::strcpy(event.edit.text, "にほ");
+    HostTextEvent mapped;
+    ASSERT_TRUE(MapSDLTextEvent(event, mapped));
+    EXPECT_EQ(HostTextEventKind::kComposition, mapped.kind);
+    EXPECT_EQ("にほ", mapped.text);
+
+    std::memset(event.edit.text, 'x', sizeof(event.edit.text));
+    ASSERT_TRUE(MapSDLTextEvent(event, mapped));
+    EXPECT_EQ(sizeof(event.edit.text), mapped.text.size());
 }
