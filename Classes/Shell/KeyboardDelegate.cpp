@@ -6,6 +6,7 @@
 #include "Classes/Shell/DeviceSettings.h"
 #include "Classes/Shell/KeyboardTypes.h"
 #include "Classes/Shell/ShellProcess.h"
+#include "Classes/Shell/SystemKeyboardPanel.h"
 #include "Platform/Host/HostScreens.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Input/InputManager.h"
@@ -146,6 +147,7 @@ KeyboardDelegate::KeyboardDelegate()
 
 KeyboardDelegate::~KeyboardDelegate()
 {
+    SystemKeyboardDelegateEnded(*this);
     DropViewTouchProcessing(&toolbar_);
     if (g_Constructed == this)
     {
@@ -203,6 +205,7 @@ void KeyboardDelegate::showUI()
     if (ShellView* game = GameView())
         game->addSubview(editView_);
     inputView_->firstResponder = true;
+    SystemKeyboardFocusChanged(*this, true);
 }
 
 void KeyboardDelegate::hideUI()
@@ -217,6 +220,7 @@ void KeyboardDelegate::hideUI()
         editView_->removeFromSuperview();
         editView_->hidden = true;
     }
+    SystemKeyboardFocusChanged(*this, false);
 }
 
 void KeyboardDelegate::textInputDone() { hide(); }

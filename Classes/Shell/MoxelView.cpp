@@ -10,6 +10,7 @@
 #include "Classes/Shell/HeadlessFrames.h"
 #include "Classes/Shell/RenderPluginDelegate.h"
 #include "Classes/Shell/ScreenManagerIPhone.h"
+#include "Classes/Shell/SystemKeyboardPanel.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellState.h"
@@ -89,6 +90,7 @@ void MoxelView::onUpdateSurfaceSize(ViewSize size)
     display.boundsHeight = static_cast<float>(size.height);
     display.contentScaleFactor = static_cast<float>(contentScaleFactor());
     SetMainViewSize(static_cast<int>(width), static_cast<int>(height));
+    SystemKeyboardViewResized(static_cast<float>(size.width), static_cast<float>(size.height));
 }
 
 void MoxelView::layoutSubviews()

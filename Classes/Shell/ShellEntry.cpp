@@ -19,6 +19,7 @@
 #include "Classes/Shell/GamePads.h"
 #include "Classes/Shell/ShellLaterCalls.h"
 #include "Classes/Shell/ShellState.h"
+#include "Classes/Shell/SystemKeyboardPanel.h"
 #include "Classes/Shell/UncaughtExceptionLogger.h"
 #include "Platform/Host/DeviceProfile.h"
 #include "Platform/Host/HeadlessHost.h"
@@ -79,6 +80,7 @@ std::unique_ptr<HostBackend> CreateHostBackend()
         if (std::unique_ptr<HostBackend> window = CreateSDLHost(frames))
         {
             SetGLESContextCreator(&CreateSDLGLESContext);
+            EnableSystemKeyboardPanel(true);
             return window;
         }
         LogError("-window: no SDL window could be opened; running headless");

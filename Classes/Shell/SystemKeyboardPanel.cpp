@@ -1,0 +1,77 @@
+#include "Classes/Shell/SystemKeyboardPanel.h"
+
+#include <algorithm>
+
+#include "Classes/Shell/AppController.h"
+#include "Classes/Shell/KeyboardDelegate.h"
+#include "Platform/Host/HostScreens.h"
+
+namespace
+{
+// The phone keyboard's height in points, portrait and landscape.
+constexpr float kPortraitPanelHeight = 216.0f;
+constexpr float kLandscapePanelHeight = 162.0f;
+
+bool g_Enabled = false;
+// The delegate whose input view has the panel up; null while it is down.
+KeyboardDelegate* g_Focused = nullptr;
+
+// The game view, or the main screen before the view exists.
+Rectf GameViewPanelFrame()
+{
+    const MoxelAppController* controller = GetAppController();
+    if (const ShellView* view = controller != nullptr ? controller->rootView() : nullptr)
+        return SystemKeyboardPanelFrame(static_cast<float>(view->bounds().width),
+                                        static_cast<float>(view->bounds().height));
+    HostScreen main;
+    return FindHostScreen(kMainHostScreen, main) ? SystemKeyboardPanelFrame(main.width, main.height) : Rectf();
+}
+}  // namespace
+
+void EnableSystemKeyboardPanel(bool enabled)
+{
+    g_Enabled = enabled;
+    if (!enabled)
+        g_Focused = nullptr;
+}
+
+bool IsSystemKeyboardPanelEnabled() { return g_Enabled; }
+
+Rectf SystemKeyboardPanelFrame(float viewWidth, float viewHeight)
+{
+    if (viewWidth <= 0.0f || viewHeight <= 0.0f)
+        return Rectf();
+    const float height = std::min(viewWidth > viewHeight ? kLandscapePanelHeight : kPortraitPanelHeight, viewHeight);
+    return Rectf{0.0f, viewHeight - height, viewWidth, height};
+}
+
+void SystemKeyboardFocusChanged(KeyboardDelegate& keyboard, bool focused)
+{
+    if (!g_Enabled)
+        return;
+    if (focused)
+    {
+        g_Focused = &keyboard;
+        const Rectf frame = GameViewPanelFrame();
+        keyboard.keyboardDidShow(&frame);
+        return;
+    }
+    if (g_Focused != &keyboard)
+        return;
+    g_Focused = nullptr;
+    keyboard.keyboardWillHide();
+}
+
+void SystemKeyboardDelegateEnded(const KeyboardDelegate& keyboard)
+{
+    if (g_Focused == &keyboard)
+        g_Focused = nullptr;
+}
+
+void SystemKeyboardViewResized(float viewWidth, float viewHeight)
+{
+    if (!g_Enabled || g_Focused == nullptr)
+        return;
+    const Rectf frame = SystemKeyboardPanelFrame(viewWidth, viewHeight);
+    g_Focused->keyboardDidChangeFrame(&frame);
+}
