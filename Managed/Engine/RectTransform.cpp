@@ -161,7 +161,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
 
 Vector2 RectTransform::GetParentSize() const
 {
-    const ostrac::Ref<RectTransform> parentRect = ostrac::CastTo<RectTransform>(parent());
+    const ostrac::Ref<RectTransform> parentRect = ostrac::As<RectTransform>(parent().Get());
     if (!Object::Exists(parentRect.Get()))
         return Vector2(0.0f, 0.0f);
     const Rect r = parentRect->rect();

@@ -27,7 +27,7 @@ void ForEachRectChild(RectTransform& rect, Visit&& visit)
 {
     for (int32_t i = 0; i < rect.childCount(); ++i)
     {
-        const ostrac::Ref<RectTransform> child = ostrac::CastTo<RectTransform>(rect.GetChild(i));
+        const ostrac::Ref<RectTransform> child = ostrac::As<RectTransform>(rect.GetChild(i).Get());
         if (Object::Exists(child.Get()))
             visit(*child);
     }
