@@ -2,6 +2,7 @@
 // them: the vertex limit with lists and arrays, sizes from scripts, colour,
 // material and clearing, the UI vertex defaults, the will-render event
 // from scripts and from the frame, and the canvas values.
+#include <string>
 #include <vector>
 
 #include "Managed/Engine/Camera.h"
@@ -190,8 +191,9 @@ TEST_F(CanvasScriptTest, ADestroyedRendererRaises)
 {
     Ref<CanvasRenderer> renderer = Renderer();
     MoxelEngine::Object::DestroyImmediate(renderer.Get());
-    EXPECT_EQ("NullReferenceException: ", valuetests::Raised([&] { renderer->SetVertices(ArrayOf(1), 1); }).substr(0, 24));
-    EXPECT_NE("", valuetests::Raised([&] { renderer->GetColor(); }));
+    for (const std::string& raised : {valuetests::Raised([&] { renderer->SetVertices(ArrayOf(1), 1); }),
+                                      valuetests::Raised([&] { renderer->GetColor(); })})
+        EXPECT_EQ(0u, raised.find("NullReferenceException")) << raised;
 }
 
 int g_WillRenderCalls = 0;
