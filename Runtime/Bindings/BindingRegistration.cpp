@@ -37,6 +37,8 @@
 #include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Bindings/WWWBindings.h"
+#include "Runtime/Bindings/CanvasBindings.h"
+#include "Runtime/Bindings/RectTransformUtilityBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
 namespace
@@ -78,6 +80,8 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Texture, Texture2D and RenderTexture", &RegisterTextureBindings},
     {"AssetBundle and AssetBundleCreateRequest", &RegisterAssetBundleBindings},
     {"GUI, GUIUtility, GUIStyle, Event and TouchScreenKeyboard", &RegisterIMGUIBindings},
+    {"Canvas, CanvasGroup and CanvasRenderer", &RegisterCanvasBindings},
+    {"RectTransformUtility", &RegisterRectTransformUtilityBindings},
 };
 }  // namespace
 

@@ -12,15 +12,19 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Player/CanvasHooks.h"
 #include "Runtime/Player/ClassListMacros.h"
 #include "Runtime/Player/LegacyAnimationUpdate.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 
 namespace
 {
 const ClassListEntry kUIClasses[] = {
-    MOXEL_COMPONENT(CanvasRenderer, 222, 2),
-    MOXEL_BEHAVIOUR(CanvasGroup, 225, 8),
-    MOXEL_BEHAVIOUR(Canvas, 223, 8),
+    MOXEL_BUILT_CLASS(UI::CanvasRenderer, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(UI::CanvasGroup, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(UI::Canvas, &InstallCanvasHooks, nullptr, &RemoveCanvasHooks),
 };
 
 const ClassListEntry kAnimationClasses[] = {

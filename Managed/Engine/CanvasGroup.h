@@ -1,0 +1,21 @@
+// MoxelEngine.CanvasGroup: the interaction settings of a UI sub-tree, read
+// by the UI library through internal calls.
+#pragma once
+
+#include "Managed/Engine/Behaviour.h"
+#include "Managed/Engine/Vector2.h"
+
+namespace MoxelEngine
+{
+class Camera;
+
+class CanvasGroup : public Behaviour
+{
+public:
+    bool interactable() const;
+    bool blocksRaycasts() const;
+    bool ignoreParentGroups() const;
+    // blocksRaycasts, whatever the point and camera.
+    bool IsRaycastLocationValid(Vector2 sp, Camera* eventCamera) const;
+};
+}  // namespace MoxelEngine

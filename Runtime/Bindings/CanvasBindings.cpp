@@ -1,0 +1,201 @@
+// The Canvas, CanvasGroup and CanvasRenderer bindings over the native UI
+// canvas classes, and the default UI materials.
+#include "Runtime/Bindings/CanvasBindings.h"
+
+#include <algorithm>
+#include <span>
+
+#include "Platform/ScriptRuntime/Field.h"
+#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Player/ShaderLookup.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
+
+namespace
+{
+using MoxelEngine::Color;
+using UI::Canvas;
+using UI::CanvasGroup;
+using UI::CanvasRenderer;
+using UI::UIVertex;
+
+// Hide flags of the default materials: kept out of scenes, saving and
+// unloading.
+constexpr uint32_t kDefaultMaterialHideFlags = 61;
+
+Canvas& SelfCanvas(ScriptingObjectPtr self) { return ScriptingObjectToNative<Canvas>(self); }
+CanvasRenderer& SelfRenderer(ScriptingObjectPtr self) { return ScriptingObjectToNative<CanvasRenderer>(self); }
+
+const CommonScriptingClasses& CanvasClasses() { return GetScriptingManager()->GetCommonClasses(); }
+
+// A default material made for the named shader on the first request and
+// kept for the rest of the run (made again only if something destroyed it).
+ScriptingObjectRef DefaultMaterial(int32_t& instanceID, const char* shaderName, const char* materialName)
+{
+    Material* material = DynamicObjectCast<Material>(Object::IDToPointer(instanceID));
+    if (material == nullptr)
+    {
+        material = Material::CreateMaterial(FindShaderByName(shaderName), kDefaultMaterialHideFlags);
+        if (material == nullptr)
+            return nullptr;
+        material->SetName(materialName);
+        instanceID = material->GetInstanceID();
+    }
+    return NativeToScriptingObject(material);
+}
+
+// --- Canvas -------------------------------------------------------------------
+
+int32_t Canvas_get_renderMode(ScriptingObjectPtr self) { return SelfCanvas(self).GetRenderMode(); }
+bool Canvas_get_isRootCanvas(ScriptingObjectPtr self) { return SelfCanvas(self).IsRootCanvas(); }
+ScriptingObjectRef Canvas_get_worldCamera(ScriptingObjectPtr self)
+{
+    return NativeToScriptingObject(SelfCanvas(self).GetCamera());
+}
+float Canvas_get_scaleFactor(ScriptingObjectPtr self) { return SelfCanvas(self).GetScaleFactor(); }
+void Canvas_set_scaleFactor(ScriptingObjectPtr self, float value) { SelfCanvas(self).SetScaleFactor(value); }
+float Canvas_get_referencePixelsPerUnit(ScriptingObjectPtr self)
+{
+    return SelfCanvas(self).GetReferencePixelsPerUnit();
+}
+void Canvas_set_referencePixelsPerUnit(ScriptingObjectPtr self, float value)
+{
+    SelfCanvas(self).SetReferencePixelsPerUnit(value);
+}
+bool Canvas_get_pixelPerfect(ScriptingObjectPtr self) { return SelfCanvas(self).GetPixelPerfect(); }
+int32_t Canvas_get_renderOrder(ScriptingObjectPtr self) { return SelfCanvas(self).GetRenderOrder(); }
+int32_t Canvas_get_sortingOrder(ScriptingObjectPtr self) { return SelfCanvas(self).GetSortingOrder(); }
+int32_t Canvas_get_cachedSortingLayerValue(ScriptingObjectPtr self)
+{
+    return SelfCanvas(self).GetCachedSortingLayerValue();
+}
+ScriptingObjectRef Canvas_GetDefaultCanvasMaterial()
+{
+    static int32_t s_InstanceID = 0;
+    return DefaultMaterial(s_InstanceID, "UI/Default", "Default UI Material");
+}
+ScriptingObjectRef Canvas_GetDefaultCanvasTextMaterial()
+{
+    static int32_t s_InstanceID = 0;
+    return DefaultMaterial(s_InstanceID, "UI/Default Font", "Default Text Material");
+}
+
+// --- CanvasGroup ----------------------------------------------------------------
+
+bool CanvasGroup_get_interactable(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToNative<CanvasGroup>(self).GetInteractable();
+}
+bool CanvasGroup_get_blocksRaycasts(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToNative<CanvasGroup>(self).GetBlocksRaycasts();
+}
+bool CanvasGroup_get_ignoreParentGroups(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToNative<CanvasGroup>(self).GetIgnoreParentGroups();
+}
+
+// --- CanvasRenderer -------------------------------------------------------------
+
+void CanvasRenderer_SetColor(ScriptingObjectPtr self, Color* color)
+{
+    SelfRenderer(self).SetColor(ReadScriptingValue<ColorRGBAf>(color));
+}
+void CanvasRenderer_GetColor(ScriptingObjectPtr self, Color* color)
+{
+    WriteScriptingValue(color, SelfRenderer(self).GetColor());
+}
+void CanvasRenderer_set_isMask(ScriptingObjectPtr self, bool value) { SelfRenderer(self).SetIsMask(value); }
+void CanvasRenderer_SetMaterial(ScriptingObjectPtr self, ScriptingObjectPtr material, ScriptingObjectPtr texture)
+{
+    SelfRenderer(self).SetMaterial(ScriptingObjectToOptionalNative<Object>(material),
+                                   ScriptingObjectToOptionalNative<Object>(texture));
+}
+
+// The first `count` vertices of a script vertex array, at most its length.
+void SetVerticesOf(CanvasRenderer& renderer, ScriptingArrayPtr array, int32_t count)
+{
+    const std::span<const UIVertex> vertices = ScriptingArrayInPlace<const UIVertex>(array, CanvasClasses().uiVertex);
+    const int32_t available = static_cast<int32_t>(vertices.size());
+    renderer.SetVertices(vertices.data(), std::clamp(count, 0, available));
+}
+
+// The list's items up to its count; a null list (or an object that is no
+// list) gives no vertices.
+void CanvasRenderer_SetVerticesInternal(ScriptingObjectPtr self, ScriptingObjectPtr list)
+{
+    CanvasRenderer& renderer = SelfRenderer(self);
+    ScriptingClassPtr listClass = list != nullptr ? ScriptingObjectGetClass(list) : nullptr;
+    ScriptingFieldPtr items = listClass != nullptr && IsSystemGenericList(listClass) ? GetListItemsField(listClass)
+                                                                                     : nullptr;
+    ScriptingFieldPtr size = items != nullptr ? ScriptingClassGetFieldFromName(listClass, "_size") : nullptr;
+    if (size == nullptr)
+    {
+        renderer.SetVertices(nullptr, 0);
+        return;
+    }
+    ScriptingArrayPtr array = nullptr;
+    int32_t count = 0;
+    items->GetValue(list, &array);
+    size->GetValue(list, &count);
+    SetVerticesOf(renderer, array, count);
+}
+
+// The size comes from a script: at most the array's length is read, and a
+// negative size is refused, leaving the element as it was.
+void CanvasRenderer_SetVerticesInternalArray(ScriptingObjectPtr self, ScriptingArrayPtr vertices, int32_t size)
+{
+    CanvasRenderer& renderer = SelfRenderer(self);
+    if (size < 0)
+    {
+        LogError(FormatString("CanvasRenderer.SetVertices: the vertex count %d is negative; the vertices were not changed.",
+                              size)
+                     .c_str(),
+                 0, renderer.GetInstanceID());
+        return;
+    }
+    SetVerticesOf(renderer, vertices, size);
+}
+void CanvasRenderer_Clear(ScriptingObjectPtr self) { SelfRenderer(self).Clear(); }
+int32_t CanvasRenderer_get_absoluteDepth(ScriptingObjectPtr self) { return SelfRenderer(self).GetAbsoluteDepth(); }
+}  // namespace
+
+void RegisterCanvasBindings()
+{
+    RegisterBinding("MoxelEngine.Canvas::get_renderMode", &Canvas_get_renderMode);
+    RegisterBinding("MoxelEngine.Canvas::get_isRootCanvas", &Canvas_get_isRootCanvas);
+    RegisterBinding("MoxelEngine.Canvas::get_worldCamera", &Canvas_get_worldCamera);
+    RegisterBinding("MoxelEngine.Canvas::get_scaleFactor", &Canvas_get_scaleFactor);
+    RegisterBinding("MoxelEngine.Canvas::set_scaleFactor", &Canvas_set_scaleFactor);
+    RegisterBinding("MoxelEngine.Canvas::get_referencePixelsPerUnit", &Canvas_get_referencePixelsPerUnit);
+    RegisterBinding("MoxelEngine.Canvas::set_referencePixelsPerUnit", &Canvas_set_referencePixelsPerUnit);
+    RegisterBinding("MoxelEngine.Canvas::get_pixelPerfect", &Canvas_get_pixelPerfect);
+    RegisterBinding("MoxelEngine.Canvas::get_renderOrder", &Canvas_get_renderOrder);
+    RegisterBinding("MoxelEngine.Canvas::get_sortingOrder", &Canvas_get_sortingOrder);
+    RegisterBinding("MoxelEngine.Canvas::get_cachedSortingLayerValue", &Canvas_get_cachedSortingLayerValue);
+    RegisterBinding("MoxelEngine.Canvas::GetDefaultCanvasMaterial", &Canvas_GetDefaultCanvasMaterial);
+    RegisterBinding("MoxelEngine.Canvas::GetDefaultCanvasTextMaterial", &Canvas_GetDefaultCanvasTextMaterial);
+
+    RegisterBinding("MoxelEngine.CanvasGroup::get_interactable", &CanvasGroup_get_interactable);
+    RegisterBinding("MoxelEngine.CanvasGroup::get_blocksRaycasts", &CanvasGroup_get_blocksRaycasts);
+    RegisterBinding("MoxelEngine.CanvasGroup::get_ignoreParentGroups", &CanvasGroup_get_ignoreParentGroups);
+
+    RegisterBinding("MoxelEngine.CanvasRenderer::INTERNAL_CALL_SetColor", &CanvasRenderer_SetColor);
+    RegisterBinding("MoxelEngine.CanvasRenderer::GetColor", &CanvasRenderer_GetColor);
+    RegisterBinding("MoxelEngine.CanvasRenderer::set_isMask", &CanvasRenderer_set_isMask);
+    RegisterBinding("MoxelEngine.CanvasRenderer::SetMaterial", &CanvasRenderer_SetMaterial);
+    RegisterBinding("MoxelEngine.CanvasRenderer::SetVerticesInternal", &CanvasRenderer_SetVerticesInternal);
+    RegisterBinding("MoxelEngine.CanvasRenderer::SetVerticesInternalArray", &CanvasRenderer_SetVerticesInternalArray);
+    RegisterBinding("MoxelEngine.CanvasRenderer::Clear", &CanvasRenderer_Clear);
+    RegisterBinding("MoxelEngine.CanvasRenderer::get_absoluteDepth", &CanvasRenderer_get_absoluteDepth);
+}

@@ -1,0 +1,4 @@
+// Internal calls of MoxelEngine.Canvas, CanvasGroup and CanvasRenderer.
+#pragma once
+
+void RegisterCanvasBindings();

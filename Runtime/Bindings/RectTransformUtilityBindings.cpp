@@ -1,0 +1,47 @@
+// The RectTransformUtility bindings: null script arguments are passed on
+// as none, never raised.
+#include "Runtime/Bindings/RectTransformUtilityBindings.h"
+
+#include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Objects/RectTransform.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/RectTransformUtility.h"
+
+namespace
+{
+using MoxelEngine::Rect;
+using MoxelEngine::Vector2;
+
+bool RectTransformUtility_RectangleContainsScreenPoint(ScriptingObjectPtr rect, Vector2* screenPoint,
+                                                       ScriptingObjectPtr camera)
+{
+    return UI::RectangleContainsScreenPoint(ScriptingObjectToOptionalNative<UI::RectTransform>(rect),
+                                            ReadScriptingValue<Vector2f>(screenPoint),
+                                            ScriptingObjectToOptionalNative<Camera>(camera));
+}
+
+void RectTransformUtility_PixelAdjustPoint(Vector2* point, ScriptingObjectPtr elementTransform,
+                                           ScriptingObjectPtr canvas, Vector2* output)
+{
+    WriteScriptingValue(output, UI::PixelAdjustPoint(ReadScriptingValue<Vector2f>(point),
+                                                     ScriptingObjectToOptionalNative<Transform>(elementTransform),
+                                                     ScriptingObjectToOptionalNative<UI::Canvas>(canvas)));
+}
+
+void RectTransformUtility_PixelAdjustRect(ScriptingObjectPtr rectTransform, ScriptingObjectPtr canvas, Rect* result)
+{
+    WriteScriptingValue(result, UI::PixelAdjustRect(ScriptingObjectToOptionalNative<UI::RectTransform>(rectTransform),
+                                                    ScriptingObjectToOptionalNative<UI::Canvas>(canvas)));
+}
+}  // namespace
+
+void RegisterRectTransformUtilityBindings()
+{
+    RegisterBinding("MoxelEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint",
+                    &RectTransformUtility_RectangleContainsScreenPoint);
+    RegisterBinding("MoxelEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint",
+                    &RectTransformUtility_PixelAdjustPoint);
+    RegisterBinding("MoxelEngine.RectTransformUtility::PixelAdjustRect", &RectTransformUtility_PixelAdjustRect);
+}

@@ -1,0 +1,4 @@
+// Internal calls of MoxelEngine.RectTransformUtility.
+#pragma once
+
+void RegisterRectTransformUtilityBindings();
