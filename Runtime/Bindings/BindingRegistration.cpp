@@ -8,6 +8,7 @@
 #include "Runtime/Bindings/AudioBindings.h"
 #include "Runtime/Bindings/CameraBindings.h"
 #include "Runtime/Bindings/CameraRaycastBindings.h"
+#include "Runtime/Bindings/CanvasBindings.h"
 #include "Runtime/Bindings/ComponentBindings.h"
 #include "Runtime/Bindings/DebugBindings.h"
 #include "Runtime/Bindings/DisplayBindings.h"
@@ -28,6 +29,7 @@
 #include "Runtime/Bindings/PhysicsBindings.h"
 #include "Runtime/Bindings/PlayerPrefsBindings.h"
 #include "Runtime/Bindings/RandomBindings.h"
+#include "Runtime/Bindings/RectTransformUtilityBindings.h"
 #include "Runtime/Bindings/RendererBindings.h"
 #include "Runtime/Bindings/ResourcesBindings.h"
 #include "Runtime/Bindings/ScreenBindings.h"
@@ -37,8 +39,6 @@
 #include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Bindings/WWWBindings.h"
-#include "Runtime/Bindings/CanvasBindings.h"
-#include "Runtime/Bindings/RectTransformUtilityBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
 namespace
