@@ -33,7 +33,7 @@ BitStream::BitStream(const unsigned char* data, uint32_t lengthInBytes)
 
 void BitStream::Reset()
 {
-    m_Data.clear();
+    // The buffer is kept for the next pass: every byte is assigned before it is added to.
     m_BitsUsed = 0;
     m_ReadOffset = 0;
 }
@@ -46,21 +46,26 @@ bool BitStream::HasRoomFor(uint32_t count) const
     return false;
 }
 
+void BitStream::ReserveBits(uint32_t count)
+{
+    const size_t bytesNeeded = (static_cast<size_t>(m_BitsUsed) + count + kBitsPerByte - 1) / kBitsPerByte;
+    if (m_Data.size() < bytesNeeded)
+        m_Data.resize(std::max(bytesNeeded, m_Data.size() * 2));
+}
+
 void BitStream::AppendHighBits(unsigned char byte, uint32_t count)
 {
     byte &= HighBitsMask(count);
     const uint32_t index = m_BitsUsed / kBitsPerByte;
     const uint32_t shift = m_BitsUsed % kBitsPerByte;
-    const size_t bytesNeeded = (static_cast<size_t>(m_BitsUsed) + count + kBitsPerByte - 1) / kBitsPerByte;
-    if (m_Data.size() < bytesNeeded)
-        m_Data.resize(bytesNeeded);
     if (shift == 0)
     {
         m_Data[index] = byte;
     }
     else
     {
-        // The free low bits of a partial last byte are always zero.
+        // The free low bits of a partial last byte are always zero: the byte
+        // was assigned when the write position reached it.
         m_Data[index] |= static_cast<unsigned char>(byte >> shift);
         if (shift + count > kBitsPerByte)
             m_Data[index + 1] = static_cast<unsigned char>(byte << (kBitsPerByte - shift));
@@ -85,6 +90,13 @@ void BitStream::WriteBits(const unsigned char* input, uint32_t numberOfBitsToWri
         return;
     if (!HasRoomFor(numberOfBitsToWrite))
         return;
+    ReserveBits(numberOfBitsToWrite);
+    if (m_BitsUsed % kBitsPerByte == 0 && numberOfBitsToWrite % kBitsPerByte == 0)
+    {
+        std::memcpy(m_Data.data() + m_BitsUsed / kBitsPerByte, input, numberOfBitsToWrite / kBitsPerByte);
+        m_BitsUsed += numberOfBitsToWrite;
+        return;
+    }
     for (uint32_t offset = 0; numberOfBitsToWrite > 0; ++offset)
     {
         const uint32_t count = std::min(numberOfBitsToWrite, kBitsPerByte);
@@ -102,6 +114,12 @@ bool BitStream::ReadBits(unsigned char* output, uint32_t numberOfBitsToRead, boo
         return true;
     if (output == nullptr || numberOfBitsToRead > GetNumberOfUnreadBits())
         return false;
+    if (m_ReadOffset % kBitsPerByte == 0 && numberOfBitsToRead % kBitsPerByte == 0)
+    {
+        std::memcpy(output, m_Data.data() + m_ReadOffset / kBitsPerByte, numberOfBitsToRead / kBitsPerByte);
+        m_ReadOffset += numberOfBitsToRead;
+        return true;
+    }
     for (uint32_t offset = 0; numberOfBitsToRead > 0; ++offset)
     {
         const uint32_t count = std::min(numberOfBitsToRead, kBitsPerByte);
@@ -116,14 +134,18 @@ bool BitStream::ReadBits(unsigned char* output, uint32_t numberOfBitsToRead, boo
 
 void BitStream::Write0()
 {
-    if (HasRoomFor(1))
-        AppendHighBits(0x00, 1);
+    if (!HasRoomFor(1))
+        return;
+    ReserveBits(1);
+    AppendHighBits(0x00, 1);
 }
 
 void BitStream::Write1()
 {
-    if (HasRoomFor(1))
-        AppendHighBits(0x80, 1);
+    if (!HasRoomFor(1))
+        return;
+    ReserveBits(1);
+    AppendHighBits(0x80, 1);
 }
 
 void BitStream::ReverseBytes(const unsigned char* input, unsigned char* output, uint32_t length)

@@ -21,7 +21,8 @@ public:
 
     // Appends the first numberOfBitsToWrite bits of input, byte by byte, each
     // byte from its most significant bit. Of a last partial byte the low
-    // (right-aligned) bits are taken, else the high ones.
+    // (right-aligned) bits are taken, else the high ones. input must not
+    // point into this stream.
     void WriteBits(const unsigned char* input, uint32_t numberOfBitsToWrite, bool rightAlignedBits = true);
     // The reverse of WriteBits: fills ceil(n / 8) bytes of output, the bits of
     // a last partial byte in its low bits (right-aligned) or its high ones,
@@ -49,7 +50,10 @@ public:
 private:
     // False, logged, when count more bits would overflow the bit count.
     bool HasRoomFor(uint32_t count) const;
-    // The top count bits of byte (1..8), appended after the last written bit.
+    // Grows the buffer to hold count more bits.
+    void ReserveBits(uint32_t count);
+    // The top count bits of byte (1..8), appended after the last written bit;
+    // the buffer already holds them.
     void AppendHighBits(unsigned char byte, uint32_t count);
     // The next count unread bits (1..8), in the top bits of the result.
     unsigned char TakeHighBits(uint32_t count);

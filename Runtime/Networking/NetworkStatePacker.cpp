@@ -18,12 +18,11 @@ namespace
 constexpr uint32_t kWordBits = 32;
 constexpr uint32_t kByteBits = 8;
 
+// Most significant byte first, whatever the host's byte order.
 void WriteWord(RakNet::BitStream& stream, uint32_t word)
 {
-    unsigned char bytes[4];
-    std::memcpy(bytes, &word, sizeof bytes);
-    if constexpr (std::endian::native == std::endian::little)
-        RakNet::BitStream::ReverseBytes(bytes, bytes, sizeof bytes);
+    const unsigned char bytes[4] = {static_cast<unsigned char>(word >> 24), static_cast<unsigned char>(word >> 16),
+                                    static_cast<unsigned char>(word >> 8), static_cast<unsigned char>(word)};
     stream.WriteBits(bytes, kWordBits, true);
 }
 
@@ -32,9 +31,8 @@ bool ReadWord(RakNet::BitStream& stream, uint32_t& word)
     unsigned char bytes[4];
     if (!stream.ReadBits(bytes, kWordBits, true))
         return false;
-    if constexpr (std::endian::native == std::endian::little)
-        RakNet::BitStream::ReverseBytes(bytes, bytes, sizeof bytes);
-    std::memcpy(&word, bytes, sizeof word);
+    word = static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | static_cast<uint32_t>(bytes[3]);
     return true;
 }
 
