@@ -120,8 +120,8 @@ TEST(BitStream, ReadingMoreThanRemainsFailsAndChangesNothing)
 TEST(BitStream, KeepsItsReadCursorWithinTheWrittenBitsAndResets)
 {
     RakNet::BitStream stream;
-    stream.Write1();
-    stream.Write1();
+    const unsigned char ones[2] = {0xFF, 0xFF};
+    stream.WriteBits(ones, 2, true);
     stream.SetReadOffset(40);
     EXPECT_EQ(2u, stream.GetReadOffset());
     EXPECT_EQ(0u, stream.GetNumberOfUnreadBits());
@@ -131,9 +131,14 @@ TEST(BitStream, KeepsItsReadCursorWithinTheWrittenBitsAndResets)
     stream.Reset();
     EXPECT_EQ(0u, stream.GetNumberOfBitsUsed());
     EXPECT_EQ(0u, stream.GetReadOffset());
+    stream.WriteBits(ones, 16, true);
+    stream.Reset();
     stream.Write0();
     stream.Write1();
-    EXPECT_EQ((std::vector<unsigned char>{0x40}), Bytes(stream));  // no bit of the old contents is left
+    const unsigned char byte = 0x81;
+    stream.WriteBits(&byte, 8, true);
+    // No bit of the old contents is left.
+    EXPECT_EQ((std::vector<unsigned char>{0x60, 0x40}), Bytes(stream));
 }
 
 TEST(BitStream, ReversesBytesIntoAnotherBufferOrInPlace)
