@@ -7,6 +7,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Core/ThreadId.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoBehaviourTransfer.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -54,6 +55,7 @@ void MonoBehaviour::InitializeClass()
     SetScriptMessageInvoker(&CallMessageByName);
     SetScriptCloneSetUp(&SetUpScriptClone);
     RenderManager::SetRenderObjectCall(&CallRenderObject);
+    InitializeMonoBehaviourAnimationBindingInterface();
 }
 
 void MonoBehaviour::CleanupClass()
@@ -61,6 +63,7 @@ void MonoBehaviour::CleanupClass()
     SetScriptMessageInvoker(nullptr);
     SetScriptCloneSetUp(nullptr);
     RenderManager::SetRenderObjectCall(nullptr);
+    CleanupMonoBehaviourAnimationBindingInterface();
 }
 
 void RegisterMonoBehaviourClass()

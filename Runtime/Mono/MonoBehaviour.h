@@ -118,8 +118,9 @@ public:
     // script in memory, else from the cache's class; empty without either.
     std::string GetScriptFullClassName() const;
 
-    // Installs the general handler that receives every script message, and
-    // the clone set-up.
+    // Installs the general handler that receives every script message, the
+    // clone set-up, and the enabled flag's animation binding when the
+    // animation module is present.
     static void InitializeClass();
     static void CleanupClass();
 

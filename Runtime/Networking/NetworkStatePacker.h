@@ -1,0 +1,73 @@
+// NetworkStatePacker: the one path by which a network view's state (and the
+// parameters of a network instantiation) goes into a bit stream and comes
+// back out, one value at a time. In delta mode it compares against the state
+// last sent or received: an unchanged value costs one bit, and the state of
+// this pass is built alongside for the next comparison. In plain mode every
+// value is sent whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class NetworkViewID;
+struct Quaternionf;
+struct Vector3f;
+
+namespace RakNet
+{
+class BitStream;
+}
+
+class NetworkStatePacker
+{
+public:
+    // Delta mode. previousState (may be null) holds the last state; newState
+    // (may be null) is emptied and receives this pass's state, and must not
+    // be the previous state's buffer.
+    NetworkStatePacker(RakNet::BitStream* stream, const uint8_t* previousState, size_t previousStateSize,
+                       std::vector<uint8_t>* newState, bool reading);
+    // Plain mode: no previous or new state.
+    NetworkStatePacker(RakNet::BitStream* stream, bool reading);
+
+    // Each value is read from the argument when writing and stored into it
+    // when reading. Floats count as unchanged while they stay within
+    // maxDelta of the last value sent.
+    void Serialize(NetworkViewID& value);
+    void Serialize(int32_t& value);
+    void Serialize(unsigned char& value);
+    void Serialize(bool& value);
+    void Serialize(float& value, float maxDelta);
+    void Serialize(Vector3f& value, float maxDelta);
+    void Serialize(Quaternionf& value, float maxDelta);
+
+    bool IsReading() const { return m_Reading; }
+    bool IsWriting() const { return !m_Reading; }
+    // Writing: whether a value differed from the previous state (always in
+    // plain mode once anything was written).
+    bool HasChanged() const { return m_Changed; }
+    // Reading: false once a read found too few bits; every value after that
+    // keeps its previous state.
+    bool IsOk() const { return m_Ok; }
+    RakNet::BitStream* GetBitStream() const { return m_BitStream; }
+
+private:
+    template <class T, class Same>
+    void SerializeValue(T& value, Same same);
+
+    template <class T>
+    T ReadPrevious();
+    template <class T>
+    void AppendNew(const T& value);
+
+    RakNet::BitStream* m_BitStream;
+    const uint8_t* m_PreviousState = nullptr;
+    size_t m_PreviousStateSize = 0;
+    size_t m_ReadPos = 0;
+    std::vector<uint8_t>* m_NewState = nullptr;
+    size_t m_WritePos = 0;
+    bool m_Delta;
+    bool m_Changed = false;
+    bool m_Reading;
+    bool m_Ok = true;
+};

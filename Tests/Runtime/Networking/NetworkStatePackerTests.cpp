@@ -1,0 +1,407 @@
+// The network state packer: change bits and float deltas against the
+// previous state, the state built alongside, plain mode, byte order, and
+// streams that end early.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "Platform/NetworkKit/BitStream.h"
+#include "Runtime/Networking/NetworkStatePacker.h"
+#include "Runtime/Networking/NetworkViewID.h"
+#include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/Numerics/Vector3.h"
+
+namespace
+{
+using State = std::vector<uint8_t>;
+
+// The maximum deltas the network views use for positions and rotations.
+constexpr float kPositionDelta = 0.00001f;
+constexpr float kRotationDelta = 0.0001f;
+
+// Every kind of value the packer carries, in one serialization order.
+struct ViewState
+{
+    NetworkViewID viewID;
+    int32_t number = 0;
+    unsigned char byte = 0;
+    bool flag = false;
+    float speed = 0.0f;
+    Vector3f position{0.0f, 0.0f, 0.0f};
+    Quaternionf rotation{0.0f, 0.0f, 0.0f, 1.0f};
+
+    void Serialize(NetworkStatePacker& packer)
+    {
+        packer.Serialize(viewID);
+        packer.Serialize(number);
+        packer.Serialize(byte);
+        packer.Serialize(flag);
+        packer.Serialize(speed, kPositionDelta);
+        packer.Serialize(position, kPositionDelta);
+        packer.Serialize(rotation, kRotationDelta);
+    }
+};
+
+// Its width in a state record: 12 + 4 + 1 + 1 + 4 + 12 + 16.
+constexpr size_t kViewStateBytes = 50;
+
+void ExpectSame(const ViewState& expected, const ViewState& actual)
+{
+    EXPECT_EQ(expected.viewID, actual.viewID);
+    EXPECT_EQ(expected.number, actual.number);
+    EXPECT_EQ(expected.byte, actual.byte);
+    EXPECT_EQ(expected.flag, actual.flag);
+    EXPECT_EQ(expected.speed, actual.speed);
+    EXPECT_EQ(expected.position, actual.position);
+    EXPECT_EQ(expected.rotation.x, actual.rotation.x);
+    EXPECT_EQ(expected.rotation.y, actual.rotation.y);
+    EXPECT_EQ(expected.rotation.z, actual.rotation.z);
+    EXPECT_EQ(expected.rotation.w, actual.rotation.w);
+}
+
+ViewState MovedState()
+{
+    ViewState state;
+    state.viewID = NetworkViewID(3, 700, NetworkViewID::kSceneViewID);
+    state.number = std::numeric_limits<int32_t>::min();
+    state.byte = 0xFF;
+    state.flag = true;
+    state.speed = -2.5f;
+    state.position = Vector3f(1.0f, -2.0f, 1e20f);
+    state.rotation = Quaternionf{0.5f, -0.5f, 0.5f, 0.5f};
+    return state;
+}
+
+// One pass of a sender and a receiver over one stream; the states they built.
+struct DeltaPass
+{
+    State sent;
+    State received;
+    bool changed;
+    bool ok;
+    uint32_t bits;
+};
+
+DeltaPass SendAndReceive(ViewState& sender, const State& senderPrevious, ViewState& receiver,
+                         const State& receiverPrevious)
+{
+    DeltaPass pass;
+    RakNet::BitStream stream;
+    NetworkStatePacker writer(&stream, senderPrevious.data(), senderPrevious.size(), &pass.sent, false);
+    sender.Serialize(writer);
+    pass.changed = writer.HasChanged();
+    pass.bits = stream.GetNumberOfBitsUsed();
+
+    NetworkStatePacker reader(&stream, receiverPrevious.data(), receiverPrevious.size(), &pass.received, true);
+    receiver.Serialize(reader);
+    pass.ok = reader.IsOk();
+    return pass;
+}
+}  // namespace
+
+TEST(NetworkStatePacker, RoundTripsEveryValueKindInDeltaMode)
+{
+    ViewState sender = MovedState();
+    ViewState receiver;
+    const DeltaPass first = SendAndReceive(sender, State(), receiver, State());
+    EXPECT_TRUE(first.changed);
+    EXPECT_TRUE(first.ok);
+    ExpectSame(sender, receiver);
+    EXPECT_EQ(kViewStateBytes, first.sent.size());
+    EXPECT_EQ(first.sent, first.received);
+
+    // Nothing moved: one bit per value, nothing changed, the same state kept.
+    ViewState again;
+    const DeltaPass second = SendAndReceive(sender, first.sent, again, first.received);
+    EXPECT_FALSE(second.changed);
+    EXPECT_TRUE(second.ok);
+    EXPECT_EQ(12u, second.bits);  // view ID, integer, byte, bool, speed, 3 + 4 floats
+    ExpectSame(sender, again);
+    EXPECT_EQ(first.sent, second.sent);
+    EXPECT_EQ(first.received, second.received);
+
+    // Only the integer changes: its 32 bits follow its change bit.
+    sender.number = 42;
+    ViewState third;
+    const DeltaPass changed = SendAndReceive(sender, second.sent, third, second.received);
+    EXPECT_TRUE(changed.changed);
+    EXPECT_EQ(12u + 32u, changed.bits);
+    ExpectSame(sender, third);
+}
+
+TEST(NetworkStatePacker, RoundTripsEveryValueKindInPlainMode)
+{
+    ViewState sender = MovedState();
+    RakNet::BitStream stream;
+    NetworkStatePacker writer(&stream, false);
+    EXPECT_TRUE(writer.IsWriting());
+    sender.Serialize(writer);
+    EXPECT_TRUE(writer.HasChanged());
+    // Packed view ID 16 (scene ID 700, prefix 3), integer 32, byte 8, bool 1, eight floats of 32.
+    EXPECT_EQ(16u + 32u + 8u + 1u + 8u * 32u, stream.GetNumberOfBitsUsed());
+
+    ViewState receiver;
+    NetworkStatePacker reader(&stream, true);
+    EXPECT_TRUE(reader.IsReading());
+    receiver.Serialize(reader);
+    EXPECT_TRUE(reader.IsOk());
+    EXPECT_FALSE(reader.HasChanged());
+    ExpectSame(sender, receiver);
+    EXPECT_EQ(0u, stream.GetNumberOfUnreadBits());
+}
+
+TEST(NetworkStatePacker, LetsSmallFloatDriftsAddUpUntilTheyExceedTheDelta)
+{
+    const float step = 0.000004f;
+    float position = 1.0f;
+    State sent;
+    State received;
+    {
+        RakNet::BitStream stream;
+        NetworkStatePacker writer(&stream, nullptr, 0, &sent, false);
+        writer.Serialize(position, kPositionDelta);
+        float value = 0.0f;
+        NetworkStatePacker reader(&stream, nullptr, 0, &received, true);
+        reader.Serialize(value, kPositionDelta);
+        ASSERT_EQ(position, value);
+    }
+
+    const uint32_t expectedBits[] = {1, 1, 33};
+    const bool expectedChanged[] = {false, false, true};
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        position += step;
+        RakNet::BitStream stream;
+        State nextSent;
+        NetworkStatePacker writer(&stream, sent.data(), sent.size(), &nextSent, false);
+        writer.Serialize(position, kPositionDelta);
+        EXPECT_EQ(expectedBits[pass], stream.GetNumberOfBitsUsed());
+        EXPECT_EQ(expectedChanged[pass], writer.HasChanged());
+
+        float value = -1.0f;
+        State nextReceived;
+        NetworkStatePacker reader(&stream, received.data(), received.size(), &nextReceived, true);
+        reader.Serialize(value, kPositionDelta);
+        EXPECT_EQ(expectedChanged[pass] ? position : 1.0f, value);
+        EXPECT_EQ(nextSent, nextReceived);
+        sent = nextSent;
+        received = nextReceived;
+    }
+}
+
+TEST(NetworkStatePacker, ANaNDifferenceCountsAsChanged)
+{
+    float value = std::numeric_limits<float>::quiet_NaN();
+    State previous(4, 0);
+    State next;
+    RakNet::BitStream stream;
+    NetworkStatePacker writer(&stream, previous.data(), previous.size(), &next, false);
+    writer.Serialize(value, 1.0f);
+    EXPECT_TRUE(writer.HasChanged());
+    EXPECT_EQ(33u, stream.GetNumberOfBitsUsed());
+}
+
+TEST(NetworkStatePacker, AShortPreviousStateReadsAsZeros)
+{
+    int32_t kept = 7;
+    State previous(sizeof kept);
+    std::memcpy(previous.data(), &kept, sizeof kept);
+
+    int32_t first = 7;
+    int32_t second = 5;
+    float third = 0.0f;
+    int32_t fourth = 0;
+    State next;
+    RakNet::BitStream stream;
+    NetworkStatePacker writer(&stream, previous.data(), previous.size(), &next, false);
+    writer.Serialize(first);
+    writer.Serialize(second);
+    writer.Serialize(third, kPositionDelta);
+    writer.Serialize(fourth);
+    EXPECT_TRUE(writer.HasChanged());
+    // Only the second differs from its (missing, so zero) previous value.
+    EXPECT_EQ(1u + 33u + 1u + 1u, stream.GetNumberOfBitsUsed());
+    ASSERT_EQ(16u, next.size());
+    int32_t values[2];
+    std::memcpy(values, next.data(), sizeof values);
+    EXPECT_EQ(7, values[0]);
+    EXPECT_EQ(5, values[1]);
+
+    // A receiver with no previous state at all takes zeros for unchanged values.
+    int32_t a = -1;
+    int32_t b = -1;
+    float c = -1.0f;
+    int32_t d = -1;
+    NetworkStatePacker reader(&stream, nullptr, 0, nullptr, true);
+    reader.Serialize(a);
+    reader.Serialize(b);
+    reader.Serialize(c, kPositionDelta);
+    reader.Serialize(d);
+    EXPECT_TRUE(reader.IsOk());
+    EXPECT_EQ(0, a);
+    EXPECT_EQ(5, b);
+    EXPECT_EQ(0.0f, c);
+    EXPECT_EQ(0, d);
+}
+
+TEST(NetworkStatePacker, AStreamEndingEarlyClearsOkAndKeepsTheRestAtThePreviousState)
+{
+    ViewState previousValues = MovedState();
+    State previous;
+    {
+        RakNet::BitStream stream;
+        NetworkStatePacker writer(&stream, nullptr, 0, &previous, false);
+        previousValues.Serialize(writer);
+    }
+
+    ViewState sender = previousValues;
+    sender.number = 99;
+    sender.position = Vector3f(5.0f, 6.0f, 7.0f);
+    RakNet::BitStream full;
+    State sent;
+    NetworkStatePacker writer(&full, previous.data(), previous.size(), &sent, false);
+    sender.Serialize(writer);
+
+    // Cut within the position's x: view ID bit, integer 33 bits, byte, bool, speed, then x's change bit.
+    for (const uint32_t keptBits : {0u, 1u, 20u, 40u})
+    {
+        SCOPED_TRACE(keptBits);
+        RakNet::BitStream cut;
+        cut.WriteBits(full.GetData(), keptBits, false);
+        ViewState receiver = ViewState();
+        State received;
+        NetworkStatePacker reader(&cut, previous.data(), previous.size(), &received, true);
+        receiver.Serialize(reader);
+        EXPECT_FALSE(reader.IsOk());
+        EXPECT_EQ(previousValues.position, receiver.position);
+        EXPECT_EQ(previousValues.rotation.w, receiver.rotation.w);
+        EXPECT_EQ(previousValues.flag, receiver.flag);
+        EXPECT_EQ(keptBits >= 34u ? 99 : previousValues.number, receiver.number);
+        EXPECT_EQ(kViewStateBytes, received.size());
+    }
+
+    // Plain mode: the values after the cut keep what they held.
+    RakNet::BitStream plain;
+    NetworkStatePacker plainWriter(&plain, false);
+    sender.Serialize(plainWriter);
+    RakNet::BitStream plainCut;
+    plainCut.WriteBits(plain.GetData(), 16 + 32 + 8, false);  // up to the bool
+    ViewState plainReceiver = previousValues;
+    plainReceiver.flag = false;
+    NetworkStatePacker plainReader(&plainCut, true);
+    plainReceiver.Serialize(plainReader);
+    EXPECT_FALSE(plainReader.IsOk());
+    EXPECT_EQ(99, plainReceiver.number);
+    EXPECT_FALSE(plainReceiver.flag);
+    EXPECT_EQ(previousValues.position, plainReceiver.position);
+}
+
+TEST(NetworkStatePacker, ABoolCostsOneBitInBothModes)
+{
+    for (const bool delta : {false, true})
+    {
+        for (const bool value : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "delta " << delta << " value " << value);
+            const State previous(1, value ? 1 : 0);  // unchanged against the previous state
+            State next;
+            RakNet::BitStream stream;
+            NetworkStatePacker writer = delta ? NetworkStatePacker(&stream, previous.data(), previous.size(), &next, false)
+                                              : NetworkStatePacker(&stream, false);
+            bool written = value;
+            writer.Serialize(written);
+            EXPECT_EQ(1u, stream.GetNumberOfBitsUsed());
+            EXPECT_EQ(!delta, writer.HasChanged());
+
+            bool read = !value;
+            State received;
+            NetworkStatePacker reader = delta ? NetworkStatePacker(&stream, nullptr, 0, &received, true)
+                                              : NetworkStatePacker(&stream, true);
+            reader.Serialize(read);
+            EXPECT_TRUE(reader.IsOk());
+            EXPECT_EQ(value, read);
+            EXPECT_EQ(0u, stream.GetNumberOfUnreadBits());
+            if (delta)
+            {
+                EXPECT_EQ(previous, received);
+            }
+        }
+    }
+
+    // A bool that differs from the previous state still costs one bit, and counts as a change.
+    const State previous(1, 0);
+    State next;
+    RakNet::BitStream stream;
+    NetworkStatePacker writer(&stream, previous.data(), previous.size(), &next, false);
+    bool flag = true;
+    writer.Serialize(flag);
+    EXPECT_EQ(1u, stream.GetNumberOfBitsUsed());
+    EXPECT_TRUE(writer.HasChanged());
+    EXPECT_EQ(State(1, 1), next);
+}
+
+TEST(NetworkStatePacker, SendsIntegersAndFloatsMostSignificantByteFirst)
+{
+    RakNet::BitStream stream;
+    NetworkStatePacker writer(&stream, false);
+    int32_t number = 0x01020304;
+    float one = 1.0f;  // 0x3F800000
+    unsigned char byte = 0xAB;
+    writer.Serialize(number);
+    writer.Serialize(one, 0.0f);
+    writer.Serialize(byte);
+    const std::vector<uint8_t> bytes(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+    EXPECT_EQ((std::vector<uint8_t>{0x01, 0x02, 0x03, 0x04, 0x3F, 0x80, 0x00, 0x00, 0xAB}), bytes);
+}
+
+TEST(NetworkStatePacker, StartsTheNewStateAfresh)
+{
+    State next(100, 0xEE);
+    RakNet::BitStream stream;
+    NetworkStatePacker writer(&stream, nullptr, 0, &next, false);
+    int32_t number = 1;
+    writer.Serialize(number);
+    EXPECT_EQ(4u, next.size());
+}
+
+TEST(NetworkStatePacker, ReadsNothingMoreOnceAReadFoundTooFewBits)
+{
+    // An integer cut short with enough bits behind it for a byte: the byte
+    // must not be read out of the integer's remains.
+    for (const bool delta : {false, true})
+    {
+        SCOPED_TRACE(delta);
+        RakNet::BitStream full;
+        {
+            State sent;
+            NetworkStatePacker writer = delta ? NetworkStatePacker(&full, nullptr, 0, &sent, false)
+                                              : NetworkStatePacker(&full, false);
+            int32_t number = -1;
+            unsigned char byte = 0x5A;
+            writer.Serialize(number);
+            writer.Serialize(byte);
+        }
+        RakNet::BitStream cut;
+        cut.WriteBits(full.GetData(), 21, false);
+
+        const State previous = {9, 0, 0, 0, 0x11};
+        State received;
+        NetworkStatePacker reader = delta ? NetworkStatePacker(&cut, previous.data(), previous.size(), &received, true)
+                                          : NetworkStatePacker(&cut, true);
+        int32_t number = 3;
+        unsigned char byte = 0x22;
+        reader.Serialize(number);
+        reader.Serialize(byte);
+        EXPECT_FALSE(reader.IsOk());
+        EXPECT_EQ(delta ? 9 : 3, number);
+        EXPECT_EQ(delta ? 0x11 : 0x22, byte);
+        if (delta)
+        {
+            EXPECT_EQ(previous, received);
+        }
+    }
+}
