@@ -13,6 +13,7 @@
 #include "Managed/Engine/GUILayout.h"
 #include "Managed/Engine/GUILayoutUtility.h"
 #include "Managed/Engine/GUIScrollGroup.h"
+#include "Managed/Engine/GUIWordWrapSizer.h"
 #include "Managed/Engine/GUIUtility.h"
 #include "Managed/Engine/MonoBehaviour.h"
 #include "Platform/ScriptRuntime/Box.h"
@@ -493,5 +494,216 @@ TEST_F(GUILayoutScripts, RoundingTakesHalvesAwayFromZero)
     };
     for (const Case& c : {Case{2.5f, 3}, Case{-2.5f, -3}, Case{0.5f, 1}, Case{-0.5f, -1}, Case{2.49f, 2}, Case{1.51f, 2}})
         EXPECT_EQ(c.rounded, GUILayoutEntry::Round(c.value)) << c.value;
+}
+
+TEST_F(GUILayoutScripts, OptionsSetSizeRangesInListOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Ref<GUILayoutOption>> options;
+        float minWidth, maxWidth, minHeight, maxHeight;
+        int32_t stretchWidth, stretchHeight;
+    };
+    using Type = GUILayoutOption::Type;
+    const auto option = [](Type type, float value) {
+        return GUILayoutOption::Create(type, ostrac::BoxValue(ostrac::ScriptSlot<float>::GetClass(), &value));
+    };
+    const Case cases[] = {
+        {"fixed", {GUILayout::Width(30), GUILayout::Height(12)}, 30, 30, 12, 12, 0, 0},
+        {"min above max raises max", {GUILayout::MinWidth(80)}, 80, 80, 5, 5, 1, 1},
+        {"max below min lowers min", {option(Type::maxWidth, 4), option(Type::maxHeight, 2)}, 4, 4, 2, 2, 0, 0},
+        {"min after max", {option(Type::maxWidth, 40), GUILayout::MinWidth(50)}, 50, 50, 5, 5, 0, 1},
+        {"expand", {GUILayout::ExpandWidth(false), GUILayout::ExpandHeight(true)}, 10, 20, 5, 5, 0, 1},
+        {"alignment kinds change nothing", {GUILayoutOption::Create(Type::alignMiddle, nullptr)}, 10, 20, 5, 5, 1, 1},
+    };
+    const Ref<ScriptStyle> style = ScriptStyle::Create();
+    NativeStyle(style).stretchHeight = true;
+    for (const Case& c : cases)
+    {
+        GUILayoutOptions options = GUILayoutOptions::Create(static_cast<int32_t>(c.options.size()));
+        for (size_t i = 0; i < c.options.size(); ++i)
+            options[static_cast<int32_t>(i)] = c.options[i];
+        const Ref<GUILayoutEntry> entry = GUILayoutEntry::Create(10, 20, 5, 5, style.Get(), options);
+        EXPECT_EQ(c.minWidth, entry->minWidth) << c.name;
+        EXPECT_EQ(c.maxWidth, entry->maxWidth) << c.name;
+        EXPECT_EQ(c.minHeight, entry->minHeight) << c.name;
+        EXPECT_EQ(c.maxHeight, entry->maxHeight) << c.name;
+        EXPECT_EQ(c.stretchWidth, entry->stretchWidth) << c.name;
+        EXPECT_EQ(c.stretchHeight, entry->stretchHeight) << c.name;
+    }
+}
+
+TEST_F(GUILayoutScripts, WronglyBoxedOptionsAndMissingStylesFail)
+{
+    const Ref<ScriptStyle> style = ScriptStyle::Create();
+    const int32_t whole = 30;
+    const auto wrongBox = LayoutOptions(
+        {GUILayoutOption::Create(GUILayoutOption::Type::fixedWidth, ostrac::BoxValue(ostrac::ScriptSlot<int32_t>::GetClass(), &whole))});
+    EXPECT_EQ("System.InvalidCastException",
+              RaisedBy([&] { GUILayoutEntry::Create(0, 0, 0, 0, style.Get(), wrongBox); }).className);
+    const auto missing = LayoutOptions({GUILayoutOption::Create(GUILayoutOption::Type::stretchWidth, nullptr)});
+    EXPECT_EQ(kNullReference, RaisedBy([&] { GUILayoutEntry::Create(0, 0, 0, 0, style.Get(), missing); }));
+    EXPECT_EQ(kNullReference, RaisedBy([] { GUILayoutEntry::Create(0, 0, 0, 0, nullptr, LayoutOptions()); }));
+    EXPECT_EQ(ScriptStyle::none().Get(), GUILayoutEntry::Create(0, 0, 0, 0, nullptr)->style().Get())
+        << "only the style-only form puts the empty style in place of null";
+}
+
+TEST_F(GUILayoutScripts, GroupOptionsMarkTheOtherDirectionAndSetSpacing)
+{
+    const int32_t gap = 6;
+    const Ref<GUILayoutGroup> row = Group(false);
+    row->ApplyOptions(LayoutOptions({GUILayout::Height(40), GUILayoutOption::Create(GUILayoutOption::Type::spacing,
+                                                                                   ostrac::BoxValue(ostrac::ScriptSlot<int32_t>::GetClass(), &gap))}));
+    EXPECT_TRUE(row->userSpecifiedWidth) << "a height request marks the width";
+    EXPECT_FALSE(row->userSpecifiedHeight);
+    EXPECT_EQ(6.0f, row->spacing);
+
+    const Ref<ScriptStyle> plain = ScriptStyle::Create();
+    NativeStyle(plain).stretchWidth = false;
+    row->Add(Entry(20, 20, 10, plain.Get()).Get());
+    row->Add(Entry(30, 30, 10, plain.Get()).Get());
+    row->CalcWidth();
+    EXPECT_EQ(20.0f + 6 + 30, row->minWidth);
+    row->SetHorizontal(0, 56);
+    EXPECT_EQ(26.0f, (*row->entries)[1]->rect.x());
+}
+
+TEST_F(GUILayoutScripts, ClosingMoreGroupsThanWereOpenedFailsInTheStack)
+{
+    BeginLayout(48);
+    GUILayout::BeginVertical();
+    GUILayout::EndVertical();
+    EXPECT_EQ((RaisedException{"System.InvalidOperationException", "Stack empty."}),
+              RaisedBy([] { GUILayout::EndVertical(); }));
+}
+
+TEST_F(GUILayoutScripts, TheTopLevelIsHeldToTheScreen)
+{
+    BeginLayout(49);
+    const Ref<ScriptStyle> plain = ScriptStyle::Create();
+    GUILayoutUtility::GetRect(5000, 3000, plain.Get(), LayoutOptions());
+    GUILayoutUtility::Layout();
+    const Rect screen = GUILayoutUtility::current->topLevel->rect;
+    EXPECT_EQ(static_cast<float>(GetScreenManager().GetWidth()), screen.width());
+    EXPECT_EQ(static_cast<float>(GetScreenManager().GetHeight()), screen.height());
+}
+
+TEST_F(GUILayoutScripts, WrappedTextIsMeasuredAtTheWidthItGets)
+{
+    const Ref<ScriptStyle> wrapping = ScriptStyle::Create();
+    wrapping->set_wordWrap(true);
+    ASSERT_TRUE(wrapping->isHeightDependantOnWidth());
+    const Ref<ScriptContent> text =
+        ScriptContent::Create(String::Create("A bookshop keeps its quietest corner for the poetry shelf").Get());
+
+    BeginLayout(50);
+    GUILayout::BeginVertical(LayoutOptions({GUILayout::Width(120)}));
+    GUILayoutUtility::GetRect(text.Get(), wrapping.Get(), LayoutOptions());
+    GUILayoutUtility::GetRect(text.Get(), wrapping.Get(), LayoutOptions({GUILayout::Height(30)}));
+    const Ref<GUILayoutGroup> column = GUILayoutUtility::current->topLevel;
+    GUILayout::EndVertical();
+    GUILayoutUtility::Layout();
+
+    const auto wrapped = ostrac::CastTo<MoxelEngine::GUIWordWrapSizer>((*column->entries)[0]);
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(120.0f, wrapped->rect.width());
+    const float expectedHeight = wrapping->CalcHeight(text.Get(), 120);
+    EXPECT_EQ(expectedHeight, wrapped->rect.height());
+    EXPECT_GT(expectedHeight, wrapping->CalcHeight(text.Get(), 10000)) << "the text wraps onto several lines";
+    EXPECT_EQ(30.0f, (*column->entries)[1]->rect.height()) << "a height the script gave is kept";
+}
+
+TEST_F(GUILayoutScripts, AnOnGUIScriptGetsTheRectanglesItsLayoutEventComputed)
+{
+    MonoBehaviour& painter = AddPainter();
+    const Ref<ScriptStyle> buttonStyle = MarginStyle(4);
+    std::vector<Rect> seen;
+    DrawHook() = [&] {
+        GUILayout::BeginHorizontal();
+        for (int i = 0; i < 3; ++i)
+            seen.push_back(GUILayoutUtility::GetRect(50, 20, buttonStyle.Get(), LayoutOptions()));
+        GUILayout::EndHorizontal();
+    };
+    Pass(painter, kGUIEventLayout);
+    for (const Rect& rect : seen)
+        EXPECT_TRUE(SameRect(kDummy, rect));
+    seen.clear();
+    Pass(painter, kGUIEventRepaint);
+    ASSERT_EQ(3u, seen.size());
+    EXPECT_TRUE(SameRect(Rect(0, 0, 50, 20), seen[0]));
+    EXPECT_TRUE(SameRect(Rect(54, 0, 50, 20), seen[1]));
+    EXPECT_TRUE(SameRect(Rect(108, 0, 50, 20), seen[2]));
+}
+
+TEST_F(GUILayoutScripts, AModalWindowLaysOutItsOwnTreeAndTheCallersLayoutGoesOn)
+{
+    MonoBehaviour& painter = AddPainter();
+    const Ref<ScriptStyle> plain = ScriptStyle::Create();
+    const Ref<ScriptStyle> frame = ScriptStyle::Create();
+    frame->padding()->set_left(6);
+    frame->padding()->set_top(18);
+    static std::vector<Rect> s_InWindow;
+    s_InWindow.clear();
+    static Ref<ScriptStyle> s_Plain;
+    s_Plain = plain;
+    const auto contents = MoxelEngine::GUI::WindowFunction::Create(
+        +[](int32_t) { s_InWindow.push_back(GUILayoutUtility::GetRect(60, 20, s_Plain.Get(), LayoutOptions())); });
+    std::vector<Rect> before;
+    std::vector<Rect> after;
+    DrawHook() = [&] {
+        before.push_back(GUILayoutUtility::GetRect(40, 10, plain.Get(), LayoutOptions()));
+        MoxelEngine::GUI::DoModalWindow(9, Rect(20, 30, 200, 100), contents.Get(), ScriptContent::Create().Get(),
+                                        frame.Get(), MoxelEngine::GUI::skin().Get());
+        after.push_back(GUILayoutUtility::GetRect(40, 10, plain.Get(), LayoutOptions()));
+    };
+    Pass(painter, kGUIEventLayout);
+    Pass(painter, kGUIEventRepaint);
+    s_Plain = nullptr;
+
+    ASSERT_EQ(2u, s_InWindow.size());
+    EXPECT_TRUE(SameRect(Rect(6, 18, 194, 20), s_InWindow[1])) << "inside the window's padding, at its forced width";
+    ASSERT_EQ(2u, before.size());
+    ASSERT_EQ(2u, after.size());
+    EXPECT_TRUE(SameRect(Rect(0, 0, 40, 10), before[1]));
+    EXPECT_TRUE(SameRect(Rect(0, 10, 40, 10), after[1])) << "the caller's tree goes on after the window";
+    EXPECT_EQ(1, GUILayoutUtility::SelectIDList(9, true)->topLevel->entries->Count());
+}
+
+TEST_F(GUILayoutScripts, AWindowGroupTakesTheWindowsRectangleAndMovesTheWindow)
+{
+    const auto nothing = MoxelEngine::GUI::WindowFunction::Create(+[](int32_t) {});
+    MoxelEngine::GUI::set_skin(nullptr);
+    MoxelEngine::GUI::ModalWindow(7, Rect(20, 30, 200, 100), nothing.Get(), String::Create("Order").Get());
+    const Ref<ScriptStyle> plain = ScriptStyle::Create();
+    NativeStyle(plain).stretchWidth = false;
+    const Ref<GUILayoutGroup> window = Group(true);
+    window->isWindow = true;
+    window->windowID = 7;
+    window->Add(Entry(50, 50, 20, plain.Get()).Get());
+    GUILayoutUtility::LayoutSingleGroup(window.Get());
+    EXPECT_TRUE(SameRect(Rect(20, 30, 50, 20), window->rect)) << "the window's place, held to the content's range";
+    const Rectf moved = GUIWindows::GetWindowRect(7);
+    EXPECT_EQ(20.0f, moved.x);
+    EXPECT_EQ(50.0f, moved.width);
+    EXPECT_EQ(20.0f, moved.height);
+}
+
+TEST_F(GUILayoutScripts, ATextFieldRecordsItsTextAndReturnsIt)
+{
+    MonoBehaviour& painter = AddPainter();
+    // The field's editor outlives the test (state objects are kept for the
+    // run), so it is given the shared empty style rather than one of its own.
+    const Ref<ScriptStyle> field = ScriptStyle::none();
+    Ref<String> typed;
+    DrawHook() = [&] { typed = GUILayout::TextField(String::Create("Dune").Get(), field.Get()); };
+    Pass(painter, kGUIEventLayout);
+    EXPECT_EQ("Dune", Text(typed));
+    const Ref<GUILayoutGroup> topLevel = GUILayoutUtility::SelectIDList(painter.GetInstanceID(), false)->topLevel;
+    ASSERT_EQ(1, topLevel->entries->Count());
+    const MoxelEngine::Vector2 size = field->CalcSize(ScriptContent::Create(String::Create("Dune").Get()).Get());
+    EXPECT_EQ(size.x, (*topLevel->entries)[0]->minWidth);
+    Pass(painter, kGUIEventRepaint);
+    EXPECT_EQ("Dune", Text(typed));
 }
 }  // namespace
