@@ -77,7 +77,16 @@ void GUILayoutEntry::set_style(GUIStyle* value)
     ApplyStyleSettings(value);
 }
 
-Ref<RectOffset> GUILayoutEntry::margin() { return Deref(m_Style).margin(); }
+Ref<RectOffset> GUILayoutEntry::margin()
+{
+    GUIStyle& style = Deref(m_Style);
+    if (!m_StyleMargin || m_StyleMarginOwner != &style)
+    {
+        m_StyleMargin = style.margin();
+        m_StyleMarginOwner = &style;
+    }
+    return m_StyleMargin;
+}
 
 void GUILayoutEntry::SetHorizontal(float x, float width)
 {

@@ -65,6 +65,13 @@ protected:
     ostrac::Ref<ostrac::String> EntryText();
     // Field defaults that need objects.
     void InitFields();
+
+private:
+    // The style's margin wrapper, held while the entry uses that style: the
+    // style hands out the same wrapper while someone holds it, so entries of
+    // one style share one instead of making one per read.
+    ostrac::Ref<RectOffset> m_StyleMargin;
+    const GUIStyle* m_StyleMarginOwner = nullptr;
 };
 
 // The object a layout step reads; a missing one (a null style or offset)

@@ -82,8 +82,18 @@ bool IsSpace(const GUILayoutEntry& entry)
     return entry.m_Style && entry.m_Style.Get() == GUILayoutUtility::s_SpaceStyle.Get();
 }
 
-int32_t Lead(GUILayoutEntry& entry, const Axis& axis) { return (Deref(entry.margin()).*axis.lead)(); }
-int32_t Trail(GUILayoutEntry& entry, const Axis& axis) { return (Deref(entry.margin()).*axis.trail)(); }
+// An entry's margin before and after it along the axis, read once.
+struct Edges
+{
+    int32_t lead;
+    int32_t trail;
+};
+
+Edges EdgesOf(GUILayoutEntry& entry, const Axis& axis)
+{
+    const RectOffset& margin = Deref(entry.margin());
+    return {(margin.*axis.lead)(), (margin.*axis.trail)()};
+}
 
 // The size a child takes across the group: all of the room when it
 // stretches, else the room held within its range.
@@ -124,8 +134,7 @@ void CalcSize(GUILayoutGroup& group, const Axis& axis, bool stacked)
             (child.*axis.calc)();
             if (!IsSpace(child))
             {
-                const int32_t childLead = Lead(child, axis);
-                const int32_t childTrail = Trail(child, axis);
+                const auto [childLead, childTrail] = EdgesOf(child, axis);
                 lead = first ? childLead : Mathf::Min(childLead, lead);
                 trail = first ? childTrail : Mathf::Min(childTrail, trail);
                 first = false;
@@ -151,10 +160,11 @@ void CalcSize(GUILayoutGroup& group, const Axis& axis, bool stacked)
             (child.*axis.calc)();
             if (!IsSpace(child))
             {
-                const int32_t gap = first ? 0 : Mathf::Max(previousTrail, Lead(child, axis));
+                const Edges edges = EdgesOf(child, axis);
+                const int32_t gap = first ? 0 : Mathf::Max(previousTrail, edges.lead);
                 childMin += static_cast<float>(gap) + child.*axis.minSize + group.spacing;
                 childMax += static_cast<float>(gap) + child.*axis.maxSize + group.spacing;
-                previousTrail = Trail(child, axis);
+                previousTrail = edges.trail;
                 first = false;
             }
             else
@@ -166,7 +176,7 @@ void CalcSize(GUILayoutGroup& group, const Axis& axis, bool stacked)
         }
         childMin -= group.spacing;
         childMax -= group.spacing;
-        lead = Lead(Deref((*group.entries)[0]), axis);
+        lead = EdgesOf(Deref((*group.entries)[0]), axis).lead;
         trail = previousTrail;
     }
 
@@ -224,8 +234,9 @@ void PlaceChildren(GUILayoutGroup& group, const Axis& axis, bool stacked, float 
             for (int32_t i = 0; i < count; ++i)
             {
                 GUILayoutEntry& child = Deref((*group.entries)[i]);
-                const float lead = static_cast<float>(Mathf::Max(Lead(child, axis), (padding.*axis.lead)()));
-                const float trail = static_cast<float>(Mathf::Max(Trail(child, axis), (padding.*axis.trail)()));
+                const Edges edges = EdgesOf(child, axis);
+                const float lead = static_cast<float>(Mathf::Max(edges.lead, (padding.*axis.lead)()));
+                const float trail = static_cast<float>(Mathf::Max(edges.trail, (padding.*axis.trail)()));
                 (child.*axis.place)(position + lead, CrossSize(child, axis, size - trail - lead));
             }
         }
@@ -238,9 +249,9 @@ void PlaceChildren(GUILayoutGroup& group, const Axis& axis, bool stacked, float 
             for (int32_t i = 0; i < count; ++i)
             {
                 GUILayoutEntry& child = Deref((*group.entries)[i]);
-                const int32_t lead = Lead(child, axis);
-                const int32_t margins = lead + Trail(child, axis);
-                (child.*axis.place)(outerPosition + static_cast<float>(lead),
+                const Edges edges = EdgesOf(child, axis);
+                const int32_t margins = edges.lead + edges.trail;
+                (child.*axis.place)(outerPosition + static_cast<float>(edges.lead),
                                     CrossSize(child, axis, outerSize - static_cast<float>(margins)));
             }
         }
@@ -252,8 +263,8 @@ void PlaceChildren(GUILayoutGroup& group, const Axis& axis, bool stacked, float 
         RectOffset& padding = Deref(style.padding());
         float leadPad = static_cast<float>((padding.*axis.lead)());
         float trailPad = static_cast<float>((padding.*axis.trail)());
-        leadPad = Mathf::Max(leadPad, static_cast<float>(Lead(Deref((*group.entries)[0]), axis)));
-        trailPad = Mathf::Max(trailPad, static_cast<float>(Trail(Deref((*group.entries)[count - 1]), axis)));
+        leadPad = Mathf::Max(leadPad, static_cast<float>(EdgesOf(Deref((*group.entries)[0]), axis).lead));
+        trailPad = Mathf::Max(trailPad, static_cast<float>(EdgesOf(Deref((*group.entries)[count - 1]), axis).trail));
         position += leadPad;
         size -= trailPad + leadPad;
     }
@@ -276,9 +287,9 @@ void PlaceChildren(GUILayoutGroup& group, const Axis& axis, bool stacked, float 
         float childSize = child.*axis.minSize + (child.*axis.maxSize - child.*axis.minSize) * Mathf::Clamp01(share);
         if (!IsSpace(child))
         {
-            const int32_t lead = first ? 0 : Lead(child, axis);
-            position += static_cast<float>(Mathf::Max(previousTrail, lead));
-            previousTrail = Trail(child, axis);
+            const Edges edges = EdgesOf(child, axis);
+            position += static_cast<float>(Mathf::Max(previousTrail, first ? 0 : edges.lead));
+            previousTrail = edges.trail;
             first = false;
         }
         childSize += extraPerStretch * static_cast<float>(child.*axis.stretch);
