@@ -578,15 +578,35 @@ TEST_F(GUILayoutScripts, ClosingMoreGroupsThanWereOpenedFailsInTheStack)
               RaisedBy([] { GUILayout::EndVertical(); }));
 }
 
-TEST_F(GUILayoutScripts, TheTopLevelIsHeldToTheScreen)
+TEST_F(GUILayoutScripts, TheTopLevelIsHeldToTheScreenOrFillsItForAnEditorWindow)
 {
-    BeginLayout(49);
+    const float screenWidth = static_cast<float>(GetScreenManager().GetWidth());
+    const float screenHeight = static_cast<float>(GetScreenManager().GetHeight());
+    struct Case
+    {
+        const char* name;
+        float width;
+        float height;
+        void (*layout)();
+        float laidOutWidth;
+        float laidOutHeight;
+    };
+    const Case cases[] = {
+        {"larger than the screen", 5000, 3000, &GUILayoutUtility::Layout, screenWidth, screenHeight},
+        {"smaller than the screen", 40, 10, &GUILayoutUtility::Layout, 40, 10},
+        {"editor window", 40, 10, &GUILayoutUtility::LayoutFromEditorWindow, screenWidth, screenHeight},
+    };
     const Ref<ScriptStyle> plain = ScriptStyle::Create();
-    GUILayoutUtility::GetRect(5000, 3000, plain.Get(), LayoutOptions());
-    GUILayoutUtility::Layout();
-    const Rect screen = GUILayoutUtility::current->topLevel->rect;
-    EXPECT_EQ(static_cast<float>(GetScreenManager().GetWidth()), screen.width());
-    EXPECT_EQ(static_cast<float>(GetScreenManager().GetHeight()), screen.height());
+    for (const Case& c : cases)
+    {
+        Send(kGUIEventLayout);
+        BeginLayout(49);
+        GUILayoutUtility::GetRect(c.width, c.height, plain.Get(), LayoutOptions());
+        c.layout();
+        const Rect laidOut = GUILayoutUtility::current->topLevel->rect;
+        EXPECT_EQ(c.laidOutWidth, laidOut.width()) << c.name;
+        EXPECT_EQ(c.laidOutHeight, laidOut.height()) << c.name;
+    }
 }
 
 TEST_F(GUILayoutScripts, WrappedTextIsMeasuredAtTheWidthItGets)
