@@ -357,6 +357,35 @@ TEST_F(GUILayoutScripts, NeighbouringMarginsOverlapAndTheOuterOnesPassToTheGroup
     EXPECT_EQ((std::vector<float>{0, 54, 108}), xs);
 }
 
+TEST_F(GUILayoutScripts, ASpaceIsItsSizeAlongTheGroupAndLeavesTheMarginsOfItsNeighbours)
+{
+    BeginLayout(51);
+    const Ref<ScriptStyle> buttonStyle = MarginStyle(4);
+    NativeStyle(buttonStyle).stretchWidth = false;
+    GUILayout::BeginHorizontal();
+    GUILayoutUtility::GetRect(50, 20, buttonStyle.Get(), LayoutOptions());
+    GUILayout::Space(10);
+    GUILayoutUtility::GetRect(50, 20, buttonStyle.Get(), LayoutOptions());
+    const Ref<GUILayoutGroup> row = GUILayoutUtility::current->topLevel;
+    GUILayout::EndHorizontal();
+    GUILayout::Space(7);
+    const Ref<GUILayoutGroup> column = GUILayoutUtility::current->topLevel;
+
+    const GUILayoutEntry& across = *(*row->entries)[1];
+    EXPECT_EQ(GUILayoutUtility::spaceStyle().Get(), across.style().Get());
+    EXPECT_EQ(10.0f, across.minWidth);
+    EXPECT_EQ(0.0f, across.maxHeight);
+    const GUILayoutEntry& down = *(*column->entries)[1];
+    EXPECT_EQ(7.0f, down.minHeight);
+    EXPECT_EQ(0.0f, down.maxWidth);
+
+    row->CalcWidth();
+    EXPECT_EQ(50.0f + 10 + (4 + 50), row->childMinWidth);
+    row->SetHorizontal(0, 114);
+    EXPECT_EQ(50.0f, across.rect.x());
+    EXPECT_EQ(64.0f, (*row->entries)[2]->rect.x()) << "the wider of the two margins, as without the space";
+}
+
 TEST_F(GUILayoutScripts, SpareRoomGoesByStretchWeight)
 {
     BeginLayout(46);
