@@ -1,0 +1,120 @@
+#include "Platform/AdKit/AdKitInventory.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Textures/Image/ImageLoading.h"
+
+const char* const kAdKitManifestName = "ads.json";
+const char* const kAdKitNoInventory = "No ad inventory";
+
+namespace
+{
+// Larger files are not ads: refused before they are read whole.
+constexpr std::streamoff kMaxAdManifestBytes = 64 * 1024;
+constexpr std::streamoff kMaxAdImageBytes = 16 * 1024 * 1024;
+// Ads are small pictures; a bigger one is refused from its header.
+constexpr int kMaxAdImageDimension = 4096;
+
+const char* const kAdKindKeys[] = {"banner", "mediumRectangle", "interstitial"};
+
+std::mutex g_AdFolderMutex;
+bool g_AdFolderSet = false;
+std::string g_AdFolder;
+
+bool ReadAdFile(const std::string& path, std::streamoff limit, std::string& bytes)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return false;
+    const std::streamoff size = file.tellg();
+    if (size < 0 || size > limit)
+        return false;
+    file.seekg(0);
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return static_cast<std::streamoff>(bytes.size()) == size;
+}
+
+AdKitAd FailedAd(const std::string& error)
+{
+    AdKitAd ad;
+    ad.error = error;
+    return ad;
+}
+}  // namespace
+
+void AdKitSetFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(g_AdFolderMutex);
+    g_AdFolder = folder;
+    g_AdFolderSet = true;
+}
+
+std::string AdKitGetFolder()
+{
+    std::lock_guard<std::mutex> lock(g_AdFolderMutex);
+    if (!g_AdFolderSet)
+    {
+        const char* configured = std::getenv("PELLMORA_AD_FOLDER");
+        g_AdFolder = configured != nullptr ? configured : "";
+        g_AdFolderSet = true;
+    }
+    return g_AdFolder;
+}
+
+bool AdKitIsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+AdKitAd AdKitLoadAd(AdKitKind kind)
+{
+    const std::string folder = AdKitGetFolder();
+    if (folder.empty() || kind < kAdKitBanner || kind > kAdKitInterstitial)
+        return FailedAd(kAdKitNoInventory);
+    std::string manifestText;
+    if (!ReadAdFile(folder + "/" + kAdKitManifestName, kMaxAdManifestBytes, manifestText))
+        return FailedAd(kAdKitNoInventory);
+    const nlohmann::json manifest = nlohmann::json::parse(manifestText, nullptr, false);
+    if (manifest.is_discarded() || !manifest.is_object())
+    {
+        LogError(FormatString("Ad manifest %s/%s is not a JSON object", folder.c_str(), kAdKitManifestName).c_str());
+        return FailedAd(kAdKitNoInventory);
+    }
+    const auto entry = manifest.find(kAdKindKeys[kind]);
+    if (entry == manifest.end() || !entry->is_object())
+        return FailedAd(kAdKitNoInventory);
+    const auto error = entry->find("error");
+    if (error != entry->end())
+        return FailedAd(error->is_string() ? error->get<std::string>() : std::string(kAdKitNoInventory));
+    const auto image = entry->find("image");
+    if (image == entry->end() || !image->is_string() || !AdKitIsPlainFileName(image->get<std::string>()))
+    {
+        LogError(FormatString("Ad manifest entry \"%s\" names no image file in the ad folder", kAdKindKeys[kind]).c_str());
+        return FailedAd(kAdKitNoInventory);
+    }
+    std::string bytes;
+    if (!ReadAdFile(folder + "/" + image->get<std::string>(), kMaxAdImageBytes, bytes))
+        return FailedAd("Ad image could not be read");
+    ImageBuffer decoded;
+    if (!LoadImageFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), decoded,
+                             kMaxAdImageDimension))
+        return FailedAd("Ad image could not be decoded");
+    AdKitAd ad;
+    ad.loaded = true;
+    ad.width = decoded.GetWidth();
+    ad.height = decoded.GetHeight();
+    for (int y = 0; y < ad.height; ++y)
+    {
+        const uint8_t* row = decoded.GetRowPtr(y);
+        ad.rgba.insert(ad.rgba.end(), row, row + static_cast<size_t>(ad.width) * 4);
+    }
+    return ad;
+}
