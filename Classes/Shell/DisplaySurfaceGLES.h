@@ -6,6 +6,9 @@
 // Every operation but CreateEngineBuffersGLES runs on the record's context.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "Classes/Shell/DisplaySurface.h"
 
 void CreateSystemSurfaceGLES(MoxelDisplaySurfaceGLES* surface);
