@@ -57,6 +57,7 @@ public:
     // In the parent's coordinates.
     ViewPoint center() const { return m_Center; }
     void setCenter(ViewPoint center) { m_Center = center; }
+    // sizeThatFits:
     ViewSize sizeThatFits(ViewSize size) const;
 
     bool isBannerLoaded() const { return m_Ad.loaded; }

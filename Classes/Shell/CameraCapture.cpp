@@ -10,7 +10,7 @@
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/ShellProcess.h"
 #include "Classes/Shell/TextureCache.h"
-#include "Platform/Capture/CaptureDevice.h"
+#include "Platform/Capture/AVCaptureDevice.h"
 #include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
@@ -24,6 +24,7 @@ const CaptureSessionPreset AVCaptureSessionPresetHigh = {"AVCaptureSessionPreset
 namespace
 {
 constexpr int kCaptureAuthorizationDenied = 2;
+constexpr uint32_t kCVPixelFormatType_32BGRA = kPixelFormat32BGRA;
 constexpr int kNoPresetYet = -10000;
 
 // In the order requests are matched against them.
@@ -57,14 +58,14 @@ CameraCaptureController* Controller(void* capture) { return static_cast<CameraCa
 
 CameraCaptureController::~CameraCaptureController() { stop(); }
 
-bool CameraCaptureController::initCapture(std::shared_ptr<CaptureDevice> device, int32_t width, int32_t height,
+bool CameraCaptureController::initCapture(std::shared_ptr<AVCaptureDevice> device, int32_t width, int32_t height,
                                           float fps)
 {
     if (MoxelCaptureAuthorization(kCaptureVideo) == kCaptureAuthorizationDenied || device == nullptr)
         return false;
     _captureDevice = std::move(device);
-    _captureInput = _captureDevice->openInput() ? _captureDevice : nullptr;
-    _captureOutput = std::make_unique<CaptureVideoDataOutput>();
+    _captureInput = AVCaptureDeviceInput::deviceInputWithDevice(_captureDevice);
+    _captureOutput = std::make_unique<AVCaptureVideoDataOutput>();
     if (_captureInput == nullptr || _captureOutput == nullptr)
         return false;
     _captureOutput->alwaysDiscardsLateVideoFrames = true;
@@ -88,7 +89,7 @@ bool CameraCaptureController::initCapture(std::shared_ptr<CaptureDevice> device,
         _captureDevice->unlockForConfiguration();
     }
 
-    _captureOutput->pixelFormat = kPixelFormat32BGRA;
+    _captureOutput->pixelFormat = kCVPixelFormatType_32BGRA;
     _captureSession = std::make_unique<CaptureSession>(_captureDevice);
     _captureSession->setAlwaysDiscardsLateVideoFrames(_captureOutput->alwaysDiscardsLateVideoFrames);
     _captureSession->setOutputMinFrameDuration(_captureOutput->minFrameDuration);
@@ -200,13 +201,13 @@ void MoxelEnumerateVideoDevices(void* context, MoxelVideoDeviceCallback callback
 {
     if (callback == nullptr)
         return;
-    for (const std::shared_ptr<CaptureDevice>& device : CaptureDevices())
-        callback(context, device->localizedName().c_str(), device->position() == kCapturePositionFront);
+    for (const std::shared_ptr<AVCaptureDevice>& device : CaptureDevices())
+        callback(context, device->localizedName().c_str(), device->position() == AVCaptureDevicePositionFront);
 }
 
 void* MoxelInitCameraCapture(int deviceIndex, int width, int height, int fps, void* userData)
 {
-    std::vector<std::shared_ptr<CaptureDevice>> devices = CaptureDevices();
+    std::vector<std::shared_ptr<AVCaptureDevice>> devices = CaptureDevices();
     if (deviceIndex < 0 || static_cast<size_t>(deviceIndex) >= devices.size())
     {
         LogError(FormatString("No camera at index %d", deviceIndex).c_str());
@@ -263,7 +264,7 @@ int MoxelCameraCaptureVideoRotationDeg(void* capture)
 {
     const CameraCaptureController* controller = Controller(capture);
     const bool front = controller->_captureDevice != nullptr &&
-                       controller->_captureDevice->position() == kCapturePositionFront;
+                       controller->_captureDevice->position() == AVCaptureDevicePositionFront;
     return CameraCaptureRotationForOrientation(MoxelCurrentOrientation(), front);
 }
 

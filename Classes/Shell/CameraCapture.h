@@ -28,42 +28,53 @@ extern const CaptureSessionPreset AVCaptureSessionPreset1920x1080;
 // The device's own highest quality (0 x 0: the session takes the device's size).
 extern const CaptureSessionPreset AVCaptureSessionPresetHigh;
 
-// The output's frame settings: BGRA frames, late ones dropped, and a
-// minimum frame duration when the device's own cannot be set.
-struct CaptureVideoDataOutput
+// The output's frame settings: BGRA frames (video settings
+// {kCVPixelBufferPixelFormatTypeKey: kCVPixelFormatType_32BGRA}), late ones
+// dropped, and a minimum frame duration when the device's own cannot be set.
+struct AVCaptureVideoDataOutput
 {
     bool alwaysDiscardsLateVideoFrames = false;
     double minFrameDuration = 0.0;
     uint32_t pixelFormat = 0;
 };
 
-class CameraCaptureController
+class AVCaptureVideoDataOutputSampleBufferDelegate
+{
+public:
+    virtual ~AVCaptureVideoDataOutputSampleBufferDelegate() = default;
+    // captureOutput:didOutputSampleBuffer:fromConnection:, on the main queue.
+    virtual void captureOutputDidOutputSampleBuffer(const CaptureFrame& frame) = 0;
+};
+
+class CameraCaptureController : public AVCaptureVideoDataOutputSampleBufferDelegate
 {
 public:
     CameraCaptureController() = default;
-    ~CameraCaptureController();
+    ~CameraCaptureController() override;
     CameraCaptureController(const CameraCaptureController&) = delete;
     CameraCaptureController& operator=(const CameraCaptureController&) = delete;
 
-    bool initCapture(std::shared_ptr<CaptureDevice> device, int32_t width, int32_t height, float fps);
+    // initCapture:width:height:fps:
+    bool initCapture(std::shared_ptr<AVCaptureDevice> device, int32_t width, int32_t height, float fps);
     void start();
     void pause();
     void stop();
+    // pickPresetFromWidth:height:
     const CaptureSessionPreset& pickPresetFromWidth(int32_t width, int32_t height) const;
+    // pickFrameRateRange:
     std::optional<CaptureFrameRateRange> pickFrameRateRange(float fps) const;
 
-    CaptureDevice* captureDevice() const { return _captureDevice.get(); }
+    AVCaptureDevice* captureDevice() const { return _captureDevice.get(); }
     CaptureSession* captureSession() const { return _captureSession.get(); }
-    CaptureDevice* captureInput() const { return _captureInput.get(); }
-    CaptureVideoDataOutput* captureOutput() const { return _captureOutput.get(); }
+    AVCaptureDeviceInput* captureInput() const { return _captureInput.get(); }
+    AVCaptureVideoDataOutput* captureOutput() const { return _captureOutput.get(); }
 
-    // Frame delivery (captureOutput:didOutputSampleBuffer:fromConnection:).
-    void captureOutputDidOutputSampleBuffer(const CaptureFrame& frame);
+    void captureOutputDidOutputSampleBuffer(const CaptureFrame& frame) override;
 
-    std::shared_ptr<CaptureDevice> _captureDevice;
+    std::shared_ptr<AVCaptureDevice> _captureDevice;
     std::unique_ptr<CaptureSession> _captureSession;
-    std::shared_ptr<CaptureDevice> _captureInput;
-    std::unique_ptr<CaptureVideoDataOutput> _captureOutput;
+    std::shared_ptr<AVCaptureDeviceInput> _captureInput;
+    std::unique_ptr<AVCaptureVideoDataOutput> _captureOutput;
     CMVideoSampling _cmVideoSampling;
     void* _userData = nullptr;
     uint64_t _width = 0;

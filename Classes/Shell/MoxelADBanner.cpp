@@ -46,64 +46,64 @@ double BannerCenterY(int layout, int type, bool showing, double parentHeight, do
 }
 }  // namespace
 
-MoxelADBanner::MoxelADBanner(ShellView* parent, int layout, int type) : m_Parent(parent)
+MoxelADBanner::MoxelADBanner(ShellView* parent, int layout, int type) : _parent(parent)
 {
     MoxelRegisterViewControllerListener(this);
-    m_View = std::make_unique<ADBannerView>(type);
+    _view = std::make_unique<ADBannerView>(type);
     HostScreen mainScreen;
     if (FindHostScreen(kMainHostScreen, mainScreen))
-        m_View->setContentScaleFactor(mainScreen.scale);
-    if (m_Parent != nullptr)
-        m_View->setBounds(m_Parent->bounds());
-    m_View->setAutoresizingMask(kViewAutoresizingFlexibleSize);
-    m_View->setDelegate(this);
-    m_BannerLayout = layout;
-    m_ShowingBanner = false;
-    if (m_Parent != nullptr)
-        m_Parent->addSubview(m_View.get());
+        _view->setContentScaleFactor(mainScreen.scale);
+    if (_parent != nullptr)
+        _view->setBounds(_parent->bounds());
+    _view->setAutoresizingMask(kViewAutoresizingFlexibleSize);
+    _view->setDelegate(this);
+    _bannerLayout = layout;
+    _showingBanner = false;
+    if (_parent != nullptr)
+        _parent->addSubview(_view.get());
     layoutBannerImpl();
-    EngineRegisterTouchView(m_View.get(), kTouchesMeasuredInGameView);
+    EngineRegisterTouchView(_view.get(), kTouchesMeasuredInGameView);
 }
 
 MoxelADBanner::~MoxelADBanner()
 {
     MoxelUnregisterViewControllerListener(this);
-    m_View->setDelegate(nullptr);
-    EngineUnregisterTouchView(m_View.get());
-    m_View->removeFromSuperview();
+    _view->setDelegate(nullptr);
+    EngineUnregisterTouchView(_view.get());
+    _view->removeFromSuperview();
 }
 
 void MoxelADBanner::layoutBanner(int layout)
 {
-    m_BannerLayout = layout;
+    _bannerLayout = layout;
     layoutBannerImpl();
 }
 
 void MoxelADBanner::positionForUserLayout(ViewPoint center)
 {
-    m_UserLayoutCenter = center;
+    _userLayoutCenter = center;
     layoutBannerImpl();
 }
 
 void MoxelADBanner::showBanner(bool show)
 {
-    m_View->setHidden(false);
-    m_ShowingBanner = show;
+    _view->setHidden(false);
+    _showingBanner = show;
     layoutBannerImpl();
 }
 
 void MoxelADBanner::layoutBannerImpl()
 {
-    if (m_Parent == nullptr)
+    if (_parent == nullptr)
         return;
-    const ViewSize parent = m_Parent->bounds();
-    const ViewSize banner = m_View->bounds();
-    const int type = m_View->adType();
-    m_View->setCenter(ViewPoint{
-        BannerCenterX(m_BannerLayout, type, parent.width, banner.width, m_UserLayoutCenter.x),
-        BannerCenterY(m_BannerLayout, type, m_ShowingBanner, parent.height, banner.height, m_UserLayoutCenter.y)});
-    m_View->setBounds(m_View->sizeThatFits(parent));
-    m_Parent->layoutSubviews();
+    const ViewSize parent = _parent->bounds();
+    const ViewSize banner = _view->bounds();
+    const int type = _view->adType();
+    _view->setCenter(ViewPoint{
+        BannerCenterX(_bannerLayout, type, parent.width, banner.width, _userLayoutCenter.x),
+        BannerCenterY(_bannerLayout, type, _showingBanner, parent.height, banner.height, _userLayoutCenter.y)});
+    _view->setBounds(_view->sizeThatFits(parent));
+    _parent->layoutSubviews();
 }
 
 bool MoxelADBanner::respondsToSelector(const char* selector) const
@@ -112,12 +112,12 @@ bool MoxelADBanner::respondsToSelector(const char* selector) const
            std::strcmp(selector, "interfaceDidChangeOrientation:") == 0;
 }
 
-void MoxelADBanner::interfaceWillChangeOrientation(const HostNotification&) { m_View->setHidden(true); }
+void MoxelADBanner::interfaceWillChangeOrientation(const HostNotification&) { _view->setHidden(true); }
 
 void MoxelADBanner::interfaceDidChangeOrientation(const HostNotification&)
 {
-    if (m_ShowingBanner)
-        m_View->setHidden(false);
+    if (_showingBanner)
+        _view->setHidden(false);
     layoutBannerImpl();
 }
 
@@ -140,6 +140,6 @@ void MoxelADBanner::bannerViewDidFailToReceiveAd(ADBannerView*, const std::strin
 {
     std::printf("ADBannerView error: %s\n", description.c_str());
     std::fflush(stdout);
-    m_ShowingBanner = false;
+    _showingBanner = false;
     layoutBannerImpl();
 }

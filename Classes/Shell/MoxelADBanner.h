@@ -33,28 +33,35 @@ public:
     MoxelADBanner(ShellView* parent, int layout, int type = ADAdTypeBanner);
     ~MoxelADBanner() override;
 
-    ADBannerView* view() const { return m_View.get(); }
-    bool adVisible() const { return m_ShowingBanner; }
+    ADBannerView* view() const { return _view.get(); }
+    bool adVisible() const { return _showingBanner; }
 
+    // layoutBanner:
     void layoutBanner(int layout);
+    // positionForUserLayout:
     void positionForUserLayout(ViewPoint center);
+    // showBanner:
     void showBanner(bool show);
 
     bool respondsToSelector(const char* selector) const override;
     void interfaceWillChangeOrientation(const HostNotification&) override;
     void interfaceDidChangeOrientation(const HostNotification&) override;
 
+    // bannerViewActionShouldBegin:willLeaveApplication:
     bool bannerViewActionShouldBegin(ADBannerView* banner, bool willLeaveApplication) override;
+    // bannerViewActionDidFinish:
     void bannerViewActionDidFinish(ADBannerView* banner) override;
+    // bannerViewDidLoadAd:
     void bannerViewDidLoadAd(ADBannerView* banner) override;
+    // bannerView:didFailToReceiveAdWithError:
     void bannerViewDidFailToReceiveAd(ADBannerView* banner, const std::string& description) override;
 
 private:
     void layoutBannerImpl();
 
-    std::unique_ptr<ADBannerView> m_View;
-    ShellView* m_Parent;
-    ViewPoint m_UserLayoutCenter;
-    int m_BannerLayout = 0;
-    bool m_ShowingBanner = false;
+    std::unique_ptr<ADBannerView> _view;
+    ShellView* _parent;
+    ViewPoint _userLayoutCenter;
+    int _bannerLayout = 0;
+    bool _showingBanner = false;
 };

@@ -14,44 +14,44 @@ int g_InterstitialPresentation = kInterstitialIdle;
 int GetInterstitialPresentation() { return g_InterstitialPresentation; }
 
 MoxelInterstitialAd::MoxelInterstitialAd(ShellViewController* controller, bool autoReload)
-    : m_PresentController(controller), m_AutoReload(autoReload)
+    : _presentController(controller), _autoReload(autoReload)
 {
     MoxelRegisterViewControllerListener(this);
-    m_View = std::make_unique<ADInterstitialAd>();
-    m_View->setDelegate(this);
+    _view = std::make_unique<ADInterstitialAd>();
+    _view->setDelegate(this);
 }
 
 MoxelInterstitialAd::~MoxelInterstitialAd()
 {
     MoxelUnregisterViewControllerListener(this);
-    if (m_View != nullptr)
-        m_View->setDelegate(nullptr);
+    if (_view != nullptr)
+        _view->setDelegate(nullptr);
 }
 
 void MoxelInterstitialAd::show()
 {
     g_InterstitialPresentation = kInterstitialPresented;
-    if (m_View != nullptr)
-        m_View->presentFromViewController(m_PresentController);
+    if (_view != nullptr)
+        _view->presentFromViewController(_presentController);
 }
 
 void MoxelInterstitialAd::unloadAD()
 {
-    if (m_View != nullptr)
-        m_View->setDelegate(nullptr);
-    m_View.reset();
+    if (_view != nullptr)
+        _view->setDelegate(nullptr);
+    _view.reset();
 }
 
 void MoxelInterstitialAd::reloadAD()
 {
     unloadAD();
-    m_View = std::make_unique<ADInterstitialAd>();
-    m_View->setDelegate(this);
+    _view = std::make_unique<ADInterstitialAd>();
+    _view->setDelegate(this);
 }
 
 void MoxelInterstitialAd::reloadOrUnload()
 {
-    if (m_AutoReload)
+    if (_autoReload)
         reloadAD();
     else
         unloadAD();

@@ -29,7 +29,7 @@ public:
     ~MoxelInterstitialAd() override;
 
     // Null once unloaded.
-    ADInterstitialAd* view() const { return m_View.get(); }
+    ADInterstitialAd* view() const { return _view.get(); }
 
     void show();
     void unloadAD();
@@ -39,16 +39,21 @@ public:
     void viewWillAppear(const HostNotification&) override;
     void viewDidDisappear(const HostNotification&) override;
 
+    // interstitialAdDidLoad:
     void interstitialAdDidLoad(ADInterstitialAd* ad) override;
+    // interstitialAd:didFailWithError:
     void interstitialAdDidFailWithError(ADInterstitialAd* ad, const std::string& description) override;
+    // interstitialAdDidUnload:
     void interstitialAdDidUnload(ADInterstitialAd* ad) override;
+    // interstitialAdActionDidFinish:
     void interstitialAdActionDidFinish(ADInterstitialAd* ad) override;
+    // interstitialAdActionShouldBegin:willLeaveApplication:
     bool interstitialAdActionShouldBegin(ADInterstitialAd* ad, bool willLeaveApplication) override;
 
 private:
     void reloadOrUnload();
 
-    std::unique_ptr<ADInterstitialAd> m_View;
-    ShellViewController* m_PresentController;
-    bool m_AutoReload;
+    std::unique_ptr<ADInterstitialAd> _view;
+    ShellViewController* _presentController;
+    bool _autoReload;
 };

@@ -1,12 +1,11 @@
 #include "Platform/AdKit/AdKitInventory.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Host/BoundedFileRead.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Textures/Image/ImageLoading.h"
@@ -17,8 +16,8 @@ const char* const kAdKitNoInventory = "No ad inventory";
 namespace
 {
 // Larger files are not ads: refused before they are read whole.
-constexpr std::streamoff kMaxAdManifestBytes = 64 * 1024;
-constexpr std::streamoff kMaxAdImageBytes = 16 * 1024 * 1024;
+constexpr size_t kMaxAdManifestBytes = 64 * 1024;
+constexpr size_t kMaxAdImageBytes = 16 * 1024 * 1024;
 // Ads are small pictures; a bigger one is refused from its header.
 constexpr int kMaxAdImageDimension = 4096;
 
@@ -27,19 +26,6 @@ const char* const kAdKindKeys[] = {"banner", "mediumRectangle", "interstitial"};
 std::mutex g_AdFolderMutex;
 bool g_AdFolderSet = false;
 std::string g_AdFolder;
-
-bool ReadAdFile(const std::string& path, std::streamoff limit, std::string& bytes)
-{
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return false;
-    const std::streamoff size = file.tellg();
-    if (size < 0 || size > limit)
-        return false;
-    file.seekg(0);
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return static_cast<std::streamoff>(bytes.size()) == size;
-}
 
 AdKitAd FailedAd(const std::string& error)
 {
@@ -80,7 +66,7 @@ AdKitAd AdKitLoadAd(AdKitKind kind)
     if (folder.empty() || kind < kAdKitBanner || kind > kAdKitInterstitial)
         return FailedAd(kAdKitNoInventory);
     std::string manifestText;
-    if (!ReadAdFile(folder + "/" + kAdKitManifestName, kMaxAdManifestBytes, manifestText))
+    if (!ReadFileUpTo(folder + "/" + kAdKitManifestName, kMaxAdManifestBytes, manifestText))
         return FailedAd(kAdKitNoInventory);
     const nlohmann::json manifest = nlohmann::json::parse(manifestText, nullptr, false);
     if (manifest.is_discarded() || !manifest.is_object())
@@ -101,7 +87,7 @@ AdKitAd AdKitLoadAd(AdKitKind kind)
         return FailedAd(kAdKitNoInventory);
     }
     std::string bytes;
-    if (!ReadAdFile(folder + "/" + image->get<std::string>(), kMaxAdImageBytes, bytes))
+    if (!ReadFileUpTo(folder + "/" + image->get<std::string>(), kMaxAdImageBytes, bytes))
         return FailedAd("Ad image could not be read");
     ImageBuffer decoded;
     if (!LoadImageFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), decoded,

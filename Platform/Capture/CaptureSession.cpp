@@ -23,7 +23,7 @@ struct CaptureSession::Shared
     std::atomic<bool> framePending{false};
 };
 
-CaptureSession::CaptureSession(std::shared_ptr<CaptureDevice> device)
+CaptureSession::CaptureSession(std::shared_ptr<AVCaptureDevice> device)
     : m_Device(std::move(device)), m_Shared(std::make_shared<Shared>())
 {
 }

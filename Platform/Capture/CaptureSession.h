@@ -12,19 +12,19 @@
 #include <memory>
 #include <thread>
 
-#include "Platform/Capture/CaptureDevice.h"
+#include "Platform/Capture/AVCaptureDevice.h"
 
 class CaptureSession
 {
 public:
     using FrameHandler = std::function<void(const CaptureFrame& frame)>;
 
-    explicit CaptureSession(std::shared_ptr<CaptureDevice> device);
+    explicit CaptureSession(std::shared_ptr<AVCaptureDevice> device);
     ~CaptureSession();
     CaptureSession(const CaptureSession&) = delete;
     CaptureSession& operator=(const CaptureSession&) = delete;
 
-    CaptureDevice& device() const { return *m_Device; }
+    AVCaptureDevice& device() const { return *m_Device; }
     bool canSetSessionPreset(uint32_t width, uint32_t height) const;
     // 0 x 0: the highest quality, the device's own size.
     void setSessionPreset(uint32_t width, uint32_t height);
@@ -46,7 +46,7 @@ private:
 
     void ReadFrames();
 
-    std::shared_ptr<CaptureDevice> m_Device;
+    std::shared_ptr<AVCaptureDevice> m_Device;
     std::shared_ptr<Shared> m_Shared;
     uint32_t m_PresetWidth = 0;
     uint32_t m_PresetHeight = 0;

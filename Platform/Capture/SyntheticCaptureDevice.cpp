@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Host/BoundedFileRead.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Textures/Image/ImageLoading.h"
@@ -20,8 +19,8 @@
 namespace
 {
 constexpr double kDefaultSyntheticFrameDuration = 1.0 / 30.0;
-constexpr std::streamoff kMaxCameraImageBytes = 32 * 1024 * 1024;
-constexpr std::streamoff kMaxCameraConfigBytes = 256 * 1024;
+constexpr size_t kMaxCameraImageBytes = 32 * 1024 * 1024;
+constexpr size_t kMaxCameraConfigBytes = 256 * 1024;
 // The largest stream a synthetic camera makes, per side.
 constexpr uint32_t kMaxSyntheticSide = 4096;
 
@@ -32,19 +31,6 @@ std::vector<SyntheticCameraConfig> g_SyntheticCameras;
 double SecondsNow()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-bool ReadCameraFile(const std::string& path, std::streamoff limit, std::string& bytes)
-{
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return false;
-    const std::streamoff size = file.tellg();
-    if (size < 0 || size > limit)
-        return false;
-    file.seekg(0);
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return static_cast<std::streamoff>(bytes.size()) == size;
 }
 
 bool ReadPair(const nlohmann::json& value, double& first, double& second)
@@ -69,11 +55,11 @@ bool ParseCamera(const nlohmann::json& entry, SyntheticCameraConfig& camera, std
     {
         const std::string text = position->is_string() ? position->get<std::string>() : "";
         if (text == "front")
-            camera.position = kCapturePositionFront;
+            camera.position = AVCaptureDevicePositionFront;
         else if (text == "back")
-            camera.position = kCapturePositionBack;
+            camera.position = AVCaptureDevicePositionBack;
         else if (text == "unspecified")
-            camera.position = kCapturePositionUnspecified;
+            camera.position = AVCaptureDevicePositionUnspecified;
         else
         {
             error = "position must be \"front\", \"back\" or \"unspecified\"";
@@ -140,7 +126,7 @@ std::vector<SyntheticCameraConfig> GetSyntheticCameras()
         std::string error;
         if (path != nullptr && *path != '\0')
         {
-            if (!ReadCameraFile(path, kMaxCameraConfigBytes, text))
+            if (!ReadFileUpTo(path, kMaxCameraConfigBytes, text))
                 LogError(FormatString("Camera configuration %s could not be read", path).c_str());
             else if (!ParseSyntheticCameras(text, g_SyntheticCameras, error))
                 LogError(FormatString("Camera configuration %s: %s", path, error.c_str()).c_str());
@@ -228,7 +214,7 @@ bool SyntheticCaptureDevice::startStreaming(uint32_t width, uint32_t height, dou
     for (const std::string& path : m_Config.images)
     {
         std::string bytes;
-        if (!ReadCameraFile(path, kMaxCameraImageBytes, bytes))
+        if (!ReadFileUpTo(path, kMaxCameraImageBytes, bytes))
         {
             LogError(FormatString("Camera image %s could not be read", path.c_str()).c_str());
             continue;

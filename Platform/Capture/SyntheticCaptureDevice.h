@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/Capture/CaptureDevice.h"
+#include "Platform/Capture/AVCaptureDevice.h"
 
 struct SyntheticCameraConfig
 {
     std::string name = "Synthetic Camera";
-    int position = kCapturePositionBack;
+    int position = AVCaptureDevicePositionBack;
     // Opened for reading and writing when capture opens; empty: nothing to open.
     std::string node;
     std::vector<CaptureFrameRateRange> frameRateRanges = {{2.0, 30.0}};
@@ -39,7 +39,7 @@ bool ParseSyntheticCameras(const std::string& json, std::vector<SyntheticCameraC
 // The test pattern's pixel (B, G, R, A) at (x, y) of frame n: it moves one pixel right per frame.
 void SyntheticPatternPixel(uint32_t x, uint32_t y, uint32_t frame, uint8_t bgra[4]);
 
-class SyntheticCaptureDevice : public CaptureDevice
+class SyntheticCaptureDevice : public AVCaptureDevice
 {
 public:
     explicit SyntheticCaptureDevice(SyntheticCameraConfig config);

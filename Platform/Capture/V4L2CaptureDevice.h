@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Capture/CaptureDevice.h"
+#include "Platform/Capture/AVCaptureDevice.h"
 
-class V4L2CaptureDevice : public CaptureDevice
+class V4L2CaptureDevice : public AVCaptureDevice
 {
 public:
     // Null when the node refuses to open or is no streaming capture device.
@@ -23,7 +23,7 @@ public:
 
     std::string localizedName() const override { return m_Name; }
     // The interface does not say where a camera faces.
-    int position() const override { return kCapturePositionUnspecified; }
+    int position() const override { return AVCaptureDevicePositionUnspecified; }
     bool openInput() override { return m_Fd >= 0; }
     bool activeFormat(CaptureFormat& format) const override;
     bool lockForConfiguration() override { return m_Fd >= 0; }

@@ -99,7 +99,7 @@ TEST_F(CameraCaptureTest, TheRequestedWidthPicksTheNearestPresetTheCameraCanStre
     };
     for (const Case& c : cases)
     {
-        SyntheticCameraConfig config = Camera("Back", kCapturePositionBack);
+        SyntheticCameraConfig config = Camera("Back", AVCaptureDevicePositionBack);
         config.sizes = c.sizes;
         const auto controller = Open(config, c.width, c.height, 30.0f);
         uint32_t width = 0;
@@ -112,7 +112,7 @@ TEST_F(CameraCaptureTest, TheRequestedWidthPicksTheNearestPresetTheCameraCanStre
 
 TEST_F(CameraCaptureTest, ACameraWithoutAnyPresetSizeFailsTheAssertionAndTakesTheHighestQuality)
 {
-    SyntheticCameraConfig config = Camera("Odd", kCapturePositionBack);
+    SyntheticCameraConfig config = Camera("Odd", AVCaptureDevicePositionBack);
     config.sizes = {{320, 240}};
     const auto controller = Open(config, 640, 480, 30.0f);
     EXPECT_EQ(std::vector<std::string>{"Cannot pick capture preset"}, RecordedAssertions());
@@ -139,7 +139,7 @@ TEST_F(CameraCaptureTest, TheFrameRatePicksTheFirstRangeHoldingItOrElseTheNeares
     };
     for (const Case& c : cases)
     {
-        const auto controller = Open(Camera("Back", kCapturePositionBack, {{2.0, 30.0}, {2.0, 60.0}}), 640, 480, c.fps);
+        const auto controller = Open(Camera("Back", AVCaptureDevicePositionBack, {{2.0, 30.0}, {2.0, 60.0}}), 640, 480, c.fps);
         const auto* device = static_cast<const SyntheticCaptureDevice*>(controller->captureDevice());
         EXPECT_DOUBLE_EQ(c.minDuration, device->activeVideoMinFrameDuration()) << c.fps << " fps";
         EXPECT_DOUBLE_EQ(c.maxDuration, device->activeVideoMaxFrameDuration()) << c.fps << " fps";
@@ -151,11 +151,11 @@ TEST_F(CameraCaptureTest, TheFrameRatePicksTheFirstRangeHoldingItOrElseTheNeares
 
 TEST_F(CameraCaptureTest, WithoutRangesTheOutputPacesTheFramesAndALockedCameraKeepsItsRate)
 {
-    const auto noRanges = Open(Camera("Back", kCapturePositionBack, {}), 640, 480, 24.9f);
+    const auto noRanges = Open(Camera("Back", AVCaptureDevicePositionBack, {}), 640, 480, 24.9f);
     EXPECT_EQ(std::vector<std::string>{"Cannot pick frame rate range"}, RecordedAssertions());
     EXPECT_DOUBLE_EQ(1.0 / 24.0, noRanges->captureOutput()->minFrameDuration) << "the rate truncated";
 
-    SyntheticCameraConfig locked = Camera("Back", kCapturePositionBack, {{2.0, 30.0}});
+    SyntheticCameraConfig locked = Camera("Back", AVCaptureDevicePositionBack, {{2.0, 30.0}});
     locked.lockable = false;
     const auto keeps = Open(locked, 640, 480, 15.0f);
     EXPECT_EQ(0.0, keeps->captureDevice()->activeVideoMinFrameDuration());
@@ -164,7 +164,7 @@ TEST_F(CameraCaptureTest, WithoutRangesTheOutputPacesTheFramesAndALockedCameraKe
 
 TEST_F(CameraCaptureTest, ExtentsAreZeroUntilTheFirstFrameWhichReachesTheRecordAndReadsBottomRowFirst)
 {
-    SetSyntheticCameras({Camera("Back", kCapturePositionBack, {{2.0, 60.0}})});
+    SetSyntheticCameras({Camera("Back", AVCaptureDevicePositionBack, {{2.0, 60.0}})});
     WebCamTextureRecord record;
     void* capture = MoxelInitCameraCapture(0, 352, 288, 60, &record);
     ASSERT_NE(nullptr, capture);
@@ -206,7 +206,7 @@ TEST_F(CameraCaptureTest, ExtentsAreZeroUntilTheFirstFrameWhichReachesTheRecordA
 
 TEST_F(CameraCaptureTest, ReadingWithAnotherSizeFailsTheAssertionAndCopiesOnlyWhatBothHold)
 {
-    SetSyntheticCameras({Camera("Back", kCapturePositionBack, {{2.0, 60.0}})});
+    SetSyntheticCameras({Camera("Back", AVCaptureDevicePositionBack, {{2.0, 60.0}})});
     WebCamTextureRecord record;
     void* capture = MoxelInitCameraCapture(0, 352, 288, 60, &record);
     ASSERT_NE(nullptr, capture);
@@ -239,7 +239,7 @@ TEST_F(CameraCaptureTest, FramesFromImageFilesAreScaledToThePreset)
         std::ofstream(image, std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
-    SyntheticCameraConfig config = Camera("Pictures", kCapturePositionFront, {{2.0, 60.0}});
+    SyntheticCameraConfig config = Camera("Pictures", AVCaptureDevicePositionFront, {{2.0, 60.0}});
     config.images = {image.string()};
     SetSyntheticCameras({config});
     WebCamTextureRecord record;
@@ -284,7 +284,7 @@ TEST(CameraCaptureRotation, TheGameViewInOrientationThreeTurnsTheFrontCamera180A
     ASSERT_NE(nullptr, GetAppMoxelView());
     GetAppMoxelView()->willRotateToOrientation(3, 0);
     ASSERT_EQ(3, MoxelCurrentOrientation());
-    SetSyntheticCameras({Camera("Back", kCapturePositionBack), Camera("Front", kCapturePositionFront)});
+    SetSyntheticCameras({Camera("Back", AVCaptureDevicePositionBack), Camera("Front", AVCaptureDevicePositionFront)});
     void* back = MoxelInitCameraCapture(0, 640, 480, 30, nullptr);
     void* front = MoxelInitCameraCapture(1, 640, 480, 30, nullptr);
     ASSERT_NE(nullptr, back);
@@ -299,7 +299,7 @@ TEST(CameraCaptureRotation, TheGameViewInOrientationThreeTurnsTheFrontCamera180A
 TEST_F(CameraCaptureTest, CamerasAreListedInOrderWithTheirSide)
 {
     SetV4L2DeviceFolder("/nonexistent-pellmora-device-folder");
-    SetSyntheticCameras({Camera("Back Camera", kCapturePositionBack), Camera("Front Camera", kCapturePositionFront)});
+    SetSyntheticCameras({Camera("Back Camera", AVCaptureDevicePositionBack), Camera("Front Camera", AVCaptureDevicePositionFront)});
     ListedCameras().clear();
     MoxelEnumerateVideoDevices(nullptr, [](void*, const char* name, bool front) {
         ListedCameras().push_back(std::string(name) + (front ? " (front)" : ""));
@@ -316,7 +316,7 @@ TEST_F(CameraCaptureTest, ADeviceNodeThatRefusesToOpenGivesNoCamera)
     const fs::path folder = fs::temp_directory_path() / ("pellmora-video-" + std::to_string(getpid()));
     fs::create_directories(folder / "video0");  // a directory never opens for writing
     std::ofstream(folder / "video1") << "not a camera";
-    SyntheticCameraConfig refused = Camera("Locked", kCapturePositionBack);
+    SyntheticCameraConfig refused = Camera("Locked", AVCaptureDevicePositionBack);
     refused.node = (folder / "video0").string();
     SetSyntheticCameras({refused});
     SetV4L2DeviceFolder(folder.string());
@@ -327,7 +327,7 @@ TEST_F(CameraCaptureTest, ADeviceNodeThatRefusesToOpenGivesNoCamera)
     SetV4L2DeviceFolder("/dev");
     fs::remove_all(folder);
 
-    SyntheticCameraConfig opens = Camera("Open", kCapturePositionBack);
+    SyntheticCameraConfig opens = Camera("Open", AVCaptureDevicePositionBack);
     opens.node = "/dev/null";
     SetSyntheticCameras({opens});
     void* capture = MoxelInitCameraCapture(0, 640, 480, 30, nullptr);
@@ -345,11 +345,11 @@ TEST(SyntheticCameras, TheConfigurationListsCamerasAndRefusesMalformedEntries)
         << error;
     ASSERT_EQ(2u, cameras.size());
     EXPECT_EQ("Desk", cameras[0].name);
-    EXPECT_EQ(kCapturePositionFront, cameras[0].position);
+    EXPECT_EQ(AVCaptureDevicePositionFront, cameras[0].position);
     ASSERT_EQ(2u, cameras[0].frameRateRanges.size());
     EXPECT_EQ(60.0, cameras[0].frameRateRanges[1].maxFrameRate);
     EXPECT_FALSE(cameras[0].lockable);
-    EXPECT_EQ(kCapturePositionBack, cameras[1].position);
+    EXPECT_EQ(AVCaptureDevicePositionBack, cameras[1].position);
 
     for (const char* bad : {"{}", "[1]", R"([{"position": "up"}])", R"([{"frameRateRanges": [[30, 2]]}])",
                             R"([{"frameRateRanges": [[0, 30]]}])", R"([{"sizes": [[0, 10]]}])",
@@ -384,7 +384,7 @@ using CameraCaptureGLES = DisplayGLESTest;
 TEST_F(CameraCaptureGLES, EachFrameBecomesATextureRegisteredUnderTheWebcamTexture)
 {
     ShellRecording recording;
-    SetSyntheticCameras({Camera("Back", kCapturePositionBack, {{2.0, 60.0}})});
+    SetSyntheticCameras({Camera("Back", AVCaptureDevicePositionBack, {{2.0, 60.0}})});
     WebCamTextureRecord record;
     record.textureID = 4242;
     void* capture = MoxelInitCameraCapture(0, 352, 288, 60, &record);

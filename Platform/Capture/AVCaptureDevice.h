@@ -1,9 +1,10 @@
-// CaptureDevice: one camera as the capture session uses it: its name and
+// AVCaptureDevice: one camera as the capture session uses it: its name and
 // position, opening its device node (which is where access is refused), the
 // active format with its frame-rate ranges, the sizes it can stream, the
 // frame durations it is configured with, and streaming BGRA frames.
-// CaptureDevices lists the cameras: configured synthetic ones first, then
-// the V4L2 cameras, by node number.
+// CaptureDevices lists the cameras (devicesWithMediaType: video):
+// configured synthetic ones first, then the V4L2 cameras, by node number.
+// AVCaptureDeviceInput is a camera opened for capture.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +12,11 @@
 #include <string>
 #include <vector>
 
-enum CaptureDevicePosition
+enum AVCaptureDevicePosition
 {
-    kCapturePositionUnspecified = 0,
-    kCapturePositionBack = 1,
-    kCapturePositionFront = 2,
+    AVCaptureDevicePositionUnspecified = 0,
+    AVCaptureDevicePositionBack = 1,
+    AVCaptureDevicePositionFront = 2,
 };
 
 struct CaptureFrameRateRange
@@ -40,10 +41,10 @@ struct CaptureFrame
     std::vector<uint8_t> bgra;
 };
 
-class CaptureDevice
+class AVCaptureDevice
 {
 public:
-    virtual ~CaptureDevice() = default;
+    virtual ~AVCaptureDevice() = default;
 
     virtual std::string localizedName() const = 0;
     virtual int position() const = 0;
@@ -69,12 +70,21 @@ public:
     virtual bool readFrame(CaptureFrame& frame, int timeoutMilliseconds) = 0;
 };
 
+// The device input of a camera: made only when its node opens.
+struct AVCaptureDeviceInput
+{
+    std::shared_ptr<AVCaptureDevice> device;
+
+    // Null when the camera refuses to open.
+    static std::shared_ptr<AVCaptureDeviceInput> deviceInputWithDevice(const std::shared_ptr<AVCaptureDevice>& device);
+};
+
 // Every camera present now, synthetic ones first.
-std::vector<std::shared_ptr<CaptureDevice>> CaptureDevices();
+std::vector<std::shared_ptr<AVCaptureDevice>> CaptureDevices();
 
 // The folder whose "video<N>" nodes are V4L2 cameras ("/dev"; tests point it elsewhere).
 void SetV4L2DeviceFolder(const std::string& folder);
-std::vector<std::shared_ptr<CaptureDevice>> EnumerateV4L2Devices();
+std::vector<std::shared_ptr<AVCaptureDevice>> EnumerateV4L2Devices();
 
 // Converts a packed YUYV (4:2:2) image into BGRA; false when the source is
 // shorter than its rows say or the sizes do not fit.

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "Platform/Capture/CaptureDevice.h"
+#include "Platform/Capture/AVCaptureDevice.h"
 #include "Platform/Capture/SyntheticCaptureDevice.h"
 #include "Platform/Capture/V4L2CaptureDevice.h"
 
@@ -36,7 +36,7 @@ void SetV4L2DeviceFolder(const std::string& folder)
     g_V4L2Folder = folder;
 }
 
-std::vector<std::shared_ptr<CaptureDevice>> EnumerateV4L2Devices()
+std::vector<std::shared_ptr<AVCaptureDevice>> EnumerateV4L2Devices()
 {
     std::string folder;
     {
@@ -55,19 +55,27 @@ std::vector<std::shared_ptr<CaptureDevice>> EnumerateV4L2Devices()
         closedir(directory);
     }
     std::sort(nodes.begin(), nodes.end());
-    std::vector<std::shared_ptr<CaptureDevice>> devices;
+    std::vector<std::shared_ptr<AVCaptureDevice>> devices;
     for (const auto& node : nodes)
         if (std::shared_ptr<V4L2CaptureDevice> device = V4L2CaptureDevice::Open(node.second))
             devices.push_back(std::move(device));
     return devices;
 }
 
-std::vector<std::shared_ptr<CaptureDevice>> CaptureDevices()
+std::vector<std::shared_ptr<AVCaptureDevice>> CaptureDevices()
 {
-    std::vector<std::shared_ptr<CaptureDevice>> devices;
+    std::vector<std::shared_ptr<AVCaptureDevice>> devices;
     for (const SyntheticCameraConfig& camera : GetSyntheticCameras())
         devices.push_back(std::make_shared<SyntheticCaptureDevice>(camera));
-    for (std::shared_ptr<CaptureDevice>& device : EnumerateV4L2Devices())
+    for (std::shared_ptr<AVCaptureDevice>& device : EnumerateV4L2Devices())
         devices.push_back(std::move(device));
     return devices;
+}
+
+std::shared_ptr<AVCaptureDeviceInput> AVCaptureDeviceInput::deviceInputWithDevice(
+    const std::shared_ptr<AVCaptureDevice>& device)
+{
+    if (device == nullptr || !device->openInput())
+        return nullptr;
+    return std::make_shared<AVCaptureDeviceInput>(AVCaptureDeviceInput{device});
 }
