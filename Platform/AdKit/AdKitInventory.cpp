@@ -60,6 +60,37 @@ bool AdKitIsPlainFileName(const std::string& name)
            name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+bool AdKitReadManifestEntry(const std::string& manifestText, AdKitKind kind, std::string& image, std::string& error)
+{
+    error = kAdKitNoInventory;
+    if (kind < kAdKitBanner || kind > kAdKitInterstitial)
+        return false;
+    const nlohmann::json manifest = nlohmann::json::parse(manifestText, nullptr, false);
+    if (manifest.is_discarded() || !manifest.is_object())
+    {
+        LogError(FormatString("Ad manifest %s is not a JSON object", kAdKitManifestName).c_str());
+        return false;
+    }
+    const auto entry = manifest.find(kAdKindKeys[kind]);
+    if (entry == manifest.end() || !entry->is_object())
+        return false;
+    const auto failure = entry->find("error");
+    if (failure != entry->end())
+    {
+        if (failure->is_string())
+            error = failure->get<std::string>();
+        return false;
+    }
+    const auto name = entry->find("image");
+    if (name == entry->end() || !name->is_string() || !AdKitIsPlainFileName(name->get<std::string>()))
+    {
+        LogError(FormatString("Ad manifest entry \"%s\" names no image file in the ad folder", kAdKindKeys[kind]).c_str());
+        return false;
+    }
+    image = name->get<std::string>();
+    return true;
+}
+
 AdKitAd AdKitLoadAd(AdKitKind kind)
 {
     const std::string folder = AdKitGetFolder();
@@ -68,26 +99,12 @@ AdKitAd AdKitLoadAd(AdKitKind kind)
     std::string manifestText;
     if (!ReadFileUpTo(folder + "/" + kAdKitManifestName, kMaxAdManifestBytes, manifestText))
         return FailedAd(kAdKitNoInventory);
-    const nlohmann::json manifest = nlohmann::json::parse(manifestText, nullptr, false);
-    if (manifest.is_discarded() || !manifest.is_object())
-    {
-        LogError(FormatString("Ad manifest %s/%s is not a JSON object", folder.c_str(), kAdKitManifestName).c_str());
-        return FailedAd(kAdKitNoInventory);
-    }
-    const auto entry = manifest.find(kAdKindKeys[kind]);
-    if (entry == manifest.end() || !entry->is_object())
-        return FailedAd(kAdKitNoInventory);
-    const auto error = entry->find("error");
-    if (error != entry->end())
-        return FailedAd(error->is_string() ? error->get<std::string>() : std::string(kAdKitNoInventory));
-    const auto image = entry->find("image");
-    if (image == entry->end() || !image->is_string() || !AdKitIsPlainFileName(image->get<std::string>()))
-    {
-        LogError(FormatString("Ad manifest entry \"%s\" names no image file in the ad folder", kAdKindKeys[kind]).c_str());
-        return FailedAd(kAdKitNoInventory);
-    }
+    std::string image;
+    std::string error;
+    if (!AdKitReadManifestEntry(manifestText, kind, image, error))
+        return FailedAd(error);
     std::string bytes;
-    if (!ReadFileUpTo(folder + "/" + image->get<std::string>(), kMaxAdImageBytes, bytes))
+    if (!ReadFileUpTo(folder + "/" + image, kMaxAdImageBytes, bytes))
         return FailedAd("Ad image could not be read");
     ImageBuffer decoded;
     if (!LoadImageFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), decoded,

@@ -40,5 +40,9 @@ std::string AdKitGetFolder();
 // Reads the manifest and the ad's image now (callers post the answer).
 AdKitAd AdKitLoadAd(AdKitKind kind);
 
+// What the manifest text says of one kind of ad: true with the image's file
+// name, or false with the error its load fails with.
+bool AdKitReadManifestEntry(const std::string& manifest, AdKitKind kind, std::string& image, std::string& error);
+
 // Whether the manifest's image name stays inside the folder.
 bool AdKitIsPlainFileName(const std::string& name);
