@@ -6,6 +6,7 @@
 namespace
 {
 int g_LiveInterstitials = 0;
+const ADInterstitialAd* g_PresentedInterstitial = nullptr;
 }  // namespace
 
 ADInterstitialAd::ADInterstitialAd()
@@ -26,9 +27,13 @@ ADInterstitialAd::~ADInterstitialAd()
 {
     m_Alive.reset();
     --g_LiveInterstitials;
+    if (g_PresentedInterstitial == this)
+        g_PresentedInterstitial = nullptr;
 }
 
 int ADInterstitialAd::liveCount() { return g_LiveInterstitials; }
+
+const ADInterstitialAd* ADInterstitialAd::presented() { return g_PresentedInterstitial; }
 
 bool ADInterstitialAd::presentFromViewController(ShellViewController* controller)
 {
@@ -36,6 +41,7 @@ bool ADInterstitialAd::presentFromViewController(ShellViewController* controller
         return false;
     m_Presenter = controller;
     m_Used = true;
+    g_PresentedInterstitial = this;
     controller->viewWillDisappear(true);
     controller->viewDidDisappear(true);
     return true;
@@ -55,6 +61,8 @@ void ADInterstitialAd::dismiss()
         return;
     ShellViewController* controller = m_Presenter;
     m_Presenter = nullptr;
+    if (g_PresentedInterstitial == this)
+        g_PresentedInterstitial = nullptr;
     controller->viewWillAppear(true);
     controller->viewDidAppear(true);
     if (m_Delegate == nullptr)

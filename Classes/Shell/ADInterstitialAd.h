@@ -46,8 +46,10 @@ public:
     // The person closes the ad: the controller appears again, then the delegate hears of it.
     void dismiss();
 
-    // Interstitials alive now (tests and the overlay drawing look them up).
+    // Interstitials alive now.
     static int liveCount();
+    // The interstitial shown now, if any; it is drawn over the game.
+    static const ADInterstitialAd* presented();
 
 private:
     ADInterstitialAdDelegate* m_Delegate = nullptr;

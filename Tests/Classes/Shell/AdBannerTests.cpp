@@ -6,11 +6,13 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "Classes/Shell/ADBannerView.h"
+#include "Classes/Shell/AdOverlayGLES.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/MoxelADBanner.h"
 #include "Classes/Shell/MoxelInterstitialAd.h"
@@ -19,6 +21,7 @@
 #include "Platform/Host/ShellQueues.h"
 #include "Runtime/Textures/Image/ImageEncodingPNG.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
+#include "Tests/Classes/Shell/DisplayTestSupport.h"
 #include "Tests/Classes/Shell/ShellTestSupport.h"
 
 namespace
@@ -44,9 +47,12 @@ public:
         fs::remove_all(m_Path, ignored);
     }
     void WriteManifest(const std::string& json) const { std::ofstream(m_Path / "ads.json") << json; }
-    void WriteImage(const std::string& name, int width, int height) const
+    // A picture of one colour (transparent black unless given).
+    void WriteImage(const std::string& name, int width, int height, std::array<uint8_t, 4> rgba = {}) const
     {
         ImageBuffer image(width, height, kTexFormatRGBA32);
+        for (int i = 0; i < width * height; ++i)
+            std::copy(rgba.begin(), rgba.end(), image.GetImageData() + i * 4);
         DynamicArray<uint8_t> png;
         ASSERT_TRUE(EncodeImageToPNG(image, png));
         std::ofstream(m_Path / name, std::ios::binary)
@@ -312,6 +318,29 @@ TEST_F(AdsTest, LoadsAndClicksReachScriptsThroughThePendingEvents)
     EXPECT_EQ(3u, Recorded().size()) << "each event once";
 }
 
+TEST_F(AdsTest, ShownBannersAndThePresentedInterstitialAreTheOverlays)
+{
+    MoxelADBanner banner(&m_Parent, kADBannerPlaceBottom);
+    MoxelDefaultViewController controller;
+    MoxelInterstitialAd interstitial(&controller, false);
+    DeliverApplicationEvents();
+    EXPECT_TRUE(CollectAdOverlays().empty()) << "the banner waits off the bottom edge";
+    banner.showBanner(true);
+    std::vector<AdOverlay> overlays = CollectAdOverlays();
+    ASSERT_EQ(1u, overlays.size());
+    EXPECT_DOUBLE_EQ((480.0 - ADBannerView::kBannerHeight) / 480.0, overlays[0].top);
+    EXPECT_DOUBLE_EQ(1.0, overlays[0].width);
+    interstitial.show();
+    overlays = CollectAdOverlays();
+    ASSERT_EQ(2u, overlays.size());
+    EXPECT_EQ(&interstitial.view()->ad(), overlays[1].ad) << "the interstitial over everything";
+    EXPECT_DOUBLE_EQ(1.0, overlays[1].height);
+    interstitial.view()->dismiss();
+    EXPECT_EQ(1u, CollectAdOverlays().size());
+    banner.view()->setHidden(true);
+    EXPECT_TRUE(CollectAdOverlays().empty());
+}
+
 TEST(AdKitInventory, ImageNamesStayInsideTheAdFolder)
 {
     struct Case
@@ -352,4 +381,89 @@ TEST(AdKitInventory, AServedImageArrivesWithItsSize)
     EXPECT_EQ(7, ad.width);
     EXPECT_EQ(3, ad.height);
     EXPECT_EQ(size_t{7 * 3 * 4}, ad.rgba.size());
+}
+
+namespace
+{
+constexpr int kOverlayScreenWidth = 64;
+constexpr int kOverlayScreenHeight = 96;
+
+// The ads drawn over a frame on llvmpipe: a green game frame under a shown banner.
+class AdOverlayGLES : public DisplayGLESTest
+{
+protected:
+    void SetUp() override
+    {
+        DisplayGLESTest::SetUp();
+        SetPlayerPrefsSaveFunction([] { return true; });
+        m_Folder.WriteImage("banner.png", 4, 2, {255, 0, 0, 255});
+        m_Folder.WriteManifest(R"({"banner": {"image": "banner.png"}})");
+        DeliverApplicationEvents();
+    }
+    void TearDown() override
+    {
+        DeliverApplicationEvents();
+        SetPlayerPrefsSaveFunction(nullptr);
+        DisplayGLESTest::TearDown();
+    }
+    void FillGreen(const MoxelDisplaySurfaceGLES& record)
+    {
+        Dispatch().BindFramebuffer(kGLDrawFramebuffer, record.systemFramebuffer);
+        Dispatch().gl.glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        Dispatch().gl.glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    ShellRecording m_Recording;
+    AdFolder m_Folder;
+    ShellView m_Parent{ViewSize{kOverlayScreenWidth, kOverlayScreenHeight}};
+};
+}  // namespace
+
+TEST_F(AdOverlayGLES, AShownBannerIsDrawnAtItsPlaceAndNothingElseChanges)
+{
+    MoxelDisplaySurfaceGLES record = MakeRecord(kOverlayScreenWidth, kOverlayScreenHeight, 0, 0, 0);
+    Create(record);
+    FillGreen(record);
+    MoxelADBanner banner(&m_Parent, kADBannerPlaceTop);
+    EXPECT_FALSE(DrawAdsOverSurfaceGLES(record)) << "no ad loaded yet: nothing read or drawn";
+    DeliverApplicationEvents();
+    EXPECT_FALSE(DrawAdsOverSurfaceGLES(record)) << "loaded, but waiting off the bottom edge";
+    banner.showBanner(true);
+    ASSERT_TRUE(DrawAdsOverSurfaceGLES(record));
+    // The banner spans the top 50 points of the 96-point screen; GL rows count from the bottom.
+    const Pixel red{255, 0, 0, 255};
+    const Pixel green{0, 255, 0, 255};
+    ExpectPixelNear(red, ReadPixel(record.systemFramebuffer, 5, kOverlayScreenHeight - 5), 0, "the banner's top");
+    ExpectPixelNear(red, ReadPixel(record.systemFramebuffer, kOverlayScreenWidth - 1, kOverlayScreenHeight - 49), 0,
+                    "the banner's bottom right");
+    ExpectPixelNear(green, ReadPixel(record.systemFramebuffer, 5, kOverlayScreenHeight - 51), 0, "just below it");
+    ExpectPixelNear(green, ReadPixel(record.systemFramebuffer, 5, 5), 0, "the game below");
+    Destroy(record);
+}
+
+TEST(AdOverlay, OverlaysAreLaidOverTheFrameClippedAndBlended)
+{
+    AdKitAd red;
+    red.loaded = true;
+    red.width = 2;
+    red.height = 1;
+    // Opaque red, then half-transparent blue.
+    red.rgba = {255, 0, 0, 255, 0, 0, 255, 128};
+    constexpr uint32_t kWidth = 8;
+    constexpr uint32_t kHeight = 4;
+    std::vector<uint8_t> frame(kWidth * kHeight * 4, 0);
+    // The top half of the screen, left half of the picture opaque, right half blended.
+    CompositeAdOverlays({AdOverlay{0.0, 0.0, 1.0, 0.5, &red}}, frame.data(), kWidth, kHeight);
+    auto at = [&](uint32_t x, uint32_t yFromTop) {
+        const uint8_t* pixel = frame.data() + ((kHeight - 1 - yFromTop) * kWidth + x) * 4;
+        return std::vector<uint8_t>(pixel, pixel + 4);
+    };
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), at(0, 0));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 128, 255}), at(7, 1)) << "blended half over black";
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 0}), at(0, 2)) << "below the overlay: untouched";
+    // Off the screen: clipped, nothing written out of bounds (the sanitizer watches).
+    CompositeAdOverlays({AdOverlay{0.5, 0.7, 1.0, 1.0, &red}, AdOverlay{-2.0, -2.0, 1.0, 1.0, &red}}, frame.data(),
+                        kWidth, kHeight);
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), at(4, 3));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 0}), at(3, 3));
 }
