@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "Classes/Shell/ADInterstitialAd.h"
 #include "Classes/Shell/AdAnswers.h"
 
 namespace
@@ -78,13 +79,43 @@ void ADBannerView::cancelBannerAction()
         m_Delegate->bannerViewActionDidFinish(this);
 }
 
-HostTouchEvent RouteTouchesToAdBanners(const HostTouchEvent& event, std::vector<HostTouch>& storage)
+HostTouchEvent RouteTouchesToAds(const HostTouchEvent& event, std::vector<HostTouch>& storage)
 {
-    if (g_LiveBanners.empty() && g_BannerTouches.empty())
+    ADInterstitialAd* interstitial = ADInterstitialAd::presentedForTouches();
+    if (g_LiveBanners.empty() && g_BannerTouches.empty() && interstitial == nullptr)
         return event;
     storage.assign(event.touches, event.touches + event.touchCount);
+    HostTouchEvent routed = event;
+    routed.touches = storage.data();
+    if (interstitial != nullptr)
+    {
+        // The interstitial covers the screen: its touches are its own, and a lift closes it.
+        for (HostTouch& touch : storage)
+            touch.view = interstitial;
+        for (const HostTouch& touch : storage)
+            if (touch.phase == kHostTouchEnded)
+            {
+                interstitial->dismiss();
+                break;
+            }
+        return routed;
+    }
+    // An open ad page covers the screen: every touch is the page's, and a lift closes it.
+    const auto page = std::find_if(g_LiveBanners.begin(), g_LiveBanners.end(),
+                                   [](const ADBannerView* banner) { return banner->isBannerActionInProgress(); });
     for (HostTouch& touch : storage)
     {
+        if (page != g_LiveBanners.end())
+        {
+            touch.view = *page;
+            g_BannerTouches.erase(touch.identity);
+            if (touch.phase == kHostTouchEnded)
+            {
+                (*page)->cancelBannerAction();
+                break;
+            }
+            continue;
+        }
         auto owner = g_BannerTouches.find(touch.identity);
         ADBannerView* banner = owner != g_BannerTouches.end() ? owner->second : nullptr;
         if (banner == nullptr && touch.phase == kHostTouchBegan)
@@ -105,7 +136,5 @@ HostTouchEvent RouteTouchesToAdBanners(const HostTouchEvent& event, std::vector<
             banner->touchEnded(touch);
         }
     }
-    HostTouchEvent routed = event;
-    routed.touches = storage.data();
     return routed;
 }

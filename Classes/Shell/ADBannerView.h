@@ -3,7 +3,7 @@
 // kit as soon as it is made and answers its delegate later, on the main
 // queue. A touch that lifts on a loaded, shown banner is a click: it opens
 // the ad's page over the game (when the delegate agrees) until the page is
-// closed. Main thread only.
+// closed (by a tap on it, or cancelBannerAction). Main thread only.
 #pragma once
 
 #include <memory>
@@ -89,5 +89,7 @@ private:
 // The shell's hit test for touches of the game view: a touch that begins on a
 // shown banner belongs to that banner for the rest of its life (its view
 // becomes the banner, which the touch buffer measures in the game view), and
-// a lift on it reaches the banner. `storage` holds the routed touches.
-HostTouchEvent RouteTouchesToAdBanners(const HostTouchEvent& event, std::vector<HostTouch>& storage);
+// a lift on it reaches the banner. While a banner's ad page is open, every
+// touch is the page's and a lift anywhere closes it; the same holds for a
+// presented interstitial. `storage` holds the routed touches.
+HostTouchEvent RouteTouchesToAds(const HostTouchEvent& event, std::vector<HostTouch>& storage);

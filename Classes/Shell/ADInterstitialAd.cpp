@@ -6,7 +6,7 @@
 namespace
 {
 int g_LiveInterstitials = 0;
-const ADInterstitialAd* g_PresentedInterstitial = nullptr;
+ADInterstitialAd* g_PresentedInterstitial = nullptr;
 }  // namespace
 
 ADInterstitialAd::ADInterstitialAd()
@@ -34,6 +34,8 @@ ADInterstitialAd::~ADInterstitialAd()
 int ADInterstitialAd::liveCount() { return g_LiveInterstitials; }
 
 const ADInterstitialAd* ADInterstitialAd::presented() { return g_PresentedInterstitial; }
+
+ADInterstitialAd* ADInterstitialAd::presentedForTouches() { return g_PresentedInterstitial; }
 
 bool ADInterstitialAd::presentFromViewController(ShellViewController* controller)
 {

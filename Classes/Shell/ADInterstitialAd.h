@@ -50,6 +50,8 @@ public:
     static int liveCount();
     // The interstitial shown now, if any; it is drawn over the game.
     static const ADInterstitialAd* presented();
+    // The same, for the shell's touch routing, which closes it.
+    static ADInterstitialAd* presentedForTouches();
 
 private:
     ADInterstitialAdDelegate* m_Delegate = nullptr;

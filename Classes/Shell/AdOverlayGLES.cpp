@@ -43,6 +43,12 @@ std::vector<AdOverlay> CollectAdOverlays()
         const ViewSize size = banner->bounds();
         if (area.width <= 0.0 || area.height <= 0.0)
             continue;
+        if (banner->isBannerActionInProgress())
+        {
+            // The ad's page over the whole screen.
+            overlays.push_back(AdOverlay{0.0, 0.0, 1.0, 1.0, &banner->ad()});
+            continue;
+        }
         const ViewPoint center = banner->center();
         const AdOverlay overlay{(center.x - size.width / 2.0) / area.width, (center.y - size.height / 2.0) / area.height,
                                 size.width / area.width, size.height / area.height, &banner->ad()};

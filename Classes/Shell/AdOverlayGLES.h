@@ -1,7 +1,8 @@
 // The ads drawn over the game: before the main display presents, the
-// picture of every shown banner, at its place in its parent view, and of the
-// presented interstitial, over the whole screen, are laid over the frame in
-// the system framebuffer. Nothing is read or drawn while no ad shows.
+// picture of every shown banner, at its place in its parent view (over the
+// whole screen while its ad page is open), and of the presented
+// interstitial, over the whole screen, are laid over the frame in the system
+// framebuffer. Nothing is read or drawn while no ad shows.
 #pragma once
 
 #include <cstdint>

@@ -30,7 +30,7 @@ void DispatchTouchEvent(const HostTouchEvent& hostEvent)
 {
     // Touches on an ad banner are the banner's, and still reach the buffer.
     static std::vector<HostTouch> s_RoutedTouches;
-    const HostTouchEvent event = RouteTouchesToAdBanners(hostEvent, s_RoutedTouches);
+    const HostTouchEvent event = RouteTouchesToAds(hostEvent, s_RoutedTouches);
     const MoxelAppController* controller = GetAppController();
     MoxelView* view = controller != nullptr ? controller->moxelView() : nullptr;
     if (view == nullptr)

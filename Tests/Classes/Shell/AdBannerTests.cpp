@@ -115,7 +115,7 @@ HostTouch TouchAt(uint64_t identity, int32_t phase, float x, float y)
 void Deliver(const HostTouch& touch, std::vector<HostTouch>& routedTouches, HostTouch& routed)
 {
     const uint64_t all[] = {touch.identity};
-    const HostTouchEvent event = RouteTouchesToAdBanners(HostTouchEvent{&touch, 1, all, 1}, routedTouches);
+    const HostTouchEvent event = RouteTouchesToAds(HostTouchEvent{&touch, 1, all, 1}, routedTouches);
     routed = event.touches[0];
 }
 }  // namespace
@@ -199,8 +199,18 @@ TEST_F(AdsTest, ATapOnTheShownBannerPausesThePlayerUntilItsPageCloses)
     EXPECT_TRUE(banner.view()->isBannerActionInProgress());
     EXPECT_EQ(std::vector<std::string>{"EngineSetPaused(true)"}, Recorded()) << "the ad's page covers the game";
 
-    banner.view()->cancelBannerAction();
+    EXPECT_EQ(1u, CollectAdOverlays().size()) << "the page is drawn over the game";
+    EXPECT_EQ(1.0, CollectAdOverlays()[0].height);
+
+    // The page covers the screen: a tap anywhere on it is the page's and closes it.
+    Deliver(TouchAt(73, kHostTouchBegan, 100.0f, 100.0f), storage, routed);
+    EXPECT_EQ(banner.view(), routed.view);
+    EXPECT_TRUE(banner.view()->isBannerActionInProgress());
+    Deliver(TouchAt(73, kHostTouchEnded, 100.0f, 100.0f), storage, routed);
+    EXPECT_FALSE(banner.view()->isBannerActionInProgress());
     EXPECT_EQ((std::vector<std::string>{"EngineSetPaused(true)", "EngineSetPaused(false)"}), Recorded());
+    banner.view()->cancelBannerAction();
+    EXPECT_EQ(2u, Recorded().size()) << "closing a closed page does nothing";
 
     // A tap elsewhere is the game's.
     Deliver(TouchAt(72, kHostTouchBegan, 100.0f, 100.0f), storage, routed);
@@ -268,6 +278,21 @@ TEST_F(AdsTest, ThePlayerIsPausedWhileAnInterstitialCoversTheGame)
     EXPECT_EQ((std::vector<std::string>{"EngineSetPaused(true)", "EngineSetPaused(false)"}), Recorded());
     EXPECT_EQ(kInterstitialIdle, GetInterstitialPresentation());
     ASSERT_NE(nullptr, interstitial.view()) << "a finished action also reloads";
+
+    // The fresh ad shown, then closed by a tap anywhere: its touches are not the game's.
+    DeliverApplicationEvents();
+    interstitial.show();
+    ASSERT_TRUE(interstitial.view()->isPresented());
+    const ADInterstitialAd* shown = interstitial.view();
+    std::vector<HostTouch> storage;
+    HostTouch routed;
+    Deliver(TouchAt(61, kHostTouchBegan, 30.0f, 30.0f), storage, routed);
+    EXPECT_EQ(shown, routed.view);
+    EXPECT_TRUE(interstitial.view()->isPresented());
+    Deliver(TouchAt(61, kHostTouchEnded, 30.0f, 30.0f), storage, routed);
+    EXPECT_EQ(kInterstitialIdle, GetInterstitialPresentation());
+    EXPECT_EQ(2, CountCalls(RecordedShellCalls(), "EngineSetPaused(false)")) << "paused and resumed once more";
+    EXPECT_EQ(2, CountCalls(RecordedShellCalls(), "EngineSetPaused(true)"));
 }
 
 TEST_F(AdsTest, AFailedInterstitialLoadReloadsOneFrameLater)
