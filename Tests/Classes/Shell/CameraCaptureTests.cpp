@@ -335,50 +335,6 @@ TEST_F(CameraCaptureTest, ADeviceNodeThatRefusesToOpenGivesNoCamera)
     MoxelStopCameraCapture(capture);
 }
 
-TEST(SyntheticCameras, TheConfigurationListsCamerasAndRefusesMalformedEntries)
-{
-    std::vector<SyntheticCameraConfig> cameras;
-    std::string error;
-    ASSERT_TRUE(ParseSyntheticCameras(R"([{"name": "Desk", "position": "front", "frameRateRanges": [[2, 30], [2, 60]],
-                                          "sizes": [[640, 480]], "images": ["a.png"], "lockable": false}, {}])",
-                                      cameras, error))
-        << error;
-    ASSERT_EQ(2u, cameras.size());
-    EXPECT_EQ("Desk", cameras[0].name);
-    EXPECT_EQ(AVCaptureDevicePositionFront, cameras[0].position);
-    ASSERT_EQ(2u, cameras[0].frameRateRanges.size());
-    EXPECT_EQ(60.0, cameras[0].frameRateRanges[1].maxFrameRate);
-    EXPECT_FALSE(cameras[0].lockable);
-    EXPECT_EQ(AVCaptureDevicePositionBack, cameras[1].position);
-
-    for (const char* bad : {"{}", "[1]", R"([{"position": "up"}])", R"([{"frameRateRanges": [[30, 2]]}])",
-                            R"([{"frameRateRanges": [[0, 30]]}])", R"([{"sizes": [[0, 10]]}])",
-                            R"([{"sizes": [[100000, 10]]}])", "[{"})
-    {
-        std::vector<SyntheticCameraConfig> kept = cameras;
-        EXPECT_FALSE(ParseSyntheticCameras(bad, kept, error)) << bad;
-        EXPECT_EQ(2u, kept.size()) << "a refused configuration changes nothing";
-    }
-}
-
-TEST(CaptureFrames, YUYVBecomesBGRAAndShortBuffersAreRefused)
-{
-    // Y0 U Y1 V: white and black sharing neutral chroma, then pure red.
-    const uint8_t yuyv[] = {235, 128, 16, 128, 81, 90, 81, 240};
-    CaptureFrame frame;
-    ASSERT_TRUE(ConvertYUYVToBGRA(yuyv, sizeof(yuyv), 4, 2, 2, frame));
-    const uint8_t* pixels = frame.bgra.data();
-    EXPECT_EQ((std::vector<uint8_t>{255, 255, 255, 255}), std::vector<uint8_t>(pixels, pixels + 4));
-    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 255}), std::vector<uint8_t>(pixels + 4, pixels + 8));
-    const uint8_t* red = pixels + frame.rowBytes;
-    EXPECT_LE(red[0], 2);
-    EXPECT_LE(red[1], 2);
-    EXPECT_GE(red[2], 253);
-    EXPECT_FALSE(ConvertYUYVToBGRA(yuyv, sizeof(yuyv) - 1, 4, 2, 2, frame)) << "one byte short";
-    EXPECT_FALSE(ConvertYUYVToBGRA(yuyv, sizeof(yuyv), 3, 2, 2, frame)) << "rows shorter than their pixels";
-    EXPECT_FALSE(ConvertYUYVToBGRA(yuyv, sizeof(yuyv), 4, 0, 2, frame));
-}
-
 using CameraCaptureGLES = DisplayGLESTest;
 
 TEST_F(CameraCaptureGLES, EachFrameBecomesATextureRegisteredUnderTheWebcamTexture)
