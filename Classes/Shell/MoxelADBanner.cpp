@@ -21,8 +21,8 @@ double BannerCenterX(int layout, int type, double parentWidth, double bannerWidt
         return manualX;
     switch ((layout >> kHorizontalShift) & kPlaceBits)
     {
-        case kADBannerPlaceTop: return bannerWidth / 2.0;
-        case kADBannerPlaceBottom: return parentWidth - bannerWidth / 2.0;
+        case kADBannerPlaceLeft: return bannerWidth / 2.0;
+        case kADBannerPlaceRight: return parentWidth - bannerWidth / 2.0;
         case kADBannerPlaceCenter: return parentWidth / 2.0;
         default: return manualX;
     }

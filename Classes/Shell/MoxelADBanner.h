@@ -20,8 +20,10 @@ enum MoxelADBannerLayout
 };
 enum MoxelADBannerPlace
 {
-    kADBannerPlaceTop = 0,  // left, horizontally
-    kADBannerPlaceBottom = 1,  // right, horizontally
+    kADBannerPlaceTop = 0,
+    kADBannerPlaceBottom = 1,
+    kADBannerPlaceLeft = 0,
+    kADBannerPlaceRight = 1,
     kADBannerPlaceCenter = 2,
     kADBannerPlaceManual = 3,
 };
