@@ -31,8 +31,10 @@ MoxelInterstitialAd::~MoxelInterstitialAd()
 void MoxelInterstitialAd::show()
 {
     g_InterstitialPresentation = kInterstitialPresented;
-    if (_view != nullptr)
-        _view->presentFromViewController(_presentController);
+    // An ad that could not be shown leaves no presentation behind: a later,
+    // unrelated disappearance of the controller must not pause the player.
+    if (_view == nullptr || !_view->presentFromViewController(_presentController))
+        g_InterstitialPresentation = kInterstitialIdle;
 }
 
 void MoxelInterstitialAd::unloadAD()

@@ -311,6 +311,10 @@ TEST_F(AdsTest, AFailedInterstitialLoadReloadsOneFrameLater)
     }
     interstitial.show();
     EXPECT_FALSE(interstitial.view()->isPresented()) << "nothing loaded to present";
+    EXPECT_EQ(kInterstitialIdle, GetInterstitialPresentation());
+    controller.viewDidDisappear(true);
+    EXPECT_EQ(0, CountCalls(RecordedShellCalls(), "EngineSetPaused(true)"))
+        << "the controller going away later does not pause the player";
 }
 
 TEST_F(AdsTest, LoadsAndClicksReachScriptsThroughThePendingEvents)
