@@ -67,6 +67,9 @@ MoxelADBanner::MoxelADBanner(ShellView* parent, int layout, int type) : _parent(
 
 MoxelADBanner::~MoxelADBanner()
 {
+    // The ad's page goes with the banner: the player it paused runs again.
+    if (_view->isBannerActionInProgress())
+        SetPausedForAd(false);
     MoxelUnregisterViewControllerListener(this);
     _view->setDelegate(nullptr);
     EngineUnregisterTouchView(_view.get());

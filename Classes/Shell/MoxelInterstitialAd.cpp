@@ -23,9 +23,13 @@ MoxelInterstitialAd::MoxelInterstitialAd(ShellViewController* controller, bool a
 
 MoxelInterstitialAd::~MoxelInterstitialAd()
 {
-    MoxelUnregisterViewControllerListener(this);
     if (_view != nullptr)
         _view->setDelegate(nullptr);
+    // A shown ad goes with its owner: the controller appears again, which
+    // this listener still hears, so the player it paused runs again.
+    if (_view != nullptr && _view->isPresented())
+        _view->dismiss();
+    MoxelUnregisterViewControllerListener(this);
 }
 
 void MoxelInterstitialAd::show()

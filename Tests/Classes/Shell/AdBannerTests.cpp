@@ -295,6 +295,31 @@ TEST_F(AdsTest, ThePlayerIsPausedWhileAnInterstitialCoversTheGame)
     EXPECT_EQ(2, CountCalls(RecordedShellCalls(), "EngineSetPaused(true)"));
 }
 
+TEST_F(AdsTest, AnAdGoingAwayWhileItCoversTheGameResumesThePlayer)
+{
+    {
+        MoxelADBanner banner(&m_Parent, kADBannerPlaceBottom);
+        banner.showBanner(true);
+        DeliverApplicationEvents();
+        std::vector<HostTouch> storage;
+        HostTouch routed;
+        Deliver(TouchAt(51, kHostTouchBegan, 10.0f, 460.0f), storage, routed);
+        Deliver(TouchAt(51, kHostTouchEnded, 10.0f, 460.0f), storage, routed);
+        ASSERT_TRUE(banner.view()->isBannerActionInProgress());
+    }
+    EXPECT_EQ((std::vector<std::string>{"EngineSetPaused(true)", "EngineSetPaused(false)"}), Recorded());
+    {
+        MoxelDefaultViewController controller;
+        MoxelInterstitialAd interstitial(&controller, true);
+        DeliverApplicationEvents();
+        interstitial.show();
+        ASSERT_EQ(kInterstitialPausedBehind, GetInterstitialPresentation());
+    }
+    EXPECT_EQ(kInterstitialIdle, GetInterstitialPresentation());
+    EXPECT_EQ(2, CountCalls(RecordedShellCalls(), "EngineSetPaused(false)"));
+    EXPECT_EQ(0, ADInterstitialAd::liveCount());
+}
+
 TEST_F(AdsTest, AFailedInterstitialLoadReloadsOneFrameLater)
 {
     m_Folder.WriteManifest(R"({"interstitial": {"error": "Inventory unavailable"}})");
