@@ -9,7 +9,7 @@ set(MOXEL_LAYERS
   "moxel_support moxel_urlloading"
   "moxel_filesystem moxel_numerics moxel_scriptruntime"
   "moxel_vertexkernels moxel_image moxel_textrendering"
-  "moxel_serialize moxel_gfxdevice"
+  "moxel_serialize moxel_gfxdevice moxel_adkit moxel_capture"
   "moxel_meshvertex moxel_shaderproperties"
   "moxel_serialize_writer moxel_objects moxel_gfxdevice_gles moxel_gfxdevice_metal moxel_meshbatch"
   "moxel_scripting moxel_imgui moxel_camera moxel_assetbundles moxel_audio"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Classes/Shell/AdOverlayGLES.h"
 #include "Classes/Shell/ContextGlueGLES.h"
 #include "Classes/Shell/ContextScopeGLES.h"
 #include "Classes/Shell/DisplaySurfaceGLES.h"
@@ -272,6 +273,9 @@ void DisplayConnection::present()
     else
     {
         PreparePresentGLES(AsGLES(m_Surface));
+        // Ads show over the game's own screen.
+        if (DisplayManager::Existing() != nullptr && DisplayManager::Existing()->mainDisplay() == this)
+            DrawAdsOverSurfaceGLES(*AsGLES(m_Surface));
         PresentGLES(AsGLES(m_Surface));
     }
     if (!m_NeedRecreateSurface)

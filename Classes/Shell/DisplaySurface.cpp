@@ -1,5 +1,8 @@
 #include "Classes/Shell/DisplaySurface.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "Classes/Shell/ContextScopeGLES.h"
 #include "Classes/Shell/EngineSurfaces.h"
 #include "Platform/EGLContext/EGLContextGLES.h"

@@ -11,8 +11,11 @@
 #include "Classes/Shell/TextureCache.h"
 #include "Platform/EGLContext/ScreenSurfaceGLES.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
+#include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace
 {
@@ -429,6 +432,32 @@ void PresentGLES(MoxelDisplaySurfaceGLES* surface)
 void StartFrameGLES(MoxelDisplaySurfaceGLES*) {}
 
 void EndFrameGLES(MoxelDisplaySurfaceGLES*) {}
+
+bool DrawImageOverSystemFramebufferGLES(MoxelDisplaySurfaceGLES& surface, const uint8_t* rgba, size_t size,
+                                        int width, int height, bool bilinear)
+{
+    // The wrappers of the system framebuffer: its own when the engine draws
+    // elsewhere, else the engine's, which then is the system framebuffer.
+    const bool ownSystemBuffers = surface.systemColorBuffer != nullptr;
+    RenderSurfaceBase* color = ownSystemBuffers ? surface.systemColorBuffer : surface.engineColorSurface;
+    RenderSurfaceBase* depth = ownSystemBuffers ? surface.systemDepthBuffer : surface.engineDepthSurface;
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr || surface.systemFramebuffer == 0 || color == nullptr)
+        return false;
+    // Clamped, colours as stored.
+    constexpr int kImageWrap = 1;
+    constexpr int kImageColorSpace = 0;
+    EAGLContextScope scope(surface.context);
+    const TextureID texture = GfxDevice::CreateTextureID();
+    device->SetTextureParams(texture, kTextureDimension2D, bilinear ? 1 : 0, kImageWrap, 0, 0.0f, false, 0);
+    device->UploadTexture2D(texture, kTextureDimension2D, rgba, size, width, height, kTexFormatRGBA32, 1, 0,
+                            kImageColorSpace);
+    const bool drawn = EngineDrawTextureOverSystemBuffers(texture, color, depth);
+    device->DeleteTexture(texture);
+    // The engine goes on drawing where it did.
+    EngineBindRenderTarget(surface.engineColorSurface, surface.engineDepthSurface);
+    return drawn;
+}
 
 bool ReadSystemFramebufferGLES(const MoxelDisplaySurfaceGLES& surface, uint8_t* rgba, size_t capacity)
 {

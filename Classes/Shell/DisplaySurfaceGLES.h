@@ -6,6 +6,9 @@
 // Every operation but CreateEngineBuffersGLES runs on the record's context.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "Classes/Shell/DisplaySurface.h"
 
 void CreateSystemSurfaceGLES(MoxelDisplaySurfaceGLES* surface);
@@ -19,6 +22,12 @@ void PreparePresentGLES(MoxelDisplaySurfaceGLES* surface);
 void PresentGLES(MoxelDisplaySurfaceGLES* surface);
 void StartFrameGLES(MoxelDisplaySurfaceGLES* surface);
 void EndFrameGLES(MoxelDisplaySurfaceGLES* surface);
+
+// Stretches RGBA rows (bottom row first) over the system framebuffer,
+// sampled nearest or bilinear, then binds the engine's target again; false,
+// with nothing drawn, without an OpenGL ES device or a system framebuffer.
+bool DrawImageOverSystemFramebufferGLES(MoxelDisplaySurfaceGLES& surface, const uint8_t* rgba, size_t size,
+                                        int width, int height, bool bilinear);
 
 // Reads the system framebuffer back as RGBA rows, bottom row first; false,
 // logged, when the record has none.

@@ -89,9 +89,21 @@ struct PendingAction
 // The order in which a frame handles its pending events.
 const PendingAction kPendingActions[] = {
     {kDisplaysUpdated, [] { InvokeStatic(&CommonScriptingClasses::displayFireDisplaysUpdated); }},
-    {kBannerClicked, [] { InvokeStatic(&CommonScriptingClasses::adBannerViewFireBannerWasClicked); }},
-    {kBannerLoaded, [] { InvokeStatic(&CommonScriptingClasses::adBannerViewFireBannerWasLoaded); }},
-    {kInterstitialLoaded, [] { InvokeStatic(&CommonScriptingClasses::adInterstitialAdFireInterstitialWasLoaded); }},
+    {kBannerClicked,
+     [] {
+         RecordShellCall("ADBannerView.FireBannerWasClicked");
+         InvokeStatic(&CommonScriptingClasses::adBannerViewFireBannerWasClicked);
+     }},
+    {kBannerLoaded,
+     [] {
+         RecordShellCall("ADBannerView.FireBannerWasLoaded");
+         InvokeStatic(&CommonScriptingClasses::adBannerViewFireBannerWasLoaded);
+     }},
+    {kInterstitialLoaded,
+     [] {
+         RecordShellCall("ADInterstitialAd.FireInterstitialWasLoaded");
+         InvokeStatic(&CommonScriptingClasses::adInterstitialAdFireInterstitialWasLoaded);
+     }},
     {kApplicationPaused, [] { SendApplicationPause(true); }},
     {kApplicationResumed, [] { SendApplicationPause(false); }},
 };

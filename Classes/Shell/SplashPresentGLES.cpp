@@ -16,28 +16,9 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
-#include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace
 {
-// Bilinear, clamped, linear colour: the image scaled smoothly, its values unchanged.
-constexpr int kSplashFilter = 1;
-constexpr int kSplashWrap = 1;
-constexpr int kSplashColorSpace = 0;
-
-// The wrappers of the system framebuffer: its own when the engine draws
-// elsewhere, else the engine's, which then is the system framebuffer.
-RenderSurfaceBase* SystemColor(const MoxelDisplaySurfaceGLES& surface)
-{
-    return surface.systemColorBuffer != nullptr ? surface.systemColorBuffer : surface.engineColorSurface;
-}
-
-RenderSurfaceBase* SystemDepth(const MoxelDisplaySurfaceGLES& surface)
-{
-    return surface.systemColorBuffer != nullptr ? surface.systemDepthBuffer : surface.engineDepthSurface;
-}
-
 // A window shows the system framebuffer only through a framebuffer copy, which an ES 2 context lacks.
 bool CanShowInLayer(const MoxelDisplaySurfaceGLES& surface)
 {
@@ -50,22 +31,15 @@ bool CanShowInLayer(const MoxelDisplaySurfaceGLES& surface)
 
 bool DrawSplashIntoSurfaceGLES(MoxelDisplaySurfaceGLES& surface)
 {
-    GfxDevice* device = GetGfxDeviceUnchecked();
-    if (device == nullptr || surface.systemFramebuffer == 0 || SystemColor(surface) == nullptr)
+    if (GetGfxDeviceUnchecked() == nullptr || surface.systemFramebuffer == 0)
         return false;
     SplashImage frame;
     if (!RenderSplashFrame(frame))
         return false;
-    EAGLContextScope scope(surface.context);
     const std::vector<uint8_t> rows = SplashRowsBottomFirst(frame);
-    const TextureID texture = GfxDevice::CreateTextureID();
-    device->SetTextureParams(texture, kTextureDimension2D, kSplashFilter, kSplashWrap, 0, 0.0f, false, 0);
-    device->UploadTexture2D(texture, kTextureDimension2D, rows.data(), rows.size(), frame.width, frame.height,
-                            kTexFormatRGBA32, 1, 0, kSplashColorSpace);
-    const bool drawn = EngineDrawTextureOverSystemBuffers(texture, SystemColor(surface), SystemDepth(surface));
-    device->DeleteTexture(texture);
-    // The engine goes on drawing where it did.
-    EngineBindRenderTarget(surface.engineColorSurface, surface.engineDepthSurface);
+    // Bilinear: the image scaled smoothly.
+    const bool drawn = DrawImageOverSystemFramebufferGLES(surface, rows.data(), rows.size(), frame.width,
+                                                          frame.height, true);
     if (!drawn)
         LogError("The splash screen cannot be drawn: no OpenGL ES device draws the window.");
     return drawn;

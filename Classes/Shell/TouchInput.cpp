@@ -1,5 +1,8 @@
 #include "Classes/Shell/TouchInput.h"
 
+#include <vector>
+
+#include "Classes/Shell/ADBannerView.h"
 #include "Classes/Shell/AppController.h"
 #include "Classes/Shell/GamePads.h"
 #include "Classes/Shell/MoxelView.h"
@@ -23,8 +26,11 @@ void ScreenSize(float& width, float& height)
 
 // The host's touches go to the game view, which hands them to the engine
 // by kind; before the view exists they go to the buffer directly.
-void DispatchTouchEvent(const HostTouchEvent& event)
+void DispatchTouchEvent(const HostTouchEvent& hostEvent)
 {
+    // Touches on an ad banner are the banner's, and still reach the buffer.
+    static std::vector<HostTouch> s_RoutedTouches;
+    const HostTouchEvent event = RouteTouchesToAds(hostEvent, s_RoutedTouches);
     const MoxelAppController* controller = GetAppController();
     MoxelView* view = controller != nullptr ? controller->moxelView() : nullptr;
     if (view == nullptr)

@@ -139,7 +139,14 @@ bool TextureIdHashMap::ContainsValue(intptr_t value) const
     return false;
 }
 
-void TextureIdHashMap::Clear() { Rehash(kMinimumBuckets); }
+void TextureIdHashMap::Clear()
+{
+    // A fresh table: rehashing would carry the old entries over.
+    m_Buckets.assign(kMinimumBuckets, Bucket{kEmptyKey, 0});
+    m_Entries = 0;
+    m_Deleted = 0;
+    m_RemovedSinceResize = false;
+}
 
 void CreateTextureIdMap() { Map().Clear(); }
 

@@ -1,6 +1,6 @@
 // The texture-ID map's table: Jenkins hashing, growth before the load
 // reaches one half, shrinking after removals, probing past removed entries,
-// and the reserved keys.
+// the reserved keys, and clearing.
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -86,5 +86,26 @@ TEST(TextureIdMap, TheDeviceWideMapKeepsEntriesWhoseValueIsZero)
     EXPECT_EQ(0, TextureIdMapFind(7));
     TextureIdMapSet(-5, 12);
     EXPECT_EQ(12, TextureIdMapFind(-5)) << "negative IDs are keys like any other";
+    DestroyTextureIdMap();
+}
+
+TEST(TextureIdMap, ClearingEmptiesTheTableWhateverItHeld)
+{
+    TextureIdHashMap map;
+    for (uint64_t key = 1; key <= 100; ++key)
+        map.Set(key, static_cast<intptr_t>(key));
+    map.Remove(3);
+    map.Clear();
+    EXPECT_EQ(0u, map.GetSize());
+    EXPECT_EQ(0u, map.GetDeletedCount());
+    EXPECT_EQ(TextureIdHashMap::kMinimumBuckets, map.GetBucketCount());
+    EXPECT_EQ(nullptr, map.Find(41));
+
+    // What one device registered is gone for the next one.
+    CreateTextureIdMap();
+    TextureIdMapSet(41, 77);
+    DestroyTextureIdMap();
+    CreateTextureIdMap();
+    EXPECT_FALSE(TextureIdMapContains(41));
     DestroyTextureIdMap();
 }

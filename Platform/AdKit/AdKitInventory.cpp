@@ -1,0 +1,123 @@
+#include "Platform/AdKit/AdKitInventory.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Host/BoundedFileRead.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Textures/Image/ImageLoading.h"
+
+const char* const kAdKitManifestName = "ads.json";
+const char* const kAdKitNoInventory = "No ad inventory";
+
+namespace
+{
+// Larger files are not ads: refused before they are read whole.
+constexpr size_t kMaxAdManifestBytes = 64 * 1024;
+constexpr size_t kMaxAdImageBytes = 16 * 1024 * 1024;
+// Ads are small pictures; a bigger one is refused from its header.
+constexpr int kMaxAdImageDimension = 4096;
+
+const char* const kAdKindKeys[] = {"banner", "mediumRectangle", "interstitial"};
+
+std::mutex g_AdFolderMutex;
+bool g_AdFolderSet = false;
+std::string g_AdFolder;
+
+AdKitAd FailedAd(const std::string& error)
+{
+    AdKitAd ad;
+    ad.error = error;
+    return ad;
+}
+}  // namespace
+
+void AdKitSetFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(g_AdFolderMutex);
+    g_AdFolder = folder;
+    g_AdFolderSet = true;
+}
+
+std::string AdKitGetFolder()
+{
+    std::lock_guard<std::mutex> lock(g_AdFolderMutex);
+    if (!g_AdFolderSet)
+    {
+        const char* configured = std::getenv("PELLMORA_AD_FOLDER");
+        g_AdFolder = configured != nullptr ? configured : "";
+        g_AdFolderSet = true;
+    }
+    return g_AdFolder;
+}
+
+bool AdKitIsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+bool AdKitReadManifestEntry(const std::string& manifestText, AdKitKind kind, std::string& image, std::string& error)
+{
+    error = kAdKitNoInventory;
+    if (kind < kAdKitBanner || kind > kAdKitInterstitial)
+        return false;
+    const nlohmann::json manifest = nlohmann::json::parse(manifestText, nullptr, false);
+    if (manifest.is_discarded() || !manifest.is_object())
+    {
+        LogError(FormatString("Ad manifest %s is not a JSON object", kAdKitManifestName).c_str());
+        return false;
+    }
+    const auto entry = manifest.find(kAdKindKeys[kind]);
+    if (entry == manifest.end() || !entry->is_object())
+        return false;
+    const auto failure = entry->find("error");
+    if (failure != entry->end())
+    {
+        if (failure->is_string())
+            error = failure->get<std::string>();
+        return false;
+    }
+    const auto name = entry->find("image");
+    if (name == entry->end() || !name->is_string() || !AdKitIsPlainFileName(name->get<std::string>()))
+    {
+        LogError(FormatString("Ad manifest entry \"%s\" names no image file in the ad folder", kAdKindKeys[kind]).c_str());
+        return false;
+    }
+    image = name->get<std::string>();
+    return true;
+}
+
+AdKitAd AdKitLoadAd(AdKitKind kind)
+{
+    const std::string folder = AdKitGetFolder();
+    if (folder.empty() || kind < kAdKitBanner || kind > kAdKitInterstitial)
+        return FailedAd(kAdKitNoInventory);
+    std::string manifestText;
+    if (!ReadFileUpTo(folder + "/" + kAdKitManifestName, kMaxAdManifestBytes, manifestText))
+        return FailedAd(kAdKitNoInventory);
+    std::string image;
+    std::string error;
+    if (!AdKitReadManifestEntry(manifestText, kind, image, error))
+        return FailedAd(error);
+    std::string bytes;
+    if (!ReadFileUpTo(folder + "/" + image, kMaxAdImageBytes, bytes))
+        return FailedAd("Ad image could not be read");
+    ImageBuffer decoded;
+    if (!LoadImageFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), decoded,
+                             kMaxAdImageDimension))
+        return FailedAd("Ad image could not be decoded");
+    AdKitAd ad;
+    ad.loaded = true;
+    ad.width = decoded.GetWidth();
+    ad.height = decoded.GetHeight();
+    for (int y = 0; y < ad.height; ++y)
+    {
+        const uint8_t* row = decoded.GetRowPtr(y);
+        ad.rgba.insert(ad.rgba.end(), row, row + static_cast<size_t>(ad.width) * 4);
+    }
+    return ad;
+}
