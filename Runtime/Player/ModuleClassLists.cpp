@@ -14,6 +14,8 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/ClassListMacros.h"
 #include "Runtime/Player/LegacyAnimationUpdate.h"
+#include "Runtime/TextRendering/Module/Font.h"
+#include "Runtime/TextRendering/Module/TextMesh.h"
 
 namespace
 {
@@ -137,9 +139,9 @@ const ClassListEntry kAudioClasses[] = {
 };
 
 const ClassListEntry kTextRenderingClasses[] = {
-    MOXEL_ASSET(Font, 128, 130),
+    MOXEL_BUILT_CLASS(Font, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(GUIText, 132, 133),
-    MOXEL_COMPONENT(TextMesh, 102, 2),
+    MOXEL_BUILT_CLASS(TextMesh, nullptr, nullptr, nullptr),
 };
 
 const ClassListEntry kOcclusionCullingClasses[] = {
