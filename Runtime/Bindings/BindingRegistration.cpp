@@ -37,6 +37,7 @@
 #include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
 #include "Runtime/Bindings/WWWBindings.h"
+#include "Runtime/Bindings/TextRenderingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
 namespace
@@ -78,6 +79,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Texture, Texture2D and RenderTexture", &RegisterTextureBindings},
     {"AssetBundle and AssetBundleCreateRequest", &RegisterAssetBundleBindings},
     {"GUI, GUIUtility, GUIStyle, Event and TouchScreenKeyboard", &RegisterIMGUIBindings},
+    {"TextGenerator, Font and TextMesh", &RegisterTextRenderingBindings},
 };
 }  // namespace
 
