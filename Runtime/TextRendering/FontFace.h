@@ -47,8 +47,9 @@ public:
     // missing-glyph box does not count); false when not open.
     bool HasCharacter(char32_t codePoint) const;
     // Set once a glyph found the atlas full (it then draws as nothing);
-    // cleared by ClearGlyphs.
+    // cleared by ClearGlyphs and ResetAtlasOverflow.
     bool HasAtlasOverflowed() const { return m_AtlasOverflowed; }
+    void ResetAtlasOverflow() { m_AtlasOverflowed = false; }
     // Forgets every glyph and empties the atlas, so glyphs are rasterised
     // again as they are next used.
     void ClearGlyphs();

@@ -96,6 +96,7 @@ bool Font::GenerateText(TextMeshGenerator& generator, const char* utf8, size_t l
         generator.Reset();
         return false;
     }
+    face->ResetAtlasOverflow();
     bool valid = generator.Populate(*face, utf8, length, settings);
     if (face->HasAtlasOverflowed())
     {
