@@ -121,6 +121,11 @@ TextGenerationSettings TextGenerator::ValidatedSettings(TextGenerationSettings s
 
 bool TextGenerator::Populate_Internal(ostrac::String* str, const TextGenerationSettings& settings)
 {
+    return Populate_Internal_cpp(str, settings);
+}
+
+bool TextGenerator::Populate_Internal_cpp(ostrac::String* str, const TextGenerationSettings& settings)
+{
     static InternalCall<bool(ostrac::Object*, ostrac::String*, ostrac::Object*, Color*, int32_t, float, float, int32_t,
                              bool, bool, int32_t, int32_t, int32_t, int32_t, bool, int32_t, float, float, float, float,
                              bool)>

@@ -73,6 +73,8 @@ private:
     bool PopulateAlways(ostrac::String* str, const TextGenerationSettings& settings);
     static TextGenerationSettings ValidatedSettings(TextGenerationSettings settings);
     bool Populate_Internal(ostrac::String* str, const TextGenerationSettings& settings);
+    // The settings' fields as the engine layout takes them, the colour by address.
+    bool Populate_Internal_cpp(ostrac::String* str, const TextGenerationSettings& settings);
     void Init();
     void Dispose_cpp();
 };
