@@ -291,6 +291,8 @@ TEST_F(TextGeneratorScript, TextMeshTextIsSetAndItsCachedLayoutDropped)
 
 TEST_F(TextGeneratorScript, ADeviceResetDropsCachedLayoutsAndRebuildsEveryFontTexture)
 {
+    // Started twice, the module still has one hook in each list.
+    InitializeTextRenderingModule();
     InitializeTextRenderingModule();
     ScriptFont::add_textureRebuilt(ScriptFont::TextureRebuiltHandler::Create(&RecordRebuilt).Get());
     ScriptOf(*m_Font)->m_FontTextureRebuildCallback = ScriptFont::FontTextureRebuildCallback::Create(&RecordOwnCallback);
