@@ -276,5 +276,3 @@ MOXEL_ENGINE_CLASS(MoxelEngine::GUIStyle, ostrac::Object, "GUIStyle")
 }
 OSTRAC_ENUM(MoxelEngine::ImagePosition, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
             "ImagePosition");
-OSTRAC_ENUM(MoxelEngine::TextAnchor, ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
-            "TextAnchor");

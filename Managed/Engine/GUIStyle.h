@@ -11,6 +11,7 @@
 #include "Managed/Engine/GUIStyleState.h"
 #include "Managed/Engine/Rect.h"
 #include "Managed/Engine/RectOffset.h"
+#include "Managed/Engine/TextAnchor.h"
 #include "Managed/Engine/Vector2.h"
 #include "Platform/ScriptRuntime/WeakRef.h"
 
@@ -22,19 +23,6 @@ enum class ImagePosition : int32_t
     ImageAbove = 1,
     ImageOnly = 2,
     TextOnly = 3,
-};
-
-enum class TextAnchor : int32_t
-{
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8,
 };
 
 class GUIStyle : public ostrac::Object

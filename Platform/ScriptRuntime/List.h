@@ -18,8 +18,19 @@ class List : public Object
 {
 public:
     static Ref<List> Create() { return New<List>(); }
+    // An empty list whose items array already holds `capacity` items.
+    static Ref<List> Create(int32_t capacity)
+    {
+        if (capacity < 0)
+            Raise<ArgumentOutOfRangeException>("Non-negative number required.");
+        Ref<List> list = New<List>();
+        if (capacity > 0)
+            list->_items = Array<T>::Create(capacity);
+        return list;
+    }
 
     int32_t Count() const { return _size; }
+    int32_t Capacity() const { return _items ? _items.Length() : 0; }
     T& operator[](int32_t index)
     {
         CheckIndex(index);

@@ -35,6 +35,7 @@
 #include "Runtime/Bindings/ScreenBindings.h"
 #include "Runtime/Bindings/SpriteBindings.h"
 #include "Runtime/Bindings/SystemInfoBindings.h"
+#include "Runtime/Bindings/TextRenderingBindings.h"
 #include "Runtime/Bindings/TextureBindings.h"
 #include "Runtime/Bindings/TimeBindings.h"
 #include "Runtime/Bindings/TransformBindings.h"
@@ -82,6 +83,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"GUI, GUIUtility, GUIStyle, Event and TouchScreenKeyboard", &RegisterIMGUIBindings},
     {"Canvas, CanvasGroup and CanvasRenderer", &RegisterCanvasBindings},
     {"RectTransformUtility", &RegisterRectTransformUtilityBindings},
+    {"TextGenerator, Font and TextMesh", &RegisterTextRenderingBindings},
 };
 }  // namespace
 

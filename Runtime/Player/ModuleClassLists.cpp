@@ -15,6 +15,8 @@
 #include "Runtime/Player/CanvasHooks.h"
 #include "Runtime/Player/ClassListMacros.h"
 #include "Runtime/Player/LegacyAnimationUpdate.h"
+#include "Runtime/TextRendering/Module/Font.h"
+#include "Runtime/TextRendering/Module/TextMesh.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -141,9 +143,9 @@ const ClassListEntry kAudioClasses[] = {
 };
 
 const ClassListEntry kTextRenderingClasses[] = {
-    MOXEL_ASSET(Font, 128, 130),
+    MOXEL_BUILT_CLASS(Font, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(GUIText, 132, 133),
-    MOXEL_COMPONENT(TextMesh, 102, 2),
+    MOXEL_BUILT_CLASS(TextMesh, nullptr, nullptr, nullptr),
 };
 
 const ClassListEntry kOcclusionCullingClasses[] = {

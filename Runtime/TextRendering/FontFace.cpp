@@ -104,11 +104,24 @@ const Glyph* FontFace::GetGlyph(char32_t codePoint)
         glyph.bearingX = slot->bitmap_left;
         glyph.bearingY = -slot->bitmap_top;
         const FT_Bitmap& bitmap = slot->bitmap;
-        if (bitmap.width > 0 && bitmap.rows > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
-            m_Atlas.Add(bitmap.buffer, static_cast<int32_t>(bitmap.width), static_cast<int32_t>(bitmap.rows),
-                        bitmap.pitch, glyph.atlasRect);
+        if (bitmap.width > 0 && bitmap.rows > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY &&
+            !m_Atlas.Add(bitmap.buffer, static_cast<int32_t>(bitmap.width), static_cast<int32_t>(bitmap.rows),
+                         bitmap.pitch, glyph.atlasRect))
+            m_AtlasOverflowed = true;
     }
     return &m_Glyphs.emplace(codePoint, glyph).first->second;
+}
+
+bool FontFace::HasCharacter(char32_t codePoint) const
+{
+    return m_Face != nullptr && FT_Get_Char_Index(Face(m_Face), codePoint) != 0;
+}
+
+void FontFace::ClearGlyphs()
+{
+    m_Glyphs.clear();
+    m_Atlas.Clear();
+    m_AtlasOverflowed = false;
 }
 
 FontFace& GetBuiltinFontFace(int32_t pixelSize)

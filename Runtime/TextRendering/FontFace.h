@@ -43,6 +43,17 @@ public:
     const Glyph* GetGlyph(char32_t codePoint);
     const GlyphAtlas& GetAtlas() const { return m_Atlas; }
 
+    // Whether the font itself has a glyph for the code point (its
+    // missing-glyph box does not count); false when not open.
+    bool HasCharacter(char32_t codePoint) const;
+    // Set once a glyph found the atlas full (it then draws as nothing);
+    // cleared by ClearGlyphs and ResetAtlasOverflow.
+    bool HasAtlasOverflowed() const { return m_AtlasOverflowed; }
+    void ResetAtlasOverflow() { m_AtlasOverflowed = false; }
+    // Forgets every glyph and empties the atlas, so glyphs are rasterised
+    // again as they are next used.
+    void ClearGlyphs();
+
 private:
     bool OpenFace(int32_t pixelSize);
     void Close();
@@ -55,6 +66,7 @@ private:
     float m_Ascent = 0.0f;
     std::unordered_map<char32_t, Glyph> m_Glyphs;
     GlyphAtlas m_Atlas;
+    bool m_AtlasOverflowed = false;
 };
 
 inline constexpr int32_t kBuiltinFontPixelSize = 14;

@@ -1,6 +1,7 @@
 // GlyphAtlas's shelf packing.
 #include "Runtime/TextRendering/GlyphAtlas.h"
 
+#include <algorithm>
 #include <cstring>
 
 GlyphAtlas::GlyphAtlas() : m_Pixels(static_cast<size_t>(kSize) * kSize, 0) {}
@@ -28,4 +29,13 @@ bool GlyphAtlas::Add(const uint8_t* bitmap, int32_t width, int32_t height, int32
         m_RowHeight = height;
     ++m_Version;
     return true;
+}
+
+void GlyphAtlas::Clear()
+{
+    std::fill(m_Pixels.begin(), m_Pixels.end(), uint8_t{0});
+    m_PenX = kPadding;
+    m_PenY = kPadding;
+    m_RowHeight = 0;
+    ++m_Version;
 }

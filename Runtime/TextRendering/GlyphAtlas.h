@@ -28,6 +28,9 @@ public:
     // false when the atlas is full (the glyph then draws as nothing).
     bool Add(const uint8_t* bitmap, int32_t width, int32_t height, int32_t pitch, GlyphAtlasRect& placed);
 
+    // Empties the atlas; the version still grows, so drawers upload again.
+    void Clear();
+
     const uint8_t* GetPixels() const { return m_Pixels.data(); }
     int32_t GetWidth() const { return kSize; }
     int32_t GetHeight() const { return kSize; }

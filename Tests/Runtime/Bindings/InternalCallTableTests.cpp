@@ -543,6 +543,26 @@ const char* const kInternalCallsOfTheScriptingApi[] = {
     "MoxelEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint(MoxelEngine.RectTransform,MoxelEngine.Vector2&,MoxelEngine.Camera)",
     "MoxelEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(MoxelEngine.Vector2&,MoxelEngine.Transform,MoxelEngine.Canvas,MoxelEngine.Vector2&)",
     "MoxelEngine.RectTransformUtility::PixelAdjustRect(MoxelEngine.RectTransform,MoxelEngine.Canvas)",
+    // TextGenerator, Font and TextMesh
+    "MoxelEngine.TextGenerator::Init()",
+    "MoxelEngine.TextGenerator::Dispose_cpp()",
+    "MoxelEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp(MoxelEngine.TextGenerator,System.String,MoxelEngine.Font,MoxelEngine.Color&,System.Int32,System.Single,System.Single,MoxelEngine.FontStyle,System.Boolean,System.Boolean,System.Int32,System.Int32,System.Int32,System.Int32,System.Boolean,MoxelEngine.TextAnchor,System.Single,System.Single,System.Single,System.Single,System.Boolean)",
+    "MoxelEngine.TextGenerator::INTERNAL_get_rectExtents(MoxelEngine.Rect&)",
+    "MoxelEngine.TextGenerator::get_vertexCount()",
+    "MoxelEngine.TextGenerator::get_characterCount()",
+    "MoxelEngine.TextGenerator::get_lineCount()",
+    "MoxelEngine.TextGenerator::GetVerticesInternal(System.Object)",
+    "MoxelEngine.TextGenerator::GetCharactersInternal(System.Object)",
+    "MoxelEngine.TextGenerator::GetLinesInternal(System.Object)",
+    "MoxelEngine.TextGenerator::GetVerticesArray()",
+    "MoxelEngine.TextGenerator::GetCharactersArray()",
+    "MoxelEngine.TextGenerator::GetLinesArray()",
+    "MoxelEngine.TextGenerator::get_fontSizeUsedForBestFit()",
+    "MoxelEngine.Font::get_material()",
+    "MoxelEngine.Font::HasCharacter(System.Char)",
+    "MoxelEngine.Font::get_dynamic()",
+    "MoxelEngine.Font::get_fontSize()",
+    "MoxelEngine.TextMesh::set_text(System.String)",
 };
 // clang-format on
 

@@ -1,0 +1,77 @@
+// The managed half of Font: the rebuild notifications and the internal calls.
+#include "Managed/Engine/Font.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/Material.h"
+#include "Platform/ScriptRuntime/Cast.h"
+#include "Platform/ScriptRuntime/Exception.h"
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+using ostrac::InternalCall;
+
+ostrac::Ref<Font::TextureRebuiltHandler> Font::textureRebuilt;
+
+ostrac::Ref<Material> Font::material() const
+{
+    static InternalCall<ostrac::Ref<ostrac::Object>(ostrac::Object*)> call("MoxelEngine.Font::get_material()");
+    return ostrac::CastTo<Material>(call(const_cast<Font*>(this)));
+}
+
+bool Font::HasCharacter(char16_t c) const
+{
+    static InternalCall<bool(ostrac::Object*, char16_t)> call("MoxelEngine.Font::HasCharacter(System.Char)");
+    return call(const_cast<Font*>(this), c);
+}
+
+bool Font::dynamic() const
+{
+    static InternalCall<bool(ostrac::Object*)> call("MoxelEngine.Font::get_dynamic()");
+    return call(const_cast<Font*>(this));
+}
+
+int32_t Font::fontSize() const
+{
+    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.Font::get_fontSize()");
+    return call(const_cast<Font*>(this));
+}
+
+void Font::add_textureRebuilt(TextureRebuiltHandler* handler)
+{
+    textureRebuilt = TextureRebuiltHandler::Combine(textureRebuilt, ostrac::Ref<TextureRebuiltHandler>(handler));
+}
+
+void Font::remove_textureRebuilt(TextureRebuiltHandler* handler)
+{
+    textureRebuilt = TextureRebuiltHandler::Remove(textureRebuilt, ostrac::Ref<TextureRebuiltHandler>(handler));
+}
+
+void Font::InvokeTextureRebuilt_Internal(Font* font)
+{
+    // A copy, so a handler that changes the event finishes this call's list.
+    const ostrac::Ref<TextureRebuiltHandler> handlers = textureRebuilt;
+    if (handlers)
+        handlers->Invoke(font);
+    if (font == nullptr)
+        ostrac::Raise<ostrac::NullReferenceException>();
+    const ostrac::Ref<FontTextureRebuildCallback> callback = font->m_FontTextureRebuildCallback;
+    if (callback)
+        callback->Invoke();
+}
+}  // namespace MoxelEngine
+
+MOXEL_ENGINE_CLASS(MoxelEngine::Font, MoxelEngine::Object, "Font")
+{
+    OSTRAC_FIELD(m_FontTextureRebuildCallback).Private();
+    OSTRAC_STATIC_FIELD(textureRebuilt).Private();
+    OSTRAC_METHOD(InvokeTextureRebuilt_Internal);
+}
+
+OSTRAC_CLASS(MoxelEngine::Font::FontTextureRebuildCallback, ostrac::MulticastDelegate,
+             ::MoxelEngine::kEngineAssemblyFileName, ::MoxelEngine::kEngineNamespace,
+             "Font/FontTextureRebuildCallback")
+{
+    MoxelEngine::Events::DelegateBase::DescribeFields(klass);
+}

@@ -1,0 +1,284 @@
+// The managed half of TextGenerator: the one-entry layout cache, the
+// settings a non-dynamic font cannot honour, and the internal calls.
+#include "Managed/Engine/TextGenerator.h"
+
+#include <algorithm>
+
+#include "Managed/Engine/Debug.h"
+#include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/Font.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
+#include "Platform/ScriptRuntime/Enumerator.h"
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+namespace MoxelEngine
+{
+using ostrac::InternalCall;
+
+namespace
+{
+constexpr int32_t kVerticesPerCharacter = 4;
+constexpr int32_t kInitialLineCapacity = 20;
+
+// Ordinal equality; two nulls are equal.
+bool SameString(const ostrac::String* a, const ostrac::String* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    if (a->GetLength() != b->GetLength())
+        return false;
+    const char16_t* x = a->GetChars();
+    const char16_t* y = b->GetChars();
+    for (int32_t i = 0; i < a->GetLength(); ++i)
+    {
+        if (x[i] != y[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ostrac::Ref<TextGenerator> TextGenerator::Create(int32_t initialCapacity)
+{
+    ostrac::Ref<TextGenerator> generator = ostrac::New<TextGenerator>();
+    generator->m_Verts = ostrac::List<UIVertex>::Create((initialCapacity + 1) * kVerticesPerCharacter);
+    generator->m_Characters = ostrac::List<UICharInfo>::Create(initialCapacity + 1);
+    generator->m_Lines = ostrac::List<UILineInfo>::Create(kInitialLineCapacity);
+    generator->Init();
+    return generator;
+}
+
+void TextGenerator::Init()
+{
+    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.TextGenerator::Init()");
+    call(this);
+}
+
+void TextGenerator::Dispose_cpp()
+{
+    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.TextGenerator::Dispose_cpp()");
+    call(this);
+}
+
+void TextGenerator::Dispose() { Dispose_cpp(); }
+
+// The engine generator goes back even when freeing it raised; the
+// exception then goes on.
+void TextGenerator::Finalize()
+{
+    try
+    {
+        Dispose();
+    }
+    catch (...)
+    {
+        m_Ptr = nullptr;
+        throw;
+    }
+    m_Ptr = nullptr;
+}
+
+bool TextGenerator::Populate(ostrac::String* str, const TextGenerationSettings& settings)
+{
+    if (m_HasGenerated && SameString(str, m_LastString.Get()) && settings.Equals(m_LastSettings))
+        return m_LastValid;
+    return PopulateAlways(str, settings);
+}
+
+bool TextGenerator::PopulateAlways(ostrac::String* str, const TextGenerationSettings& settings)
+{
+    m_LastString = str;
+    m_HasGenerated = true;
+    m_CachedVerts = false;
+    m_CachedCharacters = false;
+    m_CachedLines = false;
+    m_LastSettings = settings;
+    const TextGenerationSettings validated = ValidatedSettings(settings);
+    m_LastValid = Populate_Internal(str, validated);
+    return m_LastValid;
+}
+
+TextGenerationSettings TextGenerator::ValidatedSettings(TextGenerationSettings settings)
+{
+    if (MoxelEngine::Object::Exists(settings.font.Get()) && settings.font->dynamic())
+        return settings;
+    if (settings.fontSize != 0 || settings.fontStyle != FontStyle::Normal)
+    {
+        Debug::LogWarning("Font size and style overrides are only supported for dynamic fonts.");
+        settings.fontSize = 0;
+        settings.fontStyle = FontStyle::Normal;
+    }
+    if (settings.resizeTextForBestFit)
+    {
+        Debug::LogWarning("BestFit is only suppoerted for dynamic fonts.");
+        settings.resizeTextForBestFit = false;
+    }
+    return settings;
+}
+
+bool TextGenerator::Populate_Internal(ostrac::String* str, const TextGenerationSettings& settings)
+{
+    return Populate_Internal_cpp(str, settings);
+}
+
+bool TextGenerator::Populate_Internal_cpp(ostrac::String* str, const TextGenerationSettings& settings)
+{
+    static InternalCall<bool(ostrac::Object*, ostrac::String*, ostrac::Object*, Color*, int32_t, float, float, int32_t,
+                             bool, bool, int32_t, int32_t, int32_t, int32_t, bool, int32_t, float, float, float, float,
+                             bool)>
+        call("MoxelEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp(MoxelEngine.TextGenerator,System.String,"
+             "MoxelEngine.Font,MoxelEngine.Color&,System.Int32,System.Single,System.Single,MoxelEngine.FontStyle,"
+             "System.Boolean,System.Boolean,System.Int32,System.Int32,System.Int32,System.Int32,System.Boolean,"
+             "MoxelEngine.TextAnchor,System.Single,System.Single,System.Single,System.Single,System.Boolean)");
+    Color color = settings.color;
+    return call(this, str, settings.font.Get(), &color, settings.fontSize, settings.scaleFactor, settings.lineSpacing,
+                static_cast<int32_t>(settings.fontStyle), settings.richText, settings.resizeTextForBestFit,
+                settings.resizeTextMinSize, settings.resizeTextMaxSize, static_cast<int32_t>(settings.verticalOverflow),
+                static_cast<int32_t>(settings.horizontalOverflow), settings.updateBounds,
+                static_cast<int32_t>(settings.textAnchor), settings.generationExtents.x, settings.generationExtents.y,
+                settings.pivot.x, settings.pivot.y, settings.generateOutOfBounds);
+}
+
+float TextGenerator::GetPreferredWidth(ostrac::String* str, TextGenerationSettings settings)
+{
+    settings.updateBounds = true;
+    settings.horizontalOverflow = HorizontalWrapMode::Overflow;
+    settings.verticalOverflow = VerticalWrapMode::Overflow;
+    Populate(str, settings);
+    return rectExtents().m_Width;
+}
+
+float TextGenerator::GetPreferredHeight(ostrac::String* str, TextGenerationSettings settings)
+{
+    settings.updateBounds = true;
+    settings.verticalOverflow = VerticalWrapMode::Overflow;
+    Populate(str, settings);
+    return rectExtents().m_Height;
+}
+
+ostrac::Ref<ostrac::List<UIVertex>> TextGenerator::verts()
+{
+    if (!m_CachedVerts)
+    {
+        GetVertices(m_Verts.Get());
+        m_CachedVerts = true;
+    }
+    return m_Verts;
+}
+
+ostrac::Ref<ostrac::List<UICharInfo>> TextGenerator::characters()
+{
+    if (!m_CachedCharacters)
+    {
+        GetCharacters(m_Characters.Get());
+        m_CachedCharacters = true;
+    }
+    return m_Characters;
+}
+
+ostrac::Ref<ostrac::List<UILineInfo>> TextGenerator::lines()
+{
+    if (!m_CachedLines)
+    {
+        GetLines(m_Lines.Get());
+        m_CachedLines = true;
+    }
+    return m_Lines;
+}
+
+void TextGenerator::GetVertices(ostrac::Object* vertices)
+{
+    static InternalCall<void(ostrac::Object*, ostrac::Object*)> call("MoxelEngine.TextGenerator::GetVerticesInternal(System.Object)");
+    call(this, vertices);
+}
+
+void TextGenerator::GetCharacters(ostrac::Object* characters)
+{
+    static InternalCall<void(ostrac::Object*, ostrac::Object*)> call("MoxelEngine.TextGenerator::GetCharactersInternal(System.Object)");
+    call(this, characters);
+}
+
+void TextGenerator::GetLines(ostrac::Object* lines)
+{
+    static InternalCall<void(ostrac::Object*, ostrac::Object*)> call("MoxelEngine.TextGenerator::GetLinesInternal(System.Object)");
+    call(this, lines);
+}
+
+int32_t TextGenerator::characterCountVisible()
+{
+    if (!m_LastString || m_LastString->GetLength() == 0)
+        return 0;
+    const int32_t quads = (vertexCount() - kVerticesPerCharacter) / kVerticesPerCharacter;
+    return std::min(m_LastString->GetLength(), std::max(0, quads));
+}
+
+Rect TextGenerator::rectExtents()
+{
+    return GetValueByCall<"MoxelEngine.TextGenerator::INTERNAL_get_rectExtents(MoxelEngine.Rect&)", Rect>(this);
+}
+
+int32_t TextGenerator::vertexCount()
+{
+    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.TextGenerator::get_vertexCount()");
+    return call(this);
+}
+
+int32_t TextGenerator::characterCount()
+{
+    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.TextGenerator::get_characterCount()");
+    return call(this);
+}
+
+int32_t TextGenerator::lineCount()
+{
+    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.TextGenerator::get_lineCount()");
+    return call(this);
+}
+
+int32_t TextGenerator::fontSizeUsedForBestFit()
+{
+    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.TextGenerator::get_fontSizeUsedForBestFit()");
+    return call(this);
+}
+
+ostrac::Array<UIVertex> TextGenerator::GetVerticesArray()
+{
+    static InternalCall<ostrac::Ref<ostrac::ArrayBase>(ostrac::Object*)> call(
+        "MoxelEngine.TextGenerator::GetVerticesArray()");
+    return ostrac::Array<UIVertex>::FromObject(call(this).Get());
+}
+
+ostrac::Array<UICharInfo> TextGenerator::GetCharactersArray()
+{
+    static InternalCall<ostrac::Ref<ostrac::ArrayBase>(ostrac::Object*)> call(
+        "MoxelEngine.TextGenerator::GetCharactersArray()");
+    return ostrac::Array<UICharInfo>::FromObject(call(this).Get());
+}
+
+ostrac::Array<UILineInfo> TextGenerator::GetLinesArray()
+{
+    static InternalCall<ostrac::Ref<ostrac::ArrayBase>(ostrac::Object*)> call(
+        "MoxelEngine.TextGenerator::GetLinesArray()");
+    return ostrac::Array<UILineInfo>::FromObject(call(this).Get());
+}
+}  // namespace MoxelEngine
+
+MOXEL_ENGINE_CLASS(MoxelEngine::TextGenerator, ostrac::Object, "TextGenerator")
+{
+    OSTRAC_FIELD(m_Ptr).Private();
+    OSTRAC_FIELD(m_LastString).Private();
+    OSTRAC_FIELD(m_LastSettings).Private();
+    OSTRAC_FIELD(m_HasGenerated).Private();
+    OSTRAC_FIELD(m_LastValid).Private();
+    OSTRAC_FIELD(m_Verts).Private();
+    OSTRAC_FIELD(m_Characters).Private();
+    OSTRAC_FIELD(m_Lines).Private();
+    OSTRAC_FIELD(m_CachedVerts).Private();
+    OSTRAC_FIELD(m_CachedCharacters).Private();
+    OSTRAC_FIELD(m_CachedLines).Private();
+    klass.Implements<ostrac::IDisposable>();
+    klass.Finalizer(&MoxelEngine::TextGenerator::Finalize);
+}

@@ -1,0 +1,13 @@
+// MoxelEngine.TextMesh: a component showing a text in the scene.
+#pragma once
+
+#include "Managed/Engine/Component.h"
+
+namespace MoxelEngine
+{
+class TextMesh : public Component
+{
+public:
+    void set_text(ostrac::String* value);
+};
+}  // namespace MoxelEngine

@@ -1,0 +1,11 @@
+// UICharInfo's registration.
+#include "Managed/Engine/UICharInfo.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+MOXEL_ENGINE_STRUCT(MoxelEngine::UICharInfo, "UICharInfo")
+{
+    OSTRAC_FIELD(cursorPos);
+    OSTRAC_FIELD(charWidth);
+}

@@ -1,0 +1,11 @@
+// UILineInfo's registration.
+#include "Managed/Engine/UILineInfo.h"
+
+#include "Managed/Engine/EngineAssembly.h"
+#include "Platform/ScriptRuntime/Registration.h"
+
+MOXEL_ENGINE_STRUCT(MoxelEngine::UILineInfo, "UILineInfo")
+{
+    OSTRAC_FIELD(startCharIdx);
+    OSTRAC_FIELD(height);
+}

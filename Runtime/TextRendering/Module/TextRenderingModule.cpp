@@ -1,0 +1,117 @@
+// The text rendering module's start-up, cache and device-reset hooks.
+#include "Runtime/TextRendering/Module/TextRenderingModule.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Objects/BuiltinModules.h"
+#include "Runtime/Objects/RuntimeCallbackRegistry.h"
+#include "Runtime/TextRendering/ITextRendering.h"
+#include "Runtime/TextRendering/Module/Font.h"
+
+namespace
+{
+// Main thread only; newest last.
+std::vector<CachedTextLayout*>& CachedLayouts()
+{
+    static std::vector<CachedTextLayout*> layouts;
+    return layouts;
+}
+
+void FreeLayout(CachedTextLayout* layout)
+{
+    if (layout->ownerSlot != nullptr)
+        *layout->ownerSlot = nullptr;
+    LabelDeleteObject(layout, kMemFontId);
+}
+
+class TextRenderingInterface final : public TextRendering::ITextRendering
+{
+public:
+    void ReleaseFontData() override
+    {
+        ReleaseCachedTextObjects();
+        ObjectPointerList fonts;
+        Object::FindAllDerivedObjects(Font::kClassID, &fonts, false);
+        for (Object* font : fonts)
+            static_cast<Font*>(font)->ReleaseFace();
+    }
+};
+
+TextRenderingInterface g_Interface;
+
+void NoModuleWork() {}
+}  // namespace
+
+CachedTextLayout* CreateCachedTextLayout(CachedTextLayout** ownerSlot)
+{
+    DestroyCachedTextLayout(ownerSlot);
+    auto* layout = LabelNewObject<CachedTextLayout>(kMemFontId);
+    layout->ownerSlot = ownerSlot;
+    CachedLayouts().push_back(layout);
+    if (ownerSlot != nullptr)
+        *ownerSlot = layout;
+    return layout;
+}
+
+void DestroyCachedTextLayout(CachedTextLayout** ownerSlot)
+{
+    if (ownerSlot == nullptr || *ownerSlot == nullptr)
+        return;
+    std::vector<CachedTextLayout*>& layouts = CachedLayouts();
+    auto found = std::find(layouts.begin(), layouts.end(), *ownerSlot);
+    if (found != layouts.end())
+        layouts.erase(found);
+    FreeLayout(*ownerSlot);
+}
+
+int GetCachedTextLayoutCount() { return static_cast<int>(CachedLayouts().size()); }
+
+void ReleaseCachedTextObjects()
+{
+    std::vector<CachedTextLayout*>& layouts = CachedLayouts();
+    while (!layouts.empty())
+    {
+        CachedTextLayout* newest = layouts.back();
+        layouts.pop_back();
+        FreeLayout(newest);
+    }
+}
+
+void RefreshLoadedFonts()
+{
+    ObjectPointerList fonts;
+    Object::FindAllDerivedObjects(Font::kClassID, &fonts, true);
+    for (Object* font : fonts)
+        static_cast<Font*>(font)->RebuildTexture();
+}
+
+void InstallTextRenderingModule()
+{
+    SetBuiltinModuleRegistration(BuiltinModule::kTextRendering, &RegisterTextRenderingModule);
+}
+
+void RegisterTextRenderingModule(RuntimeCallbackRegistry& registry)
+{
+    registry.RegisterModule(&NoModuleWork, &InitializeTextRenderingModule, &CleanupTextRenderingModule);
+}
+
+void InitializeTextRenderingModule()
+{
+    // One entry in each reset list however often the module starts: the lists are process-wide.
+    UnregisterGfxDeviceResetHooks(&ReleaseCachedTextObjects, &RefreshLoadedFonts);
+    RegisterGfxDeviceReleaseHook(&ReleaseCachedTextObjects);
+    RegisterGfxDeviceRestoreHook(&RefreshLoadedFonts);
+    SetITextRendering(&g_Interface);
+}
+
+void CleanupTextRenderingModule()
+{
+    UnregisterGfxDeviceResetHooks(&ReleaseCachedTextObjects, &RefreshLoadedFonts);
+    ReleaseCachedTextObjects();
+    if (GetITextRendering() == &g_Interface)
+        SetITextRendering(nullptr);
+}

@@ -1,0 +1,335 @@
+// Text generation as scripts use it, on the real engine text generator and
+// a font made from DejaVu Sans: layouts and their records, wrapping by
+// width, a bitmap font's size override, the result lists' errors, released
+// generators, font queries, text meshes, and the texture-rebuilt
+// notifications after a device reset or a full glyph texture.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "AssetClassesForTests.h"
+#include "BindingTestFixture.h"
+#include "Managed/Engine/Font.h"
+#include "Managed/Engine/Material.h"
+#include "Managed/Engine/TextGenerator.h"
+#include "Managed/Engine/TextMesh.h"
+#include "Managed/Engine/Vector3.h"
+#include "Platform/ScriptRuntime/Cast.h"
+#include "Platform/ScriptRuntime/List.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/TextRendering/Module/Font.h"
+#include "Runtime/TextRendering/Module/TextMesh.h"
+#include "Runtime/TextRendering/Module/TextRenderingModule.h"
+#include "Runtime/TextRendering/TextMeshGenerator.h"
+#include "Tests/Support/LogCapture.h"
+
+using MoxelEngine::Color;
+using MoxelEngine::HorizontalWrapMode;
+using MoxelEngine::TextGenerationSettings;
+using MoxelEngine::TextGenerator;
+using MoxelEngine::Vector2;
+using MoxelEngine::VerticalWrapMode;
+using ostrac::Ref;
+using ScriptFont = MoxelEngine::Font;
+using ScriptTextMesh = MoxelEngine::TextMesh;
+
+namespace
+{
+constexpr char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int32_t kFontSize = 16;
+constexpr int32_t kVerticesPerQuad = 4;
+const RaisedException kReleased{"System.NullReferenceException", "GetRef"};
+const RaisedException kNullList{"System.ArgumentException", "The results list cannot be null"};
+
+std::vector<uint8_t> FileBytes(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool RegisterTextClassesOnce()
+{
+    RegisterClassCallbacksOf<Font>();
+    RegisterClassCallbacksOf<TextMesh>();
+    Object::RunClassRegistration();
+    if (ScriptingManager* manager = GetScriptingManager())
+        manager->RebuildClassIDToScriptingClass();
+    return true;
+}
+
+std::vector<std::string> g_Rebuilt;
+void RecordRebuilt(ScriptFont* font)
+{
+    g_Rebuilt.push_back(font != nullptr ? std::string(ostrac::StringToUtf8(font->name().Get()).c_str()) : "null");
+}
+void RecordOwnCallback() { g_Rebuilt.push_back("own"); }
+
+class TextGeneratorScript : public BindingTest
+{
+protected:
+    TextGeneratorScript()
+    {
+        RegisterAssetClassesForTests();
+        static const bool registered = RegisterTextClassesOnce();
+        (void)registered;
+        g_Rebuilt.clear();
+        m_Font = &MakeFont("Sans", kFontSize, true);
+        m_Generator = TextGenerator::Create();
+    }
+    ~TextGeneratorScript() override
+    {
+        ScriptFont::textureRebuilt = nullptr;
+        m_Generator->Dispose();
+        for (int32_t id : m_Natives)
+        {
+            if (Object* object = Object::IDToPointer(id))
+                DestroySingleObject(object);
+        }
+    }
+
+    ::Font& MakeFont(const char* name, int32_t size, bool dynamic)
+    {
+        static const std::vector<uint8_t> bytes = FileBytes(kDejaVuSans);
+        ::Font* font = ProduceObject<::Font>();
+        font->SetName(name);
+        font->SetFontData(bytes.data(), bytes.size());
+        font->SetFontSize(size);
+        font->SetDynamic(dynamic);
+        m_Natives.push_back(font->GetInstanceID());
+        return *font;
+    }
+
+    static Ref<ScriptFont> ScriptOf(::Font& font) { return ostrac::CastTo<ScriptFont>(GetScriptingWrapper(&font)); }
+
+    TextGenerationSettings Settings(::Font& font) const
+    {
+        TextGenerationSettings settings{};
+        settings.font = ScriptOf(font);
+        settings.color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+        settings.lineSpacing = 1.0f;
+        settings.scaleFactor = 1.0f;
+        settings.horizontalOverflow = HorizontalWrapMode::Overflow;
+        settings.verticalOverflow = VerticalWrapMode::Overflow;
+        settings.generateOutOfBounds = true;
+        return settings;
+    }
+
+    static Ref<ostrac::String> Text(const char* text) { return ostrac::String::Create(text); }
+
+    ::Font* m_Font = nullptr;
+    Ref<TextGenerator> m_Generator;
+    std::vector<int32_t> m_Natives;
+};
+
+TEST_F(TextGeneratorScript, ALayoutReachesScriptsAsCountsListsAndArrays)
+{
+    TextGenerationSettings settings = Settings(*m_Font);
+    settings.color = Color(1.0f, 0.5f, 0.0f, 1.0f);
+    ASSERT_TRUE(m_Generator->Populate(Text("abc").Get(), settings));
+    EXPECT_EQ(3 * kVerticesPerQuad, m_Generator->vertexCount());
+    EXPECT_EQ(4, m_Generator->characterCount());
+    EXPECT_EQ(1, m_Generator->lineCount());
+    EXPECT_EQ(2, m_Generator->characterCountVisible());
+    EXPECT_EQ(kFontSize, m_Generator->fontSizeUsedForBestFit());
+
+    auto verts = m_Generator->verts();
+    ASSERT_EQ(12, verts->Count());
+    EXPECT_EQ(255, (*verts)[0].color.r);
+    EXPECT_EQ(128, (*verts)[0].color.g) << "rounded to 8 bits per channel";
+    EXPECT_EQ(-1.0f, (*verts)[0].tangent.w);
+    EXPECT_EQ(4, m_Generator->characters()->Count());
+    EXPECT_EQ(1, m_Generator->lines()->Count());
+    EXPECT_EQ(12, m_Generator->GetVerticesArray().Length());
+    EXPECT_EQ(4, m_Generator->GetCharactersArray().Length());
+    EXPECT_EQ(1, m_Generator->GetLinesArray().Length());
+    // A list too small for the records gets a larger items array.
+    Ref<ostrac::List<MoxelEngine::UIVertex>> small = ostrac::List<MoxelEngine::UIVertex>::Create(1);
+    m_Generator->GetVertices(small.Get());
+    EXPECT_EQ(12, small->Count());
+    EXPECT_LE(12, small->Capacity());
+}
+
+TEST_F(TextGeneratorScript, TextWrapsAtTheExtentsWidth)
+{
+    TextGenerationSettings settings = Settings(*m_Font);
+    settings.horizontalOverflow = HorizontalWrapMode::Wrap;
+    settings.generationExtents = Vector2(60.0f, 0.0f);
+    const char text[] = "stock the shelves before noon";
+    ASSERT_TRUE(m_Generator->Populate(Text(text).Get(), settings));
+    ASSERT_LT(1, m_Generator->lineCount());
+    auto characters = m_Generator->characters();
+    for (int32_t i = 0; i + 1 < characters->Count(); ++i)
+    {
+        if (text[i] != ' ')
+        {
+            EXPECT_LE((*characters)[i].cursorPos.x + (*characters)[i].charWidth, 60.0f + 1e-3f) << i;
+        }
+    }
+    auto lines = m_Generator->lines();
+    for (int32_t l = 1; l < lines->Count(); ++l)
+        EXPECT_EQ(' ', text[(*lines)[l].startCharIdx - 1]) << "line " << l << " starts after a space";
+
+    const float width = m_Generator->GetPreferredWidth(Text(text).Get(), settings);
+    EXPECT_GT(width, 60.0f) << "the preferred width is the unwrapped one";
+}
+
+TEST_F(TextGeneratorScript, ABitmapFontLaysOutAtItsOwnSizeWithTheWarning)
+{
+    ::Font& bitmap = MakeFont("Pixel", kFontSize, false);
+    TextGenerationSettings settings = Settings(bitmap);
+    settings.fontSize = 20;
+    settings.updateBounds = true;
+    LogCapture log(LogCaptureHooks::kConsole);
+    ASSERT_TRUE(m_Generator->Populate(Text("ab").Get(), settings));
+    EXPECT_EQ(1u, log.Count("Font size and style overrides are only supported for dynamic fonts."));
+    EXPECT_EQ(kFontSize, m_Generator->fontSizeUsedForBestFit());
+    const float bitmapWidth = m_Generator->rectExtents().m_Width;
+
+    Ref<TextGenerator> dynamic = TextGenerator::Create();
+    TextGenerationSettings sized = Settings(*m_Font);
+    sized.fontSize = kFontSize;
+    sized.updateBounds = true;
+    ASSERT_TRUE(dynamic->Populate(Text("ab").Get(), sized));
+    EXPECT_FLOAT_EQ(dynamic->rectExtents().m_Width, bitmapWidth);
+    dynamic->Dispose();
+}
+
+TEST_F(TextGeneratorScript, AMissingFontGivesAnInvalidEmptyLayout)
+{
+    TextGenerationSettings settings = Settings(*m_Font);
+    ASSERT_TRUE(m_Generator->Populate(Text("abc").Get(), settings));
+    settings.font = nullptr;
+    LogCapture log(LogCaptureHooks::kConsole);
+    EXPECT_FALSE(m_Generator->Populate(Text("abc").Get(), settings));
+    EXPECT_EQ(0, m_Generator->vertexCount());
+    EXPECT_EQ(0, m_Generator->characterCount());
+    EXPECT_EQ(0, m_Generator->GetVerticesArray().Length());
+    EXPECT_EQ(0, m_Generator->verts()->Count());
+    EXPECT_EQ(0, m_Generator->characterCountVisible());
+}
+
+TEST_F(TextGeneratorScript, ResultListsMustBeListsOfTheRecordsAskedFor)
+{
+    ASSERT_TRUE(m_Generator->Populate(Text("abc").Get(), Settings(*m_Font)));
+    EXPECT_EQ(kNullList, RaisedBy([&] { m_Generator->GetVertices(nullptr); }));
+    EXPECT_EQ(kNullList, RaisedBy([&] { m_Generator->GetCharacters(nullptr); }));
+    EXPECT_EQ(kNullList, RaisedBy([&] { m_Generator->GetLines(nullptr); }));
+    // A list of another record would be overrun by the engine's copy.
+    Ref<ostrac::List<MoxelEngine::Vector3>> points = ostrac::List<MoxelEngine::Vector3>::Create();
+    EXPECT_EQ("System.ArgumentException", RaisedBy([&] { m_Generator->GetVertices(points.Get()); }).className);
+    EXPECT_EQ(0, points->Count());
+    Ref<ostrac::List<MoxelEngine::UILineInfo>> lines = ostrac::List<MoxelEngine::UILineInfo>::Create();
+    EXPECT_EQ("System.ArgumentException", RaisedBy([&] { m_Generator->GetCharacters(lines.Get()); }).className);
+    EXPECT_EQ("System.ArgumentException", RaisedBy([&] { m_Generator->GetLines(m_Generator.Get()); }).className);
+}
+
+TEST_F(TextGeneratorScript, AReleasedOrForgedGeneratorRaisesGetRef)
+{
+    Ref<TextGenerator> generator = TextGenerator::Create();
+    generator->Dispose();
+    EXPECT_EQ(nullptr, generator->m_Ptr);
+    generator->Dispose();  // nothing left to free
+    EXPECT_EQ(kReleased, RaisedBy([&] { generator->Populate(Text("a").Get(), Settings(*m_Font)); }));
+    EXPECT_EQ(kReleased, RaisedBy([&] { generator->vertexCount(); }));
+    EXPECT_EQ(kReleased, RaisedBy([&] { generator->GetLinesArray(); }));
+    int forged = 0;
+    generator->m_Ptr = &forged;
+    EXPECT_EQ(kReleased, RaisedBy([&] { generator->rectExtents(); }));
+    generator->m_Ptr = nullptr;
+}
+
+TEST_F(TextGeneratorScript, FontsAnswerForTheirFaceSizeDataAndMaterial)
+{
+    Ref<ScriptFont> font = ScriptOf(*m_Font);
+    EXPECT_TRUE(font->HasCharacter(u'A'));
+    EXPECT_TRUE(font->HasCharacter(u'\u00e9'));
+    EXPECT_FALSE(font->HasCharacter(u'\ue000')) << "a private-use character DejaVu has no glyph for";
+    EXPECT_TRUE(font->dynamic());
+    EXPECT_EQ(kFontSize, font->fontSize());
+    EXPECT_FALSE(font->material());
+
+    Material* material = ProduceObject<Material>();
+    m_Natives.push_back(material->GetInstanceID());
+    m_Font->SetMaterial(material);
+    ASSERT_TRUE(font->material());
+    EXPECT_EQ(material->GetInstanceID(), font->material()->GetInstanceID());
+
+    // Bytes that are no font: no characters and no layout, logged once.
+    ::Font& broken = MakeFont("Broken", kFontSize, true);
+    const uint8_t junk[] = {1, 2, 3, 4};
+    broken.SetFontData(junk, sizeof(junk));
+    LogCapture log(LogCaptureHooks::kConsole);
+    EXPECT_FALSE(ScriptOf(broken)->HasCharacter(u'A'));
+    EXPECT_FALSE(m_Generator->Populate(Text("A").Get(), Settings(broken)));
+    EXPECT_EQ(1u, log.Count("cannot be used"));
+}
+
+TEST_F(TextGeneratorScript, TextMeshTextIsSetAndItsCachedLayoutDropped)
+{
+    Ref<ScriptTextMesh> mesh = Create("Sign")->AddComponent<ScriptTextMesh>();
+    ASSERT_TRUE(mesh);
+    ::TextMesh& native = *NativeOf<::TextMesh>(mesh.Get());
+    native.SetFont(m_Font);
+    mesh->set_text(Text("Open \xE2\x9C\x93").Get());
+    EXPECT_EQ("Open \xE2\x9C\x93", std::string(native.GetText().c_str()));
+    const TextMeshGenerator* layout = native.GetLayout();
+    ASSERT_NE(nullptr, layout);
+    EXPECT_EQ(7u, layout->GetCharacters().size());
+    const int cached = GetCachedTextLayoutCount();
+    mesh->set_text(nullptr);
+    EXPECT_EQ(cached - 1, GetCachedTextLayoutCount());
+    EXPECT_EQ("", std::string(native.GetText().c_str()));
+}
+
+TEST_F(TextGeneratorScript, ADeviceResetDropsCachedLayoutsAndRebuildsEveryFontTexture)
+{
+    // Started twice, the module still has one hook in each list.
+    InitializeTextRenderingModule();
+    InitializeTextRenderingModule();
+    ScriptFont::add_textureRebuilt(ScriptFont::TextureRebuiltHandler::Create(&RecordRebuilt).Get());
+    ScriptOf(*m_Font)->m_FontTextureRebuildCallback = ScriptFont::FontTextureRebuildCallback::Create(&RecordOwnCallback);
+
+    Ref<ScriptTextMesh> first = Create("First")->AddComponent<ScriptTextMesh>();
+    Ref<ScriptTextMesh> second = Create("Second")->AddComponent<ScriptTextMesh>();
+    for (const auto& mesh : {first, second})
+    {
+        NativeOf<::TextMesh>(mesh.Get())->SetFont(m_Font);
+        mesh->set_text(Text("sale").Get());
+        ASSERT_NE(nullptr, NativeOf<::TextMesh>(mesh.Get())->GetLayout());
+    }
+    EXPECT_LE(2, GetCachedTextLayoutCount());
+
+    RunGfxDeviceReleaseHooks();
+    EXPECT_EQ(0, GetCachedTextLayoutCount());
+    RunGfxDeviceRestoreHooks();
+    EXPECT_EQ((std::vector<std::string>{"Sans", "own"}), g_Rebuilt);
+    // The layouts come back on next use.
+    EXPECT_NE(nullptr, NativeOf<::TextMesh>(first.Get())->GetLayout());
+    EXPECT_EQ(1, GetCachedTextLayoutCount());
+    CleanupTextRenderingModule();
+    g_Rebuilt.clear();
+    RunGfxDeviceRestoreHooks();
+    EXPECT_TRUE(g_Rebuilt.empty()) << "the clean-up takes the hooks back";
+}
+
+TEST_F(TextGeneratorScript, AFullGlyphTextureIsRebuiltForTheTextAndScriptsAreTold)
+{
+    ::Font& huge = MakeFont("Huge", 200, true);
+    ScriptFont::add_textureRebuilt(ScriptFont::TextureRebuiltHandler::Create(&RecordRebuilt).Get());
+    ASSERT_TRUE(m_Generator->Populate(Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ").Get(), Settings(huge)));
+    ASSERT_FALSE(g_Rebuilt.empty());
+    EXPECT_EQ("Huge", g_Rebuilt.front());
+    // Text whose glyphs fit is laid out without a rebuild.
+    g_Rebuilt.clear();
+    ASSERT_TRUE(m_Generator->Populate(Text("AB").Get(), Settings(huge)));
+    EXPECT_TRUE(g_Rebuilt.empty());
+}
+}  // namespace
