@@ -3,6 +3,7 @@
 #include "Classes/Shell/AppController.h"
 #include "Classes/Shell/GamePads.h"
 #include "Classes/Shell/MoxelView.h"
+#include "Classes/Shell/MPVideoContext.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Platform/Host/HostTouchInput.h"
 #include "Runtime/Input/AccelerationState.h"
@@ -25,6 +26,9 @@ void ScreenSize(float& width, float& height)
 // by kind; before the view exists they go to the buffer directly.
 void DispatchTouchEvent(const HostTouchEvent& event)
 {
+    // A full-screen movie covers the game view and takes its touches.
+    if (DispatchTouchesToMovie(event))
+        return;
     const MoxelAppController* controller = GetAppController();
     MoxelView* view = controller != nullptr ? controller->moxelView() : nullptr;
     if (view == nullptr)

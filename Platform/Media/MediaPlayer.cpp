@@ -18,15 +18,36 @@ std::shared_ptr<MediaPlayerItem> MediaPlayerItem::Create(std::shared_ptr<MediaAs
 {
     std::shared_ptr<MediaPlayerItem> item(new MediaPlayerItem());
     item->m_Asset = std::move(asset);
-    std::string error;
-    const bool loaded = item->m_Asset != nullptr &&
-                        item->m_Asset->StatusOfValue("playable", &error) == kMediaKeyValueStatusLoaded &&
-                        item->m_Asset->IsPlayable();
-    item->m_Status = loaded ? kMediaPlayerItemStatusReadyToPlay : kMediaPlayerItemStatusFailed;
-    item->m_Error = loaded ? std::string() : (error.empty() ? std::string("The item cannot be played.") : error);
-    if (loaded)
-        item->m_Duration = item->m_Asset->Duration();
     return item;
+}
+
+void MediaPlayerItem::PostStatusResolution(const std::shared_ptr<MediaPlayerItem>& self)
+{
+    std::weak_ptr<MediaPlayerItem> weak = self;
+    PostToMainQueue([weak] {
+        std::shared_ptr<MediaPlayerItem> item = weak.lock();
+        if (item == nullptr || item->m_Status != kMediaPlayerItemStatusUnknown)
+            return;
+        std::string error;
+        const bool loaded = item->m_Asset != nullptr &&
+                            item->m_Asset->StatusOfValue("playable", &error) == kMediaKeyValueStatusLoaded &&
+                            item->m_Asset->IsPlayable();
+        item->m_Status = loaded ? kMediaPlayerItemStatusReadyToPlay : kMediaPlayerItemStatusFailed;
+        item->m_Error = loaded ? std::string() : (error.empty() ? std::string("The item cannot be played.") : error);
+        if (loaded)
+            item->m_Duration = item->m_Asset->Duration();
+        std::vector<MediaObserverToken> tokens;
+        for (const auto& entry : item->m_StatusObservers)
+            tokens.push_back(entry.first);
+        for (MediaObserverToken token : tokens)
+        {
+            auto found = item->m_StatusObservers.find(token);
+            if (found == item->m_StatusObservers.end())
+                continue;
+            std::function<void(int)> observer = found->second;
+            observer(item->m_Status);
+        }
+    });
 }
 
 MediaObserverToken MediaPlayerItem::AddStatusObserver(std::function<void(int)> observer, bool initial)
@@ -76,6 +97,8 @@ void MediaPlayerItem::PostDidPlayToEnd(const std::shared_ptr<MediaPlayerItem>& s
 MediaPlayer::MediaPlayer(std::shared_ptr<MediaPlayerItem> item) : m_Item(std::move(item))
 {
     m_AnchorClock = MediaHostTimeSeconds();
+    if (m_Item != nullptr)
+        m_Item->PostStatusResolution(m_Item);
 }
 
 MediaPlayer::~MediaPlayer() = default;
@@ -85,6 +108,8 @@ void MediaPlayer::ReplaceCurrentItem(std::shared_ptr<MediaPlayerItem> item)
     m_Item = std::move(item);
     m_AnchorPosition = 0.0;
     m_AnchorClock = MediaHostTimeSeconds();
+    if (m_Item != nullptr)
+        m_Item->PostStatusResolution(m_Item);
     std::vector<std::function<void(MediaPlayerItem*)>> observers;
     for (const auto& entry : m_ItemObservers)
         observers.push_back(entry.second);

@@ -50,6 +50,10 @@ public:
 
     // The player reached the end: the end observers run on the next main-queue drain.
     void PostDidPlayToEnd(const std::shared_ptr<MediaPlayerItem>& self);
+    // An item's status settles once a player has it: on the next main-queue
+    // drain it becomes ready (a loaded, playable asset) or failed, and the
+    // status observers hear of it.
+    void PostStatusResolution(const std::shared_ptr<MediaPlayerItem>& self);
 
 private:
     MediaPlayerItem() = default;

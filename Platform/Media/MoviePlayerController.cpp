@@ -30,6 +30,8 @@ void MoviePlayerController::PrepareToPlay()
 {
     if (m_HasCurrent || m_HasNext)
         return;
+    if (m_Decoder == nullptr)
+        m_Decoder = MediaDecoder::OpenURL(m_URL, m_Limits, nullptr);
     if (ReadNext())
     {
         m_Current = std::move(m_Next);
@@ -66,8 +68,9 @@ void MoviePlayerController::Stop()
     m_AnchorPosition = 0.0;
     m_HasCurrent = false;
     m_HasNext = false;
+    m_Finished = false;
     // Reopened from the start when played again.
-    m_Decoder = MediaDecoder::OpenURL(m_URL, m_Limits, nullptr);
+    m_Decoder.reset();
 }
 
 const MediaFrame* MoviePlayerController::CurrentFrame()
