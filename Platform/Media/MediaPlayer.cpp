@@ -3,8 +3,6 @@
 #include "Platform/Host/HostMainQueue.h"
 #include "Platform/Media/MediaClock.h"
 
-const char* const kAudioSessionRouteChangeNotification = "AVAudioSessionRouteChangeNotification";
-
 namespace
 {
 constexpr int32_t kPlayerTimescale = 1000000;

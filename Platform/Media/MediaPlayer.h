@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Host/AudioRouteChange.h"
 #include "Platform/Media/MediaAsset.h"
 
 enum MediaPlayerItemStatus
@@ -110,5 +111,3 @@ private:
 // The process's audio session: playback activates it.
 void MediaAudioSessionSetActive(bool active);
 bool MediaAudioSessionIsActive();
-// The notification the host posts when the audio output changes.
-extern const char* const kAudioSessionRouteChangeNotification;
