@@ -4,7 +4,7 @@
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/VideoPlayer.h"
 #include "Platform/Host/HostMainQueue.h"
-#include "Platform/Media/MediaPlayer.h"
+#include "Platform/Media/AVPlayer.h"
 
 namespace
 {
@@ -82,7 +82,7 @@ MPVideoContext* MPVideoContext::Current() { return g_CurrentContext; }
 
 void MPVideoContext::actuallyStartTheMovie(const std::string& url)
 {
-    m_MoviePlayer = MoviePlayerController::Create(url, VideoMediaLimits());
+    m_MoviePlayer = MPMoviePlayerController::Create(url, VideoMediaLimits());
     if (m_MoviePlayer == nullptr)
     {
         // Nothing will ever show or end: the game must not stay paused behind nothing.
@@ -100,9 +100,9 @@ void MPVideoContext::actuallyStartTheMovie(const std::string& url)
         if (notification.object == player)
             moviePlayBackDidFinish();
     };
-    m_FinishToken = AddNotificationObserver(kMoviePlayerPlaybackDidFinishNotification, fromPlayer);
-    m_ExitToken = AddNotificationObserver(kMoviePlayerDidExitFullscreenNotification, fromPlayer);
-    m_RouteToken = AddNotificationObserver(kAudioSessionRouteChangeNotification,
+    m_FinishToken = AddNotificationObserver(MPMoviePlayerPlaybackDidFinishNotification, fromPlayer);
+    m_ExitToken = AddNotificationObserver(MPMoviePlayerDidExitFullscreenNotification, fromPlayer);
+    m_RouteToken = AddNotificationObserver(AVAudioSessionRouteChangeNotification,
                                            [this](const HostNotification&) { audioRouteChanged(); });
 
     m_MovieView = std::make_unique<MovieView>(m_MoviePlayer);

@@ -11,21 +11,21 @@
 #include "Classes/Shell/ShellView.h"
 #include "Platform/Host/HostTouch.h"
 #include "Platform/Host/NotificationCenter.h"
-#include "Platform/Media/MoviePlayerController.h"
+#include "Platform/Media/MPMoviePlayerController.h"
 
 // The movie player's own view: where its picture shows.
 class MovieView : public ShellView
 {
 public:
-    explicit MovieView(std::shared_ptr<MoviePlayerController> player) : m_Player(std::move(player)) {}
-    const std::shared_ptr<MoviePlayerController>& player() const { return m_Player; }
+    explicit MovieView(std::shared_ptr<MPMoviePlayerController> player) : m_Player(std::move(player)) {}
+    const std::shared_ptr<MPMoviePlayerController>& player() const { return m_Player; }
     ViewSize frame() const { return bounds(); }
     void setFrame(ViewSize frame) { setBounds(frame); }
     ViewSize center() const { return m_Center; }
     void setCenter(ViewSize center) { m_Center = center; }
 
 private:
-    std::shared_ptr<MoviePlayerController> m_Player;
+    std::shared_ptr<MPMoviePlayerController> m_Player;
     ViewSize m_Center;
 };
 
@@ -74,7 +74,7 @@ public:
     void audioRouteChanged();
     void finish();
 
-    const std::shared_ptr<MoviePlayerController>& moviePlayer() const { return m_MoviePlayer; }
+    const std::shared_ptr<MPMoviePlayerController>& moviePlayer() const { return m_MoviePlayer; }
     MovieHolderView* movieHolderView() const { return m_MovieHolderView.get(); }
     int64_t controlMode() const { return m_ControlMode; }
     int64_t scalingMode() const { return m_ScalingMode; }
@@ -82,7 +82,7 @@ public:
     bool cancelOnTouch() const { return m_CancelOnTouch; }
 
 private:
-    std::shared_ptr<MoviePlayerController> m_MoviePlayer;
+    std::shared_ptr<MPMoviePlayerController> m_MoviePlayer;
     std::unique_ptr<MovieView> m_MovieView;
     std::unique_ptr<MovieHolderView> m_MovieHolderView;
     int64_t m_ControlMode = 0;

@@ -55,9 +55,9 @@ std::vector<uint8_t> ComposeMovieFrameRows(const MediaFrame* frame, uint32_t wid
     double scaleY = 1.0;
     switch (scalingMode)
     {
-        case kMovieScalingModeAspectFit: scaleX = scaleY = std::min(fitX, fitY); break;
-        case kMovieScalingModeAspectFill: scaleX = scaleY = std::max(fitX, fitY); break;
-        case kMovieScalingModeFill:
+        case MPMovieScalingModeAspectFit: scaleX = scaleY = std::min(fitX, fitY); break;
+        case MPMovieScalingModeAspectFill: scaleX = scaleY = std::max(fitX, fitY); break;
+        case MPMovieScalingModeFill:
             scaleX = fitX;
             scaleY = fitY;
             break;
@@ -94,7 +94,7 @@ std::vector<uint8_t> ComposeMovieFrameRows(const MediaFrame* frame, uint32_t wid
 bool PresentFullScreenMovie()
 {
     const MPVideoContext* context = MPVideoContext::Current();
-    MoviePlayerController* player = context != nullptr ? context->moviePlayer().get() : nullptr;
+    MPMoviePlayerController* player = context != nullptr ? context->moviePlayer().get() : nullptr;
     MoxelDisplaySurfaceBase* base = GetMainDisplaySurface();
     GfxDevice* device = GetGfxDeviceUnchecked();
     if (player == nullptr || base == nullptr || base->api == kRenderingAPIMetal || device == nullptr)

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Platform/Media/MoviePlayerController.h"
+#include "Platform/Media/MPMoviePlayerController.h"
 
 // RGBA rows, bottom row first, of a width × height picture: the background
 // colour, with the frame (when there is one) scaled by the mode and centred.

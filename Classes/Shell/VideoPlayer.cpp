@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Platform/Host/HostMainQueue.h"
-#include "Platform/Media/MediaAssetReader.h"
+#include "Platform/Media/AVAssetReader.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
@@ -43,7 +43,7 @@ bool VideoPlayer::CanPlayToTexture(const std::string& url) { return MediaURLIsFi
 
 bool VideoPlayer::loadVideo(const std::string& url)
 {
-    std::shared_ptr<MediaAsset> asset = MediaAsset::CreateWithURL(url, VideoMediaLimits());
+    std::shared_ptr<AVURLAsset> asset = AVURLAsset::CreateWithURL(url, VideoMediaLimits());
     if (asset == nullptr)
         return false;
     const std::vector<std::string> keys = {"tracks", "playable"};
@@ -57,12 +57,12 @@ bool VideoPlayer::loadVideo(const std::string& url)
     return true;
 }
 
-void VideoPlayer::prepareAsset(const std::shared_ptr<MediaAsset>& asset, const std::vector<std::string>& keys)
+void VideoPlayer::prepareAsset(const std::shared_ptr<AVURLAsset>& asset, const std::vector<std::string>& keys)
 {
     for (const std::string& key : keys)
     {
         std::string error;
-        if (asset->StatusOfValue(key, &error) == kMediaKeyValueStatusFailed)
+        if (asset->StatusOfValue(key, &error) == AVKeyValueStatusFailed)
         {
             reportError(error, std::string(), "prepareAsset");
             return;
@@ -77,23 +77,28 @@ void VideoPlayer::prepareAsset(const std::shared_ptr<MediaAsset>& asset, const s
     if (_playerItem != nullptr)
     {
         _playerItem->RemoveObserver(m_ItemStatusToken);
-        _playerItem->RemoveObserver(m_ItemEndToken);
+        RemoveNotificationObserver(m_ItemEndToken);
         _playerItem.reset();
     }
-    _playerItem = MediaPlayerItem::Create(asset);
+    _playerItem = AVPlayerItem::Create(asset);
     m_ItemStatusToken = _playerItem->AddStatusObserver(
         [this](int status) { observeValueForKeyPath("status", kStatusContext, status, nullptr); }, true);
-    m_ItemEndToken = _playerItem->AddDidPlayToEndObserver([this] { playerItemDidReachEnd(); });
+    const void* item = _playerItem.get();
+    m_ItemEndToken = AddNotificationObserver(AVPlayerItemDidPlayToEndTimeNotification,
+                                             [this, item](const HostNotification& notification) {
+                                                 if (notification.object == item)
+                                                     playerItemDidReachEnd();
+                                             });
 
     if (_player == nullptr)
     {
-        _player = std::make_shared<MediaPlayer>(_playerItem);
+        _player = std::make_shared<AVPlayer>(_playerItem);
         m_CurrentItemToken = _player->AddCurrentItemObserver(
-            [this](MediaPlayerItem* item) { observeValueForKeyPath("currentItem", kCurrentItemContext, 0, item); },
+            [this](AVPlayerItem* item) { observeValueForKeyPath("currentItem", kCurrentItemContext, 0, item); },
             true);
         _player->SetAllowsExternalPlayback(false);
-        MediaAudioSessionSetActive(true);
-        m_RouteChangeToken = AddNotificationObserver(kAudioSessionRouteChangeNotification,
+        AVAudioSessionSetActive(true);
+        m_RouteChangeToken = AddNotificationObserver(AVAudioSessionRouteChangeNotification,
                                                      [this](const HostNotification&) { audioRouteChanged(); });
     }
     if (_player->CurrentItem() != _playerItem)
@@ -109,7 +114,7 @@ void VideoPlayer::becomeReadyIfBoth()
         delegate->onPlayerReady();
 }
 
-void VideoPlayer::observeValueForKeyPath(const char* keyPath, int context, int status, const MediaPlayerItem* newItem)
+void VideoPlayer::observeValueForKeyPath(const char* keyPath, int context, int status, const AVPlayerItem* newItem)
 {
     if (context == kCurrentItemContext && std::strcmp(keyPath, "currentItem") == 0)
     {
@@ -121,7 +126,7 @@ void VideoPlayer::observeValueForKeyPath(const char* keyPath, int context, int s
     }
     else if (context == kStatusContext && std::strcmp(keyPath, "status") == 0)
     {
-        if (status == kMediaPlayerItemStatusReadyToPlay)
+        if (status == AVPlayerItemStatusReadyToPlay)
         {
             const std::vector<MediaTrackInfo> video = m_Asset->TracksWithKind(MediaTrackKind::kVideo);
             if (!video.empty())
@@ -132,7 +137,7 @@ void VideoPlayer::observeValueForKeyPath(const char* keyPath, int context, int s
             if (_itemReady)
                 becomeReadyIfBoth();
         }
-        else if (status == kMediaPlayerItemStatusFailed)
+        else if (status == AVPlayerItemStatusFailed)
             reportError(_playerItem->Error(), std::string(), "prepareAsset");
     }
 }
@@ -208,11 +213,11 @@ intptr_t VideoPlayer::curFrameTexture()
         _player->SetRate(1.0f);
         m_AudioRouteChanged = false;
     }
-    if (CMTimeCompare(playerTime, _curTime) == 0 || _reader->Status() != kMediaAssetReaderStatusReading)
+    if (CMTimeCompare(playerTime, _curTime) == 0 || _reader->Status() != AVAssetReaderStatusReading)
         return texture;
 
     _curTime = playerTime;
-    while (_reader->Status() == kMediaAssetReaderStatusReading && CMTimeCompare(_curFrameTimestamp, _curTime) <= 0)
+    while (_reader->Status() == AVAssetReaderStatusReading && CMTimeCompare(_curFrameTimestamp, _curTime) <= 0)
     {
         releaseSample();
         MediaFrame frame;
@@ -247,9 +252,9 @@ bool VideoPlayer::setAudioVolume(float volume)
 {
     if (!_playerReady)
         return false;
-    std::vector<MediaAudioMixInputParameters> mix;
+    std::vector<AVAudioMixInputParameters> mix;
     for (const MediaTrackInfo& track : m_Asset->TracksWithKind(MediaTrackKind::kAudio))
-        mix.push_back(MediaAudioMixInputParameters{track.trackID, volume, CMTimeZero()});
+        mix.push_back(AVAudioMixInputParameters{track.trackID, volume, CMTimeZero()});
     _playerItem->SetAudioMix(std::move(mix));
     return true;
 }
@@ -274,16 +279,16 @@ bool VideoPlayer::prepareReader()
         return false;
     }
     std::string error;
-    _reader = MediaAssetReader::Create(m_Asset, &error);
+    _reader = AVAssetReader::Create(m_Asset, &error);
     if (_reader == nullptr)
         reportError(error, std::string(), "prepareReader");
     else
         _reader->SetTimeRange(CMTimeZero(), _duration);
 
     const std::vector<MediaTrackInfo> video = m_Asset->TracksWithKind(MediaTrackKind::kVideo);
-    MediaAssetReaderTrackOutput output;
+    AVAssetReaderTrackOutput output;
     output.trackID = video.empty() ? 0 : video[0].trackID;
-    output.pixelFormat = kMediaPixelFormat32BGRA;
+    output.pixelFormat = kCVPixelFormatType_32BGRA;
     output.alwaysCopiesSampleData = false;
     if (_reader == nullptr || !_reader->CanAddOutput(output))
     {
@@ -291,7 +296,7 @@ bool VideoPlayer::prepareReader()
         return false;
     }
     _reader->AddOutput(output);
-    _hasVideoOut = true;
+    _videoOut = output;
     if (_reader->StartReading())
     {
         cleanupCVTextureCache();
@@ -313,7 +318,7 @@ void VideoPlayer::cleanupAssetReader()
     if (_reader != nullptr)
         _reader->CancelReading();
     _reader.reset();
-    _hasVideoOut = false;
+    _videoOut.reset();
 }
 
 void VideoPlayer::cleanupPlayer()
@@ -329,7 +334,7 @@ void VideoPlayer::cleanupPlayer()
     }
     if (_playerItem != nullptr)
     {
-        _playerItem->RemoveObserver(m_ItemEndToken);
+        RemoveNotificationObserver(m_ItemEndToken);
         _playerItem->RemoveObserver(m_ItemStatusToken);
         _playerItem.reset();
     }

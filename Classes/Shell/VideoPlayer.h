@@ -7,16 +7,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Classes/Shell/CMVideoSampling.h"
 #include "Classes/Shell/ShellView.h"
 #include "Classes/Shell/TextureCache.h"
-#include "Platform/Media/MediaPlayer.h"
+#include "Platform/Media/AVAssetReader.h"
+#include "Platform/Media/AVPlayer.h"
 #include "Platform/Host/NotificationCenter.h"
 
-class MediaAssetReader;
 
 class VideoPlayerDelegate
 {
@@ -33,11 +34,11 @@ public:
     using ShellView::ShellView;
     ~VideoPlayerView() override;
 
-    const std::shared_ptr<MediaPlayer>& player() const { return m_Player; }
-    void setPlayer(std::shared_ptr<MediaPlayer> player) { m_Player = std::move(player); }
+    const std::shared_ptr<AVPlayer>& player() const { return m_Player; }
+    void setPlayer(std::shared_ptr<AVPlayer> player) { m_Player = std::move(player); }
 
 private:
-    std::shared_ptr<MediaPlayer> m_Player;
+    std::shared_ptr<AVPlayer> m_Player;
 };
 
 class VideoPlayer
@@ -83,14 +84,14 @@ public:
     static void reportErrorWithString(const char* text, const char* category);
 
     // The asset's keys finished loading.
-    void prepareAsset(const std::shared_ptr<MediaAsset>& asset, const std::vector<std::string>& keys);
-    void observeValueForKeyPath(const char* keyPath, int context, int status, const MediaPlayerItem* newItem);
+    void prepareAsset(const std::shared_ptr<AVURLAsset>& asset, const std::vector<std::string>& keys);
+    void observeValueForKeyPath(const char* keyPath, int context, int status, const AVPlayerItem* newItem);
     void playerItemDidReachEnd();
     void audioRouteChanged();
 
     // State the tests read.
-    const std::shared_ptr<MediaPlayer>& player() const { return _player; }
-    const std::shared_ptr<MediaPlayerItem>& playerItem() const { return _playerItem; }
+    const std::shared_ptr<AVPlayer>& player() const { return _player; }
+    const std::shared_ptr<AVPlayerItem>& playerItem() const { return _playerItem; }
     bool hasReader() const { return _reader != nullptr; }
     int readerStatus() const;
     bool hasSample() const { return _cmSampleBuffer.imageBuffer != nullptr; }
@@ -106,10 +107,10 @@ private:
     void becomeReadyIfBoth();
     void releaseSample();
 
-    std::shared_ptr<MediaPlayerItem> _playerItem;
-    std::shared_ptr<MediaPlayer> _player;
-    std::unique_ptr<MediaAssetReader> _reader;
-    bool _hasVideoOut = false;
+    std::shared_ptr<AVPlayerItem> _playerItem;
+    std::shared_ptr<AVPlayer> _player;
+    std::unique_ptr<AVAssetReader> _reader;
+    std::optional<AVAssetReaderTrackOutput> _videoOut;
     SampleBuffer _cmSampleBuffer;
     CMVideoSampling _videoSampling;
     CMTime _duration;
@@ -121,9 +122,9 @@ private:
     bool _assetReady = false;
     bool _itemReady = false;
 
-    std::shared_ptr<MediaAsset> m_Asset;
+    std::shared_ptr<AVURLAsset> m_Asset;
     MediaObserverToken m_ItemStatusToken = 0;
-    MediaObserverToken m_ItemEndToken = 0;
+    NotificationObserverToken m_ItemEndToken = 0;
     MediaObserverToken m_CurrentItemToken = 0;
     NotificationObserverToken m_RouteChangeToken = 0;
     // A route change seen by this player that no resume has answered yet.

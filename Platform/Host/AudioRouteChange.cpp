@@ -2,6 +2,6 @@
 
 #include "Platform/Host/NotificationCenter.h"
 
-const char* const kAudioSessionRouteChangeNotification = "AVAudioSessionRouteChangeNotification";
+const char* const AVAudioSessionRouteChangeNotification = "AVAudioSessionRouteChangeNotification";
 
-void PostAudioRouteChange() { PostNotification(kAudioSessionRouteChangeNotification, nullptr, nullptr); }
+void PostAudioRouteChange() { PostNotification(AVAudioSessionRouteChangeNotification, nullptr, nullptr); }

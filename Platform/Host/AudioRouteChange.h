@@ -3,7 +3,7 @@
 // playing media can resume.
 #pragma once
 
-extern const char* const kAudioSessionRouteChangeNotification;
+extern const char* const AVAudioSessionRouteChangeNotification;
 
 // Posts the route change now, on the main thread.
 void PostAudioRouteChange();

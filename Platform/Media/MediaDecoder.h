@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Media/MediaTime.h"
+#include "Platform/Media/CMTime.h"
 
 enum class MediaTrackKind
 {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Media/MediaDecoder.h"
-#include "Platform/Media/MediaTime.h"
+#include "Platform/Media/CMTime.h"
 #include "Tests/Support/VideoClipSupport.h"
 
 namespace

@@ -42,8 +42,8 @@ protected:
 
     std::unique_ptr<MPVideoContext> Start(bool cancelOnTouch)
     {
-        auto context = std::make_unique<MPVideoContext>(m_Clip.FileURL(), kBlack, kMovieControlStyleNone,
-                                                        kMovieScalingModeAspectFit, cancelOnTouch);
+        auto context = std::make_unique<MPVideoContext>(m_Clip.FileURL(), kBlack, MPMovieControlStyleNone,
+                                                        MPMovieScalingModeAspectFit, cancelOnTouch);
         DrainMainQueue();
         return context;
     }
@@ -63,16 +63,16 @@ protected:
 
 TEST_F(MovieContextTest, AStartedMoviePausesTheEngineAndShowsItsHolder)
 {
-    auto context = std::make_unique<MPVideoContext>(m_Clip.FileURL(), kBlack, kMovieControlStyleFullscreen,
-                                                    kMovieScalingModeFill, false);
+    auto context = std::make_unique<MPVideoContext>(m_Clip.FileURL(), kBlack, MPMovieControlStyleFullscreen,
+                                                    MPMovieScalingModeFill, false);
     EXPECT_TRUE(EngineIsPaused());
     EXPECT_EQ(context.get(), MPVideoContext::Current());
     EXPECT_EQ(nullptr, context->moviePlayer()) << "the movie starts on the next turn";
     DrainMainQueue();
     ASSERT_NE(nullptr, context->moviePlayer());
     ASSERT_NE(nullptr, context->movieHolderView());
-    EXPECT_EQ(kMovieControlStyleFullscreen, context->moviePlayer()->ControlStyle());
-    EXPECT_EQ(kMovieScalingModeFill, context->moviePlayer()->ScalingMode());
+    EXPECT_EQ(MPMovieControlStyleFullscreen, context->moviePlayer()->ControlStyle());
+    EXPECT_EQ(MPMovieScalingModeFill, context->moviePlayer()->ScalingMode());
     EXPECT_TRUE(context->moviePlayer()->IsPlaying());
     EXPECT_EQ(context->movieHolderView()->movieView()->player(), context->moviePlayer());
     EXPECT_TRUE(EngineIsPaused());
@@ -147,7 +147,7 @@ TEST_F(MovieContextTest, PlaybackEndingOrLeavingFullScreenFinishesTheMovie)
 TEST_F(MovieContextTest, TheMoviesPictureFollowsItsClock)
 {
     std::unique_ptr<MPVideoContext> context = Start(false);
-    MoviePlayerController& player = *context->moviePlayer();
+    MPMoviePlayerController& player = *context->moviePlayer();
     const MediaFrame* frame = player.CurrentFrame();
     ASSERT_NE(nullptr, frame);
     EXPECT_EQ(255, frame->bgra[2]) << "red first";
@@ -164,7 +164,7 @@ TEST_F(MovieContextTest, AnAudioRouteChangeKeepsTheMoviePlaying)
 {
     std::unique_ptr<MPVideoContext> context = Start(false);
     context->moviePlayer()->Pause();
-    PostNotification(kAudioSessionRouteChangeNotification, nullptr, nullptr);
+    PostNotification(AVAudioSessionRouteChangeNotification, nullptr, nullptr);
     EXPECT_TRUE(context->moviePlayer()->IsPlaying());
 }
 
@@ -183,10 +183,10 @@ TEST(MovieComposition, ThePictureIsPlacedByTheScalingModeOverTheBackground)
         const char* rows[4];
     };
     const Case cases[] = {
-        {kMovieScalingModeNone, {"GGGG", "GBRG", "GGGG", "GGGG"}},
-        {kMovieScalingModeAspectFit, {"GGGG", "BBRR", "BBRR", "GGGG"}},
-        {kMovieScalingModeAspectFill, {"BBRR", "BBRR", "BBRR", "BBRR"}},
-        {kMovieScalingModeFill, {"BBRR", "BBRR", "BBRR", "BBRR"}},
+        {MPMovieScalingModeNone, {"GGGG", "GBRG", "GGGG", "GGGG"}},
+        {MPMovieScalingModeAspectFit, {"GGGG", "BBRR", "BBRR", "GGGG"}},
+        {MPMovieScalingModeAspectFill, {"BBRR", "BBRR", "BBRR", "BBRR"}},
+        {MPMovieScalingModeFill, {"BBRR", "BBRR", "BBRR", "BBRR"}},
     };
     for (const Case& c : cases)
     {

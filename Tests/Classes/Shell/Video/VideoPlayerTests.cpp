@@ -10,7 +10,7 @@
 
 #include "Classes/Shell/VideoPlayer.h"
 #include "Platform/Host/NotificationCenter.h"
-#include "Platform/Media/MediaAssetReader.h"
+#include "Platform/Media/AVAssetReader.h"
 #include "Tests/Classes/Shell/DisplayTestSupport.h"
 #include "Tests/Classes/Shell/Video/VideoTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -85,7 +85,7 @@ TEST_F(VideoPlayerTest, LoadingAClipMakesThePlayerReadyOnceWithItsSizeAndDuratio
     EXPECT_EQ(6.0, m_Player.videoSize().height);
     EXPECT_NEAR(0.4f, m_Player.durationSeconds(), 0.0011f);
     EXPECT_FALSE(m_Player.isPlaying());
-    EXPECT_TRUE(MediaAudioSessionIsActive());
+    EXPECT_TRUE(AVAudioSessionIsActive());
     EXPECT_FALSE(m_Player.player()->AllowsExternalPlayback());
 }
 
@@ -94,7 +94,7 @@ TEST_F(VideoPlayerTest, FramesReachTheTextureAtThePlayersTimeInTheClipsColours)
     LoadUntilReady(m_Player, m_Clip.FileURL());
     ASSERT_TRUE(m_Player.playToTexture());
     ASSERT_TRUE(m_Player.hasReader());
-    EXPECT_EQ(kMediaAssetReaderStatusReading, m_Player.readerStatus());
+    EXPECT_EQ(AVAssetReaderStatusReading, m_Player.readerStatus());
     EXPECT_EQ(0, m_Player.curFrameTexture()) << "player time 0 is the start time: nothing read yet";
 
     // The request takes the first frame later than the player's time.
@@ -141,7 +141,7 @@ TEST_F(VideoPlayerTest, RunningOutOfFramesGivesZeroAndReleasesTheFrame)
     EXPECT_EQ(0, m_Player.curFrameTexture());
     EXPECT_FALSE(m_Player.hasSample());
     EXPECT_EQ(nullptr, m_Player.videoSampling().cvTextureCache);
-    EXPECT_EQ(kMediaAssetReaderStatusCompleted, m_Player.readerStatus());
+    EXPECT_EQ(AVAssetReaderStatusCompleted, m_Player.readerStatus());
     const TextureCacheObjectCounts counts = GetTextureCacheObjectCounts();
     EXPECT_EQ(0, counts.textures);
     EXPECT_EQ(0, counts.pixelBuffers);
@@ -212,7 +212,7 @@ TEST_F(VideoPlayerTest, ARouteChangeResumesOncePerPlayerAndLaterStopsStay)
     m_Player.curFrameTexture();
     EXPECT_FALSE(m_Player.isPlaying()) << "no route change yet";
 
-    PostNotification(kAudioSessionRouteChangeNotification, nullptr, nullptr);
+    PostNotification(AVAudioSessionRouteChangeNotification, nullptr, nullptr);
     EXPECT_TRUE(m_Player.audioRouteChangeSeen());
     m_Player.curFrameTexture();
     EXPECT_TRUE(m_Player.isPlaying()) << "resumed after the route change";

@@ -1,4 +1,4 @@
-#include "Platform/Media/MediaTime.h"
+#include "Platform/Media/CMTime.h"
 
 #include <cmath>
 

@@ -5,41 +5,41 @@
 #include <memory>
 #include <string>
 
-#include "Platform/Media/MediaAsset.h"
+#include "Platform/Media/AVURLAsset.h"
 
-enum MediaAssetReaderStatus
+enum AVAssetReaderStatus
 {
-    kMediaAssetReaderStatusUnknown = 0,
-    kMediaAssetReaderStatusReading = 1,
-    kMediaAssetReaderStatusCompleted = 2,
-    kMediaAssetReaderStatusFailed = 3,
-    kMediaAssetReaderStatusCancelled = 4,
+    AVAssetReaderStatusUnknown = 0,
+    AVAssetReaderStatusReading = 1,
+    AVAssetReaderStatusCompleted = 2,
+    AVAssetReaderStatusFailed = 3,
+    AVAssetReaderStatusCancelled = 4,
 };
 
 // The pixel format frames are delivered in (BGRA, 32 bits).
-constexpr uint32_t kMediaPixelFormat32BGRA = 0x42475241;
+constexpr uint32_t kCVPixelFormatType_32BGRA = 0x42475241;
 
-struct MediaAssetReaderTrackOutput
+struct AVAssetReaderTrackOutput
 {
     int32_t trackID = 0;
     uint32_t pixelFormat = 0;
     bool alwaysCopiesSampleData = true;
 };
 
-class MediaAssetReader
+class AVAssetReader
 {
 public:
     // Null, with `error` set, when the asset has not loaded.
-    static std::unique_ptr<MediaAssetReader> Create(std::shared_ptr<MediaAsset> asset, std::string* error);
-    ~MediaAssetReader();
+    static std::unique_ptr<AVAssetReader> Create(std::shared_ptr<AVURLAsset> asset, std::string* error);
+    ~AVAssetReader();
 
     void SetTimeRange(const CMTime& start, const CMTime& duration);
     // Only a video track of the asset, in BGRA, before reading starts.
-    bool CanAddOutput(const MediaAssetReaderTrackOutput& output) const;
-    void AddOutput(const MediaAssetReaderTrackOutput& output);
+    bool CanAddOutput(const AVAssetReaderTrackOutput& output) const;
+    void AddOutput(const AVAssetReaderTrackOutput& output);
     bool StartReading();
     void CancelReading();
-    MediaAssetReaderStatus Status() const { return m_Status; }
+    AVAssetReaderStatus Status() const { return m_Status; }
     const std::string& Error() const { return m_Error; }
 
     // The next frame of the range; false once the track is done (status
@@ -47,13 +47,13 @@ public:
     bool CopyNextSampleBuffer(MediaFrame& frame);
 
 private:
-    explicit MediaAssetReader(std::shared_ptr<MediaAsset> asset) : m_Asset(std::move(asset)) {}
+    explicit AVAssetReader(std::shared_ptr<AVURLAsset> asset) : m_Asset(std::move(asset)) {}
 
-    std::shared_ptr<MediaAsset> m_Asset;
+    std::shared_ptr<AVURLAsset> m_Asset;
     std::unique_ptr<MediaDecoder> m_Decoder;
     bool m_HasOutput = false;
     CMTime m_RangeStart;
     CMTime m_RangeDuration;
-    MediaAssetReaderStatus m_Status = kMediaAssetReaderStatusUnknown;
+    AVAssetReaderStatus m_Status = AVAssetReaderStatusUnknown;
     std::string m_Error;
 };

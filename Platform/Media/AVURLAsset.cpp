@@ -1,22 +1,22 @@
-#include "Platform/Media/MediaAsset.h"
+#include "Platform/Media/AVURLAsset.h"
 
 #include <thread>
 
-std::shared_ptr<MediaAsset> MediaAsset::CreateWithURL(const std::string& url, const MediaLimits& limits)
+std::shared_ptr<AVURLAsset> AVURLAsset::CreateWithURL(const std::string& url, const MediaLimits& limits)
 {
     if (!MediaURLSchemeAllowed(url))
         return nullptr;
-    return std::shared_ptr<MediaAsset>(new MediaAsset(url, limits));
+    return std::shared_ptr<AVURLAsset>(new AVURLAsset(url, limits));
 }
 
-bool MediaAsset::IsFileURL() const { return MediaURLIsFile(m_URL); }
+bool AVURLAsset::IsFileURL() const { return MediaURLIsFile(m_URL); }
 
-void MediaAsset::LoadValuesAsynchronously(const std::vector<std::string>&, std::function<void()> completion)
+void AVURLAsset::LoadValuesAsynchronously(const std::vector<std::string>&, std::function<void()> completion)
 {
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        if (m_Status == kMediaKeyValueStatusUnknown)
-            m_Status = kMediaKeyValueStatusLoading;
+        if (m_Status == AVKeyValueStatusUnknown)
+            m_Status = AVKeyValueStatusLoading;
     }
     // The thread keeps the asset alive until it is done.
     std::thread([self = shared_from_this(), completion = std::move(completion)] {
@@ -26,24 +26,24 @@ void MediaAsset::LoadValuesAsynchronously(const std::vector<std::string>&, std::
     }).detach();
 }
 
-void MediaAsset::Probe()
+void AVURLAsset::Probe()
 {
     std::string error;
     std::unique_ptr<MediaDecoder> decoder = MediaDecoder::OpenURL(m_URL, m_Limits, &error);
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (decoder == nullptr)
     {
-        m_Status = kMediaKeyValueStatusFailed;
+        m_Status = AVKeyValueStatusFailed;
         m_Error = error.empty() ? std::string("The media could not be opened.") : error;
         return;
     }
-    m_Status = kMediaKeyValueStatusLoaded;
+    m_Status = AVKeyValueStatusLoaded;
     m_Playable = true;
     m_Duration = decoder->Duration();
     m_Tracks = decoder->Tracks();
 }
 
-MediaKeyValueStatus MediaAsset::StatusOfValue(const std::string&, std::string* error) const
+AVKeyValueStatus AVURLAsset::StatusOfValue(const std::string&, std::string* error) const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (error != nullptr)
@@ -51,19 +51,19 @@ MediaKeyValueStatus MediaAsset::StatusOfValue(const std::string&, std::string* e
     return m_Status;
 }
 
-bool MediaAsset::IsPlayable() const
+bool AVURLAsset::IsPlayable() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Playable;
 }
 
-CMTime MediaAsset::Duration() const
+CMTime AVURLAsset::Duration() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Duration;
 }
 
-std::vector<MediaTrackInfo> MediaAsset::TracksWithKind(MediaTrackKind kind) const
+std::vector<MediaTrackInfo> AVURLAsset::TracksWithKind(MediaTrackKind kind) const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     std::vector<MediaTrackInfo> tracks;

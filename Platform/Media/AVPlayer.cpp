@@ -1,7 +1,10 @@
-#include "Platform/Media/MediaPlayer.h"
+#include "Platform/Media/AVPlayer.h"
 
 #include "Platform/Host/HostMainQueue.h"
+#include "Platform/Host/NotificationCenter.h"
 #include "Platform/Media/MediaClock.h"
+
+const char* const AVPlayerItemDidPlayToEndTimeNotification = "AVPlayerItemDidPlayToEndTimeNotification";
 
 namespace
 {
@@ -9,28 +12,28 @@ constexpr int32_t kPlayerTimescale = 1000000;
 bool g_AudioSessionActive = false;
 }  // namespace
 
-void MediaAudioSessionSetActive(bool active) { g_AudioSessionActive = active; }
-bool MediaAudioSessionIsActive() { return g_AudioSessionActive; }
+void AVAudioSessionSetActive(bool active) { g_AudioSessionActive = active; }
+bool AVAudioSessionIsActive() { return g_AudioSessionActive; }
 
-std::shared_ptr<MediaPlayerItem> MediaPlayerItem::Create(std::shared_ptr<MediaAsset> asset)
+std::shared_ptr<AVPlayerItem> AVPlayerItem::Create(std::shared_ptr<AVURLAsset> asset)
 {
-    std::shared_ptr<MediaPlayerItem> item(new MediaPlayerItem());
+    std::shared_ptr<AVPlayerItem> item(new AVPlayerItem());
     item->m_Asset = std::move(asset);
     return item;
 }
 
-void MediaPlayerItem::PostStatusResolution(const std::shared_ptr<MediaPlayerItem>& self)
+void AVPlayerItem::PostStatusResolution(const std::shared_ptr<AVPlayerItem>& self)
 {
-    std::weak_ptr<MediaPlayerItem> weak = self;
+    std::weak_ptr<AVPlayerItem> weak = self;
     PostToMainQueue([weak] {
-        std::shared_ptr<MediaPlayerItem> item = weak.lock();
-        if (item == nullptr || item->m_Status != kMediaPlayerItemStatusUnknown)
+        std::shared_ptr<AVPlayerItem> item = weak.lock();
+        if (item == nullptr || item->m_Status != AVPlayerItemStatusUnknown)
             return;
         std::string error;
         const bool loaded = item->m_Asset != nullptr &&
-                            item->m_Asset->StatusOfValue("playable", &error) == kMediaKeyValueStatusLoaded &&
+                            item->m_Asset->StatusOfValue("playable", &error) == AVKeyValueStatusLoaded &&
                             item->m_Asset->IsPlayable();
-        item->m_Status = loaded ? kMediaPlayerItemStatusReadyToPlay : kMediaPlayerItemStatusFailed;
+        item->m_Status = loaded ? AVPlayerItemStatusReadyToPlay : AVPlayerItemStatusFailed;
         item->m_Error = loaded ? std::string() : (error.empty() ? std::string("The item cannot be played.") : error);
         if (loaded)
             item->m_Duration = item->m_Asset->Duration();
@@ -48,7 +51,7 @@ void MediaPlayerItem::PostStatusResolution(const std::shared_ptr<MediaPlayerItem
     });
 }
 
-MediaObserverToken MediaPlayerItem::AddStatusObserver(std::function<void(int)> observer, bool initial)
+MediaObserverToken AVPlayerItem::AddStatusObserver(std::function<void(int)> observer, bool initial)
 {
     const MediaObserverToken token = m_NextToken++;
     m_StatusObservers[token] = observer;
@@ -57,65 +60,44 @@ MediaObserverToken MediaPlayerItem::AddStatusObserver(std::function<void(int)> o
     return token;
 }
 
-MediaObserverToken MediaPlayerItem::AddDidPlayToEndObserver(std::function<void()> observer)
-{
-    const MediaObserverToken token = m_NextToken++;
-    m_EndObservers[token] = std::move(observer);
-    return token;
-}
-
-void MediaPlayerItem::RemoveObserver(MediaObserverToken token)
+void AVPlayerItem::RemoveObserver(MediaObserverToken token)
 {
     m_StatusObservers.erase(token);
-    m_EndObservers.erase(token);
 }
 
-void MediaPlayerItem::PostDidPlayToEnd(const std::shared_ptr<MediaPlayerItem>& self)
+void AVPlayerItem::PostDidPlayToEnd(const std::shared_ptr<AVPlayerItem>& self)
 {
-    std::weak_ptr<MediaPlayerItem> weak = self;
+    std::weak_ptr<AVPlayerItem> weak = self;
     PostToMainQueue([weak] {
-        std::shared_ptr<MediaPlayerItem> item = weak.lock();
-        if (item == nullptr)
-            return;
-        // Observers may remove themselves (or the item's owner) while they run.
-        std::vector<MediaObserverToken> tokens;
-        for (const auto& entry : item->m_EndObservers)
-            tokens.push_back(entry.first);
-        for (MediaObserverToken token : tokens)
-        {
-            auto found = item->m_EndObservers.find(token);
-            if (found == item->m_EndObservers.end())
-                continue;
-            std::function<void()> observer = found->second;
-            observer();
-        }
+        if (std::shared_ptr<AVPlayerItem> item = weak.lock())
+            PostNotification(AVPlayerItemDidPlayToEndTimeNotification, item.get(), nullptr);
     });
 }
 
-MediaPlayer::MediaPlayer(std::shared_ptr<MediaPlayerItem> item) : m_Item(std::move(item))
+AVPlayer::AVPlayer(std::shared_ptr<AVPlayerItem> item) : m_Item(std::move(item))
 {
     m_AnchorClock = MediaHostTimeSeconds();
     if (m_Item != nullptr)
         m_Item->PostStatusResolution(m_Item);
 }
 
-MediaPlayer::~MediaPlayer() = default;
+AVPlayer::~AVPlayer() = default;
 
-void MediaPlayer::ReplaceCurrentItem(std::shared_ptr<MediaPlayerItem> item)
+void AVPlayer::ReplaceCurrentItem(std::shared_ptr<AVPlayerItem> item)
 {
     m_Item = std::move(item);
     m_AnchorPosition = 0.0;
     m_AnchorClock = MediaHostTimeSeconds();
     if (m_Item != nullptr)
         m_Item->PostStatusResolution(m_Item);
-    std::vector<std::function<void(MediaPlayerItem*)>> observers;
+    std::vector<std::function<void(AVPlayerItem*)>> observers;
     for (const auto& entry : m_ItemObservers)
         observers.push_back(entry.second);
     for (const auto& observer : observers)
         observer(m_Item.get());
 }
 
-MediaObserverToken MediaPlayer::AddCurrentItemObserver(std::function<void(MediaPlayerItem*)> observer, bool initial)
+MediaObserverToken AVPlayer::AddCurrentItemObserver(std::function<void(AVPlayerItem*)> observer, bool initial)
 {
     const MediaObserverToken token = m_NextToken++;
     m_ItemObservers[token] = observer;
@@ -124,9 +106,9 @@ MediaObserverToken MediaPlayer::AddCurrentItemObserver(std::function<void(MediaP
     return token;
 }
 
-void MediaPlayer::RemoveObserver(MediaObserverToken token) { m_ItemObservers.erase(token); }
+void AVPlayer::RemoveObserver(MediaObserverToken token) { m_ItemObservers.erase(token); }
 
-double MediaPlayer::PositionSeconds()
+double AVPlayer::PositionSeconds()
 {
     const double now = MediaHostTimeSeconds();
     double position = m_AnchorPosition + (now - m_AnchorClock) * m_Rate;
@@ -142,22 +124,22 @@ double MediaPlayer::PositionSeconds()
     return position < 0.0 ? 0.0 : position;
 }
 
-float MediaPlayer::Rate()
+float AVPlayer::Rate()
 {
     PositionSeconds();
     return m_Rate;
 }
 
-void MediaPlayer::SetRate(float rate)
+void AVPlayer::SetRate(float rate)
 {
     m_AnchorPosition = PositionSeconds();
     m_AnchorClock = MediaHostTimeSeconds();
     m_Rate = rate;
 }
 
-CMTime MediaPlayer::CurrentTime() { return CMTimeMakeWithSeconds(PositionSeconds(), kPlayerTimescale); }
+CMTime AVPlayer::CurrentTime() { return CMTimeMakeWithSeconds(PositionSeconds(), kPlayerTimescale); }
 
-void MediaPlayer::SeekToTime(const CMTime& time)
+void AVPlayer::SeekToTime(const CMTime& time)
 {
     m_AnchorPosition = CMTimeIsValid(time) ? CMTimeGetSeconds(time) : 0.0;
     if (m_AnchorPosition < 0.0)

@@ -1,28 +1,28 @@
-#include "Platform/Media/MediaAssetReader.h"
+#include "Platform/Media/AVAssetReader.h"
 
-std::unique_ptr<MediaAssetReader> MediaAssetReader::Create(std::shared_ptr<MediaAsset> asset, std::string* error)
+std::unique_ptr<AVAssetReader> AVAssetReader::Create(std::shared_ptr<AVURLAsset> asset, std::string* error)
 {
     std::string loadError;
-    if (asset == nullptr || asset->StatusOfValue("tracks", &loadError) != kMediaKeyValueStatusLoaded)
+    if (asset == nullptr || asset->StatusOfValue("tracks", &loadError) != AVKeyValueStatusLoaded)
     {
         if (error != nullptr)
             *error = loadError.empty() ? std::string("The asset's tracks are not loaded.") : loadError;
         return nullptr;
     }
-    return std::unique_ptr<MediaAssetReader>(new MediaAssetReader(std::move(asset)));
+    return std::unique_ptr<AVAssetReader>(new AVAssetReader(std::move(asset)));
 }
 
-MediaAssetReader::~MediaAssetReader() = default;
+AVAssetReader::~AVAssetReader() = default;
 
-void MediaAssetReader::SetTimeRange(const CMTime& start, const CMTime& duration)
+void AVAssetReader::SetTimeRange(const CMTime& start, const CMTime& duration)
 {
     m_RangeStart = start;
     m_RangeDuration = duration;
 }
 
-bool MediaAssetReader::CanAddOutput(const MediaAssetReaderTrackOutput& output) const
+bool AVAssetReader::CanAddOutput(const AVAssetReaderTrackOutput& output) const
 {
-    if (m_HasOutput || m_Status != kMediaAssetReaderStatusUnknown || output.pixelFormat != kMediaPixelFormat32BGRA)
+    if (m_HasOutput || m_Status != AVAssetReaderStatusUnknown || output.pixelFormat != kCVPixelFormatType_32BGRA)
         return false;
     for (const MediaTrackInfo& track : m_Asset->TracksWithKind(MediaTrackKind::kVideo))
         if (track.trackID == output.trackID)
@@ -30,43 +30,43 @@ bool MediaAssetReader::CanAddOutput(const MediaAssetReaderTrackOutput& output) c
     return false;
 }
 
-void MediaAssetReader::AddOutput(const MediaAssetReaderTrackOutput& output) { m_HasOutput = CanAddOutput(output); }
+void AVAssetReader::AddOutput(const AVAssetReaderTrackOutput& output) { m_HasOutput = CanAddOutput(output); }
 
-bool MediaAssetReader::StartReading()
+bool AVAssetReader::StartReading()
 {
-    if (m_Status != kMediaAssetReaderStatusUnknown || !m_HasOutput)
+    if (m_Status != AVAssetReaderStatusUnknown || !m_HasOutput)
     {
         m_Error = "The reader cannot start reading.";
-        m_Status = kMediaAssetReaderStatusFailed;
+        m_Status = AVAssetReaderStatusFailed;
         return false;
     }
     m_Decoder = MediaDecoder::OpenURL(m_Asset->URL(), m_Asset->Limits(), &m_Error);
     if (m_Decoder == nullptr)
     {
-        m_Status = kMediaAssetReaderStatusFailed;
+        m_Status = AVAssetReaderStatusFailed;
         return false;
     }
     if (CMTimeIsValid(m_RangeStart) && m_RangeStart.value > 0)
         m_Decoder->SeekTo(m_RangeStart);
-    m_Status = kMediaAssetReaderStatusReading;
+    m_Status = AVAssetReaderStatusReading;
     return true;
 }
 
-void MediaAssetReader::CancelReading()
+void AVAssetReader::CancelReading()
 {
     m_Decoder.reset();
-    if (m_Status == kMediaAssetReaderStatusReading || m_Status == kMediaAssetReaderStatusUnknown)
-        m_Status = kMediaAssetReaderStatusCancelled;
+    if (m_Status == AVAssetReaderStatusReading || m_Status == AVAssetReaderStatusUnknown)
+        m_Status = AVAssetReaderStatusCancelled;
 }
 
-bool MediaAssetReader::CopyNextSampleBuffer(MediaFrame& frame)
+bool AVAssetReader::CopyNextSampleBuffer(MediaFrame& frame)
 {
-    if (m_Status != kMediaAssetReaderStatusReading)
+    if (m_Status != AVAssetReaderStatusReading)
         return false;
     std::string error;
     if (!m_Decoder->ReadFrame(frame, &error))
     {
-        m_Status = error.empty() ? kMediaAssetReaderStatusCompleted : kMediaAssetReaderStatusFailed;
+        m_Status = error.empty() ? AVAssetReaderStatusCompleted : AVAssetReaderStatusFailed;
         m_Error = error;
         m_Decoder.reset();
         return false;
@@ -79,7 +79,7 @@ bool MediaAssetReader::CopyNextSampleBuffer(MediaFrame& frame)
             end = CMTimeMakeWithSeconds(CMTimeGetSeconds(m_RangeStart) + CMTimeGetSeconds(m_RangeDuration), 1000000);
         if (CMTimeCompare(frame.presentationTime, end) >= 0)
         {
-            m_Status = kMediaAssetReaderStatusCompleted;
+            m_Status = AVAssetReaderStatusCompleted;
             m_Decoder.reset();
             return false;
         }

@@ -1,32 +1,32 @@
-#include "Platform/Media/MoviePlayerController.h"
+#include "Platform/Media/MPMoviePlayerController.h"
 
 #include "Platform/Host/HostMainQueue.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Media/MediaClock.h"
 
-const char* const kMoviePlayerPlaybackDidFinishNotification = "MPMoviePlayerPlaybackDidFinishNotification";
-const char* const kMoviePlayerDidExitFullscreenNotification = "MPMoviePlayerDidExitFullscreenNotification";
+const char* const MPMoviePlayerPlaybackDidFinishNotification = "MPMoviePlayerPlaybackDidFinishNotification";
+const char* const MPMoviePlayerDidExitFullscreenNotification = "MPMoviePlayerDidExitFullscreenNotification";
 
-std::shared_ptr<MoviePlayerController> MoviePlayerController::Create(const std::string& url,
+std::shared_ptr<MPMoviePlayerController> MPMoviePlayerController::Create(const std::string& url,
                                                                      const MediaLimits& limits)
 {
     std::unique_ptr<MediaDecoder> decoder = MediaDecoder::OpenURL(url, limits, nullptr);
     if (decoder == nullptr)
         return nullptr;
-    std::shared_ptr<MoviePlayerController> controller(new MoviePlayerController());
+    std::shared_ptr<MPMoviePlayerController> controller(new MPMoviePlayerController());
     controller->m_Decoder = std::move(decoder);
     controller->m_URL = url;
     controller->m_Limits = limits;
     return controller;
 }
 
-bool MoviePlayerController::ReadNext()
+bool MPMoviePlayerController::ReadNext()
 {
     m_HasNext = m_Decoder != nullptr && m_Decoder->ReadFrame(m_Next);
     return m_HasNext;
 }
 
-void MoviePlayerController::PrepareToPlay()
+void MPMoviePlayerController::PrepareToPlay()
 {
     if (m_HasCurrent || m_HasNext)
         return;
@@ -40,14 +40,14 @@ void MoviePlayerController::PrepareToPlay()
     }
 }
 
-double MoviePlayerController::PlaybackSeconds() const
+double MPMoviePlayerController::PlaybackSeconds() const
 {
     if (!m_Playing)
         return m_AnchorPosition;
     return m_AnchorPosition + (MediaHostTimeSeconds() - m_AnchorClock);
 }
 
-void MoviePlayerController::Play()
+void MPMoviePlayerController::Play()
 {
     if (m_Playing)
         return;
@@ -56,13 +56,13 @@ void MoviePlayerController::Play()
     m_Playing = true;
 }
 
-void MoviePlayerController::Pause()
+void MPMoviePlayerController::Pause()
 {
     m_AnchorPosition = PlaybackSeconds();
     m_Playing = false;
 }
 
-void MoviePlayerController::Stop()
+void MPMoviePlayerController::Stop()
 {
     m_Playing = false;
     m_AnchorPosition = 0.0;
@@ -73,7 +73,7 @@ void MoviePlayerController::Stop()
     m_Decoder.reset();
 }
 
-const MediaFrame* MoviePlayerController::CurrentFrame()
+const MediaFrame* MPMoviePlayerController::CurrentFrame()
 {
     if (m_Playing)
     {
@@ -90,20 +90,20 @@ const MediaFrame* MoviePlayerController::CurrentFrame()
         {
             m_Finished = true;
             Pause();
-            PostFinished(kMoviePlayerPlaybackDidFinishNotification);
+            PostFinished(MPMoviePlayerPlaybackDidFinishNotification);
         }
     }
     return m_HasCurrent ? &m_Current : nullptr;
 }
 
-void MoviePlayerController::ExitFullscreen() { PostFinished(kMoviePlayerDidExitFullscreenNotification); }
+void MPMoviePlayerController::ExitFullscreen() { PostFinished(MPMoviePlayerDidExitFullscreenNotification); }
 
-void MoviePlayerController::PostFinished(const char* name)
+void MPMoviePlayerController::PostFinished(const char* name)
 {
-    std::weak_ptr<MoviePlayerController> weak = weak_from_this();
+    std::weak_ptr<MPMoviePlayerController> weak = weak_from_this();
     std::string notification = name;
     PostToMainQueue([weak, notification] {
-        if (std::shared_ptr<MoviePlayerController> controller = weak.lock())
+        if (std::shared_ptr<MPMoviePlayerController> controller = weak.lock())
             PostNotification(notification, controller.get(), nullptr);
     });
 }

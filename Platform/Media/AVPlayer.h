@@ -2,8 +2,8 @@
 // duration, audio mix and end-of-play observers) and a player whose clock
 // runs at its rate from the last seek. The picture is not drawn here; video
 // outputs read frames for the player's time. Sound is silent. Observers run
-// on the main thread: "initial" ones at once, end-of-play ones through the
-// main queue, so none runs inside the call that caused it.
+// on the main thread: "initial" ones at once, status changes and the end of
+// play through the main queue, so none runs inside the call that caused it.
 #pragma once
 
 #include <functional>
@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "Platform/Host/AudioRouteChange.h"
-#include "Platform/Media/MediaAsset.h"
+#include "Platform/Media/AVURLAsset.h"
 
-enum MediaPlayerItemStatus
+enum AVPlayerItemStatus
 {
-    kMediaPlayerItemStatusUnknown = 0,
-    kMediaPlayerItemStatusReadyToPlay = 1,
-    kMediaPlayerItemStatusFailed = 2,
+    AVPlayerItemStatusUnknown = 0,
+    AVPlayerItemStatusReadyToPlay = 1,
+    AVPlayerItemStatusFailed = 2,
 };
 
-struct MediaAudioMixInputParameters
+struct AVAudioMixInputParameters
 {
     int32_t trackID = 0;
     float volume = 1.0f;
@@ -31,56 +31,57 @@ struct MediaAudioMixInputParameters
 
 using MediaObserverToken = int;
 
-class MediaPlayerItem
+extern const char* const AVPlayerItemDidPlayToEndTimeNotification;
+
+class AVPlayerItem
 {
 public:
-    static std::shared_ptr<MediaPlayerItem> Create(std::shared_ptr<MediaAsset> asset);
+    static std::shared_ptr<AVPlayerItem> Create(std::shared_ptr<AVURLAsset> asset);
 
-    const std::shared_ptr<MediaAsset>& Asset() const { return m_Asset; }
-    MediaPlayerItemStatus Status() const { return m_Status; }
+    const std::shared_ptr<AVURLAsset>& Asset() const { return m_Asset; }
+    AVPlayerItemStatus Status() const { return m_Status; }
     const std::string& Error() const { return m_Error; }
     CMTime Duration() const { return m_Duration; }
 
-    const std::vector<MediaAudioMixInputParameters>& AudioMix() const { return m_AudioMix; }
-    void SetAudioMix(std::vector<MediaAudioMixInputParameters> mix) { m_AudioMix = std::move(mix); }
+    const std::vector<AVAudioMixInputParameters>& AudioMix() const { return m_AudioMix; }
+    void SetAudioMix(std::vector<AVAudioMixInputParameters> mix) { m_AudioMix = std::move(mix); }
 
     MediaObserverToken AddStatusObserver(std::function<void(int)> observer, bool initial);
-    MediaObserverToken AddDidPlayToEndObserver(std::function<void()> observer);
     void RemoveObserver(MediaObserverToken token);
-    size_t ObserverCount() const { return m_StatusObservers.size() + m_EndObservers.size(); }
+    size_t ObserverCount() const { return m_StatusObservers.size(); }
 
-    // The player reached the end: the end observers run on the next main-queue drain.
-    void PostDidPlayToEnd(const std::shared_ptr<MediaPlayerItem>& self);
+    // The player reached the end: AVPlayerItemDidPlayToEndTimeNotification,
+    // with the item as its object, is posted on the next main-queue drain.
+    void PostDidPlayToEnd(const std::shared_ptr<AVPlayerItem>& self);
     // An item's status settles once a player has it: on the next main-queue
     // drain it becomes ready (a loaded, playable asset) or failed, and the
     // status observers hear of it.
-    void PostStatusResolution(const std::shared_ptr<MediaPlayerItem>& self);
+    void PostStatusResolution(const std::shared_ptr<AVPlayerItem>& self);
 
 private:
-    MediaPlayerItem() = default;
+    AVPlayerItem() = default;
 
-    std::shared_ptr<MediaAsset> m_Asset;
-    MediaPlayerItemStatus m_Status = kMediaPlayerItemStatusUnknown;
+    std::shared_ptr<AVURLAsset> m_Asset;
+    AVPlayerItemStatus m_Status = AVPlayerItemStatusUnknown;
     std::string m_Error;
     CMTime m_Duration;
-    std::vector<MediaAudioMixInputParameters> m_AudioMix;
+    std::vector<AVAudioMixInputParameters> m_AudioMix;
     MediaObserverToken m_NextToken = 1;
     std::map<MediaObserverToken, std::function<void(int)>> m_StatusObservers;
-    std::map<MediaObserverToken, std::function<void()>> m_EndObservers;
 };
 
-class MediaPlayer
+class AVPlayer
 {
 public:
-    explicit MediaPlayer(std::shared_ptr<MediaPlayerItem> item);
-    ~MediaPlayer();
-    MediaPlayer(const MediaPlayer&) = delete;
-    MediaPlayer& operator=(const MediaPlayer&) = delete;
+    explicit AVPlayer(std::shared_ptr<AVPlayerItem> item);
+    ~AVPlayer();
+    AVPlayer(const AVPlayer&) = delete;
+    AVPlayer& operator=(const AVPlayer&) = delete;
 
-    const std::shared_ptr<MediaPlayerItem>& CurrentItem() const { return m_Item; }
+    const std::shared_ptr<AVPlayerItem>& CurrentItem() const { return m_Item; }
     // Starts the new item from zero, paused at the current rate.
-    void ReplaceCurrentItem(std::shared_ptr<MediaPlayerItem> item);
-    MediaObserverToken AddCurrentItemObserver(std::function<void(MediaPlayerItem*)> observer, bool initial);
+    void ReplaceCurrentItem(std::shared_ptr<AVPlayerItem> item);
+    MediaObserverToken AddCurrentItemObserver(std::function<void(AVPlayerItem*)> observer, bool initial);
     void RemoveObserver(MediaObserverToken token);
     size_t ObserverCount() const { return m_ItemObservers.size(); }
 
@@ -98,16 +99,16 @@ public:
 private:
     double PositionSeconds();
 
-    std::shared_ptr<MediaPlayerItem> m_Item;
+    std::shared_ptr<AVPlayerItem> m_Item;
     float m_Rate = 0.0f;
     // Position at the anchor, and the clock's reading then.
     double m_AnchorPosition = 0.0;
     double m_AnchorClock = 0.0;
     bool m_AllowsExternalPlayback = true;
     MediaObserverToken m_NextToken = 1;
-    std::map<MediaObserverToken, std::function<void(MediaPlayerItem*)>> m_ItemObservers;
+    std::map<MediaObserverToken, std::function<void(AVPlayerItem*)>> m_ItemObservers;
 };
 
 // The process's audio session: playback activates it.
-void MediaAudioSessionSetActive(bool active);
-bool MediaAudioSessionIsActive();
+void AVAudioSessionSetActive(bool active);
+bool AVAudioSessionIsActive();

@@ -10,23 +10,23 @@
 
 #include "Platform/Media/MediaDecoder.h"
 
-extern const char* const kMoviePlayerPlaybackDidFinishNotification;
-extern const char* const kMoviePlayerDidExitFullscreenNotification;
+extern const char* const MPMoviePlayerPlaybackDidFinishNotification;
+extern const char* const MPMoviePlayerDidExitFullscreenNotification;
 
-enum MovieControlStyle : int64_t
+enum MPMovieControlStyle : int64_t
 {
-    kMovieControlStyleNone = 0,
-    kMovieControlStyleEmbedded = 1,
-    kMovieControlStyleFullscreen = 2,
-    kMovieControlStyleDefault = kMovieControlStyleEmbedded,
+    MPMovieControlStyleNone = 0,
+    MPMovieControlStyleEmbedded = 1,
+    MPMovieControlStyleFullscreen = 2,
+    MPMovieControlStyleDefault = MPMovieControlStyleEmbedded,
 };
 
-enum MovieScalingMode : int64_t
+enum MPMovieScalingMode : int64_t
 {
-    kMovieScalingModeNone = 0,
-    kMovieScalingModeAspectFit = 1,
-    kMovieScalingModeAspectFill = 2,
-    kMovieScalingModeFill = 3,
+    MPMovieScalingModeNone = 0,
+    MPMovieScalingModeAspectFit = 1,
+    MPMovieScalingModeAspectFill = 2,
+    MPMovieScalingModeFill = 3,
 };
 
 struct MovieColor
@@ -37,10 +37,10 @@ struct MovieColor
     float a = 1.0f;
 };
 
-class MoviePlayerController : public std::enable_shared_from_this<MoviePlayerController>
+class MPMoviePlayerController : public std::enable_shared_from_this<MPMoviePlayerController>
 {
 public:
-    static std::shared_ptr<MoviePlayerController> Create(const std::string& url, const MediaLimits& limits);
+    static std::shared_ptr<MPMoviePlayerController> Create(const std::string& url, const MediaLimits& limits);
 
     MovieColor BackgroundColor() const { return m_Background; }
     void SetBackgroundColor(const MovieColor& color) { m_Background = color; }
@@ -65,7 +65,7 @@ public:
     void ExitFullscreen();
 
 private:
-    MoviePlayerController() = default;
+    MPMoviePlayerController() = default;
     void PostFinished(const char* name);
     bool ReadNext();
 
@@ -73,8 +73,8 @@ private:
     std::string m_URL;
     MediaLimits m_Limits;
     MovieColor m_Background;
-    int64_t m_ControlStyle = kMovieControlStyleDefault;
-    int64_t m_ScalingMode = kMovieScalingModeAspectFit;
+    int64_t m_ControlStyle = MPMovieControlStyleDefault;
+    int64_t m_ScalingMode = MPMovieScalingModeAspectFit;
     bool m_Playing = false;
     bool m_Finished = false;
     double m_AnchorPosition = 0.0;

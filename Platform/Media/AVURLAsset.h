@@ -11,19 +11,19 @@
 
 #include "Platform/Media/MediaDecoder.h"
 
-enum MediaKeyValueStatus
+enum AVKeyValueStatus
 {
-    kMediaKeyValueStatusUnknown = 0,
-    kMediaKeyValueStatusLoading = 1,
-    kMediaKeyValueStatusLoaded = 2,
-    kMediaKeyValueStatusFailed = 3,
+    AVKeyValueStatusUnknown = 0,
+    AVKeyValueStatusLoading = 1,
+    AVKeyValueStatusLoaded = 2,
+    AVKeyValueStatusFailed = 3,
 };
 
-class MediaAsset : public std::enable_shared_from_this<MediaAsset>
+class AVURLAsset : public std::enable_shared_from_this<AVURLAsset>
 {
 public:
     // Null for an empty URL or one whose scheme the layer does not open.
-    static std::shared_ptr<MediaAsset> CreateWithURL(const std::string& url, const MediaLimits& limits);
+    static std::shared_ptr<AVURLAsset> CreateWithURL(const std::string& url, const MediaLimits& limits);
 
     const std::string& URL() const { return m_URL; }
     bool IsFileURL() const;
@@ -32,20 +32,20 @@ public:
     // Probes the clip on a thread of its own and then calls `completion` there.
     void LoadValuesAsynchronously(const std::vector<std::string>& keys, std::function<void()> completion);
     // The key's status; `error` receives the failure's text.
-    MediaKeyValueStatus StatusOfValue(const std::string& key, std::string* error) const;
+    AVKeyValueStatus StatusOfValue(const std::string& key, std::string* error) const;
 
     bool IsPlayable() const;
     CMTime Duration() const;
     std::vector<MediaTrackInfo> TracksWithKind(MediaTrackKind kind) const;
 
 private:
-    MediaAsset(std::string url, const MediaLimits& limits) : m_URL(std::move(url)), m_Limits(limits) {}
+    AVURLAsset(std::string url, const MediaLimits& limits) : m_URL(std::move(url)), m_Limits(limits) {}
     void Probe();
 
     const std::string m_URL;
     const MediaLimits m_Limits;
     mutable std::mutex m_Mutex;
-    MediaKeyValueStatus m_Status = kMediaKeyValueStatusUnknown;
+    AVKeyValueStatus m_Status = AVKeyValueStatusUnknown;
     std::string m_Error;
     bool m_Playable = false;
     CMTime m_Duration;
