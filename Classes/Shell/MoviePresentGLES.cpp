@@ -91,33 +91,37 @@ std::vector<uint8_t> ComposeMovieFrameRows(const MediaFrame* frame, uint32_t wid
     return rows;
 }
 
+bool DrawMovieIntoSurfaceGLES(MoxelDisplaySurfaceGLES& surface, MPMoviePlayerController& player)
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    const uint32_t width = surface.systemSurfaceWidth;
+    const uint32_t height = surface.systemSurfaceHeight;
+    if (device == nullptr || surface.systemFramebuffer == 0 || SystemColor(surface) == nullptr || width == 0 ||
+        height == 0)
+        return false;
+    const std::vector<uint8_t> rows =
+        ComposeMovieFrameRows(player.CurrentFrame(), width, height, player.BackgroundColor(), player.ScalingMode());
+    EAGLContextScope scope(surface.context);
+    const TextureID texture = GfxDevice::CreateTextureID();
+    device->SetTextureParams(texture, kTextureDimension2D, kMovieFilter, kMovieWrap, 0, 0.0f, false, 0);
+    device->UploadTexture2D(texture, kTextureDimension2D, rows.data(), rows.size(), static_cast<int>(width),
+                            static_cast<int>(height), kTexFormatRGBA32, 1, 0, kMovieColorSpace);
+    const bool drawn = EngineDrawTextureOverSystemBuffers(texture, SystemColor(surface), SystemDepth(surface));
+    device->DeleteTexture(texture);
+    // The engine goes on drawing where it did.
+    EngineBindRenderTarget(surface.engineColorSurface, surface.engineDepthSurface);
+    return drawn;
+}
+
 bool PresentFullScreenMovie()
 {
     const MPVideoContext* context = MPVideoContext::Current();
     MPMoviePlayerController* player = context != nullptr ? context->moviePlayer().get() : nullptr;
     MoxelDisplaySurfaceBase* base = GetMainDisplaySurface();
-    GfxDevice* device = GetGfxDeviceUnchecked();
-    if (player == nullptr || base == nullptr || base->api == kRenderingAPIMetal || device == nullptr)
+    if (player == nullptr || base == nullptr || base->api == kRenderingAPIMetal)
         return false;
     auto* surface = static_cast<MoxelDisplaySurfaceGLES*>(base);
-    const uint32_t width = surface->systemSurfaceWidth;
-    const uint32_t height = surface->systemSurfaceHeight;
-    if (surface->systemFramebuffer == 0 || SystemColor(*surface) == nullptr || width == 0 || height == 0)
-        return false;
-    const std::vector<uint8_t> rows =
-        ComposeMovieFrameRows(player->CurrentFrame(), width, height, player->BackgroundColor(), player->ScalingMode());
-    bool drawn = false;
-    {
-        EAGLContextScope scope(surface->context);
-        const TextureID texture = GfxDevice::CreateTextureID();
-        device->SetTextureParams(texture, kTextureDimension2D, kMovieFilter, kMovieWrap, 0, 0.0f, false, 0);
-        device->UploadTexture2D(texture, kTextureDimension2D, rows.data(), rows.size(), static_cast<int>(width),
-                                static_cast<int>(height), kTexFormatRGBA32, 1, 0, kMovieColorSpace);
-        drawn = EngineDrawTextureOverSystemBuffers(texture, SystemColor(*surface), SystemDepth(*surface));
-        device->DeleteTexture(texture);
-        EngineBindRenderTarget(surface->engineColorSurface, surface->engineDepthSurface);
-    }
-    if (!drawn)
+    if (!DrawMovieIntoSurfaceGLES(*surface, *player))
         return false;
     RecordShellCall("PresentFullScreenMovie");
     PresentGLES(surface);
