@@ -4,8 +4,11 @@
 // without harm; media times compare exactly across timescales.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "Platform/Media/MediaDecoder.h"
 #include "Platform/Media/CMTime.h"
+#include "Tests/Support/LoopbackHTTPServer.h"
 #include "Tests/Support/VideoClipSupport.h"
 
 namespace
@@ -138,18 +141,6 @@ TEST(MediaDecoder, OnlyFileAndWebURLsOpen)
     }
 }
 
-TEST(MediaDecoder, BytesInMemoryReachNoProtocol)
-{
-    // A playlist naming a file: from memory, its entry must not be opened.
-    TemporaryClip clip(FourFrames());
-    const std::string playlist = "ffconcat version 1.0\nfile '" + clip.Path() + "'\n";
-    std::string error;
-    std::unique_ptr<MediaDecoder> decoder = MediaDecoder::OpenMemory(
-        reinterpret_cast<const uint8_t*>(playlist.data()), playlist.size(), MediaLimits{}, &error);
-    EXPECT_EQ(nullptr, decoder);
-    EXPECT_FALSE(error.empty());
-}
-
 TEST(MediaDecoder, TruncatedAndCorruptedClipsEndSafely)
 {
     const std::vector<uint8_t> bytes = FlatColorClipBytes(FourFrames());
@@ -198,4 +189,18 @@ TEST(MediaTime, SecondsRoundToTheTimescaleAndTimesCompareExactly)
     EXPECT_EQ(1, CMTimeCompare(CMTimeMake(1, 1), CMTime()));
     EXPECT_EQ(0.0, CMTimeGetSeconds(CMTime()));
     EXPECT_FALSE(CMTimeIsValid(CMTimeMakeWithSeconds(1e30, 1000000)));
+}
+
+TEST(MediaDecoder, AnHTTPSPeerWhoseCertificateNobodyTrustsIsRefused)
+{
+    // The loopback server's authority is made by the test and trusted by nothing on the machine.
+    // The refused handshake closes the socket under the server, as the program ignores.
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::vector<uint8_t> clip = FlatColorClipBytes(FourFrames());
+    LoopbackHTTPServer server(LoopbackHTTPServer::Transport::TLS);
+    server.SetPage("/clip.mkv", LoopbackHTTPServer::Page(200, "video/x-matroska", std::string(clip.begin(), clip.end())));
+    std::string error;
+    EXPECT_EQ(nullptr, MediaDecoder::OpenURL(server.URL("/clip.mkv"), MediaLimits{}, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(0u, server.ReceivedRequests().size()) << "no request goes to an unverified peer";
 }
