@@ -274,7 +274,10 @@ TEST_F(VideoPlayerTest, APlayerGoneBeforeItsClipLoadedIsLeftAlone)
     ASSERT_TRUE(player->loadVideo(m_Clip.FileURL()));
     player.reset();
     // The probe still finishes and posts; nothing may reach the gone player.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto deadline = std::chrono::steady_clock::now() + kBoundedWait;
+    while (IsMainQueueEmpty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(IsMainQueueEmpty()) << "the probe posted its answer";
     DrainMainQueue();
     EXPECT_EQ(0, delegate.ready);
 }
