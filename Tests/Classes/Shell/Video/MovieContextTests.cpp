@@ -207,3 +207,12 @@ TEST(MovieComposition, ThePictureIsPlacedByTheScalingModeOverTheBackground)
     const std::vector<uint8_t> empty = ComposeMovieFrameRows(nullptr, 2, 2, MovieColor{1.0f, 0.0f, 0.0f, 1.0f}, 1);
     EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255}), empty);
 }
+
+TEST_F(MovieContextTest, TheEnginesStopRequestFinishesTheMovie)
+{
+    std::unique_ptr<MPVideoContext> context = Start(false);
+    ASSERT_EQ(context.get(), MPVideoContext::Current());
+    EngineStopFullscreenMovie();
+    EXPECT_EQ(nullptr, MPVideoContext::Current());
+    EXPECT_FALSE(EngineIsPaused());
+}

@@ -281,3 +281,24 @@ TEST_F(VideoPlayerTest, APlayerGoneBeforeItsClipLoadedIsLeftAlone)
     DrainMainQueue();
     EXPECT_EQ(0, delegate.ready);
 }
+
+TEST_F(VideoPlayerTest, ASecondClipReusesThePlayerWithANewItem)
+{
+    TemporaryClip wide(ClipSpec{16, 4, 10, {kBlue, kRed}}, "wide.mkv");
+    ASSERT_TRUE(wide.Written());
+    LoadUntilReady(m_Player, m_Clip.FileURL());
+    const std::shared_ptr<AVPlayer> player = m_Player.player();
+    const std::shared_ptr<AVPlayerItem> firstItem = m_Player.playerItem();
+    ASSERT_TRUE(m_Player.loadVideo(wide.FileURL()));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return m_Player.videoSize().width == 16.0; }));
+    EXPECT_EQ(player, m_Player.player());
+    EXPECT_NE(firstItem, m_Player.playerItem());
+    EXPECT_EQ(m_Player.playerItem(), m_Player.player()->CurrentItem());
+    EXPECT_NEAR(0.2f, m_Player.durationSeconds(), 0.0011f);
+
+    ASSERT_TRUE(m_Player.playToTexture());
+    m_Clock.Advance(0.05);
+    const intptr_t texture = m_Player.curFrameTexture();
+    ASSERT_NE(0, texture);
+    ExpectPixelNear(Pixel{255, 0, 0, 255}, TexturePixel(texture, 15, 3), 0, "the new clip's second frame");
+}
