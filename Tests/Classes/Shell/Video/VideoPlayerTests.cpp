@@ -11,6 +11,7 @@
 #include "Classes/Shell/VideoPlayer.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Media/AVAssetReader.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Tests/Classes/Shell/DisplayTestSupport.h"
 #include "Tests/Classes/Shell/Video/VideoTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -301,4 +302,17 @@ TEST_F(VideoPlayerTest, ASecondClipReusesThePlayerWithANewItem)
     const intptr_t texture = m_Player.curFrameTexture();
     ASSERT_NE(0, texture);
     ExpectPixelNear(Pixel{255, 0, 0, 255}, TexturePixel(texture, 15, 3), 0, "the new clip's second frame");
+}
+
+TEST_F(VideoPlayerTest, AClipLargerThanTheDevicesLargestTextureIsRefused)
+{
+    const int deviceMax = GetDeviceCaps().maxTextureSize;
+    GetDeviceCaps().maxTextureSize = 7;
+    LogCapture log;
+    ASSERT_TRUE(m_Player.loadVideo(m_Clip.FileURL()));
+    const bool reported = PumpMainQueueUntil([&] { return log.Contains("[prepareAsset]Error: "); });
+    GetDeviceCaps().maxTextureSize = deviceMax;
+    ASSERT_TRUE(reported);
+    EXPECT_TRUE(log.Contains("[prepareAsset]Error: video size out of bounds\n")) << log.Text();
+    EXPECT_FALSE(m_Player.readyToPlay());
 }
