@@ -1,9 +1,9 @@
 // Timed playback of a loaded clip: an item made from an asset (its status,
-// duration, audio mix and end-of-play observers) and a player whose clock
-// runs at its rate from the last seek. The picture is not drawn here; video
-// outputs read frames for the player's time. Sound is silent. Observers run
-// on the main thread: "initial" ones at once, status changes and the end of
-// play through the main queue, so none runs inside the call that caused it.
+// duration and audio mix) and a player whose clock runs at its rate from the
+// last seek. The picture is not drawn here; video outputs read frames for the
+// player's time. Sound is silent. Observers run on the main thread: "initial"
+// ones at once, status changes and the end of play through the main queue,
+// so none runs inside the call that caused it.
 #pragma once
 
 #include <functional>
