@@ -44,7 +44,8 @@ void MovieHolderView::touchesEnded(const HostTouchEvent&)
 
 void MovieHolderView::onMoxelUpdateViewLayout()
 {
-    const ViewSize rootBounds = RootBounds();
+    // The holder sits in the root view; before it does, the application's root view stands in.
+    const ViewSize rootBounds = superview() != nullptr ? superview()->bounds() : RootBounds();
     const ViewSize center = CenterOf(rootBounds);
     if (m_MovieView != nullptr)
     {

@@ -216,3 +216,29 @@ TEST_F(MovieContextTest, TheEnginesStopRequestFinishesTheMovie)
     EXPECT_EQ(nullptr, MPVideoContext::Current());
     EXPECT_FALSE(EngineIsPaused());
 }
+
+TEST(MovieHolderView, TheGameViewsLayoutSizesAndCentresTheHolderAndTheMovie)
+{
+    MovieView movie(nullptr);
+    MovieHolderView holder(&movie, true);
+    EXPECT_EQ(&holder, movie.superview());
+    EXPECT_TRUE(holder.respondsToOnMoxelUpdateViewLayout());
+    EXPECT_TRUE(holder.cancelOnTouch());
+    ShellView root(ViewSize{480.0, 320.0});
+    root.addSubview(&holder);
+    holder.onMoxelUpdateViewLayout();
+    for (const ViewSize size : {holder.bounds(), movie.frame()})
+    {
+        EXPECT_EQ(480.0, size.width);
+        EXPECT_EQ(320.0, size.height);
+    }
+    for (const ViewSize center : {holder.center(), movie.center()})
+    {
+        EXPECT_EQ(240.0, center.width);
+        EXPECT_EQ(160.0, center.height);
+    }
+    root.setBounds(ViewSize{320.0, 480.0});
+    holder.onMoxelUpdateViewLayout();
+    EXPECT_EQ(320.0, movie.frame().width);
+    EXPECT_EQ(240.0, holder.center().height);
+}
