@@ -1,6 +1,7 @@
 // Short clips made at test time with libavcodec's lossless FFV1 encoder in a
 // Matroska file: each frame one flat, known colour, so a decoded frame can be
-// checked exactly. No clip is kept in the repository.
+// checked exactly, optionally with a silent audio track. No clip is kept in
+// the repository.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ struct ClipSpec
     int framesPerSecond = 10;
     // One frame per colour, in order.
     std::vector<ClipColor> frames;
+    // A second track of silence (PCM) as long as the pictures.
+    bool silentAudio = false;
 };
 
 // Writes the clip; false (with `error` set) when the encoder or muxer fails.

@@ -204,3 +204,24 @@ TEST(MediaDecoder, AnHTTPSPeerWhoseCertificateNobodyTrustsIsRefused)
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(0u, server.ReceivedRequests().size()) << "no request goes to an unverified peer";
 }
+
+TEST(MediaDecoder, AnAudioTrackIsListedAndItsPacketsPassTheVideoBy)
+{
+    ClipSpec spec = FourFrames();
+    spec.silentAudio = true;
+    TemporaryClip clip(spec);
+    ASSERT_TRUE(clip.Written());
+    std::unique_ptr<MediaDecoder> decoder = MediaDecoder::OpenURL(clip.Path(), MediaLimits{}, nullptr);
+    ASSERT_NE(nullptr, decoder);
+    ASSERT_EQ(2u, decoder->Tracks().size());
+    EXPECT_EQ(MediaTrackKind::kVideo, decoder->Tracks()[0].kind);
+    EXPECT_EQ(MediaTrackKind::kAudio, decoder->Tracks()[1].kind);
+    EXPECT_EQ(2, decoder->Tracks()[1].trackID);
+    MediaFrame frame;
+    for (size_t index = 0; index < spec.frames.size(); ++index)
+    {
+        ASSERT_TRUE(decoder->ReadFrame(frame)) << index;
+        ExpectFlat(frame, spec.frames[index], index);
+    }
+    EXPECT_FALSE(decoder->ReadFrame(frame));
+}

@@ -316,3 +316,18 @@ TEST_F(VideoPlayerTest, AClipLargerThanTheDevicesLargestTextureIsRefused)
     EXPECT_TRUE(log.Contains("[prepareAsset]Error: video size out of bounds\n")) << log.Text();
     EXPECT_FALSE(m_Player.readyToPlay());
 }
+
+TEST_F(VideoPlayerTest, TheVolumeGoesToEveryAudioTrackFromTheStart)
+{
+    ClipSpec spec{8, 6, 10, {kRed, kGreen}};
+    spec.silentAudio = true;
+    TemporaryClip withAudio(spec, "audio.mkv");
+    ASSERT_TRUE(withAudio.Written());
+    LoadUntilReady(m_Player, withAudio.FileURL());
+    ASSERT_TRUE(m_Player.setAudioVolume(0.25f));
+    const std::vector<AVAudioMixInputParameters>& mix = m_Player.playerItem()->AudioMix();
+    ASSERT_EQ(1u, mix.size());
+    EXPECT_EQ(2, mix[0].trackID);
+    EXPECT_EQ(0.25f, mix[0].volume);
+    EXPECT_EQ(CMTimeZero(), mix[0].atTime);
+}
