@@ -5,9 +5,13 @@
 // use whole seconds, and an audio route change resumes playback once.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include <png.h>
+
+#include "Classes/Shell/FramePng.h"
 #include "Classes/Shell/VideoPlayer.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Media/AVAssetReader.h"
@@ -330,4 +334,46 @@ TEST_F(VideoPlayerTest, TheVolumeGoesToEveryAudioTrackFromTheStart)
     EXPECT_EQ(2, mix[0].trackID);
     EXPECT_EQ(0.25f, mix[0].volume);
     EXPECT_EQ(CMTimeZero(), mix[0].atTime);
+}
+
+TEST_F(VideoPlayerTest, AFrameInATextureWrittenAsPNGShowsTheClipsColour)
+{
+    LoadUntilReady(m_Player, m_Clip.FileURL());
+    ASSERT_TRUE(m_Player.playToTexture());
+    m_Clock.Advance(0.15);
+    const intptr_t texture = m_Player.curFrameTexture();
+    ASSERT_NE(0, texture);
+
+    // The whole texture, read back and written as the shell writes frames.
+    constexpr int kWidth = 8;
+    constexpr int kHeight = 6;
+    GLuint framebuffer = 0;
+    Dispatch().gl.glGenFramebuffers(1, &framebuffer);
+    Dispatch().BindFramebuffer(kGLDrawFramebuffer, framebuffer);
+    Dispatch().gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                         static_cast<GLuint>(texture), 0);
+    Dispatch().BindFramebuffer(kGLReadFramebuffer, framebuffer);
+    std::vector<uint8_t> rgba(kWidth * kHeight * 4);
+    Dispatch().gl.glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    uint32_t name = framebuffer;
+    Dispatch().DeleteFramebuffer(name);
+    const std::string path = testing::TempDir() + "video-frame.png";
+    ASSERT_TRUE(WriteFramePng(path, kWidth, kHeight, rgba.data()));
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> file(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, file.data(), 0, nullptr));
+    std::remove(path.c_str());
+    ASSERT_EQ(static_cast<uint32_t>(kWidth), image.width);
+    ASSERT_EQ(static_cast<uint32_t>(kHeight), image.height);
+    for (size_t at = 0; at < file.size(); at += 4)
+    {
+        ASSERT_EQ(kBlue.r, file[at]) << "pixel " << at / 4 << ": the frame after 0.15 s is the third";
+        ASSERT_EQ(kBlue.g, file[at + 1]);
+        ASSERT_EQ(kBlue.b, file[at + 2]);
+        ASSERT_EQ(255, file[at + 3]);
+    }
 }
