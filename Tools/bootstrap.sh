@@ -15,6 +15,7 @@ packages=(
   uuid-dev libssl-dev libcurl4-openssl-dev libpugixml-dev libfontconfig-dev fonts-dejavu-core
   nlohmann-json3-dev
   libfreetype-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   "$@"
 )
 

@@ -8,6 +8,7 @@
 #include "Classes/Shell/EngineSurfaces.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/HeadlessFrames.h"
+#include "Classes/Shell/MoviePresentGLES.h"
 #include "Classes/Shell/RenderPluginDelegate.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Classes/Shell/ShellLaterCalls.h"
@@ -82,6 +83,8 @@ void MoxelAppController::repaint()
     EngineApplyKeyboardRequest();
     if (!EngineIsPaused())
         RenderMainDisplayFrame();
+    else
+        PresentFullScreenMovie();
 }
 
 void MoxelAppController::RenderMainDisplayFrame()

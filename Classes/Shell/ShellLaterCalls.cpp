@@ -6,6 +6,7 @@
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/KeyboardDelegate.h"
+#include "Classes/Shell/MPVideoContext.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Classes/Shell/TouchScreenKeyboardBackend.h"
 #include "Platform/Host/HostRunLoop.h"
@@ -28,7 +29,11 @@ void KeyboardDelegateInitialize()
     KeyboardDelegate::Initialize();
     InstallTouchScreenKeyboardBackend();
 }
-void FinishFullscreenMovie() { RecordShellCall("FinishFullscreenMovie"); }
+void FinishFullscreenMovie()
+{
+    RecordShellCall("FinishFullscreenMovie");
+    MoxelStopFullScreenVideo();
+}
 void KeyboardStartReorientation()
 {
     RecordShellCall("StartReorientation");

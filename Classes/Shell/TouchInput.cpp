@@ -6,6 +6,7 @@
 #include "Classes/Shell/AppController.h"
 #include "Classes/Shell/GamePads.h"
 #include "Classes/Shell/MoxelView.h"
+#include "Classes/Shell/MPVideoContext.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Platform/Host/HostTouchInput.h"
 #include "Runtime/Input/AccelerationState.h"
@@ -28,6 +29,9 @@ void ScreenSize(float& width, float& height)
 // by kind; before the view exists they go to the buffer directly.
 void DispatchTouchEvent(const HostTouchEvent& hostEvent)
 {
+    // A full-screen movie covers the game view and its banners, and takes their touches.
+    if (DispatchTouchesToMovie(hostEvent))
+        return;
     // Touches on an ad banner are the banner's, and still reach the buffer.
     static std::vector<HostTouch> s_RoutedTouches;
     const HostTouchEvent event = RouteTouchesToAds(hostEvent, s_RoutedTouches);

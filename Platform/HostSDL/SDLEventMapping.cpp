@@ -26,3 +26,9 @@ bool MapSDLEvent(const SDL_Event& event, HostLifecycleEvent& lifecycleEvent)
         default: return false;
     }
 }
+
+bool IsSDLAudioRouteChange(const SDL_Event& event)
+{
+    const bool deviceChange = event.type == SDL_AUDIODEVICEADDED || event.type == SDL_AUDIODEVICEREMOVED;
+    return deviceChange && event.adevice.iscapture == 0;
+}

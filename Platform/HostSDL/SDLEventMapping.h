@@ -10,3 +10,6 @@
 
 // False for an event that is none of these.
 bool MapSDLEvent(const SDL_Event& event, HostLifecycleEvent& lifecycleEvent);
+// An output device added or removed: the audio route changed. Capture
+// devices are not outputs.
+bool IsSDLAudioRouteChange(const SDL_Event& event);

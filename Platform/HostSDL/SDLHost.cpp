@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Platform/EGLContext/EGLContextGLES.h"
+#include "Platform/Host/AudioRouteChange.h"
 #include "Platform/Host/DeviceOrientation.h"
 #include "Platform/Host/HostScreens.h"
 #include "Platform/Host/IdleTimer.h"
@@ -114,6 +115,11 @@ public:
             if (HandleDisplayEvent(event) || HandleRotationKey(event) || HandleTouchEvent(event) ||
                 HandleTextEvent(event))
                 continue;
+            if (IsSDLAudioRouteChange(event))
+            {
+                PostAudioRouteChange();
+                continue;
+            }
             HostLifecycleEvent lifecycleEvent;
             if (!MapSDLEvent(event, lifecycleEvent))
                 continue;

@@ -36,3 +36,29 @@ TEST(SDLEventMapping, MapsWindowAndApplicationEventsToLifecycleEvents)
         }
     }
 }
+
+TEST(SDLEventMapping, OutputDevicesComingAndGoingAreAudioRouteChanges)
+{
+    struct Case
+    {
+        uint32_t type;
+        uint8_t capture;
+        bool routeChange;
+    };
+    const Case cases[] = {
+        {SDL_AUDIODEVICEADDED, 0, true},
+        {SDL_AUDIODEVICEREMOVED, 0, true},
+        {SDL_AUDIODEVICEADDED, 1, false},
+        {SDL_AUDIODEVICEREMOVED, 1, false},
+        {SDL_WINDOWEVENT, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SDL_Event event{};
+        event.type = c.type;
+        event.adevice.iscapture = c.capture;
+        EXPECT_EQ(c.routeChange, IsSDLAudioRouteChange(event)) << c.type << "/" << int(c.capture);
+        HostLifecycleEvent mapped = HostLifecycleEvent::kDidBecomeActive;
+        EXPECT_FALSE(MapSDLEvent(event, mapped)) << "not a lifecycle event";
+    }
+}

@@ -1,0 +1,131 @@
+#include "Classes/Shell/MoviePresentGLES.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Classes/Shell/ContextScopeGLES.h"
+#include "Classes/Shell/DisplaySurfaceGLES.h"
+#include "Classes/Shell/EngineSurfaces.h"
+#include "Classes/Shell/FrameDriver.h"
+#include "Classes/Shell/MPVideoContext.h"
+#include "Classes/Shell/ShellCallRecorder.h"
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Platform/Host/HostBackend.h"
+#include "Platform/Host/HostRunLoop.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+
+namespace
+{
+constexpr size_t kMovieBytesPerPixel = 4;
+// Nearest, clamped, linear colour: the frame's pixels land unchanged.
+constexpr int kMovieFilter = 0;
+constexpr int kMovieWrap = 1;
+constexpr int kMovieColorSpace = 0;
+
+uint8_t ColorByte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+RenderSurfaceBase* SystemColor(const MoxelDisplaySurfaceGLES& surface)
+{
+    return surface.systemColorBuffer != nullptr ? surface.systemColorBuffer : surface.engineColorSurface;
+}
+
+RenderSurfaceBase* SystemDepth(const MoxelDisplaySurfaceGLES& surface)
+{
+    return surface.systemColorBuffer != nullptr ? surface.systemDepthBuffer : surface.engineDepthSurface;
+}
+}  // namespace
+
+std::vector<uint8_t> ComposeMovieFrameRows(const MediaFrame* frame, uint32_t width, uint32_t height,
+                                           const MovieColor& background, int64_t scalingMode)
+{
+    std::vector<uint8_t> rows(static_cast<size_t>(width) * height * kMovieBytesPerPixel);
+    const uint8_t fill[4] = {ColorByte(background.r), ColorByte(background.g), ColorByte(background.b),
+                             ColorByte(background.a)};
+    for (size_t at = 0; at < rows.size(); at += kMovieBytesPerPixel)
+        std::copy(fill, fill + kMovieBytesPerPixel, rows.begin() + static_cast<std::ptrdiff_t>(at));
+    const bool hasPicture = frame != nullptr && frame->width > 0 && frame->height > 0 &&
+                            frame->bgra.size() == static_cast<size_t>(frame->width) * frame->height * 4;
+    if (!hasPicture || width == 0 || height == 0)
+        return rows;
+    const double fitX = static_cast<double>(width) / frame->width;
+    const double fitY = static_cast<double>(height) / frame->height;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    switch (scalingMode)
+    {
+        case MPMovieScalingModeAspectFit: scaleX = scaleY = std::min(fitX, fitY); break;
+        case MPMovieScalingModeAspectFill: scaleX = scaleY = std::max(fitX, fitY); break;
+        case MPMovieScalingModeFill:
+            scaleX = fitX;
+            scaleY = fitY;
+            break;
+        default: break;
+    }
+    const double placedWidth = frame->width * scaleX;
+    const double placedHeight = frame->height * scaleY;
+    const double left = (width - placedWidth) / 2.0;
+    const double top = (height - placedHeight) / 2.0;
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        const double sourceY = (y + 0.5 - top) / scaleY;
+        if (sourceY < 0.0 || sourceY >= frame->height)
+            continue;
+        const size_t sourceRow = static_cast<size_t>(sourceY);
+        uint8_t* out = rows.data() + static_cast<size_t>(height - 1 - y) * width * kMovieBytesPerPixel;
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const double sourceX = (x + 0.5 - left) / scaleX;
+            if (sourceX < 0.0 || sourceX >= frame->width)
+                continue;
+            const uint8_t* in =
+                frame->bgra.data() + (sourceRow * frame->width + static_cast<size_t>(sourceX)) * kMovieBytesPerPixel;
+            uint8_t* pixel = out + static_cast<size_t>(x) * kMovieBytesPerPixel;
+            pixel[0] = in[2];
+            pixel[1] = in[1];
+            pixel[2] = in[0];
+            pixel[3] = in[3];
+        }
+    }
+    return rows;
+}
+
+bool DrawMovieIntoSurfaceGLES(MoxelDisplaySurfaceGLES& surface, MPMoviePlayerController& player)
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    const uint32_t width = surface.systemSurfaceWidth;
+    const uint32_t height = surface.systemSurfaceHeight;
+    if (device == nullptr || surface.systemFramebuffer == 0 || SystemColor(surface) == nullptr || width == 0 ||
+        height == 0)
+        return false;
+    const std::vector<uint8_t> rows =
+        ComposeMovieFrameRows(player.CurrentFrame(), width, height, player.BackgroundColor(), player.ScalingMode());
+    EAGLContextScope scope(surface.context);
+    const TextureID texture = GfxDevice::CreateTextureID();
+    device->SetTextureParams(texture, kTextureDimension2D, kMovieFilter, kMovieWrap, 0, 0.0f, false, 0);
+    device->UploadTexture2D(texture, kTextureDimension2D, rows.data(), rows.size(), static_cast<int>(width),
+                            static_cast<int>(height), kTexFormatRGBA32, 1, 0, kMovieColorSpace);
+    const bool drawn = EngineDrawTextureOverSystemBuffers(texture, SystemColor(surface), SystemDepth(surface));
+    device->DeleteTexture(texture);
+    // The engine goes on drawing where it did.
+    EngineBindRenderTarget(surface.engineColorSurface, surface.engineDepthSurface);
+    return drawn;
+}
+
+bool PresentFullScreenMovie()
+{
+    const MPVideoContext* context = MPVideoContext::Current();
+    MPMoviePlayerController* player = context != nullptr ? context->moviePlayer().get() : nullptr;
+    MoxelDisplaySurfaceBase* base = GetMainDisplaySurface();
+    if (player == nullptr || base == nullptr || base->api == kRenderingAPIMetal)
+        return false;
+    auto* surface = static_cast<MoxelDisplaySurfaceGLES*>(base);
+    if (!DrawMovieIntoSurfaceGLES(*surface, *player))
+        return false;
+    RecordShellCall("PresentFullScreenMovie");
+    PresentGLES(surface);
+    if (HostBackend* backend = GetRunningHostBackend())
+        backend->PresentFrame();
+    return true;
+}
