@@ -1,11 +1,11 @@
 // pellmora: the program's entry; the shell does the rest.
 #include "Classes/Shell/ShellEntry.h"
-#include "Runtime/Bindings/BindingRegistration.h"
+#include "Classes/Shell/GameCenterBindings.h"
 #include "Runtime/VR/VRModule.h"
 
 int main(int argc, char** argv)
 {
     InstallVRModules();
-    InstallBindings();
+    InstallShellBindings();
     return MoxelMain(argc, argv);
 }

@@ -44,6 +44,8 @@ public:
     // Bounded: false when the worker still had work after the bound.
     bool WaitUntilIdle(std::chrono::milliseconds bound) { return m_Worker.WaitUntilIdle(bound); }
     bool IsWorkerThread() const { return m_Worker.IsWorkerThread(); }
+    // Runs the caller's own handler on the service's queue, in turn with the completions.
+    void RunOnQueue(std::function<void()> work) { m_Worker.Post(std::move(work)); }
 
     // The local player: authenticated once its row exists and the operation
     // "authenticate" is not configured to fail.
