@@ -20,8 +20,13 @@ struct QueuedCallback
 std::mutex g_QueueMutex;
 std::vector<QueuedCallback> g_ApplicationEvents;
 
-std::recursive_mutex g_GameCenterMutex;
-std::deque<GameCenterCallback> g_GameCenterCallbacks;
+// First in, first out, under one recursive mutex; made at start-up.
+struct GameCenterCallbackQueue
+{
+    std::recursive_mutex mutex;
+    std::deque<GameCenterCallback> entries;
+};
+GameCenterCallbackQueue g_GameCenterCallbackQueue;
 std::atomic<GameCenterCallbackInvoker> g_GameCenterInvoker{nullptr};
 
 // Taken out under the lock and run outside it, so an entry may queue the next.
@@ -51,29 +56,29 @@ void SetGameCenterCallbackInvoker(GameCenterCallbackInvoker invoker) { g_GameCen
 
 void QueueGameCenterCallback(const char* method, int32_t argument)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_GameCenterMutex);
-    g_GameCenterCallbacks.push_back(GameCenterCallback{method, argument});
+    std::lock_guard<std::recursive_mutex> lock(g_GameCenterCallbackQueue.mutex);
+    g_GameCenterCallbackQueue.entries.push_back(GameCenterCallback{method, argument});
 }
 
 void RunGameCenterCallback()
 {
-    std::lock_guard<std::recursive_mutex> lock(g_GameCenterMutex);
-    if (g_GameCenterCallbacks.empty())
+    std::lock_guard<std::recursive_mutex> lock(g_GameCenterCallbackQueue.mutex);
+    if (g_GameCenterCallbackQueue.entries.empty())
         return;
-    const GameCenterCallback front = g_GameCenterCallbacks.front();
+    const GameCenterCallback front = g_GameCenterCallbackQueue.entries.front();
     const GameCenterCallbackInvoker invoker = g_GameCenterInvoker;
     if (front.method != nullptr && invoker != nullptr)
         invoker(front.method, front.argument);
     // The callback may have queued more; the entry it came from is still the
     // front unless the callback cleared the queue.
-    if (!g_GameCenterCallbacks.empty())
-        g_GameCenterCallbacks.pop_front();
+    if (!g_GameCenterCallbackQueue.entries.empty())
+        g_GameCenterCallbackQueue.entries.pop_front();
 }
 
 size_t GetQueuedGameCenterCallbackCount()
 {
-    std::lock_guard<std::recursive_mutex> lock(g_GameCenterMutex);
-    return g_GameCenterCallbacks.size();
+    std::lock_guard<std::recursive_mutex> lock(g_GameCenterCallbackQueue.mutex);
+    return g_GameCenterCallbackQueue.entries.size();
 }
 
 void ClearShellQueues()
@@ -83,8 +88,8 @@ void ClearShellQueues()
         g_ApplicationEvents.clear();
     }
     {
-        std::lock_guard<std::recursive_mutex> lock(g_GameCenterMutex);
-        g_GameCenterCallbacks.clear();
+        std::lock_guard<std::recursive_mutex> lock(g_GameCenterCallbackQueue.mutex);
+        g_GameCenterCallbackQueue.entries.clear();
     }
     GetPluginMessageQueue().Clear();
 }
