@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 #include "GameCenterTestSupport.h"
 #include "Classes/Shell/GameCenterScores.h"
@@ -261,6 +262,23 @@ TEST_F(GameCenterPlatformTest, GetLoadingIsFalseForABoardNeverLoadedAndAnswersFo
     Settle();
     EXPECT_FALSE(Platform().GetLoading(board.Get()));
     EXPECT_EQ((std::vector<std::string>{"true", "true"}), Answers());
+
+    // Loaded twice at once: once the first load is done, the board still loads.
+    std::function<void()> releaseFirst = HoldService();
+    Platform().LoadScores(board.Get(), RecordBool());
+    std::function<void()> releaseSecond = HoldService();
+    Platform().LoadScores(board.Get(), RecordBool());
+    EXPECT_EQ(2, GameCenterPlatform::LoadingBoardCount());
+    releaseFirst();
+    // The first load's answer is queued while the second waits behind the hold.
+    for (int wait = 0; wait < 200 && GetQueuedGameCenterCallbackCount() == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(1u, GetQueuedGameCenterCallbackCount());
+    EXPECT_TRUE(Platform().GetLoading(board.Get()));
+    releaseSecond();
+    Settle();
+    EXPECT_FALSE(Platform().GetLoading(board.Get()));
+    EXPECT_EQ(0, GameCenterPlatform::LoadingBoardCount());
 }
 
 TEST_F(GameCenterPlatformTest, TheListOfLoadingBoardsDoesNotGrowAcrossRepeatedLoads)
