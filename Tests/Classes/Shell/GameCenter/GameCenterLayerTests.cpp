@@ -10,6 +10,8 @@
 
 #include "GameCenterTestSupport.h"
 #include "Classes/Shell/GameCenterScores.h"
+#include "Classes/Shell/GameCenterState.h"
+#include "Platform/Host/DeviceProfile.h"
 #include "Managed/Engine/Texture.h"
 #include "Platform/GameKit/GameKit.h"
 #include "Platform/Host/ShellQueues.h"
@@ -365,4 +367,64 @@ TEST_F(GameCenterWithoutService, TheLocalPlayerReadsAsEmpty)
     EXPECT_NE(nullptr, dynamic_cast<GameCenterPlatform*>(MoxelEngine::SocialPlatforms::Social::Active()));
     MoxelEngine::SocialPlatforms::Social::ReportScore(12, Str("sales"), RecordBool());
     EXPECT_EQ(std::vector<std::string>{"false"}, Answers());
+}
+
+namespace
+{
+// The device pretends to run an older system for one test.
+class OlderSystem
+{
+public:
+    explicit OlderSystem(const char* version)
+    {
+        DeviceProfile profile = GetDeviceProfile();
+        m_Previous = profile;
+        profile.systemVersion = version;
+        SetDeviceProfile(profile);
+    }
+    ~OlderSystem() { SetDeviceProfile(m_Previous); }
+    OlderSystem(const OlderSystem&) = delete;
+    OlderSystem& operator=(const OlderSystem&) = delete;
+
+private:
+    DeviceProfile m_Previous;
+};
+}  // namespace
+
+TEST(GameCenterSystemVersion, VersionsCompareNumerically)
+{
+    const struct
+    {
+        const char* version;
+        const char* minimum;
+        bool atLeast;
+    } kCases[] = {
+        {"4.1", "4.1", true}, {"4.0", "4.1", false}, {"10.0", "4.1", true}, {"4.10", "4.9", true},
+        {"5", "5.0", true},   {"4.3.5", "5.0", false}, {"5.0.1", "5.0", true}, {"", "4.1", false},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.atLeast, IsSystemVersionAtLeast(c.version, c.minimum)) << c.version << " " << c.minimum;
+}
+
+TEST_F(GameCenterLayer, BeforeSystemFiveProfilesCarryTheBlankTextureAndNoPhotosLoad)
+{
+    m_Database.AddPlayer("G:ann", "Ann", true, FlatPNG(2, 2, 255, 0, 0));
+    OlderSystem older("4.3");
+    SignIn();
+    Platform().LoadFriends(nullptr, RecordBool());
+    Settle();
+    EXPECT_EQ(std::vector<std::string>{"true"}, Answers());
+    ostrac::Array<ostrac::Ref<Impl::UserProfile>> friends = MoxelEngine::SocialPlatforms::Social::localUser()->friends();
+    ASSERT_EQ(1, friends.Length());
+    EXPECT_EQ((std::pair<int, int>{76, 76}), SizeOf(friends[0]->image().Get()));
+    EXPECT_EQ((std::pair<int, int>{76, 76}), SizeOf(Platform().localUser()->image().Get()));
+}
+
+TEST_F(GameCenterLayer, BeforeSystemFourPointOneGameCenterIsNotAvailable)
+{
+    OlderSystem older("4.0");
+    Platform().Authenticate(nullptr, RecordBool());
+    EXPECT_EQ(std::vector<std::string>{"false"}, Answers());
+    WaitForService();
+    EXPECT_EQ(0u, GetQueuedGameCenterCallbackCount());
 }
