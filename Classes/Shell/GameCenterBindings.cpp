@@ -272,5 +272,11 @@ void ResetGameCenterLayer()
         AchievementWrapper::achievementViewControllerDidFinish();
     if (LeaderboardWrapper::IsShown())
         LeaderboardWrapper::leaderboardViewControllerDidFinish();
-    ClearShellQueues();
+    ClearGameCenterCallbacks();
+}
+
+void StopGameCenter()
+{
+    GameKit::Reset();
+    ResetGameCenterLayer();
 }

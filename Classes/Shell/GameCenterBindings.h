@@ -10,5 +10,8 @@ void RegisterGameCenterBindings();
 void RegisterShellBindings();
 // Puts RegisterShellBindings into the script runtime's start-up (before it starts).
 void InstallShellBindings();
-// Forgets the layer's state, its views and its queue (tests).
+// Forgets the layer's state, its views and its queued callbacks.
 void ResetGameCenterLayer();
+// At shutdown, before the script runtime goes: the service's worker stops
+// (dropping what it had not run) and the layer lets go of script objects.
+void StopGameCenter();

@@ -46,9 +46,11 @@ void GameKitWorker::Run()
             continue;
         }
         auto next = m_Pending.begin();
-        if (next->first.first > Clock::now())
+        // A copy: the entry may go (a stop clears the queue) while this waits.
+        const Clock::time_point due = next->first.first;
+        if (due > Clock::now())
         {
-            m_Changed.wait_until(lock, next->first.first);
+            m_Changed.wait_until(lock, due);
             continue;
         }
         Work work = std::move(next->second);

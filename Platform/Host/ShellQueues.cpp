@@ -81,15 +81,18 @@ size_t GetQueuedGameCenterCallbackCount()
     return g_GameCenterCallbackQueue.entries.size();
 }
 
+void ClearGameCenterCallbacks()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_GameCenterCallbackQueue.mutex);
+    g_GameCenterCallbackQueue.entries.clear();
+}
+
 void ClearShellQueues()
 {
     {
         std::lock_guard<std::mutex> lock(g_QueueMutex);
         g_ApplicationEvents.clear();
     }
-    {
-        std::lock_guard<std::recursive_mutex> lock(g_GameCenterCallbackQueue.mutex);
-        g_GameCenterCallbackQueue.entries.clear();
-    }
+    ClearGameCenterCallbacks();
     GetPluginMessageQueue().Clear();
 }

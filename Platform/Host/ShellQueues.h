@@ -33,6 +33,8 @@ void QueueGameCenterCallback(const char* method, int32_t argument);
 // entry per call; a callback may queue further entries meanwhile.
 void RunGameCenterCallback();
 size_t GetQueuedGameCenterCallbackCount();
+// Drops the queued Game Center callbacks only.
+void ClearGameCenterCallbacks();
 
 // Drops whatever is still queued, plugin messages included (shutdown).
 void ClearShellQueues();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "GameCenterTestSupport.h"
+#include "Classes/Shell/GameCenterBindings.h"
 #include "Classes/Shell/GameCenterScores.h"
 #include "Classes/Shell/GameCenterState.h"
 #include "Platform/Host/DeviceProfile.h"
@@ -427,4 +428,19 @@ TEST_F(GameCenterLayer, BeforeSystemFourPointOneGameCenterIsNotAvailable)
     EXPECT_EQ(std::vector<std::string>{"false"}, Answers());
     WaitForService();
     EXPECT_EQ(0u, GetQueuedGameCenterCallbackCount());
+}
+
+TEST_F(GameCenterLayer, StoppingAtShutdownDropsWhatTheServiceHadNotRun)
+{
+    m_Database.AddPlayer("G:ann", "Ann", true, FlatPNG(2, 2, 255, 0, 0), 400);
+    SignIn();
+    Platform().LoadFriends(nullptr, RecordBool());
+    // The photo is on its way (it takes 400 ms); stop before it arrives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    StopGameCenter();
+    EXPECT_EQ(0u, GetQueuedGameCenterCallbackCount());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(0u, GetQueuedGameCenterCallbackCount());
+    EXPECT_TRUE(Answers().empty());
+    GameKit::Configure(std::string());
 }
