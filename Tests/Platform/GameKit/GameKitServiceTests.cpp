@@ -152,8 +152,13 @@ TEST_F(GameKitService, AScoreLoadReadsAsLoadingUntilItsCompletionRuns)
     SignIn();
     auto board = Board("sales");
     bool loadingInCompletion = true;
+    // The worker is held, so the load cannot finish before it is looked at.
+    std::mutex gate;
+    std::unique_lock<std::mutex> held(gate);
+    m_Kit->RunOnQueue([&gate] { std::lock_guard<std::mutex> pass(gate); });
     m_Kit->LoadScores(board, [&](const GKError*) { loadingInCompletion = board->loading; });
     EXPECT_TRUE(board->loading);
+    held.unlock();
     Wait();
     EXPECT_FALSE(loadingInCompletion);
     EXPECT_FALSE(board->loading);
