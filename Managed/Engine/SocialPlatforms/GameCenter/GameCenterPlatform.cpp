@@ -19,8 +19,6 @@ constexpr int32_t kDefaultImageSize = 76;
 
 #define MOXEL_GAMECENTER_CALL(name) "MoxelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::" name
 
-void CallWithoutArguments(InternalCall<void()>& call) { call(); }
-
 template <class T>
 ostrac::Array<T> EmptyArray()
 {
@@ -110,7 +108,7 @@ void GameCenterPlatform::LoadAchievementDescriptions(const Ref<AchievementDescri
         return;
     }
     s_AchievementDescriptionLoaderCallback = callback;
-    CallWithoutArguments(call);
+    call();
 }
 
 void GameCenterPlatform::LoadAchievements(const Ref<AchievementsCallback>& callback)
@@ -122,7 +120,7 @@ void GameCenterPlatform::LoadAchievements(const Ref<AchievementsCallback>& callb
         return;
     }
     s_AchievementLoaderCallback = callback;
-    CallWithoutArguments(call);
+    call();
 }
 
 void GameCenterPlatform::ReportProgress(const Ref<ostrac::String>& achievementID, double progress,
