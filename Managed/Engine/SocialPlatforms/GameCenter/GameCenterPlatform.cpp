@@ -64,7 +64,8 @@ Ref<Impl::LocalUser> GameCenterPlatform::CurrentLocalUser()
     if (!m_LocalUser)
         m_LocalUser = Impl::LocalUser::Create();
     static InternalCall<bool()> authenticated(MOXEL_GAMECENTER_CALL("Internal_Authenticated()"));
-    if (authenticated() && ostrac::StringToUtf8(m_LocalUser->id().Get()) == "0")
+    const Ref<ostrac::String> id = m_LocalUser->id();
+    if (authenticated() && id && ostrac::StringToUtf8(id.Get()) == "0")
         PopulateLocalUser();
     return m_LocalUser;
 }
