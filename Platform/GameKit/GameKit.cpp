@@ -58,8 +58,11 @@ std::vector<GKScore> RankBestScores(const std::vector<GKStoredScore>& stored)
     std::vector<GKScore> ranked;
     for (const auto& [playerID, score] : best)
         ranked.push_back(GKScore{score.category, score.value, score.date, std::to_string(score.value), playerID, 0});
-    std::stable_sort(ranked.begin(), ranked.end(), [](const GKScore& a, const GKScore& b) {
-        return a.value != b.value ? a.value > b.value : a.date < b.date;
+    // Equal scores rank by who got there first, then by player.
+    std::sort(ranked.begin(), ranked.end(), [](const GKScore& a, const GKScore& b) {
+        if (a.value != b.value)
+            return a.value > b.value;
+        return a.date != b.date ? a.date < b.date : a.playerID < b.playerID;
     });
     for (size_t i = 0; i < ranked.size(); ++i)
         ranked[i].rank = static_cast<int32_t>(i + 1);
