@@ -197,3 +197,14 @@ TEST_F(GameKitService, CompletionsRunOnTheWorkerOneAtATimeInPostingOrder)
     EXPECT_TRUE(allOnWorker);
     EXPECT_FALSE(m_Kit->IsWorkerThread());
 }
+
+TEST_F(GameKitService, EqualScoresRankByWhoGotThereFirst)
+{
+    m_Database.AddPlayer("G:ann", "Ann", false);
+    m_Database.AddPlayer("G:bob", "Bob", false);
+    m_Database.AddScore("sales", "G:bob", 50, kLongAgo);
+    m_Database.AddScore("sales", "G:ann", 50, kLongAgo + 10);
+    m_Database.AddScore("sales", "G:local", 50, kLongAgo);
+    SignIn();
+    EXPECT_EQ((std::vector<std::string>{"1 G:bob 50", "2 G:local 50", "3 G:ann 50"}), Load(Board("sales")));
+}
