@@ -1,6 +1,6 @@
 // pellmora: the program's entry; the shell does the rest.
+#include "Classes/Shell/GameCenterBindings.h"
 #include "Classes/Shell/ShellEntry.h"
-#include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
 #include "Runtime/VR/VRModule.h"
 
@@ -8,6 +8,7 @@ int main(int argc, char** argv)
 {
     InstallVRModules();
     InstallTextRenderingModule();
-    InstallBindings();
+    // The engine's binding groups and the shell's own (Game Center).
+    InstallShellBindings();
     return MoxelMain(argc, argv);
 }

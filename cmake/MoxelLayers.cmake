@@ -6,7 +6,7 @@ set(MOXEL_LAYERS
   "moxel_core moxel_interfaces moxel_geometry moxel_gi"
   "moxel_host moxel_memory moxel_eglcontext moxel_networkkit"
   "moxel_threading moxel_builtinparams moxel_host_sdl"
-  "moxel_support moxel_urlloading moxel_media"
+  "moxel_support moxel_urlloading moxel_media moxel_gamekit"
   "moxel_filesystem moxel_numerics moxel_scriptruntime"
   "moxel_vertexkernels moxel_image moxel_textrendering"
   "moxel_serialize moxel_gfxdevice moxel_adkit moxel_capture"

@@ -7,6 +7,7 @@
 #include "Classes/Shell/ContextGlueGLES.h"
 #include "Classes/Shell/EngineSurfaces.h"
 #include "Classes/Shell/FrameDriver.h"
+#include "Classes/Shell/GameCenterBindings.h"
 #include "Classes/Shell/HardwareStatistics.h"
 #include "Classes/Shell/LevelFromCommandLine.h"
 #include "Classes/Shell/PlayerPrefsSave.h"
@@ -133,6 +134,7 @@ void EngineRunPlayerLoop(bool /*batchMode*/)
         return;
     SavePlayerPrefs();
     ShutdownInput();
+    StopGameCenter();
     // Forced: OnApplicationQuit handlers run but cannot cancel.
     PlayerCleanup(true);
     EngineTeardown();
@@ -142,6 +144,7 @@ void EngineRunPlayerLoop(bool /*batchMode*/)
 void EngineShutdown()
 {
     ShutdownInput();
+    StopGameCenter();
     PlayerCleanup(true);
     EngineTeardown();
 }

@@ -1,6 +1,9 @@
+// The shell's queues. The Game Center queue keeps its recursive mutex for
+// the whole call, so a callback may queue the next entry on the same thread.
 #include "Platform/Host/ShellQueues.h"
 #include "Platform/Host/PluginMessageQueue.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -16,7 +19,15 @@ struct QueuedCallback
 
 std::mutex g_QueueMutex;
 std::vector<QueuedCallback> g_ApplicationEvents;
-std::deque<QueuedCallback> g_GameCenterCallbacks;
+
+// First in, first out, under one recursive mutex; made at start-up.
+struct GameCenterCallbackQueue
+{
+    std::recursive_mutex mutex;
+    std::deque<GameCenterCallback> entries;
+};
+GameCenterCallbackQueue g_GameCenterCallbackQueue;
+std::atomic<GameCenterCallbackInvoker> g_GameCenterInvoker{nullptr};
 
 // Taken out under the lock and run outside it, so an entry may queue the next.
 template <class Queue>
@@ -41,29 +52,47 @@ void DeliverApplicationEvents()
         event.callback(event.userData);
 }
 
-void QueueGameCenterCallback(ShellCallback callback, void* userData)
+void SetGameCenterCallbackInvoker(GameCenterCallbackInvoker invoker) { g_GameCenterInvoker = invoker; }
+
+void QueueGameCenterCallback(const char* method, int32_t argument)
 {
-    std::lock_guard<std::mutex> lock(g_QueueMutex);
-    g_GameCenterCallbacks.push_back(QueuedCallback{callback, userData});
+    std::lock_guard<std::recursive_mutex> lock(g_GameCenterCallbackQueue.mutex);
+    g_GameCenterCallbackQueue.entries.push_back(GameCenterCallback{method, argument});
 }
 
 void RunGameCenterCallback()
 {
-    QueuedCallback next;
-    {
-        std::lock_guard<std::mutex> lock(g_QueueMutex);
-        if (g_GameCenterCallbacks.empty())
-            return;
-        next = g_GameCenterCallbacks.front();
-        g_GameCenterCallbacks.pop_front();
-    }
-    next.callback(next.userData);
+    std::lock_guard<std::recursive_mutex> lock(g_GameCenterCallbackQueue.mutex);
+    if (g_GameCenterCallbackQueue.entries.empty())
+        return;
+    const GameCenterCallback front = g_GameCenterCallbackQueue.entries.front();
+    const GameCenterCallbackInvoker invoker = g_GameCenterInvoker;
+    if (front.method != nullptr && invoker != nullptr)
+        invoker(front.method, front.argument);
+    // The callback may have queued more; the entry it came from is still the
+    // front unless the callback cleared the queue.
+    if (!g_GameCenterCallbackQueue.entries.empty())
+        g_GameCenterCallbackQueue.entries.pop_front();
+}
+
+size_t GetQueuedGameCenterCallbackCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_GameCenterCallbackQueue.mutex);
+    return g_GameCenterCallbackQueue.entries.size();
+}
+
+void ClearGameCenterCallbacks()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_GameCenterCallbackQueue.mutex);
+    g_GameCenterCallbackQueue.entries.clear();
 }
 
 void ClearShellQueues()
 {
-    std::lock_guard<std::mutex> lock(g_QueueMutex);
-    g_ApplicationEvents.clear();
-    g_GameCenterCallbacks.clear();
+    {
+        std::lock_guard<std::mutex> lock(g_QueueMutex);
+        g_ApplicationEvents.clear();
+    }
+    ClearGameCenterCallbacks();
     GetPluginMessageQueue().Clear();
 }

@@ -1,68 +1,30 @@
-// The active platform and the local stand-in.
+// The active platform: the Game Center platform, made once.
 #include "Managed/Engine/SocialPlatforms/Social.h"
 
 #include "Managed/Engine/EngineAssembly.h"
+#include "Managed/Engine/SocialPlatforms/GameCenter/GameCenterPlatform.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
 
 namespace MoxelEngine::SocialPlatforms
 {
-ostrac::Ref<LocalSocialPlatform> ActivePlatform::_active;
-
-namespace
-{
-void Answer(const ostrac::Ref<BoolCallback>& callback, bool result)
-{
-    if (callback)
-        callback->Invoke(result);
-}
-}  // namespace
-
-ostrac::Ref<Impl::LocalUser> LocalSocialPlatform::localUser()
-{
-    if (!m_LocalUser)
-        m_LocalUser = Impl::LocalUser::Create();
-    return m_LocalUser;
-}
-
-void LocalSocialPlatform::ReportProgress(const ostrac::Ref<ostrac::String>&, double,
-                                         const ostrac::Ref<BoolCallback>& callback)
-{
-    Answer(callback, false);
-}
-
-void LocalSocialPlatform::ReportScore(int64_t, const ostrac::Ref<ostrac::String>&,
-                                      const ostrac::Ref<BoolCallback>& callback)
-{
-    Answer(callback, false);
-}
-
-void LocalSocialPlatform::Authenticate(Impl::LocalUser* user, const ostrac::Ref<BoolCallback>& callback)
-{
-    if (user != nullptr)
-        user->SetAuthenticated(false);
-    Answer(callback, false);
-}
+ostrac::Ref<ostrac::Object> ActivePlatform::_active;
 
 ISocialPlatform* ActivePlatform::Instance()
 {
     if (!_active)
         return SelectSocialPlatform();
-    return _active.Get();
+    return static_cast<GameCenter::GameCenterPlatform*>(_active.Get());
 }
 
 ISocialPlatform* ActivePlatform::SelectSocialPlatform()
 {
-    _active = ostrac::New<LocalSocialPlatform>();
-    return _active.Get();
+    ostrac::Ref<GameCenter::GameCenterPlatform> platform = ostrac::New<GameCenter::GameCenterPlatform>();
+    _active = platform;
+    return platform.Get();
 }
 }  // namespace MoxelEngine::SocialPlatforms
 
-OSTRAC_CLASS(MoxelEngine::SocialPlatforms::LocalSocialPlatform, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
-             MoxelEngine::SocialPlatforms::kSocialPlatformsNamespace, "LocalSocialPlatform")
-{
-    OSTRAC_FIELD(m_LocalUser).Private();
-}
 OSTRAC_CLASS(MoxelEngine::SocialPlatforms::ActivePlatform, ostrac::Object, ::MoxelEngine::kEngineAssemblyFileName,
              MoxelEngine::SocialPlatforms::kSocialPlatformsNamespace, "ActivePlatform")
 {

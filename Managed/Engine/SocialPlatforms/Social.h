@@ -1,19 +1,24 @@
 // MoxelEngine.Social: the scripts' door to the platform's social service,
-// forwarding to the active platform. ActivePlatform makes that platform on
-// first use and keeps it for the process. Without Game Center on this
-// system the platform is a local stand-in: its user never signs in and
-// every report answers false.
+// forwarding to the active platform. ActivePlatform makes that platform (the
+// Game Center platform) on first use and keeps it for the process.
 #pragma once
 
 #include <cstdint>
 
+#include "Managed/Engine/SocialPlatforms/Achievement.h"
+#include "Managed/Engine/SocialPlatforms/Leaderboard.h"
 #include "Managed/Engine/SocialPlatforms/UserProfile.h"
 
 namespace MoxelEngine::SocialPlatforms
 {
 using BoolCallback = Events::MoxelAction<bool>;
+using AchievementDescriptionsCallback = Events::MoxelAction<ostrac::Array<ostrac::Ref<Impl::AchievementDescription>>>;
+using AchievementsCallback = Events::MoxelAction<ostrac::Array<ostrac::Ref<Impl::Achievement>>>;
+using ScoresCallback = Events::MoxelAction<ostrac::Array<ostrac::Ref<Impl::Score>>>;
+using UsersCallback = Events::MoxelAction<ostrac::Array<ostrac::Ref<Impl::UserProfile>>>;
 
-// MoxelEngine.SocialPlatforms.ISocialPlatform: what the facade needs of a platform.
+// MoxelEngine.SocialPlatforms.ISocialPlatform, its operations in slot order.
+// A leaderboard arrives as any object and must be the social API's Leaderboard.
 class ISocialPlatform
 {
 public:
@@ -24,23 +29,19 @@ public:
     virtual void ReportScore(int64_t score, const ostrac::Ref<ostrac::String>& board,
                              const ostrac::Ref<BoolCallback>& callback) = 0;
     virtual void Authenticate(Impl::LocalUser* user, const ostrac::Ref<BoolCallback>& callback) = 0;
-};
-
-// The platform where no social service is reachable.
-class LocalSocialPlatform : public ostrac::Object, public ISocialPlatform
-{
-public:
-    ostrac::Ref<Impl::LocalUser> localUser() override;
-    void ReportProgress(const ostrac::Ref<ostrac::String>& achievementID, double progress,
-                        const ostrac::Ref<BoolCallback>& callback) override;
-    void ReportScore(int64_t score, const ostrac::Ref<ostrac::String>& board,
-                     const ostrac::Ref<BoolCallback>& callback) override;
-    // The user stays signed out; the callback hears false.
-    void Authenticate(Impl::LocalUser* user, const ostrac::Ref<BoolCallback>& callback) override;
-
-private:
-    OSTRAC_REGISTRATION_ACCESS;
-    ostrac::Ref<Impl::LocalUser> m_LocalUser;
+    virtual void LoadFriends(Impl::LocalUser* user, const ostrac::Ref<BoolCallback>& callback) = 0;
+    virtual void LoadAchievementDescriptions(const ostrac::Ref<AchievementDescriptionsCallback>& callback) = 0;
+    virtual void LoadAchievements(const ostrac::Ref<AchievementsCallback>& callback) = 0;
+    virtual void LoadScores(const ostrac::Ref<ostrac::String>& leaderboardID,
+                            const ostrac::Ref<ScoresCallback>& callback) = 0;
+    virtual void LoadScores(ostrac::Object* board, const ostrac::Ref<BoolCallback>& callback) = 0;
+    virtual bool GetLoading(ostrac::Object* board) = 0;
+    virtual void ShowAchievementsUI() = 0;
+    virtual void ShowLeaderboardUI() = 0;
+    virtual void LoadUsers(const ostrac::Array<ostrac::Ref<ostrac::String>>& userIDs,
+                           const ostrac::Ref<UsersCallback>& callback) = 0;
+    virtual ostrac::Ref<Impl::Leaderboard> CreateLeaderboard() = 0;
+    virtual ostrac::Ref<Impl::Achievement> CreateAchievement() = 0;
 };
 
 class ActivePlatform : public ostrac::Object
@@ -52,7 +53,7 @@ public:
 private:
     OSTRAC_REGISTRATION_ACCESS;
     static ISocialPlatform* SelectSocialPlatform();
-    static ostrac::Ref<LocalSocialPlatform> _active;
+    static ostrac::Ref<ostrac::Object> _active;
 };
 
 class Social

@@ -37,13 +37,34 @@ TEST_F(ShellQueues, ApplicationEventsRunInOrderAndOnesQueuedMeanwhileWaitForTheN
     EXPECT_EQ("pause focus next", g_Ran);
 }
 
-TEST_F(ShellQueues, OneGameCenterCallbackRunsPerCall)
+void InvokeByName(const char* method, int32_t argument)
 {
-    QueueGameCenterCallback(&RunQueued, const_cast<char*>("1"));
-    QueueGameCenterCallback(&RunQueued, const_cast<char*>("2"));
+    g_Ran += method;
+    if (argument != kGameCenterNoArgument)
+        g_Ran += "(" + std::to_string(argument) + ")";
+    g_Ran += " ";
+    // A callback that queues keeps its own entry at the front until it returns.
+    if (std::string(method) == "Requeue")
+        QueueGameCenterCallback("Later", kGameCenterNoArgument);
+}
+
+TEST_F(ShellQueues, OneGameCenterCallbackRunsPerCallInQueueOrder)
+{
+    SetGameCenterCallbackInvoker(&InvokeByName);
+    QueueGameCenterCallback("First", 1);
+    QueueGameCenterCallback(nullptr, 5);
+    QueueGameCenterCallback("Requeue", kGameCenterNoArgument);
     RunGameCenterCallback();
-    EXPECT_EQ("1", g_Ran);
+    EXPECT_EQ("First(1) ", g_Ran);
+    EXPECT_EQ(2u, GetQueuedGameCenterCallbackCount());
+    // An entry without a method is removed without a call.
+    RunGameCenterCallback();
+    EXPECT_EQ("First(1) ", g_Ran);
+    RunGameCenterCallback();
+    EXPECT_EQ("First(1) Requeue ", g_Ran);
+    EXPECT_EQ(1u, GetQueuedGameCenterCallbackCount());
     RunGameCenterCallback();
     RunGameCenterCallback();
-    EXPECT_EQ("12", g_Ran);
+    EXPECT_EQ("First(1) Requeue Later ", g_Ran);
+    SetGameCenterCallbackInvoker(nullptr);
 }

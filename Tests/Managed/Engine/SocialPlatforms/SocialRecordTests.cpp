@@ -1,6 +1,6 @@
 // The social platform's records as scripts read them: their defaults and
 // texts, the transfer records' conversions (dates from 1970, scores from two
-// halves, profiles into an array within bounds) and the local platform.
+// halves, profiles into an array within bounds).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +8,6 @@
 #include "Managed/Engine/SocialPlatforms/GameCenterRecords.h"
 #include "Managed/Engine/SocialPlatforms/Leaderboard.h"
 #include "Managed/Engine/SocialPlatforms/RecordDates.h"
-#include "Managed/Engine/SocialPlatforms/Social.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -103,24 +102,6 @@ TEST(SocialRecords, ProfilesGoIntoTheArrayOnlyWithinItsBounds)
     EXPECT_EQ("G:7 - Ann - True - Offline", Text(friends[1]->ToString().Get()));
     data.isFriend = 2;
     EXPECT_FALSE(data.ToUserProfile()->isFriend());
-}
-
-TEST(SocialRecords, TheLocalPlatformNeverSignsInAndAnswersReportsWithFalse)
-{
-    ISocialPlatform* platform = Social::Active();
-    EXPECT_EQ(platform, ActivePlatform::Instance());
-    EXPECT_EQ(Social::localUser().Get(), Social::localUser().Get());
-
-    std::vector<bool> answers;
-    static std::vector<bool>* s_Answers = nullptr;
-    s_Answers = &answers;
-    Ref<BoolCallback> callback = BoolCallback::Create(+[](bool result) { s_Answers->push_back(result); });
-    Social::localUser()->Authenticate(callback);
-    Social::ReportScore(12, Str("board"), callback);
-    Social::ReportProgress(Str("reader"), 100.0, callback);
-    EXPECT_EQ((std::vector<bool>{false, false, false}), answers);
-    EXPECT_FALSE(Social::localUser()->authenticated());
-    s_Answers = nullptr;
 }
 
 TEST(SocialRecords, ANewScoreIsDatedNowInLocalTime)

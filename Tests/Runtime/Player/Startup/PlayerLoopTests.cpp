@@ -185,8 +185,9 @@ TEST_F(PlayerLoopFrame, EveryStepRunsInItsPlace)
         for (const auto& [mode, name] : delayed)
             calls.CallDelayed(&RecordDelayedCall, owner, const_cast<char*>(name), nullptr, mode, 0.0f, 0.0f);
         QueueApplicationEvent([](void*) { Record("ApplicationEvent"); }, nullptr);
-        QueueGameCenterCallback([](void*) { Record("GameCenter"); }, nullptr);
-        QueueGameCenterCallback([](void*) { Record("GameCenter"); }, nullptr);
+        SetGameCenterCallbackInvoker([](const char*, int32_t) { Record("GameCenter"); });
+        QueueGameCenterCallback("First", kGameCenterNoArgument);
+        QueueGameCenterCallback("Second", kGameCenterNoArgument);
         GetInputManager().SetKeyState(32, true);
 
         // The first frame after a time reset takes exactly one fixed step.

@@ -1,0 +1,272 @@
+// The store's statements over SQLite.
+#include "Platform/GameKit/GameKitStore.h"
+
+#include <sqlite3.h>
+
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+
+const char* const GameKitStore::kSchema =
+    "CREATE TABLE IF NOT EXISTS local_player(player_id TEXT NOT NULL, alias TEXT, underage INTEGER DEFAULT 0, "
+    "photo BLOB, photo_delay_ms INTEGER DEFAULT 0);"
+    "CREATE TABLE IF NOT EXISTS players(player_id TEXT PRIMARY KEY, alias TEXT, is_friend INTEGER DEFAULT 0, "
+    "photo BLOB, photo_delay_ms INTEGER DEFAULT 0);"
+    "CREATE TABLE IF NOT EXISTS achievement_descriptions(identifier TEXT PRIMARY KEY, title TEXT, "
+    "achieved_description TEXT, unachieved_description TEXT, hidden INTEGER DEFAULT 0, "
+    "maximum_points INTEGER DEFAULT 0, image BLOB);"
+    "CREATE TABLE IF NOT EXISTS achievements(identifier TEXT PRIMARY KEY, percent_complete REAL DEFAULT 0, "
+    "hidden INTEGER DEFAULT 0, last_reported_date INTEGER DEFAULT 0);"
+    "CREATE TABLE IF NOT EXISTS leaderboards(category TEXT PRIMARY KEY, title TEXT);"
+    "CREATE TABLE IF NOT EXISTS scores(category TEXT NOT NULL, player_id TEXT NOT NULL, value INTEGER NOT NULL, "
+    "date INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS failures(operation TEXT PRIMARY KEY, message TEXT);";
+
+namespace
+{
+// One prepared statement; a statement that failed to prepare steps to nothing.
+class Statement
+{
+public:
+    Statement(sqlite3* database, const char* sql) : m_Database(database)
+    {
+        if (sqlite3_prepare_v2(database, sql, -1, &m_Statement, nullptr) != SQLITE_OK)
+        {
+            LogError(FormatString("GameKit: cannot prepare a statement: %s", sqlite3_errmsg(database)).c_str());
+            m_Statement = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_Statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, const std::string& text)
+    {
+        if (m_Statement != nullptr)
+            sqlite3_bind_text(m_Statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int index, int64_t value)
+    {
+        if (m_Statement != nullptr)
+            sqlite3_bind_int64(m_Statement, index, value);
+        return *this;
+    }
+    Statement& Bind(int index, double value)
+    {
+        if (m_Statement != nullptr)
+            sqlite3_bind_double(m_Statement, index, value);
+        return *this;
+    }
+
+    // True while there is a row.
+    bool Step()
+    {
+        if (m_Statement == nullptr)
+            return false;
+        const int result = sqlite3_step(m_Statement);
+        m_LastResult = result;
+        if (result == SQLITE_ROW)
+            return true;
+        if (result != SQLITE_DONE)
+            LogError(FormatString("GameKit: a statement failed: %s", sqlite3_errmsg(m_Database)).c_str());
+        return false;
+    }
+    // True when the statement ran to its end.
+    bool Execute()
+    {
+        if (m_Statement == nullptr)
+            return false;
+        while (Step())
+        {
+        }
+        return m_LastResult == SQLITE_DONE;
+    }
+
+    std::string Text(int column) const
+    {
+        const unsigned char* text = sqlite3_column_text(m_Statement, column);
+        return text != nullptr ? std::string(reinterpret_cast<const char*>(text),
+                                             static_cast<size_t>(sqlite3_column_bytes(m_Statement, column)))
+                               : std::string();
+    }
+    int64_t Integer(int column) const { return sqlite3_column_int64(m_Statement, column); }
+    double Real(int column) const { return sqlite3_column_double(m_Statement, column); }
+    bool IsNull(int column) const { return sqlite3_column_type(m_Statement, column) == SQLITE_NULL; }
+    std::vector<uint8_t> Blob(int column) const
+    {
+        const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(m_Statement, column));
+        const int size = sqlite3_column_bytes(m_Statement, column);
+        return bytes != nullptr && size > 0 ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
+    }
+
+private:
+    sqlite3* m_Database;
+    sqlite3_stmt* m_Statement = nullptr;
+    int m_LastResult = SQLITE_OK;
+};
+
+GKStoredPlayer ReadPlayer(const Statement& row, bool isFriend, bool isUnderage)
+{
+    GKStoredPlayer stored;
+    stored.player.playerID = row.Text(0);
+    stored.player.alias = row.Text(1);
+    stored.player.isFriend = isFriend;
+    stored.player.isUnderage = isUnderage;
+    stored.photo = row.Blob(3);
+    stored.photoDelayMilliseconds = static_cast<int32_t>(row.Integer(4));
+    return stored;
+}
+}  // namespace
+
+GameKitStore::~GameKitStore() { sqlite3_close(m_Database); }
+
+GameKitStore* GameKitStore::Open(const std::string& path)
+{
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+    {
+        LogError(FormatString("GameKit: cannot open the database %s: %s", path.c_str(),
+                              database != nullptr ? sqlite3_errmsg(database) : "out of memory")
+                     .c_str());
+        sqlite3_close(database);
+        return nullptr;
+    }
+    char* message = nullptr;
+    if (sqlite3_exec(database, kSchema, nullptr, nullptr, &message) != SQLITE_OK)
+    {
+        LogError(FormatString("GameKit: the database %s has no usable tables: %s", path.c_str(),
+                              message != nullptr ? message : "unknown error")
+                     .c_str());
+        sqlite3_free(message);
+        sqlite3_close(database);
+        return nullptr;
+    }
+    return new GameKitStore(database);
+}
+
+std::optional<GKStoredPlayer> GameKitStore::LocalPlayer()
+{
+    Statement statement(m_Database,
+                        "SELECT player_id, alias, underage, photo, photo_delay_ms FROM local_player ORDER BY rowid LIMIT 1");
+    if (!statement.Step())
+        return std::nullopt;
+    return ReadPlayer(statement, false, statement.Integer(2) != 0);
+}
+
+std::optional<GKStoredPlayer> GameKitStore::Player(const std::string& playerID)
+{
+    Statement statement(m_Database,
+                        "SELECT player_id, alias, is_friend, photo, photo_delay_ms FROM players WHERE player_id = ?1");
+    statement.Bind(1, playerID);
+    if (!statement.Step())
+        return std::nullopt;
+    return ReadPlayer(statement, statement.Integer(2) != 0, false);
+}
+
+std::vector<std::string> GameKitStore::FriendIDs()
+{
+    Statement statement(m_Database, "SELECT player_id FROM players WHERE is_friend != 0 ORDER BY rowid");
+    std::vector<std::string> ids;
+    while (statement.Step())
+        ids.push_back(statement.Text(0));
+    return ids;
+}
+
+std::vector<GKAchievementDescription> GameKitStore::AchievementDescriptions()
+{
+    Statement statement(m_Database, "SELECT identifier, title, achieved_description, unachieved_description, hidden, "
+                                    "maximum_points FROM achievement_descriptions ORDER BY rowid");
+    std::vector<GKAchievementDescription> descriptions;
+    while (statement.Step())
+    {
+        GKAchievementDescription description;
+        description.identifier = statement.Text(0);
+        description.title = statement.Text(1);
+        description.achievedDescription = statement.Text(2);
+        description.unachievedDescription = statement.Text(3);
+        description.hidden = statement.Integer(4) != 0;
+        description.maximumPoints = static_cast<int32_t>(statement.Integer(5));
+        descriptions.push_back(std::move(description));
+    }
+    return descriptions;
+}
+
+std::optional<std::vector<uint8_t>> GameKitStore::AchievementImage(const std::string& identifier)
+{
+    Statement statement(m_Database, "SELECT image FROM achievement_descriptions WHERE identifier = ?1");
+    statement.Bind(1, identifier);
+    if (!statement.Step() || statement.IsNull(0))
+        return std::nullopt;
+    return statement.Blob(0);
+}
+
+std::vector<GKAchievement> GameKitStore::Achievements()
+{
+    Statement statement(m_Database,
+                        "SELECT identifier, percent_complete, hidden, last_reported_date FROM achievements ORDER BY rowid");
+    std::vector<GKAchievement> achievements;
+    while (statement.Step())
+    {
+        GKAchievement achievement;
+        achievement.identifier = statement.Text(0);
+        achievement.percentComplete = statement.Real(1);
+        achievement.hidden = statement.Integer(2) != 0;
+        achievement.lastReportedDate = statement.Integer(3);
+        achievements.push_back(std::move(achievement));
+    }
+    return achievements;
+}
+
+bool GameKitStore::SaveAchievement(const GKAchievement& achievement)
+{
+    Statement statement(m_Database,
+                        "INSERT INTO achievements(identifier, percent_complete, hidden, last_reported_date) "
+                        "VALUES(?1, ?2, ?3, ?4) ON CONFLICT(identifier) DO UPDATE SET "
+                        "percent_complete = excluded.percent_complete, last_reported_date = excluded.last_reported_date");
+    statement.Bind(1, achievement.identifier)
+        .Bind(2, achievement.percentComplete)
+        .Bind(3, static_cast<int64_t>(achievement.hidden ? 1 : 0))
+        .Bind(4, achievement.lastReportedDate);
+    return statement.Execute();
+}
+
+bool GameKitStore::DeleteAchievements()
+{
+    Statement statement(m_Database, "DELETE FROM achievements");
+    return statement.Execute();
+}
+
+bool GameKitStore::AddScore(const GKStoredScore& score)
+{
+    Statement statement(m_Database, "INSERT INTO scores(category, player_id, value, date) VALUES(?1, ?2, ?3, ?4)");
+    statement.Bind(1, score.category).Bind(2, score.playerID).Bind(3, score.value).Bind(4, score.date);
+    return statement.Execute();
+}
+
+std::vector<GKStoredScore> GameKitStore::Scores(const std::string& category, int64_t since)
+{
+    Statement statement(m_Database, "SELECT category, player_id, value, date FROM scores "
+                                    "WHERE category = ?1 AND date >= ?2 ORDER BY rowid");
+    statement.Bind(1, category).Bind(2, since);
+    std::vector<GKStoredScore> scores;
+    while (statement.Step())
+        scores.push_back(GKStoredScore{statement.Text(0), statement.Text(1), statement.Integer(2), statement.Integer(3)});
+    return scores;
+}
+
+std::string GameKitStore::LeaderboardTitle(const std::string& category)
+{
+    Statement statement(m_Database, "SELECT title FROM leaderboards WHERE category = ?1");
+    statement.Bind(1, category);
+    return statement.Step() ? statement.Text(0) : std::string();
+}
+
+std::optional<std::string> GameKitStore::FailureOf(const char* operation)
+{
+    Statement statement(m_Database, "SELECT message FROM failures WHERE operation = ?1");
+    statement.Bind(1, std::string(operation));
+    if (!statement.Step())
+        return std::nullopt;
+    return statement.Text(0);
+}

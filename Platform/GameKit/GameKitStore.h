@@ -1,0 +1,67 @@
+// The service's SQLite database: the local player, the other players (with
+// which of them are friends), achievement descriptions with their images,
+// the local player's achievements, leaderboards and scores, and the
+// operations configured to fail. Every statement is a prepared one with
+// bound parameters. One thread uses a store at a time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/GameKit/GameKitTypes.h"
+
+struct sqlite3;
+
+// A player row with what only the store needs.
+struct GKStoredPlayer
+{
+    GKPlayer player;
+    std::vector<uint8_t> photo;
+    // How long the photo takes to arrive.
+    int32_t photoDelayMilliseconds = 0;
+};
+
+struct GKStoredScore
+{
+    std::string category;
+    std::string playerID;
+    int64_t value = 0;
+    int64_t date = 0;
+};
+
+class GameKitStore
+{
+public:
+    // The schema every store has, created when missing ("CREATE TABLE IF NOT EXISTS").
+    static const char* const kSchema;
+
+    ~GameKitStore();
+    GameKitStore(const GameKitStore&) = delete;
+    GameKitStore& operator=(const GameKitStore&) = delete;
+
+    // Opens (creating when missing) the database and its tables; null, with
+    // the reason logged, when that fails.
+    static GameKitStore* Open(const std::string& path);
+
+    std::optional<GKStoredPlayer> LocalPlayer();
+    std::optional<GKStoredPlayer> Player(const std::string& playerID);
+    // Friends of the local player, in row order.
+    std::vector<std::string> FriendIDs();
+    std::vector<GKAchievementDescription> AchievementDescriptions();
+    std::optional<std::vector<uint8_t>> AchievementImage(const std::string& identifier);
+    std::vector<GKAchievement> Achievements();
+    bool SaveAchievement(const GKAchievement& achievement);
+    bool DeleteAchievements();
+    bool AddScore(const GKStoredScore& score);
+    std::vector<GKStoredScore> Scores(const std::string& category, int64_t since);
+    std::string LeaderboardTitle(const std::string& category);
+    // The message of an operation configured to fail; none when it works.
+    std::optional<std::string> FailureOf(const char* operation);
+
+private:
+    explicit GameKitStore(sqlite3* database) : m_Database(database) {}
+
+    sqlite3* m_Database;
+};

@@ -1,0 +1,67 @@
+// The serial queue's thread.
+#include "Platform/GameKit/GameKitWorker.h"
+
+#include <pthread.h>
+
+GameKitWorker::GameKitWorker() : m_Thread([this] { Run(); }) {}
+
+GameKitWorker::~GameKitWorker()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Stopping = true;
+        m_Pending.clear();
+    }
+    m_Changed.notify_all();
+    if (m_Thread.joinable())
+        m_Thread.join();
+}
+
+void GameKitWorker::PostAfter(std::chrono::milliseconds delay, Work work)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Stopping)
+            return;
+        m_Pending.emplace(Key{Clock::now() + delay, m_NextSequence++}, std::move(work));
+    }
+    m_Changed.notify_all();
+}
+
+bool GameKitWorker::WaitUntilIdle(std::chrono::milliseconds bound)
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    return m_Changed.wait_for(lock, bound, [this] { return m_Pending.empty() && !m_Running; });
+}
+
+void GameKitWorker::Run()
+{
+    pthread_setname_np(pthread_self(), "GameKit");
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    while (!m_Stopping)
+    {
+        if (m_Pending.empty())
+        {
+            m_Changed.wait(lock);
+            continue;
+        }
+        auto next = m_Pending.begin();
+        // A copy: the entry may go (a stop clears the queue) while this waits.
+        const Clock::time_point due = next->first.first;
+        if (due > Clock::now())
+        {
+            m_Changed.wait_until(lock, due);
+            continue;
+        }
+        Work work = std::move(next->second);
+        m_Pending.erase(next);
+        m_Running = true;
+        lock.unlock();
+        work();
+        // Whatever the work held goes before the queue counts as idle.
+        work = nullptr;
+        lock.lock();
+        m_Running = false;
+        m_Changed.notify_all();
+    }
+}
