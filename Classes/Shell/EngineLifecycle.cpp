@@ -18,6 +18,7 @@
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
+#include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -155,6 +156,7 @@ void EngineTeardown()
     ReleaseMainDisplaySurfaces();
     ReleaseBackbufferBlitterGLES();
     EngineReleaseBlitTexture();
+    ReleaseGUIDevicePainter();
     DestroyGfxDevice();
     DestroyMasterGLESContext();
     if (g_PreInitialized)

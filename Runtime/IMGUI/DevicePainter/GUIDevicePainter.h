@@ -1,0 +1,101 @@
+// GUIDevicePainter: puts the GUI's quads on the current render target of a
+// graphics device that runs GLSL programs (OpenGL ES, headless EGL
+// included). Quads are batched by texture and drawn through the device's
+// immediate mode with one program that multiplies the texel by the quad's
+// colour; glyph atlases are uploaded white with coverage as alpha, so text
+// and backgrounds share that program. Textures are uploaded on first use
+// and kept until the painter goes or their object does.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/IMGUI/GUIPainter.h"
+#include "Runtime/Numerics/Matrix4x4.h"
+
+class FontFace;
+class GfxDevice;
+class GUIPainterProgram;
+
+class GUIDevicePainter : public IGUIPainter
+{
+public:
+    explicit GUIDevicePainter(GfxDevice& device);
+    ~GUIDevicePainter();
+    GUIDevicePainter(const GUIDevicePainter&) = delete;
+    GUIDevicePainter& operator=(const GUIDevicePainter&) = delete;
+
+    // False when the device cannot build the painter's program (a null
+    // device, or one without GLSL programs); such a painter draws nothing.
+    bool IsUsable() const;
+    GfxDevice& GetDevice() const { return m_Device; }
+
+    // Prepares the device to draw GUI pixels (origin top left) over the
+    // whole current render target and installs the painter; End draws what
+    // is pending, puts the device's matrices back and uninstalls it.
+    void Begin();
+    void End();
+
+    void DrawQuad(const GUIQuad& quad) override;
+    bool GetTextureSize(int32_t textureInstanceID, int32_t& width, int32_t& height) override;
+
+    // Drops the device textures and program without asking the device:
+    // for when the device is already gone.
+    void Abandon();
+
+private:
+    struct UploadedTexture
+    {
+        TextureID texture = 0;
+        // What was uploaded: the pixels' address and the atlas version, so a
+        // changed image is uploaded again.
+        const void* source = nullptr;
+        uint32_t version = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+
+    void Flush();
+    // The device texture of the pending batch, uploaded when new or
+    // changed; 0 when there is nothing to draw with.
+    TextureID PrepareAtlas(const FontFace& font);
+    TextureID PrepareTexture2D(int32_t instanceID);
+    void DeleteTextures();
+
+    GfxDevice& m_Device;
+    std::unique_ptr<GUIPainterProgram> m_Program;
+    std::unordered_map<int32_t, UploadedTexture> m_Textures;
+    std::unordered_map<const FontFace*, UploadedTexture> m_Atlases;
+    // Quads of one texture waiting to be drawn together.
+    std::vector<GUIQuad> m_Pending;
+    bool m_Began = false;
+    IGUIPainter* m_PreviousPainter = nullptr;
+    Matrix4x4f m_SavedWorld;
+    Matrix4x4f m_SavedView;
+    Matrix4x4f m_SavedProjection;
+    RectInt m_SavedViewport;
+};
+
+// The painter of the current device, made on first use and remade when the
+// device changed. Null when no device is current.
+GUIDevicePainter* GetGUIDevicePainter();
+// Releases the painter's device resources; call before the device goes.
+void ReleaseGUIDevicePainter();
+
+// Runs the GUI's drawing through the current device's painter for one
+// scope; without a usable device nothing is installed (the painter already
+// installed, a recording one in tests, stays).
+class GUIDevicePaintScope
+{
+public:
+    GUIDevicePaintScope();
+    ~GUIDevicePaintScope();
+    GUIDevicePaintScope(const GUIDevicePaintScope&) = delete;
+    GUIDevicePaintScope& operator=(const GUIDevicePaintScope&) = delete;
+
+private:
+    GUIDevicePainter* m_Painter = nullptr;
+};
