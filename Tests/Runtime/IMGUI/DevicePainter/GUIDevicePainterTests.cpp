@@ -136,6 +136,8 @@ TEST_F(GUIDevicePainterTest, NineSlicesKeepTheBorderAtItsWidthAndStretchTheMiddl
         {"even border", {8, 6, 40, 30}, {3, 3, 3, 3}, {3, 3, 3, 3}},
         {"uneven border", {10, 4, 44, 36}, {1, 4, 2, 5}, {1, 4, 2, 5}},
         {"narrower than both borders", {20, 10, 4, 30}, {3, 3, 3, 3}, {2, 2, 3, 3}},
+        {"narrower than one border", {20, 10, 2, 30}, {3, 3, 3, 3}, {1, 1, 3, 3}},
+        {"lower than one border", {6, 20, 30, 4}, {2, 2, 5, 5}, {2, 2, 2, 2}},
     };
     for (const Case& c : cases)
     {
