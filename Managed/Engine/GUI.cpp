@@ -7,6 +7,8 @@
 
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/Event.h"
+#include "Managed/Engine/GUILayout.h"
+#include "Managed/Engine/GUILayoutUtility.h"
 #include "Managed/Engine/GUIUtility.h"
 #include "Managed/Engine/TextEditor.h"
 #include "Managed/Engine/TouchScreenKeyboard.h"
@@ -257,15 +259,26 @@ Rect GUI::DoModalWindow(int32_t id, Rect clientRect, WindowFunction* func, GUICo
     return result;
 }
 
-void GUI::CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* _skin, int32_t /*forceRect*/,
-                             float /*width*/, float /*height*/, GUIStyle* /*style*/)
+void GUI::CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* _skin, int32_t forceRect, float width,
+                             float height, GUIStyle* style)
 {
+    GUILayoutUtility::SelectIDList(id, true);
     const Ref<GUISkin> remembered = skin();
+    const bool layout = CurrentType() == EventType::Layout;
+    if (layout)
+    {
+        GUILayoutOptions options;
+        if (forceRect != 0)
+            options = LayoutOptions({GUILayout::Width(width), GUILayout::Height(height)});
+        GUILayoutUtility::BeginWindow(id, style, options);
+    }
     set_skin(_skin);
     try
     {
         if (func != nullptr)
             func->Invoke(id);
+        if (layout)
+            GUILayoutUtility::Layout();
     }
     catch (...)
     {

@@ -8,6 +8,7 @@
 #include "Managed/Engine/Event.h"
 #include "Managed/Engine/GUI.h"
 #include "Managed/Engine/GUIContent.h"
+#include "Managed/Engine/GUILayoutUtility.h"
 #include "Managed/Engine/GUISkin.h"
 #include "Managed/Engine/GUIStateObjects.h"
 #include "Platform/ScriptRuntime/InternalCall.h"
@@ -22,6 +23,18 @@ using ostrac::Ref;
 using ostrac::String;
 
 constexpr char kOutsideOnGUI[] = "You can only call GUI functions from inside OnGUI.";
+// The layout kinds EndGUI runs in a Layout event.
+constexpr int32_t kLayoutAutomatic = 1;
+constexpr int32_t kLayoutFromEditorWindow = 2;
+
+// The current event's type; with no current event, a null reference.
+EventType CurrentEventType()
+{
+    const Ref<Event> event = Event::current();
+    if (!event)
+        ostrac::Raise<ostrac::NullReferenceException>();
+    return event->type();
+}
 
 bool IsExitGUIException(const ostrac::Exception* exception)
 {
@@ -85,18 +98,31 @@ Ref<GUISkin> GUIUtility::GetDefaultSkin()
     return ostrac::CastTo<GUISkin>(call(s_SkinMode));
 }
 
-void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t /*useGUILayout*/)
+void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout)
 {
     s_SkinMode = skinMode;
     s_OriginalID = instanceID;
     GUI::set_skin(nullptr);
+    if (useGUILayout != 0)
+    {
+        GUILayoutUtility::SelectIDList(instanceID, false);
+        GUILayoutUtility::Begin(instanceID);
+    }
     GUI::set_changed(false);
 }
 
-void GUIUtility::EndGUI(int32_t /*layoutType*/)
+void GUIUtility::EndGUI(int32_t layoutType)
 {
     try
     {
+        if (CurrentEventType() == EventType::Layout)
+        {
+            if (layoutType == kLayoutAutomatic)
+                GUILayoutUtility::Layout();
+            else if (layoutType == kLayoutFromEditorWindow)
+                GUILayoutUtility::LayoutFromEditorWindow();
+        }
+        GUILayoutUtility::SelectIDList(s_OriginalID, false);
         GUIContent::ClearStaticCache();
     }
     catch (...)
