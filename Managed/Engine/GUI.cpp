@@ -262,19 +262,32 @@ Rect GUI::DoModalWindow(int32_t id, Rect clientRect, WindowFunction* func, GUICo
 void GUI::CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* _skin, int32_t forceRect, float width,
                              float height, GUIStyle* style)
 {
+    // A modal window runs inside its caller's OnGUI, whose own layout goes on
+    // after the window: the caller's cache is made current again at the end.
+    GUILayoutUtility::EnsureStatics();
+    GUILayoutUtility::LayoutCache& current = *GUILayoutUtility::current;
+    const Ref<GUILayoutGroup> callerTopLevel = current.topLevel;
+    const Ref<MoxelEngineInternal::GenericStack> callerGroups = current.layoutGroups;
+    const Ref<GUILayoutGroup> callerWindows = current.windows;
+    const auto restoreCaller = [&] {
+        current.topLevel = callerTopLevel;
+        current.layoutGroups = callerGroups;
+        current.windows = callerWindows;
+    };
+
     GUILayoutUtility::SelectIDList(id, true);
     const Ref<GUISkin> remembered = skin();
-    const bool layout = CurrentType() == EventType::Layout;
-    if (layout)
-    {
-        GUILayoutOptions options;
-        if (forceRect != 0)
-            options = LayoutOptions({GUILayout::Width(width), GUILayout::Height(height)});
-        GUILayoutUtility::BeginWindow(id, style, options);
-    }
-    set_skin(_skin);
     try
     {
+        const bool layout = CurrentType() == EventType::Layout;
+        if (layout)
+        {
+            GUILayoutOptions options;
+            if (forceRect != 0)
+                options = LayoutOptions({GUILayout::Width(width), GUILayout::Height(height)});
+            GUILayoutUtility::BeginWindow(id, style, options);
+        }
+        set_skin(_skin);
         if (func != nullptr)
             func->Invoke(id);
         if (layout)
@@ -283,9 +296,11 @@ void GUI::CallWindowDelegate(WindowFunction* func, int32_t id, GUISkin* _skin, i
     catch (...)
     {
         set_skin(remembered.Get());
+        restoreCaller();
         throw;
     }
     set_skin(remembered.Get());
+    restoreCaller();
 }
 }  // namespace MoxelEngine
 
