@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
@@ -181,6 +182,10 @@ void GUIDevicePainter::Begin()
     m_SavedView = m_Device.GetViewMatrix();
     m_SavedProjection = m_Device.GetProjectionMatrix();
     m_SavedViewport = m_Device.GetViewport();
+    m_SavedScissor = m_Device.IsScissorEnabled();
+    m_SavedScissorRect = m_Device.GetScissorRect();
+    // The GUI covers the whole target, whatever a camera left clipped.
+    m_Device.DisableScissor();
 
     const RenderSurfaceBase* target = m_Device.GetActiveRenderColorSurface(0);
     if (target == nullptr)
@@ -233,6 +238,8 @@ void GUIDevicePainter::End()
     m_Device.SetViewMatrix(m_SavedView);
     m_Device.SetProjectionMatrix(m_SavedProjection);
     m_Device.SetViewport(m_SavedViewport);
+    if (m_SavedScissor)
+        m_Device.SetScissorRect(m_SavedScissorRect);
 }
 
 void GUIDevicePainter::DrawQuad(const GUIQuad& quad)
@@ -375,7 +382,13 @@ GUIDevicePainter* GetGUIDevicePainter()
         g_Painter = nullptr;
     }
     if (g_Painter == nullptr)
+    {
+        // A graphics reset rebuilds the device's resources: the painter lets
+        // go of its own first and makes them again when next used.
+        static const bool s_HookRegistered = RegisterGfxDeviceReleaseHook(&ReleaseGUIDevicePainter);
+        (void)s_HookRegistered;
         g_Painter = LabelNewObject<GUIDevicePainter>(kMemGfxDeviceId, device);
+    }
     return g_Painter;
 }
 
@@ -398,6 +411,7 @@ GUIDevicePaintScope::GUIDevicePaintScope()
 
 GUIDevicePaintScope::~GUIDevicePaintScope()
 {
-    if (m_Painter != nullptr)
+    // A painter released meanwhile ended its pass as it went.
+    if (m_Painter != nullptr && m_Painter == g_Painter)
         m_Painter->End();
 }

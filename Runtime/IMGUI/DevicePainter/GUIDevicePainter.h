@@ -77,12 +77,15 @@ private:
     Matrix4x4f m_SavedView;
     Matrix4x4f m_SavedProjection;
     RectInt m_SavedViewport;
+    RectInt m_SavedScissorRect;
+    bool m_SavedScissor = false;
 };
 
 // The painter of the current device, made on first use and remade when the
 // device changed. Null when no device is current.
 GUIDevicePainter* GetGUIDevicePainter();
-// Releases the painter's device resources; call before the device goes.
+// Releases the painter's device resources; call before the device goes
+// (a graphics reset calls it too).
 void ReleaseGUIDevicePainter();
 
 // Runs the GUI's drawing through the current device's painter for one

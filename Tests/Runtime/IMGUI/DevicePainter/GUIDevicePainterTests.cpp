@@ -2,7 +2,8 @@
 // nine-sliced backgrounds of framed and flat textures (borders exactly their
 // width, clamped in small rectangles, the middle left open), text inside the
 // rectangle its style measured and in its colour, quads clipped by the
-// target's edges, and the device and painter put back after a pass.
+// target's edges, and the device and painter put back after a pass that
+// covered the whole target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -268,8 +269,12 @@ public:
     int quads = 0;
 };
 
-TEST_F(GUIDevicePainterTest, APassPutsTheDeviceAndThePainterBack)
+TEST_F(GUIDevicePainterTest, APassCoversTheWholeTargetAndPutsTheDeviceAndThePainterBack)
 {
+    Texture2D* texture = Framed(4, RectOffset{}, kOrange, kOrange);
+    ASSERT_NE(nullptr, texture);
+    ::GUIStyle style;
+    style.states[0].background.instanceID = texture->GetInstanceID();
     NoPainter recording;
     SetGUIPainter(&recording);
     GfxDevice& device = m_Target.Device();
@@ -277,15 +282,24 @@ TEST_F(GUIDevicePainterTest, APassPutsTheDeviceAndThePainterBack)
     projection.SetOrtho(-3.0f, 5.0f, -2.0f, 7.0f, -1.0f, 1.0f);
     device.SetProjectionMatrix(projection);
     device.SetViewport({1, 2, 30, 20});
+    device.SetScissorRect({0, 0, 4, 4});
+    m_Target.Clear(0.0f, 0.0f, 1.0f);
     {
         const GUIDevicePaintScope painting;
         EXPECT_EQ(GetGUIDevicePainter(), GetGUIPainter()) << "the device's painter draws during the pass";
+        style.Draw(Rectf{40, 30, 10, 10}, GUIContent(), 0, false);
     }
+    EXPECT_EQ(0, recording.quads);
     EXPECT_EQ(&recording, GetGUIPainter());
+    SetGUIPainter(nullptr);
     EXPECT_EQ(0, std::memcmp(projection.m_Data, device.GetProjectionMatrix().m_Data, sizeof(projection.m_Data)));
     EXPECT_EQ(30, device.GetViewport().width);
     EXPECT_EQ(2, device.GetViewport().y);
-    SetGUIPainter(nullptr);
+    EXPECT_TRUE(device.IsScissorEnabled());
+    EXPECT_EQ(4, device.GetScissorRect().width);
+    device.DisableScissor();
+    const std::vector<uint8_t> pixels = m_Target.Read();
+    EXPECT_EQ(kOrange, PixelAt(pixels, kWidth, 45, 35)) << "neither the old viewport nor the scissor clipped the GUI";
 }
 
 TEST_F(GUIDevicePainterTest, ATextureWithoutPixelsDrawsNoBackground)
