@@ -124,11 +124,7 @@ private:
     GpuProgramCreationOutput m_Output;
 };
 
-GUIDevicePainter::GUIDevicePainter(GfxDevice& device)
-    : m_Device(device), m_Program(std::make_unique<GUIPainterProgram>(device))
-{
-    m_Pending.reserve(64);
-}
+GUIDevicePainter::GUIDevicePainter(GfxDevice& device) : m_Device(device) { m_Pending.reserve(64); }
 
 GUIDevicePainter::~GUIDevicePainter()
 {
@@ -137,19 +133,33 @@ GUIDevicePainter::~GUIDevicePainter()
     DeleteTextures();
 }
 
-bool GUIDevicePainter::IsUsable() const { return m_Program != nullptr && m_Program->IsUsable(); }
+bool GUIDevicePainter::IsUsable()
+{
+    if (!m_ProgramTried)
+    {
+        m_ProgramTried = true;
+        m_Program = std::make_unique<GUIPainterProgram>(m_Device);
+        if (!m_Program->IsUsable())
+            LogError("The GUI cannot be drawn: the graphics device cannot build the GUI's program.");
+    }
+    return m_Program != nullptr && m_Program->IsUsable();
+}
+
+bool GUIDevicePainter::IsKnownUnusable() const { return m_ProgramTried && (m_Program == nullptr || !m_Program->IsUsable()); }
 
 void GUIDevicePainter::Abandon()
 {
     if (m_Program != nullptr)
         m_Program->Forget();
     m_Program.reset();
+    m_ProgramTried = true;
     m_Textures.clear();
     m_Atlases.clear();
     m_Pending.clear();
     if (m_Began && GetGUIPainter() == this)
         SetGUIPainter(m_PreviousPainter);
     m_Began = false;
+    m_Prepared = false;
 }
 
 void GUIDevicePainter::DeleteTextures()
@@ -164,9 +174,20 @@ void GUIDevicePainter::DeleteTextures()
 
 void GUIDevicePainter::Begin()
 {
-    if (m_Began || !IsUsable())
+    if (m_Began)
         return;
     m_Began = true;
+    m_PreviousPainter = GetGUIPainter();
+    SetGUIPainter(this);
+}
+
+bool GUIDevicePainter::PrepareDevice()
+{
+    if (m_Prepared)
+        return true;
+    if (!IsUsable())
+        return false;
+    m_Prepared = true;
     // Textures whose objects went since the last frame.
     for (auto it = m_Textures.begin(); it != m_Textures.end();)
     {
@@ -216,20 +237,21 @@ void GUIDevicePainter::Begin()
     m_Device.SetWorldMatrix(identity);
     m_Device.SetViewMatrix(identity);
     m_Device.SetProjectionMatrix(projection);
-
-    m_PreviousPainter = GetGUIPainter();
-    SetGUIPainter(this);
+    return true;
 }
 
 void GUIDevicePainter::End()
 {
     if (!m_Began)
         return;
-    Flush();
     m_Began = false;
     if (GetGUIPainter() == this)
         SetGUIPainter(m_PreviousPainter);
     m_PreviousPainter = nullptr;
+    if (!m_Prepared)
+        return;
+    Flush();
+    m_Prepared = false;
     GpuProgram* none[kShaderStageCount] = {};
     const GpuProgramParameters* noParameters[kShaderStageCount] = {};
     m_Device.SetShadersThreadable(none, noParameters, nullptr);
@@ -244,7 +266,9 @@ void GUIDevicePainter::End()
 
 void GUIDevicePainter::DrawQuad(const GUIQuad& quad)
 {
-    if (!m_Began)
+    // The device is set up for the GUI only once something is drawn, so a
+    // frame without GUI leaves it alone.
+    if (!m_Began || !PrepareDevice())
         return;
     if (!m_Pending.empty())
     {
@@ -403,7 +427,7 @@ GUIDevicePaintScope::GUIDevicePaintScope()
     if (!IsGfxDevice() || GetGfxDevice().GetRenderer() == kGfxRendererNull)
         return;
     GUIDevicePainter* painter = GetGUIDevicePainter();
-    if (painter == nullptr || !painter->IsUsable())
+    if (painter == nullptr || painter->IsKnownUnusable())
         return;
     m_Painter = painter;
     m_Painter->Begin();

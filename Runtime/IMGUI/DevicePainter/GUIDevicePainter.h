@@ -29,13 +29,17 @@ public:
     GUIDevicePainter& operator=(const GUIDevicePainter&) = delete;
 
     // False when the device cannot build the painter's program (a null
-    // device, or one without GLSL programs); such a painter draws nothing.
-    bool IsUsable() const;
+    // device, or one without GLSL programs; logged once); such a painter
+    // draws nothing. The program is built on the first ask.
+    bool IsUsable();
+    // True once the program was tried and could not be built.
+    bool IsKnownUnusable() const;
     GfxDevice& GetDevice() const { return m_Device; }
 
-    // Prepares the device to draw GUI pixels (origin top left) over the
-    // whole current render target and installs the painter; End draws what
-    // is pending, puts the device's matrices back and uninstalls it.
+    // Installs the painter for a pass. At the first quad it prepares the
+    // device to draw GUI pixels (origin top left) over the whole current
+    // render target; End draws what is pending, puts the device's matrices,
+    // viewport and scissor back and uninstalls the painter.
     void Begin();
     void End();
 
@@ -58,6 +62,7 @@ private:
         int32_t height = 0;
     };
 
+    bool PrepareDevice();
     void Flush();
     // The device texture of the pending batch, uploaded when new or
     // changed; 0 when there is nothing to draw with.
@@ -71,7 +76,9 @@ private:
     std::unordered_map<const FontFace*, UploadedTexture> m_Atlases;
     // Quads of one texture waiting to be drawn together.
     std::vector<GUIQuad> m_Pending;
+    bool m_ProgramTried = false;
     bool m_Began = false;
+    bool m_Prepared = false;
     IGUIPainter* m_PreviousPainter = nullptr;
     Matrix4x4f m_SavedWorld;
     Matrix4x4f m_SavedView;

@@ -3,7 +3,7 @@
 // width, clamped in small rectangles, the middle left open), text inside the
 // rectangle its style measured and in its colour, quads clipped by the
 // target's edges, and the device and painter put back after a pass that
-// covered the whole target.
+// covered the whole target (and left alone by a pass that drew nothing).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -300,6 +300,23 @@ TEST_F(GUIDevicePainterTest, APassCoversTheWholeTargetAndPutsTheDeviceAndThePain
     device.DisableScissor();
     const std::vector<uint8_t> pixels = m_Target.Read();
     EXPECT_EQ(kOrange, PixelAt(pixels, kWidth, 45, 35)) << "neither the old viewport nor the scissor clipped the GUI";
+}
+
+TEST_F(GUIDevicePainterTest, APassThatDrawsNothingLeavesTheDeviceAlone)
+{
+    GfxDevice& device = m_Target.Device();
+    device.SetViewport({1, 2, 30, 20});
+    device.SetScissorRect({0, 0, 4, 4});
+    {
+        const GUIDevicePaintScope painting;
+        ::GUIStyle style;  // no background, no text: no quads
+        style.Draw(Rectf{4, 4, 20, 20}, GUIContent(), 0, false);
+        EXPECT_EQ(30, device.GetViewport().width) << "nothing drawn, nothing set up";
+        EXPECT_TRUE(device.IsScissorEnabled());
+    }
+    EXPECT_EQ(30, device.GetViewport().width);
+    EXPECT_TRUE(device.IsScissorEnabled());
+    device.DisableScissor();
 }
 
 TEST_F(GUIDevicePainterTest, ATextureWithoutPixelsDrawsNoBackground)
