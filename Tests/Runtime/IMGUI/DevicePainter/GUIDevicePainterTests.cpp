@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -56,9 +57,10 @@ Texture2D* MakeFramedTexture(int size, const RectOffset& border, uint32_t edge, 
 class GUIDevicePainterTest : public testing::Test
 {
 protected:
+    virtual GLESLevel Level() const { return kGLESLevel30; }
     void SetUp() override
     {
-        ASSERT_TRUE(m_Target.Open(kWidth, kHeight));
+        ASSERT_TRUE(m_Target.Open(kWidth, kHeight, Level()));
         SetObjectGUIState(m_Object);
         SetGUIEvent(m_Event);
         m_Event.type = kGUIEventRepaint;
@@ -121,6 +123,29 @@ PixelBox Covered(const std::vector<uint8_t>& pixels)
                 box.bottom = std::max(box.bottom, y);
             }
     return box;
+}
+
+// Text in orange over the blue background: the pixel with the least blue
+// is the one a glyph covers most, and shows the text colour itself when
+// fully covered.
+constexpr int kCoverageTolerance = 8;
+
+::testing::AssertionResult ShowsTheTextColour(const std::vector<uint8_t>& pixels, const PixelBox& box)
+{
+    uint32_t most = kBackground;
+    for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = box.left; x <= box.right; ++x)
+        {
+            const uint32_t pixel = PixelAt(pixels, kWidth, x, y);
+            if (((pixel >> 8) & 0xFF) < ((most >> 8) & 0xFF))
+                most = pixel;
+        }
+    const int red = static_cast<int>(most >> 24);
+    const int green = static_cast<int>((most >> 16) & 0xFF);
+    const int blue = static_cast<int>((most >> 8) & 0xFF);
+    if (255 - red <= kCoverageTolerance && std::abs(128 - green) <= kCoverageTolerance && blue <= kCoverageTolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the most covered text pixel is " << std::hex << most;
 }
 
 TEST_F(GUIDevicePainterTest, NineSlicesKeepTheBorderAtItsWidthAndStretchTheMiddle)
@@ -238,12 +263,7 @@ TEST_F(GUIDevicePainterTest, TextIsDrawnInsideTheRectangleItsStyleMeasured)
     // The ink spans most of the measured text: the glyphs were not shrunk.
     EXPECT_GT(box.right - box.left + 1, static_cast<int>(size.x) - style.padding.left - style.padding.right - 4);
 
-    // Fully covered glyph pixels show the text colour itself.
-    bool sawTextColour = false;
-    for (int y = box.top; y <= box.bottom; ++y)
-        for (int x = box.left; x <= box.right; ++x)
-            sawTextColour = sawTextColour || PixelAt(pixels, kWidth, x, y) == kOrange;
-    EXPECT_TRUE(sawTextColour);
+    EXPECT_TRUE(ShowsTheTextColour(pixels, box));
 }
 
 TEST_F(GUIDevicePainterTest, CentredTextSitsInTheMiddleOfAWiderRectangle)
@@ -259,6 +279,32 @@ TEST_F(GUIDevicePainterTest, CentredTextSitsInTheMiddleOfAWiderRectangle)
     const float centreY = 0.5f * static_cast<float>(box.top + box.bottom + 1);
     EXPECT_NEAR(position.x + position.width * 0.5f, centreX, 2.0f);
     EXPECT_NEAR(position.y + position.height * 0.5f, centreY, 3.0f);
+}
+
+// The shell's device asks for OpenGL ES 2.0: the painter's ES 2 program
+// draws the same pixels.
+class GUIDevicePainterES2Test : public GUIDevicePainterTest
+{
+protected:
+    GLESLevel Level() const override { return kGLESLevel20; }
+};
+
+TEST_F(GUIDevicePainterES2Test, AFramedBackgroundAndTextDrawAsOnES3)
+{
+    Texture2D* texture = Framed(8, RectOffset{2, 2, 2, 2}, kWhite, 0x00000000u);
+    ASSERT_NE(nullptr, texture);
+    ::GUIStyle style;
+    style.states[0].background.instanceID = texture->GetInstanceID();
+    style.border = RectOffset{2, 2, 2, 2};
+    for (GUIStyleState& state : style.states)
+        state.textColor = ColorRGBAf{1.0f, 0.5f, 0.0f, 1.0f};
+    style.alignment = 4;  // middle centre
+    const std::vector<uint8_t> pixels = Paint(style, Rectf{4, 4, 56, 40}, "Ink");
+    EXPECT_EQ(kWhite, PixelAt(pixels, kWidth, 4, 4));
+    EXPECT_EQ(kWhite, PixelAt(pixels, kWidth, 59, 43));
+    EXPECT_EQ(kBackground, PixelAt(pixels, kWidth, 3, 3));
+    EXPECT_EQ(kBackground, PixelAt(pixels, kWidth, 8, 8)) << "the open middle";
+    EXPECT_TRUE(ShowsTheTextColour(pixels, PixelBox{8, 8, 55, 39}));
 }
 
 class NoPainter : public IGUIPainter

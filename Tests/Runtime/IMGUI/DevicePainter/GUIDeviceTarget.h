@@ -26,7 +26,7 @@ public:
     static constexpr int kDimension2D = 2;
 
     // False (with a test failure) when no headless device could be made.
-    bool Open(int width, int height)
+    bool Open(int width, int height, GLESLevel level = kGLESLevel30)
     {
         m_Width = width;
         m_Height = height;
@@ -42,7 +42,7 @@ public:
             return false;
         }
         m_ContextMade = true;
-        GfxDevice* device = CreateGfxDeviceGLES(kGLESLevel30);
+        GfxDevice* device = CreateGfxDeviceGLES(level);
         if (device == nullptr)
         {
             ADD_FAILURE() << "no OpenGL ES device";
