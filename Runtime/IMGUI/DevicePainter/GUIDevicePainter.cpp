@@ -1,14 +1,21 @@
 // The GUI's quads on the graphics device.
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/GfxDevice/DrawBuffersRange.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/TextRendering/FontFace.h"
@@ -72,6 +79,7 @@ constexpr int kTextureDimension2D = 2;
 constexpr int kPointFilter = 0;
 constexpr int kClampWrap = 1;
 constexpr int kBytesPerRGBA = 4;
+constexpr uint32_t kVerticesPerQuad = 6;
 // Blend factors as the device numbers them.
 constexpr uint8_t kBlendOne = 1;
 constexpr uint8_t kBlendSrcAlpha = 5;
@@ -125,13 +133,13 @@ private:
     GpuProgramCreationOutput m_Output;
 };
 
-GUIDevicePainter::GUIDevicePainter(GfxDevice& device) : m_Device(device) { m_Pending.reserve(64); }
+GUIDevicePainter::GUIDevicePainter(GfxDevice& device) : m_Device(device) {}
 
 GUIDevicePainter::~GUIDevicePainter()
 {
     if (m_Began)
         End();
-    DeleteTextures();
+    DeleteResources();
 }
 
 bool GUIDevicePainter::IsUsable()
@@ -156,15 +164,20 @@ void GUIDevicePainter::Abandon()
     m_ProgramTried = true;
     m_Textures.clear();
     m_Atlases.clear();
-    m_Pending.clear();
+    m_Vertices.clear();
+    m_Runs.clear();
+    m_VertexBuffer = nullptr;
     if (m_Began && GetGUIPainter() == this)
         SetGUIPainter(m_PreviousPainter);
     m_Began = false;
     m_Prepared = false;
 }
 
-void GUIDevicePainter::DeleteTextures()
+void GUIDevicePainter::DeleteResources()
 {
+    if (m_VertexBuffer != nullptr)
+        m_Device.DeleteVertexBuffer(m_VertexBuffer);
+    m_VertexBuffer = nullptr;
     for (const auto& entry : m_Textures)
         m_Device.DeleteTexture(entry.second.texture);
     for (const auto& entry : m_Atlases)
@@ -271,13 +284,37 @@ void GUIDevicePainter::DrawQuad(const GUIQuad& quad)
     // frame without GUI leaves it alone.
     if (!m_Began || !PrepareDevice())
         return;
-    if (!m_Pending.empty())
+    const auto vertexCount = static_cast<uint32_t>(m_Vertices.size());
+    if (m_Runs.empty() || m_Runs.back().textureInstanceID != quad.textureInstanceID || m_Runs.back().font != quad.font)
+        m_Runs.push_back(Run{quad.textureInstanceID, quad.font, vertexCount, 0});
+    // Texture images are stored bottom row first, atlases top row first;
+    // quads give v from the top.
+    const bool fromBottom = quad.font == nullptr;
+    const float left = quad.screen.x;
+    const float top = quad.screen.y;
+    const float right = left + quad.screen.width;
+    const float bottom = top + quad.screen.height;
+    const float u0 = quad.uv.x;
+    const float u1 = quad.uv.x + quad.uv.width;
+    const float v0 = fromBottom ? 1.0f - quad.uv.y : quad.uv.y;
+    const float v1 = fromBottom ? 1.0f - (quad.uv.y + quad.uv.height) : quad.uv.y + quad.uv.height;
+    const auto byte = [](float value) {
+        return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    const Vertex corners[4] = {
+        {left, top, 0.0f, {}, u0, v0},
+        {right, top, 0.0f, {}, u1, v0},
+        {right, bottom, 0.0f, {}, u1, v1},
+        {left, bottom, 0.0f, {}, u0, v1},
+    };
+    const uint8_t rgba[4] = {byte(quad.color.r), byte(quad.color.g), byte(quad.color.b), byte(quad.color.a)};
+    for (int corner : {0, 1, 2, 0, 2, 3})
     {
-        const GUIQuad& batch = m_Pending.front();
-        if (batch.textureInstanceID != quad.textureInstanceID || batch.font != quad.font)
-            Flush();
+        Vertex vertex = corners[corner];
+        std::memcpy(vertex.rgba, rgba, sizeof(rgba));
+        m_Vertices.push_back(vertex);
     }
-    m_Pending.push_back(quad);
+    m_Runs.back().vertexCount += kVerticesPerQuad;
 }
 
 bool GUIDevicePainter::GetTextureSize(int32_t textureInstanceID, int32_t& width, int32_t& height)
@@ -355,42 +392,36 @@ TextureID GUIDevicePainter::PrepareTexture2D(int32_t instanceID)
 
 void GUIDevicePainter::Flush()
 {
-    if (m_Pending.empty())
+    if (m_Vertices.empty())
         return;
-    const GUIQuad& first = m_Pending.front();
-    // Texture images are stored bottom row first, atlases top row first;
-    // quads give v from the top.
-    const bool fromBottom = first.font == nullptr;
-    const TextureID texture = first.font != nullptr ? PrepareAtlas(*first.font) : PrepareTexture2D(first.textureInstanceID);
-    if (texture == 0)
+    if (m_VertexBuffer == nullptr)
+        m_VertexBuffer = m_Device.CreateVertexBuffer();
+    if (m_VertexBuffer != nullptr)
     {
-        m_Pending.clear();
-        return;
-    }
-    const VertexChannelMap& channels = m_Program->Use();
-    m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
-    m_Device.ImmediateBegin(kPrimitiveQuads, &channels);
-    for (const GUIQuad& quad : m_Pending)
-    {
-        const float left = quad.screen.x;
-        const float top = quad.screen.y;
-        const float right = left + quad.screen.width;
-        const float bottom = top + quad.screen.height;
-        const float u0 = quad.uv.x;
-        const float u1 = quad.uv.x + quad.uv.width;
-        const float v0 = fromBottom ? 1.0f - quad.uv.y : quad.uv.y;
-        const float v1 = fromBottom ? 1.0f - (quad.uv.y + quad.uv.height) : quad.uv.y + quad.uv.height;
-        const float corners[4][4] = {
-            {left, top, u0, v0}, {right, top, u1, v0}, {right, bottom, u1, v1}, {left, bottom, u0, v1}};
-        for (const auto& corner : corners)
+        m_Device.UpdateVertexBuffer(m_VertexBuffer, kGfxBufferUsageDynamic, 0, m_Vertices.size() * sizeof(Vertex),
+                                    m_Vertices.data(), 0);
+        VertexChannelsLayout layout;
+        layout.channels[kShaderChannelVertex] = {0, offsetof(Vertex, x), kVertexFormatFloat, 3};
+        layout.channels[kShaderChannelColor] = {0, offsetof(Vertex, rgba), kVertexFormatColor, 4};
+        layout.channels[kShaderChannelTexCoord0] = {0, offsetof(Vertex, u), kVertexFormatFloat, 2};
+        VertexDeclaration* declaration = m_Device.GetVertexDeclaration(layout);
+        const VertexChannelMap& channels = m_Program->Use();
+        const VertexStreamSource stream{m_VertexBuffer, sizeof(Vertex), 0};
+        for (const Run& run : m_Runs)
         {
-            m_Device.ImmediateColor(quad.color.r, quad.color.g, quad.color.b, quad.color.a);
-            m_Device.ImmediateTexCoordAll(corner[2], corner[3], 0.0f);
-            m_Device.ImmediateVertex(corner[0], corner[1], 0.0f);
+            const TextureID texture = run.font != nullptr ? PrepareAtlas(*run.font) : PrepareTexture2D(run.textureInstanceID);
+            if (texture == 0)
+                continue;
+            m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
+            DrawBuffersRange range;
+            range.topology = kPrimitiveTriangles;
+            range.firstVertex = run.firstVertex;
+            range.vertexCount = run.vertexCount;
+            m_Device.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, channels);
         }
     }
-    m_Device.ImmediateEnd();
-    m_Pending.clear();
+    m_Vertices.clear();
+    m_Runs.clear();
 }
 
 GUIDevicePainter* GetGUIDevicePainter()

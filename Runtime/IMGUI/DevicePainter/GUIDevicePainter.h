@@ -1,10 +1,11 @@
 // GUIDevicePainter: puts the GUI's quads on the current render target of a
 // graphics device that runs GLSL programs (OpenGL ES, headless EGL
-// included). Quads are batched by texture and drawn through the device's
-// immediate mode with one program that multiplies the texel by the quad's
-// colour; glyph atlases are uploaded white with coverage as alpha, so text
-// and backgrounds share that program. Textures are uploaded on first use
-// and kept until the painter goes or their object does.
+// included). A pass's quads are collected in order into one vertex buffer
+// and drawn at the pass's end, one draw per run of quads sharing a texture,
+// with one program that multiplies the texel by the quad's colour; glyph
+// atlases are uploaded white with coverage as alpha, so text and
+// backgrounds share that program. Textures are uploaded on first use and
+// kept until the painter goes or their object does.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 class FontFace;
 class GfxDevice;
+class VertexBuffer;
 class GUIPainterProgram;
 
 class GUIDevicePainter : public IGUIPainter
@@ -62,20 +64,38 @@ private:
         int32_t height = 0;
     };
 
+    // A run of consecutive quads drawn with one texture.
+    struct Run
+    {
+        int32_t textureInstanceID = 0;
+        const FontFace* font = nullptr;
+        uint32_t firstVertex = 0;
+        uint32_t vertexCount = 0;
+    };
+    // Position, colour bytes and texture coordinates: 24 bytes.
+    struct Vertex
+    {
+        float x, y, z;
+        uint8_t rgba[4];
+        float u, v;
+    };
+
     bool PrepareDevice();
     void Flush();
     // The device texture of the pending batch, uploaded when new or
     // changed; 0 when there is nothing to draw with.
     TextureID PrepareAtlas(const FontFace& font);
     TextureID PrepareTexture2D(int32_t instanceID);
-    void DeleteTextures();
+    void DeleteResources();
 
     GfxDevice& m_Device;
     std::unique_ptr<GUIPainterProgram> m_Program;
     std::unordered_map<int32_t, UploadedTexture> m_Textures;
     std::unordered_map<const FontFace*, UploadedTexture> m_Atlases;
-    // Quads of one texture waiting to be drawn together.
-    std::vector<GUIQuad> m_Pending;
+    // The pass's quads waiting to be drawn.
+    std::vector<Vertex> m_Vertices;
+    std::vector<Run> m_Runs;
+    VertexBuffer* m_VertexBuffer = nullptr;
     bool m_ProgramTried = false;
     bool m_Began = false;
     bool m_Prepared = false;
