@@ -281,6 +281,23 @@ TEST_F(GUIDevicePainterTest, CentredTextSitsInTheMiddleOfAWiderRectangle)
     EXPECT_NEAR(position.y + position.height * 0.5f, centreY, 3.0f);
 }
 
+TEST_F(GUIDevicePainterTest, GlyphsFirstUsedInALaterPassAreDrawnToo)
+{
+    ::GUIStyle style;
+    for (GUIStyleState& state : style.states)
+        state.textColor = ColorRGBAf{1.0f, 0.5f, 0.0f, 1.0f};
+    const Rectf position{2, 2, 60, 44};
+    // Each text brings glyphs the atlas did not hold when the last pass
+    // uploaded it.
+    for (const char* text : {"Ledger", "WXYZ 789", "\xC3\x86\xC3\x98\xC3\x85"})
+    {
+        const std::vector<uint8_t> pixels = Paint(style, position, text);
+        const PixelBox box = Covered(pixels);
+        ASSERT_LE(box.left, box.right) << text;
+        EXPECT_TRUE(ShowsTheTextColour(pixels, box)) << text;
+    }
+}
+
 // The shell's device asks for OpenGL ES 2.0: the painter's ES 2 program
 // draws the same pixels.
 class GUIDevicePainterES2Test : public GUIDevicePainterTest
