@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,15 +23,12 @@
 #include "Managed/Engine/GUILayoutUtility.h"
 #include "Managed/Engine/GUISkin.h"
 #include "Managed/Engine/GUIUtility.h"
-#include "Managed/Engine/TextEditor.h"
 #include "Managed/Engine/MonoBehaviour.h"
-#include "Managed/Engine/Screen.h"
+#include "Managed/Engine/TextEditor.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Bindings/DefaultGUISkin.h"
 #include "Runtime/Bindings/IMGUIBindings.h"
 #include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIStyle.h"
-#include "Runtime/IMGUI/GUIPainter.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Mono/MonoBehaviour.h"
