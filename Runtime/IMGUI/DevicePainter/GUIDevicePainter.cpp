@@ -367,11 +367,10 @@ TextureID GUIDevicePainter::PrepareTexture2D(int32_t instanceID)
         }
         return 0;
     }
+    if (found != m_Textures.end() && found->second.version == texture->GetImageVersion())
+        return found->second.texture;
     const int width = texture->GetDataWidth();
     const int height = texture->GetDataHeight();
-    if (found != m_Textures.end() && found->second.source == pixels && found->second.width == width &&
-        found->second.height == height)
-        return found->second.texture;
     UploadedTexture& uploaded = m_Textures[instanceID];
     if (uploaded.texture == 0)
     {
@@ -384,7 +383,7 @@ TextureID GUIDevicePainter::PrepareTexture2D(int32_t instanceID)
     const int format = texture->GetTextureFormat();
     m_Device.UploadTexture2D(uploaded.texture, kTextureDimension2D, pixels, CalculateImageSize(width, height, format),
                              width, height, format, 1, 0, 0);
-    uploaded.source = pixels;
+    uploaded.version = texture->GetImageVersion();
     uploaded.width = width;
     uploaded.height = height;
     return uploaded.texture;

@@ -56,9 +56,8 @@ private:
     struct UploadedTexture
     {
         TextureID texture = 0;
-        // What was uploaded: the pixels' address and the atlas version, so a
-        // changed image is uploaded again.
-        const void* source = nullptr;
+        // The image or atlas version uploaded: a changed image is uploaded
+        // again.
         uint32_t version = 0;
         int32_t width = 0;
         int32_t height = 0;

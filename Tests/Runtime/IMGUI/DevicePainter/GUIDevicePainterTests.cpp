@@ -215,6 +215,19 @@ TEST_F(GUIDevicePainterTest, AFlatBackgroundFillsExactlyItsRectangleInItsColour)
     EXPECT_EQ(kOrange, PixelAt(pixels, kWidth, 14, 12));
 }
 
+TEST_F(GUIDevicePainterTest, PixelsChangedBetweenPassesAreDrawnInTheNext)
+{
+    Texture2D* texture = Framed(4, RectOffset{}, kOrange, kOrange);
+    ASSERT_NE(nullptr, texture);
+    ::GUIStyle style;
+    style.states[0].background.instanceID = texture->GetInstanceID();
+    EXPECT_EQ(kOrange, PixelAt(Paint(style, Rectf{4, 4, 8, 8}), kWidth, 6, 6));
+    // Same size, so the pixels stay where they were in memory.
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
+    std::memset(texture->GetImageData(0), 0xFF, 4 * 4 * 4);
+    EXPECT_EQ(kWhite, PixelAt(Paint(style, Rectf{4, 4, 8, 8}), kWidth, 6, 6));
+}
+
 TEST_F(GUIDevicePainterTest, QuadsAreClippedByTheTargetsEdges)
 {
     Texture2D* texture = Framed(4, RectOffset{}, kOrange, kOrange);
