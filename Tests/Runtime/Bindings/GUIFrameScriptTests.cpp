@@ -3,7 +3,8 @@
 // opens a modal window; the engine's GUI repaint draws it with the built-in
 // skin on a headless OpenGL ES device. The layout's rectangles are checked
 // exactly, and the frame, written as PNG, is compared with the golden image
-// beside this file within a tolerance.
+// beside this file within a tolerance. With MOXEL_UPDATE_GOLDEN set the run
+// writes its frame as the new golden image (look at it before committing).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
