@@ -150,8 +150,8 @@ struct Scene
 
     Rectf CellOf(int index) const
     {
-        return Rectf{static_cast<float>(index % kColumns) * kCellWidth, static_cast<float>(index / kColumns) * kCellHeight,
-                     kCellWidth - 2.0f, kCellHeight - 2.0f};
+        return Rectf{static_cast<float>(index % kColumns) * kCellWidth,
+                     static_cast<float>(index / kColumns) * kCellHeight, kCellWidth - 2.0f, kCellHeight - 2.0f};
     }
 
     void DrawStyles() const

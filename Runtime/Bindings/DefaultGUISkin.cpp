@@ -183,7 +183,8 @@ void DestroyBackgrounds()
 }
 
 // Background per state: normal, hover, active, focused, then the on states.
-void SetBackgrounds(::GUIStyle& style, const BackgroundIndex (&looks)[::GUIStyle::kStateCount], const RectOffset& border)
+void SetBackgrounds(::GUIStyle& style, const BackgroundIndex (&looks)[::GUIStyle::kStateCount],
+                    const RectOffset& border)
 {
     for (int state = 0; state < ::GUIStyle::kStateCount; ++state)
         style.states[state].background.instanceID = g_BackgroundIDs[looks[state]];

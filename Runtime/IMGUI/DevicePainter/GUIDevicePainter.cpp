@@ -154,7 +154,10 @@ bool GUIDevicePainter::IsUsable()
     return m_Program != nullptr && m_Program->IsUsable();
 }
 
-bool GUIDevicePainter::IsKnownUnusable() const { return m_ProgramTried && (m_Program == nullptr || !m_Program->IsUsable()); }
+bool GUIDevicePainter::IsKnownUnusable() const
+{
+    return m_ProgramTried && (m_Program == nullptr || !m_Program->IsUsable());
+}
 
 void GUIDevicePainter::Abandon()
 {
@@ -408,7 +411,8 @@ void GUIDevicePainter::Flush()
         const VertexStreamSource stream{m_VertexBuffer, sizeof(Vertex), 0};
         for (const Run& run : m_Runs)
         {
-            const TextureID texture = run.font != nullptr ? PrepareAtlas(*run.font) : PrepareTexture2D(run.textureInstanceID);
+            const TextureID texture =
+                run.font != nullptr ? PrepareAtlas(*run.font) : PrepareTexture2D(run.textureInstanceID);
             if (texture == 0)
                 continue;
             m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);

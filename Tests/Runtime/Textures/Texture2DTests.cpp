@@ -193,24 +193,33 @@ TEST_F(Texture2DPixels, TheImageVersionGrowsWithEveryPossibleChangeOfThePixels)
     const std::vector<uint8_t> png = EncodePNG(2, 2, FourColourPixels());
     Texture2D& texture = m_Texture;
     const Texture2D& reader = m_Texture;
+    using Change = void (*)(Texture2D& texture, const std::vector<uint8_t>& png);
     struct Case
     {
         const char* change;
-        void (*apply)(Texture2D& texture, const std::vector<uint8_t>& png);
+        Change apply;
         bool grows;
     };
+    const Change sized = [](Texture2D& t, const std::vector<uint8_t>&) {
+        t.InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0);
+    };
+    const Change loaded = [](Texture2D& t, const std::vector<uint8_t>& p) { t.LoadImage(p.data(), p.size()); };
+    const Change written = [](Texture2D& t, const std::vector<uint8_t>&) { t.GetImageData(0)[0] = 7; };
+    const Change read = [](Texture2D& t, const std::vector<uint8_t>&) {
+        (void)static_cast<const Texture2D&>(t).GetImageData(0);
+    };
+    const Change refused = [](Texture2D& t, const std::vector<uint8_t>&) {
+        t.InitTexture(0, 2, kTexFormatRGBA32, 0, 1, 0);
+    };
+    const Change emptied = [](Texture2D& t, const std::vector<uint8_t>&) { t.SetDimensions(4, 4); };
     const Case cases[] = {
-        {"sized", [](Texture2D& t, const std::vector<uint8_t>&) { t.InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0); }, true},
-        {"sized again alike", [](Texture2D& t, const std::vector<uint8_t>&) { t.InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0); },
-         true},
-        {"loaded at the same size", [](Texture2D& t, const std::vector<uint8_t>& p) { t.LoadImage(p.data(), p.size()); },
-         true},
-        {"written", [](Texture2D& t, const std::vector<uint8_t>&) { t.GetImageData(0)[0] = 7; }, true},
-        {"read", [](Texture2D& t, const std::vector<uint8_t>&) { (void)static_cast<const Texture2D&>(t).GetImageData(0); },
-         false},
-        {"refused size", [](Texture2D& t, const std::vector<uint8_t>&) { t.InitTexture(0, 2, kTexFormatRGBA32, 0, 1, 0); },
-         false},
-        {"resized without pixels", [](Texture2D& t, const std::vector<uint8_t>&) { t.SetDimensions(4, 4); }, true},
+        {"sized", sized, true},
+        {"sized again alike", sized, true},
+        {"loaded at the same size", loaded, true},
+        {"written", written, true},
+        {"read", read, false},
+        {"refused size", refused, false},
+        {"resized without pixels", emptied, true},
     };
     for (const Case& c : cases)
     {

@@ -123,5 +123,6 @@ private:
 inline uint32_t PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y)
 {
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+           p[3];
 }
