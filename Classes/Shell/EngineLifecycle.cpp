@@ -19,6 +19,7 @@
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
+#include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -158,6 +159,7 @@ void EngineTeardown()
     ReleaseMainDisplaySurfaces();
     ReleaseBackbufferBlitterGLES();
     EngineReleaseBlitTexture();
+    ReleaseGUIDevicePainter();
     DestroyGfxDevice();
     DestroyMasterGLESContext();
     if (g_PreInitialized)

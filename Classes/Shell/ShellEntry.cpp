@@ -15,6 +15,7 @@
 #include "Classes/Shell/BuildFeatures.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/FrameDriver.h"
+#include "Classes/Shell/GUIClipboardSDL.h"
 #include "Classes/Shell/HeadlessFrames.h"
 #include "Classes/Shell/GamePads.h"
 #include "Classes/Shell/ShellLaterCalls.h"
@@ -155,6 +156,7 @@ int MoxelMain(int argc, char** argv)
     // A closed socket or pipe answers its writer with an error, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<HostBackend> backend = CreateHostBackend();
+    const GUIClipboardSDLScope clipboard(backend->HasWindow());
     MoxelAppController controller;
     controller.init();
     RunHostLoop(*backend, controller);

@@ -1,7 +1,8 @@
 // The engine's built-in GUI skin: the built-in resource
 // "GameSkin/GameSkin.guiskin" when the data has one, otherwise a skin made
 // here once with the engine's own look (readable text, padded boxes,
-// buttons and windows), so GUI code always has a skin to draw with.
+// buttons, text fields and windows on framed backgrounds made with it), so
+// GUI code always has a skin to draw with.
 #pragma once
 
 #include "Runtime/Mono/ScriptingTypes.h"

@@ -1,6 +1,7 @@
 // Rendering and presenting the frame.
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -66,7 +67,10 @@ void PlayerRenderGUI()
     GfxDevice& device = GetGfxDevice();
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
-    gui->Repaint();
+    {
+        const GUIDevicePaintScope painting;
+        gui->Repaint();
+    }
     device.SetWireframe(wireframe);
 }
 

@@ -10,6 +10,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Player/PlayerLoopCallbacks.h"
@@ -117,7 +118,10 @@ bool CaptureSupersampled(GfxDevice& device, ImageBuffer& image, int left, int bo
         {
             GetRenderManager().RenderCameras();
             if (GUIManager* gui = GetGUIManagerPtr())
+            {
+                const GUIDevicePaintScope painting;
                 gui->Repaint();
+            }
             if (PlayerLoopCallbacks::Function overlay = GetPlayerLoopCallbacks().CanvasRenderOverlay)
                 overlay();
             device.ReadbackImage(tile, left, bottom, w, h, 0, 0);

@@ -25,6 +25,7 @@ void Texture2D::SetDimensions(int width, int height)
     m_Height = std::max(height, 0);
     m_ImageData.clear();
     m_ImageCount = 0;
+    ++m_ImageVersion;
 }
 
 template <class TransferFunction>

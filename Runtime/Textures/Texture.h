@@ -80,9 +80,14 @@ public:
     bool HasMipMaps() const { return m_MipMap; }
     int GetTextureFormat() const { return m_Format; }
     int GetImageCount() const { return m_ImageCount; }
-    // Null when the texture holds no pixels.
+    // Null when the texture holds no pixels. Write access counts as a change
+    // of the pixels (see GetImageVersion).
     const uint8_t* GetImageData(int imageIndex) const;
     uint8_t* GetImageData(int imageIndex);
+    // Grows whenever the pixels may have changed (a new size or format, a
+    // load, write access), so whoever copies them elsewhere knows when to
+    // copy again.
+    uint32_t GetImageVersion() const { return m_ImageVersion; }
     intptr_t GetNativeTexture() const { return m_NativeTexture; }
 
     template <class TransferFunction>
@@ -98,6 +103,7 @@ private:
     bool m_MipMap = false;
     bool m_IsReadable = true;
     intptr_t m_NativeTexture = 0;
+    uint32_t m_ImageVersion = 0;
     // Image after image, rows bottom to top.
     DynamicArray<uint8_t> m_ImageData{kMemTextureId};
 };

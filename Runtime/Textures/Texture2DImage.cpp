@@ -46,6 +46,7 @@ const uint8_t* Texture2D::GetImageData(int imageIndex) const
 
 uint8_t* Texture2D::GetImageData(int imageIndex)
 {
+    ++m_ImageVersion;
     return const_cast<uint8_t*>(static_cast<const Texture2D*>(this)->GetImageData(imageIndex));
 }
 
@@ -67,6 +68,7 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
     m_NativeTexture = nativeTexture;
     m_ImageData.clear();
     m_ImageData.resize_initialized(imageBytes * static_cast<size_t>(imageCount), 0);
+    ++m_ImageVersion;
     return true;
 }
 

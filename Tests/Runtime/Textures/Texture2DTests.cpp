@@ -187,3 +187,44 @@ TEST_F(Texture2DPixels, BlockCompressedImagesAreDecodedToBeRead)
     ExpectColorNear({1, 0, 0, 1}, m_Texture.GetPixelBilinear(0, 0.4f, 0.9f), 1e-5f);
 }
 }  // namespace
+
+TEST_F(Texture2DPixels, TheImageVersionGrowsWithEveryPossibleChangeOfThePixels)
+{
+    const std::vector<uint8_t> png = EncodePNG(2, 2, FourColourPixels());
+    Texture2D& texture = m_Texture;
+    const Texture2D& reader = m_Texture;
+    using Change = void (*)(Texture2D& texture, const std::vector<uint8_t>& png);
+    struct Case
+    {
+        const char* change;
+        Change apply;
+        bool grows;
+    };
+    const Change sized = [](Texture2D& t, const std::vector<uint8_t>&) {
+        t.InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0);
+    };
+    const Change loaded = [](Texture2D& t, const std::vector<uint8_t>& p) { t.LoadImage(p.data(), p.size()); };
+    const Change written = [](Texture2D& t, const std::vector<uint8_t>&) { t.GetImageData(0)[0] = 7; };
+    const Change read = [](Texture2D& t, const std::vector<uint8_t>&) {
+        (void)static_cast<const Texture2D&>(t).GetImageData(0);
+    };
+    const Change refused = [](Texture2D& t, const std::vector<uint8_t>&) {
+        t.InitTexture(0, 2, kTexFormatRGBA32, 0, 1, 0);
+    };
+    const Change emptied = [](Texture2D& t, const std::vector<uint8_t>&) { t.SetDimensions(4, 4); };
+    const Case cases[] = {
+        {"sized", sized, true},
+        {"sized again alike", sized, true},
+        {"loaded at the same size", loaded, true},
+        {"written", written, true},
+        {"read", read, false},
+        {"refused size", refused, false},
+        {"resized without pixels", emptied, true},
+    };
+    for (const Case& c : cases)
+    {
+        const uint32_t before = reader.GetImageVersion();
+        c.apply(texture, png);
+        EXPECT_EQ(c.grows, reader.GetImageVersion() != before) << c.change;
+    }
+}
