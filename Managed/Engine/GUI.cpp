@@ -188,6 +188,9 @@ void GUI::DoTextField(Rect position, int32_t id, GUIContent* content, bool multi
     content->set_text(CutToMaxLength(content->text().Get(), maxLength).Get());
     GUIUtility::CheckOnGUI();
     Ref<TextEditor> editor = EditorOf(id);
+    // The editor is a script-visible state object whose content a script may have cleared.
+    if (!editor->content)
+        ostrac::Raise<ostrac::NullReferenceException>();
     editor->content->set_text(content->text().Get());
     editor->SaveBackup();
     editor->position = position;

@@ -175,7 +175,7 @@ protected:
             const auto editor = ostrac::CastTo<MoxelEngine::TextEditor>(
                 MoxelEngine::GUIUtility::GetStateObject(ostrac::TypeOf<MoxelEngine::TextEditor>(), id));
             editor->style = MoxelEngine::GUIStyle::none();
-            editor->content = nullptr;
+            editor->content = MoxelEngine::GUIContent::Create();
         }
     }
 

@@ -386,6 +386,20 @@ TEST_F(TextEditorScripts, AFocusedTextFieldWithoutAStyleRaisesInsteadOfScrolling
     EXPECT_EQ(u"Emma", Units(content->text()));
 }
 
+TEST_F(TextEditorScripts, ATextFieldWhoseEditorLostItsContentRaisesTheNullReference)
+{
+    Send(kGUIEventRepaint);
+    const auto editor = ostrac::CastTo<TextEditor>(
+        MoxelEngine::GUIUtility::GetStateObject(ostrac::TypeOf<TextEditor>(), kEditorControl));
+    editor->content = nullptr;
+    const Ref<ScriptContent> content = ScriptContent::Create(Text16(u"Emma").Get());
+    EXPECT_EQ(kNullReference, RaisedBy([&] {
+        MoxelEngine::GUI::DoTextField(Rect(0, 0, 100, 20), kEditorControl, content.Get(), false, -1,
+                                      MoxelEngine::GUIStyle::none().Get(), nullptr, u'*');
+    }));
+    editor->content = MoxelEngine::GUIContent::Create();
+}
+
 TEST_F(TextEditorScripts, TheScrollOffsetIsRecomputedOnlyWhenAnEditMayHaveMovedTheText)
 {
     const Ref<TextEditor> editor = Editor(u"Shelf");
