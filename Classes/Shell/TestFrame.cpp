@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
+#include "Runtime/GfxDevice/DeviceDrawProgram.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -85,47 +86,6 @@ const char* const kTexturedPrograms[] = {
 constexpr int kTextureDimension2D = 2;
 constexpr int kPointFilter = 0;
 constexpr int kClampWrap = 1;
-
-// A built program with what the device needs to draw with it; none when the
-// device cannot build any of the texts.
-class FrameProgram
-{
-public:
-    template <size_t N>
-    FrameProgram(GfxDevice& device, const char* const (&texts)[N]) : m_Device(device)
-    {
-        for (const char* text : texts)
-            if (!IsGpuProgramUnsupported(text))
-            {
-                m_Program = device.CreateGpuProgram(text, m_Output);
-                break;
-            }
-    }
-    ~FrameProgram() { m_Device.DestroyGpuProgram(m_Program); }
-    FrameProgram(const FrameProgram&) = delete;
-    FrameProgram& operator=(const FrameProgram&) = delete;
-
-    bool IsUsable() const
-    {
-        return m_Program != nullptr && m_Program->IsSupported() && m_Output.parameters != nullptr &&
-               m_Output.channels != nullptr;
-    }
-    // Makes the program current; the channels it reads.
-    const VertexChannelMap& Use() const
-    {
-        GpuProgram* programs[kShaderStageCount] = {};
-        const GpuProgramParameters* parameters[kShaderStageCount] = {};
-        programs[kShaderStageVertex] = m_Program;
-        parameters[kShaderStageVertex] = m_Output.parameters;
-        m_Device.SetShadersThreadable(programs, parameters, nullptr);
-        return *m_Output.channels;
-    }
-
-private:
-    GfxDevice& m_Device;
-    GpuProgram* m_Program = nullptr;
-    GpuProgramCreationOutput m_Output;
-};
 
 // Position (float3) and colour (four bytes): 16 bytes a vertex.
 struct ColoredVertex
@@ -308,8 +268,8 @@ bool DrawTestFrame()
     if (!IsGfxDevice())
         return false;
     GfxDevice& device = GetGfxDevice();
-    const FrameProgram vertexColor(device, kVertexColorPrograms);
-    const FrameProgram textured(device, kTexturedPrograms);
+    const DeviceDrawProgram vertexColor(device, kVertexColorPrograms);
+    const DeviceDrawProgram textured(device, kTexturedPrograms);
     if (!vertexColor.IsUsable() || !textured.IsUsable())
     {
         LogError("The test frame needs GLSL programs, which this device cannot build.");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/GfxDevice/DeviceDrawProgram.h"
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -89,48 +90,10 @@ GUIDevicePainter* g_Painter = nullptr;
 }  // namespace
 
 // The painter's one program and the vertex channels it reads.
-class GUIPainterProgram
+class GUIPainterProgram : public DeviceDrawProgram
 {
 public:
-    explicit GUIPainterProgram(GfxDevice& device) : m_Device(device)
-    {
-        for (const char* text : kProgramTexts)
-        {
-            if (IsGpuProgramUnsupported(text))
-                continue;
-            m_Program = device.CreateGpuProgram(text, m_Output);
-            break;
-        }
-    }
-    ~GUIPainterProgram()
-    {
-        if (m_Program != nullptr)
-            m_Device.DestroyGpuProgram(m_Program);
-    }
-    GUIPainterProgram(const GUIPainterProgram&) = delete;
-    GUIPainterProgram& operator=(const GUIPainterProgram&) = delete;
-
-    bool IsUsable() const
-    {
-        return m_Program != nullptr && m_Program->IsSupported() && m_Output.parameters != nullptr &&
-               m_Output.channels != nullptr;
-    }
-    const VertexChannelMap& Use() const
-    {
-        GpuProgram* programs[kShaderStageCount] = {};
-        const GpuProgramParameters* parameters[kShaderStageCount] = {};
-        programs[kShaderStageVertex] = m_Program;
-        parameters[kShaderStageVertex] = m_Output.parameters;
-        m_Device.SetShadersThreadable(programs, parameters, nullptr);
-        return *m_Output.channels;
-    }
-    // The device still owns nothing of ours after this.
-    void Forget() { m_Program = nullptr; }
-
-private:
-    GfxDevice& m_Device;
-    GpuProgram* m_Program = nullptr;
-    GpuProgramCreationOutput m_Output;
+    explicit GUIPainterProgram(GfxDevice& device) : DeviceDrawProgram(device, kProgramTexts) {}
 };
 
 GUIDevicePainter::GUIDevicePainter(GfxDevice& device) : m_Device(device) {}
