@@ -5,6 +5,7 @@
 
 #include "Classes/Shell/ADInterstitialAd.h"
 #include "Classes/Shell/AdAnswers.h"
+#include "Classes/Shell/KeyboardOverlay.h"
 
 namespace
 {
@@ -118,7 +119,8 @@ HostTouchEvent RouteTouchesToAds(const HostTouchEvent& event, std::vector<HostTo
         }
         auto owner = g_BannerTouches.find(touch.identity);
         ADBannerView* banner = owner != g_BannerTouches.end() ? owner->second : nullptr;
-        if (banner == nullptr && touch.phase == kHostTouchBegan)
+        // A touch on the keyboard lying over a banner is the keyboard's.
+        if (banner == nullptr && touch.phase == kHostTouchBegan && !IsKeyboardTouch(touch))
         {
             // The front-most banner under the finger takes it.
             for (auto it = g_LiveBanners.rbegin(); it != g_LiveBanners.rend() && banner == nullptr; ++it)

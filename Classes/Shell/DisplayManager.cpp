@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/Shell/AdOverlayGLES.h"
+#include "Classes/Shell/KeyboardOverlayGLES.h"
 #include "Classes/Shell/ContextGlueGLES.h"
 #include "Classes/Shell/ContextScopeGLES.h"
 #include "Classes/Shell/DisplaySurfaceGLES.h"
@@ -273,9 +274,12 @@ void DisplayConnection::present()
     else
     {
         PreparePresentGLES(AsGLES(m_Surface));
-        // Ads show over the game's own screen.
+        // Ads, and the keyboard over them, show over the game's own screen.
         if (DisplayManager::Existing() != nullptr && DisplayManager::Existing()->mainDisplay() == this)
+        {
             DrawAdsOverSurfaceGLES(*AsGLES(m_Surface));
+            DrawKeyboardOverSurfaceGLES(*AsGLES(m_Surface));
+        }
         PresentGLES(AsGLES(m_Surface));
     }
     if (!m_NeedRecreateSurface)

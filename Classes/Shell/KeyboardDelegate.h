@@ -84,6 +84,14 @@ public:
     const KeyboardControl& textField() const { return textField_; }
     const KeyboardControl& textView() const { return textView_; }
     const KeyboardControl& toolbar() const { return toolbar_; }
+    // The control that takes the typing and the one shown above the
+    // keyboard; null before the first keyboard.
+    const KeyboardControl* inputView() const { return inputView_; }
+    const KeyboardControl* editView() const { return editView_; }
+    // The system keyboard's own rectangle in game-view points; empty while it is down.
+    const Rectf& keyboardFrame() const { return _area; }
+    bool multiline() const { return _multiline; }
+    int64_t keyboardType() const { return keyboardType_; }
 
     // The script's wish to hide the input, applied at the next update.
     static void SetRequestedInputHidden(bool hidden);

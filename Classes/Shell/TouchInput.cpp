@@ -5,6 +5,7 @@
 #include "Classes/Shell/ADBannerView.h"
 #include "Classes/Shell/AppController.h"
 #include "Classes/Shell/GamePads.h"
+#include "Classes/Shell/KeyboardOverlay.h"
 #include "Classes/Shell/MoxelView.h"
 #include "Classes/Shell/MPVideoContext.h"
 #include "Classes/Shell/ShellCallRecorder.h"
@@ -32,9 +33,13 @@ void DispatchTouchEvent(const HostTouchEvent& hostEvent)
     // A full-screen movie covers the game view and its banners, and takes their touches.
     if (DispatchTouchesToMovie(hostEvent))
         return;
+    // The keyboard lies over the game and its banners: its touches are its
+    // own, and the buffer ignores them.
+    static std::vector<HostTouch> s_KeyboardTouches;
+    const HostTouchEvent keyboardEvent = RouteTouchesToKeyboard(hostEvent, s_KeyboardTouches);
     // Touches on an ad banner are the banner's, and still reach the buffer.
     static std::vector<HostTouch> s_RoutedTouches;
-    const HostTouchEvent event = RouteTouchesToAds(hostEvent, s_RoutedTouches);
+    const HostTouchEvent event = RouteTouchesToAds(keyboardEvent, s_RoutedTouches);
     const MoxelAppController* controller = GetAppController();
     MoxelView* view = controller != nullptr ? controller->moxelView() : nullptr;
     if (view == nullptr)
@@ -88,5 +93,6 @@ void ShutdownInput()
 {
     SetHostTouchHandler(nullptr);
     ResetTouches();
+    ResetKeyboardTouches();
     ClearAccelerationEvents();
 }

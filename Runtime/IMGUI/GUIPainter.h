@@ -4,7 +4,9 @@
 // painter installed, drawing does nothing (a GUI pass without graphics).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Rect.h"
@@ -37,3 +39,13 @@ protected:
 // Null uninstalls.
 void SetGUIPainter(IGUIPainter* painter);
 IGUIPainter* GetGUIPainter();
+
+// Puts the text's glyphs on the painter inside the rectangle, placed by the
+// styles' alignment (0 to 8: upper, middle, lower rows of left, centre,
+// right) and wrapped at its width when asked; one face's atlas, one colour.
+void PaintGUIText(IGUIPainter& painter, FontFace& face, const Rectf& rect, std::string_view text, int32_t alignment,
+                  bool wordWrap, const ColorRGBAf& color);
+// The same with the bytes from `tailFrom` on in another colour (text that
+// is not final yet, say), laid out as one text.
+void PaintGUIText(IGUIPainter& painter, FontFace& face, const Rectf& rect, std::string_view text, int32_t alignment,
+                  bool wordWrap, const ColorRGBAf& color, size_t tailFrom, const ColorRGBAf& tailColor);

@@ -94,16 +94,28 @@ float Aligned(float start, float room, float size, int32_t step)
 void DrawText(IGUIPainter& painter, const GUIStyle& style, const Rectf& position, std::string_view text,
               const ColorRGBAf& color)
 {
-    FontFace& face = style.GetFontFace();
-    if (!face.IsOpen() || text.empty())
-        return;
     const Rectf inner{position.x + static_cast<float>(style.padding.left) + style.contentOffset.x,
                       position.y + static_cast<float>(style.padding.top) + style.contentOffset.y,
                       position.width - static_cast<float>(style.padding.left + style.padding.right),
                       position.height - static_cast<float>(style.padding.top + style.padding.bottom)};
-    const GUITextLayout layout(face, text, style.wordWrap ? inner.width : 0.0f);
-    const int32_t column = style.alignment % 3;
-    const int32_t row = style.alignment / 3;
+    PaintGUIText(painter, style.GetFontFace(), inner, text, style.alignment, style.wordWrap, color);
+}
+}  // namespace
+
+void PaintGUIText(IGUIPainter& painter, FontFace& face, const Rectf& inner, std::string_view text, int32_t alignment,
+                  bool wordWrap, const ColorRGBAf& color)
+{
+    PaintGUIText(painter, face, inner, text, alignment, wordWrap, color, text.size(), color);
+}
+
+void PaintGUIText(IGUIPainter& painter, FontFace& face, const Rectf& inner, std::string_view text, int32_t alignment,
+                  bool wordWrap, const ColorRGBAf& color, size_t tailFrom, const ColorRGBAf& tailColor)
+{
+    if (!face.IsOpen() || text.empty())
+        return;
+    const GUITextLayout layout(face, text, wordWrap ? inner.width : 0.0f);
+    const int32_t column = alignment % 3;
+    const int32_t row = alignment / 3;
     float lineTop = Aligned(inner.y, inner.height, layout.GetHeight(), row);
     const float atlasSize = static_cast<float>(GlyphAtlas::kSize);
     for (const GUITextLine& line : layout.GetLines())
@@ -113,6 +125,7 @@ void DrawText(IGUIPainter& painter, const GUIStyle& style, const Rectf& position
         size_t cursor = line.begin;
         while (cursor < line.end)
         {
+            const bool inTail = cursor >= tailFrom;
             const Glyph* glyph = face.GetGlyph(NextCodePoint(text, cursor));
             if (glyph == nullptr)
                 continue;
@@ -126,7 +139,7 @@ void DrawText(IGUIPainter& painter, const GUIStyle& style, const Rectf& position
                 quad.uv = Rectf{static_cast<float>(texels.x) / atlasSize, static_cast<float>(texels.y) / atlasSize,
                                 static_cast<float>(texels.width) / atlasSize,
                                 static_cast<float>(texels.height) / atlasSize};
-                quad.color = color;
+                quad.color = inTail ? tailColor : color;
                 quad.font = &face;
                 painter.DrawQuad(quad);
             }
@@ -135,7 +148,6 @@ void DrawText(IGUIPainter& painter, const GUIStyle& style, const Rectf& position
         lineTop += layout.GetLineHeight();
     }
 }
-}  // namespace
 
 void GUIStyle::Draw(const Rectf& position, const GUIContent& content, int32_t controlID, bool on) const
 {

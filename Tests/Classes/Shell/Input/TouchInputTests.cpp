@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Classes/Shell/EngineInterface.h"
+#include "Classes/Shell/KeyboardDelegate.h"
 #include "Classes/Shell/MotionSensors.h"
 #include "Classes/Shell/MoxelView.h"
 #include "Classes/Shell/TouchInput.h"
@@ -89,6 +90,35 @@ TEST_F(TouchInputTest, AfterShutdownHostTouchesAreNoLongerTaken)
     EXPECT_EQ(0, GetTouchCount());
     EXPECT_FALSE(GetTouch(0, touch));
     EXPECT_FALSE(IsMousePresent());
+}
+
+TEST_F(TouchInputTest, ATapOnTheKeyboardsDoneFinishesItAndNeverReachesTheGame)
+{
+    KeyboardParams params;
+    params.text = "name";
+    KeyboardDelegate& keyboard = KeyboardDelegate::Instance();
+    keyboard.setKeyboardParams(params);
+    keyboard.show();
+    // The system keyboard along the bottom half of the 100 x 50 point view; the bar sits above it.
+    const Rectf keyboardFrame{0.0f, 25.0f, 100.0f, 25.0f};
+    keyboard.keyboardDidShow(&keyboardFrame);
+    HostTouch touch;
+    touch.identity = 1;
+    touch.tapCount = 1;
+    // On a bar 100 points wide, Done and Cancel take a half each.
+    touch.inView = HostTouchLocation{30, 1, 30, 1, 100, 50};
+    touch.inGameView = touch.inView;
+    for (int32_t phase : {kHostTouchBegan, kHostTouchEnded})
+    {
+        touch.phase = phase;
+        DeliverHostTouchEvent(HostTouchEvent{&touch, 1, &touch.identity, 1});
+        UpdateTouchesForFrame();
+        EXPECT_EQ(0, GetTouchBuffer().GetTouchCount()) << "the keyboard's tap is not the game's";
+    }
+    EXPECT_TRUE(keyboard.done());
+    EXPECT_FALSE(keyboard.canceled());
+    EXPECT_EQ("name", keyboard.getText());
+    KeyboardDelegate::Destroy();
 }
 
 TEST(MotionStateTest, RatesAreZeroAndTheAttitudeIsTheViewsOrientationTurn)
