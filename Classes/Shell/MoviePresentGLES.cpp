@@ -3,38 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Classes/Shell/ContextScopeGLES.h"
 #include "Classes/Shell/DisplaySurfaceGLES.h"
-#include "Classes/Shell/EngineSurfaces.h"
 #include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/MPVideoContext.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/HostBackend.h"
 #include "Platform/Host/HostRunLoop.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace
 {
 constexpr size_t kMovieBytesPerPixel = 4;
-// Nearest, clamped, linear colour: the frame's pixels land unchanged.
-constexpr int kMovieFilter = 0;
-constexpr int kMovieWrap = 1;
-constexpr int kMovieColorSpace = 0;
 
 uint8_t ColorByte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
-
-RenderSurfaceBase* SystemColor(const MoxelDisplaySurfaceGLES& surface)
-{
-    return surface.systemColorBuffer != nullptr ? surface.systemColorBuffer : surface.engineColorSurface;
-}
-
-RenderSurfaceBase* SystemDepth(const MoxelDisplaySurfaceGLES& surface)
-{
-    return surface.systemColorBuffer != nullptr ? surface.systemDepthBuffer : surface.engineDepthSurface;
-}
 }  // namespace
 
 std::vector<uint8_t> ComposeMovieFrameRows(const MediaFrame* frame, uint32_t width, uint32_t height,
@@ -93,24 +74,15 @@ std::vector<uint8_t> ComposeMovieFrameRows(const MediaFrame* frame, uint32_t wid
 
 bool DrawMovieIntoSurfaceGLES(MoxelDisplaySurfaceGLES& surface, MPMoviePlayerController& player)
 {
-    GfxDevice* device = GetGfxDeviceUnchecked();
     const uint32_t width = surface.systemSurfaceWidth;
     const uint32_t height = surface.systemSurfaceHeight;
-    if (device == nullptr || surface.systemFramebuffer == 0 || SystemColor(surface) == nullptr || width == 0 ||
-        height == 0)
+    if (width == 0 || height == 0)
         return false;
     const std::vector<uint8_t> rows =
         ComposeMovieFrameRows(player.CurrentFrame(), width, height, player.BackgroundColor(), player.ScalingMode());
-    EAGLContextScope scope(surface.context);
-    const TextureID texture = GfxDevice::CreateTextureID();
-    device->SetTextureParams(texture, kTextureDimension2D, kMovieFilter, kMovieWrap, 0, 0.0f, false, 0);
-    device->UploadTexture2D(texture, kTextureDimension2D, rows.data(), rows.size(), static_cast<int>(width),
-                            static_cast<int>(height), kTexFormatRGBA32, 1, 0, kMovieColorSpace);
-    const bool drawn = EngineDrawTextureOverSystemBuffers(texture, SystemColor(surface), SystemDepth(surface));
-    device->DeleteTexture(texture);
-    // The engine goes on drawing where it did.
-    EngineBindRenderTarget(surface.engineColorSurface, surface.engineDepthSurface);
-    return drawn;
+    // Nearest: the composed rows already have the screen's size, so its pixels land unchanged.
+    return DrawImageOverSystemFramebufferGLES(surface, rows.data(), rows.size(), static_cast<int>(width),
+                                              static_cast<int>(height), false);
 }
 
 bool PresentFullScreenMovie()
