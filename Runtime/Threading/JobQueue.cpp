@@ -2,6 +2,8 @@
 #include "Runtime/Threading/JobQueue.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 
 #include "Platform/Host/ProcessorCount.h"
 #include "Runtime/Core/LogMessage.h"
@@ -12,6 +14,15 @@
 namespace
 {
 JobQueue* g_JobQueue = nullptr;
+std::atomic<uint64_t> g_LastQueueId{0};
+
+// The calling thread's deque and the queue it belongs to.
+struct LocalDequeNote
+{
+    uint64_t queueId = 0;
+    JobWorkDeque* deque = nullptr;
+};
+thread_local LocalDequeNote t_LocalDeque;
 
 void StoreGroupState(JobGroup* group, JobNode* first, uint64_t version)
 {
@@ -24,9 +35,24 @@ void StoreGroupState(JobGroup* group, JobNode* first, uint64_t version)
 } // namespace
 
 JobQueue::JobQueue(int workerCount)
-    : m_GroupQueue(&m_FirstDummy), m_WorkerSemaphore(std::clamp(workerCount, 0, kMaxWorkers))
+    : m_GroupQueue(&m_FirstDummy), m_WorkerSemaphore(std::clamp(workerCount, 0, kMaxWorkers)),
+      m_Id(g_LastQueueId.fetch_add(1) + 1)
 {
     const int wanted = std::clamp(workerCount, 0, kMaxWorkers);
+    // Without workers all work stays on the shared lists, where each wait
+    // moves one more queued group along.
+    if (wanted > 0)
+    {
+        const int32_t count = wanted + kOtherThreadDeques;
+        void* memory = LabelAlloc(sizeof(JobWorkDeque) * static_cast<size_t>(count), alignof(JobWorkDeque), kMemThread);
+        if (memory != nullptr)
+        {
+            m_Deques = static_cast<JobWorkDeque*>(memory);
+            for (int32_t i = 0; i < count; ++i)
+                new (&m_Deques[i]) JobWorkDeque();
+            m_DequeCount = count;
+        }
+    }
     // A worker that could not be started (logged by Thread) is not counted,
     // so that waits know whether anyone else will run queued work.
     while (m_WorkerCount < wanted)
@@ -47,11 +73,31 @@ JobQueue::~JobQueue()
         m_WorkerSemaphore.Signal();
     for (int i = 0; i < m_WorkerCount; ++i)
         m_Workers[i].WaitForExit(Thread::kWaitForExitSignalQuit);
+    // Entries left in the deques are records the pool frees.
+    static_assert(std::is_trivially_destructible_v<JobWorkDeque>, "deques are freed without running destructors");
+    LabelFree(m_Deques, kMemThread);
+}
+
+JobWorkDeque* JobQueue::LocalDeque()
+{
+    LocalDequeNote& note = t_LocalDeque;
+    if (note.queueId == m_Id)
+        return note.deque;
+    note.queueId = m_Id;
+    note.deque = nullptr;
+    if (m_DequesTaken.load(std::memory_order_relaxed) < m_DequeCount)
+    {
+        const int32_t index = m_DequesTaken.fetch_add(1);
+        if (index < m_DequeCount)
+            note.deque = &m_Deques[index];
+    }
+    return note.deque;
 }
 
 void* JobQueue::WorkerLoop(void* data)
 {
     JobQueue& queue = *static_cast<JobQueue*>(data);
+    queue.LocalDeque();
     while (queue.m_Quit.load() != 1)
     {
         if (!queue.RunOneJob() && !queue.SpinForWork())
@@ -116,7 +162,7 @@ JobGroup* JobQueue::AllocateGroup(int jobCount, const JobFence& dependency)
             m_Records.RecycleLink(link);
             return nullptr;
         }
-        node->group = group;
+        node->group.store(group, std::memory_order_relaxed);
         node->next.store(nullptr, std::memory_order_relaxed);
         if (last != nullptr)
             last->next.store(node, std::memory_order_relaxed);
@@ -157,12 +203,12 @@ JobFence JobQueue::ScheduleGroup(JobGroup* group, bool direct)
     if (direct)
     {
         JobNode* first = ClaimJobs(group, state);
-        m_Pending.PushChain(first, group->last);
+        PushJobs(first, group->last);
     }
     else
     {
         group->remaining.fetch_or(JobGroup::kQueued);
-        m_GroupQueue.Enqueue(group->link);
+        PushQueuedGroup(group);
     }
     WakeWorkers(jobCount);
     return fence;

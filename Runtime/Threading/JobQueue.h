@@ -1,13 +1,21 @@
 // JobQueue: the process's pool of "MoxelWorker" threads and the lock-free
 // lists through which jobs reach them. Jobs come in groups; a group is either
-// put straight onto the pending stack, where every thread takes jobs one by
-// one, or its link is put on the group queue, where the thread that
-// dequeues it claims the whole group. A thread waiting for a group helps:
-// it claims the group if nobody has, runs jobs of it from the pending stack,
-// and otherwise spins a little, then yields. A worker that finds nothing
-// spins a little before it sleeps, and new work wakes sleepers only as far
-// as the spinning workers cannot take it. Dependencies are enforced when a job runs: its thread
-// first helps finish the dependency.
+// handed out job by job, where every thread takes jobs one by one, or as a
+// whole, where the thread that takes it claims the whole group.
+//
+// With workers, every thread that schedules or runs jobs keeps its own work
+// deque: what it hands out goes to the bottom of it, it takes its own work
+// back from there, and idle threads steal from the top of the others'. The
+// shared lists (the pending stack of jobs and the group queue) take what a
+// full deque or a thread without one cannot hold, the batches, and, without
+// workers, all of the work.
+//
+// A thread waiting for a group helps: it claims the group if nobody has,
+// runs its jobs from its own deque, the tops of the others' and the pending
+// stack, and otherwise spins a little, then yields. A worker that finds
+// nothing spins a little before it sleeps, and new work wakes sleepers only
+// as far as the spinning workers cannot take it. Dependencies are enforced
+// when a job runs: its thread first helps finish the dependency.
 //
 // Other areas schedule through JobScheduling.h; this class is for the
 // scheduling front ends (JobScheduling, JobBatchDispatcher, JobFenceList) and
@@ -21,6 +29,7 @@
 #include "Runtime/Threading/AtomicStack.h"
 #include "Runtime/Threading/JobRecordPool.h"
 #include "Runtime/Threading/JobRecords.h"
+#include "Runtime/Threading/JobWorkDeque.h"
 #include "Runtime/Threading/JobWorkerSemaphore.h"
 #include "Runtime/Threading/Thread.h"
 
@@ -28,6 +37,9 @@ class JobQueue
 {
 public:
     static constexpr int kMaxWorkers = 128;
+    // Deques for threads other than the workers; threads past these use the
+    // shared lists.
+    static constexpr int kOtherThreadDeques = 64;
 
     // Starts the workers at once.
     explicit JobQueue(int workerCount);
@@ -67,6 +79,28 @@ private:
     bool SpinForWork();
     bool ExecutePendingJob();
     bool ExecuteQueuedGroup();
+    // The calling thread's deque, made its own on first use; null without
+    // workers or when every deque is taken.
+    JobWorkDeque* LocalDeque();
+    // Hands the jobs first..last out one by one: to the calling thread's
+    // deque while it has room, the rest onto the pending stack.
+    void PushJobs(JobNode* first, JobNode* last);
+    // Hands a group, already marked queued, out as a whole.
+    void PushQueuedGroup(JobGroup* group);
+    // Steals one entry from another thread's deque and runs it.
+    bool StealAndRun();
+    // Runs a deque entry: a job, or a queued group to claim.
+    void RunEntry(uintptr_t entry);
+    // A queued group taken off a deque or the group queue: claims and runs it
+    // if its jobs are still there, else drops the queue's hold on it.
+    void RunQueuedGroup(JobGroup* group);
+    // A job of the group's running round from the calling thread's deque,
+    // the tops of the other deques or the pending stack; null when none.
+    JobNode* TakeJobOfGroup(JobGroup* group, uint32_t fenceVersion);
+    // Moves what the calling thread's deque holds onto the shared lists, so
+    // that every waiting thread can reach it: what a long wait does, since
+    // the jobs it waits for may lie under work of other groups there.
+    void ShareLocalWork();
     // Runs one job; answers whether it finished its group.
     bool ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t decrement);
     // Takes the group's untaken jobs if its state is still expected: the
@@ -97,6 +131,12 @@ private:
     std::atomic<int32_t> m_Spinning{0};
     std::atomic<int32_t> m_Quit{0};
     int m_WorkerCount = 0;
+    // Told apart from any earlier queue, so a thread's note of its deque in
+    // a destroyed queue is never used.
+    const uint64_t m_Id;
+    JobWorkDeque* m_Deques = nullptr;
+    int32_t m_DequeCount = 0;
+    std::atomic<int32_t> m_DequesTaken{0};
     Thread m_Workers[kMaxWorkers];
 };
 

@@ -3,6 +3,8 @@
 
 #include <sched.h>
 
+#include <algorithm>
+
 #include "Runtime/Threading/AtomicOps.h"
 
 namespace
@@ -13,7 +15,89 @@ JobNode* FirstOf(AtomicWord128 state) { return reinterpret_cast<JobNode*>(static
 uint32_t FenceBits(uint64_t version) { return static_cast<uint32_t>(version); }
 } // namespace
 
-bool JobQueue::RunOneJob() { return ExecutePendingJob() || ExecuteQueuedGroup(); }
+namespace
+{
+// A deque entry is a job, or (low bit set) a group handed out as a whole.
+// Both records are 16-byte aligned.
+constexpr uintptr_t kGroupEntry = 1;
+
+uintptr_t GroupEntry(JobGroup* group) { return reinterpret_cast<uintptr_t>(group) | kGroupEntry; }
+
+// Where a thief starts its round of the other deques, so that thieves spread.
+thread_local uint32_t t_StealStart = 0;
+} // namespace
+
+bool JobQueue::RunOneJob()
+{
+    if (JobWorkDeque* own = LocalDeque())
+    {
+        if (const uintptr_t entry = own->Pop())
+        {
+            RunEntry(entry);
+            return true;
+        }
+    }
+    return StealAndRun() || ExecutePendingJob() || ExecuteQueuedGroup();
+}
+
+void JobQueue::RunEntry(uintptr_t entry)
+{
+    if ((entry & kGroupEntry) != 0)
+    {
+        RunQueuedGroup(reinterpret_cast<JobGroup*>(entry & ~kGroupEntry));
+        return;
+    }
+    JobNode* node = reinterpret_cast<JobNode*>(entry);
+    // The group cannot finish while this job has not run, so its version is still the running one.
+    ExecuteJob(node, node->Group()->Version() + 1, 1);
+}
+
+bool JobQueue::StealAndRun()
+{
+    const int32_t count = std::min(m_DequesTaken.load(), m_DequeCount);
+    if (count == 0)
+        return false;
+    JobWorkDeque* own = LocalDeque();
+    const uint32_t start = t_StealStart++;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        JobWorkDeque& victim = m_Deques[(start + static_cast<uint32_t>(i)) % static_cast<uint32_t>(count)];
+        if (&victim == own || victim.LooksEmpty())
+            continue;
+        if (const uintptr_t entry = victim.Steal())
+        {
+            t_StealStart = start;
+            RunEntry(entry);
+            return true;
+        }
+    }
+    return false;
+}
+
+void JobQueue::PushJobs(JobNode* first, JobNode* last)
+{
+    if (JobWorkDeque* own = LocalDeque())
+    {
+        for (JobNode* node = first;;)
+        {
+            // Read first: once pushed, the job may run and be recycled at once.
+            JobNode* next = node == last ? nullptr : node->next.load(std::memory_order_relaxed);
+            if (!own->Push(reinterpret_cast<uintptr_t>(node)))
+                break;
+            if (next == nullptr)
+                return;
+            first = node = next;
+        }
+    }
+    m_Pending.PushChain(first, last);
+}
+
+void JobQueue::PushQueuedGroup(JobGroup* group)
+{
+    JobWorkDeque* own = LocalDeque();
+    if (own == nullptr || !own->Push(GroupEntry(group)))
+        m_GroupQueue.Enqueue(group->link);
+}
 
 bool JobQueue::ExecutePendingJob()
 {
@@ -21,13 +105,13 @@ bool JobQueue::ExecutePendingJob()
     if (node == nullptr)
         return false;
     // The group cannot finish while this job has not run, so its version is still the running one.
-    ExecuteJob(node, node->group->Version() + 1, 1);
+    ExecuteJob(node, node->Group()->Version() + 1, 1);
     return true;
 }
 
 bool JobQueue::ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t decrement)
 {
-    JobGroup* group = node->group;
+    JobGroup* group = node->Group();
     if (group->dependency.group != nullptr)
         WaitForDependency(group->dependency);
 
@@ -74,7 +158,7 @@ int JobQueue::ClaimAndRunGroup(JobGroup* group, AtomicWord128 expected, uint32_t
     }
     // None of the group's jobs has run yet, so the count is the number of jobs.
     const uint32_t restCount = (group->remaining.load() & ~JobGroup::kQueued) - 1;
-    m_Pending.PushChain(first->next.load(std::memory_order_relaxed), last);
+    PushJobs(first->next.load(std::memory_order_relaxed), last);
     WakeWorkers(restCount);
     ExecuteJob(first, finishingVersion, decrement);
     return -1;
@@ -88,12 +172,17 @@ bool JobQueue::ExecuteQueuedGroup()
     // The dequeued node carries the group now; the one enqueued stays in the queue.
     JobGroup* group = link->group.load(std::memory_order_relaxed);
     group->link = link;
+    RunQueuedGroup(group);
+    return true;
+}
+
+void JobQueue::RunQueuedGroup(JobGroup* group)
+{
     const AtomicWord128 state = AtomicLoadHalves(&group->state);
     if (FirstOf(state) != nullptr)
         ClaimAndRunGroup(group, state, JobGroup::kQueued | 1);
     else
         ReleaseQueueReference(group);
-    return true;
 }
 
 void JobQueue::ReleaseQueueReference(JobGroup* group)
@@ -129,7 +218,7 @@ JobNode* JobQueue::PopJobOfGroup(JobGroup* group, uint32_t fenceVersion)
     {
         // Jobs on the pending stack belong to their group's running round,
         // so the version tells whether this is the round waited for.
-        if (node->group == group && FenceBits(group->Version()) == fenceVersion - 1)
+        if (node->Group() == group && FenceBits(group->Version()) == fenceVersion - 1)
         {
             found = node;
             break;
@@ -150,13 +239,71 @@ JobNode* JobQueue::PopJobOfGroup(JobGroup* group, uint32_t fenceVersion)
     return found;
 }
 
+JobNode* JobQueue::TakeJobOfGroup(JobGroup* group, uint32_t fenceVersion)
+{
+    // Jobs handed out belong to their group's running round, so the version
+    // tells whether this is the round waited for.
+    const auto ofGroup = [group, fenceVersion](uintptr_t entry)
+    {
+        return (entry & kGroupEntry) == 0 && reinterpret_cast<JobNode*>(entry)->Group() == group &&
+               FenceBits(group->Version()) == fenceVersion - 1;
+    };
+    JobWorkDeque* own = LocalDeque();
+    if (own != nullptr)
+    {
+        if (const uintptr_t entry = own->PopIf(ofGroup))
+            return reinterpret_cast<JobNode*>(entry);
+    }
+    const int32_t count = std::min(m_DequesTaken.load(), m_DequeCount);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        JobWorkDeque& other = m_Deques[i];
+        if (&other == own || other.LooksEmpty())
+            continue;
+        if (const uintptr_t entry = other.StealIf(ofGroup))
+            return reinterpret_cast<JobNode*>(entry);
+    }
+    return PopJobOfGroup(group, fenceVersion);
+}
+
+void JobQueue::ShareLocalWork()
+{
+    JobWorkDeque* own = LocalDeque();
+    if (own == nullptr)
+        return;
+    uint32_t shared = 0;
+    while (const uintptr_t entry = own->Pop())
+    {
+        if ((entry & kGroupEntry) != 0)
+        {
+            m_GroupQueue.Enqueue(reinterpret_cast<JobGroup*>(entry & ~kGroupEntry)->link);
+        }
+        else
+        {
+            JobNode* node = reinterpret_cast<JobNode*>(entry);
+            m_Pending.Push(node);
+        }
+        ++shared;
+    }
+    if (shared != 0)
+        WakeWorkers(shared);
+}
+
 void JobQueue::HelpUntilComplete(JobGroup* group, uint32_t fenceVersion)
 {
     AtomicWord128 state = AtomicLoadHalves(&group->state);
-    // Scheduled but not taken: claim it here.
-    if (FenceBits(HighHalf(state)) == fenceVersion - 2 && ClaimAndRunGroup(group, state, 1) == 1)
-        return;
-    // Taken and running: run its jobs from the pending stack, or let the
+    // Scheduled but not taken: claim it here. When the group is still the
+    // newest entry of this thread's deque, the entry is taken too, so that
+    // no other thread need touch the group again.
+    if (FenceBits(HighHalf(state)) == fenceVersion - 2)
+    {
+        JobWorkDeque* own = LocalDeque();
+        const uintptr_t entry = GroupEntry(group);
+        const bool popped = own != nullptr && own->PopIf([entry](uintptr_t found) { return found == entry; }) != 0;
+        if (ClaimAndRunGroup(group, state, popped ? (JobGroup::kQueued | 1) : 1) == 1)
+            return;
+    }
+    // Taken and running: run its jobs where they were handed out, or let the
     // threads running them get on.
     // Jobs that are running usually end within microseconds: spin first,
     // and only a long wait gives the processor away.
@@ -165,7 +312,7 @@ void JobQueue::HelpUntilComplete(JobGroup* group, uint32_t fenceVersion)
     uint64_t version = group->Version();
     while (FenceBits(version) == fenceVersion - 1)
     {
-        if (JobNode* node = PopJobOfGroup(group, fenceVersion))
+        if (JobNode* node = TakeJobOfGroup(group, fenceVersion))
         {
             if (ExecuteJob(node, version + 1, 1))
                 return;
@@ -176,6 +323,10 @@ void JobQueue::HelpUntilComplete(JobGroup* group, uint32_t fenceVersion)
         }
         else
         {
+            // The jobs waited for may lie under other work in a deque whose
+            // owner waits too: put this thread's share where all can reach it.
+            if ((idleRounds - kSpinRounds) % 256 == 0)
+                ShareLocalWork();
             sched_yield();
         }
         version = group->Version();

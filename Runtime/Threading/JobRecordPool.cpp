@@ -6,6 +6,107 @@
 
 #include "Runtime/Memory/LabelAllocation.h"
 
+namespace
+{
+std::atomic<uint64_t> g_LastPoolId{0};
+// The pool that exists, if any: a thread that ends hands its cache back to
+// it, and drops a cache of any other (destroyed) pool.
+std::atomic<JobRecordPool*> g_LivePool{nullptr};
+std::atomic<uint64_t> g_LivePoolId{0};
+} // namespace
+
+// A list of records linked through their next, owned by one thread.
+template <class T>
+struct CachedList
+{
+    T* first = nullptr;
+    T* last = nullptr;
+    int count = 0;
+
+    T* Take()
+    {
+        T* record = first;
+        if (record == nullptr)
+            return nullptr;
+        first = record->next.load(std::memory_order_relaxed);
+        if (--count == 0)
+            last = nullptr;
+        return record;
+    }
+
+    void Add(T* chainFirst, T* chainLast, int chainCount)
+    {
+        chainLast->next.store(first, std::memory_order_relaxed);
+        if (first == nullptr)
+            last = chainLast;
+        first = chainFirst;
+        count += chainCount;
+    }
+
+    // Hands everything to the shared free list.
+    void MoveTo(AtomicStack<T>& shared)
+    {
+        if (first != nullptr)
+            shared.PushChain(first, last);
+        *this = CachedList();
+    }
+};
+
+struct JobRecordPool::ThreadCache
+{
+    uint64_t poolId = 0;
+    CachedList<JobNode> nodes;
+    CachedList<JobGroupLink> links;
+
+    ~ThreadCache()
+    {
+        JobRecordPool* pool = g_LivePool.load();
+        if (pool != nullptr && poolId == g_LivePoolId.load())
+        {
+            nodes.MoveTo(pool->m_FreeNodes);
+            links.MoveTo(pool->m_FreeLinks);
+        }
+    }
+};
+
+JobRecordPool::JobRecordPool() : m_Id(g_LastPoolId.fetch_add(1) + 1)
+{
+    g_LivePoolId.store(m_Id);
+    g_LivePool.store(this);
+}
+
+JobRecordPool::ThreadCache& JobRecordPool::LocalCache()
+{
+    thread_local ThreadCache cache;
+    if (cache.poolId != m_Id)
+    {
+        // Records of a destroyed pool are gone with it: forgotten, not used.
+        cache.nodes = CachedList<JobNode>();
+        cache.links = CachedList<JobGroupLink>();
+        cache.poolId = m_Id;
+    }
+    return cache;
+}
+
+void JobRecordPool::RecycleNodes(JobNode* first, JobNode* last)
+{
+    int count = 1;
+    for (JobNode* node = first; node != last; node = node->next.load(std::memory_order_relaxed))
+        ++count;
+    ThreadCache& cache = LocalCache();
+    cache.nodes.Add(first, last, count);
+    if (cache.nodes.count > kThreadCacheSize)
+        cache.nodes.MoveTo(m_FreeNodes);
+}
+
+void JobRecordPool::RecycleLink(JobGroupLink* link)
+{
+    ThreadCache& cache = LocalCache();
+    cache.links.Add(link, link, 1);
+    if (cache.links.count > kThreadCacheSize)
+        cache.links.MoveTo(m_FreeLinks);
+}
+
 // Sits in front of every record; 16 bytes keep the record 16-byte aligned.
 struct alignas(16) JobRecordPool::BlockHeader
 {
@@ -31,6 +132,8 @@ T* JobRecordPool::NewRecord()
 
 JobRecordPool::~JobRecordPool()
 {
+    g_LivePool.store(nullptr);
+    g_LivePoolId.store(0);
     BlockHeader* block = m_AllBlocks.load(std::memory_order_acquire);
     while (block != nullptr)
     {
@@ -42,12 +145,16 @@ JobRecordPool::~JobRecordPool()
 
 JobNode* JobRecordPool::TakeNode()
 {
+    if (JobNode* node = LocalCache().nodes.Take())
+        return node;
     JobNode* node = m_FreeNodes.Pop();
     return node != nullptr ? node : NewRecord<JobNode>();
 }
 
 JobGroupLink* JobRecordPool::TakeLinkWithGroup()
 {
+    if (JobGroupLink* link = LocalCache().links.Take())
+        return link;
     if (JobGroupLink* link = m_FreeLinks.Pop())
         return link;
     JobGroupLink* link = NewRecord<JobGroupLink>();

@@ -24,7 +24,11 @@ struct JobNode
     } function{nullptr};
     void* userData = nullptr;
     uint32_t index = 0;
-    JobGroup* group = nullptr;
+    // Atomic because a thread looking for its own group's jobs reads it on
+    // entries another thread may take and recycle meanwhile.
+    std::atomic<JobGroup*> group{nullptr};
+
+    JobGroup* Group() const { return group.load(std::memory_order_relaxed); }
 };
 
 struct JobGroupLink
