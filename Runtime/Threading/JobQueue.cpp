@@ -115,13 +115,20 @@ void JobQueue::SetWorkerPriority(Thread::ThreadPriority priority)
 bool JobQueue::SpinForWork()
 {
     // Long enough to bridge the gap between the jobs of a frame, short
-    // enough that an idle engine sleeps at once.
-    constexpr int kSpinRounds = 2000;
+    // enough that an idle engine sleeps at once. The looks grow further
+    // apart: a worker looking all the time would steal the jobs their own
+    // threads were about to run, and keep the others' deques moving between
+    // processor caches.
+    constexpr int kSpinRounds = 160;
+    constexpr int kMaxPauses = 64;
     m_Spinning.fetch_add(1);
     bool ran = false;
+    int pauses = 1;
     for (int round = 0; round < kSpinRounds && !ran && m_Quit.load(std::memory_order_relaxed) != 1; ++round)
     {
-        CpuRelax();
+        for (int i = 0; i < pauses; ++i)
+            CpuRelax();
+        pauses = std::min(pauses * 2, kMaxPauses);
         ran = RunOneJob();
     }
     m_Spinning.fetch_sub(1);

@@ -294,12 +294,14 @@ void JobQueue::HelpUntilComplete(JobGroup* group, uint32_t fenceVersion)
     AtomicWord128 state = AtomicLoadHalves(&group->state);
     // Scheduled but not taken: claim it here. When the group is still the
     // newest entry of this thread's deque, the entry is taken too, so that
-    // no other thread need touch the group again.
+    // no other thread need touch the group again (the oldest entry too, as
+    // when the jobs scheduled first are waited for first).
     if (FenceBits(HighHalf(state)) == fenceVersion - 2)
     {
         JobWorkDeque* own = LocalDeque();
         const uintptr_t entry = GroupEntry(group);
-        const bool popped = own != nullptr && own->PopIf([entry](uintptr_t found) { return found == entry; }) != 0;
+        const auto isEntry = [entry](uintptr_t found) { return found == entry; };
+        const bool popped = own != nullptr && (own->PopIf(isEntry) != 0 || own->StealIf(isEntry) != 0);
         if (ClaimAndRunGroup(group, state, popped ? (JobGroup::kQueued | 1) : 1) == 1)
             return;
     }

@@ -52,11 +52,52 @@ struct CachedList
     }
 };
 
+// One thread's records of one kind: those it recycled itself, used first
+// while they are still in its processor cache, and a whole free list taken
+// from the shared one in one step when it ran out.
+template <class T>
+struct ThreadRecords
+{
+    CachedList<T> recycled;
+    T* taken = nullptr;
+
+    T* Take(AtomicStack<T>& shared)
+    {
+        if (T* record = recycled.Take())
+            return record;
+        if (taken == nullptr)
+            taken = shared.PopAll();
+        T* record = taken;
+        if (record != nullptr)
+            taken = record->next.load(std::memory_order_relaxed);
+        return record;
+    }
+
+    void Recycle(T* first, T* last, int count, AtomicStack<T>& shared)
+    {
+        recycled.Add(first, last, count);
+        if (recycled.count > JobRecordPool::kThreadCacheSize)
+            recycled.MoveTo(shared);
+    }
+
+    void MoveTo(AtomicStack<T>& shared)
+    {
+        recycled.MoveTo(shared);
+        if (taken == nullptr)
+            return;
+        T* last = taken;
+        while (T* next = last->next.load(std::memory_order_relaxed))
+            last = next;
+        shared.PushChain(taken, last);
+        taken = nullptr;
+    }
+};
+
 struct JobRecordPool::ThreadCache
 {
     uint64_t poolId = 0;
-    CachedList<JobNode> nodes;
-    CachedList<JobGroupLink> links;
+    ThreadRecords<JobNode> nodes;
+    ThreadRecords<JobGroupLink> links;
 
     ~ThreadCache()
     {
@@ -81,8 +122,8 @@ JobRecordPool::ThreadCache& JobRecordPool::LocalCache()
     if (cache.poolId != m_Id)
     {
         // Records of a destroyed pool are gone with it: forgotten, not used.
-        cache.nodes = CachedList<JobNode>();
-        cache.links = CachedList<JobGroupLink>();
+        cache.nodes = ThreadRecords<JobNode>();
+        cache.links = ThreadRecords<JobGroupLink>();
         cache.poolId = m_Id;
     }
     return cache;
@@ -93,18 +134,12 @@ void JobRecordPool::RecycleNodes(JobNode* first, JobNode* last)
     int count = 1;
     for (JobNode* node = first; node != last; node = node->next.load(std::memory_order_relaxed))
         ++count;
-    ThreadCache& cache = LocalCache();
-    cache.nodes.Add(first, last, count);
-    if (cache.nodes.count > kThreadCacheSize)
-        cache.nodes.MoveTo(m_FreeNodes);
+    LocalCache().nodes.Recycle(first, last, count, m_FreeNodes);
 }
 
 void JobRecordPool::RecycleLink(JobGroupLink* link)
 {
-    ThreadCache& cache = LocalCache();
-    cache.links.Add(link, link, 1);
-    if (cache.links.count > kThreadCacheSize)
-        cache.links.MoveTo(m_FreeLinks);
+    LocalCache().links.Recycle(link, link, 1, m_FreeLinks);
 }
 
 // Sits in front of every record; 16 bytes keep the record 16-byte aligned.
@@ -145,17 +180,13 @@ JobRecordPool::~JobRecordPool()
 
 JobNode* JobRecordPool::TakeNode()
 {
-    if (JobNode* node = LocalCache().nodes.Take())
-        return node;
-    JobNode* node = m_FreeNodes.Pop();
+    JobNode* node = LocalCache().nodes.Take(m_FreeNodes);
     return node != nullptr ? node : NewRecord<JobNode>();
 }
 
 JobGroupLink* JobRecordPool::TakeLinkWithGroup()
 {
-    if (JobGroupLink* link = LocalCache().links.Take())
-        return link;
-    if (JobGroupLink* link = m_FreeLinks.Pop())
+    if (JobGroupLink* link = LocalCache().links.Take(m_FreeLinks))
         return link;
     JobGroupLink* link = NewRecord<JobGroupLink>();
     JobGroup* group = NewRecord<JobGroup>();

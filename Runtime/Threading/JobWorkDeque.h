@@ -26,9 +26,15 @@ public:
     bool Push(uintptr_t entry)
     {
         const int64_t bottom = m_Bottom.load(std::memory_order_relaxed);
-        const int64_t top = m_Top.load(std::memory_order_seq_cst);
-        if (bottom - top >= kCapacity)
-            return false;
+        // The top only grows, so an old look at it can only make the deque
+        // seem fuller: the shared top, which thieves keep changing, is read
+        // again only then.
+        if (bottom - m_TopSeen >= kCapacity)
+        {
+            m_TopSeen = m_Top.load(std::memory_order_seq_cst);
+            if (bottom - m_TopSeen >= kCapacity)
+                return false;
+        }
         m_Slots[bottom & kMask].store(entry, std::memory_order_relaxed);
         m_Bottom.store(bottom + 1, std::memory_order_seq_cst);
         return true;
@@ -105,5 +111,6 @@ private:
     // Thieves and owner meet on the top; the bottom is the owner's.
     alignas(64) std::atomic<int64_t> m_Top{0};
     alignas(64) std::atomic<int64_t> m_Bottom{0};
+    int64_t m_TopSeen = 0; // the owner's
     alignas(64) std::atomic<uintptr_t> m_Slots[kCapacity] = {};
 };
