@@ -64,6 +64,9 @@ JobQueue::JobQueue(int workerCount)
             break;
         ++m_WorkerCount;
     }
+    // With no worker running, the work stays on the shared lists as without workers.
+    if (m_WorkerCount == 0)
+        m_DequeCount = 0;
 }
 
 JobQueue::~JobQueue()
@@ -115,20 +118,18 @@ void JobQueue::SetWorkerPriority(Thread::ThreadPriority priority)
 bool JobQueue::SpinForWork()
 {
     // Long enough to bridge the gap between the jobs of a frame, short
-    // enough that an idle engine sleeps at once. The looks grow further
-    // apart: a worker looking all the time would steal the jobs their own
-    // threads were about to run, and keep the others' deques moving between
-    // processor caches.
-    constexpr int kSpinRounds = 160;
-    constexpr int kMaxPauses = 64;
+    // enough that an idle engine sleeps at once. The looks are a couple of
+    // microseconds apart: a worker looking all the time would steal the jobs
+    // their own threads were about to run, and keep the others' deques
+    // moving between processor caches.
+    constexpr int kLooks = 48;
+    constexpr int kPausesBetweenLooks = 64;
     m_Spinning.fetch_add(1);
     bool ran = false;
-    int pauses = 1;
-    for (int round = 0; round < kSpinRounds && !ran && m_Quit.load(std::memory_order_relaxed) != 1; ++round)
+    for (int look = 0; look < kLooks && !ran && m_Quit.load(std::memory_order_relaxed) != 1; ++look)
     {
-        for (int i = 0; i < pauses; ++i)
+        for (int i = 0; i < kPausesBetweenLooks; ++i)
             CpuRelax();
-        pauses = std::min(pauses * 2, kMaxPauses);
         ran = RunOneJob();
     }
     m_Spinning.fetch_sub(1);
