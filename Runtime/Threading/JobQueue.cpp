@@ -125,17 +125,22 @@ bool JobQueue::SpinForWork()
     constexpr int kLooks = 48;
     constexpr int kPausesBetweenLooks = 64;
     m_Spinning.fetch_add(1);
-    bool ran = false;
-    for (int look = 0; look < kLooks && !ran && m_Quit.load(std::memory_order_relaxed) != 1; ++look)
+    uintptr_t entry = 0;
+    for (int look = 0; look < kLooks && entry == 0 && m_Quit.load(std::memory_order_relaxed) != 1; ++look)
     {
         for (int i = 0; i < kPausesBetweenLooks; ++i)
             CpuRelax();
-        ran = RunOneJob();
+        entry = TakeWork();
     }
     m_Spinning.fetch_sub(1);
     // Work handed out while this worker counted as spinning woke nobody: it is
     // looked for once more before sleeping.
-    return ran || RunOneJob();
+    if (entry == 0)
+        entry = TakeWork();
+    if (entry == 0)
+        return false;
+    RunEntry(entry);
+    return true;
 }
 
 void JobQueue::WakeWorkers(uint32_t jobCount)

@@ -75,7 +75,8 @@ private:
     static void* WorkerLoop(void* queue);
 
     // Looks for work for a short while; answers whether it ran a job. The
-    // worker counts as spinning meanwhile, so schedulers need not wake it.
+    // worker counts as spinning while it looks (not while it runs what it
+    // found), so schedulers need not wake it.
     bool SpinForWork();
     bool ExecutePendingJob();
     bool ExecuteQueuedGroup();
@@ -87,8 +88,14 @@ private:
     void PushJobs(JobNode* first, JobNode* last);
     // Hands a group, already marked queued, out as a whole.
     void PushQueuedGroup(JobGroup* group);
-    // Steals one entry from another thread's deque and runs it.
-    bool StealAndRun();
+    // Work to run from anywhere, as a deque entry (see RunEntry); 0 when
+    // there is none.
+    uintptr_t TakeWork();
+    // An entry stolen from another thread's deque, or 0.
+    uintptr_t StealEntry();
+    // A queued group off the group queue, with its link re-attached; null
+    // when the queue is empty.
+    JobGroup* DequeueGroup();
     // Runs a deque entry: a job, or a queued group to claim.
     void RunEntry(uintptr_t entry);
     // A queued group taken off a deque or the group queue: claims and runs it

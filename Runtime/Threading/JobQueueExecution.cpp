@@ -29,15 +29,27 @@ thread_local uint32_t t_StealStart = 0;
 
 bool JobQueue::RunOneJob()
 {
+    const uintptr_t entry = TakeWork();
+    if (entry == 0)
+        return false;
+    RunEntry(entry);
+    return true;
+}
+
+uintptr_t JobQueue::TakeWork()
+{
     if (JobWorkDeque* own = LocalDeque())
     {
         if (const uintptr_t entry = own->Pop())
-        {
-            RunEntry(entry);
-            return true;
-        }
+            return entry;
     }
-    return StealAndRun() || ExecutePendingJob() || ExecuteQueuedGroup();
+    if (const uintptr_t entry = StealEntry())
+        return entry;
+    if (JobNode* node = m_Pending.Pop())
+        return reinterpret_cast<uintptr_t>(node);
+    if (JobGroup* group = DequeueGroup())
+        return GroupEntry(group);
+    return 0;
 }
 
 void JobQueue::RunEntry(uintptr_t entry)
@@ -52,11 +64,11 @@ void JobQueue::RunEntry(uintptr_t entry)
     ExecuteJob(node, node->Group()->Version() + 1, 1);
 }
 
-bool JobQueue::StealAndRun()
+uintptr_t JobQueue::StealEntry()
 {
     const int32_t count = std::min(m_DequesTaken.load(), m_DequeCount);
     if (count == 0)
-        return false;
+        return 0;
     JobWorkDeque* own = LocalDeque();
     const uint32_t start = t_StealStart++;
     for (int32_t i = 0; i < count; ++i)
@@ -66,12 +78,12 @@ bool JobQueue::StealAndRun()
             continue;
         if (const uintptr_t entry = victim.Steal())
         {
+            // A victim with work is tried first next time.
             t_StealStart = start;
-            RunEntry(entry);
-            return true;
+            return entry;
         }
     }
-    return false;
+    return 0;
 }
 
 void JobQueue::PushJobs(JobNode* first, JobNode* last)
@@ -104,8 +116,7 @@ bool JobQueue::ExecutePendingJob()
     JobNode* node = m_Pending.Pop();
     if (node == nullptr)
         return false;
-    // The group cannot finish while this job has not run, so its version is still the running one.
-    ExecuteJob(node, node->Group()->Version() + 1, 1);
+    RunEntry(reinterpret_cast<uintptr_t>(node));
     return true;
 }
 
@@ -166,14 +177,22 @@ int JobQueue::ClaimAndRunGroup(JobGroup* group, AtomicWord128 expected, uint32_t
 
 bool JobQueue::ExecuteQueuedGroup()
 {
+    JobGroup* group = DequeueGroup();
+    if (group == nullptr)
+        return false;
+    RunQueuedGroup(group);
+    return true;
+}
+
+JobGroup* JobQueue::DequeueGroup()
+{
     JobGroupLink* link = m_GroupQueue.Dequeue();
     if (link == nullptr)
-        return false;
+        return nullptr;
     // The dequeued node carries the group now; the one enqueued stays in the queue.
     JobGroup* group = link->group.load(std::memory_order_relaxed);
     group->link = link;
-    RunQueuedGroup(group);
-    return true;
+    return group;
 }
 
 void JobQueue::RunQueuedGroup(JobGroup* group)
