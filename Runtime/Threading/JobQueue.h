@@ -12,7 +12,8 @@
 //
 // A thread waiting for a group helps: it claims the group if nobody has,
 // runs its jobs from its own deque, the tops of the others' and the pending
-// stack, and otherwise spins a little, then yields. A worker that finds
+// stack, and otherwise spins a little, then sleeps until the group's version
+// changes (briefly, then it looks again). A worker that finds
 // nothing spins a little before it sleeps, and new work wakes sleepers only
 // as far as the spinning workers cannot take it. Dependencies are enforced
 // when a job runs: its thread first helps finish the dependency.
@@ -108,6 +109,10 @@ private:
     // that every waiting thread can reach it: what a long wait does, since
     // the jobs it waits for may lie under work of other groups there.
     void ShareLocalWork();
+    // A long wait: sleeps until the group's version changes from running,
+    // or a moment has passed.
+    void SleepWhileRunning(JobGroup* group, uint32_t fenceVersion);
+    void WakeSleepers(JobGroup* group);
     // Runs one job; answers whether it finished its group.
     bool ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t decrement);
     // Takes the group's untaken jobs if its state is still expected: the

@@ -4,6 +4,9 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "Runtime/Threading/AtomicOps.h"
 
@@ -25,7 +28,47 @@ uintptr_t GroupEntry(JobGroup* group) { return reinterpret_cast<uintptr_t>(group
 
 // Where a thief starts its round of the other deques, so that thieves spread.
 thread_local uint32_t t_StealStart = 0;
+
+// Where threads waiting long for a group sleep: one of a few places chosen
+// by the group's address, shared by the groups that meet there.
+struct SleepPlace
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+};
+constexpr size_t kSleepPlaces = 64;
+SleepPlace g_SleepPlaces[kSleepPlaces];
+
+SleepPlace& SleepPlaceOf(const JobGroup* group)
+{
+    return g_SleepPlaces[(reinterpret_cast<uintptr_t>(group) / alignof(JobGroup)) % kSleepPlaces];
+}
 } // namespace
+
+void JobQueue::WakeSleepers(JobGroup* group)
+{
+    SleepPlace& place = SleepPlaceOf(group);
+    // Taken so that a sleeper between its last look and its sleep cannot miss this.
+    { std::lock_guard<std::mutex> lock(place.mutex); }
+    place.changed.notify_all();
+}
+
+void JobQueue::SleepWhileRunning(JobGroup* group, uint32_t fenceVersion)
+{
+    // Not for long: the jobs waited for may still have to be found by this
+    // thread when every other thread waits too.
+    constexpr std::chrono::milliseconds kLongestSleep{1};
+    SleepPlace& place = SleepPlaceOf(group);
+    group->sleepers.fetch_add(1);
+    {
+        std::unique_lock<std::mutex> lock(place.mutex);
+        // Looked at after counting as a sleeper: a job finishing the group
+        // from now on sees the count and wakes this thread.
+        if (FenceBits(group->Version()) == fenceVersion - 1)
+            place.changed.wait_for(lock, kLongestSleep);
+    }
+    group->sleepers.fetch_sub(1);
+}
 
 bool JobQueue::RunOneJob()
 {
@@ -144,6 +187,8 @@ bool JobQueue::ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t dec
         // recycles it once this version is stored; otherwise it is ours.
         AtomicWord128 expected = MakeAtomicWord128(0, finishingVersion - 1);
         AtomicCompareExchange128(&group->state, MakeAtomicWord128(0, finishingVersion), &expected);
+        if (group->sleepers.load() != 0)
+            WakeSleepers(group);
         if (remaining == 0)
             m_Records.RecycleLink(group->link);
     }
@@ -327,7 +372,7 @@ void JobQueue::HelpUntilComplete(JobGroup* group, uint32_t fenceVersion)
     // Taken and running: run its jobs where they were handed out, or let the
     // threads running them get on.
     // Jobs that are running usually end within microseconds: spin first,
-    // and only a long wait gives the processor away.
+    // and only a long wait sleeps until the group's version changes.
     constexpr int kSpinRounds = 4000;
     int idleRounds = 0;
     uint64_t version = group->Version();
@@ -337,6 +382,7 @@ void JobQueue::HelpUntilComplete(JobGroup* group, uint32_t fenceVersion)
         {
             if (ExecuteJob(node, version + 1, 1))
                 return;
+            idleRounds = 0;
         }
         else if (++idleRounds < kSpinRounds)
         {
@@ -346,9 +392,8 @@ void JobQueue::HelpUntilComplete(JobGroup* group, uint32_t fenceVersion)
         {
             // The jobs waited for may lie under other work in a deque whose
             // owner waits too: put this thread's share where all can reach it.
-            if ((idleRounds - kSpinRounds) % 256 == 0)
-                ShareLocalWork();
-            sched_yield();
+            ShareLocalWork();
+            SleepWhileRunning(group, fenceVersion);
         }
         version = group->Version();
     }

@@ -52,6 +52,9 @@ struct alignas(16) JobGroup
     void* combineData = nullptr;
     JobGroupLink* link = nullptr;
     JobFence dependency;
+    // Threads blocked until the version changes; the job that finishes the
+    // group wakes them when there are any.
+    std::atomic<uint32_t> sleepers{0};
 
     JobNode* FirstNode() const
     {

@@ -1,7 +1,8 @@
 // Job queue with workers: work handed out by a thread that never waits is
 // stolen by the workers; a waiting thread runs its own group's jobs and no
 // other group's, even when they lie under other work in its deque; records
-// cached by threads survive those threads and never outlive their queue.
+// cached by threads survive those threads and never outlive their queue;
+// threads that wait long sleep and are woken when the group finishes.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -190,5 +191,54 @@ TEST(JobRecordCaches, RecordsOfEndedThreadsAndDestroyedQueuesAreNeverMisused)
         ScheduleAndWaitOnce(&own);
         for (int i = 0; i < kLoopCount; ++i)
             ASSERT_EQ(1, own.runs[i].load()) << "index " << i;
+    }
+}
+
+namespace
+{
+// A job that outlasts every spin of the threads waiting for it.
+struct LongJob
+{
+    std::atomic<int> runs{0};
+    JobFence fence;
+    std::atomic<int> waitersReturned{0};
+    std::atomic<int> returnedBeforeTheJob{0};
+};
+
+void RunLong(void* data)
+{
+    Thread::Sleep(0.02);
+    static_cast<LongJob*>(data)->runs.fetch_add(1);
+}
+
+void* WaitForLongJob(void* data)
+{
+    LongJob& job = *static_cast<LongJob*>(data);
+    JobFence copy = job.fence;
+    SyncJobFence(copy);
+    if (job.runs.load() != 1)
+        job.returnedBeforeTheJob.fetch_add(1);
+    job.waitersReturned.fetch_add(1);
+    return nullptr;
+}
+} // namespace
+
+TEST(JobSleepingWait, ThreadsSleepingOnALongJobAllReturnOnceItEnds)
+{
+    ScopedJobQueue queue(2);
+    constexpr int kWaiters = 4;
+    for (int round = 0; round < 3; ++round)
+    {
+        LongJob job;
+        ScheduleJob(job.fence, RunLong, &job);
+        Thread waiters[kWaiters];
+        for (Thread& waiter : waiters)
+            waiter.Run(WaitForLongJob, &job);
+        WaitForLongJob(&job);
+        for (Thread& waiter : waiters)
+            waiter.WaitForExit();
+        EXPECT_EQ(kWaiters + 1, job.waitersReturned.load());
+        EXPECT_EQ(0, job.returnedBeforeTheJob.load());
+        EXPECT_EQ(1, job.runs.load());
     }
 }
