@@ -69,7 +69,13 @@ struct ThreadRecords
             taken = shared.PopAll();
         T* record = taken;
         if (record != nullptr)
+        {
             taken = record->next.load(std::memory_order_relaxed);
+            // Records from the shared list were last written by other
+            // threads: the next one is fetched while this one is used.
+            if (taken != nullptr)
+                __builtin_prefetch(taken, 1);
+        }
         return record;
     }
 
@@ -91,6 +97,12 @@ struct ThreadRecords
         shared.PushChain(taken, last);
         taken = nullptr;
     }
+};
+
+struct JobRecordPool::LinkedGroup
+{
+    JobGroupLink link;
+    JobGroup group;
 };
 
 struct JobRecordPool::ThreadCache
@@ -152,7 +164,9 @@ template <class T>
 T* JobRecordPool::NewRecord()
 {
     static_assert(std::is_trivially_destructible_v<T>, "records are freed without running destructors");
-    void* memory = LabelAlloc(sizeof(BlockHeader) + sizeof(T), 16, kMemThread);
+    // A record starts a cache line of its own, so records used by different
+    // threads never share one.
+    void* memory = LabelAlloc(sizeof(BlockHeader) + sizeof(T), 64, kMemThread);
     if (memory == nullptr)
         return nullptr;
     BlockHeader* block = static_cast<BlockHeader*>(memory);
@@ -188,11 +202,13 @@ JobGroupLink* JobRecordPool::TakeLinkWithGroup()
 {
     if (JobGroupLink* link = LocalCache().links.Take(m_FreeLinks))
         return link;
-    JobGroupLink* link = NewRecord<JobGroupLink>();
-    JobGroup* group = NewRecord<JobGroup>();
-    // A record made without its partner stays listed and is freed at shutdown.
-    if (link == nullptr || group == nullptr)
+    // Made side by side, so that taking the link brings the group's state
+    // into the cache with it (until the group queue pairs them otherwise).
+    LinkedGroup* record = NewRecord<LinkedGroup>();
+    if (record == nullptr)
         return nullptr;
+    JobGroupLink* link = &record->link;
+    JobGroup* group = &record->group;
     link->group.store(group, std::memory_order_relaxed);
     group->link = link;
     return link;

@@ -39,6 +39,7 @@ public:
 
 private:
     struct BlockHeader;
+    struct LinkedGroup;
     struct ThreadCache;
 
     // The calling thread's cache, emptied first when it held records of
