@@ -13,10 +13,10 @@
 // A thread waiting for a group helps: it claims the group if nobody has,
 // runs its jobs from its own deque, the tops of the others' and the pending
 // stack, and otherwise spins a little, then sleeps until the group's version
-// changes (briefly, then it looks again). A worker that finds
-// nothing spins a little before it sleeps, and new work wakes sleepers only
-// as far as the spinning workers cannot take it. Dependencies are enforced
-// when a job runs: its thread first helps finish the dependency.
+// changes (briefly, then it looks again). A worker that finds nothing spins a
+// little before it sleeps, and new work wakes sleepers only as far as the
+// spinning workers cannot take it. Dependencies are enforced when a job
+// runs: its thread first helps finish the dependency.
 //
 // Other areas schedule through JobScheduling.h; this class is for the
 // scheduling front ends (JobScheduling, JobBatchDispatcher, JobFenceList) and
@@ -119,7 +119,7 @@ private:
     // first of them, or null when someone else took them.
     JobNode* ClaimJobs(JobGroup* group, AtomicWord128 expected);
     // 1: claimed and ran the group's only job; -1: claimed, ran the first
-    // job and left the rest on the pending stack; 0: someone else had them.
+    // job and handed the rest out (PushJobs); 0: someone else had them.
     int ClaimAndRunGroup(JobGroup* group, AtomicWord128 expected, uint32_t decrement);
     // The part of a wait that helps: claims or runs jobs of the group until
     // it is complete.
