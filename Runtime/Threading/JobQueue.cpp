@@ -103,8 +103,20 @@ void* JobQueue::WorkerLoop(void* data)
     queue.LocalDeque();
     while (queue.m_Quit.load() != 1)
     {
-        if (!queue.RunOneJob() && !queue.SpinForWork())
+        uintptr_t entry = queue.TakeWork();
+        if (entry == 0)
+            entry = queue.SpinForWork();
+        if (entry == 0)
+        {
             queue.m_WorkerSemaphore.Wait();
+            continue;
+        }
+        // This worker turns busy: when that leaves nobody looking for work
+        // while some sleep, one of them is woken to look, so workers join a
+        // burst of work one after another rather than all at every schedule.
+        if (queue.m_Spinning.load() == 0 && queue.m_WorkerSemaphore.HasSleepers())
+            queue.m_WorkerSemaphore.Signal();
+        queue.RunEntry(entry);
     }
     return nullptr;
 }
@@ -115,16 +127,23 @@ void JobQueue::SetWorkerPriority(Thread::ThreadPriority priority)
         m_Workers[i].SetPriority(priority);
 }
 
-bool JobQueue::SpinForWork()
+uintptr_t JobQueue::SpinForWork()
 {
     // Long enough to bridge the gap between the jobs of a frame, short
     // enough that an idle engine sleeps at once. The looks are a couple of
-    // microseconds apart: a worker looking all the time would steal the jobs
-    // their own threads were about to run, and keep the others' deques
-    // moving between processor caches.
+    // microseconds apart, and only a few workers look at a time: workers
+    // looking all the time would steal the jobs their own threads were about
+    // to run, keep the others' deques moving between processor caches, and
+    // take processors the busy threads could use.
     constexpr int kLooks = 48;
     constexpr int kPausesBetweenLooks = 64;
-    m_Spinning.fetch_add(1);
+    constexpr int32_t kMaxSpinning = 2;
+    int32_t spinning = m_Spinning.load();
+    do
+    {
+        if (spinning >= kMaxSpinning)
+            return 0;
+    } while (!m_Spinning.compare_exchange_weak(spinning, spinning + 1));
     uintptr_t entry = 0;
     for (int look = 0; look < kLooks && entry == 0 && m_Quit.load(std::memory_order_relaxed) != 1; ++look)
     {
@@ -135,22 +154,15 @@ bool JobQueue::SpinForWork()
     m_Spinning.fetch_sub(1);
     // Work handed out while this worker counted as spinning woke nobody: it is
     // looked for once more before sleeping.
-    if (entry == 0)
-        entry = TakeWork();
-    if (entry == 0)
-        return false;
-    RunEntry(entry);
-    return true;
+    return entry != 0 ? entry : TakeWork();
 }
 
 void JobQueue::WakeWorkers(uint32_t jobCount)
 {
     // Read after the work was published, so a spinner counted here has yet
-    // to make its last look for work.
-    const int32_t spinning = m_Spinning.load();
-    const int32_t wanted = static_cast<int32_t>(std::min(jobCount, static_cast<uint32_t>(m_WorkerCount)));
-    const int32_t wakeCount = wanted - std::min(spinning, wanted);
-    for (int32_t i = 0; i < wakeCount; ++i)
+    // to make its last look for work. Only the change from nobody looking
+    // wakes a worker; the workers that find work wake the next ones.
+    if (jobCount != 0 && m_Spinning.load() == 0)
         m_WorkerSemaphore.Signal();
 }
 

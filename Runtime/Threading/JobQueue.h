@@ -75,10 +75,10 @@ public:
 private:
     static void* WorkerLoop(void* queue);
 
-    // Looks for work for a short while; answers whether it ran a job. The
-    // worker counts as spinning while it looks (not while it runs what it
-    // found), so schedulers need not wake it.
-    bool SpinForWork();
+    // Looks for work for a short while, unless enough workers look already;
+    // answers the work found (a deque entry), or 0. The worker counts as
+    // spinning while it looks, so schedulers need not wake it.
+    uintptr_t SpinForWork();
     bool ExecutePendingJob();
     bool ExecuteQueuedGroup();
     // The calling thread's deque, made its own on first use; null without
