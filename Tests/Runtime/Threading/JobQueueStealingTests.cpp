@@ -2,7 +2,8 @@
 // stolen by the workers; a waiting thread runs its own group's jobs and no
 // other group's, even when they lie under other work in its deque; records
 // cached by threads survive those threads and never outlive their queue;
-// threads that wait long sleep and are woken when the group finishes.
+// threads that wait long sleep and are woken when the group finishes; a
+// burst of work wakes every sleeping worker it needs.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -240,5 +241,50 @@ TEST(JobSleepingWait, ThreadsSleepingOnALongJobAllReturnOnceItEnds)
         EXPECT_EQ(kWaiters + 1, job.waitersReturned.load());
         EXPECT_EQ(0, job.returnedBeforeTheJob.load());
         EXPECT_EQ(1, job.runs.load());
+    }
+}
+
+namespace
+{
+// Jobs that each hold their worker until every worker has joined in, so a
+// burst that reached only some of the sleeping workers never ends (bounded
+// here, and reported).
+struct Rendezvous
+{
+    int expected = 0;
+    std::atomic<int> arrived{0};
+    std::atomic<int> gaveUp{0};
+};
+
+void MeetEveryWorker(void* data, unsigned)
+{
+    Rendezvous& meeting = *static_cast<Rendezvous*>(data);
+    meeting.arrived.fetch_add(1);
+    for (int i = 0; i < 20000 && meeting.arrived.load() < meeting.expected; ++i)
+        Thread::Sleep(0.0005);
+    if (meeting.arrived.load() < meeting.expected)
+        meeting.gaveUp.fetch_add(1);
+}
+} // namespace
+
+TEST(JobWakeUps, ABurstReachesEverySleepingWorker)
+{
+    constexpr int kWorkers = 4;
+    ScopedJobQueue queue(kWorkers);
+    for (int round = 0; round < 3; ++round)
+    {
+        // Long enough for every worker to stop looking and sleep.
+        Thread::Sleep(0.05);
+        Rendezvous meeting;
+        meeting.expected = kWorkers;
+        // One schedule of the whole burst.
+        JobFence fence;
+        ScheduleJobForEach(fence, MeetEveryWorker, &meeting, kWorkers);
+        // Not waiting yet: only the workers may run these jobs.
+        while (meeting.arrived.load() < kWorkers && meeting.gaveUp.load() == 0)
+            Thread::Sleep(0.0005);
+        SyncJobFence(fence);
+        EXPECT_EQ(0, meeting.gaveUp.load()) << "round " << round;
+        EXPECT_EQ(kWorkers, meeting.arrived.load()) << "round " << round;
     }
 }
