@@ -312,6 +312,8 @@ JobNode* JobQueue::TakeJobOfGroup(JobGroup* group, uint32_t fenceVersion)
         return (entry & kGroupEntry) == 0 && reinterpret_cast<JobNode*>(entry)->Group() == group &&
                FenceBits(group->Version()) == fenceVersion - 1;
     };
+    // This thread's own deque at both ends (the jobs handed out first are
+    // often waited for first), then the oldest entries of the others'.
     JobWorkDeque* own = LocalDeque();
     if (own != nullptr)
     {
@@ -322,7 +324,7 @@ JobNode* JobQueue::TakeJobOfGroup(JobGroup* group, uint32_t fenceVersion)
     for (int32_t i = 0; i < count; ++i)
     {
         JobWorkDeque& other = m_Deques[i];
-        if (&other == own || other.LooksEmpty())
+        if (other.LooksEmpty())
             continue;
         if (const uintptr_t entry = other.StealIf(ofGroup))
             return reinterpret_cast<JobNode*>(entry);
