@@ -51,6 +51,20 @@ public:
         }
     }
 
+    // Takes the whole stack: its top node, linked to the rest, or null.
+    Node* PopAll()
+    {
+        AtomicWord128 expected = AtomicLoadHalves(&m_Head);
+        for (;;)
+        {
+            Node* top = ToNode(expected);
+            if (top == nullptr)
+                return nullptr;
+            if (AtomicCompareExchange128(&m_Head, Tagged(nullptr, expected), &expected))
+                return top;
+        }
+    }
+
 private:
     static Node* ToNode(AtomicWord128 head) { return reinterpret_cast<Node*>(static_cast<uintptr_t>(LowHalf(head))); }
 

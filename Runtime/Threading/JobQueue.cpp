@@ -2,6 +2,8 @@
 #include "Runtime/Threading/JobQueue.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 
 #include "Platform/Host/ProcessorCount.h"
 #include "Runtime/Core/LogMessage.h"
@@ -12,6 +14,15 @@
 namespace
 {
 JobQueue* g_JobQueue = nullptr;
+std::atomic<uint64_t> g_LastQueueId{0};
+
+// The calling thread's deque and the queue it belongs to.
+struct LocalDequeNote
+{
+    uint64_t queueId = 0;
+    JobWorkDeque* deque = nullptr;
+};
+thread_local LocalDequeNote t_LocalDeque;
 
 void StoreGroupState(JobGroup* group, JobNode* first, uint64_t version)
 {
@@ -24,9 +35,24 @@ void StoreGroupState(JobGroup* group, JobNode* first, uint64_t version)
 } // namespace
 
 JobQueue::JobQueue(int workerCount)
-    : m_GroupQueue(&m_FirstDummy), m_WorkerSemaphore(std::clamp(workerCount, 0, kMaxWorkers))
+    : m_GroupQueue(&m_FirstDummy), m_WorkerSemaphore(std::clamp(workerCount, 0, kMaxWorkers)),
+      m_Id(g_LastQueueId.fetch_add(1) + 1)
 {
     const int wanted = std::clamp(workerCount, 0, kMaxWorkers);
+    // Without workers all work stays on the shared lists, where each wait
+    // moves one more queued group along.
+    if (wanted > 0)
+    {
+        const int32_t count = wanted + kOtherThreadDeques;
+        void* memory = LabelAlloc(sizeof(JobWorkDeque) * static_cast<size_t>(count), alignof(JobWorkDeque), kMemThread);
+        if (memory != nullptr)
+        {
+            m_Deques = static_cast<JobWorkDeque*>(memory);
+            for (int32_t i = 0; i < count; ++i)
+                new (&m_Deques[i]) JobWorkDeque();
+            m_DequeCount = count;
+        }
+    }
     // A worker that could not be started (logged by Thread) is not counted,
     // so that waits know whether anyone else will run queued work.
     while (m_WorkerCount < wanted)
@@ -38,6 +64,9 @@ JobQueue::JobQueue(int workerCount)
             break;
         ++m_WorkerCount;
     }
+    // With no worker running, the work stays on the shared lists as without workers.
+    if (m_WorkerCount == 0)
+        m_DequeCount = 0;
 }
 
 JobQueue::~JobQueue()
@@ -47,15 +76,47 @@ JobQueue::~JobQueue()
         m_WorkerSemaphore.Signal();
     for (int i = 0; i < m_WorkerCount; ++i)
         m_Workers[i].WaitForExit(Thread::kWaitForExitSignalQuit);
+    // Entries left in the deques are records the pool frees.
+    static_assert(std::is_trivially_destructible_v<JobWorkDeque>, "deques are freed without running destructors");
+    LabelFree(m_Deques, kMemThread);
+}
+
+JobWorkDeque* JobQueue::LocalDeque()
+{
+    LocalDequeNote& note = t_LocalDeque;
+    if (note.queueId == m_Id)
+        return note.deque;
+    note.queueId = m_Id;
+    note.deque = nullptr;
+    if (m_DequesTaken.load(std::memory_order_relaxed) < m_DequeCount)
+    {
+        const int32_t index = m_DequesTaken.fetch_add(1);
+        if (index < m_DequeCount)
+            note.deque = &m_Deques[index];
+    }
+    return note.deque;
 }
 
 void* JobQueue::WorkerLoop(void* data)
 {
     JobQueue& queue = *static_cast<JobQueue*>(data);
+    queue.LocalDeque();
     while (queue.m_Quit.load() != 1)
     {
-        if (!queue.RunOneJob() && !queue.SpinForWork())
+        uintptr_t entry = queue.TakeWork();
+        if (entry == 0)
+            entry = queue.SpinForWork();
+        if (entry == 0)
+        {
             queue.m_WorkerSemaphore.Wait();
+            continue;
+        }
+        // This worker turns busy: when that leaves nobody looking for work
+        // while some sleep, one of them is woken to look, so workers join a
+        // burst of work one after another rather than all at every schedule.
+        if (queue.m_Spinning.load() == 0 && queue.m_WorkerSemaphore.HasSleepers())
+            queue.m_WorkerSemaphore.Signal();
+        queue.RunEntry(entry);
     }
     return nullptr;
 }
@@ -66,32 +127,42 @@ void JobQueue::SetWorkerPriority(Thread::ThreadPriority priority)
         m_Workers[i].SetPriority(priority);
 }
 
-bool JobQueue::SpinForWork()
+uintptr_t JobQueue::SpinForWork()
 {
     // Long enough to bridge the gap between the jobs of a frame, short
-    // enough that an idle engine sleeps at once.
-    constexpr int kSpinRounds = 2000;
-    m_Spinning.fetch_add(1);
-    bool ran = false;
-    for (int round = 0; round < kSpinRounds && !ran && m_Quit.load(std::memory_order_relaxed) != 1; ++round)
+    // enough that an idle engine sleeps at once. The looks are a couple of
+    // microseconds apart, and only a few workers look at a time: workers
+    // looking all the time would steal the jobs their own threads were about
+    // to run, keep the others' deques moving between processor caches, and
+    // take processors the busy threads could use.
+    constexpr int kLooks = 48;
+    constexpr int kPausesBetweenLooks = 64;
+    constexpr int32_t kMaxSpinning = 2;
+    int32_t spinning = m_Spinning.load();
+    do
     {
-        CpuRelax();
-        ran = RunOneJob();
+        if (spinning >= kMaxSpinning)
+            return 0;
+    } while (!m_Spinning.compare_exchange_weak(spinning, spinning + 1));
+    uintptr_t entry = 0;
+    for (int look = 0; look < kLooks && entry == 0 && m_Quit.load(std::memory_order_relaxed) != 1; ++look)
+    {
+        for (int i = 0; i < kPausesBetweenLooks; ++i)
+            CpuRelax();
+        entry = TakeWork();
     }
     m_Spinning.fetch_sub(1);
     // Work handed out while this worker counted as spinning woke nobody: it is
     // looked for once more before sleeping.
-    return ran || RunOneJob();
+    return entry != 0 ? entry : TakeWork();
 }
 
 void JobQueue::WakeWorkers(uint32_t jobCount)
 {
     // Read after the work was published, so a spinner counted here has yet
-    // to make its last look for work.
-    const int32_t spinning = m_Spinning.load();
-    const int32_t wanted = static_cast<int32_t>(std::min(jobCount, static_cast<uint32_t>(m_WorkerCount)));
-    const int32_t wakeCount = wanted - std::min(spinning, wanted);
-    for (int32_t i = 0; i < wakeCount; ++i)
+    // to make its last look for work. Only the change from nobody looking
+    // wakes a worker; the workers that find work wake the next ones.
+    if (jobCount != 0 && m_Spinning.load() == 0)
         m_WorkerSemaphore.Signal();
 }
 
@@ -116,7 +187,7 @@ JobGroup* JobQueue::AllocateGroup(int jobCount, const JobFence& dependency)
             m_Records.RecycleLink(link);
             return nullptr;
         }
-        node->group = group;
+        node->group.store(group, std::memory_order_relaxed);
         node->next.store(nullptr, std::memory_order_relaxed);
         if (last != nullptr)
             last->next.store(node, std::memory_order_relaxed);
@@ -157,12 +228,12 @@ JobFence JobQueue::ScheduleGroup(JobGroup* group, bool direct)
     if (direct)
     {
         JobNode* first = ClaimJobs(group, state);
-        m_Pending.PushChain(first, group->last);
+        PushJobs(first, group->last);
     }
     else
     {
         group->remaining.fetch_or(JobGroup::kQueued);
-        m_GroupQueue.Enqueue(group->link);
+        PushQueuedGroup(group);
     }
     WakeWorkers(jobCount);
     return fence;

@@ -1,13 +1,23 @@
 // JobQueue: the process's pool of "MoxelWorker" threads and the lock-free
 // lists through which jobs reach them. Jobs come in groups; a group is either
-// put straight onto the pending stack, where every thread takes jobs one by
-// one, or its link is put on the group queue, where the thread that
-// dequeues it claims the whole group. A thread waiting for a group helps:
-// it claims the group if nobody has, runs jobs of it from the pending stack,
-// and otherwise spins a little, then yields. A worker that finds nothing
-// spins a little before it sleeps, and new work wakes sleepers only as far
-// as the spinning workers cannot take it. Dependencies are enforced when a job runs: its thread
-// first helps finish the dependency.
+// handed out job by job, where every thread takes jobs one by one, or as a
+// whole, where the thread that takes it claims the whole group.
+//
+// With workers, every thread that schedules or runs jobs keeps its own work
+// deque: what it hands out goes to the bottom of it, it takes its own work
+// back from there, and idle threads steal from the top of the others'. The
+// shared lists (the pending stack of jobs and the group queue) take what a
+// full deque or a thread without one cannot hold, the batches, and, without
+// workers, all of the work.
+//
+// A thread waiting for a group helps: it claims the group if nobody has,
+// runs its jobs from its own deque, the tops of the others' and the pending
+// stack, and otherwise spins a little, then sleeps until the group's version
+// changes (briefly, then it looks again). A worker that finds nothing spins a
+// little before it sleeps (at most two spin at a time); new work wakes one
+// sleeper when nobody spins, and a worker that turns busy while nobody else
+// looks wakes the next. Dependencies are enforced when a job runs: its
+// thread first helps finish the dependency.
 //
 // Other areas schedule through JobScheduling.h; this class is for the
 // scheduling front ends (JobScheduling, JobBatchDispatcher, JobFenceList) and
@@ -21,6 +31,7 @@
 #include "Runtime/Threading/AtomicStack.h"
 #include "Runtime/Threading/JobRecordPool.h"
 #include "Runtime/Threading/JobRecords.h"
+#include "Runtime/Threading/JobWorkDeque.h"
 #include "Runtime/Threading/JobWorkerSemaphore.h"
 #include "Runtime/Threading/Thread.h"
 
@@ -28,6 +39,9 @@ class JobQueue
 {
 public:
     static constexpr int kMaxWorkers = 128;
+    // Deques for threads other than the workers; threads past these use the
+    // shared lists.
+    static constexpr int kOtherThreadDeques = 64;
 
     // Starts the workers at once.
     explicit JobQueue(int workerCount);
@@ -62,18 +76,51 @@ public:
 private:
     static void* WorkerLoop(void* queue);
 
-    // Looks for work for a short while; answers whether it ran a job. The
-    // worker counts as spinning meanwhile, so schedulers need not wake it.
-    bool SpinForWork();
+    // Looks for work for a short while, unless enough workers look already;
+    // answers the work found (a deque entry), or 0. The worker counts as
+    // spinning while it looks, so schedulers need not wake it.
+    uintptr_t SpinForWork();
     bool ExecutePendingJob();
     bool ExecuteQueuedGroup();
+    // The calling thread's deque, made its own on first use; null without
+    // workers or when every deque is taken.
+    JobWorkDeque* LocalDeque();
+    // Hands the jobs first..last out one by one: to the calling thread's
+    // deque while it has room, the rest onto the pending stack.
+    void PushJobs(JobNode* first, JobNode* last);
+    // Hands a group, already marked queued, out as a whole.
+    void PushQueuedGroup(JobGroup* group);
+    // Work to run from anywhere, as a deque entry (see RunEntry); 0 when
+    // there is none.
+    uintptr_t TakeWork();
+    // An entry stolen from another thread's deque, or 0.
+    uintptr_t StealEntry();
+    // A queued group off the group queue, with its link re-attached; null
+    // when the queue is empty.
+    JobGroup* DequeueGroup();
+    // Runs a deque entry: a job, or a queued group to claim.
+    void RunEntry(uintptr_t entry);
+    // A queued group taken off a deque or the group queue: claims and runs it
+    // if its jobs are still there, else drops the queue's hold on it.
+    void RunQueuedGroup(JobGroup* group);
+    // A job of the group's running round from the calling thread's deque,
+    // the tops of the other deques or the pending stack; null when none.
+    JobNode* TakeJobOfGroup(JobGroup* group, uint32_t fenceVersion);
+    // Moves what the calling thread's deque holds onto the shared lists, so
+    // that every waiting thread can reach it: what a long wait does, since
+    // the jobs it waits for may lie under work of other groups there.
+    void ShareLocalWork();
+    // A long wait: sleeps until the group's version changes from running,
+    // or a moment has passed.
+    void SleepWhileRunning(JobGroup* group, uint32_t fenceVersion);
+    void WakeSleepers(JobGroup* group);
     // Runs one job; answers whether it finished its group.
     bool ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t decrement);
     // Takes the group's untaken jobs if its state is still expected: the
     // first of them, or null when someone else took them.
     JobNode* ClaimJobs(JobGroup* group, AtomicWord128 expected);
     // 1: claimed and ran the group's only job; -1: claimed, ran the first
-    // job and left the rest on the pending stack; 0: someone else had them.
+    // job and handed the rest out (PushJobs); 0: someone else had them.
     int ClaimAndRunGroup(JobGroup* group, AtomicWord128 expected, uint32_t decrement);
     // The part of a wait that helps: claims or runs jobs of the group until
     // it is complete.
@@ -97,6 +144,12 @@ private:
     std::atomic<int32_t> m_Spinning{0};
     std::atomic<int32_t> m_Quit{0};
     int m_WorkerCount = 0;
+    // Told apart from any earlier queue, so a thread's note of its deque in
+    // a destroyed queue is never used.
+    const uint64_t m_Id;
+    JobWorkDeque* m_Deques = nullptr;
+    int32_t m_DequeCount = 0;
+    std::atomic<int32_t> m_DequesTaken{0};
     Thread m_Workers[kMaxWorkers];
 };
 

@@ -3,6 +3,11 @@
 
 #include <sched.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "Runtime/Threading/AtomicOps.h"
 
 namespace
@@ -13,21 +18,154 @@ JobNode* FirstOf(AtomicWord128 state) { return reinterpret_cast<JobNode*>(static
 uint32_t FenceBits(uint64_t version) { return static_cast<uint32_t>(version); }
 } // namespace
 
-bool JobQueue::RunOneJob() { return ExecutePendingJob() || ExecuteQueuedGroup(); }
+namespace
+{
+// A deque entry is a job, or (low bit set) a group handed out as a whole.
+// Both records are 16-byte aligned.
+constexpr uintptr_t kGroupEntry = 1;
+
+uintptr_t GroupEntry(JobGroup* group) { return reinterpret_cast<uintptr_t>(group) | kGroupEntry; }
+
+// Where a thief starts its round of the other deques, so that thieves spread.
+thread_local uint32_t t_StealStart = 0;
+
+// Where threads waiting long for a group sleep: one of a few places chosen
+// by the group's address, shared by the groups that meet there.
+struct SleepPlace
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+};
+constexpr size_t kSleepPlaces = 64;
+SleepPlace g_SleepPlaces[kSleepPlaces];
+
+SleepPlace& SleepPlaceOf(const JobGroup* group)
+{
+    return g_SleepPlaces[(reinterpret_cast<uintptr_t>(group) / alignof(JobGroup)) % kSleepPlaces];
+}
+} // namespace
+
+void JobQueue::WakeSleepers(JobGroup* group)
+{
+    SleepPlace& place = SleepPlaceOf(group);
+    // Taken so that a sleeper between its last look and its sleep cannot miss this.
+    { std::lock_guard<std::mutex> lock(place.mutex); }
+    place.changed.notify_all();
+}
+
+void JobQueue::SleepWhileRunning(JobGroup* group, uint32_t fenceVersion)
+{
+    // Not for long: the jobs waited for may still have to be found by this
+    // thread when every other thread waits too.
+    constexpr std::chrono::milliseconds kLongestSleep{1};
+    SleepPlace& place = SleepPlaceOf(group);
+    group->sleepers.fetch_add(1);
+    {
+        std::unique_lock<std::mutex> lock(place.mutex);
+        // Looked at after counting as a sleeper: a job finishing the group
+        // from now on sees the count and wakes this thread.
+        if (FenceBits(group->Version()) == fenceVersion - 1)
+            place.changed.wait_for(lock, kLongestSleep);
+    }
+    group->sleepers.fetch_sub(1);
+}
+
+bool JobQueue::RunOneJob()
+{
+    const uintptr_t entry = TakeWork();
+    if (entry == 0)
+        return false;
+    RunEntry(entry);
+    return true;
+}
+
+uintptr_t JobQueue::TakeWork()
+{
+    if (JobWorkDeque* own = LocalDeque())
+    {
+        if (const uintptr_t entry = own->Pop())
+            return entry;
+    }
+    if (const uintptr_t entry = StealEntry())
+        return entry;
+    if (JobNode* node = m_Pending.Pop())
+        return reinterpret_cast<uintptr_t>(node);
+    if (JobGroup* group = DequeueGroup())
+        return GroupEntry(group);
+    return 0;
+}
+
+void JobQueue::RunEntry(uintptr_t entry)
+{
+    if ((entry & kGroupEntry) != 0)
+    {
+        RunQueuedGroup(reinterpret_cast<JobGroup*>(entry & ~kGroupEntry));
+        return;
+    }
+    JobNode* node = reinterpret_cast<JobNode*>(entry);
+    // The group cannot finish while this job has not run, so its version is still the running one.
+    ExecuteJob(node, node->Group()->Version() + 1, 1);
+}
+
+uintptr_t JobQueue::StealEntry()
+{
+    const int32_t count = std::min(m_DequesTaken.load(), m_DequeCount);
+    if (count == 0)
+        return 0;
+    JobWorkDeque* own = LocalDeque();
+    const uint32_t start = t_StealStart++;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        JobWorkDeque& victim = m_Deques[(start + static_cast<uint32_t>(i)) % static_cast<uint32_t>(count)];
+        if (&victim == own || victim.LooksEmpty())
+            continue;
+        if (const uintptr_t entry = victim.Steal())
+        {
+            // A victim with work is tried first next time.
+            t_StealStart = start;
+            return entry;
+        }
+    }
+    return 0;
+}
+
+void JobQueue::PushJobs(JobNode* first, JobNode* last)
+{
+    if (JobWorkDeque* own = LocalDeque())
+    {
+        for (JobNode* node = first;;)
+        {
+            // Read first: once pushed, the job may run and be recycled at once.
+            JobNode* next = node == last ? nullptr : node->next.load(std::memory_order_relaxed);
+            if (!own->Push(reinterpret_cast<uintptr_t>(node)))
+                break;
+            if (next == nullptr)
+                return;
+            first = node = next;
+        }
+    }
+    m_Pending.PushChain(first, last);
+}
+
+void JobQueue::PushQueuedGroup(JobGroup* group)
+{
+    JobWorkDeque* own = LocalDeque();
+    if (own == nullptr || !own->Push(GroupEntry(group)))
+        m_GroupQueue.Enqueue(group->link);
+}
 
 bool JobQueue::ExecutePendingJob()
 {
     JobNode* node = m_Pending.Pop();
     if (node == nullptr)
         return false;
-    // The group cannot finish while this job has not run, so its version is still the running one.
-    ExecuteJob(node, node->group->Version() + 1, 1);
+    RunEntry(reinterpret_cast<uintptr_t>(node));
     return true;
 }
 
 bool JobQueue::ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t decrement)
 {
-    JobGroup* group = node->group;
+    JobGroup* group = node->Group();
     if (group->dependency.group != nullptr)
         WaitForDependency(group->dependency);
 
@@ -49,6 +187,8 @@ bool JobQueue::ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t dec
         // recycles it once this version is stored; otherwise it is ours.
         AtomicWord128 expected = MakeAtomicWord128(0, finishingVersion - 1);
         AtomicCompareExchange128(&group->state, MakeAtomicWord128(0, finishingVersion), &expected);
+        if (group->sleepers.load() != 0)
+            WakeSleepers(group);
         if (remaining == 0)
             m_Records.RecycleLink(group->link);
     }
@@ -74,7 +214,7 @@ int JobQueue::ClaimAndRunGroup(JobGroup* group, AtomicWord128 expected, uint32_t
     }
     // None of the group's jobs has run yet, so the count is the number of jobs.
     const uint32_t restCount = (group->remaining.load() & ~JobGroup::kQueued) - 1;
-    m_Pending.PushChain(first->next.load(std::memory_order_relaxed), last);
+    PushJobs(first->next.load(std::memory_order_relaxed), last);
     WakeWorkers(restCount);
     ExecuteJob(first, finishingVersion, decrement);
     return -1;
@@ -82,18 +222,31 @@ int JobQueue::ClaimAndRunGroup(JobGroup* group, AtomicWord128 expected, uint32_t
 
 bool JobQueue::ExecuteQueuedGroup()
 {
+    JobGroup* group = DequeueGroup();
+    if (group == nullptr)
+        return false;
+    RunQueuedGroup(group);
+    return true;
+}
+
+JobGroup* JobQueue::DequeueGroup()
+{
     JobGroupLink* link = m_GroupQueue.Dequeue();
     if (link == nullptr)
-        return false;
+        return nullptr;
     // The dequeued node carries the group now; the one enqueued stays in the queue.
     JobGroup* group = link->group.load(std::memory_order_relaxed);
     group->link = link;
+    return group;
+}
+
+void JobQueue::RunQueuedGroup(JobGroup* group)
+{
     const AtomicWord128 state = AtomicLoadHalves(&group->state);
     if (FirstOf(state) != nullptr)
         ClaimAndRunGroup(group, state, JobGroup::kQueued | 1);
     else
         ReleaseQueueReference(group);
-    return true;
 }
 
 void JobQueue::ReleaseQueueReference(JobGroup* group)
@@ -129,7 +282,7 @@ JobNode* JobQueue::PopJobOfGroup(JobGroup* group, uint32_t fenceVersion)
     {
         // Jobs on the pending stack belong to their group's running round,
         // so the version tells whether this is the round waited for.
-        if (node->group == group && FenceBits(group->Version()) == fenceVersion - 1)
+        if (node->Group() == group && FenceBits(group->Version()) == fenceVersion - 1)
         {
             found = node;
             break;
@@ -150,25 +303,88 @@ JobNode* JobQueue::PopJobOfGroup(JobGroup* group, uint32_t fenceVersion)
     return found;
 }
 
+JobNode* JobQueue::TakeJobOfGroup(JobGroup* group, uint32_t fenceVersion)
+{
+    // Jobs handed out belong to their group's running round, so the version
+    // tells whether this is the round waited for.
+    const auto ofGroup = [group, fenceVersion](uintptr_t entry)
+    {
+        return (entry & kGroupEntry) == 0 && reinterpret_cast<JobNode*>(entry)->Group() == group &&
+               FenceBits(group->Version()) == fenceVersion - 1;
+    };
+    // This thread's own deque at both ends (the jobs handed out first are
+    // often waited for first), then the oldest entries of the others'.
+    JobWorkDeque* own = LocalDeque();
+    if (own != nullptr)
+    {
+        if (const uintptr_t entry = own->PopIf(ofGroup))
+            return reinterpret_cast<JobNode*>(entry);
+    }
+    const int32_t count = std::min(m_DequesTaken.load(), m_DequeCount);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        JobWorkDeque& other = m_Deques[i];
+        if (other.LooksEmpty())
+            continue;
+        if (const uintptr_t entry = other.StealIf(ofGroup))
+            return reinterpret_cast<JobNode*>(entry);
+    }
+    return PopJobOfGroup(group, fenceVersion);
+}
+
+void JobQueue::ShareLocalWork()
+{
+    JobWorkDeque* own = LocalDeque();
+    if (own == nullptr)
+        return;
+    uint32_t shared = 0;
+    while (const uintptr_t entry = own->Pop())
+    {
+        if ((entry & kGroupEntry) != 0)
+        {
+            m_GroupQueue.Enqueue(reinterpret_cast<JobGroup*>(entry & ~kGroupEntry)->link);
+        }
+        else
+        {
+            JobNode* node = reinterpret_cast<JobNode*>(entry);
+            m_Pending.Push(node);
+        }
+        ++shared;
+    }
+    if (shared != 0)
+        WakeWorkers(shared);
+}
+
 void JobQueue::HelpUntilComplete(JobGroup* group, uint32_t fenceVersion)
 {
     AtomicWord128 state = AtomicLoadHalves(&group->state);
-    // Scheduled but not taken: claim it here.
-    if (FenceBits(HighHalf(state)) == fenceVersion - 2 && ClaimAndRunGroup(group, state, 1) == 1)
-        return;
-    // Taken and running: run its jobs from the pending stack, or let the
+    // Scheduled but not taken: claim it here. When the group is still the
+    // newest entry of this thread's deque, the entry is taken too, so that
+    // no other thread need touch the group again (the oldest entry too, as
+    // when the jobs scheduled first are waited for first).
+    if (FenceBits(HighHalf(state)) == fenceVersion - 2)
+    {
+        JobWorkDeque* own = LocalDeque();
+        const uintptr_t entry = GroupEntry(group);
+        const auto isEntry = [entry](uintptr_t found) { return found == entry; };
+        const bool popped = own != nullptr && (own->PopIf(isEntry) != 0 || own->StealIf(isEntry) != 0);
+        if (ClaimAndRunGroup(group, state, popped ? (JobGroup::kQueued | 1) : 1) == 1)
+            return;
+    }
+    // Taken and running: run its jobs where they were handed out, or let the
     // threads running them get on.
     // Jobs that are running usually end within microseconds: spin first,
-    // and only a long wait gives the processor away.
+    // and only a long wait sleeps until the group's version changes.
     constexpr int kSpinRounds = 4000;
     int idleRounds = 0;
     uint64_t version = group->Version();
     while (FenceBits(version) == fenceVersion - 1)
     {
-        if (JobNode* node = PopJobOfGroup(group, fenceVersion))
+        if (JobNode* node = TakeJobOfGroup(group, fenceVersion))
         {
             if (ExecuteJob(node, version + 1, 1))
                 return;
+            idleRounds = 0;
         }
         else if (++idleRounds < kSpinRounds)
         {
@@ -176,7 +392,10 @@ void JobQueue::HelpUntilComplete(JobGroup* group, uint32_t fenceVersion)
         }
         else
         {
-            sched_yield();
+            // The jobs waited for may lie under other work in a deque whose
+            // owner waits too: put this thread's share where all can reach it.
+            ShareLocalWork();
+            SleepWhileRunning(group, fenceVersion);
         }
         version = group->Version();
     }

@@ -6,6 +6,154 @@
 
 #include "Runtime/Memory/LabelAllocation.h"
 
+namespace
+{
+std::atomic<uint64_t> g_LastPoolId{0};
+// The pool that exists, if any: a thread that ends hands its cache back to
+// it, and drops a cache of any other (destroyed) pool.
+std::atomic<JobRecordPool*> g_LivePool{nullptr};
+std::atomic<uint64_t> g_LivePoolId{0};
+} // namespace
+
+// A list of records linked through their next, owned by one thread.
+template <class T>
+struct CachedList
+{
+    T* first = nullptr;
+    T* last = nullptr;
+    int count = 0;
+
+    T* Take()
+    {
+        T* record = first;
+        if (record == nullptr)
+            return nullptr;
+        first = record->next.load(std::memory_order_relaxed);
+        if (--count == 0)
+            last = nullptr;
+        return record;
+    }
+
+    void Add(T* chainFirst, T* chainLast, int chainCount)
+    {
+        chainLast->next.store(first, std::memory_order_relaxed);
+        if (first == nullptr)
+            last = chainLast;
+        first = chainFirst;
+        count += chainCount;
+    }
+
+    // Hands everything to the shared free list.
+    void MoveTo(AtomicStack<T>& shared)
+    {
+        if (first != nullptr)
+            shared.PushChain(first, last);
+        *this = CachedList();
+    }
+};
+
+// One thread's records of one kind: those it recycled itself, used first
+// while they are still in its processor cache, and a whole free list taken
+// from the shared one in one step when it ran out.
+template <class T>
+struct ThreadRecords
+{
+    CachedList<T> recycled;
+    T* taken = nullptr;
+
+    T* Take(AtomicStack<T>& shared)
+    {
+        if (T* record = recycled.Take())
+            return record;
+        if (taken == nullptr)
+            taken = shared.PopAll();
+        T* record = taken;
+        if (record != nullptr)
+        {
+            taken = record->next.load(std::memory_order_relaxed);
+            // Records from the shared list were last written by other
+            // threads: the next one is fetched while this one is used.
+            if (taken != nullptr)
+                __builtin_prefetch(taken, 1);
+        }
+        return record;
+    }
+
+    void Recycle(T* first, T* last, int count, AtomicStack<T>& shared)
+    {
+        recycled.Add(first, last, count);
+        if (recycled.count > JobRecordPool::kThreadCacheSize)
+            recycled.MoveTo(shared);
+    }
+
+    void MoveTo(AtomicStack<T>& shared)
+    {
+        recycled.MoveTo(shared);
+        if (taken == nullptr)
+            return;
+        T* last = taken;
+        while (T* next = last->next.load(std::memory_order_relaxed))
+            last = next;
+        shared.PushChain(taken, last);
+        taken = nullptr;
+    }
+};
+
+struct JobRecordPool::LinkedGroup
+{
+    JobGroupLink link;
+    JobGroup group;
+};
+
+struct JobRecordPool::ThreadCache
+{
+    uint64_t poolId = 0;
+    ThreadRecords<JobNode> nodes;
+    ThreadRecords<JobGroupLink> links;
+
+    ~ThreadCache()
+    {
+        JobRecordPool* pool = g_LivePool.load();
+        if (pool != nullptr && poolId == g_LivePoolId.load())
+        {
+            nodes.MoveTo(pool->m_FreeNodes);
+            links.MoveTo(pool->m_FreeLinks);
+        }
+    }
+};
+
+JobRecordPool::JobRecordPool() : m_Id(g_LastPoolId.fetch_add(1) + 1)
+{
+    g_LivePoolId.store(m_Id);
+    g_LivePool.store(this);
+}
+
+JobRecordPool::ThreadCache& JobRecordPool::LocalCache()
+{
+    thread_local ThreadCache cache;
+    if (cache.poolId != m_Id)
+    {
+        // Records of a destroyed pool are gone with it: forgotten, not used.
+        cache.nodes = ThreadRecords<JobNode>();
+        cache.links = ThreadRecords<JobGroupLink>();
+        cache.poolId = m_Id;
+    }
+    return cache;
+}
+
+void JobRecordPool::RecycleNodes(JobNode* first, JobNode* last)
+{
+    int count = 1;
+    for (JobNode* node = first; node != last; node = node->next.load(std::memory_order_relaxed))
+        ++count;
+    LocalCache().nodes.Recycle(first, last, count, m_FreeNodes);
+}
+
+void JobRecordPool::RecycleLink(JobGroupLink* link)
+{
+    LocalCache().links.Recycle(link, link, 1, m_FreeLinks);
+}
+
 // Sits in front of every record; 16 bytes keep the record 16-byte aligned.
 struct alignas(16) JobRecordPool::BlockHeader
 {
@@ -16,7 +164,9 @@ template <class T>
 T* JobRecordPool::NewRecord()
 {
     static_assert(std::is_trivially_destructible_v<T>, "records are freed without running destructors");
-    void* memory = LabelAlloc(sizeof(BlockHeader) + sizeof(T), 16, kMemThread);
+    // A record starts a cache line of its own, so records used by different
+    // threads never share one.
+    void* memory = LabelAlloc(sizeof(BlockHeader) + sizeof(T), 64, kMemThread);
     if (memory == nullptr)
         return nullptr;
     BlockHeader* block = static_cast<BlockHeader*>(memory);
@@ -31,6 +181,8 @@ T* JobRecordPool::NewRecord()
 
 JobRecordPool::~JobRecordPool()
 {
+    g_LivePool.store(nullptr);
+    g_LivePoolId.store(0);
     BlockHeader* block = m_AllBlocks.load(std::memory_order_acquire);
     while (block != nullptr)
     {
@@ -42,19 +194,21 @@ JobRecordPool::~JobRecordPool()
 
 JobNode* JobRecordPool::TakeNode()
 {
-    JobNode* node = m_FreeNodes.Pop();
+    JobNode* node = LocalCache().nodes.Take(m_FreeNodes);
     return node != nullptr ? node : NewRecord<JobNode>();
 }
 
 JobGroupLink* JobRecordPool::TakeLinkWithGroup()
 {
-    if (JobGroupLink* link = m_FreeLinks.Pop())
+    if (JobGroupLink* link = LocalCache().links.Take(m_FreeLinks))
         return link;
-    JobGroupLink* link = NewRecord<JobGroupLink>();
-    JobGroup* group = NewRecord<JobGroup>();
-    // A record made without its partner stays listed and is freed at shutdown.
-    if (link == nullptr || group == nullptr)
+    // Made side by side, so that taking the link brings the group's state
+    // into the cache with it (until the group queue pairs them otherwise).
+    LinkedGroup* record = NewRecord<LinkedGroup>();
+    if (record == nullptr)
         return nullptr;
+    JobGroupLink* link = &record->link;
+    JobGroup* group = &record->group;
     link->group.store(group, std::memory_order_relaxed);
     group->link = link;
     return link;

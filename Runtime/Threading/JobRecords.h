@@ -24,7 +24,11 @@ struct JobNode
     } function{nullptr};
     void* userData = nullptr;
     uint32_t index = 0;
-    JobGroup* group = nullptr;
+    // Atomic because a thread looking for its own group's jobs reads it on
+    // entries another thread may take and recycle meanwhile.
+    std::atomic<JobGroup*> group{nullptr};
+
+    JobGroup* Group() const { return group.load(std::memory_order_relaxed); }
 };
 
 struct JobGroupLink
@@ -48,6 +52,9 @@ struct alignas(16) JobGroup
     void* combineData = nullptr;
     JobGroupLink* link = nullptr;
     JobFence dependency;
+    // Threads blocked until the version changes; the job that finishes the
+    // group wakes them when there are any.
+    std::atomic<uint32_t> sleepers{0};
 
     JobNode* FirstNode() const
     {

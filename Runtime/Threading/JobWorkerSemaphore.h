@@ -19,6 +19,8 @@ public:
 
     void Signal();
     void Wait();
+    // Whether a worker sleeps (or is about to).
+    bool HasSleepers() const { return m_Count.load() < 0; }
 
 private:
     std::atomic<int32_t> m_Count{0};
