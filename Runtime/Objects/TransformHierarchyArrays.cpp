@@ -158,7 +158,10 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
 {
     TransformHierarchyArrays* arrays = root.m_Hierarchy;
     if (arrays->m_Owner == &root && arrays->m_Ordered)
+    {
+        arrays->m_MoveWork = 0;
         return arrays;
+    }
 
     DynamicArray<Transform*> nodes(kMemTempAllocId);
     DynamicArray<int32_t> parents(kMemTempAllocId);

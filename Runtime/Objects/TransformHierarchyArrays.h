@@ -2,14 +2,15 @@
 // one array per value, so that passes over a whole hierarchy run through
 // memory in order: parent index, subtree end, local rotation, position and
 // scale, cached world matrix, the node's state (type bits, pending change
-// mask, flags) and a back-pointer to each Transform. A Transform is a handle into one of them
-// (the arrays and its index).
+// mask, flags) and a back-pointer to each Transform. A Transform is a handle
+// into one of them (the arrays and its index).
 //
 // The tree itself stays in the transforms' child lists and parent references
-// (the stored form and the sibling order). Whatever changes them marks the
-// arrays concerned as unordered; Order rebuilds a root's arrays in
-// depth-first order from its tree, pulling each node in from wherever it is
-// stored. A new transform gets a one-node array set of its own, so that
+// (the stored form and the sibling order). A re-parenting between sets in
+// order moves the subtree's range of nodes and keeps both in order; whatever
+// else changes the tree marks the arrays concerned as unordered, and Order
+// rebuilds a root's arrays in depth-first order from its tree, pulling each
+// node in from wherever it is stored. A new transform gets a one-node array set of its own, so that
 // producing transforms on a loading thread touches no hierarchy in use.
 //
 // An ordered array set holds exactly its owner root's tree: node 0 is the
@@ -147,9 +148,10 @@ private:
     // Nodes whose transform is still there.
     int m_Live = 0;
     // Nodes shifted, copied and walked by range moves since the set was last
-    // ordered. Moves stop, leaving the set to the next ordering, once they
-    // would have done about as much work as ordering it, so that building a
-    // tree one link at a time never costs more than ordering it when done.
+    // asked for in order (each pass over it asks). Moves stop, leaving the set
+    // to the next ordering, once they would have done about as much work as
+    // ordering it, so that the moves between two passes never cost much more
+    // than one ordering: building a tree one link at a time stays linear.
     int m_MoveWork = 0;
     bool m_Ordered = true;
 };

@@ -305,6 +305,7 @@ TEST_F(TransformArrays, AMoveBetweenOrderedArraysKeepsThemInOrder)
 // Links made one at a time stop moving ranges once they would have cost more
 // than ordering the set: a chain built link by link (each link walking every
 // ancestor) is left to one ordering at the end, which lays it out the same.
+// The budget is renewed each time the set is asked for in order.
 TEST_F(TransformArrays, LinksBeyondTheMoveBudgetAreLeftToOrdering)
 {
     constexpr int kLevels = 1000;
@@ -325,6 +326,16 @@ TEST_F(TransformArrays, LinksBeyondTheMoveBudgetAreLeftToOrdering)
     SetParentInternal(leaf, chain.front());
     ExpectArraysMatchTheTree(*chain.front());
     chain.push_back(&leaf);
+    // So does asking for the set in order, as every pass does: a move that
+    // walks every level fits once between two passes, not twice.
+    Transform& deepest = *chain[kLevels - 1];
+    SetParentInternal(leaf, &deepest);
+    chain.front()->OrderHierarchy();
+    SetParentInternal(leaf, chain.front());
+    ExpectArraysMatchTheTree(*chain.front());
+    SetParentInternal(leaf, &deepest);
+    EXPECT_FALSE(chain.front()->GetHierarchyArrays().IsOrdered());
+    ExpectArraysFollowTheTree(*chain.front());
     for (auto level = chain.rbegin(); level != chain.rend(); ++level)
     {
         SetParentInternal(**level, nullptr);
