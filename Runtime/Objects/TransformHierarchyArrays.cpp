@@ -133,23 +133,18 @@ void TransformHierarchyArrays::PointColumnsAt(uint8_t* block, int capacity)
     m_Capacity = capacity;
 }
 
-void TransformHierarchyArrays::PlaceNode(int to, const TransformNodeColumns& from, int index)
+void TransformHierarchyArrays::AppendNode(const TransformNodeColumns& from, int index)
 {
+    const int to = m_Count++;
+    ++m_Live;
     Transform& transform = *from.m_Transforms[index];
     m_Transforms[to] = &transform;
     m_Locals[to] = from.m_Locals[index];
     m_WorldMatrices[to] = from.m_WorldMatrices[index];
     m_States[to] = from.m_States[index];
+    m_States[to].flags &= ~kNodeBeingOrdered;
     transform.m_Hierarchy = this;
     transform.m_HierarchyIndex = to;
-}
-
-void TransformHierarchyArrays::AppendNode(const TransformNodeColumns& from, int index)
-{
-    const int to = m_Count++;
-    ++m_Live;
-    PlaceNode(to, from, index);
-    m_States[to].flags &= ~kNodeBeingOrdered;
 }
 
 // Children whose parent reference agrees are placed in list order; null
@@ -268,18 +263,19 @@ bool TransformHierarchyArrays::CanMoveSubtree(const Transform& transform, const 
     const TransformHierarchyArrays* from = transform.m_Hierarchy;
     if (!from->m_Ordered || from->m_Owner == nullptr)
         return false;
+    const int index = transform.m_HierarchyIndex;
+    const int end = from->m_SubtreeEnds[index];
+    if (index > 0 && !from->MoveFitsBudget(end, 0, from->m_Parents[index]))
+        return false;
     if (newParent == nullptr)
         return true;
     const TransformHierarchyArrays* to = newParent->m_Hierarchy;
     if (!to->m_Ordered || to->m_Owner == nullptr)
         return false;
-    const int index = transform.m_HierarchyIndex;
-    const int end = from->m_SubtreeEnds[index];
     const int parentIndex = newParent->m_HierarchyIndex;
     if (to == from && parentIndex >= index && parentIndex < end)
         return false;
-    return (index == 0 || from->MoveFitsBudget(end, 0, from->m_Parents[index])) &&
-           to->MoveFitsBudget(to->m_SubtreeEnds[parentIndex], end - index, parentIndex);
+    return to->MoveFitsBudget(to->m_SubtreeEnds[parentIndex], end - index, parentIndex);
 }
 
 bool TransformHierarchyArrays::MoveFitsBudget(int rangeEnd, int moved, int ancestor) const

@@ -123,8 +123,7 @@ private:
     void PointColumnsAt(uint8_t* block, int capacity);
     // Room for the count of nodes, growing geometrically and keeping the nodes.
     void Reserve(int count);
-    // Copies a node's values to a slot and points its transform there.
-    void PlaceNode(int to, const TransformNodeColumns& from, int index);
+    // Copies a node's values to the end and points its transform there.
     void AppendNode(const TransformNodeColumns& from, int index);
     // The subtree at the index taken out, in order, into a new array set
     // owned by its top node.

@@ -336,6 +336,13 @@ TEST_F(TransformArrays, LinksBeyondTheMoveBudgetAreLeftToOrdering)
     SetParentInternal(leaf, &deepest);
     EXPECT_FALSE(chain.front()->GetHierarchyArrays().IsOrdered());
     ExpectArraysFollowTheTree(*chain.front());
+    // A subtree leaving to become a root is held to the same budget.
+    SetParentInternal(leaf, chain.front());
+    ExpectArraysMatchTheTree(*chain.front());
+    SetParentInternal(deepest, nullptr);
+    EXPECT_FALSE(chain.front()->GetHierarchyArrays().IsOrdered());
+    ExpectArraysFollowTheTree(*chain.front());
+    ExpectArraysFollowTheTree(deepest);
     for (auto level = chain.rbegin(); level != chain.rend(); ++level)
     {
         SetParentInternal(**level, nullptr);
