@@ -4,9 +4,12 @@
 // animation system does, stores the changes silently and flushes them once;
 // then every world matrix is brought up to date through the cache, and read
 // through each Transform or straight through each root's arrays. The flat
-// baseline runs the same shapes in the same process.
+// baseline runs the same shapes in the same process. A frame is also timed in
+// its phases, and a subtree is moved between parents inside the large
+// hierarchies beside ordering them anew.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -82,8 +85,9 @@ public:
             DestroySingleObject(transform);
     }
 
-    // Every other transform gets a new position, different each frame.
-    void MoveHalf(int frame, bool silently)
+    // Every other transform gets a new position, different each frame;
+    // silent changes are flushed unless the caller flushes them itself.
+    void MoveHalf(int frame, bool silently, bool flush = true)
     {
         const float offset = static_cast<float>(frame & 1);
         for (size_t i = 0; i < m_Nodes.size(); i += 2)
@@ -94,11 +98,14 @@ public:
             else
                 m_Nodes[i]->SetLocalPosition(position);
         }
-        if (silently)
-        {
-            for (Transform* root : m_Roots)
-                root->FlushPendingChanges();
-        }
+        if (silently && flush)
+            FlushPendingChanges();
+    }
+
+    void FlushPendingChanges()
+    {
+        for (Transform* root : m_Roots)
+            root->FlushPendingChanges();
     }
 
     // How the world matrices are brought up to date before they are read.
@@ -145,6 +152,8 @@ public:
             root->OrderHierarchy();
     }
 
+    Transform& Node(int index) const { return *m_Nodes[static_cast<size_t>(index)]; }
+
 private:
     float ReadEachTransform()
     {
@@ -189,6 +198,59 @@ void RunFrames(benchmark::State& state, bool silently, Hierarchy::Update update 
         benchmark::DoNotOptimize(hierarchy.UpdateWorldMatrices(update, read));
     }
     state.SetItemsProcessed(state.iterations() * kNodeCount);
+}
+
+// The batched frame with one pass, read through the arrays, timed phase by
+// phase: milliseconds per frame for the silent sets, the flush, the pass
+// and the reads.
+void BM_FrameWithBatchedChangesInPhases(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Hierarchy hierarchy(static_cast<Shape>(state.range(0)));
+    hierarchy.UpdateWorldMatrices();
+    int frame = 0;
+    double milliseconds[4] = {0.0, 0.0, 0.0, 0.0};
+    for (auto _ : state)
+    {
+        Clock::time_point marks[5];
+        marks[0] = Clock::now();
+        hierarchy.MoveHalf(++frame, true, false);
+        marks[1] = Clock::now();
+        hierarchy.FlushPendingChanges();
+        marks[2] = Clock::now();
+        hierarchy.UpdateWorldMatrices(Hierarchy::kPassPerRoot, Hierarchy::kReadThroughArrays);
+        marks[3] = Clock::now();
+        benchmark::DoNotOptimize(
+            hierarchy.UpdateWorldMatrices(Hierarchy::kWalkUpPerTransform, Hierarchy::kReadThroughArrays));
+        marks[4] = Clock::now();
+        for (int phase = 0; phase < 4; ++phase)
+            milliseconds[phase] += std::chrono::duration<double, std::milli>(marks[phase + 1] - marks[phase]).count();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const char* names[4] = {"set", "flush", "pass", "read"};
+    for (int phase = 0; phase < 4; ++phase)
+        state.counters[names[phase]] = milliseconds[phase] / frames;
+    state.SetItemsProcessed(state.iterations() * kNodeCount);
+}
+
+// A subtree from the middle of the creation order (a leaf of a fan, the
+// lower half of a chain, a small subtree of the random tree) moved back and
+// forth between its parent and an early node, each move followed by what
+// the next pass does first: ordering the roots concerned. Beside it,
+// BM_OrderBuiltHierarchy orders the same hierarchies from their child lists.
+void BM_MoveSubtreeAndOrder(benchmark::State& state)
+{
+    Hierarchy hierarchy(static_cast<Shape>(state.range(0)));
+    Transform& moved = hierarchy.Node(kNodeCount / 2 + 500);
+    Transform* parents[2] = {moved.GetParent(), &hierarchy.Node(1)};
+    int move = 0;
+    for (auto _ : state)
+    {
+        SetParent(moved, parents[++move & 1], false);
+        for (Transform* parent : parents)
+            parent->OrderHierarchy();
+    }
+    state.SetItemsProcessed(state.iterations());
 }
 
 void BM_FrameWithBatchedChanges(benchmark::State& state) { RunFrames(state, true); }
@@ -267,6 +329,8 @@ BENCHMARK(BM_FrameWithImmediateChanges)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValid)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValidThroughArrays)->Apply(Shapes);
 BENCHMARK(BM_OrderBuiltHierarchy)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesInPhases)->Apply(Shapes);
+BENCHMARK(BM_MoveSubtreeAndOrder)->Apply(Shapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatBaselineFrame)->Apply(Shapes);
 BENCHMARK(BM_FlatBaselineReads)->Apply(Shapes);
 }  // namespace

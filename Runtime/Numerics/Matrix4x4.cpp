@@ -108,23 +108,6 @@ Matrix4x4f& Matrix4x4f::Translate(const Vector3f& translation)
     return *this;
 }
 
-Matrix4x4f& Matrix4x4f::SetTR(const Vector3f& position, const Quaternionf& rotation)
-{
-    QuaternionToMatrix4x4(rotation, *this);
-    SetColumn(*this, 3, position, 1.0f);
-    return *this;
-}
-
-Matrix4x4f& Matrix4x4f::SetTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
-{
-    SetTR(position, rotation);
-    const float factors[3] = {scale.x, scale.y, scale.z};
-    for (int column = 0; column < 3; ++column)
-        for (int row = 0; row < 3; ++row)
-            Get(row, column) *= factors[column];
-    return *this;
-}
-
 Matrix4x4f& Matrix4x4f::SetTRInverse(const Vector3f& position, const Quaternionf& rotation)
 {
     QuaternionToMatrix4x4(Conjugate(rotation), *this);
@@ -178,24 +161,6 @@ Matrix4x4f operator*(const Matrix4x4f& a, const Matrix4x4f& b)
             result.Get(row, column) = a.Get(row, 0) * b.Get(0, column) + a.Get(row, 1) * b.Get(1, column) +
                                       a.Get(row, 2) * b.Get(2, column) + a.Get(row, 3) * b.Get(3, column);
     return result;
-}
-
-void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
-{
-    Matrix4x4f result;
-    for (int column = 0; column < 4; ++column)
-    {
-        for (int row = 0; row < 3; ++row)
-        {
-            float sum = a.Get(row, 0) * b.Get(0, column) + a.Get(row, 1) * b.Get(1, column) +
-                        a.Get(row, 2) * b.Get(2, column);
-            if (column == 3)
-                sum += a.Get(row, 3);
-            result.Get(row, column) = sum;
-        }
-        result.Get(3, column) = (column == 3) ? 1.0f : 0.0f;
-    }
-    out = result;
 }
 
 bool CompareApproximately(const Matrix4x4f& a, const Matrix4x4f& b, float tolerance)

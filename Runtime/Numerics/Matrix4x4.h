@@ -5,10 +5,10 @@
 
 #include <type_traits>
 
+#include "Runtime/Numerics/QuaternionMatrix.h"
 #include "Runtime/Numerics/Vector3.h"
 
 struct Matrix3x3f;
-struct Quaternionf;
 
 struct Matrix4x4f
 {
@@ -75,9 +75,54 @@ static_assert(sizeof(Matrix4x4f) == 64 && std::is_trivially_copyable_v<Matrix4x4
                   std::is_standard_layout_v<Matrix4x4f>,
               "Matrix4x4f is stored as sixteen floats");
 
+// Inline: world-matrix passes build a local matrix per transform.
+inline Matrix4x4f& Matrix4x4f::SetTR(const Vector3f& position, const Quaternionf& rotation)
+{
+    WriteQuaternionRotation(rotation, m_Data, 4);
+    m_Data[3] = m_Data[7] = m_Data[11] = 0.0f;
+    m_Data[12] = position.x;
+    m_Data[13] = position.y;
+    m_Data[14] = position.z;
+    m_Data[15] = 1.0f;
+    return *this;
+}
+
+inline Matrix4x4f& Matrix4x4f::SetTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
+{
+    SetTR(position, rotation);
+    const float factors[3] = {scale.x, scale.y, scale.z};
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            Get(row, column) *= factors[column];
+    return *this;
+}
+
 Matrix4x4f operator*(const Matrix4x4f& a, const Matrix4x4f& b);
 // out = a·b over the upper three rows of both (affine product); out's row 3
-// becomes (0, 0, 0, 1). out may be a or b.
-void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);
+// becomes (0, 0, 0, 1). out may be a or b. Inline, and a column at a time in
+// four lanes, because world-matrix passes over whole hierarchies spend most
+// of their time here; each element is summed in the same order as operator*.
+[[gnu::always_inline]] inline void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
+{
+    typedef float Column __attribute__((vector_size(16)));
+    Column left[4];
+    __builtin_memcpy(left, a.m_Data, sizeof(left));
+    Column result[4];
+    for (int column = 0; column < 4; ++column)
+    {
+        const float* factors = b.m_Data + 4 * column;
+        result[column] = left[0] * factors[0] + left[1] * factors[1] + left[2] * factors[2];
+    }
+    result[3] += left[3];
+    // Row 3 set by masks: writing single lanes goes through memory and stalls
+    // the next full-width load.
+    typedef int Bits __attribute__((vector_size(16)));
+    constexpr Bits kUpperRows = {-1, -1, -1, 0};
+    constexpr Bits kOneInRow3 = {0, 0, 0, 0x3f800000};
+    for (int column = 0; column < 3; ++column)
+        result[column] = reinterpret_cast<Column>(reinterpret_cast<Bits>(result[column]) & kUpperRows);
+    result[3] = reinterpret_cast<Column>((reinterpret_cast<Bits>(result[3]) & kUpperRows) | kOneInRow3);
+    __builtin_memcpy(out.m_Data, result, sizeof(result));
+}
 // All 16 elements differ by at most the tolerance.
 bool CompareApproximately(const Matrix4x4f& a, const Matrix4x4f& b, float tolerance);

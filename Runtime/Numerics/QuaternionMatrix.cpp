@@ -7,34 +7,14 @@
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Quaternion.h"
 
-namespace
-{
-// Writes the rotation into the upper-left 3x3 of any column-major matrix whose
-// columns are `stride` floats apart.
-void WriteRotation(const Quaternionf& q, float* data, int stride)
-{
-    const float x = q.x, y = q.y, z = q.z, w = q.w;
-    auto at = [&](int row, int column) -> float& { return data[row + stride * column]; };
-    at(0, 0) = 1.0f - 2.0f * (y * y + z * z);
-    at(1, 0) = 2.0f * (x * y + w * z);
-    at(2, 0) = 2.0f * (x * z - w * y);
-    at(0, 1) = 2.0f * (x * y - w * z);
-    at(1, 1) = 1.0f - 2.0f * (x * x + z * z);
-    at(2, 1) = 2.0f * (y * z + w * x);
-    at(0, 2) = 2.0f * (x * z + w * y);
-    at(1, 2) = 2.0f * (y * z - w * x);
-    at(2, 2) = 1.0f - 2.0f * (x * x + y * y);
-}
-} // namespace
-
 void QuaternionToMatrix3x3(const Quaternionf& q, Matrix3x3f& out)
 {
-    WriteRotation(q, out.m_Data, 3);
+    WriteQuaternionRotation(q, out.m_Data, 3);
 }
 
 void QuaternionToMatrix4x4(const Quaternionf& q, Matrix4x4f& out)
 {
-    WriteRotation(q, out.m_Data, 4);
+    WriteQuaternionRotation(q, out.m_Data, 4);
     out.Get(3, 0) = out.Get(3, 1) = out.Get(3, 2) = 0.0f;
     out.Get(0, 3) = out.Get(1, 3) = out.Get(2, 3) = 0.0f;
     out.Get(3, 3) = 1.0f;

@@ -12,16 +12,8 @@
 namespace
 {
 constexpr float kScaleEpsilon = 1e-4f;
-// The squared distance below which a silent setter sees no change.
-constexpr float kSilentChangeEpsilon = 1e-10f;
 constexpr float kDegreesToRadians = 0.017453294f;
 constexpr float kRadiansToDegrees = 57.295776f;
-
-float SquaredDistance(const Quaternionf& a, const Quaternionf& b)
-{
-    const Quaternionf d = a - b;
-    return Dot(d, d);
-}
 }  // namespace
 
 uint8_t ClassifyLocalScale(const Vector3f& scale)
@@ -142,24 +134,6 @@ void Transform::CopyLocalValues(const Transform& source)
     Local().position = source.Local().position;
     Local().scale = source.Local().scale;
     LocalType() = source.LocalType();
-}
-
-void Transform::SetLocalPositionWithoutNotification(const Vector3f& position)
-{
-    if (SqrMagnitude(position - Local().position) <= kSilentChangeEpsilon)
-        return;
-    Local().position = position;
-    AddPendingChanges(kPositionChanged);
-}
-
-// q and -q are the same rotation.
-void Transform::SetLocalRotationWithoutNotification(const Quaternionf& rotation)
-{
-    if (SquaredDistance(rotation, Local().rotation) <= kSilentChangeEpsilon ||
-        SquaredDistance(rotation, -Local().rotation) <= kSilentChangeEpsilon)
-        return;
-    Local().rotation = rotation;
-    AddPendingChanges(kRotationChanged);
 }
 
 void Transform::SetLocalScaleWithoutNotification(const Vector3f& scale)

@@ -47,6 +47,8 @@ public:
     // The GetSupportedMessages bit of a game object whose components listen
     // to "OnTransformChanged".
     static constexpr uint32_t kHasChangeListenersMessageBit = 8;
+    // The squared distance below which a silent setter sees no change.
+    static constexpr float kSilentChangeEpsilon = 1e-10f;
 
     Transform(MemLabelIdentifier label, ObjectCreationMode mode);
     ~Transform() override;
@@ -74,8 +76,26 @@ public:
     void CopyLocalValues(const Transform& source);
 
     // Silent setters: changes are stored with a pending mask, sent later.
-    void SetLocalPositionWithoutNotification(const Vector3f& position);
-    void SetLocalRotationWithoutNotification(const Quaternionf& rotation);
+    // Inline, since animation writes them for every moved transform a frame.
+    void SetLocalPositionWithoutNotification(const Vector3f& position)
+    {
+        TransformLocalValues& local = Local();
+        if (SqrMagnitude(position - local.position) <= kSilentChangeEpsilon)
+            return;
+        local.position = position;
+        AddPendingChanges(kPositionChanged);
+    }
+    // q and -q are the same rotation.
+    void SetLocalRotationWithoutNotification(const Quaternionf& rotation)
+    {
+        TransformLocalValues& local = Local();
+        const Quaternionf difference = rotation - local.rotation;
+        const Quaternionf opposite = rotation + local.rotation;
+        if (Dot(difference, difference) <= kSilentChangeEpsilon || Dot(opposite, opposite) <= kSilentChangeEpsilon)
+            return;
+        local.rotation = rotation;
+        AddPendingChanges(kRotationChanged);
+    }
     void SetLocalScaleWithoutNotification(const Vector3f& scale);
     void FlushPendingChanges();
 
@@ -144,7 +164,12 @@ public:
 
     uint8_t GetLocalTransformType() const { return LocalType(); }
     uint8_t GetPendingChanges() const { return Pending(); }
-    void AddPendingChanges(uint8_t mask);
+    void AddPendingChanges(uint8_t mask)
+    {
+        if (mask != 0 && IsSubtreeAlreadyInvalid())
+            ForgetSubtreeAlreadyInvalid();
+        Pending() |= mask;
+    }
     bool HasValidMatrix() const { return (NodeFlags() & kNodeMatrixValid) != 0; }
     bool HasChangeListeners() const { return (NodeFlags() & kNodeHasChangeListeners) != 0; }
     void SetHasChangeListeners(bool listening);
@@ -162,10 +187,11 @@ private:
     // This transform's values in its hierarchy's arrays.
     TransformLocalValues& Local() const { return m_Hierarchy->m_Locals[m_HierarchyIndex]; }
     Matrix4x4f& CachedMatrix() const { return m_Hierarchy->m_WorldMatrices[m_HierarchyIndex]; }
-    uint8_t& CachedType() const { return m_Hierarchy->m_CachedTypes[m_HierarchyIndex]; }
-    uint8_t& LocalType() const { return m_Hierarchy->m_LocalTypes[m_HierarchyIndex]; }
-    uint8_t& Pending() const { return m_Hierarchy->m_PendingChanges[m_HierarchyIndex]; }
-    uint8_t& NodeFlags() const { return m_Hierarchy->m_Flags[m_HierarchyIndex]; }
+    TransformNodeState& State() const { return m_Hierarchy->m_States[m_HierarchyIndex]; }
+    uint8_t& CachedType() const { return State().cachedType; }
+    uint8_t& LocalType() const { return State().localType; }
+    uint8_t& Pending() const { return State().pending; }
+    uint8_t& NodeFlags() const { return State().flags; }
     // The tree changed here: the arrays holding this transform no longer
     // match it.
     void MarkHierarchyUnordered() { m_Hierarchy->MarkUnordered(); }

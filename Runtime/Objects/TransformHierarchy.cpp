@@ -10,6 +10,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalks.h"
 
 namespace
 {
@@ -69,30 +70,33 @@ bool IsChildOf(const Transform& transform, const Transform& other)
     return false;
 }
 
+// The arrays follow the move as whole ranges when both sides are in order;
+// otherwise the next pass over the root orders them from the lists.
 void SetParentInternal(Transform& transform, Transform* newParent)
 {
     Transform* oldParent = transform.GetParent();
     if (oldParent == newParent)
         return;
+    const bool movesRanges = TransformHierarchyArrays::CanMoveSubtree(transform, newParent);
     if (oldParent != nullptr)
         RemoveChildEntry(*oldParent, transform);
     if (newParent != nullptr)
         newParent->GetChildrenInternal().push_back(&transform);
     transform.SetParentPointerInternal(newParent);
+    if (movesRanges)
+        TransformHierarchyArrays::MoveSubtree(transform, newParent);
 }
 
 void SendBeforeParentChanged(Transform& transform)
 {
-    if (GameObject* gameObject = transform.GetGameObjectPtr())
-    {
-        MessageData empty;
-        gameObject->SendMessageAny(kOnBeforeTransformParentChanged, empty);
-    }
-    for (int i = 0; i < transform.GetChildrenCount(); ++i)
-    {
-        if (Transform* child = transform.GetChild(i))
-            SendBeforeParentChanged(*child);
-    }
+    WalkChildLists(transform, 0, [](Transform& level, int) {
+        if (GameObject* gameObject = level.GetGameObjectPtr())
+        {
+            MessageData empty;
+            gameObject->SendMessageAny(kOnBeforeTransformParentChanged, empty);
+        }
+        return 0;
+    });
 }
 
 bool SetParent(Transform& transform, Transform* newParent, bool keepWorldPosition)

@@ -13,8 +13,8 @@ bool SetParent(Transform& transform, Transform* newParent, bool keepWorldPositio
 void SetParentInternal(Transform& transform, Transform* newParent);
 // Takes the top transform of a destroyed subtree out of its parent's list.
 void RemoveFromParent(Transform& transform);
-// "OnBeforeTransformParentChanged" to the transform's game object and then,
-// recursively, to each child.
+// "OnBeforeTransformParentChanged" to the transform's game object and then
+// to each child's subtree in turn.
 void SendBeforeParentChanged(Transform& transform);
 // The child's position in the list; the child count when it is absent.
 int FindChildEntry(const Transform& transform, const Transform& child);

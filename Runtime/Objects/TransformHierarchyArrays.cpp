@@ -3,6 +3,9 @@
 // straight through them.
 #include "Runtime/Objects/TransformHierarchyArrays.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/Transform.h"
@@ -11,9 +14,33 @@ namespace
 {
 constexpr size_t kBlockAlignment = 16;
 // Bytes per node over all arrays: world matrix, local values, back-pointer,
-// parent index, subtree end and four bytes of type bits, changes and flags.
+// parent index, subtree end and the node's state.
 constexpr size_t kNodeBytes = sizeof(Matrix4x4f) + sizeof(TransformLocalValues) + sizeof(Transform*) +
-                              2 * sizeof(int32_t) + 4 * sizeof(uint8_t);
+                              2 * sizeof(int32_t) + sizeof(TransformNodeState);
+// The set itself, padded so that a block behind it starts aligned.
+constexpr size_t kHeaderBytes = (sizeof(TransformHierarchyArrays) + kBlockAlignment - 1) & ~(kBlockAlignment - 1);
+
+// Range moves a set takes beyond its node count between two orderings, so
+// that small sets still move a few nodes in place.
+constexpr int kMoveBudgetSlack = 64;
+
+int GrownCapacity(int capacity, int count) { return count <= capacity ? capacity : std::max(count, 2 * capacity); }
+
+// Moves the values of count nodes between slots of the same or of two column
+// sets, overlapping or not; the transforms' handles are left to the caller.
+void MoveColumns(const TransformNodeColumns& to, int toIndex, const TransformNodeColumns& from, int fromIndex,
+                 int count)
+{
+    const auto move = [&](auto* target, auto* source) {
+        std::memmove(target + toIndex, source + fromIndex, sizeof(*source) * static_cast<size_t>(count));
+    };
+    move(to.m_Locals, from.m_Locals);
+    move(to.m_WorldMatrices, from.m_WorldMatrices);
+    move(to.m_Transforms, from.m_Transforms);
+    move(to.m_Parents, from.m_Parents);
+    move(to.m_SubtreeEnds, from.m_SubtreeEnds);
+    move(to.m_States, from.m_States);
+}
 
 // Where the depth-first walk of Order stands at one level.
 struct OrderFrame
@@ -32,19 +59,19 @@ uint8_t FinishTransformTypeBits(uint8_t bits, uint8_t mirroredParity)
     return bits;
 }
 
-uint8_t CalculateLocalMatrix(const TransformLocalValues& local, uint8_t localType, Matrix4x4f& matrix)
+// A set made for one node keeps its block right behind itself: one
+// allocation per new transform, and not one of the transform's own size, so
+// that transforms made in a row lie next to each other and a pass reading
+// them all touches fewer lines.
+TransformHierarchyArrays* TransformHierarchyArrays::Create(Transform* owner, MemLabelIdentifier label,
+                                                           int inlineCapacity)
 {
-    if (localType != kNoScaleTransform)
-        matrix.SetTRS(local.position, local.rotation, local.scale);
-    else
-        matrix.SetTR(local.position, local.rotation);
-    return localType;
-}
-
-TransformHierarchyArrays* TransformHierarchyArrays::Create(Transform* owner, MemLabelIdentifier label)
-{
-    void* memory = LabelNew(sizeof(TransformHierarchyArrays), label, true, kBlockAlignment, __FILE__, __LINE__);
-    return new (memory) TransformHierarchyArrays(owner, label);
+    const size_t bytes = kHeaderBytes + kNodeBytes * static_cast<size_t>(inlineCapacity);
+    void* memory = LabelNew(bytes, label, true, kBlockAlignment, __FILE__, __LINE__);
+    TransformHierarchyArrays* arrays = new (memory) TransformHierarchyArrays(owner, label);
+    if (inlineCapacity > 0)
+        arrays->PointColumnsAt(static_cast<uint8_t*>(memory) + kHeaderBytes, inlineCapacity);
+    return arrays;
 }
 
 void TransformHierarchyArrays::Destroy(TransformHierarchyArrays* arrays)
@@ -55,18 +82,14 @@ void TransformHierarchyArrays::Destroy(TransformHierarchyArrays* arrays)
 
 TransformHierarchyArrays* TransformHierarchyArrays::CreateFor(Transform& transform, MemLabelIdentifier label)
 {
-    TransformHierarchyArrays* arrays = Create(&transform, label);
-    arrays->SwapBlock(1);
+    TransformHierarchyArrays* arrays = Create(&transform, label, 1);
     const int index = arrays->m_Count++;
     ++arrays->m_Live;
     arrays->m_Transforms[index] = &transform;
     arrays->m_Parents[index] = -1;
     arrays->m_SubtreeEnds[index] = index + 1;
     arrays->m_Locals[index] = TransformLocalValues{};
-    arrays->m_CachedTypes[index] = 0;
-    arrays->m_LocalTypes[index] = 0;
-    arrays->m_PendingChanges[index] = kPositionChanged | kRotationChanged | kScaleChanged;
-    arrays->m_Flags[index] = 0;
+    arrays->m_States[index] = TransformNodeState{0, 0, kPositionChanged | kRotationChanged | kScaleChanged, 0};
     transform.m_Hierarchy = arrays;
     transform.m_HierarchyIndex = index;
     return arrays;
@@ -88,8 +111,14 @@ TransformNodeColumns TransformHierarchyArrays::SwapBlock(int capacity)
     uint8_t* block = static_cast<uint8_t*>(
         LabelAlloc(kNodeBytes * static_cast<size_t>(capacity), kBlockAlignment, m_Label, kAllocateOptionNone,
                    __FILE__, __LINE__));
-    const size_t count = static_cast<size_t>(capacity);
+    PointColumnsAt(block, capacity);
     m_Block = block;
+    return old;
+}
+
+void TransformHierarchyArrays::PointColumnsAt(uint8_t* block, int capacity)
+{
+    const size_t count = static_cast<size_t>(capacity);
     m_WorldMatrices = reinterpret_cast<Matrix4x4f*>(block);
     block += sizeof(Matrix4x4f) * count;
     m_Locals = reinterpret_cast<TransformLocalValues*>(block);
@@ -100,25 +129,20 @@ TransformNodeColumns TransformHierarchyArrays::SwapBlock(int capacity)
     block += sizeof(int32_t) * count;
     m_SubtreeEnds = reinterpret_cast<int32_t*>(block);
     block += sizeof(int32_t) * count;
-    m_CachedTypes = block;
-    m_LocalTypes = block + count;
-    m_PendingChanges = block + 2 * count;
-    m_Flags = block + 3 * count;
+    m_States = reinterpret_cast<TransformNodeState*>(block);
     m_Capacity = capacity;
-    return old;
 }
 
-void TransformHierarchyArrays::AppendNode(Transform& transform, const TransformNodeColumns& from, int index)
+void TransformHierarchyArrays::AppendNode(const TransformNodeColumns& from, int index)
 {
     const int to = m_Count++;
     ++m_Live;
+    Transform& transform = *from.m_Transforms[index];
     m_Transforms[to] = &transform;
     m_Locals[to] = from.m_Locals[index];
     m_WorldMatrices[to] = from.m_WorldMatrices[index];
-    m_CachedTypes[to] = from.m_CachedTypes[index];
-    m_LocalTypes[to] = from.m_LocalTypes[index];
-    m_PendingChanges[to] = from.m_PendingChanges[index];
-    m_Flags[to] = from.m_Flags[index] & ~kNodeBeingOrdered;
+    m_States[to] = from.m_States[index];
+    m_States[to].flags &= ~kNodeBeingOrdered;
     transform.m_Hierarchy = this;
     transform.m_HierarchyIndex = to;
 }
@@ -129,7 +153,10 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
 {
     TransformHierarchyArrays* arrays = root.m_Hierarchy;
     if (arrays->m_Owner == &root && arrays->m_Ordered)
+    {
+        arrays->m_MoveWork = 0;
         return arrays;
+    }
 
     DynamicArray<Transform*> nodes(kMemTempAllocId);
     DynamicArray<int32_t> parents(kMemTempAllocId);
@@ -177,9 +204,7 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
         arrays = Create(&root, root.GetMemoryLabel());
     const int count = static_cast<int>(nodes.size());
     const int oldCount = arrays->m_Count;
-    const int capacity =
-        count <= arrays->m_Capacity ? arrays->m_Capacity : (count > 2 * arrays->m_Capacity ? count : 2 * arrays->m_Capacity);
-    const TransformNodeColumns old = arrays->SwapBlock(capacity);
+    const TransformNodeColumns old = arrays->SwapBlock(GrownCapacity(arrays->m_Capacity, count));
     arrays->m_Count = 0;
     arrays->m_Live = 0;
     for (int i = 0; i < count; ++i)
@@ -187,7 +212,7 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
         Transform& node = *nodes[static_cast<size_t>(i)];
         TransformHierarchyArrays* source = node.m_Hierarchy;
         const int index = node.m_HierarchyIndex;
-        arrays->AppendNode(node, source == arrays ? old : *source, index);
+        arrays->AppendNode(source == arrays ? old : *source, index);
         arrays->m_Parents[i] = parents[static_cast<size_t>(i)];
         arrays->m_SubtreeEnds[i] = ends[static_cast<size_t>(i)];
         if (source == arrays)
@@ -201,9 +226,8 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
     {
         if (Transform* stray = old.m_Transforms[i])
         {
-            TransformHierarchyArrays* own = Create(stray, arrays->m_Label);
-            own->SwapBlock(1);
-            own->AppendNode(*stray, old, i);
+            TransformHierarchyArrays* own = Create(stray, arrays->m_Label, 1);
+            own->AppendNode(old, i);
             own->m_Parents[0] = -1;
             own->m_SubtreeEnds[0] = 1;
             own->m_Ordered = false;
@@ -212,7 +236,154 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
     LabelFree(old.m_Block, arrays->m_Label);
     arrays->m_Owner = &root;
     arrays->m_Ordered = true;
+    arrays->m_MoveWork = 0;
     return arrays;
+}
+
+void TransformHierarchyArrays::Reserve(int count)
+{
+    if (count <= m_Capacity)
+        return;
+    const TransformNodeColumns old = SwapBlock(GrownCapacity(m_Capacity, count));
+    MoveColumns(*this, 0, old, 0, m_Count);
+    LabelFree(old.m_Block, m_Label);
+}
+
+void TransformHierarchyArrays::RepointTransforms(int begin, int end)
+{
+    for (int i = begin; i < end; ++i)
+    {
+        m_Transforms[i]->m_Hierarchy = this;
+        m_Transforms[i]->m_HierarchyIndex = i;
+    }
+}
+
+bool TransformHierarchyArrays::CanMoveSubtree(const Transform& transform, const Transform* newParent)
+{
+    const TransformHierarchyArrays* from = transform.m_Hierarchy;
+    if (!from->m_Ordered || from->m_Owner == nullptr)
+        return false;
+    const int index = transform.m_HierarchyIndex;
+    const int end = from->m_SubtreeEnds[index];
+    if (index > 0 && !from->MoveFitsBudget(end, 0, from->m_Parents[index]))
+        return false;
+    if (newParent == nullptr)
+        return true;
+    const TransformHierarchyArrays* to = newParent->m_Hierarchy;
+    if (!to->m_Ordered || to->m_Owner == nullptr)
+        return false;
+    const int parentIndex = newParent->m_HierarchyIndex;
+    if (to == from && parentIndex >= index && parentIndex < end)
+        return false;
+    return to->MoveFitsBudget(to->m_SubtreeEnds[parentIndex], end - index, parentIndex);
+}
+
+bool TransformHierarchyArrays::MoveFitsBudget(int rangeEnd, int moved, int ancestor) const
+{
+    const int budget = m_Count + kMoveBudgetSlack - m_MoveWork;
+    int work = m_Count - rangeEnd + moved;
+    for (; ancestor >= 0 && work <= budget; ancestor = m_Parents[ancestor])
+        ++work;
+    return work <= budget;
+}
+
+// A set in order holds only its owner's tree, so a transform at node 0 is
+// that root and its whole set moves as it is.
+void TransformHierarchyArrays::MoveSubtree(Transform& transform, Transform* newParent)
+{
+    TransformHierarchyArrays* from = transform.m_Hierarchy;
+    const int index = transform.m_HierarchyIndex;
+    TransformHierarchyArrays* moved = index == 0 ? from : ExtractSubtree(*from, index);
+    if (moved != from)
+        from->m_Ordered = true;
+    if (newParent == nullptr)
+    {
+        moved->m_Ordered = true;
+        return;
+    }
+    TransformHierarchyArrays* to = newParent->m_Hierarchy;
+    to->InsertAsLastChild(*moved, newParent->m_HierarchyIndex);
+    to->m_Ordered = true;
+    Destroy(moved);
+}
+
+TransformHierarchyArrays* TransformHierarchyArrays::ExtractSubtree(TransformHierarchyArrays& from, int index)
+{
+    const int count = from.m_SubtreeEnds[index] - index;
+    TransformHierarchyArrays* arrays = Create(from.m_Transforms[index], from.m_Label);
+    arrays->SwapBlock(count);
+    MoveColumns(*arrays, 0, from, index, count);
+    arrays->m_Parents[0] = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        if (i > 0)
+            arrays->m_Parents[i] -= index;
+        arrays->m_SubtreeEnds[i] -= index;
+    }
+    arrays->m_Count = count;
+    arrays->m_Live = count;
+    arrays->RepointTransforms(0, count);
+    from.RemoveRange(index, count);
+    return arrays;
+}
+
+// Nodes after the range move down over it; nothing after it has a parent
+// inside it, since the range is a whole subtree.
+void TransformHierarchyArrays::RemoveRange(int begin, int count)
+{
+    for (int ancestor = m_Parents[begin]; ancestor >= 0; ancestor = m_Parents[ancestor])
+    {
+        m_SubtreeEnds[ancestor] -= count;
+        ++m_MoveWork;
+    }
+    const int end = begin + count;
+    const int tail = m_Count - end;
+    m_MoveWork += tail;
+    MoveColumns(*this, begin, *this, end, tail);
+    for (int i = begin; i < begin + tail; ++i)
+    {
+        if (m_Parents[i] >= end)
+            m_Parents[i] -= count;
+        m_SubtreeEnds[i] -= count;
+    }
+    m_Count -= count;
+    m_Live -= count;
+    RepointTransforms(begin, m_Count);
+}
+
+// The new last child's subtree starts where the parent's ends; only the
+// parent and its ancestors grow around it.
+void TransformHierarchyArrays::InsertAsLastChild(TransformHierarchyArrays& from, int parent)
+{
+    const int count = from.m_Count;
+    Reserve(m_Count + count);
+    const int begin = m_SubtreeEnds[parent];
+    MoveColumns(*this, begin + count, *this, begin, m_Count - begin);
+    for (int i = begin + count; i < m_Count + count; ++i)
+    {
+        if (m_Parents[i] >= begin)
+            m_Parents[i] += count;
+        m_SubtreeEnds[i] += count;
+    }
+    for (int ancestor = parent; ancestor >= 0; ancestor = m_Parents[ancestor])
+    {
+        m_SubtreeEnds[ancestor] += count;
+        ++m_MoveWork;
+    }
+    m_MoveWork += m_Count - begin + count;
+    MoveColumns(*this, begin, from, 0, count);
+    m_Parents[begin] = parent;
+    for (int i = begin; i < begin + count; ++i)
+    {
+        if (i > begin)
+            m_Parents[i] += begin;
+        m_SubtreeEnds[i] += begin;
+    }
+    m_Count += count;
+    m_Live += count;
+    RepointTransforms(begin, m_Count);
+    from.m_Count = 0;
+    from.m_Live = 0;
 }
 
 uint8_t TransformHierarchyArrays::CombineTypeBits(uint8_t bits, int index) const
@@ -221,7 +392,7 @@ uint8_t TransformHierarchyArrays::CombineTypeBits(uint8_t bits, int index) const
     if (bits & kOddNegativeScaleTransform)
     {
         for (int level = index; level >= 0; level = m_Parents[level])
-            mirrored ^= m_LocalTypes[level] & kOddNegativeScaleTransform;
+            mirrored ^= m_States[level].localType & kOddNegativeScaleTransform;
     }
     return FinishTransformTypeBits(bits, mirrored);
 }
@@ -232,22 +403,22 @@ void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
 {
     for (int i = begin; i < end; ++i)
     {
-        if (m_Flags[i] & kNodeMatrixValid)
+        if (m_States[i].flags & kNodeMatrixValid)
             continue;
         Matrix4x4f local;
-        uint8_t bits = CalculateLocalMatrix(m_Locals[i], m_LocalTypes[i], local);
+        uint8_t bits = CalculateLocalMatrix(m_Locals[i], m_States[i].localType, local);
         const int parent = m_Parents[i];
         if (parent >= 0)
         {
             MultiplyMatrices3x4(m_WorldMatrices[parent], local, m_WorldMatrices[i]);
-            bits |= m_CachedTypes[parent];
+            bits |= m_States[parent].cachedType;
         }
         else
             m_WorldMatrices[i] = local;
-        m_CachedTypes[i] = CombineTypeBits(bits, i);
+        m_States[i].cachedType = CombineTypeBits(bits, i);
         // Ancestors of an invalid node were invalid too and came first, so
         // no marked ancestor is left above a valid matrix.
-        m_Flags[i] = static_cast<uint8_t>((m_Flags[i] | kNodeMatrixValid) & ~kNodeSubtreeAlreadyInvalid);
+        m_States[i].flags = static_cast<uint8_t>((m_States[i].flags | kNodeMatrixValid) & ~kNodeSubtreeAlreadyInvalid);
     }
 }
 
@@ -255,7 +426,7 @@ bool TransformHierarchyArrays::IsSubtreeSilent(int index, uint8_t hierarchyChang
 {
     for (int i = index; i < m_SubtreeEnds[index]; ++i)
     {
-        if ((m_Flags[i] & kNodeHasChangeListeners) != 0 || (m_PendingChanges[i] & hierarchyChanges) != 0)
+        if ((m_States[i].flags & kNodeHasChangeListeners) != 0 || (m_States[i].pending & hierarchyChanges) != 0)
             return false;
     }
     return true;
@@ -265,7 +436,7 @@ void TransformHierarchyArrays::InvalidateSubtreeSilently(int index)
 {
     for (int i = index; i < m_SubtreeEnds[index]; ++i)
     {
-        m_PendingChanges[i] = 0;
-        m_Flags[i] = static_cast<uint8_t>((m_Flags[i] & ~kNodeMatrixValid) | kNodeSubtreeAlreadyInvalid);
+        m_States[i].pending = 0;
+        m_States[i].flags = static_cast<uint8_t>((m_States[i].flags & ~kNodeMatrixValid) | kNodeSubtreeAlreadyInvalid);
     }
 }

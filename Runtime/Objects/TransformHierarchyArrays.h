@@ -1,15 +1,16 @@
 // TransformHierarchyArrays: the values of the transforms of one hierarchy,
 // one array per value, so that passes over a whole hierarchy run through
 // memory in order: parent index, subtree end, local rotation, position and
-// scale, cached world matrix, type bits, pending change mask, flags and a
-// back-pointer to each Transform. A Transform is a handle into one of them
-// (the arrays and its index).
+// scale, cached world matrix, the node's state (type bits, pending change
+// mask, flags) and a back-pointer to each Transform. A Transform is a handle
+// into one of them (the arrays and its index).
 //
 // The tree itself stays in the transforms' child lists and parent references
-// (the stored form and the sibling order). Whatever changes them marks the
-// arrays concerned as unordered; Order rebuilds a root's arrays in
-// depth-first order from its tree, pulling each node in from wherever it is
-// stored. A new transform gets a one-node array set of its own, so that
+// (the stored form and the sibling order). A re-parenting between sets in
+// order moves the subtree's range of nodes and keeps both in order; whatever
+// else changes the tree marks the arrays concerned as unordered, and Order
+// rebuilds a root's arrays in depth-first order from its tree, pulling each
+// node in from wherever it is stored. A new transform gets a one-node array set of its own, so that
 // producing transforms on a loading thread touches no hierarchy in use.
 //
 // An ordered array set holds exactly its owner root's tree: node 0 is the
@@ -44,6 +45,16 @@ enum TransformNodeFlags : uint8_t
     kNodeBeingOrdered = 1 << 3,
 };
 
+// The small per-node values side by side, so that a setter or a pass that
+// reads one of them finds the others in the same line.
+struct TransformNodeState
+{
+    uint8_t cachedType;
+    uint8_t localType;
+    uint8_t pending;
+    uint8_t flags;
+};
+
 // The arrays of one block of nodes.
 struct TransformNodeColumns
 {
@@ -52,10 +63,7 @@ struct TransformNodeColumns
     Transform** m_Transforms = nullptr;
     int32_t* m_Parents = nullptr;
     int32_t* m_SubtreeEnds = nullptr;
-    uint8_t* m_CachedTypes = nullptr;
-    uint8_t* m_LocalTypes = nullptr;
-    uint8_t* m_PendingChanges = nullptr;
-    uint8_t* m_Flags = nullptr;
+    TransformNodeState* m_States = nullptr;
     void* m_Block = nullptr;
 };
 
@@ -73,6 +81,16 @@ public:
     // reference is another one (data not yet repaired), which only the walks
     // over child lists handle as stored. The root has no parent.
     static TransformHierarchyArrays* Order(Transform& root);
+    // Whether MoveSubtree can follow a move of the transform to the new parent
+    // (null: to become a root): both array sets in order, the new parent
+    // outside the transform's subtree, and the move's work within each set's
+    // budget (see m_MoveWork).
+    static bool CanMoveSubtree(const Transform& transform, const Transform* newParent);
+    // After the transform was re-linked as the new parent's last child (or as
+    // a root), when CanMoveSubtree said so before: its subtree's nodes move as
+    // one range to the end of the new parent's subtree (or into arrays of its
+    // own), and both array sets are in order again, with no walk of the tree.
+    static void MoveSubtree(Transform& transform, Transform* newParent);
 
     bool IsOrdered() const { return m_Ordered; }
     void MarkUnordered() { m_Ordered = false; }
@@ -94,13 +112,31 @@ public:
 
 private:
     TransformHierarchyArrays(Transform* owner, MemLabelIdentifier label) : m_Owner(owner), m_Label(label) {}
-    static TransformHierarchyArrays* Create(Transform* owner, MemLabelIdentifier label);
+    // With an inline capacity the block sits behind the set in the same
+    // allocation (m_Block stays null); without one there is no block yet.
+    static TransformHierarchyArrays* Create(Transform* owner, MemLabelIdentifier label, int inlineCapacity = 0);
     static void Destroy(TransformHierarchyArrays* arrays);
 
     // Points the columns at a new block of the given capacity and returns the
     // old ones, whose block the caller frees.
     TransformNodeColumns SwapBlock(int capacity);
-    void AppendNode(Transform& transform, const TransformNodeColumns& from, int index);
+    void PointColumnsAt(uint8_t* block, int capacity);
+    // Room for the count of nodes, growing geometrically and keeping the nodes.
+    void Reserve(int count);
+    // Copies a node's values to the end and points its transform there.
+    void AppendNode(const TransformNodeColumns& from, int index);
+    // The subtree at the index taken out, in order, into a new array set
+    // owned by its top node.
+    static TransformHierarchyArrays* ExtractSubtree(TransformHierarchyArrays& from, int index);
+    void RemoveRange(int begin, int count);
+    // The nodes a move would shift, copy in or walk up through here (the
+    // ancestors whose subtree ends change), counted only up to what is left of
+    // the budget; whether it fits.
+    bool MoveFitsBudget(int rangeEnd, int moved, int ancestor) const;
+    // Another set's nodes placed as the last child subtree of the parent.
+    void InsertAsLastChild(TransformHierarchyArrays& from, int parent);
+    // The transforms of the nodes [begin, end) pointed at their slots here.
+    void RepointTransforms(int begin, int end);
     void DropNode(int index);
     uint8_t CombineTypeBits(uint8_t bits, int index) const;
 
@@ -110,11 +146,25 @@ private:
     int m_Capacity = 0;
     // Nodes whose transform is still there.
     int m_Live = 0;
+    // Nodes shifted, copied and walked by range moves since the set was last
+    // asked for in order (each pass over it asks). Moves stop, leaving the set
+    // to the next ordering, once they would have done about as much work as
+    // ordering it, so that the moves between two passes never cost much more
+    // than one ordering: building a tree one link at a time stays linear.
+    int m_MoveWork = 0;
     bool m_Ordered = true;
 };
 
 // Bit 4 replaced by the parity of the mirrored levels of the chain (when it
 // is set), then bit 1 cleared when bit 2 is set.
 uint8_t FinishTransformTypeBits(uint8_t bits, uint8_t mirroredParity);
-// The local matrix of one level; returns its type bits (the local type code).
-uint8_t CalculateLocalMatrix(const TransformLocalValues& local, uint8_t localType, Matrix4x4f& matrix);
+// The local matrix of one level; returns its type bits (the local type code,
+// 0 when the level has no scale). Inline for the passes over whole hierarchies.
+inline uint8_t CalculateLocalMatrix(const TransformLocalValues& local, uint8_t localType, Matrix4x4f& matrix)
+{
+    if (localType != 0)
+        matrix.SetTRS(local.position, local.rotation, local.scale);
+    else
+        matrix.SetTR(local.position, local.rotation);
+    return localType;
+}

@@ -3,6 +3,7 @@
 // the stack; deeper chains take their anchor from a walk that caches only
 // the transform it was asked for.
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalks.h"
 
 namespace
 {
@@ -106,18 +107,23 @@ Matrix4x4f Transform::GetLocalToWorldMatrix()
     return matrix;
 }
 
+// Each level's inverse applies after its parent's: level·(parent·(...·root)).
 Matrix4x4f Transform::GetWorldToLocalMatrix() const
 {
     Matrix4x4f matrix;
-    matrix.SetTRInverse(Local().position, Local().rotation);
-    if (LocalType() != kNoScaleTransform)
-    {
-        Matrix4x4f inverseScale;
-        inverseScale.SetScale(InverseScaleSafe(Local().scale));
-        matrix = inverseScale * matrix;
-    }
-    if (m_Father != nullptr)
-        matrix = matrix * m_Father->GetWorldToLocalMatrix();
+    bool root = true;
+    VisitFromRoot(*this, [&](const Transform& level) {
+        Matrix4x4f inverse;
+        inverse.SetTRInverse(level.Local().position, level.Local().rotation);
+        if (level.LocalType() != kNoScaleTransform)
+        {
+            Matrix4x4f inverseScale;
+            inverseScale.SetScale(InverseScaleSafe(level.Local().scale));
+            inverse = inverseScale * inverse;
+        }
+        matrix = root ? inverse : inverse * matrix;
+        root = false;
+    });
     return matrix;
 }
 

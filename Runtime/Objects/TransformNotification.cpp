@@ -3,6 +3,7 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalks.h"
 
 namespace
 {
@@ -49,13 +50,6 @@ void Transform::SetParentPointerInternal(Transform* parent)
     m_Father = parent;
 }
 
-void Transform::AddPendingChanges(uint8_t mask)
-{
-    if (mask != 0)
-        ForgetSubtreeAlreadyInvalid();
-    Pending() |= mask;
-}
-
 void Transform::SetHasChangeListeners(bool listening)
 {
     if (listening)
@@ -80,18 +74,14 @@ void Transform::FlushPendingChanges()
 // A marked subtree has nothing pending anywhere.
 void Transform::FlushPendingChangesByChildLists()
 {
-    if (Pending() != 0)
-    {
-        SendTransformChanged(Pending());
-        return;
-    }
-    if (IsSubtreeAlreadyInvalid())
-        return;
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        if (Transform* child = m_Children[i])
-            child->FlushPendingChangesByChildLists();
-    }
+    WalkChildLists(*this, 0, [](Transform& transform, int) {
+        if (transform.Pending() != 0)
+        {
+            transform.SendTransformChanged(transform.Pending());
+            return -1;
+        }
+        return transform.IsSubtreeAlreadyInvalid() ? -1 : 0;
+    });
 }
 
 // The pending nodes in depth-first order, each notified with its subtree; a
@@ -104,10 +94,10 @@ void Transform::FlushPendingChangesOverArrays(TransformHierarchyArrays& arrays)
     int index = 0;
     while (index < arrays.GetCount())
     {
-        const uint8_t pending = arrays.m_PendingChanges[index];
+        const uint8_t pending = arrays.m_States[index].pending;
         if (pending == 0)
         {
-            index = (arrays.m_Flags[index] & kNodeSubtreeAlreadyInvalid) != 0 ? arrays.GetSubtreeEnd(index) : index + 1;
+            index = (arrays.m_States[index].flags & kNodeSubtreeAlreadyInvalid) != 0 ? arrays.GetSubtreeEnd(index) : index + 1;
             continue;
         }
         const int end = arrays.GetSubtreeEnd(index);
@@ -132,58 +122,55 @@ void Transform::FlushPendingChangesOverArrays(TransformHierarchyArrays& arrays)
 // clear flags that are already clear, unless the hierarchy itself changed.
 void Transform::SendTransformChanged(uint8_t mask)
 {
-    if (IsSubtreeAlreadyInvalid() && (mask & kHierarchyChanges) == 0)
-        return;
-    const uint8_t changes = mask | Pending();
-    Pending() = 0;
-    NodeFlags() &= ~kNodeMatrixValid;
+    const auto enter = [](Transform& transform, int carried) {
+        const uint8_t received = static_cast<uint8_t>(carried);
+        if (transform.IsSubtreeAlreadyInvalid() && (received & kHierarchyChanges) == 0)
+            return -1;
+        const uint8_t changes = received | transform.Pending();
+        transform.Pending() = 0;
+        transform.NodeFlags() &= ~kNodeMatrixValid;
 
-    Moxel::GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject != nullptr && (HasChangeListeners() || (changes & kParentChanged) != 0))
-    {
-        if (HasChangeListeners())
+        Moxel::GameObject* gameObject = transform.GetGameObjectPtr();
+        if (gameObject != nullptr && (transform.HasChangeListeners() || (changes & kParentChanged) != 0))
         {
-            MessageData data = MessageData::ForInt(changes);
-            gameObject->SendMessageAny(kOnTransformChanged, data);
+            if (transform.HasChangeListeners())
+            {
+                MessageData data = MessageData::ForInt(changes);
+                gameObject->SendMessageAny(kOnTransformChanged, data);
+            }
+            if ((changes & kHierarchyChanges) != 0)
+            {
+                gameObject->RefreshActivation();
+                MessageData empty;
+                gameObject->SendMessageAny(kOnTransformParentChanged, empty);
+            }
         }
-        if ((changes & kHierarchyChanges) != 0)
-        {
-            gameObject->RefreshActivation();
-            MessageData empty;
-            gameObject->SendMessageAny(kOnTransformParentChanged, empty);
-        }
-    }
-
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        if (Transform* child = m_Children[i])
-            child->SendTransformChanged(changes | kPositionChanged);
-    }
-    NodeFlags() = static_cast<uint8_t>(SubtreeSettledAfterNotification()
-                                           ? NodeFlags() | kNodeSubtreeAlreadyInvalid
-                                           : NodeFlags() & ~kNodeSubtreeAlreadyInvalid);
+        return static_cast<int>(changes | kPositionChanged);
+    };
+    const auto leave = [](Transform& transform) {
+        transform.NodeFlags() = static_cast<uint8_t>(transform.SubtreeSettledAfterNotification()
+                                                         ? transform.NodeFlags() | kNodeSubtreeAlreadyInvalid
+                                                         : transform.NodeFlags() & ~kNodeSubtreeAlreadyInvalid);
+    };
+    WalkChildLists(*this, mask, enter, leave);
 }
 
 // A marked subtree is invalid throughout.
 void Transform::InvalidateCachedMatrices()
 {
-    if (IsSubtreeAlreadyInvalid())
-        return;
-    NodeFlags() &= ~kNodeMatrixValid;
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        if (Transform* child = m_Children[i])
-            child->InvalidateCachedMatrices();
-    }
+    WalkChildLists(*this, 0, [](Transform& transform, int) {
+        if (transform.IsSubtreeAlreadyInvalid())
+            return -1;
+        transform.NodeFlags() &= ~kNodeMatrixValid;
+        return 0;
+    });
 }
 
 void Transform::SendMessageToHierarchy(const MessageDescriptor& message, MessageData& data)
 {
-    if (Moxel::GameObject* gameObject = GetGameObjectPtr())
-        gameObject->SendMessageAny(message, data);
-    for (size_t i = 0; i < m_Children.size(); ++i)
-    {
-        if (Transform* child = m_Children[i])
-            child->SendMessageToHierarchy(message, data);
-    }
+    WalkChildLists(*this, 0, [&](Transform& transform, int) {
+        if (Moxel::GameObject* gameObject = transform.GetGameObjectPtr())
+            gameObject->SendMessageAny(message, data);
+        return 0;
+    });
 }

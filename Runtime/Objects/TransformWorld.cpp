@@ -4,6 +4,7 @@
 
 #include "Runtime/Numerics/QuaternionMatrix.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformWalks.h"
 
 namespace
 {
@@ -82,8 +83,15 @@ uint8_t Transform::GetPositionRotationAndTransformType(Vector3f& position, Quate
 
 Matrix3x3f Transform::GetWorldRotationAndScale() const
 {
-    const Matrix3x3f local = RotationAndScale(*this);
-    return m_Father != nullptr ? m_Father->GetWorldRotationAndScale() * local : local;
+    if (m_Father == nullptr)
+        return RotationAndScale(*this);
+    Matrix3x3f world;
+    bool root = true;
+    VisitFromRoot(*this, [&](const Transform& level) {
+        world = root ? RotationAndScale(level) : world * RotationAndScale(level);
+        root = false;
+    });
+    return world;
 }
 
 Vector3f Transform::GetWorldScaleLossy() const
@@ -125,10 +133,12 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 
 Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 {
-    Vector3f local = m_Father != nullptr ? m_Father->InverseTransformPoint(point) : point;
-    local = RotateVectorByQuat(Conjugate(Local().rotation), local - Local().position);
-    if (LocalType() != kNoScaleTransform)
-        local = Scale(local, InverseScaleSafe(Local().scale));
+    Vector3f local = point;
+    VisitFromRoot(*this, [&](const Transform& level) {
+        local = RotateVectorByQuat(Conjugate(level.Local().rotation), local - level.Local().position);
+        if (level.LocalType() != kNoScaleTransform)
+            local = Scale(local, InverseScaleSafe(level.Local().scale));
+    });
     return local;
 }
 

@@ -46,10 +46,10 @@ void ListSubtree(Transform& transform, int parent, ListedTree& tree)
     tree.ends[static_cast<size_t>(index)] = static_cast<int>(tree.nodes.size());
 }
 
-void ExpectArraysFollowTheTree(Transform& root)
+// The root's arrays already in order, as they are, and laid out as its tree.
+void ExpectArraysMatchTheTree(Transform& root)
 {
     SCOPED_TRACE(root.GetName());
-    root.OrderHierarchy();
     ListedTree tree;
     ListSubtree(root, -1, tree);
     const TransformHierarchyArrays& arrays = root.GetHierarchyArrays();
@@ -65,6 +65,12 @@ void ExpectArraysFollowTheTree(Transform& root)
         EXPECT_EQ(tree.parents[static_cast<size_t>(i)], arrays.m_Parents[i]);
         EXPECT_EQ(tree.ends[static_cast<size_t>(i)], arrays.GetSubtreeEnd(i));
     }
+}
+
+void ExpectArraysFollowTheTree(Transform& root)
+{
+    root.OrderHierarchy();
+    ExpectArraysMatchTheTree(root);
 }
 
 // Each transform's values, to check that moving nodes loses none.
@@ -221,6 +227,141 @@ TEST_F(TransformArrays, ACloneGetsArraysOfItsOwnInTheSourcesOrder)
                   cloneRoot.GetHierarchyArrays().GetTransform(i)->GetLocalPosition());
     }
     DestroyObjectWithChecks(&clone, false);
+}
+
+// Re-parenting between array sets in order moves the subtree's nodes as one
+// range: both sets are in order straight after the move, with no ordering
+// walk, and the pass over them computes what the walk up the parents does.
+TEST_F(TransformArrays, AMoveBetweenOrderedArraysKeepsThemInOrder)
+{
+    const auto t = [](GameObject* gameObject) { return gameObject->QueryTransform(); };
+    const TreeChange moves[] = {
+        {"SubtreeToAnotherRoot",
+         [&] {
+             SetParent(*t(a), t(c), false);
+             return std::vector<Transform*>{t(r1), t(r2)};
+         }},
+        {"SubtreeDeeperInItsOwnRoot",
+         [&] {
+             SetParent(*t(b), t(a1), false);
+             return std::vector<Transform*>{t(r1)};
+         }},
+        {"SubtreeUnderAnEarlierNode",
+         [&] {
+             SetParent(*t(a2), t(r1), false);
+             SetParent(*t(b), t(a), false);
+             return std::vector<Transform*>{t(r1)};
+         }},
+        {"SubtreeBecomesARoot",
+         [&] {
+             SetParent(*t(a), nullptr, false);
+             return std::vector<Transform*>{t(r1), t(a)};
+         }},
+        {"RootBecomesAChild",
+         [&] {
+             SetParent(*t(r2), t(a2), false);
+             return std::vector<Transform*>{t(r1)};
+         }},
+        {"RootTakesAnotherRootAndGrows",
+         [&] {
+             SetParent(*t(r1), t(c), false);
+             return std::vector<Transform*>{t(r2)};
+         }},
+        {"ThereAndBack",
+         [&] {
+             SetParent(*t(a), t(c), false);
+             SetParent(*t(a), t(r1), false);
+             return std::vector<Transform*>{t(r1), t(r2)};
+         }},
+    };
+    for (const TreeChange& move : moves)
+    {
+        SCOPED_TRACE(move.name);
+        recorded.clear();
+        BuildScene();
+        for (Transform* root : move.change())
+        {
+            ExpectArraysMatchTheTree(*root);
+            root->UpdateSubtreeWorldMatrices();
+            const TransformHierarchyArrays& arrays = root->GetHierarchyArrays();
+            for (int i = 0; i < arrays.GetCount(); ++i)
+            {
+                Transform& node = *arrays.GetTransform(i);
+                SCOPED_TRACE(node.GetName());
+                ASSERT_TRUE(node.HasValidMatrix());
+                const Vector3f cached = arrays.m_WorldMatrices[i].MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f));
+                const Vector3f walked = node.GetPosition();
+                // Two orders of the same products: a few units in the last place.
+                const float tolerance = 1e-5f * std::max(1.0f, Magnitude(walked));
+                EXPECT_NEAR(walked.x, cached.x, tolerance);
+                EXPECT_NEAR(walked.y, cached.y, tolerance);
+                EXPECT_NEAR(walked.z, cached.z, tolerance);
+            }
+        }
+        ExpectValuesKept();
+    }
+}
+
+// Links made one at a time stop moving ranges once they would have cost more
+// than ordering the set: a chain built link by link (each link walking every
+// ancestor) is left to one ordering at the end, which lays it out the same.
+// The budget is renewed each time the set is asked for in order.
+TEST_F(TransformArrays, LinksBeyondTheMoveBudgetAreLeftToOrdering)
+{
+    constexpr int kLevels = 1000;
+    std::vector<Transform*> chain;
+    for (int i = 0; i < kLevels; ++i)
+    {
+        Transform& level = *ProduceObject<Transform>();
+        level.Reset();
+        if (!chain.empty())
+            SetParentInternal(level, chain.back());
+        chain.push_back(&level);
+    }
+    EXPECT_FALSE(chain.front()->GetHierarchyArrays().IsOrdered());
+    ExpectArraysFollowTheTree(*chain.front());
+    // Ordering renews the budget: the next link is moved in place.
+    Transform& leaf = *ProduceObject<Transform>();
+    leaf.Reset();
+    SetParentInternal(leaf, chain.front());
+    ExpectArraysMatchTheTree(*chain.front());
+    chain.push_back(&leaf);
+    // So does asking for the set in order, as every pass does: a move that
+    // walks every level fits once between two passes, not twice.
+    Transform& deepest = *chain[kLevels - 1];
+    SetParentInternal(leaf, &deepest);
+    chain.front()->OrderHierarchy();
+    SetParentInternal(leaf, chain.front());
+    ExpectArraysMatchTheTree(*chain.front());
+    SetParentInternal(leaf, &deepest);
+    EXPECT_FALSE(chain.front()->GetHierarchyArrays().IsOrdered());
+    ExpectArraysFollowTheTree(*chain.front());
+    // A subtree leaving to become a root is held to the same budget.
+    SetParentInternal(leaf, chain.front());
+    ExpectArraysMatchTheTree(*chain.front());
+    SetParentInternal(deepest, nullptr);
+    EXPECT_FALSE(chain.front()->GetHierarchyArrays().IsOrdered());
+    ExpectArraysFollowTheTree(*chain.front());
+    ExpectArraysFollowTheTree(deepest);
+    for (auto level = chain.rbegin(); level != chain.rend(); ++level)
+    {
+        SetParentInternal(**level, nullptr);
+        DestroySingleObject(*level);
+    }
+}
+
+// A move out of or into arrays that are not in order leaves the work to the
+// next ordering of the roots concerned.
+TEST_F(TransformArrays, AMoveTouchingUnorderedArraysIsOrderedLater)
+{
+    BuildScene();
+    SetSiblingIndex(T(b), 0, false);
+    ASSERT_FALSE(T(r1).GetHierarchyArrays().IsOrdered());
+    SetParent(T(a), &T(c), false);
+    EXPECT_FALSE(T(r2).GetHierarchyArrays().IsOrdered());
+    ExpectArraysFollowTheTree(T(r1));
+    ExpectArraysFollowTheTree(T(r2));
+    ExpectValuesKept();
 }
 
 // Each ordering that adds nodes past the capacity at least doubles it.

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "Runtime/Numerics/Matrix3x3.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Tests/Support/LogCapture.h"
 #include "TestScene.h"
 
@@ -117,4 +122,83 @@ TEST_F(TransformHierarchy, NoMovesWhileAParentActivatesOrAGameObjectIsDestroyed)
     // Marked as being destroyed, it can only go object by object.
     DestroySingleObject(loose.QueryTransform());
     DestroySingleObject(&loose);
+}
+
+namespace
+{
+// Levels of bare transforms between a top and a game object's leaf, each at
+// rest under its parent; only the leaf and the new parent belong to game
+// objects, so that nothing but the transforms' own walks spans the chain.
+constexpr int kDeepChainLevels = 100000;
+}  // namespace
+
+TEST_F(TransformHierarchy, AChainAHundredThousandLevelsDeepIsWalkedWithoutRunningOutOfStack)
+{
+    std::vector<Transform*> levels;
+    levels.reserve(kDeepChainLevels);
+    for (int i = 0; i < kDeepChainLevels; ++i)
+    {
+        Transform& level = *ProduceObject<Transform>();
+        level.Reset();
+        if (!levels.empty())
+            SetParentInternal(level, levels.back());
+        levels.push_back(&level);
+    }
+    Transform& top = *levels.front();
+    GameObject& leafObject = Make("Leaf");
+    Transform& leaf = *leafObject.QueryTransform();
+    SetParentInternal(leaf, levels.back());
+    Add<RecordingComponent>(leafObject);
+    GameObject& newParent = Make("NewParent");
+    const Vector3f topPlace(1.0f, 2.0f, 3.0f);
+    top.SetLocalPosition(topPlace);
+    TakeEvents();
+
+    const auto heard = [](const std::vector<std::string>& events, const char* event) {
+        return std::count(events.begin(), events.end(), event);
+    };
+    ASSERT_TRUE(SetParent(top, newParent.QueryTransform(), true));
+    std::vector<std::string> events = TakeEvents();
+    EXPECT_EQ(1, heard(events, "Leaf OnBeforeTransformParentChanged"));
+    EXPECT_EQ(1, heard(events, "Leaf OnTransformChanged 33"));
+    EXPECT_EQ(1, heard(events, "Leaf OnTransformParentChanged"));
+
+    MessageData empty;
+    top.SendMessageToHierarchy(kOnLayersChanged, empty);
+    EXPECT_EQ(1, heard(TakeEvents(), "Leaf OnLayersChanged"));
+
+    EXPECT_EQ(topPlace, leaf.GetPosition());
+    const Vector3f target(4.0f, 5.0f, 6.0f);
+    leaf.SetPosition(target);
+    EXPECT_EQ(target - topPlace, leaf.GetLocalPosition());
+    EXPECT_EQ(1, heard(TakeEvents(), "Leaf OnTransformChanged 1"));
+    const Vector3f origin = leaf.GetWorldToLocalMatrix().MultiplyPoint3(target);
+    EXPECT_EQ(Vector3f(0.0f, 0.0f, 0.0f), origin);
+    Matrix3x3f identity;
+    identity.SetIdentity();
+    const Matrix3x3f rotationAndScale = leaf.GetWorldRotationAndScale();
+    EXPECT_TRUE(std::equal(std::begin(identity.m_Data), std::end(identity.m_Data), rotationAndScale.m_Data));
+
+    // Pending changes below a transform that is not a root are flushed over
+    // the child lists; the root's flush and pass go through its arrays.
+    leaf.SetLocalPositionWithoutNotification(Vector3f(0.0f, 0.0f, 0.0f));
+    top.FlushPendingChanges();
+    EXPECT_EQ(1, heard(TakeEvents(), "Leaf OnTransformChanged 1"));
+    leaf.SetLocalPositionWithoutNotification(target - topPlace);
+    newParent.QueryTransform()->FlushPendingChanges();
+    EXPECT_EQ(1, heard(TakeEvents(), "Leaf OnTransformChanged 1"));
+    top.InvalidateCachedMatrices();
+    newParent.QueryTransform()->UpdateSubtreeWorldMatrices();
+    ASSERT_TRUE(leaf.HasValidMatrix());
+    Matrix4x4f world;
+    leaf.CalculateLocalToWorldMatrixCached(world);
+    EXPECT_EQ(target, world.MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f)));
+
+    // Taken apart from the bottom up, as nothing here walks a destroyed subtree.
+    DestroyObjectWithChecks(&leafObject, false);
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+    {
+        SetParentInternal(**level, nullptr);
+        DestroySingleObject(*level);
+    }
 }
