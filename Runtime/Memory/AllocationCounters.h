@@ -44,6 +44,12 @@ public:
     inline void Add(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
     // Takes the amounts away; skips the peak check, which a release never passes.
     inline void Remove(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
+    // Add and Remove where they need no call: false, with nothing counted,
+    // where the caller must use Add or Remove.
+    [[nodiscard]] inline bool TryAddInline(int64_t usedBytes, int64_t blocks);
+    [[nodiscard]] inline bool TryRemoveInline(int64_t usedBytes, int64_t blocks);
+    // The calling thread's part of this set; null where counts take the outside path.
+    inline CounterSlotPart* CallingPart() const;
     Totals Read() const;
     size_t ReadPeak() const;
 
@@ -60,8 +66,6 @@ private:
     // Out of line, so the inline count keeps no frame for the read.
     [[gnu::noinline]] void ReportGrowth(CounterSlotPart& part, uint64_t usedAndBlocks) const;
     void AddShared(uint64_t usedAndBlocks, int64_t overheadBytes);
-    // The calling thread's part of this set; null where counts take the outside path.
-    inline CounterSlotPart* CallingPart() const;
 
     int m_Slot;
     std::atomic<uint64_t> m_SharedUsedAndBlocks{0};
@@ -144,6 +148,29 @@ void AllocationCounters::Add(int64_t usedBytes, int64_t overheadBytes, int64_t b
     if (AllocationCountersDetail::UsedOf(value - part->atPeakReport.load(std::memory_order_relaxed)) >
         kPeakReportBytes)
         ReportGrowth(*part, value);
+}
+
+bool AllocationCounters::TryAddInline(int64_t usedBytes, int64_t blocks)
+{
+    CounterSlotPart* part = CallingPart();
+    if (part == nullptr)
+        return false;
+    const uint64_t value =
+        part->usedAndBlocks.load(std::memory_order_relaxed) + AllocationCountersDetail::Pack(usedBytes, blocks);
+    if (AllocationCountersDetail::UsedOf(value - part->atPeakReport.load(std::memory_order_relaxed)) >
+        kPeakReportBytes)
+        return false;
+    part->usedAndBlocks.store(value, std::memory_order_relaxed);
+    return true;
+}
+
+bool AllocationCounters::TryRemoveInline(int64_t usedBytes, int64_t blocks)
+{
+    CounterSlotPart* part = CallingPart();
+    if (part == nullptr)
+        return false;
+    AllocationCountersDetail::Bump(part->usedAndBlocks, AllocationCountersDetail::Pack(-usedBytes, -blocks));
+    return true;
 }
 
 void AllocationCounters::Remove(int64_t usedBytes, int64_t overheadBytes, int64_t blocks)

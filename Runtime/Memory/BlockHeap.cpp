@@ -60,6 +60,12 @@ void SystemFree(void* block) { mi_free(block); }
 // A release passes a pointer it may read, so bytes below it on its own page
 // can be read once the region map says this heap has blocks there; only a
 // header on the page below needs mimalloc's segment map.
+bool BlockHeapSurelyHoldsBytesBelow(const void* address, size_t headerBytes)
+{
+    const uintptr_t value = AddressOf(address);
+    return value % kPageBytes >= headerBytes && RegionIsMarked(value - headerBytes);
+}
+
 bool BlockHeapHoldsBytesBelow(const void* address, size_t headerBytes)
 {
     const uintptr_t value = AddressOf(address);
@@ -97,6 +103,9 @@ void* SystemAllocateAligned(size_t bytes, size_t alignment)
 void* SystemReallocate(void* block, size_t bytes) { return realloc(block, bytes); }
 void SystemFree(void* block) { free(block); }
 }
+
+// The sanitizers' queries are calls: every answer takes the full path.
+bool BlockHeapSurelyHoldsBytesBelow(const void*, size_t) { return false; }
 
 // Blocks here start headerBytes or their alignment below the address they
 // serve, so the sanitizer's own ownership query is asked for each such start.

@@ -17,6 +17,12 @@ inline void* BlockHeapTakeKept(size_t bytes)
 {
     return ThreadBlockCache::IsCacheable(bytes) ? ThreadBlockCache::Take(bytes) : nullptr;
 }
+// BlockHeapKeep for a block of 1 to 512 bytes of the minimum alignment, with
+// no call: false, with nothing done, where BlockHeapKeep must be asked.
+inline bool BlockHeapKeepIfRoom(void* block, size_t bytes)
+{
+    return ThreadBlockCache::IsCacheable(bytes) && ThreadBlockCache::KeepIfRoom(block, bytes);
+}
 // Only for blocks taken with alignment 16; on failure the block is unchanged.
 void* BlockHeapReallocate(void* block, size_t bytes);
 // Bytes and alignment as the block was taken (or last resized).
@@ -28,3 +34,6 @@ bool BlockHeapKeep(void* block, size_t bytes, size_t alignment);
 // where this heap has blocks and are mapped whenever address itself is. Exact
 // block starts are not checked here; the caller's header does that.
 bool BlockHeapHoldsBytesBelow(const void* address, size_t headerBytes);
+// True only where BlockHeapHoldsBytesBelow is true and answering takes no
+// call; false where it must be asked.
+bool BlockHeapSurelyHoldsBytesBelow(const void* address, size_t headerBytes);

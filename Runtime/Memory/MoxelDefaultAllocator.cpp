@@ -103,8 +103,9 @@ bool MoxelDefaultAllocator::TryDeallocate(void* pointer)
 
 // The direct path of LabelAlloc and LabelFree: what Allocate and
 // TryDeallocate do for the minimum alignment, with no virtual call between.
-// A block the thread keeps is taken or kept here; all else goes out of line,
-// so the common path saves no registers.
+// A block the thread keeps is taken or kept here with no call at all; any
+// other case goes out of line as a tail call, so the common path saves no
+// registers.
 namespace
 {
 [[gnu::noinline]] void* DirectLabelAllocateFromHeap(MoxelDefaultAllocator* allocator, size_t size)
@@ -120,30 +121,41 @@ namespace
 }
 }
 
+[[gnu::noinline]] void* MoxelDefaultAllocator::FinishKeptBlock(char* raw, size_t size)
+{
+    CountAdded(size, sizeof(BlockHeader));
+    return WriteHeader(this, raw, sizeof(BlockHeader), size);
+}
+
 void* DirectLabelAllocate(MoxelDefaultAllocator* allocator, size_t size)
 {
     // Sizes of 1 to 496 bytes: with the header, blocks the thread may keep.
-    if (size - 1 < ThreadBlockCache::kLargestCachedBytes - sizeof(BlockHeader))
-    {
-        if (void* raw = BlockHeapTakeKept(size + sizeof(BlockHeader)))
-        {
-            allocator->CountAdded(size, sizeof(BlockHeader));
-            return WriteHeader(allocator, static_cast<char*>(raw), sizeof(BlockHeader), size);
-        }
-    }
-    return DirectLabelAllocateFromHeap(allocator, size);
+    if (size - 1 >= ThreadBlockCache::kLargestCachedBytes - sizeof(BlockHeader))
+        return DirectLabelAllocateFromHeap(allocator, size);
+    char* raw = static_cast<char*>(BlockHeapTakeKept(size + sizeof(BlockHeader)));
+    if (raw == nullptr)
+        return DirectLabelAllocateFromHeap(allocator, size);
+    if (allocator->m_KeepsCounters && !allocator->m_Counters.TryAddInline(int64_t(size), 1))
+        return allocator->FinishKeptBlock(raw, size);
+    return WriteHeader(allocator, raw, sizeof(BlockHeader), size);
 }
 
 bool DirectLabelRelease(MoxelDefaultAllocator* allocator, void* pointer)
 {
-    if (!allocator->Owns(pointer))
-        return false;
-    BlockHeader* header = HeaderOf(pointer);
-    const size_t size = SizeOf(header);
-    if (OffsetOf(header) != sizeof(BlockHeader) ||
-        !BlockHeapKeep(RawOf(pointer), size + sizeof(BlockHeader), kMinimumAlignment))
+    if (AddressOf(pointer) % kMinimumAlignment != 0 || !BlockHeapSurelyHoldsBytesBelow(pointer, sizeof(BlockHeader)))
         return DirectLabelReleaseAnyBlock(allocator, pointer);
-    allocator->CountRemoved(size, sizeof(BlockHeader));
+    BlockHeader* header = HeaderOf(pointer);
+    if (header->check != CheckWord(allocator, pointer))
+        return false;
+    const size_t size = SizeOf(header);
+    const size_t bytes = size + sizeof(BlockHeader);
+    // Where the thread keeps the block, its check word is overwritten there.
+    if (OffsetOf(header) != sizeof(BlockHeader) || !ThreadBlockCache::IsCacheable(bytes) ||
+        (allocator->m_KeepsCounters && allocator->m_Counters.CallingPart() == nullptr) ||
+        !BlockHeapKeepIfRoom(RawOf(pointer), bytes))
+        return DirectLabelReleaseAnyBlock(allocator, pointer);
+    if (allocator->m_KeepsCounters)
+        (void)allocator->m_Counters.TryRemoveInline(int64_t(size), 1);
     return true;
 }
 

@@ -39,6 +39,8 @@ private:
     friend bool DirectLabelRelease(MoxelDefaultAllocator* allocator, void* pointer);
 
     bool Owns(const void* pointer) const;
+    // Counts a kept block the direct path took and gives it its header.
+    void* FinishKeptBlock(char* raw, size_t size);
     // Inline: the direct paths count every block. The header of every block
     // is counted through the block count; the overhead counter holds only
     // the padding that larger alignments add to it.

@@ -99,6 +99,28 @@ inline void* Take(size_t bytes)
     return block;
 }
 
+inline void Push(State& state, int index, void* block, size_t bytes, FreeBlock* head)
+{
+    MarkUnusable(static_cast<char*>(block) + kReadableBytes, ClassBytes(bytes) - kReadableBytes);
+    FreeBlock* kept = static_cast<FreeBlock*>(block);
+    kept->next = head;
+    kept->depth = head != nullptr ? head->depth + 1 : 1;
+    state.heads[index] = kept;
+}
+
+// Keep with no call: false, with nothing done, while the thread is not
+// keeping yet or the class is full. Only for cacheable sizes.
+inline bool KeepIfRoom(void* block, size_t bytes)
+{
+    State& state = t_State;
+    const int index = ClassIndex(bytes);
+    FreeBlock* head = state.heads[index];
+    if (state.phase != Phase::kKeeping || (head != nullptr && head->depth == kBlocksPerClass))
+        return false;
+    Push(state, index, block, bytes, head);
+    return true;
+}
+
 // Keeps a block taken for `bytes`; false (the caller releases it to the
 // heap) once the thread has ended. Only for cacheable sizes.
 inline bool Keep(void* block, size_t bytes, ReleaseFunction release)
@@ -113,11 +135,7 @@ inline bool Keep(void* block, size_t bytes, ReleaseFunction release)
         ReleaseHalf(index);
         head = state.heads[index];
     }
-    MarkUnusable(static_cast<char*>(block) + kReadableBytes, ClassBytes(bytes) - kReadableBytes);
-    FreeBlock* kept = static_cast<FreeBlock*>(block);
-    kept->next = head;
-    kept->depth = head != nullptr ? head->depth + 1 : 1;
-    state.heads[index] = kept;
+    Push(state, index, block, bytes, head);
     return true;
 }
 }
