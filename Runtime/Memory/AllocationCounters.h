@@ -44,10 +44,11 @@ public:
     inline void Add(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
     // Takes the amounts away; skips the peak check, which a release never passes.
     inline void Remove(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
-    // Add and Remove where they need no call: false, with nothing counted,
-    // where the caller must use Add or Remove.
+    // Add where it needs no call: false, with nothing counted, where the
+    // caller must use Add.
     [[nodiscard]] inline bool TryAddInline(int64_t usedBytes, int64_t blocks);
-    [[nodiscard]] inline bool TryRemoveInline(int64_t usedBytes, int64_t blocks);
+    // Remove on a part CallingPart gave the calling thread.
+    static inline void RemoveFromPart(CounterSlotPart& part, int64_t usedBytes, int64_t blocks);
     // The calling thread's part of this set; null where counts take the outside path.
     inline CounterSlotPart* CallingPart() const;
     Totals Read() const;
@@ -164,13 +165,9 @@ bool AllocationCounters::TryAddInline(int64_t usedBytes, int64_t blocks)
     return true;
 }
 
-bool AllocationCounters::TryRemoveInline(int64_t usedBytes, int64_t blocks)
+void AllocationCounters::RemoveFromPart(CounterSlotPart& part, int64_t usedBytes, int64_t blocks)
 {
-    CounterSlotPart* part = CallingPart();
-    if (part == nullptr)
-        return false;
-    AllocationCountersDetail::Bump(part->usedAndBlocks, AllocationCountersDetail::Pack(-usedBytes, -blocks));
-    return true;
+    AllocationCountersDetail::Bump(part.usedAndBlocks, AllocationCountersDetail::Pack(-usedBytes, -blocks));
 }
 
 void AllocationCounters::Remove(int64_t usedBytes, int64_t overheadBytes, int64_t blocks)

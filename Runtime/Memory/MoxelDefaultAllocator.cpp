@@ -149,13 +149,13 @@ bool DirectLabelRelease(MoxelDefaultAllocator* allocator, void* pointer)
         return false;
     const size_t size = SizeOf(header);
     const size_t bytes = size + sizeof(BlockHeader);
+    CounterSlotPart* part = allocator->m_KeepsCounters ? allocator->m_Counters.CallingPart() : nullptr;
     // Where the thread keeps the block, its check word is overwritten there.
     if (OffsetOf(header) != sizeof(BlockHeader) || !ThreadBlockCache::IsCacheable(bytes) ||
-        (allocator->m_KeepsCounters && allocator->m_Counters.CallingPart() == nullptr) ||
-        !BlockHeapKeepIfRoom(RawOf(pointer), bytes))
+        (allocator->m_KeepsCounters && part == nullptr) || !BlockHeapKeepIfRoom(RawOf(pointer), bytes))
         return DirectLabelReleaseAnyBlock(allocator, pointer);
-    if (allocator->m_KeepsCounters)
-        (void)allocator->m_Counters.TryRemoveInline(int64_t(size), 1);
+    if (part != nullptr)
+        AllocationCounters::RemoveFromPart(*part, int64_t(size), 1);
     return true;
 }
 
