@@ -13,7 +13,11 @@ namespace
 {
 thread_local bool t_Retired = false;
 
-int64_t Relaxed(const std::atomic<int64_t>& value) { return value.load(std::memory_order_relaxed); }
+template <class T>
+T Relaxed(const std::atomic<T>& value)
+{
+    return value.load(std::memory_order_relaxed);
+}
 }
 
 struct CounterRegistry
@@ -57,7 +61,7 @@ struct CounterRegistry
         {
             CounterSlotPart& part = record->slots[slot];
             if (owners[slot] != nullptr)
-                owners[slot]->AddShared(Relaxed(part.values[0]), Relaxed(part.values[1]), Relaxed(part.values[2]));
+                owners[slot]->AddShared(Relaxed(part.usedAndBlocks), Relaxed(part.overheadBytes));
             ClearPart(part);
         }
         record->inUse = false;
@@ -65,9 +69,9 @@ struct CounterRegistry
 
     static void ClearPart(CounterSlotPart& part)
     {
-        for (std::atomic<int64_t>& value : part.values)
-            value.store(0, std::memory_order_relaxed);
-        part.usedAtPeakReport.store(0, std::memory_order_relaxed);
+        part.usedAndBlocks.store(0, std::memory_order_relaxed);
+        part.overheadBytes.store(0, std::memory_order_relaxed);
+        part.atPeakReport.store(0, std::memory_order_relaxed);
     }
 };
 
@@ -125,11 +129,10 @@ AllocationCounters::~AllocationCounters()
     registry.owners[m_Slot] = nullptr;
 }
 
-void AllocationCounters::AddShared(int64_t usedBytes, int64_t overheadBytes, int64_t blocks)
+void AllocationCounters::AddShared(uint64_t usedAndBlocks, int64_t overheadBytes)
 {
-    m_Shared[0].fetch_add(usedBytes, std::memory_order_relaxed);
-    m_Shared[1].fetch_add(overheadBytes, std::memory_order_relaxed);
-    m_Shared[2].fetch_add(blocks, std::memory_order_relaxed);
+    m_SharedUsedAndBlocks.fetch_add(usedAndBlocks, std::memory_order_relaxed);
+    m_SharedOverhead.fetch_add(overheadBytes, std::memory_order_relaxed);
 }
 
 void AllocationCounters::AddOutsideThreadPart(int64_t usedBytes, int64_t overheadBytes, int64_t blocks)
@@ -139,13 +142,14 @@ void AllocationCounters::AddOutsideThreadPart(int64_t usedBytes, int64_t overhea
         Add(usedBytes, overheadBytes, blocks);
         return;
     }
-    AddShared(usedBytes, overheadBytes, blocks);
+    AddShared(AllocationCountersDetail::Pack(usedBytes, blocks), overheadBytes);
     Read();
 }
 
 AllocationCounters::Totals AllocationCounters::Read() const
 {
-    Totals totals{Relaxed(m_Shared[0]), Relaxed(m_Shared[1]), Relaxed(m_Shared[2])};
+    uint64_t usedAndBlocks = Relaxed(m_SharedUsedAndBlocks);
+    int64_t overheadBytes = Relaxed(m_SharedOverhead);
     if (m_Slot >= 0)
     {
         CounterRegistry& registry = CounterRegistry::Get();
@@ -153,18 +157,19 @@ AllocationCounters::Totals AllocationCounters::Read() const
         for (const CounterThreadRecord* record = registry.records; record != nullptr; record = record->next)
         {
             const CounterSlotPart& part = record->slots[m_Slot];
-            totals.usedBytes += Relaxed(part.values[0]);
-            totals.overheadBytes += Relaxed(part.values[1]);
-            totals.blockCount += Relaxed(part.values[2]);
+            usedAndBlocks += Relaxed(part.usedAndBlocks);
+            overheadBytes += Relaxed(part.overheadBytes);
         }
     }
+    const Totals totals{AllocationCountersDetail::UsedOf(usedAndBlocks), overheadBytes,
+                        AllocationCountersDetail::BlocksOf(usedAndBlocks)};
     RaisePeak(totals.usedBytes);
     return totals;
 }
 
-void AllocationCounters::ReportGrowth(CounterSlotPart& part, int64_t usedBytes) const
+void AllocationCounters::ReportGrowth(CounterSlotPart& part, uint64_t usedAndBlocks) const
 {
-    part.usedAtPeakReport.store(usedBytes, std::memory_order_relaxed);
+    part.atPeakReport.store(usedAndBlocks, std::memory_order_relaxed);
     Read();
 }
 

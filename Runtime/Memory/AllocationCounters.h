@@ -4,7 +4,9 @@
 // so they are exact once the threads that allocated have finished their
 // calls. The peak is raised whenever the figures are read and whenever a
 // thread's growth since its last report passes a threshold, so it is never
-// lower than what is live.
+// lower than what is live. Used bytes and blocks are added as one word (the
+// blocks above bit 38), so a count is one add; the sums decode exactly while
+// an allocator holds under 128 GiB in under 32 million blocks.
 #pragma once
 
 #include <atomic>
@@ -24,6 +26,7 @@ public:
     // Up to this many counter sets use per-thread parts; more share atomics.
     static constexpr int kThreadSlotCount = 64;
     static constexpr int64_t kPeakReportBytes = 65536;
+    static constexpr int kUsedBits = 38;
 
     struct Totals
     {
@@ -39,6 +42,15 @@ public:
 
     // Adds signed amounts: a release passes negative ones.
     inline void Add(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
+    // Takes the amounts away; skips the peak check, which a release never passes.
+    inline void Remove(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
+    // Add where it needs no call: false, with nothing counted, where the
+    // caller must use Add.
+    [[nodiscard]] inline bool TryAddInline(int64_t usedBytes, int64_t blocks);
+    // Remove on a part CallingPart gave the calling thread.
+    static inline void RemoveFromPart(CounterSlotPart& part, int64_t usedBytes, int64_t blocks);
+    // The calling thread's part of this set; null where counts take the outside path.
+    inline CounterSlotPart* CallingPart() const;
     Totals Read() const;
     size_t ReadPeak() const;
 
@@ -53,19 +65,23 @@ private:
     [[gnu::noinline, gnu::cold]] void AddOutsideThreadPart(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
     void RaisePeak(int64_t usedBytes) const;
     // Out of line, so the inline count keeps no frame for the read.
-    [[gnu::noinline]] void ReportGrowth(CounterSlotPart& part, int64_t usedBytes) const;
-    void AddShared(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
+    [[gnu::noinline]] void ReportGrowth(CounterSlotPart& part, uint64_t usedAndBlocks) const;
+    void AddShared(uint64_t usedAndBlocks, int64_t overheadBytes);
 
     int m_Slot;
-    std::atomic<int64_t> m_Shared[3] = {};
+    std::atomic<uint64_t> m_SharedUsedAndBlocks{0};
+    std::atomic<int64_t> m_SharedOverhead{0};
     mutable std::atomic<int64_t> m_Peak{0};
 };
 
 struct alignas(64) CounterSlotPart
 {
-    std::atomic<int64_t> values[3];
-    // The part's used bytes when this thread last raised the peak.
-    std::atomic<int64_t> usedAtPeakReport;
+    // Used bytes plus blocks shifted by kUsedBits; sums wrap, as the parts
+    // of a block taken on one thread and released on another may.
+    std::atomic<uint64_t> usedAndBlocks;
+    std::atomic<int64_t> overheadBytes;
+    // usedAndBlocks when this thread last raised the peak.
+    std::atomic<uint64_t> atPeakReport;
 };
 
 struct CounterThreadRecord
@@ -78,29 +94,86 @@ struct CounterThreadRecord
 namespace AllocationCountersDetail
 {
 // Only the owning thread writes its parts, so no read-modify-write is needed.
-inline int64_t Bump(std::atomic<int64_t>& value, int64_t amount)
+template <class T>
+inline T Bump(std::atomic<T>& value, T amount)
 {
-    const int64_t result = value.load(std::memory_order_relaxed) + amount;
+    const T result = value.load(std::memory_order_relaxed) + amount;
     value.store(result, std::memory_order_relaxed);
     return result;
 }
+
+constexpr uint64_t Pack(int64_t usedBytes, int64_t blocks)
+{
+    return uint64_t(usedBytes) + (uint64_t(blocks) << AllocationCounters::kUsedBits);
+}
+
+// The used bytes of a packed sum or difference, sign-extended.
+constexpr int64_t UsedOf(uint64_t usedAndBlocks)
+{
+    return int64_t(usedAndBlocks << (64 - AllocationCounters::kUsedBits)) >> (64 - AllocationCounters::kUsedBits);
+}
+
+constexpr int64_t BlocksOf(uint64_t usedAndBlocks)
+{
+    return int64_t(usedAndBlocks - uint64_t(UsedOf(usedAndBlocks))) >> AllocationCounters::kUsedBits;
+}
+}
+
+namespace AllocationCountersDetail
+{
+inline uint64_t BumpPart(CounterSlotPart& part, int64_t usedBytes, int64_t overheadBytes, int64_t blocks)
+{
+    // Callers whose overhead follows from the block count pass 0 here.
+    if (overheadBytes != 0)
+        Bump(part.overheadBytes, overheadBytes);
+    return Bump(part.usedAndBlocks, Pack(usedBytes, blocks));
+}
+}
+
+CounterSlotPart* AllocationCounters::CallingPart() const
+{
+    CounterThreadRecord* record = t_CounterThreadRecord;
+    return record != nullptr && m_Slot >= 0 ? &record->slots[m_Slot] : nullptr;
 }
 
 // Inline: every block taken or released under a counting label passes here.
 void AllocationCounters::Add(int64_t usedBytes, int64_t overheadBytes, int64_t blocks)
 {
-    CounterThreadRecord* record = t_CounterThreadRecord;
-    if (record == nullptr || m_Slot < 0)
+    CounterSlotPart* part = CallingPart();
+    if (part == nullptr)
     {
         AddOutsideThreadPart(usedBytes, overheadBytes, blocks);
         return;
     }
-    CounterSlotPart& part = record->slots[m_Slot];
-    const int64_t used = AllocationCountersDetail::Bump(part.values[0], usedBytes);
-    // Callers whose overhead follows from the block count pass 0 here.
-    if (overheadBytes != 0)
-        AllocationCountersDetail::Bump(part.values[1], overheadBytes);
-    AllocationCountersDetail::Bump(part.values[2], blocks);
-    if (used - part.usedAtPeakReport.load(std::memory_order_relaxed) > kPeakReportBytes)
-        ReportGrowth(part, used);
+    const uint64_t value = AllocationCountersDetail::BumpPart(*part, usedBytes, overheadBytes, blocks);
+    if (AllocationCountersDetail::UsedOf(value - part->atPeakReport.load(std::memory_order_relaxed)) >
+        kPeakReportBytes)
+        ReportGrowth(*part, value);
+}
+
+bool AllocationCounters::TryAddInline(int64_t usedBytes, int64_t blocks)
+{
+    CounterSlotPart* part = CallingPart();
+    if (part == nullptr)
+        return false;
+    const uint64_t value =
+        part->usedAndBlocks.load(std::memory_order_relaxed) + AllocationCountersDetail::Pack(usedBytes, blocks);
+    if (AllocationCountersDetail::UsedOf(value - part->atPeakReport.load(std::memory_order_relaxed)) >
+        kPeakReportBytes)
+        return false;
+    part->usedAndBlocks.store(value, std::memory_order_relaxed);
+    return true;
+}
+
+void AllocationCounters::RemoveFromPart(CounterSlotPart& part, int64_t usedBytes, int64_t blocks)
+{
+    AllocationCountersDetail::Bump(part.usedAndBlocks, AllocationCountersDetail::Pack(-usedBytes, -blocks));
+}
+
+void AllocationCounters::Remove(int64_t usedBytes, int64_t overheadBytes, int64_t blocks)
+{
+    if (CounterSlotPart* part = CallingPart())
+        AllocationCountersDetail::BumpPart(*part, -usedBytes, -overheadBytes, -blocks);
+    else
+        AddOutsideThreadPart(-usedBytes, -overheadBytes, -blocks);
 }

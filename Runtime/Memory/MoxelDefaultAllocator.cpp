@@ -6,6 +6,7 @@
 
 #include "Runtime/Memory/BlockHeap.h"
 #include "Runtime/Memory/MemoryAlignment.h"
+#include "Runtime/Memory/ThreadBlockCache.h"
 
 namespace
 {
@@ -50,14 +51,6 @@ int64_t OverheadOf(const AllocationCounters::Totals& totals)
 }
 }
 
-// The header of every block is counted through the block count; the
-// overhead counter holds only the padding that larger alignments add to it.
-void MoxelDefaultAllocator::Count(int64_t usedBytes, int64_t offsetBytes, int64_t blocks)
-{
-    if (m_KeepsCounters)
-        m_Counters.Add(usedBytes, offsetBytes - blocks * int64_t(sizeof(BlockHeader)), blocks);
-}
-
 void* MoxelDefaultAllocator::Allocate(size_t size, size_t alignment)
 {
     const size_t normalized = NormalizeAlignment(alignment);
@@ -67,7 +60,7 @@ void* MoxelDefaultAllocator::Allocate(size_t size, size_t alignment)
     char* raw = static_cast<char*>(BlockHeapAllocate(size + offset, normalized));
     if (raw == nullptr)
         return nullptr;
-    Count(int64_t(size), int64_t(offset), 1);
+    CountAdded(size, offset);
     return WriteHeader(this, raw, offset, size);
 }
 
@@ -84,15 +77,20 @@ bool MoxelDefaultAllocator::Owns(const void* pointer) const
 size_t MoxelDefaultAllocator::GetPtrSize(const void* pointer) { return Owns(pointer) ? SizeOf(HeaderOf(pointer)) : 0; }
 
 // Takes the block out of the counters, spoils its check word, so a second
-// release of it is refused, and gives it back to the heap.
+// release of it is refused, and gives it back to the heap. A block the
+// thread's cache keeps has its check word overwritten there already.
 void MoxelDefaultAllocator::Release(void* pointer)
 {
     BlockHeader* header = HeaderOf(pointer);
     const size_t size = SizeOf(header);
     const size_t offset = OffsetOf(header);
-    Count(-int64_t(size), -int64_t(offset), -1);
+    CountRemoved(size, offset);
+    char* raw = static_cast<char*>(pointer) - offset;
+    static_assert(sizeof(BlockHeader) == sizeof(ThreadBlockCache::FreeBlock));
+    if (BlockHeapKeep(raw, size + offset, offset))
+        return;
     header->check = 0;
-    BlockHeapFree(static_cast<char*>(pointer) - offset, size + offset, offset);
+    BlockHeapFree(raw, size + offset, offset);
 }
 
 bool MoxelDefaultAllocator::TryDeallocate(void* pointer)
@@ -105,22 +103,60 @@ bool MoxelDefaultAllocator::TryDeallocate(void* pointer)
 
 // The direct path of LabelAlloc and LabelFree: what Allocate and
 // TryDeallocate do for the minimum alignment, with no virtual call between.
-void* DirectLabelAllocate(MoxelDefaultAllocator* allocator, size_t size)
+// A block the thread keeps is taken or kept here with no call at all; any
+// other case goes out of line as a tail call, so the common path saves no
+// registers.
+namespace
+{
+[[gnu::noinline]] void* DirectLabelAllocateFromHeap(MoxelDefaultAllocator* allocator, size_t size)
 {
     if (size == 0)
         size = 1;
-    if (size > kSizeMask - sizeof(BlockHeader))
-        return nullptr;
-    char* raw = static_cast<char*>(BlockHeapAllocate(size + sizeof(BlockHeader), kMinimumAlignment));
+    return allocator->Allocate(size, kMinimumAlignment);
+}
+
+[[gnu::noinline]] bool DirectLabelReleaseAnyBlock(MoxelDefaultAllocator* allocator, void* pointer)
+{
+    return allocator->MoxelDefaultAllocator::TryDeallocate(pointer);
+}
+}
+
+[[gnu::noinline]] void* MoxelDefaultAllocator::FinishKeptBlock(char* raw, size_t size)
+{
+    CountAdded(size, sizeof(BlockHeader));
+    return WriteHeader(this, raw, sizeof(BlockHeader), size);
+}
+
+void* DirectLabelAllocate(MoxelDefaultAllocator* allocator, size_t size)
+{
+    // Sizes of 1 to 496 bytes: with the header, blocks the thread may keep.
+    if (size - 1 >= ThreadBlockCache::kLargestCachedBytes - sizeof(BlockHeader))
+        return DirectLabelAllocateFromHeap(allocator, size);
+    char* raw = static_cast<char*>(BlockHeapTakeKept(size + sizeof(BlockHeader)));
     if (raw == nullptr)
-        return nullptr;
-    allocator->Count(int64_t(size), int64_t(sizeof(BlockHeader)), 1);
+        return DirectLabelAllocateFromHeap(allocator, size);
+    if (allocator->m_KeepsCounters && !allocator->m_Counters.TryAddInline(int64_t(size), 1))
+        return allocator->FinishKeptBlock(raw, size);
     return WriteHeader(allocator, raw, sizeof(BlockHeader), size);
 }
 
 bool DirectLabelRelease(MoxelDefaultAllocator* allocator, void* pointer)
 {
-    return allocator->MoxelDefaultAllocator::TryDeallocate(pointer);
+    if (AddressOf(pointer) % kMinimumAlignment != 0 || !BlockHeapSurelyHoldsBytesBelow(pointer, sizeof(BlockHeader)))
+        return DirectLabelReleaseAnyBlock(allocator, pointer);
+    BlockHeader* header = HeaderOf(pointer);
+    if (header->check != CheckWord(allocator, pointer))
+        return false;
+    const size_t size = SizeOf(header);
+    const size_t bytes = size + sizeof(BlockHeader);
+    CounterSlotPart* part = allocator->m_KeepsCounters ? allocator->m_Counters.CallingPart() : nullptr;
+    // Where the thread keeps the block, its check word is overwritten there.
+    if (OffsetOf(header) != sizeof(BlockHeader) || !ThreadBlockCache::IsCacheable(bytes) ||
+        (allocator->m_KeepsCounters && part == nullptr) || !BlockHeapKeepIfRoom(RawOf(pointer), bytes))
+        return DirectLabelReleaseAnyBlock(allocator, pointer);
+    if (part != nullptr)
+        AllocationCounters::RemoveFromPart(*part, int64_t(size), 1);
+    return true;
 }
 
 void MoxelDefaultAllocator::Deallocate(void* pointer)
@@ -154,7 +190,8 @@ void* MoxelDefaultAllocator::Reallocate(void* pointer, size_t size, size_t align
             header->check = check;
             return nullptr;
         }
-        Count(int64_t(size) - int64_t(oldSize), 0, 0);
+        if (m_KeepsCounters)
+            m_Counters.Add(int64_t(size) - int64_t(oldSize), 0, 0);
         return WriteHeader(this, raw, sizeof(BlockHeader), size);
     }
     void* moved = Allocate(size, normalized);

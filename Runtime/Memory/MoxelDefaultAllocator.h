@@ -39,7 +39,21 @@ private:
     friend bool DirectLabelRelease(MoxelDefaultAllocator* allocator, void* pointer);
 
     bool Owns(const void* pointer) const;
-    void Count(int64_t usedBytes, int64_t offsetBytes, int64_t blocks);
+    // Counts a kept block the direct path took and gives it its header.
+    void* FinishKeptBlock(char* raw, size_t size);
+    // Inline: the direct paths count every block. The header of every block
+    // is counted through the block count; the overhead counter holds only
+    // the padding that larger alignments add to it.
+    void CountAdded(size_t usedBytes, size_t offsetBytes)
+    {
+        if (m_KeepsCounters)
+            m_Counters.Add(int64_t(usedBytes), int64_t(offsetBytes) - int64_t(kBlockOverheadBytes), 1);
+    }
+    void CountRemoved(size_t usedBytes, size_t offsetBytes)
+    {
+        if (m_KeepsCounters)
+            m_Counters.Remove(int64_t(usedBytes), int64_t(offsetBytes) - int64_t(kBlockOverheadBytes), 1);
+    }
     void Release(void* pointer);
 
     AllocationCounters m_Counters;

@@ -7,13 +7,12 @@ constinit thread_local State t_State = {};
 
 namespace
 {
-void ReleaseFirst(State& state, int index, uint32_t count)
+void ReleaseFirst(State& state, int index, uint64_t count)
 {
-    for (; count > 0; --count)
+    for (; count > 0 && state.heads[index] != nullptr; --count)
     {
         FreeBlock* block = state.heads[index];
         state.heads[index] = block->next;
-        --state.counts[index];
         MarkUsable(block, kReadableBytes);
         state.release(block);
     }
@@ -25,7 +24,7 @@ struct ExitGuard
     {
         State& state = t_State;
         for (int index = 0; index < kClassCount; ++index)
-            ReleaseFirst(state, index, state.counts[index]);
+            ReleaseFirst(state, index, ~uint64_t(0));
         state.phase = Phase::kEnded;
     }
 };

@@ -3,9 +3,10 @@
 // handed out again before the heap is asked, so that taking and releasing a
 // small block touches only the calling thread's own lists. Whichever thread
 // releases a block keeps it; a thread's blocks go back to the heap when it
-// ends. A kept block's first 16 bytes stay readable (the list link and
-// whatever the owner left there), the rest is poisoned under the address
-// sanitizer so a use after release is still caught.
+// ends. A kept block's first 16 bytes stay readable and hold the list link
+// and the block's depth in its list (so a header there no longer passes for
+// one), the rest is poisoned under the address sanitizer so a use after
+// release is still caught.
 #pragma once
 
 #include <cstddef>
@@ -35,7 +36,11 @@ constexpr int ClassIndex(size_t bytes) { return static_cast<int>((bytes - 1) / k
 struct FreeBlock
 {
     FreeBlock* next;
+    // Blocks in the list from this one down: the class's length travels
+    // with its head, so taking a block writes only the head.
+    uint64_t depth;
 };
+static_assert(sizeof(FreeBlock) == kReadableBytes);
 
 enum class Phase : uint8_t
 {
@@ -48,7 +53,6 @@ enum class Phase : uint8_t
 struct State
 {
     FreeBlock* heads[kClassCount];
-    uint32_t counts[kClassCount];
     ReleaseFunction release;
     Phase phase;
 };
@@ -91,9 +95,30 @@ inline void* Take(size_t bytes)
     if (block == nullptr)
         return nullptr;
     state.heads[index] = block->next;
-    --state.counts[index];
     MarkUsable(block, bytes);
     return block;
+}
+
+inline void Push(State& state, int index, void* block, size_t bytes, FreeBlock* head)
+{
+    MarkUnusable(static_cast<char*>(block) + kReadableBytes, ClassBytes(bytes) - kReadableBytes);
+    FreeBlock* kept = static_cast<FreeBlock*>(block);
+    kept->next = head;
+    kept->depth = head != nullptr ? head->depth + 1 : 1;
+    state.heads[index] = kept;
+}
+
+// Keep with no call: false, with nothing done, while the thread is not
+// keeping yet or the class is full. Only for cacheable sizes.
+inline bool KeepIfRoom(void* block, size_t bytes)
+{
+    State& state = t_State;
+    const int index = ClassIndex(bytes);
+    FreeBlock* head = state.heads[index];
+    if (state.phase != Phase::kKeeping || (head != nullptr && head->depth == kBlocksPerClass))
+        return false;
+    Push(state, index, block, bytes, head);
+    return true;
 }
 
 // Keeps a block taken for `bytes`; false (the caller releases it to the
@@ -104,13 +129,13 @@ inline bool Keep(void* block, size_t bytes, ReleaseFunction release)
     if (state.phase != Phase::kKeeping && !StartKeeping(release))
         return false;
     const int index = ClassIndex(bytes);
-    if (state.counts[index] == kBlocksPerClass)
+    FreeBlock* head = state.heads[index];
+    if (head != nullptr && head->depth == kBlocksPerClass)
+    {
         ReleaseHalf(index);
-    MarkUnusable(static_cast<char*>(block) + kReadableBytes, ClassBytes(bytes) - kReadableBytes);
-    FreeBlock* kept = static_cast<FreeBlock*>(block);
-    kept->next = state.heads[index];
-    state.heads[index] = kept;
-    ++state.counts[index];
+        head = state.heads[index];
+    }
+    Push(state, index, block, bytes, head);
     return true;
 }
 }

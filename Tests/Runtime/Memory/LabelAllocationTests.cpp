@@ -125,6 +125,63 @@ TEST(LabelAllocation, BlocksReleasedOnOtherThreadsLeaveExactFiguresOnceThreadsEn
     EXPECT_EQ(after.blocks, before.blocks);
 }
 
+// The releasing thread keeps the blocks it got from another thread (more
+// than a class holds, at several classes and past the largest): figures are
+// exact while it is still alive, the blocks it kept serve its own requests
+// intact, and a second release of a kept block is refused.
+TEST(LabelAllocation, ReleasesFromAnotherThreadAreExactWhileItLivesAndKeptBlocksServeIt)
+{
+    constexpr int kBlocks = 150;
+    const size_t sizes[] = {1, 16, 64, 256, 496, 497, 4000};
+    auto& allocator = static_cast<BaseAllocator&>(*GetMemoryHub().GetAllocatorForLabel(kMemDefault));
+    for (size_t size : sizes)
+    {
+        const Figures before = FiguresOf(allocator);
+        std::vector<void*> blocks;
+        std::thread producer([&] {
+            for (int index = 0; index < kBlocks; ++index)
+            {
+                blocks.push_back(LabelAlloc(size, 16, kMemDefault));
+                FillPattern(blocks.back(), size, static_cast<uint8_t>(index));
+            }
+        });
+        producer.join();
+        std::thread consumer([&] {
+            for (int index = 0; index < kBlocks; ++index)
+            {
+                EXPECT_TRUE(HasPattern(blocks[index], size, static_cast<uint8_t>(index))) << size;
+                LabelFree(blocks[index], kMemDefault);
+            }
+            const Figures released = FiguresOf(allocator);
+            EXPECT_EQ(released.used, before.used) << size;
+            EXPECT_EQ(released.overhead, before.overhead) << size;
+            EXPECT_EQ(released.blocks, before.blocks) << size;
+
+            testing::internal::CaptureStdout();
+            allocator.Deallocate(blocks.back());
+            EXPECT_NE(testing::internal::GetCapturedStdout().find("was not allocated here"), std::string::npos)
+                << "a block released twice, " << size << " bytes";
+
+            std::vector<void*> again;
+            for (int index = 0; index < kBlocks; ++index)
+            {
+                again.push_back(LabelAlloc(size, 16, kMemDefault));
+                FillPattern(again.back(), size, 9);
+            }
+            EXPECT_EQ(FiguresOf(allocator).blocks - before.blocks, kBlocks) << size;
+            for (void* block : again)
+            {
+                EXPECT_TRUE(HasPattern(block, size, 9)) << size;
+                LabelFree(block, kMemDefault);
+            }
+        });
+        consumer.join();
+        const Figures after = FiguresOf(allocator);
+        EXPECT_EQ(after.used, before.used) << size;
+        EXPECT_EQ(after.blocks, before.blocks) << size;
+    }
+}
+
 TEST(LabelAllocation, TemporaryBlocksComeFromTheCallingThreadsStackUntilItOverflows)
 {
     StackAllocator& stack = CallingThreadStack();

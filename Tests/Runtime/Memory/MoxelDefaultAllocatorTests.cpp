@@ -3,11 +3,13 @@
 // refusal of blocks they never handed out.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "MemoryTestSupport.h"
 #include "Runtime/Memory/IphoneNewLabelAllocator.h"
+#include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/MoxelDefaultAllocator.h"
 
 TEST(MoxelDefaultAllocator, CountsRequestedSizePlusItsHeaderPerBlock)
@@ -165,6 +167,55 @@ TEST(MoxelDefaultAllocator, RefusesBlocksItDidNotHandOut)
     EXPECT_TRUE(HasPattern(foreign, 64, 1));
     EXPECT_EQ(allocator.GetAllocationCount(), 0);
     other.Deallocate(foreign);
+}
+
+namespace
+{
+alignas(4096) unsigned char g_PageAlignedBuffer[3 * 4096];
+}
+
+// Pointers no allocator here handed out, wherever they lie: at and past a
+// page start (where the bytes below may belong to another mapping), in a
+// global, on the stack, from the system heap, and inside a large block of
+// the allocator's own (a page start there too). None is owned, sized or
+// released, and nothing they point at changes.
+TEST(MoxelDefaultAllocator, ForeignPointersAreRefusedWhereverTheyLie)
+{
+    MoxelDefaultAllocator allocator("test");
+    alignas(16) unsigned char stackBuffer[64];
+    SystemBuffer systemBlock = MakeSystemBuffer(256, 16);
+    auto* large = static_cast<unsigned char*>(allocator.Allocate(3 * 4096, 16));
+    ASSERT_NE(large, nullptr);
+    unsigned char* largePageStart =
+        reinterpret_cast<unsigned char*>(AlignUp(reinterpret_cast<uintptr_t>(large) + 1, 4096));
+    const struct
+    {
+        void* pointer;
+        const char* where;
+    } cases[] = {
+        {g_PageAlignedBuffer, "a global at a page start"},
+        {g_PageAlignedBuffer + 4096, "a global at the next page start"},
+        {g_PageAlignedBuffer + 16, "a global past a page start"},
+        {stackBuffer + 16, "the stack"},
+        {systemBlock.get(), "the system heap"},
+        {largePageStart, "a page start inside an owned block"},
+        {large + 32, "inside an owned block"},
+    };
+    for (const auto& c : cases)
+    {
+        FillPattern(c.pointer, 16, 4);
+        EXPECT_FALSE(allocator.Contains(c.pointer)) << c.where;
+        EXPECT_EQ(allocator.GetPtrSize(c.pointer), 0u) << c.where;
+        EXPECT_FALSE(allocator.TryDeallocate(c.pointer)) << c.where;
+        testing::internal::CaptureStdout();
+        allocator.Deallocate(c.pointer);
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("was not allocated here"), std::string::npos)
+            << c.where;
+        EXPECT_TRUE(HasPattern(c.pointer, 16, 4)) << c.where;
+    }
+    EXPECT_EQ(allocator.GetAllocationCount(), 1);
+    EXPECT_EQ(allocator.GetUsedBytes(), 3u * 4096u);
+    allocator.Deallocate(large);
 }
 
 TEST(MoxelDefaultAllocator, UnrepresentableSizesFailWithoutAskingTheSystem)
