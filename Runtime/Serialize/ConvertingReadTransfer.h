@@ -267,10 +267,7 @@ private:
         if constexpr (sizeof(T) > 1)
         {
             if (m_Flags & kTransferSwapByteOrder)
-            {
-                for (size_t i = 0; i < count; ++i)
-                    SwapByteOrderInPlace(elements[i]);
-            }
+                SwapByteOrderArray(elements, count);
         }
     }
 

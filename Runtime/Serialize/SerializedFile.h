@@ -143,6 +143,9 @@ private:
     bool CheckScriptReferences();
     void FixClassIDs();
     bool IsBuiltinResourceFile(int32_t fileIndex) const;
+    // Chooses how path IDs find their entries once the object table is final.
+    void BuildPathIndex();
+    SerializedType* FindType(uint32_t typeID);
     void ReportLayoutMismatch(const SerializedObjectEntry& entry, const SerializedObjectTarget& object,
                               uint64_t bytesRead) const;
     // Logs why the file cannot be read; always false.
@@ -166,6 +169,15 @@ private:
     std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemSerializationId>> m_EngineVersion;
     TypeMap m_Types;
     DynamicArray<SerializedObjectEntry> m_Objects;
+    // Path-ID lookup: our writer numbers objects 1, 2, 3 ... so an entry is
+    // found by subtraction; tables with a few gaps go through m_PathIndex
+    // (entry index + 1 per path ID, 0 for a gap); sparse ones by binary search.
+    int64_t m_FirstPathID = 0;
+    bool m_PathIDsContiguous = false;
+    DynamicArray<uint32_t> m_PathIndex;
+    // The type of the object read last: files hold long runs of one class.
+    SerializedType* m_LastType = nullptr;
+    uint32_t m_LastTypeID = 0;
     DynamicArray<LocalIdentifier> m_ScriptTypes;
     ExternalList m_Externals;
 };
