@@ -27,11 +27,20 @@ void CachedBlockReader::InitRead(CacheReaderBase& cacher, size_t position, size_
     m_Length = 0;
     m_WindowStart = position;
     m_WindowEnd = size > SIZE_MAX - position ? SIZE_MAX : position + size;
+    m_FileLength = cacher.GetFileLength();
     m_OutOfBounds = false;
+    m_Resident = false;
     if (m_BlockSize == 0)
     {
         MarkCorrupted();
         return;
+    }
+    if (const uint8_t* resident = cacher.GetResidentBytes())
+    {
+        m_Resident = true;
+        m_Block = resident;
+        m_BlockStart = 0;
+        m_Length = m_WindowEnd < m_FileLength ? m_WindowEnd : m_FileLength;
     }
     Seek(position);
 }
@@ -42,6 +51,7 @@ size_t CachedBlockReader::End()
     if (m_BlockIndex >= 0)
         m_Cacher->UnlockCacheBlock(static_cast<size_t>(m_BlockIndex));
     m_BlockIndex = -1;
+    m_Resident = false;
     m_Block = nullptr;
     m_BlockStart = position;
     m_Offset = 0;
@@ -55,29 +65,13 @@ void CachedBlockReader::Seek(size_t position)
         MoveTo(position);
 }
 
-size_t CachedBlockReader::GetBytesLeft() const
-{
-    const size_t fileLength = m_Cacher->GetFileLength();
-    const size_t limit = m_WindowEnd < fileLength ? m_WindowEnd : fileLength;
-    const size_t position = GetPosition();
-    return m_OutOfBounds || position >= limit ? 0 : limit - position;
-}
-
 void CachedBlockReader::ReadAcrossBlocks(void* destination, size_t size)
 {
     ReadRange(GetPosition(), destination, size);
 }
 
-void CachedBlockReader::ReadBytes(void* destination, size_t size)
+void CachedBlockReader::ReadBytesAcrossBlocks(void* destination, size_t size)
 {
-    if (m_Offset <= m_Length && size <= m_Length - m_Offset)
-    {
-        if (size > 0)
-            std::memcpy(destination, m_Block + m_Offset, size);
-        m_Offset += size;
-        return;
-    }
-
     const size_t start = GetPosition();
     if (!CheckBounds(start, size))
     {
@@ -159,7 +153,7 @@ bool CachedBlockReader::CheckBounds(size_t position, size_t size)
         return false;
     // Each violated bound is reported on its own.
     bool inside = true;
-    if (Exceeds(position, size, m_Cacher->GetFileLength()))
+    if (Exceeds(position, size, m_FileLength))
     {
         ReportCorruption();
         inside = false;
@@ -223,6 +217,12 @@ void CachedBlockReader::ReportCorruption() const
 
 void CachedBlockReader::MoveTo(size_t position)
 {
+    // The resident array is one block that never moves.
+    if (m_Resident)
+    {
+        m_Offset = position;
+        return;
+    }
     const size_t block = position / m_BlockSize;
     if (m_BlockIndex < 0 || block != static_cast<size_t>(m_BlockIndex))
         LockBlock(block);
