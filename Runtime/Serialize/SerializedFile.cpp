@@ -7,6 +7,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Serialize/CacheReaderBase.h"
+#include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Serialize/SerializedObjectTarget.h"
@@ -45,7 +46,10 @@ SerializedFile::~SerializedFile()
 {
     LabelDeleteObject(m_Cacher, kMemFileId);
     for (auto& type : m_Types)
+    {
+        LabelDeleteObject(type.second.m_Plan, kMemSerializationId);
         LabelDeleteObject(type.second.m_StoredTree, kMemSerializationId);
+    }
 }
 
 void SerializedFile::Release()
@@ -189,7 +193,9 @@ bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, Seria
     if (stored != nullptr && serializedType->m_LayoutState != SerializedType::kLayoutSame)
     {
         object.Reset();
-        ConvertingReadTransfer transfer(stored->Root(), position, flags, m_ObjectMemoryLabel);
+        if (serializedType->m_Plan == nullptr)
+            serializedType->m_Plan = LabelNewObject<ConversionPlan>(kMemSerializationId, *stored);
+        ConvertingReadTransfer transfer(stored->Root(), position, flags, m_ObjectMemoryLabel, serializedType->m_Plan);
         ReadWithTransfer(transfer, *m_Cacher, position, size, &SerializedObjectTarget::TransferConvertingRead, object);
         if (converted != nullptr)
             *converted = true;

@@ -24,6 +24,7 @@
 #include "Runtime/Support/Hash128.h"
 
 class CacheReaderBase;
+class ConversionPlan;
 class SerializedObjectTarget;
 class TypeTree;
 struct MetadataCursor;
@@ -38,6 +39,8 @@ struct SerializedType
     Hash128 m_ScriptHash;
     Hash128 m_TypeHash;
     TypeTree* m_StoredTree = nullptr;  // owned; null in files without type trees
+    // Owned; built on the first converting read of the type, for m_StoredTree.
+    ConversionPlan* m_Plan = nullptr;
     int32_t m_LayoutState = kLayoutUnknown;
 };
 
