@@ -72,13 +72,17 @@ ConversionPlan::ConversionPlan(const TypeTree& tree)
     int32_t nextAtLevel[kLevels];
     for (int32_t& next : nextAtLevel)
         next = kNone;
+    // Every deeper level is cleared, up to the deepest one set: a stored tree
+    // from outside may skip levels.
+    size_t deepest = 0;
     for (size_t i = count; i-- > 0;)
     {
         const uint8_t level = tree.GetNode(i).m_Level;
         m_NextSibling[i] = nextAtLevel[level];
         nextAtLevel[level] = static_cast<int32_t>(i);
-        for (size_t deeper = size_t(level) + 1; deeper < kLevels && nextAtLevel[deeper] != kNone; ++deeper)
+        for (size_t deeper = size_t(level) + 1; deeper <= deepest; ++deeper)
             nextAtLevel[deeper] = kNone;
+        deepest = level;
     }
     m_Children.resize_initialized(kChildSlots, ChildAnswer{});
     m_Types.resize_initialized(kTypeSlots, TypeAnswer{});

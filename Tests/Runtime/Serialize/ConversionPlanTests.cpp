@@ -131,7 +131,14 @@ TEST_F(ConversionPlanTest, SiblingLinksAreTheTreeWalksOwn)
     PlanOldBook old;
     TypeTree book;
     GenerateTypeTree(old, book, kNoTransferInstructionFlags);
-    for (const TypeTree* tree : {&nested, &book})
+    // A tree from outside whose levels jump: 0 3 0 3 1 3.
+    TypeTree jumping;
+    BuildNestedTree(jumping);
+    const uint8_t levels[] = {0, 3, 0, 3, 1, 3};
+    jumping.GetNodes().resize_uninitialized(sizeof(levels));
+    for (size_t i = 0; i < sizeof(levels); ++i)
+        jumping.GetNodes()[i].m_Level = levels[i];
+    for (const TypeTree* tree : {&nested, &book, &jumping})
     {
         ConversionPlan plan(*tree);
         for (size_t i = 0; i < tree->GetNodeCount(); ++i)
