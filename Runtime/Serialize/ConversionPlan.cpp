@@ -62,7 +62,8 @@ bool StoredNamesEqual(const char* a, const char* b)
 }
 
 ConversionPlan::ConversionPlan(const TypeTree& tree)
-    : m_Tree(tree), m_NextSibling(kMemSerializationId), m_Children(kMemSerializationId), m_Types(kMemSerializationId)
+    : m_Tree(tree), m_NextSibling(kMemSerializationId), m_Children(kMemSerializationId), m_Types(kMemSerializationId),
+      m_Positions(kMemSerializationId), m_PositionStamps(kMemSerializationId)
 {
     // One pass from the back: the next node at a node's level, unless a
     // shallower one comes first, is its next sibling.
@@ -84,6 +85,8 @@ ConversionPlan::ConversionPlan(const TypeTree& tree)
             nextAtLevel[deeper] = kNone;
         deepest = level;
     }
+    m_Positions.resize_initialized(count, 0);
+    m_PositionStamps.resize_initialized(count, 0);
     m_Children.resize_initialized(kChildSlots, ChildAnswer{});
     m_Types.resize_initialized(kTypeSlots, TypeAnswer{});
     Forget();
@@ -99,6 +102,17 @@ void ConversionPlan::Forget()
     m_ConverterGeneration = GetConverterGeneration();
 }
 
+void ConversionPlan::BeginObject()
+{
+    // A new stamp forgets the last object's positions without touching them.
+    if (++m_Stamp == 0)
+    {
+        for (uint32_t& stamp : m_PositionStamps)
+            stamp = 0;
+        m_Stamp = 1;
+    }
+}
+
 void ConversionPlan::Refresh()
 {
     if (m_RenameGeneration != GetFieldRenameGeneration() || m_ConverterGeneration != GetConverterGeneration())
@@ -110,14 +124,24 @@ int32_t ConversionPlan::FindChild(size_t first, const char* name, const char* re
     const size_t slot = Mix(uint64_t(first) * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(name) ^
                             (reinterpret_cast<uintptr_t>(renameType) << 1)) %
                         kChildSlots;
-    ChildAnswer& answer = m_Children[slot];
-    if (answer.first == static_cast<int32_t>(first) && answer.name == name && answer.renameType == renameType &&
-        KeyMatches(answer.nameText, name) && KeyMatches(answer.renameText, renameType))
-        return answer.found;
+    ChildAnswer* free = nullptr;
+    for (size_t probe = 0; probe < kProbes; ++probe)
+    {
+        ChildAnswer& answer = m_Children[(slot + probe) % kChildSlots];
+        if (answer.first == kNone)
+        {
+            free = free != nullptr ? free : &answer;
+            continue;
+        }
+        if (answer.first == static_cast<int32_t>(first) && answer.name == name && answer.renameType == renameType &&
+            KeyMatches(answer.nameText, name) && KeyMatches(answer.renameText, renameType))
+            return answer.found;
+    }
 
     const int32_t found = SearchChild(first, name, renameType);
     if (FitsKey(name, kKeyText) && FitsKey(renameType, kKeyText))
     {
+        ChildAnswer& answer = free != nullptr ? *free : m_Children[slot];
         answer.first = static_cast<int32_t>(first);
         answer.name = name;
         answer.renameType = renameType;
@@ -143,13 +167,24 @@ int32_t ConversionPlan::SearchChild(size_t first, const char* name, const char* 
 ConversionPlan::FieldType ConversionPlan::GetFieldType(size_t node, const char* typeName)
 {
     const size_t slot = Mix(uint64_t(node) * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(typeName)) % kTypeSlots;
-    TypeAnswer& answer = m_Types[slot];
-    if (answer.node == static_cast<int32_t>(node) && answer.typeName == typeName && KeyMatches(answer.typeText, typeName))
-        return answer.type;
+    TypeAnswer* free = nullptr;
+    for (size_t probe = 0; probe < kProbes; ++probe)
+    {
+        TypeAnswer& answer = m_Types[(slot + probe) % kTypeSlots];
+        if (answer.node == kNone)
+        {
+            free = free != nullptr ? free : &answer;
+            continue;
+        }
+        if (answer.node == static_cast<int32_t>(node) && answer.typeName == typeName &&
+            KeyMatches(answer.typeText, typeName))
+            return answer.type;
+    }
 
     const FieldType type = ResolveFieldType(node, typeName);
     if (FitsKey(typeName, kKeyText))
     {
+        TypeAnswer& answer = free != nullptr ? *free : m_Types[slot];
         answer.node = static_cast<int32_t>(node);
         answer.typeName = typeName;
         answer.type = type;

@@ -11,7 +11,8 @@
 // mostly literals, and each is confirmed against a copy of the name's text,
 // because names built at run time (script fields) may reuse an address for
 // another text. A name too long for the copy is looked up each time. The
-// tables have a fixed size; a colliding lookup replaces the older answer.
+// tables have a fixed size; a lookup that finds its few slots taken replaces
+// an older answer.
 // Registering a rename or a converter forgets every answer.
 //
 // One plan serves one read at a time: a file's objects are read one by one.
@@ -53,10 +54,29 @@ public:
     // Forgets the answers when the rename or converter registry changed.
     void Refresh();
 
+    // Stored positions learnt while reading one object, for fields outside
+    // arrays (each such node has one position per object): a field found
+    // again later in the same object needs no second walk over its siblings.
+    void BeginObject();
+    bool GetKnownPosition(size_t node, size_t& position) const
+    {
+        if (m_PositionStamps[node] != m_Stamp)
+            return false;
+        position = m_Positions[node];
+        return true;
+    }
+    void NotePosition(size_t node, size_t position)
+    {
+        m_PositionStamps[node] = m_Stamp;
+        m_Positions[node] = position;
+    }
+
 private:
     static constexpr size_t kKeyText = 40;
     static constexpr size_t kChildSlots = 256;
     static constexpr size_t kTypeSlots = 128;
+    // Neighbouring slots tried before an answer replaces another.
+    static constexpr size_t kProbes = 4;
 
     struct ChildAnswer
     {
@@ -83,6 +103,9 @@ private:
     DynamicArray<int32_t> m_NextSibling;
     DynamicArray<ChildAnswer> m_Children;
     DynamicArray<TypeAnswer> m_Types;
+    DynamicArray<size_t> m_Positions;
+    DynamicArray<uint32_t> m_PositionStamps;
+    uint32_t m_Stamp = 1;
     uint32_t m_RenameGeneration = 0;
     uint32_t m_ConverterGeneration = 0;
 };

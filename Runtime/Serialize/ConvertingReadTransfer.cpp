@@ -30,7 +30,10 @@ ConvertingReadTransfer::ConvertingReadTransfer(const TypeTreeIterator& storedRoo
       m_OldBaseType(storedRoot), m_Plan(plan != nullptr && &plan->GetTree() == storedRoot.GetTree() ? plan : nullptr)
 {
     if (m_Plan != nullptr)
+    {
         m_Plan->Refresh();
+        m_Plan->BeginObject();
+    }
 }
 
 int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, ConversionFunction* converter,
@@ -102,10 +105,20 @@ TypeTreeIterator ConvertingReadTransfer::FindStoredChild(TypeTreeIterator child,
         // The plan knows which sibling matches; the ones before it are still
         // skipped here, since their sizes are in this object's data.
         const int32_t match = m_Plan->FindChild(child.GetIndex(), name, renameType);
+        // Outside arrays every stored field has one position per object, and
+        // a position is known only after a walk from the first sibling passed
+        // it without fault; walking there again would read the same counts.
+        const bool positionsHold = m_Arrays.empty() && !m_Cache.IsOutOfBounds();
+        if (positionsHold && match != ConversionPlan::kNone &&
+            m_Plan->GetKnownPosition(static_cast<size_t>(match), position))
+            return TypeTreeIterator(child.GetTree(), static_cast<size_t>(match));
         for (; !child.IsNull() && static_cast<int32_t>(child.GetIndex()) != match; child = NextStoredSibling(child))
         {
             if (!SkipStoredField(child, position))
                 return TypeTreeIterator();
+            const int32_t next = m_Plan->NextSibling(child.GetIndex());
+            if (positionsHold && next != ConversionPlan::kNone)
+                m_Plan->NotePosition(static_cast<size_t>(next), position);
         }
         return child;
     }

@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -246,6 +247,39 @@ TEST_F(ConversionPlanTest, ReadingWithAPlanGivesWhatReadingWithoutOneGives)
             EXPECT_EQ(withoutPlan, withPlan);
             EXPECT_EQ(extents[1], extents[0]);
         }
+    }
+}
+
+TEST_F(ConversionPlanTest, TruncatedDataReadsAlikeWithAndWithoutAPlan)
+{
+    // Every cut of the stored bytes: the same values, read extent, fault and
+    // reports either way, with one plan reused across all the cuts.
+    PlanOldBook old = MakeOldBook(5);
+    const StoredForm form = Store(old, false);
+    ConversionPlan plan(form.tree);
+    for (size_t length = 0; length <= form.bytes.size(); ++length)
+    {
+        PlanBook books[2];
+        size_t extents[2] = {};
+        bool faults[2] = {};
+        size_t reports[2] = {};
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            MemoryCacheReader reader(form.bytes);
+            ConvertingReadTransfer transfer(form.tree.Root(), 0, 0, kMemSerializationId, pass == 0 ? &plan : nullptr);
+            LogCapture log;
+            transfer.GetCachedReader().InitRead(reader, 0, length);
+            transfer.Transfer(books[pass], "Base");
+            faults[pass] = transfer.GetCachedReader().IsOutOfBounds();
+            transfer.GetCachedReader().End();
+            extents[pass] = transfer.GetReadExtent();
+            reports[pass] = log.Count(kCorruptedMemoryStream);
+        }
+        EXPECT_EQ(books[1], books[0]) << "length " << length;
+        EXPECT_EQ(extents[1], extents[0]) << "length " << length;
+        EXPECT_EQ(faults[1], faults[0]) << "length " << length;
+        EXPECT_EQ(reports[1], reports[0]) << "length " << length;
+        EXPECT_EQ(length < form.bytes.size(), faults[0]) << "length " << length;
     }
 }
 
