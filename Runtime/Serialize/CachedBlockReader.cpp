@@ -16,10 +16,24 @@ bool Exceeds(size_t position, size_t size, size_t limit)
 }
 }
 
+CacheReaderShape CacheReaderShape::Of(const CacheReaderBase& cacher)
+{
+    CacheReaderShape shape;
+    shape.blockSize = cacher.GetCacheSize();
+    shape.fileLength = cacher.GetFileLength();
+    shape.resident = cacher.GetResidentBytes();
+    return shape;
+}
+
 void CachedBlockReader::InitRead(CacheReaderBase& cacher, size_t position, size_t size)
 {
+    InitRead(cacher, CacheReaderShape::Of(cacher), position, size);
+}
+
+void CachedBlockReader::InitRead(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position, size_t size)
+{
     m_Cacher = &cacher;
-    m_BlockSize = cacher.GetCacheSize();
+    m_BlockSize = shape.blockSize;
     m_BlockIndex = -1;
     m_Block = nullptr;
     m_BlockStart = position;
@@ -27,7 +41,7 @@ void CachedBlockReader::InitRead(CacheReaderBase& cacher, size_t position, size_
     m_Length = 0;
     m_WindowStart = position;
     m_WindowEnd = size > SIZE_MAX - position ? SIZE_MAX : position + size;
-    m_FileLength = cacher.GetFileLength();
+    m_FileLength = shape.fileLength;
     m_OutOfBounds = false;
     m_Resident = false;
     if (m_BlockSize == 0)
@@ -35,10 +49,10 @@ void CachedBlockReader::InitRead(CacheReaderBase& cacher, size_t position, size_
         MarkCorrupted();
         return;
     }
-    if (const uint8_t* resident = cacher.GetResidentBytes())
+    if (shape.resident != nullptr)
     {
         m_Resident = true;
-        m_Block = resident;
+        m_Block = shape.resident;
         m_BlockStart = 0;
         m_Length = m_WindowEnd < m_FileLength ? m_WindowEnd : m_FileLength;
     }

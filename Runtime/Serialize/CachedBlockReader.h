@@ -20,11 +20,24 @@
 
 class CacheReaderBase;
 
+// What a reader needs to know of a stream, fixed while the stream is open:
+// taken once by a reader of many windows (a serialized file's objects).
+struct CacheReaderShape
+{
+    size_t blockSize = 0;
+    size_t fileLength = 0;
+    const uint8_t* resident = nullptr;
+
+    static CacheReaderShape Of(const CacheReaderBase& cacher);
+};
+
 class CachedBlockReader
 {
 public:
     // Starts a read of [position, position + size) and locks the block holding position.
     void InitRead(CacheReaderBase& cacher, size_t position, size_t size);
+    // The same with the stream's shape taken before.
+    void InitRead(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position, size_t size);
     // Unlocks the block and returns the absolute position reached.
     size_t End();
 

@@ -22,10 +22,10 @@ constexpr uint32_t kHideAllFlags = 0x3F;
 constexpr uint64_t kMaxPathIndexSpanFactor = 2;
 
 template <class Transfer>
-uint64_t ReadWithTransfer(Transfer& transfer, CacheReaderBase& cacher, size_t position, uint32_t size,
-                          void (SerializedObjectTarget::*read)(Transfer&), SerializedObjectTarget& object)
+uint64_t ReadWithTransfer(Transfer& transfer, CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position,
+                          uint32_t size, void (SerializedObjectTarget::*read)(Transfer&), SerializedObjectTarget& object)
 {
-    transfer.GetCachedReader().InitRead(cacher, position, size);
+    transfer.GetCachedReader().InitRead(cacher, shape, position, size);
     (object.*read)(transfer);
     return transfer.GetCachedReader().End() - position;
 }
@@ -196,7 +196,8 @@ bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, Seria
         if (serializedType->m_Plan == nullptr)
             serializedType->m_Plan = LabelNewObject<ConversionPlan>(kMemSerializationId, *stored);
         ConvertingReadTransfer transfer(stored->Root(), position, flags, m_ObjectMemoryLabel, serializedType->m_Plan);
-        ReadWithTransfer(transfer, *m_Cacher, position, size, &SerializedObjectTarget::TransferConvertingRead, object);
+        ReadWithTransfer(transfer, *m_Cacher, m_CacherShape, position, size,
+                         &SerializedObjectTarget::TransferConvertingRead, object);
         if (converted != nullptr)
             *converted = true;
         // Reading less than stored is how old data is left behind.
@@ -209,13 +210,14 @@ bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, Seria
         if (m_ByteSwapped)
         {
             SwappedBinaryReadTransfer transfer(flags, m_ObjectMemoryLabel);
-            bytesRead =
-                ReadWithTransfer(transfer, *m_Cacher, position, size, &SerializedObjectTarget::TransferSwappedRead, object);
+            bytesRead = ReadWithTransfer(transfer, *m_Cacher, m_CacherShape, position, size,
+                                         &SerializedObjectTarget::TransferSwappedRead, object);
         }
         else
         {
             BinaryReadTransfer transfer(flags, m_ObjectMemoryLabel);
-            bytesRead = ReadWithTransfer(transfer, *m_Cacher, position, size, &SerializedObjectTarget::TransferRead, object);
+            bytesRead = ReadWithTransfer(transfer, *m_Cacher, m_CacherShape, position, size,
+                                         &SerializedObjectTarget::TransferRead, object);
         }
         if (bytesRead != size)
             ReportLayoutMismatch(*entry, object, bytesRead);

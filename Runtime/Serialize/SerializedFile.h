@@ -18,6 +18,7 @@
 #include <string>
 
 #include "Runtime/Memory/StlAllocator.h"
+#include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Memory/DynamicArray.h"
@@ -156,6 +157,7 @@ private:
 
     std::atomic<int32_t> m_ReferenceCount{1};
     CacheReaderBase* m_Cacher = nullptr;
+    CacheReaderShape m_CacherShape;  // taken when the cacher is set
     uint32_t m_StartOffset = 0;
     uint64_t m_StreamLength = 0;
     uint32_t m_Options = 0;

@@ -42,6 +42,7 @@ int SerializedFile::OpenWithCacher(CacheReaderBase* cacher, uint32_t options, ui
 {
     LabelDeleteObject(m_Cacher, kMemFileId);
     m_Cacher = cacher;
+    m_CacherShape = CacheReaderShape::Of(*cacher);
     m_LastType = nullptr;
     m_Options = options | kReadOptionSerializedFile;
     m_StartOffset = startOffset;
