@@ -22,6 +22,10 @@ public:
     virtual size_t GetFileLength() const = 0;
     // Backends whose bytes are not in memory log an error and answer null.
     virtual const uint8_t* GetAddressOfMemory() const;
+    // The whole stream as one array, for backends that hold it so: readers
+    // then read it in place without locking blocks. Null (the default) for
+    // every other backend; never logs.
+    virtual const uint8_t* GetResidentBytes() const { return nullptr; }
 };
 
 // Copies [position, position + size) block by block: lock, copy, unlock.

@@ -16,10 +16,24 @@ bool Exceeds(size_t position, size_t size, size_t limit)
 }
 }
 
+CacheReaderShape CacheReaderShape::Of(const CacheReaderBase& cacher)
+{
+    CacheReaderShape shape;
+    shape.blockSize = cacher.GetCacheSize();
+    shape.fileLength = cacher.GetFileLength();
+    shape.resident = cacher.GetResidentBytes();
+    return shape;
+}
+
 void CachedBlockReader::InitRead(CacheReaderBase& cacher, size_t position, size_t size)
 {
+    InitRead(cacher, CacheReaderShape::Of(cacher), position, size);
+}
+
+void CachedBlockReader::InitRead(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position, size_t size)
+{
     m_Cacher = &cacher;
-    m_BlockSize = cacher.GetCacheSize();
+    m_BlockSize = shape.blockSize;
     m_BlockIndex = -1;
     m_Block = nullptr;
     m_BlockStart = position;
@@ -27,11 +41,20 @@ void CachedBlockReader::InitRead(CacheReaderBase& cacher, size_t position, size_
     m_Length = 0;
     m_WindowStart = position;
     m_WindowEnd = size > SIZE_MAX - position ? SIZE_MAX : position + size;
+    m_FileLength = shape.fileLength;
     m_OutOfBounds = false;
+    m_Resident = false;
     if (m_BlockSize == 0)
     {
         MarkCorrupted();
         return;
+    }
+    if (shape.resident != nullptr)
+    {
+        m_Resident = true;
+        m_Block = shape.resident;
+        m_BlockStart = 0;
+        m_Length = m_WindowEnd < m_FileLength ? m_WindowEnd : m_FileLength;
     }
     Seek(position);
 }
@@ -42,6 +65,7 @@ size_t CachedBlockReader::End()
     if (m_BlockIndex >= 0)
         m_Cacher->UnlockCacheBlock(static_cast<size_t>(m_BlockIndex));
     m_BlockIndex = -1;
+    m_Resident = false;
     m_Block = nullptr;
     m_BlockStart = position;
     m_Offset = 0;
@@ -55,29 +79,13 @@ void CachedBlockReader::Seek(size_t position)
         MoveTo(position);
 }
 
-size_t CachedBlockReader::GetBytesLeft() const
-{
-    const size_t fileLength = m_Cacher->GetFileLength();
-    const size_t limit = m_WindowEnd < fileLength ? m_WindowEnd : fileLength;
-    const size_t position = GetPosition();
-    return m_OutOfBounds || position >= limit ? 0 : limit - position;
-}
-
 void CachedBlockReader::ReadAcrossBlocks(void* destination, size_t size)
 {
     ReadRange(GetPosition(), destination, size);
 }
 
-void CachedBlockReader::ReadBytes(void* destination, size_t size)
+void CachedBlockReader::ReadBytesAcrossBlocks(void* destination, size_t size)
 {
-    if (m_Offset <= m_Length && size <= m_Length - m_Offset)
-    {
-        if (size > 0)
-            std::memcpy(destination, m_Block + m_Offset, size);
-        m_Offset += size;
-        return;
-    }
-
     const size_t start = GetPosition();
     if (!CheckBounds(start, size))
     {
@@ -159,7 +167,7 @@ bool CachedBlockReader::CheckBounds(size_t position, size_t size)
         return false;
     // Each violated bound is reported on its own.
     bool inside = true;
-    if (Exceeds(position, size, m_Cacher->GetFileLength()))
+    if (Exceeds(position, size, m_FileLength))
     {
         ReportCorruption();
         inside = false;
@@ -223,6 +231,12 @@ void CachedBlockReader::ReportCorruption() const
 
 void CachedBlockReader::MoveTo(size_t position)
 {
+    // The resident array is one block that never moves.
+    if (m_Resident)
+    {
+        m_Offset = position;
+        return;
+    }
     const size_t block = position / m_BlockSize;
     if (m_BlockIndex < 0 || block != static_cast<size_t>(m_BlockIndex))
         LockBlock(block);

@@ -8,7 +8,10 @@
 //
 // The cursor is kept as an offset into the locked block, never as a raw
 // pointer past it, and every locked block is clipped to the window, so the
-// inline path cannot read outside the window either.
+// inline path cannot read outside the window either. A stream that lies in
+// memory as one array is read in place as a single block from the stream's
+// start up to the window end, so a whole object is read on the inline path
+// and no block is locked.
 #pragma once
 
 #include <cstddef>
@@ -17,18 +20,36 @@
 
 class CacheReaderBase;
 
+// What a reader needs to know of a stream, fixed while the stream is open:
+// taken once by a reader of many windows (a serialized file's objects).
+struct CacheReaderShape
+{
+    size_t blockSize = 0;
+    size_t fileLength = 0;
+    const uint8_t* resident = nullptr;
+
+    static CacheReaderShape Of(const CacheReaderBase& cacher);
+};
+
 class CachedBlockReader
 {
 public:
     // Starts a read of [position, position + size) and locks the block holding position.
     void InitRead(CacheReaderBase& cacher, size_t position, size_t size);
+    // The same with the stream's shape taken before.
+    void InitRead(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position, size_t size);
     // Unlocks the block and returns the absolute position reached.
     size_t End();
 
     void Seek(size_t position);
     size_t GetPosition() const { return m_BlockStart + m_Offset; }
     // Bytes from the position to the window end (or the stream end, if sooner).
-    size_t GetBytesLeft() const;
+    size_t GetBytesLeft() const
+    {
+        const size_t limit = m_WindowEnd < m_FileLength ? m_WindowEnd : m_FileLength;
+        const size_t position = GetPosition();
+        return m_OutOfBounds || position >= limit ? 0 : limit - position;
+    }
     bool IsOutOfBounds() const { return m_OutOfBounds; }
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
@@ -46,7 +67,19 @@ public:
     void ReadByte(uint8_t& value) { Read(value); }
     void ReadChar(char& value) { Read(value); }
 
-    void ReadBytes(void* destination, size_t size);
+    void ReadBytes(void* destination, size_t size)
+    {
+        if (m_Offset <= m_Length && size <= m_Length - m_Offset)
+        {
+            if (size > 0)
+                std::memcpy(destination, m_Block + m_Offset, size);
+            m_Offset += size;
+        }
+        else
+            ReadBytesAcrossBlocks(destination, size);
+    }
+    // Slow path of ReadBytes: the bytes do not all lie in the locked block.
+    void ReadBytesAcrossBlocks(void* destination, size_t size);
     // Slow path of a value that does not fit before the end of the locked block.
     void ReadAcrossBlocks(void* destination, size_t size);
     void Skip(size_t count);
@@ -111,5 +144,7 @@ private:
     size_t m_BlockSize = 0;
     size_t m_WindowStart = 0;
     size_t m_WindowEnd = 0;
+    size_t m_FileLength = 0;  // taken once per read: a stream's length does not change while it is read
+    bool m_Resident = false;
     bool m_OutOfBounds = false;
 };

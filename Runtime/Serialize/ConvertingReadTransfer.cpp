@@ -5,29 +5,13 @@
 #include <cstring>
 
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/Serialize/CommonStrings.h"
+#include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/FieldRenames.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
 namespace
 {
-bool IsCommonString(const char* text)
-{
-    const char* table = GetCommonStringTable();
-    return text >= table && text < table + kCommonStringTableSize;
-}
-
-// Two common strings are equal only as the same entry; anything else by text.
-bool NamesEqual(const char* a, const char* b)
-{
-    if (a == nullptr || b == nullptr)
-        return a == b;
-    if (IsCommonString(a) && IsCommonString(b))
-        return a == b;
-    return a[0] == b[0] && std::strcmp(a, b) == 0;
-}
-
 // A size known from the tree alone: neither variable nor holding alignment.
 bool HasFixedStoredSize(const TypeTreeNode& node)
 {
@@ -41,10 +25,15 @@ size_t AlignToFour(size_t position)
 }
 
 ConvertingReadTransfer::ConvertingReadTransfer(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
-                                               MemLabelIdentifier label)
+                                               MemLabelIdentifier label, ConversionPlan* plan)
     : m_Flags(flags), m_MemoryLabel(label), m_BasePosition(basePosition), m_ReadExtent(basePosition),
-      m_OldBaseType(storedRoot)
+      m_OldBaseType(storedRoot), m_Plan(plan != nullptr && &plan->GetTree() == storedRoot.GetTree() ? plan : nullptr)
 {
+    if (m_Plan != nullptr)
+    {
+        m_Plan->Refresh();
+        m_Plan->BeginObject();
+    }
 }
 
 int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, ConversionFunction* converter,
@@ -56,7 +45,7 @@ int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, C
 
     if (m_Positions.empty())
     {
-        if (!NamesEqual(name, m_OldBaseType.Name()))
+        if (!StoredNamesEqual(name, m_OldBaseType.Name()))
             LogError("name != m_OldBaseType.Name ()");
         // The reader was just attached to the object's window.
         m_Limit = m_Cache.GetPosition() + m_Cache.GetBytesLeft();
@@ -82,7 +71,18 @@ int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, C
         position = ElementPosition(found, position);
 
     m_Positions.push_back(PositionRecord{found, typeName, position, 1, position, found.Children()});
-    if (composite || NamesEqual(found.Type(), typeName))
+    if (composite)
+        return HasFixedStoredSize(found.GetNode()) ? kStoredFieldFixed : kStoredFieldVariable;
+    if (m_Plan != nullptr)
+    {
+        const ConversionPlan::FieldType type = m_Plan->GetFieldType(found.GetIndex(), typeName);
+        if (type.matches)
+            return HasFixedStoredSize(found.GetNode()) ? kStoredFieldFixed : kStoredFieldVariable;
+        if (converter != nullptr)
+            *converter = type.converter;
+        return kStoredFieldConvert;
+    }
+    if (StoredNamesEqual(found.Type(), typeName))
         return HasFixedStoredSize(found.GetNode()) ? kStoredFieldFixed : kStoredFieldVariable;
     if (converter != nullptr)
         *converter = FindConverter(found.Type(), typeName);
@@ -98,16 +98,49 @@ void ConvertingReadTransfer::EndField()
 TypeTreeIterator ConvertingReadTransfer::FindStoredChild(TypeTreeIterator child, size_t& position, const char* name,
                                                          const char* renameType)
 {
+    if (m_Plan != nullptr)
+    {
+        if (child.IsNull())
+            return child;
+        // The plan knows which sibling matches; the ones before it are still
+        // skipped here, since their sizes are in this object's data.
+        const int32_t match = m_Plan->FindChild(child.GetIndex(), name, renameType);
+        // Outside arrays every stored field has one position per object, and
+        // a position is known only after a walk from the first sibling passed
+        // it without fault; walking there again would read the same counts.
+        const bool positionsHold = m_Arrays.empty() && !m_Cache.IsOutOfBounds();
+        if (positionsHold && match != ConversionPlan::kNone &&
+            m_Plan->GetKnownPosition(static_cast<size_t>(match), position))
+            return TypeTreeIterator(child.GetTree(), static_cast<size_t>(match));
+        for (; !child.IsNull() && static_cast<int32_t>(child.GetIndex()) != match; child = NextStoredSibling(child))
+        {
+            if (!SkipStoredField(child, position))
+                return TypeTreeIterator();
+            const int32_t next = m_Plan->NextSibling(child.GetIndex());
+            if (positionsHold && next != ConversionPlan::kNone)
+                m_Plan->NotePosition(static_cast<size_t>(next), position);
+        }
+        return child;
+    }
     const FieldNameSet* oldNames = renameType != nullptr ? FindFieldRenames(renameType, name) : nullptr;
     for (; !child.IsNull(); child = child.Next())
     {
         const char* storedName = child.Name();
-        if (NamesEqual(storedName, name) || (oldNames != nullptr && oldNames->count(storedName) != 0))
+        if (StoredNamesEqual(storedName, name) || (oldNames != nullptr && oldNames->count(storedName) != 0))
             return child;
         if (!SkipStoredField(child, position))
             return TypeTreeIterator();
     }
     return child;
+}
+
+TypeTreeIterator ConvertingReadTransfer::NextStoredSibling(const TypeTreeIterator& node) const
+{
+    if (m_Plan == nullptr)
+        return node.Next();
+    const int32_t next = m_Plan->NextSibling(node.GetIndex());
+    return next != ConversionPlan::kNone ? TypeTreeIterator(node.GetTree(), static_cast<size_t>(next))
+                                         : TypeTreeIterator();
 }
 
 size_t ConvertingReadTransfer::ElementPosition(const TypeTreeIterator& element, size_t first)
@@ -148,7 +181,7 @@ bool ConvertingReadTransfer::SkipStoredField(const TypeTreeIterator& node, size_
         const int32_t count = ReadStoredValue<int32_t>(position);
         position += 4;
         const TypeTreeIterator sizeNode = node.Children();
-        const TypeTreeIterator element = sizeNode.IsNull() ? TypeTreeIterator() : sizeNode.Next();
+        const TypeTreeIterator element = sizeNode.IsNull() ? TypeTreeIterator() : NextStoredSibling(sizeNode);
         if (count > 0 && !element.IsNull())
         {
             if (!FitsStoredElements(count, element, position))
@@ -167,7 +200,7 @@ bool ConvertingReadTransfer::SkipStoredField(const TypeTreeIterator& node, size_
     }
     else
     {
-        for (TypeTreeIterator child = node.Children(); !child.IsNull(); child = child.Next())
+        for (TypeTreeIterator child = node.Children(); !child.IsNull(); child = NextStoredSibling(child))
         {
             if (!SkipStoredField(child, position))
                 return false;
@@ -208,7 +241,7 @@ bool ConvertingReadTransfer::AcceptStoredCount(int32_t count)
 {
     const PositionRecord& array = m_Positions.back();
     const TypeTreeIterator sizeNode = array.node.Children();
-    const TypeTreeIterator element = sizeNode.IsNull() ? TypeTreeIterator() : sizeNode.Next();
+    const TypeTreeIterator element = sizeNode.IsNull() ? TypeTreeIterator() : NextStoredSibling(sizeNode);
     if (count >= 0)
         return FitsStoredElements(count, element, array.startPosition);
     m_Cache.MarkCorrupted();

@@ -17,14 +17,64 @@
 
 #include <cstdint>
 #include <deque>
+#include <new>
+#include <type_traits>
 #include <vector>
 
+#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Serialize/ByteSwap.h"
 #include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/TypeTree.h"
+
+class ConversionPlan;
+
+// A stack whose records keep their addresses while on it; the first kInline
+// records live inside it, so reading an object of usual depth allocates nothing.
+template <class T, size_t kInline>
+class StableRecordStack
+{
+    static_assert(std::is_trivially_destructible_v<T>, "records are dropped without destruction");
+
+public:
+    StableRecordStack() = default;
+    StableRecordStack(const StableRecordStack&) = delete;
+    StableRecordStack& operator=(const StableRecordStack&) = delete;
+    ~StableRecordStack() { LabelDeleteObject(m_Overflow, kMemSerializationId); }
+
+    bool empty() const { return m_Size == 0; }
+    T& back() { return m_Size <= kInline ? Inline()[m_Size - 1] : m_Overflow->back(); }
+    const T& back() const { return m_Size <= kInline ? Inline()[m_Size - 1] : m_Overflow->back(); }
+    void push_back(const T& record)
+    {
+        if (m_Size < kInline)
+            new (&Inline()[m_Size]) T(record);
+        else
+        {
+            if (m_Overflow == nullptr)
+                m_Overflow = LabelNewObject<Overflow>(kMemSerializationId);
+            m_Overflow->push_back(record);
+        }
+        ++m_Size;
+    }
+    void pop_back()
+    {
+        if (m_Size > kInline)
+            m_Overflow->pop_back();
+        --m_Size;
+    }
+
+private:
+    using Overflow = std::deque<T, stl_allocator<T, kMemSerializationId>>;
+    T* Inline() { return std::launder(reinterpret_cast<T*>(m_Storage)); }
+    const T* Inline() const { return std::launder(reinterpret_cast<const T*>(m_Storage)); }
+
+    alignas(T) unsigned char m_Storage[kInline * sizeof(T)];
+    size_t m_Size = 0;
+    Overflow* m_Overflow = nullptr;
+};
 
 // Results of BeginField.
 enum ConvertingReadFieldResult : int
@@ -47,8 +97,9 @@ public:
     // Reads the object stored at basePosition with the stored tree whose root
     // is storedRoot (owned by the caller). The caller attaches the reader to
     // the object's window before running the object's transfer.
+    // A plan of the stored tree (may be null) spares the name lookups.
     ConvertingReadTransfer(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
-                           MemLabelIdentifier label);
+                           MemLabelIdentifier label, ConversionPlan* plan = nullptr);
 
     uint32_t GetFlags() const { return m_Flags; }
     MemLabelIdentifier GetMemoryLabel() const { return m_MemoryLabel; }
@@ -267,10 +318,7 @@ private:
         if constexpr (sizeof(T) > 1)
         {
             if (m_Flags & kTransferSwapByteOrder)
-            {
-                for (size_t i = 0; i < count; ++i)
-                    SwapByteOrderInPlace(elements[i]);
-            }
+                SwapByteOrderArray(elements, count);
         }
     }
 
@@ -278,6 +326,7 @@ private:
     // that does not match; with renameType, old names of the field match too.
     TypeTreeIterator FindStoredChild(TypeTreeIterator child, size_t& position, const char* name,
                                      const char* renameType);
+    TypeTreeIterator NextStoredSibling(const TypeTreeIterator& node) const;
     size_t ElementPosition(const TypeTreeIterator& element, size_t first);
     bool SkipStoredField(const TypeTreeIterator& node, size_t& position);
     // Whether count elements of the open array's stored element fit in the
@@ -295,7 +344,11 @@ private:
     size_t m_ReadExtent;
     size_t m_TypelessPosition = 0;
     TypeTreeIterator m_OldBaseType;
-    std::deque<PositionRecord, stl_allocator<PositionRecord, kMemSerializationId>> m_Positions;
-    std::deque<ArrayRecord, stl_allocator<ArrayRecord, kMemSerializationId>> m_Arrays;
+    // Deeper nesting than this is rare; it spills to the heap.
+    static constexpr size_t kInlinePositions = 32;
+    static constexpr size_t kInlineArrays = 16;
+    StableRecordStack<PositionRecord, kInlinePositions> m_Positions;
+    StableRecordStack<ArrayRecord, kInlineArrays> m_Arrays;
+    ConversionPlan* m_Plan;
     bool m_DidReadLastField = false;
 };

@@ -1,6 +1,7 @@
 // The rename registry and the renames of the engine's own classes.
 #include "Runtime/Serialize/FieldRenames.h"
 
+#include <atomic>
 #include <map>
 
 #include "Runtime/Core/LogMessage.h"
@@ -80,8 +81,11 @@ const EngineRename kEngineRenames[] = {
     {"MoxelEvent`4", "m_PersistentListeners", "m_PersistentCalls"},
 };
 
+std::atomic<uint32_t> g_RenameGeneration{0};
+
 void CreateRenameRegistry(void*)
 {
+    g_RenameGeneration.fetch_add(1, std::memory_order_relaxed);
     g_Renames = LabelNewObject<RenameMap>(kMemSerializationId);
     for (const EngineRename& rename : kEngineRenames)
         RegisterFieldRename(rename.typeName, rename.oldName, rename.currentName);
@@ -91,6 +95,7 @@ void DestroyRenameRegistry(void*)
 {
     LabelDeleteObject(g_Renames, kMemSerializationId);
     g_Renames = nullptr;
+    g_RenameGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 StaticInitCleanupEntry g_RenameRegistryEntry(CreateRenameRegistry, DestroyRenameRegistry, 0);
@@ -104,6 +109,12 @@ void RegisterFieldRename(const char* typeName, const char* oldName, const char* 
         return;
     }
     (*g_Renames)[TypeNamePair(typeName, currentName)].insert(oldName);
+    g_RenameGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint32_t GetFieldRenameGeneration()
+{
+    return g_RenameGeneration.load(std::memory_order_relaxed);
 }
 
 const FieldNameSet* FindFieldRenames(const char* typeName, const char* currentName)

@@ -4,6 +4,7 @@
 // created) and read-only while objects are read.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -21,3 +22,5 @@ using FieldNameSet = std::set<const char*, FieldNameLess, stl_allocator<const ch
 void RegisterFieldRename(const char* typeName, const char* oldName, const char* currentName);
 // The old names of the field, or null when it has none.
 const FieldNameSet* FindFieldRenames(const char* typeName, const char* currentName);
+// Changes whenever the registry does; what remembers lookups compares it.
+uint32_t GetFieldRenameGeneration();

@@ -19,6 +19,7 @@ public:
     const char* GetPathName() const override { return "MemoryStream"; }
     size_t GetFileLength() const override { return m_Data.size(); }
     const uint8_t* GetAddressOfMemory() const override { return m_Data.data(); }
+    const uint8_t* GetResidentBytes() const override { return m_Data.data(); }
 
     int GetLockCount() const { return m_LockCount; }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Serialize/CacheReaderBase.h"
+#include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Serialize/SerializedObjectTarget.h"
@@ -17,12 +18,14 @@ namespace
 {
 // The six hide-flag bits: objects of the built-in resource files are hidden.
 constexpr uint32_t kHideAllFlags = 0x3F;
+// A path-ID table may span at most this many IDs per object.
+constexpr uint64_t kMaxPathIndexSpanFactor = 2;
 
 template <class Transfer>
-uint64_t ReadWithTransfer(Transfer& transfer, CacheReaderBase& cacher, size_t position, uint32_t size,
-                          void (SerializedObjectTarget::*read)(Transfer&), SerializedObjectTarget& object)
+uint64_t ReadWithTransfer(Transfer& transfer, CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position,
+                          uint32_t size, void (SerializedObjectTarget::*read)(Transfer&), SerializedObjectTarget& object)
 {
-    transfer.GetCachedReader().InitRead(cacher, position, size);
+    transfer.GetCachedReader().InitRead(cacher, shape, position, size);
     (object.*read)(transfer);
     return transfer.GetCachedReader().End() - position;
 }
@@ -34,7 +37,8 @@ SerializedFile* SerializedFile::Create()
 }
 
 SerializedFile::SerializedFile()
-    : m_ObjectMemoryLabel(kMemBaseObjectId), m_Objects(kMemSerializationId), m_ScriptTypes(kMemSerializationId)
+    : m_ObjectMemoryLabel(kMemBaseObjectId), m_Objects(kMemSerializationId), m_PathIndex(kMemSerializationId),
+      m_ScriptTypes(kMemSerializationId)
 {
 }
 
@@ -42,7 +46,10 @@ SerializedFile::~SerializedFile()
 {
     LabelDeleteObject(m_Cacher, kMemFileId);
     for (auto& type : m_Types)
+    {
+        LabelDeleteObject(type.second.m_Plan, kMemSerializationId);
         LabelDeleteObject(type.second.m_StoredTree, kMemSerializationId);
+    }
 }
 
 void SerializedFile::Release()
@@ -56,12 +63,60 @@ const char* SerializedFile::GetPathName() const
     return m_Cacher != nullptr ? m_Cacher->GetPathName() : "";
 }
 
+void SerializedFile::BuildPathIndex()
+{
+    m_PathIDsContiguous = false;
+    DynamicArray<uint32_t>(kMemSerializationId).swap(m_PathIndex);
+    if (m_Objects.empty())
+        return;
+    // Entries are in strictly ascending path-ID order (checked on open).
+    m_FirstPathID = m_Objects.front().pathID;
+    const uint64_t span = uint64_t(m_Objects.back().pathID) - uint64_t(m_FirstPathID);
+    const uint64_t count = m_Objects.size();
+    if (span == count - 1)
+    {
+        m_PathIDsContiguous = true;
+        return;
+    }
+    // Up to one gap per object still gets the table; sparser files keep the search.
+    if (span >= kMaxPathIndexSpanFactor * count)
+        return;
+    m_PathIndex.resize_initialized(static_cast<size_t>(span) + 1, 0);
+    for (size_t i = 0; i < m_Objects.size(); ++i)
+        m_PathIndex[static_cast<size_t>(uint64_t(m_Objects[i].pathID) - uint64_t(m_FirstPathID))] =
+            static_cast<uint32_t>(i + 1);
+}
+
 const SerializedObjectEntry* SerializedFile::FindObject(int64_t pathID) const
 {
+    // Unsigned, so IDs below the first wrap to large offsets and miss.
+    const uint64_t offset = uint64_t(pathID) - uint64_t(m_FirstPathID);
+    if (m_PathIDsContiguous)
+        return offset < m_Objects.size() ? &m_Objects[static_cast<size_t>(offset)] : nullptr;
+    if (!m_PathIndex.empty())
+    {
+        if (offset >= m_PathIndex.size())
+            return nullptr;
+        const uint32_t slot = m_PathIndex[static_cast<size_t>(offset)];
+        return slot != 0 ? &m_Objects[slot - 1] : nullptr;
+    }
     const SerializedObjectEntry* found =
         std::lower_bound(m_Objects.begin(), m_Objects.end(), pathID,
                          [](const SerializedObjectEntry& entry, int64_t id) { return entry.pathID < id; });
     return found != m_Objects.end() && found->pathID == pathID ? found : nullptr;
+}
+
+SerializedType* SerializedFile::FindType(uint32_t typeID)
+{
+    if (m_LastType != nullptr && m_LastTypeID == typeID)
+        return m_LastType;
+    const auto type = m_Types.find(static_cast<int32_t>(typeID));
+    if (type == m_Types.end())
+        return nullptr;
+    // Map nodes keep their addresses while the file lives.
+    m_LastType = &type->second;
+    m_LastTypeID = typeID;
+    return m_LastType;
 }
 
 bool SerializedFile::GetObjectInfo(int64_t pathID, int& classID, LocalIdentifier& script,
@@ -112,8 +167,7 @@ bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, Seria
     if (entry == nullptr || m_Cacher == nullptr)
         return false;
 
-    const auto type = m_Types.find(static_cast<int32_t>(entry->info.typeID));
-    SerializedType* serializedType = type != m_Types.end() ? &type->second : nullptr;
+    SerializedType* serializedType = FindType(entry->info.typeID);
     TypeTree* stored = serializedType != nullptr ? serializedType->m_StoredTree : nullptr;
 
     // Decided once per type: objects of unchanged classes take the plain read.
@@ -139,8 +193,11 @@ bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, Seria
     if (stored != nullptr && serializedType->m_LayoutState != SerializedType::kLayoutSame)
     {
         object.Reset();
-        ConvertingReadTransfer transfer(stored->Root(), position, flags, m_ObjectMemoryLabel);
-        ReadWithTransfer(transfer, *m_Cacher, position, size, &SerializedObjectTarget::TransferConvertingRead, object);
+        if (serializedType->m_Plan == nullptr)
+            serializedType->m_Plan = LabelNewObject<ConversionPlan>(kMemSerializationId, *stored);
+        ConvertingReadTransfer transfer(stored->Root(), position, flags, m_ObjectMemoryLabel, serializedType->m_Plan);
+        ReadWithTransfer(transfer, *m_Cacher, m_CacherShape, position, size,
+                         &SerializedObjectTarget::TransferConvertingRead, object);
         if (converted != nullptr)
             *converted = true;
         // Reading less than stored is how old data is left behind.
@@ -153,13 +210,14 @@ bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, Seria
         if (m_ByteSwapped)
         {
             SwappedBinaryReadTransfer transfer(flags, m_ObjectMemoryLabel);
-            bytesRead =
-                ReadWithTransfer(transfer, *m_Cacher, position, size, &SerializedObjectTarget::TransferSwappedRead, object);
+            bytesRead = ReadWithTransfer(transfer, *m_Cacher, m_CacherShape, position, size,
+                                         &SerializedObjectTarget::TransferSwappedRead, object);
         }
         else
         {
             BinaryReadTransfer transfer(flags, m_ObjectMemoryLabel);
-            bytesRead = ReadWithTransfer(transfer, *m_Cacher, position, size, &SerializedObjectTarget::TransferRead, object);
+            bytesRead = ReadWithTransfer(transfer, *m_Cacher, m_CacherShape, position, size,
+                                         &SerializedObjectTarget::TransferRead, object);
         }
         if (bytesRead != size)
             ReportLayoutMismatch(*entry, object, bytesRead);

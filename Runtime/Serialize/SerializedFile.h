@@ -18,12 +18,14 @@
 #include <string>
 
 #include "Runtime/Memory/StlAllocator.h"
+#include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Support/Hash128.h"
 
 class CacheReaderBase;
+class ConversionPlan;
 class SerializedObjectTarget;
 class TypeTree;
 struct MetadataCursor;
@@ -38,6 +40,8 @@ struct SerializedType
     Hash128 m_ScriptHash;
     Hash128 m_TypeHash;
     TypeTree* m_StoredTree = nullptr;  // owned; null in files without type trees
+    // Owned; built on the first converting read of the type, for m_StoredTree.
+    ConversionPlan* m_Plan = nullptr;
     int32_t m_LayoutState = kLayoutUnknown;
 };
 
@@ -143,6 +147,9 @@ private:
     bool CheckScriptReferences();
     void FixClassIDs();
     bool IsBuiltinResourceFile(int32_t fileIndex) const;
+    // Chooses how path IDs find their entries once the object table is final.
+    void BuildPathIndex();
+    SerializedType* FindType(uint32_t typeID);
     void ReportLayoutMismatch(const SerializedObjectEntry& entry, const SerializedObjectTarget& object,
                               uint64_t bytesRead) const;
     // Logs why the file cannot be read; always false.
@@ -150,6 +157,7 @@ private:
 
     std::atomic<int32_t> m_ReferenceCount{1};
     CacheReaderBase* m_Cacher = nullptr;
+    CacheReaderShape m_CacherShape;  // taken when the cacher is set
     uint32_t m_StartOffset = 0;
     uint64_t m_StreamLength = 0;
     uint32_t m_Options = 0;
@@ -166,6 +174,15 @@ private:
     std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemSerializationId>> m_EngineVersion;
     TypeMap m_Types;
     DynamicArray<SerializedObjectEntry> m_Objects;
+    // Path-ID lookup: our writer numbers objects 1, 2, 3 ... so an entry is
+    // found by subtraction; tables with a few gaps go through m_PathIndex
+    // (entry index + 1 per path ID, 0 for a gap); sparse ones by binary search.
+    int64_t m_FirstPathID = 0;
+    bool m_PathIDsContiguous = false;
+    DynamicArray<uint32_t> m_PathIndex;
+    // The type of the object read last: files hold long runs of one class.
+    SerializedType* m_LastType = nullptr;
+    uint32_t m_LastTypeID = 0;
     DynamicArray<LocalIdentifier> m_ScriptTypes;
     ExternalList m_Externals;
 };

@@ -7,6 +7,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Serialize/StoredBytes.h"
@@ -132,6 +133,9 @@ bool SerializedFile::ReadTypes(MetadataCursor& cursor)
         }
         if (type.m_StoredTree == nullptr)
             type.m_StoredTree = LabelNewObject<TypeTree>(kMemSerializationId);
+        // A plan describes the tree it was built from, not the one read now.
+        LabelDeleteObject(type.m_Plan, kMemSerializationId);
+        type.m_Plan = nullptr;
         const uint8_t* at = cursor.reader.GetCursor();
         const uint8_t* const start = at;
         // The tree reader reports a malformed tree itself.

@@ -42,6 +42,8 @@ int SerializedFile::OpenWithCacher(CacheReaderBase* cacher, uint32_t options, ui
 {
     LabelDeleteObject(m_Cacher, kMemFileId);
     m_Cacher = cacher;
+    m_CacherShape = CacheReaderShape::Of(*cacher);
+    m_LastType = nullptr;
     m_Options = options | kReadOptionSerializedFile;
     m_StartOffset = startOffset;
     m_StreamLength = length < 0 ? cacher->GetFileLength() : static_cast<uint64_t>(length);
@@ -58,10 +60,12 @@ int SerializedFile::OpenWithCacher(CacheReaderBase* cacher, uint32_t options, ui
     if (CopyAndReadMetadata() && (m_Version > 10 || ExtractScriptReferences()) && CheckScriptReferences())
     {
         FixClassIDs();
+        BuildPathIndex();
         return kOpened;
     }
     // A rejected file answers no lookups.
     m_Objects.clear();
+    BuildPathIndex();
     m_ScriptTypes.clear();
     return kOpenFailed;
 }

@@ -64,10 +64,15 @@ public:
         if (!AcceptCount(count, SerializeTraits<Element>::kMinimumStoredSize))
             return;
         ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
-        if constexpr (HasContiguousBasicElements<Container>() && (!kSwap || sizeof(Element) == 1))
+        if constexpr (HasContiguousBasicElements<Container>())
         {
+            // Read in bulk, then reversed in one pass: far faster than value by value.
             if (count > 0)
+            {
                 ReadDirect(data.data(), static_cast<size_t>(count) * sizeof(Element));
+                if constexpr (kSwap)
+                    SwapByteOrderArray(data.data(), static_cast<size_t>(count));
+            }
         }
         else
         {

@@ -1,5 +1,6 @@
 // The converter registry: an ordered map keyed by (stored type, current
 // type), living from start-up to shutdown.
+#include <atomic>
 #include <map>
 
 #include "Runtime/Core/LogMessage.h"
@@ -14,6 +15,7 @@ using ConverterMap = std::map<TypeNamePair, ConversionFunction, TypeNamePairLess
                               stl_allocator<std::pair<const TypeNamePair, ConversionFunction>, kMemSerializationId>>;
 
 ConverterMap* g_Converters = nullptr;
+std::atomic<uint32_t> g_ConverterGeneration{0};
 
 StaticInitCleanupEntry g_ConverterRegistryEntry(
     [](void*) { g_Converters = LabelNewObject<ConverterMap>(kMemSerializationId); },
@@ -32,6 +34,7 @@ void RegisterConverter(const char* storedType, const char* currentType, Conversi
         return;
     }
     (*g_Converters)[TypeNamePair(storedType, currentType)] = converter;
+    g_ConverterGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 ConversionFunction FindConverter(const char* storedType, const char* currentType)
@@ -46,4 +49,10 @@ void ClearConverters()
 {
     if (g_Converters != nullptr)
         g_Converters->clear();
+    g_ConverterGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint32_t GetConverterGeneration()
+{
+    return g_ConverterGeneration.load(std::memory_order_relaxed);
 }

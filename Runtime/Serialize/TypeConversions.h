@@ -5,6 +5,8 @@
 // them when it is destroyed; lookups happen during every converting read.
 #pragma once
 
+#include <cstdint>
+
 class ConvertingReadTransfer;
 
 // Reads the stored value of the transfer's current field and stores it,
@@ -17,6 +19,8 @@ void RegisterConverter(const char* storedType, const char* currentType, Conversi
 // Null when the pair has no converter.
 ConversionFunction FindConverter(const char* storedType, const char* currentType);
 void ClearConverters();
+// Changes whenever the registry does; what remembers lookups compares it.
+uint32_t GetConverterGeneration();
 
 // The engine's conversions: between the integer types and bool in every
 // direction, float to double, double to float and int to float.

@@ -108,11 +108,6 @@ bool TypeTree::IsEqual(const TypeTreeIterator& a, const TypeTreeIterator& b)
     return childA.IsNull() && childB.IsNull();
 }
 
-const TypeTreeNode& TypeTreeIterator::GetNode() const
-{
-    return m_Tree->GetNode(m_Index);
-}
-
 const char* TypeTreeIterator::Name() const
 {
     return m_Tree->GetString(GetNode().m_NameStrOffset);
@@ -121,14 +116,6 @@ const char* TypeTreeIterator::Name() const
 const char* TypeTreeIterator::Type() const
 {
     return m_Tree->GetString(GetNode().m_TypeStrOffset);
-}
-
-TypeTreeIterator TypeTreeIterator::Children() const
-{
-    const size_t next = m_Index + 1;
-    if (next < m_Tree->GetNodeCount() && m_Tree->GetNode(next).m_Level == GetNode().m_Level + 1)
-        return TypeTreeIterator(m_Tree, next);
-    return TypeTreeIterator();
 }
 
 TypeTreeIterator TypeTreeIterator::Next() const

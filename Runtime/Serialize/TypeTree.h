@@ -101,5 +101,19 @@ private:
     DynamicArray<int32_t> m_ByteOffsets = DynamicArray<int32_t>(kMemTypeTreeId);
 };
 
+// Inline: the converting read asks for them for every stored field it passes.
+inline const TypeTreeNode& TypeTreeIterator::GetNode() const
+{
+    return m_Tree->GetNode(m_Index);
+}
+
+inline TypeTreeIterator TypeTreeIterator::Children() const
+{
+    const size_t next = m_Index + 1;
+    if (next < m_Tree->GetNodeCount() && m_Tree->GetNode(next).m_Level == GetNode().m_Level + 1)
+        return TypeTreeIterator(m_Tree, next);
+    return TypeTreeIterator();
+}
+
 // Field names separated by "."; each must equal a child's name exactly.
 TypeTreeIterator FindTypeTreeChildByPath(const TypeTreeIterator& node, const char* path);

@@ -59,7 +59,11 @@ int32_t SerializedFileWriter::AddExternal(const FileIdentifier& file)
 int64_t SerializedFileWriter::ChoosePathID(int64_t requested) const
 {
     if (requested == kNextPathID)
+    {
+        if (m_NextPathID == 0)
+            LogError("No path ID is left after the highest one");
         return m_NextPathID;
+    }
     const char* problem = nullptr;
     if (requested < 0)
         problem = "is not positive";
@@ -97,7 +101,9 @@ int64_t SerializedFileWriter::AddObjectBytes(const uint8_t* bytes, size_t size, 
     m_Objects.push_back(ObjectEntry{pathID, start, static_cast<uint32_t>(size), typeID, classID, scriptTypeIndex,
                                     stripped});
     m_PathIDs.insert(pathID);
-    m_NextPathID = std::max(m_NextPathID, pathID + 1);
+    // Past the highest ID no automatic one is left (0), for good.
+    if (m_NextPathID != 0)
+        m_NextPathID = pathID == std::numeric_limits<int64_t>::max() ? 0 : std::max(m_NextPathID, pathID + 1);
     return pathID;
 }
 

@@ -253,3 +253,63 @@ TEST(MemoryCacheReader, HandsOutBlocksOfTheArrayAndNothingPastIt)
     EXPECT_FALSE(reader.DirectRead(out, 295, 10));
     EXPECT_EQ(data.data(), reader.GetAddressOfMemory());
 }
+
+// A stream held in memory is read in place: nothing is locked, and the window
+// holds exactly as it does for block-wise streams.
+TEST(CachedBlockReaderInMemory, ReadsInsideTheWindowLockNothing)
+{
+    DynamicArray<uint8_t> data = MakeCountingBytes(600);
+    MemoryCacheReader memory(data);
+    CachedBlockReader reader;
+    // Across the 256-byte block edges of the memory reader.
+    reader.InitRead(memory, 250, 300);
+    uint32_t value = 0;
+    reader.Read(value);
+    EXPECT_EQ(0xFDFCFBFAu, value);
+    uint8_t out[260];
+    reader.ReadBytes(out, sizeof(out));
+    EXPECT_EQ(254, out[0]);
+    EXPECT_EQ(static_cast<uint8_t>(254 + 259), out[259]);
+    EXPECT_EQ(0, memory.GetLockCount());
+    EXPECT_EQ(36u, reader.GetBytesLeft());
+    EXPECT_FALSE(reader.IsOutOfBounds());
+    EXPECT_EQ(514u, reader.End());
+}
+
+TEST(CachedBlockReaderInMemory, ReadsOutsideTheWindowOrTheStreamAreRefused)
+{
+    DynamicArray<uint8_t> data = MakeCountingBytes(600);
+    MemoryCacheReader memory(data);
+    struct Case
+    {
+        const char* name;
+        size_t windowStart;
+        size_t windowSize;
+        size_t readAt;
+        size_t readSize;
+    };
+    const Case cases[] = {
+        {"past the window end", 100, 50, 140, 16},
+        {"before the window start", 100, 50, 96, 4},
+        {"past the stream end", 590, 100, 596, 8},
+    };
+    for (const Case& test : cases)
+    {
+        CachedBlockReader reader;
+        reader.InitRead(memory, test.windowStart, test.windowSize);
+        LogCapture log;
+        uint8_t out[16];
+        std::memset(out, 0xFF, sizeof(out));
+        reader.Seek(test.readAt);
+        if (!reader.IsOutOfBounds())
+            reader.ReadBytes(out, test.readSize);
+        EXPECT_TRUE(reader.IsOutOfBounds()) << test.name;
+        EXPECT_EQ(1u, log.Count(kCorruptedMemoryStream)) << test.name;
+        // From then on every read yields zeros.
+        uint32_t after = 0xFFFFFFFF;
+        reader.Read(after);
+        EXPECT_EQ(0u, after) << test.name;
+        reader.End();
+        EXPECT_EQ(0, memory.GetLockCount()) << test.name;
+    }
+}

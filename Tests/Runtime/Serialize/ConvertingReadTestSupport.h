@@ -3,6 +3,7 @@
 // the converting read into a value of another layout.
 #pragma once
 
+#include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
@@ -40,8 +41,10 @@ ConvertedRead ReadConverting(const StoredForm& form, T& value, bool bigEndian,
                              uint32_t flags = kNoTransferInstructionFlags)
 {
     MemoryCacheReader reader(form.bytes);
+    // Through a plan of the stored tree, as files read.
+    ConversionPlan plan(form.tree);
     ConvertingReadTransfer transfer(form.tree.Root(), 0, flags | (bigEndian ? uint32_t(kTransferSwapByteOrder) : 0u),
-                                    kMemSerializationId);
+                                    kMemSerializationId, &plan);
     transfer.GetCachedReader().InitRead(reader, 0, form.bytes.size());
     transfer.Transfer(value, "Base");
     const bool outOfBounds = transfer.GetCachedReader().IsOutOfBounds();

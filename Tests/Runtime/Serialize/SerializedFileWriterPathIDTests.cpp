@@ -81,4 +81,24 @@ TEST(SerializedFileWriterPathIDs, UnusableIDsAreRefusedAndAddNothing)
         EXPECT_EQ(1u, file->GetObjects().size()) << test.pathID;
     }
 }
+
+TEST(SerializedFileWriterPathIDs, NoAutomaticIDIsLeftAfterTheHighestOne)
+{
+    SerializedFileWriter writer(15, false);
+    Counter counter = MakeCounter(1);
+    const int64_t highest = std::numeric_limits<int64_t>::max();
+    ASSERT_EQ(highest, writer.AddObjectWithPathID(highest, counter, kCounterClassID));
+    LogCapture log;
+    EXPECT_EQ(0, writer.AddObject(counter, kCounterClassID));
+    EXPECT_TRUE(log.Contains("No path ID is left after the highest one"));
+    // Explicit IDs below it are still free, and do not bring automatic ones back.
+    EXPECT_EQ(5, writer.AddObjectWithPathID(5, counter, kCounterClassID));
+    EXPECT_EQ(0, writer.AddObject(counter, kCounterClassID));
+
+    DynamicArray<uint8_t> bytes;
+    writer.Write(bytes);
+    OpenedFile file(bytes);
+    ASSERT_EQ(SerializedFile::kOpened, file.result);
+    EXPECT_EQ(2u, file->GetObjects().size());
+}
 }  // namespace

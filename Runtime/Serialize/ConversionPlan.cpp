@@ -1,0 +1,202 @@
+// The sibling links of a stored tree and the remembered lookups of the
+// converting read.
+#include "Runtime/Serialize/ConversionPlan.h"
+
+#include <cstring>
+
+#include "Runtime/Serialize/CommonStrings.h"
+#include "Runtime/Serialize/FieldRenames.h"
+#include "Runtime/Serialize/TypeTree.h"
+
+namespace
+{
+bool IsCommonString(const char* text)
+{
+    const char* table = GetCommonStringTable();
+    return text >= table && text < table + kCommonStringTableSize;
+}
+
+// Whether text fits a key copy; a longer one is never remembered.
+bool FitsKey(const char* text, size_t capacity)
+{
+    return text == nullptr || std::strlen(text) < capacity;
+}
+
+void CopyKey(char* copy, const char* text, size_t capacity)
+{
+    copy[0] = '\0';
+    if (text != nullptr)
+        std::memcpy(copy, text, std::strlen(text) + 1 < capacity ? std::strlen(text) + 1 : capacity);
+}
+
+// The remembered text still stands at the address asked with.
+bool KeyMatches(const char* copy, const char* text)
+{
+    if (text == nullptr)
+        return true;
+    for (size_t i = 0;; ++i)
+    {
+        if (copy[i] != text[i])
+            return false;
+        if (text[i] == '\0')
+            return true;
+    }
+}
+
+size_t Mix(uint64_t value)
+{
+    value ^= value >> 29;
+    value *= 0xBF58476D1CE4E5B9ull;
+    value ^= value >> 32;
+    return static_cast<size_t>(value);
+}
+}
+
+bool StoredNamesEqual(const char* a, const char* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    if (IsCommonString(a) && IsCommonString(b))
+        return a == b;
+    return a[0] == b[0] && std::strcmp(a, b) == 0;
+}
+
+ConversionPlan::ConversionPlan(const TypeTree& tree)
+    : m_Tree(tree), m_NextSibling(kMemSerializationId), m_Children(kMemSerializationId), m_Types(kMemSerializationId),
+      m_Positions(kMemSerializationId), m_PositionStamps(kMemSerializationId)
+{
+    // One pass from the back: the next node at a node's level, unless a
+    // shallower one comes first, is its next sibling.
+    const size_t count = tree.GetNodeCount();
+    m_NextSibling.resize_initialized(count, kNone);
+    constexpr size_t kLevels = 256;
+    int32_t nextAtLevel[kLevels];
+    for (int32_t& next : nextAtLevel)
+        next = kNone;
+    // Every deeper level is cleared, up to the deepest one set: a stored tree
+    // from outside may skip levels.
+    size_t deepest = 0;
+    for (size_t i = count; i-- > 0;)
+    {
+        const uint8_t level = tree.GetNode(i).m_Level;
+        m_NextSibling[i] = nextAtLevel[level];
+        nextAtLevel[level] = static_cast<int32_t>(i);
+        for (size_t deeper = size_t(level) + 1; deeper <= deepest; ++deeper)
+            nextAtLevel[deeper] = kNone;
+        deepest = level;
+    }
+    m_Positions.resize_initialized(count, 0);
+    m_PositionStamps.resize_initialized(count, 0);
+    m_Children.resize_initialized(kChildSlots, ChildAnswer{});
+    m_Types.resize_initialized(kTypeSlots, TypeAnswer{});
+    Forget();
+}
+
+void ConversionPlan::Forget()
+{
+    for (ChildAnswer& answer : m_Children)
+        answer.first = kNone;
+    for (TypeAnswer& answer : m_Types)
+        answer.node = kNone;
+    m_RenameGeneration = GetFieldRenameGeneration();
+    m_ConverterGeneration = GetConverterGeneration();
+}
+
+void ConversionPlan::BeginObject()
+{
+    // A new stamp forgets the last object's positions without touching them.
+    if (++m_Stamp == 0)
+    {
+        for (uint32_t& stamp : m_PositionStamps)
+            stamp = 0;
+        m_Stamp = 1;
+    }
+}
+
+void ConversionPlan::Refresh()
+{
+    if (m_RenameGeneration != GetFieldRenameGeneration() || m_ConverterGeneration != GetConverterGeneration())
+        Forget();
+}
+
+int32_t ConversionPlan::FindChild(size_t first, const char* name, const char* renameType)
+{
+    const size_t slot = Mix(uint64_t(first) * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(name) ^
+                            (reinterpret_cast<uintptr_t>(renameType) << 1)) %
+                        kChildSlots;
+    ChildAnswer* free = nullptr;
+    for (size_t probe = 0; probe < kProbes; ++probe)
+    {
+        ChildAnswer& answer = m_Children[(slot + probe) % kChildSlots];
+        if (answer.first == kNone)
+        {
+            free = free != nullptr ? free : &answer;
+            continue;
+        }
+        if (answer.first == static_cast<int32_t>(first) && answer.name == name && answer.renameType == renameType &&
+            KeyMatches(answer.nameText, name) && KeyMatches(answer.renameText, renameType))
+            return answer.found;
+    }
+
+    const int32_t found = SearchChild(first, name, renameType);
+    if (FitsKey(name, kKeyText) && FitsKey(renameType, kKeyText))
+    {
+        ChildAnswer& answer = free != nullptr ? *free : m_Children[slot];
+        answer.first = static_cast<int32_t>(first);
+        answer.name = name;
+        answer.renameType = renameType;
+        answer.found = found;
+        CopyKey(answer.nameText, name, kKeyText);
+        CopyKey(answer.renameText, renameType, kKeyText);
+    }
+    return found;
+}
+
+int32_t ConversionPlan::SearchChild(size_t first, const char* name, const char* renameType) const
+{
+    const FieldNameSet* oldNames = renameType != nullptr ? FindFieldRenames(renameType, name) : nullptr;
+    for (int32_t child = static_cast<int32_t>(first); child != kNone; child = m_NextSibling[size_t(child)])
+    {
+        const char* storedName = m_Tree.GetString(m_Tree.GetNode(size_t(child)).m_NameStrOffset);
+        if (StoredNamesEqual(storedName, name) || (oldNames != nullptr && oldNames->count(storedName) != 0))
+            return child;
+    }
+    return kNone;
+}
+
+ConversionPlan::FieldType ConversionPlan::GetFieldType(size_t node, const char* typeName)
+{
+    const size_t slot = Mix(uint64_t(node) * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(typeName)) % kTypeSlots;
+    TypeAnswer* free = nullptr;
+    for (size_t probe = 0; probe < kProbes; ++probe)
+    {
+        TypeAnswer& answer = m_Types[(slot + probe) % kTypeSlots];
+        if (answer.node == kNone)
+        {
+            free = free != nullptr ? free : &answer;
+            continue;
+        }
+        if (answer.node == static_cast<int32_t>(node) && answer.typeName == typeName &&
+            KeyMatches(answer.typeText, typeName))
+            return answer.type;
+    }
+
+    const FieldType type = ResolveFieldType(node, typeName);
+    if (FitsKey(typeName, kKeyText))
+    {
+        TypeAnswer& answer = free != nullptr ? *free : m_Types[slot];
+        answer.node = static_cast<int32_t>(node);
+        answer.typeName = typeName;
+        answer.type = type;
+        CopyKey(answer.typeText, typeName, kKeyText);
+    }
+    return type;
+}
+
+ConversionPlan::FieldType ConversionPlan::ResolveFieldType(size_t node, const char* typeName) const
+{
+    const char* storedType = m_Tree.GetString(m_Tree.GetNode(node).m_TypeStrOffset);
+    if (StoredNamesEqual(storedType, typeName))
+        return FieldType{true, nullptr};
+    return FieldType{false, FindConverter(storedType, typeName)};
+}

@@ -1,0 +1,111 @@
+// ConversionPlan: what the converting read learns about one stored type tree
+// once and reuses for every object stored with it. It holds each node's next
+// sibling, so walking the stored fields needs no scan of the node levels, and
+// remembers the answers of the name lookups (which stored field a requested
+// name finds among the siblings from a given one, old names included) and of
+// the type checks (whether a stored field has the requested type, and the
+// converter when not). A read then resolves each field with one probe in
+// place of a comparison with every sibling's name.
+//
+// Answers are remembered by the addresses of the requested names, which are
+// mostly literals, and each is confirmed against a copy of the name's text,
+// because names built at run time (script fields) may reuse an address for
+// another text. A name too long for the copy is looked up each time. The
+// tables have a fixed size; a lookup that finds its few slots taken replaces
+// an older answer.
+// Registering a rename or a converter forgets every answer.
+//
+// One plan serves one read at a time: a file's objects are read one by one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Serialize/TypeConversions.h"
+
+class TypeTree;
+
+// Stored and requested names compare as text; two common strings only as the same entry.
+bool StoredNamesEqual(const char* a, const char* b);
+
+class ConversionPlan
+{
+public:
+    static constexpr int32_t kNone = -1;
+
+    // The tree must outlive the plan and stay unchanged.
+    explicit ConversionPlan(const TypeTree& tree);
+
+    const TypeTree& GetTree() const { return m_Tree; }
+    // The node's next sibling, kNone after the last.
+    int32_t NextSibling(size_t node) const { return m_NextSibling[node]; }
+    // The first node among first and its following siblings whose name is
+    // name, or one of name's old names under renameType (when not null).
+    int32_t FindChild(size_t first, const char* name, const char* renameType);
+
+    struct FieldType
+    {
+        bool matches;                  // stored with the requested type name
+        ConversionFunction converter;  // when not: the registered converter, or null
+    };
+    FieldType GetFieldType(size_t node, const char* typeName);
+
+    // Forgets the answers when the rename or converter registry changed.
+    void Refresh();
+
+    // Stored positions learnt while reading one object, for fields outside
+    // arrays (each such node has one position per object): a field found
+    // again later in the same object needs no second walk over its siblings.
+    void BeginObject();
+    bool GetKnownPosition(size_t node, size_t& position) const
+    {
+        if (m_PositionStamps[node] != m_Stamp)
+            return false;
+        position = m_Positions[node];
+        return true;
+    }
+    void NotePosition(size_t node, size_t position)
+    {
+        m_PositionStamps[node] = m_Stamp;
+        m_Positions[node] = position;
+    }
+
+private:
+    static constexpr size_t kKeyText = 40;
+    static constexpr size_t kChildSlots = 256;
+    static constexpr size_t kTypeSlots = 128;
+    // Neighbouring slots tried before an answer replaces another.
+    static constexpr size_t kProbes = 4;
+
+    struct ChildAnswer
+    {
+        const char* name;
+        const char* renameType;
+        int32_t first;
+        int32_t found;
+        char nameText[kKeyText];
+        char renameText[kKeyText];
+    };
+    struct TypeAnswer
+    {
+        const char* typeName;
+        int32_t node;
+        FieldType type;
+        char typeText[kKeyText];
+    };
+
+    int32_t SearchChild(size_t first, const char* name, const char* renameType) const;
+    FieldType ResolveFieldType(size_t node, const char* typeName) const;
+    void Forget();
+
+    const TypeTree& m_Tree;
+    DynamicArray<int32_t> m_NextSibling;
+    DynamicArray<ChildAnswer> m_Children;
+    DynamicArray<TypeAnswer> m_Types;
+    DynamicArray<size_t> m_Positions;
+    DynamicArray<uint32_t> m_PositionStamps;
+    uint32_t m_Stamp = 1;
+    uint32_t m_RenameGeneration = 0;
+    uint32_t m_ConverterGeneration = 0;
+};

@@ -1,0 +1,335 @@
+// The converting read's plan of a stored tree: sibling links as the tree's
+// own walk gives them, remembered lookups that give the answers a fresh
+// search gives (also after a name's text changed at the same address and
+// after the registries changed), and a file's plan kept per stored type and
+// reused for each object read.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Runtime/Serialize/ConversionPlan.h"
+#include "Runtime/Serialize/FieldRenames.h"
+#include "Runtime/Serialize/TypeConversions.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
+#include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+// The stored layout of an older Book: other order, narrower page count,
+// a field since renamed and a field since dropped.
+struct PlanOldBook
+{
+    static const char* GetTypeString() { return "PlanBook"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Pages);
+        TRANSFER(m_Caption);
+        TRANSFER(m_Dropped);
+        TRANSFER(m_Prices);
+        TRANSFER(m_Shelf);
+        TRANSFER(m_Weight);
+    }
+    int16_t m_Pages = 0;
+    std::string m_Caption;
+    std::vector<std::string> m_Dropped;
+    std::vector<float> m_Prices;
+    PPtr<Shelf> m_Shelf;
+    double m_Weight = 0;
+};
+
+struct PlanBook
+{
+    static const char* GetTypeString() { return "PlanBook"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Title);
+        TRANSFER(m_Weight);
+        TRANSFER(m_Prices);
+        TRANSFER(m_Pages);
+        TRANSFER(m_Shelf);
+        TRANSFER(m_Missing);
+    }
+    bool operator==(const PlanBook& other) const
+    {
+        return m_Title == other.m_Title && m_Weight == other.m_Weight && m_Prices == other.m_Prices &&
+               m_Pages == other.m_Pages && m_Shelf == other.m_Shelf && m_Missing == other.m_Missing;
+    }
+    std::string m_Title;
+    double m_Weight = 0;
+    std::vector<float> m_Prices;
+    int32_t m_Pages = 0;
+    PPtr<Shelf> m_Shelf;
+    int32_t m_Missing = -1;
+};
+
+constexpr int kPlanBookClassID = 1101;
+
+PlanOldBook MakeOldBook(int seed)
+{
+    PlanOldBook old;
+    old.m_Pages = static_cast<int16_t>(100 + seed);
+    old.m_Caption = "Caption " + std::to_string(seed);
+    old.m_Dropped = {"gone", std::string(static_cast<size_t>(seed % 7), 'd')};
+    old.m_Prices = {float(seed), 0.5f};
+    old.m_Shelf = PPtr<Shelf>(10 + seed);
+    old.m_Weight = 0.25 * seed;
+    return old;
+}
+
+PlanBook ExpectedBook(int seed)
+{
+    PlanBook book;
+    book.m_Title = "Caption " + std::to_string(seed);
+    book.m_Weight = 0.25 * seed;
+    book.m_Prices = {float(seed), 0.5f};
+    book.m_Pages = 100 + seed;
+    book.m_Shelf = PPtr<Shelf>(10 + seed);
+    return book;
+}
+
+// A tree with nesting, built node by node in pre-order.
+void BuildNestedTree(TypeTree& tree)
+{
+    const TypeTreeIterator root = tree.Root();
+    tree.SetName(root, "Base");
+    tree.SetType(root, "Nest");
+    const char* names[] = {"a", "b", "c"};
+    for (const char* name : names)
+    {
+        const TypeTreeIterator child = tree.AddChild(root);
+        tree.SetName(child, name);
+        tree.SetType(child, "Inner");
+        for (const char* inner : {"x", "y"})
+        {
+            const TypeTreeIterator leaf = tree.AddChild(child);
+            tree.SetName(leaf, inner);
+            tree.SetType(leaf, "int");
+        }
+    }
+}
+
+class ConversionPlanTest : public testing::Test, protected MappedReferences
+{
+protected:
+    void SetUp() override
+    {
+        RegisterAllConverters();
+        RegisterFieldRename("PlanBook", "m_Caption", "m_Title");
+    }
+    void TearDown() override { ClearConverters(); }
+};
+}
+
+TEST_F(ConversionPlanTest, SiblingLinksAreTheTreeWalksOwn)
+{
+    TypeTree nested;
+    BuildNestedTree(nested);
+    PlanOldBook old;
+    TypeTree book;
+    GenerateTypeTree(old, book, kNoTransferInstructionFlags);
+    // A tree from outside whose levels jump: 0 3 0 3 1 3.
+    TypeTree jumping;
+    BuildNestedTree(jumping);
+    const uint8_t levels[] = {0, 3, 0, 3, 1, 3};
+    jumping.GetNodes().resize_uninitialized(sizeof(levels));
+    for (size_t i = 0; i < sizeof(levels); ++i)
+        jumping.GetNodes()[i].m_Level = levels[i];
+    for (const TypeTree* tree : {&nested, &book, &jumping})
+    {
+        ConversionPlan plan(*tree);
+        for (size_t i = 0; i < tree->GetNodeCount(); ++i)
+        {
+            const TypeTreeIterator next = TypeTreeIterator(tree, i).Next();
+            const int32_t expected = next.IsNull() ? ConversionPlan::kNone : static_cast<int32_t>(next.GetIndex());
+            EXPECT_EQ(expected, plan.NextSibling(i)) << "node " << i;
+        }
+    }
+}
+
+TEST_F(ConversionPlanTest, LookupsFindTheFirstMatchFromTheGivenSiblingOn)
+{
+    TypeTree tree;
+    BuildNestedTree(tree);
+    ConversionPlan plan(tree);
+    // Nodes: 0 Base, 1 a, 2 a.x, 3 a.y, 4 b, 5 b.x, 6 b.y, 7 c, 8 c.x, 9 c.y.
+    struct Lookup
+    {
+        size_t first;
+        const char* name;
+        int32_t expected;
+    };
+    const Lookup lookups[] = {
+        {1, "a", 1}, {1, "c", 7}, {4, "a", ConversionPlan::kNone}, {4, "b", 4}, {5, "y", 6},
+        {8, "x", 8}, {9, "x", ConversionPlan::kNone}, {1, "zz", ConversionPlan::kNone},
+    };
+    // Asked twice: the remembered answer is the searched one.
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const Lookup& lookup : lookups)
+            EXPECT_EQ(lookup.expected, plan.FindChild(lookup.first, lookup.name, nullptr))
+                << lookup.first << " " << lookup.name << " round " << round;
+    }
+}
+
+TEST_F(ConversionPlanTest, ANameRewrittenAtTheSameAddressIsLookedUpAgain)
+{
+    TypeTree tree;
+    BuildNestedTree(tree);
+    ConversionPlan plan(tree);
+    // Script field names live in buffers that may be reused for other text.
+    char name[8];
+    std::strcpy(name, "b");
+    EXPECT_EQ(4, plan.FindChild(1, name, nullptr));
+    std::strcpy(name, "c");
+    EXPECT_EQ(7, plan.FindChild(1, name, nullptr));
+    std::strcpy(name, "q");
+    EXPECT_EQ(ConversionPlan::kNone, plan.FindChild(1, name, nullptr));
+
+    char type[8];
+    std::strcpy(type, "int");
+    EXPECT_TRUE(plan.GetFieldType(2, type).matches);
+    std::strcpy(type, "float");
+    const ConversionPlan::FieldType retyped = plan.GetFieldType(2, type);
+    EXPECT_FALSE(retyped.matches);
+    EXPECT_EQ(FindConverter("int", "float"), retyped.converter);
+}
+
+TEST_F(ConversionPlanTest, ChangedRegistriesAreSeenOnTheNextRead)
+{
+    TypeTree tree;
+    BuildNestedTree(tree);
+    ConversionPlan plan(tree);
+    // No rename yet: "renamedB" finds nothing under the rename type.
+    EXPECT_EQ(ConversionPlan::kNone, plan.FindChild(1, "renamedB", "Nest"));
+    RegisterFieldRename("Nest", "b", "renamedB");
+    plan.Refresh();
+    EXPECT_EQ(4, plan.FindChild(1, "renamedB", "Nest"));
+
+    ASSERT_NE(nullptr, plan.GetFieldType(2, "SInt16").converter);
+    ClearConverters();
+    plan.Refresh();
+    EXPECT_EQ(nullptr, plan.GetFieldType(2, "SInt16").converter);
+    RegisterAllConverters();
+    plan.Refresh();
+    EXPECT_EQ(FindConverter("int", "SInt16"), plan.GetFieldType(2, "SInt16").converter);
+}
+
+TEST_F(ConversionPlanTest, ReadingWithAPlanGivesWhatReadingWithoutOneGives)
+{
+    for (bool bigEndian : {false, true})
+    {
+        for (int seed : {0, 3, 9})
+        {
+            PlanOldBook old = MakeOldBook(seed);
+            const StoredForm form = Store(old, bigEndian);
+            ConversionPlan plan(form.tree);
+            PlanBook withPlan;
+            PlanBook withoutPlan;
+            size_t extents[2] = {};
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                MemoryCacheReader reader(form.bytes);
+                const uint32_t flags = bigEndian ? uint32_t(kTransferSwapByteOrder) : 0u;
+                ConvertingReadTransfer transfer(form.tree.Root(), 0, flags, kMemSerializationId,
+                                                pass == 0 ? &plan : nullptr);
+                transfer.GetCachedReader().InitRead(reader, 0, form.bytes.size());
+                transfer.Transfer(pass == 0 ? withPlan : withoutPlan, "Base");
+                EXPECT_FALSE(transfer.GetCachedReader().IsOutOfBounds());
+                transfer.GetCachedReader().End();
+                extents[pass] = transfer.GetReadExtent();
+            }
+            EXPECT_EQ(ExpectedBook(seed), withPlan) << seed << (bigEndian ? " big-endian" : "");
+            EXPECT_EQ(withoutPlan, withPlan);
+            EXPECT_EQ(extents[1], extents[0]);
+        }
+    }
+}
+
+TEST_F(ConversionPlanTest, TruncatedDataReadsAlikeWithAndWithoutAPlan)
+{
+    // Every cut of the stored bytes: the same values, read extent, fault and
+    // reports either way, with one plan reused across all the cuts.
+    PlanOldBook old = MakeOldBook(5);
+    const StoredForm form = Store(old, false);
+    ConversionPlan plan(form.tree);
+    for (size_t length = 0; length <= form.bytes.size(); ++length)
+    {
+        PlanBook books[2];
+        size_t extents[2] = {};
+        bool faults[2] = {};
+        size_t reports[2] = {};
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            MemoryCacheReader reader(form.bytes);
+            ConvertingReadTransfer transfer(form.tree.Root(), 0, 0, kMemSerializationId, pass == 0 ? &plan : nullptr);
+            LogCapture log;
+            transfer.GetCachedReader().InitRead(reader, 0, length);
+            transfer.Transfer(books[pass], "Base");
+            faults[pass] = transfer.GetCachedReader().IsOutOfBounds();
+            transfer.GetCachedReader().End();
+            extents[pass] = transfer.GetReadExtent();
+            reports[pass] = log.Count(kCorruptedMemoryStream);
+        }
+        EXPECT_EQ(books[1], books[0]) << "length " << length;
+        EXPECT_EQ(extents[1], extents[0]) << "length " << length;
+        EXPECT_EQ(faults[1], faults[0]) << "length " << length;
+        EXPECT_EQ(reports[1], reports[0]) << "length " << length;
+        EXPECT_EQ(length < form.bytes.size(), faults[0]) << "length " << length;
+    }
+}
+
+TEST_F(ConversionPlanTest, AFileKeepsOnePlanPerStoredTypeForAllItsObjects)
+{
+    SerializedFileWriter writer(15, false);
+    constexpr int kObjects = 5;
+    for (int i = 0; i < kObjects; ++i)
+    {
+        PlanOldBook old = MakeOldBook(i);
+        writer.AddObject(old, kPlanBookClassID);
+    }
+    DynamicArray<uint8_t> bytes;
+    writer.Write(bytes);
+    OpenedFile file(bytes);
+    ASSERT_EQ(SerializedFile::kOpened, file.result);
+    const SerializedType& type = file->GetTypes().at(kPlanBookClassID);
+    EXPECT_EQ(nullptr, type.m_Plan);
+
+    const ConversionPlan* firstPlan = nullptr;
+    // Read twice over, out of order the second time.
+    const int64_t order[] = {1, 2, 3, 4, 5, 5, 3, 1, 4, 2};
+    for (int64_t pathID : order)
+    {
+        PlanBook book;
+        SerializedObjectAdapter<PlanBook> adapter(book, kPlanBookClassID);
+        bool converted = false;
+        ASSERT_TRUE(file->ReadObject(pathID, 0, true, adapter, nullptr, &converted));
+        EXPECT_TRUE(converted);
+        EXPECT_EQ(ExpectedBook(static_cast<int>(pathID - 1)), book) << pathID;
+        ASSERT_NE(nullptr, type.m_Plan);
+        if (firstPlan == nullptr)
+            firstPlan = type.m_Plan;
+        EXPECT_EQ(firstPlan, type.m_Plan);
+        EXPECT_EQ(type.m_StoredTree, &type.m_Plan->GetTree());
+    }
+}
+
+TEST_F(ConversionPlanTest, APlanOfAnotherTreeIsNotUsed)
+{
+    PlanOldBook old = MakeOldBook(4);
+    const StoredForm form = Store(old, false);
+    TypeTree other;
+    BuildNestedTree(other);
+    ConversionPlan wrongPlan(other);
+    MemoryCacheReader reader(form.bytes);
+    ConvertingReadTransfer transfer(form.tree.Root(), 0, 0, kMemSerializationId, &wrongPlan);
+    transfer.GetCachedReader().InitRead(reader, 0, form.bytes.size());
+    PlanBook book;
+    transfer.Transfer(book, "Base");
+    transfer.GetCachedReader().End();
+    EXPECT_EQ(ExpectedBook(4), book);
+}
