@@ -11,7 +11,7 @@
 
 class VertexDeclaration;
 struct MeshVertexData;
-class Matrix4x4f;
+struct Matrix4x4f;
 
 // DynamicBatchMesh's transform flag: normals and tangents by the inverse transpose.
 constexpr uint32_t kBatchNormalsInverseTranspose = 16;

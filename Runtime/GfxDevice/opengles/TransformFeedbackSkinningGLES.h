@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GPUSkinPoseBuffer.h"
 
-class Matrix4x4f;
+struct Matrix4x4f;
 class TFMethod;
 class VertexBuffer;
 

@@ -22,7 +22,7 @@ class GfxDevice;
 class VertexBuffer;
 class GUIPainterProgram;
 
-class GUIDevicePainter : public IGUIPainter
+class GUIDevicePainter final : public IGUIPainter
 {
 public:
     explicit GUIDevicePainter(GfxDevice& device);
