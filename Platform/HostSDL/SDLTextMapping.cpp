@@ -2,21 +2,28 @@
 
 #include <cstring>
 
+namespace
+{
+// SDL ends its text within a fixed buffer; never read past it.
+template <size_t N>
+void AssignBounded(std::string& text, const char (&buffer)[N])
+{
+    text.assign(buffer, strnlen(buffer, N));
+}
+}  // namespace
+
 bool MapSDLTextEvent(const SDL_Event& sdlEvent, HostTextEvent& event)
 {
     if (sdlEvent.type == SDL_TEXTINPUT)
     {
         event.kind = HostTextEventKind::kText;
-        // SDL ends the text within its fixed buffer; never read past it.
-        const char* text = sdlEvent.text.text;
-        event.text.assign(text, strnlen(text, sizeof(sdlEvent.text.text)));
+        AssignBounded(event.text, sdlEvent.text.text);
         return true;
     }
     if (sdlEvent.type == SDL_TEXTEDITING)
     {
         event.kind = HostTextEventKind::kComposition;
-        const char* text = sdlEvent.edit.text;
-        event.text.assign(text, strnlen(text, sizeof(sdlEvent.edit.text)));
+        AssignBounded(event.text, sdlEvent.edit.text);
         return true;
     }
     if (sdlEvent.type != SDL_KEYDOWN)

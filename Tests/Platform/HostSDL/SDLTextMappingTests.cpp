@@ -38,33 +38,34 @@ TEST(SDLTextMapping, MapsTextAndTheEditingKeys)
     }
 }
 
-TEST(SDLTextMapping, TextStaysWithinSDLsBuffer)
+TEST(SDLTextMapping, TypedAndComposedTextStayWithinSDLsBuffer)
 {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    std::strcpy(event.text.text, "é%s");
-    HostTextEvent mapped;
-    ASSERT_TRUE(MapSDLTextEvent(event, mapped));
-    EXPECT_EQ(HostTextEventKind::kText, mapped.kind);
-    EXPECT_EQ("é%s", mapped.text);
+    struct Case
+    {
+        uint32_t type;
+        HostTextEventKind kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {SDL_TEXTINPUT, HostTextEventKind::kText, "é%s"},
+        {SDL_TEXTEDITING, HostTextEventKind::kComposition, "にほ"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        SDL_Event event{};
+        event.type = c.type;
+        char* buffer = c.type == SDL_TEXTINPUT ? event.text.text : event.edit.text;
+        const size_t size = c.type == SDL_TEXTINPUT ? sizeof(event.text.text) : sizeof(event.edit.text);
+        std::strcpy(buffer, c.text);
+        HostTextEvent mapped;
+        ASSERT_TRUE(MapSDLTextEvent(event, mapped));
+        EXPECT_EQ(c.kind, mapped.kind);
+        EXPECT_EQ(c.text, mapped.text);
 
-    // A buffer filled to its end without a terminator.
-    std::memset(event.text.text, 'x', sizeof(event.text.text));
-    ASSERT_TRUE(MapSDLTextEvent(event, mapped));
-    EXPECT_EQ(sizeof(event.text.text), mapped.text.size());
-}
-
-TEST(SDLTextMapping, InputMethodEditingIsTheComposition)
-{
-    SDL_Event event{};
-    event.type = SDL_TEXTEDITING;
-    std::strcpy(event.edit.text, "にほ");
-    HostTextEvent mapped;
-    ASSERT_TRUE(MapSDLTextEvent(event, mapped));
-    EXPECT_EQ(HostTextEventKind::kComposition, mapped.kind);
-    EXPECT_EQ("にほ", mapped.text);
-
-    std::memset(event.edit.text, 'x', sizeof(event.edit.text));
-    ASSERT_TRUE(MapSDLTextEvent(event, mapped));
-    EXPECT_EQ(sizeof(event.edit.text), mapped.text.size());
+        // A buffer filled to its end without a terminator.
+        std::memset(buffer, 'x', size);
+        ASSERT_TRUE(MapSDLTextEvent(event, mapped));
+        EXPECT_EQ(size, mapped.text.size());
+    }
 }
