@@ -4,10 +4,10 @@
 
 #include "Classes/Shell/AppController.h"
 #include "Classes/Shell/DeviceSettings.h"
+#include "Classes/Shell/GameViewSize.h"
 #include "Classes/Shell/KeyboardTypes.h"
 #include "Classes/Shell/ShellProcess.h"
 #include "Classes/Shell/SystemKeyboardPanel.h"
-#include "Platform/Host/HostScreens.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchBuffer.h"
@@ -61,10 +61,9 @@ void HandleHostTextEvent(const HostTextEvent& event)
 
 float GameViewHeight()
 {
-    if (const ShellView* view = GameView())
-        return static_cast<float>(view->bounds().height);
-    HostScreen main;
-    return FindHostScreen(kMainHostScreen, main) ? main.height : 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    return GetGameViewSize(width, height) ? height : 0.0f;
 }
 }  // namespace
 

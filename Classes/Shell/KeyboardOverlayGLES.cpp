@@ -4,12 +4,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "Classes/Shell/AppController.h"
 #include "Classes/Shell/ContextScopeGLES.h"
 #include "Classes/Shell/DisplaySurfaceGLES.h"
 #include "Classes/Shell/EngineSurfaces.h"
+#include "Classes/Shell/GameViewSize.h"
 #include "Classes/Shell/KeyboardDelegate.h"
-#include "Platform/Host/HostScreens.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
 #include "Runtime/IMGUI/GUIPainter.h"
@@ -145,24 +144,10 @@ void PaintTextView(const Painting& paint, const Rectf& frame, const KeyboardCont
                  kCompositionColor);
 }
 
-// The game view's size in points, or the main screen's before the view exists.
+// The game view's size in points, when it has one.
 bool GameViewSize(float& width, float& height)
 {
-    const MoxelAppController* controller = GetAppController();
-    if (const ShellView* view = controller != nullptr ? controller->rootView() : nullptr)
-    {
-        width = static_cast<float>(view->bounds().width);
-        height = static_cast<float>(view->bounds().height);
-    }
-    else
-    {
-        HostScreen main;
-        if (!FindHostScreen(kMainHostScreen, main))
-            return false;
-        width = main.width;
-        height = main.height;
-    }
-    return width > 0.0f && height > 0.0f;
+    return GetGameViewSize(width, height) && width > 0.0f && height > 0.0f;
 }
 }  // namespace
 

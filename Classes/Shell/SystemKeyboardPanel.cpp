@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "Classes/Shell/AppController.h"
+#include "Classes/Shell/GameViewSize.h"
 #include "Classes/Shell/KeyboardDelegate.h"
-#include "Platform/Host/HostScreens.h"
 
 namespace
 {
@@ -16,15 +15,11 @@ bool g_Enabled = false;
 // The delegate whose input view has the panel up; null while it is down.
 KeyboardDelegate* g_Focused = nullptr;
 
-// The game view, or the main screen before the view exists.
 Rectf GameViewPanelFrame()
 {
-    const MoxelAppController* controller = GetAppController();
-    if (const ShellView* view = controller != nullptr ? controller->rootView() : nullptr)
-        return SystemKeyboardPanelFrame(static_cast<float>(view->bounds().width),
-                                        static_cast<float>(view->bounds().height));
-    HostScreen main;
-    return FindHostScreen(kMainHostScreen, main) ? SystemKeyboardPanelFrame(main.width, main.height) : Rectf();
+    float width = 0.0f;
+    float height = 0.0f;
+    return GetGameViewSize(width, height) ? SystemKeyboardPanelFrame(width, height) : Rectf();
 }
 }  // namespace
 
