@@ -99,7 +99,8 @@ public:
     void Deactivate(int operation);
     void SetActiveRecursively(bool active);
     void SetActiveFlagRecursively(bool active);
-    void RefreshActivation();
+    // True when the activation walk ran (the active state was known).
+    bool RefreshActivation();
     void WillDestroyGameObject();
     bool IsDestroying() const { return m_IsDestroying; }
     bool IsActivating() const { return m_IsActivating; }
@@ -140,6 +141,8 @@ private:
     static void DestroyMessageRegistry();
     void ActivateAwakeRecursively(int operation, AwakeQueue& queue);
     void ActivateAwakeRecursivelyWithQueue(int operation);
+    bool BeginActivationStep();
+    void EndActivationStep(int operation, AwakeQueue& queue);
     void RemoveDuplicateEntries();
     void RemoveUnloadableEntries();
     void RepairBackReferences();
@@ -153,6 +156,9 @@ private:
     mutable uint8_t m_IsActiveCached = kActiveUnknown;
     bool m_IsDestroying = false;
     bool m_IsActivating = false;
+    // Held by the activation walk between a game object's step down and its step back.
+    bool m_ActivationNowActive = false;
+    bool m_ActivationChanged = false;
     uint32_t m_SupportedMessages = 0;
     ConstantString m_Name;
     ListNode<GameObject> m_ActiveGONode;

@@ -4,24 +4,42 @@
 #include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/GameObjectWalks.h"
 
 namespace Moxel
 {
-// A game object that belongs to a file (a prefab) is never active.
+// A game object that belongs to a file (a prefab) is never active. The answer
+// comes from the nearest ancestor that knows it; every level asked on the way
+// keeps it. A loop, not a recursion over the parents: a chain may be deeper
+// than the stack.
 bool GameObject::IsActive() const
 {
     if (m_IsActiveCached != kActiveUnknown)
         return m_IsActiveCached == 1;
-    const bool own = m_IsActive && !IsPersistent();
-    m_IsActiveCached = own ? 1 : 0;
-    Transform* transform = QueryTransform();
-    Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
-    if (parent == nullptr || !own)
-        return own;
-    GameObject* parentObject = parent->GetGameObjectPtr();
-    const bool active = parentObject != nullptr && parentObject->IsActive();
-    m_IsActiveCached = active ? 1 : 0;
-    return active;
+    bool answer = false;
+    const GameObject* level = this;
+    while (level != nullptr)
+    {
+        if (level->m_IsActiveCached != kActiveUnknown)
+        {
+            answer = level->m_IsActiveCached == 1;
+            break;
+        }
+        const bool own = level->m_IsActive && !level->IsPersistent();
+        level->m_IsActiveCached = own ? 1 : 0;
+        Transform* transform = level->QueryTransform();
+        Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+        if (parent == nullptr || !own)
+        {
+            answer = own;
+            break;
+        }
+        // A parent transform without a game object answers inactive.
+        level = parent->GetGameObjectPtr();
+    }
+    for (const GameObject* below = this; below != level; below = below->QueryTransform()->GetParent()->GetGameObjectPtr())
+        below->m_IsActiveCached = answer ? 1 : 0;
+    return answer;
 }
 
 bool GameObject::IsActiveUncached() const
@@ -72,22 +90,16 @@ void GameObject::SetActiveRecursively(bool active)
 
 void GameObject::SetActiveFlagRecursively(bool active)
 {
-    if (Transform* transform = QueryTransform())
-    {
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
-        {
-            Transform* child = transform->GetChild(i);
-            if (child != nullptr && child->GetGameObjectPtr() != nullptr)
-                child->GetGameObject().SetActiveFlagRecursively(active);
-        }
-    }
-    m_IsActive = active;
+    WalkGameObjects(
+        *this, [](GameObject&) { return true; }, [active](GameObject& gameObject) { gameObject.m_IsActive = active; });
 }
 
-void GameObject::RefreshActivation()
+bool GameObject::RefreshActivation()
 {
-    if (m_IsActiveCached != kActiveUnknown)
-        ActivateAwakeRecursivelyWithQueue(0);
+    if (m_IsActiveCached == kActiveUnknown)
+        return false;
+    ActivateAwakeRecursivelyWithQueue(0);
+    return true;
 }
 
 void GameObject::WillDestroyGameObject()
@@ -114,40 +126,42 @@ void GameObject::UpdateActiveGONode()
 // deactivation reaches the deepest components first.
 void GameObject::ActivateAwakeRecursively(int operation, AwakeQueue& queue)
 {
+    WalkGameObjects(
+        *this, [](GameObject& gameObject) { return gameObject.BeginActivationStep(); },
+        [&](GameObject& gameObject) { gameObject.EndActivationStep(operation, queue); });
+}
+
+// On the way down: the cache renewed and whether it changed. False, with the
+// error reported, when the game object is already in a walk.
+bool GameObject::BeginActivationStep()
+{
     if (m_IsActivating)
     {
         LogMessage("GameObject is already being activated or deactivated.", 0, "", 169, kLogModeError, GetInstanceID());
-        return;
+        return false;
     }
     m_IsActivating = true;
-
-    bool active;
-    bool changed;
     if (m_IsActiveCached == kActiveUnknown)
     {
-        active = IsActive();
-        changed = true;
+        m_ActivationNowActive = IsActive();
+        m_ActivationChanged = true;
     }
     else
     {
         const bool old = m_IsActiveCached == 1;
         m_IsActiveCached = kActiveUnknown;
-        active = IsActive();
-        changed = old != active;
+        m_ActivationNowActive = IsActive();
+        m_ActivationChanged = old != m_ActivationNowActive;
     }
+    return true;
+}
 
-    if (Transform* transform = QueryTransform())
+// On the way back, after the children: the components hear of a change.
+void GameObject::EndActivationStep(int operation, AwakeQueue& queue)
+{
+    if (m_ActivationChanged)
     {
-        for (int i = 0; i < transform->GetChildrenCount(); ++i)
-        {
-            Transform* child = transform->GetChild(i);
-            if (child != nullptr && child->GetGameObjectPtr() != nullptr)
-                child->GetGameObject().ActivateAwakeRecursively(operation, queue);
-        }
-    }
-
-    if (changed)
-    {
+        const bool active = m_ActivationNowActive;
         for (size_t i = 0; i < m_Component.size(); ++i)
         {
             Component* component = m_Component[i].component;

@@ -122,8 +122,14 @@ void Transform::FlushPendingChangesOverArrays(TransformHierarchyArrays& arrays)
 // clear flags that are already clear, unless the hierarchy itself changed.
 void Transform::SendTransformChanged(uint8_t mask)
 {
+    // Carried beside the change bits: an ancestor's activation walk in this
+    // notification already covered the game objects below it, so refreshing
+    // again at every level would only repeat it (quadratic in the depth). A
+    // transform without a game object ends that walk's reach.
+    constexpr int kActivationRefreshedAbove = 0x100;
     const auto enter = [](Transform& transform, int carried) {
         const uint8_t received = static_cast<uint8_t>(carried);
+        bool activationRefreshed = (carried & kActivationRefreshedAbove) != 0;
         if (transform.IsSubtreeAlreadyInvalid() && (received & kHierarchyChanges) == 0)
             return -1;
         const uint8_t changes = received | transform.Pending();
@@ -140,12 +146,14 @@ void Transform::SendTransformChanged(uint8_t mask)
             }
             if ((changes & kHierarchyChanges) != 0)
             {
-                gameObject->RefreshActivation();
+                if (!activationRefreshed)
+                    activationRefreshed = gameObject->RefreshActivation();
                 MessageData empty;
                 gameObject->SendMessageAny(kOnTransformParentChanged, empty);
             }
         }
-        return static_cast<int>(changes | kPositionChanged);
+        const bool passedDown = activationRefreshed && gameObject != nullptr;
+        return static_cast<int>(changes | kPositionChanged) | (passedDown ? kActivationRefreshedAbove : 0);
     };
     const auto leave = [](Transform& transform) {
         transform.NodeFlags() = static_cast<uint8_t>(transform.SubtreeSettledAfterNotification()

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectWalks.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
@@ -47,30 +48,24 @@ GameObject* ParentGameObject(const GameObject& gameObject)
     return parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
 }
 
-template <class Visitor>
-void ForEachChild(const GameObject& gameObject, Visitor&& visit)
-{
-    Transform* transform = gameObject.QueryTransform();
-    for (int i = 0; transform != nullptr && i < transform->GetChildrenCount(); ++i)
-    {
-        Transform* child = transform->GetChild(i);
-        if (child != nullptr && child->GetGameObjectPtr() != nullptr)
-            visit(child->GetGameObject());
-    }
-}
-
 // Top down; a busy game object is reported and its subtree left alone.
 // Returns the objects marked: each game object and its components.
-uint32_t MarkForDestruction(GameObject& gameObject)
+uint32_t MarkForDestruction(GameObject& top)
 {
-    if (gameObject.IsActivating())
-    {
-        Refuse(kGameObjectBusy, gameObject.GetInstanceID());
-        return 0;
-    }
-    gameObject.WillDestroyGameObject();
-    uint32_t total = static_cast<uint32_t>(gameObject.GetComponentCount()) + 1;
-    ForEachChild(gameObject, [&](GameObject& child) { total += MarkForDestruction(child); });
+    uint32_t total = 0;
+    WalkGameObjects(
+        top,
+        [&](GameObject& gameObject) {
+            if (gameObject.IsActivating())
+            {
+                Refuse(kGameObjectBusy, gameObject.GetInstanceID());
+                return false;
+            }
+            gameObject.WillDestroyGameObject();
+            total += static_cast<uint32_t>(gameObject.GetComponentCount()) + 1;
+            return true;
+        },
+        [](GameObject&) {});
     return total;
 }
 
@@ -91,22 +86,26 @@ void Queue(DeleteBatch& batch, Object& object)
 
 // Bottom up. A game object the first pass did not mark (it was busy) stays,
 // with its subtree, as a root of its own.
-void QueueHierarchy(GameObject& gameObject, DeleteBatch& batch)
+void QueueHierarchy(GameObject& top, DeleteBatch& batch)
 {
-    if (gameObject.IsActivating() || !gameObject.IsDestroying())
-    {
-        if (Transform* transform = gameObject.QueryTransform())
-            RemoveFromParent(*transform);
-        Refuse(kGameObjectBusy, gameObject.GetInstanceID());
-        return;
-    }
-    ForEachChild(gameObject, [&](GameObject& child) { QueueHierarchy(child, batch); });
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        if (Component* component = gameObject.GetComponentPtrAtIndex(i))
-            Queue(batch, *component);
-    }
-    Queue(batch, gameObject);
+    WalkGameObjects(
+        top,
+        [](GameObject& gameObject) {
+            if (!gameObject.IsActivating() && gameObject.IsDestroying())
+                return true;
+            if (Transform* transform = gameObject.QueryTransform())
+                RemoveFromParent(*transform);
+            Refuse(kGameObjectBusy, gameObject.GetInstanceID());
+            return false;
+        },
+        [&](GameObject& gameObject) {
+            for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            {
+                if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+                    Queue(batch, *component);
+            }
+            Queue(batch, gameObject);
+        });
 }
 
 bool StillResolvesTo(int32_t instanceID, const Object* object) { return Object::IDToPointer(instanceID) == object; }

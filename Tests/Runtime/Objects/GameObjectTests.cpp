@@ -2,6 +2,10 @@
 // layer and tag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "Tests/Support/LogCapture.h"
 #include "TestScene.h"
 
@@ -125,6 +129,62 @@ TEST_F(GameObjectActivation, TheTagDecidesWhichActiveListHoldsAGameObject)
     gameObject.SetTag(5);
     EXPECT_FALSE(InList(lists.untagged, gameObject));
     EXPECT_EQ(&gameObject, LastIn(lists.tagged));
+}
+
+namespace
+{
+// Deeper than a walk that recursed once per level could go, and deep enough
+// that a walk repeated at every level would not finish.
+constexpr int kDeepChainLevels = 100000;
+}  // namespace
+
+TEST_F(GameObjectActivation, AChainAHundredThousandGameObjectsDeepIsActivatedMovedAndDestroyed)
+{
+    std::vector<GameObject*> chain;
+    chain.reserve(kDeepChainLevels);
+    // Linked without the cycle check, which climbs to the root at every level.
+    for (int i = 0; i < kDeepChainLevels; ++i)
+    {
+        GameObject& level = Make("Level");
+        if (!chain.empty())
+            SetParentInternal(*level.QueryTransform(), chain.back()->QueryTransform());
+        chain.push_back(&level);
+    }
+    GameObject& top = *chain.front();
+    GameObject& leaf = *chain.back();
+    Add<RecordingComponent>(leaf);
+    GameObject& hidden = Make("Hidden");
+    hidden.SetActive(false);
+    TakeEvents();
+
+    ASSERT_TRUE(SetParent(*top.QueryTransform(), hidden.QueryTransform(), false));
+    const std::vector<std::string> moved = TakeEvents();
+    EXPECT_EQ(1, std::count(moved.begin(), moved.end(), "Level Deactivate 0"));
+    EXPECT_FALSE(leaf.IsActive());
+    EXPECT_FALSE(leaf.IsInActiveList());
+
+    ASSERT_TRUE(SetParent(*top.QueryTransform(), nullptr, false));
+    EXPECT_TRUE(leaf.IsActive());
+    EXPECT_TRUE(leaf.IsInActiveList());
+
+    top.SetActive(false);
+    EXPECT_FALSE(leaf.IsActive());
+    top.SetActiveRecursively(true);
+    EXPECT_TRUE(leaf.IsSelfActive());
+    EXPECT_TRUE(leaf.IsActive());
+
+    // Every level forgets its answer, as after a load: the leaf asks the whole chain.
+    for (GameObject* level : chain)
+        level->CopyBasicState(*level);
+    EXPECT_TRUE(leaf.IsActive());
+    top.SetIsPersistent(true);
+    for (GameObject* level : chain)
+        level->CopyBasicState(*level);
+    EXPECT_FALSE(leaf.IsActive());
+    EXPECT_FALSE(chain[kDeepChainLevels / 2]->IsActive());
+    top.SetIsPersistent(false);
+    TakeEvents();
+    // The fixture's tear-down destroys the chain from its top.
 }
 
 using GameObjectComponents = TestScene;
