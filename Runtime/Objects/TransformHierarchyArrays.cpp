@@ -3,6 +3,8 @@
 // straight through them.
 #include "Runtime/Objects/TransformHierarchyArrays.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,6 +15,11 @@
 namespace
 {
 constexpr size_t kBlockAlignment = 16;
+// Blocks of at least this size (some 34,000 nodes and more) start
+// on a huge-page boundary and ask for huge pages: a pass, or a read in any
+// order, over a large hierarchy otherwise misses the TLB on most nodes.
+constexpr size_t kHugePageBytes = size_t(2) << 20;
+constexpr size_t kHugePageBlockBytes = size_t(4) << 20;
 // Bytes per node over all arrays: world matrix, local values, back-pointer,
 // parent index, subtree end and the node's state.
 constexpr size_t kNodeBytes = sizeof(Matrix4x4f) + sizeof(TransformLocalValues) + sizeof(Transform*) +
@@ -108,9 +115,13 @@ void TransformHierarchyArrays::ReleaseNode(TransformHierarchyArrays* arrays, int
 TransformNodeColumns TransformHierarchyArrays::SwapBlock(int capacity)
 {
     const TransformNodeColumns old = *this;
-    uint8_t* block = static_cast<uint8_t*>(
-        LabelAlloc(kNodeBytes * static_cast<size_t>(capacity), kBlockAlignment, m_Label, kAllocateOptionNone,
-                   __FILE__, __LINE__));
+    const size_t bytes = kNodeBytes * static_cast<size_t>(capacity);
+    const bool huge = bytes >= kHugePageBlockBytes;
+    uint8_t* block = static_cast<uint8_t*>(LabelAlloc(bytes, huge ? kHugePageBytes : kBlockAlignment, m_Label,
+                                                      kAllocateOptionNone, __FILE__, __LINE__));
+    // Only a hint: without huge pages the block works the same, more slowly.
+    if (huge)
+        madvise(block, bytes & ~(kHugePageBytes - 1), MADV_HUGEPAGE);
     PointColumnsAt(block, capacity);
     m_Block = block;
     return old;

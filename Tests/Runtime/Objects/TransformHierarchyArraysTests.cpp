@@ -350,6 +350,63 @@ TEST_F(TransformArrays, LinksBeyondTheMoveBudgetAreLeftToOrdering)
     }
 }
 
+// A hierarchy of tens of thousands of nodes has its arrays in a block of
+// several MiB, which starts on a huge-page boundary; its values and matrices
+// come through growing into it and a range moved in as they would anywhere.
+TEST_F(TransformArrays, LargeHierarchiesKeepTheirValuesInHugePageBlocks)
+{
+    constexpr uintptr_t kHugePageBytes = uintptr_t(2) << 20;
+    constexpr int kFanOut = 200;
+    Transform& root = *ProduceObject<Transform>();
+    root.Reset();
+    std::vector<Transform*> middles;
+    std::vector<Transform*> leaves;
+    for (int i = 0; i < kFanOut; ++i)
+    {
+        Transform& middle = *ProduceObject<Transform>();
+        middle.Reset();
+        middle.SetLocalPosition(Vector3f(static_cast<float>(i), 0.0f, 0.0f));
+        SetParentInternal(middle, &root);
+        middles.push_back(&middle);
+        for (int j = 0; j < kFanOut; ++j)
+        {
+            Transform& leaf = *ProduceObject<Transform>();
+            leaf.Reset();
+            leaf.SetLocalPosition(Vector3f(0.0f, static_cast<float>(j), 0.0f));
+            SetParentInternal(leaf, &middle);
+            leaves.push_back(&leaf);
+        }
+    }
+    root.OrderHierarchy();
+    BuildScene();
+    SetParentInternal(T(r1), middles.back());
+    const TransformHierarchyArrays& arrays = root.GetHierarchyArrays();
+    ASSERT_TRUE(arrays.IsOrdered());
+    EXPECT_EQ(1 + kFanOut + kFanOut * kFanOut + 5, arrays.GetCount());
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(arrays.m_WorldMatrices) % kHugePageBytes);
+    ExpectValuesKept();
+
+    root.UpdateSubtreeWorldMatrices();
+    for (size_t i = 0; i < leaves.size(); ++i)
+    {
+        const Vector3f expected(static_cast<float>(i / kFanOut), static_cast<float>(i % kFanOut), 0.0f);
+        ASSERT_EQ(expected, leaves[i]->GetPosition()) << i;
+    }
+    SetParentInternal(T(r1), nullptr);
+    ExpectValuesKept();
+    for (size_t i = leaves.size(); i-- > 0;)
+    {
+        SetParentInternal(*leaves[i], nullptr);
+        DestroySingleObject(leaves[i]);
+    }
+    for (size_t i = middles.size(); i-- > 0;)
+    {
+        SetParentInternal(*middles[i], nullptr);
+        DestroySingleObject(middles[i]);
+    }
+    DestroySingleObject(&root);
+}
+
 // A move out of or into arrays that are not in order leaves the work to the
 // next ordering of the roots concerned.
 TEST_F(TransformArrays, AMoveTouchingUnorderedArraysIsOrderedLater)
