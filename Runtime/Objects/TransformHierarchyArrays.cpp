@@ -247,6 +247,7 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
     LabelFree(old.m_Block, arrays->m_Label);
     arrays->m_Owner = &root;
     arrays->m_Ordered = true;
+    arrays->m_AllMatricesValid = false;
     arrays->m_MoveWork = 0;
     return arrays;
 }
@@ -392,6 +393,7 @@ void TransformHierarchyArrays::InsertAsLastChild(TransformHierarchyArrays& from,
     }
     m_Count += count;
     m_Live += count;
+    m_AllMatricesValid = false;
     RepointTransforms(begin, m_Count);
     from.m_Count = 0;
     from.m_Live = 0;
@@ -409,7 +411,9 @@ uint8_t TransformHierarchyArrays::CombineTypeBits(uint8_t bits, int index) const
 }
 
 // The same product and bits as the walk up the parents, so the stored
-// matrices do not depend on which of the two computed them.
+// matrices do not depend on which of the two computed them. A pass from the
+// root (or from its first child, the root being valid) to the end leaves the
+// whole set valid.
 void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
 {
     for (int i = begin; i < end; ++i)
@@ -431,6 +435,8 @@ void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
         // no marked ancestor is left above a valid matrix.
         m_States[i].flags = static_cast<uint8_t>((m_States[i].flags | kNodeMatrixValid) & ~kNodeSubtreeAlreadyInvalid);
     }
+    if (begin <= 1 && end == m_Count && m_Ordered && (m_States[0].flags & kNodeMatrixValid) != 0)
+        m_AllMatricesValid = true;
 }
 
 bool TransformHierarchyArrays::IsSubtreeSilent(int index, uint8_t hierarchyChanges) const
@@ -445,6 +451,7 @@ bool TransformHierarchyArrays::IsSubtreeSilent(int index, uint8_t hierarchyChang
 
 void TransformHierarchyArrays::InvalidateSubtreeSilently(int index)
 {
+    m_AllMatricesValid = false;
     for (int i = index; i < m_SubtreeEnds[index]; ++i)
     {
         m_States[i].pending = 0;

@@ -465,6 +465,88 @@ TEST_F(TransformArrays, ALoadingThreadsTransformHasArraysOfItsOwnUntilLinked)
     ExpectArraysFollowTheTree(T(r1));
 }
 
+// A pass over a whole root marks its arrays as all valid, so that cached reads
+// skip the nodes' states; every change that leaves a matrix there invalid
+// drops the mark, and the changed transform's cached read is computed anew.
+TEST_F(TransformArrays, EveryInvalidationDropsTheAllValidMark)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<Transform&()> change;
+    };
+    const Vector3f moved(7.0f, -3.0f, 2.0f);
+    const auto linkFresh = [&](Transform& parent) -> Transform& {
+        Transform& fresh = *ProduceObject<Transform>();
+        fresh.Reset();
+        fresh.SetLocalPosition(moved);
+        SetParentInternal(fresh, &parent);
+        return fresh;
+    };
+    const Case cases[] = {
+        {"a notified setter", [&]() -> Transform& {
+             T(a1).SetLocalPosition(moved);
+             return T(a1);
+         }},
+        {"a silent setter, then the root's flush", [&]() -> Transform& {
+             T(a2).SetLocalPositionWithoutNotification(moved);
+             T(r1).FlushPendingChanges();
+             return T(a2);
+         }},
+        {"a reset", [&]() -> Transform& {
+             T(b).Reset();
+             return T(b);
+         }},
+        {"a subtree moved in from another root", [&]() -> Transform& {
+             SetParent(T(c), &T(b), false);
+             return T(c);
+         }},
+        {"a sibling order change", [&]() -> Transform& {
+             SetSiblingIndex(T(b), 0, false);
+             T(b).SetLocalPosition(moved);
+             return T(b);
+         }},
+        {"a pass over the last subtree after the root moved", [&]() -> Transform& {
+             T(r1).SetLocalPosition(moved);
+             T(b).UpdateSubtreeWorldMatrices();
+             return T(a1);
+         }},
+        {"a transform never computed moved in silently", [&]() -> Transform& { return linkFresh(T(b)); }},
+        {"a transform never computed pulled in by ordering", [&]() -> Transform& {
+             T(r1).GetChildrenInternal();
+             return linkFresh(T(b));
+         }},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        recorded.clear();
+        BuildScene();
+        T(r1).UpdateSubtreeWorldMatrices();
+        ASSERT_TRUE(T(r1).GetHierarchyArrays().AllMatricesValid());
+
+        Transform& changed = entry.change();
+        T(r1).OrderHierarchy();
+        EXPECT_FALSE(T(r1).GetHierarchyArrays().AllMatricesValid());
+        const Vector3f expected =
+            changed.GetParent()->GetLocalToWorldMatrix().MultiplyPoint3(changed.GetLocalPosition());
+        Matrix4x4f cached;
+        changed.CalculateLocalToWorldMatrixCached(cached);
+        const Vector3f actual = cached.MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f));
+        EXPECT_NEAR(expected.x, actual.x, 1e-4f);
+        EXPECT_NEAR(expected.y, actual.y, 1e-4f);
+        EXPECT_NEAR(expected.z, actual.z, 1e-4f);
+
+        T(r1).UpdateSubtreeWorldMatrices();
+        EXPECT_TRUE(T(r1).GetHierarchyArrays().AllMatricesValid());
+        if (changed.GetGameObjectPtr() == nullptr)
+        {
+            SetParentInternal(changed, nullptr);
+            DestroySingleObject(&changed);
+        }
+    }
+}
+
 // A list naming a child whose parent is another transform (before the load
 // repair) is left to the walks over the lists, which handle it as stored.
 TEST_F(TransformArrays, ListsNotYetRepairedAreWalkedAsStored)
