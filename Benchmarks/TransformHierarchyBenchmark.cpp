@@ -3,8 +3,10 @@
 // moved every frame. A frame either sends each change at once or, as the
 // animation system does, stores the changes silently and flushes them once;
 // then every world matrix is brought up to date through the cache, and read
-// through each Transform or straight through each root's arrays. The flat
-// baseline runs the same shapes in the same process. A frame is also timed in
+// through each Transform or straight through each root's arrays; the
+// hierarchies are made in the shape's order or, as a scene load makes them,
+// depth-first. The flat baseline runs the same shapes in the same process.
+// A frame is also timed in
 // its phases, and a subtree is moved between parents inside the large
 // hierarchies beside ordering them anew.
 #include <benchmark/benchmark.h>
@@ -55,12 +57,49 @@ std::vector<int> ShapeParents(Shape shape)
     return parents;
 }
 
+// The same trees numbered in depth-first order, children in the order made:
+// the order in which loading a scene makes its transforms, so that reading
+// each transform in creation order runs through its root's arrays in order.
+std::vector<int> DepthFirstParents(const std::vector<int>& parents)
+{
+    const size_t count = parents.size();
+    std::vector<std::vector<int>> children(count);
+    std::vector<int> pending;
+    for (size_t i = count; i-- > 0;)
+    {
+        if (parents[i] < 0)
+            pending.push_back(static_cast<int>(i));
+        else
+            children[static_cast<size_t>(parents[i])].push_back(static_cast<int>(i));
+    }
+    std::vector<int> placeOf(count, -1);
+    std::vector<int> renumbered(count, -1);
+    int next = 0;
+    while (!pending.empty())
+    {
+        const size_t node = static_cast<size_t>(pending.back());
+        pending.pop_back();
+        placeOf[node] = next;
+        renumbered[static_cast<size_t>(next++)] = parents[node] < 0 ? -1 : placeOf[static_cast<size_t>(parents[node])];
+        // Lists were filled last child first, so the first child is popped first.
+        pending.insert(pending.end(), children[node].begin(), children[node].end());
+    }
+    return renumbered;
+}
+
+enum Creation
+{
+    kCreatedByShape,
+    kCreatedDepthFirst,
+};
+
 class Hierarchy
 {
 public:
-    explicit Hierarchy(Shape shape)
+    explicit Hierarchy(Shape shape, Creation creation = kCreatedByShape)
     {
-        const std::vector<int> parents = ShapeParents(shape);
+        const std::vector<int> parents =
+            creation == kCreatedByShape ? ShapeParents(shape) : DepthFirstParents(ShapeParents(shape));
         m_Nodes.reserve(kNodeCount);
         for (int parent : parents)
         {
@@ -187,9 +226,9 @@ private:
 };
 
 void RunFrames(benchmark::State& state, bool silently, Hierarchy::Update update = Hierarchy::kWalkUpPerTransform,
-               Hierarchy::Read read = Hierarchy::kReadEachTransform)
+               Hierarchy::Read read = Hierarchy::kReadEachTransform, Creation creation = kCreatedByShape)
 {
-    Hierarchy hierarchy(static_cast<Shape>(state.range(0)));
+    Hierarchy hierarchy(static_cast<Shape>(state.range(0)), creation);
     hierarchy.UpdateWorldMatrices();
     int frame = 0;
     for (auto _ : state)
@@ -267,9 +306,9 @@ void BM_FrameWithBatchedChangesAndOnePassReadThroughArrays(benchmark::State& sta
     RunFrames(state, true, Hierarchy::kPassPerRoot, Hierarchy::kReadThroughArrays);
 }
 
-void RunReads(benchmark::State& state, Hierarchy::Read read)
+void RunReads(benchmark::State& state, Hierarchy::Read read, Creation creation = kCreatedByShape)
 {
-    Hierarchy hierarchy(static_cast<Shape>(state.range(0)));
+    Hierarchy hierarchy(static_cast<Shape>(state.range(0)), creation);
     hierarchy.UpdateWorldMatrices();
     for (auto _ : state)
         benchmark::DoNotOptimize(hierarchy.UpdateWorldMatrices(Hierarchy::kWalkUpPerTransform, read));
@@ -278,6 +317,14 @@ void RunReads(benchmark::State& state, Hierarchy::Read read)
 
 void BM_WorldMatricesAllValid(benchmark::State& state) { RunReads(state, Hierarchy::kReadEachTransform); }
 void BM_WorldMatricesAllValidThroughArrays(benchmark::State& state) { RunReads(state, Hierarchy::kReadThroughArrays); }
+void BM_WorldMatricesAllValidCreatedDepthFirst(benchmark::State& state)
+{
+    RunReads(state, Hierarchy::kReadEachTransform, kCreatedDepthFirst);
+}
+void BM_FrameWithBatchedChangesAndOnePassCreatedDepthFirst(benchmark::State& state)
+{
+    RunFrames(state, true, Hierarchy::kPassPerRoot, Hierarchy::kReadEachTransform, kCreatedDepthFirst);
+}
 
 // Rebuilding every root's arrays from its tree, as after loading or after
 // the tree changed.
@@ -328,6 +375,8 @@ BENCHMARK(BM_FrameWithBatchedChangesAndJobsReadThroughArrays)->Apply(Shapes)->Us
 BENCHMARK(BM_FrameWithImmediateChanges)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValid)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValidThroughArrays)->Apply(Shapes);
+BENCHMARK(BM_WorldMatricesAllValidCreatedDepthFirst)->Apply(Shapes);
+BENCHMARK(BM_FrameWithBatchedChangesAndOnePassCreatedDepthFirst)->Apply(Shapes);
 BENCHMARK(BM_OrderBuiltHierarchy)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesInPhases)->Apply(Shapes);
 BENCHMARK(BM_MoveSubtreeAndOrder)->Apply(Shapes)->Unit(benchmark::kMicrosecond);

@@ -46,7 +46,7 @@ void Transform::Reset()
     Local().position = Vector3f(0.0f, 0.0f, 0.0f);
     Local().scale = Vector3f(1.0f, 1.0f, 1.0f);
     RecalculateTransformType();
-    NodeFlags() &= ~kNodeMatrixValid;
+    InvalidateMatrix();
     if (GetGameObjectPtr() != nullptr)
         SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
 }

@@ -5,6 +5,7 @@
 // arrays (TransformHierarchyArrays.h); the object is the handle to them.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "Runtime/Numerics/Matrix3x3.h"
@@ -127,10 +128,13 @@ public:
     Vector3f CalculatePositionForLocalPoint(const Vector3f& target, const Vector3f& localPoint) const;
 
     // Matrices.
+    // A hierarchy brought up to date as a whole answers for all its nodes, so
+    // the read then touches only the matrix, not the node's state.
     uint8_t CalculateLocalToWorldMatrixCached(Matrix4x4f& matrix)
     {
-        if ((NodeFlags() & kNodeMatrixValid) == 0)
+        if (!m_Hierarchy->AllMatricesValid() && (NodeFlags() & kNodeMatrixValid) == 0)
             return CalculateInvalidLocalToWorldMatrix(matrix);
+        assert(HasValidMatrix());
         matrix = CachedMatrix();
         return CachedType();
     }
@@ -192,6 +196,7 @@ private:
     uint8_t& LocalType() const { return State().localType; }
     uint8_t& Pending() const { return State().pending; }
     uint8_t& NodeFlags() const { return State().flags; }
+    void InvalidateMatrix() { m_Hierarchy->InvalidateMatrix(m_HierarchyIndex); }
     // The tree changed here: the arrays holding this transform no longer
     // match it.
     void MarkHierarchyUnordered() { m_Hierarchy->MarkUnordered(); }

@@ -3,6 +3,8 @@
 // straight through them.
 #include "Runtime/Objects/TransformHierarchyArrays.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,6 +15,11 @@
 namespace
 {
 constexpr size_t kBlockAlignment = 16;
+// Blocks of at least this size (some 34,000 nodes and more) start
+// on a huge-page boundary and ask for huge pages: a pass, or a read in any
+// order, over a large hierarchy otherwise misses the TLB on most nodes.
+constexpr size_t kHugePageBytes = size_t(2) << 20;
+constexpr size_t kHugePageBlockBytes = size_t(4) << 20;
 // Bytes per node over all arrays: world matrix, local values, back-pointer,
 // parent index, subtree end and the node's state.
 constexpr size_t kNodeBytes = sizeof(Matrix4x4f) + sizeof(TransformLocalValues) + sizeof(Transform*) +
@@ -108,9 +115,13 @@ void TransformHierarchyArrays::ReleaseNode(TransformHierarchyArrays* arrays, int
 TransformNodeColumns TransformHierarchyArrays::SwapBlock(int capacity)
 {
     const TransformNodeColumns old = *this;
-    uint8_t* block = static_cast<uint8_t*>(
-        LabelAlloc(kNodeBytes * static_cast<size_t>(capacity), kBlockAlignment, m_Label, kAllocateOptionNone,
-                   __FILE__, __LINE__));
+    const size_t bytes = kNodeBytes * static_cast<size_t>(capacity);
+    const bool huge = bytes >= kHugePageBlockBytes;
+    uint8_t* block = static_cast<uint8_t*>(LabelAlloc(bytes, huge ? kHugePageBytes : kBlockAlignment, m_Label,
+                                                      kAllocateOptionNone, __FILE__, __LINE__));
+    // Only a hint: without huge pages the block works the same, more slowly.
+    if (huge)
+        madvise(block, bytes & ~(kHugePageBytes - 1), MADV_HUGEPAGE);
     PointColumnsAt(block, capacity);
     m_Block = block;
     return old;
@@ -236,6 +247,7 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
     LabelFree(old.m_Block, arrays->m_Label);
     arrays->m_Owner = &root;
     arrays->m_Ordered = true;
+    arrays->m_AllMatricesValid = false;
     arrays->m_MoveWork = 0;
     return arrays;
 }
@@ -381,6 +393,7 @@ void TransformHierarchyArrays::InsertAsLastChild(TransformHierarchyArrays& from,
     }
     m_Count += count;
     m_Live += count;
+    m_AllMatricesValid = false;
     RepointTransforms(begin, m_Count);
     from.m_Count = 0;
     from.m_Live = 0;
@@ -398,7 +411,9 @@ uint8_t TransformHierarchyArrays::CombineTypeBits(uint8_t bits, int index) const
 }
 
 // The same product and bits as the walk up the parents, so the stored
-// matrices do not depend on which of the two computed them.
+// matrices do not depend on which of the two computed them. A pass from the
+// root (or from its first child, the root being valid) to the end leaves the
+// whole set valid.
 void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
 {
     for (int i = begin; i < end; ++i)
@@ -420,6 +435,8 @@ void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
         // no marked ancestor is left above a valid matrix.
         m_States[i].flags = static_cast<uint8_t>((m_States[i].flags | kNodeMatrixValid) & ~kNodeSubtreeAlreadyInvalid);
     }
+    if (begin <= 1 && end == m_Count && m_Ordered && (m_States[0].flags & kNodeMatrixValid) != 0)
+        m_AllMatricesValid = true;
 }
 
 bool TransformHierarchyArrays::IsSubtreeSilent(int index, uint8_t hierarchyChanges) const
@@ -434,6 +451,7 @@ bool TransformHierarchyArrays::IsSubtreeSilent(int index, uint8_t hierarchyChang
 
 void TransformHierarchyArrays::InvalidateSubtreeSilently(int index)
 {
+    m_AllMatricesValid = false;
     for (int i = index; i < m_SubtreeEnds[index]; ++i)
     {
         m_States[i].pending = 0;

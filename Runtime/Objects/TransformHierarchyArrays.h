@@ -93,6 +93,15 @@ public:
     static void MoveSubtree(Transform& transform, Transform* newParent);
 
     bool IsOrdered() const { return m_Ordered; }
+    // Whether every node here has a valid world matrix, so that a read needs
+    // nothing of the node but its matrix: set by a pass over the whole set,
+    // cleared by whatever may leave one of its matrices invalid.
+    bool AllMatricesValid() const { return m_AllMatricesValid; }
+    void InvalidateMatrix(int index)
+    {
+        m_States[index].flags &= ~kNodeMatrixValid;
+        m_AllMatricesValid = false;
+    }
     void MarkUnordered() { m_Ordered = false; }
     int GetCount() const { return m_Count; }
     int GetCapacity() const { return m_Capacity; }
@@ -153,6 +162,7 @@ private:
     // than one ordering: building a tree one link at a time stays linear.
     int m_MoveWork = 0;
     bool m_Ordered = true;
+    bool m_AllMatricesValid = false;
 };
 
 // Bit 4 replaced by the parity of the mirrored levels of the chain (when it

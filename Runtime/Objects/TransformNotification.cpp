@@ -134,7 +134,7 @@ void Transform::SendTransformChanged(uint8_t mask)
             return -1;
         const uint8_t changes = received | transform.Pending();
         transform.Pending() = 0;
-        transform.NodeFlags() &= ~kNodeMatrixValid;
+        transform.InvalidateMatrix();
 
         Moxel::GameObject* gameObject = transform.GetGameObjectPtr();
         if (gameObject != nullptr && (transform.HasChangeListeners() || (changes & kParentChanged) != 0))
@@ -169,7 +169,7 @@ void Transform::InvalidateCachedMatrices()
     WalkChildLists(*this, 0, [](Transform& transform, int) {
         if (transform.IsSubtreeAlreadyInvalid())
             return -1;
-        transform.NodeFlags() &= ~kNodeMatrixValid;
+        transform.InvalidateMatrix();
         return 0;
     });
 }

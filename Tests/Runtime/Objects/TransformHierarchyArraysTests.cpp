@@ -350,6 +350,63 @@ TEST_F(TransformArrays, LinksBeyondTheMoveBudgetAreLeftToOrdering)
     }
 }
 
+// A hierarchy of tens of thousands of nodes has its arrays in a block of
+// several MiB, which starts on a huge-page boundary; its values and matrices
+// come through growing into it and a range moved in as they would anywhere.
+TEST_F(TransformArrays, LargeHierarchiesKeepTheirValuesInHugePageBlocks)
+{
+    constexpr uintptr_t kHugePageBytes = uintptr_t(2) << 20;
+    constexpr int kFanOut = 200;
+    Transform& root = *ProduceObject<Transform>();
+    root.Reset();
+    std::vector<Transform*> middles;
+    std::vector<Transform*> leaves;
+    for (int i = 0; i < kFanOut; ++i)
+    {
+        Transform& middle = *ProduceObject<Transform>();
+        middle.Reset();
+        middle.SetLocalPosition(Vector3f(static_cast<float>(i), 0.0f, 0.0f));
+        SetParentInternal(middle, &root);
+        middles.push_back(&middle);
+        for (int j = 0; j < kFanOut; ++j)
+        {
+            Transform& leaf = *ProduceObject<Transform>();
+            leaf.Reset();
+            leaf.SetLocalPosition(Vector3f(0.0f, static_cast<float>(j), 0.0f));
+            SetParentInternal(leaf, &middle);
+            leaves.push_back(&leaf);
+        }
+    }
+    root.OrderHierarchy();
+    BuildScene();
+    SetParentInternal(T(r1), middles.back());
+    const TransformHierarchyArrays& arrays = root.GetHierarchyArrays();
+    ASSERT_TRUE(arrays.IsOrdered());
+    EXPECT_EQ(1 + kFanOut + kFanOut * kFanOut + 5, arrays.GetCount());
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(arrays.m_WorldMatrices) % kHugePageBytes);
+    ExpectValuesKept();
+
+    root.UpdateSubtreeWorldMatrices();
+    for (size_t i = 0; i < leaves.size(); ++i)
+    {
+        const Vector3f expected(static_cast<float>(i / kFanOut), static_cast<float>(i % kFanOut), 0.0f);
+        ASSERT_EQ(expected, leaves[i]->GetPosition()) << i;
+    }
+    SetParentInternal(T(r1), nullptr);
+    ExpectValuesKept();
+    for (size_t i = leaves.size(); i-- > 0;)
+    {
+        SetParentInternal(*leaves[i], nullptr);
+        DestroySingleObject(leaves[i]);
+    }
+    for (size_t i = middles.size(); i-- > 0;)
+    {
+        SetParentInternal(*middles[i], nullptr);
+        DestroySingleObject(middles[i]);
+    }
+    DestroySingleObject(&root);
+}
+
 // A move out of or into arrays that are not in order leaves the work to the
 // next ordering of the roots concerned.
 TEST_F(TransformArrays, AMoveTouchingUnorderedArraysIsOrderedLater)
@@ -406,6 +463,88 @@ TEST_F(TransformArrays, ALoadingThreadsTransformHasArraysOfItsOwnUntilLinked)
     RemoveChildEntry(T(b), *loaded);
     loaded->SetParentPointerInternal(nullptr);
     ExpectArraysFollowTheTree(T(r1));
+}
+
+// A pass over a whole root marks its arrays as all valid, so that cached reads
+// skip the nodes' states; every change that leaves a matrix there invalid
+// drops the mark, and the changed transform's cached read is computed anew.
+TEST_F(TransformArrays, EveryInvalidationDropsTheAllValidMark)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<Transform&()> change;
+    };
+    const Vector3f moved(7.0f, -3.0f, 2.0f);
+    const auto linkFresh = [&](Transform& parent) -> Transform& {
+        Transform& fresh = *ProduceObject<Transform>();
+        fresh.Reset();
+        fresh.SetLocalPosition(moved);
+        SetParentInternal(fresh, &parent);
+        return fresh;
+    };
+    const Case cases[] = {
+        {"a notified setter", [&]() -> Transform& {
+             T(a1).SetLocalPosition(moved);
+             return T(a1);
+         }},
+        {"a silent setter, then the root's flush", [&]() -> Transform& {
+             T(a2).SetLocalPositionWithoutNotification(moved);
+             T(r1).FlushPendingChanges();
+             return T(a2);
+         }},
+        {"a reset", [&]() -> Transform& {
+             T(b).Reset();
+             return T(b);
+         }},
+        {"a subtree moved in from another root", [&]() -> Transform& {
+             SetParent(T(c), &T(b), false);
+             return T(c);
+         }},
+        {"a sibling order change", [&]() -> Transform& {
+             SetSiblingIndex(T(b), 0, false);
+             T(b).SetLocalPosition(moved);
+             return T(b);
+         }},
+        {"a pass over the last subtree after the root moved", [&]() -> Transform& {
+             T(r1).SetLocalPosition(moved);
+             T(b).UpdateSubtreeWorldMatrices();
+             return T(a1);
+         }},
+        {"a transform never computed moved in silently", [&]() -> Transform& { return linkFresh(T(b)); }},
+        {"a transform never computed pulled in by ordering", [&]() -> Transform& {
+             T(r1).GetChildrenInternal();
+             return linkFresh(T(b));
+         }},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        recorded.clear();
+        BuildScene();
+        T(r1).UpdateSubtreeWorldMatrices();
+        ASSERT_TRUE(T(r1).GetHierarchyArrays().AllMatricesValid());
+
+        Transform& changed = entry.change();
+        T(r1).OrderHierarchy();
+        EXPECT_FALSE(T(r1).GetHierarchyArrays().AllMatricesValid());
+        const Vector3f expected =
+            changed.GetParent()->GetLocalToWorldMatrix().MultiplyPoint3(changed.GetLocalPosition());
+        Matrix4x4f cached;
+        changed.CalculateLocalToWorldMatrixCached(cached);
+        const Vector3f actual = cached.MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f));
+        EXPECT_NEAR(expected.x, actual.x, 1e-4f);
+        EXPECT_NEAR(expected.y, actual.y, 1e-4f);
+        EXPECT_NEAR(expected.z, actual.z, 1e-4f);
+
+        T(r1).UpdateSubtreeWorldMatrices();
+        EXPECT_TRUE(T(r1).GetHierarchyArrays().AllMatricesValid());
+        if (changed.GetGameObjectPtr() == nullptr)
+        {
+            SetParentInternal(changed, nullptr);
+            DestroySingleObject(&changed);
+        }
+    }
 }
 
 // A list naming a child whose parent is another transform (before the load
