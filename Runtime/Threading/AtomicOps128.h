@@ -37,7 +37,7 @@ inline AtomicWord128 MakeAtomicWord128(uint64_t low, uint64_t high)
 inline uint64_t LowHalf(AtomicWord128 value) { return static_cast<uint64_t>(value); }
 inline uint64_t HighHalf(AtomicWord128 value) { return static_cast<uint64_t>(value >> 64); }
 
-// One half of a 128-bit word, read on its own without a lock.
+// One half of a 128-bit word, read or written on its own without a lock.
 #if defined(__SANITIZE_THREAD__)
 // ThreadSanitizer orders accesses per address, so it would not see that a
 // half read after a 128-bit swap is ordered after it: read the whole word.
@@ -49,6 +49,16 @@ inline uint64_t AtomicLoadHighHalf(const volatile AtomicWord128* value)
 {
     return HighHalf(__sync_val_compare_and_swap(const_cast<volatile AtomicWord128*>(value), 0, 0));
 }
+// Stored through a swap of the whole word, for the same reason.
+inline void AtomicStoreHalf(volatile AtomicWord128* value, uint64_t half, bool high)
+{
+    AtomicWord128 expected = __sync_val_compare_and_swap(value, 0, 0);
+    while (!AtomicCompareExchange128(
+        value, high ? MakeAtomicWord128(LowHalf(expected), half) : MakeAtomicWord128(half, HighHalf(expected)),
+        &expected))
+    {
+    }
+}
 #else
 inline uint64_t AtomicLoadLowHalf(const volatile AtomicWord128* value)
 {
@@ -58,7 +68,15 @@ inline uint64_t AtomicLoadHighHalf(const volatile AtomicWord128* value)
 {
     return __atomic_load_n(reinterpret_cast<const volatile uint64_t*>(value) + 1, __ATOMIC_ACQUIRE);
 }
+inline void AtomicStoreHalf(volatile AtomicWord128* value, uint64_t half, bool high)
+{
+    __atomic_store_n(reinterpret_cast<volatile uint64_t*>(value) + (high ? 1 : 0), half, __ATOMIC_RELEASE);
+}
 #endif
+// Only while no other thread may change the word: unlike a swap, the store
+// does not wait for the word's cache line, nor for earlier stores.
+inline void AtomicStoreLowHalf(volatile AtomicWord128* value, uint64_t low) { AtomicStoreHalf(value, low, false); }
+inline void AtomicStoreHighHalf(volatile AtomicWord128* value, uint64_t high) { AtomicStoreHalf(value, high, true); }
 
 // Both halves read one after the other: they may come from two moments, so
 // the result is only fit to be the expected value of a compare-and-swap,

@@ -8,6 +8,7 @@
 #include "Platform/Host/ProcessorCount.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Threading/AsymmetricBarrier.h"
 #include "Runtime/Threading/AtomicOps.h"
 #include "Runtime/Threading/JobScheduling.h"
 
@@ -23,15 +24,6 @@ struct LocalDequeNote
     JobWorkDeque* deque = nullptr;
 };
 thread_local LocalDequeNote t_LocalDeque;
-
-void StoreGroupState(JobGroup* group, JobNode* first, uint64_t version)
-{
-    const AtomicWord128 desired = MakeAtomicWord128(reinterpret_cast<uintptr_t>(first), version);
-    AtomicWord128 expected = AtomicLoadHalves(&group->state);
-    while (!AtomicCompareExchange128(&group->state, desired, &expected))
-    {
-    }
-}
 } // namespace
 
 JobQueue::JobQueue(int workerCount)
@@ -39,6 +31,7 @@ JobQueue::JobQueue(int workerCount)
       m_Id(g_LastQueueId.fetch_add(1) + 1)
 {
     const int wanted = std::clamp(workerCount, 0, kMaxWorkers);
+    EnableAsymmetricBarrier();
     // Without workers all work stays on the shared lists, where each wait
     // moves one more queued group along.
     if (wanted > 0)
@@ -101,21 +94,24 @@ void* JobQueue::WorkerLoop(void* data)
 {
     JobQueue& queue = *static_cast<JobQueue*>(data);
     queue.LocalDeque();
+    bool woken = false;
     while (queue.m_Quit.load() != 1)
     {
-        uintptr_t entry = queue.TakeWork();
+        uintptr_t entry = woken ? 0 : queue.TakeWork(true);
         if (entry == 0)
-            entry = queue.SpinForWork();
+            entry = queue.SpinForWork(woken);
         if (entry == 0)
         {
             queue.m_WorkerSemaphore.Wait();
+            woken = true;
             continue;
         }
+        woken = false;
         // This worker turns busy: when that leaves nobody looking for work
         // while some sleep, one of them is woken to look, so workers join a
         // burst of work one after another rather than all at every schedule.
         if (queue.m_Spinning.load() == 0 && queue.m_WorkerSemaphore.HasSleepers())
-            queue.m_WorkerSemaphore.Signal();
+            queue.WakeOneWorker();
         queue.RunEntry(entry);
     }
     return nullptr;
@@ -127,7 +123,7 @@ void JobQueue::SetWorkerPriority(Thread::ThreadPriority priority)
         m_Workers[i].SetPriority(priority);
 }
 
-uintptr_t JobQueue::SpinForWork()
+uintptr_t JobQueue::SpinForWork(bool woken)
 {
     // Long enough to bridge the gap between the jobs of a frame, short
     // enough that an idle engine sleeps at once. The looks are a couple of
@@ -138,31 +134,60 @@ uintptr_t JobQueue::SpinForWork()
     constexpr int kLooks = 48;
     constexpr int kPausesBetweenLooks = 64;
     constexpr int32_t kMaxSpinning = 2;
-    int32_t spinning = m_Spinning.load();
-    do
+    if (woken)
     {
-        if (spinning >= kMaxSpinning)
-            return 0;
-    } while (!m_Spinning.compare_exchange_weak(spinning, spinning + 1));
+        // Counted before the wake-up is marked as used, so that a scheduler
+        // sees one or the other.
+        m_Spinning.fetch_add(1);
+        m_Waking.store(0);
+    }
+    else
+    {
+        int32_t spinning = m_Spinning.load();
+        do
+        {
+            if (spinning >= kMaxSpinning)
+                return 0;
+        } while (!m_Spinning.compare_exchange_weak(spinning, spinning + 1));
+    }
     uintptr_t entry = 0;
-    for (int look = 0; look < kLooks && entry == 0 && m_Quit.load(std::memory_order_relaxed) != 1; ++look)
+    for (int look = 0; look < kLooks && m_Quit.load(std::memory_order_relaxed) != 1; ++look)
     {
+        entry = TakeWork(true);
+        if (entry != 0)
+            break;
         for (int i = 0; i < kPausesBetweenLooks; ++i)
             CpuRelax();
-        entry = TakeWork();
     }
     m_Spinning.fetch_sub(1);
-    // Work handed out while this worker counted as spinning woke nobody: it is
-    // looked for once more before sleeping.
-    return entry != 0 ? entry : TakeWork();
+    if (entry != 0)
+        return entry;
+    // Work handed out while this worker counted as spinning woke nobody, and
+    // its pusher did not wait for its push to be seen: after this barrier it
+    // is, and it is looked for once more before sleeping, this time also
+    // where an owner busy with other work may not come back to it soon.
+    AsymmetricHeavyBarrier();
+    return TakeWork(false);
 }
 
 void JobQueue::WakeWorkers(uint32_t jobCount)
 {
-    // Read after the work was published, so a spinner counted here has yet
-    // to make its last look for work. Only the change from nobody looking
-    // wakes a worker; the workers that find work wake the next ones.
-    if (jobCount != 0 && m_Spinning.load() == 0)
+    if (jobCount == 0)
+        return;
+    // The counts are read after the work was published (ordered by the
+    // spinner's heavy barrier), so a spinner counted here has yet to make its
+    // last look for work. Only the change from nobody looking wakes a
+    // worker; the workers that find work wake the next ones.
+    AsymmetricLightBarrier();
+    if (m_Spinning.load() == 0)
+        WakeOneWorker();
+}
+
+void JobQueue::WakeOneWorker()
+{
+    // One wake-up at a time: until the woken worker counts itself as
+    // spinning, it is the one that will look.
+    if (m_Waking.load() == 0 && m_Waking.exchange(1) == 0)
         m_WorkerSemaphore.Signal();
 }
 
@@ -197,12 +222,14 @@ JobGroup* JobQueue::AllocateGroup(int jobCount, const JobFence& dependency)
     }
 
     group->last = last;
-    group->remaining.store(static_cast<uint32_t>(jobCount));
+    group->remaining.store(static_cast<uint32_t>(jobCount), std::memory_order_relaxed);
     group->combine = nullptr;
     group->combineData = nullptr;
     group->dependency = dependency;
-    // A recycled group keeps its even version, so its old fences read as complete.
-    StoreGroupState(group, first, group->Version());
+    // A recycled group keeps its even version, so its old fences read as
+    // complete. Nobody claims a finished group's jobs, so the first job is
+    // stored alone; handing the group out publishes it.
+    AtomicStoreLowHalf(&group->state, reinterpret_cast<uintptr_t>(first));
     return group;
 }
 
@@ -232,7 +259,8 @@ JobFence JobQueue::ScheduleGroup(JobGroup* group, bool direct)
     }
     else
     {
-        group->remaining.fetch_or(JobGroup::kQueued);
+        // Not yet handed out, so no other thread counts on it.
+        group->remaining.store(jobCount | JobGroup::kQueued, std::memory_order_relaxed);
         PushQueuedGroup(group);
     }
     WakeWorkers(jobCount);

@@ -5,7 +5,9 @@
 //
 // With workers, every thread that schedules or runs jobs keeps its own work
 // deque: what it hands out goes to the bottom of it, it takes its own work
-// back from there, and idle threads steal from the top of the others'. The
+// back from there, and idle threads steal from the top of the others' (a
+// whole group only from an owner that seems held up, or before sleeping:
+// an owner getting through its work runs its groups sooner itself). The
 // shared lists (the pending stack of jobs and the group queue) take what a
 // full deque or a thread without one cannot hold, the batches, and, without
 // workers, all of the work.
@@ -15,8 +17,8 @@
 // stack, and otherwise spins a little, then sleeps until the group's version
 // changes (briefly, then it looks again). A worker that finds nothing spins a
 // little before it sleeps (at most two spin at a time); new work wakes one
-// sleeper when nobody spins, and a worker that turns busy while nobody else
-// looks wakes the next. Dependencies are enforced when a job runs: its
+// sleeper when nobody spins and no wake-up is under way, and a worker that
+// turns busy while nobody else looks wakes the next. Dependencies are enforced when a job runs: its
 // thread first helps finish the dependency.
 //
 // Other areas schedule through JobScheduling.h; this class is for the
@@ -76,10 +78,11 @@ public:
 private:
     static void* WorkerLoop(void* queue);
 
-    // Looks for work for a short while, unless enough workers look already;
-    // answers the work found (a deque entry), or 0. The worker counts as
-    // spinning while it looks, so schedulers need not wake it.
-    uintptr_t SpinForWork();
+    // Looks for work for a short while, unless enough workers look already
+    // (a worker just woken always looks); answers the work found (a deque
+    // entry), or 0. The worker counts as spinning while it looks, so
+    // schedulers need not wake it.
+    uintptr_t SpinForWork(bool woken);
     bool ExecutePendingJob();
     bool ExecuteQueuedGroup();
     // The calling thread's deque, made its own on first use; null without
@@ -91,10 +94,11 @@ private:
     // Hands a group, already marked queued, out as a whole.
     void PushQueuedGroup(JobGroup* group);
     // Work to run from anywhere, as a deque entry (see RunEntry); 0 when
-    // there is none.
-    uintptr_t TakeWork();
+    // there is none. A patient taker leaves the groups in another thread's
+    // deque to their owner while the owner gets through its work.
+    uintptr_t TakeWork(bool patient);
     // An entry stolen from another thread's deque, or 0.
-    uintptr_t StealEntry();
+    uintptr_t StealEntry(bool patient);
     // A queued group off the group queue, with its link re-attached; null
     // when the queue is empty.
     JobGroup* DequeueGroup();
@@ -132,7 +136,9 @@ private:
     // The group queue no longer holds the group's link: the link is recycled
     // once the group is also finished.
     void ReleaseQueueReference(JobGroup* group);
+    // Called after jobCount jobs were handed out.
     void WakeWorkers(uint32_t jobCount);
+    void WakeOneWorker();
 
     // Declared first so that it is destroyed last, after the workers are joined.
     JobRecordPool m_Records;
@@ -142,6 +148,8 @@ private:
     AtomicQueue<JobGroupLink, JobGroup*, &JobGroupLink::group> m_GroupQueue;
     JobWorkerSemaphore m_WorkerSemaphore;
     std::atomic<int32_t> m_Spinning{0};
+    // 1 from a wake-up until the woken worker counts as spinning.
+    std::atomic<int32_t> m_Waking{0};
     std::atomic<int32_t> m_Quit{0};
     int m_WorkerCount = 0;
     // Told apart from any earlier queue, so a thread's note of its deque in

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "Runtime/Threading/AsymmetricBarrier.h"
 #include "Runtime/Threading/AtomicOps.h"
 
 namespace
@@ -28,6 +29,8 @@ uintptr_t GroupEntry(JobGroup* group) { return reinterpret_cast<uintptr_t>(group
 
 // Where a thief starts its round of the other deques, so that thieves spread.
 thread_local uint32_t t_StealStart = 0;
+// The owner progress a thief saw at its last look at each deque.
+thread_local uint32_t t_SeenOwnerProgress[JobQueue::kMaxWorkers + JobQueue::kOtherThreadDeques] = {};
 
 // Where threads waiting long for a group sleep: one of a few places chosen
 // by the group's address, shared by the groups that meet there.
@@ -60,6 +63,7 @@ void JobQueue::SleepWhileRunning(JobGroup* group, uint32_t fenceVersion)
     constexpr std::chrono::milliseconds kLongestSleep{1};
     SleepPlace& place = SleepPlaceOf(group);
     group->sleepers.fetch_add(1);
+    AsymmetricHeavyBarrier();
     {
         std::unique_lock<std::mutex> lock(place.mutex);
         // Looked at after counting as a sleeper: a job finishing the group
@@ -72,21 +76,21 @@ void JobQueue::SleepWhileRunning(JobGroup* group, uint32_t fenceVersion)
 
 bool JobQueue::RunOneJob()
 {
-    const uintptr_t entry = TakeWork();
+    const uintptr_t entry = TakeWork(false);
     if (entry == 0)
         return false;
     RunEntry(entry);
     return true;
 }
 
-uintptr_t JobQueue::TakeWork()
+uintptr_t JobQueue::TakeWork(bool patient)
 {
     if (JobWorkDeque* own = LocalDeque())
     {
         if (const uintptr_t entry = own->Pop())
             return entry;
     }
-    if (const uintptr_t entry = StealEntry())
+    if (const uintptr_t entry = StealEntry(patient))
         return entry;
     if (JobNode* node = m_Pending.Pop())
         return reinterpret_cast<uintptr_t>(node);
@@ -107,7 +111,7 @@ void JobQueue::RunEntry(uintptr_t entry)
     ExecuteJob(node, node->Group()->Version() + 1, 1);
 }
 
-uintptr_t JobQueue::StealEntry()
+uintptr_t JobQueue::StealEntry(bool patient)
 {
     const int32_t count = std::min(m_DequesTaken.load(), m_DequeCount);
     if (count == 0)
@@ -116,10 +120,21 @@ uintptr_t JobQueue::StealEntry()
     const uint32_t start = t_StealStart++;
     for (int32_t i = 0; i < count; ++i)
     {
-        JobWorkDeque& victim = m_Deques[(start + static_cast<uint32_t>(i)) % static_cast<uint32_t>(count)];
+        const uint32_t index = (start + static_cast<uint32_t>(i)) % static_cast<uint32_t>(count);
+        JobWorkDeque& victim = m_Deques[index];
         if (&victim == own || victim.LooksEmpty())
             continue;
-        if (const uintptr_t entry = victim.Steal())
+        // A group costs its owner a trip of its records between processor
+        // caches when another thread runs it: worth it only when the owner
+        // is held up, which it is when it made no progress since this
+        // thread's last look. The jobs of a group already taken apart are
+        // there to be shared.
+        const uint32_t progress = victim.OwnerProgress();
+        const bool ownerHeldUp = progress == t_SeenOwnerProgress[index];
+        t_SeenOwnerProgress[index] = progress;
+        const bool takeGroups = !patient || ownerHeldUp;
+        if (const uintptr_t entry =
+                victim.StealIf([takeGroups](uintptr_t found) { return takeGroups || (found & kGroupEntry) == 0; }))
         {
             // A victim with work is tried first next time.
             t_StealStart = start;
@@ -133,6 +148,7 @@ void JobQueue::PushJobs(JobNode* first, JobNode* last)
 {
     if (JobWorkDeque* own = LocalDeque())
     {
+        own->NoteOwnerProgress();
         for (JobNode* node = first;;)
         {
             // Read first: once pushed, the job may run and be recycled at once.
@@ -150,6 +166,8 @@ void JobQueue::PushJobs(JobNode* first, JobNode* last)
 void JobQueue::PushQueuedGroup(JobGroup* group)
 {
     JobWorkDeque* own = LocalDeque();
+    if (own != nullptr)
+        own->NoteOwnerProgress();
     if (own == nullptr || !own->Push(GroupEntry(group)))
         m_GroupQueue.Enqueue(group->link);
 }
@@ -166,6 +184,8 @@ bool JobQueue::ExecutePendingJob()
 bool JobQueue::ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t decrement)
 {
     JobGroup* group = node->Group();
+    if (JobWorkDeque* own = LocalDeque())
+        own->NoteOwnerProgress();
     if (group->dependency.group != nullptr)
         WaitForDependency(group->dependency);
 
@@ -185,8 +205,11 @@ bool JobQueue::ExecuteJob(JobNode* node, uint64_t finishingVersion, uint32_t dec
         // The final version releases the waiters. While the group queue still
         // holds the link, whoever dequeues it may re-attach it meanwhile and
         // recycles it once this version is stored; otherwise it is ours.
-        AtomicWord128 expected = MakeAtomicWord128(0, finishingVersion - 1);
-        AtomicCompareExchange128(&group->state, MakeAtomicWord128(0, finishingVersion), &expected);
+        // Nobody else changes a running group's state (its jobs are taken),
+        // so the version is simply stored; a sleeper counted itself and then
+        // passed the heavy barrier before it looks at the version.
+        AtomicStoreHighHalf(&group->state, finishingVersion);
+        AsymmetricLightBarrier();
         if (group->sleepers.load() != 0)
             WakeSleepers(group);
         if (remaining == 0)

@@ -5,9 +5,10 @@
 // gives meaning to. A full deque refuses a push; the caller then puts the
 // work on the queue's shared lists.
 //
-// Every access of the indices is sequentially consistent: a push followed
-// by a look at the spinning-worker count, and a worker's last look for work
-// before it sleeps, must not pass each other.
+// A push only releases its entry: it never waits for the thieves' reads of
+// the bottom. Every other access of the indices is sequentially consistent.
+// A pusher that must not pass a later read of its own (the spinning-worker
+// count) orders the two with a barrier of its own.
 #pragma once
 
 #include <atomic>
@@ -36,7 +37,7 @@ public:
                 return false;
         }
         m_Slots[bottom & kMask].store(entry, std::memory_order_relaxed);
-        m_Bottom.store(bottom + 1, std::memory_order_seq_cst);
+        m_Bottom.store(bottom + 1, std::memory_order_release);
         return true;
     }
 
@@ -98,6 +99,15 @@ public:
         return StealIf([](uintptr_t) { return true; });
     }
 
+    // Owner only: the owner handed out or ran work. Thieves compare the
+    // count between two looks to tell an owner getting through its work
+    // from one held up.
+    void NoteOwnerProgress()
+    {
+        m_OwnerProgress.store(m_OwnerProgress.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    uint32_t OwnerProgress() const { return m_OwnerProgress.load(std::memory_order_relaxed); }
+
     // A hint for thieves, read without claiming anything.
     bool LooksEmpty() const
     {
@@ -108,9 +118,11 @@ private:
     static constexpr int64_t kMask = kCapacity - 1;
     static_assert((kCapacity & kMask) == 0, "the ring's capacity is a power of two");
 
-    // Thieves and owner meet on the top; the bottom is the owner's.
+    // Thieves and owner meet on the top; the bottom is the owner's, and so
+    // is the progress count beside it, which thieves read with it.
     alignas(64) std::atomic<int64_t> m_Top{0};
     alignas(64) std::atomic<int64_t> m_Bottom{0};
+    std::atomic<uint32_t> m_OwnerProgress{0};
     int64_t m_TopSeen = 0; // the owner's
     alignas(64) std::atomic<uintptr_t> m_Slots[kCapacity] = {};
 };

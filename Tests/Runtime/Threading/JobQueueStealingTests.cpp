@@ -1,5 +1,6 @@
 // Job queue with workers: work handed out by a thread that never waits is
-// stolen by the workers; a waiting thread runs its own group's jobs and no
+// stolen by the workers, and so is a group left behind by a thread that keeps
+// busy with newer work of its own; a waiting thread runs its own group's jobs and no
 // other group's, even when they lie under other work in its deque; records
 // cached by threads survive those threads and never outlive their queue;
 // threads that wait long sleep and are woken when the group finishes; a
@@ -81,6 +82,29 @@ TEST_P(JobStealing, WorkOfAThreadThatNeverWaitsIsRunByTheWorkers)
         for (int i = 0; i < kLoopCount; ++i)
             ASSERT_EQ(1, loop.runs[i].load()) << "index " << i << ", flags " << flags;
     }
+}
+
+TEST_P(JobStealing, AGroupLeftBehindByABusyOwnerIsRunByTheWorkers)
+{
+    RecordedLoop loop;
+    loop.testThread = pthread_self();
+    JobFence fence;
+    ScheduleJobForEach(fence, RecordLoopIndex, &loop, kLoopCount);
+    // The owner never waits for the loop but keeps handing out and running
+    // newer work, so the workers must not wait for it to fall idle. Bounded
+    // at some seconds.
+    std::atomic<int> busyRuns{0};
+    for (int round = 0; round < 2000000 && loop.runsElsewhere.load() < kLoopCount; ++round)
+    {
+        JobFence busyFence;
+        ScheduleJob(busyFence, CountRun, &busyRuns);
+        SyncJobFence(busyFence);
+    }
+    EXPECT_EQ(kLoopCount, loop.runsElsewhere.load());
+    EXPECT_EQ(0, loop.runsOnTestThread.load());
+    SyncJobFence(fence);
+    for (int i = 0; i < kLoopCount; ++i)
+        ASSERT_EQ(1, loop.runs[i].load()) << "index " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkerCounts, JobStealing, testing::Values(1, 4), WorkerCountName);
