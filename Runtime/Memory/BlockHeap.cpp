@@ -7,41 +7,24 @@
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/ThreadBlockCache.h"
 
+std::atomic<uint64_t> BlockHeapRegions::g_Marked[BlockHeapRegions::kWordCount];
+
 #if MOXEL_HEAP_MIMALLOC
 #include <mimalloc.h>
 
-#include <atomic>
-
 namespace
 {
-// One bit per 4 MiB of the user address space that ever held a block of this
-// heap: set when mimalloc hands a block out, never cleared, read without a lock.
-constexpr int kRegionShift = 22;
-constexpr int kUserAddressBits = 47;
-constexpr size_t kRegionWordCount = (size_t(1) << (kUserAddressBits - kRegionShift)) / 64;
-// The smallest page: bytes on the page of a readable address are readable too.
-constexpr uintptr_t kPageBytes = 4096;
-
-std::atomic<uint64_t> g_HeapRegions[kRegionWordCount];
-
-bool RegionIsMarked(uintptr_t address)
-{
-    if ((address >> kUserAddressBits) != 0)
-        return false;
-    const uintptr_t region = address >> kRegionShift;
-    return (g_HeapRegions[region / 64].load(std::memory_order_relaxed) >> (region % 64) & 1) != 0;
-}
-
 void* MarkRegions(void* block, size_t bytes)
 {
     if (block == nullptr)
         return nullptr;
+    using namespace BlockHeapRegions;
     const uintptr_t first = AddressOf(block) >> kRegionShift;
     const uintptr_t last = (AddressOf(block) + (bytes == 0 ? 0 : bytes - 1)) >> kRegionShift;
-    for (uintptr_t region = first; region <= last && region / 64 < kRegionWordCount; ++region)
+    for (uintptr_t region = first; region <= last && region / 64 < kWordCount; ++region)
     {
         const uint64_t bit = uint64_t(1) << (region % 64);
-        std::atomic<uint64_t>& word = g_HeapRegions[region / 64];
+        std::atomic<uint64_t>& word = g_Marked[region / 64];
         if ((word.load(std::memory_order_relaxed) & bit) == 0)
             word.fetch_or(bit, std::memory_order_relaxed);
     }
@@ -55,23 +38,16 @@ void* SystemAllocateAligned(size_t bytes, size_t alignment)
 }
 void* SystemReallocate(void* block, size_t bytes) { return MarkRegions(mi_realloc(block, bytes), bytes); }
 void SystemFree(void* block) { mi_free(block); }
-}
+} // namespace
 
-// A release passes a pointer it may read, so bytes below it on its own page
-// can be read once the region map says this heap has blocks there; only a
-// header on the page below needs mimalloc's segment map.
-bool BlockHeapSurelyHoldsBytesBelow(const void* address, size_t headerBytes)
-{
-    const uintptr_t value = AddressOf(address);
-    return value % kPageBytes >= headerBytes && RegionIsMarked(value - headerBytes);
-}
-
+// Only a header on the page below needs mimalloc's segment map.
 bool BlockHeapHoldsBytesBelow(const void* address, size_t headerBytes)
 {
+    if (BlockHeapSurelyHoldsBytesBelow(address, headerBytes))
+        return true;
     const uintptr_t value = AddressOf(address);
-    if (value < headerBytes || !RegionIsMarked(value - headerBytes))
-        return false;
-    return value % kPageBytes >= headerBytes || mi_is_in_heap_region(static_cast<const char*>(address) - headerBytes);
+    return value >= headerBytes && BlockHeapRegions::IsMarked(value - headerBytes) &&
+           mi_is_in_heap_region(static_cast<const char*>(address) - headerBytes);
 }
 #else
 // The sanitizers' runtime answers whether an address starts one of its blocks.
@@ -85,8 +61,8 @@ namespace
 bool HeaderBytesArePoisoned(const void* address, size_t headerBytes)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    return __asan_region_is_poisoned(const_cast<char*>(static_cast<const char*>(address)) - headerBytes,
-                                     headerBytes) != nullptr;
+    return __asan_region_is_poisoned(const_cast<char*>(static_cast<const char*>(address)) - headerBytes, headerBytes) !=
+           nullptr;
 #else
     (void)address;
     (void)headerBytes;
@@ -102,10 +78,7 @@ void* SystemAllocateAligned(size_t bytes, size_t alignment)
 }
 void* SystemReallocate(void* block, size_t bytes) { return realloc(block, bytes); }
 void SystemFree(void* block) { free(block); }
-}
-
-// The sanitizers' queries are calls: every answer takes the full path.
-bool BlockHeapSurelyHoldsBytesBelow(const void*, size_t) { return false; }
+} // namespace
 
 // Blocks here start headerBytes or their alignment below the address they
 // serve, so the sanitizer's own ownership query is asked for each such start.
@@ -136,7 +109,7 @@ void* WithClassTail(void* block, size_t bytes)
         ThreadBlockCache::MarkUnusable(static_cast<char*>(block) + bytes, ThreadBlockCache::ClassBytes(bytes) - bytes);
     return block;
 }
-}
+} // namespace
 
 void* BlockHeapAllocate(size_t bytes, size_t alignment)
 {

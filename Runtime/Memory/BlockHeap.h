@@ -5,9 +5,35 @@
 // can be read for any pointer a caller hands in.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 
+#include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/ThreadBlockCache.h"
+
+namespace BlockHeapRegions
+{
+// One bit per 4 MiB of the user address space that ever held a block of this
+// heap: set when the heap underneath hands a block out, never cleared, read
+// without a lock. Over the sanitizers' heap it stays empty, as their own
+// queries must answer there.
+constexpr int kRegionShift = 22;
+constexpr int kUserAddressBits = 47;
+constexpr size_t kWordCount = (size_t(1) << (kUserAddressBits - kRegionShift)) / 64;
+// The smallest page: bytes on the page of a readable address are readable too.
+constexpr uintptr_t kPageBytes = 4096;
+
+extern std::atomic<uint64_t> g_Marked[kWordCount];
+
+inline bool IsMarked(uintptr_t address)
+{
+    if ((address >> kUserAddressBits) != 0)
+        return false;
+    const uintptr_t region = address >> kRegionShift;
+    return (g_Marked[region / 64].load(std::memory_order_relaxed) >> (region % 64) & 1) != 0;
+}
+} // namespace BlockHeapRegions
 
 // Alignment is a power of two of at least 16. Null on failure.
 void* BlockHeapAllocate(size_t bytes, size_t alignment);
@@ -35,5 +61,11 @@ bool BlockHeapKeep(void* block, size_t bytes, size_t alignment);
 // block starts are not checked here; the caller's header does that.
 bool BlockHeapHoldsBytesBelow(const void* address, size_t headerBytes);
 // True only where BlockHeapHoldsBytesBelow is true and answering takes no
-// call; false where it must be asked.
-bool BlockHeapSurelyHoldsBytesBelow(const void* address, size_t headerBytes);
+// call; false where it must be asked. A release passes a pointer it may
+// read, so bytes below it on its own page can be read once the region map
+// says this heap has blocks there.
+inline bool BlockHeapSurelyHoldsBytesBelow(const void* address, size_t headerBytes)
+{
+    const uintptr_t value = AddressOf(address);
+    return value % BlockHeapRegions::kPageBytes >= headerBytes && BlockHeapRegions::IsMarked(value - headerBytes);
+}

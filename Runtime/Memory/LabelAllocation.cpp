@@ -1,15 +1,60 @@
-// The labelled allocation functions: the hub's path behind the inline direct one.
+// The labelled allocation functions: the temporary allocators' and the hub's
+// paths behind the inline direct one.
 #include "Runtime/Memory/LabelAllocation.h"
 
 #include "Runtime/Memory/MemoryHub.h"
 
-void* RoutedLabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file,
-                       int line)
+void* RoutedLabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file, int line)
 {
+    if (label == kMemTempAllocId)
+    {
+        if (BaseAllocator* stack = t_ThreadTempAllocator)
+        {
+            if (void* pointer = TempStackAllocate(stack, size, alignment))
+                return pointer;
+        }
+    }
+    else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator;
+             jobs != nullptr && label == kMemTempJobAllocId && alignment <= kMinimumAlignment)
+    {
+        if (void* pointer = DirectJobAllocate(jobs, size))
+            return pointer;
+    }
     return GetMemoryHub().Allocate(size, alignment, label, options, file, line);
 }
 
-void RoutedLabelFree(void* pointer, MemLabelIdentifier label) { GetMemoryHub().Deallocate(pointer, label); }
+void RoutedLabelFree(void* pointer, MemLabelIdentifier label)
+{
+    if (pointer == nullptr)
+        return;
+    if (label == kMemTempAllocId)
+    {
+        if (BaseAllocator* stack = t_ThreadTempAllocator; stack != nullptr && TempStackRelease(stack, pointer))
+            return;
+    }
+    else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator; jobs != nullptr && label == kMemTempJobAllocId)
+    {
+        if (DirectJobRelease(jobs, pointer))
+            return;
+    }
+    GetMemoryHub().Deallocate(pointer, label);
+}
+
+void* DirectLabelAllocateOutOfLine(MoxelDefaultAllocator* allocator, size_t size, MemLabelIdentifier label, int options,
+                                   const char* file, int line)
+{
+    if (void* pointer = allocator->MoxelDefaultAllocator::Allocate(size == 0 ? 1 : size, kMinimumAlignment))
+        return pointer;
+    return GetMemoryHub().Allocate(size, kMinimumAlignment, label, options, file, line);
+}
+
+// A block of another allocator, or no block at all, is the hub's to find or
+// refuse.
+void DirectLabelFreeOutOfLine(MoxelDefaultAllocator* allocator, void* pointer, MemLabelIdentifier label)
+{
+    if (pointer != nullptr && !allocator->MoxelDefaultAllocator::TryDeallocate(pointer))
+        GetMemoryHub().Deallocate(pointer, label);
+}
 
 void* LabelRealloc(void* pointer, size_t size, size_t alignment, MemLabelIdentifier label, int options,
                    const char* file, int line)

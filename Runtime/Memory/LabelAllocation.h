@@ -9,6 +9,7 @@
 
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/MemoryLabels.h"
+#include "Runtime/Memory/MoxelDefaultAllocator.h"
 
 // Bit 0 of the options: the caller accepts failure (no out-of-memory report).
 enum AllocateOptions : int
@@ -18,7 +19,6 @@ enum AllocateOptions : int
 };
 
 class BaseAllocator;
-class MoxelDefaultAllocator;
 class ThreadsafeLinearAllocator;
 
 // The calling thread's temporary stack (label TempAlloc), kept by the TLS
@@ -30,13 +30,15 @@ void* TempStackAllocate(BaseAllocator* stack, size_t size, size_t alignment);
 bool TempStackRelease(BaseAllocator* stack, void* pointer);
 
 // Per built-in label, the default allocator it is bound to (null for any
-// other binding), kept by the memory hub: requests of the minimum alignment
-// under such a label go straight to it instead of through the hub.
+// other binding, TempAlloc's included), kept by the memory hub: requests of
+// the minimum alignment under such a label go straight to it instead of
+// through the hub.
 extern MoxelDefaultAllocator* g_DirectLabelAllocators[kMemLabelCount];
-// Null when the request must take the hub's path (which reports failures).
-void* DirectLabelAllocate(MoxelDefaultAllocator* allocator, size_t size);
-// False, with nothing done, for a block the allocator does not own.
-bool DirectLabelRelease(MoxelDefaultAllocator* allocator, void* pointer);
+// What the inline direct path leaves to the allocator, and failing that to
+// the hub: out of line, so the inline path ends in a tail call.
+void* DirectLabelAllocateOutOfLine(MoxelDefaultAllocator* allocator, size_t size, MemLabelIdentifier label, int options,
+                                   const char* file, int line);
+void DirectLabelFreeOutOfLine(MoxelDefaultAllocator* allocator, void* pointer, MemLabelIdentifier label);
 
 // The allocator bound to TempJobAlloc, kept by the memory hub: requests of
 // the minimum alignment are served from the calling thread's own block of it.
@@ -45,7 +47,10 @@ extern ThreadsafeLinearAllocator* g_DirectJobAllocator;
 void* DirectJobAllocate(ThreadsafeLinearAllocator* allocator, size_t size);
 bool DirectJobRelease(ThreadsafeLinearAllocator* allocator, void* pointer);
 
-// The hub's full path: any label, any alignment, failures reported.
+// Everything but the inline direct path: the calling thread's temporary
+// stack or job block where they serve, else the hub's full path (any label,
+// any alignment, failures reported). Out of line, so the inline path ends in
+// a tail call and saves no registers.
 void* RoutedLabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file,
                        int line);
 void RoutedLabelFree(void* pointer, MemLabelIdentifier label);
@@ -59,25 +64,13 @@ inline MoxelDefaultAllocator* DirectLabelAllocator(MemLabelIdentifier label)
 inline void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options = kAllocateOptionNone,
                         const char* file = "", int line = 0)
 {
-    if (label == kMemTempAllocId)
-    {
-        if (BaseAllocator* stack = t_ThreadTempAllocator)
-        {
-            if (void* pointer = TempStackAllocate(stack, size, alignment))
-                return pointer;
-        }
-    }
-    else if (alignment <= kMinimumAlignment)
+    if (alignment <= kMinimumAlignment)
     {
         if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
         {
-            if (void* pointer = DirectLabelAllocate(allocator, size))
+            if (void* pointer = TakeKeptDefaultBlock(allocator, size))
                 return pointer;
-        }
-        else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator; jobs != nullptr && label == kMemTempJobAllocId)
-        {
-            if (void* pointer = DirectJobAllocate(jobs, size))
-                return pointer;
+            return DirectLabelAllocateOutOfLine(allocator, size, label, options, file, line);
         }
     }
     return RoutedLabelAlloc(size, alignment, label, options, file, line);
@@ -85,22 +78,11 @@ inline void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label,
 
 inline void LabelFree(void* pointer, MemLabelIdentifier label)
 {
-    if (pointer == nullptr)
-        return;
-    if (label == kMemTempAllocId)
+    if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
     {
-        if (BaseAllocator* stack = t_ThreadTempAllocator; stack != nullptr && TempStackRelease(stack, pointer))
+        if (KeepDefaultBlock(allocator, pointer))
             return;
-    }
-    else if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
-    {
-        if (DirectLabelRelease(allocator, pointer))
-            return;
-    }
-    else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator; jobs != nullptr && label == kMemTempJobAllocId)
-    {
-        if (DirectJobRelease(jobs, pointer))
-            return;
+        return DirectLabelFreeOutOfLine(allocator, pointer, label);
     }
     RoutedLabelFree(pointer, label);
 }

@@ -9,8 +9,10 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/BaseAllocator.h"
+#include "Runtime/Memory/BlockHeap.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/MemoryAlignment.h"
+#include "Runtime/Memory/MoxelDefaultBlock.h"
 #include "Runtime/Memory/StackAllocator.h"
 #include "Runtime/Memory/TLSAllocator.h"
 
@@ -109,6 +111,11 @@ void MemoryHub::DeallocateAnywhere(void* pointer)
         return;
     if (BaseAllocator* owner = FindOwningAllocator(pointer))
         owner->Deallocate(pointer);
+    else if (BlockHeapHoldsBytesBelow(pointer, MoxelDefaultBlock::kHeaderBytes))
+        // Inside the engine's own heap yet nobody's: released already, or
+        // not the start of a block. The system must not get it.
+        LogMessage(FormatString("Memory hub: block %p was not allocated here", pointer).c_str(), 0, "", __LINE__,
+                   kLogModeError);
     else if (m_Initialized)
         free(pointer);
 }

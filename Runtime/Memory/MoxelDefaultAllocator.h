@@ -6,12 +6,15 @@
 
 #include "Runtime/Memory/AllocationCounters.h"
 #include "Runtime/Memory/BaseAllocator.h"
+#include "Runtime/Memory/BlockHeap.h"
+#include "Runtime/Memory/MoxelDefaultBlock.h"
 
 class MoxelDefaultAllocator : public BaseAllocator
 {
 public:
-    // The header in front of every block; larger alignments pad it to the alignment.
-    static constexpr size_t kBlockOverheadBytes = 16;
+    // The header in front of every block; larger alignments pad it to the
+    // alignment.
+    static constexpr size_t kBlockOverheadBytes = MoxelDefaultBlock::kHeaderBytes;
 
     explicit MoxelDefaultAllocator(const char* name) : MoxelDefaultAllocator(name, true) {}
 
@@ -35,12 +38,13 @@ protected:
     MoxelDefaultAllocator(const char* name, bool keepsCounters) : BaseAllocator(name), m_KeepsCounters(keepsCounters) {}
 
 private:
-    friend void* DirectLabelAllocate(MoxelDefaultAllocator* allocator, size_t size);
-    friend bool DirectLabelRelease(MoxelDefaultAllocator* allocator, void* pointer);
+    friend void* TakeKeptDefaultBlock(MoxelDefaultAllocator* allocator, size_t size);
+    friend bool KeepDefaultBlock(MoxelDefaultAllocator* allocator, void* pointer);
 
     bool Owns(const void* pointer) const;
-    // Counts a kept block the direct path took and gives it its header.
-    void* FinishKeptBlock(char* raw, size_t size);
+    // Counts a kept block the direct path took and gives it its header; out
+    // of line and never null, so the inline path leaves through a tail call.
+    [[gnu::noinline, gnu::returns_nonnull]] void* FinishKeptBlock(char* raw, size_t size);
     // Inline: the direct paths count every block. The header of every block
     // is counted through the block count; the overhead counter holds only
     // the padding that larger alignments add to it.
@@ -59,3 +63,53 @@ private:
     AllocationCounters m_Counters;
     const bool m_KeepsCounters;
 };
+
+// The direct path of LabelAlloc and LabelFree for the minimum alignment: a
+// block the calling thread keeps is taken or kept with no call, header and
+// counters included. Null or false, with nothing done, where the allocator's
+// own path must serve the request.
+inline void* TakeKeptDefaultBlock(MoxelDefaultAllocator* allocator, size_t size)
+{
+    using namespace MoxelDefaultBlock;
+    // Sizes of 1 to 496 bytes: with the header, blocks the thread may keep.
+    if (size - 1 >= ThreadBlockCache::kLargestCachedBytes - kHeaderBytes)
+        return nullptr;
+    char* raw = static_cast<char*>(ThreadBlockCache::Take(size + kHeaderBytes));
+    if (raw == nullptr)
+        return nullptr;
+    if (allocator->m_KeepsCounters) [[likely]]
+    {
+        if (!allocator->m_Counters.TryAddInline(int64_t(size), 1))
+            return allocator->FinishKeptBlock(raw, size);
+    }
+    return WriteHeader(allocator, raw, kHeaderBytes, size);
+}
+
+inline bool KeepDefaultBlock(MoxelDefaultAllocator* allocator, void* pointer)
+{
+    using namespace MoxelDefaultBlock;
+    if (AddressOf(pointer) % kMinimumAlignment != 0 || !BlockHeapSurelyHoldsBytesBelow(pointer, kHeaderBytes))
+        return false;
+    Header* header = HeaderOf(pointer);
+    if (header->check != CheckWord(allocator, pointer))
+        return false;
+    // One comparison: the header sits at the block start and the block is small
+    // enough to keep.
+    const uint64_t size = header->sizeAndOffset - (uint64_t(__builtin_ctzll(kHeaderBytes)) << kOffsetShift);
+    if (size - 1 >= ThreadBlockCache::kLargestCachedBytes - kHeaderBytes)
+        return false;
+    CounterSlotPart* part = nullptr;
+    if (allocator->m_KeepsCounters) [[likely]]
+    {
+        part = allocator->m_Counters.CallingPart();
+        if (part == nullptr)
+            return false;
+    }
+    // Where the thread keeps the block, its check word is overwritten there,
+    // so a second release of it is refused.
+    if (!ThreadBlockCache::KeepIfRoom(static_cast<char*>(pointer) - kHeaderBytes, size + kHeaderBytes))
+        return false;
+    if (part != nullptr)
+        AllocationCounters::RemoveFromPart(*part, int64_t(size), 1);
+    return true;
+}

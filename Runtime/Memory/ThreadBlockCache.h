@@ -31,7 +31,7 @@ using ReleaseFunction = void (*)(void* block);
 // the class's size, so any block of a class serves every request of it.
 constexpr bool IsCacheable(size_t bytes) { return bytes - 1 < kLargestCachedBytes; }
 constexpr size_t ClassBytes(size_t bytes) { return (bytes + kClassStep - 1) & ~(kClassStep - 1); }
-constexpr int ClassIndex(size_t bytes) { return static_cast<int>((bytes - 1) / kClassStep); }
+constexpr size_t ClassIndex(size_t bytes) { return (bytes - 1) / kClassStep; }
 
 struct FreeBlock
 {
@@ -90,7 +90,7 @@ inline void MarkUnusable(void* bytes, size_t count)
 inline void* Take(size_t bytes)
 {
     State& state = t_State;
-    const int index = ClassIndex(bytes);
+    const size_t index = ClassIndex(bytes);
     FreeBlock* block = state.heads[index];
     if (block == nullptr)
         return nullptr;
@@ -99,7 +99,7 @@ inline void* Take(size_t bytes)
     return block;
 }
 
-inline void Push(State& state, int index, void* block, size_t bytes, FreeBlock* head)
+inline void Push(State& state, size_t index, void* block, size_t bytes, FreeBlock* head)
 {
     MarkUnusable(static_cast<char*>(block) + kReadableBytes, ClassBytes(bytes) - kReadableBytes);
     FreeBlock* kept = static_cast<FreeBlock*>(block);
@@ -113,7 +113,7 @@ inline void Push(State& state, int index, void* block, size_t bytes, FreeBlock* 
 inline bool KeepIfRoom(void* block, size_t bytes)
 {
     State& state = t_State;
-    const int index = ClassIndex(bytes);
+    const size_t index = ClassIndex(bytes);
     FreeBlock* head = state.heads[index];
     if (state.phase != Phase::kKeeping || (head != nullptr && head->depth == kBlocksPerClass))
         return false;
@@ -128,11 +128,11 @@ inline bool Keep(void* block, size_t bytes, ReleaseFunction release)
     State& state = t_State;
     if (state.phase != Phase::kKeeping && !StartKeeping(release))
         return false;
-    const int index = ClassIndex(bytes);
+    const size_t index = ClassIndex(bytes);
     FreeBlock* head = state.heads[index];
     if (head != nullptr && head->depth == kBlocksPerClass)
     {
-        ReleaseHalf(index);
+        ReleaseHalf(static_cast<int>(index));
         head = state.heads[index];
     }
     Push(state, index, block, bytes, head);

@@ -182,6 +182,67 @@ TEST(LabelAllocation, ReleasesFromAnotherThreadAreExactWhileItLivesAndKeptBlocks
     }
 }
 
+// The direct path's own checks: a second release of a block the thread
+// keeps is refused with the logged error and the block is not kept twice.
+TEST(LabelAllocation, ASecondReleaseOfAKeptBlockIsRefusedAndItIsNotKeptTwice)
+{
+    BaseAllocator& defaultAllocator = *GetMemoryHub().GetAllocatorForLabel(kMemDefault);
+    for (size_t size : {size_t(1), size_t(48), size_t(496)})
+    {
+        const Figures before = FiguresOf(defaultAllocator);
+        // Nothing may allocate between the releases (capturing the output
+        // does): the kept block would be handed out again at once.
+        void* block = LabelAlloc(size, 16, kMemDefault);
+        testing::internal::CaptureStdout();
+        LabelFree(block, kMemDefault);
+        LabelFree(block, kMemDefault);
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("was not allocated here"), std::string::npos) << size;
+        void* first = LabelAlloc(size, 16, kMemDefault);
+        void* second = LabelAlloc(size, 16, kMemDefault);
+        EXPECT_NE(first, second) << size;
+        FillPattern(first, size, 1);
+        FillPattern(second, size, 2);
+        EXPECT_TRUE(HasPattern(first, size, 1)) << size;
+        LabelFree(first, kMemDefault);
+        LabelFree(second, kMemDefault);
+        const Figures after = FiguresOf(defaultAllocator);
+        EXPECT_EQ(after.used, before.used) << size;
+        EXPECT_EQ(after.blocks, before.blocks) << size;
+    }
+}
+
+// At kept sizes and past them: a block of another default allocator released
+// under Default goes back to its owner; a label whose allocator keeps no
+// figures still owns and sizes its blocks and counts nothing.
+TEST(LabelAllocation, TheDirectPathHandsOtherAllocatorsBlocksBackAndCountsOnlyWhereAsked)
+{
+    BaseAllocator& defaultAllocator = *GetMemoryHub().GetAllocatorForLabel(kMemDefault);
+    BaseAllocator& objects = *GetMemoryHub().GetAllocatorForLabel(kMemBaseObject);
+    BaseAllocator& newDelete = *GetMemoryHub().GetAllocatorForLabel(kMemNewDelete);
+    ASSERT_NE(&objects, &defaultAllocator);
+    for (size_t size : {size_t(1), size_t(48), size_t(496), size_t(497), size_t(5000)})
+    {
+        const Figures before = FiguresOf(defaultAllocator);
+        const Figures objectsBefore = FiguresOf(objects);
+        void* object = LabelAlloc(size, 16, kMemBaseObject);
+        EXPECT_EQ(FiguresOf(objects).blocks - objectsBefore.blocks, 1) << size;
+        LabelFree(object, kMemDefault);
+        EXPECT_EQ(FiguresOf(objects).blocks, objectsBefore.blocks) << size;
+        EXPECT_EQ(FiguresOf(objects).used, objectsBefore.used) << size;
+
+        void* uncounted = LabelAlloc(size, 16, kMemNewDelete);
+        EXPECT_TRUE(newDelete.Contains(uncounted)) << size;
+        EXPECT_EQ(newDelete.GetPtrSize(uncounted), size);
+        EXPECT_EQ(newDelete.GetAllocationCount(), 0) << size;
+        EXPECT_EQ(newDelete.GetUsedBytes(), 0u) << size;
+        LabelFree(uncounted, kMemNewDelete);
+
+        const Figures after = FiguresOf(defaultAllocator);
+        EXPECT_EQ(after.used, before.used) << size;
+        EXPECT_EQ(after.blocks, before.blocks) << size;
+    }
+}
+
 TEST(LabelAllocation, TemporaryBlocksComeFromTheCallingThreadsStackUntilItOverflows)
 {
     StackAllocator& stack = CallingThreadStack();
