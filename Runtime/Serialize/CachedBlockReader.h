@@ -85,18 +85,19 @@ public:
     template <class T>
     void Read(T& value)
     {
+        // Copied through a local so the store to value is typed: a raw copy
+        // into the destination could alias the cursor and force the compiler
+        // to reload it from memory after every field. Nor does the slow path
+        // take value's address, so a caller's local stays in a register.
         if (m_Offset + sizeof(T) <= m_Length)
         {
-            // Copied through a local so the store to value is typed: a raw copy
-            // into the destination could alias the cursor and force the
-            // compiler to reload it from memory after every field.
             T read;
             std::memcpy(&read, m_Block + m_Offset, sizeof(T));
             value = read;
             m_Offset += sizeof(T);
         }
         else
-            ReadAcrossBlocks(&value, sizeof(T));
+            value = ReadValueAcrossBlocks<T>();
     }
     void ReadByte(uint8_t& value) { Read(value); }
     void ReadChar(char& value) { Read(value); }
@@ -115,6 +116,13 @@ public:
     void ReadBytesAcrossBlocks(void* destination, size_t size);
     // Slow path of a value that does not fit before the end of the locked block.
     void ReadAcrossBlocks(void* destination, size_t size);
+    template <class T>
+    [[gnu::noinline]] T ReadValueAcrossBlocks()
+    {
+        T value;
+        ReadAcrossBlocks(&value, sizeof(T));
+        return value;
+    }
     void Skip(size_t count);
     // Up to the next multiple of 4 of the stream position (blocks start at
     // multiples of 4); the skipped bytes are not examined.
