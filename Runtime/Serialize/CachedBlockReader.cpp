@@ -30,7 +30,8 @@ void CachedBlockReader::InitRead(CacheReaderBase& cacher, size_t position, size_
     InitRead(cacher, CacheReaderShape::Of(cacher), position, size);
 }
 
-void CachedBlockReader::InitRead(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position, size_t size)
+void CachedBlockReader::InitReadChecked(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position,
+                                        size_t size)
 {
     m_Cacher = &cacher;
     m_BlockSize = shape.blockSize;
@@ -51,26 +52,16 @@ void CachedBlockReader::InitRead(CacheReaderBase& cacher, const CacheReaderShape
     }
     if (shape.resident != nullptr)
     {
-        m_Resident = true;
-        m_Block = shape.resident;
-        m_BlockStart = 0;
+        StartResident(cacher, shape, position, m_WindowEnd);
         m_Length = m_WindowEnd < m_FileLength ? m_WindowEnd : m_FileLength;
     }
     Seek(position);
 }
 
-size_t CachedBlockReader::End()
+void CachedBlockReader::UnlockBlock()
 {
-    const size_t position = GetPosition();
-    if (m_BlockIndex >= 0)
-        m_Cacher->UnlockCacheBlock(static_cast<size_t>(m_BlockIndex));
+    m_Cacher->UnlockCacheBlock(static_cast<size_t>(m_BlockIndex));
     m_BlockIndex = -1;
-    m_Resident = false;
-    m_Block = nullptr;
-    m_BlockStart = position;
-    m_Offset = 0;
-    m_Length = 0;
-    return position;
 }
 
 void CachedBlockReader::Seek(size_t position)

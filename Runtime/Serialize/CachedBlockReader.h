@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Runtime/Serialize/SmallCopy.h"
+
 class CacheReaderBase;
 
 // What a reader needs to know of a stream, fixed while the stream is open:
@@ -36,10 +38,30 @@ class CachedBlockReader
 public:
     // Starts a read of [position, position + size) and locks the block holding position.
     void InitRead(CacheReaderBase& cacher, size_t position, size_t size);
-    // The same with the stream's shape taken before.
-    void InitRead(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position, size_t size);
+    // The same with the stream's shape taken before. A window that lies
+    // wholly in a resident stream is checked here once, inline: every value
+    // of the object then needs only the comparison with the window end.
+    void InitRead(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position, size_t size)
+    {
+        if (shape.resident != nullptr && shape.blockSize != 0 && size <= shape.fileLength &&
+            position <= shape.fileLength - size)
+            StartResident(cacher, shape, position, position + size);
+        else
+            InitReadChecked(cacher, shape, position, size);
+    }
     // Unlocks the block and returns the absolute position reached.
-    size_t End();
+    size_t End()
+    {
+        const size_t position = GetPosition();
+        if (m_BlockIndex >= 0)
+            UnlockBlock();
+        m_Resident = false;
+        m_Block = nullptr;
+        m_BlockStart = position;
+        m_Offset = 0;
+        m_Length = 0;
+        return position;
+    }
 
     void Seek(size_t position);
     size_t GetPosition() const { return m_BlockStart + m_Offset; }
@@ -50,19 +72,32 @@ public:
         const size_t position = GetPosition();
         return m_OutOfBounds || position >= limit ? 0 : limit - position;
     }
+    // At least count bytes are left: one comparison while they lie in the locked block.
+    bool HasBytesLeft(uint64_t count) const
+    {
+        if (m_Offset <= m_Length && count <= m_Length - m_Offset)
+            return true;
+        return count <= GetBytesLeft();
+    }
     bool IsOutOfBounds() const { return m_OutOfBounds; }
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
     template <class T>
     void Read(T& value)
     {
+        // Copied through a local so the store to value is typed: a raw copy
+        // into the destination could alias the cursor and force the compiler
+        // to reload it from memory after every field. Nor does the slow path
+        // take value's address, so a caller's local stays in a register.
         if (m_Offset + sizeof(T) <= m_Length)
         {
-            std::memcpy(&value, m_Block + m_Offset, sizeof(T));
+            T read;
+            std::memcpy(&read, m_Block + m_Offset, sizeof(T));
+            value = read;
             m_Offset += sizeof(T);
         }
         else
-            ReadAcrossBlocks(&value, sizeof(T));
+            value = ReadValueAcrossBlocks<T>();
     }
     void ReadByte(uint8_t& value) { Read(value); }
     void ReadChar(char& value) { Read(value); }
@@ -71,8 +106,7 @@ public:
     {
         if (m_Offset <= m_Length && size <= m_Length - m_Offset)
         {
-            if (size > 0)
-                std::memcpy(destination, m_Block + m_Offset, size);
+            CopyBytes(destination, m_Block + m_Offset, size);
             m_Offset += size;
         }
         else
@@ -82,6 +116,13 @@ public:
     void ReadBytesAcrossBlocks(void* destination, size_t size);
     // Slow path of a value that does not fit before the end of the locked block.
     void ReadAcrossBlocks(void* destination, size_t size);
+    template <class T>
+    [[gnu::noinline]] T ReadValueAcrossBlocks()
+    {
+        T value;
+        ReadAcrossBlocks(&value, sizeof(T));
+        return value;
+    }
     void Skip(size_t count);
     // Up to the next multiple of 4 of the stream position (blocks start at
     // multiples of 4); the skipped bytes are not examined.
@@ -125,6 +166,24 @@ public:
     void MarkCorrupted();
 
 private:
+    void StartResident(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t windowStart, size_t windowEnd)
+    {
+        m_Cacher = &cacher;
+        m_BlockSize = shape.blockSize;
+        m_BlockIndex = -1;
+        m_Block = shape.resident;
+        m_BlockStart = 0;
+        m_Offset = windowStart;
+        m_Length = windowEnd;
+        m_WindowStart = windowStart;
+        m_WindowEnd = windowEnd;
+        m_FileLength = shape.fileLength;
+        m_OutOfBounds = false;
+        m_Resident = true;
+    }
+    // Every other window: bounds checked and reported one by one.
+    void InitReadChecked(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position, size_t size);
+    void UnlockBlock();
     // Copies [position, position + size) and leaves the cursor after it, or
     // reports, flags and zero-fills.
     void ReadRange(size_t position, void* destination, size_t size);

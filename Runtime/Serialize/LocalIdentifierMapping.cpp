@@ -18,9 +18,9 @@ LocalIdentifier InstanceIDToLocalIdentifier(int32_t instanceID)
     return g_Mapping->InstanceIDToLocalIdentifier(instanceID);
 }
 
-int32_t LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID)
+int32_t MappedInstanceID(int32_t fileID, int64_t pathID)
 {
-    if (g_Mapping == nullptr || pathID == 0)
+    if (g_Mapping == nullptr)
         return 0;
     return g_Mapping->LocalIdentifierToInstanceID(fileID, pathID);
 }

@@ -26,4 +26,10 @@ void SetLocalIdentifierMapping(LocalIdentifierMapping* mapping);
 
 // Without an installed mapping every reference is a null one.
 LocalIdentifier InstanceIDToLocalIdentifier(int32_t instanceID);
-int32_t LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID);
+// The installed mapping's answer for a reference that is not null.
+int32_t MappedInstanceID(int32_t fileID, int64_t pathID);
+// Inline for the null reference, which objects hold in plenty.
+inline int32_t LocalIdentifierToInstanceID(int32_t fileID, int64_t pathID)
+{
+    return pathID != 0 ? MappedInstanceID(fileID, pathID) : 0;
+}

@@ -87,12 +87,8 @@ void SerializedFile::BuildPathIndex()
             static_cast<uint32_t>(i + 1);
 }
 
-const SerializedObjectEntry* SerializedFile::FindObject(int64_t pathID) const
+const SerializedObjectEntry* SerializedFile::FindObjectWithGaps(int64_t pathID, uint64_t offset) const
 {
-    // Unsigned, so IDs below the first wrap to large offsets and miss.
-    const uint64_t offset = uint64_t(pathID) - uint64_t(m_FirstPathID);
-    if (m_PathIDsContiguous)
-        return offset < m_Objects.size() ? &m_Objects[static_cast<size_t>(offset)] : nullptr;
     if (!m_PathIndex.empty())
     {
         if (offset >= m_PathIndex.size())

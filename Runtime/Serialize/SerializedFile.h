@@ -105,7 +105,14 @@ public:
     void GetAllPathIDs(DynamicArray<int64_t>& pathIDs, bool (*isProducible)(int classID)) const;
     void AddExternalRef(const FileIdentifier& file);
 
-    const SerializedObjectEntry* FindObject(int64_t pathID) const;
+    const SerializedObjectEntry* FindObject(int64_t pathID) const
+    {
+        // Unsigned, so IDs below the first wrap to large offsets and miss.
+        const uint64_t offset = uint64_t(pathID) - uint64_t(m_FirstPathID);
+        if (m_PathIDsContiguous)
+            return offset < m_Objects.size() ? &m_Objects[static_cast<size_t>(offset)] : nullptr;
+        return FindObjectWithGaps(pathID, offset);
+    }
     const DynamicArray<SerializedObjectEntry>& GetObjects() const { return m_Objects; }
     const TypeMap& GetTypes() const { return m_Types; }
     const DynamicArray<LocalIdentifier>& GetScriptTypes() const { return m_ScriptTypes; }
@@ -149,6 +156,7 @@ private:
     bool IsBuiltinResourceFile(int32_t fileIndex) const;
     // Chooses how path IDs find their entries once the object table is final.
     void BuildPathIndex();
+    const SerializedObjectEntry* FindObjectWithGaps(int64_t pathID, uint64_t offset) const;
     SerializedType* FindType(uint32_t typeID);
     void ReportLayoutMismatch(const SerializedObjectEntry& entry, const SerializedObjectTarget& object,
                               uint64_t bytesRead) const;

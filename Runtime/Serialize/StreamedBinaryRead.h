@@ -140,7 +140,7 @@ public:
 private:
     bool AcceptCount(int32_t count, size_t minimumElementSize)
     {
-        if (count >= 0 && static_cast<uint64_t>(count) * minimumElementSize <= m_Cache.GetBytesLeft())
+        if (count >= 0 && m_Cache.HasBytesLeft(static_cast<uint64_t>(count) * minimumElementSize))
             return true;
         m_Cache.MarkCorrupted();
         return false;

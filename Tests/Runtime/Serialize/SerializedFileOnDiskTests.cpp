@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
@@ -64,6 +66,67 @@ TEST_F(SerializedFileOnDisk, ObjectsAcrossBlockEdgesReadAsWritten)
         EXPECT_TRUE(read == books[i]) << i;
     }
     file->Release();
+}
+
+// What one read of a possibly damaged object gives: the values, and the log
+// with the stream's name taken out (the extents are in the reports).
+struct ReadOutcome
+{
+    Book book;
+    std::vector<std::string> messages;
+
+    static ReadOutcome Of(SerializedFile& file, int64_t pathID)
+    {
+        ReadOutcome outcome;
+        SerializedObjectAdapter<Book> adapter(outcome.book, kBookClassID);
+        LogCapture log;
+        EXPECT_TRUE(file.ReadObject(pathID, 0, true, adapter, nullptr, nullptr));
+        for (std::string message : log.Messages())
+        {
+            const size_t name = message.find(file.GetPathName());
+            if (name != std::string::npos)
+                message.erase(name, std::strlen(file.GetPathName()));
+            outcome.messages.push_back(message);
+        }
+        return outcome;
+    }
+};
+
+// An object cut short at every length reads in place from memory exactly as
+// through the blocks of a file: same values, same faults, same reports.
+TEST_F(SerializedFileOnDisk, CutObjectsReadTheSameInMemoryAndThroughBlocks)
+{
+    DynamicArray<uint8_t> whole;
+    {
+        SerializedFileWriter writer(15, false);
+        Book book = MakeBook(7);
+        writer.AddObject(book, kBookClassID);
+        writer.Write(whole);
+    }
+    OpenedFile wholeFile(whole);
+    const ObjectInfo info = wholeFile->FindObject(1)->info;
+
+    SerializedFileWriter writer(15, false);
+    writer.SetTypeTreesEnabled(false);
+    for (uint32_t length = 0; length <= info.byteSize; ++length)
+        writer.AddObjectBytes(whole.data() + info.byteStart, length, kBookClassID, kBookClassID);
+    DynamicArray<uint8_t> bytes;
+    writer.Write(bytes);
+    WriteFile(DynamicArray<uint8_t>(), bytes);
+
+    OpenedFile inMemory(bytes);
+    SerializedFile* onDisk = SerializedFile::Create();
+    ASSERT_EQ(SerializedFile::kOpened, onDisk->Open(m_Path.c_str(), 64, 0));
+    for (int64_t pathID = 1; pathID <= int64_t(info.byteSize) + 1; ++pathID)
+    {
+        const ReadOutcome fromMemory = ReadOutcome::Of(*inMemory, pathID);
+        const ReadOutcome fromBlocks = ReadOutcome::Of(*onDisk, pathID);
+        EXPECT_TRUE(fromMemory.book == fromBlocks.book) << "length " << pathID - 1;
+        EXPECT_EQ(fromMemory.messages, fromBlocks.messages) << "length " << pathID - 1;
+        EXPECT_EQ(pathID - 1 == int64_t(info.byteSize), fromMemory.messages.empty()) << "length " << pathID - 1;
+    }
+    EXPECT_TRUE(ReadOutcome::Of(*inMemory, int64_t(info.byteSize) + 1).book == MakeBook(7));
+    onDisk->Release();
 }
 
 TEST_F(SerializedFileOnDisk, MissingFileIsRejected)
