@@ -33,7 +33,17 @@ ConvertingReadTransfer::ConvertingReadTransfer(const TypeTreeIterator& storedRoo
     {
         m_Plan->Refresh();
         m_Plan->BeginObject();
+        m_Recording = m_Plan->BeginRecording();
+        m_NextRequest = m_Plan->RequestsBegin();
+        m_RequestsEnd = m_Plan->RequestsEnd();
     }
+}
+
+ConvertingReadTransfer::~ConvertingReadTransfer()
+{
+    // A faulty object's requests would not be those of the next objects.
+    if (m_Recording)
+        m_Plan->EndRecording(!m_Cache.IsOutOfBounds());
 }
 
 int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, ConversionFunction* converter,
@@ -56,15 +66,22 @@ int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, C
 
     PositionRecord& parent = m_Positions.back();
     size_t position = parent.childPosition;
-    TypeTreeIterator found = FindStoredChild(parent.childIterator, position, name, nullptr);
-    if (found.IsNull())
+    TypeTreeIterator found;
+    ConversionPlan::FieldType plannedType{false, nullptr};
+    if (m_Plan != nullptr)
+        found = FindPlannedField(parent, position, name, typeName, composite, plannedType);
+    else
     {
-        // Stored in another order, or under an old name.
-        position = parent.startPosition;
-        found = FindStoredChild(parent.node.Children(), position, name, parent.requestedType);
+        found = FindStoredChild(parent.childIterator, position, name, nullptr);
         if (found.IsNull())
-            return kStoredFieldAbsent;
+        {
+            // Stored in another order, or under an old name.
+            position = parent.startPosition;
+            found = FindStoredChild(parent.node.Children(), position, name, parent.requestedType);
+        }
     }
+    if (found.IsNull())
+        return kStoredFieldAbsent;
     parent.childIterator = found;
     parent.childPosition = position;
     if (parent.node.GetNode().m_IsArray && !(found == parent.node.Children()))
@@ -75,11 +92,10 @@ int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, C
         return HasFixedStoredSize(found.GetNode()) ? kStoredFieldFixed : kStoredFieldVariable;
     if (m_Plan != nullptr)
     {
-        const ConversionPlan::FieldType type = m_Plan->GetFieldType(found.GetIndex(), typeName);
-        if (type.matches)
+        if (plannedType.matches)
             return HasFixedStoredSize(found.GetNode()) ? kStoredFieldFixed : kStoredFieldVariable;
         if (converter != nullptr)
-            *converter = type.converter;
+            *converter = plannedType.converter;
         return kStoredFieldConvert;
     }
     if (StoredNamesEqual(found.Type(), typeName))
@@ -95,33 +111,108 @@ void ConvertingReadTransfer::EndField()
     m_DidReadLastField = true;
 }
 
+TypeTreeIterator ConvertingReadTransfer::FindPlannedField(PositionRecord& parent, size_t& position, const char* name,
+                                                          const char* typeName, bool composite,
+                                                          ConversionPlan::FieldType& type)
+{
+    const ConversionPlan::Request* replayed = ReplayRequest(parent, name, typeName, composite);
+    const TypeTreeIterator searchFrom = parent.childIterator;
+    int32_t firstMatch = ConversionPlan::kNone;
+    int32_t secondMatch = ConversionPlan::kNone;
+    bool firstAsked = false;
+    bool secondAsked = false;
+
+    TypeTreeIterator found;
+    if (!searchFrom.IsNull())
+    {
+        firstMatch = replayed != nullptr ? replayed->firstMatch : m_Plan->FindChild(searchFrom.GetIndex(), name, nullptr);
+        firstAsked = true;
+        found = WalkToStoredChild(searchFrom, position, firstMatch);
+    }
+    const TypeTreeIterator first = parent.node.Children();
+    if (found.IsNull() && !first.IsNull())
+    {
+        // Stored in another order, or under an old name.
+        position = parent.startPosition;
+        secondMatch = replayed != nullptr ? replayed->secondMatch
+                                          : m_Plan->FindChild(first.GetIndex(), name, parent.requestedType);
+        secondAsked = true;
+        found = WalkToStoredChild(first, position, secondMatch);
+    }
+    const int32_t typedNode =
+        found.IsNull() || composite ? ConversionPlan::kNone : static_cast<int32_t>(found.GetIndex());
+    if (typedNode != ConversionPlan::kNone)
+    {
+        type = replayed != nullptr && replayed->typedNode == typedNode
+                   ? replayed->fieldType
+                   : m_Plan->GetFieldType(static_cast<size_t>(typedNode), typeName);
+    }
+
+    if (m_Recording)
+    {
+        // Every answer a later object may need, not only the ones this one did.
+        if (!firstAsked && !searchFrom.IsNull())
+            firstMatch = m_Plan->FindChild(searchFrom.GetIndex(), name, nullptr);
+        if (!secondAsked && !first.IsNull())
+            secondMatch = m_Plan->FindChild(first.GetIndex(), name, parent.requestedType);
+        const ConversionPlan::Request request{
+            name,       typeName,  parent.requestedType, static_cast<int32_t>(parent.node.GetIndex()),
+            searchFrom.IsNull() ? ConversionPlan::kNone : static_cast<int32_t>(searchFrom.GetIndex()),
+            firstMatch, secondMatch, typedNode, type, composite, false};
+        if (!m_Plan->Record(request))
+        {
+            m_Recording = false;
+            m_Plan->EndRecording(true);
+        }
+    }
+    return found;
+}
+
+const ConversionPlan::Request* ConvertingReadTransfer::ReplayRequest(const PositionRecord& parent, const char* name,
+                                                                      const char* typeName, bool composite)
+{
+    if (m_NextRequest == m_RequestsEnd)
+        return nullptr;
+    const ConversionPlan::Request& request = *m_NextRequest;
+    const int32_t searchFrom = parent.childIterator.IsNull() ? ConversionPlan::kNone
+                                                             : static_cast<int32_t>(parent.childIterator.GetIndex());
+    if (request.name == name && request.typeName == typeName && request.renameType == parent.requestedType &&
+        request.composite == composite && request.parent == static_cast<int32_t>(parent.node.GetIndex()) &&
+        request.searchFrom == searchFrom &&
+        (request.fixedText || m_Plan->ConfirmRequestText(request, name, typeName, parent.requestedType)))
+    {
+        ++m_NextRequest;
+        return &request;
+    }
+    m_NextRequest = m_RequestsEnd;
+    return nullptr;
+}
+
+TypeTreeIterator ConvertingReadTransfer::WalkToStoredChild(TypeTreeIterator child, size_t& position, int32_t match)
+{
+    // The plan knows which sibling matches; the ones before it are still
+    // skipped here, since their sizes are in this object's data.
+    // Outside arrays every stored field has one position per object, and
+    // a position is known only after a walk from the first sibling passed
+    // it without fault; walking there again would read the same counts.
+    const bool positionsHold = m_Arrays.empty() && !m_Cache.IsOutOfBounds();
+    if (positionsHold && match != ConversionPlan::kNone &&
+        m_Plan->GetKnownPosition(static_cast<size_t>(match), position))
+        return TypeTreeIterator(child.GetTree(), static_cast<size_t>(match));
+    for (; !child.IsNull() && static_cast<int32_t>(child.GetIndex()) != match; child = NextStoredSibling(child))
+    {
+        if (!SkipStoredField(child, position))
+            return TypeTreeIterator();
+        const int32_t next = m_Plan->NextSibling(child.GetIndex());
+        if (positionsHold && next != ConversionPlan::kNone)
+            m_Plan->NotePosition(static_cast<size_t>(next), position);
+    }
+    return child;
+}
+
 TypeTreeIterator ConvertingReadTransfer::FindStoredChild(TypeTreeIterator child, size_t& position, const char* name,
                                                          const char* renameType)
 {
-    if (m_Plan != nullptr)
-    {
-        if (child.IsNull())
-            return child;
-        // The plan knows which sibling matches; the ones before it are still
-        // skipped here, since their sizes are in this object's data.
-        const int32_t match = m_Plan->FindChild(child.GetIndex(), name, renameType);
-        // Outside arrays every stored field has one position per object, and
-        // a position is known only after a walk from the first sibling passed
-        // it without fault; walking there again would read the same counts.
-        const bool positionsHold = m_Arrays.empty() && !m_Cache.IsOutOfBounds();
-        if (positionsHold && match != ConversionPlan::kNone &&
-            m_Plan->GetKnownPosition(static_cast<size_t>(match), position))
-            return TypeTreeIterator(child.GetTree(), static_cast<size_t>(match));
-        for (; !child.IsNull() && static_cast<int32_t>(child.GetIndex()) != match; child = NextStoredSibling(child))
-        {
-            if (!SkipStoredField(child, position))
-                return TypeTreeIterator();
-            const int32_t next = m_Plan->NextSibling(child.GetIndex());
-            if (positionsHold && next != ConversionPlan::kNone)
-                m_Plan->NotePosition(static_cast<size_t>(next), position);
-        }
-        return child;
-    }
     const FieldNameSet* oldNames = renameType != nullptr ? FindFieldRenames(renameType, name) : nullptr;
     for (; !child.IsNull(); child = child.Next())
     {

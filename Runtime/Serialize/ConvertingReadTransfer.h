@@ -24,12 +24,11 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Serialize/ByteSwap.h"
+#include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/TypeTree.h"
-
-class ConversionPlan;
 
 // A stack whose records keep their addresses while on it; the first kInline
 // records live inside it, so reading an object of usual depth allocates nothing.
@@ -100,6 +99,10 @@ public:
     // A plan of the stored tree (may be null) spares the name lookups.
     ConvertingReadTransfer(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
                            MemLabelIdentifier label, ConversionPlan* plan = nullptr);
+    ConvertingReadTransfer(const ConvertingReadTransfer&) = delete;
+    ConvertingReadTransfer& operator=(const ConvertingReadTransfer&) = delete;
+    // Ends the plan's recording, if this read made one.
+    ~ConvertingReadTransfer();
 
     uint32_t GetFlags() const { return m_Flags; }
     MemLabelIdentifier GetMemoryLabel() const { return m_MemoryLabel; }
@@ -322,10 +325,21 @@ private:
         }
     }
 
-    // Searches the siblings from child on, advancing position past each one
-    // that does not match; with renameType, old names of the field match too.
+    // Without a plan: searches the siblings from child on, advancing position
+    // past each one that does not match; with renameType, old names of the
+    // field match too.
     TypeTreeIterator FindStoredChild(TypeTreeIterator child, size_t& position, const char* name,
                                      const char* renameType);
+    // The same with the plan's answer: match is the sibling the name finds.
+    TypeTreeIterator WalkToStoredChild(TypeTreeIterator child, size_t& position, int32_t match);
+    // With a plan: the stored field the request finds (null when absent) and
+    // its position, the answers taken from the recorded request when it is
+    // the same.
+    TypeTreeIterator FindPlannedField(PositionRecord& parent, size_t& position, const char* name,
+                                      const char* typeName, bool composite, ConversionPlan::FieldType& type);
+    // The next recorded request, when it is this one; else the replay ends.
+    const ConversionPlan::Request* ReplayRequest(const PositionRecord& parent, const char* name, const char* typeName,
+                                                 bool composite);
     TypeTreeIterator NextStoredSibling(const TypeTreeIterator& node) const;
     size_t ElementPosition(const TypeTreeIterator& element, size_t first);
     bool SkipStoredField(const TypeTreeIterator& node, size_t& position);
@@ -350,5 +364,9 @@ private:
     StableRecordStack<PositionRecord, kInlinePositions> m_Positions;
     StableRecordStack<ArrayRecord, kInlineArrays> m_Arrays;
     ConversionPlan* m_Plan;
+    // The recorded requests still to be replayed.
+    const ConversionPlan::Request* m_NextRequest = nullptr;
+    const ConversionPlan::Request* m_RequestsEnd = nullptr;
+    bool m_Recording = false;
     bool m_DidReadLastField = false;
 };
