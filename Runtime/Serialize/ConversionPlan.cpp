@@ -140,10 +140,12 @@ bool ConversionPlan::Record(const Request& request)
     if (!m_Recording || m_Requests.size() >= kMaxRequests || !FitsKey(request.name, kKeyText) ||
         !FitsKey(request.typeName, kKeyText) || !FitsKey(request.renameType, kKeyText))
         return false;
-    Request& recorded = m_Requests.emplace_back(request);
-    recorded.fixedText = IsReadOnlyProgramText(request.name) && IsReadOnlyProgramText(request.typeName) &&
-                         IsReadOnlyProgramText(request.renameType);
     RequestText& text = m_RequestTexts.emplace_back();
+    text.checkName = !IsReadOnlyProgramText(request.name);
+    text.checkType = !IsReadOnlyProgramText(request.typeName);
+    text.checkRename = !IsReadOnlyProgramText(request.renameType);
+    Request& recorded = m_Requests.emplace_back(request);
+    recorded.fixedText = !text.checkName && !text.checkType && !text.checkRename;
     CopyKey(text.name, request.name, kKeyText);
     CopyKey(text.typeName, request.typeName, kKeyText);
     CopyKey(text.renameType, request.renameType, kKeyText);
@@ -167,8 +169,8 @@ bool ConversionPlan::ConfirmRequestText(const Request& request, const char* name
                                         const char* renameType) const
 {
     const RequestText& text = m_RequestTexts[static_cast<size_t>(&request - m_Requests.begin())];
-    return KeyMatches(text.name, name) && KeyMatches(text.typeName, typeName) &&
-           KeyMatches(text.renameType, renameType);
+    return (!text.checkName || KeyMatches(text.name, name)) && (!text.checkType || KeyMatches(text.typeName, typeName)) &&
+           (!text.checkRename || KeyMatches(text.renameType, renameType));
 }
 
 int32_t ConversionPlan::FindChild(size_t first, const char* name, const char* renameType)

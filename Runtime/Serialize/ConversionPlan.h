@@ -139,8 +139,12 @@ private:
         char typeText[kKeyText];
     };
 
+    // Copies of the request's texts that do not lie in the read-only image.
     struct RequestText
     {
+        bool checkName;
+        bool checkType;
+        bool checkRename;
         char name[kKeyText];
         char typeName[kKeyText];
         char renameType[kKeyText];

@@ -59,50 +59,59 @@ int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, C
             LogError("name != m_OldBaseType.Name ()");
         // The reader was just attached to the object's window.
         m_Limit = m_Cache.GetPosition() + m_Cache.GetBytesLeft();
-        m_Positions.push_back(
-            PositionRecord{m_OldBaseType, typeName, m_BasePosition, 1, m_BasePosition, m_OldBaseType.Children()});
+        m_Positions.emplace_back(m_OldBaseType, typeName, m_BasePosition, int16_t(1), m_BasePosition,
+                                 m_OldBaseType.Children());
         return kStoredFieldVariable;
     }
 
+    // Nodes are handled by index here: iterators built in one place and
+    // copied whole in another stall the processor on every field.
     PositionRecord& parent = m_Positions.back();
+    const TypeTree* tree = m_OldBaseType.GetTree();
     size_t position = parent.childPosition;
-    TypeTreeIterator found;
     ConversionPlan::FieldType plannedType{false, nullptr};
-    if (m_Plan != nullptr)
-        found = FindPlannedField(parent, position, name, typeName, composite, plannedType);
-    else
-    {
-        found = FindStoredChild(parent.childIterator, position, name, nullptr);
-        if (found.IsNull())
-        {
-            // Stored in another order, or under an old name.
-            position = parent.startPosition;
-            found = FindStoredChild(parent.node.Children(), position, name, parent.requestedType);
-        }
-    }
-    if (found.IsNull())
+    const int32_t node = m_Plan != nullptr ? FindPlannedField(parent, position, name, typeName, composite, plannedType)
+                                           : FindUnplannedField(parent, position, name);
+    if (node == ConversionPlan::kNone)
         return kStoredFieldAbsent;
-    parent.childIterator = found;
+    const size_t index = static_cast<size_t>(node);
+    const TypeTreeNode& stored = tree->GetNode(index);
+    parent.childIterator = TypeTreeIterator(tree, index);
     parent.childPosition = position;
-    if (parent.node.GetNode().m_IsArray && !(found == parent.node.Children()))
-        position = ElementPosition(found, position);
+    // Every field found is a sibling of the parent's first child, the node after it.
+    if (parent.node.GetNode().m_IsArray && index != parent.node.GetIndex() + 1)
+        position = ElementPosition(TypeTreeIterator(tree, index), position);
 
-    m_Positions.push_back(PositionRecord{found, typeName, position, 1, position, found.Children()});
+    m_Positions.emplace_back(TypeTreeIterator(tree, index), typeName, position, int16_t(1), position,
+                             TypeTreeIterator(tree, index).Children());
     if (composite)
-        return HasFixedStoredSize(found.GetNode()) ? kStoredFieldFixed : kStoredFieldVariable;
+        return HasFixedStoredSize(stored) ? kStoredFieldFixed : kStoredFieldVariable;
     if (m_Plan != nullptr)
     {
         if (plannedType.matches)
-            return HasFixedStoredSize(found.GetNode()) ? kStoredFieldFixed : kStoredFieldVariable;
+            return HasFixedStoredSize(stored) ? kStoredFieldFixed : kStoredFieldVariable;
         if (converter != nullptr)
             *converter = plannedType.converter;
         return kStoredFieldConvert;
     }
-    if (StoredNamesEqual(found.Type(), typeName))
-        return HasFixedStoredSize(found.GetNode()) ? kStoredFieldFixed : kStoredFieldVariable;
+    const char* storedType = tree->GetString(stored.m_TypeStrOffset);
+    if (StoredNamesEqual(storedType, typeName))
+        return HasFixedStoredSize(stored) ? kStoredFieldFixed : kStoredFieldVariable;
     if (converter != nullptr)
-        *converter = FindConverter(found.Type(), typeName);
+        *converter = FindConverter(storedType, typeName);
     return kStoredFieldConvert;
+}
+
+int32_t ConvertingReadTransfer::FindUnplannedField(const PositionRecord& parent, size_t& position, const char* name)
+{
+    TypeTreeIterator found = FindStoredChild(parent.childIterator, position, name, nullptr);
+    if (found.IsNull())
+    {
+        // Stored in another order, or under an old name.
+        position = parent.startPosition;
+        found = FindStoredChild(parent.node.Children(), position, name, parent.requestedType);
+    }
+    return found.IsNull() ? ConversionPlan::kNone : static_cast<int32_t>(found.GetIndex());
 }
 
 void ConvertingReadTransfer::EndField()
@@ -111,37 +120,38 @@ void ConvertingReadTransfer::EndField()
     m_DidReadLastField = true;
 }
 
-TypeTreeIterator ConvertingReadTransfer::FindPlannedField(PositionRecord& parent, size_t& position, const char* name,
-                                                          const char* typeName, bool composite,
-                                                          ConversionPlan::FieldType& type)
+int32_t ConvertingReadTransfer::FindPlannedField(PositionRecord& parent, size_t& position, const char* name,
+                                                 const char* typeName, bool composite, ConversionPlan::FieldType& type)
 {
+    constexpr int32_t kNone = ConversionPlan::kNone;
     const ConversionPlan::Request* replayed = ReplayRequest(parent, name, typeName, composite);
-    const TypeTreeIterator searchFrom = parent.childIterator;
-    int32_t firstMatch = ConversionPlan::kNone;
-    int32_t secondMatch = ConversionPlan::kNone;
+    const int32_t searchFrom =
+        parent.childIterator.IsNull() ? kNone : static_cast<int32_t>(parent.childIterator.GetIndex());
+    int32_t firstMatch = kNone;
+    int32_t secondMatch = kNone;
     bool firstAsked = false;
     bool secondAsked = false;
 
-    TypeTreeIterator found;
-    if (!searchFrom.IsNull())
+    int32_t found = kNone;
+    if (searchFrom != kNone)
     {
-        firstMatch = replayed != nullptr ? replayed->firstMatch : m_Plan->FindChild(searchFrom.GetIndex(), name, nullptr);
+        firstMatch = replayed != nullptr ? replayed->firstMatch : m_Plan->FindChild(size_t(searchFrom), name, nullptr);
         firstAsked = true;
         found = WalkToStoredChild(searchFrom, position, firstMatch);
     }
-    const TypeTreeIterator first = parent.node.Children();
-    if (found.IsNull() && !first.IsNull())
+    const TypeTreeIterator firstChild = parent.node.Children();
+    const int32_t first = firstChild.IsNull() ? kNone : static_cast<int32_t>(firstChild.GetIndex());
+    if (found == kNone && first != kNone)
     {
         // Stored in another order, or under an old name.
         position = parent.startPosition;
         secondMatch = replayed != nullptr ? replayed->secondMatch
-                                          : m_Plan->FindChild(first.GetIndex(), name, parent.requestedType);
+                                          : m_Plan->FindChild(size_t(first), name, parent.requestedType);
         secondAsked = true;
         found = WalkToStoredChild(first, position, secondMatch);
     }
-    const int32_t typedNode =
-        found.IsNull() || composite ? ConversionPlan::kNone : static_cast<int32_t>(found.GetIndex());
-    if (typedNode != ConversionPlan::kNone)
+    const int32_t typedNode = composite ? kNone : found;
+    if (typedNode != kNone)
     {
         type = replayed != nullptr && replayed->typedNode == typedNode
                    ? replayed->fieldType
@@ -151,14 +161,14 @@ TypeTreeIterator ConvertingReadTransfer::FindPlannedField(PositionRecord& parent
     if (m_Recording)
     {
         // Every answer a later object may need, not only the ones this one did.
-        if (!firstAsked && !searchFrom.IsNull())
-            firstMatch = m_Plan->FindChild(searchFrom.GetIndex(), name, nullptr);
-        if (!secondAsked && !first.IsNull())
-            secondMatch = m_Plan->FindChild(first.GetIndex(), name, parent.requestedType);
+        if (!firstAsked && searchFrom != kNone)
+            firstMatch = m_Plan->FindChild(size_t(searchFrom), name, nullptr);
+        if (!secondAsked && first != kNone)
+            secondMatch = m_Plan->FindChild(size_t(first), name, parent.requestedType);
         const ConversionPlan::Request request{
-            name,       typeName,  parent.requestedType, static_cast<int32_t>(parent.node.GetIndex()),
-            searchFrom.IsNull() ? ConversionPlan::kNone : static_cast<int32_t>(searchFrom.GetIndex()),
-            firstMatch, secondMatch, typedNode, type, composite, false};
+            name,       typeName,    parent.requestedType, static_cast<int32_t>(parent.node.GetIndex()), searchFrom,
+            firstMatch, secondMatch, typedNode,            type,                                          composite,
+            false};
         if (!m_Plan->Record(request))
         {
             m_Recording = false;
@@ -188,7 +198,7 @@ const ConversionPlan::Request* ConvertingReadTransfer::ReplayRequest(const Posit
     return nullptr;
 }
 
-TypeTreeIterator ConvertingReadTransfer::WalkToStoredChild(TypeTreeIterator child, size_t& position, int32_t match)
+int32_t ConvertingReadTransfer::WalkToStoredChild(int32_t child, size_t& position, int32_t match)
 {
     // The plan knows which sibling matches; the ones before it are still
     // skipped here, since their sizes are in this object's data.
@@ -198,12 +208,13 @@ TypeTreeIterator ConvertingReadTransfer::WalkToStoredChild(TypeTreeIterator chil
     const bool positionsHold = m_Arrays.empty() && !m_Cache.IsOutOfBounds();
     if (positionsHold && match != ConversionPlan::kNone &&
         m_Plan->GetKnownPosition(static_cast<size_t>(match), position))
-        return TypeTreeIterator(child.GetTree(), static_cast<size_t>(match));
-    for (; !child.IsNull() && static_cast<int32_t>(child.GetIndex()) != match; child = NextStoredSibling(child))
+        return match;
+    const TypeTree* tree = m_OldBaseType.GetTree();
+    for (; child != ConversionPlan::kNone && child != match; child = m_Plan->NextSibling(size_t(child)))
     {
-        if (!SkipStoredField(child, position))
-            return TypeTreeIterator();
-        const int32_t next = m_Plan->NextSibling(child.GetIndex());
+        if (!SkipStoredField(TypeTreeIterator(tree, size_t(child)), position))
+            return ConversionPlan::kNone;
+        const int32_t next = m_Plan->NextSibling(size_t(child));
         if (positionsHold && next != ConversionPlan::kNone)
             m_Plan->NotePosition(static_cast<size_t>(next), position);
     }
@@ -375,7 +386,7 @@ bool ConvertingReadTransfer::BeginArray(const char* name, const char* typeName, 
         size = ReadCurrentField<int32_t>();
     if (result != kStoredFieldAbsent)
         EndField();
-    m_Arrays.push_back(ArrayRecord{0, 0, 0x7fffffff});
+    m_Arrays.emplace_back(0, size_t(0), 0x7fffffff);
     return true;
 }
 

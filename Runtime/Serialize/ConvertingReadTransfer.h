@@ -19,6 +19,7 @@
 #include <deque>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Memory/LabelAllocation.h"
@@ -46,15 +47,17 @@ public:
     bool empty() const { return m_Size == 0; }
     T& back() { return m_Size <= kInline ? Inline()[m_Size - 1] : m_Overflow->back(); }
     const T& back() const { return m_Size <= kInline ? Inline()[m_Size - 1] : m_Overflow->back(); }
-    void push_back(const T& record)
+    // Built in place: a record built aside and copied in costs more than its fields.
+    template <class... Fields>
+    void emplace_back(Fields&&... fields)
     {
         if (m_Size < kInline)
-            new (&Inline()[m_Size]) T(record);
+            new (&Inline()[m_Size]) T{std::forward<Fields>(fields)...};
         else
         {
             if (m_Overflow == nullptr)
                 m_Overflow = LabelNewObject<Overflow>(kMemSerializationId);
-            m_Overflow->push_back(record);
+            m_Overflow->push_back(T{std::forward<Fields>(fields)...});
         }
         ++m_Size;
     }
@@ -331,11 +334,13 @@ private:
     TypeTreeIterator FindStoredChild(TypeTreeIterator child, size_t& position, const char* name,
                                      const char* renameType);
     // The same with the plan's answer: match is the sibling the name finds.
-    TypeTreeIterator WalkToStoredChild(TypeTreeIterator child, size_t& position, int32_t match);
-    // With a plan: the stored field the request finds (null when absent) and
+    int32_t WalkToStoredChild(int32_t child, size_t& position, int32_t match);
+    // Without a plan: the stored node the request finds (kNone when absent) and its position.
+    int32_t FindUnplannedField(const PositionRecord& parent, size_t& position, const char* name);
+    // With a plan: the stored node the request finds (kNone when absent) and
     // its position, the answers taken from the recorded request when it is
     // the same.
-    TypeTreeIterator FindPlannedField(PositionRecord& parent, size_t& position, const char* name,
+    int32_t FindPlannedField(PositionRecord& parent, size_t& position, const char* name,
                                       const char* typeName, bool composite, ConversionPlan::FieldType& type);
     // The next recorded request, when it is this one; else the replay ends.
     const ConversionPlan::Request* ReplayRequest(const PositionRecord& parent, const char* name, const char* typeName,
