@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/CommonStrings.h"
 #include "Runtime/Serialize/FieldRenames.h"
 #include "Runtime/Serialize/ProgramText.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 namespace
@@ -146,6 +147,18 @@ bool ConversionPlan::Record(const Request& request)
     text.checkRename = !IsReadOnlyProgramText(request.renameType);
     Request& recorded = m_Requests.emplace_back(request);
     recorded.fixedText = !text.checkName && !text.checkType && !text.checkRename;
+    if (request.searchFrom != kNone && request.firstMatch == request.searchFrom)
+        recorded.firstStep = 0;
+    else if (request.searchFrom != kNone && request.firstMatch != kNone &&
+             m_NextSibling[size_t(request.searchFrom)] == request.firstMatch)
+    {
+        const TypeTreeNode& skipped = m_Tree.GetNode(size_t(request.searchFrom));
+        if (skipped.m_ByteSize >= 0 && !HasMetaFlag(skipped.m_MetaFlag, kMetaAnyChildAligns))
+        {
+            recorded.firstStep = skipped.m_ByteSize;
+            recorded.firstStepAligns = HasMetaFlag(skipped.m_MetaFlag, kMetaAlignAfter);
+        }
+    }
     CopyKey(text.name, request.name, kKeyText);
     CopyKey(text.typeName, request.typeName, kKeyText);
     CopyKey(text.renameType, request.renameType, kKeyText);

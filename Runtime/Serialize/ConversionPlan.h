@@ -75,9 +75,19 @@ public:
         int32_t typedNode;    // the node fieldType answers for, kNone if none
         FieldType fieldType;
         bool composite;
-        // Every text above lies in the program's read-only image: the
-        // addresses alone confirm it.
-        bool fixedText;
+        // Set by Record. Every text above lies in the program's read-only
+        // image: the addresses alone confirm it.
+        bool fixedText = false;
+        // When firstMatch is searchFrom or the sibling after it and
+        // searchFrom has a fixed stored size: the bytes from searchFrom to
+        // firstMatch (before alignment), else -1.
+        int32_t firstStep = -1;
+        bool firstStepAligns = false;
+        // Set by the reader when it records; a replay that follows the
+        // request at once gives this result (zero for none), opening
+        // firstMatch with matchChild as its first child.
+        int replayResult = 0;
+        int32_t matchChild = kNone;
     };
 
     // Whether the read starting now records its requests (no recording yet,

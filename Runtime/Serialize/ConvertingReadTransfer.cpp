@@ -22,6 +22,14 @@ size_t AlignToFour(size_t position)
 {
     return (position + 3) & ~size_t(3);
 }
+
+// What BeginField answers for a stored field that was found.
+int StoredFieldResult(const TypeTreeNode& stored, bool matches)
+{
+    if (!matches)
+        return kStoredFieldConvert;
+    return HasFixedStoredSize(stored) ? kStoredFieldFixed : kStoredFieldVariable;
+}
 }
 
 ConvertingReadTransfer::ConvertingReadTransfer(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
@@ -67,39 +75,81 @@ int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, C
     // Nodes are handled by index here: iterators built in one place and
     // copied whole in another stall the processor on every field.
     PositionRecord& parent = m_Positions.back();
+    const ConversionPlan::Request* replayed =
+        m_Plan != nullptr ? ReplayRequest(parent, name, typeName, composite) : nullptr;
+    int result = kStoredFieldAbsent;
+    if (replayed != nullptr && FollowReplayedRequest(*replayed, parent, converter, result))
+        return result;
+
     const TypeTree* tree = m_OldBaseType.GetTree();
     size_t position = parent.childPosition;
     ConversionPlan::FieldType plannedType{false, nullptr};
-    const int32_t node = m_Plan != nullptr ? FindPlannedField(parent, position, name, typeName, composite, plannedType)
-                                           : FindUnplannedField(parent, position, name);
+    const int32_t node = m_Plan != nullptr
+                             ? FindPlannedField(parent, replayed, position, name, typeName, composite, plannedType)
+                             : FindUnplannedField(parent, position, name);
     if (node == ConversionPlan::kNone)
         return kStoredFieldAbsent;
     const size_t index = static_cast<size_t>(node);
     const TypeTreeNode& stored = tree->GetNode(index);
     parent.childIterator = TypeTreeIterator(tree, index);
     parent.childPosition = position;
-    // Every field found is a sibling of the parent's first child, the node after it.
-    if (parent.node.GetNode().m_IsArray && index != parent.node.GetIndex() + 1)
+    if (IsArrayElement(parent, index))
         position = ElementPosition(TypeTreeIterator(tree, index), position);
 
     m_Positions.emplace_back(TypeTreeIterator(tree, index), typeName, position, int16_t(1), position,
                              TypeTreeIterator(tree, index).Children());
     if (composite)
-        return HasFixedStoredSize(stored) ? kStoredFieldFixed : kStoredFieldVariable;
+        return StoredFieldResult(stored, true);
     if (m_Plan != nullptr)
     {
-        if (plannedType.matches)
-            return HasFixedStoredSize(stored) ? kStoredFieldFixed : kStoredFieldVariable;
-        if (converter != nullptr)
+        if (!plannedType.matches && converter != nullptr)
             *converter = plannedType.converter;
-        return kStoredFieldConvert;
+        return StoredFieldResult(stored, plannedType.matches);
     }
     const char* storedType = tree->GetString(stored.m_TypeStrOffset);
-    if (StoredNamesEqual(storedType, typeName))
-        return HasFixedStoredSize(stored) ? kStoredFieldFixed : kStoredFieldVariable;
-    if (converter != nullptr)
+    const bool matches = StoredNamesEqual(storedType, typeName);
+    if (!matches && converter != nullptr)
         *converter = FindConverter(storedType, typeName);
-    return kStoredFieldConvert;
+    return StoredFieldResult(stored, matches);
+}
+
+bool ConvertingReadTransfer::IsArrayElement(const PositionRecord& parent, size_t node) const
+{
+    // Every field found is a sibling of the parent's first child, the node after it.
+    return parent.node.GetNode().m_IsArray && node != parent.node.GetIndex() + 1;
+}
+
+bool ConvertingReadTransfer::FollowReplayedRequest(const ConversionPlan::Request& request, PositionRecord& parent,
+                                                   ConversionFunction* converter, int& result)
+{
+    if (request.replayResult == kStoredFieldAbsent || request.firstStep < 0)
+        return false;
+    // The walk to the recorded match as WalkToStoredChild makes it over at
+    // most one fixed-size sibling; the walk itself reports data that ends
+    // too soon.
+    size_t position = parent.childPosition;
+    if (request.firstStep > 0)
+    {
+        position += static_cast<size_t>(request.firstStep);
+        if (request.firstStepAligns)
+            position = AlignToFour(position);
+        if (position > m_Limit)
+            return false;
+        if (m_Arrays.empty() && !m_Cache.IsOutOfBounds())
+            m_Plan->NotePosition(static_cast<size_t>(request.firstMatch), position);
+    }
+    const TypeTree* tree = m_OldBaseType.GetTree();
+    const size_t found = static_cast<size_t>(request.firstMatch);
+    parent.childIterator = TypeTreeIterator(tree, found);
+    parent.childPosition = position;
+    m_Positions.emplace_back(TypeTreeIterator(tree, found), request.typeName, position, int16_t(1), position,
+                             request.matchChild == ConversionPlan::kNone
+                                 ? TypeTreeIterator()
+                                 : TypeTreeIterator(tree, static_cast<size_t>(request.matchChild)));
+    if (request.replayResult == kStoredFieldConvert && converter != nullptr)
+        *converter = request.fieldType.converter;
+    result = request.replayResult;
+    return true;
 }
 
 int32_t ConvertingReadTransfer::FindUnplannedField(const PositionRecord& parent, size_t& position, const char* name)
@@ -120,11 +170,11 @@ void ConvertingReadTransfer::EndField()
     m_DidReadLastField = true;
 }
 
-int32_t ConvertingReadTransfer::FindPlannedField(PositionRecord& parent, size_t& position, const char* name,
-                                                 const char* typeName, bool composite, ConversionPlan::FieldType& type)
+int32_t ConvertingReadTransfer::FindPlannedField(PositionRecord& parent, const ConversionPlan::Request* replayed,
+                                                 size_t& position, const char* name, const char* typeName,
+                                                 bool composite, ConversionPlan::FieldType& type)
 {
     constexpr int32_t kNone = ConversionPlan::kNone;
-    const ConversionPlan::Request* replayed = ReplayRequest(parent, name, typeName, composite);
     const int32_t searchFrom =
         parent.childIterator.IsNull() ? kNone : static_cast<int32_t>(parent.childIterator.GetIndex());
     int32_t firstMatch = kNone;
@@ -165,10 +215,19 @@ int32_t ConvertingReadTransfer::FindPlannedField(PositionRecord& parent, size_t&
             firstMatch = m_Plan->FindChild(size_t(searchFrom), name, nullptr);
         if (!secondAsked && first != kNone)
             secondMatch = m_Plan->FindChild(size_t(first), name, parent.requestedType);
-        const ConversionPlan::Request request{
+        ConversionPlan::Request request{
             name,       typeName,    parent.requestedType, static_cast<int32_t>(parent.node.GetIndex()), searchFrom,
-            firstMatch, secondMatch, typedNode,            type,                                          composite,
-            false};
+            firstMatch, secondMatch, typedNode,            type,                                          composite};
+        // What a replay needs to follow the request at once, when the first
+        // search finds it outside the elements of an array.
+        if (found != kNone && found == firstMatch && (composite || typedNode == found) &&
+            !IsArrayElement(parent, size_t(found)))
+        {
+            const TypeTreeIterator match(m_OldBaseType.GetTree(), size_t(found));
+            const TypeTreeIterator matchChild = match.Children();
+            request.matchChild = matchChild.IsNull() ? kNone : static_cast<int32_t>(matchChild.GetIndex());
+            request.replayResult = StoredFieldResult(match.GetNode(), composite || type.matches);
+        }
         if (!m_Plan->Record(request))
         {
             m_Recording = false;

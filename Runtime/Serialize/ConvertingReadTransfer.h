@@ -335,13 +335,20 @@ private:
                                      const char* renameType);
     // The same with the plan's answer: match is the sibling the name finds.
     int32_t WalkToStoredChild(int32_t child, size_t& position, int32_t match);
+    // A replayed request with a recorded result, its match at most one
+    // fixed-size sibling on and inside the window: opens the field and sets
+    // result. False when the request must be looked up.
+    bool FollowReplayedRequest(const ConversionPlan::Request& request, PositionRecord& parent,
+                               ConversionFunction* converter, int& result);
+    // Whether the stored child node of the open field is an array element
+    // (the array's size comes first).
+    bool IsArrayElement(const PositionRecord& parent, size_t node) const;
     // Without a plan: the stored node the request finds (kNone when absent) and its position.
     int32_t FindUnplannedField(const PositionRecord& parent, size_t& position, const char* name);
-    // With a plan: the stored node the request finds (kNone when absent) and
-    // its position, the answers taken from the recorded request when it is
-    // the same.
-    int32_t FindPlannedField(PositionRecord& parent, size_t& position, const char* name,
-                                      const char* typeName, bool composite, ConversionPlan::FieldType& type);
+    // With a plan: the same, the answers taken from the replayed request
+    // (the recorded one, when it is the same; or null) or looked up.
+    int32_t FindPlannedField(PositionRecord& parent, const ConversionPlan::Request* replayed, size_t& position,
+                             const char* name, const char* typeName, bool composite, ConversionPlan::FieldType& type);
     // The next recorded request, when it is this one; else the replay ends.
     const ConversionPlan::Request* ReplayRequest(const PositionRecord& parent, const char* name, const char* typeName,
                                                  bool composite);
