@@ -6,6 +6,8 @@
 
 #include "Runtime/Serialize/CommonStrings.h"
 #include "Runtime/Serialize/FieldRenames.h"
+#include "Runtime/Serialize/ProgramText.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 namespace
@@ -63,7 +65,8 @@ bool StoredNamesEqual(const char* a, const char* b)
 
 ConversionPlan::ConversionPlan(const TypeTree& tree)
     : m_Tree(tree), m_NextSibling(kMemSerializationId), m_Children(kMemSerializationId), m_Types(kMemSerializationId),
-      m_Positions(kMemSerializationId), m_PositionStamps(kMemSerializationId)
+      m_Positions(kMemSerializationId), m_PositionStamps(kMemSerializationId), m_Requests(kMemSerializationId),
+      m_RequestTexts(kMemSerializationId)
 {
     // One pass from the back: the next node at a node's level, unless a
     // shallower one comes first, is its next sibling.
@@ -98,6 +101,10 @@ void ConversionPlan::Forget()
         answer.first = kNone;
     for (TypeAnswer& answer : m_Types)
         answer.node = kNone;
+    // Recorded requests hold answers too.
+    m_Requests.clear();
+    m_RequestTexts.clear();
+    m_Recorded = false;
     m_RenameGeneration = GetFieldRenameGeneration();
     m_ConverterGeneration = GetConverterGeneration();
 }
@@ -117,6 +124,66 @@ void ConversionPlan::Refresh()
 {
     if (m_RenameGeneration != GetFieldRenameGeneration() || m_ConverterGeneration != GetConverterGeneration())
         Forget();
+}
+
+bool ConversionPlan::BeginRecording()
+{
+    if (m_Recorded || m_Recording)
+        return false;
+    m_Recording = true;
+    m_Requests.clear();
+    m_RequestTexts.clear();
+    return true;
+}
+
+bool ConversionPlan::Record(const Request& request)
+{
+    if (!m_Recording || m_Requests.size() >= kMaxRequests || !FitsKey(request.name, kKeyText) ||
+        !FitsKey(request.typeName, kKeyText) || !FitsKey(request.renameType, kKeyText))
+        return false;
+    RequestText& text = m_RequestTexts.emplace_back();
+    text.checkName = !IsReadOnlyProgramText(request.name);
+    text.checkType = !IsReadOnlyProgramText(request.typeName);
+    text.checkRename = !IsReadOnlyProgramText(request.renameType);
+    Request& recorded = m_Requests.emplace_back(request);
+    recorded.fixedText = !text.checkName && !text.checkType && !text.checkRename;
+    if (request.searchFrom != kNone && request.firstMatch == request.searchFrom)
+        recorded.firstStep = 0;
+    else if (request.searchFrom != kNone && request.firstMatch != kNone &&
+             m_NextSibling[size_t(request.searchFrom)] == request.firstMatch)
+    {
+        const TypeTreeNode& skipped = m_Tree.GetNode(size_t(request.searchFrom));
+        if (skipped.m_ByteSize >= 0 && !HasMetaFlag(skipped.m_MetaFlag, kMetaAnyChildAligns))
+        {
+            recorded.firstStep = skipped.m_ByteSize;
+            recorded.firstStepAligns = HasMetaFlag(skipped.m_MetaFlag, kMetaAlignAfter);
+        }
+    }
+    CopyKey(text.name, request.name, kKeyText);
+    CopyKey(text.typeName, request.typeName, kKeyText);
+    CopyKey(text.renameType, request.renameType, kKeyText);
+    return true;
+}
+
+void ConversionPlan::EndRecording(bool keep)
+{
+    if (!m_Recording)
+        return;
+    m_Recording = false;
+    m_Recorded = keep && !m_Requests.empty();
+    if (!m_Recorded)
+    {
+        m_Requests.clear();
+        m_RequestTexts.clear();
+    }
+}
+
+bool ConversionPlan::ConfirmRequestText(const Request& request, const char* name, const char* typeName,
+                                        const char* renameType) const
+{
+    const RequestText& text = m_RequestTexts[static_cast<size_t>(&request - m_Requests.begin())];
+    return (!text.checkName || KeyMatches(text.name, name)) && (!text.checkType || KeyMatches(text.typeName, typeName)) &&
+           (!text.checkRename || KeyMatches(text.renameType, renameType));
 }
 
 int32_t ConversionPlan::FindChild(size_t first, const char* name, const char* renameType)

@@ -15,6 +15,13 @@
 // an older answer.
 // Registering a rename or a converter forgets every answer.
 //
+// On top of that, the plan records the requests the first object's transfer
+// makes (each with the answers it got) and offers them to the next objects'
+// reads in the same order: a request confirmed to be the same as recorded
+// (same name and type, asked at the same stored node) takes the recorded
+// answers in place of any lookup. The first request that differs ends the
+// replay for that object; the rest of it is looked up as usual.
+//
 // One plan serves one read at a time: a file's objects are read one by one.
 #pragma once
 
@@ -54,6 +61,50 @@ public:
     // Forgets the answers when the rename or converter registry changed.
     void Refresh();
 
+    // One request of a transfer, with what it found.
+    struct Request
+    {
+        const char* name;
+        const char* typeName;
+        // The type whose renames apply (the open field's requested type).
+        const char* renameType;
+        int32_t parent;       // the open stored field
+        int32_t searchFrom;   // where its child search starts, kNone at the end
+        int32_t firstMatch;   // FindChild(searchFrom, name, nullptr)
+        int32_t secondMatch;  // FindChild(parent's first child, name, renameType)
+        int32_t typedNode;    // the node fieldType answers for, kNone if none
+        FieldType fieldType;
+        bool composite;
+        // Set by Record. Every text above lies in the program's read-only
+        // image: the addresses alone confirm it.
+        bool fixedText = false;
+        // When firstMatch is searchFrom or the sibling after it and
+        // searchFrom has a fixed stored size: the bytes from searchFrom to
+        // firstMatch (before alignment), else -1.
+        int32_t firstStep = -1;
+        bool firstStepAligns = false;
+        // Set by the reader when it records; a replay that follows the
+        // request at once gives this result (zero for none), opening
+        // firstMatch with matchChild as its first child.
+        int replayResult = 0;
+        int32_t matchChild = kNone;
+    };
+
+    // Whether the read starting now records its requests (no recording yet,
+    // and none under way).
+    bool BeginRecording();
+    // False (the recording ends, and the requests so far are kept) when the
+    // request's text cannot be confirmed later.
+    bool Record(const Request& request);
+    // Ends the recording; a failed read's requests are dropped.
+    void EndRecording(bool keep);
+    // The recorded requests, empty while none are complete.
+    const Request* RequestsBegin() const { return m_Recorded ? m_Requests.begin() : nullptr; }
+    const Request* RequestsEnd() const { return m_Recorded ? m_Requests.end() : nullptr; }
+    // The request's texts are still those recorded.
+    bool ConfirmRequestText(const Request& request, const char* name, const char* typeName,
+                            const char* renameType) const;
+
     // Stored positions learnt while reading one object, for fields outside
     // arrays (each such node has one position per object): a field found
     // again later in the same object needs no second walk over its siblings.
@@ -77,6 +128,9 @@ private:
     static constexpr size_t kTypeSlots = 128;
     // Neighbouring slots tried before an answer replaces another.
     static constexpr size_t kProbes = 4;
+    // An object with more requests (a long array of composite elements)
+    // replays only its first ones.
+    static constexpr size_t kMaxRequests = 4096;
 
     struct ChildAnswer
     {
@@ -95,6 +149,17 @@ private:
         char typeText[kKeyText];
     };
 
+    // Copies of the request's texts that do not lie in the read-only image.
+    struct RequestText
+    {
+        bool checkName;
+        bool checkType;
+        bool checkRename;
+        char name[kKeyText];
+        char typeName[kKeyText];
+        char renameType[kKeyText];
+    };
+
     int32_t SearchChild(size_t first, const char* name, const char* renameType) const;
     FieldType ResolveFieldType(size_t node, const char* typeName) const;
     void Forget();
@@ -105,6 +170,10 @@ private:
     DynamicArray<TypeAnswer> m_Types;
     DynamicArray<size_t> m_Positions;
     DynamicArray<uint32_t> m_PositionStamps;
+    DynamicArray<Request> m_Requests;
+    DynamicArray<RequestText> m_RequestTexts;
+    bool m_Recording = false;
+    bool m_Recorded = false;
     uint32_t m_Stamp = 1;
     uint32_t m_RenameGeneration = 0;
     uint32_t m_ConverterGeneration = 0;

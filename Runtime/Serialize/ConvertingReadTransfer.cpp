@@ -22,6 +22,14 @@ size_t AlignToFour(size_t position)
 {
     return (position + 3) & ~size_t(3);
 }
+
+// What BeginField answers for a stored field that was found.
+int StoredFieldResult(const TypeTreeNode& stored, bool matches)
+{
+    if (!matches)
+        return kStoredFieldConvert;
+    return HasFixedStoredSize(stored) ? kStoredFieldFixed : kStoredFieldVariable;
+}
 }
 
 ConvertingReadTransfer::ConvertingReadTransfer(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
@@ -33,7 +41,17 @@ ConvertingReadTransfer::ConvertingReadTransfer(const TypeTreeIterator& storedRoo
     {
         m_Plan->Refresh();
         m_Plan->BeginObject();
+        m_Recording = m_Plan->BeginRecording();
+        m_NextRequest = m_Plan->RequestsBegin();
+        m_RequestsEnd = m_Plan->RequestsEnd();
     }
+}
+
+ConvertingReadTransfer::~ConvertingReadTransfer()
+{
+    // A faulty object's requests would not be those of the next objects.
+    if (m_Recording)
+        m_Plan->EndRecording(!m_Cache.IsOutOfBounds());
 }
 
 int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, ConversionFunction* converter,
@@ -49,44 +67,101 @@ int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, C
             LogError("name != m_OldBaseType.Name ()");
         // The reader was just attached to the object's window.
         m_Limit = m_Cache.GetPosition() + m_Cache.GetBytesLeft();
-        m_Positions.push_back(
-            PositionRecord{m_OldBaseType, typeName, m_BasePosition, 1, m_BasePosition, m_OldBaseType.Children()});
+        m_Positions.emplace_back(m_OldBaseType, typeName, m_BasePosition, int16_t(1), m_BasePosition,
+                                 m_OldBaseType.Children());
         return kStoredFieldVariable;
     }
 
+    // Nodes are handled by index here: iterators built in one place and
+    // copied whole in another stall the processor on every field.
     PositionRecord& parent = m_Positions.back();
+    const ConversionPlan::Request* replayed =
+        m_Plan != nullptr ? ReplayRequest(parent, name, typeName, composite) : nullptr;
+    int result = kStoredFieldAbsent;
+    if (replayed != nullptr && FollowReplayedRequest(*replayed, parent, converter, result))
+        return result;
+
+    const TypeTree* tree = m_OldBaseType.GetTree();
     size_t position = parent.childPosition;
+    ConversionPlan::FieldType plannedType{false, nullptr};
+    const int32_t node = m_Plan != nullptr
+                             ? FindPlannedField(parent, replayed, position, name, typeName, composite, plannedType)
+                             : FindUnplannedField(parent, position, name);
+    if (node == ConversionPlan::kNone)
+        return kStoredFieldAbsent;
+    const size_t index = static_cast<size_t>(node);
+    const TypeTreeNode& stored = tree->GetNode(index);
+    parent.childIterator = TypeTreeIterator(tree, index);
+    parent.childPosition = position;
+    if (IsArrayElement(parent, index))
+        position = ElementPosition(TypeTreeIterator(tree, index), position);
+
+    m_Positions.emplace_back(TypeTreeIterator(tree, index), typeName, position, int16_t(1), position,
+                             TypeTreeIterator(tree, index).Children());
+    if (composite)
+        return StoredFieldResult(stored, true);
+    if (m_Plan != nullptr)
+    {
+        if (!plannedType.matches && converter != nullptr)
+            *converter = plannedType.converter;
+        return StoredFieldResult(stored, plannedType.matches);
+    }
+    const char* storedType = tree->GetString(stored.m_TypeStrOffset);
+    const bool matches = StoredNamesEqual(storedType, typeName);
+    if (!matches && converter != nullptr)
+        *converter = FindConverter(storedType, typeName);
+    return StoredFieldResult(stored, matches);
+}
+
+bool ConvertingReadTransfer::IsArrayElement(const PositionRecord& parent, size_t node) const
+{
+    // Every field found is a sibling of the parent's first child, the node after it.
+    return parent.node.GetNode().m_IsArray && node != parent.node.GetIndex() + 1;
+}
+
+bool ConvertingReadTransfer::FollowReplayedRequest(const ConversionPlan::Request& request, PositionRecord& parent,
+                                                   ConversionFunction* converter, int& result)
+{
+    if (request.replayResult == kStoredFieldAbsent || request.firstStep < 0)
+        return false;
+    // The walk to the recorded match as WalkToStoredChild makes it over at
+    // most one fixed-size sibling; the walk itself reports data that ends
+    // too soon.
+    size_t position = parent.childPosition;
+    if (request.firstStep > 0)
+    {
+        position += static_cast<size_t>(request.firstStep);
+        if (request.firstStepAligns)
+            position = AlignToFour(position);
+        if (position > m_Limit)
+            return false;
+        if (m_Arrays.empty() && !m_Cache.IsOutOfBounds())
+            m_Plan->NotePosition(static_cast<size_t>(request.firstMatch), position);
+    }
+    const TypeTree* tree = m_OldBaseType.GetTree();
+    const size_t found = static_cast<size_t>(request.firstMatch);
+    parent.childIterator = TypeTreeIterator(tree, found);
+    parent.childPosition = position;
+    m_Positions.emplace_back(TypeTreeIterator(tree, found), request.typeName, position, int16_t(1), position,
+                             request.matchChild == ConversionPlan::kNone
+                                 ? TypeTreeIterator()
+                                 : TypeTreeIterator(tree, static_cast<size_t>(request.matchChild)));
+    if (request.replayResult == kStoredFieldConvert && converter != nullptr)
+        *converter = request.fieldType.converter;
+    result = request.replayResult;
+    return true;
+}
+
+int32_t ConvertingReadTransfer::FindUnplannedField(const PositionRecord& parent, size_t& position, const char* name)
+{
     TypeTreeIterator found = FindStoredChild(parent.childIterator, position, name, nullptr);
     if (found.IsNull())
     {
         // Stored in another order, or under an old name.
         position = parent.startPosition;
         found = FindStoredChild(parent.node.Children(), position, name, parent.requestedType);
-        if (found.IsNull())
-            return kStoredFieldAbsent;
     }
-    parent.childIterator = found;
-    parent.childPosition = position;
-    if (parent.node.GetNode().m_IsArray && !(found == parent.node.Children()))
-        position = ElementPosition(found, position);
-
-    m_Positions.push_back(PositionRecord{found, typeName, position, 1, position, found.Children()});
-    if (composite)
-        return HasFixedStoredSize(found.GetNode()) ? kStoredFieldFixed : kStoredFieldVariable;
-    if (m_Plan != nullptr)
-    {
-        const ConversionPlan::FieldType type = m_Plan->GetFieldType(found.GetIndex(), typeName);
-        if (type.matches)
-            return HasFixedStoredSize(found.GetNode()) ? kStoredFieldFixed : kStoredFieldVariable;
-        if (converter != nullptr)
-            *converter = type.converter;
-        return kStoredFieldConvert;
-    }
-    if (StoredNamesEqual(found.Type(), typeName))
-        return HasFixedStoredSize(found.GetNode()) ? kStoredFieldFixed : kStoredFieldVariable;
-    if (converter != nullptr)
-        *converter = FindConverter(found.Type(), typeName);
-    return kStoredFieldConvert;
+    return found.IsNull() ? ConversionPlan::kNone : static_cast<int32_t>(found.GetIndex());
 }
 
 void ConvertingReadTransfer::EndField()
@@ -95,33 +170,119 @@ void ConvertingReadTransfer::EndField()
     m_DidReadLastField = true;
 }
 
+int32_t ConvertingReadTransfer::FindPlannedField(PositionRecord& parent, const ConversionPlan::Request* replayed,
+                                                 size_t& position, const char* name, const char* typeName,
+                                                 bool composite, ConversionPlan::FieldType& type)
+{
+    constexpr int32_t kNone = ConversionPlan::kNone;
+    const int32_t searchFrom =
+        parent.childIterator.IsNull() ? kNone : static_cast<int32_t>(parent.childIterator.GetIndex());
+    int32_t firstMatch = kNone;
+    int32_t secondMatch = kNone;
+    bool firstAsked = false;
+    bool secondAsked = false;
+
+    int32_t found = kNone;
+    if (searchFrom != kNone)
+    {
+        firstMatch = replayed != nullptr ? replayed->firstMatch : m_Plan->FindChild(size_t(searchFrom), name, nullptr);
+        firstAsked = true;
+        found = WalkToStoredChild(searchFrom, position, firstMatch);
+    }
+    const TypeTreeIterator firstChild = parent.node.Children();
+    const int32_t first = firstChild.IsNull() ? kNone : static_cast<int32_t>(firstChild.GetIndex());
+    if (found == kNone && first != kNone)
+    {
+        // Stored in another order, or under an old name.
+        position = parent.startPosition;
+        secondMatch = replayed != nullptr ? replayed->secondMatch
+                                          : m_Plan->FindChild(size_t(first), name, parent.requestedType);
+        secondAsked = true;
+        found = WalkToStoredChild(first, position, secondMatch);
+    }
+    const int32_t typedNode = composite ? kNone : found;
+    if (typedNode != kNone)
+    {
+        type = replayed != nullptr && replayed->typedNode == typedNode
+                   ? replayed->fieldType
+                   : m_Plan->GetFieldType(static_cast<size_t>(typedNode), typeName);
+    }
+
+    if (m_Recording)
+    {
+        // Every answer a later object may need, not only the ones this one did.
+        if (!firstAsked && searchFrom != kNone)
+            firstMatch = m_Plan->FindChild(size_t(searchFrom), name, nullptr);
+        if (!secondAsked && first != kNone)
+            secondMatch = m_Plan->FindChild(size_t(first), name, parent.requestedType);
+        ConversionPlan::Request request{
+            name,       typeName,    parent.requestedType, static_cast<int32_t>(parent.node.GetIndex()), searchFrom,
+            firstMatch, secondMatch, typedNode,            type,                                          composite};
+        // What a replay needs to follow the request at once, when the first
+        // search finds it outside the elements of an array.
+        if (found != kNone && found == firstMatch && (composite || typedNode == found) &&
+            !IsArrayElement(parent, size_t(found)))
+        {
+            const TypeTreeIterator match(m_OldBaseType.GetTree(), size_t(found));
+            const TypeTreeIterator matchChild = match.Children();
+            request.matchChild = matchChild.IsNull() ? kNone : static_cast<int32_t>(matchChild.GetIndex());
+            request.replayResult = StoredFieldResult(match.GetNode(), composite || type.matches);
+        }
+        if (!m_Plan->Record(request))
+        {
+            m_Recording = false;
+            m_Plan->EndRecording(true);
+        }
+    }
+    return found;
+}
+
+const ConversionPlan::Request* ConvertingReadTransfer::ReplayRequest(const PositionRecord& parent, const char* name,
+                                                                      const char* typeName, bool composite)
+{
+    if (m_NextRequest == m_RequestsEnd)
+        return nullptr;
+    const ConversionPlan::Request& request = *m_NextRequest;
+    const int32_t searchFrom = parent.childIterator.IsNull() ? ConversionPlan::kNone
+                                                             : static_cast<int32_t>(parent.childIterator.GetIndex());
+    if (request.name == name && request.typeName == typeName && request.renameType == parent.requestedType &&
+        request.composite == composite && request.parent == static_cast<int32_t>(parent.node.GetIndex()) &&
+        request.searchFrom == searchFrom &&
+        (request.fixedText || m_Plan->ConfirmRequestText(request, name, typeName, parent.requestedType)))
+    {
+        ++m_NextRequest;
+        return &request;
+    }
+    m_NextRequest = m_RequestsEnd;
+    return nullptr;
+}
+
+int32_t ConvertingReadTransfer::WalkToStoredChild(int32_t child, size_t& position, int32_t match)
+{
+    // The plan knows which sibling matches; the ones before it are still
+    // skipped here, since their sizes are in this object's data.
+    // Outside arrays every stored field has one position per object, and
+    // a position is known only after a walk from the first sibling passed
+    // it without fault; walking there again would read the same counts.
+    const bool positionsHold = m_Arrays.empty() && !m_Cache.IsOutOfBounds();
+    if (positionsHold && match != ConversionPlan::kNone &&
+        m_Plan->GetKnownPosition(static_cast<size_t>(match), position))
+        return match;
+    const TypeTree* tree = m_OldBaseType.GetTree();
+    for (; child != ConversionPlan::kNone && child != match; child = m_Plan->NextSibling(size_t(child)))
+    {
+        if (!SkipStoredField(TypeTreeIterator(tree, size_t(child)), position))
+            return ConversionPlan::kNone;
+        const int32_t next = m_Plan->NextSibling(size_t(child));
+        if (positionsHold && next != ConversionPlan::kNone)
+            m_Plan->NotePosition(static_cast<size_t>(next), position);
+    }
+    return child;
+}
+
 TypeTreeIterator ConvertingReadTransfer::FindStoredChild(TypeTreeIterator child, size_t& position, const char* name,
                                                          const char* renameType)
 {
-    if (m_Plan != nullptr)
-    {
-        if (child.IsNull())
-            return child;
-        // The plan knows which sibling matches; the ones before it are still
-        // skipped here, since their sizes are in this object's data.
-        const int32_t match = m_Plan->FindChild(child.GetIndex(), name, renameType);
-        // Outside arrays every stored field has one position per object, and
-        // a position is known only after a walk from the first sibling passed
-        // it without fault; walking there again would read the same counts.
-        const bool positionsHold = m_Arrays.empty() && !m_Cache.IsOutOfBounds();
-        if (positionsHold && match != ConversionPlan::kNone &&
-            m_Plan->GetKnownPosition(static_cast<size_t>(match), position))
-            return TypeTreeIterator(child.GetTree(), static_cast<size_t>(match));
-        for (; !child.IsNull() && static_cast<int32_t>(child.GetIndex()) != match; child = NextStoredSibling(child))
-        {
-            if (!SkipStoredField(child, position))
-                return TypeTreeIterator();
-            const int32_t next = m_Plan->NextSibling(child.GetIndex());
-            if (positionsHold && next != ConversionPlan::kNone)
-                m_Plan->NotePosition(static_cast<size_t>(next), position);
-        }
-        return child;
-    }
     const FieldNameSet* oldNames = renameType != nullptr ? FindFieldRenames(renameType, name) : nullptr;
     for (; !child.IsNull(); child = child.Next())
     {
@@ -284,7 +445,7 @@ bool ConvertingReadTransfer::BeginArray(const char* name, const char* typeName, 
         size = ReadCurrentField<int32_t>();
     if (result != kStoredFieldAbsent)
         EndField();
-    m_Arrays.push_back(ArrayRecord{0, 0, 0x7fffffff});
+    m_Arrays.emplace_back(0, size_t(0), 0x7fffffff);
     return true;
 }
 

@@ -19,17 +19,17 @@
 #include <deque>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Serialize/ByteSwap.h"
+#include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/TypeTree.h"
-
-class ConversionPlan;
 
 // A stack whose records keep their addresses while on it; the first kInline
 // records live inside it, so reading an object of usual depth allocates nothing.
@@ -47,15 +47,17 @@ public:
     bool empty() const { return m_Size == 0; }
     T& back() { return m_Size <= kInline ? Inline()[m_Size - 1] : m_Overflow->back(); }
     const T& back() const { return m_Size <= kInline ? Inline()[m_Size - 1] : m_Overflow->back(); }
-    void push_back(const T& record)
+    // Built in place: a record built aside and copied in costs more than its fields.
+    template <class... Fields>
+    void emplace_back(Fields&&... fields)
     {
         if (m_Size < kInline)
-            new (&Inline()[m_Size]) T(record);
+            new (&Inline()[m_Size]) T{std::forward<Fields>(fields)...};
         else
         {
             if (m_Overflow == nullptr)
                 m_Overflow = LabelNewObject<Overflow>(kMemSerializationId);
-            m_Overflow->push_back(record);
+            m_Overflow->push_back(T{std::forward<Fields>(fields)...});
         }
         ++m_Size;
     }
@@ -100,6 +102,10 @@ public:
     // A plan of the stored tree (may be null) spares the name lookups.
     ConvertingReadTransfer(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
                            MemLabelIdentifier label, ConversionPlan* plan = nullptr);
+    ConvertingReadTransfer(const ConvertingReadTransfer&) = delete;
+    ConvertingReadTransfer& operator=(const ConvertingReadTransfer&) = delete;
+    // Ends the plan's recording, if this read made one.
+    ~ConvertingReadTransfer();
 
     uint32_t GetFlags() const { return m_Flags; }
     MemLabelIdentifier GetMemoryLabel() const { return m_MemoryLabel; }
@@ -322,10 +328,30 @@ private:
         }
     }
 
-    // Searches the siblings from child on, advancing position past each one
-    // that does not match; with renameType, old names of the field match too.
+    // Without a plan: searches the siblings from child on, advancing position
+    // past each one that does not match; with renameType, old names of the
+    // field match too.
     TypeTreeIterator FindStoredChild(TypeTreeIterator child, size_t& position, const char* name,
                                      const char* renameType);
+    // The same with the plan's answer: match is the sibling the name finds.
+    int32_t WalkToStoredChild(int32_t child, size_t& position, int32_t match);
+    // A replayed request with a recorded result, its match at most one
+    // fixed-size sibling on and inside the window: opens the field and sets
+    // result. False when the request must be looked up.
+    bool FollowReplayedRequest(const ConversionPlan::Request& request, PositionRecord& parent,
+                               ConversionFunction* converter, int& result);
+    // Whether the stored child node of the open field is an array element
+    // (the array's size comes first).
+    bool IsArrayElement(const PositionRecord& parent, size_t node) const;
+    // Without a plan: the stored node the request finds (kNone when absent) and its position.
+    int32_t FindUnplannedField(const PositionRecord& parent, size_t& position, const char* name);
+    // With a plan: the same, the answers taken from the replayed request
+    // (the recorded one, when it is the same; or null) or looked up.
+    int32_t FindPlannedField(PositionRecord& parent, const ConversionPlan::Request* replayed, size_t& position,
+                             const char* name, const char* typeName, bool composite, ConversionPlan::FieldType& type);
+    // The next recorded request, when it is this one; else the replay ends.
+    const ConversionPlan::Request* ReplayRequest(const PositionRecord& parent, const char* name, const char* typeName,
+                                                 bool composite);
     TypeTreeIterator NextStoredSibling(const TypeTreeIterator& node) const;
     size_t ElementPosition(const TypeTreeIterator& element, size_t first);
     bool SkipStoredField(const TypeTreeIterator& node, size_t& position);
@@ -350,5 +376,9 @@ private:
     StableRecordStack<PositionRecord, kInlinePositions> m_Positions;
     StableRecordStack<ArrayRecord, kInlineArrays> m_Arrays;
     ConversionPlan* m_Plan;
+    // The recorded requests still to be replayed.
+    const ConversionPlan::Request* m_NextRequest = nullptr;
+    const ConversionPlan::Request* m_RequestsEnd = nullptr;
+    bool m_Recording = false;
     bool m_DidReadLastField = false;
 };

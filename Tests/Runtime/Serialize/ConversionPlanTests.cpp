@@ -1,11 +1,15 @@
 // The converting read's plan of a stored tree: sibling links as the tree's
 // own walk gives them, remembered lookups that give the answers a fresh
 // search gives (also after a name's text changed at the same address and
-// after the registries changed), and a file's plan kept per stored type and
-// reused for each object read.
+// after the registries changed), a file's plan kept per stored type and
+// reused for each object read, and the requests recorded on one object and
+// replayed on the next ones reading exactly as a read without a plan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "Runtime/Serialize/ConversionPlan.h"
@@ -111,6 +115,100 @@ void BuildNestedTree(TypeTree& tree)
             tree.SetType(leaf, "int");
         }
     }
+}
+
+// A layout whose requests are decided at run time: names in writable
+// buffers (as script fields' names are) that tests rewrite between reads,
+// and a count of fields asked for.
+struct RuntimeNamed
+{
+    static constexpr int kMaxFields = 3;
+    static char s_Names[kMaxFields][8];
+    static int s_Count;
+    static const char* GetTypeString() { return "RuntimeNamed"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        for (int i = 0; i < s_Count; ++i)
+            transfer.Transfer(m_Values[i], s_Names[i]);
+    }
+    bool operator==(const RuntimeNamed& other) const
+    {
+        return std::equal(std::begin(m_Values), std::end(m_Values), std::begin(other.m_Values));
+    }
+    int32_t m_Values[kMaxFields] = {-1, -1, -1};
+};
+char RuntimeNamed::s_Names[RuntimeNamed::kMaxFields][8] = {};
+int RuntimeNamed::s_Count = 0;
+
+// What RuntimeNamed reads: a variable-size field between fixed ones, and
+// one stored narrower than asked for.
+struct StoredNamed
+{
+    static const char* GetTypeString() { return "RuntimeNamed"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(x);
+        TRANSFER(label);
+        TRANSFER(y);
+        TRANSFER(z);
+    }
+    int32_t x = 11;
+    std::string label = "eight ch";
+    int16_t y = 22;
+    int32_t z = 33;
+};
+
+void AskFor(std::initializer_list<const char*> names)
+{
+    RuntimeNamed::s_Count = 0;
+    for (const char* name : names)
+        std::strcpy(RuntimeNamed::s_Names[RuntimeNamed::s_Count++], name);
+}
+
+template <class T>
+struct ReadOutcome
+{
+    T value;
+    size_t extent;
+    bool fault;
+    size_t reports;
+};
+
+// Reads the first length of the bytes stored with the tree, through the
+// plan when given one.
+template <class T>
+ReadOutcome<T> ReadStored(const TypeTree& tree, const DynamicArray<uint8_t>& bytes, size_t length,
+                          ConversionPlan* plan, bool bigEndian = false)
+{
+    ReadOutcome<T> outcome{};
+    MemoryCacheReader reader(bytes);
+    LogCapture log;
+    {
+        ConvertingReadTransfer transfer(tree.Root(), 0, bigEndian ? uint32_t(kTransferSwapByteOrder) : 0u,
+                                        kMemSerializationId, plan);
+        transfer.GetCachedReader().InitRead(reader, 0, length);
+        transfer.Transfer(outcome.value, "Base");
+        outcome.fault = transfer.GetCachedReader().IsOutOfBounds();
+        transfer.GetCachedReader().End();
+        outcome.extent = transfer.GetReadExtent();
+    }
+    outcome.reports = log.Count(kCorruptedMemoryStream);
+    return outcome;
+}
+
+// The planned read of the first length bytes gives what the unplanned one gives.
+template <class T>
+void ExpectPlannedReadAlike(const StoredForm& form, size_t length, ConversionPlan& plan, const std::string& context,
+                            bool bigEndian = false)
+{
+    const ReadOutcome<T> planned = ReadStored<T>(form.tree, form.bytes, length, &plan, bigEndian);
+    const ReadOutcome<T> unplanned = ReadStored<T>(form.tree, form.bytes, length, nullptr, bigEndian);
+    EXPECT_TRUE(planned.value == unplanned.value) << context;
+    EXPECT_EQ(unplanned.extent, planned.extent) << context;
+    EXPECT_EQ(unplanned.fault, planned.fault) << context;
+    EXPECT_EQ(unplanned.reports, planned.reports) << context;
 }
 
 class ConversionPlanTest : public testing::Test, protected MappedReferences
@@ -332,4 +430,152 @@ TEST_F(ConversionPlanTest, APlanOfAnotherTreeIsNotUsed)
     transfer.Transfer(book, "Base");
     transfer.GetCachedReader().End();
     EXPECT_EQ(ExpectedBook(4), book);
+}
+
+TEST_F(ConversionPlanTest, RequestsAreRecordedFromTheFirstWholeObjectAndDroppedWithTheRegistries)
+{
+    PlanOldBook old = MakeOldBook(2);
+    const StoredForm form = Store(old, false);
+    ConversionPlan plan(form.tree);
+    // A faulty object is not recorded.
+    ReadStored<PlanBook>(form.tree, form.bytes, form.bytes.size() / 2, &plan);
+    EXPECT_EQ(plan.RequestsBegin(), plan.RequestsEnd());
+    ReadStored<PlanBook>(form.tree, form.bytes, form.bytes.size(), &plan);
+    EXPECT_NE(plan.RequestsBegin(), plan.RequestsEnd());
+
+    // A rename no other read asks for: the registry is the process's.
+    RegisterFieldRename("RuntimeNamed", "z", "v");
+    plan.Refresh();
+    EXPECT_EQ(plan.RequestsBegin(), plan.RequestsEnd());
+    ReadStored<PlanBook>(form.tree, form.bytes, form.bytes.size(), &plan);
+    ASSERT_NE(plan.RequestsBegin(), plan.RequestsEnd());
+    ClearConverters();
+    plan.Refresh();
+    EXPECT_EQ(plan.RequestsBegin(), plan.RequestsEnd());
+}
+
+TEST_F(ConversionPlanTest, ReplayedReadsOfEveryCutReadAsWithoutAPlan)
+{
+    // Recorded on a whole object of one seed, replayed on every cut of
+    // another's bytes, in both byte orders.
+    for (bool bigEndian : {false, true})
+    {
+        PlanOldBook recordedOld = MakeOldBook(1);
+        PlanOldBook old = MakeOldBook(6);
+        const StoredForm recordedForm = Store(recordedOld, bigEndian);
+        const StoredForm form = Store(old, bigEndian);
+        ConversionPlan plan(form.tree);
+        for (size_t length = 0; length <= form.bytes.size(); ++length)
+        {
+            // Both are stored with the same tree.
+            ReadStored<PlanBook>(form.tree, recordedForm.bytes, recordedForm.bytes.size(), &plan, bigEndian);
+            ASSERT_NE(plan.RequestsBegin(), plan.RequestsEnd());
+            ExpectPlannedReadAlike<PlanBook>(form, length, plan,
+                                             "length " + std::to_string(length) + (bigEndian ? " big-endian" : ""),
+                                             bigEndian);
+        }
+    }
+}
+
+TEST_F(ConversionPlanTest, RequestsThatChangeAfterTheRecordingReadAsWithoutAPlan)
+{
+    StoredNamed stored;
+    const StoredForm form = Store(stored, false);
+    struct Change
+    {
+        std::initializer_list<const char*> recorded;
+        std::initializer_list<const char*> replayed;
+        RuntimeNamed expected;
+    };
+    // Names rewritten in the same buffers, fields asked for in another
+    // order, fewer or more of them, and one the stored data lacks.
+    const Change changes[] = {
+        {{"x", "y", "z"}, {"x", "y", "z"}, {{11, 22, 33}}},
+        {{"x", "y", "z"}, {"z", "x", "y"}, {{33, 11, 22}}},
+        {{"x", "y", "z"}, {"y", "y", "x"}, {{22, 22, 11}}},
+        {{"x", "y", "z"}, {"x", "q", "z"}, {{11, -1, 33}}},
+        {{"x", "y", "z"}, {"x"}, {{11, -1, -1}}},
+        {{"z"}, {"z", "y", "x"}, {{33, 22, 11}}},
+        {{"label", "z"}, {"z", "label"}, {{33, -1, -1}}},
+    };
+    for (const Change& change : changes)
+    {
+        ConversionPlan plan(form.tree);
+        const std::string context = std::string(*change.recorded.begin()) + ".. then " + *change.replayed.begin();
+        AskFor(change.recorded);
+        ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan);
+        ASSERT_NE(plan.RequestsBegin(), plan.RequestsEnd()) << context;
+        AskFor(change.replayed);
+        EXPECT_TRUE(change.expected == ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan).value) << context;
+        for (size_t length = 0; length <= form.bytes.size(); ++length)
+        {
+            AskFor(change.recorded);
+            ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan);
+            AskFor(change.replayed);
+            ExpectPlannedReadAlike<RuntimeNamed>(form, length, plan, context + ", length " + std::to_string(length));
+        }
+    }
+}
+
+TEST_F(ConversionPlanTest, RegistryChangesAfterTheRecordingAreSeenByTheReplay)
+{
+    StoredNamed stored;
+    const StoredForm form = Store(stored, false);
+    ConversionPlan plan(form.tree);
+    AskFor({"x", "w", "y"});
+    EXPECT_TRUE((RuntimeNamed{{11, -1, 22}}) == ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan).value);
+
+    // Without converters the narrower y is not read.
+    ClearConverters();
+    EXPECT_TRUE((RuntimeNamed{{11, -1, -1}}) == ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan).value);
+    // w is found under its old name once the rename is known.
+    RegisterAllConverters();
+    RegisterFieldRename("RuntimeNamed", "x", "w");
+    for (int read = 0; read < 2; ++read)
+        EXPECT_TRUE((RuntimeNamed{{11, 11, 22}}) == ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan).value)
+            << "read " << read;
+}
+
+TEST_F(ConversionPlanTest, ReplayedReadsOfMalformedTreesReadAsWithoutAPlan)
+{
+    PlanOldBook old = MakeOldBook(4);
+    const StoredForm stored = Store(old, false);
+    // Nodes: 0 Base, 1 m_Pages, 2 m_Caption, 3 Array, 4 size, 5 data, 6 m_Dropped ...
+    const auto find = [&](const char* name) {
+        for (size_t i = 0; i < stored.tree.GetNodeCount(); ++i)
+        {
+            if (std::strcmp(TypeTreeIterator(&stored.tree, i).Name(), name) == 0)
+                return i;
+        }
+        ADD_FAILURE() << name;
+        return size_t(0);
+    };
+    struct Malformation
+    {
+        const char* field;
+        void (*apply)(TypeTreeNode& node);
+    };
+    const Malformation malformations[] = {
+        {"m_Pages", [](TypeTreeNode& node) { node.m_ByteSize = 1 << 30; }},
+        {"m_Caption", [](TypeTreeNode& node) { node.m_ByteSize = 3; }},
+        {"m_Shelf", [](TypeTreeNode& node) { node.m_IsArray = 1; }},
+        {"m_Prices", [](TypeTreeNode& node) { node.m_IsArray = 0; }},
+        {"m_Weight", [](TypeTreeNode& node) { node.m_Level = static_cast<uint8_t>(node.m_Level + 2); }},
+        {"m_Dropped", [](TypeTreeNode& node) { node.m_MetaFlag |= uint32_t(kMetaAlignAfter); }},
+    };
+    for (const Malformation& malformation : malformations)
+    {
+        StoredForm form;
+        form.tree = stored.tree;
+        form.bytes = stored.bytes;
+        malformation.apply(form.tree.GetNode(find(malformation.field)));
+        ConversionPlan plan(form.tree);
+        for (size_t length = 0; length <= form.bytes.size(); ++length)
+        {
+            // Recorded when the whole object reads without fault.
+            ReadStored<PlanBook>(form.tree, form.bytes, form.bytes.size(), &plan);
+            ExpectPlannedReadAlike<PlanBook>(form, length, plan,
+                                             std::string(malformation.field) + ", length " + std::to_string(length));
+        }
+    }
 }
