@@ -16,10 +16,11 @@
 // runs its jobs from its own deque, the tops of the others' and the pending
 // stack, and otherwise spins a little, then sleeps until the group's version
 // changes (briefly, then it looks again). A worker that finds nothing spins a
-// little before it sleeps (at most two spin at a time); new work wakes one
-// sleeper when nobody spins and no wake-up is under way, and a worker that
-// turns busy while nobody else looks wakes the next. Dependencies are enforced when a job runs: its
-// thread first helps finish the dependency.
+// little before it sleeps (at most two spin at a time, besides one just
+// woken); new work wakes one sleeper when nobody spins and no wake-up is
+// under way, and a worker that turns busy while nobody else looks wakes the
+// next. Dependencies are enforced when a job runs: its thread first helps
+// finish the dependency.
 //
 // Other areas schedule through JobScheduling.h; this class is for the
 // scheduling front ends (JobScheduling, JobBatchDispatcher, JobFenceList) and

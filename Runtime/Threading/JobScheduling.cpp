@@ -7,6 +7,11 @@
 
 namespace
 {
+// The dependency of the calls without one. A constant rather than a
+// temporary: the queue copies a fence in one 16-byte load, which stalls on
+// a temporary just written field by field.
+constexpr JobFence kNoDependency;
+
 // One scheduling call's jobs: count calls of an indexed function, of the
 // items of an array, or (count 1) of one plain function.
 struct JobRequest
@@ -93,7 +98,7 @@ bool ArrayIsValid(const JobArrayItem* jobs, int count)
 
 void ScheduleJob(JobFence& fence, JobFunc function, void* userData, int flags)
 {
-    ScheduleJobDepends(fence, function, userData, JobFence(), flags);
+    ScheduleJobDepends(fence, function, userData, kNoDependency, flags);
 }
 
 void ScheduleJobDepends(JobFence& fence, JobFunc function, void* userData, const JobFence& dependency, int flags)
@@ -112,7 +117,7 @@ void ScheduleJobDepends(JobFence& fence, JobFunc function, void* userData, const
 void ScheduleJobForEach(JobFence& fence, JobForEachFunc function, void* userData, int count, JobCombineFunc combine,
                         int flags)
 {
-    ScheduleJobForEachDepends(fence, function, userData, count, JobFence(), combine, flags);
+    ScheduleJobForEachDepends(fence, function, userData, count, kNoDependency, combine, flags);
 }
 
 void ScheduleJobForEachDepends(JobFence& fence, JobForEachFunc function, void* userData, int count,
@@ -134,7 +139,7 @@ void ScheduleJobForEachDepends(JobFence& fence, JobForEachFunc function, void* u
 
 void ScheduleJobArray(JobFence& fence, const JobArrayItem* jobs, int count, int flags)
 {
-    ScheduleJobArrayDepends(fence, jobs, count, JobFence(), flags);
+    ScheduleJobArrayDepends(fence, jobs, count, kNoDependency, flags);
 }
 
 void ScheduleJobArrayDepends(JobFence& fence, const JobArrayItem* jobs, int count, const JobFence& dependency,
