@@ -1,44 +1,15 @@
-// The labelled allocation functions: the temporary allocators' and the hub's
-// paths behind the inline direct one.
+// The labelled allocation functions: the hub's path behind the inline direct
+// ones.
 #include "Runtime/Memory/LabelAllocation.h"
 
 #include "Runtime/Memory/MemoryHub.h"
 
 void* RoutedLabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file, int line)
 {
-    if (label == kMemTempAllocId)
-    {
-        if (BaseAllocator* stack = t_ThreadTempAllocator)
-        {
-            if (void* pointer = TempStackAllocate(stack, size, alignment))
-                return pointer;
-        }
-    }
-    else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator;
-             jobs != nullptr && label == kMemTempJobAllocId && alignment <= kMinimumAlignment)
-    {
-        if (void* pointer = DirectJobAllocate(jobs, size))
-            return pointer;
-    }
     return GetMemoryHub().Allocate(size, alignment, label, options, file, line);
 }
 
-void RoutedLabelFree(void* pointer, MemLabelIdentifier label)
-{
-    if (pointer == nullptr)
-        return;
-    if (label == kMemTempAllocId)
-    {
-        if (BaseAllocator* stack = t_ThreadTempAllocator; stack != nullptr && TempStackRelease(stack, pointer))
-            return;
-    }
-    else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator; jobs != nullptr && label == kMemTempJobAllocId)
-    {
-        if (DirectJobRelease(jobs, pointer))
-            return;
-    }
-    GetMemoryHub().Deallocate(pointer, label);
-}
+void RoutedLabelFree(void* pointer, MemLabelIdentifier label) { GetMemoryHub().Deallocate(pointer, label); }
 
 void* DirectLabelAllocateOutOfLine(MoxelDefaultAllocator* allocator, size_t size, MemLabelIdentifier label, int options,
                                    const char* file, int line)

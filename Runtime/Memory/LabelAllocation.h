@@ -30,7 +30,7 @@ void* TempStackAllocate(BaseAllocator* stack, size_t size, size_t alignment);
 bool TempStackRelease(BaseAllocator* stack, void* pointer);
 
 // Per built-in label, the default allocator it is bound to (null for any
-// other binding, TempAlloc's included), kept by the memory hub: requests of
+// other binding), kept by the memory hub: requests of
 // the minimum alignment under such a label go straight to it instead of
 // through the hub.
 extern MoxelDefaultAllocator* g_DirectLabelAllocators[kMemLabelCount];
@@ -47,10 +47,7 @@ extern ThreadsafeLinearAllocator* g_DirectJobAllocator;
 void* DirectJobAllocate(ThreadsafeLinearAllocator* allocator, size_t size);
 bool DirectJobRelease(ThreadsafeLinearAllocator* allocator, void* pointer);
 
-// Everything but the inline direct path: the calling thread's temporary
-// stack or job block where they serve, else the hub's full path (any label,
-// any alignment, failures reported). Out of line, so the inline path ends in
-// a tail call and saves no registers.
+// The hub's full path: any label, any alignment, failures reported.
 void* RoutedLabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file,
                        int line);
 void RoutedLabelFree(void* pointer, MemLabelIdentifier label);
@@ -64,7 +61,15 @@ inline MoxelDefaultAllocator* DirectLabelAllocator(MemLabelIdentifier label)
 inline void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options = kAllocateOptionNone,
                         const char* file = "", int line = 0)
 {
-    if (alignment <= kMinimumAlignment)
+    if (label == kMemTempAllocId)
+    {
+        if (BaseAllocator* stack = t_ThreadTempAllocator)
+        {
+            if (void* pointer = TempStackAllocate(stack, size, alignment))
+                return pointer;
+        }
+    }
+    else if (alignment <= kMinimumAlignment)
     {
         if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
         {
@@ -72,17 +77,34 @@ inline void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label,
                 return pointer;
             return DirectLabelAllocateOutOfLine(allocator, size, label, options, file, line);
         }
+        if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator; jobs != nullptr && label == kMemTempJobAllocId)
+        {
+            if (void* pointer = DirectJobAllocate(jobs, size))
+                return pointer;
+        }
     }
     return RoutedLabelAlloc(size, alignment, label, options, file, line);
 }
 
 inline void LabelFree(void* pointer, MemLabelIdentifier label)
 {
-    if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
+    if (label == kMemTempAllocId)
+    {
+        if (BaseAllocator* stack = t_ThreadTempAllocator;
+            pointer != nullptr && stack != nullptr && TempStackRelease(stack, pointer))
+            return;
+    }
+    else if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
     {
         if (KeepDefaultBlock(allocator, pointer))
             return;
         return DirectLabelFreeOutOfLine(allocator, pointer, label);
+    }
+    else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator;
+             pointer != nullptr && jobs != nullptr && label == kMemTempJobAllocId)
+    {
+        if (DirectJobRelease(jobs, pointer))
+            return;
     }
     RoutedLabelFree(pointer, label);
 }
