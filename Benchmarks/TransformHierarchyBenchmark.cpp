@@ -306,10 +306,13 @@ void BM_FrameWithBatchedChangesAndOnePassReadThroughArrays(benchmark::State& sta
     RunFrames(state, true, Hierarchy::kPassPerRoot, Hierarchy::kReadThroughArrays);
 }
 
-void RunReads(benchmark::State& state, Hierarchy::Read read, Creation creation = kCreatedByShape)
+// The matrices are made valid by a walk up from each transform or, as a
+// frame does before anything reads them, by one pass per root.
+void RunReads(benchmark::State& state, Hierarchy::Read read, Creation creation = kCreatedByShape,
+              Hierarchy::Update update = Hierarchy::kWalkUpPerTransform)
 {
     Hierarchy hierarchy(static_cast<Shape>(state.range(0)), creation);
-    hierarchy.UpdateWorldMatrices();
+    hierarchy.UpdateWorldMatrices(update);
     for (auto _ : state)
         benchmark::DoNotOptimize(hierarchy.UpdateWorldMatrices(Hierarchy::kWalkUpPerTransform, read));
     state.SetItemsProcessed(state.iterations() * kNodeCount);
@@ -320,6 +323,14 @@ void BM_WorldMatricesAllValidThroughArrays(benchmark::State& state) { RunReads(s
 void BM_WorldMatricesAllValidCreatedDepthFirst(benchmark::State& state)
 {
     RunReads(state, Hierarchy::kReadEachTransform, kCreatedDepthFirst);
+}
+void BM_WorldMatricesAllValidAfterPass(benchmark::State& state)
+{
+    RunReads(state, Hierarchy::kReadEachTransform, kCreatedByShape, Hierarchy::kPassPerRoot);
+}
+void BM_WorldMatricesAllValidAfterPassCreatedDepthFirst(benchmark::State& state)
+{
+    RunReads(state, Hierarchy::kReadEachTransform, kCreatedDepthFirst, Hierarchy::kPassPerRoot);
 }
 void BM_FrameWithBatchedChangesAndOnePassCreatedDepthFirst(benchmark::State& state)
 {
@@ -376,6 +387,8 @@ BENCHMARK(BM_FrameWithImmediateChanges)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValid)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValidThroughArrays)->Apply(Shapes);
 BENCHMARK(BM_WorldMatricesAllValidCreatedDepthFirst)->Apply(Shapes);
+BENCHMARK(BM_WorldMatricesAllValidAfterPass)->Apply(Shapes);
+BENCHMARK(BM_WorldMatricesAllValidAfterPassCreatedDepthFirst)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesAndOnePassCreatedDepthFirst)->Apply(Shapes);
 BENCHMARK(BM_OrderBuiltHierarchy)->Apply(Shapes);
 BENCHMARK(BM_FrameWithBatchedChangesInPhases)->Apply(Shapes);
