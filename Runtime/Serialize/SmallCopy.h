@@ -6,39 +6,31 @@
 #include <cstdint>
 #include <cstring>
 
+// For sizeof(Word) <= size <= 2 * sizeof(Word): two loads of a Word,
+// overlapping in the middle; both stay inside [in, in + size).
+template <class Word>
+inline void CopyHeadAndTail(uint8_t* out, const uint8_t* in, size_t size)
+{
+    Word head;
+    Word tail;
+    std::memcpy(&head, in, sizeof(Word));
+    std::memcpy(&tail, in + size - sizeof(Word), sizeof(Word));
+    std::memcpy(out, &head, sizeof(Word));
+    std::memcpy(out + size - sizeof(Word), &tail, sizeof(Word));
+}
+
 inline void CopyBytes(void* destination, const void* source, size_t size)
 {
     uint8_t* out = static_cast<uint8_t*>(destination);
     const uint8_t* in = static_cast<const uint8_t*>(source);
-    // Two loads of the widest size that fits, overlapping in the middle; both
-    // stay inside [source, source + size).
     if (size >= 8 && size <= 16)
-    {
-        uint64_t head;
-        uint64_t tail;
-        std::memcpy(&head, in, 8);
-        std::memcpy(&tail, in + size - 8, 8);
-        std::memcpy(out, &head, 8);
-        std::memcpy(out + size - 8, &tail, 8);
-    }
+        CopyHeadAndTail<uint64_t>(out, in, size);
     else if (size >= 4 && size < 8)
-    {
-        uint32_t head;
-        uint32_t tail;
-        std::memcpy(&head, in, 4);
-        std::memcpy(&tail, in + size - 4, 4);
-        std::memcpy(out, &head, 4);
-        std::memcpy(out + size - 4, &tail, 4);
-    }
-    else if (size > 0 && size < 4)
-    {
-        const uint8_t first = in[0];
-        const uint8_t middle = in[size / 2];
-        const uint8_t last = in[size - 1];
-        out[0] = first;
-        out[size / 2] = middle;
-        out[size - 1] = last;
-    }
+        CopyHeadAndTail<uint32_t>(out, in, size);
+    else if (size >= 2 && size < 4)
+        CopyHeadAndTail<uint16_t>(out, in, size);
+    else if (size == 1)
+        out[0] = in[0];
     else if (size > 16)
         std::memcpy(out, in, size);
 }

@@ -1,6 +1,9 @@
 // The block reader: values across block edges, large reads, the read window
-// and its corrupted-file reports, and blocks that deliver too little.
+// and its corrupted-file reports, blocks that deliver too little, and the inline
+// copy of short runs.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "Runtime/Serialize/CachedBlockReader.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
@@ -311,5 +314,23 @@ TEST(CachedBlockReaderInMemory, ReadsOutsideTheWindowOrTheStreamAreRefused)
         EXPECT_EQ(0u, after) << test.name;
         reader.End();
         EXPECT_EQ(0, memory.GetLockCount()) << test.name;
+    }
+}
+
+// The inline copy of short runs: exactly the asked bytes at every size
+// around its word widths, nothing before or after them.
+TEST(CopyBytes, CopiesExactlyTheAskedBytesAtEverySize)
+{
+    const DynamicArray<uint8_t> source = MakeCountingBytes(40);
+    for (size_t size = 0; size <= 36; ++size)
+    {
+        uint8_t destination[40];
+        std::memset(destination, 0xEE, sizeof(destination));
+        CopyBytes(destination + 2, source.data() + 1, size);
+        for (size_t i = 0; i < sizeof(destination); ++i)
+        {
+            const bool copied = i >= 2 && i < 2 + size;
+            EXPECT_EQ(copied ? source[i - 1] : 0xEE, destination[i]) << "size " << size << ", byte " << i;
+        }
     }
 }
