@@ -85,9 +85,11 @@ public:
         bool firstStepAligns = false;
         // Set by the reader when it records; a replay that follows the
         // request at once gives this result (zero for none), opening
-        // firstMatch with matchChild as its first child.
+        // firstMatch with matchChild as its first child, as an element of
+        // the open array when arrayElement.
         int replayResult = 0;
         int32_t matchChild = kNone;
+        bool arrayElement = false;
     };
 
     // Whether the read starting now records its requests (no recording yet,

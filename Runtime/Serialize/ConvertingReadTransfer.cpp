@@ -122,26 +122,31 @@ bool ConvertingReadTransfer::IsArrayElement(const PositionRecord& parent, size_t
 bool ConvertingReadTransfer::FollowReplayedRequest(const ConversionPlan::Request& request, PositionRecord& parent,
                                                    ConversionFunction* converter, int& result)
 {
-    if (request.replayResult == kStoredFieldAbsent || request.firstStep < 0)
+    if (request.replayResult == kStoredFieldAbsent)
         return false;
-    // The walk to the recorded match as WalkToStoredChild makes it over at
-    // most one fixed-size sibling; the walk itself reports data that ends
-    // too soon.
+    // WalkToStoredChild's walk to the recorded match, when the match's
+    // position is known or it lies at most one fixed-size sibling on; the
+    // walk itself reports data that ends too soon.
+    const size_t found = static_cast<size_t>(request.firstMatch);
+    const bool positionsHold = m_Arrays.empty() && !m_Cache.IsOutOfBounds();
     size_t position = parent.childPosition;
-    if (request.firstStep > 0)
+    if (!positionsHold || !m_Plan->GetKnownPosition(found, position))
     {
+        if (request.firstStep < 0)
+            return false;
         position += static_cast<size_t>(request.firstStep);
         if (request.firstStepAligns)
             position = AlignToFour(position);
         if (position > m_Limit)
             return false;
-        if (m_Arrays.empty() && !m_Cache.IsOutOfBounds())
-            m_Plan->NotePosition(static_cast<size_t>(request.firstMatch), position);
+        if (positionsHold && request.firstStep > 0)
+            m_Plan->NotePosition(found, position);
     }
     const TypeTree* tree = m_OldBaseType.GetTree();
-    const size_t found = static_cast<size_t>(request.firstMatch);
     parent.childIterator = TypeTreeIterator(tree, found);
     parent.childPosition = position;
+    if (request.arrayElement)
+        position = ElementPosition(TypeTreeIterator(tree, found), position);
     m_Positions.emplace_back(TypeTreeIterator(tree, found), request.typeName, position, int16_t(1), position,
                              request.matchChild == ConversionPlan::kNone
                                  ? TypeTreeIterator()
@@ -219,14 +224,14 @@ int32_t ConvertingReadTransfer::FindPlannedField(PositionRecord& parent, const C
             name,       typeName,    parent.requestedType, static_cast<int32_t>(parent.node.GetIndex()), searchFrom,
             firstMatch, secondMatch, typedNode,            type,                                          composite};
         // What a replay needs to follow the request at once, when the first
-        // search finds it outside the elements of an array.
-        if (found != kNone && found == firstMatch && (composite || typedNode == found) &&
-            !IsArrayElement(parent, size_t(found)))
+        // search finds it.
+        if (found != kNone && found == firstMatch && (composite || typedNode == found))
         {
             const TypeTreeIterator match(m_OldBaseType.GetTree(), size_t(found));
             const TypeTreeIterator matchChild = match.Children();
             request.matchChild = matchChild.IsNull() ? kNone : static_cast<int32_t>(matchChild.GetIndex());
             request.replayResult = StoredFieldResult(match.GetNode(), composite || type.matches);
+            request.arrayElement = IsArrayElement(parent, size_t(found));
         }
         if (!m_Plan->Record(request))
         {

@@ -335,9 +335,10 @@ private:
                                      const char* renameType);
     // The same with the plan's answer: match is the sibling the name finds.
     int32_t WalkToStoredChild(int32_t child, size_t& position, int32_t match);
-    // A replayed request with a recorded result, its match at most one
-    // fixed-size sibling on and inside the window: opens the field and sets
-    // result. False when the request must be looked up.
+    // A replayed request with a recorded result, its match at a known
+    // position or at most one fixed-size sibling on and inside the window:
+    // opens the field and sets result. False when the request must be
+    // looked up.
     bool FollowReplayedRequest(const ConversionPlan::Request& request, PositionRecord& parent,
                                ConversionFunction* converter, int& result);
     // Whether the stored child node of the open field is an array element
