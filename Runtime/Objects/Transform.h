@@ -129,11 +129,13 @@ public:
 
     // Matrices.
     // A hierarchy brought up to date as a whole answers for all its nodes, so
-    // the read then touches only the matrix, not the node's state.
+    // the read then touches only the matrix, not the node's state. The caller's
+    // matrix is only written here, never handed on, so that an inlined read
+    // keeps it in registers and loads no more of it than the caller uses.
     uint8_t CalculateLocalToWorldMatrixCached(Matrix4x4f& matrix)
     {
         if (!m_Hierarchy->AllMatricesValid() && (NodeFlags() & kNodeMatrixValid) == 0)
-            return CalculateInvalidLocalToWorldMatrix(matrix);
+            CacheInvalidMatrix();
         assert(HasValidMatrix());
         matrix = CachedMatrix();
         return CachedType();
@@ -201,7 +203,8 @@ private:
     // match it.
     void MarkHierarchyUnordered() { m_Hierarchy->MarkUnordered(); }
 
-    uint8_t CalculateInvalidLocalToWorldMatrix(Matrix4x4f& matrix);
+    // Caches this transform's matrix and those of its invalid ancestors.
+    void CacheInvalidMatrix();
     uint8_t CalculateLocalMatrix(Matrix4x4f& matrix) const;
     void StoreCachedMatrix(const Matrix4x4f& matrix, uint8_t typeBits);
     // The matrix of a transform whose parent's matrix is valid (or that is a root).

@@ -14,7 +14,8 @@
 
 namespace
 {
-constexpr size_t kBlockAlignment = 16;
+// A cache line, so that no world matrix (the first array) straddles two.
+constexpr size_t kBlockAlignment = 64;
 // Blocks of at least this size (some 34,000 nodes and more) start
 // on a huge-page boundary and ask for huge pages: a pass, or a read in any
 // order, over a large hierarchy otherwise misses the TLB on most nodes.

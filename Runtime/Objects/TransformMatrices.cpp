@@ -58,7 +58,7 @@ uint8_t CalculateLocalToWorldMatrixDeep(Transform& transform, Matrix4x4f& matrix
     return transform.CachedType();
 }
 
-uint8_t Transform::CalculateInvalidLocalToWorldMatrix(Matrix4x4f& matrix)
+void Transform::CacheInvalidMatrix()
 {
     Transform* path[kMaxCachedPathLength];
     int count = 0;
@@ -96,8 +96,6 @@ uint8_t Transform::CalculateInvalidLocalToWorldMatrix(Matrix4x4f& matrix)
         entry.StoreCachedMatrix(world, bits);
         anchor = &entry;
     }
-    matrix = CachedMatrix();
-    return CachedType();
 }
 
 Matrix4x4f Transform::GetLocalToWorldMatrix()

@@ -407,6 +407,37 @@ TEST_F(TransformArrays, LargeHierarchiesKeepTheirValuesInHugePageBlocks)
     DestroySingleObject(&root);
 }
 
+// Every block starts its world matrices on a cache line, so that no cached
+// read loads two lines for one matrix: a new transform's own arrays, a
+// root's grown by a subtree moved in and a subtree's taken out.
+TEST_F(TransformArrays, WorldMatricesStartOnACacheLineInEveryBlock)
+{
+    constexpr uintptr_t kCacheLineBytes = 64;
+    BuildScene();
+    Transform& fresh = *ProduceObject<Transform>();
+    ScopedObject owner(&fresh);
+    SetParent(T(a), nullptr, false);
+    SetParent(T(r2), &T(b), false);
+    const struct
+    {
+        const char* name;
+        const Transform* owner;
+    } blocks[] = {
+        {"a new transform's own", &fresh},
+        {"a root's, grown by a subtree moved in", &T(r1)},
+        {"a subtree's taken out", &T(a)},
+    };
+    for (const auto& block : blocks)
+    {
+        SCOPED_TRACE(block.name);
+        const TransformHierarchyArrays& arrays = block.owner->GetHierarchyArrays();
+        for (int i = 0; i < arrays.GetCount(); ++i)
+            EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(&arrays.m_WorldMatrices[i]) % kCacheLineBytes) << i;
+    }
+    EXPECT_EQ(&T(r1).GetHierarchyArrays(), &T(c).GetHierarchyArrays());
+    ExpectValuesKept();
+}
+
 // A move out of or into arrays that are not in order leaves the work to the
 // next ordering of the roots concerned.
 TEST_F(TransformArrays, AMoveTouchingUnorderedArraysIsOrderedLater)
