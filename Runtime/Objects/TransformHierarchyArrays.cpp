@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "Runtime/Memory/DynamicArray.h"
@@ -438,6 +439,14 @@ void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
     }
     if (begin <= 1 && end == m_Count && m_Ordered && (m_States[0].flags & kNodeMatrixValid) != 0)
         m_AllMatricesValid = true;
+}
+
+void TransformHierarchyArrays::MarkAllMatricesValid()
+{
+    assert(m_Ordered);
+    assert(std::all_of(m_States, m_States + m_Count,
+                       [](const TransformNodeState& state) { return (state.flags & kNodeMatrixValid) != 0; }));
+    m_AllMatricesValid = true;
 }
 
 bool TransformHierarchyArrays::IsSubtreeSilent(int index, uint8_t hierarchyChanges) const

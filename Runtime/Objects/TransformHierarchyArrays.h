@@ -97,6 +97,9 @@ public:
     // nothing of the node but its matrix: set by a pass over the whole set,
     // cleared by whatever may leave one of its matrices invalid.
     bool AllMatricesValid() const { return m_AllMatricesValid; }
+    // For passes that together covered every node of an ordered set, such as
+    // the ranges of one set run as jobs.
+    void MarkAllMatricesValid();
     void InvalidateMatrix(int index)
     {
         m_States[index].flags &= ~kNodeMatrixValid;

@@ -95,6 +95,9 @@ struct WorldMatrixRange
 struct WorldMatrixJobs
 {
     DynamicArray<WorldMatrixRange> ranges = DynamicArray<WorldMatrixRange>(kMemTransformId);
+    // The sets cut into ranges: no one job covers them whole, so they are
+    // marked all valid once every job is done.
+    DynamicArray<TransformHierarchyArrays*> cut = DynamicArray<TransformHierarchyArrays*>(kMemTransformId);
 };
 
 // Cuts the subtree under a node whose matrix is up to date into ranges of
@@ -143,7 +146,13 @@ void UpdateRangeJob(void* jobs, unsigned index)
         range.root->UpdateSubtreeWorldMatrices();
 }
 
-void FreeJobs(void* jobs) { LabelDeleteObject(static_cast<WorldMatrixJobs*>(jobs), kMemTransformId); }
+void FinishJobs(void* userData)
+{
+    WorldMatrixJobs* jobs = static_cast<WorldMatrixJobs*>(userData);
+    for (TransformHierarchyArrays* arrays : jobs->cut)
+        arrays->MarkAllMatricesValid();
+    LabelDeleteObject(jobs, kMemTransformId);
+}
 }  // namespace
 
 // Ordering may pull nodes out of other roots' arrays and the top nodes of
@@ -170,11 +179,12 @@ void ScheduleWorldMatrixUpdates(JobFence& fence, Transform** roots, int count)
         }
         arrays->UpdateWorldMatrices(0, 1);
         AddRanges(*arrays, root, 0, target, jobs->ranges);
+        jobs->cut.push_back(arrays);
     }
     if (jobs->ranges.empty())
     {
-        FreeJobs(jobs);
+        FinishJobs(jobs);
         return;
     }
-    ScheduleJobForEach(fence, &UpdateRangeJob, jobs, static_cast<int>(jobs->ranges.size()), &FreeJobs);
+    ScheduleJobForEach(fence, &UpdateRangeJob, jobs, static_cast<int>(jobs->ranges.size()), &FinishJobs);
 }

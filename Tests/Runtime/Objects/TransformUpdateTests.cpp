@@ -167,15 +167,23 @@ TEST(TransformUpdate, ThePassCachesWhatTheWalkUpWould)
 
 using TransformUpdateJobs = JobQueueWorkers;
 
+namespace
+{
+// Whether a root was one job or cut into ranges, its arrays end marked all
+// valid, so that reads skip the nodes' states.
+void UpdateAsJobs(Forest& forest)
+{
+    JobFence fence;
+    ScheduleWorldMatrixUpdates(fence, forest.roots.data(), static_cast<int>(forest.roots.size()));
+    SyncJobFence(fence);
+    for (Transform* root : forest.roots)
+        EXPECT_TRUE(root->GetHierarchyArrays().AllMatricesValid());
+}
+}  // namespace
+
 TEST_P(TransformUpdateJobs, EachRootIsUpdatedByItsJob)
 {
-    ExpectTheWalkUpsCacheFromEachStart(
-        [](Forest& forest)
-        {
-            JobFence fence;
-            ScheduleWorldMatrixUpdates(fence, forest.roots.data(), static_cast<int>(forest.roots.size()));
-            SyncJobFence(fence);
-        });
+    ExpectTheWalkUpsCacheFromEachStart(UpdateAsJobs);
 }
 
 // Hierarchies large enough to be cut into ranges: a fan of 3,000 pairs and a
@@ -197,14 +205,7 @@ TEST_P(TransformUpdateJobs, LargeHierarchiesCutIntoRangesCacheWhatTheWalkUpWould
     for (int i = 0; i < 2000; ++i)
         parents.push_back(chainEnd);
     ASSERT_EQ(chainRoot + 5000, static_cast<int>(parents.size()));
-    ExpectTheWalkUpsCacheFromEachStart(
-        [](Forest& forest)
-        {
-            JobFence fence;
-            ScheduleWorldMatrixUpdates(fence, forest.roots.data(), static_cast<int>(forest.roots.size()));
-            SyncJobFence(fence);
-        },
-        parents);
+    ExpectTheWalkUpsCacheFromEachStart(UpdateAsJobs, parents);
 }
 
 INSTANTIATE_FOR_WORKER_COUNTS(TransformUpdateJobs);
