@@ -1,6 +1,8 @@
 // JobQueue: the workers' life, and how groups are made and handed to them.
 #include "Runtime/Threading/JobQueue.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <new>
 #include <type_traits>
@@ -126,37 +128,36 @@ void JobQueue::SetWorkerPriority(Thread::ThreadPriority priority)
 uintptr_t JobQueue::SpinForWork(bool woken)
 {
     // Long enough to bridge the gap between the jobs of a frame, short
-    // enough that an idle engine sleeps at once. The looks are a couple of
-    // microseconds apart, and only a few workers look at a time: workers
-    // looking all the time would steal the jobs their own threads were about
-    // to run, keep the others' deques moving between processor caches, and
-    // take processors the busy threads could use.
-    constexpr int kLooks = 48;
-    constexpr int kPausesBetweenLooks = 64;
-    constexpr int32_t kMaxSpinning = 2;
+    // enough that an idle engine sleeps soon. The first two workers to look
+    // do so every couple of microseconds; the others only every ten or so:
+    // workers all looking often would steal the jobs their own threads were
+    // about to run and keep the others' deques moving between processor
+    // caches. Yet they stay awake: waking a sleeping worker takes tens of
+    // microseconds, as long as a whole parallel loop, so a burst of parallel
+    // work soon after this one finds them still looking. They yield the
+    // processor between looks, so that on a busy machine they do not keep
+    // the threads with work from running.
+    constexpr int32_t kMaxFrequentLookers = 2;
+    constexpr int kFrequentLooks = 48;
+    constexpr int kPausesBetweenFrequentLooks = 64;
+    constexpr int kRareLooks = 16;
+    constexpr int kPausesBetweenRareLooks = 512;
+    // Counted before the wake-up is marked as used, so that a scheduler sees
+    // one or the other.
+    const bool frequent = m_Spinning.fetch_add(1) < kMaxFrequentLookers;
     if (woken)
-    {
-        // Counted before the wake-up is marked as used, so that a scheduler
-        // sees one or the other.
-        m_Spinning.fetch_add(1);
         m_Waking.store(0);
-    }
-    else
-    {
-        int32_t spinning = m_Spinning.load();
-        do
-        {
-            if (spinning >= kMaxSpinning)
-                return 0;
-        } while (!m_Spinning.compare_exchange_weak(spinning, spinning + 1));
-    }
+    const int looks = frequent ? kFrequentLooks : kRareLooks;
+    const int pauses = frequent ? kPausesBetweenFrequentLooks : kPausesBetweenRareLooks;
     uintptr_t entry = 0;
-    for (int look = 0; look < kLooks && m_Quit.load(std::memory_order_relaxed) != 1; ++look)
+    for (int look = 0; look < looks && m_Quit.load(std::memory_order_relaxed) != 1; ++look)
     {
         entry = TakeWork(true);
         if (entry != 0)
             break;
-        for (int i = 0; i < kPausesBetweenLooks; ++i)
+        if (!frequent)
+            sched_yield();
+        for (int i = 0; i < pauses; ++i)
             CpuRelax();
     }
     m_Spinning.fetch_sub(1);

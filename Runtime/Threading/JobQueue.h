@@ -15,11 +15,11 @@
 // A thread waiting for a group helps: it claims the group if nobody has,
 // runs its jobs from its own deque, the tops of the others' and the pending
 // stack, and otherwise spins a little, then sleeps until the group's version
-// changes (briefly, then it looks again). A worker that finds nothing spins a
-// little before it sleeps (at most two spin at a time, besides one just
-// woken); new work wakes one sleeper when nobody spins and no wake-up is
-// under way, and a worker that turns busy while nobody else looks wakes the
-// next. Dependencies are enforced when a job runs: its thread first helps
+// changes (briefly, then it looks again). A worker that finds nothing keeps
+// looking a little before it sleeps (often when it is one of the first two
+// looking, else seldom); new work wakes one sleeper when nobody looks and no
+// wake-up is under way, and a worker that turns busy while nobody else looks
+// wakes the next. Dependencies are enforced when a job runs: its thread first helps
 // finish the dependency.
 //
 // Other areas schedule through JobScheduling.h; this class is for the
@@ -79,10 +79,9 @@ public:
 private:
     static void* WorkerLoop(void* queue);
 
-    // Looks for work for a short while, unless enough workers look already
-    // (a worker just woken always looks); answers the work found (a deque
-    // entry), or 0. The worker counts as spinning while it looks, so
-    // schedulers need not wake it.
+    // Looks for work for a short while, often when few workers look already,
+    // else seldom; answers the work found (a deque entry), or 0. The worker
+    // counts as spinning while it looks, so schedulers need not wake it.
     uintptr_t SpinForWork(bool woken);
     bool ExecutePendingJob();
     bool ExecuteQueuedGroup();
