@@ -47,16 +47,14 @@ void HoldWorker(void* data)
 {
     Gate& gate = *static_cast<Gate*>(data);
     gate.entered.store(true);
-    while (!gate.open.load())
-        sched_yield();
+    EXPECT_TRUE(PollUntil([&gate] { return gate.open.load(); })) << "the held worker was never released";
 }
 
 // Occupies the single worker with the gate job and returns once it runs there.
 void OccupyTheWorker(Gate& gate, JobFence& fence)
 {
     ScheduleJob(fence, HoldWorker, &gate);
-    while (!gate.entered.load())
-        sched_yield();
+    EXPECT_TRUE(PollUntil([&gate] { return gate.entered.load(); })) << "the worker never took the job";
 }
 } // namespace
 
@@ -75,8 +73,7 @@ TEST_P(JobStealing, WorkOfAThreadThatNeverWaitsIsRunByTheWorkers)
         JobFence fence;
         ScheduleJobForEach(fence, RecordLoopIndex, &loop, kLoopCount, nullptr, flags);
         // Neither waits nor runs jobs: only stealing gets the loop done.
-        while (loop.runsElsewhere.load() < kLoopCount)
-            sched_yield();
+        EXPECT_TRUE(PollUntil([&loop] { return loop.runsElsewhere.load() == kLoopCount; })) << "flags " << flags;
         EXPECT_EQ(0, loop.runsOnTestThread.load()) << "flags " << flags;
         SyncJobFence(fence);
         for (int i = 0; i < kLoopCount; ++i)
