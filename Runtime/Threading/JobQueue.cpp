@@ -4,6 +4,8 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <bit>
+#include <mutex>
 #include <new>
 #include <type_traits>
 
@@ -26,7 +28,22 @@ struct LocalDequeNote
     JobWorkDeque* deque = nullptr;
 };
 thread_local LocalDequeNote t_LocalDeque;
+
+// A thread that ends gives its deque back to the queue only while that queue
+// lives: the queue's destruction and the ends of threads take turns here.
+std::mutex g_LiveQueueMutex;
+JobQueue* g_LiveQueue = nullptr;
 } // namespace
+
+struct JobQueue::DequeReturnAtThreadEnd
+{
+    ~DequeReturnAtThreadEnd()
+    {
+        std::lock_guard<std::mutex> lock(g_LiveQueueMutex);
+        if (g_LiveQueue != nullptr)
+            g_LiveQueue->ReturnLocalDeque();
+    }
+};
 
 JobQueue::JobQueue(int workerCount)
     : m_GroupQueue(&m_FirstDummy), m_WorkerSemaphore(std::clamp(workerCount, 0, kMaxWorkers)),
@@ -45,7 +62,10 @@ JobQueue::JobQueue(int workerCount)
             m_Deques = static_cast<JobWorkDeque*>(memory);
             for (int32_t i = 0; i < count; ++i)
                 new (&m_Deques[i]) JobWorkDeque();
-            m_DequeCount = count;
+            m_FirstOtherThreadDeque = wanted;
+            m_DequesInUse.store(wanted);
+            static_assert(kOtherThreadDeques == 64, "one bit per deque for other threads");
+            m_FreeOtherThreadDeques.store(~uint64_t{0});
         }
     }
     // A worker that could not be started (logged by Thread) is not counted,
@@ -61,7 +81,9 @@ JobQueue::JobQueue(int workerCount)
     }
     // With no worker running, the work stays on the shared lists as without workers.
     if (m_WorkerCount == 0)
-        m_DequeCount = 0;
+        m_FreeOtherThreadDeques.store(0);
+    std::lock_guard<std::mutex> lock(g_LiveQueueMutex);
+    g_LiveQueue = this;
 }
 
 JobQueue::~JobQueue()
@@ -71,6 +93,10 @@ JobQueue::~JobQueue()
         m_WorkerSemaphore.Signal();
     for (int i = 0; i < m_WorkerCount; ++i)
         m_Workers[i].WaitForExit(Thread::kWaitForExitSignalQuit);
+    {
+        std::lock_guard<std::mutex> lock(g_LiveQueueMutex);
+        g_LiveQueue = nullptr;
+    }
     // Entries left in the deques are records the pool frees.
     static_assert(std::is_trivially_destructible_v<JobWorkDeque>, "deques are freed without running destructors");
     LabelFree(m_Deques, kMemThread);
@@ -82,20 +108,54 @@ JobWorkDeque* JobQueue::LocalDeque()
     if (note.queueId == m_Id)
         return note.deque;
     note.queueId = m_Id;
-    note.deque = nullptr;
-    if (m_DequesTaken.load(std::memory_order_relaxed) < m_DequeCount)
-    {
-        const int32_t index = m_DequesTaken.fetch_add(1);
-        if (index < m_DequeCount)
-            note.deque = &m_Deques[index];
-    }
+    note.deque = TakeOtherThreadDeque();
     return note.deque;
+}
+
+void JobQueue::TakeWorkerDeque()
+{
+    const int32_t index = m_WorkersStarted.fetch_add(1);
+    t_LocalDeque.queueId = m_Id;
+    t_LocalDeque.deque = index < m_FirstOtherThreadDeque ? &m_Deques[index] : nullptr;
+}
+
+JobWorkDeque* JobQueue::TakeOtherThreadDeque()
+{
+    uint64_t free = m_FreeOtherThreadDeques.load();
+    while (free != 0)
+    {
+        const uint64_t lowest = free & (~free + 1);
+        if (!m_FreeOtherThreadDeques.compare_exchange_weak(free, free & ~lowest))
+            continue;
+        const int32_t index = m_FirstOtherThreadDeque + std::countr_zero(lowest);
+        int32_t inUse = m_DequesInUse.load();
+        while (inUse <= index && !m_DequesInUse.compare_exchange_weak(inUse, index + 1))
+        {
+        }
+        // Made the first time only; destroyed, and so run, when the thread ends.
+        thread_local DequeReturnAtThreadEnd atThreadEnd;
+        static_cast<void>(atThreadEnd);
+        return &m_Deques[index];
+    }
+    return nullptr;
+}
+
+void JobQueue::ReturnLocalDeque()
+{
+    LocalDequeNote& note = t_LocalDeque;
+    if (note.queueId != m_Id || note.deque == nullptr)
+        return;
+    ShareLocalWork();
+    const int64_t index = note.deque - m_Deques - m_FirstOtherThreadDeque;
+    // Whatever the thread still does on its way out uses the shared lists.
+    note.deque = nullptr;
+    m_FreeOtherThreadDeques.fetch_or(uint64_t{1} << index);
 }
 
 void* JobQueue::WorkerLoop(void* data)
 {
     JobQueue& queue = *static_cast<JobQueue*>(data);
-    queue.LocalDeque();
+    queue.TakeWorkerDeque();
     bool woken = false;
     while (queue.m_Quit.load() != 1)
     {
