@@ -208,17 +208,22 @@ uintptr_t JobQueue::SpinForWork(bool woken)
     if (woken)
         m_Waking.store(0);
     const int looks = frequent ? kFrequentLooks : kRareLooks;
-    const int pauses = frequent ? kPausesBetweenFrequentLooks : kPausesBetweenRareLooks;
     uintptr_t entry = 0;
     for (int look = 0; look < looks && m_Quit.load(std::memory_order_relaxed) != 1; ++look)
     {
         entry = TakeWork(true);
         if (entry != 0)
             break;
-        if (!frequent)
+        if (frequent)
+        {
+            for (int i = 0; i < kPausesBetweenFrequentLooks; ++i)
+                CpuRelax();
+        }
+        else
+        {
             sched_yield();
-        for (int i = 0; i < pauses; ++i)
-            CpuRelax();
+            PauseUntilBurst(kPausesBetweenRareLooks);
+        }
     }
     m_Spinning.fetch_sub(1);
     if (entry != 0)
@@ -231,10 +236,24 @@ uintptr_t JobQueue::SpinForWork(bool woken)
     return TakeWork(false);
 }
 
+void JobQueue::PauseUntilBurst(int pauses)
+{
+    constexpr int kPausesBetweenChecks = 16;
+    const uint32_t bursts = m_Bursts.load(std::memory_order_relaxed);
+    for (int i = 0; i < pauses && m_Bursts.load(std::memory_order_relaxed) == bursts; i += kPausesBetweenChecks)
+    {
+        for (int j = 0; j < kPausesBetweenChecks; ++j)
+            CpuRelax();
+    }
+}
+
 void JobQueue::WakeWorkers(uint32_t jobCount)
 {
     if (jobCount == 0)
         return;
+    // A plain increment: concurrent ones may merge, and any change will do.
+    if (jobCount > 1)
+        m_Bursts.store(m_Bursts.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     // The counts are read after the work was published (ordered by the
     // spinner's heavy barrier), so a spinner counted here has yet to make its
     // last look for work. Only the change from nobody looking wakes a

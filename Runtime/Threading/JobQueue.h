@@ -90,6 +90,9 @@ private:
     // else seldom; answers the work found (a deque entry), or 0. The worker
     // counts as spinning while it looks, so schedulers need not wake it.
     uintptr_t SpinForWork(bool woken);
+    // Pauses the processor that many times, or until several jobs are
+    // handed out at once.
+    void PauseUntilBurst(int pauses);
     bool ExecutePendingJob();
     bool ExecuteQueuedGroup();
     // The calling thread's deque, made its own on first use; null without
@@ -167,6 +170,9 @@ private:
     // 1 from a wake-up until the woken worker counts as spinning.
     std::atomic<int32_t> m_Waking{0};
     std::atomic<int32_t> m_Quit{0};
+    // Changes whenever several jobs are handed out at once; rare lookers
+    // watch it. On a line of its own, which only such hand-outs write.
+    alignas(64) std::atomic<uint32_t> m_Bursts{0};
     int m_WorkerCount = 0;
     // Told apart from any earlier queue, so a thread's note of its deque in
     // a destroyed queue is never used.
