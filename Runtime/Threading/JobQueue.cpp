@@ -189,14 +189,15 @@ uintptr_t JobQueue::SpinForWork(bool woken)
 {
     // Long enough to bridge the gap between the jobs of a frame, short
     // enough that an idle engine sleeps soon. The first two workers to look
-    // do so every couple of microseconds; the others only every ten or so:
-    // workers all looking often would steal the jobs their own threads were
-    // about to run and keep the others' deques moving between processor
-    // caches. Yet they stay awake: waking a sleeping worker takes tens of
-    // microseconds, as long as a whole parallel loop, so a burst of parallel
-    // work soon after this one finds them still looking. They yield the
-    // processor between looks, so that on a busy machine they do not keep
-    // the threads with work from running.
+    // do so every couple of microseconds; the others only every ten or so,
+    // or at once when several jobs are handed out together: workers all
+    // looking often would steal the jobs their own threads were about to run
+    // and keep the others' deques moving between processor caches. Yet they
+    // stay awake: waking a sleeping worker takes tens of microseconds, as
+    // long as a whole parallel loop, so a burst of parallel work soon after
+    // this one finds them still looking. They yield the processor between
+    // looks, so that on a busy machine they do not keep the threads with work
+    // from running.
     constexpr int32_t kMaxFrequentLookers = 2;
     constexpr int kFrequentLooks = 48;
     constexpr int kPausesBetweenFrequentLooks = 64;

@@ -17,9 +17,10 @@
 // stack, and otherwise spins a little, then sleeps until the group's version
 // changes (briefly, then it looks again). A worker that finds nothing keeps
 // looking a little before it sleeps (often when it is one of the first two
-// looking, else seldom); new work wakes one sleeper when nobody looks and no
-// wake-up is under way, and a worker that turns busy while nobody else looks
-// wakes the next. Dependencies are enforced when a job runs: its thread first helps
+// looking, else seldom and at once when several jobs are handed out
+// together); new work wakes one sleeper when nobody looks and no wake-up is
+// under way, and a worker that turns busy while nobody else looks wakes the
+// next. Dependencies are enforced when a job runs: its thread first helps
 // finish the dependency.
 //
 // Other areas schedule through JobScheduling.h; this class is for the
