@@ -1,7 +1,11 @@
 // JobQueue: the workers' life, and how groups are made and handed to them.
 #include "Runtime/Threading/JobQueue.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <bit>
+#include <mutex>
 #include <new>
 #include <type_traits>
 
@@ -24,7 +28,22 @@ struct LocalDequeNote
     JobWorkDeque* deque = nullptr;
 };
 thread_local LocalDequeNote t_LocalDeque;
+
+// A thread that ends gives its deque back to the queue only while that queue
+// lives: the queue's destruction and the ends of threads take turns here.
+std::mutex g_LiveQueueMutex;
+JobQueue* g_LiveQueue = nullptr;
 } // namespace
+
+struct JobQueue::DequeReturnAtThreadEnd
+{
+    ~DequeReturnAtThreadEnd()
+    {
+        std::lock_guard<std::mutex> lock(g_LiveQueueMutex);
+        if (g_LiveQueue != nullptr)
+            g_LiveQueue->ReturnLocalDeque();
+    }
+};
 
 JobQueue::JobQueue(int workerCount)
     : m_GroupQueue(&m_FirstDummy), m_WorkerSemaphore(std::clamp(workerCount, 0, kMaxWorkers)),
@@ -43,7 +62,10 @@ JobQueue::JobQueue(int workerCount)
             m_Deques = static_cast<JobWorkDeque*>(memory);
             for (int32_t i = 0; i < count; ++i)
                 new (&m_Deques[i]) JobWorkDeque();
-            m_DequeCount = count;
+            m_FirstOtherThreadDeque = wanted;
+            m_DequesInUse.store(wanted);
+            static_assert(kOtherThreadDeques == 64, "one bit per deque for other threads");
+            m_FreeOtherThreadDeques.store(~uint64_t{0});
         }
     }
     // A worker that could not be started (logged by Thread) is not counted,
@@ -59,7 +81,9 @@ JobQueue::JobQueue(int workerCount)
     }
     // With no worker running, the work stays on the shared lists as without workers.
     if (m_WorkerCount == 0)
-        m_DequeCount = 0;
+        m_FreeOtherThreadDeques.store(0);
+    std::lock_guard<std::mutex> lock(g_LiveQueueMutex);
+    g_LiveQueue = this;
 }
 
 JobQueue::~JobQueue()
@@ -69,6 +93,10 @@ JobQueue::~JobQueue()
         m_WorkerSemaphore.Signal();
     for (int i = 0; i < m_WorkerCount; ++i)
         m_Workers[i].WaitForExit(Thread::kWaitForExitSignalQuit);
+    {
+        std::lock_guard<std::mutex> lock(g_LiveQueueMutex);
+        g_LiveQueue = nullptr;
+    }
     // Entries left in the deques are records the pool frees.
     static_assert(std::is_trivially_destructible_v<JobWorkDeque>, "deques are freed without running destructors");
     LabelFree(m_Deques, kMemThread);
@@ -80,20 +108,54 @@ JobWorkDeque* JobQueue::LocalDeque()
     if (note.queueId == m_Id)
         return note.deque;
     note.queueId = m_Id;
-    note.deque = nullptr;
-    if (m_DequesTaken.load(std::memory_order_relaxed) < m_DequeCount)
-    {
-        const int32_t index = m_DequesTaken.fetch_add(1);
-        if (index < m_DequeCount)
-            note.deque = &m_Deques[index];
-    }
+    note.deque = TakeOtherThreadDeque();
     return note.deque;
+}
+
+void JobQueue::TakeWorkerDeque()
+{
+    const int32_t index = m_WorkersStarted.fetch_add(1);
+    t_LocalDeque.queueId = m_Id;
+    t_LocalDeque.deque = index < m_FirstOtherThreadDeque ? &m_Deques[index] : nullptr;
+}
+
+JobWorkDeque* JobQueue::TakeOtherThreadDeque()
+{
+    uint64_t free = m_FreeOtherThreadDeques.load();
+    while (free != 0)
+    {
+        const uint64_t lowest = free & (~free + 1);
+        if (!m_FreeOtherThreadDeques.compare_exchange_weak(free, free & ~lowest))
+            continue;
+        const int32_t index = m_FirstOtherThreadDeque + std::countr_zero(lowest);
+        int32_t inUse = m_DequesInUse.load();
+        while (inUse <= index && !m_DequesInUse.compare_exchange_weak(inUse, index + 1))
+        {
+        }
+        // Made the first time only; destroyed, and so run, when the thread ends.
+        thread_local DequeReturnAtThreadEnd atThreadEnd;
+        static_cast<void>(atThreadEnd);
+        return &m_Deques[index];
+    }
+    return nullptr;
+}
+
+void JobQueue::ReturnLocalDeque()
+{
+    LocalDequeNote& note = t_LocalDeque;
+    if (note.queueId != m_Id || note.deque == nullptr)
+        return;
+    ShareLocalWork();
+    const int64_t index = note.deque - m_Deques - m_FirstOtherThreadDeque;
+    // Whatever the thread still does on its way out uses the shared lists.
+    note.deque = nullptr;
+    m_FreeOtherThreadDeques.fetch_or(uint64_t{1} << index);
 }
 
 void* JobQueue::WorkerLoop(void* data)
 {
     JobQueue& queue = *static_cast<JobQueue*>(data);
-    queue.LocalDeque();
+    queue.TakeWorkerDeque();
     bool woken = false;
     while (queue.m_Quit.load() != 1)
     {
@@ -126,38 +188,43 @@ void JobQueue::SetWorkerPriority(Thread::ThreadPriority priority)
 uintptr_t JobQueue::SpinForWork(bool woken)
 {
     // Long enough to bridge the gap between the jobs of a frame, short
-    // enough that an idle engine sleeps at once. The looks are a couple of
-    // microseconds apart, and only a few workers look at a time: workers
-    // looking all the time would steal the jobs their own threads were about
-    // to run, keep the others' deques moving between processor caches, and
-    // take processors the busy threads could use.
-    constexpr int kLooks = 48;
-    constexpr int kPausesBetweenLooks = 64;
-    constexpr int32_t kMaxSpinning = 2;
+    // enough that an idle engine sleeps soon. The first two workers to look
+    // do so every couple of microseconds; the others only every ten or so,
+    // or at once when several jobs are handed out together: workers all
+    // looking often would steal the jobs their own threads were about to run
+    // and keep the others' deques moving between processor caches. Yet they
+    // stay awake: waking a sleeping worker takes tens of microseconds, as
+    // long as a whole parallel loop, so a burst of parallel work soon after
+    // this one finds them still looking. They yield the processor between
+    // looks, so that on a busy machine they do not keep the threads with work
+    // from running.
+    constexpr int32_t kMaxFrequentLookers = 2;
+    constexpr int kFrequentLooks = 48;
+    constexpr int kPausesBetweenFrequentLooks = 64;
+    constexpr int kRareLooks = 16;
+    constexpr int kPausesBetweenRareLooks = 512;
+    // Counted before the wake-up is marked as used, so that a scheduler sees
+    // one or the other.
+    const bool frequent = m_Spinning.fetch_add(1) < kMaxFrequentLookers;
     if (woken)
-    {
-        // Counted before the wake-up is marked as used, so that a scheduler
-        // sees one or the other.
-        m_Spinning.fetch_add(1);
         m_Waking.store(0);
-    }
-    else
-    {
-        int32_t spinning = m_Spinning.load();
-        do
-        {
-            if (spinning >= kMaxSpinning)
-                return 0;
-        } while (!m_Spinning.compare_exchange_weak(spinning, spinning + 1));
-    }
+    const int looks = frequent ? kFrequentLooks : kRareLooks;
     uintptr_t entry = 0;
-    for (int look = 0; look < kLooks && m_Quit.load(std::memory_order_relaxed) != 1; ++look)
+    for (int look = 0; look < looks && m_Quit.load(std::memory_order_relaxed) != 1; ++look)
     {
         entry = TakeWork(true);
         if (entry != 0)
             break;
-        for (int i = 0; i < kPausesBetweenLooks; ++i)
-            CpuRelax();
+        if (frequent)
+        {
+            for (int i = 0; i < kPausesBetweenFrequentLooks; ++i)
+                CpuRelax();
+        }
+        else
+        {
+            sched_yield();
+            PauseUntilBurst(kPausesBetweenRareLooks);
+        }
     }
     m_Spinning.fetch_sub(1);
     if (entry != 0)
@@ -170,10 +237,24 @@ uintptr_t JobQueue::SpinForWork(bool woken)
     return TakeWork(false);
 }
 
+void JobQueue::PauseUntilBurst(int pauses)
+{
+    constexpr int kPausesBetweenChecks = 16;
+    const uint32_t bursts = m_Bursts.load(std::memory_order_relaxed);
+    for (int i = 0; i < pauses && m_Bursts.load(std::memory_order_relaxed) == bursts; i += kPausesBetweenChecks)
+    {
+        for (int j = 0; j < kPausesBetweenChecks; ++j)
+            CpuRelax();
+    }
+}
+
 void JobQueue::WakeWorkers(uint32_t jobCount)
 {
     if (jobCount == 0)
         return;
+    // A plain increment: concurrent ones may merge, and any change will do.
+    if (jobCount > 1)
+        m_Bursts.store(m_Bursts.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     // The counts are read after the work was published (ordered by the
     // spinner's heavy barrier), so a spinner counted here has yet to make its
     // last look for work. Only the change from nobody looking wakes a

@@ -15,9 +15,10 @@
 // A thread waiting for a group helps: it claims the group if nobody has,
 // runs its jobs from its own deque, the tops of the others' and the pending
 // stack, and otherwise spins a little, then sleeps until the group's version
-// changes (briefly, then it looks again). A worker that finds nothing spins a
-// little before it sleeps (at most two spin at a time, besides one just
-// woken); new work wakes one sleeper when nobody spins and no wake-up is
+// changes (briefly, then it looks again). A worker that finds nothing keeps
+// looking a little before it sleeps (often when it is one of the first two
+// looking, else seldom and at once when several jobs are handed out
+// together); new work wakes one sleeper when nobody looks and no wake-up is
 // under way, and a worker that turns busy while nobody else looks wakes the
 // next. Dependencies are enforced when a job runs: its thread first helps
 // finish the dependency.
@@ -42,8 +43,8 @@ class JobQueue
 {
 public:
     static constexpr int kMaxWorkers = 128;
-    // Deques for threads other than the workers; threads past these use the
-    // shared lists.
+    // Deques for threads other than the workers, given back when those
+    // threads end; threads past these use the shared lists.
     static constexpr int kOtherThreadDeques = 64;
 
     // Starts the workers at once.
@@ -75,20 +76,38 @@ public:
     void WaitForGroup(JobGroup* group, uint32_t fenceVersion);
     // Runs one pending job or one queued group; answers whether there was one.
     bool RunOneJob();
+    // Whether the calling thread has a deque of its own (taken on its first
+    // use of the queue): every thread has while, besides the workers, fewer
+    // than kOtherThreadDeques threads that have one are still running.
+    bool CallingThreadHasOwnDeque() { return LocalDeque() != nullptr; }
 
 private:
+    // Gives a thread's deque back when the thread ends.
+    struct DequeReturnAtThreadEnd;
+
     static void* WorkerLoop(void* queue);
 
-    // Looks for work for a short while, unless enough workers look already
-    // (a worker just woken always looks); answers the work found (a deque
-    // entry), or 0. The worker counts as spinning while it looks, so
-    // schedulers need not wake it.
+    // Looks for work for a short while, often when few workers look already,
+    // else seldom; answers the work found (a deque entry), or 0. The worker
+    // counts as spinning while it looks, so schedulers need not wake it.
     uintptr_t SpinForWork(bool woken);
+    // Pauses the processor that many times, or until several jobs are
+    // handed out at once.
+    void PauseUntilBurst(int pauses);
     bool ExecutePendingJob();
     bool ExecuteQueuedGroup();
     // The calling thread's deque, made its own on first use; null without
     // workers or when every deque is taken.
     JobWorkDeque* LocalDeque();
+    // A worker's deque: the next of the workers' own, by starting order.
+    void TakeWorkerDeque();
+    // A free deque of those for other threads, to be given back when the
+    // calling thread ends; null when every one is taken.
+    JobWorkDeque* TakeOtherThreadDeque();
+    // At the end of a thread other than a worker: its deque's work goes to
+    // the shared lists, where the workers run it, and the deque is free for
+    // threads to come.
+    void ReturnLocalDeque();
     // Hands the jobs first..last out one by one: to the calling thread's
     // deque while it has room, the rest onto the pending stack.
     void PushJobs(JobNode* first, JobNode* last);
@@ -152,13 +171,22 @@ private:
     // 1 from a wake-up until the woken worker counts as spinning.
     std::atomic<int32_t> m_Waking{0};
     std::atomic<int32_t> m_Quit{0};
+    // Changes whenever several jobs are handed out at once; rare lookers
+    // watch it. On a line of its own, which only such hand-outs write.
+    alignas(64) std::atomic<uint32_t> m_Bursts{0};
     int m_WorkerCount = 0;
     // Told apart from any earlier queue, so a thread's note of its deque in
     // a destroyed queue is never used.
     const uint64_t m_Id;
+    // The workers' deques, then those for other threads.
     JobWorkDeque* m_Deques = nullptr;
-    int32_t m_DequeCount = 0;
-    std::atomic<int32_t> m_DequesTaken{0};
+    int32_t m_FirstOtherThreadDeque = 0;
+    std::atomic<int32_t> m_WorkersStarted{0};
+    // Bit i: the i-th deque for other threads is free.
+    std::atomic<uint64_t> m_FreeOtherThreadDeques{0};
+    // The deques from the first up to this one are the only ones that may
+    // hold work; thieves look at no others.
+    std::atomic<int32_t> m_DequesInUse{0};
     Thread m_Workers[kMaxWorkers];
 };
 

@@ -113,7 +113,7 @@ void JobQueue::RunEntry(uintptr_t entry)
 
 uintptr_t JobQueue::StealEntry(bool patient)
 {
-    const int32_t count = std::min(m_DequesTaken.load(), m_DequeCount);
+    const int32_t count = m_DequesInUse.load();
     if (count == 0)
         return 0;
     JobWorkDeque* own = LocalDeque();
@@ -343,7 +343,7 @@ JobNode* JobQueue::TakeJobOfGroup(JobGroup* group, uint32_t fenceVersion)
         if (const uintptr_t entry = own->PopIf(ofGroup))
             return reinterpret_cast<JobNode*>(entry);
     }
-    const int32_t count = std::min(m_DequesTaken.load(), m_DequeCount);
+    const int32_t count = m_DequesInUse.load();
     for (int32_t i = 0; i < count; ++i)
     {
         JobWorkDeque& other = m_Deques[i];

@@ -1,6 +1,7 @@
 // JobRecordPool: recycling of job records, and their release at shutdown.
 #include "Runtime/Threading/JobRecordPool.h"
 
+#include <mutex>
 #include <new>
 #include <type_traits>
 
@@ -10,9 +11,12 @@ namespace
 {
 std::atomic<uint64_t> g_LastPoolId{0};
 // The pool that exists, if any: a thread that ends hands its cache back to
-// it, and drops a cache of any other (destroyed) pool.
-std::atomic<JobRecordPool*> g_LivePool{nullptr};
-std::atomic<uint64_t> g_LivePoolId{0};
+// it, and drops a cache of any other (destroyed) pool. The pool's
+// destruction and the ends of threads take turns on the mutex, so a thread
+// ending meanwhile never hands records to a pool on its way out.
+std::mutex g_LivePoolMutex;
+JobRecordPool* g_LivePool = nullptr;
+uint64_t g_LivePoolId = 0;
 } // namespace
 
 // A list of records linked through their next, owned by one thread.
@@ -113,8 +117,9 @@ struct JobRecordPool::ThreadCache
 
     ~ThreadCache()
     {
-        JobRecordPool* pool = g_LivePool.load();
-        if (pool != nullptr && poolId == g_LivePoolId.load())
+        std::lock_guard<std::mutex> lock(g_LivePoolMutex);
+        JobRecordPool* pool = g_LivePool;
+        if (pool != nullptr && poolId == g_LivePoolId)
         {
             nodes.MoveTo(pool->m_FreeNodes);
             links.MoveTo(pool->m_FreeLinks);
@@ -124,8 +129,9 @@ struct JobRecordPool::ThreadCache
 
 JobRecordPool::JobRecordPool() : m_Id(g_LastPoolId.fetch_add(1) + 1)
 {
-    g_LivePoolId.store(m_Id);
-    g_LivePool.store(this);
+    std::lock_guard<std::mutex> lock(g_LivePoolMutex);
+    g_LivePoolId = m_Id;
+    g_LivePool = this;
 }
 
 JobRecordPool::ThreadCache& JobRecordPool::LocalCache()
@@ -181,8 +187,11 @@ T* JobRecordPool::NewRecord()
 
 JobRecordPool::~JobRecordPool()
 {
-    g_LivePool.store(nullptr);
-    g_LivePoolId.store(0);
+    {
+        std::lock_guard<std::mutex> lock(g_LivePoolMutex);
+        g_LivePool = nullptr;
+        g_LivePoolId = 0;
+    }
     BlockHeader* block = m_AllBlocks.load(std::memory_order_acquire);
     while (block != nullptr)
     {

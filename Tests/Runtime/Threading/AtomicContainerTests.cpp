@@ -9,6 +9,7 @@
 #include "Runtime/Threading/AtomicQueue.h"
 #include "Runtime/Threading/AtomicStack.h"
 #include "Runtime/Threading/Thread.h"
+#include "Tests/Runtime/Threading/TestDeadline.h"
 
 namespace
 {
@@ -135,9 +136,12 @@ void* ProduceIntoQueue(void* data)
     const int producer = exchange.producerIndex.fetch_add(1);
     for (int i = 0; i < QueueExchange::kPerProducer; ++i)
     {
-        TestNode* node;
-        while ((node = exchange.freeNodes.Pop()) == nullptr)
-            sched_yield();
+        TestNode* node = nullptr;
+        if (!PollUntil([&] { return (node = exchange.freeNodes.Pop()) != nullptr; }))
+        {
+            ADD_FAILURE() << "no node came back to the free list";
+            return nullptr;
+        }
         node->payload.store(producer * QueueExchange::kPerProducer + i);
         exchange.queue.Enqueue(node);
     }
@@ -148,8 +152,14 @@ void* ConsumeFromQueue(void* data)
 {
     QueueExchange& exchange = *static_cast<QueueExchange*>(data);
     constexpr int kTotal = QueueExchange::kProducers * QueueExchange::kPerProducer;
+    const TestDeadline deadline(kBoundedRun);
     while (exchange.consumed.load() < kTotal)
     {
+        if (deadline.Passed())
+        {
+            ADD_FAILURE() << "payloads were lost";
+            return nullptr;
+        }
         TestNode* node = exchange.queue.Dequeue();
         if (node == nullptr)
         {

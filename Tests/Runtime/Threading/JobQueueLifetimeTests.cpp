@@ -52,8 +52,7 @@ TEST(JobQueueLifetime, WorkersAreNamedMoxelWorker)
     JobFence fence;
     ScheduleJob(fence, ReadThreadName, &probe, kJobScheduleDirect);
     // Not synced: left to the worker.
-    while (!probe.done.load())
-        sched_yield();
+    EXPECT_TRUE(PollUntil([&probe] { return probe.done.load(); }));
     EXPECT_STREQ("MoxelWorker", probe.name);
     SyncJobFence(fence);
 }

@@ -3,13 +3,18 @@
 // busy with newer work of its own; a waiting thread runs its own group's jobs and no
 // other group's, even when they lie under other work in its deque; records
 // cached by threads survive those threads and never outlive their queue;
+// threads that end give their deques back, their work still run, also while
+// the queue is destroyed;
 // threads that wait long sleep and are woken when the group finishes; a
 // burst of work wakes every sleeping worker it needs.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <pthread.h>
+#include <vector>
 
+#include "Runtime/Threading/JobQueue.h"
 #include "Runtime/Threading/Thread.h"
 #include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 
@@ -47,16 +52,14 @@ void HoldWorker(void* data)
 {
     Gate& gate = *static_cast<Gate*>(data);
     gate.entered.store(true);
-    while (!gate.open.load())
-        sched_yield();
+    EXPECT_TRUE(PollUntil([&gate] { return gate.open.load(); })) << "the held worker was never released";
 }
 
 // Occupies the single worker with the gate job and returns once it runs there.
 void OccupyTheWorker(Gate& gate, JobFence& fence)
 {
     ScheduleJob(fence, HoldWorker, &gate);
-    while (!gate.entered.load())
-        sched_yield();
+    EXPECT_TRUE(PollUntil([&gate] { return gate.entered.load(); })) << "the worker never took the job";
 }
 } // namespace
 
@@ -75,8 +78,7 @@ TEST_P(JobStealing, WorkOfAThreadThatNeverWaitsIsRunByTheWorkers)
         JobFence fence;
         ScheduleJobForEach(fence, RecordLoopIndex, &loop, kLoopCount, nullptr, flags);
         // Neither waits nor runs jobs: only stealing gets the loop done.
-        while (loop.runsElsewhere.load() < kLoopCount)
-            sched_yield();
+        EXPECT_TRUE(PollUntil([&loop] { return loop.runsElsewhere.load() == kLoopCount; })) << "flags " << flags;
         EXPECT_EQ(0, loop.runsOnTestThread.load()) << "flags " << flags;
         SyncJobFence(fence);
         for (int i = 0; i < kLoopCount; ++i)
@@ -216,6 +218,110 @@ TEST(JobRecordCaches, RecordsOfEndedThreadsAndDestroyedQueuesAreNeverMisused)
         ScheduleAndWaitOnce(&own);
         for (int i = 0; i < kLoopCount; ++i)
             ASSERT_EQ(1, own.runs[i].load()) << "index " << i;
+    }
+}
+
+namespace
+{
+// A thread's loop, handed out and left to the others when the thread ends.
+struct LeftBehind
+{
+    RecordedLoop loop;
+    JobFence fence;
+    bool hadOwnDeque = false;
+};
+
+void* ScheduleAndEnd(void* data)
+{
+    LeftBehind& left = *static_cast<LeftBehind*>(data);
+    ScheduleJobForEach(left.fence, RecordLoopIndex, &left.loop, kLoopCount);
+    left.hadOwnDeque = GetJobQueue()->CallingThreadHasOwnDeque();
+    return nullptr;
+}
+} // namespace
+
+TEST(JobDequesOfEndedThreads, AreGivenBackWithTheirWorkStillRun)
+{
+    ScopedJobQueue queue(1);
+    // While the only worker is held, what the threads hand out stays where they put it.
+    Gate gate;
+    JobFence gateFence;
+    OccupyTheWorker(gate, gateFence);
+    // One after another, more threads than there are deques for them.
+    constexpr int kThreads = 2 * JobQueue::kOtherThreadDeques + 1;
+    std::vector<std::unique_ptr<LeftBehind>> threads;
+    for (int i = 0; i < kThreads; ++i)
+    {
+        threads.push_back(std::make_unique<LeftBehind>());
+        threads.back()->loop.testThread = pthread_self();
+        Thread thread;
+        thread.Run(ScheduleAndEnd, threads.back().get());
+        thread.WaitForExit();
+        EXPECT_TRUE(threads.back()->hadOwnDeque) << "thread " << i;
+    }
+    gate.open.store(true);
+    // Nobody waits: the worker alone must find every loop.
+    for (int i = 0; i < kThreads; ++i)
+    {
+        const RecordedLoop& loop = threads[i]->loop;
+        EXPECT_TRUE(PollUntil([&loop] { return loop.runsElsewhere.load() == kLoopCount; }, kBoundedRun))
+            << "thread " << i;
+    }
+    for (const std::unique_ptr<LeftBehind>& left : threads)
+        SyncJobFence(left->fence);
+    SyncJobFence(gateFence);
+    for (int i = 0; i < kThreads; ++i)
+    {
+        EXPECT_EQ(0, threads[i]->loop.runsOnTestThread.load()) << "thread " << i;
+        for (int j = 0; j < kLoopCount; ++j)
+            ASSERT_EQ(1, threads[i]->loop.runs[j].load()) << "thread " << i << ", index " << j;
+    }
+}
+
+namespace
+{
+// Threads that used the queue and end just as it is destroyed.
+struct EndingThreads
+{
+    std::atomic<int> ready{0};
+    std::atomic<bool> end{false};
+    // Outlives the threads: their last jobs may run after they ended.
+    std::atomic<int> runs{0};
+};
+
+void* UseTheQueueThenEnd(void* data)
+{
+    EndingThreads& ending = *static_cast<EndingThreads*>(data);
+    JobFence fence;
+    ScheduleJobForEach(fence, CountRunAnyIndex, &ending.runs, 8);
+    SyncJobFence(fence);
+    // Handed out and left in this thread's deque, so its end has work to give back.
+    JobFence left;
+    ScheduleJob(left, CountRun, &ending.runs);
+    ending.ready.fetch_add(1);
+    EXPECT_TRUE(PollUntil([&ending] { return ending.end.load(); }));
+    return nullptr;
+}
+} // namespace
+
+TEST(JobDequesOfEndedThreads, ThreadsEndingWhileTheQueueIsDestroyedLeaveItAlone)
+{
+    // The address and thread checkers watch the threads' ends against the
+    // queue's destruction.
+    constexpr int kThreads = 4;
+    for (int round = 0; round < 20; ++round)
+    {
+        EndingThreads ending;
+        Thread threads[kThreads];
+        {
+            ScopedJobQueue queue(2);
+            for (Thread& thread : threads)
+                thread.Run(UseTheQueueThenEnd, &ending);
+            EXPECT_TRUE(PollUntil([&ending] { return ending.ready.load() == kThreads; }));
+            ending.end.store(true);
+        }
+        for (Thread& thread : threads)
+            thread.WaitForExit();
     }
 }
 

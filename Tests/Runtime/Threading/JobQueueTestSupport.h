@@ -10,6 +10,7 @@
 
 #include "Platform/Host/ProcessorCount.h"
 #include "Runtime/Threading/JobScheduling.h"
+#include "Tests/Runtime/Threading/TestDeadline.h"
 
 class ScopedJobQueue
 {

@@ -202,15 +202,16 @@ void RunHeldJob(void* data)
         job.runsOnTestThread.fetch_add(1);
         return;
     }
-    while (!job.release.load())
-        sched_yield();
+    EXPECT_TRUE(PollUntil([&job] { return job.release.load(); })) << "the held job was never released";
 }
 } // namespace
 
 TEST_P(JobScheduling, FenceOfARecycledGroupNeitherWaitsForNorRunsNewerWork)
 {
+    constexpr int kReusedRounds = 20;
     int reusedRounds = 0;
-    while (reusedRounds < 20)
+    const TestDeadline deadline;
+    while (reusedRounds < kReusedRounds && !deadline.Passed())
     {
         std::atomic<int> oldRuns{0};
         JobFence oldFence;
@@ -240,6 +241,7 @@ TEST_P(JobScheduling, FenceOfARecycledGroupNeitherWaitsForNorRunsNewerWork)
         ASSERT_EQ(1, newer.runs.load());
         ASSERT_EQ(1, oldRuns.load());
     }
+    EXPECT_EQ(kReusedRounds, reusedRounds) << "groups were too seldom reused to check";
 }
 
 namespace

@@ -171,8 +171,7 @@ void SlowCombine(void* data)
 void* MoveTheQueuedLink(void* data)
 {
     SlowFinish& finish = *static_cast<SlowFinish*>(data);
-    while (!finish.inCombine.load())
-        sched_yield();
+    EXPECT_TRUE(PollUntil([&finish] { return finish.inCombine.load(); }));
     JobFence empty;
     SyncJobFence(empty);
     finish.moverReturned.store(true);

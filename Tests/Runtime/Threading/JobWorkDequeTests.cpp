@@ -8,6 +8,7 @@
 
 #include "Runtime/Threading/JobWorkDeque.h"
 #include "Runtime/Threading/Thread.h"
+#include "Tests/Runtime/Threading/TestDeadline.h"
 
 namespace
 {
@@ -90,7 +91,8 @@ struct Contest
 void* Thieve(void* data)
 {
     Contest& contest = *static_cast<Contest*>(data);
-    while (!contest.ownerDone.load() || !contest.deque.LooksEmpty())
+    const TestDeadline deadline(kBoundedRun);
+    while ((!contest.ownerDone.load() || !contest.deque.LooksEmpty()) && !deadline.Passed())
     {
         if (const uintptr_t entry = contest.deque.Steal())
             contest.Take(entry);

@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include "Runtime/Threading/Thread.h"
+#include "Tests/Runtime/Threading/TestDeadline.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -21,8 +22,7 @@ void* CountRun(void* data)
 void* RunUntilQuit(void* data)
 {
     const Thread& thread = *static_cast<Thread*>(data);
-    while (!thread.IsQuitSignaled())
-        Thread::Sleep(0.0001);
+    EXPECT_TRUE(PollUntil([&thread] { return thread.IsQuitSignaled(); })) << "no quit request came";
     return nullptr;
 }
 }
