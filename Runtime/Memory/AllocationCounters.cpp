@@ -2,6 +2,7 @@
 // a registry that reads walk. Records of ended threads are kept for reuse.
 #include "Runtime/Memory/AllocationCounters.h"
 
+#include <cstddef>
 #include <new>
 
 #include "Runtime/Core/Mutex.h"
@@ -113,6 +114,7 @@ AllocationCounters::AllocationCounters() : m_Slot(-1)
         {
             registry.owners[slot] = this;
             m_Slot = slot;
+            m_PartOffset = offsetof(CounterThreadRecord, slots) + size_t(slot) * sizeof(CounterSlotPart);
             return;
         }
     }

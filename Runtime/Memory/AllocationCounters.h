@@ -44,13 +44,17 @@ public:
     inline void Add(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
     // Takes the amounts away; skips the peak check, which a release never passes.
     inline void Remove(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
-    // Add where it needs no call: false, with nothing counted, where the
-    // caller must use Add.
+    // Add where it needs no call, for a set that HasThreadParts: false, with
+    // nothing counted, where the caller must use Add.
     [[nodiscard]] inline bool TryAddInline(int64_t usedBytes, int64_t blocks);
     // Remove on a part CallingPart gave the calling thread.
     static inline void RemoveFromPart(CounterSlotPart& part, int64_t usedBytes, int64_t blocks);
     // The calling thread's part of this set; null where counts take the outside path.
     inline CounterSlotPart* CallingPart() const;
+    // Whether the set has a per-thread slot; only such sets serve inline paths.
+    bool HasThreadParts() const { return m_Slot >= 0; }
+    // CallingPart for a set that HasThreadParts: one add to the thread's record.
+    inline CounterSlotPart* CallingThreadPart() const;
     Totals Read() const;
     size_t ReadPeak() const;
 
@@ -69,6 +73,8 @@ private:
     void AddShared(uint64_t usedAndBlocks, int64_t overheadBytes);
 
     int m_Slot;
+    // The slot's byte offset inside a thread's record.
+    size_t m_PartOffset = 0;
     std::atomic<uint64_t> m_SharedUsedAndBlocks{0};
     std::atomic<int64_t> m_SharedOverhead{0};
     mutable std::atomic<int64_t> m_Peak{0};
@@ -130,11 +136,14 @@ inline uint64_t BumpPart(CounterSlotPart& part, int64_t usedBytes, int64_t overh
 }
 }
 
-CounterSlotPart* AllocationCounters::CallingPart() const
+CounterSlotPart* AllocationCounters::CallingThreadPart() const
 {
     CounterThreadRecord* record = t_CounterThreadRecord;
-    return record != nullptr && m_Slot >= 0 ? &record->slots[m_Slot] : nullptr;
+    return record != nullptr ? reinterpret_cast<CounterSlotPart*>(reinterpret_cast<char*>(record) + m_PartOffset)
+                             : nullptr;
 }
+
+CounterSlotPart* AllocationCounters::CallingPart() const { return HasThreadParts() ? CallingThreadPart() : nullptr; }
 
 // Inline: every block taken or released under a counting label passes here.
 void AllocationCounters::Add(int64_t usedBytes, int64_t overheadBytes, int64_t blocks)
@@ -153,7 +162,7 @@ void AllocationCounters::Add(int64_t usedBytes, int64_t overheadBytes, int64_t b
 
 bool AllocationCounters::TryAddInline(int64_t usedBytes, int64_t blocks)
 {
-    CounterSlotPart* part = CallingPart();
+    CounterSlotPart* part = CallingThreadPart();
     if (part == nullptr)
         return false;
     const uint64_t value =
