@@ -72,7 +72,7 @@ struct CounterRegistry
     {
         part.usedAndBlocks.store(0, std::memory_order_relaxed);
         part.overheadBytes.store(0, std::memory_order_relaxed);
-        part.atPeakReport.store(0, std::memory_order_relaxed);
+        part.reportAbove.store(0, std::memory_order_relaxed);
     }
 };
 
@@ -171,7 +171,8 @@ AllocationCounters::Totals AllocationCounters::Read() const
 
 void AllocationCounters::ReportGrowth(CounterSlotPart& part, uint64_t usedAndBlocks) const
 {
-    part.atPeakReport.store(usedAndBlocks, std::memory_order_relaxed);
+    part.reportAbove.store(usedAndBlocks + AllocationCountersDetail::Pack(kPeakReportBytes, 0),
+                           std::memory_order_relaxed);
     Read();
 }
 

@@ -5,8 +5,9 @@
 // calls. The peak is raised whenever the figures are read and whenever a
 // thread's growth since its last report passes a threshold, so it is never
 // lower than what is live. Used bytes and blocks are added as one word (the
-// blocks above bit 38), so a count is one add; the sums decode exactly while
-// an allocator holds under 128 GiB in under 32 million blocks.
+// used bytes above bit 26), so a count is one add and the threshold one
+// comparison; the sums decode exactly while an allocator holds under 128 GiB
+// in under 32 million blocks.
 #pragma once
 
 #include <atomic>
@@ -26,7 +27,7 @@ public:
     // Up to this many counter sets use per-thread parts; more share atomics.
     static constexpr int kThreadSlotCount = 64;
     static constexpr int64_t kPeakReportBytes = 65536;
-    static constexpr int kUsedBits = 38;
+    static constexpr int kBlockBits = 26;
 
     struct Totals
     {
@@ -86,8 +87,9 @@ struct alignas(64) CounterSlotPart
     // of a block taken on one thread and released on another may.
     std::atomic<uint64_t> usedAndBlocks;
     std::atomic<int64_t> overheadBytes;
-    // usedAndBlocks when this thread last raised the peak.
-    std::atomic<uint64_t> atPeakReport;
+    // usedAndBlocks past which this thread raises the peak: its value at the
+    // last report plus the threshold (0 before the first report).
+    std::atomic<uint64_t> reportAbove;
 };
 
 struct CounterThreadRecord
@@ -110,18 +112,25 @@ inline T Bump(std::atomic<T>& value, T amount)
 
 constexpr uint64_t Pack(int64_t usedBytes, int64_t blocks)
 {
-    return uint64_t(usedBytes) + (uint64_t(blocks) << AllocationCounters::kUsedBits);
+    return (uint64_t(usedBytes) << AllocationCounters::kBlockBits) + uint64_t(blocks);
 }
 
-// The used bytes of a packed sum or difference, sign-extended.
-constexpr int64_t UsedOf(uint64_t usedAndBlocks)
-{
-    return int64_t(usedAndBlocks << (64 - AllocationCounters::kUsedBits)) >> (64 - AllocationCounters::kUsedBits);
-}
-
+// The blocks of a packed sum or difference, sign-extended.
 constexpr int64_t BlocksOf(uint64_t usedAndBlocks)
 {
-    return int64_t(usedAndBlocks - uint64_t(UsedOf(usedAndBlocks))) >> AllocationCounters::kUsedBits;
+    return int64_t(usedAndBlocks << (64 - AllocationCounters::kBlockBits)) >> (64 - AllocationCounters::kBlockBits);
+}
+
+constexpr int64_t UsedOf(uint64_t usedAndBlocks)
+{
+    return int64_t(usedAndBlocks - uint64_t(BlocksOf(usedAndBlocks))) >> AllocationCounters::kBlockBits;
+}
+
+// Whether a thread's part has grown past its report limit; the difference
+// wraps, as parts and limits may.
+constexpr bool IsPastReportLimit(uint64_t usedAndBlocks, uint64_t reportAbove)
+{
+    return int64_t(usedAndBlocks - reportAbove) > 0;
 }
 }
 
@@ -155,8 +164,7 @@ void AllocationCounters::Add(int64_t usedBytes, int64_t overheadBytes, int64_t b
         return;
     }
     const uint64_t value = AllocationCountersDetail::BumpPart(*part, usedBytes, overheadBytes, blocks);
-    if (AllocationCountersDetail::UsedOf(value - part->atPeakReport.load(std::memory_order_relaxed)) >
-        kPeakReportBytes)
+    if (AllocationCountersDetail::IsPastReportLimit(value, part->reportAbove.load(std::memory_order_relaxed)))
         ReportGrowth(*part, value);
 }
 
@@ -167,8 +175,7 @@ bool AllocationCounters::TryAddInline(int64_t usedBytes, int64_t blocks)
         return false;
     const uint64_t value =
         part->usedAndBlocks.load(std::memory_order_relaxed) + AllocationCountersDetail::Pack(usedBytes, blocks);
-    if (AllocationCountersDetail::UsedOf(value - part->atPeakReport.load(std::memory_order_relaxed)) >
-        kPeakReportBytes)
+    if (AllocationCountersDetail::IsPastReportLimit(value, part->reportAbove.load(std::memory_order_relaxed)))
         return false;
     part->usedAndBlocks.store(value, std::memory_order_relaxed);
     return true;
