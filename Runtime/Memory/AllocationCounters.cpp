@@ -8,7 +8,7 @@
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
 
-constinit thread_local CounterThreadRecord* t_CounterThreadRecord = nullptr;
+MOXEL_EXECUTABLE_THREAD_LOCAL constinit thread_local CounterThreadRecord* t_CounterThreadRecord = nullptr;
 
 namespace
 {

@@ -14,12 +14,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Memory/ExecutableThreadLocal.h"
+
 struct CounterSlotPart;
 struct CounterThreadRecord;
 
 // The calling thread's record of counter parts; null before its first count
 // and after it ended.
-extern constinit thread_local CounterThreadRecord* t_CounterThreadRecord;
+MOXEL_EXECUTABLE_THREAD_LOCAL extern constinit thread_local CounterThreadRecord* t_CounterThreadRecord;
 
 class AllocationCounters
 {
@@ -126,11 +128,12 @@ constexpr int64_t UsedOf(uint64_t usedAndBlocks)
     return int64_t(usedAndBlocks - uint64_t(BlocksOf(usedAndBlocks))) >> AllocationCounters::kBlockBits;
 }
 
-// Whether a thread's part has grown past its report limit; the difference
-// wraps, as parts and limits may.
+// Whether a thread's part has grown past its report limit. A part may be
+// negative; read as signed, parts and limits within the decodable range
+// compare without wrapping.
 constexpr bool IsPastReportLimit(uint64_t usedAndBlocks, uint64_t reportAbove)
 {
-    return int64_t(usedAndBlocks - reportAbove) > 0;
+    return int64_t(usedAndBlocks) > int64_t(reportAbove);
 }
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "Runtime/Memory/ExecutableThreadLocal.h"
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Memory/MoxelDefaultAllocator.h"
@@ -23,7 +24,7 @@ class ThreadsafeLinearAllocator;
 
 // The calling thread's temporary stack (label TempAlloc), kept by the TLS
 // allocator; null while the thread has none.
-extern constinit thread_local BaseAllocator* t_ThreadTempAllocator;
+MOXEL_EXECUTABLE_THREAD_LOCAL extern constinit thread_local BaseAllocator* t_ThreadTempAllocator;
 // The stack's own block only: null, or false with nothing done, where the
 // hub's path must handle the request (overflow, a foreign block).
 void* TempStackAllocate(BaseAllocator* stack, size_t size, size_t alignment);
@@ -54,8 +55,9 @@ void RoutedLabelFree(void* pointer, MemLabelIdentifier label);
 
 inline MoxelDefaultAllocator* DirectLabelAllocator(MemLabelIdentifier label)
 {
-    return static_cast<uint32_t>(label) < static_cast<uint32_t>(kMemLabelCount) ? g_DirectLabelAllocators[label]
-                                                                                : nullptr;
+    // Indexed unsigned: the label's register needs no sign extension.
+    const uint32_t index = static_cast<uint32_t>(label);
+    return index < static_cast<uint32_t>(kMemLabelCount) ? g_DirectLabelAllocators[index] : nullptr;
 }
 
 inline void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options = kAllocateOptionNone,

@@ -76,8 +76,16 @@ void StackAllocator::CountOverflow(size_t bytesAdded, size_t bytesRemoved)
 
 void* StackAllocator::AllocateInBlock(size_t size, size_t alignment)
 {
+    // The minimum alignment, asked for far most often, with constant arithmetic.
+    if (alignment <= kMinimumAlignment)
+        return AllocateInBlockAligned(size, kMinimumAlignment);
     alignment = NormalizeAlignment(alignment);
-    if (alignment == 0 || m_Block == nullptr || size > kLargestStackRequest)
+    return alignment != 0 ? AllocateInBlockAligned(size, alignment) : nullptr;
+}
+
+void* StackAllocator::AllocateInBlockAligned(size_t size, size_t alignment)
+{
+    if (m_Block == nullptr || size > kLargestStackRequest)
         return nullptr;
     const uintptr_t start = AlignUp(AddressOf(TopEnd()), alignment);
     const uintptr_t blockEnd = AddressOf(m_Block) + m_BlockSize;

@@ -40,6 +40,9 @@ public:
     size_t GetOverflowPeakBytes() const { return m_OverflowPeakBytes; }
 
 private:
+    // AllocateInBlock for a normalized alignment; inline, so that a constant
+    // one folds the arithmetic.
+    [[gnu::always_inline]] inline void* AllocateInBlockAligned(size_t size, size_t alignment);
     bool InBlock(const void* pointer) const;
     char* TopEnd() const;
     void CountOverflow(size_t bytesAdded, size_t bytesRemoved);

@@ -3,7 +3,7 @@
 
 namespace ThreadBlockCache
 {
-constinit thread_local State t_State = {};
+MOXEL_EXECUTABLE_THREAD_LOCAL constinit thread_local State t_State = {};
 
 namespace
 {

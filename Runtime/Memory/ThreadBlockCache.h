@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Memory/ExecutableThreadLocal.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #endif
@@ -61,7 +63,7 @@ struct State
 };
 static_assert(kBlocksPerClass <= UINT8_MAX);
 
-extern constinit thread_local State t_State;
+MOXEL_EXECUTABLE_THREAD_LOCAL extern constinit thread_local State t_State;
 
 // Registers the thread's exit handling; false once the thread has ended.
 // Kept out of line so the inline paths stay short.
