@@ -60,9 +60,18 @@ inline MoxelDefaultAllocator* DirectLabelAllocator(MemLabelIdentifier label)
     return index < static_cast<uint32_t>(kMemLabelCount) ? g_DirectLabelAllocators[index] : nullptr;
 }
 
+// The direct table first: the temporary labels have no entry there, and the
+// labels most requests name pay no comparison with them.
 inline void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options = kAllocateOptionNone,
                         const char* file = "", int line = 0)
 {
+    MoxelDefaultAllocator* allocator = DirectLabelAllocator(label);
+    if (allocator != nullptr && alignment <= kMinimumAlignment)
+    {
+        if (void* pointer = TakeKeptDefaultBlock(allocator, size))
+            return pointer;
+        return DirectLabelAllocateOutOfLine(allocator, size, label, options, file, line);
+    }
     if (label == kMemTempAllocId)
     {
         if (BaseAllocator* stack = t_ThreadTempAllocator)
@@ -71,36 +80,28 @@ inline void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label,
                 return pointer;
         }
     }
-    else if (alignment <= kMinimumAlignment)
+    else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator;
+             jobs != nullptr && label == kMemTempJobAllocId && alignment <= kMinimumAlignment)
     {
-        if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
-        {
-            if (void* pointer = TakeKeptDefaultBlock(allocator, size))
-                return pointer;
-            return DirectLabelAllocateOutOfLine(allocator, size, label, options, file, line);
-        }
-        if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator; jobs != nullptr && label == kMemTempJobAllocId)
-        {
-            if (void* pointer = DirectJobAllocate(jobs, size))
-                return pointer;
-        }
+        if (void* pointer = DirectJobAllocate(jobs, size))
+            return pointer;
     }
     return RoutedLabelAlloc(size, alignment, label, options, file, line);
 }
 
 inline void LabelFree(void* pointer, MemLabelIdentifier label)
 {
+    if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
+    {
+        if (KeepDefaultBlock(allocator, pointer))
+            return;
+        return DirectLabelFreeOutOfLine(allocator, pointer, label);
+    }
     if (label == kMemTempAllocId)
     {
         if (BaseAllocator* stack = t_ThreadTempAllocator;
             pointer != nullptr && stack != nullptr && TempStackRelease(stack, pointer))
             return;
-    }
-    else if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
-    {
-        if (KeepDefaultBlock(allocator, pointer))
-            return;
-        return DirectLabelFreeOutOfLine(allocator, pointer, label);
     }
     else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator;
              pointer != nullptr && jobs != nullptr && label == kMemTempJobAllocId)
