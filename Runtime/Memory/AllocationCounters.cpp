@@ -2,12 +2,13 @@
 // a registry that reads walk. Records of ended threads are kept for reuse.
 #include "Runtime/Memory/AllocationCounters.h"
 
+#include <cstddef>
 #include <new>
 
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
 
-constinit thread_local CounterThreadRecord* t_CounterThreadRecord = nullptr;
+MOXEL_EXECUTABLE_THREAD_LOCAL constinit thread_local CounterThreadRecord* t_CounterThreadRecord = nullptr;
 
 namespace
 {
@@ -71,7 +72,7 @@ struct CounterRegistry
     {
         part.usedAndBlocks.store(0, std::memory_order_relaxed);
         part.overheadBytes.store(0, std::memory_order_relaxed);
-        part.atPeakReport.store(0, std::memory_order_relaxed);
+        part.reportAbove.store(0, std::memory_order_relaxed);
     }
 };
 
@@ -113,6 +114,7 @@ AllocationCounters::AllocationCounters() : m_Slot(-1)
         {
             registry.owners[slot] = this;
             m_Slot = slot;
+            m_PartOffset = offsetof(CounterThreadRecord, slots) + size_t(slot) * sizeof(CounterSlotPart);
             return;
         }
     }
@@ -169,7 +171,8 @@ AllocationCounters::Totals AllocationCounters::Read() const
 
 void AllocationCounters::ReportGrowth(CounterSlotPart& part, uint64_t usedAndBlocks) const
 {
-    part.atPeakReport.store(usedAndBlocks, std::memory_order_relaxed);
+    part.reportAbove.store(usedAndBlocks + AllocationCountersDetail::Pack(kPeakReportBytes, 0),
+                           std::memory_order_relaxed);
     Read();
 }
 

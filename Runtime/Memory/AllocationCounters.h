@@ -5,20 +5,23 @@
 // calls. The peak is raised whenever the figures are read and whenever a
 // thread's growth since its last report passes a threshold, so it is never
 // lower than what is live. Used bytes and blocks are added as one word (the
-// blocks above bit 38), so a count is one add; the sums decode exactly while
-// an allocator holds under 128 GiB in under 32 million blocks.
+// used bytes above bit 26), so a count is one add and the threshold one
+// comparison; the sums decode exactly while an allocator holds under 128 GiB
+// in under 32 million blocks.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Memory/ExecutableThreadLocal.h"
+
 struct CounterSlotPart;
 struct CounterThreadRecord;
 
 // The calling thread's record of counter parts; null before its first count
 // and after it ended.
-extern constinit thread_local CounterThreadRecord* t_CounterThreadRecord;
+MOXEL_EXECUTABLE_THREAD_LOCAL extern constinit thread_local CounterThreadRecord* t_CounterThreadRecord;
 
 class AllocationCounters
 {
@@ -26,7 +29,7 @@ public:
     // Up to this many counter sets use per-thread parts; more share atomics.
     static constexpr int kThreadSlotCount = 64;
     static constexpr int64_t kPeakReportBytes = 65536;
-    static constexpr int kUsedBits = 38;
+    static constexpr int kBlockBits = 26;
 
     struct Totals
     {
@@ -44,13 +47,17 @@ public:
     inline void Add(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
     // Takes the amounts away; skips the peak check, which a release never passes.
     inline void Remove(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
-    // Add where it needs no call: false, with nothing counted, where the
-    // caller must use Add.
+    // Add where it needs no call, for a set that HasThreadParts: false, with
+    // nothing counted, where the caller must use Add.
     [[nodiscard]] inline bool TryAddInline(int64_t usedBytes, int64_t blocks);
     // Remove on a part CallingPart gave the calling thread.
     static inline void RemoveFromPart(CounterSlotPart& part, int64_t usedBytes, int64_t blocks);
     // The calling thread's part of this set; null where counts take the outside path.
     inline CounterSlotPart* CallingPart() const;
+    // Whether the set has a per-thread slot; only such sets serve inline paths.
+    bool HasThreadParts() const { return m_Slot >= 0; }
+    // CallingPart for a set that HasThreadParts: one add to the thread's record.
+    inline CounterSlotPart* CallingThreadPart() const;
     Totals Read() const;
     size_t ReadPeak() const;
 
@@ -69,6 +76,8 @@ private:
     void AddShared(uint64_t usedAndBlocks, int64_t overheadBytes);
 
     int m_Slot;
+    // The slot's byte offset inside a thread's record.
+    size_t m_PartOffset = 0;
     std::atomic<uint64_t> m_SharedUsedAndBlocks{0};
     std::atomic<int64_t> m_SharedOverhead{0};
     mutable std::atomic<int64_t> m_Peak{0};
@@ -80,8 +89,9 @@ struct alignas(64) CounterSlotPart
     // of a block taken on one thread and released on another may.
     std::atomic<uint64_t> usedAndBlocks;
     std::atomic<int64_t> overheadBytes;
-    // usedAndBlocks when this thread last raised the peak.
-    std::atomic<uint64_t> atPeakReport;
+    // usedAndBlocks past which this thread raises the peak: its value at the
+    // last report plus the threshold (0 before the first report).
+    std::atomic<uint64_t> reportAbove;
 };
 
 struct CounterThreadRecord
@@ -104,18 +114,26 @@ inline T Bump(std::atomic<T>& value, T amount)
 
 constexpr uint64_t Pack(int64_t usedBytes, int64_t blocks)
 {
-    return uint64_t(usedBytes) + (uint64_t(blocks) << AllocationCounters::kUsedBits);
+    return (uint64_t(usedBytes) << AllocationCounters::kBlockBits) + uint64_t(blocks);
 }
 
-// The used bytes of a packed sum or difference, sign-extended.
-constexpr int64_t UsedOf(uint64_t usedAndBlocks)
-{
-    return int64_t(usedAndBlocks << (64 - AllocationCounters::kUsedBits)) >> (64 - AllocationCounters::kUsedBits);
-}
-
+// The blocks of a packed sum or difference, sign-extended.
 constexpr int64_t BlocksOf(uint64_t usedAndBlocks)
 {
-    return int64_t(usedAndBlocks - uint64_t(UsedOf(usedAndBlocks))) >> AllocationCounters::kUsedBits;
+    return int64_t(usedAndBlocks << (64 - AllocationCounters::kBlockBits)) >> (64 - AllocationCounters::kBlockBits);
+}
+
+constexpr int64_t UsedOf(uint64_t usedAndBlocks)
+{
+    return int64_t(usedAndBlocks - uint64_t(BlocksOf(usedAndBlocks))) >> AllocationCounters::kBlockBits;
+}
+
+// Whether a thread's part has grown past its report limit. A part may be
+// negative; read as signed, parts and limits within the decodable range
+// compare without wrapping.
+constexpr bool IsPastReportLimit(uint64_t usedAndBlocks, uint64_t reportAbove)
+{
+    return int64_t(usedAndBlocks) > int64_t(reportAbove);
 }
 }
 
@@ -130,11 +148,14 @@ inline uint64_t BumpPart(CounterSlotPart& part, int64_t usedBytes, int64_t overh
 }
 }
 
-CounterSlotPart* AllocationCounters::CallingPart() const
+CounterSlotPart* AllocationCounters::CallingThreadPart() const
 {
     CounterThreadRecord* record = t_CounterThreadRecord;
-    return record != nullptr && m_Slot >= 0 ? &record->slots[m_Slot] : nullptr;
+    return record != nullptr ? reinterpret_cast<CounterSlotPart*>(reinterpret_cast<char*>(record) + m_PartOffset)
+                             : nullptr;
 }
+
+CounterSlotPart* AllocationCounters::CallingPart() const { return HasThreadParts() ? CallingThreadPart() : nullptr; }
 
 // Inline: every block taken or released under a counting label passes here.
 void AllocationCounters::Add(int64_t usedBytes, int64_t overheadBytes, int64_t blocks)
@@ -146,20 +167,18 @@ void AllocationCounters::Add(int64_t usedBytes, int64_t overheadBytes, int64_t b
         return;
     }
     const uint64_t value = AllocationCountersDetail::BumpPart(*part, usedBytes, overheadBytes, blocks);
-    if (AllocationCountersDetail::UsedOf(value - part->atPeakReport.load(std::memory_order_relaxed)) >
-        kPeakReportBytes)
+    if (AllocationCountersDetail::IsPastReportLimit(value, part->reportAbove.load(std::memory_order_relaxed)))
         ReportGrowth(*part, value);
 }
 
 bool AllocationCounters::TryAddInline(int64_t usedBytes, int64_t blocks)
 {
-    CounterSlotPart* part = CallingPart();
+    CounterSlotPart* part = CallingThreadPart();
     if (part == nullptr)
         return false;
     const uint64_t value =
         part->usedAndBlocks.load(std::memory_order_relaxed) + AllocationCountersDetail::Pack(usedBytes, blocks);
-    if (AllocationCountersDetail::UsedOf(value - part->atPeakReport.load(std::memory_order_relaxed)) >
-        kPeakReportBytes)
+    if (AllocationCountersDetail::IsPastReportLimit(value, part->reportAbove.load(std::memory_order_relaxed)))
         return false;
     part->usedAndBlocks.store(value, std::memory_order_relaxed);
     return true;

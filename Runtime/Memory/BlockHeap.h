@@ -63,9 +63,11 @@ bool BlockHeapHoldsBytesBelow(const void* address, size_t headerBytes);
 // True only where BlockHeapHoldsBytesBelow is true and answering takes no
 // call; false where it must be asked. A release passes a pointer it may
 // read, so bytes below it on its own page can be read once the region map
-// says this heap has blocks there.
+// says this heap has blocks there; a page lies inside one region, so the
+// address itself is looked up.
 inline bool BlockHeapSurelyHoldsBytesBelow(const void* address, size_t headerBytes)
 {
+    static_assert(BlockHeapRegions::kPageBytes <= (uintptr_t(1) << BlockHeapRegions::kRegionShift));
     const uintptr_t value = AddressOf(address);
-    return value % BlockHeapRegions::kPageBytes >= headerBytes && BlockHeapRegions::IsMarked(value - headerBytes);
+    return value % BlockHeapRegions::kPageBytes >= headerBytes && BlockHeapRegions::IsMarked(value);
 }

@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "Runtime/Memory/ExecutableThreadLocal.h"
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Memory/MoxelDefaultAllocator.h"
@@ -23,7 +24,7 @@ class ThreadsafeLinearAllocator;
 
 // The calling thread's temporary stack (label TempAlloc), kept by the TLS
 // allocator; null while the thread has none.
-extern constinit thread_local BaseAllocator* t_ThreadTempAllocator;
+MOXEL_EXECUTABLE_THREAD_LOCAL extern constinit thread_local BaseAllocator* t_ThreadTempAllocator;
 // The stack's own block only: null, or false with nothing done, where the
 // hub's path must handle the request (overflow, a foreign block).
 void* TempStackAllocate(BaseAllocator* stack, size_t size, size_t alignment);
@@ -54,13 +55,23 @@ void RoutedLabelFree(void* pointer, MemLabelIdentifier label);
 
 inline MoxelDefaultAllocator* DirectLabelAllocator(MemLabelIdentifier label)
 {
-    return static_cast<uint32_t>(label) < static_cast<uint32_t>(kMemLabelCount) ? g_DirectLabelAllocators[label]
-                                                                                : nullptr;
+    // Indexed unsigned: the label's register needs no sign extension.
+    const uint32_t index = static_cast<uint32_t>(label);
+    return index < static_cast<uint32_t>(kMemLabelCount) ? g_DirectLabelAllocators[index] : nullptr;
 }
 
+// The direct table first: the temporary labels have no entry there, and the
+// labels most requests name pay no comparison with them.
 inline void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options = kAllocateOptionNone,
                         const char* file = "", int line = 0)
 {
+    MoxelDefaultAllocator* allocator = DirectLabelAllocator(label);
+    if (allocator != nullptr && alignment <= kMinimumAlignment)
+    {
+        if (void* pointer = TakeKeptDefaultBlock(allocator, size))
+            return pointer;
+        return DirectLabelAllocateOutOfLine(allocator, size, label, options, file, line);
+    }
     if (label == kMemTempAllocId)
     {
         if (BaseAllocator* stack = t_ThreadTempAllocator)
@@ -69,36 +80,28 @@ inline void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label,
                 return pointer;
         }
     }
-    else if (alignment <= kMinimumAlignment)
+    else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator;
+             jobs != nullptr && label == kMemTempJobAllocId && alignment <= kMinimumAlignment)
     {
-        if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
-        {
-            if (void* pointer = TakeKeptDefaultBlock(allocator, size))
-                return pointer;
-            return DirectLabelAllocateOutOfLine(allocator, size, label, options, file, line);
-        }
-        if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator; jobs != nullptr && label == kMemTempJobAllocId)
-        {
-            if (void* pointer = DirectJobAllocate(jobs, size))
-                return pointer;
-        }
+        if (void* pointer = DirectJobAllocate(jobs, size))
+            return pointer;
     }
     return RoutedLabelAlloc(size, alignment, label, options, file, line);
 }
 
 inline void LabelFree(void* pointer, MemLabelIdentifier label)
 {
+    if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
+    {
+        if (KeepDefaultBlock(allocator, pointer))
+            return;
+        return DirectLabelFreeOutOfLine(allocator, pointer, label);
+    }
     if (label == kMemTempAllocId)
     {
         if (BaseAllocator* stack = t_ThreadTempAllocator;
             pointer != nullptr && stack != nullptr && TempStackRelease(stack, pointer))
             return;
-    }
-    else if (MoxelDefaultAllocator* allocator = DirectLabelAllocator(label))
-    {
-        if (KeepDefaultBlock(allocator, pointer))
-            return;
-        return DirectLabelFreeOutOfLine(allocator, pointer, label);
     }
     else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator;
              pointer != nullptr && jobs != nullptr && label == kMemTempJobAllocId)

@@ -79,7 +79,7 @@ void MemoryHub::BindLabel(MemLabelIdentifier label, BaseAllocator* allocator, ui
                           MoxelDefaultAllocator* direct)
 {
     m_Bindings[label] = LabelBinding{allocator, flags};
-    g_DirectLabelAllocators[label] = direct;
+    g_DirectLabelAllocators[label] = direct != nullptr && direct->ServesDirectPath() ? direct : nullptr;
 }
 
 void MemoryHub::BindAllLabels(BaseAllocator* allocator, MoxelDefaultAllocator* direct)

@@ -28,7 +28,7 @@ void* MoxelDefaultAllocator::Allocate(size_t size, size_t alignment)
     if (raw == nullptr)
         return nullptr;
     CountAdded(size, offset);
-    return MoxelDefaultBlock::WriteHeader(this, raw, offset, size);
+    return MoxelDefaultBlock::WriteHeader(m_CheckKey, raw, offset, size);
 }
 
 bool MoxelDefaultAllocator::Contains(const void* pointer) { return Owns(pointer); }
@@ -38,7 +38,7 @@ bool MoxelDefaultAllocator::Owns(const void* pointer) const
     if (pointer == nullptr || AddressOf(pointer) % kMinimumAlignment != 0 ||
         !BlockHeapHoldsBytesBelow(pointer, MoxelDefaultBlock::kHeaderBytes))
         return false;
-    return MoxelDefaultBlock::HeaderOf(pointer)->check == MoxelDefaultBlock::CheckWord(this, pointer);
+    return MoxelDefaultBlock::HeaderOf(pointer)->check == MoxelDefaultBlock::CheckWord(m_CheckKey, pointer);
 }
 
 size_t MoxelDefaultAllocator::GetPtrSize(const void* pointer)
@@ -74,7 +74,7 @@ bool MoxelDefaultAllocator::TryDeallocate(void* pointer)
 void* MoxelDefaultAllocator::FinishKeptBlock(char* raw, size_t size)
 {
     CountAdded(size, MoxelDefaultBlock::kHeaderBytes);
-    return MoxelDefaultBlock::WriteHeader(this, raw, MoxelDefaultBlock::kHeaderBytes, size);
+    return MoxelDefaultBlock::WriteHeader(m_CheckKey, raw, MoxelDefaultBlock::kHeaderBytes, size);
 }
 
 void MoxelDefaultAllocator::Deallocate(void* pointer)
@@ -109,9 +109,8 @@ void* MoxelDefaultAllocator::Reallocate(void* pointer, size_t size, size_t align
             header->check = check;
             return nullptr;
         }
-        if (m_KeepsCounters)
-            m_Counters.Add(int64_t(size) - int64_t(oldSize), 0, 0);
-        return MoxelDefaultBlock::WriteHeader(this, raw, MoxelDefaultBlock::kHeaderBytes, size);
+        m_Counters.Add(int64_t(size) - int64_t(oldSize), 0, 0);
+        return MoxelDefaultBlock::WriteHeader(m_CheckKey, raw, MoxelDefaultBlock::kHeaderBytes, size);
     }
     void* moved = Allocate(size, normalized);
     if (moved == nullptr)
@@ -121,16 +120,24 @@ void* MoxelDefaultAllocator::Reallocate(void* pointer, size_t size, size_t align
     return moved;
 }
 
-size_t MoxelDefaultAllocator::GetUsedBytes() const { return static_cast<size_t>(m_Counters.Read().usedBytes); }
+AllocationCounters::Totals MoxelDefaultAllocator::ReportedTotals() const
+{
+    return m_KeepsCounters ? m_Counters.Read() : AllocationCounters::Totals{0, 0, 0};
+}
+
+size_t MoxelDefaultAllocator::GetUsedBytes() const { return static_cast<size_t>(ReportedTotals().usedBytes); }
 
 size_t MoxelDefaultAllocator::GetReservedBytes() const
 {
-    const AllocationCounters::Totals totals = m_Counters.Read();
+    const AllocationCounters::Totals totals = ReportedTotals();
     return static_cast<size_t>(totals.usedBytes + OverheadOf(totals));
 }
 
-size_t MoxelDefaultAllocator::GetPeakUsedBytes() const { return m_Counters.ReadPeak(); }
+size_t MoxelDefaultAllocator::GetPeakUsedBytes() const { return m_KeepsCounters ? m_Counters.ReadPeak() : 0; }
 
-size_t MoxelDefaultAllocator::GetOverheadBytes() const { return static_cast<size_t>(OverheadOf(m_Counters.Read())); }
+size_t MoxelDefaultAllocator::GetOverheadBytes() const { return static_cast<size_t>(OverheadOf(ReportedTotals())); }
 
-int32_t MoxelDefaultAllocator::GetAllocationCount() const { return static_cast<int32_t>(m_Counters.Read().blockCount); }
+int32_t MoxelDefaultAllocator::GetAllocationCount() const
+{
+    return static_cast<int32_t>(ReportedTotals().blockCount);
+}

@@ -27,6 +27,9 @@ public:
     // The requested size; 0 for a pointer it does not own.
     size_t GetPtrSize(const void* pointer) override;
 
+    // Whether LabelAlloc and LabelFree may take and keep its blocks inline.
+    bool ServesDirectPath() const { return m_Counters.HasThreadParts(); }
+
     size_t GetUsedBytes() const override;
     size_t GetReservedBytes() const override;
     size_t GetPeakUsedBytes() const override;
@@ -34,8 +37,12 @@ public:
     int32_t GetAllocationCount() const override;
 
 protected:
-    // keepsCounters false: the allocator tracks ownership only.
-    MoxelDefaultAllocator(const char* name, bool keepsCounters) : BaseAllocator(name), m_KeepsCounters(keepsCounters) {}
+    // keepsCounters false: the allocator reports no figures (it still counts,
+    // so that the inline paths need not ask).
+    MoxelDefaultAllocator(const char* name, bool keepsCounters)
+        : BaseAllocator(name), m_CheckKey(MoxelDefaultBlock::CheckKey(this)), m_KeepsCounters(keepsCounters)
+    {
+    }
 
 private:
     friend void* TakeKeptDefaultBlock(MoxelDefaultAllocator* allocator, size_t size);
@@ -50,24 +57,25 @@ private:
     // the padding that larger alignments add to it.
     void CountAdded(size_t usedBytes, size_t offsetBytes)
     {
-        if (m_KeepsCounters)
-            m_Counters.Add(int64_t(usedBytes), int64_t(offsetBytes) - int64_t(kBlockOverheadBytes), 1);
+        m_Counters.Add(int64_t(usedBytes), int64_t(offsetBytes) - int64_t(kBlockOverheadBytes), 1);
     }
     void CountRemoved(size_t usedBytes, size_t offsetBytes)
     {
-        if (m_KeepsCounters)
-            m_Counters.Remove(int64_t(usedBytes), int64_t(offsetBytes) - int64_t(kBlockOverheadBytes), 1);
+        m_Counters.Remove(int64_t(usedBytes), int64_t(offsetBytes) - int64_t(kBlockOverheadBytes), 1);
     }
     void Release(void* pointer);
+    // The counters' totals, or zeros where the allocator reports none.
+    AllocationCounters::Totals ReportedTotals() const;
 
     AllocationCounters m_Counters;
+    const uint64_t m_CheckKey;
     const bool m_KeepsCounters;
 };
 
-// The direct path of LabelAlloc and LabelFree for the minimum alignment: a
-// block the calling thread keeps is taken or kept with no call, header and
-// counters included. Null or false, with nothing done, where the allocator's
-// own path must serve the request.
+// The direct path of LabelAlloc and LabelFree for the minimum alignment, for
+// an allocator that ServesDirectPath: a block the calling thread keeps is
+// taken or kept with no call, header and counters included. Null or false,
+// with nothing done, where the allocator's own path must serve the request.
 inline void* TakeKeptDefaultBlock(MoxelDefaultAllocator* allocator, size_t size)
 {
     using namespace MoxelDefaultBlock;
@@ -77,12 +85,9 @@ inline void* TakeKeptDefaultBlock(MoxelDefaultAllocator* allocator, size_t size)
     char* raw = static_cast<char*>(ThreadBlockCache::Take(size + kHeaderBytes));
     if (raw == nullptr)
         return nullptr;
-    if (allocator->m_KeepsCounters) [[likely]]
-    {
-        if (!allocator->m_Counters.TryAddInline(int64_t(size), 1))
-            return allocator->FinishKeptBlock(raw, size);
-    }
-    return WriteHeader(allocator, raw, kHeaderBytes, size);
+    if (!allocator->m_Counters.TryAddInline(int64_t(size), 1))
+        return allocator->FinishKeptBlock(raw, size);
+    return WriteHeader(allocator->m_CheckKey, raw, kHeaderBytes, size);
 }
 
 inline bool KeepDefaultBlock(MoxelDefaultAllocator* allocator, void* pointer)
@@ -91,25 +96,20 @@ inline bool KeepDefaultBlock(MoxelDefaultAllocator* allocator, void* pointer)
     if (AddressOf(pointer) % kMinimumAlignment != 0 || !BlockHeapSurelyHoldsBytesBelow(pointer, kHeaderBytes))
         return false;
     Header* header = HeaderOf(pointer);
-    if (header->check != CheckWord(allocator, pointer))
+    if (header->check != CheckWord(allocator->m_CheckKey, pointer))
         return false;
     // One comparison: the header sits at the block start and the block is small
     // enough to keep.
     const uint64_t size = header->sizeAndOffset - (uint64_t(__builtin_ctzll(kHeaderBytes)) << kOffsetShift);
     if (size - 1 >= ThreadBlockCache::kLargestCachedBytes - kHeaderBytes)
         return false;
-    CounterSlotPart* part = nullptr;
-    if (allocator->m_KeepsCounters) [[likely]]
-    {
-        part = allocator->m_Counters.CallingPart();
-        if (part == nullptr)
-            return false;
-    }
+    CounterSlotPart* part = allocator->m_Counters.CallingThreadPart();
+    if (part == nullptr)
+        return false;
     // Where the thread keeps the block, its check word is overwritten there,
     // so a second release of it is refused.
     if (!ThreadBlockCache::KeepIfRoom(static_cast<char*>(pointer) - kHeaderBytes, size + kHeaderBytes))
         return false;
-    if (part != nullptr)
-        AllocationCounters::RemoveFromPart(*part, int64_t(size), 1);
+    AllocationCounters::RemoveFromPart(*part, int64_t(size), 1);
     return true;
 }

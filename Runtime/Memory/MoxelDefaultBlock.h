@@ -31,21 +31,22 @@ inline Header* HeaderOf(const void* pointer)
     return reinterpret_cast<Header*>(const_cast<char*>(static_cast<const char*>(pointer)) - kHeaderBytes);
 }
 
-inline uint64_t CheckWord(const void* owner, const void* pointer)
-{
-    return AddressOf(owner) ^ AddressOf(pointer) ^ kCheckSalt;
-}
+// The owner's part of its blocks' check words, kept by the owner so that
+// writing or checking a header costs one exclusive or.
+inline uint64_t CheckKey(const void* owner) { return AddressOf(owner) ^ kCheckSalt; }
+
+inline uint64_t CheckWord(uint64_t key, const void* pointer) { return key ^ AddressOf(pointer); }
 
 inline size_t SizeOf(const Header* header) { return static_cast<size_t>(header->sizeAndOffset & kSizeMask); }
 inline size_t OffsetOf(const Header* header) { return size_t(1) << (header->sizeAndOffset >> kOffsetShift); }
 inline char* RawOf(void* pointer) { return static_cast<char*>(pointer) - OffsetOf(HeaderOf(pointer)); }
 
-inline void* WriteHeader(const void* owner, char* raw, size_t offset, size_t size)
+inline void* WriteHeader(uint64_t key, char* raw, size_t offset, size_t size)
 {
     char* pointer = raw + offset;
     Header* header = HeaderOf(pointer);
     header->sizeAndOffset = uint64_t(size) | (uint64_t(__builtin_ctzll(offset)) << kOffsetShift);
-    header->check = CheckWord(owner, pointer);
+    header->check = CheckWord(key, pointer);
     return pointer;
 }
 } // namespace MoxelDefaultBlock

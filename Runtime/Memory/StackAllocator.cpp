@@ -52,6 +52,7 @@ StackAllocator::StackAllocator(size_t blockSize, const char* name) : BaseAllocat
     m_Block = static_cast<char*>(LowLevelAllocator::Malloc(blockSize));
     m_BlockSize = m_Block != nullptr ? blockSize : 0;
     m_ReservedBytes = m_BlockSize;
+    SetTop(nullptr);
 }
 
 StackAllocator::~StackAllocator() { LowLevelAllocator::Free(m_Block, m_BlockSize); }
@@ -64,7 +65,11 @@ bool StackAllocator::InBlock(const void* pointer) const
            AddressOf(pointer) - AddressOf(m_Block) < m_BlockSize;
 }
 
-char* StackAllocator::TopEnd() const { return m_Top != nullptr ? m_Top + RecordedSize(m_Top) : m_Block; }
+void StackAllocator::SetTop(char* top)
+{
+    m_Top = top;
+    m_TopEnd = top != nullptr ? top + RecordedSize(top) : m_Block;
+}
 
 void StackAllocator::CountOverflow(size_t bytesAdded, size_t bytesRemoved)
 {
@@ -76,10 +81,18 @@ void StackAllocator::CountOverflow(size_t bytesAdded, size_t bytesRemoved)
 
 void* StackAllocator::AllocateInBlock(size_t size, size_t alignment)
 {
+    // The minimum alignment, asked for far most often, with constant arithmetic.
+    if (alignment <= kMinimumAlignment)
+        return AllocateInBlockAligned(size, kMinimumAlignment);
     alignment = NormalizeAlignment(alignment);
-    if (alignment == 0 || m_Block == nullptr || size > kLargestStackRequest)
+    return alignment != 0 ? AllocateInBlockAligned(size, alignment) : nullptr;
+}
+
+void* StackAllocator::AllocateInBlockAligned(size_t size, size_t alignment)
+{
+    if (m_Block == nullptr || size > kLargestStackRequest)
         return nullptr;
-    const uintptr_t start = AlignUp(AddressOf(TopEnd()), alignment);
+    const uintptr_t start = AlignUp(AddressOf(m_TopEnd), alignment);
     const uintptr_t blockEnd = AddressOf(m_Block) + m_BlockSize;
     const size_t header = HeaderSpace(alignment);
     if (start >= blockEnd || blockEnd - start < AlignUp(header + size, alignment))
@@ -87,6 +100,7 @@ void* StackAllocator::AllocateInBlock(size_t size, size_t alignment)
     char* pointer = m_Block + (start - AddressOf(m_Block)) + header;
     *StackHeaderOf(pointer) = StackHeader{m_Top, static_cast<uint32_t>(size << 1), 0};
     m_Top = pointer;
+    m_TopEnd = pointer + size;
     AddAllocation(size, kStackHeaderBytes);
     return pointer;
 }
@@ -122,9 +136,11 @@ bool StackAllocator::ReleaseInBlock(void* pointer)
         return true;
     }
     // Pop the top and every released block right below it.
+    char* top = m_Top;
     do
-        m_Top = StackHeaderOf(m_Top)->previousTop;
-    while (m_Top != nullptr && IsReleased(m_Top));
+        top = StackHeaderOf(top)->previousTop;
+    while (top != nullptr && IsReleased(top));
+    SetTop(top);
     return true;
 }
 
@@ -162,7 +178,7 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
         return resized;
     }
     const size_t oldSize = RecordedSize(pointer);
-    const uintptr_t topEnd = AlignUp(AddressOf(TopEnd()), alignment);
+    const uintptr_t topEnd = AlignUp(AddressOf(m_TopEnd), alignment);
     const size_t freeBytes =
         topEnd - AddressOf(m_Block) < m_BlockSize ? m_BlockSize - (topEnd - AddressOf(m_Block)) : 0;
     const bool fits = (pointer == m_Top || oldSize >= size) && AddressOf(pointer) % alignment == 0 &&
@@ -172,6 +188,8 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
         StackHeaderOf(pointer)->word = static_cast<uint32_t>(size << 1) | (StackHeaderOf(pointer)->word & kReleasedBit);
         m_UsedBytes -= oldSize;
         AddUsedBytes(size);
+        if (pointer == m_Top)
+            SetTop(m_Top);
         return pointer;
     }
     void* moved = Allocate(size, alignment);
@@ -208,6 +226,7 @@ void StackAllocator::FrameMaintenance(bool)
     m_ReservedBytes = size;
     m_OverflowBytes = 0;
     m_OverflowPeakBytes = 0;
+    SetTop(nullptr);
 }
 
 bool StackAllocator::Resize(size_t size)
@@ -227,5 +246,6 @@ bool StackAllocator::Resize(size_t size)
     m_Block = block;
     m_BlockSize = size;
     m_ReservedBytes = size;
+    SetTop(nullptr);
     return true;
 }

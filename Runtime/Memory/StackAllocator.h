@@ -40,14 +40,21 @@ public:
     size_t GetOverflowPeakBytes() const { return m_OverflowPeakBytes; }
 
 private:
+    // AllocateInBlock for a normalized alignment; inline, so that a constant
+    // one folds the arithmetic.
+    [[gnu::always_inline]] inline void* AllocateInBlockAligned(size_t size, size_t alignment);
     bool InBlock(const void* pointer) const;
-    char* TopEnd() const;
+    // Makes top the top block (null: the stack is empty) and records where it ends.
+    void SetTop(char* top);
     void CountOverflow(size_t bytesAdded, size_t bytesRemoved);
     BaseAllocator* OverflowAllocator() const;
 
     char* m_Block = nullptr;
     size_t m_BlockSize = 0;
     char* m_Top = nullptr;
+    // The end of the top block, or the block start while the stack is empty:
+    // a request reads it instead of the top's header.
+    char* m_TopEnd = nullptr;
     size_t m_OverflowBytes = 0;
     size_t m_OverflowPeakBytes = 0;
 };

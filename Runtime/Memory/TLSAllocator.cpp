@@ -8,7 +8,7 @@
 
 // Constant-initialised and without a destructor, so it is usable on any
 // thread at any time, from any translation unit.
-constinit thread_local BaseAllocator* t_ThreadTempAllocator = nullptr;
+MOXEL_EXECUTABLE_THREAD_LOCAL constinit thread_local BaseAllocator* t_ThreadTempAllocator = nullptr;
 
 void* TempStackAllocate(BaseAllocator* stack, size_t size, size_t alignment)
 {

@@ -3,7 +3,7 @@
 
 namespace ThreadBlockCache
 {
-constinit thread_local State t_State = {};
+MOXEL_EXECUTABLE_THREAD_LOCAL constinit thread_local State t_State = {};
 
 namespace
 {
@@ -13,6 +13,7 @@ void ReleaseFirst(State& state, int index, uint64_t count)
     {
         FreeBlock* block = state.heads[index];
         state.heads[index] = block->next;
+        ++state.room[index];
         MarkUsable(block, kReadableBytes);
         state.release(block);
     }
@@ -23,9 +24,12 @@ struct ExitGuard
     ~ExitGuard()
     {
         State& state = t_State;
-        for (int index = 0; index < kClassCount; ++index)
-            ReleaseFirst(state, index, ~uint64_t(0));
         state.phase = Phase::kEnded;
+        for (int index = 0; index < kClassCount; ++index)
+        {
+            ReleaseFirst(state, index, ~uint64_t(0));
+            state.room[index] = 0;
+        }
     }
 };
 }
@@ -40,6 +44,8 @@ bool StartKeeping(ReleaseFunction release)
     (void)guard;
     state.release = release;
     state.phase = Phase::kKeeping;
+    for (uint8_t& room : state.room)
+        room = kBlocksPerClass;
     return true;
 }
 

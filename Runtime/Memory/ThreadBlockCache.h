@@ -4,13 +4,15 @@
 // small block touches only the calling thread's own lists. Whichever thread
 // releases a block keeps it; a thread's blocks go back to the heap when it
 // ends. A kept block's first 16 bytes stay readable and hold the list link
-// and the block's depth in its list (so a header there no longer passes for
-// one), the rest is poisoned under the address sanitizer so a use after
-// release is still caught.
+// in their second word (so a header there no longer passes for one), the
+// rest is poisoned under the address sanitizer so a use after release is
+// still caught.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "Runtime/Memory/ExecutableThreadLocal.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -35,10 +37,10 @@ constexpr size_t ClassIndex(size_t bytes) { return (bytes - 1) / kClassStep; }
 
 struct FreeBlock
 {
+    // Left as the block's user had it.
+    uint64_t unused;
+    // Over the second word, where a header's check word would be.
     FreeBlock* next;
-    // Blocks in the list from this one down: the class's length travels
-    // with its head, so taking a block writes only the head.
-    uint64_t depth;
 };
 static_assert(sizeof(FreeBlock) == kReadableBytes);
 
@@ -53,11 +55,15 @@ enum class Phase : uint8_t
 struct State
 {
     FreeBlock* heads[kClassCount];
+    // Blocks each class may still keep: 0 in every class while the thread is
+    // not keeping, so one test tells both.
+    uint8_t room[kClassCount];
     ReleaseFunction release;
     Phase phase;
 };
+static_assert(kBlocksPerClass <= UINT8_MAX);
 
-extern constinit thread_local State t_State;
+MOXEL_EXECUTABLE_THREAD_LOCAL extern constinit thread_local State t_State;
 
 // Registers the thread's exit handling; false once the thread has ended.
 // Kept out of line so the inline paths stay short.
@@ -95,29 +101,29 @@ inline void* Take(size_t bytes)
     if (block == nullptr)
         return nullptr;
     state.heads[index] = block->next;
+    ++state.room[index];
     MarkUsable(block, bytes);
     return block;
 }
 
-inline void Push(State& state, size_t index, void* block, size_t bytes, FreeBlock* head)
+inline void Push(State& state, size_t index, void* block, size_t bytes)
 {
     MarkUnusable(static_cast<char*>(block) + kReadableBytes, ClassBytes(bytes) - kReadableBytes);
     FreeBlock* kept = static_cast<FreeBlock*>(block);
-    kept->next = head;
-    kept->depth = head != nullptr ? head->depth + 1 : 1;
+    kept->next = state.heads[index];
     state.heads[index] = kept;
+    --state.room[index];
 }
 
 // Keep with no call: false, with nothing done, while the thread is not
-// keeping yet or the class is full. Only for cacheable sizes.
+// keeping or the class is full. Only for cacheable sizes.
 inline bool KeepIfRoom(void* block, size_t bytes)
 {
     State& state = t_State;
     const size_t index = ClassIndex(bytes);
-    FreeBlock* head = state.heads[index];
-    if (state.phase != Phase::kKeeping || (head != nullptr && head->depth == kBlocksPerClass))
+    if (state.room[index] == 0)
         return false;
-    Push(state, index, block, bytes, head);
+    Push(state, index, block, bytes);
     return true;
 }
 
@@ -129,13 +135,9 @@ inline bool Keep(void* block, size_t bytes, ReleaseFunction release)
     if (state.phase != Phase::kKeeping && !StartKeeping(release))
         return false;
     const size_t index = ClassIndex(bytes);
-    FreeBlock* head = state.heads[index];
-    if (head != nullptr && head->depth == kBlocksPerClass)
-    {
+    if (state.room[index] == 0)
         ReleaseHalf(static_cast<int>(index));
-        head = state.heads[index];
-    }
-    Push(state, index, block, bytes, head);
+    Push(state, index, block, bytes);
     return true;
 }
 }

@@ -3,6 +3,7 @@
 // refusal of blocks they never handed out.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -224,6 +225,37 @@ TEST(MoxelDefaultAllocator, UnrepresentableSizesFailWithoutAskingTheSystem)
     EXPECT_EQ(allocator.Allocate(SIZE_MAX - 8, 16), nullptr);
     EXPECT_EQ(allocator.Allocate(SIZE_MAX / 2 + 1, 16), nullptr);
     EXPECT_EQ(allocator.GetAllocationCount(), 0);
+}
+
+// Counter sets past the per-thread slots share atomics: an allocator holding
+// one serves no inline path, and its own path still counts exactly, on the
+// allocating thread and on another.
+TEST(MoxelDefaultAllocator, AnAllocatorPastThePerThreadSlotsServesNoDirectPathAndCountsExactly)
+{
+    std::vector<std::unique_ptr<AllocationCounters>> slotsTaken;
+    for (int index = 0; index < AllocationCounters::kThreadSlotCount; ++index)
+    {
+        auto counters = std::make_unique<AllocationCounters>();
+        if (!counters->HasThreadParts())
+            break;
+        slotsTaken.push_back(std::move(counters));
+    }
+    {
+        MoxelDefaultAllocator allocator("test");
+        EXPECT_FALSE(allocator.ServesDirectPath());
+        void* small = allocator.Allocate(24, 16);
+        void* large = allocator.Allocate(1000, 16);
+        EXPECT_EQ(allocator.GetUsedBytes(), 1024u);
+        EXPECT_EQ(allocator.GetAllocationCount(), 2);
+        std::thread([&] { allocator.Deallocate(small); }).join();
+        allocator.Deallocate(large);
+        EXPECT_EQ(allocator.GetUsedBytes(), 0u);
+        EXPECT_EQ(allocator.GetAllocationCount(), 0);
+        EXPECT_EQ(allocator.GetPeakUsedBytes(), 1024u);
+    }
+    slotsTaken.clear();
+    MoxelDefaultAllocator later("test");
+    EXPECT_TRUE(later.ServesDirectPath());
 }
 
 TEST(IphoneNewLabelAllocator, TracksOwnershipAndSizesWithoutStatistics)

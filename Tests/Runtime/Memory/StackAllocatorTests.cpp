@@ -112,12 +112,14 @@ TEST(StackAllocator, ReallocatesInPlaceWhenItCanAndMovesOtherwise)
 
     EXPECT_EQ(stack.Reallocate(top, 1000, 16), top) << "the top grows in place";
     EXPECT_EQ(stack.GetUsedBytes(), 1100u);
+    // Every byte of the grown top is its own: later blocks start past it.
+    FillPattern(top, 1000, 2);
     EXPECT_EQ(stack.Reallocate(below, 50, 16), below) << "any block shrinks in place";
 
     char* moved = static_cast<char*>(stack.Reallocate(below, 400, 16));
     EXPECT_NE(moved, below);
     EXPECT_TRUE(HasPattern(moved, 50, 1));
-    EXPECT_TRUE(HasPattern(top, 100, 2));
+    EXPECT_TRUE(HasPattern(top, 1000, 2));
     EXPECT_EQ(stack.GetAllocationCount(), 2);
 
     stack.Deallocate(moved);
