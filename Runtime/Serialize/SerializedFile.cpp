@@ -29,6 +29,24 @@ uint64_t ReadWithTransfer(Transfer& transfer, CacheReaderBase& cacher, const Cac
     (object.*read)(transfer);
     return transfer.GetCachedReader().End() - position;
 }
+
+// The plain read with a transfer that may be on the stream still from the
+// object before: then only the window changes.
+template <bool kSwap>
+[[gnu::always_inline]] inline uint64_t ReadPlainWithTransfer(StreamedBinaryRead<kSwap>& transfer,
+                                                             CacheReaderBase& cacher, const CacheReaderShape& shape,
+                                                             size_t position, uint32_t size,
+                                                             SerializedObjectTarget& object)
+{
+    CachedBlockReader& reader = transfer.GetCachedReader();
+    if (!reader.RestartResident(position, size))
+        reader.InitRead(cacher, shape, position, size);
+    if constexpr (kSwap)
+        object.TransferSwappedRead(transfer);
+    else
+        object.TransferRead(transfer);
+    return reader.Finish() - position;
+}
 }
 
 SerializedFile* SerializedFile::Create()
@@ -38,18 +56,30 @@ SerializedFile* SerializedFile::Create()
 
 SerializedFile::SerializedFile()
     : m_ObjectMemoryLabel(kMemBaseObjectId), m_Objects(kMemSerializationId), m_PathIndex(kMemSerializationId),
-      m_ScriptTypes(kMemSerializationId)
+      m_PlainReads(m_ObjectMemoryLabel), m_ScriptTypes(kMemSerializationId)
 {
 }
 
 SerializedFile::~SerializedFile()
 {
+    ForgetTables();
     LabelDeleteObject(m_Cacher, kMemFileId);
+}
+
+void SerializedFile::ForgetTables()
+{
+    m_PlainReads.Drop();
+    m_LastType = nullptr;
     for (auto& type : m_Types)
     {
         LabelDeleteObject(type.second.m_Plan, kMemSerializationId);
         LabelDeleteObject(type.second.m_StoredTree, kMemSerializationId);
     }
+    m_Types.clear();
+    m_Objects.clear();
+    BuildPathIndex();
+    m_ScriptTypes.clear();
+    m_Externals.clear();
 }
 
 void SerializedFile::Release()
@@ -157,6 +187,71 @@ void SerializedFile::AddExternalRef(const FileIdentifier& file)
 bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
                                 const TypeTree** storedTree, bool* converted)
 {
+    // Most reads are of another object of the type read before.
+    const SerializedObjectEntry* entry = FindObject(pathID);
+    if (entry == nullptr || !m_PlainReads.Serves(entry->info.typeID))
+        return ReadObjectDecidingType(pathID, mode, persistent, object, storedTree, converted);
+    if (converted != nullptr)
+        *converted = false;
+    object.SetIsPersistent(persistent);
+    ReadPlain(*entry, GetReadFlags(mode), object);
+    FinishRead(object, m_PlainReads.GetStoredTree(), storedTree);
+    return true;
+}
+
+uint32_t SerializedFile::GetReadFlags(int mode) const
+{
+    uint32_t flags = m_Options | kTransferFileReferences;
+    if (m_ByteSwapped)
+        flags |= kTransferSwapByteOrder;
+    if (mode == 1)
+        flags |= kTransferThreadSafeReferences;
+    return flags;
+}
+
+inline void SerializedFile::ReadPlain(const SerializedObjectEntry& entry, uint32_t flags,
+                                      SerializedObjectTarget& object)
+{
+    const size_t position = size_t(m_StartOffset) + entry.info.byteStart;
+    const uint32_t size = entry.info.byteSize;
+    const uint64_t bytesRead = m_ByteSwapped ? ReadPlainInOrder<true>(position, size, flags, object)
+                                             : ReadPlainInOrder<false>(position, size, flags, object);
+    if (bytesRead != size)
+        ReportLayoutMismatch(entry, object, bytesRead);
+}
+
+template <bool kSwap>
+uint64_t SerializedFile::ReadPlainWithOwnTransfer(size_t position, uint32_t size, uint32_t flags,
+                                                  SerializedObjectTarget& object)
+{
+    StreamedBinaryRead<kSwap> transfer(flags, m_ObjectMemoryLabel);
+    return ReadPlainWithTransfer(transfer, *m_Cacher, m_CacherShape, position, size, object);
+}
+
+template <bool kSwap>
+inline uint64_t SerializedFile::ReadPlainInOrder(size_t position, uint32_t size, uint32_t flags,
+                                                 SerializedObjectTarget& object)
+{
+    StreamedBinaryRead<kSwap>* kept = m_PlainReads.Take<kSwap>();
+    if (kept == nullptr)
+        return ReadPlainWithOwnTransfer<kSwap>(position, size, flags, object);
+    kept->SetFlags(flags);
+    const uint64_t bytesRead = ReadPlainWithTransfer(*kept, *m_Cacher, m_CacherShape, position, size, object);
+    m_PlainReads.GiveBack();
+    return bytesRead;
+}
+
+void SerializedFile::FinishRead(SerializedObjectTarget& object, TypeTree* stored, const TypeTree** storedTree)
+{
+    if (storedTree != nullptr)
+        *storedTree = stored;
+    if (m_Options & kReadOptionBuiltinResources)
+        object.SetHideFlags(kHideAllFlags);
+}
+
+bool SerializedFile::ReadObjectDecidingType(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
+                                            const TypeTree** storedTree, bool* converted)
+{
     if (converted != nullptr)
         *converted = false;
     const SerializedObjectEntry* entry = FindObject(pathID);
@@ -178,11 +273,7 @@ bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, Seria
     }
 
     object.SetIsPersistent(persistent);
-    uint32_t flags = m_Options | kTransferFileReferences;
-    if (m_ByteSwapped)
-        flags |= kTransferSwapByteOrder;
-    if (mode == 1)
-        flags |= kTransferThreadSafeReferences;
+    const uint32_t flags = GetReadFlags(mode);
     const size_t position = size_t(m_StartOffset) + entry->info.byteStart;
     const uint32_t size = entry->info.byteSize;
 
@@ -202,27 +293,14 @@ bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, Seria
     }
     else
     {
-        uint64_t bytesRead = 0;
-        if (m_ByteSwapped)
-        {
-            SwappedBinaryReadTransfer transfer(flags, m_ObjectMemoryLabel);
-            bytesRead = ReadWithTransfer(transfer, *m_Cacher, m_CacherShape, position, size,
-                                         &SerializedObjectTarget::TransferSwappedRead, object);
-        }
-        else
-        {
-            BinaryReadTransfer transfer(flags, m_ObjectMemoryLabel);
-            bytesRead = ReadWithTransfer(transfer, *m_Cacher, m_CacherShape, position, size,
-                                         &SerializedObjectTarget::TransferRead, object);
-        }
-        if (bytesRead != size)
-            ReportLayoutMismatch(*entry, object, bytesRead);
+        ReadPlain(*entry, flags, object);
+        // The layout no longer needs deciding: the type's next objects skip it.
+        if (serializedType != nullptr &&
+            (serializedType->m_LayoutState == SerializedType::kLayoutSame || (stored == nullptr && !m_HasTypeTrees)))
+            m_PlainReads.Serve(entry->info.typeID, stored);
     }
 
-    if (storedTree != nullptr)
-        *storedTree = stored;
-    if (m_Options & kReadOptionBuiltinResources)
-        object.SetHideFlags(kHideAllFlags);
+    FinishRead(object, stored, storedTree);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
+#include "Runtime/Serialize/PlainObjectReads.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Support/Hash128.h"
 
@@ -139,7 +140,27 @@ private:
     SerializedFile(const SerializedFile&) = delete;
     SerializedFile& operator=(const SerializedFile&) = delete;
 
+    // Drops the types, objects, scripts and externals of the last open, and what reads kept of them.
+    void ForgetTables();
     int OpenWithCacher(CacheReaderBase* cacher, uint32_t options, uint32_t startOffset, int64_t length);
+    // ReadObject for an object whose type is not served by m_PlainReads:
+    // decides the type's layout and takes the plain or the converting read.
+    bool ReadObjectDecidingType(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
+                                const TypeTree** storedTree, bool* converted);
+    uint32_t GetReadFlags(int mode) const;
+    // Reads the object in the stored layout; a size other than the stored one
+    // is reported. Inline: it is most of the work of most reads.
+    [[gnu::always_inline]] void ReadPlain(const SerializedObjectEntry& entry, uint32_t flags,
+                                          SerializedObjectTarget& object);
+    template <bool kSwap>
+    [[gnu::always_inline]] uint64_t ReadPlainInOrder(size_t position, uint32_t size, uint32_t flags,
+                                                     SerializedObjectTarget& object);
+    // For a read of the file inside another one, while the kept transfer is in use.
+    template <bool kSwap>
+    [[gnu::noinline]] uint64_t ReadPlainWithOwnTransfer(size_t position, uint32_t size, uint32_t flags,
+                                                        SerializedObjectTarget& object);
+    // What every read ends with.
+    void FinishRead(SerializedObjectTarget& object, TypeTree* stored, const TypeTree** storedTree);
     int ReadHeader();
     bool ReadStreamBytes(void* destination, uint64_t position, uint64_t size);
     bool CopyAndReadMetadata();
@@ -191,6 +212,7 @@ private:
     // The type of the object read last: files hold long runs of one class.
     SerializedType* m_LastType = nullptr;
     uint32_t m_LastTypeID = 0;
+    PlainObjectReads m_PlainReads;
     DynamicArray<LocalIdentifier> m_ScriptTypes;
     ExternalList m_Externals;
 };

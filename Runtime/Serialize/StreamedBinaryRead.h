@@ -26,6 +26,8 @@ public:
     StreamedBinaryRead(uint32_t flags, MemLabelIdentifier label) : m_Flags(flags), m_MemoryLabel(label) {}
 
     uint32_t GetFlags() const { return m_Flags; }
+    // A transfer kept for the reads of many objects takes each read's flags.
+    void SetFlags(uint32_t flags) { m_Flags = flags; }
     MemLabelIdentifier GetMemoryLabel() const { return m_MemoryLabel; }
     CachedBlockReader& GetCachedReader() { return m_Cache; }
 
