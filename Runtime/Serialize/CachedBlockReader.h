@@ -132,6 +132,16 @@ public:
         else
             ReadBytesAcrossBlocks(destination, size);
     }
+    // Points bytes at the next size bytes when they all lie in the locked
+    // block, with the cursor moved past them; otherwise false, and nothing moved.
+    bool TakeInBlock(size_t size, const uint8_t*& bytes)
+    {
+        if (m_Offset > m_Length || size > m_Length - m_Offset)
+            return false;
+        bytes = m_Block + m_Offset;
+        m_Offset += size;
+        return true;
+    }
     // Slow path of ReadBytes: the bytes do not all lie in the locked block.
     void ReadBytesAcrossBlocks(void* destination, size_t size);
     // Slow path of a value that does not fit before the end of the locked block.
