@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Serialize/SerializedObjectTarget.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
 
 class TypeTree;
@@ -16,8 +17,8 @@ class TypeTree;
 class PlainObjectReads
 {
 public:
-    // Containers resized by the kept transfers allocate under label.
-    explicit PlainObjectReads(MemLabelIdentifier label) : m_Native(0, label), m_Swapped(0, label) {}
+    // Containers resized by the reads allocate under label.
+    explicit PlainObjectReads(MemLabelIdentifier label) : m_Label(label), m_Native(0, label), m_Swapped(0, label) {}
 
     // Objects of typeID are read plainly, with no decision to make.
     bool Serves(uint32_t typeID) const { return m_ServedType == typeID; }
@@ -30,21 +31,23 @@ public:
         m_StoredTree = storedTree;
     }
 
-    // The kept transfer of the byte order, or null while it is in use: an
-    // object whose read reads another object of the same file gets null and
-    // reads with a transfer of its own.
+    // Reads object from [position, position + size) of cacher's stream and
+    // returns the bytes read. An object whose read reads another object of
+    // the same file finds the kept transfer in use: the inner read takes a
+    // transfer of its own.
     template <bool kSwap>
-    StreamedBinaryRead<kSwap>* Take()
+    uint64_t Read(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position, uint32_t size,
+                  uint32_t flags, SerializedObjectTarget& object)
     {
         if (m_InUse)
-            return nullptr;
+            return ReadWithOwnTransfer<kSwap>(cacher, shape, position, size, flags, object);
+        StreamedBinaryRead<kSwap>& transfer = Kept<kSwap>();
         m_InUse = true;
-        if constexpr (kSwap)
-            return &m_Swapped;
-        else
-            return &m_Native;
+        transfer.SetFlags(flags);
+        const uint64_t bytesRead = ReadWith(transfer, cacher, shape, position, size, object);
+        m_InUse = false;
+        return bytesRead;
     }
-    void GiveBack() { m_InUse = false; }
 
     // Forgets the type and takes the readers off the stream; before the
     // stream goes away.
@@ -60,9 +63,44 @@ private:
     // Above every 32-bit type ID.
     static constexpr uint64_t kNoType = ~uint64_t(0);
 
+    template <bool kSwap>
+    StreamedBinaryRead<kSwap>& Kept()
+    {
+        if constexpr (kSwap)
+            return m_Swapped;
+        else
+            return m_Native;
+    }
+
+    // A transfer still on the stream from the object before changes only its window.
+    template <bool kSwap>
+    static uint64_t ReadWith(StreamedBinaryRead<kSwap>& transfer, CacheReaderBase& cacher,
+                             const CacheReaderShape& shape, size_t position, uint32_t size,
+                             SerializedObjectTarget& object)
+    {
+        CachedBlockReader& reader = transfer.GetCachedReader();
+        if (!reader.RestartResident(position, size))
+            reader.InitRead(cacher, shape, position, size);
+        if constexpr (kSwap)
+            object.TransferSwappedRead(transfer);
+        else
+            object.TransferRead(transfer);
+        return reader.Finish() - position;
+    }
+
+    template <bool kSwap>
+    [[gnu::noinline]] uint64_t ReadWithOwnTransfer(CacheReaderBase& cacher, const CacheReaderShape& shape,
+                                                   size_t position, uint32_t size, uint32_t flags,
+                                                   SerializedObjectTarget& object)
+    {
+        StreamedBinaryRead<kSwap> transfer(flags, m_Label);
+        return ReadWith(transfer, cacher, shape, position, size, object);
+    }
+
     uint64_t m_ServedType = kNoType;
     TypeTree* m_StoredTree = nullptr;
     bool m_InUse = false;
+    MemLabelIdentifier m_Label;
     BinaryReadTransfer m_Native;
     SwappedBinaryReadTransfer m_Swapped;
 };

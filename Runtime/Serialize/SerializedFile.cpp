@@ -16,8 +16,6 @@
 
 namespace
 {
-// The six hide-flag bits: objects of the built-in resource files are hidden.
-constexpr uint32_t kHideAllFlags = 0x3F;
 // A path-ID table may span at most this many IDs per object.
 constexpr uint64_t kMaxPathIndexSpanFactor = 2;
 
@@ -28,24 +26,6 @@ uint64_t ReadWithTransfer(Transfer& transfer, CacheReaderBase& cacher, const Cac
     transfer.GetCachedReader().InitRead(cacher, shape, position, size);
     (object.*read)(transfer);
     return transfer.GetCachedReader().End() - position;
-}
-
-// The plain read with a transfer that may be on the stream still from the
-// object before: then only the window changes.
-template <bool kSwap>
-[[gnu::always_inline]] inline uint64_t ReadPlainWithTransfer(StreamedBinaryRead<kSwap>& transfer,
-                                                             CacheReaderBase& cacher, const CacheReaderShape& shape,
-                                                             size_t position, uint32_t size,
-                                                             SerializedObjectTarget& object)
-{
-    CachedBlockReader& reader = transfer.GetCachedReader();
-    if (!reader.RestartResident(position, size))
-        reader.InitRead(cacher, shape, position, size);
-    if constexpr (kSwap)
-        object.TransferSwappedRead(transfer);
-    else
-        object.TransferRead(transfer);
-    return reader.Finish() - position;
 }
 }
 
@@ -182,71 +162,6 @@ void SerializedFile::GetAllPathIDs(DynamicArray<int64_t>& pathIDs, bool (*isProd
 void SerializedFile::AddExternalRef(const FileIdentifier& file)
 {
     m_Externals.push_back(file);
-}
-
-bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
-                                const TypeTree** storedTree, bool* converted)
-{
-    // Most reads are of another object of the type read before.
-    const SerializedObjectEntry* entry = FindObject(pathID);
-    if (entry == nullptr || !m_PlainReads.Serves(entry->info.typeID))
-        return ReadObjectDecidingType(pathID, mode, persistent, object, storedTree, converted);
-    if (converted != nullptr)
-        *converted = false;
-    object.SetIsPersistent(persistent);
-    ReadPlain(*entry, GetReadFlags(mode), object);
-    FinishRead(object, m_PlainReads.GetStoredTree(), storedTree);
-    return true;
-}
-
-uint32_t SerializedFile::GetReadFlags(int mode) const
-{
-    uint32_t flags = m_Options | kTransferFileReferences;
-    if (m_ByteSwapped)
-        flags |= kTransferSwapByteOrder;
-    if (mode == 1)
-        flags |= kTransferThreadSafeReferences;
-    return flags;
-}
-
-inline void SerializedFile::ReadPlain(const SerializedObjectEntry& entry, uint32_t flags,
-                                      SerializedObjectTarget& object)
-{
-    const size_t position = size_t(m_StartOffset) + entry.info.byteStart;
-    const uint32_t size = entry.info.byteSize;
-    const uint64_t bytesRead = m_ByteSwapped ? ReadPlainInOrder<true>(position, size, flags, object)
-                                             : ReadPlainInOrder<false>(position, size, flags, object);
-    if (bytesRead != size)
-        ReportLayoutMismatch(entry, object, bytesRead);
-}
-
-template <bool kSwap>
-uint64_t SerializedFile::ReadPlainWithOwnTransfer(size_t position, uint32_t size, uint32_t flags,
-                                                  SerializedObjectTarget& object)
-{
-    StreamedBinaryRead<kSwap> transfer(flags, m_ObjectMemoryLabel);
-    return ReadPlainWithTransfer(transfer, *m_Cacher, m_CacherShape, position, size, object);
-}
-
-template <bool kSwap>
-inline uint64_t SerializedFile::ReadPlainInOrder(size_t position, uint32_t size, uint32_t flags,
-                                                 SerializedObjectTarget& object)
-{
-    StreamedBinaryRead<kSwap>* kept = m_PlainReads.Take<kSwap>();
-    if (kept == nullptr)
-        return ReadPlainWithOwnTransfer<kSwap>(position, size, flags, object);
-    kept->SetFlags(flags);
-    const uint64_t bytesRead = ReadPlainWithTransfer(*kept, *m_Cacher, m_CacherShape, position, size, object);
-    m_PlainReads.GiveBack();
-    return bytesRead;
-}
-
-void SerializedFile::FinishRead(SerializedObjectTarget& object, TypeTree* stored, const TypeTree** storedTree)
-{
-    if (storedTree != nullptr)
-        *storedTree = stored;
-    if (m_Options & kReadOptionBuiltinResources)
-        object.SetHideFlags(kHideAllFlags);
 }
 
 bool SerializedFile::ReadObjectDecidingType(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
