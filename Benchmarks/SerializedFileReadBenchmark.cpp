@@ -129,11 +129,15 @@ void ReadObjects(benchmark::State& state, const DynamicArray<uint8_t>& bytes, in
 
     T object;
     SerializedObjectAdapter<T> adapter(object, classID);
+    // The loading code reads into objects it knows only as targets: hidden
+    // here too, so that the compiler cannot call the object's transfer directly.
+    SerializedObjectTarget* target = &adapter;
+    benchmark::DoNotOptimize(target);
     for (auto _ : state)
     {
         for (int64_t pathID = first; pathID <= last; ++pathID)
         {
-            file->ReadObject(pathID, 0, true, adapter, nullptr, nullptr);
+            file->ReadObject(pathID, 0, true, *target, nullptr, nullptr);
             benchmark::DoNotOptimize(object);
         }
     }

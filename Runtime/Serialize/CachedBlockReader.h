@@ -49,6 +49,26 @@ public:
         else
             InitReadChecked(cacher, shape, position, size);
     }
+    // Starts [position, position + size) of the resident stream the reader
+    // is still on from its last read (ended by Finish), keeping the rest of
+    // its set-up: a reader of many objects of one stream pays only for the
+    // window. False, with nothing changed, when the reader is on no resident
+    // stream or the window does not lie wholly in it.
+    bool RestartResident(size_t position, size_t size)
+    {
+        if (!m_Resident || size > m_FileLength || position > m_FileLength - size)
+            return false;
+        m_Offset = position;
+        m_Length = position + size;
+        m_WindowStart = position;
+        m_WindowEnd = position + size;
+        m_OutOfBounds = false;
+        return true;
+    }
+    // Returns the absolute position reached, like End, but a reader on a
+    // resident stream (which never locks a block) stays on it for
+    // RestartResident.
+    size_t Finish() { return m_Resident ? GetPosition() : End(); }
     // Unlocks the block and returns the absolute position reached.
     size_t End()
     {
@@ -111,6 +131,16 @@ public:
         }
         else
             ReadBytesAcrossBlocks(destination, size);
+    }
+    // Points bytes at the next size bytes when they all lie in the locked
+    // block, with the cursor moved past them; otherwise false, and nothing moved.
+    bool TakeInBlock(size_t size, const uint8_t*& bytes)
+    {
+        if (m_Offset > m_Length || size > m_Length - m_Offset)
+            return false;
+        bytes = m_Block + m_Offset;
+        m_Offset += size;
+        return true;
     }
     // Slow path of ReadBytes: the bytes do not all lie in the locked block.
     void ReadBytesAcrossBlocks(void* destination, size_t size);

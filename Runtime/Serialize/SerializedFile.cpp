@@ -16,8 +16,6 @@
 
 namespace
 {
-// The six hide-flag bits: objects of the built-in resource files are hidden.
-constexpr uint32_t kHideAllFlags = 0x3F;
 // A path-ID table may span at most this many IDs per object.
 constexpr uint64_t kMaxPathIndexSpanFactor = 2;
 
@@ -38,18 +36,30 @@ SerializedFile* SerializedFile::Create()
 
 SerializedFile::SerializedFile()
     : m_ObjectMemoryLabel(kMemBaseObjectId), m_Objects(kMemSerializationId), m_PathIndex(kMemSerializationId),
-      m_ScriptTypes(kMemSerializationId)
+      m_PlainReads(m_ObjectMemoryLabel), m_ScriptTypes(kMemSerializationId)
 {
 }
 
 SerializedFile::~SerializedFile()
 {
+    ForgetTables();
     LabelDeleteObject(m_Cacher, kMemFileId);
+}
+
+void SerializedFile::ForgetTables()
+{
+    m_PlainReads.Drop();
+    m_LastType = nullptr;
     for (auto& type : m_Types)
     {
         LabelDeleteObject(type.second.m_Plan, kMemSerializationId);
         LabelDeleteObject(type.second.m_StoredTree, kMemSerializationId);
     }
+    m_Types.clear();
+    m_Objects.clear();
+    BuildPathIndex();
+    m_ScriptTypes.clear();
+    m_Externals.clear();
 }
 
 void SerializedFile::Release()
@@ -154,8 +164,8 @@ void SerializedFile::AddExternalRef(const FileIdentifier& file)
     m_Externals.push_back(file);
 }
 
-bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
-                                const TypeTree** storedTree, bool* converted)
+bool SerializedFile::ReadObjectDecidingType(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
+                                            const TypeTree** storedTree, bool* converted)
 {
     if (converted != nullptr)
         *converted = false;
@@ -178,11 +188,7 @@ bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, Seria
     }
 
     object.SetIsPersistent(persistent);
-    uint32_t flags = m_Options | kTransferFileReferences;
-    if (m_ByteSwapped)
-        flags |= kTransferSwapByteOrder;
-    if (mode == 1)
-        flags |= kTransferThreadSafeReferences;
+    const uint32_t flags = GetReadFlags(mode);
     const size_t position = size_t(m_StartOffset) + entry->info.byteStart;
     const uint32_t size = entry->info.byteSize;
 
@@ -202,27 +208,14 @@ bool SerializedFile::ReadObject(int64_t pathID, int mode, bool persistent, Seria
     }
     else
     {
-        uint64_t bytesRead = 0;
-        if (m_ByteSwapped)
-        {
-            SwappedBinaryReadTransfer transfer(flags, m_ObjectMemoryLabel);
-            bytesRead = ReadWithTransfer(transfer, *m_Cacher, m_CacherShape, position, size,
-                                         &SerializedObjectTarget::TransferSwappedRead, object);
-        }
-        else
-        {
-            BinaryReadTransfer transfer(flags, m_ObjectMemoryLabel);
-            bytesRead = ReadWithTransfer(transfer, *m_Cacher, m_CacherShape, position, size,
-                                         &SerializedObjectTarget::TransferRead, object);
-        }
-        if (bytesRead != size)
-            ReportLayoutMismatch(*entry, object, bytesRead);
+        ReadPlain(*entry, flags, object);
+        // The layout no longer needs deciding: the type's next objects skip it.
+        if (serializedType != nullptr &&
+            (serializedType->m_LayoutState == SerializedType::kLayoutSame || (stored == nullptr && !m_HasTypeTrees)))
+            m_PlainReads.Serve(entry->info.typeID, stored);
     }
 
-    if (storedTree != nullptr)
-        *storedTree = stored;
-    if (m_Options & kReadOptionBuiltinResources)
-        object.SetHideFlags(kHideAllFlags);
+    FinishRead(object, stored, storedTree);
     return true;
 }
 

@@ -21,6 +21,8 @@
 #include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
+#include "Runtime/Serialize/PlainObjectReads.h"
+#include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Support/Hash128.h"
 
@@ -89,9 +91,21 @@ public:
     // Reads the object stored under pathID into object; false, with nothing
     // read, when the file has no such object. Mode 1 reads on the loading
     // thread. storedTree (may be null) receives the stored tree of its type,
-    // converted (may be null) whether the converting read was used.
+    // converted (may be null) whether the converting read was used. Inline
+    // for the common case: another object of the type read plainly before.
     bool ReadObject(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
-                    const TypeTree** storedTree, bool* converted);
+                    const TypeTree** storedTree, bool* converted)
+    {
+        const SerializedObjectEntry* entry = FindObject(pathID);
+        if (entry == nullptr || !m_PlainReads.Serves(entry->info.typeID))
+            return ReadObjectDecidingType(pathID, mode, persistent, object, storedTree, converted);
+        if (converted != nullptr)
+            *converted = false;
+        object.SetIsPersistent(persistent);
+        ReadPlain(*entry, GetReadFlags(mode), object);
+        FinishRead(object, m_PlainReads.GetStoredTree(), storedTree);
+        return true;
+    }
 
     // False when the path ID is not in the file. The script is (-1, 0) when
     // the object has none.
@@ -139,7 +153,18 @@ private:
     SerializedFile(const SerializedFile&) = delete;
     SerializedFile& operator=(const SerializedFile&) = delete;
 
+    // Drops the types, objects, scripts and externals of the last open, and what reads kept of them.
+    void ForgetTables();
     int OpenWithCacher(CacheReaderBase* cacher, uint32_t options, uint32_t startOffset, int64_t length);
+    // ReadObject for an object whose type is not served by m_PlainReads:
+    // decides the type's layout and takes the plain or the converting read.
+    bool ReadObjectDecidingType(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
+                                const TypeTree** storedTree, bool* converted);
+    uint32_t GetReadFlags(int mode) const;
+    // Reads the object in the stored layout; a size other than the stored one is reported.
+    void ReadPlain(const SerializedObjectEntry& entry, uint32_t flags, SerializedObjectTarget& object);
+    // What every read ends with.
+    void FinishRead(SerializedObjectTarget& object, TypeTree* stored, const TypeTree** storedTree);
     int ReadHeader();
     bool ReadStreamBytes(void* destination, uint64_t position, uint64_t size);
     bool CopyAndReadMetadata();
@@ -191,6 +216,37 @@ private:
     // The type of the object read last: files hold long runs of one class.
     SerializedType* m_LastType = nullptr;
     uint32_t m_LastTypeID = 0;
+    PlainObjectReads m_PlainReads;
     DynamicArray<LocalIdentifier> m_ScriptTypes;
     ExternalList m_Externals;
 };
+
+inline uint32_t SerializedFile::GetReadFlags(int mode) const
+{
+    uint32_t flags = m_Options | kTransferFileReferences;
+    if (m_ByteSwapped)
+        flags |= kTransferSwapByteOrder;
+    if (mode == 1)
+        flags |= kTransferThreadSafeReferences;
+    return flags;
+}
+
+inline void SerializedFile::ReadPlain(const SerializedObjectEntry& entry, uint32_t flags,
+                                      SerializedObjectTarget& object)
+{
+    const size_t position = size_t(m_StartOffset) + entry.info.byteStart;
+    const uint32_t size = entry.info.byteSize;
+    const uint64_t bytesRead =
+        m_ByteSwapped ? m_PlainReads.Read<true>(*m_Cacher, m_CacherShape, position, size, flags, object)
+                      : m_PlainReads.Read<false>(*m_Cacher, m_CacherShape, position, size, flags, object);
+    if (bytesRead != size)
+        ReportLayoutMismatch(entry, object, bytesRead);
+}
+
+inline void SerializedFile::FinishRead(SerializedObjectTarget& object, TypeTree* stored, const TypeTree** storedTree)
+{
+    if (storedTree != nullptr)
+        *storedTree = stored;
+    if (m_Options & kReadOptionBuiltinResources)
+        object.SetHideFlags(kHideAllFlags);
+}

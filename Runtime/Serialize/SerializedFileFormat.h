@@ -35,6 +35,8 @@ constexpr int32_t kSerializedFileBuildTarget = 9;
 // skips the engine version check and hides their objects.
 constexpr uint32_t kReadOptionSerializedFile = 0x100;
 constexpr uint32_t kReadOptionBuiltinResources = 0x1000000;
+// The six hide-flag bits the objects of built-in resource files are read with.
+constexpr uint32_t kHideAllFlags = 0x3F;
 // The flag the current layout of a class is generated with for the comparison.
 constexpr uint32_t kTransferLayoutComparison = 0x2000;
 

@@ -40,10 +40,11 @@ int SerializedFile::OpenFromMemory(const DynamicArray<uint8_t>& bytes, uint32_t 
 
 int SerializedFile::OpenWithCacher(CacheReaderBase* cacher, uint32_t options, uint32_t startOffset, int64_t length)
 {
+    // Nothing of an earlier open stays: its tables would mix with this one's.
+    ForgetTables();
     LabelDeleteObject(m_Cacher, kMemFileId);
     m_Cacher = cacher;
     m_CacherShape = CacheReaderShape::Of(*cacher);
-    m_LastType = nullptr;
     m_Options = options | kReadOptionSerializedFile;
     m_StartOffset = startOffset;
     m_StreamLength = length < 0 ? cacher->GetFileLength() : static_cast<uint64_t>(length);
@@ -64,9 +65,7 @@ int SerializedFile::OpenWithCacher(CacheReaderBase* cacher, uint32_t options, ui
         return kOpened;
     }
     // A rejected file answers no lookups.
-    m_Objects.clear();
-    BuildPathIndex();
-    m_ScriptTypes.clear();
+    ForgetTables();
     return kOpenFailed;
 }
 

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Serialize/ByteSwap.h"
 #include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/SmallCopy.h"
 
 template <bool kSwap>
 class StreamedBinaryRead
@@ -26,6 +28,8 @@ public:
     StreamedBinaryRead(uint32_t flags, MemLabelIdentifier label) : m_Flags(flags), m_MemoryLabel(label) {}
 
     uint32_t GetFlags() const { return m_Flags; }
+    // A transfer kept for the reads of many objects takes each read's flags.
+    void SetFlags(uint32_t flags) { m_Flags = flags; }
     MemLabelIdentifier GetMemoryLabel() const { return m_MemoryLabel; }
     CachedBlockReader& GetCachedReader() { return m_Cache; }
 
@@ -61,6 +65,20 @@ public:
         using Element = typename ContainerElement<Container>::Type;
         int32_t count = 0;
         TransferBasicData(count);
+        if constexpr (HasContiguousBasicElements<Container>())
+        {
+            // Nearly always the elements lie in the locked block: one check
+            // serves the count and the copy.
+            const uint8_t* stored = nullptr;
+            if (count >= 0 && m_Cache.TakeInBlock(static_cast<size_t>(count) * sizeof(Element), stored))
+            {
+                ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
+                CopyBytes(data.data(), stored, static_cast<size_t>(count) * sizeof(Element));
+                if constexpr (kSwap)
+                    SwapByteOrderArray(data.data(), static_cast<size_t>(count));
+                return;
+            }
+        }
         if (!AcceptCount(count, SerializeTraits<Element>::kMinimumStoredSize))
             return;
         ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
@@ -103,8 +121,23 @@ public:
     {
         int32_t fileID = 0;
         int64_t pathID = 0;
-        TransferBasicData(fileID);
-        TransferBasicData(pathID);
+        // One check for both while they lie in the locked block.
+        const uint8_t* stored = nullptr;
+        if (m_Cache.TakeInBlock(sizeof(fileID) + sizeof(pathID), stored))
+        {
+            std::memcpy(&fileID, stored, sizeof(fileID));
+            std::memcpy(&pathID, stored + sizeof(fileID), sizeof(pathID));
+            if constexpr (kSwap)
+            {
+                SwapByteOrderInPlace(fileID);
+                SwapByteOrderInPlace(pathID);
+            }
+        }
+        else
+        {
+            TransferBasicData(fileID);
+            TransferBasicData(pathID);
+        }
         if (m_Flags & kTransferFileReferences)
             instanceID = LocalIdentifierToInstanceID(fileID, pathID);
         else

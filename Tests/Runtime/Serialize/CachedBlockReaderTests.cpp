@@ -317,6 +317,69 @@ TEST(CachedBlockReaderInMemory, ReadsOutsideTheWindowOrTheStreamAreRefused)
     }
 }
 
+// A reader kept for many objects of one stream starts each window anew:
+// nothing of the last window (its faults, its position) carries over.
+TEST(CachedBlockReaderInMemory, RestartedReaderReadsEachWindowAsAFreshOne)
+{
+    DynamicArray<uint8_t> data = MakeCountingBytes(600);
+    MemoryCacheReader memory(data);
+    CachedBlockReader reader;
+    EXPECT_FALSE(reader.RestartResident(0, 10));
+    reader.InitRead(memory, 0, 10);
+    {
+        LogCapture log;
+        reader.Seek(12);
+        EXPECT_TRUE(reader.IsOutOfBounds());
+        EXPECT_EQ(1u, log.Count(kCorruptedMemoryStream));
+    }
+    EXPECT_EQ(0u, reader.Finish());
+
+    ASSERT_TRUE(reader.RestartResident(100, 50));
+    EXPECT_FALSE(reader.IsOutOfBounds());
+    EXPECT_EQ(50u, reader.GetBytesLeft());
+    uint32_t value = 0;
+    reader.Read(value);
+    EXPECT_EQ(0x67666564u, value);
+    {
+        LogCapture log;
+        reader.Seek(140);
+        uint8_t out[16];
+        reader.ReadBytes(out, sizeof(out));
+        EXPECT_TRUE(reader.IsOutOfBounds());
+        EXPECT_EQ(1u, log.Count(kCorruptedMemoryStream));
+    }
+    EXPECT_EQ(140u, reader.Finish());
+
+    // Windows that leave the stream take the checked start.
+    EXPECT_FALSE(reader.RestartResident(590, 100));
+    EXPECT_FALSE(reader.RestartResident(601, 0));
+    ASSERT_TRUE(reader.RestartResident(600, 0));
+    EXPECT_EQ(0u, reader.GetBytesLeft());
+    ASSERT_TRUE(reader.RestartResident(596, 4));
+    reader.Read(value);
+    EXPECT_EQ(0x57565554u, value);
+    EXPECT_FALSE(reader.IsOutOfBounds());
+    EXPECT_EQ(0, memory.GetLockCount());
+
+    // End takes the reader off the stream.
+    reader.End();
+    EXPECT_FALSE(reader.RestartResident(100, 50));
+}
+
+TEST(CachedBlockReaderInBlocks, FinishUnlocksAndLeavesNothingToRestart)
+{
+    DynamicArray<uint8_t> data = MakeCountingBytes(100);
+    TestBlockCacher cacher(data, kBlock);
+    CachedBlockReader reader;
+    reader.InitRead(cacher, 20, 40);
+    uint32_t value = 0;
+    reader.Read(value);
+    EXPECT_EQ(0x17161514u, value);
+    EXPECT_EQ(24u, reader.Finish());
+    EXPECT_EQ(0, cacher.lockedNow);
+    EXPECT_FALSE(reader.RestartResident(20, 40));
+}
+
 // The inline copy of short runs: exactly the asked bytes at every size
 // around its word widths, nothing before or after them.
 TEST(CopyBytes, CopiesExactlyTheAskedBytesAtEverySize)

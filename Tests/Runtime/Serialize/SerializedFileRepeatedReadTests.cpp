@@ -1,0 +1,258 @@
+// Many reads of one opened file: what the file keeps set up between reads
+// (the type read plainly last, its transfer left on the stream) must give
+// every read what a read of a freshly opened file gives, in any order of
+// types, files, byte orders and read modes, across re-opens and for a read
+// made from inside another read of the same file.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Runtime/Serialize/TypeConversions.h"
+#include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+// The counter as an older build stored it: a field before the value, so
+// objects of its class take the converting read.
+struct OldCounter
+{
+    static const char* GetTypeString() { return "Counter"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Before);
+        TRANSFER(m_Value);
+    }
+    int32_t m_Before = -1;
+    int32_t m_Value = 0;
+};
+
+constexpr int kOldCounterClassID = 1003;
+constexpr int kObjectsPerFile = 9;
+
+// Books, counters and old counters in turn; the values depend on the seed.
+DynamicArray<uint8_t> WriteMixedFile(bool bigEndian, int seed)
+{
+    SerializedFileWriter writer(15, bigEndian);
+    for (int i = 0; i < kObjectsPerFile; ++i)
+    {
+        if (i % 3 == 0)
+        {
+            Book book = MakeBook(seed + i);
+            writer.AddObject(book, kBookClassID);
+        }
+        else if (i % 3 == 1)
+        {
+            Counter counter;
+            counter.m_Value = seed * 100 + i;
+            writer.AddObject(counter, kCounterClassID);
+        }
+        else
+        {
+            OldCounter old;
+            old.m_Value = -(seed * 100 + i);
+            writer.AddObject(old, kOldCounterClassID);
+        }
+    }
+    DynamicArray<uint8_t> bytes;
+    writer.Write(bytes);
+    return bytes;
+}
+
+struct Step
+{
+    size_t file;
+    int64_t pathID;
+    int mode;
+    bool persistent;
+};
+
+// Everything a read hands back.
+struct Outcome
+{
+    bool found = false;
+    Book book;
+    int32_t value = 0;
+    uint32_t flags = 0;
+    bool persistent = false;
+    bool converted = false;
+    bool storedTreeOfItsType = false;
+    std::string log;
+
+    bool operator==(const Outcome& other) const
+    {
+        return found == other.found && book == other.book && value == other.value && flags == other.flags &&
+               persistent == other.persistent && converted == other.converted &&
+               storedTreeOfItsType == other.storedTreeOfItsType && log == other.log;
+    }
+};
+
+template <class T>
+void ReadInto(SerializedFile& file, const Step& step, int classID, T& object, Outcome& outcome)
+{
+    SerializedObjectAdapter<T> adapter(object, classID);
+    const TypeTree* storedTree = nullptr;
+    outcome.converted = true;
+    LogCapture log;
+    outcome.found = file.ReadObject(step.pathID, step.mode, step.persistent, adapter, &storedTree, &outcome.converted);
+    outcome.flags = adapter.GetLastTransferFlags();
+    outcome.persistent = adapter.IsPersistent();
+    outcome.storedTreeOfItsType =
+        storedTree != nullptr && storedTree == file.GetTypes().at(classID).m_StoredTree;
+    outcome.log = log.Text();
+}
+
+Outcome Read(SerializedFile& file, const Step& step)
+{
+    Outcome outcome;
+    const int classID = file.GetClassID(step.pathID);
+    if (classID == kBookClassID)
+        ReadInto(file, step, classID, outcome.book, outcome);
+    else
+    {
+        Counter counter;
+        ReadInto(file, step, classID, counter, outcome);
+        outcome.value = counter.m_Value;
+    }
+    return outcome;
+}
+
+class RepeatedReads : public testing::Test, public MappedReferences
+{
+protected:
+    void SetUp() override { RegisterAllConverters(); }
+    void TearDown() override { ClearConverters(); }
+};
+}
+
+TEST_F(RepeatedReads, ReadsInAnyOrderGiveWhatAFreshFileGives)
+{
+    const DynamicArray<uint8_t> bytes[] = {WriteMixedFile(false, 1), WriteMixedFile(true, 2)};
+    std::vector<Step> steps;
+    int turn = 0;
+    auto add = [&](size_t file, int64_t pathID) {
+        steps.push_back(Step{file, pathID, turn % 2, turn % 3 != 0});
+        ++turn;
+    };
+    // Each file in order, each object twice in a row, both files in turn, backwards, then scattered.
+    for (size_t file = 0; file < 2; ++file)
+    {
+        for (int64_t pathID = 1; pathID <= kObjectsPerFile; ++pathID)
+            add(file, pathID);
+    }
+    for (int64_t pathID = 1; pathID <= kObjectsPerFile; ++pathID)
+    {
+        add(0, pathID);
+        add(0, pathID);
+    }
+    for (int64_t pathID = 1; pathID <= kObjectsPerFile; ++pathID)
+    {
+        add(0, pathID);
+        add(1, pathID);
+    }
+    for (int64_t pathID = kObjectsPerFile; pathID >= 1; --pathID)
+        add(1, pathID);
+    for (int i = 0; i < 40; ++i)
+        add(size_t(i * 7 % 2), 1 + (i * 5 + i / 3) % kObjectsPerFile);
+
+    OpenedFile files[] = {OpenedFile(bytes[0]), OpenedFile(bytes[1])};
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        const Step& step = steps[i];
+        OpenedFile fresh(bytes[step.file]);
+        const Outcome expected = Read(*fresh, step);
+        const Outcome outcome = Read(*files[step.file], step);
+        ASSERT_TRUE(expected.found);
+        EXPECT_TRUE(outcome == expected) << "step " << i << ": file " << step.file << ", object " << step.pathID
+                                         << ", mode " << step.mode;
+    }
+    // The values are the written ones, not merely the same twice.
+    const Outcome book = Read(*files[1], Step{1, 4, 0, true});
+    EXPECT_TRUE(book.book == MakeBook(2 + 3));
+    EXPECT_FALSE(book.converted);
+    EXPECT_EQ(0x301u, book.flags);
+    EXPECT_EQ(-202, Read(*files[1], Step{1, 3, 0, true}).value);
+    EXPECT_TRUE(Read(*files[1], Step{1, 3, 0, true}).converted);
+}
+
+// A file opened again over other bytes reads the new ones.
+TEST_F(RepeatedReads, ReopenedFileReadsItsNewStream)
+{
+    const DynamicArray<uint8_t> first = WriteMixedFile(false, 1);
+    const DynamicArray<uint8_t> second = WriteMixedFile(false, 3);
+    SerializedFile* file = SerializedFile::Create();
+    ASSERT_EQ(SerializedFile::kOpened, file->OpenFromMemory(first, 0));
+    EXPECT_EQ(101, Read(*file, Step{0, 2, 0, true}).value);
+    EXPECT_EQ(104, Read(*file, Step{0, 5, 0, true}).value);
+    EXPECT_TRUE(Read(*file, Step{0, 4, 0, true}).book == MakeBook(4));
+    ASSERT_EQ(SerializedFile::kOpened, file->OpenFromMemory(second, 0));
+    EXPECT_EQ(301, Read(*file, Step{0, 2, 0, true}).value);
+    EXPECT_EQ(304, Read(*file, Step{0, 5, 0, true}).value);
+    const Outcome book = Read(*file, Step{0, 4, 1, false});
+    EXPECT_TRUE(book.book == MakeBook(6));
+    EXPECT_EQ(0x800101u, book.flags);
+    EXPECT_EQ("", book.log);
+    file->Release();
+}
+
+namespace
+{
+// An object whose read reads another object of the same file half-way through.
+struct Envelope
+{
+    static const char* GetTypeString() { return "Envelope"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Name);
+        if (m_Inside)
+            m_Inside();
+        TRANSFER(m_Sealed);
+    }
+    std::string m_Name;
+    int32_t m_Sealed = 0;
+    std::function<void()> m_Inside;
+};
+
+constexpr int kEnvelopeClassID = 1004;
+}
+
+TEST_F(RepeatedReads, ReadInsideAReadOfTheSameFileLeavesTheOuterReadWhole)
+{
+    SerializedFileWriter writer(15, false);
+    for (int i = 1; i <= 3; ++i)
+    {
+        Envelope envelope;
+        envelope.m_Name = "envelope " + std::to_string(i);
+        envelope.m_Sealed = i * 11;
+        writer.AddObject(envelope, kEnvelopeClassID);
+    }
+    DynamicArray<uint8_t> bytes;
+    writer.Write(bytes);
+    OpenedFile file(bytes);
+
+    auto read = [&](int64_t pathID, Envelope& envelope) {
+        SerializedObjectAdapter<Envelope> adapter(envelope, kEnvelopeClassID);
+        return file->ReadObject(pathID, 0, true, adapter, nullptr, nullptr);
+    };
+    LogCapture log;
+    Envelope first;
+    ASSERT_TRUE(read(1, first));
+    Envelope inner;
+    Envelope outer;
+    outer.m_Inside = [&] { EXPECT_TRUE(read(3, inner)); };
+    ASSERT_TRUE(read(2, outer));
+    EXPECT_EQ("envelope 2", outer.m_Name);
+    EXPECT_EQ(22, outer.m_Sealed);
+    EXPECT_EQ("envelope 3", inner.m_Name);
+    EXPECT_EQ(33, inner.m_Sealed);
+    Envelope again;
+    ASSERT_TRUE(read(1, again));
+    EXPECT_EQ("envelope 1", again.m_Name);
+    EXPECT_EQ(11, again.m_Sealed);
+    EXPECT_EQ("", log.Text());
+}
