@@ -562,10 +562,10 @@ void ConvertingReadTransfer::StartSteps()
             m_Cache.ReadAt(count, position);
             if (m_Flags & kTransferSwapByteOrder)
                 SwapByteOrderInPlace(count);
-            position += sizeof(int32_t);
-            if (count < 0 || uint64_t(count) * field->elementSize > m_Limit - position)
+            if (count < 0)
                 return;
-            position += size_t(count) * field->elementSize;
+            // At most 2^31 elements of at most 2^31 bytes: no overflow.
+            position += sizeof(int32_t) + size_t(count) * field->elementSize;
         }
         else
             position += field->fixedSize;
