@@ -6,6 +6,7 @@
 
 #include "Runtime/Serialize/CommonStrings.h"
 #include "Runtime/Serialize/FieldRenames.h"
+#include "Runtime/Serialize/ProgramText.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -91,6 +92,19 @@ void ConversionPlan::BeginObject()
             stamp = 0;
         m_Stamp = 1;
     }
+}
+
+bool ConversionPlan::MatchesRootName(const char* name)
+{
+    if (name != nullptr && name == m_RootName)
+        return m_RootNameMatches;
+    const bool matches = StoredNamesEqual(name, m_Tree.GetString(m_Tree.GetNode(0).m_NameStrOffset));
+    if (IsReadOnlyProgramText(name))
+    {
+        m_RootName = name;
+        m_RootNameMatches = matches;
+    }
+    return matches;
 }
 
 void ConversionPlan::Refresh()

@@ -60,6 +60,10 @@ public:
     };
     FieldType GetFieldType(size_t node, const char* typeName);
 
+    // Whether name is the stored root's name; the answer is remembered for
+    // a name in the read-only image.
+    bool MatchesRootName(const char* name);
+
     // Forgets the answers when the rename or converter registry changed.
     void Refresh();
 
@@ -170,6 +174,8 @@ private:
     DynamicArray<Request> m_Requests;
     DynamicArray<RequestText> m_RequestTexts;
     ConversionProgram m_Program;
+    const char* m_RootName = nullptr;
+    bool m_RootNameMatches = false;
     bool m_Recording = false;
     bool m_Recorded = false;
     uint32_t m_Stamp = 1;

@@ -53,7 +53,8 @@ void ConversionProgram::AddStep(const Step& step)
     // The type text decides nothing the value kind does not, except for a
     // lookup's and a basic value's answers.
     const bool typeDecides =
-        step.action == Action::kCopy || step.action == Action::kConvert || step.action == Action::kLookUp;
+        step.action == Action::kCopy || step.action == Action::kConvert || step.action == Action::kConvertNumber ||
+        step.action == Action::kLookUp;
     if (!MakeRequestText(text, step.name, step.typeName, step.renameType, typeDecides))
     {
         // Too long to confirm: the next objects would make the same request.

@@ -36,6 +36,7 @@ public:
         kAbsent,           // the stored data lacks the field: it keeps its value
         kCopy,             // a basic value stored with the requested type
         kConvert,          // a basic value stored as another type: the converter (if any) reads it
+        kConvertNumber,    // the same with one of the engine's conversions, done in place
         kContiguousArray,  // a count and basic elements of the requested type and size
         kReference,        // m_FileID then m_PathID
         kLookUp,           // the converting read's own lookup
@@ -57,7 +58,8 @@ public:
         // one among them (-1 for none), whose count the lookup reads.
         int32_t walks[2][2];
         int32_t walkedCount;
-        // kReference: m_PathID's offset from the field's start; kContiguousArray: the element size.
+        // kReference: m_PathID's offset from the field's start; kContiguousArray:
+        // the element size; kConvertNumber: the StoredNumber read.
         uint32_t size;
         Action action;
         bool fixedText;       // every text to confirm lies in the read-only image

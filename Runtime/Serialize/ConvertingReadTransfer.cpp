@@ -66,7 +66,7 @@ int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, C
 
     if (m_Positions.empty())
     {
-        if (!StoredNamesEqual(name, m_OldBaseType.Name()))
+        if (m_Plan != nullptr ? !m_Plan->MatchesRootName(name) : !StoredNamesEqual(name, m_OldBaseType.Name()))
             LogError("name != m_OldBaseType.Name ()");
         // The reader was just attached to the object's window.
         m_Limit = m_Cache.GetPosition() + m_Cache.GetBytesLeft();
@@ -436,12 +436,6 @@ bool ConvertingReadTransfer::FitsStoredElements(int32_t count, const TypeTreeIte
     return false;
 }
 
-void ConvertingReadTransfer::NoteRead(size_t position, size_t size)
-{
-    if (position + size > m_ReadExtent)
-        m_ReadExtent = position + size;
-}
-
 bool ConvertingReadTransfer::BeginArray(const char* name, const char* typeName, int32_t& size)
 {
     if (BeginField(name, typeName, nullptr, false) == kStoredFieldAbsent)
@@ -547,20 +541,23 @@ void ConvertingReadTransfer::SetCurrentTypeName(const char* typeName)
 void ConvertingReadTransfer::StartSteps()
 {
     const ConversionProgram& program = m_Plan->GetProgram();
+    const size_t limit = m_Limit;
+    const bool swap = (m_Flags & kTransferSwapByteOrder) != 0;
     size_t position = m_BasePosition;
     size_t* fieldPosition = m_FieldPositions;
-    for (const ConversionProgram::StoredField* field = program.FieldsBegin(); field != program.FieldsEnd(); ++field)
+    const ConversionProgram::StoredField* const end = program.FieldsEnd();
+    for (const ConversionProgram::StoredField* field = program.FieldsBegin(); field != end; ++field)
     {
         *fieldPosition++ = position;
         if (field->counted)
         {
             // Read as the lookup's walk reads it, without its report: data
             // the walk would find short is left to the lookups.
-            if (position > m_Limit || m_Limit - position < sizeof(int32_t))
+            if (position > limit || limit - position < sizeof(int32_t))
                 return;
             int32_t count = 0;
             m_Cache.ReadAt(count, position);
-            if (m_Flags & kTransferSwapByteOrder)
+            if (swap)
                 SwapByteOrderInPlace(count);
             if (count < 0)
                 return;
@@ -571,7 +568,7 @@ void ConvertingReadTransfer::StartSteps()
             position += field->fixedSize;
         if (field->alignAfter)
             position = AlignToFour(position);
-        if (position > m_Limit)
+        if (position > limit)
             return;
     }
     m_NextStep = program.StepsBegin();
@@ -581,14 +578,13 @@ void ConvertingReadTransfer::StartSteps()
     m_NextRequest = m_RequestsEnd;
 }
 
-const ConversionProgram::Step* ConvertingReadTransfer::TakeStep(const char* name, const char* typeName,
-                                                                 const void* valueKind)
+const ConversionProgram::Step* ConvertingReadTransfer::TakeStepWithText(const char* name, const char* typeName,
+                                                                         const void* valueKind)
 {
     const ConversionProgram::Step* step = m_NextStep;
     const char* renameType = m_Positions.back().requestedType;
     if (step != m_StepsEnd && step->valueKind == valueKind && step->name == name && step->typeName == typeName &&
-        step->renameType == renameType &&
-        (step->fixedText || m_Plan->GetProgram().ConfirmStepText(*step, name, typeName, renameType)))
+        step->renameType == renameType && m_Plan->GetProgram().ConfirmStepText(*step, name, typeName, renameType))
     {
         m_NextStep = step + 1;
         return step;

@@ -311,8 +311,12 @@ private:
         if constexpr (SerializeTraits<T>::kIsBasicType)
         {
             const ConversionPlan::FieldType type = m_Plan->GetFieldType(size_t(step.node), typeName);
-            step.action = type.matches ? Action::kCopy : Action::kConvert;
+            const StoredNumber source = type.matches ? StoredNumber::kNone : GetEngineConversionSource(type.converter);
+            step.action = type.matches                       ? Action::kCopy
+                          : source != StoredNumber::kNone ? Action::kConvertNumber
+                                                            : Action::kConvert;
             step.converter = type.matches ? nullptr : type.converter;
+            step.size = static_cast<uint32_t>(source);
         }
         else if constexpr (kIsContiguousArrayValue<T>)
         {
@@ -331,9 +335,10 @@ private:
         m_Plan->GetProgram().AddStep(step);
     }
 
-    // A compiled request, confirmed: its action, or the lookup.
+    // A compiled request, confirmed: its action, or the lookup. One copy
+    // per value type, out of line, keeps each class's reading code small.
     template <class T>
-    void RunStep(const ConversionProgram::Step& step, T& data, const char* name)
+    [[gnu::noinline]] void RunStep(const ConversionProgram::Step& step, T& data, const char* name)
     {
         using Action = ConversionProgram::Action;
         if (step.action == Action::kLookUp)
@@ -355,6 +360,8 @@ private:
             {
                 if (step.action == Action::kCopy)
                     data = ReadStoredValue<T>(position);
+                else if (step.action == Action::kConvertNumber)
+                    data = ReadStoredNumber<T>(static_cast<StoredNumber>(step.size), position);
                 else if (step.action == Action::kConvert && step.converter != nullptr)
                     ConvertStoredField(step, &data, position);
             }
@@ -387,7 +394,7 @@ private:
     }
 
     template <class T>
-    T ReadStoredValue(size_t position)
+    [[gnu::always_inline]] T ReadStoredValue(size_t position)
     {
         NoteRead(position, sizeof(T));
         if constexpr (std::is_same_v<T, bool>)
@@ -404,6 +411,28 @@ private:
                 SwapByteOrderInPlace(value);
             return value;
         }
+    }
+
+    // The stored number at position as an engine conversion to T stores it;
+    // out of line, so that each class's reading code keeps one call.
+    template <class T>
+    [[gnu::noinline]] T ReadStoredNumber(StoredNumber stored, size_t position)
+    {
+        switch (stored)
+        {
+            case StoredNumber::kUInt8: return ConvertStoredNumber<T>(ReadStoredValue<uint8_t>(position));
+            case StoredNumber::kInt8: return ConvertStoredNumber<T>(ReadStoredValue<int8_t>(position));
+            case StoredNumber::kUInt16: return ConvertStoredNumber<T>(ReadStoredValue<uint16_t>(position));
+            case StoredNumber::kInt16: return ConvertStoredNumber<T>(ReadStoredValue<int16_t>(position));
+            case StoredNumber::kUInt32: return ConvertStoredNumber<T>(ReadStoredValue<uint32_t>(position));
+            case StoredNumber::kInt32: return ConvertStoredNumber<T>(ReadStoredValue<int32_t>(position));
+            case StoredNumber::kUInt64: return ConvertStoredNumber<T>(ReadStoredValue<uint64_t>(position));
+            case StoredNumber::kInt64: return ConvertStoredNumber<T>(ReadStoredValue<int64_t>(position));
+            case StoredNumber::kFloat: return ConvertStoredNumber<T>(ReadStoredValue<float>(position));
+            case StoredNumber::kDouble: return ConvertStoredNumber<T>(ReadStoredValue<double>(position));
+            case StoredNumber::kNone: break;
+        }
+        return T{};
     }
 
     // The elements of an open array, after its count was accepted and the
@@ -499,13 +528,31 @@ private:
     // bytes left after the array's start.
     bool AcceptStoredCount(int32_t count);
     bool FitsStoredElements(int32_t count, const TypeTreeIterator& element, size_t position);
-    void NoteRead(size_t position, size_t size);
+    void NoteRead(size_t position, size_t size)
+    {
+        if (position + size > m_ReadExtent)
+            m_ReadExtent = position + size;
+    }
 
     // Sizes the object's top-level stored fields for the program; on data
     // it cannot size, the read goes without it.
     void StartSteps();
-    // The next compiled step, when it is this request; else the program ends for this object.
-    const ConversionProgram::Step* TakeStep(const char* name, const char* typeName, const void* valueKind);
+    // The next compiled step, when it is this request; else the program
+    // ends for this object. Texts in the read-only image are confirmed
+    // inline by their addresses.
+    [[gnu::always_inline]] const ConversionProgram::Step* TakeStep(const char* name, const char* typeName,
+                                                                   const void* valueKind)
+    {
+        const ConversionProgram::Step* step = m_NextStep;
+        if (step != m_StepsEnd && step->fixedText && step->valueKind == valueKind && step->name == name &&
+            step->typeName == typeName && step->renameType == m_Positions.back().requestedType)
+        {
+            m_NextStep = step + 1;
+            return step;
+        }
+        return TakeStepWithText(name, typeName, valueKind);
+    }
+    const ConversionProgram::Step* TakeStepWithText(const char* name, const char* typeName, const void* valueKind);
     // Ends the program for this object: the root's record as the lookups would have left it.
     void LeaveSteps();
     void SyncRootWithSteps();
