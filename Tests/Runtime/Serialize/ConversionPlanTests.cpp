@@ -616,6 +616,13 @@ TEST_F(ConversionPlanTest, RegistryChangesAfterTheRecordingAreSeenByTheReplay)
     RegisterFieldRename("RuntimeNamed", "x", "w");
     for (int pass = 0; pass < 2; ++pass)
         EXPECT_TRUE((RuntimeNamed{{11, 11, 22}}) == read()) << "pass " << pass;
+    // A converter of the application's own replaces the engine's.
+    RegisterConverter("SInt16", "int", [](void* data, ConvertingReadTransfer& transfer) {
+        *static_cast<int32_t*>(data) = 1000 + transfer.ReadCurrentField<int16_t>();
+        return true;
+    });
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_TRUE((RuntimeNamed{{11, 11, 1022}}) == read()) << "pass " << pass;
 }
 
 TEST_F(ConversionPlanTest, AClassOpeningTopLevelFieldsItselfReadsAsWithoutAPlan)
