@@ -49,6 +49,8 @@ bool ConversionProgram::BeginCompiling()
 
 void ConversionProgram::AddStep(const Step& step)
 {
+    if (!m_Compiling)
+        return;
     RequestText text;
     // The type text decides nothing the value kind does not, except for a
     // lookup's and a basic value's answers.

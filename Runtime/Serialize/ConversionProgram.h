@@ -93,7 +93,6 @@ public:
     // The top-level fields the pass sizes, in stored order.
     const StoredField* FieldsBegin() const { return m_Fields.begin(); }
     const StoredField* FieldsEnd() const { return m_Fields.end(); }
-    bool IsCompiling() const { return m_Compiling; }
     bool ConfirmStepText(const Step& step, const char* name, const char* typeName, const char* renameType) const;
 
     // The top-level field of a node, -1 when the node is none of them; for

@@ -219,6 +219,23 @@ struct OpensItsOwnField
     int32_t z = -1;
 };
 
+// Asks for a field whose name is too long for a remembered copy.
+struct LongNamed
+{
+    static const char* GetTypeString() { return "RuntimeNamed"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(x);
+        transfer.Transfer(y, "a field name far longer than any copy a plan keeps");
+        TRANSFER(z);
+    }
+    bool operator==(const LongNamed& other) const { return x == other.x && y == other.y && z == other.z; }
+    int32_t x = -1;
+    int32_t y = -1;
+    int32_t z = -1;
+};
+
 void AskFor(std::initializer_list<const char*> names)
 {
     RuntimeNamed::s_Count = 0;
@@ -623,6 +640,20 @@ TEST_F(ConversionPlanTest, RegistryChangesAfterTheRecordingAreSeenByTheReplay)
     });
     for (int pass = 0; pass < 2; ++pass)
         EXPECT_TRUE((RuntimeNamed{{11, 11, 1022}}) == read()) << "pass " << pass;
+}
+
+TEST_F(ConversionPlanTest, ARequestTooLongToConfirmIsNotCompiled)
+{
+    StoredNamed stored;
+    const StoredForm form = Store(stored, false);
+    ConversionPlan plan(form.tree);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        EXPECT_TRUE((LongNamed{11, -1, 33}) ==
+                    ReadStored<LongNamed>(form.tree, form.bytes, form.bytes.size(), &plan).value)
+            << "pass " << pass;
+        EXPECT_FALSE(plan.GetProgram().IsReady()) << "pass " << pass;
+    }
 }
 
 TEST_F(ConversionPlanTest, AClassOpeningTopLevelFieldsItselfReadsAsWithoutAPlan)
