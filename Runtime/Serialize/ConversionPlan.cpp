@@ -18,33 +18,6 @@ bool IsCommonString(const char* text)
     return text >= table && text < table + kCommonStringTableSize;
 }
 
-// Whether text fits a key copy; a longer one is never remembered.
-bool FitsKey(const char* text, size_t capacity)
-{
-    return text == nullptr || std::strlen(text) < capacity;
-}
-
-void CopyKey(char* copy, const char* text, size_t capacity)
-{
-    copy[0] = '\0';
-    if (text != nullptr)
-        std::memcpy(copy, text, std::strlen(text) + 1 < capacity ? std::strlen(text) + 1 : capacity);
-}
-
-// The remembered text still stands at the address asked with.
-bool KeyMatches(const char* copy, const char* text)
-{
-    if (text == nullptr)
-        return true;
-    for (size_t i = 0;; ++i)
-    {
-        if (copy[i] != text[i])
-            return false;
-        if (text[i] == '\0')
-            return true;
-    }
-}
-
 size_t Mix(uint64_t value)
 {
     value ^= value >> 29;
@@ -105,6 +78,7 @@ void ConversionPlan::Forget()
     m_Requests.clear();
     m_RequestTexts.clear();
     m_Recorded = false;
+    m_Program.Forget();
     m_RenameGeneration = GetFieldRenameGeneration();
     m_ConverterGeneration = GetConverterGeneration();
 }
@@ -118,6 +92,19 @@ void ConversionPlan::BeginObject()
             stamp = 0;
         m_Stamp = 1;
     }
+}
+
+bool ConversionPlan::MatchesRootName(const char* name)
+{
+    if (name != nullptr && name == m_RootName)
+        return m_RootNameMatches;
+    const bool matches = StoredNamesEqual(name, m_Tree.GetString(m_Tree.GetNode(0).m_NameStrOffset));
+    if (IsReadOnlyProgramText(name))
+    {
+        m_RootName = name;
+        m_RootNameMatches = matches;
+    }
+    return matches;
 }
 
 void ConversionPlan::Refresh()
@@ -138,13 +125,11 @@ bool ConversionPlan::BeginRecording()
 
 bool ConversionPlan::Record(const Request& request)
 {
-    if (!m_Recording || m_Requests.size() >= kMaxRequests || !FitsKey(request.name, kKeyText) ||
-        !FitsKey(request.typeName, kKeyText) || !FitsKey(request.renameType, kKeyText))
+    RequestText text;
+    if (!m_Recording || m_Requests.size() >= kMaxRequests ||
+        !MakeRequestText(text, request.name, request.typeName, request.renameType))
         return false;
-    RequestText& text = m_RequestTexts.emplace_back();
-    text.checkName = !IsReadOnlyProgramText(request.name);
-    text.checkType = !IsReadOnlyProgramText(request.typeName);
-    text.checkRename = !IsReadOnlyProgramText(request.renameType);
+    m_RequestTexts.push_back(text);
     Request& recorded = m_Requests.emplace_back(request);
     recorded.fixedText = !text.checkName && !text.checkType && !text.checkRename;
     if (request.searchFrom != kNone && request.firstMatch == request.searchFrom)
@@ -159,9 +144,6 @@ bool ConversionPlan::Record(const Request& request)
             recorded.firstStepAligns = HasMetaFlag(skipped.m_MetaFlag, kMetaAlignAfter);
         }
     }
-    CopyKey(text.name, request.name, kKeyText);
-    CopyKey(text.typeName, request.typeName, kKeyText);
-    CopyKey(text.renameType, request.renameType, kKeyText);
     return true;
 }
 
@@ -181,9 +163,8 @@ void ConversionPlan::EndRecording(bool keep)
 bool ConversionPlan::ConfirmRequestText(const Request& request, const char* name, const char* typeName,
                                         const char* renameType) const
 {
-    const RequestText& text = m_RequestTexts[static_cast<size_t>(&request - m_Requests.begin())];
-    return (!text.checkName || KeyMatches(text.name, name)) && (!text.checkType || KeyMatches(text.typeName, typeName)) &&
-           (!text.checkRename || KeyMatches(text.renameType, renameType));
+    return ::ConfirmRequestText(m_RequestTexts[static_cast<size_t>(&request - m_Requests.begin())], name, typeName,
+                                renameType);
 }
 
 int32_t ConversionPlan::FindChild(size_t first, const char* name, const char* renameType)
@@ -201,20 +182,20 @@ int32_t ConversionPlan::FindChild(size_t first, const char* name, const char* re
             continue;
         }
         if (answer.first == static_cast<int32_t>(first) && answer.name == name && answer.renameType == renameType &&
-            KeyMatches(answer.nameText, name) && KeyMatches(answer.renameText, renameType))
+            RequestKeyMatches(answer.nameText, name) && RequestKeyMatches(answer.renameText, renameType))
             return answer.found;
     }
 
     const int32_t found = SearchChild(first, name, renameType);
-    if (FitsKey(name, kKeyText) && FitsKey(renameType, kKeyText))
+    if (FitsRequestKey(name) && FitsRequestKey(renameType))
     {
         ChildAnswer& answer = free != nullptr ? *free : m_Children[slot];
         answer.first = static_cast<int32_t>(first);
         answer.name = name;
         answer.renameType = renameType;
         answer.found = found;
-        CopyKey(answer.nameText, name, kKeyText);
-        CopyKey(answer.renameText, renameType, kKeyText);
+        CopyRequestKey(answer.nameText, name);
+        CopyRequestKey(answer.renameText, renameType);
     }
     return found;
 }
@@ -244,18 +225,18 @@ ConversionPlan::FieldType ConversionPlan::GetFieldType(size_t node, const char* 
             continue;
         }
         if (answer.node == static_cast<int32_t>(node) && answer.typeName == typeName &&
-            KeyMatches(answer.typeText, typeName))
+            RequestKeyMatches(answer.typeText, typeName))
             return answer.type;
     }
 
     const FieldType type = ResolveFieldType(node, typeName);
-    if (FitsKey(typeName, kKeyText))
+    if (FitsRequestKey(typeName))
     {
         TypeAnswer& answer = free != nullptr ? *free : m_Types[slot];
         answer.node = static_cast<int32_t>(node);
         answer.typeName = typeName;
         answer.type = type;
-        CopyKey(answer.typeText, typeName, kKeyText);
+        CopyRequestKey(answer.typeText, typeName);
     }
     return type;
 }

@@ -29,6 +29,8 @@
 #include <cstdint>
 
 #include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Serialize/ConversionPlanText.h"
+#include "Runtime/Serialize/ConversionProgram.h"
 #include "Runtime/Serialize/TypeConversions.h"
 
 class TypeTree;
@@ -58,8 +60,16 @@ public:
     };
     FieldType GetFieldType(size_t node, const char* typeName);
 
+    // Whether name is the stored root's name; the answer is remembered for
+    // a name in the read-only image.
+    bool MatchesRootName(const char* name);
+
     // Forgets the answers when the rename or converter registry changed.
     void Refresh();
+
+    // The requests of the current transfer compiled against the tree.
+    ConversionProgram& GetProgram() { return m_Program; }
+    const ConversionProgram& GetProgram() const { return m_Program; }
 
     // One request of a transfer, with what it found.
     struct Request
@@ -125,7 +135,7 @@ public:
     }
 
 private:
-    static constexpr size_t kKeyText = 40;
+    static constexpr size_t kKeyText = RequestText::kKeyText;
     static constexpr size_t kChildSlots = 256;
     static constexpr size_t kTypeSlots = 128;
     // Neighbouring slots tried before an answer replaces another.
@@ -151,17 +161,6 @@ private:
         char typeText[kKeyText];
     };
 
-    // Copies of the request's texts that do not lie in the read-only image.
-    struct RequestText
-    {
-        bool checkName;
-        bool checkType;
-        bool checkRename;
-        char name[kKeyText];
-        char typeName[kKeyText];
-        char renameType[kKeyText];
-    };
-
     int32_t SearchChild(size_t first, const char* name, const char* renameType) const;
     FieldType ResolveFieldType(size_t node, const char* typeName) const;
     void Forget();
@@ -174,6 +173,9 @@ private:
     DynamicArray<uint32_t> m_PositionStamps;
     DynamicArray<Request> m_Requests;
     DynamicArray<RequestText> m_RequestTexts;
+    ConversionProgram m_Program;
+    const char* m_RootName = nullptr;
+    bool m_RootNameMatches = false;
     bool m_Recording = false;
     bool m_Recorded = false;
     uint32_t m_Stamp = 1;

@@ -41,6 +41,7 @@ ConvertingReadTransfer::ConvertingReadTransfer(const TypeTreeIterator& storedRoo
     {
         m_Plan->Refresh();
         m_Plan->BeginObject();
+        m_CompilingSteps = m_Plan->GetProgram().BeginCompiling();
         m_Recording = m_Plan->BeginRecording();
         m_NextRequest = m_Plan->RequestsBegin();
         m_RequestsEnd = m_Plan->RequestsEnd();
@@ -52,6 +53,8 @@ ConvertingReadTransfer::~ConvertingReadTransfer()
     // A faulty object's requests would not be those of the next objects.
     if (m_Recording)
         m_Plan->EndRecording(!m_Cache.IsOutOfBounds());
+    if (m_CompilingSteps)
+        m_Plan->GetProgram().EndCompiling(!m_Cache.IsOutOfBounds() && !m_StepsRefused, m_StepsRefused, *m_Plan);
 }
 
 int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, ConversionFunction* converter,
@@ -63,14 +66,18 @@ int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, C
 
     if (m_Positions.empty())
     {
-        if (!StoredNamesEqual(name, m_OldBaseType.Name()))
+        if (m_Plan != nullptr ? !m_Plan->MatchesRootName(name) : !StoredNamesEqual(name, m_OldBaseType.Name()))
             LogError("name != m_OldBaseType.Name ()");
         // The reader was just attached to the object's window.
         m_Limit = m_Cache.GetPosition() + m_Cache.GetBytesLeft();
         m_Positions.emplace_back(m_OldBaseType, typeName, m_BasePosition, int16_t(1), m_BasePosition,
                                  m_OldBaseType.Children());
+        if (m_Plan != nullptr && m_Plan->GetProgram().IsReady())
+            StartSteps();
         return kStoredFieldVariable;
     }
+    if (m_Positions.size() == 1 && !m_InStep && (m_NextStep != nullptr || m_CompilingSteps))
+        NoteDirectTopLevelRequest();
 
     // Nodes are handled by index here: iterators built in one place and
     // copied whole in another stall the processor on every field.
@@ -429,12 +436,6 @@ bool ConvertingReadTransfer::FitsStoredElements(int32_t count, const TypeTreeIte
     return false;
 }
 
-void ConvertingReadTransfer::NoteRead(size_t position, size_t size)
-{
-    if (position + size > m_ReadExtent)
-        m_ReadExtent = position + size;
-}
-
 bool ConvertingReadTransfer::BeginArray(const char* name, const char* typeName, int32_t& size)
 {
     if (BeginField(name, typeName, nullptr, false) == kStoredFieldAbsent)
@@ -476,6 +477,13 @@ void ConvertingReadTransfer::TransferPPtr(int32_t& instanceID)
         Transfer(instanceID, "m_FileID");
         Transfer(pathID, "m_PathID");
     }
+}
+
+void ConvertingReadTransfer::ReadReference(int32_t& instanceID, size_t position, uint32_t pathOffset)
+{
+    const int32_t fileID = ReadStoredValue<int32_t>(position);
+    const int64_t pathID = ReadStoredValue<int64_t>(position + pathOffset);
+    instanceID = (m_Flags & kTransferFileReferences) ? LocalIdentifierToInstanceID(fileID, pathID) : fileID;
 }
 
 void ConvertingReadTransfer::TransferTypeless(int32_t* count, const char* name, TransferMetaFlags)
@@ -528,4 +536,175 @@ bool ConvertingReadTransfer::IsVersionOlderThan(int16_t version) const
 void ConvertingReadTransfer::SetCurrentTypeName(const char* typeName)
 {
     m_Positions.back().requestedType = typeName;
+}
+
+void ConvertingReadTransfer::StartSteps()
+{
+    const ConversionProgram& program = m_Plan->GetProgram();
+    const size_t limit = m_Limit;
+    const bool swap = (m_Flags & kTransferSwapByteOrder) != 0;
+    size_t position = m_BasePosition;
+    size_t* fieldPosition = m_FieldPositions;
+    const ConversionProgram::StoredField* const end = program.FieldsEnd();
+    for (const ConversionProgram::StoredField* field = program.FieldsBegin(); field != end; ++field)
+    {
+        *fieldPosition++ = position;
+        if (field->counted)
+        {
+            // Read as the lookup's walk reads it, without its report: data
+            // the walk would find short is left to the lookups.
+            if (position > limit || limit - position < sizeof(int32_t))
+                return;
+            int32_t count = 0;
+            m_Cache.ReadAt(count, position);
+            if (swap)
+                SwapByteOrderInPlace(count);
+            if (count < 0)
+                return;
+            // At most 2^31 elements of at most 2^31 bytes: no overflow.
+            position += sizeof(int32_t) + size_t(count) * field->elementSize;
+        }
+        else
+            position += field->fixedSize;
+        if (field->alignAfter)
+            position = AlignToFour(position);
+        if (position > limit)
+            return;
+    }
+    m_NextStep = program.StepsBegin();
+    m_StepsEnd = program.StepsEnd();
+    m_LastField = -1;
+    // The recorded requests start at the object's first one.
+    m_NextRequest = m_RequestsEnd;
+}
+
+const ConversionProgram::Step* ConvertingReadTransfer::TakeStepWithText(const char* name, const char* typeName,
+                                                                         const void* valueKind)
+{
+    const ConversionProgram::Step* step = m_NextStep;
+    const char* renameType = m_Positions.back().requestedType;
+    if (step != m_StepsEnd && step->valueKind == valueKind && step->name == name && step->typeName == typeName &&
+        step->renameType == renameType && m_Plan->GetProgram().ConfirmStepText(*step, name, typeName, renameType))
+    {
+        m_NextStep = step + 1;
+        return step;
+    }
+    LeaveSteps();
+    return nullptr;
+}
+
+void ConvertingReadTransfer::LeaveSteps()
+{
+    SyncRootWithSteps();
+    m_NextStep = nullptr;
+}
+
+void ConvertingReadTransfer::SyncRootWithSteps()
+{
+    if (m_LastField < 0)
+        return;
+    PositionRecord& root = m_Positions.back();
+    const size_t node = size_t(m_Plan->GetProgram().FieldsBegin()[m_LastField].node);
+    root.childIterator = TypeTreeIterator(m_OldBaseType.GetTree(), node);
+    root.childPosition = m_FieldPositions[m_LastField];
+}
+
+void ConvertingReadTransfer::NoteDirectTopLevelRequest()
+{
+    if (m_NextStep != nullptr)
+        LeaveSteps();
+    // Class code that opens top-level fields itself does so for every object.
+    m_StepsRefused = m_CompilingSteps;
+}
+
+ConversionProgram::Step ConvertingReadTransfer::BeginStep(const char* name, const char* typeName)
+{
+    using Action = ConversionProgram::Action;
+    ConversionProgram::Step step{name, typeName, m_Positions.back().requestedType, nullptr, nullptr,
+                                 ConversionPlan::kNone, -1, {{-1, -1}, {-1, -1}}, -1, 0, Action::kAbsent, false};
+    if (m_StepsRefused)
+        return step;
+    // The top-level fields the lookup walks past, as the unplanned search walks them.
+    const PositionRecord& root = m_Positions.back();
+    if (root.childIterator.IsNull())
+        return step;
+    const ConversionPlan& plan = *m_Plan;
+    const int32_t lastField = ConversionProgram::FieldOfNode(plan, ConversionPlan::kNone) - 1;
+    const int32_t searchFrom = static_cast<int32_t>(root.childIterator.GetIndex());
+    const int32_t firstMatch = m_Plan->FindChild(size_t(searchFrom), name, nullptr);
+    step.walks[0][0] = ConversionProgram::FieldOfNode(plan, searchFrom);
+    step.walks[0][1] = firstMatch != ConversionPlan::kNone ? ConversionProgram::FieldOfNode(plan, firstMatch) - 1
+                                                            : lastField;
+    if (firstMatch == ConversionPlan::kNone)
+    {
+        const size_t first = root.node.Children().GetIndex();
+        const int32_t secondMatch = m_Plan->FindChild(first, name, root.requestedType);
+        step.walks[1][0] = 0;
+        step.walks[1][1] = secondMatch != ConversionPlan::kNone ? ConversionProgram::FieldOfNode(plan, secondMatch) - 1
+                                                                 : lastField;
+    }
+    return step;
+}
+
+bool ConvertingReadTransfer::FindStepField(ConversionProgram::Step& step, bool found)
+{
+    if (m_StepsRefused)
+        return false;
+    if (found)
+    {
+        step.node = static_cast<int32_t>(m_Positions.back().childIterator.GetIndex());
+        step.field = ConversionProgram::FieldOfNode(*m_Plan, step.node);
+        step.action = ConversionProgram::Action::kLookUp;
+        return true;
+    }
+    m_Plan->GetProgram().AddStep(step);
+    return false;
+}
+
+bool ConvertingReadTransfer::StoredArrayFits(int32_t node, const char* elementType, size_t elementSize)
+{
+    // The requests TransferSTLStyleArray makes, each found by the first
+    // search from where the lookup starts, with the requested type.
+    const TypeTree* tree = m_OldBaseType.GetTree();
+    const TypeTreeIterator array = TypeTreeIterator(tree, size_t(node)).Children();
+    if (array.IsNull() || m_Plan->FindChild(array.GetIndex(), "Array", nullptr) != int32_t(array.GetIndex()) ||
+        !m_Plan->GetFieldType(array.GetIndex(), "Array").matches)
+        return false;
+    const TypeTreeIterator size = array.Children();
+    if (size.IsNull() || m_Plan->FindChild(size.GetIndex(), "size", nullptr) != int32_t(size.GetIndex()) ||
+        !m_Plan->GetFieldType(size.GetIndex(), "int").matches || !HasFixedStoredSize(size.GetNode()) ||
+        size.GetNode().m_ByteSize != int32_t(sizeof(int32_t)))
+        return false;
+    const int32_t data = m_Plan->NextSibling(size.GetIndex());
+    if (data == ConversionPlan::kNone || m_Plan->FindChild(size.GetIndex(), "data", nullptr) != data ||
+        !m_Plan->GetFieldType(size_t(data), elementType).matches)
+        return false;
+    const TypeTreeNode& element = tree->GetNode(size_t(data));
+    return HasFixedStoredSize(element) && element.m_ByteSize == int32_t(elementSize);
+}
+
+bool ConvertingReadTransfer::StoredReferenceFits(int32_t node, uint32_t& pathOffset)
+{
+    const TypeTreeIterator file = TypeTreeIterator(m_OldBaseType.GetTree(), size_t(node)).Children();
+    if (file.IsNull() || m_Plan->FindChild(file.GetIndex(), "m_FileID", nullptr) != int32_t(file.GetIndex()) ||
+        !m_Plan->GetFieldType(file.GetIndex(), "int").matches || !HasFixedStoredSize(file.GetNode()))
+        return false;
+    const int32_t path = m_Plan->NextSibling(file.GetIndex());
+    if (path == ConversionPlan::kNone || m_Plan->FindChild(file.GetIndex(), "m_PathID", nullptr) != path ||
+        !m_Plan->GetFieldType(size_t(path), "SInt64").matches)
+        return false;
+    pathOffset = static_cast<uint32_t>(file.GetNode().m_ByteSize);
+    return true;
+}
+
+void ConvertingReadTransfer::ConvertStoredField(const ConversionProgram::Step& step, void* data, size_t position)
+{
+    // Converters read the current field's stored value.
+    const TypeTreeIterator node(m_OldBaseType.GetTree(), size_t(step.node));
+    m_Positions.emplace_back(node, step.typeName, position, int16_t(1), position, node.Children());
+    const ConversionProgram::Step* next = m_NextStep;
+    m_NextStep = nullptr;
+    step.converter(data, *this);
+    m_NextStep = next;
+    m_Positions.pop_back();
 }

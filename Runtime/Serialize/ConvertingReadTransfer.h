@@ -27,6 +27,7 @@
 #include "Runtime/Serialize/ByteSwap.h"
 #include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/CachedBlockReader.h"
+#include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -45,6 +46,7 @@ public:
     ~StableRecordStack() { LabelDeleteObject(m_Overflow, kMemSerializationId); }
 
     bool empty() const { return m_Size == 0; }
+    size_t size() const { return m_Size; }
     T& back() { return m_Size <= kInline ? Inline()[m_Size - 1] : m_Overflow->back(); }
     const T& back() const { return m_Size <= kInline ? Inline()[m_Size - 1] : m_Overflow->back(); }
     // Built in place: a record built aside and copied in costs more than its fields.
@@ -77,6 +79,30 @@ private:
     size_t m_Size = 0;
     Overflow* m_Overflow = nullptr;
 };
+
+// One address per C++ type transferred: what a compiled step confirms the
+// value's type by.
+template <class T>
+struct TransferredValueKind
+{
+    static constexpr char kTag = 0;
+};
+
+// Values a compiled step reads whole: references, and containers of basic
+// elements stored back to back.
+template <class T>
+constexpr bool kIsReferenceValue = false;
+template <class T>
+constexpr bool kIsReferenceValue<PPtr<T>> = true;
+template <class T>
+constexpr bool kIsContiguousArrayValue = false;
+template <class T, class Allocator>
+constexpr bool kIsContiguousArrayValue<std::vector<T, Allocator>> = HasContiguousBasicElements<std::vector<T, Allocator>>();
+template <class T, size_t Alignment>
+constexpr bool kIsContiguousArrayValue<DynamicArray<T, Alignment>> =
+    HasContiguousBasicElements<DynamicArray<T, Alignment>>();
+template <class Traits, class Allocator>
+constexpr bool kIsContiguousArrayValue<std::basic_string<char, Traits, Allocator>> = true;
 
 // Results of BeginField.
 enum ConvertingReadFieldResult : int
@@ -114,19 +140,21 @@ public:
     template <class T>
     void Transfer(T& data, const char* name, TransferMetaFlags = kNoTransferMetaFlags)
     {
-        ConversionFunction converter = nullptr;
-        const int result =
-            BeginField(name, SerializeTraits<T>::GetTypeString(), &converter, !SerializeTraits<T>::kIsBasicType);
-        if (result == kStoredFieldAbsent)
-            return;
-        if (result == kStoredFieldConvert)
+        if (m_NextStep != nullptr)
         {
-            if (converter != nullptr)
-                converter(&data, *this);
+            if (const ConversionProgram::Step* step =
+                    TakeStep(name, SerializeTraits<T>::GetTypeString(), &TransferredValueKind<T>::kTag))
+            {
+                RunStep(*step, data, name);
+                return;
+            }
         }
-        else
-            SerializeTraits<T>::Transfer(data, *this);
-        EndField();
+        else if (m_CompilingSteps && m_Positions.size() == 1)
+        {
+            CompileStep(data, name);
+            return;
+        }
+        TransferField(data, name);
     }
 
     // A basic value at the current field's stored position.
@@ -247,8 +275,126 @@ private:
         int32_t cachedElementIndex;
     };
 
+    // The field looked up by name in the stored tree and read there.
     template <class T>
-    T ReadStoredValue(size_t position)
+    void TransferField(T& data, const char* name)
+    {
+        ConversionFunction converter = nullptr;
+        const int result =
+            BeginField(name, SerializeTraits<T>::GetTypeString(), &converter, !SerializeTraits<T>::kIsBasicType);
+        if (result == kStoredFieldAbsent)
+            return;
+        if (result == kStoredFieldConvert)
+        {
+            if (converter != nullptr)
+                converter(&data, *this);
+        }
+        else
+            SerializeTraits<T>::Transfer(data, *this);
+        EndField();
+    }
+
+    // A top-level request of the first object read with the plan: read as
+    // usual, then compiled to the action that reads it directly next time.
+    template <class T>
+    void CompileStep(T& data, const char* name)
+    {
+        using Action = ConversionProgram::Action;
+        const char* typeName = SerializeTraits<T>::GetTypeString();
+        ConversionProgram::Step step = BeginStep(name, typeName);
+        step.valueKind = &TransferredValueKind<T>::kTag;
+        m_InStep = true;
+        TransferField(data, name);
+        m_InStep = false;
+        if (!FindStepField(step, m_DidReadLastField))
+            return;
+        if constexpr (SerializeTraits<T>::kIsBasicType)
+        {
+            const ConversionPlan::FieldType type = m_Plan->GetFieldType(size_t(step.node), typeName);
+            const StoredNumber source = type.matches ? StoredNumber::kNone : GetEngineConversionSource(type.converter);
+            step.action = type.matches                       ? Action::kCopy
+                          : source != StoredNumber::kNone ? Action::kConvertNumber
+                                                            : Action::kConvert;
+            step.converter = type.matches ? nullptr : type.converter;
+            step.size = static_cast<uint32_t>(source);
+        }
+        else if constexpr (kIsContiguousArrayValue<T>)
+        {
+            using Element = typename ContainerElement<T>::Type;
+            if (StoredArrayFits(step.node, SerializeTraits<Element>::GetTypeString(), sizeof(Element)))
+            {
+                step.action = Action::kContiguousArray;
+                step.size = sizeof(Element);
+            }
+        }
+        else if constexpr (kIsReferenceValue<T>)
+        {
+            if (StoredReferenceFits(step.node, step.size))
+                step.action = Action::kReference;
+        }
+        m_Plan->GetProgram().AddStep(step);
+    }
+
+    // A compiled request, confirmed: its action, or the lookup. One copy
+    // per value type, out of line, keeps each class's reading code small.
+    template <class T>
+    [[gnu::noinline]] void RunStep(const ConversionProgram::Step& step, T& data, const char* name)
+    {
+        using Action = ConversionProgram::Action;
+        if (step.action == Action::kLookUp)
+        {
+            const ConversionProgram::Step* next = m_NextStep;
+            SyncRootWithSteps();
+            m_NextStep = nullptr;
+            TransferField(data, name);
+            m_NextStep = next;
+        }
+        else
+        {
+            // What the request's lookup would have read walking to the field.
+            if (step.walkedCount >= 0)
+                NoteRead(m_FieldPositions[step.walkedCount], sizeof(int32_t));
+            m_DidReadLastField = step.action != Action::kAbsent;
+            const size_t position = step.field >= 0 ? m_FieldPositions[step.field] : 0;
+            if constexpr (SerializeTraits<T>::kIsBasicType)
+            {
+                if (step.action == Action::kCopy)
+                    data = ReadStoredValue<T>(position);
+                else if (step.action == Action::kConvertNumber)
+                    data = ReadStoredNumber<T>(static_cast<StoredNumber>(step.size), position);
+                else if (step.action == Action::kConvert && step.converter != nullptr)
+                    ConvertStoredField(step, &data, position);
+            }
+            else if constexpr (kIsContiguousArrayValue<T>)
+            {
+                if (step.action == Action::kContiguousArray)
+                {
+                    // The pass found the count non-negative and its elements inside the window.
+                    const int32_t count = ReadStoredValue<int32_t>(position);
+                    ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
+                    if (count > 0)
+                        ReadContiguous(data.data(), static_cast<size_t>(count), position + sizeof(int32_t));
+                }
+            }
+            else if constexpr (kIsReferenceValue<T>)
+            {
+                if (step.action == Action::kReference)
+                {
+                    int32_t instanceID = data.GetInstanceID();
+                    ReadReference(instanceID, position, step.size);
+                    data.SetInstanceID(instanceID);
+                }
+            }
+        }
+        if (step.field >= 0)
+            m_LastField = step.field;
+        // After a fault the lookups read zeros and place fields where the pass did not.
+        if (m_Cache.IsOutOfBounds())
+            LeaveSteps();
+    }
+
+    template <class T>
+    [[gnu::always_inline]] T ReadStoredValue(size_t position)
     {
         NoteRead(position, sizeof(T));
         if constexpr (std::is_same_v<T, bool>)
@@ -265,6 +411,28 @@ private:
                 SwapByteOrderInPlace(value);
             return value;
         }
+    }
+
+    // The stored number at position as an engine conversion to T stores it;
+    // out of line, so that each class's reading code keeps one call.
+    template <class T>
+    [[gnu::noinline]] T ReadStoredNumber(StoredNumber stored, size_t position)
+    {
+        switch (stored)
+        {
+            case StoredNumber::kUInt8: return ConvertStoredNumber<T>(ReadStoredValue<uint8_t>(position));
+            case StoredNumber::kInt8: return ConvertStoredNumber<T>(ReadStoredValue<int8_t>(position));
+            case StoredNumber::kUInt16: return ConvertStoredNumber<T>(ReadStoredValue<uint16_t>(position));
+            case StoredNumber::kInt16: return ConvertStoredNumber<T>(ReadStoredValue<int16_t>(position));
+            case StoredNumber::kUInt32: return ConvertStoredNumber<T>(ReadStoredValue<uint32_t>(position));
+            case StoredNumber::kInt32: return ConvertStoredNumber<T>(ReadStoredValue<int32_t>(position));
+            case StoredNumber::kUInt64: return ConvertStoredNumber<T>(ReadStoredValue<uint64_t>(position));
+            case StoredNumber::kInt64: return ConvertStoredNumber<T>(ReadStoredValue<int64_t>(position));
+            case StoredNumber::kFloat: return ConvertStoredNumber<T>(ReadStoredValue<float>(position));
+            case StoredNumber::kDouble: return ConvertStoredNumber<T>(ReadStoredValue<double>(position));
+            case StoredNumber::kNone: break;
+        }
+        return T{};
     }
 
     // The elements of an open array, after its count was accepted and the
@@ -360,7 +528,51 @@ private:
     // bytes left after the array's start.
     bool AcceptStoredCount(int32_t count);
     bool FitsStoredElements(int32_t count, const TypeTreeIterator& element, size_t position);
-    void NoteRead(size_t position, size_t size);
+    void NoteRead(size_t position, size_t size)
+    {
+        if (position + size > m_ReadExtent)
+            m_ReadExtent = position + size;
+    }
+
+    // Sizes the object's top-level stored fields for the program; on data
+    // it cannot size, the read goes without it.
+    void StartSteps();
+    // The next compiled step, when it is this request; else the program
+    // ends for this object. Texts in the read-only image are confirmed
+    // inline by their addresses.
+    [[gnu::always_inline]] const ConversionProgram::Step* TakeStep(const char* name, const char* typeName,
+                                                                   const void* valueKind)
+    {
+        const ConversionProgram::Step* step = m_NextStep;
+        if (step != m_StepsEnd && step->fixedText && step->valueKind == valueKind && step->name == name &&
+            step->typeName == typeName && step->renameType == m_Positions.back().requestedType)
+        {
+            m_NextStep = step + 1;
+            return step;
+        }
+        return TakeStepWithText(name, typeName, valueKind);
+    }
+    const ConversionProgram::Step* TakeStepWithText(const char* name, const char* typeName, const void* valueKind);
+    // Ends the program for this object: the root's record as the lookups would have left it.
+    void LeaveSteps();
+    void SyncRootWithSteps();
+    // A request made at the top level other than through Transfer.
+    void NoteDirectTopLevelRequest();
+    // A step of the request about to be made at the top level.
+    ConversionProgram::Step BeginStep(const char* name, const char* typeName);
+    // The found field's place: true when its action is to be chosen; an
+    // absent field's step is added here, and nothing while the program is
+    // no longer compiled.
+    bool FindStepField(ConversionProgram::Step& step, bool found);
+    // Whether the stored field at node holds "Array" with "size" and "data"
+    // of the element type and size, each found where a lookup finds it.
+    bool StoredArrayFits(int32_t node, const char* elementType, size_t elementSize);
+    // Whether it holds "m_FileID" and "m_PathID" as a lookup finds them;
+    // pathOffset is m_PathID's offset.
+    bool StoredReferenceFits(int32_t node, uint32_t& pathOffset);
+    void ConvertStoredField(const ConversionProgram::Step& step, void* data, size_t position);
+    // m_FileID and m_PathID at position, as TransferPPtr reads them.
+    void ReadReference(int32_t& instanceID, size_t position, uint32_t pathOffset);
 
     uint32_t m_Flags;
     MemLabelIdentifier m_MemoryLabel;
@@ -382,4 +594,13 @@ private:
     const ConversionPlan::Request* m_RequestsEnd = nullptr;
     bool m_Recording = false;
     bool m_DidReadLastField = false;
+    // The compiled steps still to come, while the program runs.
+    const ConversionProgram::Step* m_NextStep = nullptr;
+    const ConversionProgram::Step* m_StepsEnd = nullptr;
+    // The last top-level field a step found, -1 for none yet.
+    int32_t m_LastField = -1;
+    bool m_CompilingSteps = false;
+    bool m_StepsRefused = false;
+    bool m_InStep = false;
+    size_t m_FieldPositions[ConversionProgram::kMaxFields];
 };

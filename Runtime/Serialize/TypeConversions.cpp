@@ -4,64 +4,70 @@
 #include "Runtime/Serialize/TypeConversions.h"
 
 #include <cstdint>
-#include <type_traits>
 
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
 
 namespace
 {
 template <class Stored, class Destination>
-bool ConvertInteger(void* data, ConvertingReadTransfer& transfer)
+bool ConvertNumber(void* data, ConvertingReadTransfer& transfer)
 {
-    const Stored stored = transfer.ReadCurrentField<Stored>();
-    uint64_t wide = 0;
-    if constexpr (std::is_signed_v<Stored>)
-        wide = static_cast<uint64_t>(static_cast<int64_t>(stored));
-    else
-        wide = static_cast<uint64_t>(stored);
-
-    if constexpr (std::is_same_v<Destination, bool>)
-        *static_cast<bool*>(data) = wide != 0;
-    else
-        *static_cast<Destination*>(data) = static_cast<Destination>(wide);
+    *static_cast<Destination*>(data) = ConvertStoredNumber<Destination>(transfer.ReadCurrentField<Stored>());
     return true;
 }
 
-template <class Stored, class Destination>
-bool ConvertFloatingPoint(void* data, ConvertingReadTransfer& transfer)
+template <class Stored, class Destination, class Visit>
+void VisitConversion(const char* storedType, const char* currentType, Visit& visit)
 {
-    *static_cast<Destination*>(data) = static_cast<Destination>(transfer.ReadCurrentField<Stored>());
-    return true;
+    visit(storedType, currentType, &ConvertNumber<Stored, Destination>, StoredNumberOf<Stored>());
 }
 
 // A stored bool is one byte, widened as unsigned.
-template <class Stored>
-void RegisterIntegerConverters(const char* storedType)
+template <class Stored, class Visit>
+void VisitIntegerConversions(const char* storedType, Visit& visit)
 {
-    RegisterConverter(storedType, "UInt64", &ConvertInteger<Stored, uint64_t>);
-    RegisterConverter(storedType, "SInt64", &ConvertInteger<Stored, int64_t>);
-    RegisterConverter(storedType, "int", &ConvertInteger<Stored, int32_t>);
-    RegisterConverter(storedType, "unsigned int", &ConvertInteger<Stored, uint32_t>);
-    RegisterConverter(storedType, "UInt16", &ConvertInteger<Stored, uint16_t>);
-    RegisterConverter(storedType, "SInt16", &ConvertInteger<Stored, int16_t>);
-    RegisterConverter(storedType, "UInt8", &ConvertInteger<Stored, uint8_t>);
-    RegisterConverter(storedType, "SInt8", &ConvertInteger<Stored, int8_t>);
-    RegisterConverter(storedType, "bool", &ConvertInteger<Stored, bool>);
+    VisitConversion<Stored, uint64_t>(storedType, "UInt64", visit);
+    VisitConversion<Stored, int64_t>(storedType, "SInt64", visit);
+    VisitConversion<Stored, int32_t>(storedType, "int", visit);
+    VisitConversion<Stored, uint32_t>(storedType, "unsigned int", visit);
+    VisitConversion<Stored, uint16_t>(storedType, "UInt16", visit);
+    VisitConversion<Stored, int16_t>(storedType, "SInt16", visit);
+    VisitConversion<Stored, uint8_t>(storedType, "UInt8", visit);
+    VisitConversion<Stored, int8_t>(storedType, "SInt8", visit);
+    VisitConversion<Stored, bool>(storedType, "bool", visit);
+}
+
+// Every conversion the engine registers, with the stored number it reads.
+template <class Visit>
+void VisitEngineConversions(Visit visit)
+{
+    VisitIntegerConversions<uint64_t>("UInt64", visit);
+    VisitIntegerConversions<int32_t>("int", visit);
+    VisitIntegerConversions<uint32_t>("unsigned int", visit);
+    VisitIntegerConversions<uint16_t>("UInt16", visit);
+    VisitIntegerConversions<int16_t>("SInt16", visit);
+    VisitIntegerConversions<uint8_t>("UInt8", visit);
+    VisitIntegerConversions<int8_t>("SInt8", visit);
+    VisitIntegerConversions<uint8_t>("bool", visit);
+
+    VisitConversion<float, double>("float", "double", visit);
+    VisitConversion<double, float>("double", "float", visit);
+    VisitConversion<int32_t, float>("int", "float", visit);
 }
 }
 
 void RegisterAllConverters()
 {
-    RegisterIntegerConverters<uint64_t>("UInt64");
-    RegisterIntegerConverters<int32_t>("int");
-    RegisterIntegerConverters<uint32_t>("unsigned int");
-    RegisterIntegerConverters<uint16_t>("UInt16");
-    RegisterIntegerConverters<int16_t>("SInt16");
-    RegisterIntegerConverters<uint8_t>("UInt8");
-    RegisterIntegerConverters<int8_t>("SInt8");
-    RegisterIntegerConverters<uint8_t>("bool");
+    VisitEngineConversions([](const char* storedType, const char* currentType, ConversionFunction converter,
+                              StoredNumber) { RegisterConverter(storedType, currentType, converter); });
+}
 
-    RegisterConverter("float", "double", &ConvertFloatingPoint<float, double>);
-    RegisterConverter("double", "float", &ConvertFloatingPoint<double, float>);
-    RegisterConverter("int", "float", &ConvertFloatingPoint<int32_t, float>);
+StoredNumber GetEngineConversionSource(ConversionFunction converter)
+{
+    StoredNumber source = StoredNumber::kNone;
+    VisitEngineConversions([&](const char*, const char*, ConversionFunction engineConverter, StoredNumber stored) {
+        if (converter != nullptr && engineConverter == converter)
+            source = stored;
+    });
+    return source;
 }

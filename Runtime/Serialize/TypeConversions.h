@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 class ConvertingReadTransfer;
 
@@ -25,3 +26,65 @@ uint32_t GetConverterGeneration();
 // The engine's conversions: between the integer types and bool in every
 // direction, float to double, double to float and int to float.
 void RegisterAllConverters();
+
+// The stored number an engine conversion reads.
+enum class StoredNumber : uint8_t
+{
+    kNone,
+    kUInt8,
+    kInt8,
+    kUInt16,
+    kInt16,
+    kUInt32,
+    kInt32,
+    kUInt64,
+    kInt64,
+    kFloat,
+    kDouble,
+};
+
+template <class Stored>
+constexpr StoredNumber StoredNumberOf()
+{
+    if constexpr (std::is_same_v<Stored, float>)
+        return StoredNumber::kFloat;
+    else if constexpr (std::is_same_v<Stored, double>)
+        return StoredNumber::kDouble;
+    else
+    {
+        constexpr bool kSigned = std::is_signed_v<Stored>;
+        switch (sizeof(Stored))
+        {
+            case 1: return kSigned ? StoredNumber::kInt8 : StoredNumber::kUInt8;
+            case 2: return kSigned ? StoredNumber::kInt16 : StoredNumber::kUInt16;
+            case 4: return kSigned ? StoredNumber::kInt32 : StoredNumber::kUInt32;
+            default: return kSigned ? StoredNumber::kInt64 : StoredNumber::kUInt64;
+        }
+    }
+}
+
+// What the engine's conversions store: integers widened by the stored
+// type's signedness, then cut to the destination's width (bool: non-zero);
+// anything with a floating-point side by a plain cast.
+template <class Destination, class Stored>
+Destination ConvertStoredNumber(Stored stored)
+{
+    if constexpr (std::is_floating_point_v<Stored> || std::is_floating_point_v<Destination>)
+        return static_cast<Destination>(stored);
+    else
+    {
+        uint64_t wide = 0;
+        if constexpr (std::is_signed_v<Stored>)
+            wide = static_cast<uint64_t>(static_cast<int64_t>(stored));
+        else
+            wide = static_cast<uint64_t>(stored);
+        if constexpr (std::is_same_v<Destination, bool>)
+            return wide != 0;
+        else
+            return static_cast<Destination>(wide);
+    }
+}
+
+// The stored number the converter reads when it is one of the engine's
+// own, kNone otherwise: a compiled read converts such fields itself.
+StoredNumber GetEngineConversionSource(ConversionFunction converter);

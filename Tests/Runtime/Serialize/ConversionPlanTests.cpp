@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <type_traits>
 
 #include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/FieldRenames.h"
@@ -22,9 +23,28 @@
 
 namespace
 {
+// A fixed-size member the compiled steps leave to the lookup.
+struct PlanCover
+{
+    static const char* GetTypeString() { return "PlanCover"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Front);
+        TRANSFER(m_Back);
+    }
+    bool operator==(const PlanCover& other) const { return m_Front == other.m_Front && m_Back == other.m_Back; }
+    int16_t m_Front = -1;
+    int16_t m_Back = -1;
+};
+
 // The stored layout of an older Book: other order, narrower page count,
-// a field since renamed and a field since dropped.
-struct PlanOldBook
+// a field since renamed and a field since dropped. Dropped is what tells
+// the two old layouts apart: runs of strings cannot be sized without
+// walking them, runs of integers can, so the second layout's requests are
+// compiled to direct actions and the first one's are not.
+template <class Dropped>
+struct PlanOldBookOf
 {
     static const char* GetTypeString() { return "PlanBook"; }
     template <class TransferFunction>
@@ -35,15 +55,19 @@ struct PlanOldBook
         TRANSFER(m_Dropped);
         TRANSFER(m_Prices);
         TRANSFER(m_Shelf);
+        TRANSFER(m_Cover);
         TRANSFER(m_Weight);
     }
     int16_t m_Pages = 0;
     std::string m_Caption;
-    std::vector<std::string> m_Dropped;
+    std::vector<Dropped> m_Dropped;
     std::vector<float> m_Prices;
     PPtr<Shelf> m_Shelf;
+    PlanCover m_Cover;
     double m_Weight = 0;
 };
+using PlanOldBook = PlanOldBookOf<std::string>;
+using PlanSizedOldBook = PlanOldBookOf<int32_t>;
 
 struct PlanBook
 {
@@ -57,11 +81,13 @@ struct PlanBook
         TRANSFER(m_Pages);
         TRANSFER(m_Shelf);
         TRANSFER(m_Missing);
+        TRANSFER(m_Cover);
     }
     bool operator==(const PlanBook& other) const
     {
         return m_Title == other.m_Title && m_Weight == other.m_Weight && m_Prices == other.m_Prices &&
-               m_Pages == other.m_Pages && m_Shelf == other.m_Shelf && m_Missing == other.m_Missing;
+               m_Pages == other.m_Pages && m_Shelf == other.m_Shelf && m_Missing == other.m_Missing &&
+               m_Cover == other.m_Cover;
     }
     std::string m_Title;
     double m_Weight = 0;
@@ -69,18 +95,24 @@ struct PlanBook
     int32_t m_Pages = 0;
     PPtr<Shelf> m_Shelf;
     int32_t m_Missing = -1;
+    PlanCover m_Cover;
 };
 
 constexpr int kPlanBookClassID = 1101;
 
-PlanOldBook MakeOldBook(int seed)
+template <class OldBook = PlanOldBook>
+OldBook MakeOldBook(int seed)
 {
-    PlanOldBook old;
+    OldBook old;
     old.m_Pages = static_cast<int16_t>(100 + seed);
     old.m_Caption = "Caption " + std::to_string(seed);
-    old.m_Dropped = {"gone", std::string(static_cast<size_t>(seed % 7), 'd')};
+    if constexpr (std::is_same_v<OldBook, PlanOldBook>)
+        old.m_Dropped = {"gone", std::string(static_cast<size_t>(seed % 7), 'd')};
+    else
+        old.m_Dropped.assign(static_cast<size_t>(seed % 7), seed);
     old.m_Prices = {float(seed), 0.5f};
     old.m_Shelf = PPtr<Shelf>(10 + seed);
+    old.m_Cover = PlanCover{static_cast<int16_t>(seed), static_cast<int16_t>(-seed)};
     old.m_Weight = 0.25 * seed;
     return old;
 }
@@ -93,6 +125,7 @@ PlanBook ExpectedBook(int seed)
     book.m_Prices = {float(seed), 0.5f};
     book.m_Pages = 100 + seed;
     book.m_Shelf = PPtr<Shelf>(10 + seed);
+    book.m_Cover = PlanCover{static_cast<int16_t>(seed), static_cast<int16_t>(-seed)};
     return book;
 }
 
@@ -160,6 +193,49 @@ struct StoredNamed
     int32_t z = 33;
 };
 
+// Reads StoredNamed's y by opening the field itself, between two requests.
+struct OpensItsOwnField
+{
+    static const char* GetTypeString() { return "RuntimeNamed"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(x);
+        if constexpr (std::is_same_v<TransferFunction, ConvertingReadTransfer>)
+        {
+            ConversionFunction converter = nullptr;
+            if (transfer.BeginField("y", "int", &converter, false) != kStoredFieldAbsent)
+            {
+                if (converter != nullptr)
+                    converter(&y, transfer);
+                transfer.EndField();
+            }
+        }
+        TRANSFER(z);
+    }
+    bool operator==(const OpensItsOwnField& other) const { return x == other.x && y == other.y && z == other.z; }
+    int32_t x = -1;
+    int32_t y = -1;
+    int32_t z = -1;
+};
+
+// Asks for a field whose name is too long for a remembered copy.
+struct LongNamed
+{
+    static const char* GetTypeString() { return "RuntimeNamed"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(x);
+        transfer.Transfer(y, "a field name far longer than any copy a plan keeps");
+        TRANSFER(z);
+    }
+    bool operator==(const LongNamed& other) const { return x == other.x && y == other.y && z == other.z; }
+    int32_t x = -1;
+    int32_t y = -1;
+    int32_t z = -1;
+};
+
 void AskFor(std::initializer_list<const char*> names)
 {
     RuntimeNamed::s_Count = 0;
@@ -221,6 +297,15 @@ protected:
     }
     void TearDown() override { ClearConverters(); }
 };
+
+// The same for both old layouts: one whose requests are compiled to direct
+// actions and one whose requests are replayed with their lookups.
+template <class OldBook>
+class ConversionPlanLayoutTest : public ConversionPlanTest
+{
+};
+using OldBookLayouts = testing::Types<PlanOldBook, PlanSizedOldBook>;
+TYPED_TEST_SUITE(ConversionPlanLayoutTest, OldBookLayouts);
 }
 
 TEST_F(ConversionPlanTest, SiblingLinksAreTheTreeWalksOwn)
@@ -317,19 +402,20 @@ TEST_F(ConversionPlanTest, ChangedRegistriesAreSeenOnTheNextRead)
     EXPECT_EQ(FindConverter("int", "SInt16"), plan.GetFieldType(2, "SInt16").converter);
 }
 
-TEST_F(ConversionPlanTest, ReadingWithAPlanGivesWhatReadingWithoutOneGives)
+TYPED_TEST(ConversionPlanLayoutTest, ReadingWithAPlanGivesWhatReadingWithoutOneGives)
 {
     for (bool bigEndian : {false, true})
     {
         for (int seed : {0, 3, 9})
         {
-            PlanOldBook old = MakeOldBook(seed);
+            TypeParam old = MakeOldBook<TypeParam>(seed);
             const StoredForm form = Store(old, bigEndian);
             ConversionPlan plan(form.tree);
             PlanBook withPlan;
             PlanBook withoutPlan;
             size_t extents[2] = {};
-            for (int pass = 0; pass < 2; ++pass)
+            // The second planned read runs what the first one compiled.
+            for (int pass : {0, 0, 1})
             {
                 MemoryCacheReader reader(form.bytes);
                 const uint32_t flags = bigEndian ? uint32_t(kTransferSwapByteOrder) : 0u;
@@ -348,11 +434,11 @@ TEST_F(ConversionPlanTest, ReadingWithAPlanGivesWhatReadingWithoutOneGives)
     }
 }
 
-TEST_F(ConversionPlanTest, TruncatedDataReadsAlikeWithAndWithoutAPlan)
+TYPED_TEST(ConversionPlanLayoutTest, TruncatedDataReadsAlikeWithAndWithoutAPlan)
 {
     // Every cut of the stored bytes: the same values, read extent, fault and
     // reports either way, with one plan reused across all the cuts.
-    PlanOldBook old = MakeOldBook(5);
+    TypeParam old = MakeOldBook<TypeParam>(5);
     const StoredForm form = Store(old, false);
     ConversionPlan plan(form.tree);
     for (size_t length = 0; length <= form.bytes.size(); ++length)
@@ -432,36 +518,43 @@ TEST_F(ConversionPlanTest, APlanOfAnotherTreeIsNotUsed)
     EXPECT_EQ(ExpectedBook(4), book);
 }
 
-TEST_F(ConversionPlanTest, RequestsAreRecordedFromTheFirstWholeObjectAndDroppedWithTheRegistries)
+TYPED_TEST(ConversionPlanLayoutTest, RequestsAreRecordedFromTheFirstWholeObjectAndDroppedWithTheRegistries)
 {
-    PlanOldBook old = MakeOldBook(2);
+    TypeParam old = MakeOldBook<TypeParam>(2);
     const StoredForm form = Store(old, false);
     ConversionPlan plan(form.tree);
+    // Compiled only when every top-level field the requests pass can be sized.
+    const bool compiled = std::is_same_v<TypeParam, PlanSizedOldBook>;
     // A faulty object is not recorded.
     ReadStored<PlanBook>(form.tree, form.bytes, form.bytes.size() / 2, &plan);
     EXPECT_EQ(plan.RequestsBegin(), plan.RequestsEnd());
+    EXPECT_FALSE(plan.GetProgram().IsReady());
     ReadStored<PlanBook>(form.tree, form.bytes, form.bytes.size(), &plan);
     EXPECT_NE(plan.RequestsBegin(), plan.RequestsEnd());
+    EXPECT_EQ(compiled, plan.GetProgram().IsReady());
 
     // A rename no other read asks for: the registry is the process's.
     RegisterFieldRename("RuntimeNamed", "z", "v");
     plan.Refresh();
     EXPECT_EQ(plan.RequestsBegin(), plan.RequestsEnd());
+    EXPECT_FALSE(plan.GetProgram().IsReady());
     ReadStored<PlanBook>(form.tree, form.bytes, form.bytes.size(), &plan);
     ASSERT_NE(plan.RequestsBegin(), plan.RequestsEnd());
+    EXPECT_EQ(compiled, plan.GetProgram().IsReady());
     ClearConverters();
     plan.Refresh();
     EXPECT_EQ(plan.RequestsBegin(), plan.RequestsEnd());
+    EXPECT_FALSE(plan.GetProgram().IsReady());
 }
 
-TEST_F(ConversionPlanTest, ReplayedReadsOfEveryCutReadAsWithoutAPlan)
+TYPED_TEST(ConversionPlanLayoutTest, ReplayedReadsOfEveryCutReadAsWithoutAPlan)
 {
-    // Recorded on a whole object of one seed, replayed on every cut of
-    // another's bytes, in both byte orders.
+    // Recorded (and compiled) on a whole object of one seed, replayed on
+    // every cut of another's bytes, in both byte orders.
     for (bool bigEndian : {false, true})
     {
-        PlanOldBook recordedOld = MakeOldBook(1);
-        PlanOldBook old = MakeOldBook(6);
+        TypeParam recordedOld = MakeOldBook<TypeParam>(1);
+        TypeParam old = MakeOldBook<TypeParam>(6);
         const StoredForm recordedForm = Store(recordedOld, bigEndian);
         const StoredForm form = Store(old, bigEndian);
         ConversionPlan plan(form.tree);
@@ -497,6 +590,8 @@ TEST_F(ConversionPlanTest, RequestsThatChangeAfterTheRecordingReadAsWithoutAPlan
         {{"x", "y", "z"}, {"x"}, {{11, -1, -1}}},
         {{"z"}, {"z", "y", "x"}, {{33, 22, 11}}},
         {{"label", "z"}, {"z", "label"}, {{33, -1, -1}}},
+        // The search for q passes label: its count is the furthest byte read.
+        {{"x", "q"}, {"x", "q"}, {{11, -1, -1}}},
     };
     for (const Change& change : changes)
     {
@@ -505,6 +600,7 @@ TEST_F(ConversionPlanTest, RequestsThatChangeAfterTheRecordingReadAsWithoutAPlan
         AskFor(change.recorded);
         ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan);
         ASSERT_NE(plan.RequestsBegin(), plan.RequestsEnd()) << context;
+        EXPECT_TRUE(plan.GetProgram().IsReady()) << context;
         AskFor(change.replayed);
         EXPECT_TRUE(change.expected == ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan).value) << context;
         for (size_t length = 0; length <= form.bytes.size(); ++length)
@@ -522,23 +618,63 @@ TEST_F(ConversionPlanTest, RegistryChangesAfterTheRecordingAreSeenByTheReplay)
     StoredNamed stored;
     const StoredForm form = Store(stored, false);
     ConversionPlan plan(form.tree);
+    const auto read = [&] { return ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan).value; };
+    // Each stage read twice: recorded and compiled, then run compiled.
     AskFor({"x", "w", "y"});
-    EXPECT_TRUE((RuntimeNamed{{11, -1, 22}}) == ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan).value);
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_TRUE((RuntimeNamed{{11, -1, 22}}) == read()) << "pass " << pass;
 
     // Without converters the narrower y is not read.
     ClearConverters();
-    EXPECT_TRUE((RuntimeNamed{{11, -1, -1}}) == ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan).value);
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_TRUE((RuntimeNamed{{11, -1, -1}}) == read()) << "pass " << pass;
     // w is found under its old name once the rename is known.
     RegisterAllConverters();
     RegisterFieldRename("RuntimeNamed", "x", "w");
-    for (int read = 0; read < 2; ++read)
-        EXPECT_TRUE((RuntimeNamed{{11, 11, 22}}) == ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan).value)
-            << "read " << read;
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_TRUE((RuntimeNamed{{11, 11, 22}}) == read()) << "pass " << pass;
+    // A converter of the application's own replaces the engine's.
+    RegisterConverter("SInt16", "int", [](void* data, ConvertingReadTransfer& transfer) {
+        *static_cast<int32_t*>(data) = 1000 + transfer.ReadCurrentField<int16_t>();
+        return true;
+    });
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_TRUE((RuntimeNamed{{11, 11, 1022}}) == read()) << "pass " << pass;
 }
 
-TEST_F(ConversionPlanTest, ReplayedReadsOfMalformedTreesReadAsWithoutAPlan)
+TEST_F(ConversionPlanTest, ARequestTooLongToConfirmIsNotCompiled)
 {
-    PlanOldBook old = MakeOldBook(4);
+    StoredNamed stored;
+    const StoredForm form = Store(stored, false);
+    ConversionPlan plan(form.tree);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        EXPECT_TRUE((LongNamed{11, -1, 33}) ==
+                    ReadStored<LongNamed>(form.tree, form.bytes, form.bytes.size(), &plan).value)
+            << "pass " << pass;
+        EXPECT_FALSE(plan.GetProgram().IsReady()) << "pass " << pass;
+    }
+}
+
+TEST_F(ConversionPlanTest, AClassOpeningTopLevelFieldsItselfReadsAsWithoutAPlan)
+{
+    StoredNamed stored;
+    const StoredForm form = Store(stored, false);
+    ConversionPlan plan(form.tree);
+    for (size_t length = 0; length <= form.bytes.size(); ++length)
+    {
+        ReadStored<OpensItsOwnField>(form.tree, form.bytes, form.bytes.size(), &plan);
+        ExpectPlannedReadAlike<OpensItsOwnField>(form, length, plan, "length " + std::to_string(length));
+    }
+    EXPECT_TRUE((OpensItsOwnField{11, 22, 33}) ==
+                ReadStored<OpensItsOwnField>(form.tree, form.bytes, form.bytes.size(), &plan).value);
+    // Such a class opens its fields the same way for every object.
+    EXPECT_FALSE(plan.GetProgram().IsReady());
+}
+
+TYPED_TEST(ConversionPlanLayoutTest, ReplayedReadsOfMalformedTreesReadAsWithoutAPlan)
+{
+    TypeParam old = MakeOldBook<TypeParam>(4);
     const StoredForm stored = Store(old, false);
     // Nodes: 0 Base, 1 m_Pages, 2 m_Caption, 3 Array, 4 size, 5 data, 6 m_Dropped ...
     const auto find = [&](const char* name) {
@@ -562,6 +698,16 @@ TEST_F(ConversionPlanTest, ReplayedReadsOfMalformedTreesReadAsWithoutAPlan)
         {"m_Prices", [](TypeTreeNode& node) { node.m_IsArray = 0; }},
         {"m_Weight", [](TypeTreeNode& node) { node.m_Level = static_cast<uint8_t>(node.m_Level + 2); }},
         {"m_Dropped", [](TypeTreeNode& node) { node.m_MetaFlag |= uint32_t(kMetaAlignAfter); }},
+        // The first of each is m_Caption's.
+        {"Array", [](TypeTreeNode& node) { node.m_MetaFlag |= uint32_t(kMetaAlignAfter); }},
+        {"size", [](TypeTreeNode& node) { node.m_ByteSize = 8; }},
+        {"data", [](TypeTreeNode& node) { node.m_ByteSize = 2; }},
+        {"m_FileID", [](TypeTreeNode& node) { node.m_ByteSize = 2; }},
+        {"m_PathID", [](TypeTreeNode& node) { node.m_ByteSize = 4; }},
+        {"m_Cover", [](TypeTreeNode& node) { node.m_ByteSize = -1; }},
+        {"m_Back", [](TypeTreeNode& node) { node.m_MetaFlag |= uint32_t(kMetaAlignAfter); }},
+        // Read past the end of the stored sizes when cut there.
+        {"m_Weight", [](TypeTreeNode& node) { node.m_ByteSize = 4; }},
     };
     for (const Malformation& malformation : malformations)
     {

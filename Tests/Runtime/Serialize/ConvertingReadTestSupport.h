@@ -3,6 +3,8 @@
 // the converting read into a value of another layout.
 #pragma once
 
+#include <type_traits>
+
 #include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TypeConversions.h"
@@ -37,12 +39,10 @@ struct ConvertedRead
 };
 
 template <class T>
-ConvertedRead ReadConverting(const StoredForm& form, T& value, bool bigEndian,
-                             uint32_t flags = kNoTransferInstructionFlags)
+ConvertedRead ReadConvertingWith(ConversionPlan& plan, const StoredForm& form, T& value, bool bigEndian,
+                                 uint32_t flags)
 {
     MemoryCacheReader reader(form.bytes);
-    // Through a plan of the stored tree, as files read.
-    ConversionPlan plan(form.tree);
     ConvertingReadTransfer transfer(form.tree.Root(), 0, flags | (bigEndian ? uint32_t(kTransferSwapByteOrder) : 0u),
                                     kMemSerializationId, &plan);
     transfer.GetCachedReader().InitRead(reader, 0, form.bytes.size());
@@ -51,6 +51,30 @@ ConvertedRead ReadConverting(const StoredForm& form, T& value, bool bigEndian,
     transfer.GetCachedReader().End();
     EXPECT_EQ(0, reader.GetLockCount());
     return ConvertedRead{transfer.GetReadExtent(), outOfBounds};
+}
+
+// Through a plan of the stored tree, as files read. A whole object's read
+// compiles the plan's requests: it is read again from the same start, and
+// what the compiled read gives is returned (a faulty read stays the only one).
+template <class T>
+ConvertedRead ReadConverting(const StoredForm& form, T& value, bool bigEndian,
+                             uint32_t flags = kNoTransferInstructionFlags)
+{
+    ConversionPlan plan(form.tree);
+    if constexpr (std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>)
+    {
+        const T start = value;
+        const ConvertedRead first = ReadConvertingWith(plan, form, value, bigEndian, flags);
+        if (first.outOfBounds)
+            return first;
+        value = start;
+        const ConvertedRead compiled = ReadConvertingWith(plan, form, value, bigEndian, flags);
+        EXPECT_EQ(first.extent, compiled.extent);
+        EXPECT_FALSE(compiled.outOfBounds);
+        return compiled;
+    }
+    else
+        return ReadConvertingWith(plan, form, value, bigEndian, flags);
 }
 
 // Stores the value of one layout and reads it into a value of another.

@@ -1,0 +1,184 @@
+// Building a conversion program: the steps as compiled, and the sizing of
+// the top-level stored fields the steps use.
+#include "Runtime/Serialize/ConversionProgram.h"
+
+#include "Runtime/Serialize/ConversionPlan.h"
+#include "Runtime/Serialize/ProgramText.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TypeTree.h"
+
+namespace
+{
+// The branch a walk past the node takes: a fixed size from the tree alone.
+bool IsSkippedBySize(const TypeTreeNode& node)
+{
+    return node.m_ByteSize >= 0 && !HasMetaFlag(node.m_MetaFlag, kMetaAnyChildAligns);
+}
+
+// A walk past an array node reads its count and, when its element has a
+// fixed positive size, steps over count elements: the element's size, or 0.
+uint32_t CountedElementSize(const ConversionPlan& plan, const TypeTreeIterator& array)
+{
+    const TypeTreeIterator size = array.Children();
+    if (size.IsNull())
+        return 0;
+    const int32_t element = plan.NextSibling(size.GetIndex());
+    if (element == ConversionPlan::kNone)
+        return 0;
+    const TypeTreeNode& node = plan.GetTree().GetNode(size_t(element));
+    if (!IsSkippedBySize(node) || HasMetaFlag(node.m_MetaFlag, kMetaAlignAfter) || node.m_ByteSize <= 0)
+        return 0;
+    return static_cast<uint32_t>(node.m_ByteSize);
+}
+}
+
+ConversionProgram::ConversionProgram()
+    : m_Steps(kMemSerializationId), m_Texts(kMemSerializationId), m_Fields(kMemSerializationId)
+{
+}
+
+bool ConversionProgram::BeginCompiling()
+{
+    if (m_Ready || m_Compiling || m_Refused)
+        return false;
+    m_Compiling = true;
+    m_Steps.clear();
+    m_Texts.clear();
+    return true;
+}
+
+void ConversionProgram::AddStep(const Step& step)
+{
+    if (!m_Compiling)
+        return;
+    RequestText text;
+    // The type text decides nothing the value kind does not, except for a
+    // lookup's and a basic value's answers.
+    const bool typeDecides =
+        step.action == Action::kCopy || step.action == Action::kConvert || step.action == Action::kConvertNumber ||
+        step.action == Action::kLookUp;
+    if (!MakeRequestText(text, step.name, step.typeName, step.renameType, typeDecides))
+    {
+        // Too long to confirm: the next objects would make the same request.
+        m_Compiling = false;
+        m_Refused = true;
+        return;
+    }
+    Step& added = m_Steps.emplace_back(step);
+    added.fixedText = !text.checkName && !text.checkType && !text.checkRename;
+    m_Texts.push_back(text);
+}
+
+void ConversionProgram::EndCompiling(bool keep, bool sharedReason, const ConversionPlan& plan)
+{
+    if (!m_Compiling)
+        return;
+    m_Compiling = false;
+    if (sharedReason)
+        m_Refused = true;
+    size_t used = 0;
+    for (const Step& step : m_Steps)
+    {
+        used = step.field + 1 > int32_t(used) ? size_t(step.field + 1) : used;
+        for (const auto& walk : step.walks)
+            used = walk[1] + 1 > int32_t(used) ? size_t(walk[1] + 1) : used;
+    }
+    if (!keep || m_Steps.empty() || used > kMaxFields || !DescribeFields(plan, used))
+    {
+        m_Refused = m_Refused || (keep && !m_Steps.empty());
+        m_Steps.clear();
+        m_Texts.clear();
+        return;
+    }
+    for (Step& step : m_Steps)
+    {
+        // A run the pass does not size as this one's elements takes the
+        // lookup, whose answers depend on the type text.
+        if (step.action == Action::kContiguousArray &&
+            (!m_Fields[size_t(step.field)].counted || m_Fields[size_t(step.field)].elementSize != step.size))
+        {
+            step.action = Action::kLookUp;
+            RequestText& text = m_Texts[size_t(&step - m_Steps.begin())];
+            text.checkType = !IsReadOnlyProgramText(step.typeName);
+            step.fixedText = step.fixedText && !text.checkType;
+        }
+        step.walkedCount = -1;
+        for (const auto& walk : step.walks)
+        {
+            for (int32_t field = walk[0]; field >= 0 && field <= walk[1]; ++field)
+            {
+                if (m_Fields[size_t(field)].counted && field > step.walkedCount)
+                    step.walkedCount = field;
+            }
+        }
+    }
+    m_Ready = true;
+}
+
+void ConversionProgram::Forget()
+{
+    m_Steps.clear();
+    m_Texts.clear();
+    m_Fields.clear();
+    m_Compiling = false;
+    m_Ready = false;
+    m_Refused = false;
+}
+
+bool ConversionProgram::ConfirmStepText(const Step& step, const char* name, const char* typeName,
+                                        const char* renameType) const
+{
+    return ::ConfirmRequestText(m_Texts[static_cast<size_t>(&step - m_Steps.begin())], name, typeName, renameType);
+}
+
+int32_t ConversionProgram::FieldOfNode(const ConversionPlan& plan, int32_t node)
+{
+    const TypeTreeIterator first = plan.GetTree().Root().Children();
+    int32_t field = 0;
+    for (int32_t at = first.IsNull() ? ConversionPlan::kNone : int32_t(first.GetIndex()); at != ConversionPlan::kNone;
+         at = plan.NextSibling(size_t(at)), ++field)
+    {
+        if (at == node)
+            return field;
+    }
+    return node == ConversionPlan::kNone ? field : -1;
+}
+
+bool ConversionProgram::DescribeFields(const ConversionPlan& plan, size_t count)
+{
+    // Each field as a walk past it sizes it: by the tree's size, or as an
+    // array (or a composite whose one member is an array) of fixed-size
+    // elements; anything else needs the walk itself.
+    m_Fields.clear();
+    const TypeTree& tree = plan.GetTree();
+    const TypeTreeIterator first = tree.Root().Children();
+    int32_t at = first.IsNull() ? ConversionPlan::kNone : int32_t(first.GetIndex());
+    for (size_t field = 0; field < count; ++field, at = plan.NextSibling(size_t(at)))
+    {
+        if (at == ConversionPlan::kNone)
+            return false;
+        const TypeTreeIterator node(&tree, size_t(at));
+        const TypeTreeNode& stored = node.GetNode();
+        StoredField described{at, 0, 0, false, HasMetaFlag(stored.m_MetaFlag, kMetaAlignAfter)};
+        if (IsSkippedBySize(stored))
+            described.fixedSize = static_cast<uint32_t>(stored.m_ByteSize);
+        else
+        {
+            TypeTreeIterator array = node;
+            if (!stored.m_IsArray)
+            {
+                array = node.Children();
+                if (array.IsNull() || plan.NextSibling(array.GetIndex()) != ConversionPlan::kNone ||
+                    IsSkippedBySize(array.GetNode()) || !array.GetNode().m_IsArray)
+                    return false;
+                described.alignAfter = described.alignAfter || HasMetaFlag(array.GetNode().m_MetaFlag, kMetaAlignAfter);
+            }
+            described.elementSize = CountedElementSize(plan, array);
+            if (described.elementSize == 0)
+                return false;
+            described.counted = true;
+        }
+        m_Fields.push_back(described);
+    }
+    return true;
+}
