@@ -344,7 +344,7 @@ public:
             const auto peer = m_NsPerItem.find(row.peer);
             if (ours == m_NsPerItem.end() || peer == m_NsPerItem.end())
                 continue;
-            std::printf("%-28s %12.2f %12.2f %8.2f\n", row.title, ours->second, peer->second,
+            std::printf("%-28s %12.4g %12.4g %8.2f\n", row.title, ours->second, peer->second,
                         ours->second / peer->second);
         }
     }

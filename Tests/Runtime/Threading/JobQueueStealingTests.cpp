@@ -52,7 +52,8 @@ void HoldWorker(void* data)
 {
     Gate& gate = *static_cast<Gate*>(data);
     gate.entered.store(true);
-    EXPECT_TRUE(PollUntil([&gate] { return gate.open.load(); })) << "the held worker was never released";
+    // Held through a test's whole setup, which may start many threads.
+    EXPECT_TRUE(PollUntil([&gate] { return gate.open.load(); }, kBoundedRun)) << "the held worker was never released";
 }
 
 // Occupies the single worker with the gate job and returns once it runs there.
