@@ -194,6 +194,8 @@ public:
     Transform& Node(int index) const { return *m_Nodes[static_cast<size_t>(index)]; }
 
 private:
+    // As in the baseline's reads, only the summed element of each matrix is
+    // loaded: the cached read hands its matrix to nothing but the caller.
     float ReadEachTransform()
     {
         float sum = 0.0f;
