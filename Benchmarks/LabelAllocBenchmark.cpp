@@ -19,13 +19,32 @@
 #include "Runtime/Memory/ThreadMemory.h"
 #include "Runtime/Player/RuntimeStartup.h"
 
-// glibc's own entry points: the program's malloc may be another library's.
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void __libc_free(void* block);
-
 namespace
 {
 constexpr int kBatch = 64;
+
+// glibc's malloc and free taken from libc itself: the program's malloc is
+// mimalloc's (its library replaces malloc, and __libc_malloc with it).
+struct Glibc
+{
+    void* (*allocate)(size_t) = nullptr;
+    void (*release)(void*) = nullptr;
+
+    Glibc()
+    {
+        void* library = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (library == nullptr)
+            return;
+        allocate = reinterpret_cast<void* (*)(size_t)>(dlsym(library, "malloc"));
+        release = reinterpret_cast<void (*)(void*)>(dlsym(library, "free"));
+    }
+};
+
+const Glibc& GetGlibc()
+{
+    static Glibc glibc;
+    return glibc;
+}
 
 // jemalloc from its shared library, loaded locally so it replaces nobody's malloc.
 struct Jemalloc
@@ -121,7 +140,16 @@ void JobFree(void* block) { LabelFree(block, kMemTempJobAlloc); }
 void* JeAlloc(size_t size) { return GetJemalloc().allocate(size, 0); }
 void JeFree(void* block) { GetJemalloc().release(block, 0); }
 
-void BM_Glibc(benchmark::State& state) { RunBatches(state, __libc_malloc, __libc_free); }
+void BM_Glibc(benchmark::State& state)
+{
+    const Glibc& glibc = GetGlibc();
+    if (glibc.allocate == nullptr || glibc.release == nullptr || glibc.allocate == &malloc)
+    {
+        state.SkipWithError("glibc's own malloc could not be found");
+        return;
+    }
+    RunBatches(state, glibc.allocate, glibc.release);
+}
 void BM_Mimalloc(benchmark::State& state) { RunBatches(state, mi_malloc, mi_free); }
 void BM_Jemalloc(benchmark::State& state)
 {
