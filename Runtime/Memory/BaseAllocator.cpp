@@ -1,5 +1,5 @@
 // BaseAllocator's shared behaviour: the ownership-tested release and the
-// counter bookkeeping.
+// error for a foreign block.
 #include "Runtime/Memory/BaseAllocator.h"
 
 #include "Runtime/Core/LogMessage.h"
@@ -11,27 +11,6 @@ bool BaseAllocator::TryDeallocate(void* pointer)
         return false;
     Deallocate(pointer);
     return true;
-}
-
-void BaseAllocator::AddAllocation(size_t usedBytes, size_t overheadBytes)
-{
-    m_OverheadBytes += overheadBytes;
-    ++m_AllocationCount;
-    AddUsedBytes(usedBytes);
-}
-
-void BaseAllocator::RemoveAllocation(size_t usedBytes, size_t overheadBytes)
-{
-    m_UsedBytes -= usedBytes;
-    m_OverheadBytes -= overheadBytes;
-    --m_AllocationCount;
-}
-
-void BaseAllocator::AddUsedBytes(size_t usedBytes)
-{
-    m_UsedBytes += usedBytes;
-    if (m_UsedBytes > m_PeakUsedBytes)
-        m_PeakUsedBytes = m_UsedBytes;
 }
 
 void BaseAllocator::LogForeignBlock(const void* pointer) const

@@ -41,10 +41,26 @@ public:
     const char* GetName() const { return m_Name; }
 
 protected:
-    // Counter updates for one block entering or leaving the allocator.
-    void AddAllocation(size_t usedBytes, size_t overheadBytes);
-    void RemoveAllocation(size_t usedBytes, size_t overheadBytes);
-    void AddUsedBytes(size_t usedBytes);
+    // Counter updates for one block entering or leaving the allocator; inline,
+    // as inline allocation paths count through them.
+    void AddAllocation(size_t usedBytes, size_t overheadBytes)
+    {
+        m_OverheadBytes += overheadBytes;
+        ++m_AllocationCount;
+        AddUsedBytes(usedBytes);
+    }
+    void RemoveAllocation(size_t usedBytes, size_t overheadBytes)
+    {
+        m_UsedBytes -= usedBytes;
+        m_OverheadBytes -= overheadBytes;
+        --m_AllocationCount;
+    }
+    void AddUsedBytes(size_t usedBytes)
+    {
+        m_UsedBytes += usedBytes;
+        if (m_UsedBytes > m_PeakUsedBytes)
+            m_PeakUsedBytes = m_UsedBytes;
+    }
     // The error for a release or resize of a block this allocator never handed out.
     void LogForeignBlock(const void* pointer) const;
 

@@ -11,6 +11,8 @@
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Memory/MoxelDefaultAllocator.h"
+#include "Runtime/Memory/StackAllocator.h"
+#include "Runtime/Memory/ThreadsafeLinearAllocator.h"
 
 // Bit 0 of the options: the caller accepts failure (no out-of-memory report).
 enum AllocateOptions : int
@@ -19,16 +21,10 @@ enum AllocateOptions : int
     kAllocateOptionReturnNullIfOutOfMemory = 1,
 };
 
-class BaseAllocator;
-class ThreadsafeLinearAllocator;
-
 // The calling thread's temporary stack (label TempAlloc), kept by the TLS
-// allocator; null while the thread has none.
-MOXEL_EXECUTABLE_THREAD_LOCAL extern constinit thread_local BaseAllocator* t_ThreadTempAllocator;
-// The stack's own block only: null, or false with nothing done, where the
-// hub's path must handle the request (overflow, a foreign block).
-void* TempStackAllocate(BaseAllocator* stack, size_t size, size_t alignment);
-bool TempStackRelease(BaseAllocator* stack, void* pointer);
+// allocator; null while the thread has none. Its own block serves requests
+// inline; the hub's path handles the rest (overflow, a foreign block).
+MOXEL_EXECUTABLE_THREAD_LOCAL extern constinit thread_local StackAllocator* t_ThreadTempAllocator;
 
 // Per built-in label, the default allocator it is bound to (null for any
 // other binding), kept by the memory hub: requests of
@@ -42,11 +38,9 @@ void* DirectLabelAllocateOutOfLine(MoxelDefaultAllocator* allocator, size_t size
 void DirectLabelFreeOutOfLine(MoxelDefaultAllocator* allocator, void* pointer, MemLabelIdentifier label);
 
 // The allocator bound to TempJobAlloc, kept by the memory hub: requests of
-// the minimum alignment are served from the calling thread's own block of it.
+// the minimum alignment are served inline from the calling thread's own
+// block of it.
 extern ThreadsafeLinearAllocator* g_DirectJobAllocator;
-// Null, or false with nothing done, outside the calling thread's own block.
-void* DirectJobAllocate(ThreadsafeLinearAllocator* allocator, size_t size);
-bool DirectJobRelease(ThreadsafeLinearAllocator* allocator, void* pointer);
 
 // The hub's full path: any label, any alignment, failures reported.
 void* RoutedLabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label, int options, const char* file,
@@ -74,17 +68,19 @@ inline void* LabelAlloc(size_t size, size_t alignment, MemLabelIdentifier label,
     }
     if (label == kMemTempAllocId)
     {
-        if (BaseAllocator* stack = t_ThreadTempAllocator)
+        if (StackAllocator* stack = t_ThreadTempAllocator)
         {
-            if (void* pointer = TempStackAllocate(stack, size, alignment))
+            if (void* pointer = stack->AllocateInBlock(size + (size == 0), alignment))
                 return pointer;
         }
     }
-    else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator;
-             jobs != nullptr && label == kMemTempJobAllocId && alignment <= kMinimumAlignment)
+    else if (label == kMemTempJobAllocId && alignment <= kMinimumAlignment)
     {
-        if (void* pointer = DirectJobAllocate(jobs, size))
-            return pointer;
+        if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator)
+        {
+            if (void* pointer = jobs->AllocateInOwnBlock(size))
+                return pointer;
+        }
     }
     return RoutedLabelAlloc(size, alignment, label, options, file, line);
 }
@@ -99,14 +95,13 @@ inline void LabelFree(void* pointer, MemLabelIdentifier label)
     }
     if (label == kMemTempAllocId)
     {
-        if (BaseAllocator* stack = t_ThreadTempAllocator;
-            pointer != nullptr && stack != nullptr && TempStackRelease(stack, pointer))
+        if (StackAllocator* stack = t_ThreadTempAllocator;
+            pointer != nullptr && stack != nullptr && stack->ReleaseInBlock(pointer))
             return;
     }
-    else if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator;
-             pointer != nullptr && jobs != nullptr && label == kMemTempJobAllocId)
+    else if (label == kMemTempJobAllocId)
     {
-        if (DirectJobRelease(jobs, pointer))
+        if (ThreadsafeLinearAllocator* jobs = g_DirectJobAllocator; jobs != nullptr && jobs->ReleaseInOwnBlock(pointer))
             return;
     }
     RoutedLabelFree(pointer, label);

@@ -1,5 +1,4 @@
-// StackAllocator. Each block has a 16-byte header below it: the previous top
-// at -16 and, at -8, a 32-bit word (bit 0 released, bits 1-31 the size).
+// StackAllocator: the paths past the inline ones, overflow and growth.
 #include "Runtime/Memory/StackAllocator.h"
 
 #include <algorithm>
@@ -13,29 +12,7 @@
 
 namespace
 {
-constexpr size_t kStackHeaderBytes = 16;
-constexpr uint32_t kReleasedBit = 1;
-// Sizes share the header word with the released bit.
-constexpr size_t kLargestStackRequest = (size_t(1) << 31) - 1;
 constexpr size_t kGrowthStep = 1048576;
-
-struct StackHeader
-{
-    char* previousTop;
-    uint32_t word;
-    uint32_t unused;
-};
-static_assert(sizeof(StackHeader) == kStackHeaderBytes);
-
-StackHeader* StackHeaderOf(const void* pointer)
-{
-    return reinterpret_cast<StackHeader*>(const_cast<char*>(static_cast<const char*>(pointer)) - kStackHeaderBytes);
-}
-size_t RecordedSize(const void* pointer) { return StackHeaderOf(pointer)->word >> 1; }
-bool IsReleased(const void* pointer) { return (StackHeaderOf(pointer)->word & kReleasedBit) != 0; }
-
-// Header space below a block: a whole number of alignment steps.
-size_t HeaderSpace(size_t alignment) { return AlignDown(alignment - 1 + kStackHeaderBytes, alignment); }
 
 // 1, 2, 4 ... doubling up to 1 MiB, then 1 MiB steps.
 size_t GrownBlockSize(size_t required)
@@ -59,18 +36,6 @@ StackAllocator::~StackAllocator() { LowLevelAllocator::Free(m_Block, m_BlockSize
 
 BaseAllocator* StackAllocator::OverflowAllocator() const { return GetMemoryHub().GetAllocatorForLabel(kMemTempJobAllocId); }
 
-bool StackAllocator::InBlock(const void* pointer) const
-{
-    return m_Block != nullptr && AddressOf(pointer) >= AddressOf(m_Block) &&
-           AddressOf(pointer) - AddressOf(m_Block) < m_BlockSize;
-}
-
-void StackAllocator::SetTop(char* top)
-{
-    m_Top = top;
-    m_TopEnd = top != nullptr ? top + RecordedSize(top) : m_Block;
-}
-
 void StackAllocator::CountOverflow(size_t bytesAdded, size_t bytesRemoved)
 {
     // Saturates: a job block released here by mistake must not wrap the count.
@@ -79,30 +44,10 @@ void StackAllocator::CountOverflow(size_t bytesAdded, size_t bytesRemoved)
     m_OverflowPeakBytes = std::max(m_OverflowPeakBytes, m_OverflowBytes);
 }
 
-void* StackAllocator::AllocateInBlock(size_t size, size_t alignment)
+void* StackAllocator::AllocateInBlockOverAligned(size_t size, size_t alignment)
 {
-    // The minimum alignment, asked for far most often, with constant arithmetic.
-    if (alignment <= kMinimumAlignment)
-        return AllocateInBlockAligned(size, kMinimumAlignment);
     alignment = NormalizeAlignment(alignment);
     return alignment != 0 ? AllocateInBlockAligned(size, alignment) : nullptr;
-}
-
-void* StackAllocator::AllocateInBlockAligned(size_t size, size_t alignment)
-{
-    if (m_Block == nullptr || size > kLargestStackRequest)
-        return nullptr;
-    const uintptr_t start = AlignUp(AddressOf(m_TopEnd), alignment);
-    const uintptr_t blockEnd = AddressOf(m_Block) + m_BlockSize;
-    const size_t header = HeaderSpace(alignment);
-    if (start >= blockEnd || blockEnd - start < AlignUp(header + size, alignment))
-        return nullptr;
-    char* pointer = m_Block + (start - AddressOf(m_Block)) + header;
-    *StackHeaderOf(pointer) = StackHeader{m_Top, static_cast<uint32_t>(size << 1), 0};
-    m_Top = pointer;
-    m_TopEnd = pointer + size;
-    AddAllocation(size, kStackHeaderBytes);
-    return pointer;
 }
 
 void* StackAllocator::Allocate(size_t size, size_t alignment)
@@ -119,29 +64,17 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
     return pointer;
 }
 
-bool StackAllocator::ReleaseInBlock(void* pointer)
+bool StackAllocator::RefuseSecondRelease()
 {
-    if (!InBlock(pointer))
-        return false;
-    // Live blocks lie at or below the top: one above it was popped already.
-    if (m_Top == nullptr || AddressOf(pointer) > AddressOf(m_Top) || IsReleased(pointer))
-    {
-        LogMessage("StackAllocator: block released twice", 0, "", __LINE__, kLogModeError);
-        return true;
-    }
-    RemoveAllocation(RecordedSize(pointer), kStackHeaderBytes);
-    if (pointer != m_Top)
-    {
-        StackHeaderOf(pointer)->word |= kReleasedBit;
-        return true;
-    }
-    // Pop the top and every released block right below it.
-    char* top = m_Top;
-    do
-        top = StackHeaderOf(top)->previousTop;
-    while (top != nullptr && IsReleased(top));
-    SetTop(top);
+    LogMessage("StackAllocator: block released twice", 0, "", __LINE__, kLogModeError);
     return true;
+}
+
+void StackAllocator::PopReleasedBelow(char* top)
+{
+    while (top != nullptr && IsReleased(top))
+        top = HeaderOf(top)->previousTop;
+    SetTop(top);
 }
 
 bool StackAllocator::TryDeallocate(void* pointer)
@@ -182,10 +115,10 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
     const size_t freeBytes =
         topEnd - AddressOf(m_Block) < m_BlockSize ? m_BlockSize - (topEnd - AddressOf(m_Block)) : 0;
     const bool fits = (pointer == m_Top || oldSize >= size) && AddressOf(pointer) % alignment == 0 &&
-                      freeBytes + oldSize > size && size <= kLargestStackRequest;
+                      freeBytes + oldSize > size && size <= kLargestRequest;
     if (fits)
     {
-        StackHeaderOf(pointer)->word = static_cast<uint32_t>(size << 1) | (StackHeaderOf(pointer)->word & kReleasedBit);
+        HeaderOf(pointer)->word = static_cast<uint32_t>(size << 1) | (HeaderOf(pointer)->word & kReleasedBit);
         m_UsedBytes -= oldSize;
         AddUsedBytes(size);
         if (pointer == m_Top)

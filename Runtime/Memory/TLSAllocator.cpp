@@ -8,17 +8,7 @@
 
 // Constant-initialised and without a destructor, so it is usable on any
 // thread at any time, from any translation unit.
-MOXEL_EXECUTABLE_THREAD_LOCAL constinit thread_local BaseAllocator* t_ThreadTempAllocator = nullptr;
-
-void* TempStackAllocate(BaseAllocator* stack, size_t size, size_t alignment)
-{
-    return static_cast<StackAllocator*>(stack)->AllocateInBlock(size == 0 ? 1 : size, alignment);
-}
-
-bool TempStackRelease(BaseAllocator* stack, void* pointer)
-{
-    return static_cast<StackAllocator*>(stack)->ReleaseInBlock(pointer);
-}
+MOXEL_EXECUTABLE_THREAD_LOCAL constinit thread_local StackAllocator* t_ThreadTempAllocator = nullptr;
 
 template <class T>
 std::atomic<int> TLSAllocator<T>::s_InstanceCount{0};

@@ -1,6 +1,4 @@
-// ThreadsafeLinearAllocator. Each block handed out has a 16-byte header: the
-// requested size (64 bits), an info word (bit 0 overflow, bits 1-8 block
-// index, bits 9-31 distance from the reserved range's start) and a guard.
+// ThreadsafeLinearAllocator: the paths past the inline ones.
 //
 // A thread takes a block whose live count is 0 by raising it to kOwnerBias,
 // then bumps its offset and counts its allocations and its own releases
@@ -22,52 +20,19 @@
 
 namespace
 {
-constexpr size_t kLinearHeaderBytes = 16;
 constexpr uint32_t kOverflowBit = 1;
-constexpr uint32_t kGuard = 0xCACEF00D;
-constexpr uint32_t kReleasedGuard = 0xCDCDCDCD;
-constexpr int kDistanceShift = 9;
 // The distance field holds 23 bits.
 constexpr size_t kLargestAlignment = size_t(1) << 22;
 // The block index field holds 8 bits.
 constexpr uint32_t kLargestBlockCount = 256;
 // Far above any count of allocations a block can hold.
 constexpr int64_t kOwnerBias = int64_t(1) << 40;
-// Allocators a thread keeps a block of at once.
-constexpr int kOwnedBlockSlots = 4;
 
-struct LinearHeader
-{
-    uint64_t size;
-    uint32_t info;
-    uint32_t guard;
-};
-static_assert(sizeof(LinearHeader) == kLinearHeaderBytes);
-
-LinearHeader* LinearHeaderOf(const void* pointer)
-{
-    return reinterpret_cast<LinearHeader*>(const_cast<char*>(static_cast<const char*>(pointer)) - kLinearHeaderBytes);
-}
-}
-
-// The block a thread owns in one allocator; index -1: it has none.
-struct ThreadsafeLinearAllocator::OwnedBlock
-{
-    const ThreadsafeLinearAllocator* allocator;
-    uint64_t serial;
-    int32_t index;
-    // Allocations this thread made in the block, less those it released.
-    uint32_t liveHere;
-};
-
-namespace
-{
-constinit thread_local ThreadsafeLinearAllocator::OwnedBlock t_OwnedBlocks[kOwnedBlockSlots] = {};
 std::atomic<uint64_t> g_NextSerial{1};
 
 ThreadsafeLinearAllocator::OwnedBlock* FindOwnedBlock(const ThreadsafeLinearAllocator* allocator, uint64_t serial)
 {
-    for (ThreadsafeLinearAllocator::OwnedBlock& owned : t_OwnedBlocks)
+    for (ThreadsafeLinearAllocator::OwnedBlock& owned : t_OwnedLinearBlocks)
     {
         if (owned.allocator == allocator && owned.serial == serial)
             return &owned;
@@ -75,6 +40,9 @@ ThreadsafeLinearAllocator::OwnedBlock* FindOwnedBlock(const ThreadsafeLinearAllo
     return nullptr;
 }
 }
+
+MOXEL_EXECUTABLE_THREAD_LOCAL constinit thread_local
+    ThreadsafeLinearAllocator::OwnedBlock t_OwnedLinearBlocks[ThreadsafeLinearAllocator::kOwnedBlockSlots] = {};
 
 // The allocators alive, so that a thread gives its blocks back only to
 // allocators that still exist. Never destroyed: threads may end after
@@ -134,7 +102,7 @@ struct OwnedBlocksGuard
 {
     ~OwnedBlocksGuard()
     {
-        for (ThreadsafeLinearAllocator::OwnedBlock& owned : t_OwnedBlocks)
+        for (ThreadsafeLinearAllocator::OwnedBlock& owned : t_OwnedLinearBlocks)
             LinearAllocatorRegistry::Get().Vacate(owned);
     }
 };
@@ -148,12 +116,12 @@ ThreadsafeLinearAllocator::OwnedBlock& ClaimOwnedBlockSlot(const ThreadsafeLinea
     // Constructed on first use, so that its destructor runs when the thread ends.
     thread_local OwnedBlocksGuard guard;
     (void)guard;
-    ThreadsafeLinearAllocator::OwnedBlock& last = t_OwnedBlocks[kOwnedBlockSlots - 1];
+    ThreadsafeLinearAllocator::OwnedBlock& last = t_OwnedLinearBlocks[ThreadsafeLinearAllocator::kOwnedBlockSlots - 1];
     LinearAllocatorRegistry::Get().Vacate(last);
-    for (int slot = kOwnedBlockSlots - 1; slot > 0; --slot)
-        t_OwnedBlocks[slot] = t_OwnedBlocks[slot - 1];
-    t_OwnedBlocks[0] = {allocator, serial, -1, 0};
-    return t_OwnedBlocks[0];
+    for (int slot = ThreadsafeLinearAllocator::kOwnedBlockSlots - 1; slot > 0; --slot)
+        t_OwnedLinearBlocks[slot] = t_OwnedLinearBlocks[slot - 1];
+    t_OwnedLinearBlocks[0] = {allocator, serial, nullptr, -1, 0};
+    return t_OwnedLinearBlocks[0];
 }
 }
 
@@ -201,6 +169,7 @@ void ThreadsafeLinearAllocator::GiveUpBlock(OwnedBlock& owned)
 {
     if (owned.index >= 0)
         m_Blocks[owned.index].liveCount.fetch_add(int64_t(owned.liveHere) - kOwnerBias, std::memory_order_acq_rel);
+    owned.block = nullptr;
     owned.index = -1;
     owned.liveHere = 0;
 }
@@ -211,6 +180,7 @@ bool ThreadsafeLinearAllocator::TryAdoptBlock(OwnedBlock& owned, uint32_t index)
     if (!m_Blocks[index].liveCount.compare_exchange_strong(expected, kOwnerBias, std::memory_order_acquire))
         return false;
     m_Blocks[index].usedOffset.store(0, std::memory_order_relaxed);
+    owned.block = &m_Blocks[index];
     owned.index = static_cast<int32_t>(index);
     owned.liveHere = 0;
     return true;
@@ -234,14 +204,6 @@ void ThreadsafeLinearAllocator::AdoptFreeBlock(OwnedBlock& owned)
     TryAdoptBlock(owned, count);
 }
 
-void* ThreadsafeLinearAllocator::FinishBlock(char* rangeStart, size_t size, size_t alignment, uint32_t kind)
-{
-    char* pointer = reinterpret_cast<char*>(AlignDown(AddressOf(rangeStart) + alignment + kLinearHeaderBytes - 1, alignment));
-    const uint32_t distance = static_cast<uint32_t>(pointer - rangeStart);
-    *LinearHeaderOf(pointer) = LinearHeader{size, (distance << kDistanceShift) | kind, kGuard};
-    return pointer;
-}
-
 void* ThreadsafeLinearAllocator::AllocateOverflow(size_t size, size_t total, size_t alignment)
 {
     m_OverflowCount.fetch_add(1);
@@ -263,51 +225,6 @@ void* ThreadsafeLinearAllocator::AllocateOverflow(size_t size, size_t total, siz
         return nullptr;
     }
     return pointer;
-}
-
-void* ThreadsafeLinearAllocator::BumpOwnedBlock(OwnedBlock& owned, size_t size, size_t total, size_t alignment)
-{
-    Block& block = m_Blocks[owned.index];
-    const uint32_t offset = block.usedOffset.load(std::memory_order_relaxed);
-    if (total > m_BlockSize - offset)
-        return nullptr;
-    block.usedOffset.store(offset + static_cast<uint32_t>(total), std::memory_order_relaxed);
-    ++owned.liveHere;
-    const uint32_t kind = (static_cast<uint32_t>(owned.index) << 1) & 0x1FE;
-    return FinishBlock(block.memory + offset, size, alignment, kind);
-}
-
-void ThreadsafeLinearAllocator::ReleaseToOwnedBlock(OwnedBlock& owned)
-{
-    if (--owned.liveHere == 0)
-        m_Blocks[owned.index].usedOffset.store(0, std::memory_order_relaxed);
-}
-
-// The direct path of LabelAlloc and LabelFree: the calling thread's own
-// block, for requests of the minimum alignment and blocks taken from it.
-void* DirectJobAllocate(ThreadsafeLinearAllocator* allocator, size_t size)
-{
-    using OwnedBlock = ThreadsafeLinearAllocator::OwnedBlock;
-    OwnedBlock* owned = FindOwnedBlock(allocator, allocator->m_Serial);
-    const size_t total = (size == 0 ? 1 : size) + kMinimumAlignment + kLinearHeaderBytes - 1;
-    if (owned == nullptr || owned->index < 0 || size >= allocator->m_BlockSize)
-        return nullptr;
-    return allocator->BumpOwnedBlock(*owned, size == 0 ? 1 : size, total, kMinimumAlignment);
-}
-
-bool DirectJobRelease(ThreadsafeLinearAllocator* allocator, void* pointer)
-{
-    using OwnedBlock = ThreadsafeLinearAllocator::OwnedBlock;
-    OwnedBlock* owned = FindOwnedBlock(allocator, allocator->m_Serial);
-    if (owned == nullptr || owned->index < 0)
-        return false;
-    const uintptr_t start = AddressOf(allocator->m_Blocks[owned->index].memory);
-    LinearHeader* header = LinearHeaderOf(pointer);
-    if (AddressOf(pointer) < start || AddressOf(pointer) - start >= allocator->m_BlockSize || header->guard != kGuard)
-        return false;
-    header->guard = kReleasedGuard;
-    allocator->ReleaseToOwnedBlock(*owned);
-    return true;
 }
 
 void* ThreadsafeLinearAllocator::AllocateWithNewBlock(size_t size, size_t total, size_t alignment)
@@ -334,7 +251,7 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
         LogMessage("ThreadsafeLinearAllocator: alignment too large", 0, "", __LINE__, kLogModeError);
         return nullptr;
     }
-    const size_t extra = alignment + kLinearHeaderBytes - 1;
+    const size_t extra = alignment + kHeaderBytes - 1;
     // An unrepresentable size still goes to the overflow label, which reports it.
     const size_t total = size <= SIZE_MAX - extra ? size + extra : SIZE_MAX;
     if (total >= m_BlockSize || m_Blocks == nullptr)
@@ -361,7 +278,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
-    LinearHeader* header = LinearHeaderOf(pointer);
+    Header* header = HeaderOf(pointer);
     if (header->guard != kGuard)
     {
         LogMessage("ThreadsafeLinearAllocator: block released twice or not allocated here", 0, "", __LINE__,
@@ -400,7 +317,7 @@ void* ThreadsafeLinearAllocator::Reallocate(void* pointer, size_t size, size_t a
 {
     if (pointer == nullptr)
         return Allocate(size, alignment);
-    const size_t recorded = LinearHeaderOf(pointer)->size;
+    const size_t recorded = HeaderOf(pointer)->size;
     if (recorded >= size && AddressOf(pointer) % NormalizeAlignment(alignment) == 0)
         return pointer;
     void* moved = Allocate(size, alignment);
@@ -426,7 +343,7 @@ bool ThreadsafeLinearAllocator::Contains(const void* pointer)
     return m_OverflowBlocks.Contains(pointer);
 }
 
-size_t ThreadsafeLinearAllocator::GetPtrSize(const void* pointer) { return LinearHeaderOf(pointer)->size; }
+size_t ThreadsafeLinearAllocator::GetPtrSize(const void* pointer) { return HeaderOf(pointer)->size; }
 
 size_t ThreadsafeLinearAllocator::GetUsedBytes() const
 {

@@ -266,19 +266,84 @@ TEST(LabelAllocation, TemporaryBlocksComeFromTheCallingThreadsStackUntilItOverfl
     EXPECT_EQ(stack.GetUsedBytes(), usedBefore);
 }
 
+// Released blocks in every release order: the figures are exact after each
+// release, and once the last live block goes the stack is empty and starts
+// over at its first block.
+TEST(LabelAllocation, TemporaryReleasesInAnyOrderKeepTheStackFiguresExact)
+{
+    struct Order
+    {
+        const char* name;
+        int indices[4];
+    };
+    const Order orders[] = {
+        {"last first", {3, 2, 1, 0}},
+        {"first first", {0, 1, 2, 3}},
+        {"middle first", {1, 2, 3, 0}},
+        {"top, then from the bottom", {3, 0, 1, 2}},
+    };
+    // A request of 0 bytes is served as 1.
+    const size_t sizes[4] = {1, 40, 0, 300};
+    const size_t served[4] = {1, 40, 1, 300};
+    StackAllocator& stack = CallingThreadStack();
+    ASSERT_TRUE(stack.IsEmpty());
+    const Figures before = FiguresOf(stack);
+    for (const Order& order : orders)
+    {
+        void* blocks[4];
+        size_t liveBytes = 0;
+        for (int index = 0; index < 4; ++index)
+        {
+            blocks[index] = LabelAlloc(sizes[index], 16, kMemTempAlloc);
+            ASSERT_TRUE(stack.Contains(blocks[index])) << order.name;
+            EXPECT_TRUE(IsAligned(blocks[index], 16));
+            FillPattern(blocks[index], served[index], static_cast<uint8_t>(index));
+            liveBytes += served[index];
+        }
+        EXPECT_GE(stack.GetPeakUsedBytes(), before.used + liveBytes) << order.name;
+        int liveBlocks = 4;
+        for (int index : order.indices)
+        {
+            EXPECT_TRUE(HasPattern(blocks[index], served[index], static_cast<uint8_t>(index))) << order.name;
+            LabelFree(blocks[index], kMemTempAlloc);
+            liveBytes -= served[index];
+            --liveBlocks;
+            const Figures now = FiguresOf(stack);
+            EXPECT_EQ(now.used, before.used + liveBytes) << order.name << ", block " << index;
+            EXPECT_EQ(now.blocks, before.blocks + liveBlocks) << order.name << ", block " << index;
+            EXPECT_EQ(now.overhead, before.overhead + 16 * size_t(liveBlocks)) << order.name << ", block " << index;
+        }
+        EXPECT_TRUE(stack.IsEmpty()) << order.name;
+        void* again = LabelAlloc(16, 16, kMemTempAlloc);
+        EXPECT_EQ(again, blocks[0]) << order.name;
+        LabelFree(again, kMemTempAlloc);
+    }
+}
+
+// A block released again, whether it was popped already or only marked below
+// the top, is reported and changes nothing.
 TEST(LabelAllocation, ASecondTemporaryReleaseIsReportedAndLeavesTheStackIntact)
 {
     StackAllocator& stack = CallingThreadStack();
-    void* kept = LabelAlloc(32, 16, kMemTempAlloc);
-    void* released = LabelAlloc(32, 16, kMemTempAlloc);
-    LabelFree(released, kMemTempAlloc);
+    for (const bool belowTheTop : {false, true})
+    {
+        void* kept = LabelAlloc(32, 16, kMemTempAlloc);
+        void* released = LabelAlloc(32, 16, kMemTempAlloc);
+        void* top = belowTheTop ? LabelAlloc(48, 16, kMemTempAlloc) : nullptr;
+        LabelFree(released, kMemTempAlloc);
+        const Figures before = FiguresOf(stack);
 
-    testing::internal::CaptureStdout();
-    LabelFree(released, kMemTempAlloc);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("released twice"), std::string::npos);
-    EXPECT_FALSE(stack.IsEmpty());
-    LabelFree(kept, kMemTempAlloc);
-    EXPECT_TRUE(stack.IsEmpty());
+        testing::internal::CaptureStdout();
+        LabelFree(released, kMemTempAlloc);
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("released twice"), std::string::npos) << belowTheTop;
+        const Figures after = FiguresOf(stack);
+        EXPECT_EQ(after.used, before.used) << belowTheTop;
+        EXPECT_EQ(after.blocks, before.blocks) << belowTheTop;
+        EXPECT_FALSE(stack.IsEmpty());
+        LabelFree(top, kMemTempAlloc);
+        LabelFree(kept, kMemTempAlloc);
+        EXPECT_TRUE(stack.IsEmpty()) << belowTheTop;
+    }
 }
 
 TEST(LabelAllocation, AThreadThatEndedItsMemoryTakesTemporaryBlocksFromDefault)
@@ -326,4 +391,53 @@ TEST(LabelAllocation, JobBlocksReleasedElsewhereOrTwiceAreHandledByTheAllocator)
         LabelFree(blocks[index], kMemTempJobAlloc);
     }
     EXPECT_EQ(jobs.GetOverflowCount(), 0u);
+}
+
+// The inline job path: each block counted as the allocator's own path counts
+// it, a full block left for a new one with the inline path going on there,
+// and only the hub's allocator served even when the thread used another one
+// last.
+TEST(LabelAllocation, JobBlocksOfTheInlinePathAreCountedAndFollowTheThreadsBlock)
+{
+    auto& jobs = static_cast<ThreadsafeLinearAllocator&>(*GetMemoryHub().GetAllocatorForLabel(kMemTempJobAlloc));
+    // Header and alignment slack of each block, as the allocator reserves them.
+    constexpr size_t kSlack = 16 + 15;
+    constexpr size_t kSize = 1000;
+    std::thread thread([&] {
+        const size_t usedBefore = jobs.GetUsedBytes();
+        std::vector<void*> blocks{LabelAlloc(kSize, 16, kMemTempJobAlloc)};
+        const int32_t firstIndex = jobs.GetCurrentBlockIndex();
+        ASSERT_GE(firstIndex, 0);
+        EXPECT_EQ(jobs.GetUsedBytes() - usedBefore, kSize + kSlack);
+        EXPECT_EQ(jobs.GetPtrSize(blocks[0]), kSize);
+        // Bounded: a block holds fewer than kJobBlockSize / kSize requests.
+        while (jobs.GetCurrentBlockIndex() == firstIndex && blocks.size() <= MemoryHub::kJobBlockSize / kSize)
+            blocks.push_back(LabelAlloc(kSize, 16, kMemTempJobAlloc));
+        ASSERT_NE(jobs.GetCurrentBlockIndex(), firstIndex) << "the block never filled";
+        blocks.push_back(LabelAlloc(kSize, 16, kMemTempJobAlloc));
+        EXPECT_EQ(jobs.GetUsedBytes() - usedBefore, blocks.size() * (kSize + kSlack));
+        EXPECT_EQ(jobs.GetOverflowCount(), 0u);
+        for (size_t index = 0; index < blocks.size(); ++index)
+            FillPattern(blocks[index], kSize, static_cast<uint8_t>(index));
+        for (size_t index = 0; index < blocks.size(); ++index)
+        {
+            EXPECT_TRUE(HasPattern(blocks[index], kSize, static_cast<uint8_t>(index))) << index;
+            LabelFree(blocks[index], kMemTempJobAlloc);
+        }
+        EXPECT_EQ(jobs.GetUsedBytes(), usedBefore);
+
+        ThreadsafeLinearAllocator other(4096, 1, "other");
+        void* mine = LabelAlloc(64, 16, kMemTempJobAlloc);
+        void* foreign = other.Allocate(64, 16);
+        void* next = LabelAlloc(64, 16, kMemTempJobAlloc);
+        EXPECT_TRUE(jobs.Contains(next));
+        EXPECT_FALSE(other.Contains(next));
+        EXPECT_EQ(other.GetUsedBytes(), 64 + kSlack);
+        LabelFree(next, kMemTempJobAlloc);
+        LabelFree(mine, kMemTempJobAlloc);
+        other.Deallocate(foreign);
+        EXPECT_EQ(other.GetUsedBytes(), 0u);
+        EXPECT_EQ(jobs.GetUsedBytes(), usedBefore);
+    });
+    thread.join();
 }
