@@ -69,15 +69,15 @@ public:
         {
             // Nearly always the elements lie in the locked block: one check
             // serves the count and the copy.
-            const uint8_t* stored = nullptr;
-            if (count >= 0 && m_Cache.TakeInBlock(static_cast<size_t>(count) * sizeof(Element), stored))
-            {
+            const size_t size = static_cast<size_t>(count) * sizeof(Element);
+            const auto copy = [&](const uint8_t* stored) {
                 ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
-                CopyBytes(data.data(), stored, static_cast<size_t>(count) * sizeof(Element));
+                CopyBytes(data.data(), stored, size);
                 if constexpr (kSwap)
                     SwapByteOrderArray(data.data(), static_cast<size_t>(count));
+            };
+            if (count >= 0 && m_Cache.TakeInBlock(size, copy))
                 return;
-            }
         }
         if (!AcceptCount(count, SerializeTraits<Element>::kMinimumStoredSize))
             return;
@@ -122,9 +122,7 @@ public:
         int32_t fileID = 0;
         int64_t pathID = 0;
         // One check for both while they lie in the locked block.
-        const uint8_t* stored = nullptr;
-        if (m_Cache.TakeInBlock(sizeof(fileID) + sizeof(pathID), stored))
-        {
+        const auto copy = [&](const uint8_t* stored) {
             std::memcpy(&fileID, stored, sizeof(fileID));
             std::memcpy(&pathID, stored + sizeof(fileID), sizeof(pathID));
             if constexpr (kSwap)
@@ -132,8 +130,8 @@ public:
                 SwapByteOrderInPlace(fileID);
                 SwapByteOrderInPlace(pathID);
             }
-        }
-        else
+        };
+        if (!m_Cache.TakeInBlock(sizeof(fileID) + sizeof(pathID), copy))
         {
             TransferBasicData(fileID);
             TransferBasicData(pathID);
