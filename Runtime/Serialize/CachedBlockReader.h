@@ -132,6 +132,9 @@ public:
         else
             ReadBytesAcrossBlocks(destination, size);
     }
+    // Where the next size bytes lie when they all lie in the locked block,
+    // else null; the cursor does not move.
+    const uint8_t* PeekInBlock(size_t size) const { return m_Offset + size <= m_Length ? m_Block + m_Offset : nullptr; }
     // Hands consume the next size bytes when they all lie in the locked
     // block, then moves the cursor past them; otherwise false, and nothing
     // moved. The cursor is stored after consume has written its copies, so

@@ -64,21 +64,28 @@ public:
     {
         using Element = typename ContainerElement<Container>::Type;
         int32_t count = 0;
-        TransferBasicData(count);
         if constexpr (HasContiguousBasicElements<Container>())
         {
-            // Nearly always the elements lie in the locked block: one check
-            // serves the count and the copy.
-            const size_t size = static_cast<size_t>(count) * sizeof(Element);
-            const auto copy = [&](const uint8_t* stored) {
-                ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
-                CopyBytes(data.data(), stored, size);
+            // Nearly always the count and the elements lie in the locked
+            // block: one check serves both, and the cursor moves once.
+            if (const uint8_t* stored = m_Cache.PeekInBlock(sizeof(count)))
+            {
+                std::memcpy(&count, stored, sizeof(count));
                 if constexpr (kSwap)
-                    SwapByteOrderArray(data.data(), static_cast<size_t>(count));
-            };
-            if (count >= 0 && m_Cache.TakeInBlock(size, copy))
-                return;
+                    SwapByteOrderInPlace(count);
+                const size_t size = static_cast<size_t>(count) * sizeof(Element);
+                const auto copy = [&](const uint8_t* counted) {
+                    ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
+                    CopyBytes(data.data(), counted + sizeof(count), size);
+                    if constexpr (kSwap)
+                        SwapByteOrderArray(data.data(), static_cast<size_t>(count));
+                };
+                if (count >= 0 && m_Cache.TakeInBlock(sizeof(count) + size, copy))
+                    return;
+            }
         }
+        // Read again through the checks: the count may straddle a block edge.
+        TransferBasicData(count);
         if (!AcceptCount(count, SerializeTraits<Element>::kMinimumStoredSize))
             return;
         ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
