@@ -132,14 +132,23 @@ public:
         else
             ReadBytesAcrossBlocks(destination, size);
     }
-    // Points bytes at the next size bytes when they all lie in the locked
-    // block, with the cursor moved past them; otherwise false, and nothing moved.
-    bool TakeInBlock(size_t size, const uint8_t*& bytes)
+    // Where the next size bytes lie when they all lie in the locked block,
+    // else null; the cursor does not move.
+    const uint8_t* PeekInBlock(size_t size) const { return m_Offset + size <= m_Length ? m_Block + m_Offset : nullptr; }
+    // Hands consume the next size bytes when they all lie in the locked
+    // block, then moves the cursor past them; otherwise false, and nothing
+    // moved. The cursor is stored after consume has written its copies, so
+    // the next read finds it in a register instead of reloading it past
+    // stores that may alias it. size is a 32-bit count of small elements at
+    // most: offset + size cannot overflow.
+    template <class Consume>
+    bool TakeInBlock(size_t size, Consume&& consume)
     {
-        if (m_Offset > m_Length || size > m_Length - m_Offset)
+        const size_t end = m_Offset + size;
+        if (end > m_Length)
             return false;
-        bytes = m_Block + m_Offset;
-        m_Offset += size;
+        consume(m_Block + m_Offset);
+        m_Offset = end;
         return true;
     }
     // Slow path of ReadBytes: the bytes do not all lie in the locked block.

@@ -144,8 +144,11 @@ void ResizeSTLStyleArray(DynamicArray<T, Alignment>& data, size_t count, MemLabe
     data.resize_initialized(count);
 }
 
+// Objects read again and again mostly keep their sizes; std::vector's
+// resize is an out-of-line call even when there is nothing to do.
 template <class Container>
 void ResizeSTLStyleArray(Container& data, size_t count, MemLabelIdentifier)
 {
-    data.resize(count);
+    if (data.size() != count)
+        data.resize(count);
 }

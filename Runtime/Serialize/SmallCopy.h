@@ -19,7 +19,8 @@ inline void CopyHeadAndTail(uint8_t* out, const uint8_t* in, size_t size)
     std::memcpy(out + size - sizeof(Word), &tail, sizeof(Word));
 }
 
-inline void CopyBytes(void* destination, const void* source, size_t size)
+// Always inline: a call would cost more than the copies of a short name.
+[[gnu::always_inline]] inline void CopyBytes(void* destination, const void* source, size_t size)
 {
     uint8_t* out = static_cast<uint8_t*>(destination);
     const uint8_t* in = static_cast<const uint8_t*>(source);

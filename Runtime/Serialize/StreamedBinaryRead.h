@@ -64,21 +64,28 @@ public:
     {
         using Element = typename ContainerElement<Container>::Type;
         int32_t count = 0;
-        TransferBasicData(count);
         if constexpr (HasContiguousBasicElements<Container>())
         {
-            // Nearly always the elements lie in the locked block: one check
-            // serves the count and the copy.
-            const uint8_t* stored = nullptr;
-            if (count >= 0 && m_Cache.TakeInBlock(static_cast<size_t>(count) * sizeof(Element), stored))
+            // Nearly always the count and the elements lie in the locked
+            // block: one check serves both, and the cursor moves once.
+            if (const uint8_t* stored = m_Cache.PeekInBlock(sizeof(count)))
             {
-                ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
-                CopyBytes(data.data(), stored, static_cast<size_t>(count) * sizeof(Element));
+                std::memcpy(&count, stored, sizeof(count));
                 if constexpr (kSwap)
-                    SwapByteOrderArray(data.data(), static_cast<size_t>(count));
-                return;
+                    SwapByteOrderInPlace(count);
+                const size_t size = static_cast<size_t>(count) * sizeof(Element);
+                const auto copy = [&](const uint8_t* counted) {
+                    ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
+                    CopyBytes(data.data(), counted + sizeof(count), size);
+                    if constexpr (kSwap)
+                        SwapByteOrderArray(data.data(), static_cast<size_t>(count));
+                };
+                if (count >= 0 && m_Cache.TakeInBlock(sizeof(count) + size, copy))
+                    return;
             }
         }
+        // Read again through the checks: the count may straddle a block edge.
+        TransferBasicData(count);
         if (!AcceptCount(count, SerializeTraits<Element>::kMinimumStoredSize))
             return;
         ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
@@ -122,9 +129,7 @@ public:
         int32_t fileID = 0;
         int64_t pathID = 0;
         // One check for both while they lie in the locked block.
-        const uint8_t* stored = nullptr;
-        if (m_Cache.TakeInBlock(sizeof(fileID) + sizeof(pathID), stored))
-        {
+        const auto copy = [&](const uint8_t* stored) {
             std::memcpy(&fileID, stored, sizeof(fileID));
             std::memcpy(&pathID, stored + sizeof(fileID), sizeof(pathID));
             if constexpr (kSwap)
@@ -132,8 +137,8 @@ public:
                 SwapByteOrderInPlace(fileID);
                 SwapByteOrderInPlace(pathID);
             }
-        }
-        else
+        };
+        if (!m_Cache.TakeInBlock(sizeof(fileID) + sizeof(pathID), copy))
         {
             TransferBasicData(fileID);
             TransferBasicData(pathID);

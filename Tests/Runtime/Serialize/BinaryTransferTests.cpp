@@ -343,6 +343,31 @@ TEST(BinaryTransfer, EmptyDynamicArrayTakesTheReadersMemoryLabel)
     EXPECT_EQ(kMemSerializationId, array.value.get_memory_label());
 }
 
+// Objects are read again and again: a container that already holds elements
+// ends with exactly the stored ones, whether it held fewer, as many or more.
+template <class Container>
+void ExpectReadReplacesHeldElements(const Container& stored, typename Container::value_type filler)
+{
+    Field<Container> written;
+    written.value = stored;
+    const DynamicArray<uint8_t> bytes = WriteToBytes(written);
+    for (size_t held : {size_t(0), stored.size() - 1, stored.size(), stored.size() + 2})
+    {
+        Field<Container> read;
+        read.value.assign(held, filler);
+        const ReadResult result = ReadFromBytes<BinaryReadTransfer>(read, bytes);
+        EXPECT_EQ(stored, read.value) << "held " << held;
+        EXPECT_EQ(bytes.size(), result.consumed) << "held " << held;
+    }
+}
+
+TEST(BinaryTransfer, ArraysReplaceTheElementsTheContainersHeld)
+{
+    ExpectReadReplacesHeldElements(std::vector<int32_t>{4, -5, 6}, 9);
+    ExpectReadReplacesHeldElements(std::string("abcdefghi"), 'z');
+    ExpectReadReplacesHeldElements(std::vector<double>{0.5, -2.25}, 1.0);
+}
+
 TEST(SwappedBinaryReadTransfer, ReversesEveryMultiByteValue)
 {
     DynamicArray<uint8_t> bytes = MakeBytes({
