@@ -92,10 +92,16 @@ void ConversionProgram::EndCompiling(bool keep, bool sharedReason, const Convers
     }
     for (Step& step : m_Steps)
     {
-        // A run the pass does not size as this one's elements takes the
-        // lookup, whose answers depend on the type text.
-        if (step.action == Action::kContiguousArray &&
-            (!m_Fields[size_t(step.field)].counted || m_Fields[size_t(step.field)].elementSize != step.size))
+        // A run the pass does not size as this one's elements, or a value
+        // reaching past the stored field, takes the lookup, whose answers
+        // depend on the type text.
+        const StoredField* field = step.field >= 0 ? &m_Fields[size_t(step.field)] : nullptr;
+        const bool runSized = field != nullptr && field->counted && field->elementSize == step.size;
+        const bool valueInside = field != nullptr && !field->counted && step.reads <= field->fixedSize;
+        if ((step.action == Action::kContiguousArray && !runSized) ||
+            ((step.action == Action::kCopy || step.action == Action::kConvertNumber ||
+              step.action == Action::kReference) &&
+             !valueInside))
         {
             step.action = Action::kLookUp;
             RequestText& text = m_Texts[size_t(&step - m_Steps.begin())];
@@ -112,6 +118,9 @@ void ConversionProgram::EndCompiling(bool keep, bool sharedReason, const Convers
             }
         }
     }
+    Step end = m_Steps.back();
+    end.fixedText = false;
+    m_Steps.push_back(end);
     m_Ready = true;
 }
 

@@ -31,14 +31,17 @@ public:
     // keeps the lookups.
     static constexpr size_t kMaxFields = 64;
 
+    // The actions before kConvert read only bytes the sizing pass found
+    // inside the object, straight from them; the others go through the
+    // reader's checked reads.
     enum class Action : uint8_t
     {
         kAbsent,           // the stored data lacks the field: it keeps its value
         kCopy,             // a basic value stored with the requested type
-        kConvert,          // a basic value stored as another type: the converter (if any) reads it
-        kConvertNumber,    // the same with one of the engine's conversions, done in place
+        kConvertNumber,    // a basic value stored as another type, one of the engine's conversions done in place
         kContiguousArray,  // a count and basic elements of the requested type and size
         kReference,        // m_FileID then m_PathID
+        kConvert,          // a basic value stored as another type: the converter (if any) reads it
         kLookUp,           // the converting read's own lookup
     };
 
@@ -61,6 +64,8 @@ public:
         // kReference: m_PathID's offset from the field's start; kContiguousArray:
         // the element size; kConvertNumber: the StoredNumber read.
         uint32_t size;
+        // The bytes a direct action of a field of fixed size reads from its start.
+        uint32_t reads;
         Action action;
         bool fixedText;       // every text to confirm lies in the read-only image
     };
@@ -88,8 +93,10 @@ public:
     void Forget();
 
     bool IsReady() const { return m_Ready; }
+    // A ready program's steps are followed by one that confirms no request
+    // by addresses, so a reader finds the end on its slow path.
     const Step* StepsBegin() const { return m_Steps.begin(); }
-    const Step* StepsEnd() const { return m_Steps.end(); }
+    const Step* StepsEnd() const { return m_Steps.end() - (m_Ready ? 1 : 0); }
     // The top-level fields the pass sizes, in stored order.
     const StoredField* FieldsBegin() const { return m_Fields.begin(); }
     const StoredField* FieldsEnd() const { return m_Fields.end(); }
