@@ -642,6 +642,34 @@ TEST_F(ConversionPlanTest, RegistryChangesAfterTheRecordingAreSeenByTheReplay)
         EXPECT_TRUE((RuntimeNamed{{11, 11, 1022}}) == read()) << "pass " << pass;
 }
 
+TEST_F(ConversionPlanTest, AFaultInAStepEndsTheProgramForTheRestOfTheObject)
+{
+    // An application's converter reading far past the narrower stored y,
+    // the object's last field but one: compiled on an object with bytes to
+    // spare after its fields, it faults on the objects without them, and x,
+    // asked for after it, reads as the lookups read after a fault.
+    StoredNamed stored;
+    const StoredForm form = Store(stored, false);
+    DynamicArray<uint8_t> spare = form.bytes;
+    spare.resize_initialized(form.bytes.size() + sizeof(int64_t));
+    RegisterConverter("SInt16", "int", [](void* data, ConvertingReadTransfer& transfer) {
+        *static_cast<int32_t*>(data) = static_cast<int32_t>(transfer.ReadCurrentField<int64_t>());
+        return true;
+    });
+    AskFor({"y", "x"});
+    ConversionPlan plan(form.tree);
+    for (size_t length = 0; length <= form.bytes.size(); ++length)
+    {
+        ReadStored<RuntimeNamed>(form.tree, spare, spare.size(), &plan);
+        ASSERT_TRUE(plan.GetProgram().IsReady());
+        ExpectPlannedReadAlike<RuntimeNamed>(form, length, plan, "length " + std::to_string(length));
+    }
+    ReadStored<RuntimeNamed>(form.tree, spare, spare.size(), &plan);
+    const ReadOutcome<RuntimeNamed> faulty = ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan);
+    EXPECT_TRUE(faulty.fault);
+    EXPECT_TRUE((RuntimeNamed{{0, 0, -1}}) == faulty.value);
+}
+
 TEST_F(ConversionPlanTest, ARequestTooLongToConfirmIsNotCompiled)
 {
     StoredNamed stored;
