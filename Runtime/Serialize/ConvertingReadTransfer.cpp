@@ -34,8 +34,10 @@ int StoredFieldResult(const TypeTreeNode& stored, bool matches)
 
 ConvertingReadTransfer::ConvertingReadTransfer(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
                                                MemLabelIdentifier label, ConversionPlan* plan)
+    // The root is copied member by member: the caller has just stored it that
+    // way, and one wide load of two narrow stores stalls the processor.
     : m_Flags(flags), m_MemoryLabel(label), m_BasePosition(basePosition), m_ReadExtent(basePosition),
-      m_OldBaseType(storedRoot), m_Plan(plan != nullptr && &plan->GetTree() == storedRoot.GetTree() ? plan : nullptr)
+      m_OldBaseType(storedRoot.GetTree(), storedRoot.GetIndex()), m_Plan(plan != nullptr && &plan->GetTree() == storedRoot.GetTree() ? plan : nullptr)
 {
     if (m_Plan != nullptr)
     {

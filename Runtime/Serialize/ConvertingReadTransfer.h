@@ -106,6 +106,11 @@ constexpr bool kIsContiguousArrayValue<DynamicArray<T, Alignment>> =
 template <class Traits, class Allocator>
 constexpr bool kIsContiguousArrayValue<std::basic_string<char, Traits, Allocator>> = true;
 
+template <class T>
+constexpr bool kIsStdVector = false;
+template <class T, class Allocator>
+constexpr bool kIsStdVector<std::vector<T, Allocator>> = true;
+
 // Sized for elements about to be copied over: a DynamicArray's are left
 // uninitialised, as are a string's (assigned whole).
 template <class T, size_t Alignment>
@@ -162,6 +167,16 @@ public:
             if (const ConversionProgram::Step* step =
                     TakeStep(name, SerializeTraits<T>::GetTypeString(), &TransferredValueKind<T>::kTag))
             {
+                // The commonest step, a basic value copied, is taken here.
+                if constexpr (SerializeTraits<T>::kIsBasicType)
+                {
+                    if (step->action == ConversionProgram::Action::kCopy && step->walkedCount < 0)
+                    {
+                        m_DidReadLastField = true;
+                        data = LoadStoredValue<T>(m_FieldPositions[step->field]);
+                        return;
+                    }
+                }
                 RunStep(*step, data, name);
                 return;
             }
@@ -456,6 +471,17 @@ private:
             data.assign(reinterpret_cast<const char*>(stored), count);
         else
         {
+            // Elements aligned as in memory and in the machine's order are
+            // assigned whole, with no value-initialisation before the copy.
+            if constexpr (kIsStdVector<Container>)
+            {
+                if (!(m_Flags & kTransferSwapByteOrder) && reinterpret_cast<uintptr_t>(stored) % alignof(Element) == 0)
+                {
+                    const Element* first = reinterpret_cast<const Element*>(stored);
+                    data.assign(first, first + count);
+                    return;
+                }
+            }
             ResizeForStoredElements(data, count, m_MemoryLabel);
             if (count == 0)
                 return;
