@@ -45,6 +45,14 @@ public:
         kLookUp,           // the converting read's own lookup
     };
 
+    // Where a top-level stored field lies: the start of its run (see Run)
+    // plus an offset; run -1 for none.
+    struct Place
+    {
+        int32_t run;
+        uint32_t offset;
+    };
+
     struct Step
     {
         const char* name;
@@ -61,6 +69,9 @@ public:
         // one among them (-1 for none), whose count the lookup reads.
         int32_t walks[2][2];
         int32_t walkedCount;
+        // Where the field and the walked count lie, set once the program is built.
+        Place place;
+        Place walked;
         // kReference: m_PathID's offset from the field's start; kContiguousArray:
         // the element size; kConvertNumber: the StoredNumber read.
         uint32_t size;
@@ -78,6 +89,18 @@ public:
         uint32_t elementSize;  // when counted: an int32 count, then count elements of this size
         bool counted;
         bool alignAfter;
+        Place place;
+    };
+
+    // The fields from the object's start or a counted field's end up to the
+    // next counted field (or the last field sized): fixed sizes, so each lies
+    // at an offset from the run's start known from the tree.
+    struct Run
+    {
+        uint32_t countOffset;  // the counted field ending the run; for the last run, its length
+        uint32_t elementSize;  // of the counted field
+        bool alignAfter;       // after the counted field
+        bool alignedStart;     // the offsets hold for a start on a multiple of 4 only
     };
 
     ConversionProgram();
@@ -100,6 +123,9 @@ public:
     // The top-level fields the pass sizes, in stored order.
     const StoredField* FieldsBegin() const { return m_Fields.begin(); }
     const StoredField* FieldsEnd() const { return m_Fields.end(); }
+    // The runs the pass finds the starts of, in stored order; at least one.
+    const Run* RunsBegin() const { return m_Runs.begin(); }
+    const Run* RunsEnd() const { return m_Runs.end(); }
     bool ConfirmStepText(const Step& step, const char* name, const char* typeName, const char* renameType) const;
 
     // The top-level field of a node, -1 when the node is none of them; for
@@ -109,10 +135,13 @@ public:
 private:
     // Whether the plan's tree lets the pass size fields [0, count).
     bool DescribeFields(const ConversionPlan& plan, size_t count);
+    // Whether the described fields' offsets fit a Place.
+    bool PlaceFields();
 
     DynamicArray<Step> m_Steps;
     DynamicArray<RequestText> m_Texts;
     DynamicArray<StoredField> m_Fields;
+    DynamicArray<Run> m_Runs;
     bool m_Compiling = false;
     bool m_Ready = false;
     bool m_Refused = false;

@@ -551,33 +551,36 @@ void ConvertingReadTransfer::StartSteps()
     const size_t base = m_BasePosition;
     const size_t limit = m_Limit;
     const bool swap = (m_Flags & kTransferSwapByteOrder) != 0;
-    size_t position = base;
-    size_t* fieldPosition = m_FieldPositions;
-    const ConversionProgram::StoredField* const end = program.FieldsEnd();
-    for (const ConversionProgram::StoredField* field = program.FieldsBegin(); field != end; ++field)
+    size_t start = base;
+    size_t* runStart = m_RunStarts;
+    const ConversionProgram::Run* const last = program.RunsEnd() - 1;
+    for (const ConversionProgram::Run* run = program.RunsBegin();; ++run)
     {
-        *fieldPosition++ = position;
-        if (field->counted)
-        {
-            // Read as the lookup's walk reads it, without its report: data
-            // the walk would find short is left to the lookups.
-            if (position > limit || limit - position < sizeof(int32_t))
-                return;
-            int32_t count = 0;
-            std::memcpy(&count, bytes + (position - base), sizeof(count));
-            if (swap)
-                SwapByteOrderInPlace(count);
-            if (count < 0)
-                return;
-            // At most 2^31 elements of at most 2^32 bytes: no overflow.
-            position += sizeof(int32_t) + size_t(count) * field->elementSize;
-        }
-        else
-            position += field->fixedSize;
-        if (field->alignAfter)
-            position = AlignToFour(position);
+        // An object placed off the alignment the offsets assume is left to the lookups.
+        if (run->alignedStart && (start & 3) != 0)
+            return;
+        *runStart++ = start;
+        if (run == last)
+            break;
+        // Each count read as the lookup's walk reads it, without its report:
+        // data the walk would find short is left to the lookups.
+        const size_t at = start + run->countOffset;
+        if (at > limit || limit - at < sizeof(int32_t))
+            return;
+        int32_t count = 0;
+        std::memcpy(&count, bytes + (at - base), sizeof(count));
+        if (swap)
+            SwapByteOrderInPlace(count);
+        if (count < 0)
+            return;
+        // At most 2^31 elements of at most 2^32 bytes: no overflow.
+        start = at + sizeof(int32_t) + size_t(count) * run->elementSize;
+        if (run->alignAfter)
+            start = AlignToFour(start);
+        if (start > limit)
+            return;
     }
-    if (position > limit)
+    if (limit - start < last->countOffset)
         return;
     m_ObjectBytes = bytes;
     m_NextStep = program.StepsBegin();
@@ -618,7 +621,7 @@ void ConvertingReadTransfer::SyncRootWithSteps(const ConversionProgram::Step* en
         PositionRecord& root = m_Positions.front();
         const size_t node = size_t(program.FieldsBegin()[step->field].node);
         root.childIterator = TypeTreeIterator(m_OldBaseType.GetTree(), node);
-        root.childPosition = m_FieldPositions[step->field];
+        root.childPosition = PositionOf(step->place);
         return;
     }
 }
@@ -635,7 +638,8 @@ ConversionProgram::Step ConvertingReadTransfer::BeginStep(const char* name, cons
 {
     using Action = ConversionProgram::Action;
     ConversionProgram::Step step{name, typeName, m_Positions.back().requestedType, nullptr, nullptr,
-                                 ConversionPlan::kNone, -1, {{-1, -1}, {-1, -1}}, -1, 0, 0, Action::kAbsent, false};
+                                 ConversionPlan::kNone, -1, {{-1, -1}, {-1, -1}}, -1, {-1, 0}, {-1, 0}, 0, 0, Action::kAbsent,
+                                 false};
     if (m_StepsRefused)
         return step;
     // The top-level fields the lookup walks past, as the unplanned search walks them.

@@ -170,10 +170,10 @@ public:
                 // The commonest step, a basic value copied, is taken here.
                 if constexpr (SerializeTraits<T>::kIsBasicType)
                 {
-                    if (step->action == ConversionProgram::Action::kCopy && step->walkedCount < 0)
+                    if (step->action == ConversionProgram::Action::kCopy && step->walked.run < 0)
                     {
                         m_DidReadLastField = true;
-                        data = LoadStoredValue<T>(m_FieldPositions[step->field]);
+                        data = LoadStoredValue<T>(PositionOf(step->place));
                         return;
                     }
                 }
@@ -386,7 +386,7 @@ private:
         m_DidReadLastField = step.action != Action::kAbsent;
         if (step.action == Action::kAbsent)
             return;
-        const size_t position = m_FieldPositions[step.field];
+        const size_t position = PositionOf(step.place);
         if constexpr (SerializeTraits<T>::kIsBasicType)
         {
             if (step.action == Action::kCopy)
@@ -427,7 +427,7 @@ private:
             if constexpr (SerializeTraits<T>::kIsBasicType)
             {
                 if (step.converter != nullptr)
-                    ConvertStoredField(step, &data, m_FieldPositions[step.field]);
+                    ConvertStoredField(step, &data, PositionOf(step.place));
             }
         }
         // After a fault the lookups read zeros and place fields where the pass did not.
@@ -438,9 +438,12 @@ private:
     // What the request's lookup would have read walking to the field.
     void NoteWalkedCount(const ConversionProgram::Step& step)
     {
-        if (step.walkedCount >= 0)
-            NoteRead(m_FieldPositions[step.walkedCount], sizeof(int32_t));
+        if (step.walked.run >= 0)
+            NoteRead(PositionOf(step.walked), sizeof(int32_t));
     }
+
+    // Where the pass found a top-level field.
+    size_t PositionOf(ConversionProgram::Place place) const { return m_RunStarts[place.run] + place.offset; }
 
     // A value of the object's bytes the pass found inside it, byte-reversed
     // for data of the other byte order.
@@ -705,5 +708,6 @@ private:
     bool m_CompilingSteps = false;
     bool m_StepsRefused = false;
     bool m_InStep = false;
-    size_t m_FieldPositions[ConversionProgram::kMaxFields];
+    // Where the pass found each run of the program's top-level fields to start.
+    size_t m_RunStarts[ConversionProgram::kMaxFields + 1];
 };
