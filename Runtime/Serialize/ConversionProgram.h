@@ -6,13 +6,15 @@
 //
 // It is learnt from the first whole object the converting read reads with
 // a plan, and run for the next objects of the same stored tree: one pass
-// over the object's top-level stored fields finds where each lies (fixed
-// sizes from the tree, counts of runs of fixed-size elements from the
-// bytes), then each request, confirmed to be the one compiled (same value
-// type, same name and type text, same type whose renames apply), takes its
-// action. A request that differs, a layout the pass cannot size, or data
-// the pass finds short ends the program for that object: the read goes on
-// as it would have without it, from where the program left it.
+// over the object's bytes finds where each run of fixed-size top-level
+// fields starts (offsets inside a run come from the tree, the counts of
+// the counted fields between runs from the bytes), then each request,
+// confirmed to be the one compiled (same value type, same name and type
+// text, same type whose renames apply), takes its action, reading the
+// bytes in place. A request that differs, a layout the pass cannot size,
+// data the pass finds short or an object not wholly in the reader's block
+// ends the program for that object: the read goes on as it would have
+// without it, from where the program left it.
 #pragma once
 
 #include <cstddef>
