@@ -107,6 +107,10 @@ template <class Traits, class Allocator>
 constexpr bool kIsContiguousArrayValue<std::basic_string<char, Traits, Allocator>> = true;
 
 template <class T>
+constexpr bool kIsString = false;
+template <class Traits, class Allocator>
+constexpr bool kIsString<std::basic_string<char, Traits, Allocator>> = true;
+template <class T>
 constexpr bool kIsStdVector = false;
 template <class T, class Allocator>
 constexpr bool kIsStdVector<std::vector<T, Allocator>> = true;
@@ -470,7 +474,7 @@ private:
         using Element = typename ContainerElement<Container>::Type;
         NoteRead(position, count * sizeof(Element));
         const uint8_t* stored = m_ObjectBytes + (position - m_BasePosition);
-        if constexpr (std::is_same_v<Element, char>)
+        if constexpr (kIsString<Container>)
             data.assign(reinterpret_cast<const char*>(stored), count);
         else
         {
