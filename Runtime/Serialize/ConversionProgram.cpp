@@ -33,7 +33,8 @@ uint32_t CountedElementSize(const ConversionPlan& plan, const TypeTreeIterator& 
 }
 
 ConversionProgram::ConversionProgram()
-    : m_Steps(kMemSerializationId), m_Texts(kMemSerializationId), m_Fields(kMemSerializationId)
+    : m_Steps(kMemSerializationId), m_Texts(kMemSerializationId), m_Fields(kMemSerializationId),
+      m_Runs(kMemSerializationId)
 {
 }
 
@@ -83,7 +84,7 @@ void ConversionProgram::EndCompiling(bool keep, bool sharedReason, const Convers
         for (const auto& walk : step.walks)
             used = walk[1] + 1 > int32_t(used) ? size_t(walk[1] + 1) : used;
     }
-    if (!keep || m_Steps.empty() || used > kMaxFields || !DescribeFields(plan, used))
+    if (!keep || m_Steps.empty() || used > kMaxFields || !DescribeFields(plan, used) || !PlaceFields())
     {
         m_Refused = m_Refused || (keep && !m_Steps.empty());
         m_Steps.clear();
@@ -92,10 +93,16 @@ void ConversionProgram::EndCompiling(bool keep, bool sharedReason, const Convers
     }
     for (Step& step : m_Steps)
     {
-        // A run the pass does not size as this one's elements takes the
-        // lookup, whose answers depend on the type text.
-        if (step.action == Action::kContiguousArray &&
-            (!m_Fields[size_t(step.field)].counted || m_Fields[size_t(step.field)].elementSize != step.size))
+        // A run the pass does not size as this one's elements, or a value
+        // reaching past the stored field, takes the lookup, whose answers
+        // depend on the type text.
+        const StoredField* stored = step.field >= 0 ? &m_Fields[size_t(step.field)] : nullptr;
+        const bool runSized = stored != nullptr && stored->counted && stored->elementSize == step.size;
+        const bool valueInside = stored != nullptr && !stored->counted && step.reads <= stored->fixedSize;
+        if ((step.action == Action::kContiguousArray && !runSized) ||
+            ((step.action == Action::kCopy || step.action == Action::kConvertNumber ||
+              step.action == Action::kReference) &&
+             !valueInside))
         {
             step.action = Action::kLookUp;
             RequestText& text = m_Texts[size_t(&step - m_Steps.begin())];
@@ -111,8 +118,44 @@ void ConversionProgram::EndCompiling(bool keep, bool sharedReason, const Convers
                     step.walkedCount = field;
             }
         }
+        constexpr Place kNowhere{-1, 0};
+        step.place = stored != nullptr ? stored->place : kNowhere;
+        step.walked = step.walkedCount >= 0 ? m_Fields[size_t(step.walkedCount)].place : kNowhere;
     }
+    Step end = m_Steps.back();
+    end.fixedText = false;
+    m_Steps.push_back(end);
     m_Ready = true;
+}
+
+bool ConversionProgram::PlaceFields()
+{
+    m_Runs.clear();
+    uint64_t offset = 0;
+    bool alignedStart = false;
+    for (StoredField& field : m_Fields)
+    {
+        if (offset > UINT32_MAX)
+            return false;
+        field.place = Place{int32_t(m_Runs.size()), uint32_t(offset)};
+        if (field.counted)
+        {
+            m_Runs.push_back(Run{uint32_t(offset), field.elementSize, field.alignAfter, alignedStart});
+            offset = 0;
+            alignedStart = false;
+            continue;
+        }
+        offset += field.fixedSize;
+        if (field.alignAfter)
+        {
+            offset = (offset + 3) & ~uint64_t(3);
+            alignedStart = true;
+        }
+    }
+    if (offset > UINT32_MAX)
+        return false;
+    m_Runs.push_back(Run{uint32_t(offset), 0, false, alignedStart});
+    return true;
 }
 
 void ConversionProgram::Forget()
@@ -120,6 +163,7 @@ void ConversionProgram::Forget()
     m_Steps.clear();
     m_Texts.clear();
     m_Fields.clear();
+    m_Runs.clear();
     m_Compiling = false;
     m_Ready = false;
     m_Refused = false;
@@ -159,7 +203,7 @@ bool ConversionProgram::DescribeFields(const ConversionPlan& plan, size_t count)
             return false;
         const TypeTreeIterator node(&tree, size_t(at));
         const TypeTreeNode& stored = node.GetNode();
-        StoredField described{at, 0, 0, false, HasMetaFlag(stored.m_MetaFlag, kMetaAlignAfter)};
+        StoredField described{at, 0, 0, false, HasMetaFlag(stored.m_MetaFlag, kMetaAlignAfter), {-1, 0}};
         if (IsSkippedBySize(stored))
             described.fixedSize = static_cast<uint32_t>(stored.m_ByteSize);
         else

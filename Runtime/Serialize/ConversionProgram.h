@@ -6,13 +6,15 @@
 //
 // It is learnt from the first whole object the converting read reads with
 // a plan, and run for the next objects of the same stored tree: one pass
-// over the object's top-level stored fields finds where each lies (fixed
-// sizes from the tree, counts of runs of fixed-size elements from the
-// bytes), then each request, confirmed to be the one compiled (same value
-// type, same name and type text, same type whose renames apply), takes its
-// action. A request that differs, a layout the pass cannot size, or data
-// the pass finds short ends the program for that object: the read goes on
-// as it would have without it, from where the program left it.
+// over the object's bytes finds where each run of fixed-size top-level
+// fields starts (offsets inside a run come from the tree, the counts of
+// the counted fields between runs from the bytes), then each request,
+// confirmed to be the one compiled (same value type, same name and type
+// text, same type whose renames apply), takes its action, reading the
+// bytes in place. A request that differs, a layout the pass cannot size,
+// data the pass finds short or an object not wholly in the reader's block
+// ends the program for that object: the read goes on as it would have
+// without it, from where the program left it.
 #pragma once
 
 #include <cstddef>
@@ -31,15 +33,26 @@ public:
     // keeps the lookups.
     static constexpr size_t kMaxFields = 64;
 
+    // The actions before kConvert read only bytes the sizing pass found
+    // inside the object, straight from them; the others go through the
+    // reader's checked reads.
     enum class Action : uint8_t
     {
         kAbsent,           // the stored data lacks the field: it keeps its value
         kCopy,             // a basic value stored with the requested type
-        kConvert,          // a basic value stored as another type: the converter (if any) reads it
-        kConvertNumber,    // the same with one of the engine's conversions, done in place
+        kConvertNumber,    // a basic value stored as another type, one of the engine's conversions done in place
         kContiguousArray,  // a count and basic elements of the requested type and size
         kReference,        // m_FileID then m_PathID
+        kConvert,          // a basic value stored as another type: the converter (if any) reads it
         kLookUp,           // the converting read's own lookup
+    };
+
+    // Where a top-level stored field lies: the start of its run (see Run)
+    // plus an offset; run -1 for none.
+    struct Place
+    {
+        int32_t run;
+        uint32_t offset;
     };
 
     struct Step
@@ -58,9 +71,14 @@ public:
         // one among them (-1 for none), whose count the lookup reads.
         int32_t walks[2][2];
         int32_t walkedCount;
+        // Where the field and the walked count lie, set once the program is built.
+        Place place;
+        Place walked;
         // kReference: m_PathID's offset from the field's start; kContiguousArray:
         // the element size; kConvertNumber: the StoredNumber read.
         uint32_t size;
+        // The bytes a direct action of a field of fixed size reads from its start.
+        uint32_t reads;
         Action action;
         bool fixedText;       // every text to confirm lies in the read-only image
     };
@@ -73,6 +91,18 @@ public:
         uint32_t elementSize;  // when counted: an int32 count, then count elements of this size
         bool counted;
         bool alignAfter;
+        Place place;
+    };
+
+    // The fields from the object's start or a counted field's end up to the
+    // next counted field (or the last field sized): fixed sizes, so each lies
+    // at an offset from the run's start known from the tree.
+    struct Run
+    {
+        uint32_t countOffset;  // the counted field ending the run; for the last run, its length
+        uint32_t elementSize;  // of the counted field
+        bool alignAfter;       // after the counted field
+        bool alignedStart;     // the offsets hold for a start on a multiple of 4 only
     };
 
     ConversionProgram();
@@ -88,11 +118,16 @@ public:
     void Forget();
 
     bool IsReady() const { return m_Ready; }
+    // A ready program's steps are followed by one that confirms no request
+    // by addresses, so a reader finds the end on its slow path.
     const Step* StepsBegin() const { return m_Steps.begin(); }
-    const Step* StepsEnd() const { return m_Steps.end(); }
+    const Step* StepsEnd() const { return m_Steps.end() - (m_Ready ? 1 : 0); }
     // The top-level fields the pass sizes, in stored order.
     const StoredField* FieldsBegin() const { return m_Fields.begin(); }
     const StoredField* FieldsEnd() const { return m_Fields.end(); }
+    // The runs the pass finds the starts of, in stored order; at least one.
+    const Run* RunsBegin() const { return m_Runs.begin(); }
+    const Run* RunsEnd() const { return m_Runs.end(); }
     bool ConfirmStepText(const Step& step, const char* name, const char* typeName, const char* renameType) const;
 
     // The top-level field of a node, -1 when the node is none of them; for
@@ -102,10 +137,13 @@ public:
 private:
     // Whether the plan's tree lets the pass size fields [0, count).
     bool DescribeFields(const ConversionPlan& plan, size_t count);
+    // Whether the described fields' offsets fit a Place.
+    bool PlaceFields();
 
     DynamicArray<Step> m_Steps;
     DynamicArray<RequestText> m_Texts;
     DynamicArray<StoredField> m_Fields;
+    DynamicArray<Run> m_Runs;
     bool m_Compiling = false;
     bool m_Ready = false;
     bool m_Refused = false;

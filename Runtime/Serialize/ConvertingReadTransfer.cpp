@@ -34,8 +34,10 @@ int StoredFieldResult(const TypeTreeNode& stored, bool matches)
 
 ConvertingReadTransfer::ConvertingReadTransfer(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
                                                MemLabelIdentifier label, ConversionPlan* plan)
+    // The root is copied member by member: the caller has just stored it that
+    // way, and one wide load of two narrow stores stalls the processor.
     : m_Flags(flags), m_MemoryLabel(label), m_BasePosition(basePosition), m_ReadExtent(basePosition),
-      m_OldBaseType(storedRoot), m_Plan(plan != nullptr && &plan->GetTree() == storedRoot.GetTree() ? plan : nullptr)
+      m_OldBaseType(storedRoot.GetTree(), storedRoot.GetIndex()), m_Plan(plan != nullptr && &plan->GetTree() == storedRoot.GetTree() ? plan : nullptr)
 {
     if (m_Plan != nullptr)
     {
@@ -479,10 +481,10 @@ void ConvertingReadTransfer::TransferPPtr(int32_t& instanceID)
     }
 }
 
-void ConvertingReadTransfer::ReadReference(int32_t& instanceID, size_t position, uint32_t pathOffset)
+void ConvertingReadTransfer::LoadReference(int32_t& instanceID, size_t position, uint32_t pathOffset)
 {
-    const int32_t fileID = ReadStoredValue<int32_t>(position);
-    const int64_t pathID = ReadStoredValue<int64_t>(position + pathOffset);
+    const int32_t fileID = LoadStoredValue<int32_t>(position);
+    const int64_t pathID = LoadStoredValue<int64_t>(position + pathOffset);
     instanceID = (m_Flags & kTransferFileReferences) ? LocalIdentifierToInstanceID(fileID, pathID) : fileID;
 }
 
@@ -540,40 +542,49 @@ void ConvertingReadTransfer::SetCurrentTypeName(const char* typeName)
 
 void ConvertingReadTransfer::StartSteps()
 {
+    // The steps read the object's bytes in place.
+    const uint8_t* bytes = nullptr;
+    if (m_Cache.IsOutOfBounds() || m_Cache.GetPosition() != m_BasePosition ||
+        !m_Cache.TakeInBlock(m_Limit - m_BasePosition, bytes))
+        return;
     const ConversionProgram& program = m_Plan->GetProgram();
+    const size_t base = m_BasePosition;
     const size_t limit = m_Limit;
     const bool swap = (m_Flags & kTransferSwapByteOrder) != 0;
-    size_t position = m_BasePosition;
-    size_t* fieldPosition = m_FieldPositions;
-    const ConversionProgram::StoredField* const end = program.FieldsEnd();
-    for (const ConversionProgram::StoredField* field = program.FieldsBegin(); field != end; ++field)
+    size_t start = base;
+    size_t* runStart = m_RunStarts;
+    const ConversionProgram::Run* const last = program.RunsEnd() - 1;
+    for (const ConversionProgram::Run* run = program.RunsBegin();; ++run)
     {
-        *fieldPosition++ = position;
-        if (field->counted)
-        {
-            // Read as the lookup's walk reads it, without its report: data
-            // the walk would find short is left to the lookups.
-            if (position > limit || limit - position < sizeof(int32_t))
-                return;
-            int32_t count = 0;
-            m_Cache.ReadAt(count, position);
-            if (swap)
-                SwapByteOrderInPlace(count);
-            if (count < 0)
-                return;
-            // At most 2^31 elements of at most 2^31 bytes: no overflow.
-            position += sizeof(int32_t) + size_t(count) * field->elementSize;
-        }
-        else
-            position += field->fixedSize;
-        if (field->alignAfter)
-            position = AlignToFour(position);
-        if (position > limit)
+        // An object placed off the alignment the offsets assume is left to the lookups.
+        if (run->alignedStart && (start & 3) != 0)
+            return;
+        *runStart++ = start;
+        if (run == last)
+            break;
+        // Each count read as the lookup's walk reads it, without its report:
+        // data the walk would find short is left to the lookups.
+        const size_t at = start + run->countOffset;
+        if (at > limit || limit - at < sizeof(int32_t))
+            return;
+        int32_t count = 0;
+        std::memcpy(&count, bytes + (at - base), sizeof(count));
+        if (swap)
+            SwapByteOrderInPlace(count);
+        if (count < 0)
+            return;
+        // At most 2^31 elements of at most 2^32 bytes: no overflow.
+        start = at + sizeof(int32_t) + size_t(count) * run->elementSize;
+        if (run->alignAfter)
+            start = AlignToFour(start);
+        if (start > limit)
             return;
     }
+    if (limit - start < last->countOffset)
+        return;
+    m_ObjectBytes = bytes;
     m_NextStep = program.StepsBegin();
     m_StepsEnd = program.StepsEnd();
-    m_LastField = -1;
     // The recorded requests start at the object's first one.
     m_NextRequest = m_RequestsEnd;
 }
@@ -595,18 +606,24 @@ const ConversionProgram::Step* ConvertingReadTransfer::TakeStepWithText(const ch
 
 void ConvertingReadTransfer::LeaveSteps()
 {
-    SyncRootWithSteps();
+    SyncRootWithSteps(m_NextStep);
     m_NextStep = nullptr;
 }
 
-void ConvertingReadTransfer::SyncRootWithSteps()
+void ConvertingReadTransfer::SyncRootWithSteps(const ConversionProgram::Step* end)
 {
-    if (m_LastField < 0)
+    // The last top-level field a step found is where the lookups go on from.
+    const ConversionProgram& program = m_Plan->GetProgram();
+    for (const ConversionProgram::Step* step = end; step != program.StepsBegin();)
+    {
+        if ((--step)->field < 0)
+            continue;
+        PositionRecord& root = m_Positions.front();
+        const size_t node = size_t(program.FieldsBegin()[step->field].node);
+        root.childIterator = TypeTreeIterator(m_OldBaseType.GetTree(), node);
+        root.childPosition = PositionOf(step->place);
         return;
-    PositionRecord& root = m_Positions.back();
-    const size_t node = size_t(m_Plan->GetProgram().FieldsBegin()[m_LastField].node);
-    root.childIterator = TypeTreeIterator(m_OldBaseType.GetTree(), node);
-    root.childPosition = m_FieldPositions[m_LastField];
+    }
 }
 
 void ConvertingReadTransfer::NoteDirectTopLevelRequest()
@@ -621,7 +638,8 @@ ConversionProgram::Step ConvertingReadTransfer::BeginStep(const char* name, cons
 {
     using Action = ConversionProgram::Action;
     ConversionProgram::Step step{name, typeName, m_Positions.back().requestedType, nullptr, nullptr,
-                                 ConversionPlan::kNone, -1, {{-1, -1}, {-1, -1}}, -1, 0, Action::kAbsent, false};
+                                 ConversionPlan::kNone, -1, {{-1, -1}, {-1, -1}}, -1, {-1, 0}, {-1, 0}, 0, 0, Action::kAbsent,
+                                 false};
     if (m_StepsRefused)
         return step;
     // The top-level fields the lookup walks past, as the unplanned search walks them.

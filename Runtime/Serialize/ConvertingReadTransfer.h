@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <new>
 #include <type_traits>
@@ -47,6 +48,7 @@ public:
 
     bool empty() const { return m_Size == 0; }
     size_t size() const { return m_Size; }
+    T& front() { return Inline()[0]; }
     T& back() { return m_Size <= kInline ? Inline()[m_Size - 1] : m_Overflow->back(); }
     const T& back() const { return m_Size <= kInline ? Inline()[m_Size - 1] : m_Overflow->back(); }
     // Built in place: a record built aside and copied in costs more than its fields.
@@ -104,6 +106,30 @@ constexpr bool kIsContiguousArrayValue<DynamicArray<T, Alignment>> =
 template <class Traits, class Allocator>
 constexpr bool kIsContiguousArrayValue<std::basic_string<char, Traits, Allocator>> = true;
 
+template <class T>
+constexpr bool kIsString = false;
+template <class Traits, class Allocator>
+constexpr bool kIsString<std::basic_string<char, Traits, Allocator>> = true;
+template <class T>
+constexpr bool kIsStdVector = false;
+template <class T, class Allocator>
+constexpr bool kIsStdVector<std::vector<T, Allocator>> = true;
+
+// Sized for elements about to be copied over: a DynamicArray's are left
+// uninitialised, as are a string's (assigned whole).
+template <class T, size_t Alignment>
+void ResizeForStoredElements(DynamicArray<T, Alignment>& data, size_t count, MemLabelIdentifier label)
+{
+    if (data.capacity() == 0)
+        data.set_memory_label(label);
+    data.resize_uninitialized(count);
+}
+template <class Container>
+void ResizeForStoredElements(Container& data, size_t count, MemLabelIdentifier label)
+{
+    ResizeSTLStyleArray(data, count, label);
+}
+
 // Results of BeginField.
 enum ConvertingReadFieldResult : int
 {
@@ -145,6 +171,16 @@ public:
             if (const ConversionProgram::Step* step =
                     TakeStep(name, SerializeTraits<T>::GetTypeString(), &TransferredValueKind<T>::kTag))
             {
+                // The commonest step, a basic value copied, is taken here.
+                if constexpr (SerializeTraits<T>::kIsBasicType)
+                {
+                    if (step->action == ConversionProgram::Action::kCopy && step->walked.run < 0)
+                    {
+                        m_DidReadLastField = true;
+                        data = LoadStoredValue<T>(PositionOf(step->place));
+                        return;
+                    }
+                }
                 RunStep(*step, data, name);
                 return;
             }
@@ -317,6 +353,7 @@ private:
                                                             : Action::kConvert;
             step.converter = type.matches ? nullptr : type.converter;
             step.size = static_cast<uint32_t>(source);
+            step.reads = type.matches ? uint32_t(sizeof(T)) : StoredNumberSize(source);
         }
         else if constexpr (kIsContiguousArrayValue<T>)
         {
@@ -330,67 +367,138 @@ private:
         else if constexpr (kIsReferenceValue<T>)
         {
             if (StoredReferenceFits(step.node, step.size))
+            {
                 step.action = Action::kReference;
+                step.reads = step.size + uint32_t(sizeof(int64_t));
+            }
         }
         m_Plan->GetProgram().AddStep(step);
     }
 
-    // A compiled request, confirmed: its action, or the lookup. One copy
-    // per value type, out of line, keeps each class's reading code small.
+    // A compiled request, confirmed: its action on the object's bytes. One
+    // copy per value type, out of line, keeps each class's reading code small.
     template <class T>
     [[gnu::noinline]] void RunStep(const ConversionProgram::Step& step, T& data, const char* name)
     {
         using Action = ConversionProgram::Action;
-        if (step.action == Action::kLookUp)
+        if (step.action >= Action::kConvert)
+        {
+            RunCheckedStep(step, data, name);
+            return;
+        }
+        NoteWalkedCount(step);
+        m_DidReadLastField = step.action != Action::kAbsent;
+        if (step.action == Action::kAbsent)
+            return;
+        const size_t position = PositionOf(step.place);
+        if constexpr (SerializeTraits<T>::kIsBasicType)
+        {
+            if (step.action == Action::kCopy)
+                data = LoadStoredValue<T>(position);
+            else
+                data = LoadStoredNumber<T>(static_cast<StoredNumber>(step.size), position);
+        }
+        else if constexpr (kIsContiguousArrayValue<T>)
+        {
+            // The pass found the count non-negative and its elements inside the object.
+            const int32_t count = LoadStoredValue<int32_t>(position);
+            LoadStoredElements(data, static_cast<size_t>(count), position + sizeof(int32_t));
+        }
+        else if constexpr (kIsReferenceValue<T>)
+        {
+            int32_t instanceID = data.GetInstanceID();
+            LoadReference(instanceID, position, step.size);
+            data.SetInstanceID(instanceID);
+        }
+    }
+
+    // A compiled request whose reads the reader checks: a converter's or the lookup's.
+    template <class T>
+    [[gnu::noinline]] void RunCheckedStep(const ConversionProgram::Step& step, T& data, const char* name)
+    {
+        if (step.action == ConversionProgram::Action::kLookUp)
         {
             const ConversionProgram::Step* next = m_NextStep;
-            SyncRootWithSteps();
+            SyncRootWithSteps(&step);
             m_NextStep = nullptr;
             TransferField(data, name);
             m_NextStep = next;
         }
         else
         {
-            // What the request's lookup would have read walking to the field.
-            if (step.walkedCount >= 0)
-                NoteRead(m_FieldPositions[step.walkedCount], sizeof(int32_t));
-            m_DidReadLastField = step.action != Action::kAbsent;
-            const size_t position = step.field >= 0 ? m_FieldPositions[step.field] : 0;
+            NoteWalkedCount(step);
+            m_DidReadLastField = true;
             if constexpr (SerializeTraits<T>::kIsBasicType)
             {
-                if (step.action == Action::kCopy)
-                    data = ReadStoredValue<T>(position);
-                else if (step.action == Action::kConvertNumber)
-                    data = ReadStoredNumber<T>(static_cast<StoredNumber>(step.size), position);
-                else if (step.action == Action::kConvert && step.converter != nullptr)
-                    ConvertStoredField(step, &data, position);
-            }
-            else if constexpr (kIsContiguousArrayValue<T>)
-            {
-                if (step.action == Action::kContiguousArray)
-                {
-                    // The pass found the count non-negative and its elements inside the window.
-                    const int32_t count = ReadStoredValue<int32_t>(position);
-                    ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
-                    if (count > 0)
-                        ReadContiguous(data.data(), static_cast<size_t>(count), position + sizeof(int32_t));
-                }
-            }
-            else if constexpr (kIsReferenceValue<T>)
-            {
-                if (step.action == Action::kReference)
-                {
-                    int32_t instanceID = data.GetInstanceID();
-                    ReadReference(instanceID, position, step.size);
-                    data.SetInstanceID(instanceID);
-                }
+                if (step.converter != nullptr)
+                    ConvertStoredField(step, &data, PositionOf(step.place));
             }
         }
-        if (step.field >= 0)
-            m_LastField = step.field;
         // After a fault the lookups read zeros and place fields where the pass did not.
         if (m_Cache.IsOutOfBounds())
             LeaveSteps();
+    }
+
+    // What the request's lookup would have read walking to the field.
+    void NoteWalkedCount(const ConversionProgram::Step& step)
+    {
+        if (step.walked.run >= 0)
+            NoteRead(PositionOf(step.walked), sizeof(int32_t));
+    }
+
+    // Where the pass found a top-level field.
+    size_t PositionOf(ConversionProgram::Place place) const { return m_RunStarts[place.run] + place.offset; }
+
+    // A value of the object's bytes the pass found inside it, byte-reversed
+    // for data of the other byte order.
+    template <class T>
+    T LoadStoredValue(size_t position)
+    {
+        NoteRead(position, sizeof(T));
+        const uint8_t* stored = m_ObjectBytes + (position - m_BasePosition);
+        if constexpr (std::is_same_v<T, bool>)
+            return *stored != 0;
+        else
+        {
+            T value;
+            std::memcpy(&value, stored, sizeof(T));
+            if (m_Flags & kTransferSwapByteOrder)
+                SwapByteOrderInPlace(value);
+            return value;
+        }
+    }
+
+    template <class Container>
+    void LoadStoredElements(Container& data, size_t count, size_t position)
+    {
+        using Element = typename ContainerElement<Container>::Type;
+        NoteRead(position, count * sizeof(Element));
+        const uint8_t* stored = m_ObjectBytes + (position - m_BasePosition);
+        if constexpr (kIsString<Container>)
+            data.assign(reinterpret_cast<const char*>(stored), count);
+        else
+        {
+            // Elements aligned as in memory and in the machine's order are
+            // assigned whole, with no value-initialisation before the copy.
+            if constexpr (kIsStdVector<Container>)
+            {
+                if (!(m_Flags & kTransferSwapByteOrder) && reinterpret_cast<uintptr_t>(stored) % alignof(Element) == 0)
+                {
+                    const Element* first = reinterpret_cast<const Element*>(stored);
+                    data.assign(first, first + count);
+                    return;
+                }
+            }
+            ResizeForStoredElements(data, count, m_MemoryLabel);
+            if (count == 0)
+                return;
+            CopyBytes(data.data(), stored, count * sizeof(Element));
+            if constexpr (sizeof(Element) > 1)
+            {
+                if (m_Flags & kTransferSwapByteOrder)
+                    SwapByteOrderArray(data.data(), count);
+            }
+        }
     }
 
     template <class T>
@@ -413,23 +521,22 @@ private:
         }
     }
 
-    // The stored number at position as an engine conversion to T stores it;
-    // out of line, so that each class's reading code keeps one call.
+    // The stored number at position as an engine conversion to T stores it.
     template <class T>
-    [[gnu::noinline]] T ReadStoredNumber(StoredNumber stored, size_t position)
+    T LoadStoredNumber(StoredNumber stored, size_t position)
     {
         switch (stored)
         {
-            case StoredNumber::kUInt8: return ConvertStoredNumber<T>(ReadStoredValue<uint8_t>(position));
-            case StoredNumber::kInt8: return ConvertStoredNumber<T>(ReadStoredValue<int8_t>(position));
-            case StoredNumber::kUInt16: return ConvertStoredNumber<T>(ReadStoredValue<uint16_t>(position));
-            case StoredNumber::kInt16: return ConvertStoredNumber<T>(ReadStoredValue<int16_t>(position));
-            case StoredNumber::kUInt32: return ConvertStoredNumber<T>(ReadStoredValue<uint32_t>(position));
-            case StoredNumber::kInt32: return ConvertStoredNumber<T>(ReadStoredValue<int32_t>(position));
-            case StoredNumber::kUInt64: return ConvertStoredNumber<T>(ReadStoredValue<uint64_t>(position));
-            case StoredNumber::kInt64: return ConvertStoredNumber<T>(ReadStoredValue<int64_t>(position));
-            case StoredNumber::kFloat: return ConvertStoredNumber<T>(ReadStoredValue<float>(position));
-            case StoredNumber::kDouble: return ConvertStoredNumber<T>(ReadStoredValue<double>(position));
+            case StoredNumber::kUInt8: return ConvertStoredNumber<T>(LoadStoredValue<uint8_t>(position));
+            case StoredNumber::kInt8: return ConvertStoredNumber<T>(LoadStoredValue<int8_t>(position));
+            case StoredNumber::kUInt16: return ConvertStoredNumber<T>(LoadStoredValue<uint16_t>(position));
+            case StoredNumber::kInt16: return ConvertStoredNumber<T>(LoadStoredValue<int16_t>(position));
+            case StoredNumber::kUInt32: return ConvertStoredNumber<T>(LoadStoredValue<uint32_t>(position));
+            case StoredNumber::kInt32: return ConvertStoredNumber<T>(LoadStoredValue<int32_t>(position));
+            case StoredNumber::kUInt64: return ConvertStoredNumber<T>(LoadStoredValue<uint64_t>(position));
+            case StoredNumber::kInt64: return ConvertStoredNumber<T>(LoadStoredValue<int64_t>(position));
+            case StoredNumber::kFloat: return ConvertStoredNumber<T>(LoadStoredValue<float>(position));
+            case StoredNumber::kDouble: return ConvertStoredNumber<T>(LoadStoredValue<double>(position));
             case StoredNumber::kNone: break;
         }
         return T{};
@@ -535,7 +642,8 @@ private:
     }
 
     // Sizes the object's top-level stored fields for the program; on data
-    // it cannot size, the read goes without it.
+    // it cannot size, or an object not wholly in the locked block, the
+    // read goes without it.
     void StartSteps();
     // The next compiled step, when it is this request; else the program
     // ends for this object. Texts in the read-only image are confirmed
@@ -543,9 +651,10 @@ private:
     [[gnu::always_inline]] const ConversionProgram::Step* TakeStep(const char* name, const char* typeName,
                                                                    const void* valueKind)
     {
+        // While the program runs only the root is open.
         const ConversionProgram::Step* step = m_NextStep;
-        if (step != m_StepsEnd && step->fixedText && step->valueKind == valueKind && step->name == name &&
-            step->typeName == typeName && step->renameType == m_Positions.back().requestedType)
+        if (step->fixedText && step->valueKind == valueKind && step->name == name && step->typeName == typeName &&
+            step->renameType == m_Positions.front().requestedType)
         {
             m_NextStep = step + 1;
             return step;
@@ -555,7 +664,8 @@ private:
     const ConversionProgram::Step* TakeStepWithText(const char* name, const char* typeName, const void* valueKind);
     // Ends the program for this object: the root's record as the lookups would have left it.
     void LeaveSteps();
-    void SyncRootWithSteps();
+    // The root's record as the lookups would have left it after the steps before end.
+    void SyncRootWithSteps(const ConversionProgram::Step* end);
     // A request made at the top level other than through Transfer.
     void NoteDirectTopLevelRequest();
     // A step of the request about to be made at the top level.
@@ -572,7 +682,7 @@ private:
     bool StoredReferenceFits(int32_t node, uint32_t& pathOffset);
     void ConvertStoredField(const ConversionProgram::Step& step, void* data, size_t position);
     // m_FileID and m_PathID at position, as TransferPPtr reads them.
-    void ReadReference(int32_t& instanceID, size_t position, uint32_t pathOffset);
+    void LoadReference(int32_t& instanceID, size_t position, uint32_t pathOffset);
 
     uint32_t m_Flags;
     MemLabelIdentifier m_MemoryLabel;
@@ -597,10 +707,11 @@ private:
     // The compiled steps still to come, while the program runs.
     const ConversionProgram::Step* m_NextStep = nullptr;
     const ConversionProgram::Step* m_StepsEnd = nullptr;
-    // The last top-level field a step found, -1 for none yet.
-    int32_t m_LastField = -1;
+    // The object's bytes from m_BasePosition, while the program runs.
+    const uint8_t* m_ObjectBytes = nullptr;
     bool m_CompilingSteps = false;
     bool m_StepsRefused = false;
     bool m_InStep = false;
-    size_t m_FieldPositions[ConversionProgram::kMaxFields];
+    // Where the pass found each run of the program's top-level fields to start.
+    size_t m_RunStarts[ConversionProgram::kMaxFields + 1];
 };

@@ -3,6 +3,8 @@
 // given class ID. Persistence and hide flags are kept in the adapter.
 #pragma once
 
+#include <type_traits>
+
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/SerializedObjectTarget.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
@@ -16,7 +18,15 @@ public:
 
     int GetClassID() const override { return m_ClassID; }
     const char* GetClassName() const override { return T::GetTypeString(); }
-    void Reset() override { m_Object = T(); }
+    // Copied from defaults made once, so that containers keep their storage
+    // for the converting read that follows.
+    void Reset() override
+    {
+        if constexpr (kKeepsDefaults)
+            m_Object = m_Defaults;
+        else
+            m_Object = T();
+    }
     void SetIsPersistent(bool persistent) override { m_IsPersistent = persistent; }
     void SetHideFlags(uint32_t flags) override { m_HideFlags = flags; }
     void GenerateTypeTree(TypeTree& tree, uint32_t flags) override { ::GenerateTypeTree(m_Object, tree, flags); }
@@ -38,7 +48,13 @@ private:
         transfer.Transfer(m_Object, "Base");
     }
 
+    static constexpr bool kKeepsDefaults = std::is_copy_assignable_v<T>;
+    struct NoDefaults
+    {
+    };
+
     T& m_Object;
+    [[no_unique_address]] const std::conditional_t<kKeepsDefaults, T, NoDefaults> m_Defaults{};
     int m_ClassID;
     bool m_IsPersistent = false;
     uint32_t m_HideFlags = 0;

@@ -63,6 +63,26 @@ constexpr StoredNumber StoredNumberOf()
     }
 }
 
+// The bytes a stored number takes; 0 for kNone.
+constexpr uint32_t StoredNumberSize(StoredNumber stored)
+{
+    switch (stored)
+    {
+        case StoredNumber::kUInt8:
+        case StoredNumber::kInt8: return 1;
+        case StoredNumber::kUInt16:
+        case StoredNumber::kInt16: return 2;
+        case StoredNumber::kUInt32:
+        case StoredNumber::kInt32:
+        case StoredNumber::kFloat: return 4;
+        case StoredNumber::kUInt64:
+        case StoredNumber::kInt64:
+        case StoredNumber::kDouble: return 8;
+        case StoredNumber::kNone: break;
+    }
+    return 0;
+}
+
 // What the engine's conversions store: integers widened by the stored
 // type's signedness, then cut to the destination's width (bool: non-zero);
 // anything with a floating-point side by a plain cast.

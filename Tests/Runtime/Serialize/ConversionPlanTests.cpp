@@ -219,6 +219,53 @@ struct OpensItsOwnField
     int32_t z = -1;
 };
 
+// Fixed-size fields on both sides of an alignment: where the ones after it
+// lie depends on where the object starts.
+struct StoredAligned
+{
+    static const char* GetTypeString() { return "Aligned"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Small);
+        TRANSFER(m_Flag);
+        transfer.Align();
+        TRANSFER(m_Last);
+        TRANSFER(m_Counts);
+        TRANSFER(m_Tail);
+    }
+    int16_t m_Small = 7;
+    bool m_Flag = true;
+    int32_t m_Last = 99;
+    std::vector<int32_t> m_Counts = {1, 2, 3};
+    int16_t m_Tail = -5;
+};
+
+// StoredAligned's fields asked for in another order, one of them wider.
+struct ReadAligned
+{
+    static const char* GetTypeString() { return "Aligned"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Tail);
+        TRANSFER(m_Last);
+        TRANSFER(m_Small);
+        TRANSFER(m_Flag);
+        TRANSFER(m_Counts);
+    }
+    bool operator==(const ReadAligned& other) const
+    {
+        return m_Tail == other.m_Tail && m_Last == other.m_Last && m_Small == other.m_Small &&
+               m_Flag == other.m_Flag && m_Counts == other.m_Counts;
+    }
+    int16_t m_Tail = 0;
+    int32_t m_Last = 0;
+    int32_t m_Small = 0;
+    bool m_Flag = false;
+    std::vector<int32_t> m_Counts;
+};
+
 // Asks for a field whose name is too long for a remembered copy.
 struct LongNamed
 {
@@ -252,19 +299,19 @@ struct ReadOutcome
     size_t reports;
 };
 
-// Reads the first length of the bytes stored with the tree, through the
-// plan when given one.
+// Reads length bytes from start of the bytes stored with the tree, through
+// the plan when given one.
 template <class T>
 ReadOutcome<T> ReadStored(const TypeTree& tree, const DynamicArray<uint8_t>& bytes, size_t length,
-                          ConversionPlan* plan, bool bigEndian = false)
+                          ConversionPlan* plan, bool bigEndian = false, size_t start = 0)
 {
     ReadOutcome<T> outcome{};
     MemoryCacheReader reader(bytes);
     LogCapture log;
     {
-        ConvertingReadTransfer transfer(tree.Root(), 0, bigEndian ? uint32_t(kTransferSwapByteOrder) : 0u,
+        ConvertingReadTransfer transfer(tree.Root(), start, bigEndian ? uint32_t(kTransferSwapByteOrder) : 0u,
                                         kMemSerializationId, plan);
-        transfer.GetCachedReader().InitRead(reader, 0, length);
+        transfer.GetCachedReader().InitRead(reader, start, length);
         transfer.Transfer(outcome.value, "Base");
         outcome.fault = transfer.GetCachedReader().IsOutOfBounds();
         transfer.GetCachedReader().End();
@@ -274,13 +321,13 @@ ReadOutcome<T> ReadStored(const TypeTree& tree, const DynamicArray<uint8_t>& byt
     return outcome;
 }
 
-// The planned read of the first length bytes gives what the unplanned one gives.
+// The planned read of length bytes from start gives what the unplanned one gives.
 template <class T>
 void ExpectPlannedReadAlike(const StoredForm& form, size_t length, ConversionPlan& plan, const std::string& context,
-                            bool bigEndian = false)
+                            bool bigEndian = false, size_t start = 0)
 {
-    const ReadOutcome<T> planned = ReadStored<T>(form.tree, form.bytes, length, &plan, bigEndian);
-    const ReadOutcome<T> unplanned = ReadStored<T>(form.tree, form.bytes, length, nullptr, bigEndian);
+    const ReadOutcome<T> planned = ReadStored<T>(form.tree, form.bytes, length, &plan, bigEndian, start);
+    const ReadOutcome<T> unplanned = ReadStored<T>(form.tree, form.bytes, length, nullptr, bigEndian, start);
     EXPECT_TRUE(planned.value == unplanned.value) << context;
     EXPECT_EQ(unplanned.extent, planned.extent) << context;
     EXPECT_EQ(unplanned.fault, planned.fault) << context;
@@ -467,6 +514,41 @@ TYPED_TEST(ConversionPlanLayoutTest, TruncatedDataReadsAlikeWithAndWithoutAPlan)
     }
 }
 
+TEST_F(ConversionPlanTest, ObjectsStartingAtEveryAlignmentReadAsWithoutAPlan)
+{
+    // Alignment is of the stream position: the same bytes placed off a
+    // multiple of 4 have their aligned fields read elsewhere. Compiled on
+    // the bytes where they were written, run on them at every place and cut.
+    for (bool bigEndian : {false, true})
+    {
+        StoredAligned stored;
+        const StoredForm form = Store(stored, bigEndian);
+        for (size_t start = 0; start < 4; ++start)
+        {
+            StoredForm placed;
+            placed.tree = form.tree;
+            placed.bytes.resize_initialized(start);
+            for (uint8_t byte : form.bytes)
+                placed.bytes.push_back(byte);
+            ConversionPlan plan(placed.tree);
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                EXPECT_TRUE((ReadAligned{-5, 99, 7, true, {1, 2, 3}}) ==
+                            ReadStored<ReadAligned>(placed.tree, form.bytes, form.bytes.size(), &plan, bigEndian).value);
+            }
+            for (size_t length = 0; length <= form.bytes.size(); ++length)
+            {
+                ReadStored<ReadAligned>(placed.tree, form.bytes, form.bytes.size(), &plan, bigEndian);
+                ASSERT_TRUE(plan.GetProgram().IsReady());
+                ExpectPlannedReadAlike<ReadAligned>(placed, length, plan,
+                                                    "at " + std::to_string(start) + ", length " +
+                                                        std::to_string(length) + (bigEndian ? " big-endian" : ""),
+                                                    bigEndian, start);
+            }
+        }
+    }
+}
+
 TEST_F(ConversionPlanTest, AFileKeepsOnePlanPerStoredTypeForAllItsObjects)
 {
     SerializedFileWriter writer(15, false);
@@ -640,6 +722,34 @@ TEST_F(ConversionPlanTest, RegistryChangesAfterTheRecordingAreSeenByTheReplay)
     });
     for (int pass = 0; pass < 2; ++pass)
         EXPECT_TRUE((RuntimeNamed{{11, 11, 1022}}) == read()) << "pass " << pass;
+}
+
+TEST_F(ConversionPlanTest, AFaultInAStepEndsTheProgramForTheRestOfTheObject)
+{
+    // An application's converter reading far past the narrower stored y,
+    // the object's last field but one: compiled on an object with bytes to
+    // spare after its fields, it faults on the objects without them, and x,
+    // asked for after it, reads as the lookups read after a fault.
+    StoredNamed stored;
+    const StoredForm form = Store(stored, false);
+    DynamicArray<uint8_t> spare = form.bytes;
+    spare.resize_initialized(form.bytes.size() + sizeof(int64_t));
+    RegisterConverter("SInt16", "int", [](void* data, ConvertingReadTransfer& transfer) {
+        *static_cast<int32_t*>(data) = static_cast<int32_t>(transfer.ReadCurrentField<int64_t>());
+        return true;
+    });
+    AskFor({"y", "x"});
+    ConversionPlan plan(form.tree);
+    for (size_t length = 0; length <= form.bytes.size(); ++length)
+    {
+        ReadStored<RuntimeNamed>(form.tree, spare, spare.size(), &plan);
+        ASSERT_TRUE(plan.GetProgram().IsReady());
+        ExpectPlannedReadAlike<RuntimeNamed>(form, length, plan, "length " + std::to_string(length));
+    }
+    ReadStored<RuntimeNamed>(form.tree, spare, spare.size(), &plan);
+    const ReadOutcome<RuntimeNamed> faulty = ReadStored<RuntimeNamed>(form.tree, form.bytes, form.bytes.size(), &plan);
+    EXPECT_TRUE(faulty.fault);
+    EXPECT_TRUE((RuntimeNamed{{0, 0, -1}}) == faulty.value);
 }
 
 TEST_F(ConversionPlanTest, ARequestTooLongToConfirmIsNotCompiled)

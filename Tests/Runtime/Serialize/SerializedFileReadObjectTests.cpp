@@ -97,6 +97,28 @@ TEST_F(ReadObjects, ChangedLayoutIsReadByNameAfterAReset)
     EXPECT_EQ(SerializedType::kLayoutDifferent, file->GetTypes().at(kBookClassID).m_LayoutState);
 }
 
+TEST_F(ReadObjects, TheResetBeforeAConvertingReadKeepsContainerStorage)
+{
+    const DynamicArray<uint8_t> bytes = WriteOldBooks(kBookClassID, 1);
+    OpenedFile file(bytes);
+    ASSERT_EQ(SerializedFile::kOpened, file.result);
+
+    Book book = MakeBook(3);
+    book.m_Tags.assign(40, std::string(64, 't'));
+    const size_t tagCapacity = book.m_Tags.capacity();
+    const std::string* tagStorage = book.m_Tags.data();
+    SerializedObjectAdapter<Book> adapter(book, kBookClassID);
+    ASSERT_TRUE(file->ReadObject(1, 0, true, adapter, nullptr, nullptr));
+
+    EXPECT_EQ(300, book.m_Pages);
+    // Back to the defaults, the old storage kept for the next read.
+    EXPECT_TRUE(book.m_Tags.empty());
+    EXPECT_TRUE(book.m_Prices.empty());
+    EXPECT_EQ(0.0, book.m_Weight);
+    EXPECT_EQ(tagCapacity, book.m_Tags.capacity());
+    EXPECT_EQ(tagStorage, book.m_Tags.data());
+}
+
 TEST_F(ReadObjects, ObjectOfAnotherClassThanItsTypeIsConvertedWithoutDecidingTheType)
 {
     const DynamicArray<uint8_t> bytes = WriteOldBooks(kBookClassID, 1);
