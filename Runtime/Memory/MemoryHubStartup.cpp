@@ -16,6 +16,10 @@
 #include "Runtime/Memory/TLSAllocator.h"
 #include "Runtime/Memory/ThreadsafeLinearAllocator.h"
 
+#if MOXEL_HEAP_MIMALLOC
+#include <mimalloc.h>
+#endif
+
 namespace
 {
 constexpr size_t kArenaAlignment = 64;
@@ -52,6 +56,11 @@ MemoryHub& GetMemoryHub()
 {
     if (g_MemoryHub == nullptr)
     {
+#if MOXEL_HEAP_MIMALLOC
+        // Large object sets (a scene's transforms) are read one object after
+        // another; on 4 KiB pages such a walk misses the TLB every few objects.
+        mi_option_set(mi_option_large_os_pages, 1);
+#endif
         InitializeMemoryLabels();
         g_MemoryHub = ArenaNew<MemoryHub>();
     }
