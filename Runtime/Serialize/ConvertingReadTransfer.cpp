@@ -545,7 +545,7 @@ void ConvertingReadTransfer::StartSteps()
     // The steps read the object's bytes in place.
     const uint8_t* bytes = nullptr;
     if (m_Cache.IsOutOfBounds() || m_Cache.GetPosition() != m_BasePosition ||
-        !m_Cache.TakeInBlock(m_Limit - m_BasePosition, bytes))
+        !m_Cache.TakeInBlock(m_Limit - m_BasePosition, [&bytes](const uint8_t* inBlock) { bytes = inBlock; }))
         return;
     const ConversionProgram& program = m_Plan->GetProgram();
     const size_t base = m_BasePosition;
