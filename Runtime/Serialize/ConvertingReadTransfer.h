@@ -115,21 +115,6 @@ constexpr bool kIsStdVector = false;
 template <class T, class Allocator>
 constexpr bool kIsStdVector<std::vector<T, Allocator>> = true;
 
-// Sized for elements about to be copied over: a DynamicArray's are left
-// uninitialised, as are a string's (assigned whole).
-template <class T, size_t Alignment>
-void ResizeForStoredElements(DynamicArray<T, Alignment>& data, size_t count, MemLabelIdentifier label)
-{
-    if (data.capacity() == 0)
-        data.set_memory_label(label);
-    data.resize_uninitialized(count);
-}
-template <class Container>
-void ResizeForStoredElements(Container& data, size_t count, MemLabelIdentifier label)
-{
-    ResizeSTLStyleArray(data, count, label);
-}
-
 // Results of BeginField.
 enum ConvertingReadFieldResult : int
 {
@@ -489,7 +474,7 @@ private:
                     return;
                 }
             }
-            ResizeForStoredElements(data, count, m_MemoryLabel);
+            ResizeSTLStyleArray(data, count, m_MemoryLabel);
             if (count == 0)
                 return;
             CopyBytes(data.data(), stored, count * sizeof(Element));
