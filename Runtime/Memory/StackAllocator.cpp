@@ -72,6 +72,10 @@ bool StackAllocator::RefuseSecondRelease()
 
 void StackAllocator::PopReleasedBelow(char* top)
 {
+    // The count is of the blocks in the stack's own block: with none live,
+    // every block below is released and the walk would reach the bottom.
+    if (m_AllocationCount == 0)
+        top = nullptr;
     while (top != nullptr && IsReleased(top))
         top = HeaderOf(top)->previousTop;
     SetTop(top);
