@@ -6,11 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <mimalloc.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -66,6 +68,25 @@ const Jemalloc& GetJemalloc()
 {
     static Jemalloc jemalloc;
     return jemalloc;
+}
+
+// jemalloc keeps its thread state in static TLS, and glibc leaves too little
+// spare room for a library opened later: when the library will not open, the
+// program starts again once with glibc told to reserve the room.
+void RestartWithRoomForJemalloc(char** argv)
+{
+    constexpr const char* kSetting = "glibc.rtld.optional_static_tls";
+    if (GetJemalloc().allocate != nullptr)
+        return;
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables != nullptr && std::strstr(tunables, kSetting) != nullptr)
+        return;
+    std::string value = std::string(kSetting) + "=65536";
+    if (tunables != nullptr)
+        value = std::string(tunables) + ":" + value;
+    setenv("GLIBC_TUNABLES", value.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    std::fprintf(stderr, "could not restart with room for jemalloc: its rows are skipped\n");
 }
 
 // Each iteration takes a batch of blocks and releases it, so the allocator
@@ -262,6 +283,7 @@ BENCHMARK(BM_CrossThreadDefault)->Apply(SmallSizes);
 
 int main(int argc, char** argv)
 {
+    RestartWithRoomForJemalloc(argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
