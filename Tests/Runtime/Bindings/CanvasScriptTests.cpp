@@ -185,6 +185,9 @@ TEST_F(CanvasScriptTest, ColourMaterialMaskAndClear)
     EXPECT_TRUE(Held(renderer.Get()).empty());
     EXPECT_EQ(0, native.GetMaterialID());
     EXPECT_TRUE(native.IsMask());
+    // The default material lives for the run; the test that made it ends it,
+    // so that the test program ends with no object left behind.
+    MoxelEngine::Object::DestroyImmediate(material.Get());
 }
 
 TEST_F(CanvasScriptTest, ADestroyedRendererRaises)
