@@ -15,6 +15,7 @@ void Light::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Light)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(Light);
 
 void Light::AwakeFromLoad(int awakeMode)
 {

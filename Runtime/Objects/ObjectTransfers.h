@@ -17,3 +17,15 @@
     void Class::VirtualTransferSwappedRead(StreamedBinaryRead<true>& transfer) { transfer.Transfer(*this, "Base"); } \
     void Class::VirtualTransferConvertingRead(ConvertingReadTransfer& transfer) { transfer.Transfer(*this, "Base"); } \
     void Class::VirtualTransferPPtrRemap(PPtrRemapTransfer& transfer) { transfer.Transfer(*this, "Base"); }
+
+// INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(Class): out-of-line copies of a class's
+// own Transfer template for every transfer kind, for code that runs it
+// directly instead of through the virtual transfers (stored-form tests).
+// Optimised builds inline the template into the virtuals and emit no copy.
+#define INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(Class)                         \
+    template void Class::Transfer(BinaryWriteTransfer& transfer);          \
+    template void Class::Transfer(StreamedBinaryRead<false>& transfer);    \
+    template void Class::Transfer(TypeTreeTransfer& transfer);             \
+    template void Class::Transfer(StreamedBinaryRead<true>& transfer);     \
+    template void Class::Transfer(ConvertingReadTransfer& transfer);       \
+    template void Class::Transfer(PPtrRemapTransfer& transfer)

@@ -213,5 +213,4 @@ void TagManager::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(TagManager)
-// The converting read reaches stored version 1; it has no object virtual yet.
-template void TagManager::Transfer(ConvertingReadTransfer& transfer);
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(TagManager);

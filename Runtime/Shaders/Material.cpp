@@ -233,3 +233,4 @@ void Material::RebuildPropertySheet()
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Material)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(Material);

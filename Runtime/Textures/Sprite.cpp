@@ -94,3 +94,4 @@ void Sprite::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Sprite)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(Sprite);
