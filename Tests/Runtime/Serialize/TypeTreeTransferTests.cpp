@@ -321,6 +321,9 @@ std::string Unaligned(const char* what)
 
 TEST(TypeTreeTransfer, UnalignedFourByteValuesAreReportedWhereTheyHappen)
 {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the alignment report is part of debug builds";
+#endif
     struct Case
     {
         const char* name;
