@@ -126,12 +126,14 @@ public:
 
     // Every other transform gets a new position, different each frame;
     // silent changes are flushed unless the caller flushes them itself.
+    // The position is made once, as the baseline makes it: made in the loop,
+    // it was stored in two pieces and read back whole, and the failed store
+    // forwarding held each read behind the previous node's missing stores.
     void MoveHalf(int frame, bool silently, bool flush = true)
     {
-        const float offset = static_cast<float>(frame & 1);
+        const Vector3f position(static_cast<float>(frame & 1), 0.5f, 0.25f);
         for (size_t i = 0; i < m_Nodes.size(); i += 2)
         {
-            const Vector3f position(offset, 0.5f, 0.25f);
             if (silently)
                 m_Nodes[i]->SetLocalPositionWithoutNotification(position);
             else

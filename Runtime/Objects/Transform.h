@@ -137,7 +137,8 @@ public:
         if (!m_Hierarchy->AllMatricesValid() && (NodeFlags() & kNodeMatrixValid) == 0)
             CacheInvalidMatrix();
         assert(HasValidMatrix());
-        matrix = CachedMatrix();
+        assert(m_WorldMatrix == &m_Hierarchy->m_WorldMatrices[m_HierarchyIndex]);
+        matrix = *m_WorldMatrix;
         return CachedType();
     }
     Matrix4x4f GetLocalToWorldMatrix();
@@ -192,7 +193,7 @@ private:
 
     // This transform's values in its hierarchy's arrays.
     TransformLocalValues& Local() const { return m_Hierarchy->m_Locals[m_HierarchyIndex]; }
-    Matrix4x4f& CachedMatrix() const { return m_Hierarchy->m_WorldMatrices[m_HierarchyIndex]; }
+    Matrix4x4f& CachedMatrix() const { return *m_WorldMatrix; }
     TransformNodeState& State() const { return m_Hierarchy->m_States[m_HierarchyIndex]; }
     uint8_t& CachedType() const { return State().cachedType; }
     uint8_t& LocalType() const { return State().localType; }
@@ -228,6 +229,9 @@ private:
     // node's descendants are all marked, so clearing stops at the first
     // unmarked ancestor.
     TransformHierarchyArrays* m_Hierarchy = nullptr;
+    // This node's slot in m_Hierarchy's world matrices, kept beside the index
+    // so that a cached read is one load away from the matrix.
+    Matrix4x4f* m_WorldMatrix = nullptr;
     int m_HierarchyIndex = 0;
     TransformChildren m_Children;
     DirectReference<Transform> m_Father;

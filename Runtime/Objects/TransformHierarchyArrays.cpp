@@ -99,8 +99,7 @@ TransformHierarchyArrays* TransformHierarchyArrays::CreateFor(Transform& transfo
     arrays->m_SubtreeEnds[index] = index + 1;
     arrays->m_Locals[index] = TransformLocalValues{};
     arrays->m_States[index] = TransformNodeState{0, 0, kPositionChanged | kRotationChanged | kScaleChanged, 0};
-    transform.m_Hierarchy = arrays;
-    transform.m_HierarchyIndex = index;
+    arrays->PointTransformAt(transform, index);
     return arrays;
 }
 
@@ -156,8 +155,7 @@ void TransformHierarchyArrays::AppendNode(const TransformNodeColumns& from, int 
     m_WorldMatrices[to] = from.m_WorldMatrices[index];
     m_States[to] = from.m_States[index];
     m_States[to].flags &= ~kNodeBeingOrdered;
-    transform.m_Hierarchy = this;
-    transform.m_HierarchyIndex = to;
+    PointTransformAt(transform, to);
 }
 
 // Children whose parent reference agrees are placed in list order; null
@@ -260,16 +258,21 @@ void TransformHierarchyArrays::Reserve(int count)
         return;
     const TransformNodeColumns old = SwapBlock(GrownCapacity(m_Capacity, count));
     MoveColumns(*this, 0, old, 0, m_Count);
+    RepointTransforms(0, m_Count);
     LabelFree(old.m_Block, m_Label);
+}
+
+void TransformHierarchyArrays::PointTransformAt(Transform& transform, int index)
+{
+    transform.m_Hierarchy = this;
+    transform.m_HierarchyIndex = index;
+    transform.m_WorldMatrix = &m_WorldMatrices[index];
 }
 
 void TransformHierarchyArrays::RepointTransforms(int begin, int end)
 {
     for (int i = begin; i < end; ++i)
-    {
-        m_Transforms[i]->m_Hierarchy = this;
-        m_Transforms[i]->m_HierarchyIndex = i;
-    }
+        PointTransformAt(*m_Transforms[i], i);
 }
 
 bool TransformHierarchyArrays::CanMoveSubtree(const Transform& transform, const Transform* newParent)

@@ -133,8 +133,11 @@ private:
     // old ones, whose block the caller frees.
     TransformNodeColumns SwapBlock(int capacity);
     void PointColumnsAt(uint8_t* block, int capacity);
-    // Room for the count of nodes, growing geometrically and keeping the nodes.
+    // Room for the count of nodes, growing geometrically and keeping the
+    // nodes; only for a set in order (every node has its transform).
     void Reserve(int count);
+    // The transform's handle pointed at the node at the index here.
+    void PointTransformAt(Transform& transform, int index);
     // Copies a node's values to the end and points its transform there.
     void AppendNode(const TransformNodeColumns& from, int index);
     // The subtree at the index taken out, in order, into a new array set
