@@ -94,14 +94,14 @@ inline void* TakeKeptDefaultBlock(MoxelDefaultAllocator* allocator, size_t size)
 inline bool KeepDefaultBlock(MoxelDefaultAllocator* allocator, void* pointer)
 {
     using namespace MoxelDefaultBlock;
-    if (AddressOf(pointer) % kMinimumAlignment != 0 || !BlockHeapSurelyHoldsBytesBelow(pointer, kHeaderBytes))
+    if (!BlockHeapSurelyHoldsBytesBelowAligned(pointer, kHeaderBytes))
         return false;
     Header* header = HeaderOf(pointer);
     if (header->check != CheckWord(allocator->m_CheckKey, pointer))
         return false;
-    // One comparison: the header sits at the block start and the block is small
-    // enough to keep.
-    const uint64_t size = header->sizeAndOffset - (uint64_t(__builtin_ctzll(kHeaderBytes)) << kOffsetShift);
+    // One comparison: the header sits at the block start (no offset bits) and
+    // the block is small enough to keep.
+    const uint64_t size = header->sizeAndOffset;
     if (size - 1 >= ThreadBlockCache::kLargestCachedBytes - kHeaderBytes)
         return false;
     // Where the thread keeps the block, its check word is overwritten there,
