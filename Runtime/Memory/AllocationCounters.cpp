@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Mutex.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
+#include "Runtime/Memory/ThreadBlockCache.h"
 
 MOXEL_EXECUTABLE_THREAD_LOCAL constinit thread_local CounterThreadRecord* t_CounterThreadRecord = nullptr;
 
@@ -95,8 +96,12 @@ CounterThreadRecord* CallingCounterThreadRecord()
 }
 }
 
+bool AllocationCounters::AdoptCallingThreadRecord() { return CallingCounterThreadRecord() != nullptr; }
+
 void AllocationCounters::RetireCallingThread()
 {
+    // The inline paths count a kept block on the thread's record unchecked.
+    ThreadBlockCache::EndKeeping();
     t_Retired = true;
     if (t_CounterThreadRecord == nullptr)
         return;

@@ -47,8 +47,9 @@ public:
     inline void Add(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
     // Takes the amounts away; skips the peak check, which a release never passes.
     inline void Remove(int64_t usedBytes, int64_t overheadBytes, int64_t blocks);
-    // Add where it needs no call, for a set that HasThreadParts: false, with
-    // nothing counted, where the caller must use Add.
+    // Add where it needs no call, for a set that HasThreadParts and a thread
+    // that has a record (see KeepingThreadPart): false, with nothing counted,
+    // where the caller must use Add.
     [[nodiscard]] inline bool TryAddInline(int64_t usedBytes, int64_t blocks);
     // Remove on a part CallingPart gave the calling thread.
     static inline void RemoveFromPart(CounterSlotPart& part, int64_t usedBytes, int64_t blocks);
@@ -58,12 +59,19 @@ public:
     bool HasThreadParts() const { return m_Slot >= 0; }
     // CallingPart for a set that HasThreadParts: one add to the thread's record.
     inline CounterSlotPart* CallingThreadPart() const;
+    // CallingThreadPart for a thread that has a record, as every thread whose
+    // block cache holds blocks or room has: no null check.
+    inline CounterSlotPart& KeepingThreadPart() const;
     Totals Read() const;
     size_t ReadPeak() const;
 
     // The thread's parts of every counter set go to the shared ones; the
-    // thread keeps counting there until it ends.
+    // thread keeps counting there until it ends, and its block cache gives
+    // its blocks back and keeps no more.
     static void RetireCallingThread();
+    // Whether the calling thread has a record, adopting one if it has none
+    // yet; false once it retired or when none could be had.
+    static bool AdoptCallingThreadRecord();
 
 private:
     friend struct CounterRegistry;
@@ -155,6 +163,11 @@ CounterSlotPart* AllocationCounters::CallingThreadPart() const
                              : nullptr;
 }
 
+CounterSlotPart& AllocationCounters::KeepingThreadPart() const
+{
+    return *reinterpret_cast<CounterSlotPart*>(reinterpret_cast<char*>(t_CounterThreadRecord) + m_PartOffset);
+}
+
 CounterSlotPart* AllocationCounters::CallingPart() const { return HasThreadParts() ? CallingThreadPart() : nullptr; }
 
 // Inline: every block taken or released under a counting label passes here.
@@ -173,14 +186,12 @@ void AllocationCounters::Add(int64_t usedBytes, int64_t overheadBytes, int64_t b
 
 bool AllocationCounters::TryAddInline(int64_t usedBytes, int64_t blocks)
 {
-    CounterSlotPart* part = CallingThreadPart();
-    if (part == nullptr)
-        return false;
+    CounterSlotPart& part = KeepingThreadPart();
     const uint64_t value =
-        part->usedAndBlocks.load(std::memory_order_relaxed) + AllocationCountersDetail::Pack(usedBytes, blocks);
-    if (AllocationCountersDetail::IsPastReportLimit(value, part->reportAbove.load(std::memory_order_relaxed)))
+        part.usedAndBlocks.load(std::memory_order_relaxed) + AllocationCountersDetail::Pack(usedBytes, blocks);
+    if (AllocationCountersDetail::IsPastReportLimit(value, part.reportAbove.load(std::memory_order_relaxed)))
         return false;
-    part->usedAndBlocks.store(value, std::memory_order_relaxed);
+    part.usedAndBlocks.store(value, std::memory_order_relaxed);
     return true;
 }
 

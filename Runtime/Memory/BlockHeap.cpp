@@ -7,7 +7,7 @@
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/ThreadBlockCache.h"
 
-std::atomic<uint64_t> BlockHeapRegions::g_Marked[BlockHeapRegions::kWordCount];
+std::atomic<uint8_t> BlockHeapRegions::g_Marked[BlockHeapRegions::kRegionCount];
 
 #if MOXEL_HEAP_MIMALLOC
 #include <mimalloc.h>
@@ -21,12 +21,12 @@ void* MarkRegions(void* block, size_t bytes)
     using namespace BlockHeapRegions;
     const uintptr_t first = AddressOf(block) >> kRegionShift;
     const uintptr_t last = (AddressOf(block) + (bytes == 0 ? 0 : bytes - 1)) >> kRegionShift;
-    for (uintptr_t region = first; region <= last && region / 64 < kWordCount; ++region)
+    for (uintptr_t region = first; region <= last && region < kRegionCount; ++region)
     {
-        const uint64_t bit = uint64_t(1) << (region % 64);
-        std::atomic<uint64_t>& word = g_Marked[region / 64];
-        if ((word.load(std::memory_order_relaxed) & bit) == 0)
-            word.fetch_or(bit, std::memory_order_relaxed);
+        // Read first: every block the heap hands out passes here, and a store
+        // to a marked byte would only contend for its line.
+        if (g_Marked[region].load(std::memory_order_relaxed) == 0)
+            g_Marked[region].store(1, std::memory_order_relaxed);
     }
     return block;
 }

@@ -14,24 +14,31 @@
 
 namespace BlockHeapRegions
 {
-// One bit per 4 MiB of the user address space that ever held a block of this
+// One byte per 4 MiB of the user address space that ever held a block of this
 // heap: set when the heap underneath hands a block out, never cleared, read
-// without a lock. Over the sanitizers' heap it stays empty, as their own
-// queries must answer there.
+// without a lock. A byte rather than a bit, so a lookup is one load and one
+// comparison; the 32 MiB map is reserved, and only its pages that cover the
+// heap's regions are ever written. Over the sanitizers' heap it stays empty,
+// as their own queries must answer there.
 constexpr int kRegionShift = 22;
 constexpr int kUserAddressBits = 47;
-constexpr size_t kWordCount = (size_t(1) << (kUserAddressBits - kRegionShift)) / 64;
+constexpr size_t kRegionCount = size_t(1) << (kUserAddressBits - kRegionShift);
 // The smallest page: bytes on the page of a readable address are readable too.
 constexpr uintptr_t kPageBytes = 4096;
+// Bits set in no address of the minimum alignment inside the user address space.
+constexpr uintptr_t kOutsideAlignedUserBits = ~((uintptr_t(1) << kUserAddressBits) - 1) | (kMinimumAlignment - 1);
 
-extern std::atomic<uint64_t> g_Marked[kWordCount];
+extern std::atomic<uint8_t> g_Marked[kRegionCount];
+
+// Only for addresses inside the user address space.
+inline bool IsMarkedUserAddress(uintptr_t address)
+{
+    return g_Marked[address >> kRegionShift].load(std::memory_order_relaxed) != 0;
+}
 
 inline bool IsMarked(uintptr_t address)
 {
-    if ((address >> kUserAddressBits) != 0)
-        return false;
-    const uintptr_t region = address >> kRegionShift;
-    return (g_Marked[region / 64].load(std::memory_order_relaxed) >> (region % 64) & 1) != 0;
+    return (address >> kUserAddressBits) == 0 && IsMarkedUserAddress(address);
 }
 } // namespace BlockHeapRegions
 
@@ -70,4 +77,12 @@ inline bool BlockHeapSurelyHoldsBytesBelow(const void* address, size_t headerByt
     static_assert(BlockHeapRegions::kPageBytes <= (uintptr_t(1) << BlockHeapRegions::kRegionShift));
     const uintptr_t value = AddressOf(address);
     return value % BlockHeapRegions::kPageBytes >= headerBytes && BlockHeapRegions::IsMarked(value);
+}
+// BlockHeapSurelyHoldsBytesBelow for addresses of the minimum alignment, false
+// for any other: one test covers the alignment and the address range.
+inline bool BlockHeapSurelyHoldsBytesBelowAligned(const void* address, size_t headerBytes)
+{
+    const uintptr_t value = AddressOf(address);
+    return (value & BlockHeapRegions::kOutsideAlignedUserBits) == 0 &&
+           value % BlockHeapRegions::kPageBytes >= headerBytes && BlockHeapRegions::IsMarkedUserAddress(value);
 }

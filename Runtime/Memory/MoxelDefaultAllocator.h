@@ -85,6 +85,7 @@ inline void* TakeKeptDefaultBlock(MoxelDefaultAllocator* allocator, size_t size)
     char* raw = static_cast<char*>(ThreadBlockCache::Take(size + kHeaderBytes));
     if (raw == nullptr)
         return nullptr;
+    // The block came from the thread's cache, so the thread has a record.
     if (!allocator->m_Counters.TryAddInline(int64_t(size), 1))
         return allocator->FinishKeptBlock(raw, size);
     return WriteHeader(allocator->m_CheckKey, raw, kHeaderBytes, size);
@@ -93,23 +94,20 @@ inline void* TakeKeptDefaultBlock(MoxelDefaultAllocator* allocator, size_t size)
 inline bool KeepDefaultBlock(MoxelDefaultAllocator* allocator, void* pointer)
 {
     using namespace MoxelDefaultBlock;
-    if (AddressOf(pointer) % kMinimumAlignment != 0 || !BlockHeapSurelyHoldsBytesBelow(pointer, kHeaderBytes))
+    if (!BlockHeapSurelyHoldsBytesBelowAligned(pointer, kHeaderBytes))
         return false;
     Header* header = HeaderOf(pointer);
     if (header->check != CheckWord(allocator->m_CheckKey, pointer))
         return false;
-    // One comparison: the header sits at the block start and the block is small
-    // enough to keep.
-    const uint64_t size = header->sizeAndOffset - (uint64_t(__builtin_ctzll(kHeaderBytes)) << kOffsetShift);
+    // One comparison: the header sits at the block start (no offset bits) and
+    // the block is small enough to keep.
+    const uint64_t size = header->sizeAndOffset;
     if (size - 1 >= ThreadBlockCache::kLargestCachedBytes - kHeaderBytes)
-        return false;
-    CounterSlotPart* part = allocator->m_Counters.CallingThreadPart();
-    if (part == nullptr)
         return false;
     // Where the thread keeps the block, its check word is overwritten there,
     // so a second release of it is refused.
     if (!ThreadBlockCache::KeepIfRoom(static_cast<char*>(pointer) - kHeaderBytes, size + kHeaderBytes))
         return false;
-    AllocationCounters::RemoveFromPart(*part, int64_t(size), 1);
+    AllocationCounters::RemoveFromPart(allocator->m_Counters.KeepingThreadPart(), int64_t(size), 1);
     return true;
 }

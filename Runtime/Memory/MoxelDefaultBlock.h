@@ -12,7 +12,8 @@
 namespace MoxelDefaultBlock
 {
 // Bits 0-55: requested size; bits 56-63: log2 of the header offset (16 or the
-// alignment).
+// alignment) over log2 of 16, so the word of a block of the minimum alignment
+// is its size alone.
 constexpr int kOffsetShift = 56;
 constexpr uint64_t kSizeMask = (uint64_t(1) << kOffsetShift) - 1;
 // Mixed into the check word so that stray data rarely passes for a header.
@@ -38,14 +39,20 @@ inline uint64_t CheckKey(const void* owner) { return AddressOf(owner) ^ kCheckSa
 inline uint64_t CheckWord(uint64_t key, const void* pointer) { return key ^ AddressOf(pointer); }
 
 inline size_t SizeOf(const Header* header) { return static_cast<size_t>(header->sizeAndOffset & kSizeMask); }
-inline size_t OffsetOf(const Header* header) { return size_t(1) << (header->sizeAndOffset >> kOffsetShift); }
+constexpr int kHeaderBytesLog2 = 4;
+static_assert(size_t(1) << kHeaderBytesLog2 == kHeaderBytes);
+
+inline size_t OffsetOf(const Header* header)
+{
+    return kHeaderBytes << (header->sizeAndOffset >> kOffsetShift);
+}
 inline char* RawOf(void* pointer) { return static_cast<char*>(pointer) - OffsetOf(HeaderOf(pointer)); }
 
 inline void* WriteHeader(uint64_t key, char* raw, size_t offset, size_t size)
 {
     char* pointer = raw + offset;
     Header* header = HeaderOf(pointer);
-    header->sizeAndOffset = uint64_t(size) | (uint64_t(__builtin_ctzll(offset)) << kOffsetShift);
+    header->sizeAndOffset = uint64_t(size) | (uint64_t(__builtin_ctzll(offset) - kHeaderBytesLog2) << kOffsetShift);
     header->check = CheckWord(key, pointer);
     return pointer;
 }

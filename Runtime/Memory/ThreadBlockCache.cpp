@@ -1,6 +1,8 @@
 // ThreadBlockCache: the thread's exit handling and the release of surplus blocks.
 #include "Runtime/Memory/ThreadBlockCache.h"
 
+#include "Runtime/Memory/AllocationCounters.h"
+
 namespace ThreadBlockCache
 {
 MOXEL_EXECUTABLE_THREAD_LOCAL constinit thread_local State t_State = {};
@@ -21,23 +23,25 @@ void ReleaseFirst(State& state, int index, uint64_t count)
 
 struct ExitGuard
 {
-    ~ExitGuard()
-    {
-        State& state = t_State;
-        state.phase = Phase::kEnded;
-        for (int index = 0; index < kClassCount; ++index)
-        {
-            ReleaseFirst(state, index, ~uint64_t(0));
-            state.room[index] = 0;
-        }
-    }
+    ~ExitGuard() { EndKeeping(); }
 };
+}
+
+void EndKeeping()
+{
+    State& state = t_State;
+    state.phase = Phase::kEnded;
+    for (int index = 0; index < kClassCount; ++index)
+    {
+        ReleaseFirst(state, index, ~uint64_t(0));
+        state.room[index] = 0;
+    }
 }
 
 bool StartKeeping(ReleaseFunction release)
 {
     State& state = t_State;
-    if (state.phase == Phase::kEnded)
+    if (state.phase == Phase::kEnded || !AllocationCounters::AdoptCallingThreadRecord())
         return false;
     // Constructed on first use, so its destructor runs when the thread ends.
     thread_local ExitGuard guard;

@@ -3,7 +3,8 @@
 // handed out again before the heap is asked, so that taking and releasing a
 // small block touches only the calling thread's own lists. Whichever thread
 // releases a block keeps it; a thread's blocks go back to the heap when it
-// ends. A kept block's first 16 bytes stay readable and hold the list link
+// ends. A thread keeps blocks only while it has a counter record, so code
+// that found a block or room here may use the record without a check. A kept block's first 16 bytes stay readable and hold the list link
 // in their second word (so a header there no longer passes for one), the
 // rest is poisoned under the address sanitizer so a use after release is
 // still caught.
@@ -65,9 +66,13 @@ static_assert(kBlocksPerClass <= UINT8_MAX);
 
 MOXEL_EXECUTABLE_THREAD_LOCAL extern constinit thread_local State t_State;
 
-// Registers the thread's exit handling; false once the thread has ended.
-// Kept out of line so the inline paths stay short.
+// Registers the thread's exit handling; false once the thread has ended or
+// when it has no counter record, which every keeping thread has. Kept out of
+// line so the inline paths stay short.
 [[gnu::noinline, gnu::cold]] bool StartKeeping(ReleaseFunction release);
+// Gives every kept block back and keeps none from now on: at the thread's
+// end, and before its counter record goes.
+void EndKeeping();
 // Gives half of a full class back to the heap.
 [[gnu::noinline]] void ReleaseHalf(int index);
 

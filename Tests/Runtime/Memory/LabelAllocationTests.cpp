@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MemoryTestSupport.h"
+#include "Runtime/Memory/AllocationCounters.h"
 #include "Runtime/Memory/BaseAllocator.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/MemoryHub.h"
@@ -180,6 +181,48 @@ TEST(LabelAllocation, ReleasesFromAnotherThreadAreExactWhileItLivesAndKeptBlocks
         EXPECT_EQ(after.used, before.used) << size;
         EXPECT_EQ(after.blocks, before.blocks) << size;
     }
+}
+
+// A thread's counter record may go before its last releases do (other
+// thread-local objects can end after it): from then on the thread's cache
+// neither hands out nor keeps blocks, and every block taken or released,
+// one taken before the record went included, is still counted exactly.
+TEST(LabelAllocation, BlocksTakenAndReleasedAfterTheThreadsCounterRecordWentAreCountedExactly)
+{
+    constexpr int kBlocks = 10;
+    constexpr size_t kSize = 32;
+    const BaseAllocator& allocator = *GetMemoryHub().GetAllocatorForLabel(kMemDefault);
+    const Figures before = FiguresOf(allocator);
+    std::thread thread([&] {
+        // Kept blocks and room in the thread's cache when the record goes.
+        std::vector<void*> blocks;
+        for (int index = 0; index < kBlocks; ++index)
+            blocks.push_back(LabelAlloc(kSize, 16, kMemDefault));
+        for (void* block : blocks)
+            LabelFree(block, kMemDefault);
+        void* takenBefore = LabelAlloc(kSize, 16, kMemDefault);
+        AllocationCounters::RetireCallingThread();
+
+        blocks.clear();
+        for (int index = 0; index < kBlocks; ++index)
+        {
+            blocks.push_back(LabelAlloc(kSize, 16, kMemDefault));
+            FillPattern(blocks.back(), kSize, static_cast<uint8_t>(index));
+        }
+        const Figures during = FiguresOf(allocator);
+        EXPECT_EQ(during.blocks - before.blocks, kBlocks + 1);
+        EXPECT_EQ(during.used - before.used, (kBlocks + 1) * kSize);
+        for (int index = 0; index < kBlocks; ++index)
+        {
+            EXPECT_TRUE(HasPattern(blocks[index], kSize, static_cast<uint8_t>(index)));
+            LabelFree(blocks[index], kMemDefault);
+        }
+        LabelFree(takenBefore, kMemDefault);
+        const Figures after = FiguresOf(allocator);
+        EXPECT_EQ(after.used, before.used);
+        EXPECT_EQ(after.blocks, before.blocks);
+    });
+    thread.join();
 }
 
 // The direct path's own checks: a second release of a block the thread
