@@ -12,9 +12,9 @@
 
 #define IMPLEMENT_OBJECT_TRANSFERS(Class)                                                                            \
     void Class::VirtualTransferWrite(BinaryWriteTransfer& transfer) { transfer.Transfer(*this, "Base"); }            \
-    void Class::VirtualTransferRead(StreamedBinaryRead<false>& transfer) { transfer.Transfer(*this, "Base"); }       \
+    void Class::VirtualTransferRead(StreamedBinaryRead<false>& transfer) { transfer.TransferObject(*this); }         \
     void Class::VirtualTransferTypeTree(TypeTreeTransfer& transfer) { transfer.Transfer(*this, "Base"); }            \
-    void Class::VirtualTransferSwappedRead(StreamedBinaryRead<true>& transfer) { transfer.Transfer(*this, "Base"); } \
+    void Class::VirtualTransferSwappedRead(StreamedBinaryRead<true>& transfer) { transfer.TransferObject(*this); }   \
     void Class::VirtualTransferConvertingRead(ConvertingReadTransfer& transfer) { transfer.Transfer(*this, "Base"); } \
     void Class::VirtualTransferPPtrRemap(PPtrRemapTransfer& transfer) { transfer.Transfer(*this, "Base"); }
 

@@ -47,7 +47,7 @@ void CachedBlockReader::InitReadChecked(CacheReaderBase& cacher, const CacheRead
     m_Resident = false;
     if (m_BlockSize == 0)
     {
-        MarkCorrupted();
+        MarkCorruptedHere();
         return;
     }
     if (shape.resident != nullptr)
@@ -55,7 +55,7 @@ void CachedBlockReader::InitReadChecked(CacheReaderBase& cacher, const CacheRead
         StartResident(cacher, shape, position, m_WindowEnd);
         m_Length = m_WindowEnd < m_FileLength ? m_WindowEnd : m_FileLength;
     }
-    Seek(position);
+    SeekHere(position);
 }
 
 void CachedBlockReader::UnlockBlock()
@@ -64,15 +64,10 @@ void CachedBlockReader::UnlockBlock()
     m_BlockIndex = -1;
 }
 
-void CachedBlockReader::Seek(size_t position)
+void CachedBlockReader::SeekHere(size_t position)
 {
     if (CheckBounds(position, 0))
         MoveTo(position);
-}
-
-void CachedBlockReader::ReadAcrossBlocks(void* destination, size_t size)
-{
-    ReadRange(GetPosition(), destination, size);
 }
 
 void CachedBlockReader::ReadBytesAcrossBlocks(void* destination, size_t size)
@@ -119,25 +114,13 @@ void CachedBlockReader::ReadBytesAcrossBlocks(void* destination, size_t size)
         FailRead(start, destination, size);
 }
 
-void CachedBlockReader::Skip(size_t count)
+void CachedBlockReader::SkipAcrossBlocks(size_t count)
 {
-    if (m_Offset <= m_Length && count <= m_Length - m_Offset)
-    {
-        m_Offset += count;
-        return;
-    }
     const size_t position = GetPosition();
-    Seek(count > SIZE_MAX - position ? SIZE_MAX : position + count);
+    SeekHere(count > SIZE_MAX - position ? SIZE_MAX : position + count);
 }
 
-void CachedBlockReader::ReadBoolAt(bool& value, size_t position)
-{
-    uint8_t byte = 0;
-    ReadAt(byte, position);
-    value = byte != 0;
-}
-
-void CachedBlockReader::MarkCorrupted()
+void CachedBlockReader::MarkCorruptedHere()
 {
     if (m_OutOfBounds)
         return;
@@ -208,7 +191,7 @@ void CachedBlockReader::FailRead(size_t position, void* destination, size_t size
         return;
     // Bounds held but the stream delivered too little: the same report, and
     // the position goes back to where the read started.
-    MarkCorrupted();
+    MarkCorruptedHere();
     MoveTo(position);
 }
 

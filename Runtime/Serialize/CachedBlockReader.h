@@ -12,11 +12,18 @@
 // memory as one array is read in place as a single block from the stream's
 // start up to the window end, so a whole object is read on the inline path
 // and no block is locked.
+//
+// A reader may be a cursor copy of another (its home) for the read of one
+// whole object: kept on the reader's stack and never handed to an
+// out-of-line call, it stays in registers across the object's fields. Its
+// slow paths run on the home, with the cursor handed over before and the
+// state they may change taken back after.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "Runtime/Serialize/SmallCopy.h"
 
@@ -36,6 +43,32 @@ struct CacheReaderShape
 class CachedBlockReader
 {
 public:
+    struct CursorCopy
+    {
+    };
+
+    CachedBlockReader() = default;
+    // A cursor copy of home, which must take its cursor back with ReturnTo
+    // before home is used again. Only the reads of one object's window run
+    // on it: InitRead, RestartResident, Finish and End are home's. It holds
+    // only what the inline paths move; the window and the stream, fixed for
+    // the object, are read from the first home, where every slow path runs.
+    CachedBlockReader(CursorCopy, CachedBlockReader& home)
+        : m_Block(home.m_Block), m_Offset(home.m_Offset), m_Length(home.m_Length), m_Home(home.m_Home),
+          m_BlockStart(home.m_BlockStart), m_WindowStart(home.m_WindowStart), m_OutOfBounds(home.m_OutOfBounds)
+    {
+    }
+    CachedBlockReader(const CachedBlockReader&) = delete;
+    CachedBlockReader& operator=(const CachedBlockReader&) = delete;
+    // The cursor copy's last move, into the reader it was copied from. A
+    // copy of the first home left it up to date but for the offset.
+    void ReturnTo(CachedBlockReader& from) const
+    {
+        from.m_Offset = m_Offset;
+        if (&from != m_Home)
+            from.TakeCursorOf(*this);
+    }
+
     // Starts a read of [position, position + size) and locks the block holding position.
     void InitRead(CacheReaderBase& cacher, size_t position, size_t size);
     // The same with the stream's shape taken before. A window that lies
@@ -83,33 +116,37 @@ public:
         return position;
     }
 
-    void Seek(size_t position);
+    void Seek(size_t position)
+    {
+        OnHome([position](CachedBlockReader& home) { home.SeekHere(position); });
+    }
     size_t GetPosition() const { return m_BlockStart + m_Offset; }
     // Bytes from the position to the window end (or the stream end, if sooner).
-    size_t GetBytesLeft() const
+    [[gnu::always_inline]] size_t GetBytesLeft() const
     {
-        const size_t limit = m_WindowEnd < m_FileLength ? m_WindowEnd : m_FileLength;
+        const CachedBlockReader& home = *m_Home;
+        const size_t limit = home.m_WindowEnd < home.m_FileLength ? home.m_WindowEnd : home.m_FileLength;
         const size_t position = GetPosition();
         return m_OutOfBounds || position >= limit ? 0 : limit - position;
     }
     // At least count bytes are left: one comparison while they lie in the locked block.
-    bool HasBytesLeft(uint64_t count) const
+    [[gnu::always_inline]] bool HasBytesLeft(uint64_t count) const
     {
         if (m_Offset <= m_Length && count <= m_Length - m_Offset)
             return true;
         return count <= GetBytesLeft();
     }
-    bool IsOutOfBounds() const { return m_OutOfBounds; }
-    CacheReaderBase* GetCacher() const { return m_Cacher; }
+    [[gnu::always_inline]] bool IsOutOfBounds() const { return m_OutOfBounds; }
+    CacheReaderBase* GetCacher() const { return m_Home->m_Cacher; }
 
     template <class T>
-    void Read(T& value)
+    [[gnu::always_inline]] void Read(T& value)
     {
         // Copied through a local so the store to value is typed: a raw copy
         // into the destination could alias the cursor and force the compiler
         // to reload it from memory after every field. Nor does the slow path
         // take value's address, so a caller's local stays in a register.
-        if (m_Offset + sizeof(T) <= m_Length)
+        if (m_Offset + sizeof(T) <= m_Length) [[likely]]
         {
             T read;
             std::memcpy(&read, m_Block + m_Offset, sizeof(T));
@@ -117,7 +154,7 @@ public:
             m_Offset += sizeof(T);
         }
         else
-            value = ReadValueAcrossBlocks<T>();
+            value = OnHome([](CachedBlockReader& home) { return home.ReadValueAcrossBlocks<T>(); });
     }
     void ReadByte(uint8_t& value) { Read(value); }
     void ReadChar(char& value) { Read(value); }
@@ -130,11 +167,18 @@ public:
             m_Offset += size;
         }
         else
-            ReadBytesAcrossBlocks(destination, size);
+            OnHome([destination, size](CachedBlockReader& home) { home.ReadBytesAcrossBlocks(destination, size); });
     }
-    // Where the next size bytes lie when they all lie in the locked block,
-    // else null; the cursor does not move.
-    const uint8_t* PeekInBlock(size_t size) const { return m_Offset + size <= m_Length ? m_Block + m_Offset : nullptr; }
+    // Hands peek the next size bytes when they all lie in the locked block
+    // and returns true; the cursor does not move. Otherwise false.
+    template <class Peek>
+    [[gnu::always_inline]] bool PeekInBlock(size_t size, Peek&& peek) const
+    {
+        if (m_Offset + size > m_Length) [[unlikely]]
+            return false;
+        peek(m_Block + m_Offset);
+        return true;
+    }
     // Hands consume the next size bytes when they all lie in the locked
     // block, then moves the cursor past them; otherwise false, and nothing
     // moved. The cursor is stored after consume has written its copies, so
@@ -142,30 +186,25 @@ public:
     // stores that may alias it. size is a 32-bit count of small elements at
     // most: offset + size cannot overflow.
     template <class Consume>
-    bool TakeInBlock(size_t size, Consume&& consume)
+    [[gnu::always_inline]] bool TakeInBlock(size_t size, Consume&& consume)
     {
         const size_t end = m_Offset + size;
-        if (end > m_Length)
+        if (end > m_Length) [[unlikely]]
             return false;
         consume(m_Block + m_Offset);
         m_Offset = end;
         return true;
     }
-    // Slow path of ReadBytes: the bytes do not all lie in the locked block.
-    void ReadBytesAcrossBlocks(void* destination, size_t size);
-    // Slow path of a value that does not fit before the end of the locked block.
-    void ReadAcrossBlocks(void* destination, size_t size);
-    template <class T>
-    [[gnu::noinline]] T ReadValueAcrossBlocks()
+    void Skip(size_t count)
     {
-        T value;
-        ReadAcrossBlocks(&value, sizeof(T));
-        return value;
+        if (m_Offset <= m_Length && count <= m_Length - m_Offset)
+            m_Offset += count;
+        else
+            OnHome([count](CachedBlockReader& home) { home.SkipAcrossBlocks(count); });
     }
-    void Skip(size_t count);
     // Up to the next multiple of 4 of the stream position (blocks start at
     // multiples of 4); the skipped bytes are not examined.
-    void Align()
+    [[gnu::always_inline]] void Align()
     {
         if (!m_OutOfBounds)
             m_Offset = (m_Offset + 3) & ~size_t(3);
@@ -186,11 +225,19 @@ public:
                 return;
             }
         }
-        ReadRange(position, &value, sizeof(T));
+        // Through a local: value's address must not reach an out-of-line call.
+        T read;
+        OnHome([position, &read](CachedBlockReader& home) { home.ReadRange(position, &read, sizeof(T)); });
+        value = read;
     }
     void ReadByteAt(uint8_t& value, size_t position) { ReadAt(value, position); }
     void ReadSInt8At(int8_t& value, size_t position) { ReadAt(value, position); }
-    void ReadBoolAt(bool& value, size_t position);
+    void ReadBoolAt(bool& value, size_t position)
+    {
+        uint8_t byte = 0;
+        ReadAt(byte, position);
+        value = byte != 0;
+    }
     void ReadUInt16At(uint16_t& value, size_t position) { ReadAt(value, position); }
     void ReadSInt16At(int16_t& value, size_t position) { ReadAt(value, position); }
     void ReadInt32At(int32_t& value, size_t position) { ReadAt(value, position); }
@@ -202,9 +249,57 @@ public:
 
     // Ends the read here: reports the corrupted file, sets the sticky flag
     // and zero-fills from now on. For callers that find the data unusable.
-    void MarkCorrupted();
+    [[gnu::always_inline]] void MarkCorrupted()
+    {
+        OnHome([](CachedBlockReader& home) { home.MarkCorruptedHere(); });
+    }
+
+    // Runs slowPath on the home reader (this reader itself, unless it is a
+    // cursor copy) and returns what it returns.
+    template <class SlowPath>
+    [[gnu::always_inline]] std::invoke_result_t<SlowPath&, CachedBlockReader&> OnHome(SlowPath&& slowPath)
+    {
+        CachedBlockReader& home = *m_Home;
+        home.m_Offset = m_Offset;
+        if constexpr (std::is_void_v<std::invoke_result_t<SlowPath&, CachedBlockReader&>>)
+        {
+            slowPath(home);
+            TakeCursorOf(home);
+        }
+        else
+        {
+            auto result = slowPath(home);
+            TakeCursorOf(home);
+            return result;
+        }
+    }
 
 private:
+    // What the slow paths change and the inline paths read; the window and
+    // the stream stay as they were for the whole object.
+    [[gnu::always_inline]] void TakeCursorOf(const CachedBlockReader& home)
+    {
+        m_Block = home.m_Block;
+        m_Offset = home.m_Offset;
+        m_Length = home.m_Length;
+        m_BlockStart = home.m_BlockStart;
+        m_OutOfBounds = home.m_OutOfBounds;
+    }
+    // The slow paths, run on the home reader.
+    void SeekHere(size_t position);
+    // The bytes do not all lie in the locked block.
+    void ReadBytesAcrossBlocks(void* destination, size_t size);
+    // A value that does not fit before the end of the locked block.
+    template <class T>
+    [[gnu::noinline]] T ReadValueAcrossBlocks()
+    {
+        T value;
+        ReadRange(GetPosition(), &value, sizeof(T));
+        return value;
+    }
+    void SkipAcrossBlocks(size_t count);
+    void MarkCorruptedHere();
+
     void StartResident(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t windowStart, size_t windowEnd)
     {
         m_Cacher = &cacher;
@@ -236,6 +331,7 @@ private:
     const uint8_t* m_Block = nullptr;
     size_t m_Offset = 0;  // cursor, relative to m_BlockStart; may pass m_Length after a direct read
     size_t m_Length = 0;  // readable bytes of the locked block, clipped to the window
+    CachedBlockReader* m_Home = this;
     CacheReaderBase* m_Cacher = nullptr;
     int64_t m_BlockIndex = -1;
     size_t m_BlockStart = 0;

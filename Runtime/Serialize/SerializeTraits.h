@@ -26,7 +26,7 @@ struct SerializeTraits<std::vector<T, Allocator>> : ContainerSerializeTraits
 {
     static const char* GetTypeString() { return "vector"; }
     template <class TransferFunction>
-    static void Transfer(std::vector<T, Allocator>& data, TransferFunction& transfer)
+    [[gnu::always_inline]] static void Transfer(std::vector<T, Allocator>& data, TransferFunction& transfer)
     {
         transfer.TransferSTLStyleArray(data);
     }
@@ -37,7 +37,7 @@ struct SerializeTraits<DynamicArray<T, Alignment>> : ContainerSerializeTraits
 {
     static const char* GetTypeString() { return "vector"; }
     template <class TransferFunction>
-    static void Transfer(DynamicArray<T, Alignment>& data, TransferFunction& transfer)
+    [[gnu::always_inline]] static void Transfer(DynamicArray<T, Alignment>& data, TransferFunction& transfer)
     {
         transfer.TransferSTLStyleArray(data);
     }
@@ -48,7 +48,7 @@ struct SerializeTraits<std::basic_string<char, Traits, Allocator>> : ContainerSe
 {
     static const char* GetTypeString() { return "string"; }
     template <class TransferFunction>
-    static void Transfer(std::basic_string<char, Traits, Allocator>& data, TransferFunction& transfer)
+    [[gnu::always_inline]] static void Transfer(std::basic_string<char, Traits, Allocator>& data, TransferFunction& transfer)
     {
         transfer.TransferSTLStyleArray(data, kMetaHidden);
         transfer.Align();

@@ -45,7 +45,10 @@ private:
     void Read(TransferFunction& transfer)
     {
         m_LastTransferFlags = transfer.GetFlags();
-        transfer.Transfer(m_Object, "Base");
+        if constexpr (requires { transfer.TransferObject(m_Object); })
+            transfer.TransferObject(m_Object);
+        else
+            transfer.Transfer(m_Object, "Base");
     }
 
     static constexpr bool kKeepsDefaults = std::is_copy_assignable_v<T>;

@@ -39,8 +39,20 @@ public:
         SerializeTraits<T>::Transfer(data, *this);
     }
 
+    // Reads a whole object as the root field "Base". The fields are read by
+    // a cursor copy of this transfer on the stack, which no out-of-line call
+    // sees: the compiler keeps its cursor in registers from the first field
+    // to the last instead of storing and reloading it around every field.
     template <class T>
-    void TransferBasicData(T& data)
+    void TransferObject(T& data)
+    {
+        StreamedBinaryRead copy(CachedBlockReader::CursorCopy{}, *this);
+        copy.Transfer(data, "Base");
+        copy.m_Cache.ReturnTo(m_Cache);
+    }
+
+    template <class T>
+    [[gnu::always_inline]] void TransferBasicData(T& data)
     {
         if constexpr (std::is_same_v<T, bool>)
         {
@@ -59,72 +71,43 @@ public:
 
     void ReadDirect(void* destination, size_t length) { m_Cache.ReadBytes(destination, length); }
 
+    // Arrays of basic values whose count and elements lie in the locked
+    // block (nearly all of them) are read here; the rest by the home
+    // transfer, so a cursor copy stays small enough to inline whole.
     template <class Container>
-    void TransferSTLStyleArray(Container& data, TransferMetaFlags = kNoTransferMetaFlags)
+    [[gnu::always_inline]] void TransferSTLStyleArray(Container& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
-        using Element = typename ContainerElement<Container>::Type;
-        int32_t count = 0;
         if constexpr (HasContiguousBasicElements<Container>())
         {
-            // Nearly always the count and the elements lie in the locked
-            // block: one check serves both, and the cursor moves once.
-            if (const uint8_t* stored = m_Cache.PeekInBlock(sizeof(count)))
-            {
+            using Element = typename ContainerElement<Container>::Type;
+            // One check serves the count and the elements, and the cursor moves once.
+            int32_t count = 0;
+            const auto readCount = [&count](const uint8_t* stored) {
                 std::memcpy(&count, stored, sizeof(count));
                 if constexpr (kSwap)
                     SwapByteOrderInPlace(count);
-                const size_t size = static_cast<size_t>(count) * sizeof(Element);
-                const auto copy = [&](const uint8_t* counted) {
-                    ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
-                    CopyBytes(data.data(), counted + sizeof(count), size);
-                    if constexpr (kSwap)
-                        SwapByteOrderArray(data.data(), static_cast<size_t>(count));
-                };
-                if (count >= 0 && m_Cache.TakeInBlock(sizeof(count) + size, copy))
-                    return;
-            }
-        }
-        // Read again through the checks: the count may straddle a block edge.
-        TransferBasicData(count);
-        if (!AcceptCount(count, SerializeTraits<Element>::kMinimumStoredSize))
-            return;
-        ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
-        if constexpr (HasContiguousBasicElements<Container>())
-        {
-            // Read in bulk, then reversed in one pass: far faster than value by value.
-            if (count > 0)
-            {
-                ReadDirect(data.data(), static_cast<size_t>(count) * sizeof(Element));
+            };
+            const auto copy = [&](const uint8_t* counted) {
+                ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
+                CopyBytes(data.data(), counted + sizeof(count), static_cast<size_t>(count) * sizeof(Element));
                 if constexpr (kSwap)
                     SwapByteOrderArray(data.data(), static_cast<size_t>(count));
-            }
+            };
+            if (m_Cache.PeekInBlock(sizeof(count), readCount) && count >= 0 &&
+                m_Cache.TakeInBlock(sizeof(count) + static_cast<size_t>(count) * sizeof(Element), copy))
+                return;
         }
-        else
-        {
-            for (Element& element : data)
-                SerializeTraits<Element>::Transfer(element, *this);
-        }
+        OnHome([&data](StreamedBinaryRead& home) { home.TransferSTLStyleArrayChecked(data); });
     }
 
     // Maps and sets: emptied, then filled element by element.
     template <class Container>
     void TransferSTLStyleMap(Container& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
-        using Element = typename ContainerElement<Container>::Type;
-        int32_t count = 0;
-        TransferBasicData(count);
-        if (!AcceptCount(count, SerializeTraits<Element>::kMinimumStoredSize))
-            return;
-        data.clear();
-        for (int32_t i = 0; i < count; ++i)
-        {
-            Element element{};
-            SerializeTraits<Element>::Transfer(element, *this);
-            data.insert(std::move(element));
-        }
+        OnHome([&data](StreamedBinaryRead& home) { home.TransferSTLStyleMapHere(data); });
     }
 
-    void TransferPPtr(int32_t& instanceID)
+    [[gnu::always_inline]] void TransferPPtr(int32_t& instanceID)
     {
         int32_t fileID = 0;
         int64_t pathID = 0;
@@ -150,7 +133,7 @@ public:
     }
 
     // A count that cannot be right leaves the caller's count unchanged.
-    void TransferTypeless(int32_t* count, const char*, TransferMetaFlags = kNoTransferMetaFlags)
+    [[gnu::always_inline]] void TransferTypeless(int32_t* count, const char*, TransferMetaFlags = kNoTransferMetaFlags)
     {
         int32_t stored = 0;
         TransferBasicData(stored);
@@ -158,11 +141,64 @@ public:
             *count = stored;
     }
 
-    // A null destination skips the bytes. The bytes are never swapped.
-    void TransferTypelessData(int32_t count, void* data)
+    // A null destination skips the bytes. The bytes are never swapped. A
+    // bulk copy gains nothing from a cursor in registers: the home reads it.
+    [[gnu::always_inline]] void TransferTypelessData(int32_t count, void* data)
     {
-        if (count <= 0)
+        if (count > 0)
+            OnHome([count, data](StreamedBinaryRead& home) { home.TransferTypelessDataHere(count, data); });
+    }
+
+    [[gnu::always_inline]] void Align() { m_Cache.Align(); }
+    void SetVersion(int16_t) {}
+    // The binary reads run only on data stored in the current layout.
+    bool IsVersionOlderThan(int16_t) const { return false; }
+
+private:
+    StreamedBinaryRead(CachedBlockReader::CursorCopy, StreamedBinaryRead& home)
+        : m_Flags(home.m_Flags), m_MemoryLabel(home.m_MemoryLabel), m_Home(home.m_Home),
+          m_Cache(CachedBlockReader::CursorCopy{}, home.m_Cache)
+    {
+    }
+
+    // Runs slowPath on the home transfer (this one, unless it is a cursor
+    // copy) with the cursor handed over, and takes the cursor back after.
+    template <class SlowPath>
+    [[gnu::always_inline]] void OnHome(SlowPath&& slowPath)
+    {
+        StreamedBinaryRead& home = *m_Home;
+        m_Cache.OnHome([&slowPath, &home](CachedBlockReader&) { slowPath(home); });
+    }
+
+    // Every count through the checks: it may straddle a block edge.
+    template <class Container>
+    void TransferSTLStyleArrayChecked(Container& data)
+    {
+        using Element = typename ContainerElement<Container>::Type;
+        int32_t count = 0;
+        TransferBasicData(count);
+        if (!AcceptCount(count, SerializeTraits<Element>::kMinimumStoredSize))
             return;
+        ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
+        if constexpr (HasContiguousBasicElements<Container>())
+        {
+            // Read in bulk, then reversed in one pass: far faster than value by value.
+            if (count > 0)
+            {
+                ReadDirect(data.data(), static_cast<size_t>(count) * sizeof(Element));
+                if constexpr (kSwap)
+                    SwapByteOrderArray(data.data(), static_cast<size_t>(count));
+            }
+        }
+        else
+        {
+            for (Element& element : data)
+                SerializeTraits<Element>::Transfer(element, *this);
+        }
+    }
+
+    void TransferTypelessDataHere(int32_t count, void* data)
+    {
         if (data != nullptr)
             m_Cache.ReadBytes(data, static_cast<size_t>(count));
         else
@@ -170,13 +206,24 @@ public:
         m_Cache.Align();
     }
 
-    void Align() { m_Cache.Align(); }
-    void SetVersion(int16_t) {}
-    // The binary reads run only on data stored in the current layout.
-    bool IsVersionOlderThan(int16_t) const { return false; }
+    template <class Container>
+    void TransferSTLStyleMapHere(Container& data)
+    {
+        using Element = typename ContainerElement<Container>::Type;
+        int32_t count = 0;
+        TransferBasicData(count);
+        if (!AcceptCount(count, SerializeTraits<Element>::kMinimumStoredSize))
+            return;
+        data.clear();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            Element element{};
+            SerializeTraits<Element>::Transfer(element, *this);
+            data.insert(std::move(element));
+        }
+    }
 
-private:
-    bool AcceptCount(int32_t count, size_t minimumElementSize)
+    [[gnu::always_inline]] bool AcceptCount(int32_t count, size_t minimumElementSize)
     {
         if (count >= 0 && m_Cache.HasBytesLeft(static_cast<uint64_t>(count) * minimumElementSize))
             return true;
@@ -186,6 +233,7 @@ private:
 
     uint32_t m_Flags;
     MemLabelIdentifier m_MemoryLabel;
+    StreamedBinaryRead* m_Home = this;
     CachedBlockReader m_Cache;
 };
 

@@ -542,3 +542,105 @@ TEST(TransferVersionQuery, OnlyTheConvertingReadMeetsOlderVersions)
     EXPECT_EQ(5, value.calls);
     EXPECT_FALSE(value.sawOlder);
 }
+
+namespace
+{
+// Reads its value as a whole object of its own, the way a class's virtual
+// read does, inside the whole-object read of its holder.
+struct HoldsAWholeObject
+{
+    static const char* GetTypeString() { return "HoldsAWholeObject"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Before);
+        if constexpr (requires { transfer.TransferObject(m_Held); })
+            transfer.TransferObject(m_Held);
+        else
+            TRANSFER(m_Held);
+        TRANSFER(m_After);
+    }
+    int32_t m_Before = 0;
+    Everything m_Held;
+    int16_t m_After = 0;
+
+    bool operator==(const HoldsAWholeObject& o) const
+    {
+        return m_Before == o.m_Before && m_Held == o.m_Held && m_After == o.m_After;
+    }
+};
+
+struct WindowRead
+{
+    HoldsAWholeObject value;
+    size_t end = 0;
+    bool outOfBounds = false;
+    size_t reports = 0;
+};
+
+// Reads [0, windowSize) of bytes from a stream of the given block size (0:
+// resident in memory), field by field or as a whole object.
+template <bool kSwap>
+WindowRead ReadWindow(const DynamicArray<uint8_t>& bytes, size_t blockSize, size_t windowSize, bool wholeObject)
+{
+    TestBlockCacher blocks(bytes, blockSize);
+    MemoryCacheReader memory(bytes);
+    CacheReaderBase& cacher = blockSize == 0 ? static_cast<CacheReaderBase&>(memory) : blocks;
+    StreamedBinaryRead<kSwap> transfer(kNoTransferInstructionFlags, kMemSerializationId);
+    transfer.GetCachedReader().InitRead(cacher, 0, windowSize);
+    WindowRead read;
+    LogCapture log;
+    if (wholeObject)
+        transfer.TransferObject(read.value);
+    else
+        transfer.Transfer(read.value, "Base");
+    read.outOfBounds = transfer.GetCachedReader().IsOutOfBounds();
+    read.end = transfer.GetCachedReader().End();
+    read.reports = log.Count(kCorruptedMemoryStream);
+    EXPECT_EQ(0, blocks.lockedNow);
+    return read;
+}
+
+template <bool kSwap>
+void ExpectWholeObjectReadsMatchFieldByField(const DynamicArray<uint8_t>& bytes)
+{
+    for (size_t blockSize : {size_t(0), size_t(4), size_t(8), size_t(12), size_t(64)})
+    {
+        for (size_t windowSize = 0; windowSize <= bytes.size(); ++windowSize)
+        {
+            const WindowRead fields = ReadWindow<kSwap>(bytes, blockSize, windowSize, false);
+            const WindowRead whole = ReadWindow<kSwap>(bytes, blockSize, windowSize, true);
+            const std::string where =
+                "block size " + std::to_string(blockSize) + ", window " + std::to_string(windowSize);
+            EXPECT_TRUE(whole.value == fields.value) << where;
+            EXPECT_EQ(fields.end, whole.end) << where;
+            EXPECT_EQ(fields.outOfBounds, whole.outOfBounds) << where;
+            EXPECT_EQ(fields.reports, whole.reports) << where;
+        }
+    }
+}
+}  // namespace
+
+// The whole-object read keeps its cursor in a copy and runs every slow path
+// (block edges, the bulk and element-wise containers, the window end) on
+// the transfer it copied: values, end position, the corruption flag and its
+// reports must be those of the plain field-by-field read at every cut, in
+// blocks of every size, with an object read whole inside another.
+TEST(BinaryTransfer, WholeObjectReadMatchesFieldByFieldAtEveryCut)
+{
+    HoldsAWholeObject written;
+    written.m_Before = 77;
+    written.m_Held = MakeEverything();
+    written.m_Held.m_Name = std::string(40, 'n');
+    written.m_Held.m_Shorts.assign(30, 5);
+    written.m_After = -9;
+    const DynamicArray<uint8_t> bytes = WriteToBytes(written);
+
+    const WindowRead whole = ReadWindow<false>(bytes, 8, bytes.size(), true);
+    EXPECT_TRUE(whole.value == written);
+    EXPECT_EQ(bytes.size(), whole.end);
+    EXPECT_FALSE(whole.outOfBounds);
+
+    ExpectWholeObjectReadsMatchFieldByField<false>(bytes);
+    ExpectWholeObjectReadsMatchFieldByField<true>(bytes);
+}
