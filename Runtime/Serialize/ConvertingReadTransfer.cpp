@@ -34,11 +34,41 @@ int StoredFieldResult(const TypeTreeNode& stored, bool matches)
 
 ConvertingReadTransfer::ConvertingReadTransfer(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
                                                MemLabelIdentifier label, ConversionPlan* plan)
+    : m_MemoryLabel(label)
+{
+    BeginObject(storedRoot, basePosition, flags, plan);
+}
+
+ConvertingReadTransfer::ConvertingReadTransfer(MemLabelIdentifier label) : m_MemoryLabel(label) {}
+
+ConvertingReadTransfer::~ConvertingReadTransfer()
+{
+    EndObject();
+}
+
+void ConvertingReadTransfer::BeginObject(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
+                                         ConversionPlan* plan)
+{
+    m_Flags = flags;
+    m_BasePosition = basePosition;
+    m_ReadExtent = basePosition;
     // The root is copied member by member: the caller has just stored it that
     // way, and one wide load of two narrow stores stalls the processor.
-    : m_Flags(flags), m_MemoryLabel(label), m_BasePosition(basePosition), m_ReadExtent(basePosition),
-      m_OldBaseType(storedRoot.GetTree(), storedRoot.GetIndex()), m_Plan(plan != nullptr && &plan->GetTree() == storedRoot.GetTree() ? plan : nullptr)
-{
+    m_OldBaseType = TypeTreeIterator(storedRoot.GetTree(), storedRoot.GetIndex());
+    m_Plan = plan != nullptr && &plan->GetTree() == storedRoot.GetTree() ? plan : nullptr;
+    // An object whose class code left fields open must not leave them to the next.
+    m_Positions.clear();
+    m_Arrays.clear();
+    m_DidReadLastField = false;
+    m_NextStep = nullptr;
+    m_StepsEnd = nullptr;
+    m_ObjectBytes = nullptr;
+    m_StepsRefused = false;
+    m_InStep = false;
+    m_CompilingSteps = false;
+    m_Recording = false;
+    m_NextRequest = nullptr;
+    m_RequestsEnd = nullptr;
     if (m_Plan != nullptr)
     {
         m_Plan->Refresh();
@@ -50,13 +80,15 @@ ConvertingReadTransfer::ConvertingReadTransfer(const TypeTreeIterator& storedRoo
     }
 }
 
-ConvertingReadTransfer::~ConvertingReadTransfer()
+void ConvertingReadTransfer::EndObject()
 {
     // A faulty object's requests would not be those of the next objects.
     if (m_Recording)
         m_Plan->EndRecording(!m_Cache.IsOutOfBounds());
     if (m_CompilingSteps)
         m_Plan->GetProgram().EndCompiling(!m_Cache.IsOutOfBounds() && !m_StepsRefused, m_StepsRefused, *m_Plan);
+    m_Recording = false;
+    m_CompilingSteps = false;
 }
 
 int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, ConversionFunction* converter,
