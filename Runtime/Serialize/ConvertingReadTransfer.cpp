@@ -55,7 +55,8 @@ void ConvertingReadTransfer::BeginObject(const TypeTreeIterator& storedRoot, siz
     // The root is copied member by member: the caller has just stored it that
     // way, and one wide load of two narrow stores stalls the processor.
     m_OldBaseType = TypeTreeIterator(storedRoot.GetTree(), storedRoot.GetIndex());
-    m_Plan = plan != nullptr && &plan->GetTree() == storedRoot.GetTree() ? plan : nullptr;
+    // A plan answers for its tree's root.
+    m_Plan = plan != nullptr && &plan->GetTree() == storedRoot.GetTree() && storedRoot.GetIndex() == 0 ? plan : nullptr;
     // An object whose class code left fields open must not leave them to the next.
     m_Positions.clear();
     m_Arrays.clear();
@@ -105,7 +106,7 @@ int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, C
         // The reader was just attached to the object's window.
         m_Limit = m_Cache.GetPosition() + m_Cache.GetBytesLeft();
         m_Positions.emplace_back(m_OldBaseType, typeName, m_BasePosition, int16_t(1), m_BasePosition,
-                                 m_OldBaseType.Children());
+                                 m_Plan != nullptr ? m_Plan->GetRootChildren() : m_OldBaseType.Children());
         if (m_Plan != nullptr && m_Plan->GetProgram().IsReady())
             StartSteps();
         return kStoredFieldVariable;
@@ -671,7 +672,7 @@ ConversionProgram::Step ConvertingReadTransfer::BeginStep(const char* name, cons
     using Action = ConversionProgram::Action;
     ConversionProgram::Step step{name, typeName, m_Positions.back().requestedType, nullptr, nullptr,
                                  ConversionPlan::kNone, -1, {{-1, -1}, {-1, -1}}, -1, {-1, 0}, {-1, 0}, 0, 0, Action::kAbsent,
-                                 false};
+                                 false, nullptr};
     if (m_StepsRefused)
         return step;
     // The top-level fields the lookup walks past, as the unplanned search walks them.

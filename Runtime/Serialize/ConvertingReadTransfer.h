@@ -658,7 +658,7 @@ private:
     {
         // While the program runs only the root is open.
         const ConversionProgram::Step* step = m_NextStep;
-        if (step->fixedText && step->valueKind == valueKind && step->name == name && step->typeName == typeName &&
+        if (step->fixedKind == valueKind && step->name == name && step->typeName == typeName &&
             step->renameType == m_Positions.front().requestedType)
         {
             m_NextStep = step + 1;
