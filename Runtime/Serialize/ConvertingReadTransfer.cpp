@@ -46,52 +46,6 @@ ConvertingReadTransfer::~ConvertingReadTransfer()
     EndObject();
 }
 
-void ConvertingReadTransfer::BeginObject(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
-                                         ConversionPlan* plan)
-{
-    m_Flags = flags;
-    m_BasePosition = basePosition;
-    m_ReadExtent = basePosition;
-    // The root is copied member by member: the caller has just stored it that
-    // way, and one wide load of two narrow stores stalls the processor.
-    m_OldBaseType = TypeTreeIterator(storedRoot.GetTree(), storedRoot.GetIndex());
-    // A plan answers for its tree's root.
-    m_Plan = plan != nullptr && &plan->GetTree() == storedRoot.GetTree() && storedRoot.GetIndex() == 0 ? plan : nullptr;
-    // An object whose class code left fields open must not leave them to the next.
-    m_Positions.clear();
-    m_Arrays.clear();
-    m_DidReadLastField = false;
-    m_NextStep = nullptr;
-    m_StepsEnd = nullptr;
-    m_ObjectBytes = nullptr;
-    m_StepsRefused = false;
-    m_InStep = false;
-    m_CompilingSteps = false;
-    m_Recording = false;
-    m_NextRequest = nullptr;
-    m_RequestsEnd = nullptr;
-    if (m_Plan != nullptr)
-    {
-        m_Plan->Refresh();
-        m_Plan->BeginObject();
-        m_CompilingSteps = m_Plan->GetProgram().BeginCompiling();
-        m_Recording = m_Plan->BeginRecording();
-        m_NextRequest = m_Plan->RequestsBegin();
-        m_RequestsEnd = m_Plan->RequestsEnd();
-    }
-}
-
-void ConvertingReadTransfer::EndObject()
-{
-    // A faulty object's requests would not be those of the next objects.
-    if (m_Recording)
-        m_Plan->EndRecording(!m_Cache.IsOutOfBounds());
-    if (m_CompilingSteps)
-        m_Plan->GetProgram().EndCompiling(!m_Cache.IsOutOfBounds() && !m_StepsRefused, m_StepsRefused, *m_Plan);
-    m_Recording = false;
-    m_CompilingSteps = false;
-}
-
 int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, ConversionFunction* converter,
                                        bool composite)
 {
