@@ -61,6 +61,8 @@ ConversionPlan::ConversionPlan(const TypeTree& tree)
             nextAtLevel[deeper] = kNone;
         deepest = level;
     }
+    if (count != 0)
+        m_RootChildren = tree.Root().Children();
     m_Positions.resize_initialized(count, 0);
     m_PositionStamps.resize_initialized(count, 0);
     m_Children.resize_initialized(kChildSlots, ChildAnswer{});

@@ -32,8 +32,7 @@
 #include "Runtime/Serialize/ConversionPlanText.h"
 #include "Runtime/Serialize/ConversionProgram.h"
 #include "Runtime/Serialize/TypeConversions.h"
-
-class TypeTree;
+#include "Runtime/Serialize/TypeTree.h"
 
 // Stored and requested names compare as text; two common strings only as the same entry.
 bool StoredNamesEqual(const char* a, const char* b);
@@ -63,6 +62,8 @@ public:
     // Whether name is the stored root's name; the answer is remembered for
     // a name in the read-only image.
     bool MatchesRootName(const char* name);
+    // The stored root's first child, null when it has none.
+    const TypeTreeIterator& GetRootChildren() const { return m_RootChildren; }
 
     // Forgets the answers when the rename or converter registry changed.
     void Refresh();
@@ -174,6 +175,7 @@ private:
     DynamicArray<Request> m_Requests;
     DynamicArray<RequestText> m_RequestTexts;
     ConversionProgram m_Program;
+    TypeTreeIterator m_RootChildren;
     const char* m_RootName = nullptr;
     bool m_RootNameMatches = false;
     bool m_Recording = false;

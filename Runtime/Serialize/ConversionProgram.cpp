@@ -125,6 +125,8 @@ void ConversionProgram::EndCompiling(bool keep, bool sharedReason, const Convers
     Step end = m_Steps.back();
     end.fixedText = false;
     m_Steps.push_back(end);
+    for (Step& step : m_Steps)
+        step.fixedKind = step.fixedText ? step.valueKind : nullptr;
     m_Ready = true;
 }
 

@@ -81,6 +81,8 @@ public:
         uint32_t reads;
         Action action;
         bool fixedText;       // every text to confirm lies in the read-only image
+        // valueKind when fixedText holds, else null: one comparison confirms both.
+        const void* fixedKind;
     };
 
     // How the pass sizes one top-level stored field.

@@ -34,29 +34,16 @@ int StoredFieldResult(const TypeTreeNode& stored, bool matches)
 
 ConvertingReadTransfer::ConvertingReadTransfer(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
                                                MemLabelIdentifier label, ConversionPlan* plan)
-    // The root is copied member by member: the caller has just stored it that
-    // way, and one wide load of two narrow stores stalls the processor.
-    : m_Flags(flags), m_MemoryLabel(label), m_BasePosition(basePosition), m_ReadExtent(basePosition),
-      m_OldBaseType(storedRoot.GetTree(), storedRoot.GetIndex()), m_Plan(plan != nullptr && &plan->GetTree() == storedRoot.GetTree() ? plan : nullptr)
+    : m_MemoryLabel(label)
 {
-    if (m_Plan != nullptr)
-    {
-        m_Plan->Refresh();
-        m_Plan->BeginObject();
-        m_CompilingSteps = m_Plan->GetProgram().BeginCompiling();
-        m_Recording = m_Plan->BeginRecording();
-        m_NextRequest = m_Plan->RequestsBegin();
-        m_RequestsEnd = m_Plan->RequestsEnd();
-    }
+    BeginObject(storedRoot, basePosition, flags, plan);
 }
+
+ConvertingReadTransfer::ConvertingReadTransfer(MemLabelIdentifier label) : m_MemoryLabel(label) {}
 
 ConvertingReadTransfer::~ConvertingReadTransfer()
 {
-    // A faulty object's requests would not be those of the next objects.
-    if (m_Recording)
-        m_Plan->EndRecording(!m_Cache.IsOutOfBounds());
-    if (m_CompilingSteps)
-        m_Plan->GetProgram().EndCompiling(!m_Cache.IsOutOfBounds() && !m_StepsRefused, m_StepsRefused, *m_Plan);
+    EndObject();
 }
 
 int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, ConversionFunction* converter,
@@ -73,7 +60,7 @@ int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, C
         // The reader was just attached to the object's window.
         m_Limit = m_Cache.GetPosition() + m_Cache.GetBytesLeft();
         m_Positions.emplace_back(m_OldBaseType, typeName, m_BasePosition, int16_t(1), m_BasePosition,
-                                 m_OldBaseType.Children());
+                                 m_Plan != nullptr ? m_Plan->GetRootChildren() : m_OldBaseType.Children());
         if (m_Plan != nullptr && m_Plan->GetProgram().IsReady())
             StartSteps();
         return kStoredFieldVariable;
@@ -639,7 +626,7 @@ ConversionProgram::Step ConvertingReadTransfer::BeginStep(const char* name, cons
     using Action = ConversionProgram::Action;
     ConversionProgram::Step step{name, typeName, m_Positions.back().requestedType, nullptr, nullptr,
                                  ConversionPlan::kNone, -1, {{-1, -1}, {-1, -1}}, -1, {-1, 0}, {-1, 0}, 0, 0, Action::kAbsent,
-                                 false};
+                                 false, nullptr};
     if (m_StepsRefused)
         return step;
     // The top-level fields the lookup walks past, as the unplanned search walks them.

@@ -71,6 +71,12 @@ public:
             m_Overflow->pop_back();
         --m_Size;
     }
+    void clear()
+    {
+        if (m_Overflow != nullptr)
+            m_Overflow->clear();
+        m_Size = 0;
+    }
 
 private:
     using Overflow = std::deque<T, stl_allocator<T, kMemSerializationId>>;
@@ -139,10 +145,19 @@ public:
     // A plan of the stored tree (may be null) spares the name lookups.
     ConvertingReadTransfer(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
                            MemLabelIdentifier label, ConversionPlan* plan = nullptr);
+    // A transfer kept for the reads of many objects, each set up by
+    // BeginObject and ended by EndObject: its set-up is paid once.
+    explicit ConvertingReadTransfer(MemLabelIdentifier label);
     ConvertingReadTransfer(const ConvertingReadTransfer&) = delete;
     ConvertingReadTransfer& operator=(const ConvertingReadTransfer&) = delete;
-    // Ends the plan's recording, if this read made one.
+    // Ends the object's read, if not ended.
     ~ConvertingReadTransfer();
+
+    // Sets the transfer up for the object stored at basePosition, as the
+    // constructor with these arguments does; the last object's read must be ended.
+    void BeginObject(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags, ConversionPlan* plan);
+    // Ends the plan's recording and compiling, if this read made them.
+    void EndObject();
 
     uint32_t GetFlags() const { return m_Flags; }
     MemLabelIdentifier GetMemoryLabel() const { return m_MemoryLabel; }
@@ -460,7 +475,12 @@ private:
         NoteRead(position, count * sizeof(Element));
         const uint8_t* stored = m_ObjectBytes + (position - m_BasePosition);
         if constexpr (kIsString<Container>)
-            data.assign(reinterpret_cast<const char*>(stored), count);
+        {
+            // The stored bytes never overlap the string: emptied and appended,
+            // it skips the overlap cases of the library's general assignment.
+            data.clear();
+            data.append(reinterpret_cast<const char*>(stored), count);
+        }
         else
         {
             // Elements aligned as in memory and in the machine's order are
@@ -638,7 +658,7 @@ private:
     {
         // While the program runs only the root is open.
         const ConversionProgram::Step* step = m_NextStep;
-        if (step->fixedText && step->valueKind == valueKind && step->name == name && step->typeName == typeName &&
+        if (step->fixedKind == valueKind && step->name == name && step->typeName == typeName &&
             step->renameType == m_Positions.front().requestedType)
         {
             m_NextStep = step + 1;
@@ -669,13 +689,13 @@ private:
     // m_FileID and m_PathID at position, as TransferPPtr reads them.
     void LoadReference(int32_t& instanceID, size_t position, uint32_t pathOffset);
 
-    uint32_t m_Flags;
+    uint32_t m_Flags = 0;
     MemLabelIdentifier m_MemoryLabel;
     CachedBlockReader m_Cache;
-    size_t m_BasePosition;
+    size_t m_BasePosition = 0;
     // End of the readable window, taken when the object's root is opened.
     size_t m_Limit = 0;
-    size_t m_ReadExtent;
+    size_t m_ReadExtent = 0;
     size_t m_TypelessPosition = 0;
     TypeTreeIterator m_OldBaseType;
     // Deeper nesting than this is rare; it spills to the heap.
@@ -683,7 +703,7 @@ private:
     static constexpr size_t kInlineArrays = 16;
     StableRecordStack<PositionRecord, kInlinePositions> m_Positions;
     StableRecordStack<ArrayRecord, kInlineArrays> m_Arrays;
-    ConversionPlan* m_Plan;
+    ConversionPlan* m_Plan = nullptr;
     // The recorded requests still to be replayed.
     const ConversionPlan::Request* m_NextRequest = nullptr;
     const ConversionPlan::Request* m_RequestsEnd = nullptr;
@@ -700,3 +720,50 @@ private:
     // Where the pass found each run of the program's top-level fields to start.
     size_t m_RunStarts[ConversionProgram::kMaxFields + 1];
 };
+
+// Inline: a kept transfer sets itself up for every object it reads.
+inline void ConvertingReadTransfer::BeginObject(const TypeTreeIterator& storedRoot, size_t basePosition, uint32_t flags,
+                                                ConversionPlan* plan)
+{
+    m_Flags = flags;
+    m_BasePosition = basePosition;
+    m_ReadExtent = basePosition;
+    // The root is copied member by member: the caller has just stored it that
+    // way, and one wide load of two narrow stores stalls the processor.
+    m_OldBaseType = TypeTreeIterator(storedRoot.GetTree(), storedRoot.GetIndex());
+    // A plan answers for its tree's root.
+    m_Plan = plan != nullptr && &plan->GetTree() == storedRoot.GetTree() && storedRoot.GetIndex() == 0 ? plan : nullptr;
+    // An object whose class code left fields open must not leave them to the next.
+    m_Positions.clear();
+    m_Arrays.clear();
+    m_DidReadLastField = false;
+    m_NextStep = nullptr;
+    m_StepsEnd = nullptr;
+    m_ObjectBytes = nullptr;
+    m_StepsRefused = false;
+    m_InStep = false;
+    m_CompilingSteps = false;
+    m_Recording = false;
+    m_NextRequest = nullptr;
+    m_RequestsEnd = nullptr;
+    if (m_Plan != nullptr)
+    {
+        m_Plan->Refresh();
+        m_Plan->BeginObject();
+        m_CompilingSteps = m_Plan->GetProgram().BeginCompiling();
+        m_Recording = m_Plan->BeginRecording();
+        m_NextRequest = m_Plan->RequestsBegin();
+        m_RequestsEnd = m_Plan->RequestsEnd();
+    }
+}
+
+inline void ConvertingReadTransfer::EndObject()
+{
+    // A faulty object's requests would not be those of the next objects.
+    if (m_Recording)
+        m_Plan->EndRecording(!m_Cache.IsOutOfBounds());
+    if (m_CompilingSteps)
+        m_Plan->GetProgram().EndCompiling(!m_Cache.IsOutOfBounds() && !m_StepsRefused, m_StepsRefused, *m_Plan);
+    m_Recording = false;
+    m_CompilingSteps = false;
+}

@@ -8,7 +8,6 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Serialize/CacheReaderBase.h"
 #include "Runtime/Serialize/ConversionPlan.h"
-#include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
 #include "Runtime/Serialize/SerializedObjectTarget.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
@@ -18,15 +17,6 @@ namespace
 {
 // A path-ID table may span at most this many IDs per object.
 constexpr uint64_t kMaxPathIndexSpanFactor = 2;
-
-template <class Transfer>
-uint64_t ReadWithTransfer(Transfer& transfer, CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position,
-                          uint32_t size, void (SerializedObjectTarget::*read)(Transfer&), SerializedObjectTarget& object)
-{
-    transfer.GetCachedReader().InitRead(cacher, shape, position, size);
-    (object.*read)(transfer);
-    return transfer.GetCachedReader().End() - position;
-}
 }
 
 SerializedFile* SerializedFile::Create()
@@ -36,7 +26,7 @@ SerializedFile* SerializedFile::Create()
 
 SerializedFile::SerializedFile()
     : m_ObjectMemoryLabel(kMemBaseObjectId), m_Objects(kMemSerializationId), m_PathIndex(kMemSerializationId),
-      m_PlainReads(m_ObjectMemoryLabel), m_ScriptTypes(kMemSerializationId)
+      m_PlainReads(m_ObjectMemoryLabel), m_ConvertingReads(m_ObjectMemoryLabel), m_ScriptTypes(kMemSerializationId)
 {
 }
 
@@ -49,6 +39,7 @@ SerializedFile::~SerializedFile()
 void SerializedFile::ForgetTables()
 {
     m_PlainReads.Drop();
+    m_ConvertingReads.Drop();
     m_LastType = nullptr;
     for (auto& type : m_Types)
     {
@@ -197,14 +188,13 @@ bool SerializedFile::ReadObjectDecidingType(int64_t pathID, int mode, bool persi
         object.Reset();
         if (serializedType->m_Plan == nullptr)
             serializedType->m_Plan = LabelNewObject<ConversionPlan>(kMemSerializationId, *stored);
-        ConvertingReadTransfer transfer(stored->Root(), position, flags, m_ObjectMemoryLabel, serializedType->m_Plan);
-        ReadWithTransfer(transfer, *m_Cacher, m_CacherShape, position, size,
-                         &SerializedObjectTarget::TransferConvertingRead, object);
+        const uint64_t extent =
+            m_ConvertingReads.Read(*serializedType->m_Plan, *m_Cacher, m_CacherShape, position, size, flags, object);
         if (converted != nullptr)
             *converted = true;
         // Reading less than stored is how old data is left behind.
-        if (transfer.GetReadExtent() - position > size)
-            ReportLayoutMismatch(*entry, object, transfer.GetReadExtent() - position);
+        if (extent > size)
+            ReportLayoutMismatch(*entry, object, extent);
     }
     else
     {

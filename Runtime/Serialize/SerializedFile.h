@@ -19,6 +19,7 @@
 
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Serialize/CachedBlockReader.h"
+#include "Runtime/Serialize/ConvertingObjectReads.h"
 #include "Runtime/Serialize/FileIdentifier.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Serialize/PlainObjectReads.h"
@@ -217,6 +218,7 @@ private:
     SerializedType* m_LastType = nullptr;
     uint32_t m_LastTypeID = 0;
     PlainObjectReads m_PlainReads;
+    ConvertingObjectReads m_ConvertingReads;
     DynamicArray<LocalIdentifier> m_ScriptTypes;
     ExternalList m_Externals;
 };

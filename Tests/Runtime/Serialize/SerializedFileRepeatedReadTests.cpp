@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Serialize/TypeConversions.h"
@@ -201,6 +203,10 @@ TEST_F(RepeatedReads, ReopenedFileReadsItsNewStream)
 
 namespace
 {
+// What the next envelope read does half-way through, once; kept outside the
+// envelope, which a converting read first resets.
+std::function<void()> g_InsideNextEnvelope;
+
 // An object whose read reads another object of the same file half-way through.
 struct Envelope
 {
@@ -209,50 +215,120 @@ struct Envelope
     void Transfer(TransferFunction& transfer)
     {
         TRANSFER(m_Name);
-        if (m_Inside)
-            m_Inside();
+        if (g_InsideNextEnvelope)
+        {
+            const std::function<void()> inside = std::move(g_InsideNextEnvelope);
+            g_InsideNextEnvelope = nullptr;
+            inside();
+        }
         TRANSFER(m_Sealed);
     }
     std::string m_Name;
     int32_t m_Sealed = 0;
-    std::function<void()> m_Inside;
 };
 
 constexpr int kEnvelopeClassID = 1004;
-}
 
-TEST_F(RepeatedReads, ReadInsideAReadOfTheSameFileLeavesTheOuterReadWhole)
+// The same envelope as an older build stored it: its seal first and
+// narrower, so its objects take the converting read.
+struct OldEnvelope
+{
+    static const char* GetTypeString() { return "Envelope"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Sealed);
+        transfer.Align();
+        TRANSFER(m_Name);
+    }
+    std::string m_Name;
+    int16_t m_Sealed = 0;
+};
+
+template <class Layout>
+DynamicArray<uint8_t> WriteEnvelopes()
 {
     SerializedFileWriter writer(15, false);
     for (int i = 1; i <= 3; ++i)
     {
-        Envelope envelope;
+        Layout envelope;
         envelope.m_Name = "envelope " + std::to_string(i);
-        envelope.m_Sealed = i * 11;
+        envelope.m_Sealed = static_cast<decltype(envelope.m_Sealed)>(i * 11);
         writer.AddObject(envelope, kEnvelopeClassID);
     }
     DynamicArray<uint8_t> bytes;
     writer.Write(bytes);
-    OpenedFile file(bytes);
+    return bytes;
+}
+}
 
-    auto read = [&](int64_t pathID, Envelope& envelope) {
-        SerializedObjectAdapter<Envelope> adapter(envelope, kEnvelopeClassID);
-        return file->ReadObject(pathID, 0, true, adapter, nullptr, nullptr);
-    };
-    LogCapture log;
-    Envelope first;
-    ASSERT_TRUE(read(1, first));
-    Envelope inner;
-    Envelope outer;
-    outer.m_Inside = [&] { EXPECT_TRUE(read(3, inner)); };
-    ASSERT_TRUE(read(2, outer));
-    EXPECT_EQ("envelope 2", outer.m_Name);
-    EXPECT_EQ(22, outer.m_Sealed);
-    EXPECT_EQ("envelope 3", inner.m_Name);
-    EXPECT_EQ(33, inner.m_Sealed);
-    Envelope again;
-    ASSERT_TRUE(read(1, again));
-    EXPECT_EQ("envelope 1", again.m_Name);
-    EXPECT_EQ(11, again.m_Sealed);
-    EXPECT_EQ("", log.Text());
+TEST_F(RepeatedReads, ReadInsideAReadOfTheSameFileLeavesTheOuterReadWhole)
+{
+    // The plain read's kept transfer, then the converting read's.
+    const DynamicArray<uint8_t> files[] = {WriteEnvelopes<Envelope>(), WriteEnvelopes<OldEnvelope>()};
+    for (const DynamicArray<uint8_t>& bytes : files)
+    {
+        SCOPED_TRACE(&bytes == &files[0] ? "current layout" : "old layout");
+        OpenedFile file(bytes);
+        auto read = [&](int64_t pathID, Envelope& envelope) {
+            SerializedObjectAdapter<Envelope> adapter(envelope, kEnvelopeClassID);
+            return file->ReadObject(pathID, 0, true, adapter, nullptr, nullptr);
+        };
+        LogCapture log;
+        Envelope first;
+        ASSERT_TRUE(read(1, first));
+        Envelope inner;
+        Envelope outer;
+        g_InsideNextEnvelope = [&] { EXPECT_TRUE(read(3, inner)); };
+        ASSERT_TRUE(read(2, outer));
+        EXPECT_EQ("envelope 2", outer.m_Name);
+        EXPECT_EQ(22, outer.m_Sealed);
+        EXPECT_EQ("envelope 3", inner.m_Name);
+        EXPECT_EQ(33, inner.m_Sealed);
+        Envelope again;
+        ASSERT_TRUE(read(1, again));
+        EXPECT_EQ("envelope 1", again.m_Name);
+        EXPECT_EQ(11, again.m_Sealed);
+        EXPECT_EQ("", log.Text());
+    }
+}
+
+// A converting read that ends on bad data leaves nothing behind for the
+// next objects of its type: each read gives what a freshly opened file gives.
+TEST_F(RepeatedReads, FaultyConvertedObjectLeavesTheNextReadsWhole)
+{
+    const DynamicArray<uint8_t> good = WriteEnvelopes<OldEnvelope>();
+    // Corrupt name counts (past the object, negative) on the middle object.
+    const int32_t badCounts[] = {0x7fffffff, -1};
+    for (const int32_t badCount : badCounts)
+    {
+        SCOPED_TRACE(badCount);
+        DynamicArray<uint8_t> bytes = good;
+        {
+            OpenedFile probe(good);
+            const ObjectInfo& info = probe->FindObject(2)->info;
+            // The seal and its padding come first, then the name's count.
+            std::memcpy(bytes.data() + info.byteStart + 4, &badCount, sizeof(badCount));
+        }
+        OpenedFile file(bytes);
+        const int64_t order[] = {2, 1, 3, 2, 1, 3, 3};
+        for (const int64_t pathID : order)
+        {
+            auto read = [pathID](SerializedFile& from, std::string& log) {
+                Envelope envelope;
+                SerializedObjectAdapter<Envelope> adapter(envelope, kEnvelopeClassID);
+                LogCapture capture;
+                EXPECT_TRUE(from.ReadObject(pathID, 0, true, adapter, nullptr, nullptr));
+                log = capture.Text();
+                return std::make_pair(envelope.m_Name, envelope.m_Sealed);
+            };
+            OpenedFile fresh(bytes);
+            std::string expectedLog;
+            std::string log;
+            const auto expected = read(*fresh, expectedLog);
+            EXPECT_EQ(expected, read(*file, log)) << "object " << pathID;
+            EXPECT_EQ(expectedLog, log) << "object " << pathID;
+            EXPECT_EQ(pathID == 2, !log.empty()) << "object " << pathID;
+        }
+    }
 }
