@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -296,6 +297,11 @@ TEST_F(TransformArrays, AMoveBetweenOrderedArraysKeepsThemInOrder)
                 EXPECT_NEAR(walked.x, cached.x, tolerance);
                 EXPECT_NEAR(walked.y, cached.y, tolerance);
                 EXPECT_NEAR(walked.z, cached.z, tolerance);
+                // The read through the transform finds its node's slot, also
+                // for nodes that stayed in place while their arrays grew.
+                Matrix4x4f read;
+                node.CalculateLocalToWorldMatrixCached(read);
+                EXPECT_EQ(0, std::memcmp(&read, &arrays.m_WorldMatrices[i], sizeof(read)));
             }
         }
         ExpectValuesKept();
