@@ -468,13 +468,6 @@ void ConvertingReadTransfer::TransferPPtr(int32_t& instanceID)
     }
 }
 
-void ConvertingReadTransfer::LoadReference(int32_t& instanceID, size_t position, uint32_t pathOffset)
-{
-    const int32_t fileID = LoadStoredValue<int32_t>(position);
-    const int64_t pathID = LoadStoredValue<int64_t>(position + pathOffset);
-    instanceID = (m_Flags & kTransferFileReferences) ? LocalIdentifierToInstanceID(fileID, pathID) : fileID;
-}
-
 void ConvertingReadTransfer::TransferTypeless(int32_t* count, const char* name, TransferMetaFlags)
 {
     int32_t stored = 0;

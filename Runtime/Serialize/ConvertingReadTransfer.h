@@ -28,6 +28,7 @@
 #include "Runtime/Serialize/ByteSwap.h"
 #include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/CachedBlockReader.h"
+#include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TypeConversions.h"
@@ -687,7 +688,12 @@ private:
     bool StoredReferenceFits(int32_t node, uint32_t& pathOffset);
     void ConvertStoredField(const ConversionProgram::Step& step, void* data, size_t position);
     // m_FileID and m_PathID at position, as TransferPPtr reads them.
-    void LoadReference(int32_t& instanceID, size_t position, uint32_t pathOffset);
+    void LoadReference(int32_t& instanceID, size_t position, uint32_t pathOffset)
+    {
+        const int32_t fileID = LoadStoredValue<int32_t>(position);
+        const int64_t pathID = LoadStoredValue<int64_t>(position + pathOffset);
+        instanceID = (m_Flags & kTransferFileReferences) ? LocalIdentifierToInstanceID(fileID, pathID) : fileID;
+    }
 
     uint32_t m_Flags = 0;
     MemLabelIdentifier m_MemoryLabel;
