@@ -144,11 +144,18 @@ void ResizeSTLStyleArray(DynamicArray<T, Alignment>& data, size_t count, MemLabe
     data.resize_initialized(count);
 }
 
+template <class Container>
+[[gnu::noinline]] void ResizeContainer(Container& data, size_t count)
+{
+    data.resize(count);
+}
+
 // Objects read again and again mostly keep their sizes; std::vector's
-// resize is an out-of-line call even when there is nothing to do.
+// resize is an out-of-line call even when there is nothing to do. The
+// resize stays out of line: a whole-object read inlines everything else.
 template <class Container>
 void ResizeSTLStyleArray(Container& data, size_t count, MemLabelIdentifier)
 {
     if (data.size() != count)
-        data.resize(count);
+        ResizeContainer(data, count);
 }

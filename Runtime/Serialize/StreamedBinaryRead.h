@@ -43,8 +43,12 @@ public:
     // a cursor copy of this transfer on the stack, which no out-of-line call
     // sees: the compiler keeps its cursor in registers from the first field
     // to the last instead of storing and reloading it around every field.
+    // Flattened, because a class's Transfer defined outside its class is
+    // too big for the inliner, and passed to it the copy would live in
+    // memory; what must stay out of line (the slow paths on the home
+    // transfer, container resizes) is marked so.
     template <class T>
-    void TransferObject(T& data)
+    [[gnu::flatten]] void TransferObject(T& data)
     {
         StreamedBinaryRead copy(CachedBlockReader::CursorCopy{}, *this);
         copy.Transfer(data, "Base");
@@ -172,7 +176,7 @@ private:
 
     // Every count through the checks: it may straddle a block edge.
     template <class Container>
-    void TransferSTLStyleArrayChecked(Container& data)
+    [[gnu::noinline]] void TransferSTLStyleArrayChecked(Container& data)
     {
         using Element = typename ContainerElement<Container>::Type;
         int32_t count = 0;
@@ -197,7 +201,7 @@ private:
         }
     }
 
-    void TransferTypelessDataHere(int32_t count, void* data)
+    [[gnu::noinline]] void TransferTypelessDataHere(int32_t count, void* data)
     {
         if (data != nullptr)
             m_Cache.ReadBytes(data, static_cast<size_t>(count));
@@ -207,7 +211,7 @@ private:
     }
 
     template <class Container>
-    void TransferSTLStyleMapHere(Container& data)
+    [[gnu::noinline]] void TransferSTLStyleMapHere(Container& data)
     {
         using Element = typename ContainerElement<Container>::Type;
         int32_t count = 0;
