@@ -140,8 +140,7 @@ public:
     [[gnu::always_inline]] void TransferTypeless(int32_t* count, const char*, TransferMetaFlags = kNoTransferMetaFlags)
     {
         int32_t stored = 0;
-        TransferBasicData(stored);
-        if (AcceptCount(stored, 1))
+        if (ReadCount(stored, 1))
             *count = stored;
     }
 
@@ -180,8 +179,7 @@ private:
     {
         using Element = typename ContainerElement<Container>::Type;
         int32_t count = 0;
-        TransferBasicData(count);
-        if (!AcceptCount(count, SerializeTraits<Element>::kMinimumStoredSize))
+        if (!ReadCount(count, SerializeTraits<Element>::kMinimumStoredSize))
             return;
         ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
         if constexpr (HasContiguousBasicElements<Container>())
@@ -215,8 +213,7 @@ private:
     {
         using Element = typename ContainerElement<Container>::Type;
         int32_t count = 0;
-        TransferBasicData(count);
-        if (!AcceptCount(count, SerializeTraits<Element>::kMinimumStoredSize))
+        if (!ReadCount(count, SerializeTraits<Element>::kMinimumStoredSize))
             return;
         data.clear();
         for (int32_t i = 0; i < count; ++i)
@@ -227,8 +224,11 @@ private:
         }
     }
 
-    [[gnu::always_inline]] bool AcceptCount(int32_t count, size_t minimumElementSize)
+    // Reads a container's count; false, with the read marked corrupted, when
+    // the bytes left cannot hold that many elements.
+    [[gnu::always_inline]] bool ReadCount(int32_t& count, size_t minimumElementSize)
     {
+        TransferBasicData(count);
         if (count >= 0 && m_Cache.HasBytesLeft(static_cast<uint64_t>(count) * minimumElementSize))
             return true;
         m_Cache.MarkCorrupted();
