@@ -90,6 +90,7 @@ void SerializedFile::BuildPathIndex()
 
 const SerializedObjectEntry* SerializedFile::FindObjectWithGaps(int64_t pathID, uint64_t offset) const
 {
+    // Every entry of a file numbered without gaps lies in FindObject's range.
     if (m_ContiguousCount != 0)
         return nullptr;
     if (!m_PathIndex.empty())
@@ -167,7 +168,7 @@ bool SerializedFile::ReadObjectDecidingType(int64_t pathID, int mode, bool persi
         return false;
     if (m_PlainReads.Serves(entry->info.typeID))
     {
-        ReadServed(*entry, mode, persistent, object, storedTree, converted);
+        ReadServed(pathID, *entry, mode, persistent, object, storedTree, converted);
         return true;
     }
 
@@ -201,11 +202,11 @@ bool SerializedFile::ReadObjectDecidingType(int64_t pathID, int mode, bool persi
             *converted = true;
         // Reading less than stored is how old data is left behind.
         if (extent > size)
-            ReportLayoutMismatch(*entry, object, extent);
+            ReportLayoutMismatch(pathID, object, extent);
     }
     else
     {
-        ReadPlain(*entry, flags, persistent, object);
+        ReadPlain(pathID, *entry, flags, persistent, object);
         // The layout no longer needs deciding: the type's next objects skip it.
         if (serializedType != nullptr &&
             (serializedType->m_LayoutState == SerializedType::kLayoutSame || (stored == nullptr && !m_HasTypeTrees)))
@@ -216,9 +217,9 @@ bool SerializedFile::ReadObjectDecidingType(int64_t pathID, int mode, bool persi
     return true;
 }
 
-void SerializedFile::ReportLayoutMismatch(const SerializedObjectEntry& entry, const SerializedObjectTarget& object,
-                                          uint64_t bytesRead) const
+void SerializedFile::ReportLayoutMismatch(int64_t pathID, const SerializedObjectTarget& object, uint64_t bytesRead) const
 {
+    const SerializedObjectEntry& entry = *FindObject(pathID);
     // A corrupt stored count can take the read extent past what an int holds.
     const unsigned long long read = bytesRead;
     const unsigned long long expected = entry.info.byteSize;

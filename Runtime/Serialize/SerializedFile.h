@@ -104,7 +104,7 @@ public:
             const SerializedObjectEntry& entry = m_Objects[static_cast<size_t>(offset)];
             if (m_PlainReads.Serves(entry.info.typeID))
             {
-                ReadServed(entry, mode, persistent, object, storedTree, converted);
+                ReadServed(pathID, entry, mode, persistent, object, storedTree, converted);
                 return true;
             }
         }
@@ -166,12 +166,12 @@ private:
     // decides before taking the plain or the converting read.
     bool ReadObjectDecidingType(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
                                 const TypeTree** storedTree, bool* converted);
-    // The whole read of an object whose type m_PlainReads serves.
-    void ReadServed(const SerializedObjectEntry& entry, int mode, bool persistent, SerializedObjectTarget& object,
-                    const TypeTree** storedTree, bool* converted);
+    // The whole read of the object of pathID, found at entry, whose type m_PlainReads serves.
+    void ReadServed(int64_t pathID, const SerializedObjectEntry& entry, int mode, bool persistent,
+                    SerializedObjectTarget& object, const TypeTree** storedTree, bool* converted);
     uint32_t GetReadFlags(int mode) const;
     // Reads the object in the stored layout; a size other than the stored one is reported.
-    void ReadPlain(const SerializedObjectEntry& entry, uint32_t flags, bool persistent,
+    void ReadPlain(int64_t pathID, const SerializedObjectEntry& entry, uint32_t flags, bool persistent,
                    SerializedObjectTarget& object);
     // What every read ends with.
     void FinishRead(SerializedObjectTarget& object, TypeTree* stored, const TypeTree** storedTree);
@@ -193,8 +193,8 @@ private:
     void BuildPathIndex();
     const SerializedObjectEntry* FindObjectWithGaps(int64_t pathID, uint64_t offset) const;
     SerializedType* FindType(uint32_t typeID);
-    void ReportLayoutMismatch(const SerializedObjectEntry& entry, const SerializedObjectTarget& object,
-                              uint64_t bytesRead) const;
+    // Finds the entry again: a reader of many objects keeps nothing for this rare report.
+    void ReportLayoutMismatch(int64_t pathID, const SerializedObjectTarget& object, uint64_t bytesRead) const;
     // Logs why the file cannot be read; always false.
     bool Reject(const char* reason) const;
 
@@ -244,19 +244,19 @@ inline uint32_t SerializedFile::GetReadFlags(int mode) const
     return flags;
 }
 
-inline void SerializedFile::ReadServed(const SerializedObjectEntry& entry, int mode, bool persistent,
+inline void SerializedFile::ReadServed(int64_t pathID, const SerializedObjectEntry& entry, int mode, bool persistent,
                                        SerializedObjectTarget& object, const TypeTree** storedTree, bool* converted)
 {
     if (converted != nullptr)
         *converted = false;
     // Taken first: a read made from inside this one may serve another type.
     TypeTree* const stored = m_PlainReads.GetStoredTree();
-    ReadPlain(entry, GetReadFlags(mode), persistent, object);
+    ReadPlain(pathID, entry, GetReadFlags(mode), persistent, object);
     FinishRead(object, stored, storedTree);
 }
 
-inline void SerializedFile::ReadPlain(const SerializedObjectEntry& entry, uint32_t flags, bool persistent,
-                                      SerializedObjectTarget& object)
+inline void SerializedFile::ReadPlain(int64_t pathID, const SerializedObjectEntry& entry, uint32_t flags,
+                                      bool persistent, SerializedObjectTarget& object)
 {
     // The window lies in the stream: ReadHeader and ReadObjectEntries rejected every file where it might not.
     const size_t position = size_t(m_StartOffset) + entry.info.byteStart;
@@ -265,7 +265,7 @@ inline void SerializedFile::ReadPlain(const SerializedObjectEntry& entry, uint32
         m_ByteSwapped ? m_PlainReads.Read<true>(*m_Cacher, m_CacherShape, position, size, flags, persistent, object)
                       : m_PlainReads.Read<false>(*m_Cacher, m_CacherShape, position, size, flags, persistent, object);
     if (bytesRead != size)
-        ReportLayoutMismatch(entry, object, bytesRead);
+        ReportLayoutMismatch(pathID, object, bytesRead);
 }
 
 inline void SerializedFile::FinishRead(SerializedObjectTarget& object, TypeTree* stored, const TypeTree** storedTree)
