@@ -104,6 +104,8 @@ public:
         if (!m_Resident)
             return false;
         assert(size <= m_FileLength && position <= m_FileLength - size);
+        // A read stopped out of bounds moved its position into the block start.
+        m_BlockStart = 0;
         m_Offset = position;
         m_Length = position + size;
         m_WindowStart = position;
@@ -216,12 +218,9 @@ public:
             OnHome([count](CachedBlockReader& home) { home.SkipAcrossBlocks(count); });
     }
     // Up to the next multiple of 4 of the stream position (blocks start at
-    // multiples of 4); the skipped bytes are not examined.
-    [[gnu::always_inline]] void Align()
-    {
-        if (!m_OutOfBounds)
-            m_Offset = (m_Offset + 3) & ~size_t(3);
-    }
+    // multiples of 4); the skipped bytes are not examined. A read out of
+    // bounds stays where it is: its offset is 0 (StopHere).
+    [[gnu::always_inline]] void Align() { m_Offset = (m_Offset + 3) & ~size_t(3); }
 
     // Reads at an absolute position and leaves the cursor after the value;
     // the value keeps the stream's byte order.
@@ -312,6 +311,9 @@ private:
     }
     void SkipAcrossBlocks(size_t count);
     void MarkCorruptedHere();
+    // Sets the sticky out-of-bounds flag; nothing is read from then on and
+    // the position stays. No more block moves may follow.
+    void StopHere();
 
     void StartResident(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t windowStart, size_t windowEnd)
     {
