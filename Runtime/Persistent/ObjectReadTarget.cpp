@@ -11,20 +11,24 @@ const char* ObjectReadTarget::GetClassName() const { return Object::ClassIDToStr
 
 void ObjectReadTarget::Reset() { m_Object.Reset(); }
 
-void ObjectReadTarget::SetIsPersistent(bool persistent) { m_Object.SetIsPersistent(persistent); }
-
 void ObjectReadTarget::SetHideFlags(uint32_t flags) { m_Object.SetHideFlags(flags); }
 
 void ObjectReadTarget::GenerateTypeTree(TypeTree& tree, uint32_t flags) { ::GenerateTypeTree(m_Object, tree, flags); }
 
-void ObjectReadTarget::TransferRead(StreamedBinaryRead<false>& transfer) { m_Object.VirtualTransferRead(transfer); }
-
-void ObjectReadTarget::TransferSwappedRead(StreamedBinaryRead<true>& transfer)
+void ObjectReadTarget::TransferRead(StreamedBinaryRead<false>& transfer, bool persistent)
 {
+    m_Object.SetIsPersistent(persistent);
+    m_Object.VirtualTransferRead(transfer);
+}
+
+void ObjectReadTarget::TransferSwappedRead(StreamedBinaryRead<true>& transfer, bool persistent)
+{
+    m_Object.SetIsPersistent(persistent);
     m_Object.VirtualTransferSwappedRead(transfer);
 }
 
-void ObjectReadTarget::TransferConvertingRead(ConvertingReadTransfer& transfer)
+void ObjectReadTarget::TransferConvertingRead(ConvertingReadTransfer& transfer, bool persistent)
 {
+    m_Object.SetIsPersistent(persistent);
     m_Object.VirtualTransferConvertingRead(transfer);
 }

@@ -125,8 +125,17 @@ void CachedBlockReader::MarkCorruptedHere()
     if (m_OutOfBounds)
         return;
     ReportCorruption();
+    StopHere();
+}
+
+void CachedBlockReader::StopHere()
+{
     m_OutOfBounds = true;
     m_Length = 0;
+    // The position moves into the block start, so that an align, which
+    // leaves a zero offset where it is, cannot move it any more.
+    m_BlockStart += m_Offset;
+    m_Offset = 0;
 }
 
 void CachedBlockReader::ReadRange(size_t position, void* destination, size_t size)
@@ -157,10 +166,7 @@ bool CachedBlockReader::CheckBounds(size_t position, size_t size)
         inside = false;
     }
     if (!inside)
-    {
-        m_OutOfBounds = true;
-        m_Length = 0;
-    }
+        StopHere();
     return inside;
 }
 
@@ -190,9 +196,9 @@ void CachedBlockReader::FailRead(size_t position, void* destination, size_t size
     if (m_OutOfBounds)
         return;
     // Bounds held but the stream delivered too little: the same report, and
-    // the position goes back to where the read started.
-    MarkCorruptedHere();
+    // the position goes back to where the read started, to stay there.
     MoveTo(position);
+    MarkCorruptedHere();
 }
 
 void CachedBlockReader::ReportCorruption() const

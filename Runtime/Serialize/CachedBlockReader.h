@@ -20,6 +20,7 @@
 // state they may change taken back after.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -60,13 +61,16 @@ public:
     }
     CachedBlockReader(const CachedBlockReader&) = delete;
     CachedBlockReader& operator=(const CachedBlockReader&) = delete;
-    // The cursor copy's last move, into the reader it was copied from. A
-    // copy of the first home left it up to date but for the offset.
+    // The cursor copy's last move, into the reader it was copied from.
+    // Only the offset can be ahead of the first home's: the inline paths
+    // move nothing else, and each slow path leaves the copy as it left the
+    // home. So the copy's other fields need not outlive its last read.
     void ReturnTo(CachedBlockReader& from) const
     {
-        from.m_Offset = m_Offset;
-        if (&from != m_Home)
-            from.TakeCursorOf(*this);
+        CachedBlockReader& home = *m_Home;
+        home.m_Offset = m_Offset;
+        if (&from != &home)
+            from.TakeCursorOf(home);
     }
 
     // Starts a read of [position, position + size) and locks the block holding position.
@@ -89,8 +93,19 @@ public:
     // stream or the window does not lie wholly in it.
     bool RestartResident(size_t position, size_t size)
     {
-        if (!m_Resident || size > m_FileLength || position > m_FileLength - size)
+        return size <= m_FileLength && position <= m_FileLength - size && RestartResidentInStream(position, size);
+    }
+    // The same for a window that the caller knows lies wholly in the stream
+    // (a serialized file checks every object's window against its stream
+    // when it opens); only debug builds check it again. The reader stays on
+    // the stream: after the read, GetPosition is what Finish would return.
+    bool RestartResidentInStream(size_t position, size_t size)
+    {
+        if (!m_Resident)
             return false;
+        assert(size <= m_FileLength && position <= m_FileLength - size);
+        // A read stopped out of bounds moved its position into the block start.
+        m_BlockStart = 0;
         m_Offset = position;
         m_Length = position + size;
         m_WindowStart = position;
@@ -203,12 +218,9 @@ public:
             OnHome([count](CachedBlockReader& home) { home.SkipAcrossBlocks(count); });
     }
     // Up to the next multiple of 4 of the stream position (blocks start at
-    // multiples of 4); the skipped bytes are not examined.
-    [[gnu::always_inline]] void Align()
-    {
-        if (!m_OutOfBounds)
-            m_Offset = (m_Offset + 3) & ~size_t(3);
-    }
+    // multiples of 4); the skipped bytes are not examined. A read out of
+    // bounds stays where it is: its offset is 0 (StopHere).
+    [[gnu::always_inline]] void Align() { m_Offset = (m_Offset + 3) & ~size_t(3); }
 
     // Reads at an absolute position and leaves the cursor after the value;
     // the value keeps the stream's byte order.
@@ -299,6 +311,9 @@ private:
     }
     void SkipAcrossBlocks(size_t count);
     void MarkCorruptedHere();
+    // Sets the sticky out-of-bounds flag; nothing is read from then on and
+    // the position stays. No more block moves may follow.
+    void StopHere();
 
     void StartResident(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t windowStart, size_t windowEnd)
     {

@@ -34,17 +34,18 @@ public:
     // Reads object from [position, position + size) of cacher's stream and
     // returns the bytes read. An object whose read reads another object of
     // the same file finds the kept transfer in use: the inner read takes a
-    // transfer of its own.
+    // transfer of its own. The window must be one of the file's object
+    // windows, which the file checked against the stream when it opened.
     template <bool kSwap>
     uint64_t Read(CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position, uint32_t size,
-                  uint32_t flags, SerializedObjectTarget& object)
+                  uint32_t flags, bool persistent, SerializedObjectTarget& object)
     {
         if (m_InUse)
-            return ReadWithOwnTransfer<kSwap>(cacher, shape, position, size, flags, object);
+            return ReadWithOwnTransfer<kSwap>(cacher, shape, position, size, flags, persistent, object);
         StreamedBinaryRead<kSwap>& transfer = Kept<kSwap>();
         m_InUse = true;
         transfer.SetFlags(flags);
-        const uint64_t bytesRead = ReadWith(transfer, cacher, shape, position, size, object);
+        const uint64_t bytesRead = ReadWith(transfer, cacher, shape, position, size, persistent, object);
         m_InUse = false;
         return bytesRead;
     }
@@ -72,29 +73,37 @@ private:
             return m_Native;
     }
 
-    // A transfer still on the stream from the object before changes only its window.
+    // A transfer still on the stream from the object before changes only
+    // its window, and stays on the stream after.
     template <bool kSwap>
     static uint64_t ReadWith(StreamedBinaryRead<kSwap>& transfer, CacheReaderBase& cacher,
-                             const CacheReaderShape& shape, size_t position, uint32_t size,
+                             const CacheReaderShape& shape, size_t position, uint32_t size, bool persistent,
                              SerializedObjectTarget& object)
     {
+        const auto read = [&] {
+            if constexpr (kSwap)
+                object.TransferSwappedRead(transfer, persistent);
+            else
+                object.TransferRead(transfer, persistent);
+        };
         CachedBlockReader& reader = transfer.GetCachedReader();
-        if (!reader.RestartResident(position, size))
-            reader.InitRead(cacher, shape, position, size);
-        if constexpr (kSwap)
-            object.TransferSwappedRead(transfer);
-        else
-            object.TransferRead(transfer);
+        if (reader.RestartResidentInStream(position, size)) [[likely]]
+        {
+            read();
+            return reader.GetPosition() - position;
+        }
+        reader.InitRead(cacher, shape, position, size);
+        read();
         return reader.Finish() - position;
     }
 
     template <bool kSwap>
     [[gnu::noinline]] uint64_t ReadWithOwnTransfer(CacheReaderBase& cacher, const CacheReaderShape& shape,
-                                                   size_t position, uint32_t size, uint32_t flags,
+                                                   size_t position, uint32_t size, uint32_t flags, bool persistent,
                                                    SerializedObjectTarget& object)
     {
         StreamedBinaryRead<kSwap> transfer(flags, m_Label);
-        return ReadWith(transfer, cacher, shape, position, size, object);
+        return ReadWith(transfer, cacher, shape, position, size, persistent, object);
     }
 
     uint64_t m_ServedType = kNoType;

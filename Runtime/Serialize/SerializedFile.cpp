@@ -66,7 +66,7 @@ const char* SerializedFile::GetPathName() const
 
 void SerializedFile::BuildPathIndex()
 {
-    m_PathIDsContiguous = false;
+    m_ContiguousCount = 0;
     DynamicArray<uint32_t>(kMemSerializationId).swap(m_PathIndex);
     if (m_Objects.empty())
         return;
@@ -76,7 +76,7 @@ void SerializedFile::BuildPathIndex()
     const uint64_t count = m_Objects.size();
     if (span == count - 1)
     {
-        m_PathIDsContiguous = true;
+        m_ContiguousCount = count;
         return;
     }
     // Up to one gap per object still gets the table; sparser files keep the search.
@@ -90,6 +90,9 @@ void SerializedFile::BuildPathIndex()
 
 const SerializedObjectEntry* SerializedFile::FindObjectWithGaps(int64_t pathID, uint64_t offset) const
 {
+    // Every entry of a file numbered without gaps lies in FindObject's range.
+    if (m_ContiguousCount != 0)
+        return nullptr;
     if (!m_PathIndex.empty())
     {
         if (offset >= m_PathIndex.size())
@@ -163,6 +166,11 @@ bool SerializedFile::ReadObjectDecidingType(int64_t pathID, int mode, bool persi
     const SerializedObjectEntry* entry = FindObject(pathID);
     if (entry == nullptr || m_Cacher == nullptr)
         return false;
+    if (m_PlainReads.Serves(entry->info.typeID))
+    {
+        ReadServed(pathID, *entry, mode, persistent, object, storedTree, converted);
+        return true;
+    }
 
     SerializedType* serializedType = FindType(entry->info.typeID);
     TypeTree* stored = serializedType != nullptr ? serializedType->m_StoredTree : nullptr;
@@ -178,7 +186,6 @@ bool SerializedFile::ReadObjectDecidingType(int64_t pathID, int mode, bool persi
                                             : SerializedType::kLayoutDifferent;
     }
 
-    object.SetIsPersistent(persistent);
     const uint32_t flags = GetReadFlags(mode);
     const size_t position = size_t(m_StartOffset) + entry->info.byteStart;
     const uint32_t size = entry->info.byteSize;
@@ -189,16 +196,17 @@ bool SerializedFile::ReadObjectDecidingType(int64_t pathID, int mode, bool persi
         if (serializedType->m_Plan == nullptr)
             serializedType->m_Plan = LabelNewObject<ConversionPlan>(kMemSerializationId, *stored);
         const uint64_t extent =
-            m_ConvertingReads.Read(*serializedType->m_Plan, *m_Cacher, m_CacherShape, position, size, flags, object);
+            m_ConvertingReads.Read(*serializedType->m_Plan, *m_Cacher, m_CacherShape, position, size, flags,
+                                   persistent, object);
         if (converted != nullptr)
             *converted = true;
         // Reading less than stored is how old data is left behind.
         if (extent > size)
-            ReportLayoutMismatch(*entry, object, extent);
+            ReportLayoutMismatch(pathID, object, extent);
     }
     else
     {
-        ReadPlain(*entry, flags, object);
+        ReadPlain(pathID, *entry, flags, persistent, object);
         // The layout no longer needs deciding: the type's next objects skip it.
         if (serializedType != nullptr &&
             (serializedType->m_LayoutState == SerializedType::kLayoutSame || (stored == nullptr && !m_HasTypeTrees)))
@@ -209,9 +217,9 @@ bool SerializedFile::ReadObjectDecidingType(int64_t pathID, int mode, bool persi
     return true;
 }
 
-void SerializedFile::ReportLayoutMismatch(const SerializedObjectEntry& entry, const SerializedObjectTarget& object,
-                                          uint64_t bytesRead) const
+void SerializedFile::ReportLayoutMismatch(int64_t pathID, const SerializedObjectTarget& object, uint64_t bytesRead) const
 {
+    const SerializedObjectEntry& entry = *FindObject(pathID);
     // A corrupt stored count can take the read extent past what an int holds.
     const unsigned long long read = bytesRead;
     const unsigned long long expected = entry.info.byteSize;

@@ -93,19 +93,22 @@ public:
     // read, when the file has no such object. Mode 1 reads on the loading
     // thread. storedTree (may be null) receives the stored tree of its type,
     // converted (may be null) whether the converting read was used. Inline
-    // for the common case: another object of the type read plainly before.
+    // for the common case: an object of a file numbered without gaps whose
+    // type was read plainly before.
     bool ReadObject(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
                     const TypeTree** storedTree, bool* converted)
     {
-        const SerializedObjectEntry* entry = FindObject(pathID);
-        if (entry == nullptr || !m_PlainReads.Serves(entry->info.typeID))
-            return ReadObjectDecidingType(pathID, mode, persistent, object, storedTree, converted);
-        if (converted != nullptr)
-            *converted = false;
-        object.SetIsPersistent(persistent);
-        ReadPlain(*entry, GetReadFlags(mode), object);
-        FinishRead(object, m_PlainReads.GetStoredTree(), storedTree);
-        return true;
+        const uint64_t offset = PathOffset(pathID);
+        if (offset < m_ContiguousCount)
+        {
+            const SerializedObjectEntry& entry = m_Objects[static_cast<size_t>(offset)];
+            if (m_PlainReads.Serves(entry.info.typeID))
+            {
+                ReadServed(pathID, entry, mode, persistent, object, storedTree, converted);
+                return true;
+            }
+        }
+        return ReadObjectDecidingType(pathID, mode, persistent, object, storedTree, converted);
     }
 
     // False when the path ID is not in the file. The script is (-1, 0) when
@@ -122,10 +125,9 @@ public:
 
     const SerializedObjectEntry* FindObject(int64_t pathID) const
     {
-        // Unsigned, so IDs below the first wrap to large offsets and miss.
-        const uint64_t offset = uint64_t(pathID) - uint64_t(m_FirstPathID);
-        if (m_PathIDsContiguous)
-            return offset < m_Objects.size() ? &m_Objects[static_cast<size_t>(offset)] : nullptr;
+        const uint64_t offset = PathOffset(pathID);
+        if (offset < m_ContiguousCount)
+            return &m_Objects[static_cast<size_t>(offset)];
         return FindObjectWithGaps(pathID, offset);
     }
     const DynamicArray<SerializedObjectEntry>& GetObjects() const { return m_Objects; }
@@ -157,13 +159,20 @@ private:
     // Drops the types, objects, scripts and externals of the last open, and what reads kept of them.
     void ForgetTables();
     int OpenWithCacher(CacheReaderBase* cacher, uint32_t options, uint32_t startOffset, int64_t length);
-    // ReadObject for an object whose type is not served by m_PlainReads:
-    // decides the type's layout and takes the plain or the converting read.
+    // Unsigned, so IDs below the first wrap to large offsets and miss.
+    uint64_t PathOffset(int64_t pathID) const { return uint64_t(pathID) - uint64_t(m_FirstPathID); }
+    // ReadObject for every other object: found by the path index or by
+    // search, or of a type not served by m_PlainReads, whose layout it
+    // decides before taking the plain or the converting read.
     bool ReadObjectDecidingType(int64_t pathID, int mode, bool persistent, SerializedObjectTarget& object,
                                 const TypeTree** storedTree, bool* converted);
+    // The whole read of the object of pathID, found at entry, whose type m_PlainReads serves.
+    void ReadServed(int64_t pathID, const SerializedObjectEntry& entry, int mode, bool persistent,
+                    SerializedObjectTarget& object, const TypeTree** storedTree, bool* converted);
     uint32_t GetReadFlags(int mode) const;
     // Reads the object in the stored layout; a size other than the stored one is reported.
-    void ReadPlain(const SerializedObjectEntry& entry, uint32_t flags, SerializedObjectTarget& object);
+    void ReadPlain(int64_t pathID, const SerializedObjectEntry& entry, uint32_t flags, bool persistent,
+                   SerializedObjectTarget& object);
     // What every read ends with.
     void FinishRead(SerializedObjectTarget& object, TypeTree* stored, const TypeTree** storedTree);
     int ReadHeader();
@@ -184,8 +193,8 @@ private:
     void BuildPathIndex();
     const SerializedObjectEntry* FindObjectWithGaps(int64_t pathID, uint64_t offset) const;
     SerializedType* FindType(uint32_t typeID);
-    void ReportLayoutMismatch(const SerializedObjectEntry& entry, const SerializedObjectTarget& object,
-                              uint64_t bytesRead) const;
+    // Finds the entry again: a reader of many objects keeps nothing for this rare report.
+    void ReportLayoutMismatch(int64_t pathID, const SerializedObjectTarget& object, uint64_t bytesRead) const;
     // Logs why the file cannot be read; always false.
     bool Reject(const char* reason) const;
 
@@ -212,7 +221,9 @@ private:
     // found by subtraction; tables with a few gaps go through m_PathIndex
     // (entry index + 1 per path ID, 0 for a gap); sparse ones by binary search.
     int64_t m_FirstPathID = 0;
-    bool m_PathIDsContiguous = false;
+    // The number of objects when their path IDs have no gap, else 0: one
+    // comparison tells a found entry from every other case.
+    uint64_t m_ContiguousCount = 0;
     DynamicArray<uint32_t> m_PathIndex;
     // The type of the object read last: files hold long runs of one class.
     SerializedType* m_LastType = nullptr;
@@ -233,16 +244,28 @@ inline uint32_t SerializedFile::GetReadFlags(int mode) const
     return flags;
 }
 
-inline void SerializedFile::ReadPlain(const SerializedObjectEntry& entry, uint32_t flags,
-                                      SerializedObjectTarget& object)
+inline void SerializedFile::ReadServed(int64_t pathID, const SerializedObjectEntry& entry, int mode, bool persistent,
+                                       SerializedObjectTarget& object, const TypeTree** storedTree, bool* converted)
 {
+    if (converted != nullptr)
+        *converted = false;
+    // Taken first: a read made from inside this one may serve another type.
+    TypeTree* const stored = m_PlainReads.GetStoredTree();
+    ReadPlain(pathID, entry, GetReadFlags(mode), persistent, object);
+    FinishRead(object, stored, storedTree);
+}
+
+inline void SerializedFile::ReadPlain(int64_t pathID, const SerializedObjectEntry& entry, uint32_t flags,
+                                      bool persistent, SerializedObjectTarget& object)
+{
+    // The window lies in the stream: ReadHeader and ReadObjectEntries rejected every file where it might not.
     const size_t position = size_t(m_StartOffset) + entry.info.byteStart;
     const uint32_t size = entry.info.byteSize;
     const uint64_t bytesRead =
-        m_ByteSwapped ? m_PlainReads.Read<true>(*m_Cacher, m_CacherShape, position, size, flags, object)
-                      : m_PlainReads.Read<false>(*m_Cacher, m_CacherShape, position, size, flags, object);
+        m_ByteSwapped ? m_PlainReads.Read<true>(*m_Cacher, m_CacherShape, position, size, flags, persistent, object)
+                      : m_PlainReads.Read<false>(*m_Cacher, m_CacherShape, position, size, flags, persistent, object);
     if (bytesRead != size)
-        ReportLayoutMismatch(entry, object, bytesRead);
+        ReportLayoutMismatch(pathID, object, bytesRead);
 }
 
 inline void SerializedFile::FinishRead(SerializedObjectTarget& object, TypeTree* stored, const TypeTree** storedTree)

@@ -27,6 +27,6 @@ bool ReadObjectStoredForm(Object& object, const TypeTree& tree, const DynamicArr
     MemoryCacheReader cache(bytes);
     ConvertingReadTransfer transfer(tree.Root(), 0, kTransferFileReferences, kMemBaseObjectId);
     transfer.GetCachedReader().InitRead(cache, 0, bytes.size());
-    ObjectReadTarget(object).TransferConvertingRead(transfer);
+    object.VirtualTransferConvertingRead(transfer);
     return !transfer.GetCachedReader().IsOutOfBounds();
 }

@@ -28,6 +28,7 @@ public:
         transfer.Transfer(link, "m_Link");
         if constexpr (TransferFunction::kIsReading)
         {
+            s_PersistentWhileReading = IsPersistent();
             if (s_DereferenceLinkWhileReading)
                 s_LinkSeenWhileReading = InstanceIDToObject(link.GetInstanceID());
         }
@@ -42,6 +43,8 @@ public:
 
     static inline bool s_DereferenceLinkWhileReading = false;
     static inline Object* s_LinkSeenWhileReading = nullptr;
+    // Whether the record was persistent while its fields were read.
+    static inline bool s_PersistentWhileReading = false;
 };
 
 class StoredManager : public GlobalGameManager

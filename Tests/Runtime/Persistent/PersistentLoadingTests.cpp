@@ -57,6 +57,24 @@ TEST_F(PersistentManagerTest, LoadingAnObjectAlreadyInMemoryAnswersWithIt)
     EXPECT_EQ(1u, records.size());
 }
 
+// A transfer may ask whether its object is persistent (old game objects
+// become active by it): the read marks the object before reading its
+// fields, for the type's first object and for the ones read after it.
+TEST_F(PersistentManagerTest, AStoredObjectIsPersistentWhileItsFieldsAreRead)
+{
+    const std::string path = WriteRecords("persistent.assets", {{1}, {2}, {3}});
+    for (int64_t localID = 1; localID <= 3; ++localID)
+    {
+        StoredRecord::s_PersistentWhileReading = false;
+        const int32_t id = manager.InstanceIDForPathAndLocalID(path.c_str(), localID);
+        StoredRecord* record = DynamicObjectCast<StoredRecord>(InstanceIDToObject(id));
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(localID, record->value);
+        EXPECT_TRUE(StoredRecord::s_PersistentWhileReading) << "object " << localID;
+        EXPECT_TRUE(record->IsPersistent());
+    }
+}
+
 // What the loading thread does in one run: takes the main mutex for a batch
 // when asked, loads the records, and waits at the given points.
 struct LoadingThreadWork

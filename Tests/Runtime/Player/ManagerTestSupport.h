@@ -26,15 +26,23 @@ public:
     int GetClassID() const override { return T::kClassID; }
     const char* GetClassName() const override { return T::GetTypeString(); }
     void Reset() override {}
-    void SetIsPersistent(bool persistent) override { m_Manager.SetIsPersistent(persistent); }
     void SetHideFlags(uint32_t flags) override { m_Manager.SetHideFlags(flags); }
     void GenerateTypeTree(TypeTree& tree, uint32_t flags) override { ::GenerateTypeTree(m_Manager, tree, flags); }
-    void TransferRead(BinaryReadTransfer& transfer) override { m_Manager.VirtualTransferRead(transfer); }
-    void TransferSwappedRead(SwappedBinaryReadTransfer& transfer) override
+    void TransferRead(BinaryReadTransfer& transfer, bool persistent) override
     {
+        m_Manager.SetIsPersistent(persistent);
+        m_Manager.VirtualTransferRead(transfer);
+    }
+    void TransferSwappedRead(SwappedBinaryReadTransfer& transfer, bool persistent) override
+    {
+        m_Manager.SetIsPersistent(persistent);
         m_Manager.VirtualTransferSwappedRead(transfer);
     }
-    void TransferConvertingRead(ConvertingReadTransfer& transfer) override { transfer.Transfer(m_Manager, "Base"); }
+    void TransferConvertingRead(ConvertingReadTransfer& transfer, bool persistent) override
+    {
+        m_Manager.SetIsPersistent(persistent);
+        transfer.Transfer(m_Manager, "Base");
+    }
 
 private:
     T& m_Manager;

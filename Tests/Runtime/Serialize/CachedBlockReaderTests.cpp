@@ -201,6 +201,52 @@ TEST_F(CachedBlockReaderTest, SkipAndAlignMoveByStreamPosition)
     EXPECT_EQ(2u, log.Count(kCorruptedMemoryStream));
 }
 
+// Nothing moves a read stopped out of bounds, aligns included: the position
+// it reports (and a layout mismatch message with it) is where it stopped,
+// in blocks and in a resident stream alike.
+TEST(CachedBlockReaderStopped, AlignsAndReadsLeaveThePositionWhereTheReadStopped)
+{
+    struct Case
+    {
+        const char* name;
+        bool resident;
+        bool markCorrupted;  // else a read past the window end
+    };
+    const Case cases[] = {
+        {"blocks, read past the window", false, false},
+        {"blocks, marked corrupted", false, true},
+        {"memory, read past the window", true, false},
+        {"memory, marked corrupted", true, true},
+    };
+    const DynamicArray<uint8_t> data = MakeCountingBytes(100);
+    for (const Case& test : cases)
+    {
+        TestBlockCacher blocks(data, kBlock);
+        MemoryCacheReader memory(data);
+        CachedBlockReader reader;
+        reader.InitRead(test.resident ? static_cast<CacheReaderBase&>(memory) : blocks, 20, 11);
+        reader.Skip(9);
+        LogCapture log;
+        if (test.markCorrupted)
+            reader.MarkCorrupted();
+        else
+        {
+            uint32_t past = 0xFFFFFFFF;
+            reader.Read(past);
+            EXPECT_EQ(0u, past) << test.name;
+        }
+        ASSERT_TRUE(reader.IsOutOfBounds()) << test.name;
+        reader.Align();
+        uint8_t byte = 0xFF;
+        reader.Read(byte);
+        reader.Align();
+        EXPECT_EQ(0, byte) << test.name;
+        EXPECT_EQ(29u, reader.GetPosition()) << test.name;
+        EXPECT_EQ(29u, reader.End()) << test.name;
+        EXPECT_EQ(1u, log.Count(kCorruptedMemoryStream)) << test.name;
+    }
+}
+
 TEST_F(CachedBlockReaderTest, ShortBlockIsReportedInsteadOfHandingOutMissingBytes)
 {
     m_Cacher.shortBlock = 1;

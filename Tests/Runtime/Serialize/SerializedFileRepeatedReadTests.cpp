@@ -293,42 +293,94 @@ TEST_F(RepeatedReads, ReadInsideAReadOfTheSameFileLeavesTheOuterReadWhole)
     }
 }
 
-// A converting read that ends on bad data leaves nothing behind for the
-// next objects of its type: each read gives what a freshly opened file gives.
-TEST_F(RepeatedReads, FaultyConvertedObjectLeavesTheNextReadsWhole)
+// The outer read hands back its own type's stored tree, also when a read
+// made from inside it is the first of another type, which that type then
+// serves.
+TEST_F(RepeatedReads, ReadInsideAReadOfAnotherTypeLeavesTheOuterReadItsStoredTree)
 {
-    const DynamicArray<uint8_t> good = WriteEnvelopes<OldEnvelope>();
+    SerializedFileWriter writer(15, false);
+    Envelope envelope;
+    envelope.m_Name = "envelope";
+    envelope.m_Sealed = 11;
+    writer.AddObject(envelope, kEnvelopeClassID);
+    writer.AddObject(envelope, kEnvelopeClassID);
+    Counter counter;
+    counter.m_Value = 7;
+    writer.AddObject(counter, kCounterClassID);
+    DynamicArray<uint8_t> bytes;
+    writer.Write(bytes);
+    OpenedFile file(bytes);
+    const TypeTree* const envelopeTree = file->GetTypes().at(kEnvelopeClassID).m_StoredTree;
+    const TypeTree* const counterTree = file->GetTypes().at(kCounterClassID).m_StoredTree;
+
+    for (const int64_t outerPathID : {1, 2})
+    {
+        SCOPED_TRACE(outerPathID);
+        Counter inner;
+        const TypeTree* innerTree = nullptr;
+        g_InsideNextEnvelope = [&] {
+            SerializedObjectAdapter<Counter> adapter(inner, kCounterClassID);
+            EXPECT_TRUE(file->ReadObject(3, 0, true, adapter, &innerTree, nullptr));
+        };
+        Envelope outer;
+        SerializedObjectAdapter<Envelope> adapter(outer, kEnvelopeClassID);
+        const TypeTree* outerTree = nullptr;
+        ASSERT_TRUE(file->ReadObject(outerPathID, 0, true, adapter, &outerTree, nullptr));
+        EXPECT_EQ(envelopeTree, outerTree);
+        EXPECT_EQ(counterTree, innerTree);
+        EXPECT_EQ(7, inner.m_Value);
+        EXPECT_EQ(11, outer.m_Sealed);
+    }
+}
+
+// A read that ends on bad data leaves nothing behind for the next objects
+// of its type, plain and converted: each read gives what a freshly opened
+// file gives.
+TEST_F(RepeatedReads, FaultyObjectLeavesTheNextReadsWhole)
+{
+    struct Case
+    {
+        const char* layout;
+        DynamicArray<uint8_t> good;
+        size_t nameCountOffset;
+    };
+    // Old envelopes store the seal and its padding before the name's count.
+    const Case cases[] = {{"current layout", WriteEnvelopes<Envelope>(), 0},
+                          {"old layout", WriteEnvelopes<OldEnvelope>(), 4}};
     // Corrupt name counts (past the object, negative) on the middle object.
     const int32_t badCounts[] = {0x7fffffff, -1};
-    for (const int32_t badCount : badCounts)
+    for (const Case& test : cases)
     {
-        SCOPED_TRACE(badCount);
-        DynamicArray<uint8_t> bytes = good;
+        for (const int32_t badCount : badCounts)
         {
-            OpenedFile probe(good);
-            const ObjectInfo& info = probe->FindObject(2)->info;
-            // The seal and its padding come first, then the name's count.
-            std::memcpy(bytes.data() + info.byteStart + 4, &badCount, sizeof(badCount));
-        }
-        OpenedFile file(bytes);
-        const int64_t order[] = {2, 1, 3, 2, 1, 3, 3};
-        for (const int64_t pathID : order)
-        {
-            auto read = [pathID](SerializedFile& from, std::string& log) {
-                Envelope envelope;
-                SerializedObjectAdapter<Envelope> adapter(envelope, kEnvelopeClassID);
-                LogCapture capture;
-                EXPECT_TRUE(from.ReadObject(pathID, 0, true, adapter, nullptr, nullptr));
-                log = capture.Text();
-                return std::make_pair(envelope.m_Name, envelope.m_Sealed);
-            };
-            OpenedFile fresh(bytes);
-            std::string expectedLog;
-            std::string log;
-            const auto expected = read(*fresh, expectedLog);
-            EXPECT_EQ(expected, read(*file, log)) << "object " << pathID;
-            EXPECT_EQ(expectedLog, log) << "object " << pathID;
-            EXPECT_EQ(pathID == 2, !log.empty()) << "object " << pathID;
+            SCOPED_TRACE(test.layout);
+            SCOPED_TRACE(badCount);
+            DynamicArray<uint8_t> bytes = test.good;
+            {
+                OpenedFile probe(test.good);
+                const ObjectInfo& info = probe->FindObject(2)->info;
+                std::memcpy(bytes.data() + info.byteStart + test.nameCountOffset, &badCount, sizeof(badCount));
+            }
+            OpenedFile file(bytes);
+            const int64_t order[] = {2, 1, 3, 2, 1, 3, 3};
+            for (const int64_t pathID : order)
+            {
+                auto read = [pathID](SerializedFile& from, std::string& log) {
+                    Envelope envelope;
+                    SerializedObjectAdapter<Envelope> adapter(envelope, kEnvelopeClassID);
+                    LogCapture capture;
+                    EXPECT_TRUE(from.ReadObject(pathID, 0, true, adapter, nullptr, nullptr));
+                    log = capture.Text();
+                    return std::make_pair(envelope.m_Name, envelope.m_Sealed);
+                };
+                OpenedFile fresh(bytes);
+                std::string expectedLog;
+                std::string log;
+                const auto expected = read(*fresh, expectedLog);
+                EXPECT_EQ(expected, read(*file, log)) << "object " << pathID;
+                EXPECT_EQ(expectedLog, log) << "object " << pathID;
+                EXPECT_EQ(pathID == 2, !log.empty()) << "object " << pathID;
+            }
         }
     }
 }
