@@ -145,6 +145,7 @@ public:
     int GetClassID() const override { return T::kClassID; }
     const char* GetClassName() const override { return T::GetTypeString(); }
     void Reset() override {}
+    void SetIsPersistent(bool persistent) override { m_Asset.SetIsPersistent(persistent); }
     void SetHideFlags(uint32_t flags) override { m_Asset.SetHideFlags(flags); }
     void GenerateTypeTree(TypeTree& tree, uint32_t flags) override { ::GenerateTypeTree(m_Asset, tree, flags); }
     void TransferRead(BinaryReadTransfer& transfer, bool persistent) override
@@ -157,9 +158,8 @@ public:
         m_Asset.SetIsPersistent(persistent);
         m_Asset.VirtualTransferSwappedRead(transfer);
     }
-    void TransferConvertingRead(ConvertingReadTransfer& transfer, bool persistent) override
+    void TransferConvertingRead(ConvertingReadTransfer& transfer) override
     {
-        m_Asset.SetIsPersistent(persistent);
         m_Asset.VirtualTransferConvertingRead(transfer);
     }
 

@@ -11,6 +11,8 @@ const char* ObjectReadTarget::GetClassName() const { return Object::ClassIDToStr
 
 void ObjectReadTarget::Reset() { m_Object.Reset(); }
 
+void ObjectReadTarget::SetIsPersistent(bool persistent) { m_Object.SetIsPersistent(persistent); }
+
 void ObjectReadTarget::SetHideFlags(uint32_t flags) { m_Object.SetHideFlags(flags); }
 
 void ObjectReadTarget::GenerateTypeTree(TypeTree& tree, uint32_t flags) { ::GenerateTypeTree(m_Object, tree, flags); }
@@ -27,8 +29,7 @@ void ObjectReadTarget::TransferSwappedRead(StreamedBinaryRead<true>& transfer, b
     m_Object.VirtualTransferSwappedRead(transfer);
 }
 
-void ObjectReadTarget::TransferConvertingRead(ConvertingReadTransfer& transfer, bool persistent)
+void ObjectReadTarget::TransferConvertingRead(ConvertingReadTransfer& transfer)
 {
-    m_Object.SetIsPersistent(persistent);
     m_Object.VirtualTransferConvertingRead(transfer);
 }

@@ -10,7 +10,7 @@
 namespace
 {
 uint64_t ReadWith(ConvertingReadTransfer& transfer, ConversionPlan& plan, CacheReaderBase& cacher,
-                  const CacheReaderShape& shape, size_t position, uint32_t size, uint32_t flags, bool persistent,
+                  const CacheReaderShape& shape, size_t position, uint32_t size, uint32_t flags,
                   SerializedObjectTarget& object)
 {
     transfer.BeginObject(plan.GetTree().Root(), position, flags, &plan);
@@ -18,7 +18,7 @@ uint64_t ReadWith(ConvertingReadTransfer& transfer, ConversionPlan& plan, CacheR
     CachedBlockReader& reader = transfer.GetCachedReader();
     if (!reader.RestartResident(position, size))
         reader.InitRead(cacher, shape, position, size);
-    object.TransferConvertingRead(transfer, persistent);
+    object.TransferConvertingRead(transfer);
     reader.Finish();
     transfer.EndObject();
     return transfer.GetReadExtent() - position;
@@ -32,25 +32,24 @@ ConvertingObjectReads::~ConvertingObjectReads()
 }
 
 uint64_t ConvertingObjectReads::Read(ConversionPlan& plan, CacheReaderBase& cacher, const CacheReaderShape& shape,
-                                     size_t position, uint32_t size, uint32_t flags, bool persistent,
-                                     SerializedObjectTarget& object)
+                                     size_t position, uint32_t size, uint32_t flags, SerializedObjectTarget& object)
 {
     if (m_InUse)
-        return ReadWithOwnTransfer(plan, cacher, shape, position, size, flags, persistent, object);
+        return ReadWithOwnTransfer(plan, cacher, shape, position, size, flags, object);
     if (m_Kept == nullptr)
         m_Kept = LabelNewObject<ConvertingReadTransfer>(kMemSerializationId, m_Label);
     m_InUse = true;
-    const uint64_t extent = ReadWith(*m_Kept, plan, cacher, shape, position, size, flags, persistent, object);
+    const uint64_t extent = ReadWith(*m_Kept, plan, cacher, shape, position, size, flags, object);
     m_InUse = false;
     return extent;
 }
 
 uint64_t ConvertingObjectReads::ReadWithOwnTransfer(ConversionPlan& plan, CacheReaderBase& cacher,
                                                     const CacheReaderShape& shape, size_t position, uint32_t size,
-                                                    uint32_t flags, bool persistent, SerializedObjectTarget& object)
+                                                    uint32_t flags, SerializedObjectTarget& object)
 {
     ConvertingReadTransfer own(m_Label);
-    return ReadWith(own, plan, cacher, shape, position, size, flags, persistent, object);
+    return ReadWith(own, plan, cacher, shape, position, size, flags, object);
 }
 
 void ConvertingObjectReads::Drop()

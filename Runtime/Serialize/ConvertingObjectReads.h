@@ -32,7 +32,7 @@ public:
     // another object of the same file finds the kept transfer in use: the
     // inner read takes a transfer of its own.
     uint64_t Read(ConversionPlan& plan, CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position,
-                  uint32_t size, uint32_t flags, bool persistent, SerializedObjectTarget& object);
+                  uint32_t size, uint32_t flags, SerializedObjectTarget& object);
 
     // Takes the kept reader off the stream; before the stream or the plans go away.
     void Drop();
@@ -41,7 +41,7 @@ private:
     // A transfer of its own for a read made while the kept one is in use.
     [[gnu::noinline]] uint64_t ReadWithOwnTransfer(ConversionPlan& plan, CacheReaderBase& cacher,
                                                    const CacheReaderShape& shape, size_t position, uint32_t size,
-                                                   uint32_t flags, bool persistent, SerializedObjectTarget& object);
+                                                   uint32_t flags, SerializedObjectTarget& object);
 
     MemLabelIdentifier m_Label;
     ConvertingReadTransfer* m_Kept = nullptr;  // owned; made on the first read

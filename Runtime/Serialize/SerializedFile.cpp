@@ -192,12 +192,12 @@ bool SerializedFile::ReadObjectDecidingType(int64_t pathID, int mode, bool persi
 
     if (stored != nullptr && serializedType->m_LayoutState != SerializedType::kLayoutSame)
     {
+        object.SetIsPersistent(persistent);
         object.Reset();
         if (serializedType->m_Plan == nullptr)
             serializedType->m_Plan = LabelNewObject<ConversionPlan>(kMemSerializationId, *stored);
         const uint64_t extent =
-            m_ConvertingReads.Read(*serializedType->m_Plan, *m_Cacher, m_CacherShape, position, size, flags,
-                                   persistent, object);
+            m_ConvertingReads.Read(*serializedType->m_Plan, *m_Cacher, m_CacherShape, position, size, flags, object);
         if (converted != nullptr)
             *converted = true;
         // Reading less than stored is how old data is left behind.

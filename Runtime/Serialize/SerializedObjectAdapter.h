@@ -27,18 +27,21 @@ public:
         else
             m_Object = T();
     }
+    void SetIsPersistent(bool persistent) override { m_IsPersistent = persistent; }
     void SetHideFlags(uint32_t flags) override { m_HideFlags = flags; }
     void GenerateTypeTree(TypeTree& tree, uint32_t flags) override { ::GenerateTypeTree(m_Object, tree, flags); }
 
-    void TransferRead(BinaryReadTransfer& transfer, bool persistent) override { Read(transfer, persistent); }
+    void TransferRead(BinaryReadTransfer& transfer, bool persistent) override
+    {
+        m_IsPersistent = persistent;
+        Read(transfer);
+    }
     void TransferSwappedRead(SwappedBinaryReadTransfer& transfer, bool persistent) override
     {
-        Read(transfer, persistent);
+        m_IsPersistent = persistent;
+        Read(transfer);
     }
-    void TransferConvertingRead(ConvertingReadTransfer& transfer, bool persistent) override
-    {
-        Read(transfer, persistent);
-    }
+    void TransferConvertingRead(ConvertingReadTransfer& transfer) override { Read(transfer); }
 
     bool IsPersistent() const { return m_IsPersistent; }
     uint32_t GetHideFlags() const { return m_HideFlags; }
@@ -47,9 +50,8 @@ public:
 
 private:
     template <class TransferFunction>
-    void Read(TransferFunction& transfer, bool persistent)
+    void Read(TransferFunction& transfer)
     {
-        m_IsPersistent = persistent;
         m_LastTransferFlags = transfer.GetFlags();
         if constexpr (requires { transfer.TransferObject(m_Object); })
             transfer.TransferObject(m_Object);

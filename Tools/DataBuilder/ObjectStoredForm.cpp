@@ -27,6 +27,6 @@ bool ReadObjectStoredForm(Object& object, const TypeTree& tree, const DynamicArr
     MemoryCacheReader cache(bytes);
     ConvertingReadTransfer transfer(tree.Root(), 0, kTransferFileReferences, kMemBaseObjectId);
     transfer.GetCachedReader().InitRead(cache, 0, bytes.size());
-    object.VirtualTransferConvertingRead(transfer);
+    ObjectReadTarget(object).TransferConvertingRead(transfer);
     return !transfer.GetCachedReader().IsOutOfBounds();
 }

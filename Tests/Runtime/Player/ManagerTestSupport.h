@@ -26,6 +26,7 @@ public:
     int GetClassID() const override { return T::kClassID; }
     const char* GetClassName() const override { return T::GetTypeString(); }
     void Reset() override {}
+    void SetIsPersistent(bool persistent) override { m_Manager.SetIsPersistent(persistent); }
     void SetHideFlags(uint32_t flags) override { m_Manager.SetHideFlags(flags); }
     void GenerateTypeTree(TypeTree& tree, uint32_t flags) override { ::GenerateTypeTree(m_Manager, tree, flags); }
     void TransferRead(BinaryReadTransfer& transfer, bool persistent) override
@@ -38,9 +39,8 @@ public:
         m_Manager.SetIsPersistent(persistent);
         m_Manager.VirtualTransferSwappedRead(transfer);
     }
-    void TransferConvertingRead(ConvertingReadTransfer& transfer, bool persistent) override
+    void TransferConvertingRead(ConvertingReadTransfer& transfer) override
     {
-        m_Manager.SetIsPersistent(persistent);
         transfer.Transfer(m_Manager, "Base");
     }
 

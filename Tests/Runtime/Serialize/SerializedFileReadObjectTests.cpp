@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
@@ -95,6 +96,29 @@ TEST_F(ReadObjects, ChangedLayoutIsReadByNameAfterAReset)
         EXPECT_EQ("", log.Text());
     }
     EXPECT_EQ(SerializedType::kLayoutDifferent, file->GetTypes().at(kBookClassID).m_LayoutState);
+}
+
+// A class's reset may ask whether its object is persistent, so the mark comes first.
+TEST_F(ReadObjects, AConvertingReadMarksTheObjectBeforeItsReset)
+{
+    struct ResetWatcher : SerializedObjectAdapter<Book>
+    {
+        using SerializedObjectAdapter<Book>::SerializedObjectAdapter;
+        void Reset() override
+        {
+            persistentAtReset.push_back(IsPersistent());
+            SerializedObjectAdapter<Book>::Reset();
+        }
+        std::vector<bool> persistentAtReset;
+    };
+    const DynamicArray<uint8_t> bytes = WriteOldBooks(kBookClassID, 2);
+    OpenedFile file(bytes);
+    Book book;
+    ResetWatcher watcher(book, kBookClassID);
+    file->ReadObject(1, 0, true, watcher, nullptr, nullptr);
+    file->ReadObject(2, 0, false, watcher, nullptr, nullptr);
+    EXPECT_EQ((std::vector<bool>{true, false}), watcher.persistentAtReset);
+    EXPECT_FALSE(watcher.IsPersistent());
 }
 
 TEST_F(ReadObjects, TheResetBeforeAConvertingReadKeepsContainerStorage)
