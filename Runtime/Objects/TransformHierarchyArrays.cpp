@@ -471,10 +471,14 @@ bool TransformHierarchyArrays::IsSubtreeSilent(int index, uint8_t hierarchyChang
 
 void TransformHierarchyArrays::InvalidateSubtreeSilently(int index)
 {
-    for (int i = index; i < m_SubtreeEnds[index]; ++i)
+    // Counted aside: the state stores could alias the count.
+    int invalidated = 0;
+    const int end = m_SubtreeEnds[index];
+    for (int i = index; i < end; ++i)
     {
-        m_InvalidCount += (m_States[i].flags & kNodeMatrixValid) != 0;
+        invalidated += (m_States[i].flags & kNodeMatrixValid) != 0;
         m_States[i].pending = 0;
         m_States[i].flags = static_cast<uint8_t>((m_States[i].flags & ~kNodeMatrixValid) | kNodeSubtreeAlreadyInvalid);
     }
+    m_InvalidCount += invalidated;
 }
