@@ -68,7 +68,8 @@ public:
         return sum;
     }
 
-    float ReadWorldMatrices() const
+    // Out of line, as the transforms' reads are, so both loops are compiled alike.
+    [[gnu::noinline]] float ReadWorldMatrices() const
     {
         float sum = 0.0f;
         for (const Matrix4x4f& world : m_World)

@@ -198,7 +198,11 @@ public:
 private:
     // As in the baseline's reads, only the summed element of each matrix is
     // loaded: the cached read hands its matrix to nothing but the caller.
-    float ReadEachTransform()
+    // The reads are functions of their own, as a consumer's loop would be and
+    // as the baseline's are: inlined into the benchmark's frame, the running
+    // sum was kept in a general register across the rarely taken recompute
+    // call and moved to and from an SSE register on every node.
+    [[gnu::noinline]] float ReadEachTransform()
     {
         float sum = 0.0f;
         Matrix4x4f matrix;
@@ -210,7 +214,7 @@ private:
         return sum;
     }
 
-    float ReadThroughArrays() const
+    [[gnu::noinline]] float ReadThroughArrays() const
     {
         float sum = 0.0f;
         for (const Transform* root : m_Roots)

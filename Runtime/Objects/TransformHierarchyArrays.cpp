@@ -99,6 +99,7 @@ TransformHierarchyArrays* TransformHierarchyArrays::CreateFor(Transform& transfo
     arrays->m_SubtreeEnds[index] = index + 1;
     arrays->m_Locals[index] = TransformLocalValues{};
     arrays->m_States[index] = TransformNodeState{0, 0, kPositionChanged | kRotationChanged | kScaleChanged, 0};
+    arrays->m_InvalidCount = 1;
     arrays->PointTransformAt(transform, index);
     return arrays;
 }
@@ -155,6 +156,7 @@ void TransformHierarchyArrays::AppendNode(const TransformNodeColumns& from, int 
     m_WorldMatrices[to] = from.m_WorldMatrices[index];
     m_States[to] = from.m_States[index];
     m_States[to].flags &= ~kNodeBeingOrdered;
+    m_InvalidCount += (m_States[to].flags & kNodeMatrixValid) == 0;
     PointTransformAt(transform, to);
 }
 
@@ -218,6 +220,7 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
     const TransformNodeColumns old = arrays->SwapBlock(GrownCapacity(arrays->m_Capacity, count));
     arrays->m_Count = 0;
     arrays->m_Live = 0;
+    arrays->m_InvalidCount = 0;
     for (int i = 0; i < count; ++i)
     {
         Transform& node = *nodes[static_cast<size_t>(i)];
@@ -247,7 +250,6 @@ TransformHierarchyArrays* TransformHierarchyArrays::Order(Transform& root)
     LabelFree(old.m_Block, arrays->m_Label);
     arrays->m_Owner = &root;
     arrays->m_Ordered = true;
-    arrays->m_AllMatricesValid = false;
     arrays->m_MoveWork = 0;
     return arrays;
 }
@@ -331,12 +333,16 @@ TransformHierarchyArrays* TransformHierarchyArrays::ExtractSubtree(TransformHier
     arrays->SwapBlock(count);
     MoveColumns(*arrays, 0, from, index, count);
     arrays->m_Parents[0] = -1;
+    int invalid = 0;
     for (int i = 0; i < count; ++i)
     {
         if (i > 0)
             arrays->m_Parents[i] -= index;
         arrays->m_SubtreeEnds[i] -= index;
+        invalid += (arrays->m_States[i].flags & kNodeMatrixValid) == 0;
     }
+    arrays->m_InvalidCount = invalid;
+    from.m_InvalidCount -= invalid;
     arrays->m_Count = count;
     arrays->m_Live = count;
     arrays->RepointTransforms(0, count);
@@ -398,10 +404,11 @@ void TransformHierarchyArrays::InsertAsLastChild(TransformHierarchyArrays& from,
     }
     m_Count += count;
     m_Live += count;
-    m_AllMatricesValid = false;
+    m_InvalidCount += from.m_InvalidCount;
     RepointTransforms(begin, m_Count);
     from.m_Count = 0;
     from.m_Live = 0;
+    from.m_InvalidCount = 0;
 }
 
 uint8_t TransformHierarchyArrays::CombineTypeBits(uint8_t bits, int index) const
@@ -441,7 +448,7 @@ void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
         m_States[i].flags = static_cast<uint8_t>((m_States[i].flags | kNodeMatrixValid) & ~kNodeSubtreeAlreadyInvalid);
     }
     if (begin <= 1 && end == m_Count && m_Ordered && (m_States[0].flags & kNodeMatrixValid) != 0)
-        m_AllMatricesValid = true;
+        m_InvalidCount = 0;
 }
 
 void TransformHierarchyArrays::MarkAllMatricesValid()
@@ -449,7 +456,7 @@ void TransformHierarchyArrays::MarkAllMatricesValid()
     assert(m_Ordered);
     assert(std::all_of(m_States, m_States + m_Count,
                        [](const TransformNodeState& state) { return (state.flags & kNodeMatrixValid) != 0; }));
-    m_AllMatricesValid = true;
+    m_InvalidCount = 0;
 }
 
 bool TransformHierarchyArrays::IsSubtreeSilent(int index, uint8_t hierarchyChanges) const
@@ -464,10 +471,14 @@ bool TransformHierarchyArrays::IsSubtreeSilent(int index, uint8_t hierarchyChang
 
 void TransformHierarchyArrays::InvalidateSubtreeSilently(int index)
 {
-    m_AllMatricesValid = false;
-    for (int i = index; i < m_SubtreeEnds[index]; ++i)
+    // Counted aside: the state stores could alias the count.
+    int invalidated = 0;
+    const int end = m_SubtreeEnds[index];
+    for (int i = index; i < end; ++i)
     {
+        invalidated += (m_States[i].flags & kNodeMatrixValid) != 0;
         m_States[i].pending = 0;
         m_States[i].flags = static_cast<uint8_t>((m_States[i].flags & ~kNodeMatrixValid) | kNodeSubtreeAlreadyInvalid);
     }
+    m_InvalidCount += invalidated;
 }

@@ -94,17 +94,19 @@ public:
 
     bool IsOrdered() const { return m_Ordered; }
     // Whether every node here has a valid world matrix, so that a read needs
-    // nothing of the node but its matrix: set by a pass over the whole set,
-    // cleared by whatever may leave one of its matrices invalid.
-    bool AllMatricesValid() const { return m_AllMatricesValid; }
+    // nothing of the node but its matrix: after a pass over the whole set, or
+    // once the walks of cached reads have made the last invalid one valid.
+    bool AllMatricesValid() const { return m_InvalidCount == 0; }
     // For passes that together covered every node of an ordered set, such as
     // the ranges of one set run as jobs.
     void MarkAllMatricesValid();
     void InvalidateMatrix(int index)
     {
+        m_InvalidCount += (m_States[index].flags & kNodeMatrixValid) != 0;
         m_States[index].flags &= ~kNodeMatrixValid;
-        m_AllMatricesValid = false;
     }
+    // A cached read's walk up made the node's invalid matrix valid.
+    void CountMatrixMadeValid() { --m_InvalidCount; }
     void MarkUnordered() { m_Ordered = false; }
     int GetCount() const { return m_Count; }
     int GetCapacity() const { return m_Capacity; }
@@ -167,8 +169,13 @@ private:
     // ordering it, so that the moves between two passes never cost much more
     // than one ordering: building a tree one link at a time stays linear.
     int m_MoveWork = 0;
+    // At least the number of nodes with an invalid matrix, and exactly that
+    // after a pass over the whole set or an ordering. Only the walk up of a
+    // cached read counts what it makes valid; other walks and partial passes
+    // (some run as jobs side by side on one set) do not, which only puts off
+    // the all-valid answer.
+    int m_InvalidCount = 0;
     bool m_Ordered = true;
-    bool m_AllMatricesValid = false;
 };
 
 // Bit 4 replaced by the parity of the mirrored levels of the chain (when it

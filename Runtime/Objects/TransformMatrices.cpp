@@ -60,6 +60,7 @@ uint8_t CalculateLocalToWorldMatrixDeep(Transform& transform, Matrix4x4f& matrix
 
 void Transform::CacheInvalidMatrix()
 {
+    assert(!HasValidMatrix());
     Transform* path[kMaxCachedPathLength];
     int count = 0;
     path[count++] = this;
@@ -94,6 +95,7 @@ void Transform::CacheInvalidMatrix()
             bits |= localBits;
         }
         entry.StoreCachedMatrix(world, bits);
+        entry.m_Hierarchy->CountMatrixMadeValid();
         anchor = &entry;
     }
 }

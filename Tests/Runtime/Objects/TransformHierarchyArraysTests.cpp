@@ -505,6 +505,8 @@ TEST_F(TransformArrays, ALoadingThreadsTransformHasArraysOfItsOwnUntilLinked)
 // A pass over a whole root marks its arrays as all valid, so that cached reads
 // skip the nodes' states; every change that leaves a matrix there invalid
 // drops the mark, and the changed transform's cached read is computed anew.
+// Cached reads that make every matrix valid again, leaves first so that each
+// walk up caches several levels, bring the mark back without a pass.
 TEST_F(TransformArrays, EveryInvalidationDropsTheAllValidMark)
 {
     struct Case
@@ -573,6 +575,11 @@ TEST_F(TransformArrays, EveryInvalidationDropsTheAllValidMark)
         EXPECT_NEAR(expected.x, actual.x, 1e-4f);
         EXPECT_NEAR(expected.y, actual.y, 1e-4f);
         EXPECT_NEAR(expected.z, actual.z, 1e-4f);
+
+        const TransformHierarchyArrays& arrays = T(r1).GetHierarchyArrays();
+        for (int i = arrays.GetCount(); i-- > 0;)
+            arrays.GetTransform(i)->CalculateLocalToWorldMatrixCached(cached);
+        EXPECT_TRUE(arrays.AllMatricesValid());
 
         T(r1).UpdateSubtreeWorldMatrices();
         EXPECT_TRUE(T(r1).GetHierarchyArrays().AllMatricesValid());
