@@ -18,11 +18,6 @@ void Object::SetHideFlags(uint32_t flags)
     m_Bits = (m_Bits & ~(kHideFlagsMask << kHideFlagsShift)) | ((flags & kHideFlagsMask) << kHideFlagsShift);
 }
 
-void Object::SetIsPersistent(bool persistent)
-{
-    m_Bits = persistent ? (m_Bits | kPersistentBit) : (m_Bits & ~kPersistentBit);
-}
-
 void Object::CacheClassID()
 {
     const uint32_t classID = static_cast<uint32_t>(GetClassIDVirtual());

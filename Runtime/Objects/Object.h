@@ -130,7 +130,11 @@ public:
     }
     uint32_t GetHideFlags() const { return (m_Bits >> kHideFlagsShift) & kHideFlagsMask; }
     bool IsPersistent() const { return (m_Bits & kPersistentBit) != 0; }
-    void SetIsPersistent(bool persistent);
+    // Inline: every object a file reads is marked on the way.
+    void SetIsPersistent(bool persistent)
+    {
+        m_Bits = persistent ? (m_Bits | kPersistentBit) : (m_Bits & ~kPersistentBit);
+    }
     const char* GetClassName() const { return ClassIDToString(GetCachedClassID()); }
     ScriptingObject* GetCachedScriptingObject() const { return m_ScriptingObject; }
     uint32_t GetScriptingGCHandle() const { return m_ScriptingGCHandle; }
