@@ -98,39 +98,67 @@ inline void SwapByteOrderInPlace(T& value)
     value = SwapByteOrder(value);
 }
 
-// Reverses every element of an array in one pass over its bytes; the loop
-// works on unsigned words so that it vectorises.
+// Copies count elements from source (any alignment) to destination, each
+// reversed, in one pass: reading stored data of the other byte order this
+// way moves its bytes once instead of copying, then reversing in place.
+// Destination may be source itself; otherwise they must not overlap.
 template <class T>
-inline void SwapByteOrderArray(T* values, size_t count)
+inline void CopyWithSwappedByteOrder(T* destination, const void* source, size_t count)
 {
     static_assert(std::is_trivially_copyable_v<T>, "only plain values have a byte order");
+    uint8_t* out = reinterpret_cast<uint8_t*>(destination);
+    const uint8_t* in = static_cast<const uint8_t*>(source);
     if constexpr (sizeof(T) == 1)
-        return;
+    {
+        if (out != in && count > 0)
+            std::memcpy(out, in, count);
+    }
     else if constexpr (ByteSwapDetail::kHasWordSize<T>)
     {
         using Word = typename ByteSwapDetail::UnsignedOfSize<sizeof(T)>::Type;
-        uint8_t* bytes = reinterpret_cast<uint8_t*>(values);
         size_t i = 0;
 #if defined(__SSE2__)
         constexpr size_t kPerVector = sizeof(__m128i) / sizeof(Word);
+        // Two vectors a step keep two independent chains of shuffles in flight.
+        for (; i + 2 * kPerVector <= count; i += 2 * kPerVector)
+        {
+            const size_t at = i * sizeof(Word);
+            const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+            const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at + sizeof(__m128i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), ByteSwapDetail::ReverseWords<sizeof(Word)>(first));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + sizeof(__m128i)),
+                             ByteSwapDetail::ReverseWords<sizeof(Word)>(second));
+        }
         for (; i + kPerVector <= count; i += kPerVector)
         {
-            uint8_t* at = bytes + i * sizeof(Word);
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), ByteSwapDetail::ReverseWords<sizeof(Word)>(v));
+            const size_t at = i * sizeof(Word);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), ByteSwapDetail::ReverseWords<sizeof(Word)>(v));
         }
 #endif
         for (; i < count; ++i)
         {
             Word word;
-            std::memcpy(&word, bytes + i * sizeof(Word), sizeof(Word));
+            std::memcpy(&word, in + i * sizeof(Word), sizeof(Word));
             word = ByteSwapDetail::Reverse(word);
-            std::memcpy(bytes + i * sizeof(Word), &word, sizeof(Word));
+            std::memcpy(out + i * sizeof(Word), &word, sizeof(Word));
         }
     }
     else
     {
         for (size_t i = 0; i < count; ++i)
-            SwapByteOrderInPlace(values[i]);
+        {
+            T value;
+            std::memcpy(&value, in + i * sizeof(T), sizeof(T));
+            value = SwapByteOrder(value);
+            std::memcpy(out + i * sizeof(T), &value, sizeof(T));
+        }
     }
+}
+
+// Reverses every element of an array in place, in one pass over its bytes.
+template <class T>
+inline void SwapByteOrderArray(T* values, size_t count)
+{
+    CopyWithSwappedByteOrder(values, values, count);
 }

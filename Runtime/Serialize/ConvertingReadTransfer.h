@@ -498,12 +498,10 @@ private:
             ResizeSTLStyleArray(data, count, m_MemoryLabel);
             if (count == 0)
                 return;
-            CopyBytes(data.data(), stored, count * sizeof(Element));
-            if constexpr (sizeof(Element) > 1)
-            {
-                if (m_Flags & kTransferSwapByteOrder)
-                    SwapByteOrderArray(data.data(), count);
-            }
+            if (m_Flags & kTransferSwapByteOrder)
+                CopyWithSwappedByteOrder(data.data(), stored, count);
+            else
+                CopyBytes(data.data(), stored, count * sizeof(Element));
         }
     }
 

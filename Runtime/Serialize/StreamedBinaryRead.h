@@ -93,9 +93,10 @@ public:
             };
             const auto copy = [&](const uint8_t* counted) {
                 ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
-                CopyBytes(data.data(), counted + sizeof(count), static_cast<size_t>(count) * sizeof(Element));
                 if constexpr (kSwap)
-                    SwapByteOrderArray(data.data(), static_cast<size_t>(count));
+                    CopyWithSwappedByteOrder(data.data(), counted + sizeof(count), static_cast<size_t>(count));
+                else
+                    CopyBytes(data.data(), counted + sizeof(count), static_cast<size_t>(count) * sizeof(Element));
             };
             if (m_Cache.PeekInBlock(sizeof(count), readCount) && count >= 0 &&
                 m_Cache.TakeInBlock(sizeof(count) + static_cast<size_t>(count) * sizeof(Element), copy))

@@ -1,6 +1,6 @@
-// Byte-order reversal: single values, whole arrays in one pass (every element
-// size, counts around the vector width) and bulk arrays read from data of the
-// other byte order.
+// Byte-order reversal: single values, whole arrays in one pass, in place or
+// copied (every element size, counts around the vector width) and bulk
+// arrays read from data of the other byte order.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,6 +45,18 @@ void ExpectArrayMatchesValueByValue()
         // Twice is the identity.
         SwapByteOrderArray(values.data(), values.size());
         ASSERT_EQ(0, count > 0 ? std::memcmp(raw.data(), values.data(), raw.size()) : 0);
+
+        // Copied reversed from stored bytes at an odd address, as reads of
+        // the other byte order do: the same values, and not a byte past them.
+        std::vector<uint8_t> stored(1 + raw.size());
+        if (count > 0)
+            std::memcpy(stored.data() + 1, raw.data(), raw.size());
+        std::vector<uint8_t> copied((count + 1) * sizeof(T), 0xA5);
+        CopyWithSwappedByteOrder(reinterpret_cast<T*>(copied.data()), stored.data() + 1, count);
+        ASSERT_EQ(0, count > 0 ? std::memcmp(expected.data(), copied.data(), raw.size()) : 0)
+            << sizeof(T) << "-byte elements copied, count " << count;
+        for (size_t i = raw.size(); i < copied.size(); ++i)
+            ASSERT_EQ(0xA5, copied[i]) << sizeof(T) << "-byte elements copied, count " << count;
     }
 }
 
