@@ -9,7 +9,9 @@
 
 namespace
 {
-uint64_t ReadWith(ConvertingReadTransfer& transfer, ConversionPlan& plan, CacheReaderBase& cacher,
+// Inline: the kept transfer's read is every converted object's, and seven
+// arguments passed on once more cost more than the set-up they carry.
+[[gnu::always_inline]] inline uint64_t ReadWith(ConvertingReadTransfer& transfer, ConversionPlan& plan, CacheReaderBase& cacher,
                   const CacheReaderShape& shape, size_t position, uint32_t size, uint32_t flags,
                   SerializedObjectTarget& object)
 {
@@ -32,8 +34,12 @@ ConvertingObjectReads::~ConvertingObjectReads()
 }
 
 uint64_t ConvertingObjectReads::Read(ConversionPlan& plan, CacheReaderBase& cacher, const CacheReaderShape& shape,
-                                     size_t position, uint32_t size, uint32_t flags, SerializedObjectTarget& object)
+                                     size_t position, uint32_t size, uint32_t flags, bool persistent,
+                                     SerializedObjectTarget& object)
 {
+    // The order of every converting read: a class's reset sees the mark.
+    object.SetIsPersistent(persistent);
+    object.Reset();
     if (m_InUse)
         return ReadWithOwnTransfer(plan, cacher, shape, position, size, flags, object);
     if (m_Kept == nullptr)
@@ -54,6 +60,8 @@ uint64_t ConvertingObjectReads::ReadWithOwnTransfer(ConversionPlan& plan, CacheR
 
 void ConvertingObjectReads::Drop()
 {
+    m_ServedType = kNoType;
+    m_Served = nullptr;
     if (m_Kept != nullptr)
         m_Kept->GetCachedReader().End();
 }

@@ -16,6 +16,7 @@ class ConversionPlan;
 class ConvertingReadTransfer;
 class SerializedObjectTarget;
 struct CacheReaderShape;
+struct SerializedType;
 
 class ConvertingObjectReads
 {
@@ -26,15 +27,28 @@ public:
     ConvertingObjectReads(const ConvertingObjectReads&) = delete;
     ConvertingObjectReads& operator=(const ConvertingObjectReads&) = delete;
 
-    // Reads object from [position, position + size) of cacher's stream with
-    // the plan of its stored tree, and returns one past the furthest stored
-    // byte the read asked for, from position. An object whose read reads
+    // Marks object persistent or not, resets it, then reads it from
+    // [position, position + size) of cacher's stream with the plan of its
+    // stored tree, and returns one past the furthest stored byte the read
+    // asked for, from position. An object whose read reads
     // another object of the same file finds the kept transfer in use: the
     // inner read takes a transfer of its own.
     uint64_t Read(ConversionPlan& plan, CacheReaderBase& cacher, const CacheReaderShape& shape, size_t position,
-                  uint32_t size, uint32_t flags, SerializedObjectTarget& object);
+                  uint32_t size, uint32_t flags, bool persistent, SerializedObjectTarget& object);
 
-    // Takes the kept reader off the stream; before the stream or the plans go away.
+    // Objects of typeID take the converting read with the remembered type,
+    // with no decision to make: files hold long runs of one changed class.
+    bool Serves(uint32_t typeID) const { return m_ServedType == typeID; }
+    SerializedType& GetServedType() const { return *m_Served; }
+    // Only for a type whose layout was decided to differ.
+    void Serve(uint32_t typeID, SerializedType& type)
+    {
+        m_ServedType = typeID;
+        m_Served = &type;
+    }
+
+    // Forgets the type and takes the kept reader off the stream; before the
+    // stream or the plans go away.
     void Drop();
 
 private:
@@ -43,7 +57,12 @@ private:
                                                    const CacheReaderShape& shape, size_t position, uint32_t size,
                                                    uint32_t flags, SerializedObjectTarget& object);
 
+    // Above every 32-bit type ID.
+    static constexpr uint64_t kNoType = ~uint64_t(0);
+
     MemLabelIdentifier m_Label;
+    uint64_t m_ServedType = kNoType;
+    SerializedType* m_Served = nullptr;
     ConvertingReadTransfer* m_Kept = nullptr;  // owned; made on the first read
     bool m_InUse = false;
 };

@@ -46,25 +46,9 @@ ConvertingReadTransfer::~ConvertingReadTransfer()
     EndObject();
 }
 
-int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, ConversionFunction* converter,
-                                       bool composite)
+int ConvertingReadTransfer::BeginMemberField(const char* name, const char* typeName, ConversionFunction* converter,
+                                             bool composite)
 {
-    if (converter != nullptr)
-        *converter = nullptr;
-    m_DidReadLastField = false;
-
-    if (m_Positions.empty())
-    {
-        if (m_Plan != nullptr ? !m_Plan->MatchesRootName(name) : !StoredNamesEqual(name, m_OldBaseType.Name()))
-            LogError("name != m_OldBaseType.Name ()");
-        // The reader was just attached to the object's window.
-        m_Limit = m_Cache.GetPosition() + m_Cache.GetBytesLeft();
-        m_Positions.emplace_back(m_OldBaseType, typeName, m_BasePosition, int16_t(1), m_BasePosition,
-                                 m_Plan != nullptr ? m_Plan->GetRootChildren() : m_OldBaseType.Children());
-        if (m_Plan != nullptr && m_Plan->GetProgram().IsReady())
-            StartSteps();
-        return kStoredFieldVariable;
-    }
     if (m_Positions.size() == 1 && !m_InStep && (m_NextStep != nullptr || m_CompilingSteps))
         NoteDirectTopLevelRequest();
 
@@ -107,6 +91,68 @@ int ConvertingReadTransfer::BeginField(const char* name, const char* typeName, C
     if (!matches && converter != nullptr)
         *converter = FindConverter(storedType, typeName);
     return StoredFieldResult(stored, matches);
+}
+
+inline void ConvertingReadTransfer::StartSteps()
+{
+    // The steps read the object's bytes in place.
+    const uint8_t* bytes = nullptr;
+    if (m_Cache.IsOutOfBounds() || m_Cache.GetPosition() != m_BasePosition ||
+        !m_Cache.TakeInBlock(m_Limit - m_BasePosition, [&bytes](const uint8_t* inBlock) { bytes = inBlock; }))
+        return;
+    const ConversionProgram& program = m_Plan->GetProgram();
+    const size_t base = m_BasePosition;
+    const size_t limit = m_Limit;
+    const bool swap = (m_Flags & kTransferSwapByteOrder) != 0;
+    size_t start = base;
+    size_t* runStart = m_RunStarts;
+    const ConversionProgram::Run* const last = program.RunsEnd() - 1;
+    for (const ConversionProgram::Run* run = program.RunsBegin();; ++run)
+    {
+        // An object placed off the alignment the offsets assume is left to the lookups.
+        if (run->alignedStart && (start & 3) != 0)
+            return;
+        *runStart++ = start;
+        if (run == last)
+            break;
+        // Each count read as the lookup's walk reads it, without its report:
+        // data the walk would find short is left to the lookups.
+        const size_t at = start + run->countOffset;
+        if (at > limit || limit - at < sizeof(int32_t))
+            return;
+        int32_t count = 0;
+        std::memcpy(&count, bytes + (at - base), sizeof(count));
+        if (swap)
+            SwapByteOrderInPlace(count);
+        if (count < 0)
+            return;
+        // At most 2^31 elements of at most 2^32 bytes: no overflow.
+        start = at + sizeof(int32_t) + size_t(count) * run->elementSize;
+        if (run->alignAfter)
+            start = AlignToFour(start);
+        if (start > limit)
+            return;
+    }
+    if (limit - start < last->countOffset)
+        return;
+    m_ObjectBytes = bytes;
+    m_NextStep = program.StepsBegin();
+    m_StepsEnd = program.StepsEnd();
+    // The recorded requests start at the object's first one.
+    m_NextRequest = m_RequestsEnd;
+}
+
+int ConvertingReadTransfer::BeginRootField(const char* name, const char* typeName)
+{
+    if (m_Plan != nullptr ? !m_Plan->MatchesRootName(name) : !StoredNamesEqual(name, m_OldBaseType.Name()))
+        LogError("name != m_OldBaseType.Name ()");
+    // The reader was just attached to the object's window.
+    m_Limit = m_Cache.GetPosition() + m_Cache.GetBytesLeft();
+    m_Positions.emplace_back(m_OldBaseType, typeName, m_BasePosition, int16_t(1), m_BasePosition,
+                             m_Plan != nullptr ? m_Plan->GetRootChildren() : m_OldBaseType.Children());
+    if (m_Plan != nullptr && m_Plan->GetProgram().IsReady())
+        StartSteps();
+    return kStoredFieldVariable;
 }
 
 bool ConvertingReadTransfer::IsArrayElement(const PositionRecord& parent, size_t node) const
@@ -518,55 +564,6 @@ bool ConvertingReadTransfer::IsVersionOlderThan(int16_t version) const
 void ConvertingReadTransfer::SetCurrentTypeName(const char* typeName)
 {
     m_Positions.back().requestedType = typeName;
-}
-
-void ConvertingReadTransfer::StartSteps()
-{
-    // The steps read the object's bytes in place.
-    const uint8_t* bytes = nullptr;
-    if (m_Cache.IsOutOfBounds() || m_Cache.GetPosition() != m_BasePosition ||
-        !m_Cache.TakeInBlock(m_Limit - m_BasePosition, [&bytes](const uint8_t* inBlock) { bytes = inBlock; }))
-        return;
-    const ConversionProgram& program = m_Plan->GetProgram();
-    const size_t base = m_BasePosition;
-    const size_t limit = m_Limit;
-    const bool swap = (m_Flags & kTransferSwapByteOrder) != 0;
-    size_t start = base;
-    size_t* runStart = m_RunStarts;
-    const ConversionProgram::Run* const last = program.RunsEnd() - 1;
-    for (const ConversionProgram::Run* run = program.RunsBegin();; ++run)
-    {
-        // An object placed off the alignment the offsets assume is left to the lookups.
-        if (run->alignedStart && (start & 3) != 0)
-            return;
-        *runStart++ = start;
-        if (run == last)
-            break;
-        // Each count read as the lookup's walk reads it, without its report:
-        // data the walk would find short is left to the lookups.
-        const size_t at = start + run->countOffset;
-        if (at > limit || limit - at < sizeof(int32_t))
-            return;
-        int32_t count = 0;
-        std::memcpy(&count, bytes + (at - base), sizeof(count));
-        if (swap)
-            SwapByteOrderInPlace(count);
-        if (count < 0)
-            return;
-        // At most 2^31 elements of at most 2^32 bytes: no overflow.
-        start = at + sizeof(int32_t) + size_t(count) * run->elementSize;
-        if (run->alignAfter)
-            start = AlignToFour(start);
-        if (start > limit)
-            return;
-    }
-    if (limit - start < last->countOffset)
-        return;
-    m_ObjectBytes = bytes;
-    m_NextStep = program.StepsBegin();
-    m_StepsEnd = program.StepsEnd();
-    // The recorded requests start at the object's first one.
-    m_NextRequest = m_RequestsEnd;
 }
 
 const ConversionProgram::Step* ConvertingReadTransfer::TakeStepWithText(const char* name, const char* typeName,

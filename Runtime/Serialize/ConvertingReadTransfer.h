@@ -254,7 +254,16 @@ public:
     // Positions come from the stored tree, so alignment needs no work here.
     void Align() {}
 
-    int BeginField(const char* name, const char* typeName, ConversionFunction* converter, bool composite);
+    int BeginField(const char* name, const char* typeName, ConversionFunction* converter, bool composite)
+    {
+        if (converter != nullptr)
+            *converter = nullptr;
+        m_DidReadLastField = false;
+        // The object's own field, opened first, spares every object the general lookup's frame.
+        if (m_Positions.empty())
+            return BeginRootField(name, typeName);
+        return BeginMemberField(name, typeName, converter, composite);
+    }
     void EndField();
     // Whether the field just transferred was in the stored data.
     bool DidReadLastField() const { return m_DidReadLastField; }
@@ -607,6 +616,9 @@ private:
         }
     }
 
+    int BeginRootField(const char* name, const char* typeName);
+    // A field inside the open one, looked up by name.
+    int BeginMemberField(const char* name, const char* typeName, ConversionFunction* converter, bool composite);
     // Without a plan: searches the siblings from child on, advancing position
     // past each one that does not match; with renameType, old names of the
     // field match too.
@@ -648,7 +660,7 @@ private:
     // Sizes the object's top-level stored fields for the program; on data
     // it cannot size, or an object not wholly in the locked block, the
     // read goes without it.
-    void StartSteps();
+    [[gnu::always_inline]] inline void StartSteps();
     // The next compiled step, when it is this request; else the program
     // ends for this object. Texts in the read-only image are confirmed
     // inline by their addresses.

@@ -186,33 +186,23 @@ bool SerializedFile::ReadObjectDecidingType(int64_t pathID, int mode, bool persi
                                             : SerializedType::kLayoutDifferent;
     }
 
-    const uint32_t flags = GetReadFlags(mode);
-    const size_t position = size_t(m_StartOffset) + entry->info.byteStart;
-    const uint32_t size = entry->info.byteSize;
-
     if (stored != nullptr && serializedType->m_LayoutState != SerializedType::kLayoutSame)
     {
-        object.SetIsPersistent(persistent);
-        object.Reset();
         if (serializedType->m_Plan == nullptr)
             serializedType->m_Plan = LabelNewObject<ConversionPlan>(kMemSerializationId, *stored);
-        const uint64_t extent =
-            m_ConvertingReads.Read(*serializedType->m_Plan, *m_Cacher, m_CacherShape, position, size, flags, object);
-        if (converted != nullptr)
-            *converted = true;
-        // Reading less than stored is how old data is left behind.
-        if (extent > size)
-            ReportLayoutMismatch(pathID, object, extent);
-    }
-    else
-    {
-        ReadPlain(pathID, *entry, flags, persistent, object);
-        // The layout no longer needs deciding: the type's next objects skip it.
-        if (serializedType != nullptr &&
-            (serializedType->m_LayoutState == SerializedType::kLayoutSame || (stored == nullptr && !m_HasTypeTrees)))
-            m_PlainReads.Serve(entry->info.typeID, stored);
+        // Decided: the type's next objects skip the decision. A type left
+        // undecided (read into an object of another class) may yet read plainly.
+        if (serializedType->m_LayoutState == SerializedType::kLayoutDifferent)
+            m_ConvertingReads.Serve(entry->info.typeID, *serializedType);
+        ReadConverted(pathID, *entry, *serializedType, mode, persistent, object, storedTree, converted);
+        return true;
     }
 
+    ReadPlain(pathID, *entry, GetReadFlags(mode), persistent, object);
+    // The layout no longer needs deciding: the type's next objects skip it.
+    if (serializedType != nullptr &&
+        (serializedType->m_LayoutState == SerializedType::kLayoutSame || (stored == nullptr && !m_HasTypeTrees)))
+        m_PlainReads.Serve(entry->info.typeID, stored);
     FinishRead(object, stored, storedTree);
     return true;
 }

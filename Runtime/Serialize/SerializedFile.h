@@ -107,6 +107,12 @@ public:
                 ReadServed(pathID, entry, mode, persistent, object, storedTree, converted);
                 return true;
             }
+            if (m_ConvertingReads.Serves(entry.info.typeID))
+            {
+                ReadConverted(pathID, entry, m_ConvertingReads.GetServedType(), mode, persistent, object, storedTree,
+                              converted);
+                return true;
+            }
         }
         return ReadObjectDecidingType(pathID, mode, persistent, object, storedTree, converted);
     }
@@ -169,6 +175,10 @@ private:
     // The whole read of the object of pathID, found at entry, whose type m_PlainReads serves.
     void ReadServed(int64_t pathID, const SerializedObjectEntry& entry, int mode, bool persistent,
                     SerializedObjectTarget& object, const TypeTree** storedTree, bool* converted);
+    // The whole read of the object of pathID, found at entry, whose type's
+    // stored layout differs from the object's.
+    void ReadConverted(int64_t pathID, const SerializedObjectEntry& entry, SerializedType& type, int mode,
+                       bool persistent, SerializedObjectTarget& object, const TypeTree** storedTree, bool* converted);
     uint32_t GetReadFlags(int mode) const;
     // Reads the object in the stored layout; a size other than the stored one is reported.
     void ReadPlain(int64_t pathID, const SerializedObjectEntry& entry, uint32_t flags, bool persistent,
@@ -252,6 +262,24 @@ inline void SerializedFile::ReadServed(int64_t pathID, const SerializedObjectEnt
     // Taken first: a read made from inside this one may serve another type.
     TypeTree* const stored = m_PlainReads.GetStoredTree();
     ReadPlain(pathID, entry, GetReadFlags(mode), persistent, object);
+    FinishRead(object, stored, storedTree);
+}
+
+inline void SerializedFile::ReadConverted(int64_t pathID, const SerializedObjectEntry& entry, SerializedType& type,
+                                          int mode, bool persistent, SerializedObjectTarget& object,
+                                          const TypeTree** storedTree, bool* converted)
+{
+    // Taken first: a read made from inside this one may serve another type.
+    TypeTree* const stored = type.m_StoredTree;
+    const size_t position = size_t(m_StartOffset) + entry.info.byteStart;
+    const uint32_t size = entry.info.byteSize;
+    const uint64_t extent = m_ConvertingReads.Read(*type.m_Plan, *m_Cacher, m_CacherShape, position, size,
+                                                   GetReadFlags(mode), persistent, object);
+    if (converted != nullptr)
+        *converted = true;
+    // Reading less than stored is how old data is left behind.
+    if (extent > size)
+        ReportLayoutMismatch(pathID, object, extent);
     FinishRead(object, stored, storedTree);
 }
 

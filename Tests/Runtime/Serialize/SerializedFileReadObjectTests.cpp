@@ -145,7 +145,7 @@ TEST_F(ReadObjects, TheResetBeforeAConvertingReadKeepsContainerStorage)
 
 TEST_F(ReadObjects, ObjectOfAnotherClassThanItsTypeIsConvertedWithoutDecidingTheType)
 {
-    const DynamicArray<uint8_t> bytes = WriteOldBooks(kBookClassID, 1);
+    const DynamicArray<uint8_t> bytes = WriteOldBooks(kBookClassID, 2);
     OpenedFile file(bytes);
     OldBook old;
     SerializedObjectAdapter<OldBook> adapter(old, kCounterClassID);
@@ -154,6 +154,15 @@ TEST_F(ReadObjects, ObjectOfAnotherClassThanItsTypeIsConvertedWithoutDecidingThe
     EXPECT_TRUE(converted);
     EXPECT_EQ(300, old.m_Pages);
     EXPECT_EQ(SerializedType::kLayoutUnknown, file->GetTypes().at(kBookClassID).m_LayoutState);
+
+    // Still undecided, so the next object of the type, read into its own
+    // class with the stored layout, takes the plain read.
+    OldBook same;
+    SerializedObjectAdapter<OldBook> sameClass(same, kBookClassID);
+    file->ReadObject(2, 0, true, sameClass, nullptr, &converted);
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(301, same.m_Pages);
+    EXPECT_EQ(SerializedType::kLayoutSame, file->GetTypes().at(kBookClassID).m_LayoutState);
 }
 
 struct MismatchCase
