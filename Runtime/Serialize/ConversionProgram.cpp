@@ -122,6 +122,7 @@ void ConversionProgram::EndCompiling(bool keep, bool sharedReason, const Convers
         step.place = stored != nullptr ? stored->place : kNowhere;
         step.walked = step.walkedCount >= 0 ? m_Fields[size_t(step.walkedCount)].place : kNowhere;
     }
+    NoteReadEnds();
     Step end = m_Steps.back();
     end.fixedText = false;
     m_Steps.push_back(end);
@@ -130,14 +131,47 @@ void ConversionProgram::EndCompiling(bool keep, bool sharedReason, const Convers
     m_Ready = true;
 }
 
+namespace
+{
+bool IsBefore(ConversionProgram::Place a, ConversionProgram::Place b)
+{
+    return a.run < b.run || (a.run == b.run && a.offset < b.offset);
+}
+}
+
+void ConversionProgram::NoteReadEnds()
+{
+    Place furthest{-1, 0};
+    for (Step& step : m_Steps)
+    {
+        // The checked actions note their reads as they make them.
+        if (step.action < Action::kConvert)
+        {
+            if (step.walked.run >= 0 && IsBefore(furthest, Place{step.walked.run, step.walked.offset + 4}))
+                furthest = Place{step.walked.run, step.walked.offset + 4};
+            Place end = step.place;
+            if (step.action == Action::kContiguousArray)
+                end.offset = kRunEnd;
+            else if (step.action != Action::kAbsent)
+                end.offset += step.reads;
+            if (step.action != Action::kAbsent && IsBefore(furthest, end))
+                furthest = end;
+        }
+        step.readEnd = furthest;
+    }
+}
+
 bool ConversionProgram::PlaceFields()
 {
+    // Far below the largest offset, so an offset with a value's size added
+    // never reaches kRunEnd.
+    constexpr uint64_t kMaxRunOffset = UINT32_MAX / 2;
     m_Runs.clear();
     uint64_t offset = 0;
     bool alignedStart = false;
     for (StoredField& field : m_Fields)
     {
-        if (offset > UINT32_MAX)
+        if (offset > kMaxRunOffset)
             return false;
         field.place = Place{int32_t(m_Runs.size()), uint32_t(offset)};
         if (field.counted)
@@ -154,7 +188,7 @@ bool ConversionProgram::PlaceFields()
             alignedStart = true;
         }
     }
-    if (offset > UINT32_MAX)
+    if (offset > kMaxRunOffset)
         return false;
     m_Runs.push_back(Run{uint32_t(offset), 0, false, alignedStart});
     return true;

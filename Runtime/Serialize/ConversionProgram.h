@@ -48,12 +48,14 @@ public:
     };
 
     // Where a top-level stored field lies: the start of its run (see Run)
-    // plus an offset; run -1 for none.
+    // plus an offset; run -1 for none. As an end, kRunEnd stands for the end
+    // of the run's counted field, which no other byte of the run passes.
     struct Place
     {
         int32_t run;
         uint32_t offset;
     };
+    static constexpr uint32_t kRunEnd = UINT32_MAX;
 
     struct Step
     {
@@ -74,6 +76,11 @@ public:
         // Where the field and the walked count lie, set once the program is built.
         Place place;
         Place walked;
+        // One past the furthest byte the direct actions of the steps up to
+        // this one read, walked counts included: places only grow along the
+        // stored order, so the furthest is known from the tree, and the read
+        // extent needs no note per value.
+        Place readEnd;
         // kReference: m_PathID's offset from the field's start; kContiguousArray:
         // the element size; kConvertNumber: the StoredNumber read.
         uint32_t size;
@@ -141,6 +148,8 @@ private:
     bool DescribeFields(const ConversionPlan& plan, size_t count);
     // Whether the described fields' offsets fit a Place.
     bool PlaceFields();
+    // Sets every step's readEnd, once the places are known.
+    void NoteReadEnds();
 
     DynamicArray<Step> m_Steps;
     DynamicArray<RequestText> m_Texts;

@@ -128,6 +128,7 @@ inline void ConvertingReadTransfer::StartSteps()
             return;
         // At most 2^31 elements of at most 2^32 bytes: no overflow.
         start = at + sizeof(int32_t) + size_t(count) * run->elementSize;
+        m_RunEnds[runStart - 1 - m_RunStarts] = start;
         if (run->alignAfter)
             start = AlignToFour(start);
         if (start > limit)
@@ -137,6 +138,7 @@ inline void ConvertingReadTransfer::StartSteps()
         return;
     m_ObjectBytes = bytes;
     m_NextStep = program.StepsBegin();
+    m_FirstStep = m_NextStep;
     m_StepsEnd = program.StepsEnd();
     // The recorded requests start at the object's first one.
     m_NextRequest = m_RequestsEnd;
@@ -584,6 +586,7 @@ const ConversionProgram::Step* ConvertingReadTransfer::TakeStepWithText(const ch
 void ConvertingReadTransfer::LeaveSteps()
 {
     SyncRootWithSteps(m_NextStep);
+    m_ReadExtent = GetReadExtent();
     m_NextStep = nullptr;
 }
 
@@ -615,7 +618,7 @@ ConversionProgram::Step ConvertingReadTransfer::BeginStep(const char* name, cons
 {
     using Action = ConversionProgram::Action;
     ConversionProgram::Step step{name, typeName, m_Positions.back().requestedType, nullptr, nullptr,
-                                 ConversionPlan::kNone, -1, {{-1, -1}, {-1, -1}}, -1, {-1, 0}, {-1, 0}, 0, 0, Action::kAbsent,
+                                 ConversionPlan::kNone, -1, {{-1, -1}, {-1, -1}}, -1, {-1, 0}, {-1, 0}, {-1, 0}, 0, 0, Action::kAbsent,
                                  false, nullptr};
     if (m_StepsRefused)
         return step;

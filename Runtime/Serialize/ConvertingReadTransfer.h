@@ -299,7 +299,14 @@ public:
 
     size_t GetCurrentPosition() const { return m_Positions.back().startPosition; }
     // One past the furthest stored byte any read asked for.
-    size_t GetReadExtent() const { return m_ReadExtent; }
+    size_t GetReadExtent() const
+    {
+        // The steps taken so far read up to their last one's end.
+        if (m_NextStep == nullptr || m_NextStep == m_FirstStep)
+            return m_ReadExtent;
+        const size_t stepsEnd = EndOf((m_NextStep - 1)->readEnd);
+        return stepsEnd > m_ReadExtent ? stepsEnd : m_ReadExtent;
+    }
 
 private:
     // One open field; class code may write into the top record, so records
@@ -396,7 +403,6 @@ private:
             RunCheckedStep(step, data, name);
             return;
         }
-        NoteWalkedCount(step);
         m_DidReadLastField = step.action != Action::kAbsent;
         if (step.action == Action::kAbsent)
             return;
@@ -458,13 +464,18 @@ private:
 
     // Where the pass found a top-level field.
     size_t PositionOf(ConversionProgram::Place place) const { return m_RunStarts[place.run] + place.offset; }
+    size_t EndOf(ConversionProgram::Place end) const
+    {
+        if (end.run < 0)
+            return 0;
+        return end.offset == ConversionProgram::kRunEnd ? m_RunEnds[end.run] : PositionOf(end);
+    }
 
     // A value of the object's bytes the pass found inside it, byte-reversed
-    // for data of the other byte order.
+    // for data of the other byte order. The steps' ends stand for the reads.
     template <class T>
     T LoadStoredValue(size_t position)
     {
-        NoteRead(position, sizeof(T));
         const uint8_t* stored = m_ObjectBytes + (position - m_BasePosition);
         if constexpr (std::is_same_v<T, bool>)
             return *stored != 0;
@@ -482,7 +493,6 @@ private:
     void LoadStoredElements(Container& data, size_t count, size_t position)
     {
         using Element = typename ContainerElement<Container>::Type;
-        NoteRead(position, count * sizeof(Element));
         const uint8_t* stored = m_ObjectBytes + (position - m_BasePosition);
         if constexpr (kIsString<Container>)
         {
@@ -735,6 +745,9 @@ private:
     bool m_InStep = false;
     // Where the pass found each run of the program's top-level fields to start.
     size_t m_RunStarts[ConversionProgram::kMaxFields + 1];
+    // Where the counted field ending each run ends, before any alignment.
+    size_t m_RunEnds[ConversionProgram::kMaxFields + 1];
+    const ConversionProgram::Step* m_FirstStep = nullptr;
 };
 
 // Inline: a kept transfer sets itself up for every object it reads.

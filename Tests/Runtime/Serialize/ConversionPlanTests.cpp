@@ -266,6 +266,27 @@ struct ReadAligned
     std::vector<int32_t> m_Counts;
 };
 
+// Some of StoredAligned's fields, its counted array last: the furthest byte
+// read is the array's last, not the stored object's.
+struct ReadAlignedUpToCounts
+{
+    static const char* GetTypeString() { return "Aligned"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Last);
+        TRANSFER(m_Small);
+        TRANSFER(m_Counts);
+    }
+    bool operator==(const ReadAlignedUpToCounts& other) const
+    {
+        return m_Last == other.m_Last && m_Small == other.m_Small && m_Counts == other.m_Counts;
+    }
+    int32_t m_Last = 0;
+    int16_t m_Small = 0;
+    std::vector<int32_t> m_Counts;
+};
+
 // Asks for a field whose name is too long for a remembered copy.
 struct LongNamed
 {
@@ -514,11 +535,12 @@ TYPED_TEST(ConversionPlanLayoutTest, TruncatedDataReadsAlikeWithAndWithoutAPlan)
     }
 }
 
-TEST_F(ConversionPlanTest, ObjectsStartingAtEveryAlignmentReadAsWithoutAPlan)
+// Alignment is of the stream position: the same bytes placed off a multiple
+// of 4 have their aligned fields read elsewhere. Compiled on the bytes where
+// they were written, run on them at every place and cut.
+template <class Read>
+void ExpectAlignedReadsAlike(const Read& expected)
 {
-    // Alignment is of the stream position: the same bytes placed off a
-    // multiple of 4 have their aligned fields read elsewhere. Compiled on
-    // the bytes where they were written, run on them at every place and cut.
     for (bool bigEndian : {false, true})
     {
         StoredAligned stored;
@@ -532,21 +554,24 @@ TEST_F(ConversionPlanTest, ObjectsStartingAtEveryAlignmentReadAsWithoutAPlan)
                 placed.bytes.push_back(byte);
             ConversionPlan plan(placed.tree);
             for (int pass = 0; pass < 2; ++pass)
-            {
-                EXPECT_TRUE((ReadAligned{-5, 99, 7, true, {1, 2, 3}}) ==
-                            ReadStored<ReadAligned>(placed.tree, form.bytes, form.bytes.size(), &plan, bigEndian).value);
-            }
+                EXPECT_TRUE(expected == ReadStored<Read>(placed.tree, form.bytes, form.bytes.size(), &plan, bigEndian).value);
             for (size_t length = 0; length <= form.bytes.size(); ++length)
             {
-                ReadStored<ReadAligned>(placed.tree, form.bytes, form.bytes.size(), &plan, bigEndian);
+                ReadStored<Read>(placed.tree, form.bytes, form.bytes.size(), &plan, bigEndian);
                 ASSERT_TRUE(plan.GetProgram().IsReady());
-                ExpectPlannedReadAlike<ReadAligned>(placed, length, plan,
-                                                    "at " + std::to_string(start) + ", length " +
-                                                        std::to_string(length) + (bigEndian ? " big-endian" : ""),
-                                                    bigEndian, start);
+                ExpectPlannedReadAlike<Read>(placed, length, plan,
+                                             "at " + std::to_string(start) + ", length " + std::to_string(length) +
+                                                 (bigEndian ? " big-endian" : ""),
+                                             bigEndian, start);
             }
         }
     }
+}
+
+TEST_F(ConversionPlanTest, ObjectsStartingAtEveryAlignmentReadAsWithoutAPlan)
+{
+    ExpectAlignedReadsAlike(ReadAligned{-5, 99, 7, true, {1, 2, 3}});
+    ExpectAlignedReadsAlike(ReadAlignedUpToCounts{99, 7, {1, 2, 3}});
 }
 
 TEST_F(ConversionPlanTest, AFileKeepsOnePlanPerStoredTypeForAllItsObjects)
