@@ -112,6 +112,7 @@ inline void ConvertingReadTransfer::StartSteps()
         // An object placed off the alignment the offsets assume is left to the lookups.
         if (run->alignedStart && (start & 3) != 0)
             return;
+        m_RunBytes[runStart - m_RunStarts] = bytes + (start - base);
         *runStart++ = start;
         if (run == last)
             break;
@@ -136,7 +137,6 @@ inline void ConvertingReadTransfer::StartSteps()
     }
     if (limit - start < last->countOffset)
         return;
-    m_ObjectBytes = bytes;
     m_NextStep = program.StepsBegin();
     m_FirstStep = m_NextStep;
     m_StepsEnd = program.StepsEnd();

@@ -178,7 +178,7 @@ public:
                     if (step->action == ConversionProgram::Action::kCopy && step->walked.run < 0)
                     {
                         m_DidReadLastField = true;
-                        data = LoadStoredValue<T>(PositionOf(step->place));
+                        data = LoadStoredValue<T>(StoredAt(step->place));
                         return;
                     }
                 }
@@ -406,24 +406,24 @@ private:
         m_DidReadLastField = step.action != Action::kAbsent;
         if (step.action == Action::kAbsent)
             return;
-        const size_t position = PositionOf(step.place);
+        const uint8_t* stored = StoredAt(step.place);
         if constexpr (SerializeTraits<T>::kIsBasicType)
         {
             if (step.action == Action::kCopy)
-                data = LoadStoredValue<T>(position);
+                data = LoadStoredValue<T>(stored);
             else
-                data = LoadStoredNumber<T>(static_cast<StoredNumber>(step.size), position);
+                data = LoadStoredNumber<T>(static_cast<StoredNumber>(step.size), stored);
         }
         else if constexpr (kIsContiguousArrayValue<T>)
         {
             // The pass found the count non-negative and its elements inside the object.
-            const int32_t count = LoadStoredValue<int32_t>(position);
-            LoadStoredElements(data, static_cast<size_t>(count), position + sizeof(int32_t));
+            const int32_t count = LoadStoredValue<int32_t>(stored);
+            LoadStoredElements(data, static_cast<size_t>(count), stored + sizeof(int32_t));
         }
         else if constexpr (kIsReferenceValue<T>)
         {
             int32_t instanceID = data.GetInstanceID();
-            LoadReference(instanceID, position, step.size);
+            LoadReference(instanceID, stored, step.size);
             data.SetInstanceID(instanceID);
         }
     }
@@ -462,8 +462,9 @@ private:
             NoteRead(PositionOf(step.walked), sizeof(int32_t));
     }
 
-    // Where the pass found a top-level field.
+    // Where the pass found a top-level field, in the stream and among the object's bytes.
     size_t PositionOf(ConversionProgram::Place place) const { return m_RunStarts[place.run] + place.offset; }
+    const uint8_t* StoredAt(ConversionProgram::Place place) const { return m_RunBytes[place.run] + place.offset; }
     size_t EndOf(ConversionProgram::Place end) const
     {
         if (end.run < 0)
@@ -474,9 +475,8 @@ private:
     // A value of the object's bytes the pass found inside it, byte-reversed
     // for data of the other byte order. The steps' ends stand for the reads.
     template <class T>
-    T LoadStoredValue(size_t position)
+    T LoadStoredValue(const uint8_t* stored)
     {
-        const uint8_t* stored = m_ObjectBytes + (position - m_BasePosition);
         if constexpr (std::is_same_v<T, bool>)
             return *stored != 0;
         else
@@ -490,10 +490,9 @@ private:
     }
 
     template <class Container>
-    void LoadStoredElements(Container& data, size_t count, size_t position)
+    void LoadStoredElements(Container& data, size_t count, const uint8_t* stored)
     {
         using Element = typename ContainerElement<Container>::Type;
-        const uint8_t* stored = m_ObjectBytes + (position - m_BasePosition);
         if constexpr (kIsString<Container>)
         {
             // The stored bytes never overlap the string: emptied and appended,
@@ -546,20 +545,20 @@ private:
 
     // The stored number at position as an engine conversion to T stores it.
     template <class T>
-    T LoadStoredNumber(StoredNumber stored, size_t position)
+    T LoadStoredNumber(StoredNumber number, const uint8_t* stored)
     {
-        switch (stored)
+        switch (number)
         {
-            case StoredNumber::kUInt8: return ConvertStoredNumber<T>(LoadStoredValue<uint8_t>(position));
-            case StoredNumber::kInt8: return ConvertStoredNumber<T>(LoadStoredValue<int8_t>(position));
-            case StoredNumber::kUInt16: return ConvertStoredNumber<T>(LoadStoredValue<uint16_t>(position));
-            case StoredNumber::kInt16: return ConvertStoredNumber<T>(LoadStoredValue<int16_t>(position));
-            case StoredNumber::kUInt32: return ConvertStoredNumber<T>(LoadStoredValue<uint32_t>(position));
-            case StoredNumber::kInt32: return ConvertStoredNumber<T>(LoadStoredValue<int32_t>(position));
-            case StoredNumber::kUInt64: return ConvertStoredNumber<T>(LoadStoredValue<uint64_t>(position));
-            case StoredNumber::kInt64: return ConvertStoredNumber<T>(LoadStoredValue<int64_t>(position));
-            case StoredNumber::kFloat: return ConvertStoredNumber<T>(LoadStoredValue<float>(position));
-            case StoredNumber::kDouble: return ConvertStoredNumber<T>(LoadStoredValue<double>(position));
+            case StoredNumber::kUInt8: return ConvertStoredNumber<T>(LoadStoredValue<uint8_t>(stored));
+            case StoredNumber::kInt8: return ConvertStoredNumber<T>(LoadStoredValue<int8_t>(stored));
+            case StoredNumber::kUInt16: return ConvertStoredNumber<T>(LoadStoredValue<uint16_t>(stored));
+            case StoredNumber::kInt16: return ConvertStoredNumber<T>(LoadStoredValue<int16_t>(stored));
+            case StoredNumber::kUInt32: return ConvertStoredNumber<T>(LoadStoredValue<uint32_t>(stored));
+            case StoredNumber::kInt32: return ConvertStoredNumber<T>(LoadStoredValue<int32_t>(stored));
+            case StoredNumber::kUInt64: return ConvertStoredNumber<T>(LoadStoredValue<uint64_t>(stored));
+            case StoredNumber::kInt64: return ConvertStoredNumber<T>(LoadStoredValue<int64_t>(stored));
+            case StoredNumber::kFloat: return ConvertStoredNumber<T>(LoadStoredValue<float>(stored));
+            case StoredNumber::kDouble: return ConvertStoredNumber<T>(LoadStoredValue<double>(stored));
             case StoredNumber::kNone: break;
         }
         return T{};
@@ -708,10 +707,10 @@ private:
     bool StoredReferenceFits(int32_t node, uint32_t& pathOffset);
     void ConvertStoredField(const ConversionProgram::Step& step, void* data, size_t position);
     // m_FileID and m_PathID at position, as TransferPPtr reads them.
-    void LoadReference(int32_t& instanceID, size_t position, uint32_t pathOffset)
+    void LoadReference(int32_t& instanceID, const uint8_t* stored, uint32_t pathOffset)
     {
-        const int32_t fileID = LoadStoredValue<int32_t>(position);
-        const int64_t pathID = LoadStoredValue<int64_t>(position + pathOffset);
+        const int32_t fileID = LoadStoredValue<int32_t>(stored);
+        const int64_t pathID = LoadStoredValue<int64_t>(stored + pathOffset);
         instanceID = (m_Flags & kTransferFileReferences) ? LocalIdentifierToInstanceID(fileID, pathID) : fileID;
     }
 
@@ -738,13 +737,12 @@ private:
     // The compiled steps still to come, while the program runs.
     const ConversionProgram::Step* m_NextStep = nullptr;
     const ConversionProgram::Step* m_StepsEnd = nullptr;
-    // The object's bytes from m_BasePosition, while the program runs.
-    const uint8_t* m_ObjectBytes = nullptr;
     bool m_CompilingSteps = false;
     bool m_StepsRefused = false;
     bool m_InStep = false;
     // Where the pass found each run of the program's top-level fields to start.
     size_t m_RunStarts[ConversionProgram::kMaxFields + 1];
+    const uint8_t* m_RunBytes[ConversionProgram::kMaxFields + 1];
     // Where the counted field ending each run ends, before any alignment.
     size_t m_RunEnds[ConversionProgram::kMaxFields + 1];
     const ConversionProgram::Step* m_FirstStep = nullptr;
@@ -768,7 +766,6 @@ inline void ConvertingReadTransfer::BeginObject(const TypeTreeIterator& storedRo
     m_DidReadLastField = false;
     m_NextStep = nullptr;
     m_StepsEnd = nullptr;
-    m_ObjectBytes = nullptr;
     m_StepsRefused = false;
     m_InStep = false;
     m_CompilingSteps = false;
