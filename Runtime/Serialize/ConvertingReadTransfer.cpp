@@ -104,38 +104,40 @@ inline void ConvertingReadTransfer::StartSteps()
     const size_t base = m_BasePosition;
     const size_t limit = m_Limit;
     const bool swap = (m_Flags & kTransferSwapByteOrder) != 0;
-    size_t start = base;
-    size_t* runStart = m_RunStarts;
+    // Offsets from the object's start, which the window check bounds.
+    const size_t length = limit - base;
+    size_t start = 0;
+    size_t index = 0;
     const ConversionProgram::Run* const last = program.RunsEnd() - 1;
-    for (const ConversionProgram::Run* run = program.RunsBegin();; ++run)
+    for (const ConversionProgram::Run* run = program.RunsBegin();; ++run, ++index)
     {
         // An object placed off the alignment the offsets assume is left to the lookups.
-        if (run->alignedStart && (start & 3) != 0)
+        if (run->alignedStart && ((base + start) & 3) != 0)
             return;
-        m_RunBytes[runStart - m_RunStarts] = bytes + (start - base);
-        *runStart++ = start;
+        m_RunBytes[index] = bytes + start;
+        m_RunStarts[index] = base + start;
         if (run == last)
             break;
         // Each count read as the lookup's walk reads it, without its report:
         // data the walk would find short is left to the lookups.
         const size_t at = start + run->countOffset;
-        if (at > limit || limit - at < sizeof(int32_t))
+        if (at > length || length - at < sizeof(int32_t))
             return;
         int32_t count = 0;
-        std::memcpy(&count, bytes + (at - base), sizeof(count));
+        std::memcpy(&count, bytes + at, sizeof(count));
         if (swap)
             SwapByteOrderInPlace(count);
         if (count < 0)
             return;
         // At most 2^31 elements of at most 2^32 bytes: no overflow.
         start = at + sizeof(int32_t) + size_t(count) * run->elementSize;
-        m_RunEnds[runStart - 1 - m_RunStarts] = start;
+        m_RunEnds[index] = base + start;
         if (run->alignAfter)
-            start = AlignToFour(start);
-        if (start > limit)
+            start = AlignToFour(base + start) - base;
+        if (start > length)
             return;
     }
-    if (limit - start < last->countOffset)
+    if (length - start < last->countOffset)
         return;
     m_NextStep = program.StepsBegin();
     m_FirstStep = m_NextStep;
