@@ -2,6 +2,8 @@
 // the top-level stored fields the steps use.
 #include "Runtime/Serialize/ConversionProgram.h"
 
+#include <algorithm>
+
 #include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/ProgramText.h"
 #include "Runtime/Serialize/TransferFlags.h"
@@ -84,7 +86,11 @@ void ConversionProgram::EndCompiling(bool keep, bool sharedReason, const Convers
         for (const auto& walk : step.walks)
             used = walk[1] + 1 > int32_t(used) ? size_t(walk[1] + 1) : used;
     }
-    if (!keep || m_Steps.empty() || used > kMaxFields || !DescribeFields(plan, used) || !PlaceFields())
+    // The steps confirm their requests' type once per object: a class that
+    // changed it between its fields keeps the lookups.
+    const auto otherType = [this](const Step& step) { return step.renameType != m_Steps.begin()->renameType; };
+    if (!keep || m_Steps.empty() || std::any_of(m_Steps.begin(), m_Steps.end(), otherType) || used > kMaxFields ||
+        !DescribeFields(plan, used) || !PlaceFields())
     {
         m_Refused = m_Refused || (keep && !m_Steps.empty());
         m_Steps.clear();

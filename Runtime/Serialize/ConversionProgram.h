@@ -127,6 +127,8 @@ public:
     void Forget();
 
     bool IsReady() const { return m_Ready; }
+    // The type whose renames apply to every step: the object's requested type.
+    const char* GetRenameType() const { return m_Steps.begin()->renameType; }
     // A ready program's steps are followed by one that confirms no request
     // by addresses, so a reader finds the end on its slow path.
     const Step* StepsBegin() const { return m_Steps.begin(); }

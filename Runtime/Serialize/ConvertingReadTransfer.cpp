@@ -101,6 +101,8 @@ inline void ConvertingReadTransfer::StartSteps()
         !m_Cache.TakeInBlock(m_Limit - m_BasePosition, [&bytes](const uint8_t* inBlock) { bytes = inBlock; }))
         return;
     const ConversionProgram& program = m_Plan->GetProgram();
+    if (m_Positions.front().requestedType != program.GetRenameType())
+        return;
     const size_t base = m_BasePosition;
     const size_t limit = m_Limit;
     const bool swap = (m_Flags & kTransferSwapByteOrder) != 0;
@@ -567,6 +569,9 @@ bool ConvertingReadTransfer::IsVersionOlderThan(int16_t version) const
 
 void ConvertingReadTransfer::SetCurrentTypeName(const char* typeName)
 {
+    // The steps confirmed the object's type once, when they started.
+    if (m_NextStep != nullptr && m_Positions.size() == 1 && typeName != m_Positions.back().requestedType)
+        LeaveSteps();
     m_Positions.back().requestedType = typeName;
 }
 

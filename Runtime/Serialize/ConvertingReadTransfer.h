@@ -676,10 +676,9 @@ private:
     [[gnu::always_inline]] const ConversionProgram::Step* TakeStep(const char* name, const char* typeName,
                                                                    const void* valueKind)
     {
-        // While the program runs only the root is open.
+        // While the program runs only the root is open, and its type is the steps' own.
         const ConversionProgram::Step* step = m_NextStep;
-        if (step->fixedKind == valueKind && step->name == name && step->typeName == typeName &&
-            step->renameType == m_Positions.front().requestedType)
+        if (step->fixedKind == valueKind && step->name == name && step->typeName == typeName)
         {
             m_NextStep = step + 1;
             return step;

@@ -98,6 +98,13 @@ struct PlanBook
     PlanCover m_Cover;
 };
 
+// PlanBook's fields asked for by a class of another name, which no rename
+// registered for PlanBook applies to.
+struct PlanBookElsewhere : PlanBook
+{
+    static const char* GetTypeString() { return "PlanBookElsewhere"; }
+};
+
 constexpr int kPlanBookClassID = 1101;
 
 template <class OldBook = PlanOldBook>
@@ -652,6 +659,22 @@ TYPED_TEST(ConversionPlanLayoutTest, RequestsAreRecordedFromTheFirstWholeObjectA
     plan.Refresh();
     EXPECT_EQ(plan.RequestsBegin(), plan.RequestsEnd());
     EXPECT_FALSE(plan.GetProgram().IsReady());
+}
+
+TYPED_TEST(ConversionPlanLayoutTest, AnotherClassReadingWithTheSamePlanFindsOnlyItsOwnRenames)
+{
+    TypeParam old = MakeOldBook<TypeParam>(4);
+    const StoredForm form = Store(old, false);
+    ConversionPlan plan(form.tree);
+    // Recorded and compiled by PlanBook, whose title is stored under its old name.
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_EQ("Caption 4", (ReadStored<PlanBook>(form.tree, form.bytes, form.bytes.size(), &plan).value.m_Title));
+    const ReadOutcome<PlanBookElsewhere> elsewhere =
+        ReadStored<PlanBookElsewhere>(form.tree, form.bytes, form.bytes.size(), &plan);
+    EXPECT_EQ("", elsewhere.value.m_Title);
+    EXPECT_EQ(104, elsewhere.value.m_Pages);
+    for (size_t length = 0; length <= form.bytes.size(); ++length)
+        ExpectPlannedReadAlike<PlanBookElsewhere>(form, length, plan, "length " + std::to_string(length));
 }
 
 TYPED_TEST(ConversionPlanLayoutTest, ReplayedReadsOfEveryCutReadAsWithoutAPlan)
