@@ -105,24 +105,34 @@ Matrix4x4f operator*(const Matrix4x4f& a, const Matrix4x4f& b);
 [[gnu::always_inline]] inline void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
 {
     typedef float Column __attribute__((vector_size(16)));
-    Column left[4];
-    __builtin_memcpy(left, a.m_Data, sizeof(left));
-    Column result[4];
-    for (int column = 0; column < 4; ++column)
-    {
-        const float* factors = b.m_Data + 4 * column;
-        result[column] = left[0] * factors[0] + left[1] * factors[1] + left[2] * factors[2];
-    }
-    result[3] += left[3];
+    // Columns in named values, not arrays: copies into arrays stayed on the
+    // stack as dead stores in the passes' loops.
+    const auto load = [](const float* data) {
+        Column column;
+        __builtin_memcpy(&column, data, sizeof(column));
+        return column;
+    };
+    const Column left0 = load(a.m_Data), left1 = load(a.m_Data + 4), left2 = load(a.m_Data + 8),
+                 left3 = load(a.m_Data + 12);
+    const float* f = b.m_Data;
+    Column result0 = left0 * f[0] + left1 * f[1] + left2 * f[2];
+    Column result1 = left0 * f[4] + left1 * f[5] + left2 * f[6];
+    Column result2 = left0 * f[8] + left1 * f[9] + left2 * f[10];
+    Column result3 = left0 * f[12] + left1 * f[13] + left2 * f[14];
+    result3 += left3;
     // Row 3 set by masks: writing single lanes goes through memory and stalls
     // the next full-width load.
     typedef int Bits __attribute__((vector_size(16)));
     constexpr Bits kUpperRows = {-1, -1, -1, 0};
     constexpr Bits kOneInRow3 = {0, 0, 0, 0x3f800000};
-    for (int column = 0; column < 3; ++column)
-        result[column] = reinterpret_cast<Column>(reinterpret_cast<Bits>(result[column]) & kUpperRows);
-    result[3] = reinterpret_cast<Column>((reinterpret_cast<Bits>(result[3]) & kUpperRows) | kOneInRow3);
-    __builtin_memcpy(out.m_Data, result, sizeof(result));
+    result0 = reinterpret_cast<Column>(reinterpret_cast<Bits>(result0) & kUpperRows);
+    result1 = reinterpret_cast<Column>(reinterpret_cast<Bits>(result1) & kUpperRows);
+    result2 = reinterpret_cast<Column>(reinterpret_cast<Bits>(result2) & kUpperRows);
+    result3 = reinterpret_cast<Column>((reinterpret_cast<Bits>(result3) & kUpperRows) | kOneInRow3);
+    __builtin_memcpy(out.m_Data, &result0, sizeof(result0));
+    __builtin_memcpy(out.m_Data + 4, &result1, sizeof(result1));
+    __builtin_memcpy(out.m_Data + 8, &result2, sizeof(result2));
+    __builtin_memcpy(out.m_Data + 12, &result3, sizeof(result3));
 }
 // All 16 elements differ by at most the tolerance.
 bool CompareApproximately(const Matrix4x4f& a, const Matrix4x4f& b, float tolerance);

@@ -94,10 +94,10 @@ void Transform::FlushPendingChangesOverArrays(TransformHierarchyArrays& arrays)
     int index = 0;
     while (index < arrays.GetCount())
     {
-        const uint8_t pending = arrays.m_States[index].pending;
+        const uint8_t pending = arrays.StateAt(index).pending;
         if (pending == 0)
         {
-            index = (arrays.m_States[index].flags & kNodeSubtreeAlreadyInvalid) != 0 ? arrays.GetSubtreeEnd(index) : index + 1;
+            index = (arrays.StateAt(index).flags & kNodeSubtreeAlreadyInvalid) != 0 ? arrays.GetSubtreeEnd(index) : index + 1;
             continue;
         }
         const int end = arrays.GetSubtreeEnd(index);
