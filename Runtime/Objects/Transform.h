@@ -37,6 +37,9 @@ enum TransformChangeMask : uint8_t
     kSiblingOrderChanged = 0x80,
 };
 
+// Changes that send messages to every game object below, listener or not.
+constexpr uint8_t kHierarchyChanges = kParentChanged | kSiblingOrderChanged;
+
 class Transform : public Moxel::Component
 {
     DECLARE_OBJECT_CLASS(Transform, Moxel::Component, 4, false)
@@ -176,6 +179,8 @@ public:
         // Rare: the call stays off the straight path of every silent set.
         if (mask != 0 && IsSubtreeAlreadyInvalid()) [[unlikely]]
             ForgetSubtreeAlreadyInvalid();
+        if ((mask & kHierarchyChanges) != 0)
+            m_Hierarchy->MarkMayHaveMessages();
         Pending() |= mask;
     }
     bool HasValidMatrix() const { return (NodeFlags() & kNodeMatrixValid) != 0; }

@@ -163,8 +163,11 @@ void TransformHierarchyArrays::AppendNode(const TransformNodeColumns& from, int 
     m_PositionsAndStates[to] = from.m_PositionsAndStates[index];
     m_Scales[to] = from.m_Scales[index];
     m_WorldMatrices[to] = from.m_WorldMatrices[index];
-    StateAt(to).flags &= ~kNodeBeingOrdered;
-    m_InvalidCount += (StateAt(to).flags & kNodeMatrixValid) == 0;
+    TransformNodeState& state = StateAt(to);
+    state.flags &= ~kNodeBeingOrdered;
+    m_InvalidCount += (state.flags & kNodeMatrixValid) == 0;
+    if ((state.flags & kNodeHasChangeListeners) != 0 || (state.pending & kHierarchyChanges) != 0)
+        m_MayHaveMessages = true;
     PointTransformAt(transform, to);
 }
 
@@ -413,6 +416,7 @@ void TransformHierarchyArrays::InsertAsLastChild(TransformHierarchyArrays& from,
     m_Count += count;
     m_Live += count;
     m_InvalidCount += from.m_InvalidCount;
+    m_MayHaveMessages |= from.m_MayHaveMessages;
     RepointTransforms(begin, m_Count);
     from.m_Count = 0;
     from.m_Live = 0;
@@ -478,13 +482,18 @@ void TransformHierarchyArrays::MarkAllMatricesValid()
     m_InvalidCount = 0;
 }
 
-bool TransformHierarchyArrays::IsSubtreeSilent(int index, uint8_t hierarchyChanges) const
+bool TransformHierarchyArrays::IsSubtreeSilent(int index)
 {
-    for (int i = index; i < m_SubtreeEnds[index]; ++i)
+    if (!m_MayHaveMessages)
+        return true;
+    const int end = m_SubtreeEnds[index];
+    for (int i = index; i < end; ++i)
     {
-        if ((StateAt(i).flags & kNodeHasChangeListeners) != 0 || (StateAt(i).pending & hierarchyChanges) != 0)
+        if ((StateAt(i).flags & kNodeHasChangeListeners) != 0 || (StateAt(i).pending & kHierarchyChanges) != 0)
             return false;
     }
+    if (index == 0 && end == m_Count)
+        m_MayHaveMessages = false;
     return true;
 }
 

@@ -126,8 +126,11 @@ public:
     // valid or absent.
     void UpdateWorldMatrices(int begin, int end);
     // Whether notifying the subtree starting at index would send no message:
-    // no listener in it and no hierarchy change pending in it.
-    bool IsSubtreeSilent(int index, uint8_t hierarchyChanges) const;
+    // no listener in it and no hierarchy change pending in it. A set found
+    // silent as a whole answers without a scan until it is marked again.
+    bool IsSubtreeSilent(int index);
+    // A node here may have gained a listener or a pending hierarchy change.
+    void MarkMayHaveMessages() { m_MayHaveMessages = true; }
     // What a notification without messages does to a subtree: nothing
     // pending, every matrix invalid, every node an already-invalid subtree.
     void InvalidateSubtreeSilently(int index);
@@ -183,6 +186,12 @@ private:
     // (some run as jobs side by side on one set) do not, which only puts off
     // the all-valid answer.
     int m_InvalidCount = 0;
+    // False only while no node here has a listener or a pending hierarchy
+    // change, so that a flush of a set with neither reads no node to know its
+    // subtrees silent: whatever may add one marks the set (a listener, such a
+    // pending change, nodes joining from another set), and only a scan of
+    // the whole set that finds none clears it.
+    bool m_MayHaveMessages = true;
     bool m_Ordered = true;
 };
 
