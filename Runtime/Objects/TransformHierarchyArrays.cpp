@@ -453,16 +453,16 @@ void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
         const uint8_t flags = state.flags;
         if (flags & kNodeMatrixValid)
             continue;
-        Matrix4x4f local;
-        uint8_t bits = CalculateLocalMatrix(nodes[i].position, rotations[i], scales[i], state.localType, local);
+        uint8_t bits = state.localType;
         const int parent = parents[i];
         if (parent >= 0)
         {
-            MultiplyMatrices3x4(worlds[parent], local, worlds[i]);
+            MultiplyByTRS3x4(worlds[parent], nodes[i].position, rotations[i], bits != 0 ? &scales[i] : nullptr,
+                             worlds[i]);
             bits |= nodes[parent].state.cachedType;
         }
         else
-            worlds[i] = local;
+            CalculateLocalMatrix(nodes[i].position, rotations[i], scales[i], bits, worlds[i]);
         state.cachedType = (bits & kOddNegativeScaleTransform) != 0 ? CombineTypeBits(bits, i)
                                                                      : FinishTransformTypeBits(bits, 0);
         // Ancestors of an invalid node were invalid too and came first, so
