@@ -98,31 +98,97 @@ inline Matrix4x4f& Matrix4x4f::SetTRS(const Vector3f& position, const Quaternion
 }
 
 Matrix4x4f operator*(const Matrix4x4f& a, const Matrix4x4f& b);
+
+// Four-lane columns for the affine products below.
+namespace Matrix4x4Lanes
+{
+typedef float Column __attribute__((vector_size(16)));
+typedef int Bits __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline Column Load(const float* data)
+{
+    Column column;
+    __builtin_memcpy(&column, data, sizeof(column));
+    return column;
+}
+
+[[gnu::always_inline]] inline Column Broadcast(float value) { return Column{value, value, value, value}; }
+
+// Row 3 set to (0, 0, 0, 1) by masks: writing single lanes goes through
+// memory and stalls the next full-width load.
+[[gnu::always_inline]] inline void StoreAffine(Column c0, Column c1, Column c2, Column c3, Matrix4x4f& out)
+{
+    constexpr Bits kUpperRows = {-1, -1, -1, 0};
+    constexpr Bits kOneInRow3 = {0, 0, 0, 0x3f800000};
+    c0 = reinterpret_cast<Column>(reinterpret_cast<Bits>(c0) & kUpperRows);
+    c1 = reinterpret_cast<Column>(reinterpret_cast<Bits>(c1) & kUpperRows);
+    c2 = reinterpret_cast<Column>(reinterpret_cast<Bits>(c2) & kUpperRows);
+    c3 = reinterpret_cast<Column>((reinterpret_cast<Bits>(c3) & kUpperRows) | kOneInRow3);
+    __builtin_memcpy(out.m_Data, &c0, sizeof(c0));
+    __builtin_memcpy(out.m_Data + 4, &c1, sizeof(c1));
+    __builtin_memcpy(out.m_Data + 8, &c2, sizeof(c2));
+    __builtin_memcpy(out.m_Data + 12, &c3, sizeof(c3));
+}
+}  // namespace Matrix4x4Lanes
+
 // out = a·b over the upper three rows of both (affine product); out's row 3
 // becomes (0, 0, 0, 1). out may be a or b. Inline, and a column at a time in
 // four lanes, because world-matrix passes over whole hierarchies spend most
 // of their time here; each element is summed in the same order as operator*.
+// Columns in named values, not arrays: copies into arrays stayed on the stack
+// as dead stores in the passes' loops.
 [[gnu::always_inline]] inline void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
 {
-    typedef float Column __attribute__((vector_size(16)));
-    Column left[4];
-    __builtin_memcpy(left, a.m_Data, sizeof(left));
-    Column result[4];
-    for (int column = 0; column < 4; ++column)
+    using namespace Matrix4x4Lanes;
+    const Column left0 = Load(a.m_Data), left1 = Load(a.m_Data + 4), left2 = Load(a.m_Data + 8),
+                 left3 = Load(a.m_Data + 12);
+    const float* f = b.m_Data;
+    const Column result0 = left0 * f[0] + left1 * f[1] + left2 * f[2];
+    const Column result1 = left0 * f[4] + left1 * f[5] + left2 * f[6];
+    const Column result2 = left0 * f[8] + left1 * f[9] + left2 * f[10];
+    const Column result3 = left0 * f[12] + left1 * f[13] + left2 * f[14] + left3;
+    StoreAffine(result0, result1, result2, result3, out);
+}
+
+// out = parent·TRS, bit for bit what MultiplyMatrices3x4 gives of the parent
+// and the matrix SetTRS (or, with no scale, SetTR) builds, without building
+// it: each element of the local matrix is computed with the same operations
+// in all four lanes, so that the product needs no broadcast of it. For the
+// passes over whole hierarchies.
+[[gnu::always_inline]] inline void MultiplyByTRS3x4(const Matrix4x4f& parent, const Vector3f& position,
+                                                    const Quaternionf& rotation, const Vector3f* scale,
+                                                    Matrix4x4f& out)
+{
+    using namespace Matrix4x4Lanes;
+    const Column q = Load(&rotation.x);
+    const Column x = __builtin_shuffle(q, Bits{0, 0, 0, 0}), y = __builtin_shuffle(q, Bits{1, 1, 1, 1}),
+                 z = __builtin_shuffle(q, Bits{2, 2, 2, 2}), w = __builtin_shuffle(q, Bits{3, 3, 3, 3});
+    const Column one = Broadcast(1.0f), two = Broadcast(2.0f);
+    // The order of WriteQuaternionRotation's expressions, element by element.
+    Column r00 = one - two * (y * y + z * z);
+    Column r10 = two * (x * y + w * z);
+    Column r20 = two * (x * z - w * y);
+    Column r01 = two * (x * y - w * z);
+    Column r11 = one - two * (x * x + z * z);
+    Column r21 = two * (y * z + w * x);
+    Column r02 = two * (x * z + w * y);
+    Column r12 = two * (y * z - w * x);
+    Column r22 = one - two * (x * x + y * y);
+    if (scale != nullptr)
     {
-        const float* factors = b.m_Data + 4 * column;
-        result[column] = left[0] * factors[0] + left[1] * factors[1] + left[2] * factors[2];
+        const Column sx = Broadcast(scale->x), sy = Broadcast(scale->y), sz = Broadcast(scale->z);
+        r00 *= sx, r10 *= sx, r20 *= sx;
+        r01 *= sy, r11 *= sy, r21 *= sy;
+        r02 *= sz, r12 *= sz, r22 *= sz;
     }
-    result[3] += left[3];
-    // Row 3 set by masks: writing single lanes goes through memory and stalls
-    // the next full-width load.
-    typedef int Bits __attribute__((vector_size(16)));
-    constexpr Bits kUpperRows = {-1, -1, -1, 0};
-    constexpr Bits kOneInRow3 = {0, 0, 0, 0x3f800000};
-    for (int column = 0; column < 3; ++column)
-        result[column] = reinterpret_cast<Column>(reinterpret_cast<Bits>(result[column]) & kUpperRows);
-    result[3] = reinterpret_cast<Column>((reinterpret_cast<Bits>(result[3]) & kUpperRows) | kOneInRow3);
-    __builtin_memcpy(out.m_Data, result, sizeof(result));
+    const Column left0 = Load(parent.m_Data), left1 = Load(parent.m_Data + 4), left2 = Load(parent.m_Data + 8),
+                 left3 = Load(parent.m_Data + 12);
+    const Column result0 = left0 * r00 + left1 * r10 + left2 * r20;
+    const Column result1 = left0 * r01 + left1 * r11 + left2 * r21;
+    const Column result2 = left0 * r02 + left1 * r12 + left2 * r22;
+    const Column result3 =
+        left0 * Broadcast(position.x) + left1 * Broadcast(position.y) + left2 * Broadcast(position.z) + left3;
+    StoreAffine(result0, result1, result2, result3, out);
 }
 // All 16 elements differ by at most the tolerance.
 bool CompareApproximately(const Matrix4x4f& a, const Matrix4x4f& b, float tolerance);

@@ -37,14 +37,14 @@ Transform::Transform(MemLabelIdentifier label, ObjectCreationMode mode) : Compon
 // path unlinks first); the arrays only forget the node.
 Transform::~Transform() { TransformHierarchyArrays::ReleaseNode(m_Hierarchy, m_HierarchyIndex); }
 
-void Transform::RecalculateTransformType() { LocalType() = ClassifyLocalScale(Local().scale); }
+void Transform::RecalculateTransformType() { LocalType() = ClassifyLocalScale(LocalScale()); }
 
 void Transform::Reset()
 {
     Component::Reset();
-    Local().rotation = Quaternionf::Identity();
-    Local().position = Vector3f(0.0f, 0.0f, 0.0f);
-    Local().scale = Vector3f(1.0f, 1.0f, 1.0f);
+    LocalRotation() = Quaternionf::Identity();
+    LocalPosition() = Vector3f(0.0f, 0.0f, 0.0f);
+    LocalScale() = Vector3f(1.0f, 1.0f, 1.0f);
     RecalculateTransformType();
     InvalidateMatrix();
     if (GetGameObjectPtr() != nullptr)
@@ -75,17 +75,17 @@ void Transform::SupportedMessagesDidChange(uint32_t mask)
 
 void Transform::SetLocalPosition(const Vector3f& position)
 {
-    if (position == Local().position)
+    if (position == LocalPosition())
         return;
-    Local().position = position;
+    LocalPosition() = position;
     SendTransformChanged(kPositionChanged);
 }
 
 void Transform::SetLocalRotation(const Quaternionf& rotation)
 {
-    if (rotation == Local().rotation)
+    if (rotation == LocalRotation())
         return;
-    Local().rotation = rotation;
+    LocalRotation() = rotation;
     SendTransformChanged(kRotationChanged);
 }
 
@@ -93,9 +93,9 @@ void Transform::SetLocalRotationSafe(const Quaternionf& rotation) { SetLocalRota
 
 void Transform::SetLocalScale(const Vector3f& scale)
 {
-    if (scale == Local().scale)
+    if (scale == LocalScale())
         return;
-    Local().scale = scale;
+    LocalScale() = scale;
     RecalculateTransformType();
     SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
 }
@@ -107,40 +107,40 @@ void Transform::SetLocalEulerAngles(const Vector3f& degrees)
 
 Vector3f Transform::GetLocalEulerAngles() const
 {
-    return QuaternionToEuler(NormalizeSafe(Local().rotation)) * kRadiansToDegrees;
+    return QuaternionToEuler(NormalizeSafe(LocalRotation())) * kRadiansToDegrees;
 }
 
 void Transform::SetLocalTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
 {
     const Quaternionf normalized = NormalizeSafe(rotation);
-    if (normalized == Local().rotation && position == Local().position && scale == Local().scale)
+    if (normalized == LocalRotation() && position == LocalPosition() && scale == LocalScale())
         return;
-    Local().rotation = normalized;
-    Local().position = position;
-    if (scale == Local().scale)
+    LocalRotation() = normalized;
+    LocalPosition() = position;
+    if (scale == LocalScale())
     {
         RecalculateTransformType();
         SendTransformChanged(kPositionChanged | kRotationChanged);
         return;
     }
-    Local().scale = scale;
+    LocalScale() = scale;
     RecalculateTransformType();
     SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
 }
 
 void Transform::CopyLocalValues(const Transform& source)
 {
-    Local().rotation = source.Local().rotation;
-    Local().position = source.Local().position;
-    Local().scale = source.Local().scale;
+    LocalRotation() = source.LocalRotation();
+    LocalPosition() = source.LocalPosition();
+    LocalScale() = source.LocalScale();
     LocalType() = source.LocalType();
 }
 
 void Transform::SetLocalScaleWithoutNotification(const Vector3f& scale)
 {
-    if (SqrMagnitude(scale - Local().scale) <= kSilentChangeEpsilon)
+    if (SqrMagnitude(scale - LocalScale()) <= kSilentChangeEpsilon)
         return;
-    Local().scale = scale;
+    LocalScale() = scale;
     AddPendingChanges(kScaleChanged);
     RecalculateTransformType();
 }

@@ -37,6 +37,9 @@ enum TransformChangeMask : uint8_t
     kSiblingOrderChanged = 0x80,
 };
 
+// Changes that send messages to every game object below, listener or not.
+constexpr uint8_t kHierarchyChanges = kParentChanged | kSiblingOrderChanged;
+
 class Transform : public Moxel::Component
 {
     DECLARE_OBJECT_CLASS(Transform, Moxel::Component, 4, false)
@@ -64,9 +67,9 @@ public:
     void Transfer(TransferFunction& transfer);
 
     // Local values.
-    const Vector3f& GetLocalPosition() const { return Local().position; }
-    const Quaternionf& GetLocalRotation() const { return Local().rotation; }
-    const Vector3f& GetLocalScale() const { return Local().scale; }
+    const Vector3f& GetLocalPosition() const { return LocalPosition(); }
+    const Quaternionf& GetLocalRotation() const { return LocalRotation(); }
+    const Vector3f& GetLocalScale() const { return LocalScale(); }
     void SetLocalPosition(const Vector3f& position);
     void SetLocalRotation(const Quaternionf& rotation);
     void SetLocalRotationSafe(const Quaternionf& rotation);
@@ -80,21 +83,21 @@ public:
     // Inline, since animation writes them for every moved transform a frame.
     void SetLocalPositionWithoutNotification(const Vector3f& position)
     {
-        TransformLocalValues& local = Local();
-        if (SqrMagnitude(position - local.position) <= kSilentChangeEpsilon)
+        Vector3f& local = LocalPosition();
+        if (SqrMagnitude(position - local) <= kSilentChangeEpsilon)
             return;
-        local.position = position;
+        local = position;
         AddPendingChanges(kPositionChanged);
     }
     // q and -q are the same rotation.
     void SetLocalRotationWithoutNotification(const Quaternionf& rotation)
     {
-        TransformLocalValues& local = Local();
-        const Quaternionf difference = rotation - local.rotation;
-        const Quaternionf opposite = rotation + local.rotation;
+        Quaternionf& local = LocalRotation();
+        const Quaternionf difference = rotation - local;
+        const Quaternionf opposite = rotation + local;
         if (Dot(difference, difference) <= kSilentChangeEpsilon || Dot(opposite, opposite) <= kSilentChangeEpsilon)
             return;
-        local.rotation = rotation;
+        local = rotation;
         AddPendingChanges(kRotationChanged);
     }
     void SetLocalScaleWithoutNotification(const Vector3f& scale);
@@ -173,8 +176,11 @@ public:
     uint8_t GetPendingChanges() const { return Pending(); }
     void AddPendingChanges(uint8_t mask)
     {
-        if (mask != 0 && IsSubtreeAlreadyInvalid())
+        // Rare: the call stays off the straight path of every silent set.
+        if (mask != 0 && IsSubtreeAlreadyInvalid()) [[unlikely]]
             ForgetSubtreeAlreadyInvalid();
+        if ((mask & kHierarchyChanges) != 0)
+            m_Hierarchy->MarkMayHaveMessages();
         Pending() |= mask;
     }
     bool HasValidMatrix() const { return (NodeFlags() & kNodeMatrixValid) != 0; }
@@ -192,9 +198,11 @@ private:
     friend uint8_t CalculateLocalToWorldMatrixDeep(Transform& transform, Matrix4x4f& matrix);
 
     // This transform's values in its hierarchy's arrays.
-    TransformLocalValues& Local() const { return m_Hierarchy->m_Locals[m_HierarchyIndex]; }
+    Vector3f& LocalPosition() const { return m_Hierarchy->PositionAt(m_HierarchyIndex); }
+    Quaternionf& LocalRotation() const { return m_Hierarchy->m_Rotations[m_HierarchyIndex]; }
+    Vector3f& LocalScale() const { return m_Hierarchy->m_Scales[m_HierarchyIndex]; }
     Matrix4x4f& CachedMatrix() const { return *m_WorldMatrix; }
-    TransformNodeState& State() const { return m_Hierarchy->m_States[m_HierarchyIndex]; }
+    TransformNodeState& State() const { return m_Hierarchy->StateAt(m_HierarchyIndex); }
     uint8_t& CachedType() const { return State().cachedType; }
     uint8_t& LocalType() const { return State().localType; }
     uint8_t& Pending() const { return State().pending; }

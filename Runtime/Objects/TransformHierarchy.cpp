@@ -173,15 +173,15 @@ void Transform::CheckConsistency()
 {
     Component::CheckConsistency();
 
-    float* values[] = {&Local().rotation.x, &Local().rotation.y, &Local().rotation.z, &Local().rotation.w,
-                       &Local().position.x, &Local().position.y, &Local().position.z, &Local().scale.x,
-                       &Local().scale.y,    &Local().scale.z};
+    float* values[] = {&LocalRotation().x, &LocalRotation().y, &LocalRotation().z, &LocalRotation().w,
+                       &LocalPosition().x, &LocalPosition().y, &LocalPosition().z, &LocalScale().x,
+                       &LocalScale().y,    &LocalScale().z};
     for (float* value : values)
     {
         if (!std::isfinite(*value))
             *value = 0.0f;
     }
-    Local().rotation = NormalizeSafe(Local().rotation);
+    LocalRotation() = NormalizeSafe(LocalRotation());
 
     if (m_Father != nullptr && FindChildEntry(*m_Father, *this) == m_Father->GetChildrenCount())
         m_Father->GetChildrenInternal().push_back(this);

@@ -24,8 +24,8 @@ constexpr size_t kHugePageBytes = size_t(2) << 20;
 constexpr size_t kHugePageBlockBytes = size_t(4) << 20;
 // Bytes per node over all arrays: world matrix, local values, back-pointer,
 // parent index, subtree end and the node's state.
-constexpr size_t kNodeBytes = sizeof(Matrix4x4f) + sizeof(TransformLocalValues) + sizeof(Transform*) +
-                              2 * sizeof(int32_t) + sizeof(TransformNodeState);
+constexpr size_t kNodeBytes = sizeof(Matrix4x4f) + sizeof(Quaternionf) + sizeof(TransformPositionAndState) +
+                              sizeof(Vector3f) + sizeof(Transform*) + 2 * sizeof(int32_t);
 // The set itself, padded so that a block behind it starts aligned.
 constexpr size_t kHeaderBytes = (sizeof(TransformHierarchyArrays) + kBlockAlignment - 1) & ~(kBlockAlignment - 1);
 
@@ -43,12 +43,13 @@ void MoveColumns(const TransformNodeColumns& to, int toIndex, const TransformNod
     const auto move = [&](auto* target, auto* source) {
         std::memmove(target + toIndex, source + fromIndex, sizeof(*source) * static_cast<size_t>(count));
     };
-    move(to.m_Locals, from.m_Locals);
+    move(to.m_Rotations, from.m_Rotations);
+    move(to.m_PositionsAndStates, from.m_PositionsAndStates);
+    move(to.m_Scales, from.m_Scales);
     move(to.m_WorldMatrices, from.m_WorldMatrices);
     move(to.m_Transforms, from.m_Transforms);
     move(to.m_Parents, from.m_Parents);
     move(to.m_SubtreeEnds, from.m_SubtreeEnds);
-    move(to.m_States, from.m_States);
 }
 
 // Where the depth-first walk of Order stands at one level.
@@ -97,8 +98,10 @@ TransformHierarchyArrays* TransformHierarchyArrays::CreateFor(Transform& transfo
     arrays->m_Transforms[index] = &transform;
     arrays->m_Parents[index] = -1;
     arrays->m_SubtreeEnds[index] = index + 1;
-    arrays->m_Locals[index] = TransformLocalValues{};
-    arrays->m_States[index] = TransformNodeState{0, 0, kPositionChanged | kRotationChanged | kScaleChanged, 0};
+    arrays->m_Rotations[index] = Quaternionf{};
+    arrays->PositionAt(index) = Vector3f{};
+    arrays->m_Scales[index] = Vector3f{};
+    arrays->StateAt(index) = TransformNodeState{0, 0, kPositionChanged | kRotationChanged | kScaleChanged, 0};
     arrays->m_InvalidCount = 1;
     arrays->PointTransformAt(transform, index);
     return arrays;
@@ -134,15 +137,19 @@ void TransformHierarchyArrays::PointColumnsAt(uint8_t* block, int capacity)
     const size_t count = static_cast<size_t>(capacity);
     m_WorldMatrices = reinterpret_cast<Matrix4x4f*>(block);
     block += sizeof(Matrix4x4f) * count;
-    m_Locals = reinterpret_cast<TransformLocalValues*>(block);
-    block += sizeof(TransformLocalValues) * count;
+    // Wider elements first, so that every array starts aligned to its own.
+    m_Rotations = reinterpret_cast<Quaternionf*>(block);
+    block += sizeof(Quaternionf) * count;
+    m_PositionsAndStates = reinterpret_cast<TransformPositionAndState*>(block);
+    block += sizeof(TransformPositionAndState) * count;
     m_Transforms = reinterpret_cast<Transform**>(block);
     block += sizeof(Transform*) * count;
+    m_Scales = reinterpret_cast<Vector3f*>(block);
+    block += sizeof(Vector3f) * count;
     m_Parents = reinterpret_cast<int32_t*>(block);
     block += sizeof(int32_t) * count;
     m_SubtreeEnds = reinterpret_cast<int32_t*>(block);
     block += sizeof(int32_t) * count;
-    m_States = reinterpret_cast<TransformNodeState*>(block);
     m_Capacity = capacity;
 }
 
@@ -152,11 +159,15 @@ void TransformHierarchyArrays::AppendNode(const TransformNodeColumns& from, int 
     ++m_Live;
     Transform& transform = *from.m_Transforms[index];
     m_Transforms[to] = &transform;
-    m_Locals[to] = from.m_Locals[index];
+    m_Rotations[to] = from.m_Rotations[index];
+    m_PositionsAndStates[to] = from.m_PositionsAndStates[index];
+    m_Scales[to] = from.m_Scales[index];
     m_WorldMatrices[to] = from.m_WorldMatrices[index];
-    m_States[to] = from.m_States[index];
-    m_States[to].flags &= ~kNodeBeingOrdered;
-    m_InvalidCount += (m_States[to].flags & kNodeMatrixValid) == 0;
+    TransformNodeState& state = StateAt(to);
+    state.flags &= ~kNodeBeingOrdered;
+    m_InvalidCount += (state.flags & kNodeMatrixValid) == 0;
+    if ((state.flags & kNodeHasChangeListeners) != 0 || (state.pending & kHierarchyChanges) != 0)
+        m_MayHaveMessages = true;
     PointTransformAt(transform, to);
 }
 
@@ -339,7 +350,7 @@ TransformHierarchyArrays* TransformHierarchyArrays::ExtractSubtree(TransformHier
         if (i > 0)
             arrays->m_Parents[i] -= index;
         arrays->m_SubtreeEnds[i] -= index;
-        invalid += (arrays->m_States[i].flags & kNodeMatrixValid) == 0;
+        invalid += (arrays->StateAt(i).flags & kNodeMatrixValid) == 0;
     }
     arrays->m_InvalidCount = invalid;
     from.m_InvalidCount -= invalid;
@@ -405,6 +416,7 @@ void TransformHierarchyArrays::InsertAsLastChild(TransformHierarchyArrays& from,
     m_Count += count;
     m_Live += count;
     m_InvalidCount += from.m_InvalidCount;
+    m_MayHaveMessages |= from.m_MayHaveMessages;
     RepointTransforms(begin, m_Count);
     from.m_Count = 0;
     from.m_Live = 0;
@@ -417,7 +429,7 @@ uint8_t TransformHierarchyArrays::CombineTypeBits(uint8_t bits, int index) const
     if (bits & kOddNegativeScaleTransform)
     {
         for (int level = index; level >= 0; level = m_Parents[level])
-            mirrored ^= m_States[level].localType & kOddNegativeScaleTransform;
+            mirrored ^= StateAt(level).localType & kOddNegativeScaleTransform;
     }
     return FinishTransformTypeBits(bits, mirrored);
 }
@@ -425,47 +437,63 @@ uint8_t TransformHierarchyArrays::CombineTypeBits(uint8_t bits, int index) const
 // The same product and bits as the walk up the parents, so the stored
 // matrices do not depend on which of the two computed them. A pass from the
 // root (or from its first child, the root being valid) to the end leaves the
-// whole set valid.
+// whole set valid. The columns are held in locals: the state stores are
+// bytes, which may alias anything, and would otherwise make every node load
+// the column pointers again.
 void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
 {
+    Matrix4x4f* const worlds = m_WorldMatrices;
+    const Quaternionf* const rotations = m_Rotations;
+    TransformPositionAndState* const nodes = m_PositionsAndStates;
+    const Vector3f* const scales = m_Scales;
+    const int32_t* const parents = m_Parents;
     for (int i = begin; i < end; ++i)
     {
-        if (m_States[i].flags & kNodeMatrixValid)
+        TransformNodeState& state = nodes[i].state;
+        const uint8_t flags = state.flags;
+        if (flags & kNodeMatrixValid)
             continue;
-        Matrix4x4f local;
-        uint8_t bits = CalculateLocalMatrix(m_Locals[i], m_States[i].localType, local);
-        const int parent = m_Parents[i];
+        uint8_t bits = state.localType;
+        const int parent = parents[i];
         if (parent >= 0)
         {
-            MultiplyMatrices3x4(m_WorldMatrices[parent], local, m_WorldMatrices[i]);
-            bits |= m_States[parent].cachedType;
+            MultiplyByTRS3x4(worlds[parent], nodes[i].position, rotations[i], bits != 0 ? &scales[i] : nullptr,
+                             worlds[i]);
+            bits |= nodes[parent].state.cachedType;
         }
         else
-            m_WorldMatrices[i] = local;
-        m_States[i].cachedType = CombineTypeBits(bits, i);
+            CalculateLocalMatrix(nodes[i].position, rotations[i], scales[i], bits, worlds[i]);
+        state.cachedType = (bits & kOddNegativeScaleTransform) != 0 ? CombineTypeBits(bits, i)
+                                                                     : FinishTransformTypeBits(bits, 0);
         // Ancestors of an invalid node were invalid too and came first, so
         // no marked ancestor is left above a valid matrix.
-        m_States[i].flags = static_cast<uint8_t>((m_States[i].flags | kNodeMatrixValid) & ~kNodeSubtreeAlreadyInvalid);
+        state.flags = static_cast<uint8_t>((flags | kNodeMatrixValid) & ~kNodeSubtreeAlreadyInvalid);
     }
-    if (begin <= 1 && end == m_Count && m_Ordered && (m_States[0].flags & kNodeMatrixValid) != 0)
+    if (begin <= 1 && end == m_Count && m_Ordered && (nodes[0].state.flags & kNodeMatrixValid) != 0)
         m_InvalidCount = 0;
 }
 
 void TransformHierarchyArrays::MarkAllMatricesValid()
 {
     assert(m_Ordered);
-    assert(std::all_of(m_States, m_States + m_Count,
-                       [](const TransformNodeState& state) { return (state.flags & kNodeMatrixValid) != 0; }));
+    assert(std::all_of(m_PositionsAndStates, m_PositionsAndStates + m_Count, [](const TransformPositionAndState& node) {
+        return (node.state.flags & kNodeMatrixValid) != 0;
+    }));
     m_InvalidCount = 0;
 }
 
-bool TransformHierarchyArrays::IsSubtreeSilent(int index, uint8_t hierarchyChanges) const
+bool TransformHierarchyArrays::IsSubtreeSilent(int index)
 {
-    for (int i = index; i < m_SubtreeEnds[index]; ++i)
+    if (!m_MayHaveMessages)
+        return true;
+    const int end = m_SubtreeEnds[index];
+    for (int i = index; i < end; ++i)
     {
-        if ((m_States[i].flags & kNodeHasChangeListeners) != 0 || (m_States[i].pending & hierarchyChanges) != 0)
+        if ((StateAt(i).flags & kNodeHasChangeListeners) != 0 || (StateAt(i).pending & kHierarchyChanges) != 0)
             return false;
     }
+    if (index == 0 && end == m_Count)
+        m_MayHaveMessages = false;
     return true;
 }
 
@@ -476,9 +504,9 @@ void TransformHierarchyArrays::InvalidateSubtreeSilently(int index)
     const int end = m_SubtreeEnds[index];
     for (int i = index; i < end; ++i)
     {
-        invalidated += (m_States[i].flags & kNodeMatrixValid) != 0;
-        m_States[i].pending = 0;
-        m_States[i].flags = static_cast<uint8_t>((m_States[i].flags & ~kNodeMatrixValid) | kNodeSubtreeAlreadyInvalid);
+        invalidated += (StateAt(i).flags & kNodeMatrixValid) != 0;
+        StateAt(i).pending = 0;
+        StateAt(i).flags = static_cast<uint8_t>((StateAt(i).flags & ~kNodeMatrixValid) | kNodeSubtreeAlreadyInvalid);
     }
     m_InvalidCount += invalidated;
 }

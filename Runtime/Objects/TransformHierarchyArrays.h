@@ -3,7 +3,11 @@
 // memory in order: parent index, subtree end, local rotation, position and
 // scale, cached world matrix, the node's state (type bits, pending change
 // mask, flags) and a back-pointer to each Transform. A Transform is a handle
-// into one of them (the arrays and its index).
+// into one of them (the arrays and its index). Rotations and scales are
+// arrays of their own, and each position sits beside the node's state: a
+// frame that moves nodes in any order touches one line per moved node for
+// its position and dirty bits, and a pass over nodes without scale never
+// reads the scales.
 //
 // The tree itself stays in the transforms' child lists and parent references
 // (the stored form and the sibling order). A re-parenting between sets in
@@ -27,13 +31,6 @@
 
 class Transform;
 
-struct TransformLocalValues
-{
-    Quaternionf rotation;
-    Vector3f position;
-    Vector3f scale;
-};
-
 enum TransformNodeFlags : uint8_t
 {
     kNodeMatrixValid = 1 << 0,
@@ -55,16 +52,27 @@ struct TransformNodeState
     uint8_t flags;
 };
 
+// Sixteen bytes, so that one never straddles two lines.
+struct TransformPositionAndState
+{
+    Vector3f position;
+    TransformNodeState state;
+};
+
 // The arrays of one block of nodes.
 struct TransformNodeColumns
 {
-    TransformLocalValues* m_Locals = nullptr;
+    Quaternionf* m_Rotations = nullptr;
+    TransformPositionAndState* m_PositionsAndStates = nullptr;
+    Vector3f* m_Scales = nullptr;
     Matrix4x4f* m_WorldMatrices = nullptr;
     Transform** m_Transforms = nullptr;
     int32_t* m_Parents = nullptr;
     int32_t* m_SubtreeEnds = nullptr;
-    TransformNodeState* m_States = nullptr;
     void* m_Block = nullptr;
+
+    Vector3f& PositionAt(int index) const { return m_PositionsAndStates[index].position; }
+    TransformNodeState& StateAt(int index) const { return m_PositionsAndStates[index].state; }
 };
 
 // The per-node values are read and written through the transforms' handles.
@@ -102,8 +110,8 @@ public:
     void MarkAllMatricesValid();
     void InvalidateMatrix(int index)
     {
-        m_InvalidCount += (m_States[index].flags & kNodeMatrixValid) != 0;
-        m_States[index].flags &= ~kNodeMatrixValid;
+        m_InvalidCount += (StateAt(index).flags & kNodeMatrixValid) != 0;
+        StateAt(index).flags &= ~kNodeMatrixValid;
     }
     // A cached read's walk up made the node's invalid matrix valid.
     void CountMatrixMadeValid() { --m_InvalidCount; }
@@ -118,8 +126,11 @@ public:
     // valid or absent.
     void UpdateWorldMatrices(int begin, int end);
     // Whether notifying the subtree starting at index would send no message:
-    // no listener in it and no hierarchy change pending in it.
-    bool IsSubtreeSilent(int index, uint8_t hierarchyChanges) const;
+    // no listener in it and no hierarchy change pending in it. A set found
+    // silent as a whole answers without a scan until it is marked again.
+    bool IsSubtreeSilent(int index);
+    // A node here may have gained a listener or a pending hierarchy change.
+    void MarkMayHaveMessages() { m_MayHaveMessages = true; }
     // What a notification without messages does to a subtree: nothing
     // pending, every matrix invalid, every node an already-invalid subtree.
     void InvalidateSubtreeSilently(int index);
@@ -175,6 +186,12 @@ private:
     // (some run as jobs side by side on one set) do not, which only puts off
     // the all-valid answer.
     int m_InvalidCount = 0;
+    // False only while no node here has a listener or a pending hierarchy
+    // change, so that a flush of a set with neither reads no node to know its
+    // subtrees silent: whatever may add one marks the set (a listener, such a
+    // pending change, nodes joining from another set), and only a scan of
+    // the whole set that finds none clears it.
+    bool m_MayHaveMessages = true;
     bool m_Ordered = true;
 };
 
@@ -182,12 +199,14 @@ private:
 // is set), then bit 1 cleared when bit 2 is set.
 uint8_t FinishTransformTypeBits(uint8_t bits, uint8_t mirroredParity);
 // The local matrix of one level; returns its type bits (the local type code,
-// 0 when the level has no scale). Inline for the passes over whole hierarchies.
-inline uint8_t CalculateLocalMatrix(const TransformLocalValues& local, uint8_t localType, Matrix4x4f& matrix)
+// 0 when the level has no scale, whose scale is then not read). Inline for
+// the passes over whole hierarchies.
+inline uint8_t CalculateLocalMatrix(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale,
+                                    uint8_t localType, Matrix4x4f& matrix)
 {
     if (localType != 0)
-        matrix.SetTRS(local.position, local.rotation, local.scale);
+        matrix.SetTRS(position, rotation, scale);
     else
-        matrix.SetTR(local.position, local.rotation);
+        matrix.SetTR(position, rotation);
     return localType;
 }

@@ -23,7 +23,7 @@ uint8_t CombineTransformTypeBits(uint8_t bits, const Transform& transform)
 
 uint8_t Transform::CalculateLocalMatrix(Matrix4x4f& matrix) const
 {
-    return ::CalculateLocalMatrix(Local(), LocalType(), matrix);
+    return ::CalculateLocalMatrix(LocalPosition(), LocalRotation(), LocalScale(), LocalType(), matrix);
 }
 
 void Transform::StoreCachedMatrix(const Matrix4x4f& matrix, uint8_t typeBits)
@@ -114,11 +114,11 @@ Matrix4x4f Transform::GetWorldToLocalMatrix() const
     bool root = true;
     VisitFromRoot(*this, [&](const Transform& level) {
         Matrix4x4f inverse;
-        inverse.SetTRInverse(level.Local().position, level.Local().rotation);
+        inverse.SetTRInverse(level.LocalPosition(), level.LocalRotation());
         if (level.LocalType() != kNoScaleTransform)
         {
             Matrix4x4f inverseScale;
-            inverseScale.SetScale(InverseScaleSafe(level.Local().scale));
+            inverseScale.SetScale(InverseScaleSafe(level.LocalScale()));
             inverse = inverseScale * inverse;
         }
         matrix = root ? inverse : inverse * matrix;

@@ -5,12 +5,6 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformWalks.h"
 
-namespace
-{
-// Changes that send messages to every game object below, listener or not.
-constexpr uint8_t kHierarchyChanges = kParentChanged | kSiblingOrderChanged;
-}  // namespace
-
 void Transform::ForgetSubtreeAlreadyInvalid()
 {
     for (Transform* level = this; level != nullptr && level->IsSubtreeAlreadyInvalid(); level = level->m_Father)
@@ -53,7 +47,10 @@ void Transform::SetParentPointerInternal(Transform* parent)
 void Transform::SetHasChangeListeners(bool listening)
 {
     if (listening)
+    {
         ForgetSubtreeAlreadyInvalid();
+        m_Hierarchy->MarkMayHaveMessages();
+    }
     NodeFlags() = static_cast<uint8_t>(listening ? NodeFlags() | kNodeHasChangeListeners
                                                  : NodeFlags() & ~kNodeHasChangeListeners);
 }
@@ -94,14 +91,14 @@ void Transform::FlushPendingChangesOverArrays(TransformHierarchyArrays& arrays)
     int index = 0;
     while (index < arrays.GetCount())
     {
-        const uint8_t pending = arrays.m_States[index].pending;
+        const uint8_t pending = arrays.StateAt(index).pending;
         if (pending == 0)
         {
-            index = (arrays.m_States[index].flags & kNodeSubtreeAlreadyInvalid) != 0 ? arrays.GetSubtreeEnd(index) : index + 1;
+            index = (arrays.StateAt(index).flags & kNodeSubtreeAlreadyInvalid) != 0 ? arrays.GetSubtreeEnd(index) : index + 1;
             continue;
         }
         const int end = arrays.GetSubtreeEnd(index);
-        if (arrays.IsSubtreeSilent(index, kHierarchyChanges))
+        if (arrays.IsSubtreeSilent(index))
             arrays.InvalidateSubtreeSilently(index);
         else
         {

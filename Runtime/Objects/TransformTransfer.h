@@ -18,9 +18,9 @@ void Transform::Transfer(TransferFunction& transfer)
     ForgetSubtreeAlreadyInvalid();
     MarkHierarchyUnordered();
     Super::Transfer(transfer);
-    transfer.Transfer(Local().rotation, "m_LocalRotation", kMetaScriptVisible);
-    transfer.Transfer(Local().position, "m_LocalPosition", kMetaScriptVisible);
-    transfer.Transfer(Local().scale, "m_LocalScale", kMetaScriptVisible);
+    transfer.Transfer(LocalRotation(), "m_LocalRotation", kMetaScriptVisible);
+    transfer.Transfer(LocalPosition(), "m_LocalPosition", kMetaScriptVisible);
+    transfer.Transfer(LocalScale(), "m_LocalScale", kMetaScriptVisible);
     if constexpr (TransferFunction::kIsReading)
         RecalculateTransformType();
 

@@ -38,7 +38,7 @@ Matrix3x3f RotationAndScale(const Transform& level)
 
 Vector3f Transform::GetPosition() const
 {
-    Vector3f position = Local().position;
+    Vector3f position = LocalPosition();
     for (const Transform* level = m_Father; level != nullptr; level = level->m_Father)
         position = PlaceInParent(*level, position);
     return position;
@@ -46,33 +46,33 @@ Vector3f Transform::GetPosition() const
 
 Quaternionf Transform::GetRotation() const
 {
-    Quaternionf rotation = Local().rotation;
+    Quaternionf rotation = LocalRotation();
     for (const Transform* level = m_Father; level != nullptr; level = level->m_Father)
-        rotation = level->Local().rotation * rotation;
+        rotation = level->LocalRotation() * rotation;
     return rotation;
 }
 
 void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
 {
-    position = Local().position;
-    rotation = Local().rotation;
+    position = LocalPosition();
+    rotation = LocalRotation();
     for (const Transform* level = m_Father; level != nullptr; level = level->m_Father)
     {
         position = PlaceInParent(*level, position);
-        rotation = level->Local().rotation * rotation;
+        rotation = level->LocalRotation() * rotation;
     }
 }
 
 // Each mirrored level toggles bit 4.
 uint8_t Transform::GetPositionRotationAndTransformType(Vector3f& position, Quaternionf& rotation) const
 {
-    position = Local().position;
-    rotation = Local().rotation;
+    position = LocalPosition();
+    rotation = LocalRotation();
     uint8_t bits = LocalType();
     for (const Transform* level = m_Father; level != nullptr; level = level->m_Father)
     {
         position = PlaceInParent(*level, position);
-        rotation = level->Local().rotation * rotation;
+        rotation = level->LocalRotation() * rotation;
         bits |= level->LocalType() & ~kOddNegativeScaleTransform;
         bits ^= level->LocalType() & kOddNegativeScaleTransform;
     }
@@ -135,9 +135,9 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 {
     Vector3f local = point;
     VisitFromRoot(*this, [&](const Transform& level) {
-        local = RotateVectorByQuat(Conjugate(level.Local().rotation), local - level.Local().position);
+        local = RotateVectorByQuat(Conjugate(level.LocalRotation()), local - level.LocalPosition());
         if (level.LocalType() != kNoScaleTransform)
-            local = Scale(local, InverseScaleSafe(level.Local().scale));
+            local = Scale(local, InverseScaleSafe(level.LocalScale()));
     });
     return local;
 }
@@ -179,18 +179,18 @@ void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternio
 
 void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& position, const Quaternionf& rotation)
 {
-    Local().position = WorldToParentSpace(position);
-    Local().rotation = NormalizeSafe(WorldToParentRotation(rotation));
+    LocalPosition() = WorldToParentSpace(position);
+    LocalRotation() = NormalizeSafe(WorldToParentRotation(rotation));
 }
 
 void Transform::SetPositionWithoutNotification(const Vector3f& position)
 {
-    Local().position = WorldToParentSpace(position);
+    LocalPosition() = WorldToParentSpace(position);
 }
 
 void Transform::SetRotationWithoutNotification(const Quaternionf& rotation)
 {
-    Local().rotation = WorldToParentRotation(rotation);
+    LocalRotation() = WorldToParentRotation(rotation);
 }
 
 Vector3f Transform::CalculatePositionForLocalPoint(const Vector3f& target, const Vector3f& localPoint) const
@@ -207,10 +207,10 @@ void Transform::RestoreWorldPlacement(const Vector3f& position, const Quaternion
                                       const Matrix3x3f& rotationAndScale)
 {
     SetPositionAndRotationWithoutNotification(position, rotation);
-    Local().scale = Vector3f(1.0f, 1.0f, 1.0f);
+    LocalScale() = Vector3f(1.0f, 1.0f, 1.0f);
     Matrix3x3f inverse = GetWorldRotationAndScale();
     inverse.Invert();
     const Matrix3x3f scale = inverse * rotationAndScale;
-    Local().scale = Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
+    LocalScale() = Vector3f(scale.Get(0, 0), scale.Get(1, 1), scale.Get(2, 2));
     RecalculateTransformType();
 }

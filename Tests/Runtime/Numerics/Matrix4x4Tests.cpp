@@ -1,6 +1,10 @@
 // Matrix4x4f: storage order, composition order, builders and comparisons.
 #include "Runtime/Numerics/Matrix4x4.h"
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "Runtime/Numerics/Matrix3x3.h"
 #include "Tests/Runtime/Numerics/NumericsTestSupport.h"
 
@@ -101,6 +105,67 @@ TEST(Matrix4x4, AffineProductUsesOnlyTheUpperThreeRows)
     Matrix4x4f aliased = a;
     MultiplyMatrices3x4(aliased, b, aliased);
     ExpectMatrixNear(a * b, aliased, 0.0f);
+}
+
+// Passes use the fused product where other code multiplies by the built
+// matrix, and a node's world matrix must not depend on which computed it:
+// every bit agrees, signed zeros and rounding included.
+TEST(Matrix4x4, FusedProductWithTRSMatchesTheProductWithTheBuiltMatrix)
+{
+    struct Local
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        bool scaled;
+        Vector3f scale;
+    };
+    std::vector<Local> locals = {
+        {Vector3f(1.0f, -2.0f, 3.0f), Normalize(Quaternionf(0.2f, -0.4f, 0.1f, 0.9f)), false, {}},
+        {Vector3f(-0.0f, 0.0f, -0.0f), Quaternionf(-0.0f, 0.0f, -0.0f, 1.0f), false, {}},
+        {Vector3f(1e20f, -3e-20f, 7.0f), Quaternionf(0.3f, 0.7f, -1.9f, 0.05f), true, Vector3f(2.0f, -0.5f, 0.0f)},
+        {Vector3f(0.1f, 0.2f, 0.3f), Quaternionf(1e-3f, -2e3f, 0.5f, -0.25f), true, Vector3f(-1e-7f, 3e7f, -1.0f)},
+    };
+    // Enough values that a change in the order of any sum rounds differently.
+    uint32_t seed = 7;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int32_t>(seed >> 8) - (1 << 23)) / static_cast<float>(1 << 21);
+    };
+    for (int i = 0; i < 64; ++i)
+    {
+        const Vector3f position(next(), next(), next());
+        const Quaternionf rotation(next(), next(), next(), next());
+        locals.push_back({position, rotation, (i & 1) != 0, Vector3f(next(), next(), next())});
+    }
+    Matrix4x4f noisyRow3 = MatrixFromRows({0, -1, 0, 5, 1, 0, 0, 6, 0, 0, 2, 7, 0, 0, 0, 1});
+    for (int c = 0; c < 4; ++c)
+        noisyRow3.Get(3, c) = 9.0f + c;
+    const Matrix4x4f parents[] = {
+        MatrixFromRows({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}),
+        MatrixFromRows({0.3f, -0.9f, 0.1f, 1e6f, 0.7f, 1e-6f, -0.2f, -3, -0.0f, 0.4f, 11, 0.5f, 0, 0, 0, 1}),
+        noisyRow3,
+    };
+    for (const Local& local : locals)
+    {
+        Matrix4x4f built;
+        if (local.scaled)
+            built.SetTRS(local.position, local.rotation, local.scale);
+        else
+            built.SetTR(local.position, local.rotation);
+        for (const Matrix4x4f& parent : parents)
+        {
+            Matrix4x4f expected, fused;
+            MultiplyMatrices3x4(parent, built, expected);
+            MultiplyByTRS3x4(parent, local.position, local.rotation, local.scaled ? &local.scale : nullptr, fused);
+            for (int i = 0; i < 16; ++i)
+            {
+                uint32_t expectedBits, fusedBits;
+                std::memcpy(&expectedBits, &expected.m_Data[i], sizeof(expectedBits));
+                std::memcpy(&fusedBits, &fused.m_Data[i], sizeof(fusedBits));
+                EXPECT_EQ(expectedBits, fusedBits) << "element " << i;
+            }
+        }
+    }
 }
 
 TEST(Matrix4x4, TranslationRotationScaleBuildersMatchTheirProducts)

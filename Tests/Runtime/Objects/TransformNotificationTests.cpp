@@ -187,3 +187,73 @@ TEST_F(TransformNotification, AMatrixComputedByAHandlerDuringTheWalkIsNotMarked)
     EXPECT_FALSE(moved.IsSubtreeAlreadyInvalid());
     EXPECT_FALSE(moved.HasValidMatrix());
 }
+
+// A flush that found a whole hierarchy without listeners and hierarchy
+// changes passes over it without reading its nodes, until something that can
+// make it heard happens: each of these must bring the next flush's messages
+// back. The grandchild's recorder handles the parent messages only.
+TEST_F(TransformNotification, WhatMakesASilentlyFlushedHierarchyHeardAgain)
+{
+    struct Case
+    {
+        const char* name;
+        // Returns the transform whose silent move the next flush must tell.
+        std::function<Transform&(Transform& grandchild)> act;
+        std::vector<std::string> events;
+    };
+    // A listening transform under a root of its own, to join the hierarchy.
+    const auto listenerElsewhere = [this]() -> Transform& {
+        GameObject& joining = Make("Joining", &Make("Elsewhere"));
+        Add<RecordingComponent>(joining);
+        return *joining.QueryTransform();
+    };
+    const Case cases[] = {
+        {"Listener",
+         [](Transform& grandchild) -> Transform& {
+             grandchild.SetHasChangeListeners(true);
+             return grandchild;
+         },
+         {"Listener OnTransformChanged 1"}},
+        {"PendingParentChange",
+         [](Transform& grandchild) -> Transform& {
+             grandchild.AddPendingChanges(kParentChanged);
+             return grandchild;
+         },
+         {"PendingParentChange OnTransformParentChanged"}},
+        {"ListenerMovedIn",
+         [&](Transform& grandchild) -> Transform& {
+             Transform& joining = listenerElsewhere();
+             EXPECT_TRUE(SetParent(joining, &grandchild, false));
+             return joining;
+         },
+         {"Joining OnTransformChanged 1"}},
+        // Linked by hand, so that the hierarchy's arrays are ordered anew.
+        {"ListenerLinkedIn",
+         [&](Transform& grandchild) -> Transform& {
+             Transform& joining = listenerElsewhere();
+             RemoveChildEntry(*joining.GetParent(), joining);
+             joining.SetParentPointerInternal(&grandchild);
+             grandchild.GetChildrenInternal().push_back(&joining);
+             return joining;
+         },
+         {"Joining OnTransformChanged 1"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject& root = Make("Root");
+        GameObject& grandchild = Make(c.name, &Make("Child", &root));
+        Add<RecordingComponent>(grandchild);
+        grandchild.QueryTransform()->SetHasChangeListeners(false);
+        TakeEvents();
+        root.QueryTransform()->SetLocalPositionWithoutNotification(kFirstPlace);
+        root.QueryTransform()->FlushPendingChanges();
+        ASSERT_EQ(std::vector<std::string>{}, TakeEvents());
+
+        Transform& moved = c.act(*grandchild.QueryTransform());
+        TakeEvents();
+        moved.SetLocalPositionWithoutNotification(kSecondPlace);
+        root.QueryTransform()->FlushPendingChanges();
+        EXPECT_EQ(c.events, TakeEvents());
+    }
+}
