@@ -11,9 +11,10 @@ namespace
 {
 // Inline: the kept transfer's read is every converted object's, and seven
 // arguments passed on once more cost more than the set-up they carry.
-[[gnu::always_inline]] inline uint64_t ReadWith(ConvertingReadTransfer& transfer, ConversionPlan& plan, CacheReaderBase& cacher,
-                  const CacheReaderShape& shape, size_t position, uint32_t size, uint32_t flags,
-                  SerializedObjectTarget& object)
+[[gnu::always_inline]] inline uint64_t ReadWith(ConvertingReadTransfer& transfer, ConversionPlan& plan,
+                                                CacheReaderBase& cacher, const CacheReaderShape& shape,
+                                                size_t position, uint32_t size, uint32_t flags,
+                                                SerializedObjectTarget& object)
 {
     transfer.BeginObject(plan.GetTree().Root(), position, flags, &plan);
     // A reader still on the stream from the object before changes only its window.

@@ -142,7 +142,6 @@ inline void ConvertingReadTransfer::StartSteps()
     if (length - start < last->countOffset)
         return;
     m_NextStep = program.StepsBegin();
-    m_FirstStep = m_NextStep;
     m_StepsEnd = program.StepsEnd();
     // The recorded requests start at the object's first one.
     m_NextRequest = m_RequestsEnd;

@@ -302,7 +302,7 @@ public:
     size_t GetReadExtent() const
     {
         // The steps taken so far read up to their last one's end.
-        if (m_NextStep == nullptr || m_NextStep == m_FirstStep)
+        if (m_NextStep == nullptr || m_NextStep == m_Plan->GetProgram().StepsBegin())
             return m_ReadExtent;
         const size_t stepsEnd = EndOf((m_NextStep - 1)->readEnd);
         return stepsEnd > m_ReadExtent ? stepsEnd : m_ReadExtent;
@@ -744,7 +744,6 @@ private:
     const uint8_t* m_RunBytes[ConversionProgram::kMaxFields + 1];
     // Where the counted field ending each run ends, before any alignment.
     size_t m_RunEnds[ConversionProgram::kMaxFields + 1];
-    const ConversionProgram::Step* m_FirstStep = nullptr;
 };
 
 // Inline: a kept transfer sets itself up for every object it reads.
