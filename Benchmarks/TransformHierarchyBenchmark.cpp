@@ -5,7 +5,8 @@
 // then every world matrix is brought up to date through the cache, and read
 // through each Transform or straight through each root's arrays; the
 // hierarchies are made in the shape's order or, as a scene load makes them,
-// depth-first. The flat baseline runs the same shapes in the same process.
+// depth-first. The flat baseline runs the same shapes in the same process,
+// and so does the floor under the sets and reads in creation order.
 // A frame is also timed in
 // its phases, and a subtree is moved between parents inside the large
 // hierarchies beside ordering them anew.
@@ -24,6 +25,7 @@
 #include "Runtime/Objects/TransformUpdate.h"
 #include "Runtime/Threading/JobScheduling.h"
 #include "Runtime/Player/RuntimeStartup.h"
+#include "CreationOrderFloor.h"
 #include "FlatHierarchyBaseline.h"
 
 namespace
@@ -194,6 +196,7 @@ public:
     }
 
     Transform& Node(int index) const { return *m_Nodes[static_cast<size_t>(index)]; }
+    CreationOrderFloor MakeFloor() const { return CreationOrderFloor(m_Nodes, m_Roots); }
 
 private:
     // As in the baseline's reads, only the summed element of each matrix is
@@ -381,6 +384,40 @@ void BM_FlatBaselineReads(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kNodeCount);
 }
 
+// The floor under the silent sets (milliseconds per frame, as the phases'
+// set counter) and under the reads through each transform (reads per
+// second, as BM_WorldMatricesAllValid), in the shapes' creation order,
+// from a dense list of places or through each transform.
+void RunFloorSets(benchmark::State& state, bool throughTransforms)
+{
+    const Hierarchy hierarchy(static_cast<Shape>(state.range(0)));
+    CreationOrderFloor floor = hierarchy.MakeFloor();
+    int frame = 0;
+    for (auto _ : state)
+    {
+        if (throughTransforms)
+            floor.MoveHalfThroughTransforms(++frame);
+        else
+            floor.MoveHalf(++frame);
+        benchmark::ClobberMemory();
+    }
+}
+
+void RunFloorReads(benchmark::State& state, bool throughTransforms)
+{
+    const Hierarchy hierarchy(static_cast<Shape>(state.range(0)));
+    const CreationOrderFloor floor = hierarchy.MakeFloor();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(throughTransforms ? floor.ReadWorldMatricesThroughTransforms()
+                                                   : floor.ReadWorldMatrices());
+    state.SetItemsProcessed(state.iterations() * kNodeCount);
+}
+
+void BM_FloorSetsInCreationOrder(benchmark::State& state) { RunFloorSets(state, false); }
+void BM_FloorSetsThroughTransforms(benchmark::State& state) { RunFloorSets(state, true); }
+void BM_FloorReadsInCreationOrder(benchmark::State& state) { RunFloorReads(state, false); }
+void BM_FloorReadsThroughTransforms(benchmark::State& state) { RunFloorReads(state, true); }
+
 void Shapes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgName("shape")->Arg(kDeepChains)->Arg(kWideFans)->Arg(kRandomTree)->Unit(benchmark::kMillisecond);
@@ -403,6 +440,10 @@ BENCHMARK(BM_FrameWithBatchedChangesInPhases)->Apply(Shapes);
 BENCHMARK(BM_MoveSubtreeAndOrder)->Apply(Shapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatBaselineFrame)->Apply(Shapes);
 BENCHMARK(BM_FlatBaselineReads)->Apply(Shapes);
+BENCHMARK(BM_FloorSetsInCreationOrder)->Apply(Shapes);
+BENCHMARK(BM_FloorSetsThroughTransforms)->Apply(Shapes);
+BENCHMARK(BM_FloorReadsInCreationOrder)->Apply(Shapes);
+BENCHMARK(BM_FloorReadsThroughTransforms)->Apply(Shapes);
 }  // namespace
 
 int main(int argc, char** argv)
