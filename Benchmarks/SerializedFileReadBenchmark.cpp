@@ -1,7 +1,8 @@
 // Reading a large serialized file from memory: many small objects and a few
 // large ones, with the plain read (unchanged layout), the converting read
-// (changed layout) and the byte-swapped read, beside a plain memcpy of the
-// same object bytes. Objects per second and bytes per second.
+// (changed layout) and the byte-swapped read, beside a hand decoder with no
+// checks and a plain memcpy of the same object bytes. Objects per second and
+// bytes per second.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -222,6 +223,85 @@ void CopyObjects(benchmark::State& state, int64_t first, int64_t last)
     state.SetBytesProcessed(state.iterations() * int64_t(objectBytes));
 }
 
+// Below the plain read, above the copy: the small objects decoded into
+// items by hand, with no check, no dispatch and no reader, straight from
+// the file's bytes. What filling a string and a vector per object costs on
+// its own, so the plain read can be judged against it.
+size_t AlignedToFour(size_t offset)
+{
+    return (offset + 3) & ~size_t(3);
+}
+
+template <class T>
+T StoredValue(const uint8_t* stored, size_t& offset)
+{
+    T value;
+    std::memcpy(&value, stored + offset, sizeof(T));
+    offset += sizeof(T);
+    return value;
+}
+
+void DecodeItemUnchecked(const uint8_t* stored, Item& item)
+{
+    size_t offset = 0;
+    const int32_t nameLength = StoredValue<int32_t>(stored, offset);
+    item.m_Name.assign(reinterpret_cast<const char*>(stored + offset), static_cast<size_t>(nameLength));
+    offset = AlignedToFour(offset + static_cast<size_t>(nameLength));
+    item.m_Layer = StoredValue<int32_t>(stored, offset);
+    item.m_Enabled = StoredValue<uint8_t>(stored, offset) != 0;
+    offset = AlignedToFour(offset);
+    const int32_t count = StoredValue<int32_t>(stored, offset);
+    item.m_Position.resize(static_cast<size_t>(count));
+    std::memcpy(item.m_Position.data(), stored + offset, static_cast<size_t>(count) * sizeof(float));
+    offset += static_cast<size_t>(count) * sizeof(float);
+    StoredValue<int32_t>(stored, offset);
+    const int64_t pathID = StoredValue<int64_t>(stored, offset);
+    item.m_Material.SetInstanceID(pathID != 0 ? -1 : 0);
+    item.m_Weight = StoredValue<double>(stored, offset);
+}
+
+bool SameItems(const Item& a, const Item& b)
+{
+    return a.m_Name == b.m_Name && a.m_Layer == b.m_Layer && a.m_Enabled == b.m_Enabled &&
+           a.m_Position == b.m_Position && a.m_Material == b.m_Material && a.m_Weight == b.m_Weight;
+}
+
+void BM_DecodeSmallObjectsUnchecked(benchmark::State& state)
+{
+    const DynamicArray<uint8_t>& bytes = CurrentFile();
+    SerializedFile* file = SerializedFile::Create();
+    file->OpenFromMemory(bytes, 0);
+    std::vector<uint32_t> starts;
+    bool decodedAsRead = true;
+    for (int64_t pathID = 1; pathID <= kSmallObjects; ++pathID)
+    {
+        starts.push_back(file->FindObject(pathID)->info.byteStart);
+        Item read;
+        SerializedObjectAdapter<Item> adapter(read, kItemClassID);
+        file->ReadObject(pathID, 0, true, adapter, nullptr, nullptr);
+        Item decoded;
+        DecodeItemUnchecked(bytes.data() + starts.back(), decoded);
+        decodedAsRead = decodedAsRead && SameItems(read, decoded);
+    }
+    file->Release();
+    if (!decodedAsRead)
+    {
+        state.SkipWithError("the decoder does not give what the read gives");
+        return;
+    }
+
+    Item item;
+    for (auto _ : state)
+    {
+        for (uint32_t start : starts)
+        {
+            DecodeItemUnchecked(bytes.data() + start, item);
+            benchmark::DoNotOptimize(item);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSmallObjects);
+}
+
 void BM_MemcpySmallObjects(benchmark::State& state)
 {
     CopyObjects(state, 1, kSmallObjects);
@@ -249,6 +329,7 @@ void BM_OpenFile(benchmark::State& state)
 BENCHMARK(BM_ReadSmallObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSmallObjectsSwapped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSmallObjectsConverting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeSmallObjectsUnchecked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySmallObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargeObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargeObjectsSwapped)->Unit(benchmark::kMillisecond);
