@@ -113,9 +113,11 @@ DynamicArray<uint8_t> MakeFile(bool bigEndian)
     return bytes;
 }
 
-// Reads the objects in [first, last] of an opened file, every iteration.
+// Reads the objects in [first, last] of an opened file, every iteration,
+// each reset first when asked, as the converting read resets it.
 template <class T>
-void ReadObjects(benchmark::State& state, const DynamicArray<uint8_t>& bytes, int classID, int64_t first, int64_t last)
+void ReadObjects(benchmark::State& state, const DynamicArray<uint8_t>& bytes, int classID, int64_t first, int64_t last,
+                 bool resetFirst = false)
 {
     SerializedFile* file = SerializedFile::Create();
     if (file->OpenFromMemory(bytes, 0) != SerializedFile::kOpened)
@@ -138,6 +140,8 @@ void ReadObjects(benchmark::State& state, const DynamicArray<uint8_t>& bytes, in
     {
         for (int64_t pathID = first; pathID <= last; ++pathID)
         {
+            if (resetFirst)
+                target->Reset();
             file->ReadObject(pathID, 0, true, *target, nullptr, nullptr);
             benchmark::DoNotOptimize(object);
         }
@@ -184,6 +188,13 @@ void BM_ReadSmallObjectsSwapped(benchmark::State& state)
 void BM_ReadSmallObjectsConverting(benchmark::State& state)
 {
     ReadObjects<Item>(state, OldFile(), kItemClassID, 1, kSmallObjects);
+}
+
+// What the converting read's order (reset, then read) costs with nothing
+// to convert: the plain read of each object after its reset.
+void BM_ReadSmallObjectsAfterReset(benchmark::State& state)
+{
+    ReadObjects<Item>(state, CurrentFile(), kItemClassID, 1, kSmallObjects, true);
 }
 
 void BM_ReadLargeObjects(benchmark::State& state)
@@ -329,6 +340,7 @@ void BM_OpenFile(benchmark::State& state)
 BENCHMARK(BM_ReadSmallObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSmallObjectsSwapped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSmallObjectsConverting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSmallObjectsAfterReset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeSmallObjectsUnchecked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySmallObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargeObjects)->Unit(benchmark::kMillisecond);
