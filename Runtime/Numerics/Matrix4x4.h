@@ -114,6 +114,13 @@ typedef int Bits __attribute__((vector_size(16)));
 
 [[gnu::always_inline]] inline Column Broadcast(float value) { return Column{value, value, value, value}; }
 
+// Every lane set to lane kLane of column (a shuffle both compilers know).
+template <int kLane>
+[[gnu::always_inline]] inline Column BroadcastLane(Column column)
+{
+    return __builtin_shufflevector(column, column, kLane, kLane, kLane, kLane);
+}
+
 // Row 3 set to (0, 0, 0, 1) by masks: writing single lanes goes through
 // memory and stalls the next full-width load.
 [[gnu::always_inline]] inline void StoreAffine(Column c0, Column c1, Column c2, Column c3, Matrix4x4f& out)
@@ -161,8 +168,7 @@ typedef int Bits __attribute__((vector_size(16)));
 {
     using namespace Matrix4x4Lanes;
     const Column q = Load(&rotation.x);
-    const Column x = __builtin_shuffle(q, Bits{0, 0, 0, 0}), y = __builtin_shuffle(q, Bits{1, 1, 1, 1}),
-                 z = __builtin_shuffle(q, Bits{2, 2, 2, 2}), w = __builtin_shuffle(q, Bits{3, 3, 3, 3});
+    const Column x = BroadcastLane<0>(q), y = BroadcastLane<1>(q), z = BroadcastLane<2>(q), w = BroadcastLane<3>(q);
     const Column one = Broadcast(1.0f), two = Broadcast(2.0f);
     // The order of WriteQuaternionRotation's expressions, element by element.
     Column r00 = one - two * (y * y + z * z);
