@@ -31,6 +31,7 @@
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/StoredElements.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -112,15 +113,6 @@ constexpr bool kIsContiguousArrayValue<DynamicArray<T, Alignment>> =
     HasContiguousBasicElements<DynamicArray<T, Alignment>>();
 template <class Traits, class Allocator>
 constexpr bool kIsContiguousArrayValue<std::basic_string<char, Traits, Allocator>> = true;
-
-template <class T>
-constexpr bool kIsString = false;
-template <class Traits, class Allocator>
-constexpr bool kIsString<std::basic_string<char, Traits, Allocator>> = true;
-template <class T>
-constexpr bool kIsStdVector = false;
-template <class T, class Allocator>
-constexpr bool kIsStdVector<std::vector<T, Allocator>> = true;
 
 // Results of BeginField.
 enum ConvertingReadFieldResult : int
@@ -418,7 +410,8 @@ private:
         {
             // The pass found the count non-negative and its elements inside the object.
             const int32_t count = LoadStoredValue<int32_t>(stored);
-            LoadStoredElements(data, static_cast<size_t>(count), stored + sizeof(int32_t));
+            AssignStoredElements(data, stored + sizeof(int32_t), static_cast<size_t>(count),
+                                 (m_Flags & kTransferSwapByteOrder) != 0, m_MemoryLabel);
         }
         else if constexpr (kIsReferenceValue<T>)
         {
@@ -486,40 +479,6 @@ private:
             if (m_Flags & kTransferSwapByteOrder)
                 SwapByteOrderInPlace(value);
             return value;
-        }
-    }
-
-    template <class Container>
-    void LoadStoredElements(Container& data, size_t count, const uint8_t* stored)
-    {
-        using Element = typename ContainerElement<Container>::Type;
-        if constexpr (kIsString<Container>)
-        {
-            // The stored bytes never overlap the string: emptied and appended,
-            // it skips the overlap cases of the library's general assignment.
-            data.clear();
-            data.append(reinterpret_cast<const char*>(stored), count);
-        }
-        else
-        {
-            // Elements aligned as in memory and in the machine's order are
-            // assigned whole, with no value-initialisation before the copy.
-            if constexpr (kIsStdVector<Container>)
-            {
-                if (!(m_Flags & kTransferSwapByteOrder) && reinterpret_cast<uintptr_t>(stored) % alignof(Element) == 0)
-                {
-                    const Element* first = reinterpret_cast<const Element*>(stored);
-                    data.assign(first, first + count);
-                    return;
-                }
-            }
-            ResizeSTLStyleArray(data, count, m_MemoryLabel);
-            if (count == 0)
-                return;
-            if (m_Flags & kTransferSwapByteOrder)
-                CopyWithSwappedByteOrder(data.data(), stored, count);
-            else
-                CopyBytes(data.data(), stored, count * sizeof(Element));
         }
     }
 

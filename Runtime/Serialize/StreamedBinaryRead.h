@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/SmallCopy.h"
+#include "Runtime/Serialize/StoredElements.h"
 
 template <bool kSwap>
 class StreamedBinaryRead
@@ -92,11 +93,8 @@ public:
                     SwapByteOrderInPlace(count);
             };
             const auto copy = [&](const uint8_t* counted) {
-                ResizeSTLStyleArray(data, static_cast<size_t>(count), m_MemoryLabel);
-                if constexpr (kSwap)
-                    CopyWithSwappedByteOrder(data.data(), counted + sizeof(count), static_cast<size_t>(count));
-                else
-                    CopyBytes(data.data(), counted + sizeof(count), static_cast<size_t>(count) * sizeof(Element));
+                AssignStoredElements<true>(data, counted + sizeof(count), static_cast<size_t>(count), kSwap,
+                                           m_MemoryLabel);
             };
             if (m_Cache.PeekInBlock(sizeof(count), readCount) && count >= 0 &&
                 m_Cache.TakeInBlock(sizeof(count) + static_cast<size_t>(count) * sizeof(Element), copy))
