@@ -54,7 +54,9 @@ uint32_t LoadLittleEndian(const uint8_t* data)
     return word;
 }
 
-// The state's bytes go in first, so they take the tables of the earliest bytes.
+// The state's bytes go in first, so they take the tables of the earliest
+// bytes. Their lookups are summed apart and last: the next block waits only
+// on them, and the other twelve are summed while they load.
 uint32_t UpdateSliced(uint32_t state, const uint8_t* data, size_t blocks)
 {
     for (size_t block = 0; block < blocks; ++block, data += kSlices)
@@ -63,12 +65,15 @@ uint32_t UpdateSliced(uint32_t state, const uint8_t* data, size_t blocks)
         const uint32_t b = LoadLittleEndian(data + 4);
         const uint32_t c = LoadLittleEndian(data + 8);
         const uint32_t d = LoadLittleEndian(data + 12);
-        state = kTables[15][a & 0xFFu] ^ kTables[14][(a >> 8) & 0xFFu] ^ kTables[13][(a >> 16) & 0xFFu] ^
-                kTables[12][a >> 24] ^ kTables[11][b & 0xFFu] ^ kTables[10][(b >> 8) & 0xFFu] ^
-                kTables[9][(b >> 16) & 0xFFu] ^ kTables[8][b >> 24] ^ kTables[7][c & 0xFFu] ^
-                kTables[6][(c >> 8) & 0xFFu] ^ kTables[5][(c >> 16) & 0xFFu] ^ kTables[4][c >> 24] ^
-                kTables[3][d & 0xFFu] ^ kTables[2][(d >> 8) & 0xFFu] ^ kTables[1][(d >> 16) & 0xFFu] ^
-                kTables[0][d >> 24];
+        const uint32_t later =
+            (kTables[11][b & 0xFFu] ^ kTables[10][(b >> 8) & 0xFFu] ^ kTables[9][(b >> 16) & 0xFFu] ^
+             kTables[8][b >> 24]) ^
+            (kTables[7][c & 0xFFu] ^ kTables[6][(c >> 8) & 0xFFu] ^ kTables[5][(c >> 16) & 0xFFu] ^
+             kTables[4][c >> 24]) ^
+            (kTables[3][d & 0xFFu] ^ kTables[2][(d >> 8) & 0xFFu] ^ kTables[1][(d >> 16) & 0xFFu] ^
+             kTables[0][d >> 24]);
+        state = later ^ ((kTables[15][a & 0xFFu] ^ kTables[14][(a >> 8) & 0xFFu]) ^
+                         (kTables[13][(a >> 16) & 0xFFu] ^ kTables[12][a >> 24]));
     }
     return state;
 }
