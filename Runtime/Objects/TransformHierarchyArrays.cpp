@@ -439,7 +439,11 @@ uint8_t TransformHierarchyArrays::CombineTypeBits(uint8_t bits, int index) const
 // root (or from its first child, the root being valid) to the end leaves the
 // whole set valid. The columns are held in locals: the state stores are
 // bytes, which may alias anything, and would otherwise make every node load
-// the column pointers again.
+// the column pointers again. Processors with AVX2 run a copy in three-operand
+// instructions, which need none of the register copies of the two-operand
+// ones (a fifth fewer instructions per node); fused multiply-adds stay out of
+// it, so that every processor stores the same bits.
+[[gnu::target_clones("avx2", "default")]]
 void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
 {
     Matrix4x4f* const worlds = m_WorldMatrices;
