@@ -435,16 +435,10 @@ uint8_t TransformHierarchyArrays::CombineTypeBits(uint8_t bits, int index) const
 }
 
 // The same product and bits as the walk up the parents, so the stored
-// matrices do not depend on which of the two computed them. A pass from the
-// root (or from its first child, the root being valid) to the end leaves the
-// whole set valid. The columns are held in locals: the state stores are
-// bytes, which may alias anything, and would otherwise make every node load
-// the column pointers again. Processors with AVX2 run a copy in three-operand
-// instructions, which need none of the register copies of the two-operand
-// ones (a fifth fewer instructions per node); fused multiply-adds stay out of
-// it, so that every processor stores the same bits.
-[[gnu::target_clones("avx2", "default")]]
-void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
+// matrices do not depend on which of the two computed them. The columns are
+// held in locals: the state stores are bytes, which may alias anything, and
+// would otherwise make every node load the column pointers again.
+[[gnu::always_inline]] inline void TransformHierarchyArrays::UpdateWorldMatricesInRange(int begin, int end)
 {
     Matrix4x4f* const worlds = m_WorldMatrices;
     const Quaternionf* const rotations = m_Rotations;
@@ -473,7 +467,33 @@ void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
         // no marked ancestor is left above a valid matrix.
         state.flags = static_cast<uint8_t>((flags | kNodeMatrixValid) & ~kNodeSubtreeAlreadyInvalid);
     }
-    if (begin <= 1 && end == m_Count && m_Ordered && (nodes[0].state.flags & kNodeMatrixValid) != 0)
+}
+
+void TransformHierarchyArrays::UpdateWorldMatricesPortably(int begin, int end)
+{
+    UpdateWorldMatricesInRange(begin, end);
+}
+
+// Three-operand instructions need none of the register copies of the
+// two-operand ones: a fifth fewer instructions per node. Fused multiply-adds
+// stay out, so that every processor stores the same bits.
+[[gnu::target("avx2")]] void TransformHierarchyArrays::UpdateWorldMatricesWithAvx2(int begin, int end)
+{
+    UpdateWorldMatricesInRange(begin, end);
+}
+
+// A pass from the root (or from its first child, the root being valid) to
+// the end leaves the whole set valid.
+void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
+{
+    // Asked at the first pass rather than chosen while the program is
+    // relocated, which runs before the sanitizers' runtimes are set up.
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2)
+        UpdateWorldMatricesWithAvx2(begin, end);
+    else
+        UpdateWorldMatricesPortably(begin, end);
+    if (begin <= 1 && end == m_Count && m_Ordered && (m_PositionsAndStates[0].state.flags & kNodeMatrixValid) != 0)
         m_InvalidCount = 0;
 }
 

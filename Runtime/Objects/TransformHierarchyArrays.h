@@ -167,6 +167,10 @@ private:
     void RepointTransforms(int begin, int end);
     void DropNode(int index);
     uint8_t CombineTypeBits(uint8_t bits, int index) const;
+    // The pass's loop, compiled for any processor and for those with AVX2.
+    void UpdateWorldMatricesInRange(int begin, int end);
+    void UpdateWorldMatricesPortably(int begin, int end);
+    void UpdateWorldMatricesWithAvx2(int begin, int end);
 
     Transform* m_Owner;
     MemLabelIdentifier m_Label;
