@@ -17,6 +17,7 @@
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
+#include "FlatHierarchyBaseline.h"
 
 class CreationOrderFloor
 {
@@ -49,13 +50,13 @@ public:
     // order, stored when it differs, with one pending bit.
     void MoveHalf(int frame)
     {
-        const Vector3f position = Position(frame);
+        const Vector3f position = MovedPosition(frame);
         for (size_t i = 0; i < m_Places.size(); i += 2)
             Set(m_Records[static_cast<size_t>(m_Places[i])], position);
     }
     void MoveHalfThroughTransforms(int frame)
     {
-        const Vector3f position = Position(frame);
+        const Vector3f position = MovedPosition(frame);
         for (size_t i = 0; i < m_Transforms.size(); i += 2)
             Set(m_Records[static_cast<size_t>(m_Starts[i] + m_Transforms[i]->GetHierarchyIndex())], position);
     }
@@ -89,7 +90,6 @@ private:
         uint32_t state = 0;
     };
 
-    static Vector3f Position(int frame) { return Vector3f(static_cast<float>(frame & 1), 0.5f, 0.25f); }
     static void Set(Record& record, const Vector3f& position)
     {
         if (SqrMagnitude(position - record.position) <= Transform::kSilentChangeEpsilon)

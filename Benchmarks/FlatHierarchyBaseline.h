@@ -10,6 +10,13 @@
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
 
+// The position every benchmark here gives the moved half of its nodes in a
+// frame: different from the last frame's, so that every set is a change.
+inline Vector3f MovedPosition(int frame)
+{
+    return Vector3f(static_cast<float>(frame & 1), 0.5f, 0.25f);
+}
+
 class FlatHierarchyBaseline
 {
 public:
@@ -47,7 +54,7 @@ public:
 
     void MoveHalf(int frame)
     {
-        const Vector3f position(static_cast<float>(frame & 1), 0.5f, 0.25f);
+        const Vector3f position = MovedPosition(frame);
         for (size_t i = 0; i < m_Position.size(); i += 2)
             m_Position[i] = position;
     }

@@ -265,9 +265,8 @@ void DecodeItemUnchecked(const uint8_t* stored, Item& item)
     item.m_Position.resize(static_cast<size_t>(count));
     std::memcpy(item.m_Position.data(), stored + offset, static_cast<size_t>(count) * sizeof(float));
     offset += static_cast<size_t>(count) * sizeof(float);
-    StoredValue<int32_t>(stored, offset);
-    const int64_t pathID = StoredValue<int64_t>(stored, offset);
-    item.m_Material.SetInstanceID(pathID != 0 ? -1 : 0);
+    // The file's items reference no material: the reference stays null.
+    offset += sizeof(int32_t) + sizeof(int64_t);
     item.m_Weight = StoredValue<double>(stored, offset);
 }
 

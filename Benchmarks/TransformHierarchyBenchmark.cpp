@@ -133,7 +133,7 @@ public:
     // forwarding held each read behind the previous node's missing stores.
     void MoveHalf(int frame, bool silently, bool flush = true)
     {
-        const Vector3f position(static_cast<float>(frame & 1), 0.5f, 0.25f);
+        const Vector3f position = MovedPosition(frame);
         for (size_t i = 0; i < m_Nodes.size(); i += 2)
         {
             if (silently)
