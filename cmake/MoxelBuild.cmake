@@ -95,8 +95,8 @@ endfunction()
 # references, which a static library would let the linker drop; so it is an
 # OBJECT library, and every program that uses it links it directly (object
 # files reach only the targets that link the library themselves). It stands
-# on the script runtime, which also holds the internal-call interface: DEPS
-# may name other assemblies only, never an engine library. An assembly that
+# on the script runtime and the internal-call declarations: DEPS may name
+# other assemblies only, never an engine library. An assembly that
 # has no sources yet is an interface library with nothing to link.
 function(moxel_add_managed_library name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
@@ -107,11 +107,11 @@ function(moxel_add_managed_library name)
   endforeach()
   if(NOT sources)
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE moxel_scriptruntime ${ARG_DEPS})
+    target_link_libraries(${name} INTERFACE moxel_scriptruntime moxel_internalcalls ${ARG_DEPS})
   else()
     add_library(${name} OBJECT ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC moxel_scriptruntime ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC moxel_scriptruntime moxel_internalcalls ${ARG_DEPS})
   endif()
   set_property(GLOBAL APPEND PROPERTY MOXEL_MANAGED_LIBRARIES ${name})
   # Checked once every target is complete, so links added later count too
@@ -136,7 +136,7 @@ function(moxel_check_managed_library name)
   endforeach()
   foreach(link ${links})
     string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-    if(NOT link STREQUAL "moxel_scriptruntime" AND NOT link IN_LIST managed)
+    if(NOT link STREQUAL "moxel_scriptruntime" AND NOT link STREQUAL "moxel_internalcalls" AND NOT link IN_LIST managed)
       message(FATAL_ERROR "${name} links ${link}: the scripting layer links the script runtime and other "
         "assemblies only, and reaches the engine through internal calls")
     endif()

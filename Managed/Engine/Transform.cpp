@@ -1,5 +1,5 @@
-// The managed half of Transform: internal calls by full name, and the
-// members computed here.
+// The managed half of Transform: its internal calls, and the members
+// computed here.
 #include "Managed/Engine/Transform.h"
 
 #include "Managed/Engine/Debug.h"
@@ -10,15 +10,14 @@
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Enumerator.h"
 #include "Platform/ScriptRuntime/Exception.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/TransformCalls.h"
 
 namespace MoxelEngine
 {
 namespace
 {
-using ostrac::InternalCall;
 using ostrac::Ref;
 
 constexpr char kParentOfRectTransformWarning[] =
@@ -30,10 +29,8 @@ constexpr char kParentOfRectTransformWarning[] =
 ostrac::Object* Receiver(const Transform* transform) { return const_cast<Transform*>(transform); }
 
 // A conversion of a vector by the transform, the result through a zeroed local.
-template <CallName Name>
-Vector3 ConvertByCall(const Transform* transform, Vector3 vector)
+Vector3 ConvertByCall(const Calls::Transform::VectorConversion& call, const Transform* transform, Vector3 vector)
 {
-    static InternalCall<void(ostrac::Object*, Vector3*, Vector3*)> call(Name.text);
     Vector3 result{};
     call(Receiver(transform), &vector, &result);
     return result;
@@ -43,22 +40,22 @@ Vector3 ConvertByCall(const Transform* transform, Vector3 vector)
 
 Vector3 Transform::position() const
 {
-    return GetValueByCall<"MoxelEngine.Transform::INTERNAL_get_position(MoxelEngine.Vector3&)", Vector3>(this);
+    return GetValueByCall(Calls::Transform::INTERNAL_get_position, this);
 }
 
 void Transform::set_position(Vector3 value)
 {
-    SetValueByCall<"MoxelEngine.Transform::INTERNAL_set_position(MoxelEngine.Vector3&)">(this, value);
+    SetValueByCall(Calls::Transform::INTERNAL_set_position, this, value);
 }
 
 Quaternion Transform::rotation() const
 {
-    return GetValueByCall<"MoxelEngine.Transform::INTERNAL_get_rotation(MoxelEngine.Quaternion&)", Quaternion>(this);
+    return GetValueByCall(Calls::Transform::INTERNAL_get_rotation, this);
 }
 
 void Transform::set_rotation(Quaternion value)
 {
-    SetValueByCall<"MoxelEngine.Transform::INTERNAL_set_rotation(MoxelEngine.Quaternion&)">(this, value);
+    SetValueByCall(Calls::Transform::INTERNAL_set_rotation, this, value);
 }
 
 Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
@@ -67,59 +64,59 @@ void Transform::set_eulerAngles(Vector3 value) { set_rotation(Quaternion::Euler(
 
 Vector3 Transform::lossyScale() const
 {
-    return GetValueByCall<"MoxelEngine.Transform::INTERNAL_get_lossyScale(MoxelEngine.Vector3&)", Vector3>(this);
+    return GetValueByCall(Calls::Transform::INTERNAL_get_lossyScale, this);
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const
 {
-    return GetValueByCall<"MoxelEngine.Transform::INTERNAL_get_worldToLocalMatrix(MoxelEngine.Matrix4x4&)", Matrix4x4>(this);
+    return GetValueByCall(Calls::Transform::INTERNAL_get_worldToLocalMatrix, this);
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const
 {
-    return GetValueByCall<"MoxelEngine.Transform::INTERNAL_get_localToWorldMatrix(MoxelEngine.Matrix4x4&)", Matrix4x4>(this);
+    return GetValueByCall(Calls::Transform::INTERNAL_get_localToWorldMatrix, this);
 }
 
 Vector3 Transform::forward() const { return rotation() * Vector3::forward(); }
 
 Vector3 Transform::localPosition() const
 {
-    return GetValueByCall<"MoxelEngine.Transform::INTERNAL_get_localPosition(MoxelEngine.Vector3&)", Vector3>(this);
+    return GetValueByCall(Calls::Transform::INTERNAL_get_localPosition, this);
 }
 
 void Transform::set_localPosition(Vector3 value)
 {
-    SetValueByCall<"MoxelEngine.Transform::INTERNAL_set_localPosition(MoxelEngine.Vector3&)">(this, value);
+    SetValueByCall(Calls::Transform::INTERNAL_set_localPosition, this, value);
 }
 
 Quaternion Transform::localRotation() const
 {
-    return GetValueByCall<"MoxelEngine.Transform::INTERNAL_get_localRotation(MoxelEngine.Quaternion&)", Quaternion>(this);
+    return GetValueByCall(Calls::Transform::INTERNAL_get_localRotation, this);
 }
 
 void Transform::set_localRotation(Quaternion value)
 {
-    SetValueByCall<"MoxelEngine.Transform::INTERNAL_set_localRotation(MoxelEngine.Quaternion&)">(this, value);
+    SetValueByCall(Calls::Transform::INTERNAL_set_localRotation, this, value);
 }
 
 Vector3 Transform::localEulerAngles() const
 {
-    return GetValueByCall<"MoxelEngine.Transform::INTERNAL_get_localEulerAngles(MoxelEngine.Vector3&)", Vector3>(this);
+    return GetValueByCall(Calls::Transform::INTERNAL_get_localEulerAngles, this);
 }
 
 void Transform::set_localEulerAngles(Vector3 value)
 {
-    SetValueByCall<"MoxelEngine.Transform::INTERNAL_set_localEulerAngles(MoxelEngine.Vector3&)">(this, value);
+    SetValueByCall(Calls::Transform::INTERNAL_set_localEulerAngles, this, value);
 }
 
 Vector3 Transform::localScale() const
 {
-    return GetValueByCall<"MoxelEngine.Transform::INTERNAL_get_localScale(MoxelEngine.Vector3&)", Vector3>(this);
+    return GetValueByCall(Calls::Transform::INTERNAL_get_localScale, this);
 }
 
 void Transform::set_localScale(Vector3 value)
 {
-    SetValueByCall<"MoxelEngine.Transform::INTERNAL_set_localScale(MoxelEngine.Vector3&)">(this, value);
+    SetValueByCall(Calls::Transform::INTERNAL_set_localScale, this, value);
 }
 
 void Transform::Translate(Vector3 translation, Space relativeTo)
@@ -134,76 +131,64 @@ void Transform::Translate(float x, float y, float z, Space relativeTo) { Transla
 
 Vector3 Transform::TransformDirection(Vector3 direction) const
 {
-    return ConvertByCall<"MoxelEngine.Transform::INTERNAL_CALL_TransformDirection(MoxelEngine.Transform,MoxelEngine.Vector3&)">(this, direction);
+    return ConvertByCall(Calls::Transform::INTERNAL_CALL_TransformDirection, this, direction);
 }
 
 Vector3 Transform::InverseTransformDirection(Vector3 direction) const
 {
-    return ConvertByCall<"MoxelEngine.Transform::INTERNAL_CALL_InverseTransformDirection(MoxelEngine.Transform,MoxelEngine.Vector3&)">(this, direction);
+    return ConvertByCall(Calls::Transform::INTERNAL_CALL_InverseTransformDirection, this, direction);
 }
 
 Vector3 Transform::TransformPoint(Vector3 position) const
 {
-    return ConvertByCall<"MoxelEngine.Transform::INTERNAL_CALL_TransformPoint(MoxelEngine.Transform,MoxelEngine.Vector3&)">(this, position);
+    return ConvertByCall(Calls::Transform::INTERNAL_CALL_TransformPoint, this, position);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 position) const
 {
-    return ConvertByCall<"MoxelEngine.Transform::INTERNAL_CALL_InverseTransformPoint(MoxelEngine.Transform,MoxelEngine.Vector3&)">(this, position);
+    return ConvertByCall(Calls::Transform::INTERNAL_CALL_InverseTransformPoint, this, position);
 }
 
 Ref<Transform> Transform::parent() const
 {
-    static InternalCall<Ref<ostrac::Object>(ostrac::Object*)> call("MoxelEngine.Transform::get_parentInternal()");
-    return ostrac::CastTo<Transform>(call(Receiver(this)));
+    return ostrac::CastTo<Transform>(Calls::Transform::get_parentInternal(Receiver(this)));
 }
 
 void Transform::set_parent(Transform* value)
 {
     if (GetClass()->IsSubclassOf(ostrac::ClassOf<RectTransform>()))
         Debug::LogWarning(kParentOfRectTransformWarning);
-    static InternalCall<void(ostrac::Object*, ostrac::Object*)> call(
-        "MoxelEngine.Transform::set_parentInternal(MoxelEngine.Transform)");
-    call(this, value);
+    Calls::Transform::set_parentInternal(this, value);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
 {
-    static InternalCall<void(ostrac::Object*, ostrac::Object*, bool)> call(
-        "MoxelEngine.Transform::SetParent(MoxelEngine.Transform,System.Boolean)");
-    call(this, parent, worldPositionStays);
+    Calls::Transform::SetParent(this, parent, worldPositionStays);
 }
 
 int32_t Transform::childCount() const
 {
-    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.Transform::get_childCount()");
-    return call(Receiver(this));
+    return Calls::Transform::get_childCount(Receiver(this));
 }
 
 int32_t Transform::GetChildCount() const
 {
-    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.Transform::GetChildCount()");
-    return call(Receiver(this));
+    return Calls::Transform::GetChildCount(Receiver(this));
 }
 
 Ref<Transform> Transform::GetChild(int32_t index) const
 {
-    static InternalCall<Ref<ostrac::Object>(ostrac::Object*, int32_t)> call(
-        "MoxelEngine.Transform::GetChild(System.Int32)");
-    return ostrac::CastTo<Transform>(call(Receiver(this), index));
+    return ostrac::CastTo<Transform>(Calls::Transform::GetChild(Receiver(this), index));
 }
 
 void Transform::SetAsFirstSibling()
 {
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.Transform::SetAsFirstSibling()");
-    call(this);
+    Calls::Transform::SetAsFirstSibling(this);
 }
 
 Ref<Transform> Transform::Find(ostrac::String* name) const
 {
-    static InternalCall<Ref<ostrac::Object>(ostrac::Object*, ostrac::String*)> call(
-        "MoxelEngine.Transform::Find(System.String)");
-    return ostrac::CastTo<Transform>(call(Receiver(this), name));
+    return ostrac::CastTo<Transform>(Calls::Transform::Find(Receiver(this), name));
 }
 
 Ref<Transform::Enumerator> Transform::GetEnumerator()

@@ -58,9 +58,9 @@ const Entry* FindEitherForm(const Table& entries, std::string_view fullName)
 }
 } // namespace
 
-void detail::RegisterInternalCall(const char* name, AnyFunction function, SignatureId signature)
+void detail::RegisterInternalCall(std::string_view name, AnyFunction function, SignatureId signature)
 {
-    if (name == nullptr || function == nullptr)
+    if (name.empty() || function == nullptr)
     {
         LogError("An internal call needs a name and a function");
         return;
@@ -109,6 +109,39 @@ void ForEachInternalCall(void (*visit)(const char* name, void* context), void* c
     Mutex::AutoLock lock(table.mutex);
     for (const auto& [name, entry] : table.entries)
         visit(name.c_str(), context);
+}
+
+namespace
+{
+// Constant-initialised, so declarations may link themselves in during any
+// translation unit's dynamic initialisation.
+constinit const DeclaredCallBase* g_FirstDeclaredCall = nullptr;
+} // namespace
+
+DeclaredCallBase::DeclaredCallBase(const char* fullName, detail::SignatureId signature)
+    : m_FullName(fullName), m_Signature(signature), m_Next(g_FirstDeclaredCall)
+{
+    g_FirstDeclaredCall = this;
+}
+
+std::string_view DeclaredCallBase::BareName() const
+{
+    std::string_view name(m_FullName);
+    return name.substr(0, name.find('('));
+}
+
+bool DeclaredCallBase::FindsBinding() const
+{
+    InternalCallTable& table = GetInternalCallTable();
+    Mutex::AutoLock lock(table.mutex);
+    const Entry* entry = FindEitherForm(table.entries, m_FullName);
+    return entry != nullptr && entry->signature == m_Signature;
+}
+
+void DeclaredCallBase::ForEach(void (*visit)(const DeclaredCallBase& call, void* context), void* context)
+{
+    for (const DeclaredCallBase* call = g_FirstDeclaredCall; call != nullptr; call = call->m_Next)
+        visit(*call, context);
 }
 
 void ClearInternalCalls()

@@ -5,9 +5,17 @@
 // its first call (the full name, then the text before "(") and keeps the
 // function. A name nobody registered is never called: the call raises
 // System.MissingMethodException.
+//
+// Each call of the scripting API is declared once, as a DeclaredCall at
+// namespace scope holding its full name and C++ signature; the script code
+// that makes the call and the binding that answers it both name that
+// declaration, so the compiler checks that both sides agree, and the
+// declarations can be walked to check each one finds its binding.
 #pragma once
 
 #include <atomic>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace ostrac
@@ -24,7 +32,7 @@ struct SignatureTag
 using SignatureId = const void*;
 using AnyFunction = void (*)();
 
-void RegisterInternalCall(const char* name, AnyFunction function, SignatureId signature);
+void RegisterInternalCall(std::string_view name, AnyFunction function, SignatureId signature);
 // Null (logged) when neither the name nor its text before "(" is registered
 // with this signature.
 AnyFunction ResolveInternalCall(const char* name, SignatureId signature);
@@ -33,7 +41,7 @@ AnyFunction ResolveInternalCall(const char* name, SignatureId signature);
 
 // Registers the function under the name; a second registration replaces the first.
 template <class R, class... A>
-void RegisterInternalCall(const char* name, R (*function)(A...))
+void RegisterInternalCall(std::string_view name, R (*function)(A...))
 {
     detail::RegisterInternalCall(name, reinterpret_cast<detail::AnyFunction>(function),
                                  &detail::SignatureTag<R(A...)>::kTag);
@@ -82,6 +90,70 @@ private:
 
     const char* m_Name;
     std::atomic<Function> m_Function{nullptr};
+};
+
+// The part of a declared call that the walk over all declarations reads.
+class DeclaredCallBase
+{
+public:
+    DeclaredCallBase(const DeclaredCallBase&) = delete;
+    DeclaredCallBase& operator=(const DeclaredCallBase&) = delete;
+
+    const char* FullName() const { return m_FullName; }
+    // The registered form: the full name without its parameter list.
+    std::string_view BareName() const;
+    // Whether a call by the full name finds (by either form) a function
+    // registered with this declaration's signature.
+    bool FindsBinding() const;
+
+    // Every declaration of the program, in no particular order. Complete
+    // once static initialisation is over, so before main runs.
+    static void ForEach(void (*visit)(const DeclaredCallBase& call, void* context), void* context);
+
+protected:
+    DeclaredCallBase(const char* fullName, detail::SignatureId signature);
+    ~DeclaredCallBase() = default;
+
+private:
+    const char* m_FullName;
+    detail::SignatureId m_Signature;
+    const DeclaredCallBase* m_Next;
+};
+
+// One internal call of the scripting API: its full managed name, its C++
+// signature, and the call site that resolves it on first use. Declare it
+// `inline const` at namespace scope in a header that both sides include:
+//
+//   inline const ostrac::DeclaredCall<void(ostrac::Object*, Vector3*)> INTERNAL_get_position{
+//       "MoxelEngine.Transform::INTERNAL_get_position(MoxelEngine.Vector3&)"};
+template <class Signature>
+class DeclaredCall;
+
+template <class R, class... A>
+class DeclaredCall<R(A...)> final : public DeclaredCallBase
+{
+public:
+    using Function = R (*)(A...);
+
+    explicit DeclaredCall(const char* fullName)
+        : DeclaredCallBase(fullName, &detail::SignatureTag<R(A...)>::kTag), m_Site(fullName)
+    {
+    }
+
+    R operator()(A... arguments) const { return m_Site(std::forward<A>(arguments)...); }
+
+    // The binding side: registers the engine function under the bare name.
+    // A function of any other signature does not convert, so it does not compile.
+    void Register(std::type_identity_t<Function> function) const
+    {
+        detail::RegisterInternalCall(BareName(), reinterpret_cast<detail::AnyFunction>(function),
+                                     &detail::SignatureTag<R(A...)>::kTag);
+    }
+
+private:
+    // Resolution is the call site's own caching, so a const declaration still
+    // fills in its function on the first call.
+    mutable InternalCall<R(A...)> m_Site;
 };
 
 } // namespace ostrac

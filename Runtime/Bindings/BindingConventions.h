@@ -31,6 +31,12 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
 
+// The declarations of the calls (Runtime/InternalCalls), one namespace per class.
+namespace MoxelEngine::Calls
+{
+}
+namespace Calls = MoxelEngine::Calls;
+
 using ScriptingStringRef = ostrac::Ref<ostrac::String>;
 using ScriptingArrayRef = ostrac::Ref<ostrac::ArrayBase>;
 
@@ -44,6 +50,14 @@ template <class R, class... A>
 void RegisterBinding(const char* name, R (*binding)(A...))
 {
     ostrac::RegisterInternalCall(name, binding);
+}
+
+// Registers the binding of a declared call (Runtime/InternalCalls); a
+// binding whose signature differs from the declaration's does not compile.
+template <class R, class... A>
+void RegisterBinding(const ostrac::DeclaredCall<R(A...)>& call, std::type_identity_t<R (*)(A...)> binding)
+{
+    call.Register(binding);
 }
 
 // --- Engine objects ------------------------------------------------------

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/IRaycast.h"

@@ -7,7 +7,7 @@
 
 #include "Platform/ScriptRuntime/Field.h"
 #include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"

@@ -2,7 +2,7 @@
 #include "Runtime/Bindings/DisplayBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Bindings/SurfaceSizeLimit.h"
 #include "Runtime/Interfaces/DisplayManagerAccess.h"
 

@@ -4,7 +4,7 @@
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/GUIContentConversion.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Memory/LabelAllocation.h"

@@ -2,7 +2,7 @@
 #include "Runtime/Bindings/GUIElementBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Numerics/Vector3.h"

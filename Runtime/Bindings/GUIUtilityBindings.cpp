@@ -5,7 +5,7 @@
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/DefaultGUISkin.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/IMGUI/GUICopyBuffer.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows.h"

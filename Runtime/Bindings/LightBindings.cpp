@@ -3,7 +3,7 @@
 #include "Runtime/Bindings/LightBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Camera/Light.h"
 
 namespace

@@ -2,7 +2,7 @@
 #include "Runtime/Bindings/MaterialBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Player/ScriptingPropertyID.h"

@@ -4,7 +4,7 @@
 #include "Runtime/Bindings/MathBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Mono/ScriptingMembers.h"

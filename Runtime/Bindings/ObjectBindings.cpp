@@ -2,7 +2,7 @@
 #include "Runtime/Bindings/ObjectBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"

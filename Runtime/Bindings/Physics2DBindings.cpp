@@ -6,7 +6,7 @@
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/HitRecordArrays.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DScene.h"

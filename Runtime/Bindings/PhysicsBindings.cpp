@@ -9,7 +9,7 @@
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/HitRecordArrays.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Numerics/Ray.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysXRaycast.h"

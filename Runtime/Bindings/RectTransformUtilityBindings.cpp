@@ -3,7 +3,7 @@
 #include "Runtime/Bindings/RectTransformUtilityBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/UI/Canvas.h"

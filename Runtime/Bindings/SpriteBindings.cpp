@@ -2,7 +2,7 @@
 #include "Runtime/Bindings/SpriteBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Textures/Sprite.h"
 
 namespace

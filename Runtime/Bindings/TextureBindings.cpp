@@ -2,7 +2,7 @@
 #include "Runtime/Bindings/TextureBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
-#include "Runtime/Bindings/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/RenderTexture.h"

@@ -5,20 +5,11 @@
 #include <cmath>
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/TransformCalls.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Objects/TransformPaths.h"
-
-// The script value types, by name only: values cross as bytes.
-namespace MoxelEngine
-{
-struct Vector2;
-struct Vector3;
-struct Quaternion;
-struct Rect;
-struct Matrix4x4;
-}  // namespace MoxelEngine
 
 namespace
 {
@@ -55,34 +46,22 @@ void SetValue(ScriptingObjectPtr self, Script* value)
 
 void RegisterValueBindings()
 {
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_position", &GetValue<Vector3, &Transform::GetPosition>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_position",
-                    &SetValue<Vector3, Vector3f, &Transform::SetPosition>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localPosition",
-                    &GetValue<Vector3, &Transform::GetLocalPosition>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localPosition",
-                    &SetValue<Vector3, Vector3f, &Transform::SetLocalPosition>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localEulerAngles",
-                    &GetValue<Vector3, &Transform::GetLocalEulerAngles>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localEulerAngles",
-                    &SetValue<Vector3, Vector3f, &Transform::SetLocalEulerAngles>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_rotation", &GetValue<Quaternion, &Transform::GetRotation>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_rotation",
-                    &SetValue<Quaternion, Quaternionf, &Transform::SetRotation>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localRotation",
-                    &GetValue<Quaternion, &Transform::GetLocalRotation>);
+    RegisterBinding(Calls::Transform::INTERNAL_get_position, &GetValue<Vector3, &Transform::GetPosition>);
+    RegisterBinding(Calls::Transform::INTERNAL_set_position, &SetValue<Vector3, Vector3f, &Transform::SetPosition>);
+    RegisterBinding(Calls::Transform::INTERNAL_get_localPosition, &GetValue<Vector3, &Transform::GetLocalPosition>);
+    RegisterBinding(Calls::Transform::INTERNAL_set_localPosition, &SetValue<Vector3, Vector3f, &Transform::SetLocalPosition>);
+    RegisterBinding(Calls::Transform::INTERNAL_get_localEulerAngles, &GetValue<Vector3, &Transform::GetLocalEulerAngles>);
+    RegisterBinding(Calls::Transform::INTERNAL_set_localEulerAngles, &SetValue<Vector3, Vector3f, &Transform::SetLocalEulerAngles>);
+    RegisterBinding(Calls::Transform::INTERNAL_get_rotation, &GetValue<Quaternion, &Transform::GetRotation>);
+    RegisterBinding(Calls::Transform::INTERNAL_set_rotation, &SetValue<Quaternion, Quaternionf, &Transform::SetRotation>);
+    RegisterBinding(Calls::Transform::INTERNAL_get_localRotation, &GetValue<Quaternion, &Transform::GetLocalRotation>);
     // Stored normalised; a rotation too short to normalise becomes the identity.
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localRotation",
-                    &SetValue<Quaternion, Quaternionf, &Transform::SetLocalRotationSafe>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localScale", &GetValue<Vector3, &Transform::GetLocalScale>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_set_localScale",
-                    &SetValue<Vector3, Vector3f, &Transform::SetLocalScale>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_lossyScale",
-                    &GetValue<Vector3, &Transform::GetWorldScaleLossy>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_worldToLocalMatrix",
-                    &GetValue<Matrix4x4, &Transform::GetWorldToLocalMatrix>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_get_localToWorldMatrix",
-                    &GetValue<Matrix4x4, &Transform::GetLocalToWorldMatrix>);
+    RegisterBinding(Calls::Transform::INTERNAL_set_localRotation, &SetValue<Quaternion, Quaternionf, &Transform::SetLocalRotationSafe>);
+    RegisterBinding(Calls::Transform::INTERNAL_get_localScale, &GetValue<Vector3, &Transform::GetLocalScale>);
+    RegisterBinding(Calls::Transform::INTERNAL_set_localScale, &SetValue<Vector3, Vector3f, &Transform::SetLocalScale>);
+    RegisterBinding(Calls::Transform::INTERNAL_get_lossyScale, &GetValue<Vector3, &Transform::GetWorldScaleLossy>);
+    RegisterBinding(Calls::Transform::INTERNAL_get_worldToLocalMatrix, &GetValue<Matrix4x4, &Transform::GetWorldToLocalMatrix>);
+    RegisterBinding(Calls::Transform::INTERNAL_get_localToWorldMatrix, &GetValue<Matrix4x4, &Transform::GetLocalToWorldMatrix>);
 }
 
 // --- Conversions (the result through the address of the caller's zeroed local) ----
@@ -97,13 +76,10 @@ void ConvertVector(ScriptingObjectPtr self, Vector3* vector, Vector3* result)
 
 void RegisterConversionBindings()
 {
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_CALL_TransformDirection",
-                    &ConvertVector<&Transform::TransformDirection>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_CALL_InverseTransformDirection",
-                    &ConvertVector<&Transform::InverseTransformDirection>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_CALL_TransformPoint", &ConvertVector<&Transform::TransformPoint>);
-    RegisterBinding("MoxelEngine.Transform::INTERNAL_CALL_InverseTransformPoint",
-                    &ConvertVector<&Transform::InverseTransformPoint>);
+    RegisterBinding(Calls::Transform::INTERNAL_CALL_TransformDirection, &ConvertVector<&Transform::TransformDirection>);
+    RegisterBinding(Calls::Transform::INTERNAL_CALL_InverseTransformDirection, &ConvertVector<&Transform::InverseTransformDirection>);
+    RegisterBinding(Calls::Transform::INTERNAL_CALL_TransformPoint, &ConvertVector<&Transform::TransformPoint>);
+    RegisterBinding(Calls::Transform::INTERNAL_CALL_InverseTransformPoint, &ConvertVector<&Transform::InverseTransformPoint>);
 }
 
 // --- Hierarchy -----------------------------------------------------------------------
@@ -112,32 +88,31 @@ int32_t ChildCount(ScriptingObjectPtr self) { return Self(self).GetChildrenCount
 
 void RegisterHierarchyBindings()
 {
-    RegisterBinding("MoxelEngine.Transform::get_parentInternal", +[](ScriptingObjectPtr self) {
+    RegisterBinding(Calls::Transform::get_parentInternal, +[](ScriptingObjectPtr self) {
         return NativeToScriptingObject(Self(self).GetParent());
     });
     // A null or destroyed parent makes the transform a root.
-    RegisterBinding("MoxelEngine.Transform::set_parentInternal", +[](ScriptingObjectPtr self, ScriptingObjectPtr value) {
+    RegisterBinding(Calls::Transform::set_parentInternal, +[](ScriptingObjectPtr self, ScriptingObjectPtr value) {
         Transform& transform = Self(self);
         SetParent(transform, ScriptingObjectToOptionalNative<Transform>(value), true);
     });
-    RegisterBinding("MoxelEngine.Transform::SetParent",
-                    +[](ScriptingObjectPtr self, ScriptingObjectPtr parent, bool worldPositionStays) {
+    RegisterBinding(Calls::Transform::SetParent, +[](ScriptingObjectPtr self, ScriptingObjectPtr parent, bool worldPositionStays) {
                         Transform& transform = Self(self);
                         SetParent(transform, ScriptingObjectToOptionalNative<Transform>(parent), worldPositionStays);
                     });
-    RegisterBinding("MoxelEngine.Transform::get_childCount", &ChildCount);
-    RegisterBinding("MoxelEngine.Transform::GetChildCount", &ChildCount);
-    RegisterBinding("MoxelEngine.Transform::GetChild", +[](ScriptingObjectPtr self, int32_t index) {
+    RegisterBinding(Calls::Transform::get_childCount, &ChildCount);
+    RegisterBinding(Calls::Transform::GetChildCount, &ChildCount);
+    RegisterBinding(Calls::Transform::GetChild, +[](ScriptingObjectPtr self, int32_t index) {
         Transform& transform = Self(self);
         if (index < 0 || index >= transform.GetChildrenCount())
             RaiseEngineException("%s", kChildOutOfBounds);
         return NativeToScriptingObject(transform.GetChild(index));
     });
-    RegisterBinding("MoxelEngine.Transform::SetAsFirstSibling", +[](ScriptingObjectPtr self) {
+    RegisterBinding(Calls::Transform::SetAsFirstSibling, +[](ScriptingObjectPtr self) {
         Transform& transform = Self(self);
         SetSiblingIndex(transform, 0, true);
     });
-    RegisterBinding("MoxelEngine.Transform::Find", +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
+    RegisterBinding(Calls::Transform::Find, +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
         Transform& transform = Self(self);
         const std::string path = ICallString{name}.ToUTF8();
         return NativeToScriptingObject(FindRelativeTransformWithPath(transform, path.c_str(), false));

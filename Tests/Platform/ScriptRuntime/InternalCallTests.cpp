@@ -1,8 +1,9 @@
 // Internal calls: registration by managed name, resolution at the first call
-// (full name, then the text before "("), and refusal of every name or
-// signature nobody registered.
+// (full name, then the text before "("), refusal of every name or signature
+// nobody registered, and the declarations both sides of a call share.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "Platform/ScriptRuntime/Exception.h"
@@ -68,5 +69,53 @@ TEST(InternalCall, UnregisteredNamesAndOtherSignaturesAreNeverCalled)
     std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(std::string::npos, log.find("Test.Renderer::get_enabled() is not registered"));
     EXPECT_NE(std::string::npos, log.find("another C++ signature"));
+}
+// Declared at namespace scope, as the scripting API's declarations are.
+const ostrac::DeclaredCall<int32_t(void*)> kDeclaredGetTag{"Test.Light::get_tag(Test.Light)"};
+const ostrac::DeclaredCall<void(void*, const float*)> kDeclaredSetIntensity{
+    "Test.Light::INTERNAL_set_intensity(Test.Light,System.Single&)"};
+
+int32_t GetTag(void*) { return 9; }
+float GetTagAsFloat(void*) { return 9.0f; }
+
+std::set<std::string> DeclaredNames()
+{
+    std::set<std::string> names;
+    ostrac::DeclaredCallBase::ForEach(
+        [](const ostrac::DeclaredCallBase& call, void* context) {
+            static_cast<std::set<std::string>*>(context)->insert(call.FullName());
+        },
+        &names);
+    return names;
+}
+
+TEST(DeclaredCall, EveryNamespaceScopeDeclarationIsListedBeforeMainRuns)
+{
+    std::set<std::string> names = DeclaredNames();
+    EXPECT_EQ(1u, names.count("Test.Light::get_tag(Test.Light)"));
+    EXPECT_EQ(1u, names.count("Test.Light::INTERNAL_set_intensity(Test.Light,System.Single&)"));
+}
+
+TEST(DeclaredCall, ItsBindingIsRegisteredUnderTheBareNameAndAnswersTheCall)
+{
+    EXPECT_EQ("Test.Light::INTERNAL_set_intensity", kDeclaredSetIntensity.BareName());
+    EXPECT_FALSE(kDeclaredSetIntensity.FindsBinding());
+    kDeclaredSetIntensity.Register(&SetRotation);
+    EXPECT_TRUE(ostrac::IsInternalCallRegistered("Test.Light::INTERNAL_set_intensity"));
+    EXPECT_TRUE(kDeclaredSetIntensity.FindsBinding());
+    float intensity = 2.5f;
+    kDeclaredSetIntensity(nullptr, &intensity);
+    EXPECT_EQ(2.5f, g_Rotation);
+}
+
+// The compiler refuses a binding of another signature through the
+// declaration; one registered around it by name is never found.
+TEST(DeclaredCall, AFunctionOfAnotherSignatureUnderItsNameIsNoBinding)
+{
+    ostrac::RegisterInternalCall("Test.Light::get_tag", &GetTagAsFloat);
+    EXPECT_FALSE(kDeclaredGetTag.FindsBinding());
+    kDeclaredGetTag.Register(&GetTag);
+    EXPECT_TRUE(kDeclaredGetTag.FindsBinding());
+    EXPECT_EQ(9, kDeclaredGetTag(nullptr));
 }
 } // namespace

@@ -619,4 +619,32 @@ TEST(InternalCallTable, EveryRegisteredNameIsTheBareManagedName)
     ostrac::ClearInternalCalls();
     RegisterScriptingInternalCalls();
 }
+std::vector<const ostrac::DeclaredCallBase*> DeclaredCalls()
+{
+    std::vector<const ostrac::DeclaredCallBase*> calls;
+    ostrac::DeclaredCallBase::ForEach(
+        [](const ostrac::DeclaredCallBase& call, void* context) {
+            static_cast<std::vector<const ostrac::DeclaredCallBase*>*>(context)->push_back(&call);
+        },
+        &calls);
+    return calls;
+}
+
+TEST(InternalCallTable, EveryDeclaredCallFindsABindingOfItsSignatureByItsFullName)
+{
+    for (const ostrac::DeclaredCallBase* call : DeclaredCalls())
+        EXPECT_TRUE(call->FindsBinding()) << call->FullName();
+}
+
+// Bindings are registered under the name before "(", so two declarations
+// sharing it would answer each other's calls.
+TEST(InternalCallTable, NoTwoDeclaredCallsShareTheRegisteredName)
+{
+    std::map<std::string, std::string> fullNames;
+    for (const ostrac::DeclaredCallBase* call : DeclaredCalls())
+    {
+        auto [first, added] = fullNames.emplace(std::string(call->BareName()), call->FullName());
+        EXPECT_TRUE(added) << first->second << " and " << call->FullName();
+    }
+}
 }  // namespace
