@@ -4,8 +4,8 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/MoxelString.h"
 #include "Managed/Engine/ValueEquality.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/BoundsCalls.h"
 
 namespace MoxelEngine
 {
@@ -39,31 +39,23 @@ bool Bounds::Intersects(const Bounds& bounds) const
 
 bool Bounds::INTERNAL_CALL_Internal_Contains(Bounds& m, Vector3& point)
 {
-    static ostrac::InternalCall<bool(Bounds*, Vector3*)> call(
-        "MoxelEngine.Bounds::INTERNAL_CALL_Internal_Contains(MoxelEngine.Bounds&,MoxelEngine.Vector3&)");
-    return call(&m, &point);
+    return Calls::Bounds::INTERNAL_CALL_Internal_Contains(&m, &point);
 }
 
 float Bounds::INTERNAL_CALL_Internal_SqrDistance(Bounds& m, Vector3& point)
 {
-    static ostrac::InternalCall<float(Bounds*, Vector3*)> call(
-        "MoxelEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(MoxelEngine.Bounds&,MoxelEngine.Vector3&)");
-    return call(&m, &point);
+    return Calls::Bounds::INTERNAL_CALL_Internal_SqrDistance(&m, &point);
 }
 
 bool Bounds::INTERNAL_CALL_Internal_IntersectRay(Ray& ray, Bounds& bounds, float& distance)
 {
-    static ostrac::InternalCall<bool(Ray*, Bounds*, float*)> call(
-        "MoxelEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(MoxelEngine.Ray&,MoxelEngine.Bounds&,System.Single&)");
-    return call(&ray, &bounds, &distance);
+    return Calls::Bounds::INTERNAL_CALL_Internal_IntersectRay(&ray, &bounds, &distance);
 }
 
 Vector3 Bounds::INTERNAL_CALL_Internal_GetClosestPoint(Bounds& bounds, Vector3& point)
 {
-    static ostrac::InternalCall<void(Bounds*, Vector3*, Vector3*)> call(
-        "MoxelEngine.Bounds::INTERNAL_CALL_Internal_GetClosestPoint(MoxelEngine.Bounds&,MoxelEngine.Vector3&)");
     Vector3 result{};
-    call(&bounds, &point, &result);
+    Calls::Bounds::INTERNAL_CALL_Internal_GetClosestPoint(&bounds, &point, &result);
     return result;
 }
 

@@ -4,16 +4,14 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/Rigidbody2D.h"
 #include "Platform/ScriptRuntime/Cast.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/Collider2DCalls.h"
 
 namespace MoxelEngine
 {
 ostrac::Ref<Rigidbody2D> Collider2D::attachedRigidbody() const
 {
-    static ostrac::InternalCall<ostrac::Ref<ostrac::Object>(ostrac::Object*)> call(
-        "MoxelEngine.Collider2D::get_attachedRigidbody()");
-    return ostrac::CastTo<Rigidbody2D>(call(const_cast<Collider2D*>(this)));
+    return ostrac::CastTo<Rigidbody2D>(Calls::Collider2D::get_attachedRigidbody(const_cast<Collider2D*>(this)));
 }
 }  // namespace MoxelEngine
 

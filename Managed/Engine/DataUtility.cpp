@@ -1,15 +1,13 @@
 // The managed half of DataUtility.
 #include "Managed/Engine/DataUtility.h"
 
-#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/InternalCalls/DataUtilityCalls.h"
 
 namespace MoxelEngine::Sprites
 {
 namespace
 {
-using SpriteValueCall = ostrac::InternalCall<void(ostrac::Object*, Vector4*)>;
-
-Vector4 ReadSpriteValue(SpriteValueCall& call, Sprite* sprite)
+Vector4 ReadSpriteValue(const Calls::DataUtility::SpriteValue& call, Sprite* sprite)
 {
     Vector4 result{};
     call(sprite, &result);
@@ -17,30 +15,16 @@ Vector4 ReadSpriteValue(SpriteValueCall& call, Sprite* sprite)
 }
 }  // namespace
 
-Vector4 DataUtility::GetInnerUV(Sprite* sprite)
-{
-    static SpriteValueCall call("MoxelEngine.Sprites.DataUtility::GetInnerUV(MoxelEngine.Sprite)");
-    return ReadSpriteValue(call, sprite);
-}
+Vector4 DataUtility::GetInnerUV(Sprite* sprite) { return ReadSpriteValue(Calls::DataUtility::GetInnerUV, sprite); }
 
-Vector4 DataUtility::GetOuterUV(Sprite* sprite)
-{
-    static SpriteValueCall call("MoxelEngine.Sprites.DataUtility::GetOuterUV(MoxelEngine.Sprite)");
-    return ReadSpriteValue(call, sprite);
-}
+Vector4 DataUtility::GetOuterUV(Sprite* sprite) { return ReadSpriteValue(Calls::DataUtility::GetOuterUV, sprite); }
 
-Vector4 DataUtility::GetPadding(Sprite* sprite)
-{
-    static SpriteValueCall call("MoxelEngine.Sprites.DataUtility::GetPadding(MoxelEngine.Sprite)");
-    return ReadSpriteValue(call, sprite);
-}
+Vector4 DataUtility::GetPadding(Sprite* sprite) { return ReadSpriteValue(Calls::DataUtility::GetPadding, sprite); }
 
 Vector2 DataUtility::GetMinSize(Sprite* sprite)
 {
-    static ostrac::InternalCall<void(ostrac::Object*, Vector2*)> call(
-        "MoxelEngine.Sprites.DataUtility::Internal_GetMinSize(MoxelEngine.Sprite,MoxelEngine.Vector2&)");
     Vector2 result{};
-    call(sprite, &result);
+    Calls::DataUtility::Internal_GetMinSize(sprite, &result);
     return result;
 }
 }  // namespace MoxelEngine::Sprites

@@ -5,38 +5,24 @@
 #include "Managed/Engine/Material.h"
 #include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/Exception.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/FontCalls.h"
 
 namespace MoxelEngine
 {
-using ostrac::InternalCall;
 
 ostrac::Ref<Font::TextureRebuiltHandler> Font::textureRebuilt;
 
 ostrac::Ref<Material> Font::material() const
 {
-    static InternalCall<ostrac::Ref<ostrac::Object>(ostrac::Object*)> call("MoxelEngine.Font::get_material()");
-    return ostrac::CastTo<Material>(call(const_cast<Font*>(this)));
+    return ostrac::CastTo<Material>(Calls::Font::get_material(const_cast<Font*>(this)));
 }
 
-bool Font::HasCharacter(char16_t c) const
-{
-    static InternalCall<bool(ostrac::Object*, char16_t)> call("MoxelEngine.Font::HasCharacter(System.Char)");
-    return call(const_cast<Font*>(this), c);
-}
+bool Font::HasCharacter(char16_t c) const { return Calls::Font::HasCharacter(const_cast<Font*>(this), c); }
 
-bool Font::dynamic() const
-{
-    static InternalCall<bool(ostrac::Object*)> call("MoxelEngine.Font::get_dynamic()");
-    return call(const_cast<Font*>(this));
-}
+bool Font::dynamic() const { return Calls::Font::get_dynamic(const_cast<Font*>(this)); }
 
-int32_t Font::fontSize() const
-{
-    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.Font::get_fontSize()");
-    return call(const_cast<Font*>(this));
-}
+int32_t Font::fontSize() const { return Calls::Font::get_fontSize(const_cast<Font*>(this)); }
 
 void Font::add_textureRebuilt(TextureRebuiltHandler* handler)
 {

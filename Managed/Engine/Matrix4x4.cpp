@@ -5,8 +5,8 @@
 #include "Managed/Engine/MoxelString.h"
 #include "Managed/Engine/ValueEquality.h"
 #include "Platform/ScriptRuntime/Exception.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/Matrix4x4Calls.h"
 
 namespace MoxelEngine
 {
@@ -109,35 +109,27 @@ Matrix4x4 Matrix4x4::identity()
 
 Matrix4x4 Matrix4x4::INTERNAL_CALL_Inverse(Matrix4x4& m)
 {
-    static ostrac::InternalCall<void(Matrix4x4*, Matrix4x4*)> call(
-        "MoxelEngine.Matrix4x4::INTERNAL_CALL_Inverse(MoxelEngine.Matrix4x4&)");
     Matrix4x4 result{};
-    call(&m, &result);
+    Calls::Matrix4x4::INTERNAL_CALL_Inverse(&m, &result);
     return result;
 }
 
 Matrix4x4 Matrix4x4::INTERNAL_CALL_Transpose(Matrix4x4& m)
 {
-    static ostrac::InternalCall<void(Matrix4x4*, Matrix4x4*)> call(
-        "MoxelEngine.Matrix4x4::INTERNAL_CALL_Transpose(MoxelEngine.Matrix4x4&)");
     Matrix4x4 result{};
-    call(&m, &result);
+    Calls::Matrix4x4::INTERNAL_CALL_Transpose(&m, &result);
     return result;
 }
 
 bool Matrix4x4::INTERNAL_CALL_Invert(Matrix4x4& inMatrix, Matrix4x4& dest)
 {
-    static ostrac::InternalCall<bool(Matrix4x4*, Matrix4x4*)> call(
-        "MoxelEngine.Matrix4x4::INTERNAL_CALL_Invert(MoxelEngine.Matrix4x4&,MoxelEngine.Matrix4x4&)");
-    return call(&inMatrix, &dest);
+    return Calls::Matrix4x4::INTERNAL_CALL_Invert(&inMatrix, &dest);
 }
 
 Matrix4x4 Matrix4x4::INTERNAL_CALL_TRS(Vector3& pos, Quaternion& q, Vector3& s)
 {
-    static ostrac::InternalCall<void(Vector3*, Quaternion*, Vector3*, Matrix4x4*)> call(
-        "MoxelEngine.Matrix4x4::INTERNAL_CALL_TRS(MoxelEngine.Vector3&,MoxelEngine.Quaternion&,MoxelEngine.Vector3&)");
     Matrix4x4 result{};
-    call(&pos, &q, &s, &result);
+    Calls::Matrix4x4::INTERNAL_CALL_TRS(&pos, &q, &s, &result);
     return result;
 }
 
@@ -169,27 +161,21 @@ bool Matrix4x4::Invert(const Matrix4x4& inMatrix, Matrix4x4& dest)
 
 bool Matrix4x4::isIdentity() const
 {
-    static ostrac::InternalCall<bool(Matrix4x4*)> call("MoxelEngine.Matrix4x4::get_isIdentity()");
     Matrix4x4 self = *this;
-    return call(&self);
+    return Calls::Matrix4x4::get_isIdentity(&self);
 }
 
 Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar)
 {
-    static ostrac::InternalCall<void(float, float, float, float, float, float, Matrix4x4*)> call(
-        "MoxelEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single,System.Single,System.Single,"
-        "System.Single)");
     Matrix4x4 result{};
-    call(left, right, bottom, top, zNear, zFar, &result);
+    Calls::Matrix4x4::Ortho(left, right, bottom, top, zNear, zFar, &result);
     return result;
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fov, float aspect, float zNear, float zFar)
 {
-    static ostrac::InternalCall<void(float, float, float, float, Matrix4x4*)> call(
-        "MoxelEngine.Matrix4x4::Perspective(System.Single,System.Single,System.Single,System.Single)");
     Matrix4x4 result{};
-    call(fov, aspect, zNear, zFar, &result);
+    Calls::Matrix4x4::Perspective(fov, aspect, zNear, zFar, &result);
     return result;
 }
 

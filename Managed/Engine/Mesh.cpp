@@ -5,6 +5,7 @@
 #include "Managed/Engine/EngineCalls.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/MeshCalls.h"
 
 namespace MoxelEngine
 {
@@ -15,51 +16,42 @@ ostrac::Ref<Mesh> Mesh::Create()
     return created;
 }
 
-void Mesh::Internal_Create(Mesh* mesh)
-{
-    CallEngine<"MoxelEngine.Mesh::Internal_Create(MoxelEngine.Mesh)", void>(AsReceiver(mesh));
-}
+void Mesh::Internal_Create(Mesh* mesh) { Calls::Mesh::Internal_Create(AsReceiver(mesh)); }
 
 void Mesh::Clear() { Clear(true); }
 
-void Mesh::Clear(bool keepVertexLayout)
-{
-    CallEngine<"MoxelEngine.Mesh::Clear(System.Boolean)", void>(AsReceiver(this), keepVertexLayout);
-}
+void Mesh::Clear(bool keepVertexLayout) { Calls::Mesh::Clear(AsReceiver(this), keepVertexLayout); }
 
 void Mesh::set_vertices(const ostrac::Array<Vector3>& value)
 {
-    CallEngine<"MoxelEngine.Mesh::set_vertices(MoxelEngine.Vector3[])", void>(AsReceiver(this), value.GetObject());
+    Calls::Mesh::set_vertices(AsReceiver(this), value.GetObject());
 }
 
 void Mesh::set_normals(const ostrac::Array<Vector3>& value)
 {
-    CallEngine<"MoxelEngine.Mesh::set_normals(MoxelEngine.Vector3[])", void>(AsReceiver(this), value.GetObject());
+    Calls::Mesh::set_normals(AsReceiver(this), value.GetObject());
 }
 
 void Mesh::set_tangents(const ostrac::Array<Vector4>& value)
 {
-    CallEngine<"MoxelEngine.Mesh::set_tangents(MoxelEngine.Vector4[])", void>(AsReceiver(this), value.GetObject());
+    Calls::Mesh::set_tangents(AsReceiver(this), value.GetObject());
 }
 
-void Mesh::set_uv(const ostrac::Array<Vector2>& value)
-{
-    CallEngine<"MoxelEngine.Mesh::set_uv(MoxelEngine.Vector2[])", void>(AsReceiver(this), value.GetObject());
-}
+void Mesh::set_uv(const ostrac::Array<Vector2>& value) { Calls::Mesh::set_uv(AsReceiver(this), value.GetObject()); }
 
 void Mesh::set_colors32(const ostrac::Array<Color32>& value)
 {
-    CallEngine<"MoxelEngine.Mesh::set_colors32(MoxelEngine.Color32[])", void>(AsReceiver(this), value.GetObject());
+    Calls::Mesh::set_colors32(AsReceiver(this), value.GetObject());
 }
 
 void Mesh::set_triangles(const ostrac::Array<int32_t>& value)
 {
-    CallEngine<"MoxelEngine.Mesh::set_triangles(System.Int32[])", void>(AsReceiver(this), value.GetObject());
+    Calls::Mesh::set_triangles(AsReceiver(this), value.GetObject());
 }
 
-void Mesh::RecalculateBounds() { CallEngine<"MoxelEngine.Mesh::RecalculateBounds()", void>(AsReceiver(this)); }
+void Mesh::RecalculateBounds() { Calls::Mesh::RecalculateBounds(AsReceiver(this)); }
 
-int32_t Mesh::vertexCount() const { return CallEngine<"MoxelEngine.Mesh::get_vertexCount()", int32_t>(AsReceiver(this)); }
+int32_t Mesh::vertexCount() const { return Calls::Mesh::get_vertexCount(AsReceiver(this)); }
 }  // namespace MoxelEngine
 
 MOXEL_ENGINE_CLASS(MoxelEngine::Mesh, MoxelEngine::Object, "Mesh") {}

@@ -5,6 +5,7 @@
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/GradientCalls.h"
 
 namespace MoxelEngine
 {
@@ -19,8 +20,6 @@ void CallBinding(ostrac::Object* owner)
 }
 
 constexpr char kAnimationCurveCleanup[] = "MoxelEngine.AnimationCurve::Cleanup()";
-constexpr char kGradientInit[] = "MoxelEngine.Gradient::Init()";
-constexpr char kGradientCleanup[] = "MoxelEngine.Gradient::Cleanup()";
 }  // namespace
 
 ostrac::Ref<AnimationCurve> AnimationCurve::Create(const ostrac::Array<Keyframe>& keys)
@@ -38,8 +37,8 @@ void AnimationCurve::InitWithKeys(ostrac::ArrayBase* keys)
     call(this, keys);
 }
 void AnimationCurve::Cleanup() { CallBinding<kAnimationCurveCleanup>(this); }
-void Gradient::Init() { CallBinding<kGradientInit>(this); }
-void Gradient::Cleanup() { CallBinding<kGradientCleanup>(this); }
+void Gradient::Init() { Calls::Gradient::Init(this); }
+void Gradient::Cleanup() { Calls::Gradient::Cleanup(this); }
 
 struct NativeWrapperAccess
 {

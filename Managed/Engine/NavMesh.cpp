@@ -3,7 +3,7 @@
 #include "Managed/Engine/NavMesh.h"
 
 #include "Platform/ScriptRuntime/Exception.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/InternalCalls/NavMeshCalls.h"
 
 namespace MoxelEngine
 {
@@ -18,9 +18,6 @@ bool NavMesh::CalculatePath(Vector3 sourcePosition, Vector3 targetPosition, int3
 bool NavMesh::CalculatePathInternal(Vector3 sourcePosition, Vector3 targetPosition, int32_t areaMask,
                                     NavMeshPath* path)
 {
-    static ostrac::InternalCall<bool(Vector3*, Vector3*, int32_t, ostrac::Object*)> call(
-        "MoxelEngine.NavMesh::INTERNAL_CALL_CalculatePathInternal(MoxelEngine.Vector3&,MoxelEngine.Vector3&,"
-        "System.Int32,MoxelEngine.NavMeshPath)");
-    return call(&sourcePosition, &targetPosition, areaMask, path);
+    return Calls::NavMesh::INTERNAL_CALL_CalculatePathInternal(&sourcePosition, &targetPosition, areaMask, path);
 }
 }  // namespace MoxelEngine

@@ -3,19 +3,17 @@
 #include "Managed/Engine/NavMeshPath.h"
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/NavMeshPathCalls.h"
 
 namespace MoxelEngine
 {
-using ostrac::InternalCall;
 
 ostrac::Ref<NavMeshPath> NavMeshPath::Create()
 {
     ostrac::Ref<NavMeshPath> path = ostrac::New<NavMeshPath>();
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.NavMeshPath::.ctor()");
-    call(path.Get());
+    Calls::NavMeshPath::ctor(path.Get());
     path->m_corners = nullptr;
     return path;
 }
@@ -28,8 +26,7 @@ ostrac::Array<Vector3> NavMeshPath::corners()
 
 void NavMeshPath::ClearCorners()
 {
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.NavMeshPath::ClearCornersInternal()");
-    call(this);
+    Calls::NavMeshPath::ClearCornersInternal(this);
     m_corners = nullptr;
 }
 
@@ -37,16 +34,10 @@ void NavMeshPath::CalculateCorners()
 {
     if (m_corners)
         return;
-    static InternalCall<ostrac::Ref<ostrac::ArrayBase>(ostrac::Object*)> call(
-        "MoxelEngine.NavMeshPath::CalculateCornersInternal()");
-    m_corners = ostrac::Array<Vector3>::FromObject(call(this).Get());
+    m_corners = ostrac::Array<Vector3>::FromObject(Calls::NavMeshPath::CalculateCornersInternal(this).Get());
 }
 
-void NavMeshPath::DestroyNavMeshPath()
-{
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.NavMeshPath::DestroyNavMeshPath()");
-    call(this);
-}
+void NavMeshPath::DestroyNavMeshPath() { Calls::NavMeshPath::DestroyNavMeshPath(this); }
 
 // The native path goes back even when freeing it raised; the exception
 // then goes on.

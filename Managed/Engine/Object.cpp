@@ -3,14 +3,13 @@
 
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/ValueTypes.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/ObjectCalls.h"
 
 namespace MoxelEngine
 {
 namespace
 {
-using ostrac::InternalCall;
 using ostrac::Ref;
 using ObjectRef = Ref<ostrac::Object>;
 using ArrayRef = Ref<ostrac::ArrayBase>;
@@ -43,81 +42,41 @@ void Object::CheckNullArgument(const ostrac::Object* argument, const char* messa
         ostrac::Raise<ostrac::ArgumentException>(message);
 }
 
-StringRef Object::name() const
-{
-    static InternalCall<StringRef(ostrac::Object*)> call("MoxelEngine.Object::get_name()");
-    return call(const_cast<Object*>(this));
-}
+StringRef Object::name() const { return Calls::Object::get_name(const_cast<Object*>(this)); }
 
-void Object::set_name(const StringRef& value)
-{
-    static InternalCall<void(ostrac::Object*, ostrac::String*)> call("MoxelEngine.Object::set_name(System.String)");
-    call(this, value.Get());
-}
+void Object::set_name(const StringRef& value) { Calls::Object::set_name(this, value.Get()); }
 
-void Object::set_hideFlags(HideFlags value)
-{
-    static InternalCall<void(ostrac::Object*, int32_t)> call(
-        "MoxelEngine.Object::set_hideFlags(MoxelEngine.HideFlags)");
-    call(this, static_cast<int32_t>(value));
-}
+void Object::set_hideFlags(HideFlags value) { Calls::Object::set_hideFlags(this, static_cast<int32_t>(value)); }
 
-StringRef Object::ToString() const
-{
-    static InternalCall<StringRef(ostrac::Object*)> call("MoxelEngine.Object::ToString(MoxelEngine.Object)");
-    return call(const_cast<Object*>(this));
-}
+StringRef Object::ToString() const { return Calls::Object::ToString(const_cast<Object*>(this)); }
 
 Ref<Object> Object::Instantiate(const Ref<Object>& original)
 {
     CheckNullArgument(original.Get(), kInstantiateNull);
-    static InternalCall<ObjectRef(ostrac::Object*)> call(
-        "MoxelEngine.Object::Internal_CloneSingle(MoxelEngine.Object)");
-    return ostrac::CastTo<Object>(call(original.Get()));
+    return ostrac::CastTo<Object>(Calls::Object::Internal_CloneSingle(original.Get()));
 }
 
 Ref<Object> Object::Instantiate(const Ref<Object>& original, const Vector3& position, const Quaternion& rotation)
 {
     CheckNullArgument(original.Get(), kInstantiateNull);
-    static InternalCall<ObjectRef(ostrac::Object*, Vector3*, Quaternion*)> call(
-        "MoxelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle(MoxelEngine.Object,MoxelEngine.Vector3&,"
-        "MoxelEngine.Quaternion&)");
     Vector3 place = position;
     Quaternion turn = rotation;
-    return ostrac::CastTo<Object>(call(original.Get(), &place, &turn));
+    return ostrac::CastTo<Object>(
+        Calls::Object::INTERNAL_CALL_Internal_InstantiateSingle(original.Get(), &place, &turn));
 }
 
-void Object::Destroy(const Ref<Object>& object, float delay)
-{
-    static InternalCall<void(ostrac::Object*, float)> call(
-        "MoxelEngine.Object::Destroy(MoxelEngine.Object,System.Single)");
-    call(object.Get(), delay);
-}
+void Object::Destroy(const Ref<Object>& object, float delay) { Calls::Object::Destroy(object.Get(), delay); }
 
 void Object::DestroyImmediate(const Ref<Object>& object, bool allowDestroyingAssets)
 {
-    static InternalCall<void(ostrac::Object*, bool)> call(
-        "MoxelEngine.Object::DestroyImmediate(MoxelEngine.Object,System.Boolean)");
-    call(object.Get(), allowDestroyingAssets);
+    Calls::Object::DestroyImmediate(object.Get(), allowDestroyingAssets);
 }
 
-void Object::DontDestroyOnLoad(const Ref<Object>& target)
-{
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.Object::DontDestroyOnLoad(MoxelEngine.Object)");
-    call(target.Get());
-}
+void Object::DontDestroyOnLoad(const Ref<Object>& target) { Calls::Object::DontDestroyOnLoad(target.Get()); }
 
-ArrayRef Object::FindObjectsOfType(ostrac::Object* type)
-{
-    static InternalCall<ArrayRef(ostrac::Object*)> call("MoxelEngine.Object::FindObjectsOfType(System.Type)");
-    return call(type);
-}
+ArrayRef Object::FindObjectsOfType(ostrac::Object* type) { return Calls::Object::FindObjectsOfType(type); }
 
-ArrayRef Object::FindSceneObjectsOfType(ostrac::Object* type)
-{
-    static InternalCall<ArrayRef(ostrac::Object*)> call("MoxelEngine.Object::FindSceneObjectsOfType(System.Type)");
-    return call(type);
-}
+ArrayRef Object::FindSceneObjectsOfType(ostrac::Object* type) { return Calls::Object::FindSceneObjectsOfType(type); }
 
 Ref<Object> Object::FindObjectOfType(ostrac::Object* type)
 {

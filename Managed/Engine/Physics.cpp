@@ -2,7 +2,7 @@
 // internal calls by full name.
 #include "Managed/Engine/Physics.h"
 
-#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/InternalCalls/PhysicsCalls.h"
 
 namespace MoxelEngine
 {
@@ -24,10 +24,7 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, fl
 bool Physics::Internal_Raycast(Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float maxDistance,
                                int32_t layermask)
 {
-    static ostrac::InternalCall<bool(Vector3*, Vector3*, RaycastHit*, float, int32_t)> call(
-        "MoxelEngine.Physics::INTERNAL_CALL_Internal_Raycast(MoxelEngine.Vector3&,MoxelEngine.Vector3&,"
-        "MoxelEngine.RaycastHit&,System.Single,System.Int32)");
-    return call(&origin, &direction, &hitInfo, maxDistance, layermask);
+    return Calls::Physics::INTERNAL_CALL_Internal_Raycast(&origin, &direction, &hitInfo, maxDistance, layermask);
 }
 
 ostrac::Array<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask)
@@ -38,10 +35,8 @@ ostrac::Array<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance,
 ostrac::Array<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                               int32_t layermask)
 {
-    static ostrac::InternalCall<ostrac::Ref<ostrac::ArrayBase>(Vector3*, Vector3*, float, int32_t)> call(
-        "MoxelEngine.Physics::INTERNAL_CALL_RaycastAll(MoxelEngine.Vector3&,MoxelEngine.Vector3&,System.Single,"
-        "System.Int32)");
-    ostrac::Ref<ostrac::ArrayBase> hits = call(&origin, &direction, maxDistance, layermask);
+    ostrac::Ref<ostrac::ArrayBase> hits =
+        Calls::Physics::INTERNAL_CALL_RaycastAll(&origin, &direction, maxDistance, layermask);
     return ostrac::Array<RaycastHit>::FromObject(hits.Get());
 }
 }  // namespace MoxelEngine

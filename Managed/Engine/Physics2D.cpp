@@ -2,7 +2,7 @@
 // the internal calls by full name.
 #include "Managed/Engine/Physics2D.h"
 
-#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/InternalCalls/Physics2DCalls.h"
 
 namespace MoxelEngine
 {
@@ -34,22 +34,18 @@ void Physics2D::Internal_Raycast(Vector2 origin, Vector2 direction, float distan
                                  float maxDepth, RaycastHit2D& raycastHit)
 {
     EnsureStaticInitialization();
-    static ostrac::InternalCall<void(Vector2*, Vector2*, float, int32_t, float, float, RaycastHit2D*)> call(
-        "MoxelEngine.Physics2D::INTERNAL_CALL_Internal_Raycast(MoxelEngine.Vector2&,MoxelEngine.Vector2&,"
-        "System.Single,System.Int32,System.Single,System.Single,MoxelEngine.RaycastHit2D&)");
-    call(&origin, &direction, distance, layerMask, minDepth, maxDepth, &raycastHit);
+    Calls::Physics2D::INTERNAL_CALL_Internal_Raycast(&origin, &direction, distance, layerMask, minDepth, maxDepth,
+                                                     &raycastHit);
 }
 
 ostrac::Array<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
                                                   int32_t layerMask)
 {
     EnsureStaticInitialization();
-    static ostrac::InternalCall<ostrac::Ref<ostrac::ArrayBase>(Vector2*, Vector2*, float, int32_t, float, float)>
-        call("MoxelEngine.Physics2D::INTERNAL_CALL_RaycastAll(MoxelEngine.Vector2&,MoxelEngine.Vector2&,"
-             "System.Single,System.Int32,System.Single,System.Single)");
     float minDepth = -kInfinity;
     float maxDepth = kInfinity;
-    ostrac::Ref<ostrac::ArrayBase> hits = call(&origin, &direction, distance, layerMask, minDepth, maxDepth);
+    ostrac::Ref<ostrac::ArrayBase> hits =
+        Calls::Physics2D::INTERNAL_CALL_RaycastAll(&origin, &direction, distance, layerMask, minDepth, maxDepth);
     return ostrac::Array<RaycastHit2D>::FromObject(hits.Get());
 }
 }  // namespace MoxelEngine

@@ -4,8 +4,8 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/MoxelString.h"
 #include "Managed/Engine/ValueEquality.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/QuaternionCalls.h"
 
 namespace MoxelEngine
 {
@@ -18,46 +18,36 @@ constexpr float kSameRotationDot = 0.999999f;
 
 Quaternion Quaternion::INTERNAL_CALL_LookRotation(Vector3& forward, Vector3& upwards)
 {
-    static ostrac::InternalCall<void(Vector3*, Vector3*, Quaternion*)> call(
-        "MoxelEngine.Quaternion::INTERNAL_CALL_LookRotation(MoxelEngine.Vector3&,MoxelEngine.Vector3&)");
     Quaternion result{};
-    call(&forward, &upwards, &result);
+    Calls::Quaternion::INTERNAL_CALL_LookRotation(&forward, &upwards, &result);
     return result;
 }
 
 Quaternion Quaternion::INTERNAL_CALL_Slerp(Quaternion& from, Quaternion& to, float t)
 {
-    static ostrac::InternalCall<void(Quaternion*, Quaternion*, float, Quaternion*)> call(
-        "MoxelEngine.Quaternion::INTERNAL_CALL_Slerp(MoxelEngine.Quaternion&,MoxelEngine.Quaternion&,System.Single)");
     Quaternion result{};
-    call(&from, &to, t, &result);
+    Calls::Quaternion::INTERNAL_CALL_Slerp(&from, &to, t, &result);
     return result;
 }
 
 Quaternion Quaternion::INTERNAL_CALL_Inverse(Quaternion& rotation)
 {
-    static ostrac::InternalCall<void(Quaternion*, Quaternion*)> call(
-        "MoxelEngine.Quaternion::INTERNAL_CALL_Inverse(MoxelEngine.Quaternion&)");
     Quaternion result{};
-    call(&rotation, &result);
+    Calls::Quaternion::INTERNAL_CALL_Inverse(&rotation, &result);
     return result;
 }
 
 Vector3 Quaternion::INTERNAL_CALL_Internal_ToEulerRad(Quaternion& rotation)
 {
-    static ostrac::InternalCall<void(Quaternion*, Vector3*)> call(
-        "MoxelEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(MoxelEngine.Quaternion&)");
     Vector3 result{};
-    call(&rotation, &result);
+    Calls::Quaternion::INTERNAL_CALL_Internal_ToEulerRad(&rotation, &result);
     return result;
 }
 
 Quaternion Quaternion::INTERNAL_CALL_Internal_FromEulerRad(Vector3& euler)
 {
-    static ostrac::InternalCall<void(Vector3*, Quaternion*)> call(
-        "MoxelEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad(MoxelEngine.Vector3&)");
     Quaternion result{};
-    call(&euler, &result);
+    Calls::Quaternion::INTERNAL_CALL_Internal_FromEulerRad(&euler, &result);
     return result;
 }
 

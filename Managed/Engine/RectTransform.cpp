@@ -8,6 +8,7 @@
 #include "Managed/Engine/ValuePropertyCalls.h"
 #include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/TransformCalls.h"
 
 namespace MoxelEngine
 {
@@ -43,60 +44,42 @@ void RectTransform::SendReapplyDrivenProperties(RectTransform* driven)
         handlers->Invoke(driven);
 }
 
-Rect RectTransform::rect() const
-{
-    return GetValueByCall<"MoxelEngine.RectTransform::INTERNAL_get_rect(MoxelEngine.Rect&)", Rect>(this);
-}
+Rect RectTransform::rect() const { return GetValueByCall(Calls::RectTransform::INTERNAL_get_rect, this); }
 
-Vector2 RectTransform::anchorMin() const
-{
-    return GetValueByCall<"MoxelEngine.RectTransform::INTERNAL_get_anchorMin(MoxelEngine.Vector2&)", Vector2>(this);
-}
+Vector2 RectTransform::anchorMin() const { return GetValueByCall(Calls::RectTransform::INTERNAL_get_anchorMin, this); }
 
 void RectTransform::set_anchorMin(Vector2 value)
 {
-    SetValueByCall<"MoxelEngine.RectTransform::INTERNAL_set_anchorMin(MoxelEngine.Vector2&)">(this, value);
+    SetValueByCall(Calls::RectTransform::INTERNAL_set_anchorMin, this, value);
 }
 
-Vector2 RectTransform::anchorMax() const
-{
-    return GetValueByCall<"MoxelEngine.RectTransform::INTERNAL_get_anchorMax(MoxelEngine.Vector2&)", Vector2>(this);
-}
+Vector2 RectTransform::anchorMax() const { return GetValueByCall(Calls::RectTransform::INTERNAL_get_anchorMax, this); }
 
 void RectTransform::set_anchorMax(Vector2 value)
 {
-    SetValueByCall<"MoxelEngine.RectTransform::INTERNAL_set_anchorMax(MoxelEngine.Vector2&)">(this, value);
+    SetValueByCall(Calls::RectTransform::INTERNAL_set_anchorMax, this, value);
 }
 
 Vector2 RectTransform::anchoredPosition() const
 {
-    return GetValueByCall<"MoxelEngine.RectTransform::INTERNAL_get_anchoredPosition(MoxelEngine.Vector2&)", Vector2>(this);
+    return GetValueByCall(Calls::RectTransform::INTERNAL_get_anchoredPosition, this);
 }
 
 void RectTransform::set_anchoredPosition(Vector2 value)
 {
-    SetValueByCall<"MoxelEngine.RectTransform::INTERNAL_set_anchoredPosition(MoxelEngine.Vector2&)">(this, value);
+    SetValueByCall(Calls::RectTransform::INTERNAL_set_anchoredPosition, this, value);
 }
 
-Vector2 RectTransform::sizeDelta() const
-{
-    return GetValueByCall<"MoxelEngine.RectTransform::INTERNAL_get_sizeDelta(MoxelEngine.Vector2&)", Vector2>(this);
-}
+Vector2 RectTransform::sizeDelta() const { return GetValueByCall(Calls::RectTransform::INTERNAL_get_sizeDelta, this); }
 
 void RectTransform::set_sizeDelta(Vector2 value)
 {
-    SetValueByCall<"MoxelEngine.RectTransform::INTERNAL_set_sizeDelta(MoxelEngine.Vector2&)">(this, value);
+    SetValueByCall(Calls::RectTransform::INTERNAL_set_sizeDelta, this, value);
 }
 
-Vector2 RectTransform::pivot() const
-{
-    return GetValueByCall<"MoxelEngine.RectTransform::INTERNAL_get_pivot(MoxelEngine.Vector2&)", Vector2>(this);
-}
+Vector2 RectTransform::pivot() const { return GetValueByCall(Calls::RectTransform::INTERNAL_get_pivot, this); }
 
-void RectTransform::set_pivot(Vector2 value)
-{
-    SetValueByCall<"MoxelEngine.RectTransform::INTERNAL_set_pivot(MoxelEngine.Vector2&)">(this, value);
-}
+void RectTransform::set_pivot(Vector2 value) { SetValueByCall(Calls::RectTransform::INTERNAL_set_pivot, this, value); }
 
 void RectTransform::GetLocalCorners(const ostrac::Array<Vector3>& fourCornersArray) const
 {

@@ -5,12 +5,12 @@
 #include "Managed/Engine/Camera.h"
 #include "Managed/Engine/Canvas.h"
 #include "Managed/Engine/EngineAssembly.h"
-#include "Managed/Engine/EngineCalls.h"
 #include "Managed/Engine/Plane.h"
 #include "Managed/Engine/RectTransform.h"
 #include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/RectTransformUtilityCalls.h"
 
 namespace MoxelEngine
 {
@@ -45,19 +45,16 @@ void RectTransformUtility::EnsureStatics()
 bool RectTransformUtility::RectangleContainsScreenPoint(RectTransform* rect, Vector2 screenPoint, Camera* cam)
 {
     EnsureStatics();
-    return CallEngine<"MoxelEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint("
-                      "MoxelEngine.RectTransform,MoxelEngine.Vector2&,MoxelEngine.Camera)",
-                      bool>(static_cast<ostrac::Object*>(rect), &screenPoint, static_cast<ostrac::Object*>(cam));
+    return Calls::RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint(
+        static_cast<ostrac::Object*>(rect), &screenPoint, static_cast<ostrac::Object*>(cam));
 }
 
 Vector2 RectTransformUtility::PixelAdjustPoint(Vector2 point, Transform* elementTransform, Canvas* canvas)
 {
     EnsureStatics();
     Vector2 output(0.0f, 0.0f);
-    CallEngine<"MoxelEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(MoxelEngine.Vector2&,"
-               "MoxelEngine.Transform,MoxelEngine.Canvas,MoxelEngine.Vector2&)",
-               void>(&point, static_cast<ostrac::Object*>(elementTransform), static_cast<ostrac::Object*>(canvas),
-                     &output);
+    Calls::RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(&point, static_cast<ostrac::Object*>(elementTransform),
+                                                                static_cast<ostrac::Object*>(canvas), &output);
     return output;
 }
 
@@ -65,8 +62,8 @@ Rect RectTransformUtility::PixelAdjustRect(RectTransform* rectTransform, Canvas*
 {
     EnsureStatics();
     Rect result{};
-    CallEngine<"MoxelEngine.RectTransformUtility::PixelAdjustRect(MoxelEngine.RectTransform,MoxelEngine.Canvas)", void>(
-        static_cast<ostrac::Object*>(rectTransform), static_cast<ostrac::Object*>(canvas), &result);
+    Calls::RectTransformUtility::PixelAdjustRect(static_cast<ostrac::Object*>(rectTransform),
+                                                 static_cast<ostrac::Object*>(canvas), &result);
     return result;
 }
 

@@ -2,12 +2,11 @@
 #include "Managed/Engine/RenderTexture.h"
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/RenderTextureCalls.h"
 
 namespace MoxelEngine
 {
-using ostrac::InternalCall;
 
 int32_t RenderTexture::width() const { return Internal_GetWidth(const_cast<RenderTexture*>(this)); }
 
@@ -15,16 +14,12 @@ int32_t RenderTexture::height() const { return Internal_GetHeight(const_cast<Ren
 
 int32_t RenderTexture::Internal_GetWidth(RenderTexture* texture)
 {
-    static InternalCall<int32_t(ostrac::Object*)> call(
-        "MoxelEngine.RenderTexture::Internal_GetWidth(MoxelEngine.RenderTexture)");
-    return call(texture);
+    return Calls::RenderTexture::Internal_GetWidth(texture);
 }
 
 int32_t RenderTexture::Internal_GetHeight(RenderTexture* texture)
 {
-    static InternalCall<int32_t(ostrac::Object*)> call(
-        "MoxelEngine.RenderTexture::Internal_GetHeight(MoxelEngine.RenderTexture)");
-    return call(texture);
+    return Calls::RenderTexture::Internal_GetHeight(texture);
 }
 }  // namespace MoxelEngine
 

@@ -1,7 +1,7 @@
 // The managed half of Resources.
 #include "Managed/Engine/Resources.h"
 
-#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/InternalCalls/ResourcesCalls.h"
 
 namespace MoxelEngine
 {
@@ -9,15 +9,11 @@ ostrac::Ref<Object> Resources::Load(ostrac::String* path) { return Load(path, os
 
 ostrac::Ref<Object> Resources::Load(ostrac::String* path, ostrac::Object* systemTypeInstance)
 {
-    static ostrac::InternalCall<ostrac::Ref<ostrac::Object>(ostrac::String*, ostrac::Object*)> call(
-        "MoxelEngine.Resources::Load(System.String,System.Type)");
-    return ostrac::CastTo<Object>(call(path, systemTypeInstance));
+    return ostrac::CastTo<Object>(Calls::Resources::Load(path, systemTypeInstance));
 }
 
 ostrac::Ref<ostrac::ArrayBase> Resources::FindObjectsOfTypeAll(ostrac::Object* type)
 {
-    static ostrac::InternalCall<ostrac::Ref<ostrac::ArrayBase>(ostrac::Object*)> call(
-        "MoxelEngine.Resources::FindObjectsOfTypeAll(System.Type)");
-    return call(type);
+    return Calls::Resources::FindObjectsOfTypeAll(type);
 }
 }  // namespace MoxelEngine

@@ -4,20 +4,19 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/EngineCalls.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/SkinnedMeshRendererCalls.h"
 
 namespace MoxelEngine
 {
 ostrac::Array<ostrac::Ref<Transform>> SkinnedMeshRenderer::bones() const
 {
-    const ostrac::Ref<ostrac::ArrayBase> bones =
-        CallEngine<"MoxelEngine.SkinnedMeshRenderer::get_bones()", ostrac::Ref<ostrac::ArrayBase>>(AsReceiver(this));
+    const ostrac::Ref<ostrac::ArrayBase> bones = Calls::SkinnedMeshRenderer::get_bones(AsReceiver(this));
     return ostrac::Array<ostrac::Ref<Transform>>::FromObject(bones.Get());
 }
 
 void SkinnedMeshRenderer::set_bones(const ostrac::Array<ostrac::Ref<Transform>>& value)
 {
-    CallEngine<"MoxelEngine.SkinnedMeshRenderer::set_bones(MoxelEngine.Transform[])", void>(AsReceiver(this),
-                                                                                             value.GetObject());
+    Calls::SkinnedMeshRenderer::set_bones(AsReceiver(this), value.GetObject());
 }
 }  // namespace MoxelEngine
 

@@ -4,8 +4,8 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/ValueEquality.h"
 #include "Platform/ScriptRuntime/Exception.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/SphericalHarmonicsL2Calls.h"
 
 namespace MoxelEngine::Rendering
 {
@@ -43,27 +43,18 @@ float& SphericalHarmonicsL2::operator()(int32_t rgb, int32_t coefficient)
 
 void SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal(SphericalHarmonicsL2& sh)
 {
-    static ostrac::InternalCall<void(SphericalHarmonicsL2*)> call(
-        "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal("
-        "MoxelEngine.Rendering.SphericalHarmonicsL2&)");
-    call(&sh);
+    Calls::SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal(&sh);
 }
 
 void SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal(Color& color, SphericalHarmonicsL2& sh)
 {
-    static ostrac::InternalCall<void(Color*, SphericalHarmonicsL2*)> call(
-        "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal(MoxelEngine.Color&,"
-        "MoxelEngine.Rendering.SphericalHarmonicsL2&)");
-    call(&color, &sh);
+    Calls::SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal(&color, &sh);
 }
 
 void SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(Vector3& direction, Color& color,
                                                                      SphericalHarmonicsL2& sh)
 {
-    static ostrac::InternalCall<void(Vector3*, Color*, SphericalHarmonicsL2*)> call(
-        "MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(MoxelEngine.Vector3&,"
-        "MoxelEngine.Color&,MoxelEngine.Rendering.SphericalHarmonicsL2&)");
-    call(&direction, &color, &sh);
+    Calls::SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(&direction, &color, &sh);
 }
 
 void SphericalHarmonicsL2::Clear() { INTERNAL_CALL_ClearInternal(*this); }

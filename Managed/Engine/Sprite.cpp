@@ -3,28 +3,23 @@
 
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/ValuePropertyCalls.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/SpriteCalls.h"
 
 namespace MoxelEngine
 {
-Rect Sprite::rect() const { return GetValueByCall<"MoxelEngine.Sprite::get_rect()", Rect>(this); }
+Rect Sprite::rect() const { return GetValueByCall(Calls::Sprite::get_rect, this); }
 
-float Sprite::pixelsPerUnit() const
-{
-    static ostrac::InternalCall<float(ostrac::Object*)> call("MoxelEngine.Sprite::get_pixelsPerUnit()");
-    return call(const_cast<Sprite*>(this));
-}
+float Sprite::pixelsPerUnit() const { return Calls::Sprite::get_pixelsPerUnit(const_cast<Sprite*>(this)); }
 
 ostrac::Ref<Texture2D> Sprite::texture() const
 {
-    static ostrac::InternalCall<ostrac::Ref<ostrac::Object>(ostrac::Object*)> call("MoxelEngine.Sprite::get_texture()");
-    return ostrac::CastTo<Texture2D>(call(const_cast<Sprite*>(this)));
+    return ostrac::CastTo<Texture2D>(Calls::Sprite::get_texture(const_cast<Sprite*>(this)));
 }
 
-Rect Sprite::textureRect() const { return GetValueByCall<"MoxelEngine.Sprite::get_textureRect()", Rect>(this); }
+Rect Sprite::textureRect() const { return GetValueByCall(Calls::Sprite::get_textureRect, this); }
 
-Vector4 Sprite::border() const { return GetValueByCall<"MoxelEngine.Sprite::get_border()", Vector4>(this); }
+Vector4 Sprite::border() const { return GetValueByCall(Calls::Sprite::get_border, this); }
 }  // namespace MoxelEngine
 
 MOXEL_ENGINE_CLASS(MoxelEngine::Sprite, MoxelEngine::Object, "Sprite") {}

@@ -1,11 +1,12 @@
 // Static members that are one internal call: the call site is a
 // function-local static per full name, resolved on its first call.
 //
-//   float Time::deltaTime() { return CallByName<"MoxelEngine.Time::get_deltaTime()", float()>(); }
+//   float Time::deltaTime() { return Calls::Time::get_deltaTime(); }
 #pragma once
 
 #include "Managed/Engine/ValuePropertyCalls.h"
 #include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/InternalCalls/TimeCalls.h"
 
 namespace MoxelEngine
 {

@@ -2,14 +2,14 @@
 #include "Managed/Engine/SystemInfo.h"
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Managed/Engine/StaticCalls.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/SystemInfoCalls.h"
 
 namespace MoxelEngine
 {
 ostrac::Ref<ostrac::String> SystemInfo::deviceUniqueIdentifier()
 {
-    return CallByName<"MoxelEngine.SystemInfo::get_deviceUniqueIdentifier()", ostrac::Ref<ostrac::String>()>();
+    return Calls::SystemInfo::get_deviceUniqueIdentifier();
 }
 }  // namespace MoxelEngine
 

@@ -2,22 +2,16 @@
 #include "Managed/Engine/TextAsset.h"
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/TextAssetCalls.h"
 
 namespace MoxelEngine
 {
-ostrac::Ref<ostrac::String> TextAsset::text() const
-{
-    static ostrac::InternalCall<ostrac::Ref<ostrac::String>(ostrac::Object*)> call("MoxelEngine.TextAsset::get_text()");
-    return call(const_cast<TextAsset*>(this));
-}
+ostrac::Ref<ostrac::String> TextAsset::text() const { return Calls::TextAsset::get_text(const_cast<TextAsset*>(this)); }
 
 ostrac::Ref<ostrac::ArrayBase> TextAsset::bytes() const
 {
-    static ostrac::InternalCall<ostrac::Ref<ostrac::ArrayBase>(ostrac::Object*)> call(
-        "MoxelEngine.TextAsset::get_bytes()");
-    return call(const_cast<TextAsset*>(this));
+    return Calls::TextAsset::get_bytes(const_cast<TextAsset*>(this));
 }
 }  // namespace MoxelEngine
 

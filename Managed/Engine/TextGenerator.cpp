@@ -9,13 +9,12 @@
 #include "Managed/Engine/Font.h"
 #include "Managed/Engine/ValuePropertyCalls.h"
 #include "Platform/ScriptRuntime/Enumerator.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/TextGeneratorCalls.h"
 
 namespace MoxelEngine
 {
-using ostrac::InternalCall;
 
 namespace
 {
@@ -51,17 +50,9 @@ ostrac::Ref<TextGenerator> TextGenerator::Create(int32_t initialCapacity)
     return generator;
 }
 
-void TextGenerator::Init()
-{
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.TextGenerator::Init()");
-    call(this);
-}
+void TextGenerator::Init() { Calls::TextGenerator::Init(this); }
 
-void TextGenerator::Dispose_cpp()
-{
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.TextGenerator::Dispose_cpp()");
-    call(this);
-}
+void TextGenerator::Dispose_cpp() { Calls::TextGenerator::Dispose_cpp(this); }
 
 void TextGenerator::Dispose() { Dispose_cpp(); }
 
@@ -126,20 +117,14 @@ bool TextGenerator::Populate_Internal(ostrac::String* str, const TextGenerationS
 
 bool TextGenerator::Populate_Internal_cpp(ostrac::String* str, const TextGenerationSettings& settings)
 {
-    static InternalCall<bool(ostrac::Object*, ostrac::String*, ostrac::Object*, Color*, int32_t, float, float, int32_t,
-                             bool, bool, int32_t, int32_t, int32_t, int32_t, bool, int32_t, float, float, float, float,
-                             bool)>
-        call("MoxelEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp(MoxelEngine.TextGenerator,System.String,"
-             "MoxelEngine.Font,MoxelEngine.Color&,System.Int32,System.Single,System.Single,MoxelEngine.FontStyle,"
-             "System.Boolean,System.Boolean,System.Int32,System.Int32,System.Int32,System.Int32,System.Boolean,"
-             "MoxelEngine.TextAnchor,System.Single,System.Single,System.Single,System.Single,System.Boolean)");
     Color color = settings.color;
-    return call(this, str, settings.font.Get(), &color, settings.fontSize, settings.scaleFactor, settings.lineSpacing,
-                static_cast<int32_t>(settings.fontStyle), settings.richText, settings.resizeTextForBestFit,
-                settings.resizeTextMinSize, settings.resizeTextMaxSize, static_cast<int32_t>(settings.verticalOverflow),
-                static_cast<int32_t>(settings.horizontalOverflow), settings.updateBounds,
-                static_cast<int32_t>(settings.textAnchor), settings.generationExtents.x, settings.generationExtents.y,
-                settings.pivot.x, settings.pivot.y, settings.generateOutOfBounds);
+    return Calls::TextGenerator::INTERNAL_CALL_Populate_Internal_cpp(
+        this, str, settings.font.Get(), &color, settings.fontSize, settings.scaleFactor, settings.lineSpacing,
+        static_cast<int32_t>(settings.fontStyle), settings.richText, settings.resizeTextForBestFit,
+        settings.resizeTextMinSize, settings.resizeTextMaxSize, static_cast<int32_t>(settings.verticalOverflow),
+        static_cast<int32_t>(settings.horizontalOverflow), settings.updateBounds,
+        static_cast<int32_t>(settings.textAnchor), settings.generationExtents.x, settings.generationExtents.y,
+        settings.pivot.x, settings.pivot.y, settings.generateOutOfBounds);
 }
 
 float TextGenerator::GetPreferredWidth(ostrac::String* str, TextGenerationSettings settings)
@@ -189,23 +174,14 @@ ostrac::Ref<ostrac::List<UILineInfo>> TextGenerator::lines()
     return m_Lines;
 }
 
-void TextGenerator::GetVertices(ostrac::Object* vertices)
-{
-    static InternalCall<void(ostrac::Object*, ostrac::Object*)> call("MoxelEngine.TextGenerator::GetVerticesInternal(System.Object)");
-    call(this, vertices);
-}
+void TextGenerator::GetVertices(ostrac::Object* vertices) { Calls::TextGenerator::GetVerticesInternal(this, vertices); }
 
 void TextGenerator::GetCharacters(ostrac::Object* characters)
 {
-    static InternalCall<void(ostrac::Object*, ostrac::Object*)> call("MoxelEngine.TextGenerator::GetCharactersInternal(System.Object)");
-    call(this, characters);
+    Calls::TextGenerator::GetCharactersInternal(this, characters);
 }
 
-void TextGenerator::GetLines(ostrac::Object* lines)
-{
-    static InternalCall<void(ostrac::Object*, ostrac::Object*)> call("MoxelEngine.TextGenerator::GetLinesInternal(System.Object)");
-    call(this, lines);
-}
+void TextGenerator::GetLines(ostrac::Object* lines) { Calls::TextGenerator::GetLinesInternal(this, lines); }
 
 int32_t TextGenerator::characterCountVisible()
 {
@@ -215,54 +191,29 @@ int32_t TextGenerator::characterCountVisible()
     return std::min(m_LastString->GetLength(), std::max(0, quads));
 }
 
-Rect TextGenerator::rectExtents()
-{
-    return GetValueByCall<"MoxelEngine.TextGenerator::INTERNAL_get_rectExtents(MoxelEngine.Rect&)", Rect>(this);
-}
+Rect TextGenerator::rectExtents() { return GetValueByCall(Calls::TextGenerator::INTERNAL_get_rectExtents, this); }
 
-int32_t TextGenerator::vertexCount()
-{
-    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.TextGenerator::get_vertexCount()");
-    return call(this);
-}
+int32_t TextGenerator::vertexCount() { return Calls::TextGenerator::get_vertexCount(this); }
 
-int32_t TextGenerator::characterCount()
-{
-    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.TextGenerator::get_characterCount()");
-    return call(this);
-}
+int32_t TextGenerator::characterCount() { return Calls::TextGenerator::get_characterCount(this); }
 
-int32_t TextGenerator::lineCount()
-{
-    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.TextGenerator::get_lineCount()");
-    return call(this);
-}
+int32_t TextGenerator::lineCount() { return Calls::TextGenerator::get_lineCount(this); }
 
-int32_t TextGenerator::fontSizeUsedForBestFit()
-{
-    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.TextGenerator::get_fontSizeUsedForBestFit()");
-    return call(this);
-}
+int32_t TextGenerator::fontSizeUsedForBestFit() { return Calls::TextGenerator::get_fontSizeUsedForBestFit(this); }
 
 ostrac::Array<UIVertex> TextGenerator::GetVerticesArray()
 {
-    static InternalCall<ostrac::Ref<ostrac::ArrayBase>(ostrac::Object*)> call(
-        "MoxelEngine.TextGenerator::GetVerticesArray()");
-    return ostrac::Array<UIVertex>::FromObject(call(this).Get());
+    return ostrac::Array<UIVertex>::FromObject(Calls::TextGenerator::GetVerticesArray(this).Get());
 }
 
 ostrac::Array<UICharInfo> TextGenerator::GetCharactersArray()
 {
-    static InternalCall<ostrac::Ref<ostrac::ArrayBase>(ostrac::Object*)> call(
-        "MoxelEngine.TextGenerator::GetCharactersArray()");
-    return ostrac::Array<UICharInfo>::FromObject(call(this).Get());
+    return ostrac::Array<UICharInfo>::FromObject(Calls::TextGenerator::GetCharactersArray(this).Get());
 }
 
 ostrac::Array<UILineInfo> TextGenerator::GetLinesArray()
 {
-    static InternalCall<ostrac::Ref<ostrac::ArrayBase>(ostrac::Object*)> call(
-        "MoxelEngine.TextGenerator::GetLinesArray()");
-    return ostrac::Array<UILineInfo>::FromObject(call(this).Get());
+    return ostrac::Array<UILineInfo>::FromObject(Calls::TextGenerator::GetLinesArray(this).Get());
 }
 }  // namespace MoxelEngine
 

@@ -2,17 +2,12 @@
 #include "Managed/Engine/TextMesh.h"
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/TextMeshCalls.h"
 
 namespace MoxelEngine
 {
-void TextMesh::set_text(ostrac::String* value)
-{
-    static ostrac::InternalCall<void(ostrac::Object*, ostrac::String*)> call(
-        "MoxelEngine.TextMesh::set_text(System.String)");
-    call(this, value);
-}
+void TextMesh::set_text(ostrac::String* value) { Calls::TextMesh::set_text(this, value); }
 }  // namespace MoxelEngine
 
 MOXEL_ENGINE_CLASS(MoxelEngine::TextMesh, MoxelEngine::Component, "TextMesh") {}

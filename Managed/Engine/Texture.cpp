@@ -2,15 +2,15 @@
 #include "Managed/Engine/Texture.h"
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/Texture2DCalls.h"
+#include "Runtime/InternalCalls/TextureCalls.h"
 
 namespace MoxelEngine
 {
 namespace
 {
-using ostrac::InternalCall;
 using ostrac::Ref;
 
 constexpr TextureFormat kConstructedFormat = TextureFormat::ARGB32;
@@ -20,17 +20,9 @@ int32_t Texture::width() const { return Internal_GetWidth(const_cast<Texture*>(t
 
 int32_t Texture::height() const { return Internal_GetHeight(const_cast<Texture*>(this)); }
 
-int32_t Texture::Internal_GetWidth(Texture* texture)
-{
-    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.Texture::Internal_GetWidth(MoxelEngine.Texture)");
-    return call(texture);
-}
+int32_t Texture::Internal_GetWidth(Texture* texture) { return Calls::Texture::Internal_GetWidth(texture); }
 
-int32_t Texture::Internal_GetHeight(Texture* texture)
-{
-    static InternalCall<int32_t(ostrac::Object*)> call("MoxelEngine.Texture::Internal_GetHeight(MoxelEngine.Texture)");
-    return call(texture);
-}
+int32_t Texture::Internal_GetHeight(Texture* texture) { return Calls::Texture::Internal_GetHeight(texture); }
 
 Ref<Texture2D> Texture2D::Create(int32_t width, int32_t height)
 {
@@ -42,33 +34,19 @@ Ref<Texture2D> Texture2D::Create(int32_t width, int32_t height)
 void Texture2D::Internal_Create(Texture2D* texture, int32_t width, int32_t height, TextureFormat format, bool mipmap,
                                 bool linear, void* nativeTex)
 {
-    static InternalCall<void(ostrac::Object*, int32_t, int32_t, int32_t, bool, bool, void*)> call(
-        "MoxelEngine.Texture2D::Internal_Create(MoxelEngine.Texture2D,System.Int32,System.Int32,"
-        "MoxelEngine.TextureFormat,System.Boolean,System.Boolean,System.IntPtr)");
-    call(texture, width, height, static_cast<int32_t>(format), mipmap, linear, nativeTex);
+    Calls::Texture2D::Internal_Create(texture, width, height, static_cast<int32_t>(format), mipmap, linear, nativeTex);
 }
 
-Ref<Texture2D> Texture2D::whiteTexture()
-{
-    static InternalCall<Ref<ostrac::Object>()> call("MoxelEngine.Texture2D::get_whiteTexture()");
-    return ostrac::CastTo<Texture2D>(call());
-}
+Ref<Texture2D> Texture2D::whiteTexture() { return ostrac::CastTo<Texture2D>(Calls::Texture2D::get_whiteTexture()); }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const
 {
-    static InternalCall<void(ostrac::Object*, float, float, Color*)> call(
-        "MoxelEngine.Texture2D::GetPixelBilinear(System.Single,System.Single)");
     Color result{};
-    call(const_cast<Texture2D*>(this), u, v, &result);
+    Calls::Texture2D::GetPixelBilinear(const_cast<Texture2D*>(this), u, v, &result);
     return result;
 }
 
-bool Texture2D::LoadImage(ostrac::ArrayBase* data)
-{
-    static InternalCall<bool(ostrac::Object*, ostrac::ArrayBase*)> call(
-        "MoxelEngine.Texture2D::LoadImage(System.Byte[])");
-    return call(this, data);
-}
+bool Texture2D::LoadImage(ostrac::ArrayBase* data) { return Calls::Texture2D::LoadImage(this, data); }
 }  // namespace MoxelEngine
 
 MOXEL_ENGINE_CLASS(MoxelEngine::Texture, MoxelEngine::Object, "Texture") {}

@@ -2,23 +2,20 @@
 #include "Managed/Engine/Time.h"
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Managed/Engine/StaticCalls.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/TimeCalls.h"
 
 namespace MoxelEngine
 {
-float Time::time() { return CallByName<"MoxelEngine.Time::get_time()", float()>(); }
-float Time::deltaTime() { return CallByName<"MoxelEngine.Time::get_deltaTime()", float()>(); }
-float Time::unscaledTime() { return CallByName<"MoxelEngine.Time::get_unscaledTime()", float()>(); }
-float Time::unscaledDeltaTime() { return CallByName<"MoxelEngine.Time::get_unscaledDeltaTime()", float()>(); }
-float Time::timeScale() { return CallByName<"MoxelEngine.Time::get_timeScale()", float()>(); }
+float Time::time() { return Calls::Time::get_time(); }
+float Time::deltaTime() { return Calls::Time::get_deltaTime(); }
+float Time::unscaledTime() { return Calls::Time::get_unscaledTime(); }
+float Time::unscaledDeltaTime() { return Calls::Time::get_unscaledDeltaTime(); }
+float Time::timeScale() { return Calls::Time::get_timeScale(); }
 
-void Time::set_timeScale(float value)
-{
-    CallByName<"MoxelEngine.Time::set_timeScale(System.Single)", void(float)>(value);
-}
+void Time::set_timeScale(float value) { Calls::Time::set_timeScale(value); }
 
-float Time::realtimeSinceStartup() { return CallByName<"MoxelEngine.Time::get_realtimeSinceStartup()", float()>(); }
+float Time::realtimeSinceStartup() { return Calls::Time::get_realtimeSinceStartup(); }
 }  // namespace MoxelEngine
 
 MOXEL_ENGINE_CLASS(MoxelEngine::Time, ostrac::Object, "Time") {}

@@ -4,24 +4,18 @@
 
 #include "Managed/Engine/Application.h"
 #include "Managed/Engine/EngineAssembly.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/TouchScreenKeyboardCalls.h"
 
 namespace MoxelEngine
 {
 namespace
 {
-using ostrac::InternalCall;
 using ostrac::Ref;
 using ostrac::String;
 
 ostrac::Object* Self(const TouchScreenKeyboard* keyboard) { return const_cast<TouchScreenKeyboard*>(keyboard); }
-
-bool ReadFlag(const TouchScreenKeyboard* keyboard, InternalCall<bool(ostrac::Object*)>& call)
-{
-    return call(Self(keyboard));
-}
 
 // The runtime platforms with an on-screen keyboard.
 constexpr int32_t kKeyboardPlatforms[] = {8, 11, 21, 22, 23, 26};
@@ -55,63 +49,26 @@ Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyb
     arguments.multiline = multiline ? 1u : 0u;
     arguments.secure = secure ? 1u : 0u;
     arguments.alert = alert ? 1u : 0u;
-    static InternalCall<void(ostrac::Object*, TouchScreenKeyboard_InternalConstructorHelperArguments*, String*,
-                             String*)>
-        call("MoxelEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper("
-             "MoxelEngine.TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)");
-    call(keyboard.Get(), &arguments, text, textPlaceholder);
+    Calls::TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper(keyboard.Get(), &arguments, text,
+                                                                              textPlaceholder);
     return keyboard;
 }
 
-void TouchScreenKeyboard::Destroy()
-{
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.TouchScreenKeyboard::Destroy()");
-    call(this);
-}
+void TouchScreenKeyboard::Destroy() { Calls::TouchScreenKeyboard::Destroy(this); }
 
-Ref<String> TouchScreenKeyboard::text() const
-{
-    static InternalCall<Ref<String>(ostrac::Object*)> call("MoxelEngine.TouchScreenKeyboard::get_text()");
-    return call(Self(this));
-}
+Ref<String> TouchScreenKeyboard::text() const { return Calls::TouchScreenKeyboard::get_text(Self(this)); }
 
-void TouchScreenKeyboard::set_text(String* value)
-{
-    static InternalCall<void(ostrac::Object*, String*)> call(
-        "MoxelEngine.TouchScreenKeyboard::set_text(System.String)");
-    call(this, value);
-}
+void TouchScreenKeyboard::set_text(String* value) { Calls::TouchScreenKeyboard::set_text(this, value); }
 
-void TouchScreenKeyboard::set_hideInput(bool value)
-{
-    static InternalCall<void(bool)> call("MoxelEngine.TouchScreenKeyboard::set_hideInput(System.Boolean)");
-    call(value);
-}
+void TouchScreenKeyboard::set_hideInput(bool value) { Calls::TouchScreenKeyboard::set_hideInput(value); }
 
-bool TouchScreenKeyboard::active() const
-{
-    static InternalCall<bool(ostrac::Object*)> call("MoxelEngine.TouchScreenKeyboard::get_active()");
-    return ReadFlag(this, call);
-}
+bool TouchScreenKeyboard::active() const { return Calls::TouchScreenKeyboard::get_active(Self(this)); }
 
-void TouchScreenKeyboard::set_active(bool value)
-{
-    static InternalCall<void(ostrac::Object*, bool)> call(
-        "MoxelEngine.TouchScreenKeyboard::set_active(System.Boolean)");
-    call(this, value);
-}
+void TouchScreenKeyboard::set_active(bool value) { Calls::TouchScreenKeyboard::set_active(this, value); }
 
-bool TouchScreenKeyboard::done() const
-{
-    static InternalCall<bool(ostrac::Object*)> call("MoxelEngine.TouchScreenKeyboard::get_done()");
-    return ReadFlag(this, call);
-}
+bool TouchScreenKeyboard::done() const { return Calls::TouchScreenKeyboard::get_done(Self(this)); }
 
-bool TouchScreenKeyboard::wasCanceled() const
-{
-    static InternalCall<bool(ostrac::Object*)> call("MoxelEngine.TouchScreenKeyboard::get_wasCanceled()");
-    return ReadFlag(this, call);
-}
+bool TouchScreenKeyboard::wasCanceled() const { return Calls::TouchScreenKeyboard::get_wasCanceled(Self(this)); }
 
 bool TouchScreenKeyboard::isSupported()
 {

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/InternalCalls/TransformCalls.h"
 
 namespace MoxelEngine
 {

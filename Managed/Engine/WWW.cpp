@@ -11,16 +11,15 @@
 #include "Managed/Engine/WWWHeaderText.h"
 #include "Managed/Engine/WWWTranscoder.h"
 #include "Platform/ScriptRuntime/Exception.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/WWWCalls.h"
 
 namespace MoxelEngine
 {
 namespace
 {
 using ostrac::Array;
-using ostrac::InternalCall;
 using ostrac::Ref;
 using ostrac::String;
 
@@ -61,9 +60,7 @@ Ref<WWW> WWW::Create(String* url, const Array<uint8_t>& postData, ostrac::String
 
 void WWW::InitWWW(String* url, const Array<uint8_t>& postData, const Array<Ref<String>>& iHeaders)
 {
-    static InternalCall<void(ostrac::Object*, String*, ostrac::ArrayBase*, ostrac::ArrayBase*)> call(
-        "MoxelEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])");
-    call(this, url, postData.GetObject(), iHeaders.GetObject());
+    Calls::WWW::InitWWW(this, url, postData.GetObject(), iHeaders.GetObject());
 }
 
 Array<Ref<String>> WWW::FlattenedHeadersFrom(const ostrac::StringDictionary* headers)
@@ -86,11 +83,7 @@ void WWW::Dispose() { DestroyWWW(true); }
 
 void WWW::Finalize() { DestroyWWW(false); }
 
-void WWW::DestroyWWW(bool cancel)
-{
-    static InternalCall<void(ostrac::Object*, bool)> call("MoxelEngine.WWW::DestroyWWW(System.Boolean)");
-    call(this, cancel);
-}
+void WWW::DestroyWWW(bool cancel) { Calls::WWW::DestroyWWW(this, cancel); }
 
 Ref<String> WWW::EscapeURL(String* s) { return EscapeURL(s, ostrac::Encoding::UTF8().Get()); }
 
@@ -112,11 +105,7 @@ Ref<ostrac::StringDictionary> WWW::responseHeaders()
     return ParseHTTPHeaderString(responseHeadersString().Get());
 }
 
-Ref<String> WWW::responseHeadersString()
-{
-    static InternalCall<Ref<String>(ostrac::Object*)> call("MoxelEngine.WWW::get_responseHeadersString()");
-    return call(this);
-}
+Ref<String> WWW::responseHeadersString() { return Calls::WWW::get_responseHeadersString(this); }
 
 Ref<ostrac::StringDictionary> WWW::ParseHTTPHeaderString(String* input)
 {
@@ -152,41 +141,22 @@ Ref<String> WWW::text()
     return GetTextEncoder()->GetString(data, 0, data.Length());
 }
 
-Array<uint8_t> WWW::bytes()
-{
-    static InternalCall<Ref<ostrac::ArrayBase>(ostrac::Object*)> call("MoxelEngine.WWW::get_bytes()");
-    return Array<uint8_t>::FromObject(call(this).Get());
-}
+Array<uint8_t> WWW::bytes() { return Array<uint8_t>::FromObject(Calls::WWW::get_bytes(this).Get()); }
 
-Ref<String> WWW::error()
-{
-    static InternalCall<Ref<String>(ostrac::Object*)> call("MoxelEngine.WWW::get_error()");
-    return call(this);
-}
+Ref<String> WWW::error() { return Calls::WWW::get_error(this); }
 
 Ref<Texture2D> WWW::GetTexture(bool markNonReadable)
 {
-    static InternalCall<Ref<ostrac::Object>(ostrac::Object*, bool)> call(
-        "MoxelEngine.WWW::GetTexture(System.Boolean)");
-    return ostrac::Ref<Texture2D>(static_cast<Texture2D*>(call(this, markNonReadable).Get()));
+    return ostrac::Ref<Texture2D>(static_cast<Texture2D*>(Calls::WWW::GetTexture(this, markNonReadable).Get()));
 }
 
-bool WWW::isDone()
-{
-    static InternalCall<bool(ostrac::Object*)> call("MoxelEngine.WWW::get_isDone()");
-    return call(this);
-}
+bool WWW::isDone() { return Calls::WWW::get_isDone(this); }
 
-float WWW::progress()
-{
-    static InternalCall<float(ostrac::Object*)> call("MoxelEngine.WWW::get_progress()");
-    return call(this);
-}
+float WWW::progress() { return Calls::WWW::get_progress(this); }
 
 Ref<MoxelEngine::Object> WWW::assetBundle()
 {
-    static InternalCall<Ref<ostrac::Object>(ostrac::Object*)> call("MoxelEngine.WWW::get_assetBundle()");
-    return Ref<MoxelEngine::Object>(static_cast<MoxelEngine::Object*>(call(this).Get()));
+    return Ref<MoxelEngine::Object>(static_cast<MoxelEngine::Object*>(Calls::WWW::get_assetBundle(this).Get()));
 }
 
 Ref<ostrac::Encoding> WWW::DefaultEncoding() { return ostrac::Encoding::ASCII(); }

@@ -6,6 +6,7 @@
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/AsyncOperationCalls.h"
 
 namespace MoxelEngine
 {
@@ -25,11 +26,7 @@ void Coroutine::ReleaseCoroutine()
 // this one throws, and reports what it threw.
 void Coroutine::Finalize() { ReleaseCoroutine(); }
 
-void AsyncOperation::InternalDestroy()
-{
-    static ostrac::InternalCall<void(ostrac::Object*)> call("MoxelEngine.AsyncOperation::InternalDestroy()");
-    call(this);
-}
+void AsyncOperation::InternalDestroy() { Calls::AsyncOperation::InternalDestroy(this); }
 
 // An object that never received an operation (one a script made) has no
 // reference to drop; asking the engine would only log its "GetRef" refusal

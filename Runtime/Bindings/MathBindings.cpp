@@ -4,6 +4,11 @@
 #include "Runtime/Bindings/MathBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/GradientCalls.h"
+#include "Runtime/InternalCalls/BoundsCalls.h"
+#include "Runtime/InternalCalls/Matrix4x4Calls.h"
+#include "Runtime/InternalCalls/QuaternionCalls.h"
+#include "Runtime/InternalCalls/SphericalHarmonicsL2Calls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -220,34 +225,31 @@ void Gradient_Cleanup(ScriptingObjectPtr self)
 
 void RegisterMathBindings()
 {
-    RegisterBinding("MoxelEngine.Quaternion::INTERNAL_CALL_LookRotation", &INTERNAL_CALL_LookRotation);
-    RegisterBinding("MoxelEngine.Quaternion::INTERNAL_CALL_Slerp", &INTERNAL_CALL_Slerp);
-    RegisterBinding("MoxelEngine.Quaternion::INTERNAL_CALL_Inverse", &INTERNAL_CALL_Inverse);
-    RegisterBinding("MoxelEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad", &INTERNAL_CALL_Internal_ToEulerRad);
-    RegisterBinding("MoxelEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad",
-                    &INTERNAL_CALL_Internal_FromEulerRad);
+    RegisterBinding(Calls::Quaternion::INTERNAL_CALL_LookRotation, &INTERNAL_CALL_LookRotation);
+    RegisterBinding(Calls::Quaternion::INTERNAL_CALL_Slerp, &INTERNAL_CALL_Slerp);
+    RegisterBinding(Calls::Quaternion::INTERNAL_CALL_Inverse, &INTERNAL_CALL_Inverse);
+    RegisterBinding(Calls::Quaternion::INTERNAL_CALL_Internal_ToEulerRad, &INTERNAL_CALL_Internal_ToEulerRad);
+    RegisterBinding(Calls::Quaternion::INTERNAL_CALL_Internal_FromEulerRad, &INTERNAL_CALL_Internal_FromEulerRad);
 
-    RegisterBinding("MoxelEngine.Matrix4x4::INTERNAL_CALL_Inverse", &Matrix4x4_INTERNAL_CALL_Inverse);
-    RegisterBinding("MoxelEngine.Matrix4x4::INTERNAL_CALL_Transpose", &INTERNAL_CALL_Transpose);
-    RegisterBinding("MoxelEngine.Matrix4x4::INTERNAL_CALL_Invert", &INTERNAL_CALL_Invert);
-    RegisterBinding("MoxelEngine.Matrix4x4::get_isIdentity", &get_isIdentity);
-    RegisterBinding("MoxelEngine.Matrix4x4::INTERNAL_CALL_TRS", &INTERNAL_CALL_TRS);
-    RegisterBinding("MoxelEngine.Matrix4x4::Ortho", &Ortho);
-    RegisterBinding("MoxelEngine.Matrix4x4::Perspective", &Perspective);
+    RegisterBinding(Calls::Matrix4x4::INTERNAL_CALL_Inverse, &Matrix4x4_INTERNAL_CALL_Inverse);
+    RegisterBinding(Calls::Matrix4x4::INTERNAL_CALL_Transpose, &INTERNAL_CALL_Transpose);
+    RegisterBinding(Calls::Matrix4x4::INTERNAL_CALL_Invert, &INTERNAL_CALL_Invert);
+    RegisterBinding(Calls::Matrix4x4::get_isIdentity, &get_isIdentity);
+    RegisterBinding(Calls::Matrix4x4::INTERNAL_CALL_TRS, &INTERNAL_CALL_TRS);
+    RegisterBinding(Calls::Matrix4x4::Ortho, &Ortho);
+    RegisterBinding(Calls::Matrix4x4::Perspective, &Perspective);
 
-    RegisterBinding("MoxelEngine.Bounds::INTERNAL_CALL_Internal_Contains", &INTERNAL_CALL_Internal_Contains);
-    RegisterBinding("MoxelEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance", &INTERNAL_CALL_Internal_SqrDistance);
-    RegisterBinding("MoxelEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay", &INTERNAL_CALL_Internal_IntersectRay);
-    RegisterBinding("MoxelEngine.Bounds::INTERNAL_CALL_Internal_GetClosestPoint",
-                    &INTERNAL_CALL_Internal_GetClosestPoint);
+    RegisterBinding(Calls::Bounds::INTERNAL_CALL_Internal_Contains, &INTERNAL_CALL_Internal_Contains);
+    RegisterBinding(Calls::Bounds::INTERNAL_CALL_Internal_SqrDistance, &INTERNAL_CALL_Internal_SqrDistance);
+    RegisterBinding(Calls::Bounds::INTERNAL_CALL_Internal_IntersectRay, &INTERNAL_CALL_Internal_IntersectRay);
+    RegisterBinding(Calls::Bounds::INTERNAL_CALL_Internal_GetClosestPoint, &INTERNAL_CALL_Internal_GetClosestPoint);
 
-    RegisterBinding("MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal",
-                    &INTERNAL_CALL_ClearInternal);
-    RegisterBinding("MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal",
+    RegisterBinding(Calls::SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal, &INTERNAL_CALL_ClearInternal);
+    RegisterBinding(Calls::SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal,
                     &INTERNAL_CALL_AddAmbientLightInternal);
-    RegisterBinding("MoxelEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal",
+    RegisterBinding(Calls::SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal,
                     &INTERNAL_CALL_AddDirectionalLightInternal);
 
-    RegisterBinding("MoxelEngine.Gradient::Init", &Gradient_Init);
-    RegisterBinding("MoxelEngine.Gradient::Cleanup", &Gradient_Cleanup);
+    RegisterBinding(Calls::Gradient::Init, &Gradient_Init);
+    RegisterBinding(Calls::Gradient::Cleanup, &Gradient_Cleanup);
 }

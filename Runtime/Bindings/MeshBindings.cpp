@@ -4,6 +4,8 @@
 #include "Runtime/Bindings/MeshBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/MeshCalls.h"
+#include "Runtime/InternalCalls/MeshFilterCalls.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -115,16 +117,16 @@ void MeshFilter_set_mesh(ScriptingObjectPtr self, ScriptingObjectPtr value)
 
 void RegisterMeshBindings()
 {
-    RegisterBinding("MoxelEngine.Mesh::Internal_Create", &Mesh_Internal_Create);
-    RegisterBinding("MoxelEngine.Mesh::Clear", &Mesh_Clear);
-    RegisterBinding("MoxelEngine.Mesh::set_vertices", &Mesh_set_vertices);
-    RegisterBinding("MoxelEngine.Mesh::set_normals", &Mesh_set_normals);
-    RegisterBinding("MoxelEngine.Mesh::set_tangents", &Mesh_set_tangents);
-    RegisterBinding("MoxelEngine.Mesh::set_uv", &Mesh_set_uv);
-    RegisterBinding("MoxelEngine.Mesh::set_colors32", &Mesh_set_colors32);
-    RegisterBinding("MoxelEngine.Mesh::RecalculateBounds", &Mesh_RecalculateBounds);
-    RegisterBinding("MoxelEngine.Mesh::set_triangles", &Mesh_set_triangles);
-    RegisterBinding("MoxelEngine.Mesh::get_vertexCount", &Mesh_get_vertexCount);
-    RegisterBinding("MoxelEngine.MeshFilter::get_mesh", &MeshFilter_get_mesh);
-    RegisterBinding("MoxelEngine.MeshFilter::set_mesh", &MeshFilter_set_mesh);
+    RegisterBinding(Calls::Mesh::Internal_Create, &Mesh_Internal_Create);
+    RegisterBinding(Calls::Mesh::Clear, &Mesh_Clear);
+    RegisterBinding(Calls::Mesh::set_vertices, &Mesh_set_vertices);
+    RegisterBinding(Calls::Mesh::set_normals, &Mesh_set_normals);
+    RegisterBinding(Calls::Mesh::set_tangents, &Mesh_set_tangents);
+    RegisterBinding(Calls::Mesh::set_uv, &Mesh_set_uv);
+    RegisterBinding(Calls::Mesh::set_colors32, &Mesh_set_colors32);
+    RegisterBinding(Calls::Mesh::RecalculateBounds, &Mesh_RecalculateBounds);
+    RegisterBinding(Calls::Mesh::set_triangles, &Mesh_set_triangles);
+    RegisterBinding(Calls::Mesh::get_vertexCount, &Mesh_get_vertexCount);
+    RegisterBinding(Calls::MeshFilter::get_mesh, &MeshFilter_get_mesh);
+    RegisterBinding(Calls::MeshFilter::set_mesh, &MeshFilter_set_mesh);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/MonoBehaviourCalls.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 
@@ -62,11 +63,11 @@ void MonoBehaviour_StopAllCoroutines(ScriptingObjectPtr self)
 
 void RegisterMonoBehaviourBindings()
 {
-    RegisterBinding("MoxelEngine.MonoBehaviour::StartCoroutine_Auto", &MonoBehaviour_StartCoroutine_Auto);
-    RegisterBinding("MoxelEngine.MonoBehaviour::StartCoroutine", &MonoBehaviour_StartCoroutine);
-    RegisterBinding("MoxelEngine.MonoBehaviour::StopCoroutine", &MonoBehaviour_StopCoroutine);
-    RegisterBinding("MoxelEngine.MonoBehaviour::StopCoroutineViaEnumerator_Auto",
+    RegisterBinding(Calls::MonoBehaviour::StartCoroutine_Auto, &MonoBehaviour_StartCoroutine_Auto);
+    RegisterBinding(Calls::MonoBehaviour::StartCoroutine, &MonoBehaviour_StartCoroutine);
+    RegisterBinding(Calls::MonoBehaviour::StopCoroutine, &MonoBehaviour_StopCoroutine);
+    RegisterBinding(Calls::MonoBehaviour::StopCoroutineViaEnumerator_Auto,
                     &MonoBehaviour_StopCoroutineViaEnumerator_Auto);
-    RegisterBinding("MoxelEngine.MonoBehaviour::StopCoroutine_Auto", &MonoBehaviour_StopCoroutine_Auto);
-    RegisterBinding("MoxelEngine.MonoBehaviour::StopAllCoroutines", &MonoBehaviour_StopAllCoroutines);
+    RegisterBinding(Calls::MonoBehaviour::StopCoroutine_Auto, &MonoBehaviour_StopCoroutine_Auto);
+    RegisterBinding(Calls::MonoBehaviour::StopAllCoroutines, &MonoBehaviour_StopAllCoroutines);
 }

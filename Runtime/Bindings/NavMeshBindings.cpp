@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/NavMeshCalls.h"
+#include "Runtime/InternalCalls/NavMeshAgentCalls.h"
+#include "Runtime/InternalCalls/NavMeshPathCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -88,10 +91,10 @@ void NavMeshAgent_set_updateRotation(ScriptingObjectPtr self, bool value)
 
 void RegisterNavMeshBindings()
 {
-    RegisterBinding("MoxelEngine.NavMesh::INTERNAL_CALL_CalculatePathInternal", &NavMesh_CalculatePathInternal);
-    RegisterBinding("MoxelEngine.NavMeshPath::.ctor", &NavMeshPath_ctor);
-    RegisterBinding("MoxelEngine.NavMeshPath::DestroyNavMeshPath", &NavMeshPath_DestroyNavMeshPath);
-    RegisterBinding("MoxelEngine.NavMeshPath::CalculateCornersInternal", &NavMeshPath_CalculateCornersInternal);
-    RegisterBinding("MoxelEngine.NavMeshPath::ClearCornersInternal", &NavMeshPath_ClearCornersInternal);
-    RegisterBinding("MoxelEngine.NavMeshAgent::set_updateRotation", &NavMeshAgent_set_updateRotation);
+    RegisterBinding(Calls::NavMesh::INTERNAL_CALL_CalculatePathInternal, &NavMesh_CalculatePathInternal);
+    RegisterBinding(Calls::NavMeshPath::ctor, &NavMeshPath_ctor);
+    RegisterBinding(Calls::NavMeshPath::DestroyNavMeshPath, &NavMeshPath_DestroyNavMeshPath);
+    RegisterBinding(Calls::NavMeshPath::CalculateCornersInternal, &NavMeshPath_CalculateCornersInternal);
+    RegisterBinding(Calls::NavMeshPath::ClearCornersInternal, &NavMeshPath_ClearCornersInternal);
+    RegisterBinding(Calls::NavMeshAgent::set_updateRotation, &NavMeshAgent_set_updateRotation);
 }

@@ -2,6 +2,8 @@
 #include "Runtime/Bindings/ObjectBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/ObjectCalls.h"
+#include "Runtime/InternalCalls/ScriptableObjectCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
@@ -91,20 +93,20 @@ ScriptingObjectRef ScriptableObject_CreateInstanceFromType(ScriptingObjectPtr ty
 
 void RegisterObjectBindings()
 {
-    RegisterBinding("MoxelEngine.Object::Internal_CloneSingle", &Object_Internal_CloneSingle);
-    RegisterBinding("MoxelEngine.Object::INTERNAL_CALL_Internal_InstantiateSingle",
+    RegisterBinding(Calls::Object::Internal_CloneSingle, &Object_Internal_CloneSingle);
+    RegisterBinding(Calls::Object::INTERNAL_CALL_Internal_InstantiateSingle,
                     &Object_INTERNAL_CALL_Internal_InstantiateSingle);
-    RegisterBinding("MoxelEngine.Object::Destroy", &Object_Destroy);
-    RegisterBinding("MoxelEngine.Object::DestroyImmediate", &Object_DestroyImmediate);
-    RegisterBinding("MoxelEngine.Object::FindObjectsOfType", &Object_FindObjectsOfType);
-    RegisterBinding("MoxelEngine.Object::FindSceneObjectsOfType", &Object_FindObjectsOfType);
-    RegisterBinding("MoxelEngine.Object::get_name", &Object_get_name);
-    RegisterBinding("MoxelEngine.Object::set_name", &Object_set_name);
-    RegisterBinding("MoxelEngine.Object::DontDestroyOnLoad", &Object_DontDestroyOnLoad);
-    RegisterBinding("MoxelEngine.Object::set_hideFlags", &Object_set_hideFlags);
-    RegisterBinding("MoxelEngine.Object::ToString", &Object_ToString);
-    RegisterBinding("MoxelEngine.ScriptableObject::Internal_CreateScriptableObject",
+    RegisterBinding(Calls::Object::Destroy, &Object_Destroy);
+    RegisterBinding(Calls::Object::DestroyImmediate, &Object_DestroyImmediate);
+    RegisterBinding(Calls::Object::FindObjectsOfType, &Object_FindObjectsOfType);
+    RegisterBinding(Calls::Object::FindSceneObjectsOfType, &Object_FindObjectsOfType);
+    RegisterBinding(Calls::Object::get_name, &Object_get_name);
+    RegisterBinding(Calls::Object::set_name, &Object_set_name);
+    RegisterBinding(Calls::Object::DontDestroyOnLoad, &Object_DontDestroyOnLoad);
+    RegisterBinding(Calls::Object::set_hideFlags, &Object_set_hideFlags);
+    RegisterBinding(Calls::Object::ToString, &Object_ToString);
+    RegisterBinding(Calls::ScriptableObject::Internal_CreateScriptableObject,
                     &ScriptableObject_Internal_CreateScriptableObject);
-    RegisterBinding("MoxelEngine.ScriptableObject::CreateInstance", &ScriptableObject_CreateInstance);
-    RegisterBinding("MoxelEngine.ScriptableObject::CreateInstanceFromType", &ScriptableObject_CreateInstanceFromType);
+    RegisterBinding(Calls::ScriptableObject::CreateInstance, &ScriptableObject_CreateInstance);
+    RegisterBinding(Calls::ScriptableObject::CreateInstanceFromType, &ScriptableObject_CreateInstanceFromType);
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/Collider2DCalls.h"
+#include "Runtime/InternalCalls/Physics2DCalls.h"
 #include "Runtime/Bindings/HitRecordArrays.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Physics2D/Collider2D.h"
@@ -83,7 +85,7 @@ void RegisterPhysics2DBindings()
     // The 2D physics module is present wherever its bindings are: the cameras find its ray cast.
     InstallPhysics2DManager();
 
-    RegisterBinding("MoxelEngine.Physics2D::INTERNAL_CALL_Internal_Raycast", &Physics2D_Internal_Raycast);
-    RegisterBinding("MoxelEngine.Physics2D::INTERNAL_CALL_RaycastAll", &Physics2D_RaycastAll);
-    RegisterBinding("MoxelEngine.Collider2D::get_attachedRigidbody", &Collider2D_get_attachedRigidbody);
+    RegisterBinding(Calls::Physics2D::INTERNAL_CALL_Internal_Raycast, &Physics2D_Internal_Raycast);
+    RegisterBinding(Calls::Physics2D::INTERNAL_CALL_RaycastAll, &Physics2D_RaycastAll);
+    RegisterBinding(Calls::Collider2D::get_attachedRigidbody, &Collider2D_get_attachedRigidbody);
 }

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/BoxColliderCalls.h"
+#include "Runtime/InternalCalls/ColliderCalls.h"
+#include "Runtime/InternalCalls/PhysicsCalls.h"
 #include "Runtime/Bindings/HitRecordArrays.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Numerics/Ray.h"
@@ -126,15 +129,15 @@ void RegisterPhysicsBindings()
     // The physics module is present wherever its bindings are: the cameras find its ray-cast service.
     InstallPhysXRaycast();
 
-    RegisterBinding("MoxelEngine.Physics::INTERNAL_CALL_Internal_Raycast", &Physics_Internal_Raycast);
-    RegisterBinding("MoxelEngine.Physics::INTERNAL_CALL_RaycastAll", &Physics_RaycastAll);
-    RegisterBinding("MoxelEngine.Collider::get_enabled", &Collider_get_enabled);
-    RegisterBinding("MoxelEngine.Collider::set_enabled", &Collider_set_enabled);
-    RegisterBinding("MoxelEngine.Collider::get_attachedRigidbody", &Collider_get_attachedRigidbody);
-    RegisterBinding("MoxelEngine.Collider::set_isTrigger", &Collider_set_isTrigger);
-    RegisterBinding("MoxelEngine.Collider::INTERNAL_get_bounds", &Collider_get_bounds);
-    RegisterBinding("MoxelEngine.BoxCollider::INTERNAL_get_center", &BoxCollider_Get<&BoxCollider::GetCenter>);
-    RegisterBinding("MoxelEngine.BoxCollider::INTERNAL_set_center", &BoxCollider_Set<&BoxCollider::SetCenter>);
-    RegisterBinding("MoxelEngine.BoxCollider::INTERNAL_get_size", &BoxCollider_Get<&BoxCollider::GetSize>);
-    RegisterBinding("MoxelEngine.BoxCollider::INTERNAL_set_size", &BoxCollider_Set<&BoxCollider::SetSize>);
+    RegisterBinding(Calls::Physics::INTERNAL_CALL_Internal_Raycast, &Physics_Internal_Raycast);
+    RegisterBinding(Calls::Physics::INTERNAL_CALL_RaycastAll, &Physics_RaycastAll);
+    RegisterBinding(Calls::Collider::get_enabled, &Collider_get_enabled);
+    RegisterBinding(Calls::Collider::set_enabled, &Collider_set_enabled);
+    RegisterBinding(Calls::Collider::get_attachedRigidbody, &Collider_get_attachedRigidbody);
+    RegisterBinding(Calls::Collider::set_isTrigger, &Collider_set_isTrigger);
+    RegisterBinding(Calls::Collider::INTERNAL_get_bounds, &Collider_get_bounds);
+    RegisterBinding(Calls::BoxCollider::INTERNAL_get_center, &BoxCollider_Get<&BoxCollider::GetCenter>);
+    RegisterBinding(Calls::BoxCollider::INTERNAL_set_center, &BoxCollider_Set<&BoxCollider::SetCenter>);
+    RegisterBinding(Calls::BoxCollider::INTERNAL_get_size, &BoxCollider_Get<&BoxCollider::GetSize>);
+    RegisterBinding(Calls::BoxCollider::INTERNAL_set_size, &BoxCollider_Set<&BoxCollider::SetSize>);
 }

@@ -5,6 +5,7 @@
 #include "Platform/Host/PlayerPrefs.h"
 #include "Platform/Host/PlayerPrefsFormat.h"
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/PlayerPrefsCalls.h"
 
 namespace
 {
@@ -66,13 +67,13 @@ void PlayerPrefs_Save() { PlayerPrefs::Save(); }
 
 void RegisterPlayerPrefsBindings()
 {
-    RegisterBinding("MoxelEngine.PlayerPrefs::TrySetInt", &PlayerPrefs_TrySetInt);
-    RegisterBinding("MoxelEngine.PlayerPrefs::TrySetFloat", &PlayerPrefs_TrySetFloat);
-    RegisterBinding("MoxelEngine.PlayerPrefs::TrySetSetString", &PlayerPrefs_TrySetSetString);
-    RegisterBinding("MoxelEngine.PlayerPrefs::GetInt", &PlayerPrefs_GetInt);
-    RegisterBinding("MoxelEngine.PlayerPrefs::GetFloat", &PlayerPrefs_GetFloat);
-    RegisterBinding("MoxelEngine.PlayerPrefs::GetString", &PlayerPrefs_GetString);
-    RegisterBinding("MoxelEngine.PlayerPrefs::HasKey", &PlayerPrefs_HasKey);
-    RegisterBinding("MoxelEngine.PlayerPrefs::DeleteKey", &PlayerPrefs_DeleteKey);
-    RegisterBinding("MoxelEngine.PlayerPrefs::Save", &PlayerPrefs_Save);
+    RegisterBinding(Calls::PlayerPrefs::TrySetInt, &PlayerPrefs_TrySetInt);
+    RegisterBinding(Calls::PlayerPrefs::TrySetFloat, &PlayerPrefs_TrySetFloat);
+    RegisterBinding(Calls::PlayerPrefs::TrySetSetString, &PlayerPrefs_TrySetSetString);
+    RegisterBinding(Calls::PlayerPrefs::GetInt, &PlayerPrefs_GetInt);
+    RegisterBinding(Calls::PlayerPrefs::GetFloat, &PlayerPrefs_GetFloat);
+    RegisterBinding(Calls::PlayerPrefs::GetString, &PlayerPrefs_GetString);
+    RegisterBinding(Calls::PlayerPrefs::HasKey, &PlayerPrefs_HasKey);
+    RegisterBinding(Calls::PlayerPrefs::DeleteKey, &PlayerPrefs_DeleteKey);
+    RegisterBinding(Calls::PlayerPrefs::Save, &PlayerPrefs_Save);
 }

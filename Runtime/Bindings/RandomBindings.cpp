@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/RandomCalls.h"
 #include "Runtime/Player/ScriptingRandomState.h"
 
 namespace
@@ -45,8 +46,9 @@ int32_t RandomRangeInt(ScriptingRandomState& state, int32_t min, int32_t max)
 
 void RegisterRandomBindings()
 {
-    RegisterBinding("MoxelEngine.Random::Range",
-                    +[](float min, float max) { return RandomRange(*GetScriptingRandomState(), min, max); });
-    RegisterBinding("MoxelEngine.Random::RandomRangeInt",
-                    +[](int32_t min, int32_t max) { return RandomRangeInt(*GetScriptingRandomState(), min, max); });
+    RegisterBinding(
+        Calls::Random::Range, +[](float min, float max) { return RandomRange(*GetScriptingRandomState(), min, max); });
+    RegisterBinding(
+        Calls::Random::RandomRangeInt,
+        +[](int32_t min, int32_t max) { return RandomRangeInt(*GetScriptingRandomState(), min, max); });
 }

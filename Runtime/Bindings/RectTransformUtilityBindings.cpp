@@ -3,6 +3,7 @@
 #include "Runtime/Bindings/RectTransformUtilityBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/RectTransformUtilityCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Objects/RectTransform.h"
@@ -39,9 +40,9 @@ void RectTransformUtility_PixelAdjustRect(ScriptingObjectPtr rectTransform, Scri
 
 void RegisterRectTransformUtilityBindings()
 {
-    RegisterBinding("MoxelEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint",
+    RegisterBinding(Calls::RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint,
                     &RectTransformUtility_RectangleContainsScreenPoint);
-    RegisterBinding("MoxelEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint",
+    RegisterBinding(Calls::RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint,
                     &RectTransformUtility_PixelAdjustPoint);
-    RegisterBinding("MoxelEngine.RectTransformUtility::PixelAdjustRect", &RectTransformUtility_PixelAdjustRect);
+    RegisterBinding(Calls::RectTransformUtility::PixelAdjustRect, &RectTransformUtility_PixelAdjustRect);
 }

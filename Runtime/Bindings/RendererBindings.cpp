@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/RendererCalls.h"
+#include "Runtime/InternalCalls/SkinnedMeshRendererCalls.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
@@ -91,12 +93,12 @@ void SkinnedMeshRenderer_set_bones(ScriptingObjectPtr self, ScriptingArrayPtr va
 
 void RegisterRendererBindings()
 {
-    RegisterBinding("MoxelEngine.Renderer::get_material", &Renderer_get_material);
-    RegisterBinding("MoxelEngine.Renderer::get_sharedMaterial", &Renderer_get_sharedMaterial);
-    RegisterBinding("MoxelEngine.Renderer::get_sharedMaterials", &Renderer_get_sharedMaterials);
-    RegisterBinding("MoxelEngine.Renderer::set_sharedMaterials", &Renderer_set_sharedMaterials);
-    RegisterBinding("MoxelEngine.Renderer::get_sortingLayerID", &Renderer_get_sortingLayerID);
-    RegisterBinding("MoxelEngine.Renderer::get_sortingOrder", &Renderer_get_sortingOrder);
-    RegisterBinding("MoxelEngine.SkinnedMeshRenderer::get_bones", &SkinnedMeshRenderer_get_bones);
-    RegisterBinding("MoxelEngine.SkinnedMeshRenderer::set_bones", &SkinnedMeshRenderer_set_bones);
+    RegisterBinding(Calls::Renderer::get_material, &Renderer_get_material);
+    RegisterBinding(Calls::Renderer::get_sharedMaterial, &Renderer_get_sharedMaterial);
+    RegisterBinding(Calls::Renderer::get_sharedMaterials, &Renderer_get_sharedMaterials);
+    RegisterBinding(Calls::Renderer::set_sharedMaterials, &Renderer_set_sharedMaterials);
+    RegisterBinding(Calls::Renderer::get_sortingLayerID, &Renderer_get_sortingLayerID);
+    RegisterBinding(Calls::Renderer::get_sortingOrder, &Renderer_get_sortingOrder);
+    RegisterBinding(Calls::SkinnedMeshRenderer::get_bones, &SkinnedMeshRenderer_get_bones);
+    RegisterBinding(Calls::SkinnedMeshRenderer::set_bones, &SkinnedMeshRenderer_set_bones);
 }

@@ -9,6 +9,9 @@
 
 #include "Runtime/AssetBundles/AsyncOperation.h"
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/AsyncOperationCalls.h"
+#include "Runtime/InternalCalls/ResourcesCalls.h"
+#include "Runtime/InternalCalls/TextAssetCalls.h"
 #include "Runtime/Bindings/ManagedTypeMatch.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -83,9 +86,9 @@ void AsyncOperation_InternalDestroy(ScriptingObjectPtr self)
 
 void RegisterResourcesBindings()
 {
-    RegisterBinding("MoxelEngine.Resources::Load", &Resources_Load);
-    RegisterBinding("MoxelEngine.Resources::FindObjectsOfTypeAll", &Resources_FindObjectsOfTypeAll);
-    RegisterBinding("MoxelEngine.TextAsset::get_text", &TextAsset_get_text);
-    RegisterBinding("MoxelEngine.TextAsset::get_bytes", &TextAsset_get_bytes);
-    RegisterBinding("MoxelEngine.AsyncOperation::InternalDestroy", &AsyncOperation_InternalDestroy);
+    RegisterBinding(Calls::Resources::Load, &Resources_Load);
+    RegisterBinding(Calls::Resources::FindObjectsOfTypeAll, &Resources_FindObjectsOfTypeAll);
+    RegisterBinding(Calls::TextAsset::get_text, &TextAsset_get_text);
+    RegisterBinding(Calls::TextAsset::get_bytes, &TextAsset_get_bytes);
+    RegisterBinding(Calls::AsyncOperation::InternalDestroy, &AsyncOperation_InternalDestroy);
 }

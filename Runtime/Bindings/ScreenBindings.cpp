@@ -2,6 +2,7 @@
 #include "Runtime/Bindings/ScreenBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/ScreenCalls.h"
 #include "Runtime/Bindings/SurfaceSizeLimit.h"
 #include "Runtime/Textures/ScreenManager.h"
 
@@ -35,10 +36,10 @@ void Screen_set_fullScreen(bool value)
 
 void RegisterScreenBindings()
 {
-    RegisterBinding("MoxelEngine.Screen::SetResolution", &Screen_SetResolution);
-    RegisterBinding("MoxelEngine.Screen::get_width", &Screen_get_width);
-    RegisterBinding("MoxelEngine.Screen::get_height", &Screen_get_height);
-    RegisterBinding("MoxelEngine.Screen::get_dpi", &Screen_get_dpi);
-    RegisterBinding("MoxelEngine.Screen::get_fullScreen", &Screen_get_fullScreen);
-    RegisterBinding("MoxelEngine.Screen::set_fullScreen", &Screen_set_fullScreen);
+    RegisterBinding(Calls::Screen::SetResolution, &Screen_SetResolution);
+    RegisterBinding(Calls::Screen::get_width, &Screen_get_width);
+    RegisterBinding(Calls::Screen::get_height, &Screen_get_height);
+    RegisterBinding(Calls::Screen::get_dpi, &Screen_get_dpi);
+    RegisterBinding(Calls::Screen::get_fullScreen, &Screen_get_fullScreen);
+    RegisterBinding(Calls::Screen::set_fullScreen, &Screen_set_fullScreen);
 }

@@ -2,6 +2,8 @@
 #include "Runtime/Bindings/SpriteBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/DataUtilityCalls.h"
+#include "Runtime/InternalCalls/SpriteCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Textures/Sprite.h"
 
@@ -56,13 +58,13 @@ void DataUtility_Internal_GetMinSize(ScriptingObjectPtr sprite, MoxelEngine::Vec
 
 void RegisterSpriteBindings()
 {
-    RegisterBinding("MoxelEngine.Sprite::get_rect", &Sprite_get_rect);
-    RegisterBinding("MoxelEngine.Sprite::get_pixelsPerUnit", &Sprite_get_pixelsPerUnit);
-    RegisterBinding("MoxelEngine.Sprite::get_texture", &Sprite_get_texture);
-    RegisterBinding("MoxelEngine.Sprite::get_textureRect", &Sprite_get_textureRect);
-    RegisterBinding("MoxelEngine.Sprite::get_border", &Sprite_get_border);
-    RegisterBinding("MoxelEngine.Sprites.DataUtility::GetInnerUV", &DataUtility_GetInnerUV);
-    RegisterBinding("MoxelEngine.Sprites.DataUtility::GetOuterUV", &DataUtility_GetOuterUV);
-    RegisterBinding("MoxelEngine.Sprites.DataUtility::GetPadding", &DataUtility_GetPadding);
-    RegisterBinding("MoxelEngine.Sprites.DataUtility::Internal_GetMinSize", &DataUtility_Internal_GetMinSize);
+    RegisterBinding(Calls::Sprite::get_rect, &Sprite_get_rect);
+    RegisterBinding(Calls::Sprite::get_pixelsPerUnit, &Sprite_get_pixelsPerUnit);
+    RegisterBinding(Calls::Sprite::get_texture, &Sprite_get_texture);
+    RegisterBinding(Calls::Sprite::get_textureRect, &Sprite_get_textureRect);
+    RegisterBinding(Calls::Sprite::get_border, &Sprite_get_border);
+    RegisterBinding(Calls::DataUtility::GetInnerUV, &DataUtility_GetInnerUV);
+    RegisterBinding(Calls::DataUtility::GetOuterUV, &DataUtility_GetOuterUV);
+    RegisterBinding(Calls::DataUtility::GetPadding, &DataUtility_GetPadding);
+    RegisterBinding(Calls::DataUtility::Internal_GetMinSize, &DataUtility_Internal_GetMinSize);
 }

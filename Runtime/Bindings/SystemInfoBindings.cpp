@@ -4,13 +4,15 @@
 #include "Platform/Host/InstallationIdentifier.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/SystemInfoCalls.h"
 
 void RegisterSystemInfoBindings()
 {
     // The identifier file the shell keeps in the library folder: the same
     // text the shell's device identifier gives, derived from no hardware.
-    RegisterBinding("MoxelEngine.SystemInfo::get_deviceUniqueIdentifier", +[] {
-        const char* library = MoxelLibraryPath();
-        return CreateScriptingString(library != nullptr ? ReadOrCreateInstallationIdentifier(library).c_str() : "");
-    });
+    RegisterBinding(
+        Calls::SystemInfo::get_deviceUniqueIdentifier, +[] {
+            const char* library = MoxelLibraryPath();
+            return CreateScriptingString(library != nullptr ? ReadOrCreateInstallationIdentifier(library).c_str() : "");
+        });
 }

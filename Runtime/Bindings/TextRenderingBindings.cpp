@@ -12,6 +12,9 @@
 
 #include "Platform/ScriptRuntime/Field.h"
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/FontCalls.h"
+#include "Runtime/InternalCalls/TextGeneratorCalls.h"
+#include "Runtime/InternalCalls/TextMeshCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -219,35 +222,37 @@ void TextMesh_set_text(ScriptingObjectPtr self, ScriptingStringPtr value)
 
 void RegisterTextRenderingBindings()
 {
-    RegisterBinding("MoxelEngine.TextGenerator::Init", &TextGenerator_Init);
-    RegisterBinding("MoxelEngine.TextGenerator::Dispose_cpp", &TextGenerator_Dispose_cpp);
-    RegisterBinding("MoxelEngine.TextGenerator::INTERNAL_CALL_Populate_Internal_cpp",
-                    &TextGenerator_Populate_Internal_cpp);
-    RegisterBinding("MoxelEngine.TextGenerator::INTERNAL_get_rectExtents", &TextGenerator_get_rectExtents);
-    RegisterBinding("MoxelEngine.TextGenerator::get_vertexCount",
+    RegisterBinding(Calls::TextGenerator::Init, &TextGenerator_Init);
+    RegisterBinding(Calls::TextGenerator::Dispose_cpp, &TextGenerator_Dispose_cpp);
+    RegisterBinding(Calls::TextGenerator::INTERNAL_CALL_Populate_Internal_cpp, &TextGenerator_Populate_Internal_cpp);
+    RegisterBinding(Calls::TextGenerator::INTERNAL_get_rectExtents, &TextGenerator_get_rectExtents);
+    RegisterBinding(Calls::TextGenerator::get_vertexCount,
                     &TextGenerator_Count<UIVertex, &TextMeshGenerator::GetVertices>);
-    RegisterBinding("MoxelEngine.TextGenerator::get_characterCount",
+    RegisterBinding(Calls::TextGenerator::get_characterCount,
                     &TextGenerator_Count<UICharInfo, &TextMeshGenerator::GetCharacters>);
-    RegisterBinding("MoxelEngine.TextGenerator::get_lineCount",
+    RegisterBinding(Calls::TextGenerator::get_lineCount,
                     &TextGenerator_Count<UILineInfo, &TextMeshGenerator::GetLines>);
-    RegisterBinding("MoxelEngine.TextGenerator::GetVerticesInternal",
-                    &TextGenerator_FillList<UIVertex, &TextMeshGenerator::GetVertices, &CommonScriptingClasses::uiVertex>);
     RegisterBinding(
-        "MoxelEngine.TextGenerator::GetCharactersInternal",
+        Calls::TextGenerator::GetVerticesInternal,
+        &TextGenerator_FillList<UIVertex, &TextMeshGenerator::GetVertices, &CommonScriptingClasses::uiVertex>);
+    RegisterBinding(
+        Calls::TextGenerator::GetCharactersInternal,
         &TextGenerator_FillList<UICharInfo, &TextMeshGenerator::GetCharacters, &CommonScriptingClasses::uiCharInfo>);
-    RegisterBinding("MoxelEngine.TextGenerator::GetLinesInternal",
-                    &TextGenerator_FillList<UILineInfo, &TextMeshGenerator::GetLines, &CommonScriptingClasses::uiLineInfo>);
-    RegisterBinding("MoxelEngine.TextGenerator::GetVerticesArray",
+    RegisterBinding(
+        Calls::TextGenerator::GetLinesInternal,
+        &TextGenerator_FillList<UILineInfo, &TextMeshGenerator::GetLines, &CommonScriptingClasses::uiLineInfo>);
+    RegisterBinding(Calls::TextGenerator::GetVerticesArray,
                     &TextGenerator_Array<UIVertex, &TextMeshGenerator::GetVertices, &CommonScriptingClasses::uiVertex>);
     RegisterBinding(
-        "MoxelEngine.TextGenerator::GetCharactersArray",
+        Calls::TextGenerator::GetCharactersArray,
         &TextGenerator_Array<UICharInfo, &TextMeshGenerator::GetCharacters, &CommonScriptingClasses::uiCharInfo>);
-    RegisterBinding("MoxelEngine.TextGenerator::GetLinesArray",
-                    &TextGenerator_Array<UILineInfo, &TextMeshGenerator::GetLines, &CommonScriptingClasses::uiLineInfo>);
-    RegisterBinding("MoxelEngine.TextGenerator::get_fontSizeUsedForBestFit", &TextGenerator_get_fontSizeUsedForBestFit);
-    RegisterBinding("MoxelEngine.Font::get_material", &Font_get_material);
-    RegisterBinding("MoxelEngine.Font::HasCharacter", &Font_HasCharacter);
-    RegisterBinding("MoxelEngine.Font::get_dynamic", &Font_get_dynamic);
-    RegisterBinding("MoxelEngine.Font::get_fontSize", &Font_get_fontSize);
-    RegisterBinding("MoxelEngine.TextMesh::set_text", &TextMesh_set_text);
+    RegisterBinding(
+        Calls::TextGenerator::GetLinesArray,
+        &TextGenerator_Array<UILineInfo, &TextMeshGenerator::GetLines, &CommonScriptingClasses::uiLineInfo>);
+    RegisterBinding(Calls::TextGenerator::get_fontSizeUsedForBestFit, &TextGenerator_get_fontSizeUsedForBestFit);
+    RegisterBinding(Calls::Font::get_material, &Font_get_material);
+    RegisterBinding(Calls::Font::HasCharacter, &Font_HasCharacter);
+    RegisterBinding(Calls::Font::get_dynamic, &Font_get_dynamic);
+    RegisterBinding(Calls::Font::get_fontSize, &Font_get_fontSize);
+    RegisterBinding(Calls::TextMesh::set_text, &TextMesh_set_text);
 }

@@ -2,6 +2,9 @@
 #include "Runtime/Bindings/TextureBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/RenderTextureCalls.h"
+#include "Runtime/InternalCalls/TextureCalls.h"
+#include "Runtime/InternalCalls/Texture2DCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
@@ -82,12 +85,12 @@ int32_t RenderTexture_Internal_GetHeight(ScriptingObjectPtr texture)
 
 void RegisterTextureBindings()
 {
-    RegisterBinding("MoxelEngine.Texture::Internal_GetWidth", &Texture_Internal_GetWidth);
-    RegisterBinding("MoxelEngine.Texture::Internal_GetHeight", &Texture_Internal_GetHeight);
-    RegisterBinding("MoxelEngine.Texture2D::Internal_Create", &Texture2D_Internal_Create);
-    RegisterBinding("MoxelEngine.Texture2D::get_whiteTexture", &Texture2D_get_whiteTexture);
-    RegisterBinding("MoxelEngine.Texture2D::GetPixelBilinear", &Texture2D_GetPixelBilinear);
-    RegisterBinding("MoxelEngine.Texture2D::LoadImage", &Texture2D_LoadImage);
-    RegisterBinding("MoxelEngine.RenderTexture::Internal_GetWidth", &RenderTexture_Internal_GetWidth);
-    RegisterBinding("MoxelEngine.RenderTexture::Internal_GetHeight", &RenderTexture_Internal_GetHeight);
+    RegisterBinding(Calls::Texture::Internal_GetWidth, &Texture_Internal_GetWidth);
+    RegisterBinding(Calls::Texture::Internal_GetHeight, &Texture_Internal_GetHeight);
+    RegisterBinding(Calls::Texture2D::Internal_Create, &Texture2D_Internal_Create);
+    RegisterBinding(Calls::Texture2D::get_whiteTexture, &Texture2D_get_whiteTexture);
+    RegisterBinding(Calls::Texture2D::GetPixelBilinear, &Texture2D_GetPixelBilinear);
+    RegisterBinding(Calls::Texture2D::LoadImage, &Texture2D_LoadImage);
+    RegisterBinding(Calls::RenderTexture::Internal_GetWidth, &RenderTexture_Internal_GetWidth);
+    RegisterBinding(Calls::RenderTexture::Internal_GetHeight, &RenderTexture_Internal_GetHeight);
 }

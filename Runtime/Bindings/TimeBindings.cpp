@@ -3,20 +3,25 @@
 #include "Runtime/Bindings/TimeBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/TimeCalls.h"
 #include "Runtime/Player/TimeManager.h"
 
 void RegisterTimeBindings()
 {
-    RegisterBinding("MoxelEngine.Time::get_time",
-                    +[] { return static_cast<float>(GetTimeManager().GetActiveTime().time); });
-    RegisterBinding("MoxelEngine.Time::get_deltaTime", +[] { return GetTimeManager().GetActiveTime().deltaTime; });
-    RegisterBinding("MoxelEngine.Time::get_unscaledTime",
-                    +[] { return static_cast<float>(GetTimeManager().GetUnscaledTime()); });
-    RegisterBinding("MoxelEngine.Time::get_unscaledDeltaTime",
-                    +[] { return static_cast<float>(GetTimeManager().GetUnscaledDeltaTime()); });
-    RegisterBinding("MoxelEngine.Time::get_timeScale", +[] { return GetTimeManager().GetTimeScale(); });
+    RegisterBinding(
+        Calls::Time::get_time, +[] { return static_cast<float>(GetTimeManager().GetActiveTime().time); });
+    RegisterBinding(
+        Calls::Time::get_deltaTime, +[] { return GetTimeManager().GetActiveTime().deltaTime; });
+    RegisterBinding(
+        Calls::Time::get_unscaledTime, +[] { return static_cast<float>(GetTimeManager().GetUnscaledTime()); });
+    RegisterBinding(
+        Calls::Time::get_unscaledDeltaTime,
+        +[] { return static_cast<float>(GetTimeManager().GetUnscaledDeltaTime()); });
+    RegisterBinding(
+        Calls::Time::get_timeScale, +[] { return GetTimeManager().GetTimeScale(); });
     // Out of range values are refused, logged, by the manager.
-    RegisterBinding("MoxelEngine.Time::set_timeScale", +[](float value) { GetTimeManager().SetTimeScale(value); });
-    RegisterBinding("MoxelEngine.Time::get_realtimeSinceStartup",
-                    +[] { return static_cast<float>(GetTimeManager().GetRealtime()); });
+    RegisterBinding(
+        Calls::Time::set_timeScale, +[](float value) { GetTimeManager().SetTimeScale(value); });
+    RegisterBinding(
+        Calls::Time::get_realtimeSinceStartup, +[] { return static_cast<float>(GetTimeManager().GetRealtime()); });
 }

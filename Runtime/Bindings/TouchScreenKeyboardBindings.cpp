@@ -3,6 +3,7 @@
 #include "Runtime/Bindings/TouchScreenKeyboardBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/TouchScreenKeyboardCalls.h"
 #include "Runtime/Bindings/GUIContentConversion.h"
 
 namespace MoxelEngine
@@ -102,14 +103,14 @@ void SetTouchScreenKeyboardBackend(const TouchScreenKeyboardBackend* backend) { 
 
 void RegisterTouchScreenKeyboardBindings()
 {
-    RegisterBinding("MoxelEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper",
+    RegisterBinding(Calls::TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper,
                     &TouchScreenKeyboard_InternalConstructorHelper);
-    RegisterBinding("MoxelEngine.TouchScreenKeyboard::Destroy", &TouchScreenKeyboard_Destroy);
-    RegisterBinding("MoxelEngine.TouchScreenKeyboard::get_text", &TouchScreenKeyboard_get_text);
-    RegisterBinding("MoxelEngine.TouchScreenKeyboard::set_text", &TouchScreenKeyboard_set_text);
-    RegisterBinding("MoxelEngine.TouchScreenKeyboard::set_hideInput", &TouchScreenKeyboard_set_hideInput);
-    RegisterBinding("MoxelEngine.TouchScreenKeyboard::get_active", &TouchScreenKeyboard_get_active);
-    RegisterBinding("MoxelEngine.TouchScreenKeyboard::set_active", &TouchScreenKeyboard_set_active);
-    RegisterBinding("MoxelEngine.TouchScreenKeyboard::get_done", &TouchScreenKeyboard_get_done);
-    RegisterBinding("MoxelEngine.TouchScreenKeyboard::get_wasCanceled", &TouchScreenKeyboard_get_wasCanceled);
+    RegisterBinding(Calls::TouchScreenKeyboard::Destroy, &TouchScreenKeyboard_Destroy);
+    RegisterBinding(Calls::TouchScreenKeyboard::get_text, &TouchScreenKeyboard_get_text);
+    RegisterBinding(Calls::TouchScreenKeyboard::set_text, &TouchScreenKeyboard_set_text);
+    RegisterBinding(Calls::TouchScreenKeyboard::set_hideInput, &TouchScreenKeyboard_set_hideInput);
+    RegisterBinding(Calls::TouchScreenKeyboard::get_active, &TouchScreenKeyboard_get_active);
+    RegisterBinding(Calls::TouchScreenKeyboard::set_active, &TouchScreenKeyboard_set_active);
+    RegisterBinding(Calls::TouchScreenKeyboard::get_done, &TouchScreenKeyboard_get_done);
+    RegisterBinding(Calls::TouchScreenKeyboard::get_wasCanceled, &TouchScreenKeyboard_get_wasCanceled);
 }

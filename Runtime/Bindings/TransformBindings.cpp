@@ -153,28 +153,27 @@ void SetRectValue(ScriptingObjectPtr self, Vector2* value)
 }
 
 template <const Vector2f& (RectTransform::*Get)() const, void (RectTransform::*Set)(const Vector2f&)>
-void RegisterRectValue(const char* getName, const char* setName)
+void RegisterRectValue(const Calls::RectTransform::Vector2Value& get, const Calls::RectTransform::Vector2Value& set)
 {
-    RegisterBinding(getName, &GetRectValue<Get>);
-    RegisterBinding(setName, &SetRectValue<Get, Set>);
+    RegisterBinding(get, &GetRectValue<Get>);
+    RegisterBinding(set, &SetRectValue<Get, Set>);
 }
 
 void RegisterRectBindings()
 {
-    RegisterBinding("MoxelEngine.RectTransform::INTERNAL_get_rect", +[](ScriptingObjectPtr self, Rect* value) {
-        WriteScriptingValue(value, SelfRect(self).GetRect());
-    });
+    RegisterBinding(
+        Calls::RectTransform::INTERNAL_get_rect,
+        +[](ScriptingObjectPtr self, Rect* value) { WriteScriptingValue(value, SelfRect(self).GetRect()); });
     RegisterRectValue<&RectTransform::GetAnchorMin, &RectTransform::SetAnchorMin>(
-        "MoxelEngine.RectTransform::INTERNAL_get_anchorMin", "MoxelEngine.RectTransform::INTERNAL_set_anchorMin");
+        Calls::RectTransform::INTERNAL_get_anchorMin, Calls::RectTransform::INTERNAL_set_anchorMin);
     RegisterRectValue<&RectTransform::GetAnchorMax, &RectTransform::SetAnchorMax>(
-        "MoxelEngine.RectTransform::INTERNAL_get_anchorMax", "MoxelEngine.RectTransform::INTERNAL_set_anchorMax");
+        Calls::RectTransform::INTERNAL_get_anchorMax, Calls::RectTransform::INTERNAL_set_anchorMax);
     RegisterRectValue<&RectTransform::GetAnchoredPosition, &RectTransform::SetAnchoredPosition>(
-        "MoxelEngine.RectTransform::INTERNAL_get_anchoredPosition",
-        "MoxelEngine.RectTransform::INTERNAL_set_anchoredPosition");
+        Calls::RectTransform::INTERNAL_get_anchoredPosition, Calls::RectTransform::INTERNAL_set_anchoredPosition);
     RegisterRectValue<&RectTransform::GetSizeDelta, &RectTransform::SetSizeDelta>(
-        "MoxelEngine.RectTransform::INTERNAL_get_sizeDelta", "MoxelEngine.RectTransform::INTERNAL_set_sizeDelta");
-    RegisterRectValue<&RectTransform::GetPivot, &RectTransform::SetPivot>(
-        "MoxelEngine.RectTransform::INTERNAL_get_pivot", "MoxelEngine.RectTransform::INTERNAL_set_pivot");
+        Calls::RectTransform::INTERNAL_get_sizeDelta, Calls::RectTransform::INTERNAL_set_sizeDelta);
+    RegisterRectValue<&RectTransform::GetPivot, &RectTransform::SetPivot>(Calls::RectTransform::INTERNAL_get_pivot,
+                                                                          Calls::RectTransform::INTERNAL_set_pivot);
 }
 }  // namespace
 

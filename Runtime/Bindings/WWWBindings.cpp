@@ -8,6 +8,7 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/WWW.h"
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/WWWCalls.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -171,13 +172,13 @@ ScriptingObjectRef WWW_get_assetBundle(ScriptingObjectPtr self)
 
 void RegisterWWWBindings()
 {
-    RegisterBinding("MoxelEngine.WWW::InitWWW", &WWW_InitWWW);
-    RegisterBinding("MoxelEngine.WWW::DestroyWWW", &WWW_DestroyWWW);
-    RegisterBinding("MoxelEngine.WWW::get_responseHeadersString", &WWW_get_responseHeadersString);
-    RegisterBinding("MoxelEngine.WWW::get_bytes", &WWW_get_bytes);
-    RegisterBinding("MoxelEngine.WWW::get_error", &WWW_get_error);
-    RegisterBinding("MoxelEngine.WWW::GetTexture", &WWW_GetTexture);
-    RegisterBinding("MoxelEngine.WWW::get_isDone", &WWW_get_isDone);
-    RegisterBinding("MoxelEngine.WWW::get_progress", &WWW_get_progress);
-    RegisterBinding("MoxelEngine.WWW::get_assetBundle", &WWW_get_assetBundle);
+    RegisterBinding(Calls::WWW::InitWWW, &WWW_InitWWW);
+    RegisterBinding(Calls::WWW::DestroyWWW, &WWW_DestroyWWW);
+    RegisterBinding(Calls::WWW::get_responseHeadersString, &WWW_get_responseHeadersString);
+    RegisterBinding(Calls::WWW::get_bytes, &WWW_get_bytes);
+    RegisterBinding(Calls::WWW::get_error, &WWW_get_error);
+    RegisterBinding(Calls::WWW::GetTexture, &WWW_GetTexture);
+    RegisterBinding(Calls::WWW::get_isDone, &WWW_get_isDone);
+    RegisterBinding(Calls::WWW::get_progress, &WWW_get_progress);
+    RegisterBinding(Calls::WWW::get_assetBundle, &WWW_get_assetBundle);
 }

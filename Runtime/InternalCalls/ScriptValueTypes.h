@@ -29,3 +29,12 @@ namespace MoxelEngine
 {
 struct RenderBuffer;
 }  // namespace MoxelEngine
+
+// Records the engine fills in for the script: hits of the physics queries,
+// the keyboard's opening arguments.
+namespace MoxelEngine
+{
+struct RaycastHit;
+struct RaycastHit2D;
+struct TouchScreenKeyboard_InternalConstructorHelperArguments;
+}  // namespace MoxelEngine

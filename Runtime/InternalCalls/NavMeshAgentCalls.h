@@ -1,0 +1,14 @@
+// The internal calls of NavMeshAgent.
+#pragma once
+
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
+
+namespace MoxelEngine::Calls::NavMeshAgent
+{
+using ostrac::DeclaredCall;
+using ostrac::Object;
+
+inline const DeclaredCall<void(Object*, bool)> set_updateRotation{
+    "MoxelEngine.NavMeshAgent::set_updateRotation(System.Boolean)"};
+}  // namespace MoxelEngine::Calls::NavMeshAgent

@@ -1,0 +1,14 @@
+// The internal calls of TextMesh.
+#pragma once
+
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/InternalCalls/ScriptValueTypes.h"
+
+namespace MoxelEngine::Calls::TextMesh
+{
+using ostrac::DeclaredCall;
+using ostrac::Object;
+using ostrac::String;
+
+inline const DeclaredCall<void(Object*, String*)> set_text{"MoxelEngine.TextMesh::set_text(System.String)"};
+}  // namespace MoxelEngine::Calls::TextMesh
