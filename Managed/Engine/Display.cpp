@@ -2,12 +2,12 @@
 // each display's native handle.
 #include "Managed/Engine/Display.h"
 
+#include "Managed/Engine/Debug.h"
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/ValuePropertyCalls.h"
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
-#include "Runtime/Core/LogMessage.h"
 
 namespace MoxelEngine
 {
@@ -151,7 +151,7 @@ void Display::RecreateDisplayList(ostrac::Array<void*> nativeDisplay)
 {
     if (!nativeDisplay || nativeDisplay.Length() == 0)
     {
-        LogError("Display.RecreateDisplayList was given no displays; the previous displays are kept");
+        Debug::LogError("Display.RecreateDisplayList was given no displays; the previous displays are kept");
         EnsureDisplayList();
         return;
     }

@@ -12,7 +12,7 @@
 #include "Managed/Engine/Events/MoxelAction.h"
 #include "Managed/EngineUI/EngineUIAssembly.h"
 #include "Platform/ScriptRuntime/List.h"
-#include "Runtime/Memory/StlAllocator.h"
+#include "Platform/ScriptRuntime/RuntimeContainers.h"
 
 namespace MoxelEngine::UI
 {
@@ -102,7 +102,7 @@ public:
     template <class Comparison> void Sort(Comparison&& sortLayoutFunction)
     {
         // Sorted aside: a comparison that throws leaves the set as it was.
-        std::vector<ostrac::Ref<T>, stl_allocator<ostrac::Ref<T>>> order;
+        ostrac::ScriptVector<ostrac::Ref<T>> order;
         order.reserve(static_cast<size_t>(m_List->Count()));
         for (int32_t i = 0; i < m_List->Count(); ++i)
             order.push_back((*m_List)[i]);
@@ -128,8 +128,7 @@ public:
 private:
     OSTRAC_REGISTRATION_ACCESS;
     using ItemList = ostrac::List<ostrac::Ref<T>>;
-    using Positions = std::unordered_map<const T*, int32_t, std::hash<const T*>, std::equal_to<const T*>,
-                                         stl_allocator<std::pair<const T* const, int32_t>>>;
+    using Positions = ostrac::ScriptHashMap<const T*, int32_t>;
 
     ostrac::Ref<ItemList> m_List;
     Positions m_Dictionary;

@@ -1,10 +1,11 @@
 // The listener base's constructor checks and argument checks.
 #include "Managed/Engine/Events/BaseInvokableCall.h"
 
+#include <string>
+
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/ScriptRuntime/Type.h"
-#include "Runtime/Core/StringFormat.h"
 
 namespace MoxelEngine::Events
 {
@@ -35,17 +36,18 @@ void BaseInvokableCall::ThrowOnInvalidArg(ostrac::Object* arg, ostrac::Class* ex
     ostrac::Utf8String givenName = ostrac::GetTypeFullName(given->GetType());
     ostrac::Utf8String expectedName =
         expected != nullptr ? ostrac::GetTypeFullName(expected->GetType()) : ostrac::Utf8String("(unknown)");
-    ostrac::Raise<ostrac::ArgumentException>(
-        FormatString("Passed argument 'args[0]' is of the wrong type. Type:%s Expected:%s", givenName.c_str(),
-                     expectedName.c_str())
-            .c_str());
+    const std::string message = "Passed argument 'args[0]' is of the wrong type. Type:" + std::string(givenName) +
+                                " Expected:" + std::string(expectedName);
+    ostrac::Raise<ostrac::ArgumentException>(message.c_str());
 }
 
 void BaseInvokableCall::ThrowOnInvalidSize(const ArgumentArray& args, int32_t expected)
 {
     if (args.Length() != expected)
-        ostrac::Raise<ostrac::ArgumentException>(
-            FormatString("Passed argument 'args' is invalid size. Expected size is %d", expected).c_str());
+    {
+        const std::string message = "Passed argument 'args' is invalid size. Expected size is " + std::to_string(expected);
+        ostrac::Raise<ostrac::ArgumentException>(message.c_str());
+    }
 }
 } // namespace MoxelEngine::Events
 

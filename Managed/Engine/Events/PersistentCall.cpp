@@ -3,6 +3,7 @@
 #include "Managed/Engine/Events/PersistentCall.h"
 
 #include <regex>
+#include <string>
 
 #include "Managed/Engine/Debug.h"
 #include "Managed/Engine/Events/InvokableCall.h"
@@ -10,7 +11,6 @@
 #include "Managed/Engine/SerializationAttributes.h"
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Registration.h"
-#include "Runtime/Core/StringFormat.h"
 
 namespace MoxelEngine::Events
 {
@@ -25,8 +25,9 @@ bool IsWithinTypeNameBound(const ostrac::String& name)
 {
     if (name.GetLength() <= kMaxStoredTypeNameLength)
         return true;
-    Debug::LogWarning(
-        FormatString("A stored argument type name of %d characters is ignored", name.GetLength()).c_str());
+    const std::string message =
+        "A stored argument type name of " + std::to_string(name.GetLength()) + " characters is ignored";
+    Debug::LogWarning(message.c_str());
     return false;
 }
 

@@ -1,0 +1,2 @@
+// The scripts' own header, which scripts may include.
+#pragma once
