@@ -14,13 +14,12 @@
 #include "Platform/Host/ShellQueues.h"
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/BindingRegistration.h"
+#include "Runtime/InternalCalls/GameCenterPlatformCalls.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 
 namespace
 {
-#define MOXEL_PLATFORM_CALL(name) "MoxelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::" name
-#define MOXEL_LEADERBOARD_CALL(name) "MoxelEngine.SocialPlatforms.GameCenter.GcLeaderboard::" name
 
 GameCenterState& State() { return GameCenterState::Get(); }
 
@@ -228,32 +227,35 @@ void GcLeaderboard_Dispose(ScriptingObjectPtr self) { DisposeLeaderboard(self); 
 
 void RegisterGameCenterBindings()
 {
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_Authenticate"), &GameCenterPlatform_Internal_Authenticate);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_Authenticated"), &GameCenterPlatform_Internal_Authenticated);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_UserName"), &GameCenterPlatform_Internal_UserName);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_UserID"), &GameCenterPlatform_Internal_UserID);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_Underage"), &GameCenterPlatform_Internal_Underage);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_UserImage"), &GameCenterPlatform_Internal_UserImage);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_LoadFriends"), &GameCenterPlatform_Internal_LoadFriends);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_LoadAchievementDescriptions"),
+    RegisterBinding(Calls::GameCenterPlatform::Internal_Authenticate, &GameCenterPlatform_Internal_Authenticate);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_Authenticated, &GameCenterPlatform_Internal_Authenticated);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_UserName, &GameCenterPlatform_Internal_UserName);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_UserID, &GameCenterPlatform_Internal_UserID);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_Underage, &GameCenterPlatform_Internal_Underage);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_UserImage, &GameCenterPlatform_Internal_UserImage);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_LoadFriends, &GameCenterPlatform_Internal_LoadFriends);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_LoadAchievementDescriptions,
                     &GameCenterPlatform_Internal_LoadAchievementDescriptions);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_LoadAchievements"), &GameCenterPlatform_Internal_LoadAchievements);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_ReportProgress"), &GameCenterPlatform_Internal_ReportProgress);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_ReportScore"), &GameCenterPlatform_Internal_ReportScore);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_LoadScores"), &GameCenterPlatform_Internal_LoadScores);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_ShowAchievementsUI"), &GameCenterPlatform_Internal_ShowAchievementsUI);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_ShowLeaderboardUI"), &GameCenterPlatform_Internal_ShowLeaderboardUI);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_LoadUsers"), &GameCenterPlatform_Internal_LoadUsers);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_ResetAllAchievements"),
+    RegisterBinding(Calls::GameCenterPlatform::Internal_LoadAchievements,
+                    &GameCenterPlatform_Internal_LoadAchievements);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_ReportProgress, &GameCenterPlatform_Internal_ReportProgress);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_ReportScore, &GameCenterPlatform_Internal_ReportScore);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_LoadScores, &GameCenterPlatform_Internal_LoadScores);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_ShowAchievementsUI,
+                    &GameCenterPlatform_Internal_ShowAchievementsUI);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_ShowLeaderboardUI,
+                    &GameCenterPlatform_Internal_ShowLeaderboardUI);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_LoadUsers, &GameCenterPlatform_Internal_LoadUsers);
+    RegisterBinding(Calls::GameCenterPlatform::Internal_ResetAllAchievements,
                     &GameCenterPlatform_Internal_ResetAllAchievements);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_ShowDefaultAchievementBanner"),
+    RegisterBinding(Calls::GameCenterPlatform::Internal_ShowDefaultAchievementBanner,
                     &GameCenterPlatform_Internal_ShowDefaultAchievementBanner);
-    RegisterBinding(MOXEL_PLATFORM_CALL("Internal_ShowSpecificLeaderboardUI"),
+    RegisterBinding(Calls::GameCenterPlatform::Internal_ShowSpecificLeaderboardUI,
                     &GameCenterPlatform_Internal_ShowSpecificLeaderboardUI);
-    RegisterBinding(MOXEL_LEADERBOARD_CALL("Internal_LoadScores"), &GcLeaderboard_Internal_LoadScores);
-    RegisterBinding(MOXEL_LEADERBOARD_CALL("Internal_LoadScoresWithUsers"), &GcLeaderboard_Internal_LoadScoresWithUsers);
-    RegisterBinding(MOXEL_LEADERBOARD_CALL("Loading"), &GcLeaderboard_Loading);
-    RegisterBinding(MOXEL_LEADERBOARD_CALL("Dispose"), &GcLeaderboard_Dispose);
+    RegisterBinding(Calls::GcLeaderboard::Internal_LoadScores, &GcLeaderboard_Internal_LoadScores);
+    RegisterBinding(Calls::GcLeaderboard::Internal_LoadScoresWithUsers, &GcLeaderboard_Internal_LoadScoresWithUsers);
+    RegisterBinding(Calls::GcLeaderboard::Loading, &GcLeaderboard_Loading);
+    RegisterBinding(Calls::GcLeaderboard::Dispose, &GcLeaderboard_Dispose);
     InstallGameCenterCallbackInvoker();
 }
 

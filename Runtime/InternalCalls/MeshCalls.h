@@ -4,7 +4,11 @@
 #include <cstdint>
 
 #include "Platform/ScriptRuntime/InternalCall.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
+
+namespace ostrac
+{
+class ArrayBase;
+}  // namespace ostrac
 
 namespace MoxelEngine::Calls::Mesh
 {

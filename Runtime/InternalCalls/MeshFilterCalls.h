@@ -3,7 +3,6 @@
 
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Ref.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
 
 namespace MoxelEngine::Calls::MeshFilter
 {

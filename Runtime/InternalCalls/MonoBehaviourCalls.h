@@ -3,7 +3,11 @@
 
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Ref.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
+
+namespace ostrac
+{
+class String;
+}  // namespace ostrac
 
 namespace MoxelEngine::Calls::MonoBehaviour
 {

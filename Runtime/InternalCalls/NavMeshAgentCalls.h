@@ -2,7 +2,6 @@
 #pragma once
 
 #include "Platform/ScriptRuntime/InternalCall.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
 
 namespace MoxelEngine::Calls::NavMeshAgent
 {

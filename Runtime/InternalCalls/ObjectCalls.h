@@ -7,6 +7,12 @@
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 
+namespace ostrac
+{
+class ArrayBase;
+class String;
+}  // namespace ostrac
+
 namespace MoxelEngine::Calls::Object
 {
 using ostrac::ArrayBase;

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "Platform/ScriptRuntime/InternalCall.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
 
 namespace MoxelEngine::Calls::RenderTexture
 {

@@ -3,7 +3,12 @@
 
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Ref.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
+
+namespace ostrac
+{
+class ArrayBase;
+class String;
+}  // namespace ostrac
 
 namespace MoxelEngine::Calls::TextAsset
 {

@@ -2,7 +2,11 @@
 #pragma once
 
 #include "Platform/ScriptRuntime/InternalCall.h"
-#include "Runtime/InternalCalls/ScriptValueTypes.h"
+
+namespace ostrac
+{
+class String;
+}  // namespace ostrac
 
 namespace MoxelEngine::Calls::TextMesh
 {

@@ -7,6 +7,11 @@
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 
+namespace ostrac
+{
+class ArrayBase;
+}  // namespace ostrac
+
 namespace MoxelEngine::Calls::Texture2D
 {
 using ostrac::ArrayBase;

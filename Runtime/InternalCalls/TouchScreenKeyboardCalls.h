@@ -5,6 +5,11 @@
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 
+namespace ostrac
+{
+class String;
+}  // namespace ostrac
+
 namespace MoxelEngine::Calls::TouchScreenKeyboard
 {
 using ostrac::DeclaredCall;

@@ -9,6 +9,11 @@
 
 // Value types are named with their namespace: inside a namespace of calls,
 // a bare class name can mean the calls of that class.
+namespace ostrac
+{
+class String;
+}  // namespace ostrac
+
 namespace MoxelEngine::Calls::Transform
 {
 using ostrac::DeclaredCall;

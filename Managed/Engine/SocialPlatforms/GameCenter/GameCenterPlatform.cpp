@@ -4,20 +4,17 @@
 #include "Managed/Engine/Debug.h"
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Cast.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/GameCenterPlatformCalls.h"
 
 namespace MoxelEngine::SocialPlatforms::GameCenter
 {
 namespace
 {
-using ostrac::InternalCall;
 using ostrac::Ref;
 
 constexpr int32_t kDefaultImageSize = 76;
-
-#define MOXEL_GAMECENTER_CALL(name) "MoxelEngine.SocialPlatforms.GameCenter.GameCenterPlatform::" name
 
 template <class T>
 ostrac::Array<T> EmptyArray()
@@ -63,104 +60,89 @@ Ref<Impl::LocalUser> GameCenterPlatform::CurrentLocalUser()
 {
     if (!m_LocalUser)
         m_LocalUser = Impl::LocalUser::Create();
-    static InternalCall<bool()> authenticated(MOXEL_GAMECENTER_CALL("Internal_Authenticated()"));
     const Ref<ostrac::String> id = m_LocalUser->id();
-    if (authenticated() && id && ostrac::StringToUtf8(id.Get()) == "0")
+    if (Calls::GameCenterPlatform::Internal_Authenticated() && id && ostrac::StringToUtf8(id.Get()) == "0")
         PopulateLocalUser();
     return m_LocalUser;
 }
 
 void GameCenterPlatform::PopulateLocalUser()
 {
-    static InternalCall<bool()> authenticated(MOXEL_GAMECENTER_CALL("Internal_Authenticated()"));
-    static InternalCall<Ref<ostrac::String>()> userName(MOXEL_GAMECENTER_CALL("Internal_UserName()"));
-    static InternalCall<Ref<ostrac::String>()> userID(MOXEL_GAMECENTER_CALL("Internal_UserID()"));
-    static InternalCall<bool()> underage(MOXEL_GAMECENTER_CALL("Internal_Underage()"));
-    static InternalCall<Ref<ostrac::Object>()> userImage(MOXEL_GAMECENTER_CALL("Internal_UserImage()"));
     if (!m_LocalUser)
         m_LocalUser = Impl::LocalUser::Create();
-    m_LocalUser->SetAuthenticated(authenticated());
-    m_LocalUser->SetUserName(userName());
-    m_LocalUser->SetUserID(userID());
-    m_LocalUser->SetUnderage(underage());
-    m_LocalUser->SetImage(ostrac::CastTo<Texture2D>(userImage()));
+    m_LocalUser->SetAuthenticated(Calls::GameCenterPlatform::Internal_Authenticated());
+    m_LocalUser->SetUserName(Calls::GameCenterPlatform::Internal_UserName());
+    m_LocalUser->SetUserID(Calls::GameCenterPlatform::Internal_UserID());
+    m_LocalUser->SetUnderage(Calls::GameCenterPlatform::Internal_Underage());
+    m_LocalUser->SetImage(ostrac::CastTo<Texture2D>(Calls::GameCenterPlatform::Internal_UserImage()));
 }
 
 void GameCenterPlatform::Authenticate(Impl::LocalUser*, const Ref<BoolCallback>& callback)
 {
-    static InternalCall<void()> call(MOXEL_GAMECENTER_CALL("Internal_Authenticate()"));
     s_AuthenticateCallback = callback;
-    call();
+    Calls::GameCenterPlatform::Internal_Authenticate();
 }
 
 void GameCenterPlatform::LoadFriends(Impl::LocalUser*, const Ref<BoolCallback>& callback)
 {
-    static InternalCall<void()> call(MOXEL_GAMECENTER_CALL("Internal_LoadFriends()"));
     s_FriendsCallback = callback;
-    call();
+    Calls::GameCenterPlatform::Internal_LoadFriends();
 }
 
 void GameCenterPlatform::LoadAchievementDescriptions(const Ref<AchievementDescriptionsCallback>& callback)
 {
-    static InternalCall<void()> call(MOXEL_GAMECENTER_CALL("Internal_LoadAchievementDescriptions()"));
     if (!VerifyAuthentication())
     {
         Answer(callback, EmptyArray<Ref<Impl::AchievementDescription>>());
         return;
     }
     s_AchievementDescriptionLoaderCallback = callback;
-    call();
+    Calls::GameCenterPlatform::Internal_LoadAchievementDescriptions();
 }
 
 void GameCenterPlatform::LoadAchievements(const Ref<AchievementsCallback>& callback)
 {
-    static InternalCall<void()> call(MOXEL_GAMECENTER_CALL("Internal_LoadAchievements()"));
     if (!VerifyAuthentication())
     {
         Answer(callback, EmptyArray<Ref<Impl::Achievement>>());
         return;
     }
     s_AchievementLoaderCallback = callback;
-    call();
+    Calls::GameCenterPlatform::Internal_LoadAchievements();
 }
 
 void GameCenterPlatform::ReportProgress(const Ref<ostrac::String>& achievementID, double progress,
                                         const Ref<BoolCallback>& callback)
 {
-    static InternalCall<void(ostrac::String*, double)> call(
-        MOXEL_GAMECENTER_CALL("Internal_ReportProgress(System.String,System.Double)"));
     if (!VerifyAuthentication())
     {
         Answer(callback, false);
         return;
     }
     s_ProgressCallback = callback;
-    call(achievementID.Get(), progress);
+    Calls::GameCenterPlatform::Internal_ReportProgress(achievementID.Get(), progress);
 }
 
 void GameCenterPlatform::ReportScore(int64_t score, const Ref<ostrac::String>& board, const Ref<BoolCallback>& callback)
 {
-    static InternalCall<void(int64_t, ostrac::String*)> call(
-        MOXEL_GAMECENTER_CALL("Internal_ReportScore(System.Int64,System.String)"));
     if (!VerifyAuthentication())
     {
         Answer(callback, false);
         return;
     }
     s_ScoreCallback = callback;
-    call(score, board.Get());
+    Calls::GameCenterPlatform::Internal_ReportScore(score, board.Get());
 }
 
 void GameCenterPlatform::LoadScores(const Ref<ostrac::String>& leaderboardID, const Ref<ScoresCallback>& callback)
 {
-    static InternalCall<void(ostrac::String*)> call(MOXEL_GAMECENTER_CALL("Internal_LoadScores(System.String)"));
     if (!VerifyAuthentication())
     {
         Answer(callback, EmptyArray<Ref<Impl::Score>>());
         return;
     }
     s_ScoreLoaderCallback = callback;
-    call(leaderboardID.Get());
+    Calls::GameCenterPlatform::Internal_LoadScores(leaderboardID.Get());
 }
 
 void GameCenterPlatform::LoadScores(ostrac::Object* board, const Ref<BoolCallback>& callback)
@@ -221,28 +203,19 @@ void GameCenterPlatform::ForgetFinishedBoards()
 
 int32_t GameCenterPlatform::LoadingBoardCount() { return m_GcBoards ? m_GcBoards->Count() : 0; }
 
-void GameCenterPlatform::ShowAchievementsUI()
-{
-    static InternalCall<void()> call(MOXEL_GAMECENTER_CALL("Internal_ShowAchievementsUI()"));
-    call();
-}
+void GameCenterPlatform::ShowAchievementsUI() { Calls::GameCenterPlatform::Internal_ShowAchievementsUI(); }
 
-void GameCenterPlatform::ShowLeaderboardUI()
-{
-    static InternalCall<void()> call(MOXEL_GAMECENTER_CALL("Internal_ShowLeaderboardUI()"));
-    call();
-}
+void GameCenterPlatform::ShowLeaderboardUI() { Calls::GameCenterPlatform::Internal_ShowLeaderboardUI(); }
 
 void GameCenterPlatform::LoadUsers(const ostrac::Array<Ref<ostrac::String>>& userIDs, const Ref<UsersCallback>& callback)
 {
-    static InternalCall<void(ostrac::ArrayBase*)> call(MOXEL_GAMECENTER_CALL("Internal_LoadUsers(System.String[])"));
     if (!VerifyAuthentication())
     {
         Answer(callback, EmptyArray<Ref<Impl::UserProfile>>());
         return;
     }
     s_UsersCallback = callback;
-    call(userIDs.GetObject());
+    Calls::GameCenterPlatform::Internal_LoadUsers(userIDs.GetObject());
 }
 
 Ref<Impl::Leaderboard> GameCenterPlatform::CreateLeaderboard() { return Impl::Leaderboard::Create(); }
@@ -251,23 +224,18 @@ Ref<Impl::Achievement> GameCenterPlatform::CreateAchievement() { return ostrac::
 
 void GameCenterPlatform::ResetAllAchievements(const Ref<BoolCallback>& callback)
 {
-    static InternalCall<void()> call(MOXEL_GAMECENTER_CALL("Internal_ResetAllAchievements()"));
     s_ResetAchievements = callback;
-    call();
+    Calls::GameCenterPlatform::Internal_ResetAllAchievements();
 }
 
 void GameCenterPlatform::ShowDefaultAchievementCompletionBanner(bool value)
 {
-    static InternalCall<void(bool)> call(
-        MOXEL_GAMECENTER_CALL("Internal_ShowDefaultAchievementBanner(System.Boolean)"));
-    call(value);
+    Calls::GameCenterPlatform::Internal_ShowDefaultAchievementBanner(value);
 }
 
 void GameCenterPlatform::ShowLeaderboardUI(const Ref<ostrac::String>& leaderboardID, TimeScope timeScope)
 {
-    static InternalCall<void(ostrac::String*, int32_t)> call(
-        MOXEL_GAMECENTER_CALL("Internal_ShowSpecificLeaderboardUI(System.String,System.Int32)"));
-    call(leaderboardID.Get(), static_cast<int32_t>(timeScope));
+    Calls::GameCenterPlatform::Internal_ShowSpecificLeaderboardUI(leaderboardID.Get(), static_cast<int32_t>(timeScope));
 }
 
 void GameCenterPlatform::AuthenticateCallbackWrapper(int32_t result)

@@ -2,13 +2,12 @@
 #include "Managed/Engine/SocialPlatforms/GameCenter/GcLeaderboard.h"
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/GameCenterPlatformCalls.h"
 
 namespace MoxelEngine::SocialPlatforms::GameCenter
 {
-using ostrac::InternalCall;
 
 ostrac::Ref<GcLeaderboard> GcLeaderboard::Create(Impl::Leaderboard* board)
 {
@@ -48,32 +47,18 @@ void GcLeaderboard::SetTitle(const ostrac::Ref<ostrac::String>& title)
 void GcLeaderboard::Internal_LoadScores(const ostrac::Ref<ostrac::String>& category, int32_t from, int32_t count,
                                        int32_t playerScope, int32_t timeScope)
 {
-    static InternalCall<void(ostrac::Object*, ostrac::String*, int32_t, int32_t, int32_t, int32_t)> call(
-        "MoxelEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScores(System.String,System.Int32,"
-        "System.Int32,System.Int32,System.Int32)");
-    call(this, category.Get(), from, count, playerScope, timeScope);
+    Calls::GcLeaderboard::Internal_LoadScores(this, category.Get(), from, count, playerScope, timeScope);
 }
 
 void GcLeaderboard::Internal_LoadScoresWithUsers(const ostrac::Ref<ostrac::String>& category, int32_t timeScope,
                                                  const ostrac::Array<ostrac::Ref<ostrac::String>>& userIDs)
 {
-    static InternalCall<void(ostrac::Object*, ostrac::String*, int32_t, ostrac::ArrayBase*)> call(
-        "MoxelEngine.SocialPlatforms.GameCenter.GcLeaderboard::Internal_LoadScoresWithUsers(System.String,"
-        "System.Int32,System.String[])");
-    call(this, category.Get(), timeScope, userIDs.GetObject());
+    Calls::GcLeaderboard::Internal_LoadScoresWithUsers(this, category.Get(), timeScope, userIDs.GetObject());
 }
 
-bool GcLeaderboard::Loading()
-{
-    static InternalCall<bool(ostrac::Object*)> call("MoxelEngine.SocialPlatforms.GameCenter.GcLeaderboard::Loading()");
-    return call(this);
-}
+bool GcLeaderboard::Loading() { return Calls::GcLeaderboard::Loading(this); }
 
-void GcLeaderboard::Dispose()
-{
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.SocialPlatforms.GameCenter.GcLeaderboard::Dispose()");
-    call(this);
-}
+void GcLeaderboard::Dispose() { Calls::GcLeaderboard::Dispose(this); }
 
 void GcLeaderboard::Finalize()
 {
