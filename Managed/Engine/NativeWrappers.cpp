@@ -5,6 +5,7 @@
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/AnimationCalls.h"
 
 namespace MoxelEngine
 {
@@ -18,7 +19,6 @@ void CallBinding(ostrac::Object* owner)
     call(owner);
 }
 
-constexpr char kAnimationCurveCleanup[] = "MoxelEngine.AnimationCurve::Cleanup()";
 constexpr char kGradientInit[] = "MoxelEngine.Gradient::Init()";
 constexpr char kGradientCleanup[] = "MoxelEngine.Gradient::Cleanup()";
 }  // namespace
@@ -33,11 +33,9 @@ ostrac::Ref<AnimationCurve> AnimationCurve::Create(const ostrac::Array<Keyframe>
 
 void AnimationCurve::InitWithKeys(ostrac::ArrayBase* keys)
 {
-    static ostrac::InternalCall<void(ostrac::Object*, ostrac::ArrayBase*)> call(
-        "MoxelEngine.AnimationCurve::Init(MoxelEngine.Keyframe[])");
-    call(this, keys);
+    Calls::AnimationCurve::Init(this, keys);
 }
-void AnimationCurve::Cleanup() { CallBinding<kAnimationCurveCleanup>(this); }
+void AnimationCurve::Cleanup() { Calls::AnimationCurve::Cleanup(this); }
 void Gradient::Init() { CallBinding<kGradientInit>(this); }
 void Gradient::Cleanup() { CallBinding<kGradientCleanup>(this); }
 
