@@ -6,6 +6,7 @@
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/CoroutineCalls.h"
 
 namespace MoxelEngine
 {
@@ -17,8 +18,7 @@ ostrac::Ref<WaitForEndOfFrame> WaitForEndOfFrame::Create() { return ostrac::New<
 
 void Coroutine::ReleaseCoroutine()
 {
-    static ostrac::InternalCall<void(ostrac::Object*)> call("MoxelEngine.Coroutine::ReleaseCoroutine()");
-    call(this);
+    Calls::Coroutine::ReleaseCoroutine(this);
 }
 
 // The runtime runs the base classes' finalizers after this one, also when
