@@ -7,6 +7,7 @@
 #include "Platform/ScriptRuntime/Enumerator.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/AnimationCalls.h"
 
 namespace MoxelEngine
 {
@@ -21,68 +22,61 @@ int32_t AsInt(QueueMode queue) { return static_cast<int32_t>(queue); }
 StateRef AsState(const ObjectRef& state) { return ostrac::CastTo<AnimationState>(state); }
 }  // namespace
 
-bool Animation::isPlaying() const { return CallEngine<"MoxelEngine.Animation::get_isPlaying()", bool>(AsReceiver(this)); }
+bool Animation::isPlaying() const { return Calls::Animation::get_isPlaying(AsReceiver(this)); }
 
 bool Animation::IsPlaying(const ostrac::Ref<ostrac::String>& name) const
 {
-    return CallEngine<"MoxelEngine.Animation::IsPlaying(System.String)", bool>(AsReceiver(this), name.Get());
+    return Calls::Animation::IsPlaying(AsReceiver(this), name.Get());
 }
 
 bool Animation::Play(PlayMode mode) { return PlayDefaultAnimation(mode); }
 
 bool Animation::Play(const ostrac::Ref<ostrac::String>& animation, PlayMode mode)
 {
-    return CallEngine<"MoxelEngine.Animation::Play(System.String,MoxelEngine.PlayMode)", bool>(AsReceiver(this),
-                                                                                                 animation.Get(), AsInt(mode));
+    return Calls::Animation::Play(AsReceiver(this), animation.Get(), AsInt(mode));
 }
 
 bool Animation::PlayDefaultAnimation(PlayMode mode)
 {
-    return CallEngine<"MoxelEngine.Animation::PlayDefaultAnimation(MoxelEngine.PlayMode)", bool>(AsReceiver(this),
-                                                                                                   AsInt(mode));
+    return Calls::Animation::PlayDefaultAnimation(AsReceiver(this), AsInt(mode));
 }
 
 void Animation::CrossFade(const ostrac::Ref<ostrac::String>& animation, float fadeLength, PlayMode mode)
 {
-    CallEngine<"MoxelEngine.Animation::CrossFade(System.String,System.Single,MoxelEngine.PlayMode)", void>(
-        AsReceiver(this), animation.Get(), fadeLength, AsInt(mode));
+    Calls::Animation::CrossFade(AsReceiver(this), animation.Get(), fadeLength, AsInt(mode));
 }
 
 StateRef Animation::CrossFadeQueued(const ostrac::Ref<ostrac::String>& animation, float fadeLength, QueueMode queue, PlayMode mode)
 {
-    return AsState(CallEngine<"MoxelEngine.Animation::CrossFadeQueued(System.String,System.Single,MoxelEngine."
-                              "QueueMode,MoxelEngine.PlayMode)",
-                              ObjectRef>(AsReceiver(this), animation.Get(), fadeLength, AsInt(queue), AsInt(mode)));
+    return AsState(
+        Calls::Animation::CrossFadeQueued(AsReceiver(this), animation.Get(), fadeLength, AsInt(queue), AsInt(mode)));
 }
 
 StateRef Animation::PlayQueued(const ostrac::Ref<ostrac::String>& animation, QueueMode queue, PlayMode mode)
 {
-    return AsState(
-        CallEngine<"MoxelEngine.Animation::PlayQueued(System.String,MoxelEngine.QueueMode,MoxelEngine.PlayMode)",
-                   ObjectRef>(AsReceiver(this), animation.Get(), AsInt(queue), AsInt(mode)));
+    return AsState(Calls::Animation::PlayQueued(AsReceiver(this), animation.Get(), AsInt(queue), AsInt(mode)));
 }
 
-void Animation::Stop() { CallEngine<"MoxelEngine.Animation::INTERNAL_CALL_Stop(MoxelEngine.Animation)", void>(AsReceiver(this)); }
+void Animation::Stop() { Calls::Animation::INTERNAL_CALL_Stop(AsReceiver(this)); }
 
 void Animation::Sample()
 {
-    CallEngine<"MoxelEngine.Animation::INTERNAL_CALL_Sample(MoxelEngine.Animation)", void>(AsReceiver(this));
+    Calls::Animation::INTERNAL_CALL_Sample(AsReceiver(this));
 }
 
 StateRef Animation::GetState(const ostrac::Ref<ostrac::String>& name) const
 {
-    return AsState(CallEngine<"MoxelEngine.Animation::GetState(System.String)", ObjectRef>(AsReceiver(this), name.Get()));
+    return AsState(Calls::Animation::GetState(AsReceiver(this), name.Get()));
 }
 
 StateRef Animation::GetStateAtIndex(int32_t index) const
 {
-    return AsState(
-        CallEngine<"MoxelEngine.Animation::GetStateAtIndex(System.Int32)", ObjectRef>(AsReceiver(this), index));
+    return AsState(Calls::Animation::GetStateAtIndex(AsReceiver(this), index));
 }
 
 int32_t Animation::GetStateCount() const
 {
-    return CallEngine<"MoxelEngine.Animation::GetStateCount()", int32_t>(AsReceiver(this));
+    return Calls::Animation::GetStateCount(AsReceiver(this));
 }
 
 Ref<Animation::Enumerator> Animation::GetEnumerator()

@@ -9,10 +9,10 @@
 #include "Managed/Engine/Debug.h"
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/ScriptLiteral.h"
-#include "Managed/Engine/StaticCalls.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/ScriptRuntime/Thread.h"
+#include "Runtime/InternalCalls/ApplicationCalls.h"
 
 namespace MoxelEngine
 {
@@ -76,11 +76,11 @@ Ref<String> StringFrom(const std::u16string& text)
 }
 }  // namespace
 
-int32_t Application::loadedLevel() { return CallByName<"MoxelEngine.Application::get_loadedLevel()", int32_t()>(); }
+int32_t Application::loadedLevel() { return Calls::Application::get_loadedLevel(); }
 
 Ref<String> Application::loadedLevelName()
 {
-    return CallByName<"MoxelEngine.Application::get_loadedLevelName()", Ref<String>()>();
+    return Calls::Application::get_loadedLevelName();
 }
 
 void Application::LoadLevel(int32_t index) { LoadLevelAsync(nullptr, index, false, true); }
@@ -91,42 +91,39 @@ Ref<AsyncOperation> Application::LoadLevelAsync(String* monoLevelName, int32_t i
                                                 bool mustCompleteNextFrame)
 {
     Ref<ostrac::Object> operation =
-        CallByName<"MoxelEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)",
-                   Ref<ostrac::Object>(String*, int32_t, bool, bool)>(monoLevelName, index, additive,
-                                                                       mustCompleteNextFrame);
+        Calls::Application::LoadLevelAsync(monoLevelName, index, additive, mustCompleteNextFrame);
     return Ref<AsyncOperation>(static_cast<AsyncOperation*>(operation.Get()));
 }
 
-bool Application::isPlaying() { return CallByName<"MoxelEngine.Application::get_isPlaying()", bool()>(); }
-bool Application::isEditor() { return CallByName<"MoxelEngine.Application::get_isEditor()", bool()>(); }
-bool Application::isWebPlayer() { return CallByName<"MoxelEngine.Application::get_isWebPlayer()", bool()>(); }
+bool Application::isPlaying() { return Calls::Application::get_isPlaying(); }
+bool Application::isEditor() { return Calls::Application::get_isEditor(); }
+bool Application::isWebPlayer() { return Calls::Application::get_isWebPlayer(); }
 
 RuntimePlatform Application::platform()
 {
-    return static_cast<RuntimePlatform>(CallByName<"MoxelEngine.Application::get_platform()", int32_t()>());
+    return static_cast<RuntimePlatform>(Calls::Application::get_platform());
 }
 
-Ref<String> Application::dataPath() { return CallByName<"MoxelEngine.Application::get_dataPath()", Ref<String>()>(); }
+Ref<String> Application::dataPath() { return Calls::Application::get_dataPath(); }
 
 Ref<String> Application::persistentDataPath()
 {
-    return CallByName<"MoxelEngine.Application::get_persistentDataPath()", Ref<String>()>();
+    return Calls::Application::get_persistentDataPath();
 }
 
 Ref<String> Application::moxelVersion()
 {
-    return CallByName<"MoxelEngine.Application::get_moxelVersion()", Ref<String>()>();
+    return Calls::Application::get_moxelVersion();
 }
 
 void Application::OpenURL(String* url)
 {
-    CallByName<"MoxelEngine.Application::OpenURL(System.String)", void(String*)>(url);
+    Calls::Application::OpenURL(url);
 }
 
 NetworkReachability Application::internetReachability()
 {
-    return static_cast<NetworkReachability>(
-        CallByName<"MoxelEngine.Application::get_internetReachability()", int32_t()>());
+    return static_cast<NetworkReachability>(Calls::Application::get_internetReachability());
 }
 
 void Application::ExternalCall(String* functionName, Arguments args)
@@ -136,7 +133,7 @@ void Application::ExternalCall(String* functionName, Arguments args)
 
 void Application::Internal_ExternalCall(String* script)
 {
-    CallByName<"MoxelEngine.Application::Internal_ExternalCall(System.String)", void(String*)>(script);
+    Calls::Application::Internal_ExternalCall(script);
 }
 
 Ref<String> Application::BuildInvocationForArguments(String* functionName, Arguments args)

@@ -3,16 +3,14 @@
 
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Exception.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/AssetBundleCalls.h"
 
 namespace MoxelEngine
 {
 namespace
 {
-using ostrac::InternalCall;
 using ostrac::Ref;
-using ObjectRef = Ref<ostrac::Object>;
 
 constexpr char kNullName[] = "The input asset name cannot be null.";
 constexpr char kEmptyName[] = "The input asset name cannot be empty.";
@@ -23,8 +21,7 @@ ostrac::Object* Receiver(const AssetBundle* bundle) { return const_cast<AssetBun
 
 Ref<Object> AssetBundle::mainAsset() const
 {
-    static InternalCall<ObjectRef(ostrac::Object*)> call("MoxelEngine.AssetBundle::get_mainAsset()");
-    return ostrac::CastTo<Object>(call(Receiver(this)));
+    return ostrac::CastTo<Object>(Calls::AssetBundle::get_mainAsset(Receiver(this)));
 }
 
 Ref<Object> AssetBundle::LoadAsset(ostrac::String* name, ostrac::Object* type)
@@ -40,22 +37,17 @@ Ref<Object> AssetBundle::LoadAsset(ostrac::String* name, ostrac::Object* type)
 
 Ref<Object> AssetBundle::LoadAsset_Internal(ostrac::String* name, ostrac::Object* type)
 {
-    static InternalCall<ObjectRef(ostrac::Object*, ostrac::String*, ostrac::Object*)> call(
-        "MoxelEngine.AssetBundle::LoadAsset_Internal(System.String,System.Type)");
-    return ostrac::CastTo<Object>(call(this, name, type));
+    return ostrac::CastTo<Object>(Calls::AssetBundle::LoadAsset_Internal(this, name, type));
 }
 
 Ref<ostrac::ArrayBase> AssetBundle::LoadAssetWithSubAssets_Internal(ostrac::String* name, ostrac::Object* type)
 {
-    static InternalCall<Ref<ostrac::ArrayBase>(ostrac::Object*, ostrac::String*, ostrac::Object*)> call(
-        "MoxelEngine.AssetBundle::LoadAssetWithSubAssets_Internal(System.String,System.Type)");
-    return call(this, name, type);
+    return Calls::AssetBundle::LoadAssetWithSubAssets_Internal(this, name, type);
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects)
 {
-    static InternalCall<void(ostrac::Object*, bool)> call("MoxelEngine.AssetBundle::Unload(System.Boolean)");
-    call(this, unloadAllLoadedObjects);
+    Calls::AssetBundle::Unload(this, unloadAllLoadedObjects);
 }
 }  // namespace MoxelEngine
 

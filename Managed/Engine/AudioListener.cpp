@@ -2,19 +2,19 @@
 #include "Managed/Engine/AudioListener.h"
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Managed/Engine/EngineCalls.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/AudioCalls.h"
 
 namespace MoxelEngine
 {
 void AudioListener::set_volume(float value)
 {
-    CallEngine<"MoxelEngine.AudioListener::set_volume(System.Single)", void>(value);
+    Calls::AudioListener::set_volume(value);
 }
 
 void AudioListener::set_pause(bool value)
 {
-    CallEngine<"MoxelEngine.AudioListener::set_pause(System.Boolean)", void>(value);
+    Calls::AudioListener::set_pause(value);
 }
 }  // namespace MoxelEngine
 

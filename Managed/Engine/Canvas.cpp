@@ -1,5 +1,4 @@
-// The managed half of Canvas: internal calls by full name and the
-// will-render event.
+// The managed half of Canvas: its internal calls and the will-render event.
 #include "Managed/Engine/Canvas.h"
 
 #include "Managed/Engine/Camera.h"
@@ -8,6 +7,7 @@
 #include "Managed/Engine/Material.h"
 #include "Platform/ScriptRuntime/Cast.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/CanvasCalls.h"
 
 namespace MoxelEngine
 {
@@ -15,70 +15,67 @@ ostrac::Ref<Canvas::WillRenderCanvases> Canvas::willRenderCanvases;
 
 RenderMode Canvas::renderMode() const
 {
-    return static_cast<RenderMode>(CallEngine<"MoxelEngine.Canvas::get_renderMode()", int32_t>(AsReceiver(this)));
+    return static_cast<RenderMode>(Calls::Canvas::get_renderMode(AsReceiver(this)));
 }
 
 bool Canvas::isRootCanvas() const
 {
-    return CallEngine<"MoxelEngine.Canvas::get_isRootCanvas()", bool>(AsReceiver(this));
+    return Calls::Canvas::get_isRootCanvas(AsReceiver(this));
 }
 
 ostrac::Ref<Camera> Canvas::worldCamera() const
 {
-    return ostrac::CastTo<Camera>(
-        CallEngine<"MoxelEngine.Canvas::get_worldCamera()", ostrac::Ref<ostrac::Object>>(AsReceiver(this)));
+    return ostrac::CastTo<Camera>(Calls::Canvas::get_worldCamera(AsReceiver(this)));
 }
 
 float Canvas::scaleFactor() const
 {
-    return CallEngine<"MoxelEngine.Canvas::get_scaleFactor()", float>(AsReceiver(this));
+    return Calls::Canvas::get_scaleFactor(AsReceiver(this));
 }
 
 void Canvas::set_scaleFactor(float value)
 {
-    CallEngine<"MoxelEngine.Canvas::set_scaleFactor(System.Single)", void>(AsReceiver(this), value);
+    Calls::Canvas::set_scaleFactor(AsReceiver(this), value);
 }
 
 float Canvas::referencePixelsPerUnit() const
 {
-    return CallEngine<"MoxelEngine.Canvas::get_referencePixelsPerUnit()", float>(AsReceiver(this));
+    return Calls::Canvas::get_referencePixelsPerUnit(AsReceiver(this));
 }
 
 void Canvas::set_referencePixelsPerUnit(float value)
 {
-    CallEngine<"MoxelEngine.Canvas::set_referencePixelsPerUnit(System.Single)", void>(AsReceiver(this), value);
+    Calls::Canvas::set_referencePixelsPerUnit(AsReceiver(this), value);
 }
 
 bool Canvas::pixelPerfect() const
 {
-    return CallEngine<"MoxelEngine.Canvas::get_pixelPerfect()", bool>(AsReceiver(this));
+    return Calls::Canvas::get_pixelPerfect(AsReceiver(this));
 }
 
 int32_t Canvas::renderOrder() const
 {
-    return CallEngine<"MoxelEngine.Canvas::get_renderOrder()", int32_t>(AsReceiver(this));
+    return Calls::Canvas::get_renderOrder(AsReceiver(this));
 }
 
 int32_t Canvas::sortingOrder() const
 {
-    return CallEngine<"MoxelEngine.Canvas::get_sortingOrder()", int32_t>(AsReceiver(this));
+    return Calls::Canvas::get_sortingOrder(AsReceiver(this));
 }
 
 int32_t Canvas::cachedSortingLayerValue() const
 {
-    return CallEngine<"MoxelEngine.Canvas::get_cachedSortingLayerValue()", int32_t>(AsReceiver(this));
+    return Calls::Canvas::get_cachedSortingLayerValue(AsReceiver(this));
 }
 
 ostrac::Ref<Material> Canvas::GetDefaultCanvasMaterial()
 {
-    return ostrac::CastTo<Material>(
-        CallEngine<"MoxelEngine.Canvas::GetDefaultCanvasMaterial()", ostrac::Ref<ostrac::Object>>());
+    return ostrac::CastTo<Material>(Calls::Canvas::GetDefaultCanvasMaterial());
 }
 
 ostrac::Ref<Material> Canvas::GetDefaultCanvasTextMaterial()
 {
-    return ostrac::CastTo<Material>(
-        CallEngine<"MoxelEngine.Canvas::GetDefaultCanvasTextMaterial()", ostrac::Ref<ostrac::Object>>());
+    return ostrac::CastTo<Material>(Calls::Canvas::GetDefaultCanvasTextMaterial());
 }
 
 void Canvas::add_willRenderCanvases(WillRenderCanvases* value)

@@ -4,22 +4,23 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/EngineCalls.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/CanvasCalls.h"
 
 namespace MoxelEngine
 {
 bool CanvasGroup::interactable() const
 {
-    return CallEngine<"MoxelEngine.CanvasGroup::get_interactable()", bool>(AsReceiver(this));
+    return Calls::CanvasGroup::get_interactable(AsReceiver(this));
 }
 
 bool CanvasGroup::blocksRaycasts() const
 {
-    return CallEngine<"MoxelEngine.CanvasGroup::get_blocksRaycasts()", bool>(AsReceiver(this));
+    return Calls::CanvasGroup::get_blocksRaycasts(AsReceiver(this));
 }
 
 bool CanvasGroup::ignoreParentGroups() const
 {
-    return CallEngine<"MoxelEngine.CanvasGroup::get_ignoreParentGroups()", bool>(AsReceiver(this));
+    return Calls::CanvasGroup::get_ignoreParentGroups(AsReceiver(this));
 }
 
 bool CanvasGroup::IsRaycastLocationValid(Vector2, Camera*) const { return blocksRaycasts(); }

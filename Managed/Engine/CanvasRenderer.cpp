@@ -1,4 +1,4 @@
-// The managed half of CanvasRenderer: internal calls by full name and the
+// The managed half of CanvasRenderer: its internal calls and the
 // vertex-count limit.
 #include "Managed/Engine/CanvasRenderer.h"
 
@@ -9,6 +9,7 @@
 #include "Managed/Engine/MoxelString.h"
 #include "Managed/Engine/Texture.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/CanvasCalls.h"
 
 namespace MoxelEngine
 {
@@ -26,24 +27,22 @@ void WarnTooManyVertices(CanvasRenderer* renderer)
 
 void CanvasRenderer::SetColor(Color color)
 {
-    CallEngine<"MoxelEngine.CanvasRenderer::INTERNAL_CALL_SetColor(MoxelEngine.CanvasRenderer,MoxelEngine.Color&)",
-               void>(AsReceiver(this), &color);
+    Calls::CanvasRenderer::INTERNAL_CALL_SetColor(AsReceiver(this), &color);
 }
 
 Color CanvasRenderer::GetColor() const
 {
-    return GetValueByCall<"MoxelEngine.CanvasRenderer::GetColor()", Color>(this);
+    return GetValueByCall(Calls::CanvasRenderer::GetColor, this);
 }
 
 void CanvasRenderer::set_isMask(bool value)
 {
-    CallEngine<"MoxelEngine.CanvasRenderer::set_isMask(System.Boolean)", void>(AsReceiver(this), value);
+    Calls::CanvasRenderer::set_isMask(AsReceiver(this), value);
 }
 
 void CanvasRenderer::SetMaterial(Material* material, Texture* texture)
 {
-    CallEngine<"MoxelEngine.CanvasRenderer::SetMaterial(MoxelEngine.Material,MoxelEngine.Texture)", void>(
-        AsReceiver(this), static_cast<ostrac::Object*>(material), static_cast<ostrac::Object*>(texture));
+    Calls::CanvasRenderer::SetMaterial(AsReceiver(this), material, texture);
 }
 
 void CanvasRenderer::SetVertices(ostrac::List<UIVertex>* vertices)
@@ -53,8 +52,7 @@ void CanvasRenderer::SetVertices(ostrac::List<UIVertex>* vertices)
         WarnTooManyVertices(this);
         vertices->Clear();
     }
-    CallEngine<"MoxelEngine.CanvasRenderer::SetVerticesInternal(System.Object)", void>(
-        AsReceiver(this), static_cast<ostrac::Object*>(vertices));
+    Calls::CanvasRenderer::SetVerticesInternal(AsReceiver(this), vertices);
 }
 
 void CanvasRenderer::SetVertices(const ostrac::Array<UIVertex>& vertices, int32_t size)
@@ -64,15 +62,14 @@ void CanvasRenderer::SetVertices(const ostrac::Array<UIVertex>& vertices, int32_
         WarnTooManyVertices(this);
         size = 0;
     }
-    CallEngine<"MoxelEngine.CanvasRenderer::SetVerticesInternalArray(MoxelEngine.UIVertex[],System.Int32)", void>(
-        AsReceiver(this), vertices.GetObject(), size);
+    Calls::CanvasRenderer::SetVerticesInternalArray(AsReceiver(this), vertices.GetObject(), size);
 }
 
-void CanvasRenderer::Clear() { CallEngine<"MoxelEngine.CanvasRenderer::Clear()", void>(AsReceiver(this)); }
+void CanvasRenderer::Clear() { Calls::CanvasRenderer::Clear(AsReceiver(this)); }
 
 int32_t CanvasRenderer::absoluteDepth() const
 {
-    return CallEngine<"MoxelEngine.CanvasRenderer::get_absoluteDepth()", int32_t>(AsReceiver(this));
+    return Calls::CanvasRenderer::get_absoluteDepth(AsReceiver(this));
 }
 }  // namespace MoxelEngine
 

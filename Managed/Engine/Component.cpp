@@ -4,17 +4,15 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/GameObject.h"
 #include "Managed/Engine/Transform.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/ComponentCalls.h"
 
 namespace MoxelEngine
 {
 namespace
 {
-using ostrac::InternalCall;
 using ostrac::Ref;
 using ObjectRef = Ref<ostrac::Object>;
-using MessageCall = InternalCall<void(ostrac::Object*, ostrac::String*, ostrac::Object*, int32_t)>;
 
 ostrac::Object* Receiver(const Component* self) { return const_cast<Component*>(self); }
 
@@ -29,14 +27,12 @@ GameObject& Checked(const Ref<GameObject>& gameObject)
 
 Ref<Transform> Component::transform() const
 {
-    static InternalCall<ObjectRef(ostrac::Object*)> call("MoxelEngine.Component::get_transform()");
-    return ostrac::CastTo<Transform>(call(Receiver(this)));
+    return ostrac::CastTo<Transform>(Calls::Component::get_transform(Receiver(this)));
 }
 
 Ref<GameObject> Component::gameObject() const
 {
-    static InternalCall<ObjectRef(ostrac::Object*)> call("MoxelEngine.Component::get_gameObject()");
-    return ostrac::CastTo<GameObject>(call(Receiver(this)));
+    return ostrac::CastTo<GameObject>(Calls::Component::get_gameObject(Receiver(this)));
 }
 
 Ref<ostrac::String> Component::tag() const { return Checked(gameObject()).tag(); }
@@ -50,17 +46,13 @@ Ref<Component> Component::GetComponentInChildren(ostrac::Object* type) const
 
 void Component::GetComponents(ostrac::Object* type, ostrac::Object* results) const
 {
-    static InternalCall<void(ostrac::Object*, ostrac::Object*, ostrac::Object*)> call(
-        "MoxelEngine.Component::GetComponentsForListInternal(System.Type,System.Object)");
-    call(Receiver(this), type, results);
+    Calls::Component::GetComponentsForListInternal(Receiver(this), type, results);
 }
 
 ObjectRef Component::GetComponentFastPath(ostrac::Object* type) const
 {
-    static InternalCall<void(ostrac::Object*, ostrac::Object*, ObjectRef&)> call(
-        "MoxelEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)");
     ObjectRef result;
-    call(Receiver(this), type, result);
+    Calls::Component::GetComponentFastPath(Receiver(this), type, result);
     return result;
 }
 
@@ -73,17 +65,13 @@ Ref<ostrac::ArrayBase> Component::GetComponentsOfGameObject(ostrac::Object* type
 void Component::SendMessage(const Ref<ostrac::String>& methodName, ostrac::Object* value,
                             SendMessageOptions options) const
 {
-    static MessageCall call(
-        "MoxelEngine.Component::SendMessage(System.String,System.Object,MoxelEngine.SendMessageOptions)");
-    call(Receiver(this), methodName.Get(), value, static_cast<int32_t>(options));
+    Calls::Component::SendMessage(Receiver(this), methodName.Get(), value, static_cast<int32_t>(options));
 }
 
 void Component::BroadcastMessage(const Ref<ostrac::String>& methodName, ostrac::Object* parameter,
                                  SendMessageOptions options) const
 {
-    static MessageCall call(
-        "MoxelEngine.Component::BroadcastMessage(System.String,System.Object,MoxelEngine.SendMessageOptions)");
-    call(Receiver(this), methodName.Get(), parameter, static_cast<int32_t>(options));
+    Calls::Component::BroadcastMessage(Receiver(this), methodName.Get(), parameter, static_cast<int32_t>(options));
 }
 }  // namespace MoxelEngine
 

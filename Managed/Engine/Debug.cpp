@@ -4,8 +4,8 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/MoxelString.h"
 #include "Managed/Engine/Object.h"
-#include "Managed/Engine/StaticCalls.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/DebugCalls.h"
 
 namespace MoxelEngine
 {
@@ -61,23 +61,19 @@ void Debug::LogError(const char* message) { LogError(AsMessage(String::Create(me
 
 void Debug::DrawLine(Vector3 start, Vector3 end, Color color)
 {
-    CallByName<"MoxelEngine.Debug::INTERNAL_CALL_DrawLine(MoxelEngine.Vector3&,MoxelEngine.Vector3&,MoxelEngine.Color&,"
-               "System.Single,System.Boolean)",
-               void(Vector3*, Vector3*, Color*, float, bool)>(&start, &end, &color, 0.0f, true);
+    Calls::Debug::INTERNAL_CALL_DrawLine(&start, &end, &color, 0.0f, true);
 }
 
-bool Debug::isDebugBuild() { return CallByName<"MoxelEngine.Debug::get_isDebugBuild()", bool()>(); }
+bool Debug::isDebugBuild() { return Calls::Debug::get_isDebugBuild(); }
 
 void Debug::Internal_Log(int32_t level, String* msg, MoxelEngine::Object* obj)
 {
-    CallByName<"MoxelEngine.Debug::Internal_Log(System.Int32,System.String,MoxelEngine.Object)",
-               void(int32_t, String*, ostrac::Object*)>(level, msg, obj);
+    Calls::Debug::Internal_Log(level, msg, obj);
 }
 
 void Debug::Internal_LogException(ostrac::Exception* exception, MoxelEngine::Object* obj)
 {
-    CallByName<"MoxelEngine.Debug::Internal_LogException(System.Exception,MoxelEngine.Object)",
-               void(ostrac::Exception*, ostrac::Object*)>(exception, obj);
+    Calls::Debug::Internal_LogException(exception, obj);
 }
 }  // namespace MoxelEngine
 

@@ -4,10 +4,9 @@
 
 #include "Managed/Engine/Debug.h"
 #include "Managed/Engine/EngineAssembly.h"
-#include "Managed/Engine/ValuePropertyCalls.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/DisplayCalls.h"
 
 namespace MoxelEngine
 {
@@ -17,18 +16,14 @@ ostrac::Ref<Display::DisplaysUpdatedDelegate> Display::onDisplaysUpdated;
 
 namespace
 {
-using ostrac::InternalCall;
-
 struct Extent
 {
     int32_t width = 0;
     int32_t height = 0;
 };
 
-template <CallName Name>
-Extent ExtentByCall(void* nativeDisplay)
+Extent ExtentByCall(const Calls::Display::ExtentQuery& call, void* nativeDisplay)
 {
-    static InternalCall<void(void*, int32_t*, int32_t*)> call(Name.text);
     Extent extent;
     call(nativeDisplay, &extent.width, &extent.height);
     return extent;
@@ -36,14 +31,12 @@ Extent ExtentByCall(void* nativeDisplay)
 
 Extent RenderingExtent(void* nativeDisplay)
 {
-    return ExtentByCall<"MoxelEngine.Display::GetRenderingExtImpl(System.IntPtr,System.Int32&,System.Int32&)">(
-        nativeDisplay);
+    return ExtentByCall(Calls::Display::GetRenderingExtImpl, nativeDisplay);
 }
 
 Extent SystemExtent(void* nativeDisplay)
 {
-    return ExtentByCall<"MoxelEngine.Display::GetSystemExtImpl(System.IntPtr,System.Int32&,System.Int32&)">(
-        nativeDisplay);
+    return ExtentByCall(Calls::Display::GetSystemExtImpl, nativeDisplay);
 }
 
 struct Buffers
@@ -54,10 +47,8 @@ struct Buffers
 
 Buffers RenderingBuffers(void* nativeDisplay)
 {
-    static InternalCall<void(void*, MoxelEngine::RenderBuffer*, MoxelEngine::RenderBuffer*)> call(
-        "MoxelEngine.Display::GetRenderingBuffersImpl(System.IntPtr,MoxelEngine.RenderBuffer&,MoxelEngine.RenderBuffer&)");
     Buffers buffers;
-    call(nativeDisplay, &buffers.color, &buffers.depth);
+    Calls::Display::GetRenderingBuffersImpl(nativeDisplay, &buffers.color, &buffers.depth);
     return buffers;
 }
 
@@ -107,33 +98,25 @@ void Display::Activate()
 
 void Display::Activate(int32_t width, int32_t height, int32_t refreshRate)
 {
-    static InternalCall<void(void*, int32_t, int32_t, int32_t)> call(
-        "MoxelEngine.Display::ActivateDisplayImpl(System.IntPtr,System.Int32,System.Int32,System.Int32)");
-    call(nativeDisplay, width, height, refreshRate);
+    Calls::Display::ActivateDisplayImpl(nativeDisplay, width, height, refreshRate);
 }
 
 void Display::SetParams(int32_t width, int32_t height, int32_t x, int32_t y)
 {
-    static InternalCall<void(void*, int32_t, int32_t, int32_t, int32_t)> call(
-        "MoxelEngine.Display::SetParamsImpl(System.IntPtr,System.Int32,System.Int32,System.Int32,System.Int32)");
-    call(nativeDisplay, width, height, x, y);
+    Calls::Display::SetParamsImpl(nativeDisplay, width, height, x, y);
 }
 
 void Display::SetRenderingResolution(int32_t w, int32_t h)
 {
-    static InternalCall<void(void*, int32_t, int32_t)> call(
-        "MoxelEngine.Display::SetRenderingResolutionImpl(System.IntPtr,System.Int32,System.Int32)");
-    call(nativeDisplay, w, h);
+    Calls::Display::SetRenderingResolutionImpl(nativeDisplay, w, h);
 }
 
 Vector3 Display::RelativeMouseAt(Vector3 inputMouseCoordinates)
 {
-    static InternalCall<int32_t(int32_t, int32_t, int32_t*, int32_t*)> call(
-        "MoxelEngine.Display::RelativeMouseAtImpl(System.Int32,System.Int32,System.Int32&,System.Int32&)");
     int32_t rx = 0;
     int32_t ry = 0;
-    const int32_t result = call(static_cast<int32_t>(inputMouseCoordinates.x),
-                                static_cast<int32_t>(inputMouseCoordinates.y), &rx, &ry);
+    const int32_t result = Calls::Display::RelativeMouseAtImpl(
+        static_cast<int32_t>(inputMouseCoordinates.x), static_cast<int32_t>(inputMouseCoordinates.y), &rx, &ry);
     return Vector3(static_cast<float>(rx), static_cast<float>(ry), static_cast<float>(result));
 }
 

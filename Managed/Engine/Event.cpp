@@ -1,5 +1,5 @@
 // The managed half of Event: equality, hashing and text are managed; the
-// rest are internal calls by full name.
+// rest are internal calls.
 #include "Managed/Engine/Event.h"
 
 #include <string>
@@ -7,15 +7,14 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/NativeStructureRelease.h"
 #include "Managed/Engine/MoxelString.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/EventCalls.h"
 
 namespace MoxelEngine
 {
 namespace
 {
-using ostrac::InternalCall;
 using ostrac::Ref;
 using ostrac::String;
 
@@ -24,8 +23,6 @@ constexpr int32_t kCapsLock = static_cast<int32_t>(EventModifiers::CapsLock);
 constexpr float kSamePositionSquared = 9.99999944e-11f;
 
 ostrac::Object* Self(const Event* event) { return const_cast<Event*>(event); }
-
-using IntGetter = InternalCall<int32_t(ostrac::Object*)>;
 
 struct NamedKey
 {
@@ -72,15 +69,13 @@ Ref<String> KeyCodeText(KeyCode keyCode)
 Ref<Event> Event::Create()
 {
     Ref<Event> event = ostrac::New<Event>();
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.Event::Init()");
-    call(event.Get());
+    Calls::Event::Init(event.Get());
     return event;
 }
 
 void Event::Finalize()
 {
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.Event::Cleanup()");
-    ReleaseNativeStructure(*this, call);
+    ReleaseNativeStructure(*this, Calls::Event::Cleanup);
 }
 
 void Event::Internal_MakeMasterEventCurrent()
@@ -88,52 +83,43 @@ void Event::Internal_MakeMasterEventCurrent()
     if (!s_MasterEvent)
         s_MasterEvent = Create();
     s_Current = s_MasterEvent;
-    static InternalCall<void(void*)> call("MoxelEngine.Event::Internal_SetNativeEvent(System.IntPtr)");
-    call(s_MasterEvent->m_Ptr);
+    Calls::Event::Internal_SetNativeEvent(s_MasterEvent->m_Ptr);
 }
 
 EventType Event::rawType() const
 {
-    static IntGetter call("MoxelEngine.Event::get_rawType()");
-    return static_cast<EventType>(call(Self(this)));
+    return static_cast<EventType>(Calls::Event::get_rawType(Self(this)));
 }
 
 EventType Event::type() const
 {
-    static IntGetter call("MoxelEngine.Event::get_type()");
-    return static_cast<EventType>(call(Self(this)));
+    return static_cast<EventType>(Calls::Event::get_type(Self(this)));
 }
 
 EventModifiers Event::modifiers() const
 {
-    static IntGetter call("MoxelEngine.Event::get_modifiers()");
-    return static_cast<EventModifiers>(call(Self(this)));
+    return static_cast<EventModifiers>(Calls::Event::get_modifiers(Self(this)));
 }
 
 char16_t Event::character() const
 {
-    static InternalCall<char16_t(ostrac::Object*)> call("MoxelEngine.Event::get_character()");
-    return call(Self(this));
+    return Calls::Event::get_character(Self(this));
 }
 
 Ref<String> Event::commandName() const
 {
-    static InternalCall<Ref<String>(ostrac::Object*)> call("MoxelEngine.Event::get_commandName()");
-    return call(Self(this));
+    return Calls::Event::get_commandName(Self(this));
 }
 
 KeyCode Event::keyCode() const
 {
-    static IntGetter call("MoxelEngine.Event::get_keyCode()");
-    return static_cast<KeyCode>(call(Self(this)));
+    return static_cast<KeyCode>(Calls::Event::get_keyCode(Self(this)));
 }
 
 Vector2 Event::mousePosition() const
 {
-    static InternalCall<void(ostrac::Object*, Vector2*)> call(
-        "MoxelEngine.Event::Internal_GetMousePosition(MoxelEngine.Vector2&)");
     Vector2 position(0.0f, 0.0f);
-    call(Self(this), &position);
+    Calls::Event::Internal_GetMousePosition(Self(this), &position);
     return position;
 }
 
@@ -147,14 +133,12 @@ bool Event::isMouse() const { return static_cast<int32_t>(type()) < static_cast<
 
 void Event::Use()
 {
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.Event::Use()");
-    call(this);
+    Calls::Event::Use(this);
 }
 
 bool Event::PopEvent(Event* outEvent)
 {
-    static InternalCall<bool(ostrac::Object*)> call("MoxelEngine.Event::PopEvent(MoxelEngine.Event)");
-    return call(outEvent);
+    return Calls::Event::PopEvent(outEvent);
 }
 
 int32_t Event::GetHashCode() const

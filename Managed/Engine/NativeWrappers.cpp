@@ -2,26 +2,13 @@
 #include "Managed/Engine/NativeWrappers.h"
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/AnimationCalls.h"
 #include "Runtime/InternalCalls/GradientCalls.h"
 
 namespace MoxelEngine
 {
-namespace
-{
-// One call site per binding name; the owner crosses as a plain script object.
-template <const char* kName>
-void CallBinding(ostrac::Object* owner)
-{
-    static ostrac::InternalCall<void(ostrac::Object*)> call(kName);
-    call(owner);
-}
-
-constexpr char kAnimationCurveCleanup[] = "MoxelEngine.AnimationCurve::Cleanup()";
-}  // namespace
-
 ostrac::Ref<AnimationCurve> AnimationCurve::Create(const ostrac::Array<Keyframe>& keys)
 {
     ostrac::Ref<AnimationCurve> curve = ostrac::New<AnimationCurve>();
@@ -32,11 +19,9 @@ ostrac::Ref<AnimationCurve> AnimationCurve::Create(const ostrac::Array<Keyframe>
 
 void AnimationCurve::InitWithKeys(ostrac::ArrayBase* keys)
 {
-    static ostrac::InternalCall<void(ostrac::Object*, ostrac::ArrayBase*)> call(
-        "MoxelEngine.AnimationCurve::Init(MoxelEngine.Keyframe[])");
-    call(this, keys);
+    Calls::AnimationCurve::Init(this, keys);
 }
-void AnimationCurve::Cleanup() { CallBinding<kAnimationCurveCleanup>(this); }
+void AnimationCurve::Cleanup() { Calls::AnimationCurve::Cleanup(this); }
 void Gradient::Init() { Calls::Gradient::Init(this); }
 void Gradient::Cleanup() { Calls::Gradient::Cleanup(this); }
 

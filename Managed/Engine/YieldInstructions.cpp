@@ -7,6 +7,7 @@
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/InternalCalls/AsyncOperationCalls.h"
+#include "Runtime/InternalCalls/CoroutineCalls.h"
 
 namespace MoxelEngine
 {
@@ -18,8 +19,7 @@ ostrac::Ref<WaitForEndOfFrame> WaitForEndOfFrame::Create() { return ostrac::New<
 
 void Coroutine::ReleaseCoroutine()
 {
-    static ostrac::InternalCall<void(ostrac::Object*)> call("MoxelEngine.Coroutine::ReleaseCoroutine()");
-    call(this);
+    Calls::Coroutine::ReleaseCoroutine(this);
 }
 
 // The runtime runs the base classes' finalizers after this one, also when

@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/AnimationCalls.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -43,47 +44,47 @@ ScriptingObjectRef StateToScripting(AnimationState* state)
 
 void RegisterAnimationComponentBindings()
 {
-    RegisterBinding("MoxelEngine.Animation::get_isPlaying",
+    RegisterBinding(Calls::Animation::get_isPlaying,
                     +[](ScriptingObjectPtr self) { return SelfAnimation(self).IsPlaying(); });
-    RegisterBinding("MoxelEngine.Animation::IsPlaying", +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
+    RegisterBinding(Calls::Animation::IsPlaying, +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
         Animation& animation = SelfAnimation(self);
         return animation.IsPlaying(AnimationText(name));
     });
-    RegisterBinding("MoxelEngine.Animation::Play", +[](ScriptingObjectPtr self, ScriptingStringPtr name, int32_t mode) {
+    RegisterBinding(Calls::Animation::Play, +[](ScriptingObjectPtr self, ScriptingStringPtr name, int32_t mode) {
         Animation& animation = SelfAnimation(self);
         return animation.Play(AnimationText(name), mode);
     });
-    RegisterBinding("MoxelEngine.Animation::PlayDefaultAnimation",
+    RegisterBinding(Calls::Animation::PlayDefaultAnimation,
                     +[](ScriptingObjectPtr self, int32_t mode) { return SelfAnimation(self).PlayDefaultAnimation(mode); });
-    RegisterBinding("MoxelEngine.Animation::CrossFade",
+    RegisterBinding(Calls::Animation::CrossFade,
                     +[](ScriptingObjectPtr self, ScriptingStringPtr name, float fadeLength, int32_t mode) {
                         Animation& animation = SelfAnimation(self);
                         animation.CrossFade(AnimationText(name), fadeLength, mode);
                     });
-    RegisterBinding("MoxelEngine.Animation::CrossFadeQueued", +[](ScriptingObjectPtr self, ScriptingStringPtr name,
-                                                                  float fadeLength, int32_t queue, int32_t mode) {
+    RegisterBinding(Calls::Animation::CrossFadeQueued, +[](ScriptingObjectPtr self, ScriptingStringPtr name,
+                                                           float fadeLength, int32_t queue, int32_t mode) {
         Animation& animation = SelfAnimation(self);
         return StateToScripting(animation.CrossFadeQueued(AnimationText(name), fadeLength, queue, mode));
     });
-    RegisterBinding("MoxelEngine.Animation::PlayQueued",
+    RegisterBinding(Calls::Animation::PlayQueued,
                     +[](ScriptingObjectPtr self, ScriptingStringPtr name, int32_t queue, int32_t mode) {
                         Animation& animation = SelfAnimation(self);
                         return StateToScripting(animation.PlayQueued(AnimationText(name), queue, mode));
                     });
-    RegisterBinding("MoxelEngine.Animation::GetState", +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
+    RegisterBinding(Calls::Animation::GetState, +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
         Animation& animation = SelfAnimation(self);
         return StateToScripting(animation.GetState(AnimationText(name)));
     });
-    RegisterBinding("MoxelEngine.Animation::GetStateAtIndex", +[](ScriptingObjectPtr self, int32_t index) {
+    RegisterBinding(Calls::Animation::GetStateAtIndex, +[](ScriptingObjectPtr self, int32_t index) {
         Animation& animation = SelfAnimation(self);
         if (index < 0 || index >= animation.GetStateCount())
             RaiseEngineException("%s", kStateOutOfBounds);
         return StateToScripting(&animation.GetStateAtIndex(index));
     });
-    RegisterBinding("MoxelEngine.Animation::GetStateCount",
+    RegisterBinding(Calls::Animation::GetStateCount,
                     +[](ScriptingObjectPtr self) { return SelfAnimation(self).GetStateCount(); });
-    RegisterBinding("MoxelEngine.Animation::INTERNAL_CALL_Stop", +[](ScriptingObjectPtr self) { SelfAnimation(self).Stop(); });
-    RegisterBinding("MoxelEngine.Animation::INTERNAL_CALL_Sample",
+    RegisterBinding(Calls::Animation::INTERNAL_CALL_Stop, +[](ScriptingObjectPtr self) { SelfAnimation(self).Stop(); });
+    RegisterBinding(Calls::Animation::INTERNAL_CALL_Sample,
                     +[](ScriptingObjectPtr self) { SelfAnimation(self).Sample(); });
 }
 
@@ -91,19 +92,19 @@ void RegisterAnimationComponentBindings()
 
 void RegisterAnimationStateBindings()
 {
-    RegisterBinding("MoxelEngine.AnimationState::set_wrapMode",
+    RegisterBinding(Calls::AnimationState::set_wrapMode,
                     +[](ScriptingObjectPtr self, int32_t mode) { SelfState(self).SetWrapMode(mode); });
-    RegisterBinding("MoxelEngine.AnimationState::get_time",
+    RegisterBinding(Calls::AnimationState::get_time,
                     +[](ScriptingObjectPtr self) { return SelfState(self).GetTime(); });
-    RegisterBinding("MoxelEngine.AnimationState::set_time",
+    RegisterBinding(Calls::AnimationState::set_time,
                     +[](ScriptingObjectPtr self, float time) { SelfState(self).SetTime(time); });
-    RegisterBinding("MoxelEngine.AnimationState::get_speed",
+    RegisterBinding(Calls::AnimationState::get_speed,
                     +[](ScriptingObjectPtr self) { return SelfState(self).GetSpeed(); });
-    RegisterBinding("MoxelEngine.AnimationState::set_speed",
+    RegisterBinding(Calls::AnimationState::set_speed,
                     +[](ScriptingObjectPtr self, float speed) { SelfState(self).SetSpeed(speed); });
-    RegisterBinding("MoxelEngine.AnimationState::get_length",
+    RegisterBinding(Calls::AnimationState::get_length,
                     +[](ScriptingObjectPtr self) { return SelfState(self).GetLength(); });
-    RegisterBinding("MoxelEngine.AnimationState::get_name", +[](ScriptingObjectPtr self) {
+    RegisterBinding(Calls::AnimationState::get_name, +[](ScriptingObjectPtr self) {
         const AnimationState& state = SelfState(self);
         return CreateScriptingString(state.GetName().c_str());
     });
@@ -143,6 +144,6 @@ void RegisterAnimationBindings()
 {
     RegisterAnimationComponentBindings();
     RegisterAnimationStateBindings();
-    RegisterBinding("MoxelEngine.AnimationCurve::Init", &AnimationCurve_Init);
-    RegisterBinding("MoxelEngine.AnimationCurve::Cleanup", &AnimationCurve_Cleanup);
+    RegisterBinding(Calls::AnimationCurve::Init, &AnimationCurve_Init);
+    RegisterBinding(Calls::AnimationCurve::Cleanup, &AnimationCurve_Cleanup);
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorHash.h"
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/AnimatorCalls.h"
 
 namespace
 {
@@ -18,17 +19,17 @@ int32_t HashOfName(ScriptingStringPtr name)
 
 void RegisterAnimatorBindings()
 {
-    RegisterBinding("MoxelEngine.Animator::StringToHash", &HashOfName);
-    RegisterBinding("MoxelEngine.Animator::SetTriggerString", +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
+    RegisterBinding(Calls::Animator::StringToHash, &HashOfName);
+    RegisterBinding(Calls::Animator::SetTriggerString, +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
         Animator& animator = SelfAnimator(self);
         animator.SetTrigger(HashOfName(name));
     });
-    RegisterBinding("MoxelEngine.Animator::ResetTriggerString",
+    RegisterBinding(Calls::Animator::ResetTriggerString,
                     +[](ScriptingObjectPtr self, ScriptingStringPtr name) {
                         Animator& animator = SelfAnimator(self);
                         animator.ResetTrigger(HashOfName(name));
                     });
-    RegisterBinding("MoxelEngine.Animator::get_runtimeAnimatorController", +[](ScriptingObjectPtr self) {
+    RegisterBinding(Calls::Animator::get_runtimeAnimatorController, +[](ScriptingObjectPtr self) {
         return NativeToScriptingObject(SelfAnimator(self).GetRuntimeAnimatorController());
     });
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/StandardFolders.h"
+#include "Runtime/InternalCalls/ApplicationCalls.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -64,34 +65,34 @@ ScriptingStringRef StringResult(const std::string& text) { return CreateScriptin
 
 void RegisterSceneBindings()
 {
-    RegisterBinding("MoxelEngine.Application::get_loadedLevel", +[] { return GetLoadedSceneIndex(); });
-    RegisterBinding("MoxelEngine.Application::get_loadedLevelName", +[] { return StringResult(GetLoadedSceneName()); });
-    RegisterBinding("MoxelEngine.Application::LoadLevelAsync", &LoadLevelAsync);
+    RegisterBinding(Calls::Application::get_loadedLevel, +[] { return GetLoadedSceneIndex(); });
+    RegisterBinding(Calls::Application::get_loadedLevelName, +[] { return StringResult(GetLoadedSceneName()); });
+    RegisterBinding(Calls::Application::LoadLevelAsync, &LoadLevelAsync);
 }
 
 void RegisterPlayerFactBindings()
 {
-    RegisterBinding("MoxelEngine.Application::get_isPlaying", +[] { return IsWorldPlaying(); });
-    RegisterBinding("MoxelEngine.Application::get_isEditor", +[] { return false; });
-    RegisterBinding("MoxelEngine.Application::get_isWebPlayer", +[] {
+    RegisterBinding(Calls::Application::get_isPlaying, +[] { return IsWorldPlaying(); });
+    RegisterBinding(Calls::Application::get_isEditor, +[] { return false; });
+    RegisterBinding(Calls::Application::get_isWebPlayer, +[] {
         const int platform = GetRuntimePlatform();
         return platform == kOSXWebPlayer || platform == kWindowsWebPlayer;
     });
-    RegisterBinding("MoxelEngine.Application::get_platform", +[] { return static_cast<int32_t>(GetRuntimePlatform()); });
-    RegisterBinding("MoxelEngine.Application::get_moxelVersion", +[] { return CreateScriptingString(kMoxelVersion); });
+    RegisterBinding(Calls::Application::get_platform, +[] { return static_cast<int32_t>(GetRuntimePlatform()); });
+    RegisterBinding(Calls::Application::get_moxelVersion, +[] { return CreateScriptingString(kMoxelVersion); });
 }
 
 void RegisterHostBindings()
 {
-    RegisterBinding("MoxelEngine.Application::get_dataPath", +[] { return StringResult(GetDataPath()); });
-    RegisterBinding("MoxelEngine.Application::get_persistentDataPath",
+    RegisterBinding(Calls::Application::get_dataPath, +[] { return StringResult(GetDataPath()); });
+    RegisterBinding(Calls::Application::get_persistentDataPath,
                     +[] { return StringResult(GetPersistentDataPath()); });
-    RegisterBinding("MoxelEngine.Application::Internal_ExternalCall", &Internal_ExternalCall);
+    RegisterBinding(Calls::Application::Internal_ExternalCall, &Internal_ExternalCall);
     // Only allow-listed schemes reach the opener, as one argument of a
     // program started without a shell.
-    RegisterBinding("MoxelEngine.Application::OpenURL",
+    RegisterBinding(Calls::Application::OpenURL,
                     +[](ScriptingStringPtr url) { MoxelOpenURL(ICallString{url}.ToUTF8().c_str()); });
-    RegisterBinding("MoxelEngine.Application::get_internetReachability",
+    RegisterBinding(Calls::Application::get_internetReachability,
                     +[] { return static_cast<int32_t>(GetInternetReachability()); });
 }
 }  // namespace

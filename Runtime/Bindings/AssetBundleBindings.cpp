@@ -5,6 +5,7 @@
 #include "Runtime/AssetBundles/AssetBundleCreateOperation.h"
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/ManagedTypeMatch.h"
+#include "Runtime/InternalCalls/AssetBundleCalls.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Player/AssetBundleUnloading.h"
 
@@ -69,12 +70,12 @@ void AssetBundleCreateRequest_DisableCompatibilityChecks(ScriptingObjectPtr self
 
 void RegisterAssetBundleBindings()
 {
-    RegisterBinding("MoxelEngine.AssetBundle::get_mainAsset", &AssetBundle_get_mainAsset);
-    RegisterBinding("MoxelEngine.AssetBundle::LoadAsset_Internal", &AssetBundle_LoadAsset_Internal);
-    RegisterBinding("MoxelEngine.AssetBundle::LoadAssetWithSubAssets_Internal",
+    RegisterBinding(Calls::AssetBundle::get_mainAsset, &AssetBundle_get_mainAsset);
+    RegisterBinding(Calls::AssetBundle::LoadAsset_Internal, &AssetBundle_LoadAsset_Internal);
+    RegisterBinding(Calls::AssetBundle::LoadAssetWithSubAssets_Internal,
                     &AssetBundle_LoadAssetWithSubAssets_Internal);
-    RegisterBinding("MoxelEngine.AssetBundle::Unload", &AssetBundle_Unload);
-    RegisterBinding("MoxelEngine.AssetBundleCreateRequest::get_assetBundle", &AssetBundleCreateRequest_get_assetBundle);
-    RegisterBinding("MoxelEngine.AssetBundleCreateRequest::DisableCompatibilityChecks",
+    RegisterBinding(Calls::AssetBundle::Unload, &AssetBundle_Unload);
+    RegisterBinding(Calls::AssetBundleCreateRequest::get_assetBundle, &AssetBundleCreateRequest_get_assetBundle);
+    RegisterBinding(Calls::AssetBundleCreateRequest::DisableCompatibilityChecks,
                     &AssetBundleCreateRequest_DisableCompatibilityChecks);
 }

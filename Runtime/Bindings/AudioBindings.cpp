@@ -6,6 +6,7 @@
 #include "Runtime/Audio/AudioOutput.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/AudioCalls.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 
@@ -29,25 +30,25 @@ AudioSource& SelfAudioSource(ScriptingObjectPtr self) { return ScriptingObjectTo
 
 void RegisterAudioSourceBindings()
 {
-    RegisterBinding("MoxelEngine.AudioSource::get_volume",
+    RegisterBinding(Calls::AudioSource::get_volume,
                     +[](ScriptingObjectPtr self) { return SelfAudioSource(self).GetVolume(); });
-    RegisterBinding("MoxelEngine.AudioSource::set_volume",
+    RegisterBinding(Calls::AudioSource::set_volume,
                     +[](ScriptingObjectPtr self, float volume) { SelfAudioSource(self).SetVolume(volume); });
-    RegisterBinding("MoxelEngine.AudioSource::set_pitch",
+    RegisterBinding(Calls::AudioSource::set_pitch,
                     +[](ScriptingObjectPtr self, float pitch) { SelfAudioSource(self).SetPitch(pitch); });
-    RegisterBinding("MoxelEngine.AudioSource::get_clip",
+    RegisterBinding(Calls::AudioSource::get_clip,
                     +[](ScriptingObjectPtr self) { return NativeToScriptingObject(SelfAudioSource(self).GetClip()); });
-    RegisterBinding("MoxelEngine.AudioSource::set_clip", +[](ScriptingObjectPtr self, ScriptingObjectPtr clip) {
+    RegisterBinding(Calls::AudioSource::set_clip, +[](ScriptingObjectPtr self, ScriptingObjectPtr clip) {
         AudioSource& source = SelfAudioSource(self);
         source.SetClip(ScriptingObjectToOptionalNative<Object>(clip));
     });
-    RegisterBinding("MoxelEngine.AudioSource::set_loop",
+    RegisterBinding(Calls::AudioSource::set_loop,
                     +[](ScriptingObjectPtr self, bool loop) { SelfAudioSource(self).SetLoop(loop); });
-    RegisterBinding("MoxelEngine.AudioSource::Play",
+    RegisterBinding(Calls::AudioSource::Play,
                     +[](ScriptingObjectPtr self, uint64_t delay) { SelfAudioSource(self).Play(delay); });
-    RegisterBinding("MoxelEngine.AudioSource::Stop", +[](ScriptingObjectPtr self) { SelfAudioSource(self).Stop(); });
-    RegisterBinding("MoxelEngine.AudioSource::INTERNAL_CALL_Pause", +[](ScriptingObjectPtr self) { SelfAudioSource(self).Pause(); });
-    RegisterBinding("MoxelEngine.AudioSource::PlayOneShot",
+    RegisterBinding(Calls::AudioSource::Stop, +[](ScriptingObjectPtr self) { SelfAudioSource(self).Stop(); });
+    RegisterBinding(Calls::AudioSource::INTERNAL_CALL_Pause, +[](ScriptingObjectPtr self) { SelfAudioSource(self).Pause(); });
+    RegisterBinding(Calls::AudioSource::PlayOneShot,
                     +[](ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale) {
                         AudioSource& source = SelfAudioSource(self);
                         source.PlayOneShot(ScriptingObjectToOptionalNative<Object>(clip), volumeScale);
@@ -57,8 +58,8 @@ void RegisterAudioSourceBindings()
 
 void RegisterAudioBindings()
 {
-    RegisterBinding("MoxelEngine.AudioListener::set_volume", +[](float volume) { SetAudioOutputVolume(volume); });
-    RegisterBinding("MoxelEngine.AudioListener::set_pause", +[](bool paused) { SetAudioOutputPaused(paused); });
+    RegisterBinding(Calls::AudioListener::set_volume, +[](float volume) { SetAudioOutputVolume(volume); });
+    RegisterBinding(Calls::AudioListener::set_pause, +[](bool paused) { SetAudioOutputPaused(paused); });
     RegisterAudioSourceBindings();
     SetAudioConfigurationScriptCall(&InvokeAudioConfigurationChanged);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/InternalCalls/CameraCalls.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClassMapping.h"
 #include "Runtime/Player/GameObjectQueries.h"
@@ -71,26 +72,26 @@ ScriptingObjectRef Camera_GetTargetTexture(ScriptingObjectPtr self)
 
 void RegisterCameraSettingBindings()
 {
-    RegisterBinding("MoxelEngine.Camera::get_fieldOfView", &Camera_GetSetting<&Camera::GetFov>);
-    RegisterBinding("MoxelEngine.Camera::set_fieldOfView", &Camera_SetSetting<float, &Camera::SetFov>);
-    RegisterBinding("MoxelEngine.Camera::get_nearClipPlane", &Camera_GetSetting<&Camera::GetNear>);
-    RegisterBinding("MoxelEngine.Camera::get_farClipPlane", &Camera_GetSetting<&Camera::GetFar>);
-    RegisterBinding("MoxelEngine.Camera::get_orthographicSize", &Camera_GetSetting<&Camera::GetOrthographicSize>);
-    RegisterBinding("MoxelEngine.Camera::set_orthographicSize",
+    RegisterBinding(Calls::Camera::get_fieldOfView, &Camera_GetSetting<&Camera::GetFov>);
+    RegisterBinding(Calls::Camera::set_fieldOfView, &Camera_SetSetting<float, &Camera::SetFov>);
+    RegisterBinding(Calls::Camera::get_nearClipPlane, &Camera_GetSetting<&Camera::GetNear>);
+    RegisterBinding(Calls::Camera::get_farClipPlane, &Camera_GetSetting<&Camera::GetFar>);
+    RegisterBinding(Calls::Camera::get_orthographicSize, &Camera_GetSetting<&Camera::GetOrthographicSize>);
+    RegisterBinding(Calls::Camera::set_orthographicSize,
                     &Camera_SetSetting<float, &Camera::SetOrthographicSize>);
-    RegisterBinding("MoxelEngine.Camera::get_orthographic", &Camera_GetSetting<&Camera::GetOrthographic>);
-    RegisterBinding("MoxelEngine.Camera::set_orthographic", &Camera_SetSetting<bool, &Camera::SetOrthographic>);
-    RegisterBinding("MoxelEngine.Camera::get_depth", &Camera_GetSetting<&Camera::GetDepth>);
-    RegisterBinding("MoxelEngine.Camera::get_aspect", &Camera_GetSetting<&Camera::GetAspect>);
-    RegisterBinding("MoxelEngine.Camera::get_cullingMask", &Camera_GetCullingMask);
-    RegisterBinding("MoxelEngine.Camera::get_eventMask", &Camera_GetEventMask);
-    RegisterBinding("MoxelEngine.Camera::INTERNAL_get_rect", &Camera_GetRect);
-    RegisterBinding("MoxelEngine.Camera::INTERNAL_set_rect", &Camera_SetRect);
-    RegisterBinding("MoxelEngine.Camera::INTERNAL_get_pixelRect", &Camera_GetPixelRect);
-    RegisterBinding("MoxelEngine.Camera::get_pixelWidth", &Camera_GetPixelWidth);
-    RegisterBinding("MoxelEngine.Camera::get_pixelHeight", &Camera_GetPixelHeight);
-    RegisterBinding("MoxelEngine.Camera::get_targetTexture", &Camera_GetTargetTexture);
-    RegisterBinding("MoxelEngine.Camera::get_clearFlags", &Camera_GetSetting<&Camera::GetClearFlags>);
+    RegisterBinding(Calls::Camera::get_orthographic, &Camera_GetSetting<&Camera::GetOrthographic>);
+    RegisterBinding(Calls::Camera::set_orthographic, &Camera_SetSetting<bool, &Camera::SetOrthographic>);
+    RegisterBinding(Calls::Camera::get_depth, &Camera_GetSetting<&Camera::GetDepth>);
+    RegisterBinding(Calls::Camera::get_aspect, &Camera_GetSetting<&Camera::GetAspect>);
+    RegisterBinding(Calls::Camera::get_cullingMask, &Camera_GetCullingMask);
+    RegisterBinding(Calls::Camera::get_eventMask, &Camera_GetEventMask);
+    RegisterBinding(Calls::Camera::INTERNAL_get_rect, &Camera_GetRect);
+    RegisterBinding(Calls::Camera::INTERNAL_set_rect, &Camera_SetRect);
+    RegisterBinding(Calls::Camera::INTERNAL_get_pixelRect, &Camera_GetPixelRect);
+    RegisterBinding(Calls::Camera::get_pixelWidth, &Camera_GetPixelWidth);
+    RegisterBinding(Calls::Camera::get_pixelHeight, &Camera_GetPixelHeight);
+    RegisterBinding(Calls::Camera::get_targetTexture, &Camera_GetTargetTexture);
+    RegisterBinding(Calls::Camera::get_clearFlags, &Camera_GetSetting<&Camera::GetClearFlags>);
 }
 
 // --- Conversions (the result through the address of the caller's zeroed local) ----
@@ -110,17 +111,17 @@ void Camera_ScreenPointToRay(ScriptingObjectPtr self, Vector3* position, MoxelEn
 
 void RegisterCameraConversionBindings()
 {
-    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_WorldToScreenPoint",
+    RegisterBinding(Calls::Camera::INTERNAL_CALL_WorldToScreenPoint,
                     &Camera_ConvertPoint<&Camera::WorldToScreenPoint>);
-    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_WorldToViewportPoint",
+    RegisterBinding(Calls::Camera::INTERNAL_CALL_WorldToViewportPoint,
                     &Camera_ConvertPoint<&Camera::WorldToViewportPoint>);
-    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_ViewportToWorldPoint",
+    RegisterBinding(Calls::Camera::INTERNAL_CALL_ViewportToWorldPoint,
                     &Camera_ConvertPoint<&Camera::ViewportToWorldPoint>);
-    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_ScreenToWorldPoint",
+    RegisterBinding(Calls::Camera::INTERNAL_CALL_ScreenToWorldPoint,
                     &Camera_ConvertPoint<&Camera::ScreenToWorldPoint>);
-    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_ScreenToViewportPoint",
+    RegisterBinding(Calls::Camera::INTERNAL_CALL_ScreenToViewportPoint,
                     &Camera_ConvertPoint<&Camera::ScreenToViewportPoint>);
-    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_ScreenPointToRay", &Camera_ScreenPointToRay);
+    RegisterBinding(Calls::Camera::INTERNAL_CALL_ScreenPointToRay, &Camera_ScreenPointToRay);
 }
 
 // --- The main camera and the camera lists ----------------------------------------------
@@ -161,9 +162,9 @@ int32_t Camera_GetAllCameras(ScriptingArrayPtr cameras)
 
 void RegisterCameraListBindings()
 {
-    RegisterBinding("MoxelEngine.Camera::get_main", &Camera_GetMain);
-    RegisterBinding("MoxelEngine.Camera::get_allCamerasCount", &Camera_GetAllCamerasCount);
-    RegisterBinding("MoxelEngine.Camera::GetAllCameras", &Camera_GetAllCameras);
+    RegisterBinding(Calls::Camera::get_main, &Camera_GetMain);
+    RegisterBinding(Calls::Camera::get_allCamerasCount, &Camera_GetAllCamerasCount);
+    RegisterBinding(Calls::Camera::GetAllCameras, &Camera_GetAllCameras);
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/InternalCalls/CameraCalls.h"
 #include "Runtime/Numerics/Ray.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Physics/RaycastHit.h"
@@ -75,6 +76,6 @@ ScriptingObjectRef Camera_RaycastTry2D(ScriptingObjectPtr self, MoxelEngine::Ray
 
 void RegisterCameraRaycastBindings()
 {
-    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_RaycastTry", &Camera_RaycastTry);
-    RegisterBinding("MoxelEngine.Camera::INTERNAL_CALL_RaycastTry2D", &Camera_RaycastTry2D);
+    RegisterBinding(Calls::Camera::INTERNAL_CALL_RaycastTry, &Camera_RaycastTry);
+    RegisterBinding(Calls::Camera::INTERNAL_CALL_RaycastTry2D, &Camera_RaycastTry2D);
 }

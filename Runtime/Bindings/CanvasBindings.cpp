@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/InternalCalls/CanvasCalls.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -172,30 +173,30 @@ int32_t CanvasRenderer_get_absoluteDepth(ScriptingObjectPtr self) { return SelfR
 
 void RegisterCanvasBindings()
 {
-    RegisterBinding("MoxelEngine.Canvas::get_renderMode", &Canvas_get_renderMode);
-    RegisterBinding("MoxelEngine.Canvas::get_isRootCanvas", &Canvas_get_isRootCanvas);
-    RegisterBinding("MoxelEngine.Canvas::get_worldCamera", &Canvas_get_worldCamera);
-    RegisterBinding("MoxelEngine.Canvas::get_scaleFactor", &Canvas_get_scaleFactor);
-    RegisterBinding("MoxelEngine.Canvas::set_scaleFactor", &Canvas_set_scaleFactor);
-    RegisterBinding("MoxelEngine.Canvas::get_referencePixelsPerUnit", &Canvas_get_referencePixelsPerUnit);
-    RegisterBinding("MoxelEngine.Canvas::set_referencePixelsPerUnit", &Canvas_set_referencePixelsPerUnit);
-    RegisterBinding("MoxelEngine.Canvas::get_pixelPerfect", &Canvas_get_pixelPerfect);
-    RegisterBinding("MoxelEngine.Canvas::get_renderOrder", &Canvas_get_renderOrder);
-    RegisterBinding("MoxelEngine.Canvas::get_sortingOrder", &Canvas_get_sortingOrder);
-    RegisterBinding("MoxelEngine.Canvas::get_cachedSortingLayerValue", &Canvas_get_cachedSortingLayerValue);
-    RegisterBinding("MoxelEngine.Canvas::GetDefaultCanvasMaterial", &Canvas_GetDefaultCanvasMaterial);
-    RegisterBinding("MoxelEngine.Canvas::GetDefaultCanvasTextMaterial", &Canvas_GetDefaultCanvasTextMaterial);
+    RegisterBinding(Calls::Canvas::get_renderMode, &Canvas_get_renderMode);
+    RegisterBinding(Calls::Canvas::get_isRootCanvas, &Canvas_get_isRootCanvas);
+    RegisterBinding(Calls::Canvas::get_worldCamera, &Canvas_get_worldCamera);
+    RegisterBinding(Calls::Canvas::get_scaleFactor, &Canvas_get_scaleFactor);
+    RegisterBinding(Calls::Canvas::set_scaleFactor, &Canvas_set_scaleFactor);
+    RegisterBinding(Calls::Canvas::get_referencePixelsPerUnit, &Canvas_get_referencePixelsPerUnit);
+    RegisterBinding(Calls::Canvas::set_referencePixelsPerUnit, &Canvas_set_referencePixelsPerUnit);
+    RegisterBinding(Calls::Canvas::get_pixelPerfect, &Canvas_get_pixelPerfect);
+    RegisterBinding(Calls::Canvas::get_renderOrder, &Canvas_get_renderOrder);
+    RegisterBinding(Calls::Canvas::get_sortingOrder, &Canvas_get_sortingOrder);
+    RegisterBinding(Calls::Canvas::get_cachedSortingLayerValue, &Canvas_get_cachedSortingLayerValue);
+    RegisterBinding(Calls::Canvas::GetDefaultCanvasMaterial, &Canvas_GetDefaultCanvasMaterial);
+    RegisterBinding(Calls::Canvas::GetDefaultCanvasTextMaterial, &Canvas_GetDefaultCanvasTextMaterial);
 
-    RegisterBinding("MoxelEngine.CanvasGroup::get_interactable", &CanvasGroup_get_interactable);
-    RegisterBinding("MoxelEngine.CanvasGroup::get_blocksRaycasts", &CanvasGroup_get_blocksRaycasts);
-    RegisterBinding("MoxelEngine.CanvasGroup::get_ignoreParentGroups", &CanvasGroup_get_ignoreParentGroups);
+    RegisterBinding(Calls::CanvasGroup::get_interactable, &CanvasGroup_get_interactable);
+    RegisterBinding(Calls::CanvasGroup::get_blocksRaycasts, &CanvasGroup_get_blocksRaycasts);
+    RegisterBinding(Calls::CanvasGroup::get_ignoreParentGroups, &CanvasGroup_get_ignoreParentGroups);
 
-    RegisterBinding("MoxelEngine.CanvasRenderer::INTERNAL_CALL_SetColor", &CanvasRenderer_SetColor);
-    RegisterBinding("MoxelEngine.CanvasRenderer::GetColor", &CanvasRenderer_GetColor);
-    RegisterBinding("MoxelEngine.CanvasRenderer::set_isMask", &CanvasRenderer_set_isMask);
-    RegisterBinding("MoxelEngine.CanvasRenderer::SetMaterial", &CanvasRenderer_SetMaterial);
-    RegisterBinding("MoxelEngine.CanvasRenderer::SetVerticesInternal", &CanvasRenderer_SetVerticesInternal);
-    RegisterBinding("MoxelEngine.CanvasRenderer::SetVerticesInternalArray", &CanvasRenderer_SetVerticesInternalArray);
-    RegisterBinding("MoxelEngine.CanvasRenderer::Clear", &CanvasRenderer_Clear);
-    RegisterBinding("MoxelEngine.CanvasRenderer::get_absoluteDepth", &CanvasRenderer_get_absoluteDepth);
+    RegisterBinding(Calls::CanvasRenderer::INTERNAL_CALL_SetColor, &CanvasRenderer_SetColor);
+    RegisterBinding(Calls::CanvasRenderer::GetColor, &CanvasRenderer_GetColor);
+    RegisterBinding(Calls::CanvasRenderer::set_isMask, &CanvasRenderer_set_isMask);
+    RegisterBinding(Calls::CanvasRenderer::SetMaterial, &CanvasRenderer_SetMaterial);
+    RegisterBinding(Calls::CanvasRenderer::SetVerticesInternal, &CanvasRenderer_SetVerticesInternal);
+    RegisterBinding(Calls::CanvasRenderer::SetVerticesInternalArray, &CanvasRenderer_SetVerticesInternalArray);
+    RegisterBinding(Calls::CanvasRenderer::Clear, &CanvasRenderer_Clear);
+    RegisterBinding(Calls::CanvasRenderer::get_absoluteDepth, &CanvasRenderer_get_absoluteDepth);
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Bindings/ComponentBindings.h"
 
 #include "Runtime/Bindings/GameObjectBindings.h"
+#include "Runtime/InternalCalls/ComponentCalls.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"
 #include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Objects/Behaviour.h"
@@ -72,13 +73,13 @@ bool Behaviour_get_isActiveAndEnabled(ScriptingObjectPtr self) { return SelfBeha
 
 void RegisterComponentBindings()
 {
-    RegisterBinding("MoxelEngine.Component::get_transform", &Component_get_transform);
-    RegisterBinding("MoxelEngine.Component::get_gameObject", &Component_get_gameObject);
-    RegisterBinding("MoxelEngine.Component::GetComponentFastPath", &Component_GetComponentFastPath);
-    RegisterBinding("MoxelEngine.Component::GetComponentsForListInternal", &Component_GetComponentsForListInternal);
-    RegisterBinding("MoxelEngine.Component::SendMessage", &Component_SendMessage);
-    RegisterBinding("MoxelEngine.Component::BroadcastMessage", &Component_BroadcastMessage);
-    RegisterBinding("MoxelEngine.Behaviour::get_enabled", &Behaviour_get_enabled);
-    RegisterBinding("MoxelEngine.Behaviour::set_enabled", &Behaviour_set_enabled);
-    RegisterBinding("MoxelEngine.Behaviour::get_isActiveAndEnabled", &Behaviour_get_isActiveAndEnabled);
+    RegisterBinding(Calls::Component::get_transform, &Component_get_transform);
+    RegisterBinding(Calls::Component::get_gameObject, &Component_get_gameObject);
+    RegisterBinding(Calls::Component::GetComponentFastPath, &Component_GetComponentFastPath);
+    RegisterBinding(Calls::Component::GetComponentsForListInternal, &Component_GetComponentsForListInternal);
+    RegisterBinding(Calls::Component::SendMessage, &Component_SendMessage);
+    RegisterBinding(Calls::Component::BroadcastMessage, &Component_BroadcastMessage);
+    RegisterBinding(Calls::Behaviour::get_enabled, &Behaviour_get_enabled);
+    RegisterBinding(Calls::Behaviour::set_enabled, &Behaviour_set_enabled);
+    RegisterBinding(Calls::Behaviour::get_isActiveAndEnabled, &Behaviour_get_isActiveAndEnabled);
 }

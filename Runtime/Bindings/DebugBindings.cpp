@@ -3,13 +3,8 @@
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/InternalCalls/DebugCalls.h"
 #include "Runtime/Player/BuildSettings.h"
-
-namespace MoxelEngine
-{
-struct Vector3;
-struct Color;
-}  // namespace MoxelEngine
 
 namespace
 {
@@ -53,8 +48,8 @@ int ScriptLogLevelToMode(int level)
 
 void RegisterDebugBindings()
 {
-    RegisterBinding("MoxelEngine.Debug::Internal_Log", &Internal_Log);
-    RegisterBinding("MoxelEngine.Debug::Internal_LogException", &Internal_LogException);
-    RegisterBinding("MoxelEngine.Debug::INTERNAL_CALL_DrawLine", &DrawLine);
-    RegisterBinding("MoxelEngine.Debug::get_isDebugBuild", &IsDebugBuild);
+    RegisterBinding(Calls::Debug::Internal_Log, &Internal_Log);
+    RegisterBinding(Calls::Debug::Internal_LogException, &Internal_LogException);
+    RegisterBinding(Calls::Debug::INTERNAL_CALL_DrawLine, &DrawLine);
+    RegisterBinding(Calls::Debug::get_isDebugBuild, &IsDebugBuild);
 }

@@ -5,6 +5,7 @@
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Bindings/SurfaceSizeLimit.h"
 #include "Runtime/Interfaces/DisplayManagerAccess.h"
+#include "Runtime/InternalCalls/DisplayCalls.h"
 
 namespace
 {
@@ -75,12 +76,12 @@ int32_t Display_RelativeMouseAtImpl(int32_t, int32_t, int32_t* rx, int32_t* ry)
 
 void RegisterDisplayBindings()
 {
-    RegisterBinding("MoxelEngine.Display::GetSystemExtImpl", &Display_GetSystemExtImpl);
+    RegisterBinding(Calls::Display::GetSystemExtImpl, &Display_GetSystemExtImpl);
     // The rendering size is the system size on this platform.
-    RegisterBinding("MoxelEngine.Display::GetRenderingExtImpl", &Display_GetSystemExtImpl);
-    RegisterBinding("MoxelEngine.Display::GetRenderingBuffersImpl", &Display_GetRenderingBuffersImpl);
-    RegisterBinding("MoxelEngine.Display::SetRenderingResolutionImpl", &Display_SetRenderingResolutionImpl);
-    RegisterBinding("MoxelEngine.Display::ActivateDisplayImpl", &Display_ActivateDisplayImpl);
-    RegisterBinding("MoxelEngine.Display::SetParamsImpl", &Display_SetParamsImpl);
-    RegisterBinding("MoxelEngine.Display::RelativeMouseAtImpl", &Display_RelativeMouseAtImpl);
+    RegisterBinding(Calls::Display::GetRenderingExtImpl, &Display_GetSystemExtImpl);
+    RegisterBinding(Calls::Display::GetRenderingBuffersImpl, &Display_GetRenderingBuffersImpl);
+    RegisterBinding(Calls::Display::SetRenderingResolutionImpl, &Display_SetRenderingResolutionImpl);
+    RegisterBinding(Calls::Display::ActivateDisplayImpl, &Display_ActivateDisplayImpl);
+    RegisterBinding(Calls::Display::SetParamsImpl, &Display_SetParamsImpl);
+    RegisterBinding(Calls::Display::RelativeMouseAtImpl, &Display_RelativeMouseAtImpl);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/InternalCalls/EventCalls.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
 namespace
@@ -62,16 +63,16 @@ bool Event_PopEvent(ScriptingObjectPtr outEvent) { return GetGUIEventManager().P
 
 void RegisterEventBindings()
 {
-    RegisterBinding("MoxelEngine.Event::Init", &Event_Init);
-    RegisterBinding("MoxelEngine.Event::Cleanup", &Event_Cleanup);
-    RegisterBinding("MoxelEngine.Event::get_rawType", &Event_get_rawType);
-    RegisterBinding("MoxelEngine.Event::get_type", &Event_get_type);
-    RegisterBinding("MoxelEngine.Event::Internal_GetMousePosition", &Event_Internal_GetMousePosition);
-    RegisterBinding("MoxelEngine.Event::get_modifiers", &Event_get_modifiers);
-    RegisterBinding("MoxelEngine.Event::get_character", &Event_get_character);
-    RegisterBinding("MoxelEngine.Event::get_keyCode", &Event_get_keyCode);
-    RegisterBinding("MoxelEngine.Event::get_commandName", &Event_get_commandName);
-    RegisterBinding("MoxelEngine.Event::Internal_SetNativeEvent", &Event_Internal_SetNativeEvent);
-    RegisterBinding("MoxelEngine.Event::Use", &Event_Use);
-    RegisterBinding("MoxelEngine.Event::PopEvent", &Event_PopEvent);
+    RegisterBinding(Calls::Event::Init, &Event_Init);
+    RegisterBinding(Calls::Event::Cleanup, &Event_Cleanup);
+    RegisterBinding(Calls::Event::get_rawType, &Event_get_rawType);
+    RegisterBinding(Calls::Event::get_type, &Event_get_type);
+    RegisterBinding(Calls::Event::Internal_GetMousePosition, &Event_Internal_GetMousePosition);
+    RegisterBinding(Calls::Event::get_modifiers, &Event_get_modifiers);
+    RegisterBinding(Calls::Event::get_character, &Event_get_character);
+    RegisterBinding(Calls::Event::get_keyCode, &Event_get_keyCode);
+    RegisterBinding(Calls::Event::get_commandName, &Event_get_commandName);
+    RegisterBinding(Calls::Event::Internal_SetNativeEvent, &Event_Internal_SetNativeEvent);
+    RegisterBinding(Calls::Event::Use, &Event_Use);
+    RegisterBinding(Calls::Event::PopEvent, &Event_PopEvent);
 }

@@ -2,7 +2,7 @@
 // their finalizer.
 #include "Runtime/Mono/CoroutineBindings.h"
 
-#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/InternalCalls/CoroutineCalls.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -44,5 +44,5 @@ Coroutine* GetCoroutineFromHandle(ScriptingObjectPtr handle)
 
 void RegisterCoroutineBindings()
 {
-    ostrac::RegisterInternalCall("MoxelEngine.Coroutine::ReleaseCoroutine()", &ReleaseCoroutine);
+    MoxelEngine::Calls::Coroutine::ReleaseCoroutine.Register(&ReleaseCoroutine);
 }

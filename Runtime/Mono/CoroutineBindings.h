@@ -3,5 +3,5 @@
 // Coroutine::ReleaseFromManaged through an internal call.
 #pragma once
 
-// Registers "MoxelEngine.Coroutine::ReleaseCoroutine()".
+// Registers the binding of Coroutine.ReleaseCoroutine.
 void RegisterCoroutineBindings();

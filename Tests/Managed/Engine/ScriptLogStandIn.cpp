@@ -3,9 +3,9 @@
 // (pools, transforms) is tested as it runs in the player.
 #include <gtest/gtest.h>
 
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/String.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/InternalCalls/DebugCalls.h"
 
 namespace
 {
@@ -28,7 +28,7 @@ void StandInLog(int32_t level, ostrac::String* message, ostrac::Object*)
 class ScriptLogStandIn : public testing::Environment
 {
 public:
-    void SetUp() override { ostrac::RegisterInternalCall("MoxelEngine.Debug::Internal_Log", &StandInLog); }
+    void SetUp() override { MoxelEngine::Calls::Debug::Internal_Log.Register(&StandInLog); }
 };
 
 testing::Environment* const s_ScriptLog = testing::AddGlobalTestEnvironment(new ScriptLogStandIn);

@@ -11,8 +11,8 @@
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Field.h"
 #include "Platform/ScriptRuntime/Finalizer.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Runtime/InternalCalls/CoroutineCalls.h"
 
 namespace
 {
@@ -52,7 +52,7 @@ TEST(YieldInstructions, TheSchedulersFieldsFollowTheHeaderAndTheClassesShareOneB
 
 TEST(YieldInstructions, AFinalizedCoroutineHandleReleasesItsPointerNullIncluded)
 {
-    ostrac::RegisterInternalCall("MoxelEngine.Coroutine::ReleaseCoroutine()", &RecordRelease);
+    MoxelEngine::Calls::Coroutine::ReleaseCoroutine.Register(&RecordRelease);
     int record = 0;
     {
         ostrac::Ref<MoxelEngine::Coroutine> running = ostrac::New<MoxelEngine::Coroutine>();

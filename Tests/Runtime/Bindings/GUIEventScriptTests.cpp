@@ -8,8 +8,8 @@
 #include "Managed/Engine/ExitGUIException.h"
 #include "Managed/Engine/GUI.h"
 #include "Managed/Engine/GUIUtility.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
+#include "Runtime/InternalCalls/EventCalls.h"
 
 using MoxelEngine::Event;
 using MoxelEngine::EventModifiers;
@@ -173,7 +173,7 @@ TEST_F(GUIEventScripts, ADisabledGUISeesOnlyRepaintLayoutAndUsed)
 
 TEST_F(GUIEventScripts, OnlyALiveEventRecordCanBecomeTheCurrentEvent)
 {
-    static ostrac::InternalCall<void(void*)> setNativeEvent("MoxelEngine.Event::Internal_SetNativeEvent(System.IntPtr)");
+    const auto& setNativeEvent = MoxelEngine::Calls::Event::Internal_SetNativeEvent;
     GUIEventData stray;
     const RaisedException released{"System.NullReferenceException", "GetRef"};
     EXPECT_EQ(released, RaisedBy([&] { setNativeEvent(&stray); }));

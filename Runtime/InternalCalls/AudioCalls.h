@@ -1,0 +1,36 @@
+// The internal calls of AudioListener (all static: the one listener is the
+// audio output) and AudioSource. Clips cross as plain script objects.
+#pragma once
+
+#include <cstdint>
+
+#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Platform/ScriptRuntime/Ref.h"
+
+namespace MoxelEngine::Calls::AudioListener
+{
+using ostrac::DeclaredCall;
+
+inline const DeclaredCall<void(float)> set_volume{"MoxelEngine.AudioListener::set_volume(System.Single)"};
+inline const DeclaredCall<void(bool)> set_pause{"MoxelEngine.AudioListener::set_pause(System.Boolean)"};
+}  // namespace MoxelEngine::Calls::AudioListener
+
+namespace MoxelEngine::Calls::AudioSource
+{
+using ostrac::DeclaredCall;
+using ostrac::Object;
+using ostrac::Ref;
+
+inline const DeclaredCall<float(Object*)> get_volume{"MoxelEngine.AudioSource::get_volume()"};
+inline const DeclaredCall<void(Object*, float)> set_volume{"MoxelEngine.AudioSource::set_volume(System.Single)"};
+inline const DeclaredCall<void(Object*, float)> set_pitch{"MoxelEngine.AudioSource::set_pitch(System.Single)"};
+inline const DeclaredCall<Ref<Object>(Object*)> get_clip{"MoxelEngine.AudioSource::get_clip()"};
+inline const DeclaredCall<void(Object*, Object*)> set_clip{"MoxelEngine.AudioSource::set_clip(MoxelEngine.AudioClip)"};
+inline const DeclaredCall<void(Object*, bool)> set_loop{"MoxelEngine.AudioSource::set_loop(System.Boolean)"};
+inline const DeclaredCall<void(Object*, uint64_t)> Play{"MoxelEngine.AudioSource::Play(System.UInt64)"};
+inline const DeclaredCall<void(Object*)> Stop{"MoxelEngine.AudioSource::Stop()"};
+inline const DeclaredCall<void(Object*)> INTERNAL_CALL_Pause{
+    "MoxelEngine.AudioSource::INTERNAL_CALL_Pause(MoxelEngine.AudioSource)"};
+inline const DeclaredCall<void(Object*, Object*, float)> PlayOneShot{
+    "MoxelEngine.AudioSource::PlayOneShot(MoxelEngine.AudioClip,System.Single)"};
+}  // namespace MoxelEngine::Calls::AudioSource
