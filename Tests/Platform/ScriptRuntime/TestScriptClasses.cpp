@@ -1,9 +1,9 @@
 // Registrations of the scripting API stand-ins.
 #include "TestScriptClasses.h"
 
+#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
-#include "Runtime/InternalCalls/TimeCalls.h"
 
 #define TEST_ENGINE "MoxelEngine.dll"
 
@@ -37,5 +37,9 @@ ostrac::Ref<WaitForSeconds> WaitForSeconds::Create(float seconds)
     return wait;
 }
 
-float Time::DeltaTime() { return Calls::Time::get_deltaTime(); }
+float Time::DeltaTime()
+{
+    static ostrac::InternalCall<float()> s_GetDeltaTime("MoxelEngine.Time::get_deltaTime()");
+    return s_GetDeltaTime();
+}
 } // namespace testscripts
