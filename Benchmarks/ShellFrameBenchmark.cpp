@@ -1,5 +1,5 @@
 // The shell's fixed cost per frame, headless on an EGL context with the
-// game's built data (whose scenes draw nothing yet): a frame-timer tick, the repaint with its requests, the start of the
+// game's built data (whose scenes draw nothing): a frame-timer tick, the repaint with its requests, the start of the
 // frame, the player loop, the end of the frame and the present, beside the
 // bare player loop on the same engine. Microseconds per frame for both; the
 // ratio is the whole frame's cost over the loop's.
