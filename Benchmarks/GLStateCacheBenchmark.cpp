@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "Benchmarks/CachedDirectRatioReporter.h"
+#include "Benchmarks/CachedDirectRatios.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -166,9 +166,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    CachedDirectRatioReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintCachedDirectRatios(reporter);
     benchmark::Shutdown();
     Scene& scene = GetScene();
     if (scene.device != nullptr)

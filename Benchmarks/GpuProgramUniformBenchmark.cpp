@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Benchmarks/CachedDirectRatioReporter.h"
+#include "Benchmarks/CachedDirectRatios.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -202,9 +202,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    CachedDirectRatioReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintCachedDirectRatios(reporter);
     benchmark::Shutdown();
     Scene& scene = GetScene();
     if (scene.program != nullptr)
