@@ -6,10 +6,9 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "Benchmarks/RatioReporter.h"
 #include "Runtime/Support/Crc32.h"
 
 namespace
@@ -49,37 +48,13 @@ void BM_ZlibCrc32(benchmark::State& state)
 BENCHMARK(BM_Crc32Update);
 BENCHMARK(BM_ZlibCrc32);
 
-// The console table, plus each benchmark's throughput (the median when runs
-// are repeated) for the ratio.
-class ThroughputReporter : public benchmark::ConsoleReporter
+void PrintRatio(const RatioReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            const auto counter = run.counters.find("bytes_per_second");
-            if (counter != run.counters.end())
-                m_BytesPerSecond[run.run_name.function_name] = counter->second.value;
-        }
-    }
-
-    void PrintRatio() const
-    {
-        const auto ours = m_BytesPerSecond.find(kOurs);
-        const auto peer = m_BytesPerSecond.find(kPeer);
-        if (ours == m_BytesPerSecond.end() || peer == m_BytesPerSecond.end() || peer->second <= 0)
-            return;
-        std::printf("Crc32Update %.2f GB/s, zlib crc32 %.2f GB/s: ratio %.2f\n", ours->second / 1e9,
-                    peer->second / 1e9, ours->second / peer->second);
-    }
-
-private:
-    std::map<std::string, double> m_BytesPerSecond;
-};
+    const double ours = reporter.Counter(kOurs, "bytes_per_second");
+    const double peer = reporter.Counter(kPeer, "bytes_per_second");
+    if (ours > 0 && peer > 0)
+        std::printf("Crc32Update %.2f GB/s, zlib crc32 %.2f GB/s: ratio %.2f\n", ours / 1e9, peer / 1e9, ours / peer);
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -87,9 +62,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    ThroughputReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    PrintRatio(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,21 +5,18 @@
 //   straight to GL;
 // - 2,000 small meshes drawn through DrawMeshBatch as dynamic batches vs.
 //   one by one.
-// Each frame ends with glFinish, so the GPU's share is counted. Run with
-// MESA_SHADER_CACHE_DISABLE=true; the scene draws warm-up frames first.
+// Each frame ends with glFinish, so the GPU's share is counted; the scene
+// draws warm-up frames first.
 // After the table, prints each run's time as a ratio of its peer's.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Benchmarks/HeadlessGLES.h"
 #include "Benchmarks/RatioReporter.h"
-#include "Platform/EGLContext/EGLContextGLES.h"
-#include "Platform/Host/StandardPaths.h"
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -57,9 +54,8 @@ struct SquareMesh : BatchRenderer
 };
 
 // One device with the program and a small square mesh, for the whole program.
-struct Scene
+struct Scene : HeadlessGLES
 {
-    GfxDeviceGLES* device = nullptr;
     GlslGpuProgramGLES* program = nullptr;
     GpuProgramCreationOutput output;
     int colorID = -1;
@@ -70,22 +66,12 @@ struct Scene
     SubMesh submesh;
     SquareMesh square;
     std::vector<MeshRenderItem> items = std::vector<MeshRenderItem>(kDrawsPerFrame);
-    std::string caches;
 
     Scene()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "moxel-drawpath-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            return;
-        caches = pattern;
-        SetCachesFolderPath(caches.c_str());
         InitializePropertyNames();
-        if (!CreateMasterGLESContext(kRenderingAPIOpenGLES3))
+        if (!Start())
             return;
-        device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGLESLevel30));
-        if (device == nullptr)
-            return;
-        SetGfxDevice(device);
         CreateTextureIdMap();
         colorID = GetPropertyNameIndex("_Color");
         program = static_cast<GlslGpuProgramGLES*>(device->CreateGpuProgram(kProgram, output));
@@ -95,11 +81,6 @@ struct Scene
             items[i].world.SetTranslate(Vector3f(-0.95f + 0.0009f * i, -0.9f + 0.0008f * i, 0.0f));
             items[i].renderer = &square;
         }
-    }
-    ~Scene()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(caches, ignored);
     }
     bool Ready() const { return program != nullptr && program->IsSupported() && output.channels != nullptr; }
 
@@ -168,11 +149,8 @@ void DeviceDrawFrame(Scene& scene, std::vector<uint8_t>& values)
 void BM_SmallDrawsThroughDevice(benchmark::State& state)
 {
     Scene& scene = GetScene();
-    if (!scene.Ready())
-    {
-        state.SkipWithError("no OpenGL ES 3 device or program");
+    if (!SkipUnlessReady(state, scene.Ready(), "no OpenGL ES 3 device or program"))
         return;
-    }
     std::vector<uint8_t> values(static_cast<size_t>(scene.output.parameters->GetValueSize()) + 16);
     for (int i = 0; i < kWarmUpFrames; ++i)
         DeviceDrawFrame(scene, values);
@@ -209,11 +187,8 @@ void GLDrawFrame(Scene& scene)
 void BM_SmallDrawsStraightToGL(benchmark::State& state)
 {
     Scene& scene = GetScene();
-    if (!scene.Ready())
-    {
-        state.SkipWithError("no OpenGL ES 3 device or program");
+    if (!SkipUnlessReady(state, scene.Ready(), "no OpenGL ES 3 device or program"))
         return;
-    }
     for (int i = 0; i < kWarmUpFrames; ++i)
         GLDrawFrame(scene);
     for (auto _ : state)
@@ -236,11 +211,8 @@ void BatchFrame(Scene& scene, bool dynamicBatching)
 void RunBatchFrames(benchmark::State& state, bool dynamicBatching)
 {
     Scene& scene = GetScene();
-    if (!scene.Ready())
-    {
-        state.SkipWithError("no OpenGL ES 3 device or program");
+    if (!SkipUnlessReady(state, scene.Ready(), "no OpenGL ES 3 device or program"))
         return;
-    }
     for (int i = 0; i < kWarmUpFrames; ++i)
         BatchFrame(scene, dynamicBatching);
     scene.device->ResetFrameStats();

@@ -6,8 +6,8 @@
 // table the ratio of the two times is printed.
 #include <benchmark/benchmark.h>
 
+#include "Benchmarks/HeadlessGLES.h"
 #include "Benchmarks/RatioReporter.h"
-#include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/opengles/FFProgramKeyGLES.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -16,12 +16,6 @@ namespace
 {
 constexpr int kStates = 8;
 constexpr int kDrawsPerIteration = 1000;
-
-struct Scene
-{
-    GfxDeviceGLES* device = nullptr;
-    FFProgramGLES* programs[kStates] = {};
-};
 
 // The device state of one of the eight draws.
 void ApplyState(DeviceStateGLES& state, int which)
@@ -41,25 +35,28 @@ void ApplyState(DeviceStateGLES& state, int which)
     state.vertexColorBound = (which & 2) != 0;
 }
 
-Scene& GetScene()
+struct Scene : HeadlessGLES
 {
-    static Scene s_Scene = [] {
-        Scene scene;
-        if (!CreateMasterGLESContext(kRenderingAPIOpenGLES3))
-            return scene;
-        scene.device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGLESLevel30));
-        if (scene.device == nullptr)
-            return scene;
-        DeviceStateGLES& state = scene.device->GetDeviceState();
+    Scene()
+    {
+        if (!Start())
+            return;
+        DeviceStateGLES& state = device->GetDeviceState();
         for (int which = 0; which < kStates; ++which)
         {
             ApplyState(state, which);
             FFProgramKeyGLES key;
             BuildFFProgramKey(state, which % 4, key);
-            scene.programs[which] = FindOrBuildFFProgram(key);
+            programs[which] = FindOrBuildFFProgram(key);
         }
-        return scene;
-    }();
+    }
+
+    FFProgramGLES* programs[kStates] = {};
+};
+
+Scene& GetScene()
+{
+    static Scene s_Scene;
     return s_Scene;
 }
 
@@ -67,22 +64,14 @@ template <typename Lookup>
 void RunDraws(benchmark::State& state, Lookup lookup)
 {
     Scene& scene = GetScene();
-    if (scene.device == nullptr)
-    {
-        state.SkipWithError("no OpenGL ES context");
+    if (!SkipUnlessReady(state, scene.device != nullptr))
         return;
-    }
     DeviceStateGLES& device = scene.device->GetDeviceState();
-    for (auto _ : state)
-    {
-        for (int draw = 0; draw < kDrawsPerIteration; ++draw)
-        {
-            const int which = draw % kStates;
-            ApplyState(device, which);
-            benchmark::DoNotOptimize(lookup(scene, device, which));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kDrawsPerIteration);
+    RunFrames(state, kDrawsPerIteration, [&](int draw) {
+        const int which = draw % kStates;
+        ApplyState(device, which);
+        benchmark::DoNotOptimize(lookup(scene, device, which));
+    });
 }
 
 void BM_FFKeyBuildAndProgramLookup(benchmark::State& state)

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/HeadlessGLES.h"
 #include "Benchmarks/RatioReporter.h"
-#include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -41,9 +41,8 @@ struct Material
 };
 
 // One device on a headless context for the whole program.
-struct Scene
+struct Scene : HeadlessGLES
 {
-    GfxDeviceGLES* device = nullptr;
     Material materials[2] = {};
     uint32_t textures[kTextureUnits][kTexturesPerUnit] = {};
     uint32_t vertexBuffers[2] = {};
@@ -52,10 +51,7 @@ struct Scene
 
     Scene()
     {
-        if (!CreateMasterGLESContext(kRenderingAPIOpenGLES3))
-            return;
-        device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGLESLevel30));
-        if (device == nullptr)
+        if (!Start())
             return;
         for (int i = 0; i < 2; ++i)
         {
@@ -84,12 +80,6 @@ struct Scene
         indexBuffer = api.CreateBuffer(1024, nullptr, GL_STATIC_DRAW);
         uniformBuffer = api.CreateBuffer(256, nullptr, GL_DYNAMIC_DRAW);
     }
-    ~Scene()
-    {
-        if (device != nullptr)
-            LabelDeleteObject(device, kMemGfxDeviceId);
-        DestroyMasterGLESContext();
-    }
 };
 
 Scene& GetScene()
@@ -105,74 +95,58 @@ int TextureOf(int draw) { return (draw / (kStateChangeInterval * 2)) % kTextures
 void BM_StateCallsThroughCache(benchmark::State& state)
 {
     Scene& scene = GetScene();
-    if (scene.device == nullptr)
-    {
-        state.SkipWithError("no OpenGL ES context");
+    if (!SkipUnlessReady(state, scene.device != nullptr))
         return;
-    }
     GfxDeviceGLES& device = *scene.device;
     GLDispatchGLES& api = device.GetDispatch();
-    for (auto _ : state)
-    {
-        for (int draw = 0; draw < kDrawsPerFrame; ++draw)
-        {
-            const Material& material = scene.materials[MaterialOf(draw)];
-            device.SetBlendState(material.blend, 0.0f);
-            device.SetDepthState(material.depth);
-            device.SetStencilState(material.stencil, 0);
-            device.SetRasterState(material.raster);
-            for (int unit = 0; unit < kTextureUnits; ++unit)
-                api.BindTextureOnUnit(unit, scene.textures[unit][TextureOf(draw)], 2);
-            api.BindBuffer(kGLBufferTargetArray, scene.vertexBuffers[MaterialOf(draw)]);
-            api.BindElementBuffer(scene.indexBuffer);
-            api.BindUniformBuffer(0, scene.uniformBuffer);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
+    RunFrames(state, kDrawsPerFrame, [&](int draw) {
+        const Material& material = scene.materials[MaterialOf(draw)];
+        device.SetBlendState(material.blend, 0.0f);
+        device.SetDepthState(material.depth);
+        device.SetStencilState(material.stencil, 0);
+        device.SetRasterState(material.raster);
+        for (int unit = 0; unit < kTextureUnits; ++unit)
+            api.BindTextureOnUnit(unit, scene.textures[unit][TextureOf(draw)], 2);
+        api.BindBuffer(kGLBufferTargetArray, scene.vertexBuffers[MaterialOf(draw)]);
+        api.BindElementBuffer(scene.indexBuffer);
+        api.BindUniformBuffer(0, scene.uniformBuffer);
+    });
 }
 
 void BM_StateCallsStraightToGL(benchmark::State& state)
 {
     Scene& scene = GetScene();
-    if (scene.device == nullptr)
-    {
-        state.SkipWithError("no OpenGL ES context");
+    if (!SkipUnlessReady(state, scene.device != nullptr))
         return;
-    }
     const GLEntryPoints& gl = scene.device->GetDispatch().gl;
-    for (auto _ : state)
-    {
-        for (int draw = 0; draw < kDrawsPerFrame; ++draw)
+    RunFrames(state, kDrawsPerFrame, [&](int draw) {
+        const Material& material = scene.materials[MaterialOf(draw)];
+        gl.glEnable(GL_BLEND);
+        gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl.glBlendFuncSeparate(material.srcFactor, GL_ZERO, material.srcFactor, GL_ZERO);
+        gl.glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+        gl.glEnable(GL_DEPTH_TEST);
+        gl.glDepthFunc(material.depthFunction);
+        gl.glDepthMask(GL_TRUE);
+        gl.glDisable(GL_STENCIL_TEST);
+        gl.glStencilFuncSeparate(GL_FRONT_AND_BACK, GL_ALWAYS, 0, 0xFF);
+        gl.glStencilOpSeparate(GL_FRONT_AND_BACK, GL_KEEP, GL_KEEP, GL_KEEP);
+        gl.glStencilMask(0xFF);
+        gl.glEnable(GL_CULL_FACE);
+        gl.glCullFace(material.cullFace);
+        gl.glPolygonOffset(0.0f, 0.0f);
+        gl.glDisable(GL_POLYGON_OFFSET_FILL);
+        for (int unit = 0; unit < kTextureUnits; ++unit)
         {
-            const Material& material = scene.materials[MaterialOf(draw)];
-            gl.glEnable(GL_BLEND);
-            gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            gl.glBlendFuncSeparate(material.srcFactor, GL_ZERO, material.srcFactor, GL_ZERO);
-            gl.glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-            gl.glEnable(GL_DEPTH_TEST);
-            gl.glDepthFunc(material.depthFunction);
-            gl.glDepthMask(GL_TRUE);
-            gl.glDisable(GL_STENCIL_TEST);
-            gl.glStencilFuncSeparate(GL_FRONT_AND_BACK, GL_ALWAYS, 0, 0xFF);
-            gl.glStencilOpSeparate(GL_FRONT_AND_BACK, GL_KEEP, GL_KEEP, GL_KEEP);
-            gl.glStencilMask(0xFF);
-            gl.glEnable(GL_CULL_FACE);
-            gl.glCullFace(material.cullFace);
-            gl.glPolygonOffset(0.0f, 0.0f);
-            gl.glDisable(GL_POLYGON_OFFSET_FILL);
-            for (int unit = 0; unit < kTextureUnits; ++unit)
-            {
-                gl.glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-                gl.glBindTexture(GL_TEXTURE_2D, scene.textures[unit][TextureOf(draw)]);
-            }
-            gl.glBindBuffer(GL_ARRAY_BUFFER, scene.vertexBuffers[MaterialOf(draw)]);
-            gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene.indexBuffer);
-            gl.glBindBufferBase(GL_UNIFORM_BUFFER, 0, scene.uniformBuffer);
+            gl.glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+            gl.glBindTexture(GL_TEXTURE_2D, scene.textures[unit][TextureOf(draw)]);
         }
-    }
+        gl.glBindBuffer(GL_ARRAY_BUFFER, scene.vertexBuffers[MaterialOf(draw)]);
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene.indexBuffer);
+        gl.glBindBufferBase(GL_UNIFORM_BUFFER, 0, scene.uniformBuffer);
+    });
     // Leave GL as the cache believes it is for the runs that follow.
     scene.device->InvalidateState();
-    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
 }
 
 const std::vector<uint8_t>& ChurnData()
@@ -183,11 +157,8 @@ const std::vector<uint8_t>& ChurnData()
 
 void BM_BufferPoolChurn(benchmark::State& state)
 {
-    if (GetScene().device == nullptr)
-    {
-        state.SkipWithError("no OpenGL ES context");
+    if (!SkipUnlessReady(state, GetScene().device != nullptr))
         return;
-    }
     BufferManagerGLES& pool = BufferManagerGLES::Get();
     const std::vector<uint8_t>& data = ChurnData();
     for (auto _ : state)
@@ -210,11 +181,8 @@ void BM_BufferPoolChurn(benchmark::State& state)
 void BM_GLBufferOrphaning(benchmark::State& state)
 {
     Scene& scene = GetScene();
-    if (scene.device == nullptr)
-    {
-        state.SkipWithError("no OpenGL ES context");
+    if (!SkipUnlessReady(state, scene.device != nullptr))
         return;
-    }
     const GLEntryPoints& gl = scene.device->GetDispatch().gl;
     std::vector<GLuint> buffers(kChurnBuffersPerFrame);
     gl.glGenBuffers(kChurnBuffersPerFrame, buffers.data());

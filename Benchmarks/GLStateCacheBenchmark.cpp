@@ -9,10 +9,8 @@
 
 #include <string>
 
-#include "Benchmarks/CachedDirectRatioReporter.h"
-#include "Platform/EGLContext/EGLContextGLES.h"
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
-#include "Runtime/Memory/LabelAllocation.h"
+#include "Benchmarks/CachedDirectRatios.h"
+#include "Benchmarks/HeadlessGLES.h"
 
 namespace
 {
@@ -25,14 +23,6 @@ constexpr int kFramebufferChangeEvery = 1000;
 const char* const kVertexShader = "#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n";
 const char* const kFragmentShader =
     "#version 300 es\nprecision mediump float;\nout vec4 color;\nvoid main() { color = vec4(1.0); }\n";
-
-struct Scene
-{
-    GfxDeviceGLES* device = nullptr;
-    GLuint textures[2][kUnits] = {};
-    GLuint programs[2] = {};
-    GLuint framebuffers[2] = {};
-};
 
 GLuint MakeProgram(const GLEntryPoints& gl)
 {
@@ -53,18 +43,15 @@ GLuint MakeProgram(const GLEntryPoints& gl)
     return program;
 }
 
-// Made once for the process: the context, a device on it and the objects bound.
-Scene& GetScene()
+// Made once for the process: the device and the objects bound.
+struct Scene : HeadlessGLES
 {
-    static Scene s_Scene = [] {
-        Scene scene;
-        if (!CreateMasterGLESContext(kRenderingAPIOpenGLES3))
-            return scene;
-        scene.device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGLESLevel30));
-        if (scene.device == nullptr)
-            return scene;
-        GLDispatchGLES& api = scene.device->GetDispatch();
-        for (auto& set : scene.textures)
+    Scene()
+    {
+        if (!Start())
+            return;
+        GLDispatchGLES& api = device->GetDispatch();
+        for (auto& set : textures)
         {
             for (GLuint& texture : set)
             {
@@ -73,35 +60,34 @@ Scene& GetScene()
                 api.gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             }
         }
-        for (GLuint& program : scene.programs)
+        for (GLuint& program : programs)
             program = MakeProgram(api.gl);
-        for (GLuint& framebuffer : scene.framebuffers)
+        for (GLuint& framebuffer : framebuffers)
             api.gl.glGenFramebuffers(1, &framebuffer);
-        return scene;
-    }();
+    }
+
+    GLuint textures[2][kUnits] = {};
+    GLuint programs[2] = {};
+    GLuint framebuffers[2] = {};
+};
+
+Scene& GetScene()
+{
+    static Scene s_Scene;
     return s_Scene;
 }
 
 template <typename Bind>
-void RunFrames(benchmark::State& state, Bind bind)
+void RunBinds(benchmark::State& state, Bind bind)
 {
     Scene& scene = GetScene();
-    if (scene.device == nullptr)
-    {
-        state.SkipWithError("no OpenGL ES context");
-        return;
-    }
-    for (auto _ : state)
-    {
-        for (int draw = 0; draw < kDrawsPerFrame; ++draw)
-            bind(scene, draw);
-    }
-    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
+    if (SkipUnlessReady(state, scene.device != nullptr))
+        RunFrames(state, kDrawsPerFrame, [&](int draw) { bind(scene, draw); });
 }
 
 void BM_CachedTextureUnits(benchmark::State& state)
 {
-    RunFrames(state, [](Scene& scene, int draw) {
+    RunBinds(state, [](Scene& scene, int draw) {
         GLDispatchGLES& api = scene.device->GetDispatch();
         const GLuint* set = scene.textures[(draw / kTextureChangeEvery) % 2];
         for (int unit = 0; unit < kUnits; ++unit)
@@ -111,7 +97,7 @@ void BM_CachedTextureUnits(benchmark::State& state)
 
 void BM_DirectTextureUnits(benchmark::State& state)
 {
-    RunFrames(state, [](Scene& scene, int draw) {
+    RunBinds(state, [](Scene& scene, int draw) {
         const GLEntryPoints& gl = scene.device->GetDispatch().gl;
         const GLuint* set = scene.textures[(draw / kTextureChangeEvery) % 2];
         for (int unit = 0; unit < kUnits; ++unit)
@@ -124,21 +110,21 @@ void BM_DirectTextureUnits(benchmark::State& state)
 
 void BM_CachedProgram(benchmark::State& state)
 {
-    RunFrames(state, [](Scene& scene, int draw) {
+    RunBinds(state, [](Scene& scene, int draw) {
         scene.device->GetDispatch().UseProgram(scene.programs[(draw / kProgramChangeEvery) % 2], false);
     });
 }
 
 void BM_DirectProgram(benchmark::State& state)
 {
-    RunFrames(state, [](Scene& scene, int draw) {
+    RunBinds(state, [](Scene& scene, int draw) {
         scene.device->GetDispatch().gl.glUseProgram(scene.programs[(draw / kProgramChangeEvery) % 2]);
     });
 }
 
 void BM_CachedFramebuffer(benchmark::State& state)
 {
-    RunFrames(state, [](Scene& scene, int draw) {
+    RunBinds(state, [](Scene& scene, int draw) {
         scene.device->GetDispatch().BindFramebuffer(kGLDrawFramebuffer,
                                                     scene.framebuffers[(draw / kFramebufferChangeEvery) % 2]);
     });
@@ -146,7 +132,7 @@ void BM_CachedFramebuffer(benchmark::State& state)
 
 void BM_DirectFramebuffer(benchmark::State& state)
 {
-    RunFrames(state, [](Scene& scene, int draw) {
+    RunBinds(state, [](Scene& scene, int draw) {
         scene.device->GetDispatch().gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
                                                          scene.framebuffers[(draw / kFramebufferChangeEvery) % 2]);
     });
@@ -166,13 +152,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    CachedDirectRatioReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintCachedDirectRatios(reporter);
     benchmark::Shutdown();
-    Scene& scene = GetScene();
-    if (scene.device != nullptr)
-        LabelDeleteObject(scene.device, kMemGfxDeviceId);
-    DestroyMasterGLESContext();
     return 0;
 }

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "Benchmarks/HeadlessGLES.h"
 #include "Benchmarks/RatioReporter.h"
-#include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
@@ -80,9 +80,8 @@ struct RawVertex
     float u, v;
 };
 
-struct Scene
+struct Scene : HeadlessGLES
 {
-    GfxDeviceGLES* device = nullptr;
     RenderSurfaceBase* target = nullptr;
     TextureID targetTexture = 0;
     ::GUIStyle label;
@@ -102,12 +101,8 @@ struct Scene
         RegisterAllClasses();
         Object::RunClassRegistration();
         Object::RunInitializeCallbacks();
-        if (!CreateMasterGLESContext(kRenderingAPIOpenGLES3))
+        if (!Start())
             return;
-        device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGLESLevel30));
-        if (device == nullptr)
-            return;
-        SetGfxDevice(device);
         targetTexture = GfxDevice::CreateTextureID();
         target = device->CreateRenderColorSurface(targetTexture, kTargetWidth, kTargetHeight, 1, 1, 2,
                                                   kRenderTextureRGBA32, 0);
@@ -221,10 +216,7 @@ Scene& GetScene()
 
 bool Ready(benchmark::State& state, const Scene& scene)
 {
-    if (scene.device != nullptr && scene.target != nullptr && !scene.quads.empty())
-        return true;
-    state.SkipWithError("no OpenGL ES context");
-    return false;
+    return SkipUnlessReady(state, scene.device != nullptr && scene.target != nullptr && !scene.quads.empty());
 }
 
 void BM_PainterQuads(benchmark::State& state)

@@ -6,14 +6,11 @@
 // would. Run with the shader cache off; rows warm up before measuring.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "Benchmarks/CachedDirectRatioReporter.h"
-#include "Platform/EGLContext/EGLContextGLES.h"
-#include "Platform/Host/StandardPaths.h"
+#include "Benchmarks/CachedDirectRatios.h"
+#include "Benchmarks/HeadlessGLES.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
@@ -89,9 +86,30 @@ public:
     }
 };
 
-struct Scene
+struct Scene : HeadlessGLES
 {
-    GfxDeviceGLES* device = nullptr;
+    Scene()
+    {
+        InitializePropertyNames();
+        if (!Start())
+            return;
+        program = static_cast<GlslGpuProgramGLES*>(device->CreateGpuProgram(ProgramText(), output));
+        if (program == nullptr || !program->IsSupported())
+            return;
+        for (int i = 0; i < kUniforms; ++i)
+        {
+            const std::string name = "_Value" + std::to_string(i);
+            properties.ids.push_back(GetPropertyNameIndex(name.c_str()));
+            locations.push_back(device->GetDispatch().gl.glGetUniformLocation(program->GetGLProgram(), name.c_str()));
+        }
+        valueBuffer.resize(static_cast<size_t>(output.parameters->GetValueSize()));
+    }
+    ~Scene()
+    {
+        if (program != nullptr)
+            device->DestroyGpuProgram(program);
+    }
+
     GlslGpuProgramGLES* program = nullptr;
     GpuProgramCreationOutput output;
     BenchmarkProperties properties;
@@ -102,55 +120,25 @@ struct Scene
 Scene& GetScene()
 {
     static Scene s_Scene;
-    [[maybe_unused]] static const bool s_Made = [] {
-        InitializePropertyNames();
-        if (!CreateMasterGLESContext(kRenderingAPIOpenGLES3))
-            return false;
-        s_Scene.device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGLESLevel30));
-        if (s_Scene.device == nullptr)
-            return false;
-        SetGfxDevice(s_Scene.device);
-        s_Scene.program =
-            static_cast<GlslGpuProgramGLES*>(s_Scene.device->CreateGpuProgram(ProgramText(), s_Scene.output));
-        if (s_Scene.program == nullptr || !s_Scene.program->IsSupported())
-            return false;
-        for (int i = 0; i < kUniforms; ++i)
-        {
-            const std::string name = "_Value" + std::to_string(i);
-            s_Scene.properties.ids.push_back(GetPropertyNameIndex(name.c_str()));
-            s_Scene.locations.push_back(
-                s_Scene.device->GetDispatch().gl.glGetUniformLocation(s_Scene.program->GetGLProgram(), name.c_str()));
-        }
-        s_Scene.valueBuffer.resize(static_cast<size_t>(s_Scene.output.parameters->GetValueSize()));
-        return true;
-    }();
     return s_Scene;
 }
 
 template <typename Draw>
-void RunFrames(benchmark::State& state, Draw draw)
+void RunDraws(benchmark::State& state, Draw draw)
 {
     Scene& scene = GetScene();
-    if (scene.program == nullptr)
-    {
-        state.SkipWithError("no OpenGL ES context or program");
+    if (!SkipUnlessReady(state, scene.program != nullptr, "no OpenGL ES context or program"))
         return;
-    }
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kDrawsPerFrame; ++i)
-        {
-            for (int changing = 0; changing < kChangingUniforms; ++changing)
-                scene.properties.values[static_cast<size_t>(changing)].x = static_cast<float>(i + changing);
-            draw(scene);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
+    RunFrames(state, kDrawsPerFrame, [&](int i) {
+        for (int changing = 0; changing < kChangingUniforms; ++changing)
+            scene.properties.values[static_cast<size_t>(changing)].x = static_cast<float>(i + changing);
+        draw(scene);
+    });
 }
 
 void BM_CachedUniforms(benchmark::State& state)
 {
-    RunFrames(state, [](Scene& scene) {
+    RunDraws(state, [](Scene& scene) {
         GpuProgramParameters& parameters = *scene.output.parameters;
         parameters.PrepareValues(scene.properties, scene.valueBuffer.data(), scene.valueBuffer.data(), nullptr,
                                  nullptr);
@@ -160,7 +148,7 @@ void BM_CachedUniforms(benchmark::State& state)
 
 void BM_DirectUniforms(benchmark::State& state)
 {
-    RunFrames(state, [](Scene& scene) {
+    RunDraws(state, [](Scene& scene) {
         GLDispatchGLES& api = scene.device->GetDispatch();
         api.UseProgram(scene.program->GetGLProgram(), false);
         for (int i = 0; i < kUniforms; ++i)
@@ -173,7 +161,7 @@ void BM_DirectUniforms(benchmark::State& state)
 // an unchanged buffer, where the cache sends nothing.
 void BM_PrepareValuesOnly(benchmark::State& state)
 {
-    RunFrames(state, [](Scene& scene) {
+    RunDraws(state, [](Scene& scene) {
         scene.output.parameters->PrepareValues(scene.properties, scene.valueBuffer.data(), scene.valueBuffer.data(),
                                                nullptr, nullptr);
     });
@@ -181,8 +169,8 @@ void BM_PrepareValuesOnly(benchmark::State& state)
 
 void BM_ApplyUnchangedValues(benchmark::State& state)
 {
-    RunFrames(state,
-              [](Scene& scene) { scene.program->ApplyProgram(*scene.output.parameters, scene.valueBuffer.data()); });
+    RunDraws(state,
+             [](Scene& scene) { scene.program->ApplyProgram(*scene.output.parameters, scene.valueBuffer.data()); });
 }
 
 BENCHMARK(BM_CachedUniforms)->MinWarmUpTime(kWarmUpSeconds);
@@ -193,26 +181,12 @@ BENCHMARK(BM_DirectUniforms)->MinWarmUpTime(kWarmUpSeconds);
 
 int main(int argc, char** argv)
 {
-    // Timings must not depend on what Mesa's own disk cache holds, and the
-    // program cache stays out of the user's folders.
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    char caches[] = "/tmp/moxel-benchmark-XXXXXX";
-    if (mkdtemp(caches) != nullptr)
-        SetCachesFolderPath(caches);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    CachedDirectRatioReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintCachedDirectRatios(reporter);
     benchmark::Shutdown();
-    Scene& scene = GetScene();
-    if (scene.program != nullptr)
-        scene.device->DestroyGpuProgram(scene.program);
-    if (scene.device != nullptr)
-        SetGfxDevice(nullptr);
-    DestroyMasterGLESContext();
-    std::error_code ignored;
-    std::filesystem::remove_all(caches, ignored);
     return 0;
 }

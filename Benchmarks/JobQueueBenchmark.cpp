@@ -13,12 +13,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
-#include <map>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
+#include "Benchmarks/RatioReporter.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Threading/JobBlockRange.h"
 #include "Runtime/Threading/JobScheduling.h"
@@ -317,41 +316,19 @@ const PeerRow kPeerRows[] = {
     {"parallel loop, 1M elements", "JobQueueParallelLoop/real_time", "TbbParallelLoop/real_time"},
 };
 
-// The console table, plus each benchmark's time per item (the median when
-// runs are repeated) for the ratios.
-class PerItemReporter : public benchmark::ConsoleReporter
+// Each row's time per job, from its items per second, beside oneTBB's.
+void PrintRatios(const RatioReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    std::printf("\n%-28s %12s %12s %8s\n", "row (ns per job)", "ours", "oneTBB", "ratio");
+    for (const PeerRow& row : kPeerRows)
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            const auto counter = run.counters.find("items_per_second");
-            if (counter != run.counters.end() && counter->second.value > 0)
-                m_NsPerItem[run.run_name.str()] = 1e9 / counter->second.value;
-        }
+        const double ours = reporter.Counter(row.ours, "items_per_second");
+        const double peer = reporter.Counter(row.peer, "items_per_second");
+        if (ours <= 0 || peer <= 0)
+            continue;
+        std::printf("%-28s %12.4g %12.4g %8.2f\n", row.title, 1e9 / ours, 1e9 / peer, peer / ours);
     }
-
-    void PrintRatios() const
-    {
-        std::printf("\n%-28s %12s %12s %8s\n", "row (ns per job)", "ours", "oneTBB", "ratio");
-        for (const PeerRow& row : kPeerRows)
-        {
-            const auto ours = m_NsPerItem.find(row.ours);
-            const auto peer = m_NsPerItem.find(row.peer);
-            if (ours == m_NsPerItem.end() || peer == m_NsPerItem.end())
-                continue;
-            std::printf("%-28s %12.4g %12.4g %8.2f\n", row.title, ours->second, peer->second,
-                        ours->second / peer->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_NsPerItem;
-};
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -361,9 +338,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (!benchmark::ReportUnrecognizedArguments(argc, argv))
     {
-        PerItemReporter reporter;
+        RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintRatios();
+        PrintRatios(reporter);
     }
     benchmark::Shutdown();
     DestroyJobQueue();

@@ -1,5 +1,8 @@
-// A console reporter that, after the table, prints each named run's time as
-// a ratio of its peer's time (both measured in the same process).
+// The console reporter every benchmark program prints its ratios through:
+// the table as the library prints it, and each run's time and counters kept
+// (the median's when runs are repeated) so that after the table a program
+// prints its rows as ratios of their peers' (both measured in the same
+// process).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -20,37 +23,70 @@ public:
         std::string peer;
     };
 
-    explicit RatioReporter(std::vector<Pair> pairs) : m_Pairs(std::move(pairs)) {}
+    struct Measured
+    {
+        // In the table's unit.
+        double time = 0.0;
+        std::map<std::string, double> counters;
+    };
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const Pair& pair : m_Pairs)
         {
-            const auto a = m_Times.find(pair.ours);
-            const auto b = m_Times.find(pair.peer);
-            if (a != m_Times.end() && b != m_Times.end() && b->second > 0.0)
-                std::printf("%s: %.3f\n", pair.what.c_str(), a->second / b->second);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            Measured measured{run.GetAdjustedRealTime(), {}};
+            for (const auto& [name, counter] : run.counters)
+                measured.counters[name] = counter.value;
+            m_Runs[run.run_name.function_name] = measured;
+            m_Runs[run.run_name.str()] = std::move(measured);
         }
     }
 
-    // Runs the benchmarks the command line selects with this reporter.
-    static int RunAll(int argc, char** argv, std::vector<Pair> pairs)
+    // Every run by its full name as the table shows it ("BM_Fill/64/real_time")
+    // and by its function's name (the last run of that function).
+    const std::map<std::string, Measured>& Runs() const { return m_Runs; }
+
+    // A run's time, or one of its counters; 0 when the run or the counter is missing.
+    double Time(const std::string& run) const
+    {
+        const auto found = m_Runs.find(run);
+        return found != m_Runs.end() ? found->second.time : 0.0;
+    }
+    double Counter(const std::string& run, const std::string& counter) const
+    {
+        const auto found = m_Runs.find(run);
+        if (found == m_Runs.end())
+            return 0.0;
+        const auto value = found->second.counters.find(counter);
+        return value != found->second.counters.end() ? value->second : 0.0;
+    }
+
+    // "what: ratio" of our time over the peer's, for each pair whose runs both ran.
+    void PrintTimeRatios(const std::vector<Pair>& pairs) const
+    {
+        for (const Pair& pair : pairs)
+        {
+            const double peer = Time(pair.peer);
+            if (m_Runs.count(pair.ours) != 0 && peer > 0.0)
+                std::printf("%s: %.3f\n", pair.what.c_str(), Time(pair.ours) / peer);
+        }
+    }
+
+    // Runs the benchmarks the command line selects with this reporter, then
+    // prints the pairs' time ratios.
+    static int RunAll(int argc, char** argv, const std::vector<Pair>& pairs)
     {
         benchmark::Initialize(&argc, argv);
-        RatioReporter reporter(std::move(pairs));
+        RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
+        reporter.PrintTimeRatios(pairs);
         benchmark::Shutdown();
         return 0;
     }
 
 private:
-    std::vector<Pair> m_Pairs;
-    std::map<std::string, double> m_Times;
+    std::map<std::string, Measured> m_Runs;
 };

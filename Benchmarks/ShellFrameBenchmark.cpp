@@ -1,5 +1,5 @@
 // The shell's fixed cost per frame, headless on an EGL context with the
-// game's built data (whose scenes draw nothing yet): a frame-timer tick, the repaint with its requests, the start of the
+// game's built data (whose scenes draw nothing): a frame-timer tick, the repaint with its requests, the start of the
 // frame, the player loop, the end of the frame and the present, beside the
 // bare player loop on the same engine. Microseconds per frame for both; the
 // ratio is the whole frame's cost over the loop's.
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "Benchmarks/RatioReporter.h"
 #include "Classes/Shell/AppController.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/ShellCallRecorder.h"
@@ -21,8 +22,6 @@
 namespace
 {
 MoxelAppController* g_Controller = nullptr;
-double g_ShellMicroseconds = 0;
-double g_LoopMicroseconds = 0;
 
 void StartShell(const std::string& bundle)
 {
@@ -64,23 +63,6 @@ void BarePlayerLoop(benchmark::State& state)
 }
 BENCHMARK(BarePlayerLoop)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// Keeps each run's time per frame (microseconds), to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            const double microseconds = run.GetAdjustedRealTime();
-            if (run.benchmark_name().rfind("ShellFrame", 0) == 0)
-                g_ShellMicroseconds = microseconds;
-            else if (run.benchmark_name().rfind("BarePlayerLoop", 0) == 0)
-                g_LoopMicroseconds = microseconds;
-        }
-    }
-};
 }  // namespace
 
 int main(int argc, char** argv)
@@ -89,9 +71,10 @@ int main(int argc, char** argv)
     StartShell(PELLMORA_BUNDLE_FOLDER);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_LoopMicroseconds > 0)
-        std::printf("shell frame %.1f us, bare player loop %.1f us, ratio %.2f\n", g_ShellMicroseconds,
-                    g_LoopMicroseconds, g_ShellMicroseconds / g_LoopMicroseconds);
+    const double shell = reporter.Time("ShellFrame");
+    const double loop = reporter.Time("BarePlayerLoop");
+    if (loop > 0)
+        std::printf("shell frame %.1f us, bare player loop %.1f us, ratio %.2f\n", shell, loop, shell / loop);
     g_Controller->applicationWillTerminate();
     delete g_Controller;
     benchmark::Shutdown();

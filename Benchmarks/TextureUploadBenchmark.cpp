@@ -8,8 +8,8 @@
 
 #include <vector>
 
+#include "Benchmarks/HeadlessGLES.h"
 #include "Benchmarks/RatioReporter.h"
-#include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
@@ -23,14 +23,6 @@ namespace
 {
 constexpr int kEdge = 1024;
 const int kLevels = CalculateMipMapCount3D(kEdge, kEdge, 1);
-
-struct Scene
-{
-    GfxDeviceGLES* device = nullptr;
-    std::vector<uint8_t> rgba;
-    std::vector<uint8_t> dxt5;
-    std::vector<uint8_t> decodedDXT5;
-};
 
 std::vector<uint8_t> Pattern(size_t bytes)
 {
@@ -64,29 +56,33 @@ std::vector<uint8_t> DecodeChain(const std::vector<uint8_t>& dxt5)
     return decoded;
 }
 
+struct Scene : HeadlessGLES
+{
+    Scene()
+    {
+        if (!Start())
+            return;
+        rgba = Pattern(CalculateTextureChainSize(kTexFormatRGBA32, kEdge, kEdge, 1, kLevels));
+        dxt5 = Pattern(CalculateTextureChainSize(kTexFormatDXT5, kEdge, kEdge, 1, kLevels));
+        decodedDXT5 = DecodeChain(dxt5);
+    }
+
+    std::vector<uint8_t> rgba;
+    std::vector<uint8_t> dxt5;
+    std::vector<uint8_t> decodedDXT5;
+};
+
 Scene& GetScene()
 {
-    static Scene s_Scene = [] {
-        Scene scene;
-        if (!CreateMasterGLESContext(kRenderingAPIOpenGLES3))
-            return scene;
-        scene.device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGLESLevel30));
-        scene.rgba = Pattern(CalculateTextureChainSize(kTexFormatRGBA32, kEdge, kEdge, 1, kLevels));
-        scene.dxt5 = Pattern(CalculateTextureChainSize(kTexFormatDXT5, kEdge, kEdge, 1, kLevels));
-        scene.decodedDXT5 = DecodeChain(scene.dxt5);
-        return scene;
-    }();
+    static Scene s_Scene;
     return s_Scene;
 }
 
 void UploadThroughDevice(benchmark::State& state, const std::vector<uint8_t>& data, int format, bool gpuDecodes)
 {
     Scene& scene = GetScene();
-    if (scene.device == nullptr)
-    {
-        state.SkipWithError("no OpenGL ES context");
+    if (!SkipUnlessReady(state, scene.device != nullptr))
         return;
-    }
     bool& supported = GetDeviceCaps().textureFormatSupported[kTexFormatDXT5];
     const bool saved = supported;
     supported = gpuDecodes;
@@ -105,11 +101,8 @@ void UploadThroughDevice(benchmark::State& state, const std::vector<uint8_t>& da
 void UploadStraight(benchmark::State& state, const std::vector<uint8_t>& data, GLenum internalFormat, int format)
 {
     Scene& scene = GetScene();
-    if (scene.device == nullptr)
-    {
-        state.SkipWithError("no OpenGL ES context");
+    if (!SkipUnlessReady(state, scene.device != nullptr))
         return;
-    }
     const GLEntryPoints& gl = scene.device->GetDispatch().gl;
     GLuint texture = 0;
     gl.glGenTextures(1, &texture);
@@ -174,9 +167,5 @@ int main(int argc, char** argv)
                            {"DXT5 chain on the GPU, device / straight GL", "BM_DeviceDXT5", "BM_StraightDXT5"},
                            {"DXT5 chain decompressed on the CPU, device / straight GL of the decoded chain",
                             "BM_DeviceDXT5DecompressedOnCPU", "BM_StraightDecodedDXT5"}});
-    Scene& scene = GetScene();
-    if (scene.device != nullptr)
-        LabelDeleteObject(scene.device, kMemGfxDeviceId);
-    DestroyMasterGLESContext();
     return 0;
 }

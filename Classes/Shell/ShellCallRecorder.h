@@ -1,5 +1,5 @@
-// A hook that sees the name of every shell step and later-built call as it
-// runs, so tests can check their order. Null (the default) records nothing.
+// A hook that sees the name of every shell step and call as it runs, so
+// tests can check their order. Null (the default) records nothing.
 #pragma once
 
 using ShellCallRecorder = void (*)(const char* name);

@@ -1,6 +1,6 @@
-// Calls the shell makes into parts that later work fills in: the on-screen
-// keyboard and movies; and the shell's calls into the display manager. Each
-// runs at its place in the sequence and tells the call recorder its name.
+// The shell's calls into the on-screen keyboard, movies and the display
+// manager, each run at its place in the sequence and named to the call
+// recorder.
 #pragma once
 
 struct DisplayView;

@@ -1,6 +1,5 @@
-// MoxelEngine.AudioClip: a sound asset. Its two hooks pass the engine's
-// sample requests on to script callbacks when they are set; nothing in the
-// scripting API sets them yet.
+// MoxelEngine.AudioClip: a sound asset whose two hooks pass the engine's
+// sample requests on to script callbacks when they are set.
 #pragma once
 
 #include <cstdint>

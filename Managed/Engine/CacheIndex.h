@@ -1,7 +1,6 @@
-// MoxelEngine.CacheIndex: one entry of the download cache as scripts would
-// see it (a name, the bytes it uses, when it expires). Nothing here takes or
-// returns it yet; its native form carries the name as a UTF-8 copy that the
-// native side owns until released.
+// MoxelEngine.CacheIndex: one entry of the download cache as scripts see it
+// (a name, the bytes it uses, when it expires); its native form carries the
+// name as a UTF-8 copy that the native side owns until released.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Managed/Engine/Color.h"
+#include "Managed/Engine/MoxelString.h"
 #include "Managed/Engine/Vector3.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/String.h"
@@ -31,6 +32,13 @@ public:
     static void Log(const char* message);
     static void LogWarning(const char* message);
     static void LogError(const char* message);
+    // C++ script code's texts with items that take the values in order, as
+    // std::format writes them: Log("Walk target: {}", name).
+    template <class... T>
+    static void Log(OrderedFormat<std::type_identity_t<T>...> format, const T&... values)
+    {
+        Log(MoxelString::FormatInOrder(format, values...).Get());
+    }
 
     // The player draws nothing.
     static void DrawLine(Vector3 start, Vector3 end, Color color);

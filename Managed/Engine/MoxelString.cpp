@@ -1,6 +1,8 @@
 // The composite formatting of MoxelString.Format.
 #include "Managed/Engine/MoxelString.h"
 
+#include <string>
+
 #include "Managed/Engine/BoxedValues.h"
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/NumberText.h"
@@ -182,6 +184,21 @@ ostrac::Ref<ostrac::String> MoxelString::Format(ostrac::String* format, const Ar
         }
     }
     return ostrac::String::Create(out.c_str(), out.size());
+}
+
+ostrac::Ref<ostrac::String> MoxelString::NumberItems(const char* format)
+{
+    Utf8String numbered;
+    int32_t index = 0;
+    for (const char* c = format; *c != '\0'; ++c)
+    {
+        numbered.push_back(*c);
+        if (*c == '{' && c[1] == '{')
+            numbered.push_back(*++c);
+        else if (*c == '{')
+            numbered += std::to_string(index++).c_str();
+    }
+    return ostrac::String::Create(numbered.c_str(), numbered.size());
 }
 
 ostrac::Ref<ostrac::String> MoxelString::FormatSingle(float value, ostrac::String* format)

@@ -1,5 +1,5 @@
-// MoxelEngine.NavMeshAgent: a character walking the navigation mesh; only
-// the rotation switch exists yet.
+// MoxelEngine.NavMeshAgent: the rotation switch of a character on the
+// navigation mesh.
 #pragma once
 
 #include "Managed/Engine/Behaviour.h"

@@ -1,5 +1,5 @@
-// MoxelEngine.Rigidbody: the body colliders belong to; hits on them report
-// it. Its dynamics arrive with the physics subsystem.
+// MoxelEngine.Rigidbody: the body colliders belong to, which hits on them
+// report.
 #pragma once
 
 #include "Managed/Engine/Component.h"

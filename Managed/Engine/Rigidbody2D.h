@@ -1,5 +1,5 @@
-// MoxelEngine.Rigidbody2D: the body 2D colliders belong to; hits on them
-// report it. Its dynamics arrive with the 2D physics subsystem.
+// MoxelEngine.Rigidbody2D: the body 2D colliders belong to, which hits on
+// them report.
 #pragma once
 
 #include "Managed/Engine/Component.h"

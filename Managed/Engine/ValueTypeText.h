@@ -1,6 +1,6 @@
 // The ToString of a boxed engine value type, for the composite formatting:
 // value types have no script-visible instance methods, so their texts are
-// found through this table of the classes Parts' ToString members print.
+// found through this table of what each class's ToString prints.
 #pragma once
 
 #include "Platform/ScriptRuntime/String.h"

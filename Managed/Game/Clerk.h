@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "Managed/Engine/EngineObjects.h"
+#include "Managed/Game/GameScript.h"
 
 namespace bookstore
 {
-class Clerk : public MoxelEngine::MonoBehaviour
+class Clerk : public MonoBehaviour
 {
 public:
     // Logs "<name> serves counter <counter>".

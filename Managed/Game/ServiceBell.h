@@ -3,17 +3,16 @@
 // scene stores.
 #pragma once
 
-#include "Managed/Engine/EngineObjects.h"
-#include "Managed/Engine/Events/MoxelEvent.h"
+#include "Managed/Game/GameScript.h"
 
 namespace bookstore
 {
-class ServiceBell : public MoxelEngine::MonoBehaviour
+class ServiceBell : public MonoBehaviour
 {
 public:
     // Sent by the engine when a press that began on the bell ends on it.
     void OnMouseUpAsButton();
 
-    ostrac::Ref<MoxelEngine::Events::MoxelEvent<>> onRing = ostrac::New<MoxelEngine::Events::MoxelEvent<>>();
+    Ref<MoxelEvent<>> onRing = New<MoxelEvent<>>();
 };
 }  // namespace bookstore

@@ -1,8 +1,6 @@
 // The shelf's registration in the game's assembly.
 #include "Managed/Game/Shelf.h"
 
-#include "Platform/ScriptRuntime/Registration.h"
-
 OSTRAC_GAME_CLASS(bookstore::Shelf, MoxelEngine::MonoBehaviour)
 {
     OSTRAC_FIELD(capacity);

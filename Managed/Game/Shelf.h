@@ -4,21 +4,18 @@
 
 #include <cstdint>
 
-#include "Managed/Engine/EngineObjects.h"
-#include "Platform/ScriptRuntime/List.h"
-#include "Platform/ScriptRuntime/Ref.h"
-#include "Platform/ScriptRuntime/String.h"
+#include "Managed/Game/GameScript.h"
 
 namespace bookstore
 {
-class Shelf : public MoxelEngine::MonoBehaviour
+class Shelf : public MonoBehaviour
 {
 public:
     int32_t capacity = 12;
     float pricePerBook = 4.5f;
-    ostrac::Ref<ostrac::String> genre;
-    ostrac::Ref<ostrac::List<ostrac::Ref<ostrac::String>>> titles;
+    Ref<String> genre;
+    Ref<List<Ref<String>>> titles;
     // The sign customers read the shelf's genre on.
-    ostrac::Ref<MoxelEngine::Transform> sign;
+    Ref<Transform> sign;
 };
 }  // namespace bookstore

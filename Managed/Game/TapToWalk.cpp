@@ -1,36 +1,22 @@
 #include "Managed/Game/TapToWalk.h"
 
-#include "Managed/Engine/Camera.h"
-#include "Managed/Engine/Debug.h"
-#include "Managed/Engine/GameObject.h"
-#include "Managed/Engine/Input.h"
-#include "Managed/Engine/Physics.h"
-#include "Platform/ScriptRuntime/Registration.h"
-#include "Platform/ScriptRuntime/RuntimeContainers.h"
-
 namespace bookstore
 {
 void TapToWalk::Update()
 {
-    if (MoxelEngine::Input::touchCount() == 0)
+    if (Input::touchCount() == 0)
         return;
-    const MoxelEngine::Touch touch = MoxelEngine::Input::GetTouch(0);
-    if (touch.phase() != MoxelEngine::TouchPhase::Began)
+    const Touch touch = Input::GetTouch(0);
+    if (touch.phase() != TouchPhase::Began)
         return;
-    const ostrac::Ref<MoxelEngine::Camera> camera = MoxelEngine::Camera::main();
+    const Ref<Camera> camera = Camera::main();
     if (!camera)
         return;
-    const MoxelEngine::Ray ray = camera->ScreenPointToRay(touch.position());
-    MoxelEngine::RaycastHit hit{};
-    if (!MoxelEngine::Physics::Raycast(ray, hit, MoxelEngine::Physics::kInfinity))
+    RaycastHit hit{};
+    if (!Physics::Raycast(camera->ScreenPointToRay(touch.position()), hit, Physics::kInfinity))
         return;
-    ostrac::Utf8String line("Walk target: ");
-    line += hit.collider()->gameObject()->name()->ToUtf8();
-    MoxelEngine::Debug::Log(line.c_str());
+    Debug::Log("Walk target: {}", hit.collider()->gameObject()->name());
 }
 }  // namespace bookstore
 
-OSTRAC_GAME_CLASS(bookstore::TapToWalk, MoxelEngine::MonoBehaviour)
-{
-    OSTRAC_METHOD(Update);
-}
+OSTRAC_GAME_CLASS(bookstore::TapToWalk, MoxelEngine::MonoBehaviour) {}

@@ -4,11 +4,11 @@
 // space gives no target.
 #pragma once
 
-#include "Managed/Engine/EngineObjects.h"
+#include "Managed/Game/GameScript.h"
 
 namespace bookstore
 {
-class TapToWalk : public MoxelEngine::MonoBehaviour
+class TapToWalk : public MonoBehaviour
 {
 public:
     void Update();

@@ -1,7 +1,6 @@
-// Dictionary<K, V>: the class library's generic dictionary,
-// System.Collections.Generic.Dictionary`2, in its least form: values under
-// keys, enumerated in the order the keys were first added. String keys are
-// equal by their text, other keys by value or identity.
+// Dictionary<K, V>: System.Collections.Generic.Dictionary`2, values under keys
+// enumerated in the order the keys were first added, string keys equal by
+// their text and other keys by value or identity.
 #pragma once
 
 #include <cstdint>

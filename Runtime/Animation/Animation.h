@@ -1,9 +1,8 @@
-// Animation (least form): the legacy animation component. It holds one state
-// per clip, plays and cross-fades them by name on layers, queues copies of
-// them to start when the others have finished, and advances their times and
-// fades by the time it is given (each frame while it is active and enabled,
-// AnimationManager.h). Clips are known by name and length until the
-// clip assets exist; sampling records what would be applied.
+// Animation: the legacy animation component, which holds one state per clip
+// (known by name and length), plays and cross-fades them by name on layers,
+// queues copies of them to start when the others have finished, advances
+// their times and fades by the time it is given (each frame while it is
+// active and enabled, AnimationManager.h) and records what sampling applies.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
-// Animator (least form): the component that runs an animator controller.
-// Until the animator runtime exists it holds the controller it was given and
-// the controller's trigger parameters, each known by its name hash; setting
-// and resetting a trigger by a name that is no trigger changes nothing.
+// Animator: the component holding an animator controller and the
+// controller's trigger parameters, each known by its name hash; setting or
+// resetting a trigger by a name that is no trigger changes nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
-// RecordingAnimationBindings (least form): the animation module's side of
-// binding registration. It records each binding registered for a class and
-// binding type and finds it again, as curve resolution will; no clip
-// samples through it yet.
+// RecordingAnimationBindings: the animation module's side of binding
+// registration, which records each binding registered for a class and
+// binding type and finds it again by them.
 #pragma once
 
 #include <vector>

@@ -1,10 +1,10 @@
-// AssetBundle (least form): a loaded asset bundle, what it offers and where
-// its files come from. Its stored form lists its assets by path (several
-// records may share a path: an asset and its sub-assets), each with the
-// slice of the preload table that must be loaded with it, and its main
-// asset. Its files come from one of three sources, tested in this order by
-// its unloading: a download stream holding the decompressed web container,
-// a list of file names, or an archive mounted in the asset-bundle file system.
+// AssetBundle: a loaded asset bundle, what it offers and where its files come
+// from. Its stored form lists its assets by path (several records may share a
+// path: an asset and its sub-assets), each with the slice of the preload table
+// that must be loaded with it, and its main asset. Its files come from one of
+// three sources, tested in this order by its unloading: a download stream
+// holding the decompressed web container, a list of file names, or an archive
+// mounted in the asset-bundle file system.
 #pragma once
 
 #include <atomic>

@@ -1,7 +1,5 @@
-// AssetBundleArchive (least form): an archive mounted in the asset-bundle
-// file system, each of its files redirected from its archive path to where
-// its bytes lie. Reading archives from their container arrives with the
-// asset-bundle loader.
+// AssetBundleArchive: an archive mounted in the asset-bundle file system,
+// each of its files redirected from its archive path to where its bytes lie.
 #pragma once
 
 #include <vector>

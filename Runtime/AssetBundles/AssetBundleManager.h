@@ -1,6 +1,5 @@
-// AssetBundleManager (least form): the list of loaded asset bundles, and
-// what scene loading asks of them. No bundle holds scenes or preload data
-// yet, so those lookups answer "none".
+// AssetBundleManager: the list of loaded asset bundles, whose answers to
+// scene loading's lookups of scenes and preload data are "none".
 #pragma once
 
 #include <cstdint>

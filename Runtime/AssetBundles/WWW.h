@@ -2,9 +2,8 @@
 // WWW::Create with the URL, an optional body, headers and the options of a
 // cached download, and done at some point with data, headers and perhaps
 // an error. The platform's request (iPhoneWWW) supplies the transfer; the
-// base answers for the parts every request shares. Its least form also
-// answers what the asset-bundle unloader asks of a download served through
-// the download cache.
+// base answers for the parts every request shares, and what the asset-bundle
+// unloader asks of a download served through the download cache.
 #pragma once
 
 #include <atomic>

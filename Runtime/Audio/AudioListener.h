@@ -1,5 +1,5 @@
-// AudioListener (least form): the component that hears the scene. Its
-// script members are static and act on the audio output (AudioOutput.h).
+// AudioListener: the component that hears the scene, whose script members are
+// static and act on the audio output (AudioOutput.h).
 #pragma once
 
 #include "Runtime/Objects/Behaviour.h"
@@ -8,7 +8,7 @@ class AudioListener : public Behaviour
 {
     DECLARE_OBJECT_CLASS(AudioListener, Behaviour, 81, false)
 public:
-    // The registry base is AudioBehaviour (180), a placeholder until the audio area exists.
+    // The registry base is AudioBehaviour (180), registered as a placeholder class.
     static constexpr int kAudioBehaviourClassID = 180;
 
     AudioListener(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}

@@ -1,7 +1,6 @@
-// AudioSource (least form): the component that plays a clip. It holds what
-// scripts set (clip, volume, pitch, looping) and what they asked to play:
-// its own channel's playing, paused and delayed start, and the one-shots
-// played beside it. No sound is made until the audio area exists.
+// AudioSource: the component that records what scripts set (clip, volume,
+// pitch, looping) and asked to play (its own channel's playing, paused and
+// delayed start, and the one-shots beside it), making no sound.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +12,7 @@ class AudioSource : public Behaviour
 {
     DECLARE_OBJECT_CLASS(AudioSource, Behaviour, 82, false)
 public:
-    // The registry base is AudioBehaviour (180), a placeholder until the audio area exists.
+    // The registry base is AudioBehaviour (180), registered as a placeholder class.
     static constexpr int kAudioBehaviourClassID = 180;
     // Play's delay counts samples at this rate.
     static constexpr double kDelaySampleRate = 44100.0;

@@ -1,4 +1,4 @@
-// The GUI bindings' shared pieces: the managed GUIContent read into the
+// What the GUI bindings share: the managed GUIContent read into the
 // one temporary native content, and the registry of live native GUI
 // structures whose addresses script code may pass back (anything else is a
 // released structure: System.NullReferenceException "GetRef").

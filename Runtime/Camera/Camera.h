@@ -1,8 +1,7 @@
-// Camera (least form): the camera component with its projection settings,
-// its place in the render manager's camera lists while it is enabled, and
-// the conversions between world, viewport and screen coordinates that
-// scripts use to turn a tap into a ray. Rendering itself arrives with the
-// render loop.
+// Camera: the camera component with its projection settings, its place in
+// the render manager's camera lists while it is enabled, and the conversions
+// between world, viewport and screen coordinates that scripts use to turn a
+// tap into a ray.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 // CameraTargets: what a camera renders into, as the render manager and the
-// shell's display glue see it: a target texture, or the surfaces of a
-// display. Until cameras arrive with their own subsystem this is all of a
-// camera the render manager lists.
+// shell's display glue see it (a target texture, or the surfaces of a
+// display), and all of a camera the render manager lists.
 #pragma once
 
 class Camera;

@@ -1,6 +1,6 @@
-// GUIElement (least form): the base of screen-space elements placed by their
-// transform in the viewport of the camera that draws them. Enabled elements
-// of active game objects are listed for the GUI layers' hit tests.
+// GUIElement: the base of screen-space elements placed by their transform in
+// the viewport of the camera that draws them, listed while enabled on active
+// game objects for the GUI layers' hit tests.
 #pragma once
 
 #include <span>

@@ -1,5 +1,5 @@
-// GUILayer (least form): the component that lets its game object's camera
-// draw the screen elements, and finds the element under a screen point.
+// GUILayer: the component that lets its game object's camera draw the screen
+// elements, and finds the element under a screen point.
 #pragma once
 
 #include "Runtime/Numerics/Vector2.h"

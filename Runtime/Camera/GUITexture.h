@@ -1,6 +1,6 @@
-// GUITexture (least form): a screen-space image. Its transform's x and y
-// place its centre in the viewport (0 to 1), its local scale sizes it in
-// viewport units, and the pixel inset moves and grows it in pixels.
+// GUITexture: a screen-space image whose transform's x and y place its centre
+// in the viewport (0 to 1), whose local scale sizes it in viewport units, and
+// whose pixel inset moves and grows it in pixels.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 // The image effects of a camera: objects (script components with
 // OnRenderImage) that post-process what the camera rendered, called in the
-// order they were added. Until cameras arrive with their own subsystem the
-// filters are kept here per camera component, by its instance ID.
+// order they were added and kept per camera component by its instance ID.
 #pragma once
 
 #include <cstdint>

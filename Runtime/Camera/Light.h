@@ -1,6 +1,5 @@
-// Light (least form): a light component reduced to its colour and
-// intensity, and the final colour lighting uses (colour × intensity),
-// recomputed whenever either changes.
+// Light: a light component's colour and intensity, and the final colour
+// lighting uses (colour × intensity), recomputed whenever either changes.
 #pragma once
 
 #include "Runtime/Numerics/ColorRGBAf.h"

@@ -1,7 +1,6 @@
-// RenderManager: renders the cameras of a frame. It lists the on-screen and
-// off-screen cameras; until cameras arrive with their own subsystem the lists
-// hold their targets only and rendering draws nothing. It also lists the
-// script components with OnRenderObject and calls them.
+// RenderManager: the on-screen and off-screen cameras of a frame, listed by
+// their targets (rendering them draws nothing), and the script components
+// with OnRenderObject, which it calls.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,5 @@
-// RendererScene: the renderers known to the frame and the callbacks that run
-// once the frame has been presented. Renderers join it with their own
-// subsystem; the end-of-frame list works now.
+// RendererScene: the frame's renderer-visibility step and the callbacks that
+// run once the frame has been presented.
 #pragma once
 
 #include "Runtime/Memory/DynamicArray.h"

@@ -1,4 +1,4 @@
-// No realtime global-illumination runtime exists yet.
+// The answers of a platform without a realtime global-illumination runtime.
 #include "Runtime/GI/GlobalIllumination.h"
 
 bool IsGlobalIlluminationActive() { return false; }

@@ -1,5 +1,5 @@
-// Realtime global illumination (least form): the runtime is not present on
-// this platform, so scene loads never hand it lighting data.
+// Realtime global illumination: the runtime is absent on this platform, so
+// scene loads never hand it lighting data.
 #pragma once
 
 class GlobalIlluminationRuntime

@@ -1,6 +1,6 @@
 // IPhysics: what the rest of the engine asks of the 3D physics module, which
-// installs itself with SetIPhysics. Only the collision-mesh operations that
-// meshes use and the collision messages' conversion exist yet.
+// installs itself with SetIPhysics: the collision-mesh operations that meshes
+// use and the collision messages' conversion.
 #pragma once
 
 class Mesh;

@@ -1,8 +1,7 @@
-// Mesh (least form): the geometry asset. It holds its vertex channels, its
-// 16-bit indices split into submeshes, bounds, the readable flag scripts are
-// checked against, and its collision shapes. Every change of the geometry
-// goes through SetChannelsDirty. Only the name is stored yet; the stored
-// layout of the geometry comes with its loading.
+// Mesh: the geometry asset, holding its vertex channels, 16-bit indices
+// split into submeshes, bounds, the readable flag scripts are checked
+// against, and its collision shapes; every change of the geometry goes
+// through SetChannelsDirty, and its stored form is its name.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,7 @@
-// MeshVertexChannels (least form of a mesh's vertex data): one array per
-// channel the layout holds, every array as long as the vertex count.
-// Channels are numbered as the device numbers them, and a channel mask has
-// bit n for channel n, so the layout survives with no vertices when a mesh
-// is cleared but keeps its layout.
+// MeshVertexChannels: a mesh's vertex data as one array per channel the
+// layout holds, each as long as the vertex count, channels numbered as the
+// device numbers them (bit n of a channel mask is channel n), so a mesh
+// cleared but keeping its layout keeps it with no vertices.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// NavMesh (least form): a walkable surface of triangles, each with an area
-// index, and which triangle meets which across each edge. Given as data
-// (a level's or a test's); the real navigation mesh replaces it later.
+// NavMesh: a walkable surface of triangles given as data (a level's or a
+// test's), each with an area index, and which triangle meets which across
+// each edge.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
-// NavMeshAgent (least form): a character walking the navigation mesh. Only
-// the rotation switch exists yet; steering arrives with navigation.
+// NavMeshAgent: the component of a character on the navigation mesh, holding
+// whether the agent turns its transform.
 #pragma once
 
 #include <limits>

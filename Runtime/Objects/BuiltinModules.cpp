@@ -1,5 +1,5 @@
-// The built-in modules. Until a module's subsystem exists its callbacks do
-// nothing; the subsystem then puts its own registration into its place.
+// The built-in modules, whose callbacks do nothing unless a module puts its
+// own registration into its place.
 #include "Runtime/Objects/BuiltinModules.h"
 
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"

@@ -1,5 +1,4 @@
-// BoxCollider (least form): a box of a local centre and size, scaled with
-// the transform.
+// BoxCollider: a box of a local centre and size, scaled with the transform.
 #pragma once
 
 #include "Runtime/Physics/Collider.h"

@@ -1,7 +1,7 @@
-// Collider (least form): the base of the 3D colliders. It keeps a collision
-// object in the physics scene's collision world, whose pose and shape follow
-// the game object's transform: a transform change marks the collider, and
-// the scene brings marked colliders up to date before each query.
+// Collider: the base of the 3D colliders, each a collision object in the
+// physics scene's world whose pose and shape follow the game object's
+// transform (a transform change marks the collider, and the scene brings
+// marked colliders up to date before each query).
 #pragma once
 
 #include <memory>

@@ -1,6 +1,5 @@
-// MeshCollider (least form): a collider shaped by a mesh. Only its mesh
-// reference exists yet (the unused-asset walk follows it); it has no shape,
-// so queries pass through it until mesh cooking arrives.
+// MeshCollider: a collider holding a mesh reference (which the unused-asset
+// walk follows) and no shape, so queries pass through it.
 #pragma once
 
 #include "Runtime/Meshes/Mesh.h"

@@ -1,5 +1,5 @@
-// PhysicsScene (least form): the 3D collision world over Bullet in which the
-// colliders live, and the ray queries against it. Main thread only.
+// PhysicsScene: the 3D collision world over Bullet in which the colliders
+// live, and the ray queries against it, used on the main thread only.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +39,7 @@ public:
     // part or a distance not above 0 hits nothing. Colliders on layers
     // outside the mask are skipped.
     bool Raycast(const Ray& ray, float distance, uint32_t layerMask, RaycastHit& hit);
-    // Every hit along the ray. This least form orders them by distance,
-    // nearest first; the physics module decides the order later.
+    // Every hit along the ray, nearest first.
     void RaycastAll(const Ray& ray, float distance, uint32_t layerMask, std::vector<RaycastHit>& hits);
 
     // The Bullet world itself, for comparisons against the raw library.

@@ -1,4 +1,4 @@
-// The rigid body's stored form: its component fields only, for now.
+// The rigid body's stored form: its component fields.
 #include "Runtime/Physics/Rigidbody.h"
 
 #include "Runtime/Objects/ComponentTransfer.h"

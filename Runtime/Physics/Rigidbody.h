@@ -1,6 +1,5 @@
-// Rigidbody (least form): marks a game object and its children's colliders
-// as one body, so queries report the body for hits on those colliders. The
-// dynamics arrive with the physics subsystem.
+// Rigidbody: marks a game object and its children's colliders as one body,
+// so queries report the body for hits on those colliders.
 #pragma once
 
 #include "Runtime/Objects/Component.h"

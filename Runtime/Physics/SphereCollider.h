@@ -1,5 +1,5 @@
-// SphereCollider (least form): a sphere of a local centre and radius; the
-// transform's largest scale component scales the radius.
+// SphereCollider: a sphere of a local centre and radius, the radius scaled by
+// the transform's largest scale component.
 #pragma once
 
 #include "Runtime/Physics/Collider.h"

@@ -1,4 +1,4 @@
-// BoxCollider2D (least form): a rectangle of a size around the offset.
+// BoxCollider2D: a rectangle of a size around the offset.
 #pragma once
 
 #include "Runtime/Physics2D/Collider2D.h"

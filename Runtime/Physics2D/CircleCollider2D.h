@@ -1,5 +1,5 @@
-// CircleCollider2D (least form): a circle of a radius around the offset; the
-// larger of the x and y scales scales the radius.
+// CircleCollider2D: a circle of a radius around the offset, the radius scaled
+// by the larger of the x and y scales.
 #pragma once
 
 #include "Runtime/Physics2D/Collider2D.h"

@@ -1,7 +1,7 @@
-// Collider2D (least form): the base of the 2D colliders. Each keeps a static
-// body with one fixture in the 2D physics scene's Box2D world; the body
-// follows the game object's transform (x and y, the rotation about z), and
-// the transform's z is the collider's depth for depth-filtered queries.
+// Collider2D: the base of the 2D colliders, each a static body with one
+// fixture in the 2D physics scene's Box2D world that follows the game
+// object's transform (x and y, the rotation about z), the transform's z being
+// its depth for depth-filtered queries.
 #pragma once
 
 #include "Runtime/Numerics/Vector2.h"

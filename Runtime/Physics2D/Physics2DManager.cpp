@@ -15,7 +15,7 @@ namespace
 class Physics2DManager final : public IPhysics2D
 {
 public:
-    // The least form simulates nothing, so it never reports a collision to convert.
+    // Nothing is simulated, so no collision is ever reported for conversion.
     ostrac::Ref<ostrac::Object> ConvertContactToMono(Collision2D*) override { return nullptr; }
 
     bool Raycast(const Ray& ray, uint32_t layerMask, RaycastHit2D& hit, float distance) override

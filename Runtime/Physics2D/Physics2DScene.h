@@ -1,5 +1,5 @@
-// Physics2DScene (least form): the Box2D world in which the 2D colliders
-// live, and the ray query against it. Main thread only.
+// Physics2DScene: the Box2D world in which the 2D colliders live, and the ray
+// query against it, used on the main thread only.
 #pragma once
 
 #include <cstdint>

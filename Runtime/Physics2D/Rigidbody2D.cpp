@@ -1,4 +1,4 @@
-// The 2D rigid body's stored form: its component fields only, for now.
+// The 2D rigid body's stored form: its component fields.
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 #include "Runtime/Objects/ComponentTransfer.h"

@@ -1,6 +1,5 @@
-// Rigidbody2D (least form): marks a game object and its children's 2D
-// colliders as one body, so queries report the body for hits on them. The
-// dynamics arrive with the 2D physics subsystem.
+// Rigidbody2D: marks a game object and its children's 2D colliders as one
+// body, so queries report the body for hits on them.
 #pragma once
 
 #include "Runtime/Objects/Component.h"

@@ -1,5 +1,5 @@
 // The main class registration list, after the object model's own classes.
-// Placeholders stand in for the classes of subsystems not built yet.
+// Placeholders stand in for the classes this build does not implement.
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GUILayer.h"

@@ -1,8 +1,7 @@
-// Placeholder classes: engine classes whose subsystem is not built yet are
+// Placeholder classes: engine classes this build does not implement are
 // registered under their own class ID, base and name with a factory that
 // makes an instance of their nearest built ancestor, so the class list is
-// complete and stored data names every class. Each subsystem replaces its
-// placeholders with its real classes.
+// complete and stored data names every class.
 #pragma once
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/ClassRegistration.h"

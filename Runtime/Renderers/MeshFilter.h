@@ -1,6 +1,5 @@
-// MeshFilter (least form): the component that hands a mesh to the renderer
-// of its game object. Only its mesh reference exists yet, with the filter's
-// own instance of the mesh that scripts edit.
+// MeshFilter: the component holding the mesh reference for its game object's
+// renderer, with the filter's own instance of the mesh that scripts edit.
 #pragma once
 
 #include "Runtime/Meshes/Mesh.h"

@@ -1,7 +1,6 @@
-// MeshRenderer (least form): the renderer of a mesh filter's mesh. Only its
-// stored references exist yet (the unused-asset walk follows them): the
-// renderer's materials, the light-probe anchor and the additional vertex
-// streams.
+// MeshRenderer: the renderer of a mesh filter's mesh, holding the references
+// the unused-asset walk follows (the materials, the light-probe anchor and
+// the additional vertex streams).
 #pragma once
 
 #include "Runtime/Meshes/Mesh.h"

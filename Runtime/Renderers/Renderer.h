@@ -1,7 +1,6 @@
-// Renderer (least form): the base of every component that draws. Only what
-// scripts reach exists yet: the material list with the renderer's own
-// material instances, and the sorting layer and order (stored in 16 bits,
-// as drawing sorts by them).
+// Renderer: the base of every component that draws, holding what scripts
+// reach: the material list with the renderer's own material instances, and
+// the sorting layer and order (stored in 16 bits, as drawing sorts by them).
 #pragma once
 
 #include <cstdint>

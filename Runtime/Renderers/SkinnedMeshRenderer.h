@@ -1,5 +1,5 @@
-// SkinnedMeshRenderer (least form): a renderer that deforms its mesh by
-// bones. Only its stored references exist yet: the mesh and the bones.
+// SkinnedMeshRenderer: a renderer holding the references to the mesh it
+// deforms and to the bones that deform it.
 #pragma once
 
 #include <cstdint>

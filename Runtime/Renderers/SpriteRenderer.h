@@ -1,5 +1,5 @@
-// SpriteRenderer (least form): a renderer component that draws a sprite.
-// Only its sprite reference exists yet, which a RectTransform's reset reads.
+// SpriteRenderer: a renderer component holding the sprite reference that a
+// RectTransform's reset reads.
 #pragma once
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Serialize/PPtr.h"

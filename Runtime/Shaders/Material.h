@@ -1,9 +1,7 @@
-// Material (least form): a shader and the values of its properties. The
-// saved properties are the stored form, kept by property name: textures
-// with their scale and offset, floats and colours. The live property sheet
-// mirrors them by property ID for drawing and is rebuilt from them when
-// the shader changes. Shader-declared property lists, keywords and colour
-// space conversion arrive with the shader runtime.
+// Material: a shader and the values of its properties, stored by property
+// name (textures with their scale and offset, floats and colours) and
+// mirrored by property ID in the live property sheet, which is rebuilt from
+// them when the shader changes.
 #pragma once
 
 #include <utility>

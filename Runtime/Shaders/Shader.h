@@ -1,6 +1,5 @@
-// Shader and CGProgram as text assets: each keeps its source text. Parsing
-// the shader language comes with the shader runtime; until then a shader's
-// refresh stores the new text and has no parsed state to rebuild.
+// Shader and CGProgram as text assets that keep their source text unparsed,
+// so a shader's refresh stores the new text and has no state to rebuild.
 #pragma once
 
 #include "Runtime/Scripting/TextAsset.h"

@@ -1,6 +1,6 @@
 // The shader system's global state as engine start-up, the frame and
-// shutdown reach it. Shaders arrive with their own subsystem; until then
-// there is nothing to initialise, load or release, and every GPU qualifies.
+// shutdown reach it: nothing to initialise, load or release, and every GPU
+// qualifies.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
-// ProceduralTextureSystem (least form): the background generator of
-// procedural textures. It is not built on this platform, so the getter
-// answers null and loads never wait for generated textures.
+// ProceduralTextureSystem: the background generator of procedural textures,
+// absent on this platform, so the getter answers null and loads never wait
+// for generated textures.
 #pragma once
 
 class ProceduralTextureSystem

@@ -1,6 +1,5 @@
 // RenderBufferManager: the pool of temporary render textures, collected when
-// unused. Render textures come with their own subsystem; until then the pool
-// holds nothing and only counts frames.
+// unused; it holds none and counts frames.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,4 @@
-// RenderTexture (least form): a texture the cameras draw into. What exists
-// is its stored size; surfaces and formats arrive with the texture
-// subsystem.
+// RenderTexture: a texture the cameras draw into, holding its stored size.
 #pragma once
 
 #include "Runtime/Textures/Texture.h"

@@ -1,8 +1,7 @@
-// Sprite (least form): a named asset cutting a rectangle out of a texture.
-// What exists: the rectangle, the pivot offset, pixels-per-unit and the
-// bounds they give; the nine-slice border; and the render data telling
-// where the sprite's pixels sit in its (possibly packed) texture, from
-// which its outer and inner texture rectangles and its padding follow.
+// Sprite: a named asset cutting a rectangle out of a texture, with its pivot,
+// pixels-per-unit, bounds and nine-slice border, and the render data that
+// places its pixels in a (possibly packed) texture, from which its outer and
+// inner texture rectangles and its padding follow.
 #pragma once
 #include <cstdint>
 

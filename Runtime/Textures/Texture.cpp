@@ -9,7 +9,7 @@
 
 void Texture::SetStoredColorSpace(int value)
 {
-    // Nothing is uploaded yet, so there are no sampler settings to reapply.
+    // Textures are not uploaded, so there are no sampler settings to reapply.
     m_StoredColorSpace = value;
 }
 

@@ -1,8 +1,6 @@
-// Texture and Texture2D (least form): named assets with the pixel size of
-// their image. A Texture2D made from code or loaded from an encoded image
-// keeps its pixels in memory (the top level of each image) so scripts can
-// sample them; uploads to the graphics device arrive with the texture
-// subsystem.
+// Texture and Texture2D: named assets with the pixel size of their image; a
+// Texture2D made from code or loaded from an encoded image keeps the top
+// level of its pixels in memory, where scripts sample them.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// Main-thread upload of the textures that loading queued: none yet.
+// Main-thread upload of the textures that loading queued.
 #include "Runtime/Textures/TextureUploadQueue.h"
 
 void UploadQueuedTextures() {}

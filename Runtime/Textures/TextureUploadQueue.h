@@ -1,5 +1,5 @@
-// The textures that loading threads leave for the main thread to upload.
-// Loaded textures carry no pixel data yet, so the queue stays empty.
+// The textures that loading threads leave for the main thread to upload;
+// loaded textures carry no pixel data, so the queue stays empty.
 #pragma once
 
 void UploadQueuedTextures();

@@ -1,8 +1,8 @@
-// UI::Canvas (least form): the behaviour at the top of a UI sub-tree. It
-// holds how its elements reach the screen (render mode, camera, scale
-// factor, pixel snapping, sorting) and finds its place among the canvases:
-// the nearest active canvas above it is its parent, and active canvases
-// without one form the ordered root list.
+// UI::Canvas: the behaviour at the top of a UI sub-tree, holding how its
+// elements reach the screen (render mode, camera, scale factor, pixel
+// snapping, sorting) and placed among the canvases: the nearest active canvas
+// above it is its parent, and active canvases without one form the ordered
+// root list.
 #pragma once
 
 #include <cstdint>

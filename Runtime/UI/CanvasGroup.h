@@ -1,5 +1,5 @@
-// UI::CanvasGroup (least form): a behaviour holding the alpha and the
-// interaction settings of the UI sub-tree below it, read by the UI library.
+// UI::CanvasGroup: a behaviour holding the alpha and the interaction settings
+// of the UI sub-tree below it, read by the UI library.
 #pragma once
 
 #include "Runtime/Objects/Behaviour.h"

@@ -1,6 +1,5 @@
-// UI::CanvasRenderer (least form): the component that receives a UI
-// graphic's finished geometry, colour, material and texture and its mask
-// flag. It keeps them for the canvas; it draws nothing itself.
+// UI::CanvasRenderer: the component that keeps a UI graphic's finished
+// geometry, colour, material, texture and mask flag for its canvas.
 #pragma once
 
 #include <cstdint>

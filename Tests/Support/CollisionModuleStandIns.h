@@ -1,5 +1,5 @@
-// Stand-ins for the physics modules' collision conversion until the physics
-// subsystems exist: each conversion is recorded and answers a new managed
+// Stand-ins for the physics modules' collision conversion: each conversion
+// is recorded and answers a new managed
 // object of the class the test names (its Collision or Collision2D stand-in),
 // or null without one. Install them with SetIPhysics and SetIPhysics2D.
 #pragma once

@@ -1,4 +1,4 @@
-// Parts into files: the file header, the object list and the shorthand of
+// Content parts into files: the file header, the object list and the shorthand of
 // components under their game object.
 #include "Tools/DataBuilder/ContentFile.h"
 
@@ -179,7 +179,7 @@ bool ReadPart(const std::string& partName, const YAML::Node& root, std::map<std:
         return false;
     if (version < kOldestSerializedFileVersion || version > kNewestSerializedFileVersion)
         return reader.Refuse(root["version"], FormatString("version %d is not one the reader accepts", version));
-    // Parts of one file may repeat its settings but not contradict them.
+    // The content parts of one file may repeat its settings but not contradict them.
     if (!isNew && (version != file.version || typeTrees != file.typeTrees))
         return reader.Refuse(root, FormatString("the parts of '%s' differ in version or type trees", file.name.c_str()));
     file.version = version;

@@ -13,8 +13,7 @@ constexpr int kFilterPoint = 0;
 constexpr int kFilterBilinear = 1;
 constexpr int kWrapRepeat = 0;
 constexpr int kWrapClamp = 1;
-// Written by the reset and read by nothing yet; kept so a reset unit is
-// recognisable in a debugger.
+// Written by the reset so a reset unit is recognisable in a debugger.
 constexpr float kResetUnitFloat = 1000000.0f;
 constexpr uint8_t kColorMaterialUnset = 255;
 constexpr int kResetLightType = 1;

@@ -1,6 +1,6 @@
-// TextMesh (least form): a component holding a text and the font it is
-// laid out with. Its layout is made on first use and kept in the text
-// module's cache until the text or font changes or the device resets.
+// TextMesh: a component holding a text and the font it is laid out with, its
+// layout made on first use and kept in the text module's cache until the
+// text or font changes or the device resets.
 #pragma once
 
 #include <string>

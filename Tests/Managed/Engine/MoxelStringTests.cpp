@@ -1,5 +1,6 @@
 // The composite formatting behind the value types' texts: items, escapes,
-// float digits and rounding, and the errors a bad format raises.
+// float digits and rounding, the errors a bad format raises, and ordered
+// formats with the items they count.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,5 +86,28 @@ TEST(MoxelStringFormat, RefusesMalformedFormatsWithAFormatException)
     }
     EXPECT_EQ("ArgumentNullException: Value cannot be null.\nParameter name: format",
               Raised([] { MoxelString::Format(nullptr, MoxelString::Arguments::Create(0)); }));
+}
+TEST(MoxelStringFormat, OrderedItemsTakeTheValuesInTurnWithTheirFormats)
+{
+    const auto name = ostrac::String::Create("Floor");
+    EXPECT_EQ("Walk target: Floor", Text(MoxelString::FormatInOrder("Walk target: {}", name)));
+    EXPECT_EQ("Floor 2 0.13", Text(MoxelString::FormatInOrder("{} {} {:F2}", name, int32_t{2}, 0.125f)));
+    // Braces given twice are text, also around an item.
+    EXPECT_EQ("{Floor} {}", Text(MoxelString::FormatInOrder("{{{}}} {{}}", name)));
+}
+
+TEST(MoxelStringFormat, AnOrderedFormatCountsItsItemsOrIsRefused)
+{
+    struct Case
+    {
+        const char* format;
+        int items;  // -1: refused, so no call with it compiles
+    };
+    const Case kCases[] = {
+        {"", 0},      {"{}", 1},    {"{:F2} {}", 2}, {"{{}}", 0},  {"{{{}}}", 1}, {"}}{{", 0},
+        {"{0}", -1},  {"{", -1},    {"}", -1},       {"{x}", -1}, {"{:F{}}", -1}, {"{:F2", -1},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(c.items, MoxelEngine::detail::OrderedItemCount(c.format)) << c.format;
 }
 }  // namespace

@@ -1,4 +1,4 @@
-// The shared binding rules that bindings of later groups build on: arrays
+// The binding rules every binding group shares: arrays
 // read in place only with their expected element class, released native
 // structures, array results of exactly the objects given, objects made for
 // script constructors, and the cut of long exception messages.

@@ -1,7 +1,7 @@
 // Script code on the real engine assembly calling the engine through the
 // registered bindings: the delivery fixture's game objects, script
-// components and frames, a tag manager with one user tag, and what a piece
-// of script code raised.
+// components and frames, a tag manager with one user tag, and what script
+// code raised.
 #pragma once
 
 #include <functional>

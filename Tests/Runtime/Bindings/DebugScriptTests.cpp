@@ -1,6 +1,7 @@
 // Debug as scripts see it: texts of null messages, the log mode of each
 // level (other levels as assertions), the context object's instance ID,
-// message texts that look like formats, and logged exceptions.
+// message texts that look like formats, C++ script code's ordered formats,
+// and logged exceptions.
 #include <gtest/gtest.h>
 
 #include "Managed/Engine/Debug.h"
@@ -97,6 +98,13 @@ TEST_F(DebugScriptTest, MessagesAreTextsNeverFormats)
 {
     Debug::Log(Text("100% %s %n done").Get());
     EXPECT_EQ("100% %s %n done", Logged().message);
+}
+
+TEST_F(DebugScriptTest, AnOrderedFormatLogsItsValuesAsOneScriptMessage)
+{
+    Debug::Log("{} serves counter {}", Text("Clerk"), int32_t{2});
+    EXPECT_EQ("Clerk serves counter 2", Logged().message);
+    EXPECT_EQ(kLogModeScriptLog, Logged().mode);
 }
 
 TEST_F(DebugScriptTest, AValueMessagePrintsItsText)

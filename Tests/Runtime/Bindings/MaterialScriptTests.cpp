@@ -5,8 +5,7 @@
 
 #include <vector>
 
-#include "AssetClassesForTests.h"
-#include "BindingTestFixture.h"
+#include "AssetScriptTest.h"
 #include "Managed/Engine/Material.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -37,39 +36,18 @@ namespace
 
 constexpr char kShaderName[] = "Pellmora/Shelf";
 
-class MaterialScripts : public BindingTest
+class MaterialScripts : public AssetScriptTest
 {
 protected:
-    MaterialScripts() { RegisterAssetClassesForTests(); }
-    ~MaterialScripts() override
-    {
-        for (int32_t id : m_Natives)
-        {
-            if (Object* object = Object::IDToPointer(id))
-                DestroySingleObject(object);
-        }
-    }
-
-    template <class T>
-    T& Produce(const char* name)
-    {
-        T* made = ProduceObject<T>();
-        made->SetName(name);
-        m_Natives.push_back(made->GetInstanceID());
-        return *made;
-    }
-
     Ref<ScriptMaterial> NewMaterial(ScriptShader* shader = nullptr)
     {
         Ref<ScriptMaterial> material = ScriptMaterial::Create(shader);
-        m_Natives.push_back(material->GetInstanceID());
+        Keep(material->GetInstanceID());
         return material;
     }
 
     static ::Material& NativeMaterial(const ScriptMaterial* material) { return *NativeOf<::Material>(material); }
     static int ID(const char* name) { return GetPropertyNameIndex(name); }
-
-    std::vector<int32_t> m_Natives;
 };
 
 TEST_F(MaterialScripts, ShaderFindReturnsTheShaderOfThatNameOrNull)
@@ -192,7 +170,7 @@ TEST_F(MaterialScripts, ACopyTakesTheSourcesShaderAndValues)
     source->SetFloat("_Cutoff"_str.Get(), 0.5f);
 
     Ref<ScriptMaterial> copy = ScriptMaterial::Create(source.Get());
-    m_Natives.push_back(copy->GetInstanceID());
+    Keep(copy->GetInstanceID());
     source->SetFloat("_Cutoff"_str.Get(), 0.75f);
 
     EXPECT_EQ(shader.GetInstanceID(), copy->shader()->GetInstanceID());

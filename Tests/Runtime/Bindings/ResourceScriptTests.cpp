@@ -7,8 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "AssetClassesForTests.h"
-#include "BindingTestFixture.h"
+#include "AssetScriptTest.h"
 #include "Managed/Engine/DataUtility.h"
 #include "Managed/Engine/MoxelException.h"
 #include "Managed/Engine/ResourceRequest.h"
@@ -50,12 +49,11 @@ constexpr char kWelcomeText[] = "Welcome to the bookstore!";
         EXPECT_FLOAT_EQ(e.w, a.w);             \
     } while (false)
 
-class ResourceScripts : public BindingTest
+class ResourceScripts : public AssetScriptTest
 {
 protected:
     ResourceScripts()
     {
-        RegisterAssetClassesForTests();
         m_Manager = &Produce<ResourceManager>("");
         SetManagerPtrInContext(kResourceManagerSlot, m_Manager);
         m_Welcome = &Produce<TextAsset>("welcome");
@@ -66,20 +64,6 @@ protected:
     ~ResourceScripts() override
     {
         SetManagerPtrInContext(kResourceManagerSlot, nullptr);
-        for (int32_t id : m_Natives)
-        {
-            if (Object* object = Object::IDToPointer(id))
-                DestroySingleObject(object);
-        }
-    }
-
-    template <class T>
-    T& Produce(const char* name)
-    {
-        T* made = ProduceObject<T>();
-        made->SetName(name);
-        m_Natives.push_back(made->GetInstanceID());
-        return *made;
     }
 
     void AddEntry(const char* path, Object& object)

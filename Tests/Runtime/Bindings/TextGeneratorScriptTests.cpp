@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AssetClassesForTests.h"
-#include "BindingTestFixture.h"
+#include "AssetScriptTest.h"
 #include "Managed/Engine/Font.h"
 #include "Managed/Engine/Material.h"
 #include "Managed/Engine/TextGenerator.h"
@@ -72,12 +71,11 @@ void RecordRebuilt(ScriptFont* font)
 }
 void RecordOwnCallback() { g_Rebuilt.push_back("own"); }
 
-class TextGeneratorScript : public BindingTest
+class TextGeneratorScript : public AssetScriptTest
 {
 protected:
     TextGeneratorScript()
     {
-        RegisterAssetClassesForTests();
         static const bool registered = RegisterTextClassesOnce();
         (void)registered;
         g_Rebuilt.clear();
@@ -88,11 +86,6 @@ protected:
     {
         ScriptFont::textureRebuilt = nullptr;
         m_Generator->Dispose();
-        for (int32_t id : m_Natives)
-        {
-            if (Object* object = Object::IDToPointer(id))
-                DestroySingleObject(object);
-        }
     }
 
     ::Font& MakeFont(const char* name, int32_t size, bool dynamic)
@@ -103,7 +96,7 @@ protected:
         font->SetFontData(bytes.data(), bytes.size());
         font->SetFontSize(size);
         font->SetDynamic(dynamic);
-        m_Natives.push_back(font->GetInstanceID());
+        Keep(font->GetInstanceID());
         return *font;
     }
 
@@ -126,7 +119,6 @@ protected:
 
     ::Font* m_Font = nullptr;
     Ref<TextGenerator> m_Generator;
-    std::vector<int32_t> m_Natives;
 };
 
 TEST_F(TextGeneratorScript, ALayoutReachesScriptsAsCountsListsAndArrays)
@@ -257,7 +249,7 @@ TEST_F(TextGeneratorScript, FontsAnswerForTheirFaceSizeDataAndMaterial)
     EXPECT_FALSE(font->material());
 
     Material* material = ProduceObject<Material>();
-    m_Natives.push_back(material->GetInstanceID());
+    Keep(material->GetInstanceID());
     m_Font->SetMaterial(material);
     ASSERT_TRUE(font->material());
     EXPECT_EQ(material->GetInstanceID(), font->material()->GetInstanceID());

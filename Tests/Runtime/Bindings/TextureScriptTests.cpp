@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AssetClassesForTests.h"
-#include "BindingTestFixture.h"
+#include "AssetScriptTest.h"
 #include "Managed/Engine/RenderTexture.h"
 #include "Managed/Engine/Texture.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -58,23 +57,13 @@ int CountTextures()
     return Object::FindAllDerivedObjectIDs(::Texture2D::kClassID, &ids, false);
 }
 
-class TextureScripts : public BindingTest
+class TextureScripts : public AssetScriptTest
 {
 protected:
-    TextureScripts() { RegisterAssetClassesForTests(); }
-    ~TextureScripts() override
-    {
-        for (int32_t id : m_Natives)
-        {
-            if (Object* object = Object::IDToPointer(id))
-                DestroySingleObject(object);
-        }
-    }
-
     Ref<ScriptTexture2D> NewTexture(int32_t width, int32_t height)
     {
         Ref<ScriptTexture2D> texture = ScriptTexture2D::Create(width, height);
-        m_Natives.push_back(texture->GetInstanceID());
+        Keep(texture->GetInstanceID());
         return texture;
     }
 
@@ -83,12 +72,10 @@ protected:
     {
         Ref<ScriptTexture2D> texture = ostrac::New<ScriptTexture2D>();
         ScriptTexture2D::Internal_Create(texture.Get(), width, height, format, false, true, nativeTex);
-        m_Natives.push_back(texture->GetInstanceID());
+        Keep(texture->GetInstanceID());
     }
 
     static ::Texture2D& Native(const ScriptTexture2D* texture) { return *NativeOf<::Texture2D>(texture); }
-
-    std::vector<int32_t> m_Natives;
 };
 
 TEST_F(TextureScripts, TheWidthHeightConstructorAsksForARGB32WithMipmapsInGammaSpace)
@@ -143,7 +130,7 @@ TEST_F(TextureScripts, TheWhiteTextureIsOneSharedOpaqueWhiteTexture)
     Ref<ScriptTexture2D> white = ScriptTexture2D::whiteTexture();
     ASSERT_TRUE(white);
     // Destroyed with the fixture; the next use makes it again.
-    m_Natives.push_back(white->GetInstanceID());
+    Keep(white->GetInstanceID());
     EXPECT_EQ(white.Get(), ScriptTexture2D::whiteTexture().Get());
     EXPECT_EQ(4, white->width());
     ExpectColorNear(Color(1, 1, 1, 1), white->GetPixelBilinear(0.3f, 0.8f), 0.0f);
@@ -198,7 +185,7 @@ TEST_F(TextureScripts, ReadingANonReadableTextureRaisesWithItsName)
 TEST_F(TextureScripts, ARenderTextureHeldAsATextureAnswersWithItsOwnSize)
 {
     ::RenderTexture* native = ProduceObject<::RenderTexture>();
-    m_Natives.push_back(native->GetInstanceID());
+    Keep(native->GetInstanceID());
     native->SetWidth(320);
     native->SetHeight(200);
     Ref<ScriptRenderTexture> renderTexture = ostrac::CastTo<ScriptRenderTexture>(GetScriptingWrapper(native));

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-#include "AssetClassesForTests.h"
-#include "BindingTestFixture.h"
+#include "AssetScriptTest.h"
 #include "Managed/Engine/CacheIndex.h"
 #include "Tests/Support/LogCapture.h"
 #include "Managed/Engine/MonoBehaviour.h"
@@ -86,25 +85,15 @@ std::string FormBody(const std::function<void(WWWForm&)>& fill)
     return Bytes(form->data());
 }
 
-class WWWScripts : public BindingTest
+class WWWScripts : public AssetScriptTest
 {
 protected:
-    WWWScripts() { RegisterAssetClassesForTests(); }
-    ~WWWScripts() override
-    {
-        for (int32_t id : m_Textures)
-        {
-            if (Object* object = Object::IDToPointer(id))
-                DestroySingleObject(object);
-        }
-    }
-
     // The texture's native object, destroyed with the fixture.
     Texture2D* Kept(const Ref<MoxelEngine::Texture2D>& texture)
     {
         Texture2D* native = texture ? NativeOf<Texture2D>(texture.Get()) : nullptr;
         if (native != nullptr)
-            m_Textures.push_back(native->GetInstanceID());
+            Keep(native->GetInstanceID());
         return native;
     }
 
@@ -127,7 +116,6 @@ protected:
 
     ScopedTestURLSettings m_Settings;
     LoopbackHTTPServer m_Server;
-    std::vector<int32_t> m_Textures;
 };
 }  // namespace
 

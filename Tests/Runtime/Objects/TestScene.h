@@ -1,8 +1,6 @@
-// A fixture that builds small scenes of game objects and destroys whatever is
-// left of them afterwards, with the test components' log cleared first.
+// The object model's scene fixture: game objects with the test components,
+// whose log is cleared before and after each test.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -10,37 +8,17 @@
 #include "ObjectTestClasses.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ComponentCreation.h"
-#include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Tests/Support/GameObjectScene.h"
 
-class TestScene : public testing::Test
+class TestScene : public GameObjectScene
 {
 protected:
     void SetUp() override { TestEvents().clear(); }
 
     void TearDown() override
     {
-        for (int32_t id : m_Created)
-        {
-            if (Object* object = Object::IDToPointer(id))
-            {
-                auto* gameObject = static_cast<Moxel::GameObject*>(object);
-                Transform* transform = gameObject->QueryTransform();
-                if (transform == nullptr || transform->GetParent() == nullptr)
-                    DestroyObjectWithChecks(object, false);
-            }
-        }
+        GameObjectScene::TearDown();
         TestEvents().clear();
-    }
-
-    // An active game object with a Transform, under the parent when given.
-    Moxel::GameObject& Make(const char* name, Moxel::GameObject* parent = nullptr)
-    {
-        Moxel::GameObject& gameObject = CreateGameObject(name, "Transform", nullptr);
-        m_Created.push_back(gameObject.GetInstanceID());
-        if (parent != nullptr)
-            SetParent(*gameObject.QueryTransform(), parent->QueryTransform(), false);
-        return gameObject;
     }
 
     template <class T>
@@ -55,7 +33,4 @@ protected:
         events.swap(TestEvents());
         return events;
     }
-
-private:
-    std::vector<int32_t> m_Created;
 };

@@ -29,7 +29,7 @@ std::vector<char> ReadBytes(const std::string& path)
     return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Parts read and built into a scratch folder.
+// Content parts read and built into a scratch folder.
 bool BuildParts(const std::vector<std::pair<std::string, std::string>>& parts, const std::string& folder)
 {
     ContentFiles files;

@@ -18,8 +18,8 @@ using coroutines::Walker;
 
 namespace waits
 {
-// The engine assembly has no web request class yet; this one stands in
-// for it, pointing at its native request as the engine expects.
+// A web request class standing in for the engine assembly's, pointing at its
+// native request as the engine expects.
 class ManagedWWW : public ostrac::Object
 {
 public:

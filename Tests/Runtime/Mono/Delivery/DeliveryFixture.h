@@ -55,7 +55,7 @@ protected:
 
     static constexpr double kFrameSeconds = 0.02;
 
-    // Keeps the load's reports of engine classes not written yet off the output.
+    // Keeps the load's reports of engine classes the assembly lacks off the output.
     LogCapture m_LoadReports{LogCaptureHooks::kConsole};
     LoadedMonoManager m_Manager{{"MoxelEngine.dll", "Game.dll"}};
     LogCapture m_Log;

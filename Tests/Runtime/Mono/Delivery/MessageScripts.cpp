@@ -63,6 +63,9 @@ ostrac::Enumerator Receiver::OnTriggerEnter()
     Note("trigger 2");
 }
 
+void Unlisted::Update() { Note("update"); }
+void Unlisted::OnMouseUpAsButton() { Note("mouse up as button"); }
+
 void TriggerStayOnly::OnTriggerStay() {}
 void ManyMessages::OnCollisionStay() {}
 void ManyMessages::OnCollisionExit() {}
@@ -87,5 +90,6 @@ OSTRAC_GAME_CLASS(messages::Receiver, MoxelEngine::MonoBehaviour)
     OSTRAC_METHOD(Countdown);
     OSTRAC_METHOD(OnTriggerEnter);
 }
+OSTRAC_GAME_CLASS(messages::Unlisted, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(messages::TriggerStayOnly, MoxelEngine::MonoBehaviour) {}
 OSTRAC_GAME_CLASS(messages::ManyMessages, MoxelEngine::MonoBehaviour) {}

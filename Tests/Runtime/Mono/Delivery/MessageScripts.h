@@ -35,6 +35,15 @@ public:
     ostrac::Enumerator OnTriggerEnter();
 };
 
+// Declares the messages the game's scripts take, its registration block
+// listing none of them.
+class Unlisted : public MoxelEngine::MonoBehaviour
+{
+public:
+    void Update();
+    void OnMouseUpAsButton();
+};
+
 class TriggerStayOnly : public MoxelEngine::MonoBehaviour
 {
 public:

@@ -1,6 +1,7 @@
 // Messages to script components: calls by name with an adapted argument and
 // their reports, engine messages by kind of argument, disabled scripts, and
-// the engine messages a script class asks its game object for.
+// the engine messages a script class asks its game object for, whether its
+// registration block lists them or not.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -162,6 +163,16 @@ TEST_F(Messages, EngineMessagesCarryTheirArgumentByKind)
         SendEngineMessage(*test.message, test.data);
         EXPECT_EQ(std::vector<std::string>{test.received}, Journal());
     }
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(Messages, MessagesDeclaredInTheClassAndNeverListedAreDelivered)
+{
+    MonoBehaviour& unlisted = AddScript<messages::Unlisted>(MakeGameObject("Unlisted"));
+    Journal().clear();
+    RunFrame();
+    EXPECT_TRUE(SendScriptingMessage(unlisted.GetGameObject(), "OnMouseUpAsButton", nullptr));
+    EXPECT_EQ((std::vector<std::string>{"frame", "update", "render", "mouse up as button"}), Journal());
     EXPECT_TRUE(Reports().empty());
 }
 

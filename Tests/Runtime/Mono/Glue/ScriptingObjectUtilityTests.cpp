@@ -30,6 +30,7 @@
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Player/DestroyObjectFromScripting.h"
 #include "Runtime/Player/GameObjectUtility.h"
+#include "Tests/Support/GameObjectScene.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace utilityscripts
@@ -73,7 +74,7 @@ bool RecordingInvoker(MonoBehaviour& behaviour, const char*, ScriptingObjectPtr)
     return true;
 }
 
-class ScriptingObjectUtilityTest : public testing::Test
+class ScriptingObjectUtilityTest : public GameObjectScene
 {
 protected:
     void SetUp() override
@@ -86,21 +87,7 @@ protected:
     void TearDown() override
     {
         SetScriptMessageInvoker(nullptr);
-        for (int32_t id : m_Created)
-        {
-            auto* gameObject = dynamic_cast<Moxel::GameObject*>(InstanceIDToObject(id));
-            if (gameObject != nullptr && gameObject->QueryTransform()->GetParent() == nullptr)
-                DestroyObjectWithChecks(gameObject, false);
-        }
-    }
-
-    Moxel::GameObject& Make(const char* name, Moxel::GameObject* parent = nullptr)
-    {
-        Moxel::GameObject& gameObject = CreateGameObject(name, "Transform", nullptr);
-        m_Created.push_back(gameObject.GetInstanceID());
-        if (parent != nullptr)
-            SetParent(*gameObject.QueryTransform(), parent->QueryTransform(), false);
-        return gameObject;
+        GameObjectScene::TearDown();
     }
 
     MonoBehaviour& AddScript(Moxel::GameObject& gameObject)
@@ -117,7 +104,6 @@ protected:
 
     LogCapture m_Console{LogCaptureHooks::kConsole};
     LoadedMonoManager m_Manager{{"MoxelEngine.dll", "Game.dll"}};
-    std::vector<int32_t> m_Created;
 };
 
 TEST_F(ScriptingObjectUtilityTest, ANativeObjectGetsOneManagedObject)
