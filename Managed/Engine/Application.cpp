@@ -85,14 +85,14 @@ Ref<String> Application::loadedLevelName()
 
 void Application::LoadLevel(int32_t index) { LoadLevelAsync(nullptr, index, false, true); }
 
-void Application::LoadLevel(String* name) { LoadLevelAsync(name, kLevelByName, false, true); }
+void Application::LoadLevel(const Ref<String>& name) { LoadLevelAsync(name, kLevelByName, false, true); }
 
-Ref<AsyncOperation> Application::LoadLevelAsync(String* monoLevelName, int32_t index, bool additive,
+Ref<AsyncOperation> Application::LoadLevelAsync(const Ref<String>& monoLevelName, int32_t index, bool additive,
                                                 bool mustCompleteNextFrame)
 {
     Ref<ostrac::Object> operation =
         CallByName<"MoxelEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)",
-                   Ref<ostrac::Object>(String*, int32_t, bool, bool)>(monoLevelName, index, additive,
+                   Ref<ostrac::Object>(String*, int32_t, bool, bool)>(monoLevelName.Get(), index, additive,
                                                                        mustCompleteNextFrame);
     return Ref<AsyncOperation>(static_cast<AsyncOperation*>(operation.Get()));
 }
@@ -118,9 +118,9 @@ Ref<String> Application::moxelVersion()
     return CallByName<"MoxelEngine.Application::get_moxelVersion()", Ref<String>()>();
 }
 
-void Application::OpenURL(String* url)
+void Application::OpenURL(const Ref<String>& url)
 {
-    CallByName<"MoxelEngine.Application::OpenURL(System.String)", void(String*)>(url);
+    CallByName<"MoxelEngine.Application::OpenURL(System.String)", void(String*)>(url.Get());
 }
 
 NetworkReachability Application::internetReachability()
@@ -129,7 +129,7 @@ NetworkReachability Application::internetReachability()
         CallByName<"MoxelEngine.Application::get_internetReachability()", int32_t()>());
 }
 
-void Application::ExternalCall(String* functionName, Arguments args)
+void Application::ExternalCall(const Ref<String>& functionName, Arguments args)
 {
     Internal_ExternalCall(BuildInvocationForArguments(functionName, std::move(args)).Get());
 }
@@ -139,7 +139,7 @@ void Application::Internal_ExternalCall(String* script)
     CallByName<"MoxelEngine.Application::Internal_ExternalCall(System.String)", void(String*)>(script);
 }
 
-Ref<String> Application::BuildInvocationForArguments(String* functionName, Arguments args)
+Ref<String> Application::BuildInvocationForArguments(const Ref<String>& functionName, Arguments args)
 {
     if (!args)
         ostrac::Raise<ostrac::NullReferenceException>();
@@ -164,11 +164,12 @@ Ref<String> Application::ObjectToJSString(ostrac::Object* o)
     return StringFrom(text);
 }
 
-void Application::CallLogCallback(String* logString, String* stackTrace, LogType type, bool invokedOnMainThread)
+void Application::CallLogCallback(const Ref<String>& logString, const Ref<String>& stackTrace, LogType type,
+                                  bool invokedOnMainThread)
 {
     if (invokedOnMainThread)
-        InvokeHandler(s_LogCallbackHandler.Get(), logString, stackTrace, type, true);
-    InvokeHandler(s_LogCallbackHandlerThreaded.Get(), logString, stackTrace, type, invokedOnMainThread);
+        InvokeHandler(s_LogCallbackHandler.Get(), logString.Get(), stackTrace.Get(), type, true);
+    InvokeHandler(s_LogCallbackHandlerThreaded.Get(), logString.Get(), stackTrace.Get(), type, invokedOnMainThread);
 }
 
 void Application::SetLogCallbackHandler(Ref<LogCallback> handler) { s_LogCallbackHandler.Set(std::move(handler)); }

@@ -27,7 +27,7 @@ Ref<Object> AssetBundle::mainAsset() const
     return ostrac::CastTo<Object>(call(Receiver(this)));
 }
 
-Ref<Object> AssetBundle::LoadAsset(ostrac::String* name, ostrac::Object* type)
+Ref<Object> AssetBundle::LoadAsset(const ostrac::Ref<ostrac::String>& name, ostrac::Object* type)
 {
     if (name == nullptr)
         ostrac::Raise<ostrac::NullReferenceException>(kNullName);
@@ -38,18 +38,19 @@ Ref<Object> AssetBundle::LoadAsset(ostrac::String* name, ostrac::Object* type)
     return LoadAsset_Internal(name, type);
 }
 
-Ref<Object> AssetBundle::LoadAsset_Internal(ostrac::String* name, ostrac::Object* type)
+Ref<Object> AssetBundle::LoadAsset_Internal(const ostrac::Ref<ostrac::String>& name, ostrac::Object* type)
 {
     static InternalCall<ObjectRef(ostrac::Object*, ostrac::String*, ostrac::Object*)> call(
         "MoxelEngine.AssetBundle::LoadAsset_Internal(System.String,System.Type)");
-    return ostrac::CastTo<Object>(call(this, name, type));
+    return ostrac::CastTo<Object>(call(this, name.Get(), type));
 }
 
-Ref<ostrac::ArrayBase> AssetBundle::LoadAssetWithSubAssets_Internal(ostrac::String* name, ostrac::Object* type)
+Ref<ostrac::ArrayBase> AssetBundle::LoadAssetWithSubAssets_Internal(const ostrac::Ref<ostrac::String>& name,
+                                                                    ostrac::Object* type)
 {
     static InternalCall<Ref<ostrac::ArrayBase>(ostrac::Object*, ostrac::String*, ostrac::Object*)> call(
         "MoxelEngine.AssetBundle::LoadAssetWithSubAssets_Internal(System.String,System.Type)");
-    return call(this, name, type);
+    return call(this, name.Get(), type);
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects)

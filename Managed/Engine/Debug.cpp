@@ -68,10 +68,10 @@ void Debug::DrawLine(Vector3 start, Vector3 end, Color color)
 
 bool Debug::isDebugBuild() { return CallByName<"MoxelEngine.Debug::get_isDebugBuild()", bool()>(); }
 
-void Debug::Internal_Log(int32_t level, String* msg, MoxelEngine::Object* obj)
+void Debug::Internal_Log(int32_t level, const Ref<String>& msg, MoxelEngine::Object* obj)
 {
     CallByName<"MoxelEngine.Debug::Internal_Log(System.Int32,System.String,MoxelEngine.Object)",
-               void(int32_t, String*, ostrac::Object*)>(level, msg, obj);
+               void(int32_t, String*, ostrac::Object*)>(level, msg.Get(), obj);
 }
 
 void Debug::Internal_LogException(ostrac::Exception* exception, MoxelEngine::Object* obj)

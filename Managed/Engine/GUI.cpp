@@ -136,7 +136,10 @@ void GUI::set_depth(int32_t value)
     Calls::GUI::set_depth(value);
 }
 
-void GUI::Label(Rect position, String* text, GUIStyle* style) { Label(position, GUIContent::Temp(text).Get(), style); }
+void GUI::Label(Rect position, const Ref<String>& text, GUIStyle* style)
+{
+    Label(position, GUIContent::Temp(text).Get(), style);
+}
 
 void GUI::Label(Rect position, GUIContent* content, GUIStyle* style)
 {
@@ -144,9 +147,15 @@ void GUI::Label(Rect position, GUIContent* content, GUIStyle* style)
     Calls::GUI::INTERNAL_CALL_DoLabel(&position, content, drawn.m_Ptr);
 }
 
-void GUI::Box(Rect position, String* text) { Box(position, GUIContent::Temp(text).Get(), RequireSkin(s_Skin.Get()).box().Get()); }
+void GUI::Box(Rect position, const Ref<String>& text)
+{
+    Box(position, GUIContent::Temp(text).Get(), RequireSkin(s_Skin.Get()).box().Get());
+}
 
-void GUI::Box(Rect position, String* text, GUIStyle* style) { Box(position, GUIContent::Temp(text).Get(), style); }
+void GUI::Box(Rect position, const Ref<String>& text, GUIStyle* style)
+{
+    Box(position, GUIContent::Temp(text).Get(), style);
+}
 
 void GUI::Box(Rect position, GUIContent* content, GUIStyle* style)
 {
@@ -161,7 +170,7 @@ bool GUI::Button(Rect position, GUIContent* content)
     return DoButton(position, content, RequireSkin(s_Skin.Get()).button().Get());
 }
 
-bool GUI::Button(Rect position, String* text, GUIStyle* style)
+bool GUI::Button(Rect position, const Ref<String>& text, GUIStyle* style)
 {
     return DoButton(position, GUIContent::Temp(text).Get(), style);
 }
@@ -175,7 +184,7 @@ bool GUI::DoButton(Rect position, GUIContent* content, GUIStyle* style)
 }
 
 void GUI::DoTextField(Rect position, int32_t id, GUIContent* content, bool multiline, int32_t maxLength,
-                      GUIStyle* style, String* secureText, char16_t maskChar)
+                      GUIStyle* style, const Ref<String>& secureText, char16_t maskChar)
 {
     content->set_text(CutToMaxLength(content->text().Get(), maxLength).Get());
     GUIUtility::CheckOnGUI();
@@ -203,7 +212,7 @@ void GUI::DoTextField(Rect position, int32_t id, GUIContent* content, bool multi
         hotTextField = id;
         if (GUIUtility::keyboardControl() != id)
             GUIUtility::set_keyboardControl(id);
-        String* shown = secureText != nullptr ? secureText : content->text().Get();
+        String* shown = secureText != nullptr ? secureText.Get() : content->text().Get();
         editor->keyboardOnScreen = TouchScreenKeyboard::Open(shown, TouchScreenKeyboardType::Default, true, multiline,
                                                              secureText != nullptr);
         event->Use();
@@ -227,7 +236,7 @@ void GUI::DoTextField(Rect position, int32_t id, GUIContent* content, bool multi
     content->set_text(text.Get());
 }
 
-Ref<String> GUI::PasswordFieldGetStrToShow(String* password, char16_t maskChar)
+Ref<String> GUI::PasswordFieldGetStrToShow(const Ref<String>& password, char16_t maskChar)
 {
     const EventType eventType = CurrentType();
     if (password == nullptr || (eventType != EventType::Repaint && eventType != EventType::MouseDown))
@@ -236,7 +245,7 @@ Ref<String> GUI::PasswordFieldGetStrToShow(String* password, char16_t maskChar)
     return String::CreateUtf16(mask.data(), static_cast<int32_t>(mask.size()));
 }
 
-Rect GUI::ModalWindow(int32_t id, Rect clientRect, WindowFunction* func, String* text)
+Rect GUI::ModalWindow(int32_t id, Rect clientRect, WindowFunction* func, const Ref<String>& text)
 {
     GUISkin& active = RequireSkin(s_Skin.Get());
     return DoModalWindow(id, clientRect, func, GUIContent::Temp(text).Get(), active.window().Get(), &active);

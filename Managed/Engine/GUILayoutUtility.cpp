@@ -114,7 +114,7 @@ void GUILayoutUtility::BeginWindow(int32_t windowID, GUIStyle* style, const GUIL
     });
 }
 
-void GUILayoutUtility::EndGroup(ostrac::String* /*groupName*/) {}
+void GUILayoutUtility::EndGroup(const ostrac::Ref<ostrac::String>& /*groupName*/) {}
 
 void GUILayoutUtility::Layout()
 {

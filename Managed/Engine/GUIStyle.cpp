@@ -73,9 +73,9 @@ Ref<String> GUIStyle::name() const
     return Calls::GUIStyle::get_name(Self(this));
 }
 
-void GUIStyle::set_name(String* value)
+void GUIStyle::set_name(const Ref<String>& value)
 {
-    Calls::GUIStyle::set_name(this, value);
+    Calls::GUIStyle::set_name(this, value.Get());
 }
 
 Ref<GUIStyleState> GUIStyle::normal()
@@ -211,7 +211,7 @@ void GUIStyle::SetDefaultFont(ostrac::Object* font)
 
 Ref<String> GUIStyle::ToString() const { return MoxelString::Format("GUIStyle '{0}'", name()); }
 
-Ref<GUIStyle> GUIStyle::op_Implicit(String* str)
+Ref<GUIStyle> GUIStyle::op_Implicit(const Ref<String>& str)
 {
     if (!MoxelEngine::Object::Exists(GUISkin::current.Get()))
     {

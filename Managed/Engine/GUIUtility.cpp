@@ -78,9 +78,9 @@ Ref<String> GUIUtility::systemCopyBuffer()
     return Calls::GUIUtility::get_systemCopyBuffer();
 }
 
-void GUIUtility::set_systemCopyBuffer(String* value)
+void GUIUtility::set_systemCopyBuffer(const Ref<String>& value)
 {
-    Calls::GUIUtility::set_systemCopyBuffer(value);
+    Calls::GUIUtility::set_systemCopyBuffer(value.Get());
 }
 
 Ref<GUISkin> GUIUtility::GetDefaultSkin()

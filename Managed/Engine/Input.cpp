@@ -41,19 +41,19 @@ bool Input::GetKeyUpInt(int32_t key)
     return Calls::Input::GetKeyUpInt(key);
 }
 
-float Input::GetAxis(String* axisName)
+float Input::GetAxis(const Ref<String>& axisName)
 {
-    return Calls::Input::GetAxis(axisName);
+    return Calls::Input::GetAxis(axisName.Get());
 }
 
-float Input::GetAxisRaw(String* axisName)
+float Input::GetAxisRaw(const Ref<String>& axisName)
 {
-    return Calls::Input::GetAxisRaw(axisName);
+    return Calls::Input::GetAxisRaw(axisName.Get());
 }
 
-bool Input::GetButtonDown(String* buttonName)
+bool Input::GetButtonDown(const Ref<String>& buttonName)
 {
-    return Calls::Input::GetButtonDown(buttonName);
+    return Calls::Input::GetButtonDown(buttonName.Get());
 }
 
 bool Input::GetMouseButton(int32_t button)

@@ -17,9 +17,9 @@ ostrac::Ref<ostrac::String> LayerMask::LayerToName(int32_t layer)
     return Calls::LayerMask::LayerToName(layer);
 }
 
-int32_t LayerMask::NameToLayer(ostrac::String* layerName)
+int32_t LayerMask::NameToLayer(const ostrac::Ref<ostrac::String>& layerName)
 {
-    return Calls::LayerMask::NameToLayer(layerName);
+    return Calls::LayerMask::NameToLayer(layerName.Get());
 }
 
 int32_t LayerMask::GetMask(const ostrac::Array<ostrac::Ref<ostrac::String>>& layerNames)

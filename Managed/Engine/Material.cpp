@@ -77,7 +77,10 @@ void Material::SetColor(int32_t nameID, Color color)
     Calls::Material::INTERNAL_CALL_SetColor(this, nameID, &color);
 }
 
-void Material::SetColor(ostrac::String* propertyName, Color color) { SetColor(Shader::PropertyToID(propertyName), color); }
+void Material::SetColor(const ostrac::Ref<ostrac::String>& propertyName, Color color)
+{
+    SetColor(Shader::PropertyToID(propertyName), color);
+}
 
 Color Material::GetColor(int32_t nameID) const
 {
@@ -86,9 +89,12 @@ Color Material::GetColor(int32_t nameID) const
     return result;
 }
 
-Color Material::GetColor(ostrac::String* propertyName) const { return GetColor(Shader::PropertyToID(propertyName)); }
+Color Material::GetColor(const ostrac::Ref<ostrac::String>& propertyName) const
+{
+    return GetColor(Shader::PropertyToID(propertyName));
+}
 
-void Material::SetVector(ostrac::String* propertyName, Vector4 vector)
+void Material::SetVector(const ostrac::Ref<ostrac::String>& propertyName, Vector4 vector)
 {
     SetColor(propertyName, Color(vector.x, vector.y, vector.z, vector.w));
 }
@@ -98,7 +104,7 @@ void Material::SetTexture(int32_t nameID, Texture* texture)
     Calls::Material::SetTexture(this, nameID, texture);
 }
 
-void Material::SetTexture(ostrac::String* propertyName, Texture* texture)
+void Material::SetTexture(const ostrac::Ref<ostrac::String>& propertyName, Texture* texture)
 {
     SetTexture(Shader::PropertyToID(propertyName), texture);
 }
@@ -108,7 +114,7 @@ Ref<Texture> Material::GetTexture(int32_t nameID) const
     return ostrac::CastTo<Texture>(Calls::Material::GetTexture(Receiver(this), nameID));
 }
 
-Ref<Texture> Material::GetTexture(ostrac::String* propertyName) const
+Ref<Texture> Material::GetTexture(const ostrac::Ref<ostrac::String>& propertyName) const
 {
     return GetTexture(Shader::PropertyToID(propertyName));
 }
@@ -118,25 +124,34 @@ void Material::SetFloat(int32_t nameID, float value)
     Calls::Material::SetFloat(this, nameID, value);
 }
 
-void Material::SetFloat(ostrac::String* propertyName, float value) { SetFloat(Shader::PropertyToID(propertyName), value); }
+void Material::SetFloat(const ostrac::Ref<ostrac::String>& propertyName, float value)
+{
+    SetFloat(Shader::PropertyToID(propertyName), value);
+}
 
-void Material::SetInt(ostrac::String* propertyName, int32_t value) { SetFloat(propertyName, static_cast<float>(value)); }
+void Material::SetInt(const ostrac::Ref<ostrac::String>& propertyName, int32_t value)
+{
+    SetFloat(propertyName, static_cast<float>(value));
+}
 
 bool Material::HasProperty(int32_t nameID) const
 {
     return Calls::Material::HasProperty(Receiver(this), nameID);
 }
 
-bool Material::HasProperty(ostrac::String* propertyName) const { return HasProperty(Shader::PropertyToID(propertyName)); }
-
-void Material::SetTextureOffset(ostrac::String* propertyName, Vector2 offset)
+bool Material::HasProperty(const ostrac::Ref<ostrac::String>& propertyName) const
 {
-    SetTextureVector(Calls::Material::INTERNAL_CALL_SetTextureOffset, this, propertyName, offset);
+    return HasProperty(Shader::PropertyToID(propertyName));
 }
 
-void Material::SetTextureScale(ostrac::String* propertyName, Vector2 scale)
+void Material::SetTextureOffset(const ostrac::Ref<ostrac::String>& propertyName, Vector2 offset)
 {
-    SetTextureVector(Calls::Material::INTERNAL_CALL_SetTextureScale, this, propertyName, scale);
+    SetTextureVector(Calls::Material::INTERNAL_CALL_SetTextureOffset, this, propertyName.Get(), offset);
+}
+
+void Material::SetTextureScale(const ostrac::Ref<ostrac::String>& propertyName, Vector2 scale)
+{
+    SetTextureVector(Calls::Material::INTERNAL_CALL_SetTextureScale, this, propertyName.Get(), scale);
 }
 }  // namespace MoxelEngine
 

@@ -7,14 +7,14 @@
 
 namespace MoxelEngine
 {
-ostrac::Ref<Shader> Shader::Find(ostrac::String* name)
+ostrac::Ref<Shader> Shader::Find(const ostrac::Ref<ostrac::String>& name)
 {
-    return ostrac::CastTo<Shader>(Calls::Shader::Find(name));
+    return ostrac::CastTo<Shader>(Calls::Shader::Find(name.Get()));
 }
 
-int32_t Shader::PropertyToID(ostrac::String* name)
+int32_t Shader::PropertyToID(const ostrac::Ref<ostrac::String>& name)
 {
-    return Calls::Shader::PropertyToID(name);
+    return Calls::Shader::PropertyToID(name.Get());
 }
 }  // namespace MoxelEngine
 

@@ -7,11 +7,11 @@
 
 namespace MoxelEngine
 {
-void TextMesh::set_text(ostrac::String* value)
+void TextMesh::set_text(const ostrac::Ref<ostrac::String>& value)
 {
     static ostrac::InternalCall<void(ostrac::Object*, ostrac::String*)> call(
         "MoxelEngine.TextMesh::set_text(System.String)");
-    call(this, value);
+    call(this, value.Get());
 }
 }  // namespace MoxelEngine
 

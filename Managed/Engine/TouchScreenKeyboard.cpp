@@ -27,26 +27,26 @@ bool ReadFlag(const TouchScreenKeyboard* keyboard, InternalCall<bool(ostrac::Obj
 constexpr int32_t kKeyboardPlatforms[] = {8, 11, 21, 22, 23, 26};
 }  // namespace
 
-Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyboardType keyboardType)
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(const Ref<String>& text, TouchScreenKeyboardType keyboardType)
 {
     return Open(text, keyboardType, true, false, false, false, String::Create("").Get());
 }
 
-Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyboardType keyboardType,
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(const Ref<String>& text, TouchScreenKeyboardType keyboardType,
                                                    bool autocorrection, bool multiline)
 {
     return Open(text, keyboardType, autocorrection, multiline, false, false, String::Create("").Get());
 }
 
-Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyboardType keyboardType,
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(const Ref<String>& text, TouchScreenKeyboardType keyboardType,
                                                    bool autocorrection, bool multiline, bool secure)
 {
     return Open(text, keyboardType, autocorrection, multiline, secure, false, String::Create("").Get());
 }
 
-Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyboardType keyboardType,
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(const Ref<String>& text, TouchScreenKeyboardType keyboardType,
                                                    bool autocorrection, bool multiline, bool secure, bool alert,
-                                                   String* textPlaceholder)
+                                                   const Ref<String>& textPlaceholder)
 {
     Ref<TouchScreenKeyboard> keyboard = ostrac::New<TouchScreenKeyboard>();
     TouchScreenKeyboard_InternalConstructorHelperArguments arguments;
@@ -59,7 +59,7 @@ Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyb
                              String*)>
         call("MoxelEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper("
              "MoxelEngine.TouchScreenKeyboard_InternalConstructorHelperArguments&,System.String,System.String)");
-    call(keyboard.Get(), &arguments, text, textPlaceholder);
+    call(keyboard.Get(), &arguments, text.Get(), textPlaceholder.Get());
     return keyboard;
 }
 
@@ -75,11 +75,11 @@ Ref<String> TouchScreenKeyboard::text() const
     return call(Self(this));
 }
 
-void TouchScreenKeyboard::set_text(String* value)
+void TouchScreenKeyboard::set_text(const Ref<String>& value)
 {
     static InternalCall<void(ostrac::Object*, String*)> call(
         "MoxelEngine.TouchScreenKeyboard::set_text(System.String)");
-    call(this, value);
+    call(this, value.Get());
 }
 
 void TouchScreenKeyboard::set_hideInput(bool value)
