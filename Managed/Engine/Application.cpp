@@ -85,13 +85,13 @@ Ref<String> Application::loadedLevelName()
 
 void Application::LoadLevel(int32_t index) { LoadLevelAsync(nullptr, index, false, true); }
 
-void Application::LoadLevel(String* name) { LoadLevelAsync(name, kLevelByName, false, true); }
+void Application::LoadLevel(const Ref<String>& name) { LoadLevelAsync(name, kLevelByName, false, true); }
 
-Ref<AsyncOperation> Application::LoadLevelAsync(String* monoLevelName, int32_t index, bool additive,
+Ref<AsyncOperation> Application::LoadLevelAsync(const Ref<String>& monoLevelName, int32_t index, bool additive,
                                                 bool mustCompleteNextFrame)
 {
     Ref<ostrac::Object> operation =
-        Calls::Application::LoadLevelAsync(monoLevelName, index, additive, mustCompleteNextFrame);
+        Calls::Application::LoadLevelAsync(monoLevelName.Get(), index, additive, mustCompleteNextFrame);
     return Ref<AsyncOperation>(static_cast<AsyncOperation*>(operation.Get()));
 }
 
@@ -116,9 +116,9 @@ Ref<String> Application::moxelVersion()
     return Calls::Application::get_moxelVersion();
 }
 
-void Application::OpenURL(String* url)
+void Application::OpenURL(const Ref<String>& url)
 {
-    Calls::Application::OpenURL(url);
+    Calls::Application::OpenURL(url.Get());
 }
 
 NetworkReachability Application::internetReachability()
@@ -126,7 +126,7 @@ NetworkReachability Application::internetReachability()
     return static_cast<NetworkReachability>(Calls::Application::get_internetReachability());
 }
 
-void Application::ExternalCall(String* functionName, Arguments args)
+void Application::ExternalCall(const Ref<String>& functionName, Arguments args)
 {
     Internal_ExternalCall(BuildInvocationForArguments(functionName, std::move(args)).Get());
 }
@@ -136,7 +136,7 @@ void Application::Internal_ExternalCall(String* script)
     Calls::Application::Internal_ExternalCall(script);
 }
 
-Ref<String> Application::BuildInvocationForArguments(String* functionName, Arguments args)
+Ref<String> Application::BuildInvocationForArguments(const Ref<String>& functionName, Arguments args)
 {
     if (!args)
         ostrac::Raise<ostrac::NullReferenceException>();
@@ -161,11 +161,12 @@ Ref<String> Application::ObjectToJSString(ostrac::Object* o)
     return StringFrom(text);
 }
 
-void Application::CallLogCallback(String* logString, String* stackTrace, LogType type, bool invokedOnMainThread)
+void Application::CallLogCallback(const Ref<String>& logString, const Ref<String>& stackTrace, LogType type,
+                                  bool invokedOnMainThread)
 {
     if (invokedOnMainThread)
-        InvokeHandler(s_LogCallbackHandler.Get(), logString, stackTrace, type, true);
-    InvokeHandler(s_LogCallbackHandlerThreaded.Get(), logString, stackTrace, type, invokedOnMainThread);
+        InvokeHandler(s_LogCallbackHandler.Get(), logString.Get(), stackTrace.Get(), type, true);
+    InvokeHandler(s_LogCallbackHandlerThreaded.Get(), logString.Get(), stackTrace.Get(), type, invokedOnMainThread);
 }
 
 void Application::SetLogCallbackHandler(Ref<LogCallback> handler) { s_LogCallbackHandler.Set(std::move(handler)); }

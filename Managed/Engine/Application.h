@@ -50,10 +50,10 @@ public:
     // Replace the running scene before the next frame. A scene the build
     // does not hold logs the level message and the current scene stays.
     static void LoadLevel(int32_t index);
-    static void LoadLevel(ostrac::String* name);
+    static void LoadLevel(const ostrac::Ref<ostrac::String>& name);
     // Index -1 looks the scene up by name. Null for a scene that cannot be found.
-    static ostrac::Ref<AsyncOperation> LoadLevelAsync(ostrac::String* monoLevelName, int32_t index, bool additive,
-                                                      bool mustCompleteNextFrame);
+    static ostrac::Ref<AsyncOperation> LoadLevelAsync(const ostrac::Ref<ostrac::String>& monoLevelName, int32_t index,
+                                                      bool additive, bool mustCompleteNextFrame);
 
     static bool isPlaying();
     static bool isEditor();
@@ -65,14 +65,15 @@ public:
     static ostrac::Ref<ostrac::String> persistentDataPath();
     static ostrac::Ref<ostrac::String> moxelVersion();
     // Only URLs of allow-listed schemes are handed to the system.
-    static void OpenURL(ostrac::String* url);
+    static void OpenURL(const ostrac::Ref<ostrac::String>& url);
     static NetworkReachability internetReachability();
 
     // There is no hosting page: the call's script text is logged.
-    static void ExternalCall(ostrac::String* functionName, ostrac::Array<ostrac::Ref<ostrac::Object>> args);
+    static void ExternalCall(const ostrac::Ref<ostrac::String>& functionName,
+                             ostrac::Array<ostrac::Ref<ostrac::Object>> args);
     // "name(arg, arg);" with each argument as ObjectToJSString gives it; a
     // null argument array raises System.NullReferenceException.
-    static ostrac::Ref<ostrac::String> BuildInvocationForArguments(ostrac::String* functionName,
+    static ostrac::Ref<ostrac::String> BuildInvocationForArguments(const ostrac::Ref<ostrac::String>& functionName,
                                                                    ostrac::Array<ostrac::Ref<ostrac::Object>> args);
     // A value as a script literal: "null", an escaped quoted string, a
     // number, a quoted character, "new Array(...)" for arrays, else the
@@ -86,8 +87,8 @@ public:
     // threaded handler for every message. Each handler is held for its call,
     // runs on a thread attached to the script runtime, and an exception it
     // throws ends at this boundary.
-    static void CallLogCallback(ostrac::String* logString, ostrac::String* stackTrace, LogType type,
-                                bool invokedOnMainThread);
+    static void CallLogCallback(const ostrac::Ref<ostrac::String>& logString,
+                                const ostrac::Ref<ostrac::String>& stackTrace, LogType type, bool invokedOnMainThread);
     // The two handlers; the engine's log forwarding installs them (scripts
     // cannot). Null removes one.
     static void SetLogCallbackHandler(ostrac::Ref<LogCallback> handler);

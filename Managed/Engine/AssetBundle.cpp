@@ -24,7 +24,7 @@ Ref<Object> AssetBundle::mainAsset() const
     return ostrac::CastTo<Object>(Calls::AssetBundle::get_mainAsset(Receiver(this)));
 }
 
-Ref<Object> AssetBundle::LoadAsset(ostrac::String* name, ostrac::Object* type)
+Ref<Object> AssetBundle::LoadAsset(const ostrac::Ref<ostrac::String>& name, ostrac::Object* type)
 {
     if (name == nullptr)
         ostrac::Raise<ostrac::NullReferenceException>(kNullName);
@@ -35,14 +35,15 @@ Ref<Object> AssetBundle::LoadAsset(ostrac::String* name, ostrac::Object* type)
     return LoadAsset_Internal(name, type);
 }
 
-Ref<Object> AssetBundle::LoadAsset_Internal(ostrac::String* name, ostrac::Object* type)
+Ref<Object> AssetBundle::LoadAsset_Internal(const ostrac::Ref<ostrac::String>& name, ostrac::Object* type)
 {
-    return ostrac::CastTo<Object>(Calls::AssetBundle::LoadAsset_Internal(this, name, type));
+    return ostrac::CastTo<Object>(Calls::AssetBundle::LoadAsset_Internal(this, name.Get(), type));
 }
 
-Ref<ostrac::ArrayBase> AssetBundle::LoadAssetWithSubAssets_Internal(ostrac::String* name, ostrac::Object* type)
+Ref<ostrac::ArrayBase> AssetBundle::LoadAssetWithSubAssets_Internal(const ostrac::Ref<ostrac::String>& name,
+                                                                    ostrac::Object* type)
 {
-    return Calls::AssetBundle::LoadAssetWithSubAssets_Internal(this, name, type);
+    return Calls::AssetBundle::LoadAssetWithSubAssets_Internal(this, name.Get(), type);
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects)

@@ -17,11 +17,12 @@ public:
     // that is of the type or derives from it; null when none. Refused before
     // the engine is asked: a null name (NullReferenceException), an empty
     // name (ArgumentException), then a null type (NullReferenceException).
-    ostrac::Ref<Object> LoadAsset(ostrac::String* name, ostrac::Object* type);
-    ostrac::Ref<Object> LoadAsset_Internal(ostrac::String* name, ostrac::Object* type);
+    ostrac::Ref<Object> LoadAsset(const ostrac::Ref<ostrac::String>& name, ostrac::Object* type);
+    ostrac::Ref<Object> LoadAsset_Internal(const ostrac::Ref<ostrac::String>& name, ostrac::Object* type);
     // Every such asset in the bundle's order, as an array of Object; every
     // one of the bundle for an empty name.
-    ostrac::Ref<ostrac::ArrayBase> LoadAssetWithSubAssets_Internal(ostrac::String* name, ostrac::Object* type);
+    ostrac::Ref<ostrac::ArrayBase> LoadAssetWithSubAssets_Internal(const ostrac::Ref<ostrac::String>& name,
+                                                                   ostrac::Object* type);
     // Gives the bundle's files back, destroying the assets loaded from them
     // when asked to; the bundle object is destroyed.
     void Unload(bool unloadAllLoadedObjects);

@@ -108,7 +108,7 @@ ostrac::Ref<ostrac::String> Bounds::ToString() const
     return MoxelString::Format("Center: {0}, Extents: {1}", m_Center, m_Extents);
 }
 
-ostrac::Ref<ostrac::String> Bounds::ToString(ostrac::String* format) const
+ostrac::Ref<ostrac::String> Bounds::ToString(const ostrac::Ref<ostrac::String>& format) const
 {
     return MoxelString::Format("Center: {0}, Extents: {1}", m_Center.ToString(format), m_Extents.ToString(format));
 }

@@ -53,7 +53,7 @@ struct Bounds
     int32_t GetHashCode() const;
     // "Center: (0.0, 0.0, 0.0), Extents: (1.0, 1.0, 1.0)"
     ostrac::Ref<ostrac::String> ToString() const;
-    ostrac::Ref<ostrac::String> ToString(ostrac::String* format) const;
+    ostrac::Ref<ostrac::String> ToString(const ostrac::Ref<ostrac::String>& format) const;
 
     // The internal calls themselves: value arguments by address, and value
     // results through the address of a zeroed local, as the engine takes them.

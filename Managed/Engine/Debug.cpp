@@ -66,9 +66,9 @@ void Debug::DrawLine(Vector3 start, Vector3 end, Color color)
 
 bool Debug::isDebugBuild() { return Calls::Debug::get_isDebugBuild(); }
 
-void Debug::Internal_Log(int32_t level, String* msg, MoxelEngine::Object* obj)
+void Debug::Internal_Log(int32_t level, const Ref<String>& msg, MoxelEngine::Object* obj)
 {
-    Calls::Debug::Internal_Log(level, msg, obj);
+    Calls::Debug::Internal_Log(level, msg.Get(), obj);
 }
 
 void Debug::Internal_LogException(ostrac::Exception* exception, MoxelEngine::Object* obj)

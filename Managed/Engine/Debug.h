@@ -45,7 +45,7 @@ public:
     static bool isDebugBuild();
 
     // Levels 0 log, 1 warning, 2 error; any other is logged as an assertion.
-    static void Internal_Log(int32_t level, ostrac::String* msg, MoxelEngine::Object* obj);
+    static void Internal_Log(int32_t level, const ostrac::Ref<ostrac::String>& msg, MoxelEngine::Object* obj);
     static void Internal_LogException(ostrac::Exception* exception, MoxelEngine::Object* obj);
 };
 }  // namespace MoxelEngine

@@ -1,6 +1,6 @@
 // The managed half of GUI: boxes, text fields, the window callback and
 // the settings' checks are managed; labels, buttons and windows are
-// internal calls by full name.
+// internal calls.
 #include "Managed/Engine/GUI.h"
 
 #include <chrono>
@@ -12,16 +12,15 @@
 #include "Managed/Engine/GUIUtility.h"
 #include "Managed/Engine/TextEditor.h"
 #include "Managed/Engine/TouchScreenKeyboard.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/ScriptRuntime/TypeObject.h"
+#include "Runtime/InternalCalls/GUICalls.h"
 
 namespace MoxelEngine
 {
 namespace
 {
-using ostrac::InternalCall;
 using ostrac::Ref;
 using ostrac::String;
 
@@ -124,35 +123,39 @@ void GUI::set_skin(GUISkin* value)
 
 void GUI::set_changed(bool value)
 {
-    static InternalCall<void(bool)> call("MoxelEngine.GUI::set_changed(System.Boolean)");
-    call(value);
+    Calls::GUI::set_changed(value);
 }
 
 void GUI::set_enabled(bool value)
 {
-    static InternalCall<void(bool)> call("MoxelEngine.GUI::set_enabled(System.Boolean)");
-    call(value);
+    Calls::GUI::set_enabled(value);
 }
 
 void GUI::set_depth(int32_t value)
 {
-    static InternalCall<void(int32_t)> call("MoxelEngine.GUI::set_depth(System.Int32)");
-    call(value);
+    Calls::GUI::set_depth(value);
 }
 
-void GUI::Label(Rect position, String* text, GUIStyle* style) { Label(position, GUIContent::Temp(text).Get(), style); }
+void GUI::Label(Rect position, const Ref<String>& text, GUIStyle* style)
+{
+    Label(position, GUIContent::Temp(text).Get(), style);
+}
 
 void GUI::Label(Rect position, GUIContent* content, GUIStyle* style)
 {
     GUIStyle& drawn = RequireStyle(style);
-    static InternalCall<void(Rect*, ostrac::Object*, void*)> call(
-        "MoxelEngine.GUI::INTERNAL_CALL_DoLabel(MoxelEngine.Rect&,MoxelEngine.GUIContent,System.IntPtr)");
-    call(&position, content, drawn.m_Ptr);
+    Calls::GUI::INTERNAL_CALL_DoLabel(&position, content, drawn.m_Ptr);
 }
 
-void GUI::Box(Rect position, String* text) { Box(position, GUIContent::Temp(text).Get(), RequireSkin(s_Skin.Get()).box().Get()); }
+void GUI::Box(Rect position, const Ref<String>& text)
+{
+    Box(position, GUIContent::Temp(text).Get(), RequireSkin(s_Skin.Get()).box().Get());
+}
 
-void GUI::Box(Rect position, String* text, GUIStyle* style) { Box(position, GUIContent::Temp(text).Get(), style); }
+void GUI::Box(Rect position, const Ref<String>& text, GUIStyle* style)
+{
+    Box(position, GUIContent::Temp(text).Get(), style);
+}
 
 void GUI::Box(Rect position, GUIContent* content, GUIStyle* style)
 {
@@ -167,7 +170,7 @@ bool GUI::Button(Rect position, GUIContent* content)
     return DoButton(position, content, RequireSkin(s_Skin.Get()).button().Get());
 }
 
-bool GUI::Button(Rect position, String* text, GUIStyle* style)
+bool GUI::Button(Rect position, const Ref<String>& text, GUIStyle* style)
 {
     return DoButton(position, GUIContent::Temp(text).Get(), style);
 }
@@ -177,13 +180,11 @@ bool GUI::Button(Rect position, GUIContent* content, GUIStyle* style) { return D
 bool GUI::DoButton(Rect position, GUIContent* content, GUIStyle* style)
 {
     GUIStyle& drawn = RequireStyle(style);
-    static InternalCall<bool(Rect*, ostrac::Object*, void*)> call(
-        "MoxelEngine.GUI::INTERNAL_CALL_DoButton(MoxelEngine.Rect&,MoxelEngine.GUIContent,System.IntPtr)");
-    return call(&position, content, drawn.m_Ptr);
+    return Calls::GUI::INTERNAL_CALL_DoButton(&position, content, drawn.m_Ptr);
 }
 
 void GUI::DoTextField(Rect position, int32_t id, GUIContent* content, bool multiline, int32_t maxLength,
-                      GUIStyle* style, String* secureText, char16_t maskChar)
+                      GUIStyle* style, const Ref<String>& secureText, char16_t maskChar)
 {
     content->set_text(CutToMaxLength(content->text().Get(), maxLength).Get());
     GUIUtility::CheckOnGUI();
@@ -211,7 +212,7 @@ void GUI::DoTextField(Rect position, int32_t id, GUIContent* content, bool multi
         hotTextField = id;
         if (GUIUtility::keyboardControl() != id)
             GUIUtility::set_keyboardControl(id);
-        String* shown = secureText != nullptr ? secureText : content->text().Get();
+        String* shown = secureText != nullptr ? secureText.Get() : content->text().Get();
         editor->keyboardOnScreen = TouchScreenKeyboard::Open(shown, TouchScreenKeyboardType::Default, true, multiline,
                                                              secureText != nullptr);
         event->Use();
@@ -235,7 +236,7 @@ void GUI::DoTextField(Rect position, int32_t id, GUIContent* content, bool multi
     content->set_text(text.Get());
 }
 
-Ref<String> GUI::PasswordFieldGetStrToShow(String* password, char16_t maskChar)
+Ref<String> GUI::PasswordFieldGetStrToShow(const Ref<String>& password, char16_t maskChar)
 {
     const EventType eventType = CurrentType();
     if (password == nullptr || (eventType != EventType::Repaint && eventType != EventType::MouseDown))
@@ -244,7 +245,7 @@ Ref<String> GUI::PasswordFieldGetStrToShow(String* password, char16_t maskChar)
     return String::CreateUtf16(mask.data(), static_cast<int32_t>(mask.size()));
 }
 
-Rect GUI::ModalWindow(int32_t id, Rect clientRect, WindowFunction* func, String* text)
+Rect GUI::ModalWindow(int32_t id, Rect clientRect, WindowFunction* func, const Ref<String>& text)
 {
     GUISkin& active = RequireSkin(s_Skin.Get());
     return DoModalWindow(id, clientRect, func, GUIContent::Temp(text).Get(), active.window().Get(), &active);
@@ -253,12 +254,8 @@ Rect GUI::ModalWindow(int32_t id, Rect clientRect, WindowFunction* func, String*
 Rect GUI::DoModalWindow(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* content, GUIStyle* style,
                         GUISkin* skin)
 {
-    static InternalCall<void(int32_t, Rect*, ostrac::Object*, ostrac::Object*, ostrac::Object*, ostrac::Object*,
-                             Rect*)>
-        call("MoxelEngine.GUI::INTERNAL_CALL_DoModalWindow(System.Int32,MoxelEngine.Rect&,MoxelEngine.GUI/WindowFunction,"
-             "MoxelEngine.GUIContent,MoxelEngine.GUIStyle,MoxelEngine.GUISkin,MoxelEngine.Rect&)");
     Rect result(0.0f, 0.0f, 0.0f, 0.0f);
-    call(id, &clientRect, func, content, style, skin, &result);
+    Calls::GUI::INTERNAL_CALL_DoModalWindow(id, &clientRect, func, content, style, skin, &result);
     return result;
 }
 

@@ -42,23 +42,24 @@ public:
     static void set_enabled(bool value);
     static void set_depth(int32_t value);
 
-    static void Label(Rect position, ostrac::String* text, GUIStyle* style);
+    static void Label(Rect position, const ostrac::Ref<ostrac::String>& text, GUIStyle* style);
     static void Label(Rect position, GUIContent* content, GUIStyle* style);
-    static void Box(Rect position, ostrac::String* text);
-    static void Box(Rect position, ostrac::String* text, GUIStyle* style);
+    static void Box(Rect position, const ostrac::Ref<ostrac::String>& text);
+    static void Box(Rect position, const ostrac::Ref<ostrac::String>& text, GUIStyle* style);
     static void Box(Rect position, GUIContent* content, GUIStyle* style);
     static bool Button(Rect position, GUIContent* content);
-    static bool Button(Rect position, ostrac::String* text, GUIStyle* style);
+    static bool Button(Rect position, const ostrac::Ref<ostrac::String>& text, GUIStyle* style);
     static bool Button(Rect position, GUIContent* content, GUIStyle* style);
     // True in the event that clicks the button.
     static bool DoButton(Rect position, GUIContent* content, GUIStyle* style);
     // A text field edited through the on-screen keyboard; `maxLength` -1
     // keeps any length, and a cut never splits a surrogate pair.
     static void DoTextField(Rect position, int32_t id, GUIContent* content, bool multiline, int32_t maxLength,
-                            GUIStyle* style, ostrac::String* secureText, char16_t maskChar);
+                            GUIStyle* style, const ostrac::Ref<ostrac::String>& secureText, char16_t maskChar);
     // The mask during Repaint and MouseDown, the password otherwise.
-    static ostrac::Ref<ostrac::String> PasswordFieldGetStrToShow(ostrac::String* password, char16_t maskChar);
-    static Rect ModalWindow(int32_t id, Rect clientRect, WindowFunction* func, ostrac::String* text);
+    static ostrac::Ref<ostrac::String> PasswordFieldGetStrToShow(const ostrac::Ref<ostrac::String>& password,
+                                                                 char16_t maskChar);
+    static Rect ModalWindow(int32_t id, Rect clientRect, WindowFunction* func, const ostrac::Ref<ostrac::String>& text);
     static Rect DoModalWindow(int32_t id, Rect clientRect, WindowFunction* func, GUIContent* content,
                               GUIStyle* style, GUISkin* skin);
     // Called by the engine's window code for each window and event.

@@ -40,7 +40,7 @@ Ref<GUIContent> GUIContent::Create()
     return content;
 }
 
-Ref<GUIContent> GUIContent::Create(String* text)
+Ref<GUIContent> GUIContent::Create(const Ref<String>& text)
 {
     Ref<GUIContent> content = Create();
     content->m_Text = text;
@@ -56,7 +56,7 @@ Ref<GUIContent> GUIContent::Create(const GUIContent* src)
     return content;
 }
 
-Ref<GUIContent> GUIContent::Temp(String* t)
+Ref<GUIContent> GUIContent::Temp(const Ref<String>& t)
 {
     EnsureStatics();
     s_Text->m_Text = t;

@@ -13,16 +13,16 @@ class GUIContent : public ostrac::Object
 public:
     // Empty text and tooltip, no image.
     static ostrac::Ref<GUIContent> Create();
-    static ostrac::Ref<GUIContent> Create(ostrac::String* text);
+    static ostrac::Ref<GUIContent> Create(const ostrac::Ref<ostrac::String>& text);
     // A copy of the source's text, image and tooltip.
     static ostrac::Ref<GUIContent> Create(const GUIContent* src);
 
     ostrac::Ref<ostrac::String> text() const { return m_Text; }
-    void set_text(ostrac::String* value) { m_Text = value; }
+    void set_text(const ostrac::Ref<ostrac::String>& value) { m_Text = value; }
 
     // The shared temporary with this text and no tooltip; valid until the
     // next call.
-    static ostrac::Ref<GUIContent> Temp(ostrac::String* t);
+    static ostrac::Ref<GUIContent> Temp(const ostrac::Ref<ostrac::String>& t);
     static void ClearStaticCache();
     // A content with empty text, shared.
     static ostrac::Ref<GUIContent> get_none();

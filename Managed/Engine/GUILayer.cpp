@@ -3,8 +3,8 @@
 
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Cast.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/GUILayerCalls.h"
 
 namespace MoxelEngine
 {
@@ -15,9 +15,7 @@ ostrac::Ref<GUIElement> GUILayer::HitTest(Vector3 screenPosition)
 
 ostrac::Ref<GUIElement> GUILayer::INTERNAL_CALL_HitTest(GUILayer* layer, Vector3& position)
 {
-    static ostrac::InternalCall<ostrac::Ref<ostrac::Object>(ostrac::Object*, Vector3*)> call(
-        "MoxelEngine.GUILayer::INTERNAL_CALL_HitTest(MoxelEngine.GUILayer,MoxelEngine.Vector3&)");
-    return ostrac::CastTo<GUIElement>(call(layer, &position));
+    return ostrac::CastTo<GUIElement>(Calls::GUILayer::INTERNAL_CALL_HitTest(layer, &position));
 }
 }  // namespace MoxelEngine
 

@@ -46,7 +46,7 @@ Ref<GUILayoutGroup> CurrentTopLevel()
 }
 }  // namespace
 
-void GUILayout::Label(String* text, const GUILayoutOptions& options)
+void GUILayout::Label(const Ref<String>& text, const GUILayoutOptions& options)
 {
     DoLabel(GUIContent::Temp(text).Get(), CurrentSkin().label().Get(), options);
 }
@@ -56,7 +56,7 @@ void GUILayout::DoLabel(GUIContent* content, GUIStyle* style, const GUILayoutOpt
     GUI::Label(GUILayoutUtility::GetRect(content, style, options), content, style);
 }
 
-bool GUILayout::Button(String* text, const GUILayoutOptions& options)
+bool GUILayout::Button(const Ref<String>& text, const GUILayoutOptions& options)
 {
     return DoButton(GUIContent::Temp(text).Get(), CurrentSkin().button().Get(), options);
 }
@@ -66,12 +66,12 @@ bool GUILayout::DoButton(GUIContent* content, GUIStyle* style, const GUILayoutOp
     return GUI::Button(GUILayoutUtility::GetRect(content, style, options), content, style);
 }
 
-Ref<String> GUILayout::TextField(String* text, GUIStyle* style, const GUILayoutOptions& options)
+Ref<String> GUILayout::TextField(const Ref<String>& text, GUIStyle* style, const GUILayoutOptions& options)
 {
     return DoTextField(text, -1, false, style, options);
 }
 
-Ref<String> GUILayout::DoTextField(String* text, int32_t maxLength, bool multiline, GUIStyle* style,
+Ref<String> GUILayout::DoTextField(const Ref<String>& text, int32_t maxLength, bool multiline, GUIStyle* style,
                                    const GUILayoutOptions& options)
 {
     const int32_t id = GUIUtility::GetControlID(FocusType::Keyboard);
@@ -79,7 +79,7 @@ Ref<String> GUILayout::DoTextField(String* text, int32_t maxLength, bool multili
     if (GUIUtility::keyboardControl() == id)
     {
         // Room for what the input method is still composing.
-        const std::u16string shown = Units(text) + Units(Input::compositionString().Get());
+        const std::u16string shown = Units(text.Get()) + Units(Input::compositionString().Get());
         content = GUIContent::Temp(String::CreateUtf16(shown.data(), static_cast<int32_t>(shown.size())).Get());
     }
     else

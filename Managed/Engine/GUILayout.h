@@ -15,16 +15,16 @@ namespace MoxelEngine
 class GUILayout : public ostrac::Object
 {
 public:
-    static void Label(ostrac::String* text, const GUILayoutOptions& options = LayoutOptions());
+    static void Label(const ostrac::Ref<ostrac::String>& text, const GUILayoutOptions& options = LayoutOptions());
     static void DoLabel(GUIContent* content, GUIStyle* style, const GUILayoutOptions& options);
     // True in the event that clicks the button.
-    static bool Button(ostrac::String* text, const GUILayoutOptions& options = LayoutOptions());
+    static bool Button(const ostrac::Ref<ostrac::String>& text, const GUILayoutOptions& options = LayoutOptions());
     static bool DoButton(GUIContent* content, GUIStyle* style, const GUILayoutOptions& options);
     // The text after this event's editing.
-    static ostrac::Ref<ostrac::String> TextField(ostrac::String* text, GUIStyle* style,
+    static ostrac::Ref<ostrac::String> TextField(const ostrac::Ref<ostrac::String>& text, GUIStyle* style,
                                                  const GUILayoutOptions& options = LayoutOptions());
-    static ostrac::Ref<ostrac::String> DoTextField(ostrac::String* text, int32_t maxLength, bool multiline,
-                                                   GUIStyle* style, const GUILayoutOptions& options);
+    static ostrac::Ref<ostrac::String> DoTextField(const ostrac::Ref<ostrac::String>& text, int32_t maxLength,
+                                                   bool multiline, GUIStyle* style, const GUILayoutOptions& options);
     // A gap of that many pixels along the enclosing group.
     static void Space(float pixels);
     // A gap that takes the spare room, ahead of any other stretching control.

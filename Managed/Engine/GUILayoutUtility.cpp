@@ -13,11 +13,11 @@
 #include "Managed/Engine/GUIWordWrapSizer.h"
 #include "Managed/Engine/Mathf.h"
 #include "Managed/Engine/Screen.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Invoke.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/ScriptRuntime/TypeObject.h"
+#include "Runtime/InternalCalls/GUILayoutUtilityCalls.h"
 
 namespace MoxelEngine
 {
@@ -114,7 +114,7 @@ void GUILayoutUtility::BeginWindow(int32_t windowID, GUIStyle* style, const GUIL
     });
 }
 
-void GUILayoutUtility::EndGroup(ostrac::String* /*groupName*/) {}
+void GUILayoutUtility::EndGroup(const ostrac::Ref<ostrac::String>& /*groupName*/) {}
 
 void GUILayoutUtility::Layout()
 {
@@ -292,18 +292,14 @@ Ref<GUIStyle> GUILayoutUtility::spaceStyle()
 
 Rect GUILayoutUtility::Internal_GetWindowRect(int32_t windowID)
 {
-    static ostrac::InternalCall<void(int32_t, Rect*)> call(
-        "MoxelEngine.GUILayoutUtility::Internal_GetWindowRect(System.Int32)");
     Rect result(0.0f, 0.0f, 0.0f, 0.0f);
-    call(windowID, &result);
+    Calls::GUILayoutUtility::Internal_GetWindowRect(windowID, &result);
     return result;
 }
 
 void GUILayoutUtility::Internal_MoveWindow(int32_t windowID, Rect r)
 {
-    static ostrac::InternalCall<void(int32_t, Rect*)> call(
-        "MoxelEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow(System.Int32,MoxelEngine.Rect&)");
-    call(windowID, &r);
+    Calls::GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow(windowID, &r);
 }
 }  // namespace MoxelEngine
 

@@ -36,7 +36,7 @@ public:
     static void Begin(int32_t instanceID);
     // Starts a window's layout; its top-level group takes the window's style and options.
     static void BeginWindow(int32_t windowID, GUIStyle* style, const GUILayoutOptions& options);
-    static void EndGroup(ostrac::String* groupName);
+    static void EndGroup(const ostrac::Ref<ostrac::String>& groupName);
 
     // Sizes and places the current tree once the Layout event has recorded it.
     static void Layout();

@@ -154,7 +154,7 @@ void GUISkin::MakeCurrent()
         m_SkinChanged->Invoke();
 }
 
-Ref<GUIStyle> GUISkin::FindStyle(String* styleName)
+Ref<GUIStyle> GUISkin::FindStyle(const Ref<String>& styleName)
 {
     if (!Exists(this))
     {
@@ -163,11 +163,11 @@ Ref<GUIStyle> GUISkin::FindStyle(String* styleName)
     }
     if (!m_HasStyleCache)
         BuildStyleCache();
-    const auto found = m_Styles.find(FoldedKey(styleName));
+    const auto found = m_Styles.find(FoldedKey(styleName.Get()));
     return found != m_Styles.end() ? found->second : nullptr;
 }
 
-Ref<GUIStyle> GUISkin::GetStyle(String* styleName)
+Ref<GUIStyle> GUISkin::GetStyle(const Ref<String>& styleName)
 {
     Ref<GUIStyle> style = FindStyle(styleName);
     if (style)

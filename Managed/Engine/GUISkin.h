@@ -70,9 +70,9 @@ public:
     void MakeCurrent();
     // Null (with "GUISkin is NULL") for a destroyed skin; null for an
     // unknown name.
-    ostrac::Ref<GUIStyle> FindStyle(ostrac::String* styleName);
+    ostrac::Ref<GUIStyle> FindStyle(const ostrac::Ref<ostrac::String>& styleName);
     // An unknown name logs a warning and gives the error style.
-    ostrac::Ref<GUIStyle> GetStyle(ostrac::String* styleName);
+    ostrac::Ref<GUIStyle> GetStyle(const ostrac::Ref<ostrac::String>& styleName);
     // Enumerates the cached styles.
     ostrac::Ref<ostrac::Object> GetEnumerator();
 

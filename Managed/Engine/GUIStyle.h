@@ -39,7 +39,7 @@ public:
     static ostrac::Ref<GUIStyle> none();
 
     ostrac::Ref<ostrac::String> name() const;
-    void set_name(ostrac::String* value);
+    void set_name(const ostrac::Ref<ostrac::String>& value);
     ostrac::Ref<GUIStyleState> normal();
     ostrac::Ref<RectOffset> margin();
     ostrac::Ref<RectOffset> padding();
@@ -77,7 +77,7 @@ public:
     ostrac::Ref<ostrac::String> ToString() const;
     // The current skin's style of that name; with no current skin the
     // error style (logged).
-    static ostrac::Ref<GUIStyle> op_Implicit(ostrac::String* str);
+    static ostrac::Ref<GUIStyle> op_Implicit(const ostrac::Ref<ostrac::String>& str);
 
     static bool showKeyboardFocus;
 

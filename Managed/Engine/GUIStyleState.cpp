@@ -1,15 +1,15 @@
-// The managed half of GUIStyleState: internal calls by full name.
+// The managed half of GUIStyleState: its internal calls.
 #include "Managed/Engine/GUIStyleState.h"
 
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/GUIStyle.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Managed/Engine/ValuePropertyCalls.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/GUIStyleStateCalls.h"
 
 namespace MoxelEngine
 {
-using ostrac::InternalCall;
 using ostrac::Ref;
 
 Ref<GUIStyleState> GUIStyleState::Create()
@@ -21,8 +21,7 @@ Ref<GUIStyleState> GUIStyleState::Create()
 
 void GUIStyleState::Init()
 {
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.GUIStyleState::Init()");
-    call(this);
+    Calls::GUIStyleState::Init(this);
 }
 
 Ref<GUIStyleState> GUIStyleState::Create(GUIStyle* sourceStyle, void* source)
@@ -30,8 +29,7 @@ Ref<GUIStyleState> GUIStyleState::Create(GUIStyle* sourceStyle, void* source)
     Ref<GUIStyleState> state = ostrac::New<GUIStyleState>();
     state->m_SourceStyle = sourceStyle;
     state->m_Ptr = source;
-    static InternalCall<Ref<ostrac::Object>(ostrac::Object*)> call("MoxelEngine.GUIStyleState::GetBackgroundInternal()");
-    state->m_Background = ostrac::CastTo<Texture>(call(state.Get()));
+    state->m_Background = ostrac::CastTo<Texture>(Calls::GUIStyleState::GetBackgroundInternal(state.Get()));
     return state;
 }
 
@@ -39,24 +37,17 @@ void GUIStyleState::Finalize()
 {
     if (m_SourceStyle)
         return;
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.GUIStyleState::Cleanup()");
-    call(this);
+    Calls::GUIStyleState::Cleanup(this);
 }
 
 Color GUIStyleState::textColor() const
 {
-    static InternalCall<void(ostrac::Object*, Color*)> call(
-        "MoxelEngine.GUIStyleState::INTERNAL_get_textColor(MoxelEngine.Color&)");
-    Color color(0.0f, 0.0f, 0.0f, 0.0f);
-    call(const_cast<GUIStyleState*>(this), &color);
-    return color;
+    return GetValueByCall(Calls::GUIStyleState::INTERNAL_get_textColor, this);
 }
 
 void GUIStyleState::set_textColor(Color value)
 {
-    static InternalCall<void(ostrac::Object*, Color*)> call(
-        "MoxelEngine.GUIStyleState::INTERNAL_set_textColor(MoxelEngine.Color&)");
-    call(this, &value);
+    SetValueByCall(Calls::GUIStyleState::INTERNAL_set_textColor, this, value);
 }
 }  // namespace MoxelEngine
 

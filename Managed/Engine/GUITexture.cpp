@@ -3,36 +3,34 @@
 
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/ValuePropertyCalls.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/GUITextureCalls.h"
 
 namespace MoxelEngine
 {
 Color GUITexture::color() const
 {
-    return GetValueByCall<"MoxelEngine.GUITexture::INTERNAL_get_color(MoxelEngine.Color&)", Color>(this);
+    return GetValueByCall(Calls::GUITexture::INTERNAL_get_color, this);
 }
 
 void GUITexture::set_color(Color value)
 {
-    SetValueByCall<"MoxelEngine.GUITexture::INTERNAL_set_color(MoxelEngine.Color&)">(this, value);
+    SetValueByCall(Calls::GUITexture::INTERNAL_set_color, this, value);
 }
 
 void GUITexture::set_texture(Texture* value)
 {
-    static ostrac::InternalCall<void(ostrac::Object*, ostrac::Object*)> call(
-        "MoxelEngine.GUITexture::set_texture(MoxelEngine.Texture)");
-    call(this, value);
+    Calls::GUITexture::set_texture(this, value);
 }
 
 Rect GUITexture::pixelInset() const
 {
-    return GetValueByCall<"MoxelEngine.GUITexture::INTERNAL_get_pixelInset(MoxelEngine.Rect&)", Rect>(this);
+    return GetValueByCall(Calls::GUITexture::INTERNAL_get_pixelInset, this);
 }
 
 void GUITexture::set_pixelInset(Rect value)
 {
-    SetValueByCall<"MoxelEngine.GUITexture::INTERNAL_set_pixelInset(MoxelEngine.Rect&)">(this, value);
+    SetValueByCall(Calls::GUITexture::INTERNAL_set_pixelInset, this, value);
 }
 }  // namespace MoxelEngine
 

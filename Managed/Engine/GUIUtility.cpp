@@ -1,6 +1,6 @@
 // The managed half of GUIUtility: the pass, the OnGUI check and the
 // exception test are managed; the state lives natively behind internal
-// calls by full name.
+// calls.
 #include "Managed/Engine/GUIUtility.h"
 
 #include "Managed/Engine/EngineAssembly.h"
@@ -11,14 +11,13 @@
 #include "Managed/Engine/GUILayoutUtility.h"
 #include "Managed/Engine/GUISkin.h"
 #include "Managed/Engine/GUIStateObjects.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/GUIUtilityCalls.h"
 
 namespace MoxelEngine
 {
 namespace
 {
-using ostrac::InternalCall;
 using ostrac::Ref;
 using ostrac::String;
 
@@ -49,29 +48,24 @@ bool GUIUtility::s_HasKeyboardFocus = false;
 
 int32_t GUIUtility::GetControlID(int32_t hint, FocusType focus)
 {
-    static InternalCall<int32_t(int32_t, int32_t)> call(
-        "MoxelEngine.GUIUtility::GetControlID(System.Int32,MoxelEngine.FocusType)");
-    return call(hint, static_cast<int32_t>(focus));
+    return Calls::GUIUtility::GetControlID(hint, static_cast<int32_t>(focus));
 }
 
 int32_t GUIUtility::GetControlID(FocusType focus) { return GetControlID(0, focus); }
 
 void GUIUtility::set_hotControl(int32_t value)
 {
-    static InternalCall<void(int32_t)> call("MoxelEngine.GUIUtility::Internal_SetHotControl(System.Int32)");
-    call(value);
+    Calls::GUIUtility::Internal_SetHotControl(value);
 }
 
 int32_t GUIUtility::keyboardControl()
 {
-    static InternalCall<int32_t()> call("MoxelEngine.GUIUtility::get_keyboardControl()");
-    return call();
+    return Calls::GUIUtility::get_keyboardControl();
 }
 
 void GUIUtility::set_keyboardControl(int32_t value)
 {
-    static InternalCall<void(int32_t)> call("MoxelEngine.GUIUtility::set_keyboardControl(System.Int32)");
-    call(value);
+    Calls::GUIUtility::set_keyboardControl(value);
 }
 
 Ref<ostrac::Object> GUIUtility::GetStateObject(ostrac::Object* type, int32_t controlID)
@@ -81,21 +75,17 @@ Ref<ostrac::Object> GUIUtility::GetStateObject(ostrac::Object* type, int32_t con
 
 Ref<String> GUIUtility::systemCopyBuffer()
 {
-    static InternalCall<Ref<String>()> call("MoxelEngine.GUIUtility::get_systemCopyBuffer()");
-    return call();
+    return Calls::GUIUtility::get_systemCopyBuffer();
 }
 
-void GUIUtility::set_systemCopyBuffer(String* value)
+void GUIUtility::set_systemCopyBuffer(const Ref<String>& value)
 {
-    static InternalCall<void(String*)> call("MoxelEngine.GUIUtility::set_systemCopyBuffer(System.String)");
-    call(value);
+    Calls::GUIUtility::set_systemCopyBuffer(value.Get());
 }
 
 Ref<GUISkin> GUIUtility::GetDefaultSkin()
 {
-    static InternalCall<Ref<ostrac::Object>(int32_t)> call(
-        "MoxelEngine.GUIUtility::Internal_GetDefaultSkin(System.Int32)");
-    return ostrac::CastTo<GUISkin>(call(s_SkinMode));
+    return ostrac::CastTo<GUISkin>(Calls::GUIUtility::Internal_GetDefaultSkin(s_SkinMode));
 }
 
 void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout)
@@ -151,14 +141,12 @@ void GUIUtility::CheckOnGUI()
 
 void GUIUtility::Internal_ExitGUI()
 {
-    static InternalCall<void()> call("MoxelEngine.GUIUtility::Internal_ExitGUI()");
-    call();
+    Calls::GUIUtility::Internal_ExitGUI();
 }
 
 int32_t GUIUtility::Internal_GetGUIDepth()
 {
-    static InternalCall<int32_t()> call("MoxelEngine.GUIUtility::Internal_GetGUIDepth()");
-    return call();
+    return Calls::GUIUtility::Internal_GetGUIDepth();
 }
 }  // namespace MoxelEngine
 

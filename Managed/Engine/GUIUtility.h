@@ -28,7 +28,7 @@ public:
     // The control's state object of that type (a text field's editor).
     static ostrac::Ref<ostrac::Object> GetStateObject(ostrac::Object* type, int32_t controlID);
     static ostrac::Ref<ostrac::String> systemCopyBuffer();
-    static void set_systemCopyBuffer(ostrac::String* value);
+    static void set_systemCopyBuffer(const ostrac::Ref<ostrac::String>& value);
     // The engine's built-in skin.
     static ostrac::Ref<GUISkin> GetDefaultSkin();
 

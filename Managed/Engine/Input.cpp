@@ -2,13 +2,25 @@
 #include "Managed/Engine/Input.h"
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Managed/Engine/StaticCalls.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/InputCalls.h"
 
 namespace MoxelEngine
 {
 using ostrac::Ref;
 using ostrac::String;
+
+namespace
+{
+// A value read through the address of a zeroed local.
+template <class Value>
+Value ValueByCall(const ostrac::DeclaredCall<void(Value*)>& call)
+{
+    Value value{};
+    call(&value);
+    return value;
+}
+}  // namespace
 
 bool Input::GetKey(KeyCode key) { return GetKeyInt(static_cast<int32_t>(key)); }
 bool Input::GetKeyDown(KeyCode key) { return GetKeyDownInt(static_cast<int32_t>(key)); }
@@ -16,61 +28,61 @@ bool Input::GetKeyUp(KeyCode key) { return GetKeyUpInt(static_cast<int32_t>(key)
 
 bool Input::GetKeyInt(int32_t key)
 {
-    return CallByName<"MoxelEngine.Input::GetKeyInt(System.Int32)", bool(int32_t)>(key);
+    return Calls::Input::GetKeyInt(key);
 }
 
 bool Input::GetKeyDownInt(int32_t key)
 {
-    return CallByName<"MoxelEngine.Input::GetKeyDownInt(System.Int32)", bool(int32_t)>(key);
+    return Calls::Input::GetKeyDownInt(key);
 }
 
 bool Input::GetKeyUpInt(int32_t key)
 {
-    return CallByName<"MoxelEngine.Input::GetKeyUpInt(System.Int32)", bool(int32_t)>(key);
+    return Calls::Input::GetKeyUpInt(key);
 }
 
-float Input::GetAxis(String* axisName)
+float Input::GetAxis(const Ref<String>& axisName)
 {
-    return CallByName<"MoxelEngine.Input::GetAxis(System.String)", float(String*)>(axisName);
+    return Calls::Input::GetAxis(axisName.Get());
 }
 
-float Input::GetAxisRaw(String* axisName)
+float Input::GetAxisRaw(const Ref<String>& axisName)
 {
-    return CallByName<"MoxelEngine.Input::GetAxisRaw(System.String)", float(String*)>(axisName);
+    return Calls::Input::GetAxisRaw(axisName.Get());
 }
 
-bool Input::GetButtonDown(String* buttonName)
+bool Input::GetButtonDown(const Ref<String>& buttonName)
 {
-    return CallByName<"MoxelEngine.Input::GetButtonDown(System.String)", bool(String*)>(buttonName);
+    return Calls::Input::GetButtonDown(buttonName.Get());
 }
 
 bool Input::GetMouseButton(int32_t button)
 {
-    return CallByName<"MoxelEngine.Input::GetMouseButton(System.Int32)", bool(int32_t)>(button);
+    return Calls::Input::GetMouseButton(button);
 }
 
 bool Input::GetMouseButtonDown(int32_t button)
 {
-    return CallByName<"MoxelEngine.Input::GetMouseButtonDown(System.Int32)", bool(int32_t)>(button);
+    return Calls::Input::GetMouseButtonDown(button);
 }
 
 bool Input::GetMouseButtonUp(int32_t button)
 {
-    return CallByName<"MoxelEngine.Input::GetMouseButtonUp(System.Int32)", bool(int32_t)>(button);
+    return Calls::Input::GetMouseButtonUp(button);
 }
 
-Vector3 Input::mousePosition() { return ValueByName<"MoxelEngine.Input::get_mousePosition()", Vector3>(); }
+Vector3 Input::mousePosition() { return ValueByCall(Calls::Input::get_mousePosition); }
 
-Vector2 Input::mouseScrollDelta() { return ValueByName<"MoxelEngine.Input::get_mouseScrollDelta()", Vector2>(); }
+Vector2 Input::mouseScrollDelta() { return ValueByCall(Calls::Input::get_mouseScrollDelta); }
 
-bool Input::mousePresent() { return CallByName<"MoxelEngine.Input::get_mousePresent()", bool()>(); }
+bool Input::mousePresent() { return Calls::Input::get_mousePresent(); }
 
-int32_t Input::touchCount() { return CallByName<"MoxelEngine.Input::get_touchCount()", int32_t()>(); }
+int32_t Input::touchCount() { return Calls::Input::get_touchCount(); }
 
 Touch Input::GetTouch(int32_t index)
 {
     Touch touch{};
-    CallByName<"MoxelEngine.Input::GetTouch(System.Int32)", void(int32_t, Touch*)>(index, &touch);
+    Calls::Input::GetTouch(index, &touch);
     return touch;
 }
 
@@ -83,22 +95,21 @@ ostrac::Array<Touch> Input::touches()
     return result;
 }
 
-Ref<String> Input::inputString() { return CallByName<"MoxelEngine.Input::get_inputString()", Ref<String>()>(); }
+Ref<String> Input::inputString() { return Calls::Input::get_inputString(); }
 
 void Input::set_imeCompositionMode(IMECompositionMode value)
 {
-    CallByName<"MoxelEngine.Input::set_imeCompositionMode(MoxelEngine.IMECompositionMode)", void(int32_t)>(
-        static_cast<int32_t>(value));
+    Calls::Input::set_imeCompositionMode(static_cast<int32_t>(value));
 }
 
 Ref<String> Input::compositionString()
 {
-    return CallByName<"MoxelEngine.Input::get_compositionString()", Ref<String>()>();
+    return Calls::Input::get_compositionString();
 }
 
 void Input::set_compositionCursorPos(Vector2 value)
 {
-    CallByName<"MoxelEngine.Input::INTERNAL_set_compositionCursorPos(MoxelEngine.Vector2&)", void(Vector2*)>(&value);
+    Calls::Input::INTERNAL_set_compositionCursorPos(&value);
 }
 }  // namespace MoxelEngine
 

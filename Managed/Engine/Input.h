@@ -24,9 +24,9 @@ public:
     static bool GetKeyUp(KeyCode key);
 
     // The strongest of the axes of that name; 0 for a name no axis has.
-    static float GetAxis(ostrac::String* axisName);
-    static float GetAxisRaw(ostrac::String* axisName);
-    static bool GetButtonDown(ostrac::String* buttonName);
+    static float GetAxis(const ostrac::Ref<ostrac::String>& axisName);
+    static float GetAxisRaw(const ostrac::Ref<ostrac::String>& axisName);
+    static bool GetButtonDown(const ostrac::Ref<ostrac::String>& buttonName);
 
     // Buttons 0 to 6; any other raises System.ArgumentException "Invalid
     // mouse button index.".

@@ -2,8 +2,8 @@
 #include "Managed/Engine/LayerMask.h"
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/LayerMaskCalls.h"
 
 namespace MoxelEngine
 {
@@ -14,15 +14,12 @@ constexpr int32_t kLayerCount = 32;
 
 ostrac::Ref<ostrac::String> LayerMask::LayerToName(int32_t layer)
 {
-    static ostrac::InternalCall<ostrac::Ref<ostrac::String>(int32_t)> call(
-        "MoxelEngine.LayerMask::LayerToName(System.Int32)");
-    return call(layer);
+    return Calls::LayerMask::LayerToName(layer);
 }
 
-int32_t LayerMask::NameToLayer(ostrac::String* layerName)
+int32_t LayerMask::NameToLayer(const ostrac::Ref<ostrac::String>& layerName)
 {
-    static ostrac::InternalCall<int32_t(ostrac::String*)> call("MoxelEngine.LayerMask::NameToLayer(System.String)");
-    return call(layerName);
+    return Calls::LayerMask::NameToLayer(layerName.Get());
 }
 
 int32_t LayerMask::GetMask(const ostrac::Array<ostrac::Ref<ostrac::String>>& layerNames)

@@ -23,7 +23,7 @@ struct LayerMask
 
     static ostrac::Ref<ostrac::String> LayerToName(int32_t layer);
     // -1 for a name that is no layer's.
-    static int32_t NameToLayer(ostrac::String* layerName);
+    static int32_t NameToLayer(const ostrac::Ref<ostrac::String>& layerName);
     // Each name's layer bit (mod 32); layer 0 adds nothing, an unknown name
     // (-1) sets bit 31. A null list raises System.NullReferenceException.
     static int32_t GetMask(const ostrac::Array<ostrac::Ref<ostrac::String>>& layerNames);

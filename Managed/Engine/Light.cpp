@@ -4,17 +4,18 @@
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/ValuePropertyCalls.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/LightCalls.h"
 
 namespace MoxelEngine
 {
 Color Light::color() const
 {
-    return GetValueByCall<"MoxelEngine.Light::INTERNAL_get_color(MoxelEngine.Color&)", Color>(this);
+    return GetValueByCall(Calls::Light::INTERNAL_get_color, this);
 }
 
 void Light::set_color(Color value)
 {
-    SetValueByCall<"MoxelEngine.Light::INTERNAL_set_color(MoxelEngine.Color&)">(this, value);
+    SetValueByCall(Calls::Light::INTERNAL_set_color, this, value);
 }
 }  // namespace MoxelEngine
 

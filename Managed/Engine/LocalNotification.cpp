@@ -4,9 +4,10 @@
 
 #include "Managed/Engine/EngineAssembly.h"
 #include "Platform/ScriptRuntime/Array.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/LocalNotificationCalls.h"
+#include "Runtime/InternalCalls/NotificationServicesCalls.h"
 
 namespace MoxelEngine::iOS
 {
@@ -14,29 +15,7 @@ int64_t LocalNotification::m_NSReferenceDateTicks = 631139040000000000;
 
 namespace
 {
-using ostrac::InternalCall;
-
 constexpr double kTicksPerSecond = 10000000.0;
-
-template <const char* kName>
-void SetText(LocalNotification* self, const ostrac::Ref<ostrac::String>& value)
-{
-    static InternalCall<void(ostrac::Object*, ostrac::String*)> call(kName);
-    call(self, value.Get());
-}
-
-// The notification crosses as a plain script object.
-using NotificationCall = InternalCall<void(ostrac::Object*)>;
-
-constexpr char kSetAlertBody[] = "MoxelEngine.iOS.LocalNotification::set_alertBody(System.String)";
-constexpr char kSetAlertAction[] = "MoxelEngine.iOS.LocalNotification::set_alertAction(System.String)";
-constexpr char kSetSoundName[] = "MoxelEngine.iOS.LocalNotification::set_soundName(System.String)";
-constexpr char kInitWrapper[] = "MoxelEngine.iOS.LocalNotification::InitWrapper()";
-constexpr char kDestroy[] = "MoxelEngine.iOS.LocalNotification::Destroy()";
-constexpr char kSchedule[] =
-    "MoxelEngine.iOS.NotificationServices::ScheduleLocalNotification(MoxelEngine.iOS.LocalNotification)";
-constexpr char kCancel[] =
-    "MoxelEngine.iOS.NotificationServices::CancelLocalNotification(MoxelEngine.iOS.LocalNotification)";
 }  // namespace
 
 ostrac::Ref<LocalNotification> LocalNotification::Create()
@@ -49,8 +28,7 @@ ostrac::Ref<LocalNotification> LocalNotification::Create()
 
 void LocalNotification::InitWrapper()
 {
-    static NotificationCall call(kInitWrapper);
-    call(this);
+    Calls::LocalNotification::InitWrapper(this);
 }
 
 void LocalNotification::set_fireDate(ostrac::DateTime value)
@@ -60,74 +38,70 @@ void LocalNotification::set_fireDate(ostrac::DateTime value)
 
 void LocalNotification::SetFireDate(double dt)
 {
-    static InternalCall<void(ostrac::Object*, double)> call(
-        "MoxelEngine.iOS.LocalNotification::SetFireDate(System.Double)");
-    call(this, dt);
+    Calls::LocalNotification::SetFireDate(this, dt);
 }
 
-void LocalNotification::set_alertBody(const ostrac::Ref<ostrac::String>& value) { SetText<kSetAlertBody>(this, value); }
-void LocalNotification::set_alertAction(const ostrac::Ref<ostrac::String>& value) { SetText<kSetAlertAction>(this, value); }
-void LocalNotification::set_soundName(const ostrac::Ref<ostrac::String>& value) { SetText<kSetSoundName>(this, value); }
+void LocalNotification::set_alertBody(const ostrac::Ref<ostrac::String>& value)
+{
+    Calls::LocalNotification::set_alertBody(this, value.Get());
+}
+
+void LocalNotification::set_alertAction(const ostrac::Ref<ostrac::String>& value)
+{
+    Calls::LocalNotification::set_alertAction(this, value.Get());
+}
+
+void LocalNotification::set_soundName(const ostrac::Ref<ostrac::String>& value)
+{
+    Calls::LocalNotification::set_soundName(this, value.Get());
+}
 
 void LocalNotification::set_applicationIconBadgeNumber(int32_t value)
 {
-    static InternalCall<void(ostrac::Object*, int32_t)> call(
-        "MoxelEngine.iOS.LocalNotification::set_applicationIconBadgeNumber(System.Int32)");
-    call(this, value);
+    Calls::LocalNotification::set_applicationIconBadgeNumber(this, value);
 }
 
 ostrac::Ref<ostrac::String> LocalNotification::defaultSoundName()
 {
-    static InternalCall<ostrac::Ref<ostrac::String>()> call(
-        "MoxelEngine.iOS.LocalNotification::get_defaultSoundName()");
-    return call();
+    return Calls::LocalNotification::get_defaultSoundName();
 }
 
 ostrac::Ref<ostrac::Object> LocalNotification::userInfo()
 {
-    static InternalCall<ostrac::Ref<ostrac::Object>(ostrac::Object*)> call(
-        "MoxelEngine.iOS.LocalNotification::get_userInfo()");
-    return call(this);
+    return Calls::LocalNotification::get_userInfo(this);
 }
 
 void LocalNotification::set_userInfo(const ostrac::Ref<ostrac::Object>& value)
 {
-    static InternalCall<void(ostrac::Object*, ostrac::Object*)> call(
-        "MoxelEngine.iOS.LocalNotification::set_userInfo(System.Collections.IDictionary)");
-    call(this, value.Get());
+    Calls::LocalNotification::set_userInfo(this, value.Get());
 }
 
 void LocalNotification::Destroy()
 {
-    static NotificationCall call(kDestroy);
-    call(this);
+    Calls::LocalNotification::Destroy(this);
 }
 
 void LocalNotification::Finalize() { Destroy(); }
 
 void NotificationServices::ScheduleLocalNotification(LocalNotification* notification)
 {
-    static NotificationCall call(kSchedule);
-    call(notification);
+    Calls::NotificationServices::ScheduleLocalNotification(notification);
 }
 
 void NotificationServices::CancelLocalNotification(LocalNotification* notification)
 {
-    static NotificationCall call(kCancel);
-    call(notification);
+    Calls::NotificationServices::CancelLocalNotification(notification);
 }
 
 void NotificationServices::CancelAllLocalNotifications()
 {
-    static InternalCall<void()> call("MoxelEngine.iOS.NotificationServices::CancelAllLocalNotifications()");
-    call();
+    Calls::NotificationServices::CancelAllLocalNotifications();
 }
 
 ostrac::Array<ostrac::Ref<LocalNotification>> NotificationServices::scheduledLocalNotifications()
 {
-    static InternalCall<ostrac::Ref<ostrac::ArrayBase>()> call(
-        "MoxelEngine.iOS.NotificationServices::get_scheduledLocalNotifications()");
-    return ostrac::Array<ostrac::Ref<LocalNotification>>::FromObject(call().Get());
+    return ostrac::Array<ostrac::Ref<LocalNotification>>::FromObject(
+        Calls::NotificationServices::get_scheduledLocalNotifications().Get());
 }
 
 struct LocalNotificationAccess

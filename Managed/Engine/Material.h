@@ -34,24 +34,24 @@ public:
     void set_mainTextureScale(Vector2 value);
 
     void SetColor(int32_t nameID, Color color);
-    void SetColor(ostrac::String* propertyName, Color color);
+    void SetColor(const ostrac::Ref<ostrac::String>& propertyName, Color color);
     // (0, 0, 0, 0) when the property is absent.
     Color GetColor(int32_t nameID) const;
-    Color GetColor(ostrac::String* propertyName) const;
+    Color GetColor(const ostrac::Ref<ostrac::String>& propertyName) const;
     // The vector's components as r, g, b, a.
-    void SetVector(ostrac::String* propertyName, Vector4 vector);
+    void SetVector(const ostrac::Ref<ostrac::String>& propertyName, Vector4 vector);
     void SetTexture(int32_t nameID, Texture* texture);
-    void SetTexture(ostrac::String* propertyName, Texture* texture);
+    void SetTexture(const ostrac::Ref<ostrac::String>& propertyName, Texture* texture);
     // Null when absent.
     ostrac::Ref<Texture> GetTexture(int32_t nameID) const;
-    ostrac::Ref<Texture> GetTexture(ostrac::String* propertyName) const;
+    ostrac::Ref<Texture> GetTexture(const ostrac::Ref<ostrac::String>& propertyName) const;
     void SetFloat(int32_t nameID, float value);
-    void SetFloat(ostrac::String* propertyName, float value);
+    void SetFloat(const ostrac::Ref<ostrac::String>& propertyName, float value);
     // The value as a float.
-    void SetInt(ostrac::String* propertyName, int32_t value);
+    void SetInt(const ostrac::Ref<ostrac::String>& propertyName, int32_t value);
     bool HasProperty(int32_t nameID) const;
-    bool HasProperty(ostrac::String* propertyName) const;
-    void SetTextureOffset(ostrac::String* propertyName, Vector2 offset);
-    void SetTextureScale(ostrac::String* propertyName, Vector2 scale);
+    bool HasProperty(const ostrac::Ref<ostrac::String>& propertyName) const;
+    void SetTextureOffset(const ostrac::Ref<ostrac::String>& propertyName, Vector2 offset);
+    void SetTextureScale(const ostrac::Ref<ostrac::String>& propertyName, Vector2 scale);
 };
 }  // namespace MoxelEngine

@@ -203,7 +203,7 @@ ostrac::Ref<ostrac::String> Matrix4x4::ToString() const
     });
 }
 
-ostrac::Ref<ostrac::String> Matrix4x4::ToString(ostrac::String* format) const
+ostrac::Ref<ostrac::String> Matrix4x4::ToString(const ostrac::Ref<ostrac::String>& format) const
 {
     return RowsToString(*this, kFormattedRowsText,
                         [format](float value) -> ostrac::Ref<ostrac::Object> { return MoxelString::FormatSingle(value, format); });

@@ -60,7 +60,7 @@ struct Matrix4x4
     int32_t GetHashCode() const;
     // Four lines of four tab-separated values with five decimals, row by row.
     ostrac::Ref<ostrac::String> ToString() const;
-    ostrac::Ref<ostrac::String> ToString(ostrac::String* format) const;
+    ostrac::Ref<ostrac::String> ToString(const ostrac::Ref<ostrac::String>& format) const;
 
     // The internal calls themselves: value arguments by address, and value
     // results through the address of a zeroed local, as the engine takes them.

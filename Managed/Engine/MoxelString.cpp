@@ -150,13 +150,13 @@ void AppendAligned(Utf8String& out, const Utf8String& text, int32_t alignment)
 }
 }  // namespace
 
-ostrac::Ref<ostrac::String> MoxelString::Format(ostrac::String* format, const Arguments& args)
+ostrac::Ref<ostrac::String> MoxelString::Format(const ostrac::Ref<ostrac::String>& format, const Arguments& args)
 {
     if (format == nullptr)
         ostrac::RaiseArgumentNull("format");
     if (!args)
         ostrac::RaiseArgumentNull("args");
-    const Utf8String text = ostrac::StringToUtf8(format);
+    const Utf8String text = ostrac::StringToUtf8(format.Get());
     Utf8String out;
     for (size_t i = 0; i < text.size();)
     {
@@ -201,9 +201,9 @@ ostrac::Ref<ostrac::String> MoxelString::NumberItems(const char* format)
     return ostrac::String::Create(numbered.c_str(), numbered.size());
 }
 
-ostrac::Ref<ostrac::String> MoxelString::FormatSingle(float value, ostrac::String* format)
+ostrac::Ref<ostrac::String> MoxelString::FormatSingle(float value, const ostrac::Ref<ostrac::String>& format)
 {
-    const Utf8String text = FloatingPointToText(value, kSingleDigits, ParsedFormat(ostrac::StringToUtf8(format)));
+    const Utf8String text = FloatingPointToText(value, kSingleDigits, ParsedFormat(ostrac::StringToUtf8(format.Get())));
     return ostrac::String::Create(text.c_str(), text.size());
 }
 }  // namespace MoxelEngine
@@ -211,6 +211,7 @@ ostrac::Ref<ostrac::String> MoxelString::FormatSingle(float value, ostrac::Strin
 MOXEL_ENGINE_CLASS(MoxelEngine::MoxelString, ostrac::Object, "MoxelString")
 {
     klass.Abstract();
-    klass.Method("Format", static_cast<ostrac::Ref<ostrac::String> (*)(ostrac::String*, const MoxelEngine::MoxelString::Arguments&)>(
+    klass.Method("Format", static_cast<ostrac::Ref<ostrac::String> (*)(const ostrac::Ref<ostrac::String>&,
+                                                                       const MoxelEngine::MoxelString::Arguments&)>(
                                &MoxelEngine::MoxelString::Format));
 }

@@ -79,7 +79,7 @@ public:
     // System.FormatException. A null argument prints as nothing; an engine
     // value type prints through its ToString(), a class through its
     // registered ToString() or else as its full name.
-    static ostrac::Ref<ostrac::String> Format(ostrac::String* format, const Arguments& args);
+    static ostrac::Ref<ostrac::String> Format(const ostrac::Ref<ostrac::String>& format, const Arguments& args);
 
     // The same with each value boxed into a new argument array, in order.
     template <class... T>
@@ -97,7 +97,7 @@ public:
     }
 
     // The float as its ToString(format) gives it ("F5", "G", empty).
-    static ostrac::Ref<ostrac::String> FormatSingle(float value, ostrac::String* format);
+    static ostrac::Ref<ostrac::String> FormatSingle(float value, const ostrac::Ref<ostrac::String>& format);
 
 private:
     // The ordered format's items given their indices: "{}" becomes "{0}", ...

@@ -1,21 +1,18 @@
-// The managed half of RectOffset: internal calls by full name.
+// The managed half of RectOffset: its internal calls.
 #include "Managed/Engine/RectOffset.h"
 
 #include "Managed/Engine/EngineAssembly.h"
 #include "Managed/Engine/GUIStyle.h"
 #include "Managed/Engine/MoxelString.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/RectOffsetCalls.h"
 
 namespace MoxelEngine
 {
 namespace
 {
-using ostrac::InternalCall;
 using ostrac::Ref;
-using Getter = InternalCall<int32_t(ostrac::Object*)>;
-using Setter = InternalCall<void(ostrac::Object*, int32_t)>;
 
 ostrac::Object* Self(const RectOffset* offset) { return const_cast<RectOffset*>(offset); }
 }  // namespace
@@ -29,8 +26,7 @@ Ref<RectOffset> RectOffset::Create()
 
 void RectOffset::Init()
 {
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.RectOffset::Init()");
-    call(this);
+    Calls::RectOffset::Init(this);
 }
 
 Ref<RectOffset> RectOffset::Create(GUIStyle* sourceStyle, void* source)
@@ -55,76 +51,63 @@ void RectOffset::Finalize()
 {
     if (m_SourceStyle)
         return;
-    static InternalCall<void(ostrac::Object*)> call("MoxelEngine.RectOffset::Cleanup()");
-    call(this);
+    Calls::RectOffset::Cleanup(this);
 }
 
 int32_t RectOffset::left() const
 {
-    static Getter call("MoxelEngine.RectOffset::get_left()");
-    return call(Self(this));
+    return Calls::RectOffset::get_left(Self(this));
 }
 
 void RectOffset::set_left(int32_t value)
 {
-    static Setter call("MoxelEngine.RectOffset::set_left(System.Int32)");
-    call(this, value);
+    Calls::RectOffset::set_left(this, value);
 }
 
 int32_t RectOffset::right() const
 {
-    static Getter call("MoxelEngine.RectOffset::get_right()");
-    return call(Self(this));
+    return Calls::RectOffset::get_right(Self(this));
 }
 
 void RectOffset::set_right(int32_t value)
 {
-    static Setter call("MoxelEngine.RectOffset::set_right(System.Int32)");
-    call(this, value);
+    Calls::RectOffset::set_right(this, value);
 }
 
 int32_t RectOffset::top() const
 {
-    static Getter call("MoxelEngine.RectOffset::get_top()");
-    return call(Self(this));
+    return Calls::RectOffset::get_top(Self(this));
 }
 
 void RectOffset::set_top(int32_t value)
 {
-    static Setter call("MoxelEngine.RectOffset::set_top(System.Int32)");
-    call(this, value);
+    Calls::RectOffset::set_top(this, value);
 }
 
 int32_t RectOffset::bottom() const
 {
-    static Getter call("MoxelEngine.RectOffset::get_bottom()");
-    return call(Self(this));
+    return Calls::RectOffset::get_bottom(Self(this));
 }
 
 void RectOffset::set_bottom(int32_t value)
 {
-    static Setter call("MoxelEngine.RectOffset::set_bottom(System.Int32)");
-    call(this, value);
+    Calls::RectOffset::set_bottom(this, value);
 }
 
 int32_t RectOffset::horizontal() const
 {
-    static Getter call("MoxelEngine.RectOffset::get_horizontal()");
-    return call(Self(this));
+    return Calls::RectOffset::get_horizontal(Self(this));
 }
 
 int32_t RectOffset::vertical() const
 {
-    static Getter call("MoxelEngine.RectOffset::get_vertical()");
-    return call(Self(this));
+    return Calls::RectOffset::get_vertical(Self(this));
 }
 
 Rect RectOffset::Remove(Rect rect) const
 {
-    static InternalCall<void(ostrac::Object*, Rect*, Rect*)> call(
-        "MoxelEngine.RectOffset::INTERNAL_CALL_Remove(MoxelEngine.RectOffset,MoxelEngine.Rect&,MoxelEngine.Rect&)");
     Rect result(0.0f, 0.0f, 0.0f, 0.0f);
-    call(Self(this), &rect, &result);
+    Calls::RectOffset::INTERNAL_CALL_Remove(Self(this), &rect, &result);
     return result;
 }
 

@@ -5,11 +5,14 @@
 
 namespace MoxelEngine
 {
-ostrac::Ref<Object> Resources::Load(ostrac::String* path) { return Load(path, ostrac::TypeOf<Object>()); }
-
-ostrac::Ref<Object> Resources::Load(ostrac::String* path, ostrac::Object* systemTypeInstance)
+ostrac::Ref<Object> Resources::Load(const ostrac::Ref<ostrac::String>& path)
 {
-    return ostrac::CastTo<Object>(Calls::Resources::Load(path, systemTypeInstance));
+    return Load(path, ostrac::TypeOf<Object>());
+}
+
+ostrac::Ref<Object> Resources::Load(const ostrac::Ref<ostrac::String>& path, ostrac::Object* systemTypeInstance)
+{
+    return ostrac::CastTo<Object>(Calls::Resources::Load(path.Get(), systemTypeInstance));
 }
 
 ostrac::Ref<ostrac::ArrayBase> Resources::FindObjectsOfTypeAll(ostrac::Object* type)

@@ -12,11 +12,11 @@ class Resources
 public:
     // The first asset stored under the path (letter case ignored) that is
     // an Object; null when there is none.
-    static ostrac::Ref<Object> Load(ostrac::String* path);
+    static ostrac::Ref<Object> Load(const ostrac::Ref<ostrac::String>& path);
     // The first that is of the type or derives from it, or, stored as a game
     // object, its first component of the type; null when none. A null type
     // raises the null-reference exception.
-    static ostrac::Ref<Object> Load(ostrac::String* path, ostrac::Object* systemTypeInstance);
+    static ostrac::Ref<Object> Load(const ostrac::Ref<ostrac::String>& path, ostrac::Object* systemTypeInstance);
     // Every engine object of the type, loaded assets included.
     static ostrac::Ref<ostrac::ArrayBase> FindObjectsOfTypeAll(ostrac::Object* type);
 };

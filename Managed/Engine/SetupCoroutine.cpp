@@ -102,20 +102,23 @@ ostrac::Ref<ostrac::Object> InvokeByName(ostrac::Class* klass, ostrac::Object* t
 }
 }  // namespace
 
-ostrac::Ref<ostrac::Object> SetupCoroutine::InvokeMember(ostrac::Object* target, ostrac::String* name,
+ostrac::Ref<ostrac::Object> SetupCoroutine::InvokeMember(ostrac::Object* target,
+                                                         const ostrac::Ref<ostrac::String>& name,
                                                          ostrac::Object* argument)
 {
     if (target == nullptr)
         ostrac::Raise<ostrac::NullReferenceException>();
-    return InvokeByName(target->GetClass(), target, name, argument, ostrac::kMethodSearchInstanceOnly);
+    return InvokeByName(target->GetClass(), target, name.Get(), argument, ostrac::kMethodSearchInstanceOnly);
 }
 
-ostrac::Ref<ostrac::Object> SetupCoroutine::InvokeStatic(ostrac::TypeObject* klass, ostrac::String* name,
+ostrac::Ref<ostrac::Object> SetupCoroutine::InvokeStatic(ostrac::TypeObject* klass,
+                                                         const ostrac::Ref<ostrac::String>& name,
                                                          ostrac::Object* argument)
 {
     if (klass == nullptr)
         ostrac::Raise<ostrac::NullReferenceException>();
-    return InvokeByName(ostrac::ClassFromTypeObject(klass), nullptr, name, argument, ostrac::kMethodSearchStaticOnly);
+    return InvokeByName(ostrac::ClassFromTypeObject(klass), nullptr, name.Get(), argument,
+                        ostrac::kMethodSearchStaticOnly);
 }
 }  // namespace MoxelEngine
 

@@ -20,10 +20,10 @@ public:
     // registered can be found. The argument passes as it is when the
     // parameter accepts it; numbers widen (int to long, float or double,
     // float to double). No such method raises MissingMethodException.
-    static ostrac::Ref<ostrac::Object> InvokeMember(ostrac::Object* target, ostrac::String* name,
+    static ostrac::Ref<ostrac::Object> InvokeMember(ostrac::Object* target, const ostrac::Ref<ostrac::String>& name,
                                                     ostrac::Object* argument);
     // The same for the class's static methods.
-    static ostrac::Ref<ostrac::Object> InvokeStatic(ostrac::TypeObject* klass, ostrac::String* name,
+    static ostrac::Ref<ostrac::Object> InvokeStatic(ostrac::TypeObject* klass, const ostrac::Ref<ostrac::String>& name,
                                                     ostrac::Object* argument);
 };
 }  // namespace MoxelEngine

@@ -2,22 +2,19 @@
 #include "Managed/Engine/Shader.h"
 
 #include "Managed/Engine/EngineAssembly.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/Registration.h"
+#include "Runtime/InternalCalls/ShaderCalls.h"
 
 namespace MoxelEngine
 {
-ostrac::Ref<Shader> Shader::Find(ostrac::String* name)
+ostrac::Ref<Shader> Shader::Find(const ostrac::Ref<ostrac::String>& name)
 {
-    static ostrac::InternalCall<ostrac::Ref<ostrac::Object>(ostrac::String*)> call(
-        "MoxelEngine.Shader::Find(System.String)");
-    return ostrac::CastTo<Shader>(call(name));
+    return ostrac::CastTo<Shader>(Calls::Shader::Find(name.Get()));
 }
 
-int32_t Shader::PropertyToID(ostrac::String* name)
+int32_t Shader::PropertyToID(const ostrac::Ref<ostrac::String>& name)
 {
-    static ostrac::InternalCall<int32_t(ostrac::String*)> call("MoxelEngine.Shader::PropertyToID(System.String)");
-    return call(name);
+    return Calls::Shader::PropertyToID(name.Get());
 }
 }  // namespace MoxelEngine
 

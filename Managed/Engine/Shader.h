@@ -12,8 +12,8 @@ class Shader : public Object
 {
 public:
     // Null when no shader has the name.
-    static ostrac::Ref<Shader> Find(ostrac::String* name);
+    static ostrac::Ref<Shader> Find(const ostrac::Ref<ostrac::String>& name);
     // The same name always gives the same ID.
-    static int32_t PropertyToID(ostrac::String* name);
+    static int32_t PropertyToID(const ostrac::Ref<ostrac::String>& name);
 };
 }  // namespace MoxelEngine

@@ -116,7 +116,7 @@ bool PostprocessLine(std::string_view line, const Text& folder, Text& out)
 }
 }  // namespace
 
-void StackTraceUtility::SetProjectFolder(ostrac::String* folder) { projectFolder = folder; }
+void StackTraceUtility::SetProjectFolder(const ostrac::Ref<ostrac::String>& folder) { projectFolder = folder; }
 
 ostrac::Ref<ostrac::String> StackTraceUtility::ExtractStackTrace()
 {
@@ -153,11 +153,11 @@ ostrac::Ref<ostrac::String> StackTraceUtility::ExtractFormattedStackTrace(ostrac
     return ToString(text);
 }
 
-bool StackTraceUtility::IsSystemStacktraceType(ostrac::String* name)
+bool StackTraceUtility::IsSystemStacktraceType(const ostrac::Ref<ostrac::String>& name)
 {
     if (name == nullptr)
         ostrac::Raise<ostrac::NullReferenceException>();
-    return IsSystemText(ostrac::StringToUtf8(name));
+    return IsSystemText(ostrac::StringToUtf8(name.Get()));
 }
 
 ostrac::Ref<ostrac::String> StackTraceUtility::ExtractStringFromException(ostrac::Object* exception)
@@ -206,12 +206,12 @@ void StackTraceUtility::ExtractStringFromExceptionInternal(ostrac::Object* excep
     stackTrace = ToString(builder);
 }
 
-ostrac::Ref<ostrac::String> StackTraceUtility::PostprocessStacktrace(ostrac::String* oldString,
+ostrac::Ref<ostrac::String> StackTraceUtility::PostprocessStacktrace(const ostrac::Ref<ostrac::String>& oldString,
                                                                     bool stripEngineInternalInformation)
 {
     if (oldString == nullptr)
         return ostrac::String::Create("");
-    const Text text = ostrac::StringToUtf8(oldString);
+    const Text text = ostrac::StringToUtf8(oldString.Get());
     const Text folder = ProjectFolder();
     // The lines, trimmed, as views into `text`.
     ostrac::MetadataVector<std::string_view> lines;

@@ -99,12 +99,12 @@ bool TextEditor::DeleteSelection()
     return true;
 }
 
-void TextEditor::ReplaceSelection(String* replace)
+void TextEditor::ReplaceSelection(const Ref<String>& replace)
 {
     DeleteSelection();
     if (replace == nullptr)
         ostrac::Raise<ostrac::NullReferenceException>();
-    const std::u16string_view inserted = UnitsOf(replace);
+    const std::u16string_view inserted = UnitsOf(replace.Get());
     content->set_text(Spliced(Text().Get(), pos, pos, inserted).Get());
     pos += static_cast<int32_t>(inserted.size());
     selectPos = pos;

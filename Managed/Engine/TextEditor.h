@@ -31,7 +31,7 @@ public:
     // False when nothing was selected.
     bool DeleteSelection();
     // A null text raises after the selection was deleted.
-    void ReplaceSelection(ostrac::String* replace);
+    void ReplaceSelection(const ostrac::Ref<ostrac::String>& replace);
     // Refused for an empty selection and in a password field.
     void Copy();
     // A single-line field gets blanks for the clipboard's line breaks.

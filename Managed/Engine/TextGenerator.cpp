@@ -72,11 +72,11 @@ void TextGenerator::Finalize()
     m_Ptr = nullptr;
 }
 
-bool TextGenerator::Populate(ostrac::String* str, const TextGenerationSettings& settings)
+bool TextGenerator::Populate(const ostrac::Ref<ostrac::String>& str, const TextGenerationSettings& settings)
 {
-    if (m_HasGenerated && SameString(str, m_LastString.Get()) && settings.Equals(m_LastSettings))
+    if (m_HasGenerated && SameString(str.Get(), m_LastString.Get()) && settings.Equals(m_LastSettings))
         return m_LastValid;
-    return PopulateAlways(str, settings);
+    return PopulateAlways(str.Get(), settings);
 }
 
 bool TextGenerator::PopulateAlways(ostrac::String* str, const TextGenerationSettings& settings)
@@ -127,7 +127,7 @@ bool TextGenerator::Populate_Internal_cpp(ostrac::String* str, const TextGenerat
         settings.pivot.x, settings.pivot.y, settings.generateOutOfBounds);
 }
 
-float TextGenerator::GetPreferredWidth(ostrac::String* str, TextGenerationSettings settings)
+float TextGenerator::GetPreferredWidth(const ostrac::Ref<ostrac::String>& str, TextGenerationSettings settings)
 {
     settings.updateBounds = true;
     settings.horizontalOverflow = HorizontalWrapMode::Overflow;
@@ -136,7 +136,7 @@ float TextGenerator::GetPreferredWidth(ostrac::String* str, TextGenerationSettin
     return rectExtents().m_Width;
 }
 
-float TextGenerator::GetPreferredHeight(ostrac::String* str, TextGenerationSettings settings)
+float TextGenerator::GetPreferredHeight(const ostrac::Ref<ostrac::String>& str, TextGenerationSettings settings)
 {
     settings.updateBounds = true;
     settings.verticalOverflow = VerticalWrapMode::Overflow;

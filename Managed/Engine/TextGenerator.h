@@ -34,9 +34,9 @@ public:
 
     // The last result when the string and settings equal the last ones,
     // else a new layout. True when the layout succeeded.
-    bool Populate(ostrac::String* str, const TextGenerationSettings& settings);
-    float GetPreferredWidth(ostrac::String* str, TextGenerationSettings settings);
-    float GetPreferredHeight(ostrac::String* str, TextGenerationSettings settings);
+    bool Populate(const ostrac::Ref<ostrac::String>& str, const TextGenerationSettings& settings);
+    float GetPreferredWidth(const ostrac::Ref<ostrac::String>& str, TextGenerationSettings settings);
+    float GetPreferredHeight(const ostrac::Ref<ostrac::String>& str, TextGenerationSettings settings);
 
     // The same list objects every time, filled for the current layout.
     ostrac::Ref<ostrac::List<UIVertex>> verts();

@@ -7,7 +7,7 @@
 
 namespace MoxelEngine
 {
-void TextMesh::set_text(ostrac::String* value) { Calls::TextMesh::set_text(this, value); }
+void TextMesh::set_text(const ostrac::Ref<ostrac::String>& value) { Calls::TextMesh::set_text(this, value.Get()); }
 }  // namespace MoxelEngine
 
 MOXEL_ENGINE_CLASS(MoxelEngine::TextMesh, MoxelEngine::Component, "TextMesh") {}

@@ -8,6 +8,6 @@ namespace MoxelEngine
 class TextMesh : public Component
 {
 public:
-    void set_text(ostrac::String* value);
+    void set_text(const ostrac::Ref<ostrac::String>& value);
 };
 }  // namespace MoxelEngine

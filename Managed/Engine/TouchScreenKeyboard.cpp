@@ -21,26 +21,26 @@ ostrac::Object* Self(const TouchScreenKeyboard* keyboard) { return const_cast<To
 constexpr int32_t kKeyboardPlatforms[] = {8, 11, 21, 22, 23, 26};
 }  // namespace
 
-Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyboardType keyboardType)
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(const Ref<String>& text, TouchScreenKeyboardType keyboardType)
 {
     return Open(text, keyboardType, true, false, false, false, String::Create("").Get());
 }
 
-Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyboardType keyboardType,
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(const Ref<String>& text, TouchScreenKeyboardType keyboardType,
                                                    bool autocorrection, bool multiline)
 {
     return Open(text, keyboardType, autocorrection, multiline, false, false, String::Create("").Get());
 }
 
-Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyboardType keyboardType,
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(const Ref<String>& text, TouchScreenKeyboardType keyboardType,
                                                    bool autocorrection, bool multiline, bool secure)
 {
     return Open(text, keyboardType, autocorrection, multiline, secure, false, String::Create("").Get());
 }
 
-Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyboardType keyboardType,
+Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(const Ref<String>& text, TouchScreenKeyboardType keyboardType,
                                                    bool autocorrection, bool multiline, bool secure, bool alert,
-                                                   String* textPlaceholder)
+                                                   const Ref<String>& textPlaceholder)
 {
     Ref<TouchScreenKeyboard> keyboard = ostrac::New<TouchScreenKeyboard>();
     TouchScreenKeyboard_InternalConstructorHelperArguments arguments;
@@ -49,8 +49,8 @@ Ref<TouchScreenKeyboard> TouchScreenKeyboard::Open(String* text, TouchScreenKeyb
     arguments.multiline = multiline ? 1u : 0u;
     arguments.secure = secure ? 1u : 0u;
     arguments.alert = alert ? 1u : 0u;
-    Calls::TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper(keyboard.Get(), &arguments, text,
-                                                                              textPlaceholder);
+    Calls::TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper(keyboard.Get(), &arguments, text.Get(),
+                                                                              textPlaceholder.Get());
     return keyboard;
 }
 
@@ -58,7 +58,7 @@ void TouchScreenKeyboard::Destroy() { Calls::TouchScreenKeyboard::Destroy(this);
 
 Ref<String> TouchScreenKeyboard::text() const { return Calls::TouchScreenKeyboard::get_text(Self(this)); }
 
-void TouchScreenKeyboard::set_text(String* value) { Calls::TouchScreenKeyboard::set_text(this, value); }
+void TouchScreenKeyboard::set_text(const Ref<String>& value) { Calls::TouchScreenKeyboard::set_text(this, value.Get()); }
 
 void TouchScreenKeyboard::set_hideInput(bool value) { Calls::TouchScreenKeyboard::set_hideInput(value); }
 

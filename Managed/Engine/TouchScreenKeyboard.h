@@ -35,20 +35,24 @@ class TouchScreenKeyboard : public ostrac::Object
 {
 public:
     // Every Open makes a new keyboard and shows it.
-    static ostrac::Ref<TouchScreenKeyboard> Open(ostrac::String* text, TouchScreenKeyboardType keyboardType);
-    static ostrac::Ref<TouchScreenKeyboard> Open(ostrac::String* text, TouchScreenKeyboardType keyboardType,
+    static ostrac::Ref<TouchScreenKeyboard> Open(const ostrac::Ref<ostrac::String>& text,
+                                                 TouchScreenKeyboardType keyboardType);
+    static ostrac::Ref<TouchScreenKeyboard> Open(const ostrac::Ref<ostrac::String>& text,
+                                                 TouchScreenKeyboardType keyboardType,
                                                  bool autocorrection, bool multiline);
-    static ostrac::Ref<TouchScreenKeyboard> Open(ostrac::String* text, TouchScreenKeyboardType keyboardType,
+    static ostrac::Ref<TouchScreenKeyboard> Open(const ostrac::Ref<ostrac::String>& text,
+                                                 TouchScreenKeyboardType keyboardType,
                                                  bool autocorrection, bool multiline, bool secure);
-    static ostrac::Ref<TouchScreenKeyboard> Open(ostrac::String* text, TouchScreenKeyboardType keyboardType,
+    static ostrac::Ref<TouchScreenKeyboard> Open(const ostrac::Ref<ostrac::String>& text,
+                                                 TouchScreenKeyboardType keyboardType,
                                                  bool autocorrection, bool multiline, bool secure, bool alert,
-                                                 ostrac::String* textPlaceholder);
+                                                 const ostrac::Ref<ostrac::String>& textPlaceholder);
 
     void Destroy();
     void Finalize() { Destroy(); }
 
     ostrac::Ref<ostrac::String> text() const;
-    void set_text(ostrac::String* value);
+    void set_text(const ostrac::Ref<ostrac::String>& value);
     static void set_hideInput(bool value);
     bool active() const;
     void set_active(bool value);

@@ -186,9 +186,9 @@ void Transform::SetAsFirstSibling()
     Calls::Transform::SetAsFirstSibling(this);
 }
 
-Ref<Transform> Transform::Find(ostrac::String* name) const
+Ref<Transform> Transform::Find(const ostrac::Ref<ostrac::String>& name) const
 {
-    return ostrac::CastTo<Transform>(Calls::Transform::Find(Receiver(this), name));
+    return ostrac::CastTo<Transform>(Calls::Transform::Find(Receiver(this), name.Get()));
 }
 
 Ref<Transform::Enumerator> Transform::GetEnumerator()

@@ -91,8 +91,8 @@ public:
     // The transform at the "/"-separated path below this one: "" is this
     // transform, ".." its parent, a leading "/" searches the active game
     // objects; inactive children count. Null when nothing matches.
-    ostrac::Ref<Transform> Find(ostrac::String* name) const;
-    ostrac::Ref<Transform> FindChild(ostrac::String* name) const { return Find(name); }
+    ostrac::Ref<Transform> Find(const ostrac::Ref<ostrac::String>& name) const;
+    ostrac::Ref<Transform> FindChild(const ostrac::Ref<ostrac::String>& name) const { return Find(name); }
 
     ostrac::Ref<Enumerator> GetEnumerator();
 };

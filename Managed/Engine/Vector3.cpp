@@ -81,7 +81,7 @@ int32_t Vector3::GetHashCode() const { return CombineHashes(FloatHash(x), FloatH
 
 ostrac::Ref<ostrac::String> Vector3::ToString() const { return MoxelString::Format("({0:F1}, {1:F1}, {2:F1})", x, y, z); }
 
-ostrac::Ref<ostrac::String> Vector3::ToString(ostrac::String* format) const
+ostrac::Ref<ostrac::String> Vector3::ToString(const ostrac::Ref<ostrac::String>& format) const
 {
     return MoxelString::Format("({0}, {1}, {2})", MoxelString::FormatSingle(x, format),
                                MoxelString::FormatSingle(y, format), MoxelString::FormatSingle(z, format));

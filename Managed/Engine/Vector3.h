@@ -56,7 +56,7 @@ struct Vector3
     // "(1.0, 2.0, 3.0)"
     ostrac::Ref<ostrac::String> ToString() const;
     // Each component through the float's ToString(format).
-    ostrac::Ref<ostrac::String> ToString(ostrac::String* format) const;
+    ostrac::Ref<ostrac::String> ToString(const ostrac::Ref<ostrac::String>& format) const;
 };
 
 inline Vector3 operator+(const Vector3& a, const Vector3& b) { return Vector3(a.x + b.x, a.y + b.y, a.z + b.z); }

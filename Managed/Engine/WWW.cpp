@@ -34,14 +34,14 @@ Ref<String> Text(std::string_view utf8) { return String::Create(utf8.data(), utf
 void ThrowMoxelException(const char* message) { ostrac::Throw(MoxelException::Create(message)); }
 }  // namespace
 
-Ref<WWW> WWW::Create(String* url)
+Ref<WWW> WWW::Create(const Ref<String>& url)
 {
     Ref<WWW> request = ostrac::New<WWW>();
     request->InitWWW(url, nullptr, nullptr);
     return request;
 }
 
-Ref<WWW> WWW::Create(String* url, WWWForm* form)
+Ref<WWW> WWW::Create(const Ref<String>& url, WWWForm* form)
 {
     if (form == nullptr)
         ostrac::Raise<ostrac::NullReferenceException>("Object reference not set to an instance of an object");
@@ -51,16 +51,16 @@ Ref<WWW> WWW::Create(String* url, WWWForm* form)
     return request;
 }
 
-Ref<WWW> WWW::Create(String* url, const Array<uint8_t>& postData, ostrac::StringDictionary* headers)
+Ref<WWW> WWW::Create(const Ref<String>& url, const Array<uint8_t>& postData, ostrac::StringDictionary* headers)
 {
     Ref<WWW> request = ostrac::New<WWW>();
     request->InitWWW(url, postData, FlattenedHeadersFrom(headers));
     return request;
 }
 
-void WWW::InitWWW(String* url, const Array<uint8_t>& postData, const Array<Ref<String>>& iHeaders)
+void WWW::InitWWW(const Ref<String>& url, const Array<uint8_t>& postData, const Array<Ref<String>>& iHeaders)
 {
-    Calls::WWW::InitWWW(this, url, postData.GetObject(), iHeaders.GetObject());
+    Calls::WWW::InitWWW(this, url.Get(), postData.GetObject(), iHeaders.GetObject());
 }
 
 Array<Ref<String>> WWW::FlattenedHeadersFrom(const ostrac::StringDictionary* headers)
@@ -85,9 +85,9 @@ void WWW::Finalize() { DestroyWWW(false); }
 
 void WWW::DestroyWWW(bool cancel) { Calls::WWW::DestroyWWW(this, cancel); }
 
-Ref<String> WWW::EscapeURL(String* s) { return EscapeURL(s, ostrac::Encoding::UTF8().Get()); }
+Ref<String> WWW::EscapeURL(const Ref<String>& s) { return EscapeURL(s, ostrac::Encoding::UTF8().Get()); }
 
-Ref<String> WWW::EscapeURL(String* s, ostrac::Encoding* e)
+Ref<String> WWW::EscapeURL(const Ref<String>& s, ostrac::Encoding* e)
 {
     if (s == nullptr)
         return nullptr;
@@ -107,12 +107,12 @@ Ref<ostrac::StringDictionary> WWW::responseHeaders()
 
 Ref<String> WWW::responseHeadersString() { return Calls::WWW::get_responseHeadersString(this); }
 
-Ref<ostrac::StringDictionary> WWW::ParseHTTPHeaderString(String* input)
+Ref<ostrac::StringDictionary> WWW::ParseHTTPHeaderString(const Ref<String>& input)
 {
     if (input == nullptr)
         ostrac::Raise<ostrac::ArgumentException>("input was null to ParseHTTPHeaderString");
     Ref<ostrac::StringDictionary> result = ostrac::StringDictionary::Create();
-    for (const auto& [key, value] : ParseHTTPHeaderLines(Utf8(input)))
+    for (const auto& [key, value] : ParseHTTPHeaderLines(Utf8(input.Get())))
         result->set_Item(Text(key), Text(value));
     return result;
 }

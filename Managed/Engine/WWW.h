@@ -23,29 +23,29 @@ class WWW : public ostrac::Object
 {
 public:
     // A GET.
-    static ostrac::Ref<WWW> Create(ostrac::String* url);
+    static ostrac::Ref<WWW> Create(const ostrac::Ref<ostrac::String>& url);
     // A POST of the form's body with its headers; a null form raises the
     // null-reference exception before anything is sent.
-    static ostrac::Ref<WWW> Create(ostrac::String* url, WWWForm* form);
+    static ostrac::Ref<WWW> Create(const ostrac::Ref<ostrac::String>& url, WWWForm* form);
     // A POST of the bytes (a GET for null) with the headers.
-    static ostrac::Ref<WWW> Create(ostrac::String* url, const ostrac::Array<uint8_t>& postData,
+    static ostrac::Ref<WWW> Create(const ostrac::Ref<ostrac::String>& url, const ostrac::Array<uint8_t>& postData,
                                    ostrac::StringDictionary* headers);
 
-    void InitWWW(ostrac::String* url, const ostrac::Array<uint8_t>& postData,
+    void InitWWW(const ostrac::Ref<ostrac::String>& url, const ostrac::Array<uint8_t>& postData,
                  const ostrac::Array<ostrac::Ref<ostrac::String>>& iHeaders);
     // Key, value, key, value ... in the dictionary's order; null for null.
     static ostrac::Array<ostrac::Ref<ostrac::String>> FlattenedHeadersFrom(const ostrac::StringDictionary* headers);
     void Dispose();
     void DestroyWWW(bool cancel);
 
-    static ostrac::Ref<ostrac::String> EscapeURL(ostrac::String* s);
-    static ostrac::Ref<ostrac::String> EscapeURL(ostrac::String* s, ostrac::Encoding* e);
+    static ostrac::Ref<ostrac::String> EscapeURL(const ostrac::Ref<ostrac::String>& s);
+    static ostrac::Ref<ostrac::String> EscapeURL(const ostrac::Ref<ostrac::String>& s, ostrac::Encoding* e);
 
     // Upper-case names, and "STATUS" for the status line. Before the
     // request is done raises "WWW is not finished downloading yet".
     ostrac::Ref<ostrac::StringDictionary> responseHeaders();
     ostrac::Ref<ostrac::String> responseHeadersString();
-    static ostrac::Ref<ostrac::StringDictionary> ParseHTTPHeaderString(ostrac::String* input);
+    static ostrac::Ref<ostrac::StringDictionary> ParseHTTPHeaderString(const ostrac::Ref<ostrac::String>& input);
     // Before the request is done raises "WWW is not ready downloading yet".
     ostrac::Ref<ostrac::String> text();
     ostrac::Array<uint8_t> bytes();

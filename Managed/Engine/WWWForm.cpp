@@ -56,20 +56,23 @@ void WWWForm::Construct()
         boundary[i] = BoundaryCharacter();
 }
 
-void WWWForm::AddField(String* fieldName, String* value) { AddField(fieldName, value, ostrac::Encoding::UTF8().Get()); }
+void WWWForm::AddField(const Ref<String>& fieldName, const Ref<String>& value)
+{
+    AddField(fieldName, value, ostrac::Encoding::UTF8().Get());
+}
 
-void WWWForm::AddField(String* fieldName, String* value, ostrac::Encoding* e)
+void WWWForm::AddField(const Ref<String>& fieldName, const Ref<String>& value, ostrac::Encoding* e)
 {
     if (e == nullptr)
         ostrac::Raise<ostrac::NullReferenceException>("Object reference not set to an instance of an object");
     fieldNames->Add(Ref<String>(fieldName));
     fileNames->Add(nullptr);
-    formData->Add(e->GetBytes(value));
+    formData->Add(e->GetBytes(value.Get()));
     const std::string webName = e->get_WebName()->ToUtf8().c_str();
     types->Add(String::Create(("text/plain; charset=\"" + webName + "\"").c_str()));
 }
 
-void WWWForm::AddField(String* fieldName, int32_t i)
+void WWWForm::AddField(const Ref<String>& fieldName, int32_t i)
 {
     AddField(fieldName, String::Create(std::to_string(i).c_str()).Get());
 }

@@ -21,10 +21,11 @@ public:
     static ostrac::Ref<WWWForm> Create();
 
     // The value as UTF-8.
-    void AddField(ostrac::String* fieldName, ostrac::String* value);
-    void AddField(ostrac::String* fieldName, ostrac::String* value, ostrac::Encoding* e);
+    void AddField(const ostrac::Ref<ostrac::String>& fieldName, const ostrac::Ref<ostrac::String>& value);
+    void AddField(const ostrac::Ref<ostrac::String>& fieldName, const ostrac::Ref<ostrac::String>& value,
+                  ostrac::Encoding* e);
     // The decimal text of i, as UTF-8.
-    void AddField(ostrac::String* fieldName, int32_t i);
+    void AddField(const ostrac::Ref<ostrac::String>& fieldName, int32_t i);
     // One entry: "Content-Type" = "application/x-www-form-urlencoded".
     ostrac::Ref<ostrac::StringDictionary> headers() const;
     // name=value pairs joined by '&', both URL-encoded, the name as UTF-8.

@@ -61,15 +61,17 @@ ostrac::Array<uint8_t> WWWTranscoder::URLEncode(const ostrac::Array<uint8_t>& to
     return Encode(toEncode, urlEscapeChar, urlSpace, TableArray(urlForbidden), false);
 }
 
-ostrac::Ref<ostrac::String> WWWTranscoder::URLEncode(const ostrac::String* toEncode, const ostrac::Encoding* e)
+ostrac::Ref<ostrac::String> WWWTranscoder::URLEncode(const ostrac::Ref<ostrac::String>& toEncode,
+                                                     const ostrac::Encoding* e)
 {
-    return AsciiString(URLEncode(RequireEncoding(e).GetBytes(toEncode)));
+    return AsciiString(URLEncode(RequireEncoding(e).GetBytes(toEncode.Get())));
 }
 
-ostrac::Ref<ostrac::String> WWWTranscoder::QPEncode(const ostrac::String* toEncode, const ostrac::Encoding* e)
+ostrac::Ref<ostrac::String> WWWTranscoder::QPEncode(const ostrac::Ref<ostrac::String>& toEncode,
+                                                    const ostrac::Encoding* e)
 {
     return AsciiString(
-        Encode(RequireEncoding(e).GetBytes(toEncode), qpEscapeChar, qpSpace, TableArray(qpForbidden), true));
+        Encode(RequireEncoding(e).GetBytes(toEncode.Get()), qpEscapeChar, qpSpace, TableArray(qpForbidden), true));
 }
 
 ostrac::Array<uint8_t> WWWTranscoder::Byte2Hex(uint8_t b, const ostrac::Array<uint8_t>& hexChars)
@@ -96,9 +98,9 @@ bool WWWTranscoder::SevenBitClean(const ostrac::Array<uint8_t>& input)
     return true;
 }
 
-bool WWWTranscoder::SevenBitClean(const ostrac::String* s, const ostrac::Encoding* e)
+bool WWWTranscoder::SevenBitClean(const ostrac::Ref<ostrac::String>& s, const ostrac::Encoding* e)
 {
-    return SevenBitClean(RequireEncoding(e).GetBytes(s));
+    return SevenBitClean(RequireEncoding(e).GetBytes(s.Get()));
 }
 }  // namespace MoxelEngine
 

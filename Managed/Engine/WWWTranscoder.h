@@ -32,14 +32,15 @@ public:
     static ostrac::Array<uint8_t> Encode(const ostrac::Array<uint8_t>& input, uint8_t escapeChar, uint8_t space,
                                          const ostrac::Array<uint8_t>& forbidden, bool uppercase);
     static ostrac::Array<uint8_t> URLEncode(const ostrac::Array<uint8_t>& toEncode);
-    static ostrac::Ref<ostrac::String> URLEncode(const ostrac::String* toEncode, const ostrac::Encoding* e);
-    static ostrac::Ref<ostrac::String> QPEncode(const ostrac::String* toEncode, const ostrac::Encoding* e);
+    static ostrac::Ref<ostrac::String> URLEncode(const ostrac::Ref<ostrac::String>& toEncode,
+                                                 const ostrac::Encoding* e);
+    static ostrac::Ref<ostrac::String> QPEncode(const ostrac::Ref<ostrac::String>& toEncode, const ostrac::Encoding* e);
     // hexChars[b / 16], hexChars[b % 16]; a table shorter than 16 raises
     // System.IndexOutOfRangeException.
     static ostrac::Array<uint8_t> Byte2Hex(uint8_t b, const ostrac::Array<uint8_t>& hexChars);
     static bool ByteArrayContains(const ostrac::Array<uint8_t>& array, uint8_t b);
     // Whether every byte lies in 0x20..0x7E.
     static bool SevenBitClean(const ostrac::Array<uint8_t>& input);
-    static bool SevenBitClean(const ostrac::String* s, const ostrac::Encoding* e);
+    static bool SevenBitClean(const ostrac::Ref<ostrac::String>& s, const ostrac::Encoding* e);
 };
 }  // namespace MoxelEngine

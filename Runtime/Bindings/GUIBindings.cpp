@@ -4,6 +4,7 @@
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/GUIContentConversion.h"
+#include "Runtime/InternalCalls/GUICalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIControls.h"
@@ -72,10 +73,10 @@ void GUI_INTERNAL_CALL_DoModalWindow(int32_t id, MoxelEngine::Rect* clientRect, 
 
 void RegisterGUIBindings()
 {
-    RegisterBinding("MoxelEngine.GUI::set_changed", &GUI_set_changed);
-    RegisterBinding("MoxelEngine.GUI::set_enabled", &GUI_set_enabled);
-    RegisterBinding("MoxelEngine.GUI::set_depth", &GUI_set_depth);
-    RegisterBinding("MoxelEngine.GUI::INTERNAL_CALL_DoLabel", &GUI_INTERNAL_CALL_DoLabel);
-    RegisterBinding("MoxelEngine.GUI::INTERNAL_CALL_DoButton", &GUI_INTERNAL_CALL_DoButton);
-    RegisterBinding("MoxelEngine.GUI::INTERNAL_CALL_DoModalWindow", &GUI_INTERNAL_CALL_DoModalWindow);
+    RegisterBinding(Calls::GUI::set_changed, &GUI_set_changed);
+    RegisterBinding(Calls::GUI::set_enabled, &GUI_set_enabled);
+    RegisterBinding(Calls::GUI::set_depth, &GUI_set_depth);
+    RegisterBinding(Calls::GUI::INTERNAL_CALL_DoLabel, &GUI_INTERNAL_CALL_DoLabel);
+    RegisterBinding(Calls::GUI::INTERNAL_CALL_DoButton, &GUI_INTERNAL_CALL_DoButton);
+    RegisterBinding(Calls::GUI::INTERNAL_CALL_DoModalWindow, &GUI_INTERNAL_CALL_DoModalWindow);
 }

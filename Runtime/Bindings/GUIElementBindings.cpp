@@ -2,6 +2,8 @@
 #include "Runtime/Bindings/GUIElementBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/GUILayerCalls.h"
+#include "Runtime/InternalCalls/GUITextureCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GUITexture.h"
@@ -56,10 +58,10 @@ ScriptingObjectRef GUILayer_HitTest(ScriptingObjectPtr self, Vector3* screenPosi
 
 void RegisterGUIElementBindings()
 {
-    RegisterBinding("MoxelEngine.GUITexture::INTERNAL_get_color", &GUITexture_GetColor);
-    RegisterBinding("MoxelEngine.GUITexture::INTERNAL_set_color", &GUITexture_SetColor);
-    RegisterBinding("MoxelEngine.GUITexture::set_texture", &GUITexture_SetTexture);
-    RegisterBinding("MoxelEngine.GUITexture::INTERNAL_get_pixelInset", &GUITexture_GetPixelInset);
-    RegisterBinding("MoxelEngine.GUITexture::INTERNAL_set_pixelInset", &GUITexture_SetPixelInset);
-    RegisterBinding("MoxelEngine.GUILayer::INTERNAL_CALL_HitTest", &GUILayer_HitTest);
+    RegisterBinding(Calls::GUITexture::INTERNAL_get_color, &GUITexture_GetColor);
+    RegisterBinding(Calls::GUITexture::INTERNAL_set_color, &GUITexture_SetColor);
+    RegisterBinding(Calls::GUITexture::set_texture, &GUITexture_SetTexture);
+    RegisterBinding(Calls::GUITexture::INTERNAL_get_pixelInset, &GUITexture_GetPixelInset);
+    RegisterBinding(Calls::GUITexture::INTERNAL_set_pixelInset, &GUITexture_SetPixelInset);
+    RegisterBinding(Calls::GUILayer::INTERNAL_CALL_HitTest, &GUILayer_HitTest);
 }

@@ -6,6 +6,9 @@
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/GUIContentConversion.h"
+#include "Runtime/InternalCalls/GUIStyleCalls.h"
+#include "Runtime/InternalCalls/GUIStyleStateCalls.h"
+#include "Runtime/InternalCalls/RectOffsetCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIManager.h"
@@ -217,51 +220,51 @@ void RectOffset_INTERNAL_CALL_Remove(ScriptingObjectPtr self, MoxelEngine::Rect*
 
 void RegisterGUIStyleBindings()
 {
-    RegisterBinding("MoxelEngine.GUIStyle::Init", &GUIStyle_Init);
-    RegisterBinding("MoxelEngine.GUIStyle::InitCopy", &GUIStyle_InitCopy);
-    RegisterBinding("MoxelEngine.GUIStyle::Cleanup", &GUIStyle_Cleanup);
-    RegisterBinding("MoxelEngine.GUIStyle::InternalOnAfterDeserialize", &GUIStyle_InternalOnAfterDeserialize);
-    RegisterBinding("MoxelEngine.GUIStyle::get_name", &GUIStyle_get_name);
-    RegisterBinding("MoxelEngine.GUIStyle::set_name", &GUIStyle_set_name);
-    RegisterBinding("MoxelEngine.GUIStyle::GetStyleStatePtr", &GUIStyle_GetStyleStatePtr);
-    RegisterBinding("MoxelEngine.GUIStyle::GetRectOffsetPtr", &GUIStyle_GetRectOffsetPtr);
-    RegisterBinding("MoxelEngine.GUIStyle::get_imagePosition", &GUIStyle_get_imagePosition);
-    RegisterBinding("MoxelEngine.GUIStyle::get_wordWrap", &GUIStyle_get_wordWrap);
-    RegisterBinding("MoxelEngine.GUIStyle::get_fixedWidth", &GUIStyle_get_fixedWidth);
-    RegisterBinding("MoxelEngine.GUIStyle::get_fixedHeight", &GUIStyle_get_fixedHeight);
-    RegisterBinding("MoxelEngine.GUIStyle::get_stretchWidth", &GUIStyle_get_stretchWidth);
-    RegisterBinding("MoxelEngine.GUIStyle::get_stretchHeight", &GUIStyle_get_stretchHeight);
-    RegisterBinding("MoxelEngine.GUIStyle::set_alignment", &GUIStyle_set_alignment);
-    RegisterBinding("MoxelEngine.GUIStyle::set_wordWrap", &GUIStyle_set_wordWrap);
-    RegisterBinding("MoxelEngine.GUIStyle::set_stretchWidth", &GUIStyle_set_stretchWidth);
-    RegisterBinding("MoxelEngine.GUIStyle::set_stretchHeight", &GUIStyle_set_stretchHeight);
-    RegisterBinding("MoxelEngine.GUIStyle::set_fontSize", &GUIStyle_set_fontSize);
-    RegisterBinding("MoxelEngine.GUIStyle::Internal_GetLineHeight", &GUIStyle_Internal_GetLineHeight);
-    RegisterBinding("MoxelEngine.GUIStyle::INTERNAL_CALL_Internal_Draw2", &GUIStyle_INTERNAL_CALL_Internal_Draw2);
-    RegisterBinding("MoxelEngine.GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition",
+    RegisterBinding(Calls::GUIStyle::Init, &GUIStyle_Init);
+    RegisterBinding(Calls::GUIStyle::InitCopy, &GUIStyle_InitCopy);
+    RegisterBinding(Calls::GUIStyle::Cleanup, &GUIStyle_Cleanup);
+    RegisterBinding(Calls::GUIStyle::InternalOnAfterDeserialize, &GUIStyle_InternalOnAfterDeserialize);
+    RegisterBinding(Calls::GUIStyle::get_name, &GUIStyle_get_name);
+    RegisterBinding(Calls::GUIStyle::set_name, &GUIStyle_set_name);
+    RegisterBinding(Calls::GUIStyle::GetStyleStatePtr, &GUIStyle_GetStyleStatePtr);
+    RegisterBinding(Calls::GUIStyle::GetRectOffsetPtr, &GUIStyle_GetRectOffsetPtr);
+    RegisterBinding(Calls::GUIStyle::get_imagePosition, &GUIStyle_get_imagePosition);
+    RegisterBinding(Calls::GUIStyle::get_wordWrap, &GUIStyle_get_wordWrap);
+    RegisterBinding(Calls::GUIStyle::get_fixedWidth, &GUIStyle_get_fixedWidth);
+    RegisterBinding(Calls::GUIStyle::get_fixedHeight, &GUIStyle_get_fixedHeight);
+    RegisterBinding(Calls::GUIStyle::get_stretchWidth, &GUIStyle_get_stretchWidth);
+    RegisterBinding(Calls::GUIStyle::get_stretchHeight, &GUIStyle_get_stretchHeight);
+    RegisterBinding(Calls::GUIStyle::set_alignment, &GUIStyle_set_alignment);
+    RegisterBinding(Calls::GUIStyle::set_wordWrap, &GUIStyle_set_wordWrap);
+    RegisterBinding(Calls::GUIStyle::set_stretchWidth, &GUIStyle_set_stretchWidth);
+    RegisterBinding(Calls::GUIStyle::set_stretchHeight, &GUIStyle_set_stretchHeight);
+    RegisterBinding(Calls::GUIStyle::set_fontSize, &GUIStyle_set_fontSize);
+    RegisterBinding(Calls::GUIStyle::Internal_GetLineHeight, &GUIStyle_Internal_GetLineHeight);
+    RegisterBinding(Calls::GUIStyle::INTERNAL_CALL_Internal_Draw2, &GUIStyle_INTERNAL_CALL_Internal_Draw2);
+    RegisterBinding(Calls::GUIStyle::INTERNAL_CALL_Internal_GetCursorPixelPosition,
                     &GUIStyle_INTERNAL_CALL_Internal_GetCursorPixelPosition);
-    RegisterBinding("MoxelEngine.GUIStyle::Internal_CalcSize", &GUIStyle_Internal_CalcSize);
-    RegisterBinding("MoxelEngine.GUIStyle::Internal_CalcHeight", &GUIStyle_Internal_CalcHeight);
-    RegisterBinding("MoxelEngine.GUIStyle::Internal_CalcMinMaxWidth", &GUIStyle_Internal_CalcMinMaxWidth);
-    RegisterBinding("MoxelEngine.GUIStyle::SetDefaultFont", &GUIStyle_SetDefaultFont);
+    RegisterBinding(Calls::GUIStyle::Internal_CalcSize, &GUIStyle_Internal_CalcSize);
+    RegisterBinding(Calls::GUIStyle::Internal_CalcHeight, &GUIStyle_Internal_CalcHeight);
+    RegisterBinding(Calls::GUIStyle::Internal_CalcMinMaxWidth, &GUIStyle_Internal_CalcMinMaxWidth);
+    RegisterBinding(Calls::GUIStyle::SetDefaultFont, &GUIStyle_SetDefaultFont);
 
-    RegisterBinding("MoxelEngine.GUIStyleState::Init", &GUIStyleState_Init);
-    RegisterBinding("MoxelEngine.GUIStyleState::Cleanup", &GUIStyleState_Cleanup);
-    RegisterBinding("MoxelEngine.GUIStyleState::GetBackgroundInternal", &GUIStyleState_GetBackgroundInternal);
-    RegisterBinding("MoxelEngine.GUIStyleState::INTERNAL_set_textColor", &GUIStyleState_INTERNAL_set_textColor);
-    RegisterBinding("MoxelEngine.GUIStyleState::INTERNAL_get_textColor", &GUIStyleState_INTERNAL_get_textColor);
+    RegisterBinding(Calls::GUIStyleState::Init, &GUIStyleState_Init);
+    RegisterBinding(Calls::GUIStyleState::Cleanup, &GUIStyleState_Cleanup);
+    RegisterBinding(Calls::GUIStyleState::GetBackgroundInternal, &GUIStyleState_GetBackgroundInternal);
+    RegisterBinding(Calls::GUIStyleState::INTERNAL_set_textColor, &GUIStyleState_INTERNAL_set_textColor);
+    RegisterBinding(Calls::GUIStyleState::INTERNAL_get_textColor, &GUIStyleState_INTERNAL_get_textColor);
 
-    RegisterBinding("MoxelEngine.RectOffset::Init", &RectOffset_Init);
-    RegisterBinding("MoxelEngine.RectOffset::Cleanup", &RectOffset_Cleanup);
-    RegisterBinding("MoxelEngine.RectOffset::get_left", &RectOffset_get_left);
-    RegisterBinding("MoxelEngine.RectOffset::set_left", &RectOffset_set_left);
-    RegisterBinding("MoxelEngine.RectOffset::get_right", &RectOffset_get_right);
-    RegisterBinding("MoxelEngine.RectOffset::set_right", &RectOffset_set_right);
-    RegisterBinding("MoxelEngine.RectOffset::get_top", &RectOffset_get_top);
-    RegisterBinding("MoxelEngine.RectOffset::set_top", &RectOffset_set_top);
-    RegisterBinding("MoxelEngine.RectOffset::get_bottom", &RectOffset_get_bottom);
-    RegisterBinding("MoxelEngine.RectOffset::set_bottom", &RectOffset_set_bottom);
-    RegisterBinding("MoxelEngine.RectOffset::get_horizontal", &RectOffset_get_horizontal);
-    RegisterBinding("MoxelEngine.RectOffset::get_vertical", &RectOffset_get_vertical);
-    RegisterBinding("MoxelEngine.RectOffset::INTERNAL_CALL_Remove", &RectOffset_INTERNAL_CALL_Remove);
+    RegisterBinding(Calls::RectOffset::Init, &RectOffset_Init);
+    RegisterBinding(Calls::RectOffset::Cleanup, &RectOffset_Cleanup);
+    RegisterBinding(Calls::RectOffset::get_left, &RectOffset_get_left);
+    RegisterBinding(Calls::RectOffset::set_left, &RectOffset_set_left);
+    RegisterBinding(Calls::RectOffset::get_right, &RectOffset_get_right);
+    RegisterBinding(Calls::RectOffset::set_right, &RectOffset_set_right);
+    RegisterBinding(Calls::RectOffset::get_top, &RectOffset_get_top);
+    RegisterBinding(Calls::RectOffset::set_top, &RectOffset_set_top);
+    RegisterBinding(Calls::RectOffset::get_bottom, &RectOffset_get_bottom);
+    RegisterBinding(Calls::RectOffset::set_bottom, &RectOffset_set_bottom);
+    RegisterBinding(Calls::RectOffset::get_horizontal, &RectOffset_get_horizontal);
+    RegisterBinding(Calls::RectOffset::get_vertical, &RectOffset_get_vertical);
+    RegisterBinding(Calls::RectOffset::INTERNAL_CALL_Remove, &RectOffset_INTERNAL_CALL_Remove);
 }

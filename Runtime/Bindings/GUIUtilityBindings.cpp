@@ -5,6 +5,8 @@
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/DefaultGUISkin.h"
+#include "Runtime/InternalCalls/GUILayoutUtilityCalls.h"
+#include "Runtime/InternalCalls/GUIUtilityCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/IMGUI/GUICopyBuffer.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -51,16 +53,16 @@ void GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow(int32_t windowID, MoxelE
 
 void RegisterGUIUtilityBindings()
 {
-    RegisterBinding("MoxelEngine.GUIUtility::GetControlID", &GUIUtility_GetControlID);
-    RegisterBinding("MoxelEngine.GUIUtility::Internal_SetHotControl", &GUIUtility_Internal_SetHotControl);
-    RegisterBinding("MoxelEngine.GUIUtility::get_keyboardControl", &GUIUtility_get_keyboardControl);
-    RegisterBinding("MoxelEngine.GUIUtility::set_keyboardControl", &GUIUtility_set_keyboardControl);
-    RegisterBinding("MoxelEngine.GUIUtility::get_systemCopyBuffer", &GUIUtility_get_systemCopyBuffer);
-    RegisterBinding("MoxelEngine.GUIUtility::set_systemCopyBuffer", &GUIUtility_set_systemCopyBuffer);
-    RegisterBinding("MoxelEngine.GUIUtility::Internal_GetDefaultSkin", &GUIUtility_Internal_GetDefaultSkin);
-    RegisterBinding("MoxelEngine.GUIUtility::Internal_ExitGUI", &GUIUtility_Internal_ExitGUI);
-    RegisterBinding("MoxelEngine.GUIUtility::Internal_GetGUIDepth", &GUIUtility_Internal_GetGUIDepth);
-    RegisterBinding("MoxelEngine.GUILayoutUtility::Internal_GetWindowRect", &GUILayoutUtility_Internal_GetWindowRect);
-    RegisterBinding("MoxelEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow",
+    RegisterBinding(Calls::GUIUtility::GetControlID, &GUIUtility_GetControlID);
+    RegisterBinding(Calls::GUIUtility::Internal_SetHotControl, &GUIUtility_Internal_SetHotControl);
+    RegisterBinding(Calls::GUIUtility::get_keyboardControl, &GUIUtility_get_keyboardControl);
+    RegisterBinding(Calls::GUIUtility::set_keyboardControl, &GUIUtility_set_keyboardControl);
+    RegisterBinding(Calls::GUIUtility::get_systemCopyBuffer, &GUIUtility_get_systemCopyBuffer);
+    RegisterBinding(Calls::GUIUtility::set_systemCopyBuffer, &GUIUtility_set_systemCopyBuffer);
+    RegisterBinding(Calls::GUIUtility::Internal_GetDefaultSkin, &GUIUtility_Internal_GetDefaultSkin);
+    RegisterBinding(Calls::GUIUtility::Internal_ExitGUI, &GUIUtility_Internal_ExitGUI);
+    RegisterBinding(Calls::GUIUtility::Internal_GetGUIDepth, &GUIUtility_Internal_GetGUIDepth);
+    RegisterBinding(Calls::GUILayoutUtility::Internal_GetWindowRect, &GUILayoutUtility_Internal_GetWindowRect);
+    RegisterBinding(Calls::GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow,
                     &GUILayoutUtility_INTERNAL_CALL_Internal_MoveWindow);
 }

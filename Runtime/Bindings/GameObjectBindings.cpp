@@ -1,6 +1,7 @@
 // GameObject bindings.
 #include "Runtime/Bindings/GameObjectBindings.h"
 
+#include "Runtime/InternalCalls/GameObjectCalls.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"
 #include "Runtime/Mono/ScriptingMessages.h"
@@ -164,24 +165,24 @@ void SendMessageToGameObject(GameObject* gameObject, ScriptingStringPtr methodNa
 
 void RegisterGameObjectBindings()
 {
-    RegisterBinding("MoxelEngine.GameObject::GetComponent", &GameObject_GetComponent);
-    RegisterBinding("MoxelEngine.GameObject::GetComponentFastPath", &GameObject_GetComponentFastPath);
-    RegisterBinding("MoxelEngine.GameObject::GetComponentsInternal", &GameObject_GetComponentsInternal);
-    RegisterBinding("MoxelEngine.GameObject::get_transform", &GameObject_get_transform);
-    RegisterBinding("MoxelEngine.GameObject::get_layer", &GameObject_get_layer);
-    RegisterBinding("MoxelEngine.GameObject::set_layer", &GameObject_set_layer);
-    RegisterBinding("MoxelEngine.GameObject::get_active", &GameObject_get_activeInHierarchy);
-    RegisterBinding("MoxelEngine.GameObject::get_activeInHierarchy", &GameObject_get_activeInHierarchy);
-    RegisterBinding("MoxelEngine.GameObject::set_active", &GameObject_SetActive);
-    RegisterBinding("MoxelEngine.GameObject::SetActive", &GameObject_SetActive);
-    RegisterBinding("MoxelEngine.GameObject::get_activeSelf", &GameObject_get_activeSelf);
-    RegisterBinding("MoxelEngine.GameObject::SetActiveRecursively", &GameObject_SetActiveRecursively);
-    RegisterBinding("MoxelEngine.GameObject::get_tag", &GameObject_get_tag);
-    RegisterBinding("MoxelEngine.GameObject::set_tag", &GameObject_set_tag);
-    RegisterBinding("MoxelEngine.GameObject::FindGameObjectWithTag", &GameObject_FindGameObjectWithTag);
-    RegisterBinding("MoxelEngine.GameObject::FindGameObjectsWithTag", &GameObject_FindGameObjectsWithTag);
-    RegisterBinding("MoxelEngine.GameObject::SendMessage", &GameObject_SendMessage);
-    RegisterBinding("MoxelEngine.GameObject::Internal_AddComponentWithType", &GameObject_Internal_AddComponentWithType);
-    RegisterBinding("MoxelEngine.GameObject::Internal_CreateGameObject", &GameObject_Internal_CreateGameObject);
-    RegisterBinding("MoxelEngine.GameObject::Find", &GameObject_Find);
+    RegisterBinding(Calls::GameObject::GetComponent, &GameObject_GetComponent);
+    RegisterBinding(Calls::GameObject::GetComponentFastPath, &GameObject_GetComponentFastPath);
+    RegisterBinding(Calls::GameObject::GetComponentsInternal, &GameObject_GetComponentsInternal);
+    RegisterBinding(Calls::GameObject::get_transform, &GameObject_get_transform);
+    RegisterBinding(Calls::GameObject::get_layer, &GameObject_get_layer);
+    RegisterBinding(Calls::GameObject::set_layer, &GameObject_set_layer);
+    RegisterBinding(Calls::GameObject::get_active, &GameObject_get_activeInHierarchy);
+    RegisterBinding(Calls::GameObject::get_activeInHierarchy, &GameObject_get_activeInHierarchy);
+    RegisterBinding(Calls::GameObject::set_active, &GameObject_SetActive);
+    RegisterBinding(Calls::GameObject::SetActive, &GameObject_SetActive);
+    RegisterBinding(Calls::GameObject::get_activeSelf, &GameObject_get_activeSelf);
+    RegisterBinding(Calls::GameObject::SetActiveRecursively, &GameObject_SetActiveRecursively);
+    RegisterBinding(Calls::GameObject::get_tag, &GameObject_get_tag);
+    RegisterBinding(Calls::GameObject::set_tag, &GameObject_set_tag);
+    RegisterBinding(Calls::GameObject::FindGameObjectWithTag, &GameObject_FindGameObjectWithTag);
+    RegisterBinding(Calls::GameObject::FindGameObjectsWithTag, &GameObject_FindGameObjectsWithTag);
+    RegisterBinding(Calls::GameObject::SendMessage, &GameObject_SendMessage);
+    RegisterBinding(Calls::GameObject::Internal_AddComponentWithType, &GameObject_Internal_AddComponentWithType);
+    RegisterBinding(Calls::GameObject::Internal_CreateGameObject, &GameObject_Internal_CreateGameObject);
+    RegisterBinding(Calls::GameObject::Find, &GameObject_Find);
 }

@@ -5,15 +5,8 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Input/TouchBuffer.h"
+#include "Runtime/InternalCalls/InputCalls.h"
 #include "Runtime/Numerics/Vector3.h"
-
-// The script value types, by name only: values cross as bytes.
-namespace MoxelEngine
-{
-struct Vector2;
-struct Vector3;
-struct Touch;
-}  // namespace MoxelEngine
 
 namespace
 {
@@ -62,24 +55,24 @@ void GetTouchByIndex(int32_t index, MoxelEngine::Touch* result)
 
 void RegisterKeyBindings()
 {
-    RegisterBinding("MoxelEngine.Input::GetKeyInt", &KeyState<&InputManager::GetKey>);
-    RegisterBinding("MoxelEngine.Input::GetKeyDownInt", &KeyState<&InputManager::GetKeyDown>);
-    RegisterBinding("MoxelEngine.Input::GetKeyUpInt", &KeyState<&InputManager::GetKeyUp>);
-    RegisterBinding("MoxelEngine.Input::GetMouseButton", &MouseButtonState<&InputManager::GetKey>);
-    RegisterBinding("MoxelEngine.Input::GetMouseButtonDown", &MouseButtonState<&InputManager::GetKeyDown>);
-    RegisterBinding("MoxelEngine.Input::GetMouseButtonUp", &MouseButtonState<&InputManager::GetKeyUp>);
+    RegisterBinding(Calls::Input::GetKeyInt, &KeyState<&InputManager::GetKey>);
+    RegisterBinding(Calls::Input::GetKeyDownInt, &KeyState<&InputManager::GetKeyDown>);
+    RegisterBinding(Calls::Input::GetKeyUpInt, &KeyState<&InputManager::GetKeyUp>);
+    RegisterBinding(Calls::Input::GetMouseButton, &MouseButtonState<&InputManager::GetKey>);
+    RegisterBinding(Calls::Input::GetMouseButtonDown, &MouseButtonState<&InputManager::GetKeyDown>);
+    RegisterBinding(Calls::Input::GetMouseButtonUp, &MouseButtonState<&InputManager::GetKeyUp>);
 }
 
 // An axis or button name nobody defined reads as 0 or false.
 void RegisterAxisBindings()
 {
-    RegisterBinding("MoxelEngine.Input::GetAxis", +[](ScriptingStringPtr name) {
+    RegisterBinding(Calls::Input::GetAxis, +[](ScriptingStringPtr name) {
         return WithAxisName(name, [](const InputManager& input, const char* text) { return input.GetAxis(text); });
     });
-    RegisterBinding("MoxelEngine.Input::GetAxisRaw", +[](ScriptingStringPtr name) {
+    RegisterBinding(Calls::Input::GetAxisRaw, +[](ScriptingStringPtr name) {
         return WithAxisName(name, [](const InputManager& input, const char* text) { return input.GetAxisRaw(text); });
     });
-    RegisterBinding("MoxelEngine.Input::GetButtonDown", +[](ScriptingStringPtr name) {
+    RegisterBinding(Calls::Input::GetButtonDown, +[](ScriptingStringPtr name) {
         return WithAxisName(name,
                             [](const InputManager& input, const char* text) { return input.GetButtonDown(text); });
     });
@@ -87,29 +80,29 @@ void RegisterAxisBindings()
 
 void RegisterPointerBindings()
 {
-    RegisterBinding("MoxelEngine.Input::get_mousePosition", +[](MoxelEngine::Vector3* result) {
+    RegisterBinding(Calls::Input::get_mousePosition, +[](MoxelEngine::Vector3* result) {
         const Vector2f& position = GetInputManager().GetMousePosition();
         WriteScriptingValue(result, Vector3f(position.x, position.y, 0.0f));
     });
-    RegisterBinding("MoxelEngine.Input::get_mouseScrollDelta", +[](MoxelEngine::Vector2* result) {
+    RegisterBinding(Calls::Input::get_mouseScrollDelta, +[](MoxelEngine::Vector2* result) {
         const InputManager& input = GetInputManager();
         WriteScriptingValue(result, Vector2f(input.GetMouseDelta(InputManager::kWheelDeltaX),
                                              input.GetMouseDelta(InputManager::kWheelDeltaY)));
     });
-    RegisterBinding("MoxelEngine.Input::get_mousePresent", +[] { return IsMousePresent(); });
-    RegisterBinding("MoxelEngine.Input::get_touchCount", +[] { return GetTouchCount(); });
-    RegisterBinding("MoxelEngine.Input::GetTouch", &GetTouchByIndex);
+    RegisterBinding(Calls::Input::get_mousePresent, +[] { return IsMousePresent(); });
+    RegisterBinding(Calls::Input::get_touchCount, +[] { return GetTouchCount(); });
+    RegisterBinding(Calls::Input::GetTouch, &GetTouchByIndex);
 }
 
 void RegisterTextBindings()
 {
-    RegisterBinding("MoxelEngine.Input::get_inputString",
+    RegisterBinding(Calls::Input::get_inputString,
                     +[] { return CreateScriptingString(GetInputManager().GetInputString().c_str()); });
-    RegisterBinding("MoxelEngine.Input::set_imeCompositionMode",
+    RegisterBinding(Calls::Input::set_imeCompositionMode,
                     +[](int32_t mode) { GetInputManager().SetIMECompositionMode(mode); });
-    RegisterBinding("MoxelEngine.Input::get_compositionString",
+    RegisterBinding(Calls::Input::get_compositionString,
                     +[] { return CreateScriptingString(GetInputManager().GetCompositionString().c_str()); });
-    RegisterBinding("MoxelEngine.Input::INTERNAL_set_compositionCursorPos", +[](MoxelEngine::Vector2* value) {
+    RegisterBinding(Calls::Input::INTERNAL_set_compositionCursorPos, +[](MoxelEngine::Vector2* value) {
         GetInputManager().SetCompositionCursorPos(ReadScriptingValue<Vector2f>(value));
     });
 }

@@ -2,6 +2,7 @@
 #include "Runtime/Bindings/LayerMaskBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/LayerMaskCalls.h"
 #include "Runtime/Objects/TagManager.h"
 
 namespace
@@ -24,6 +25,6 @@ int32_t NameToLayer(ScriptingStringPtr layerName)
 
 void RegisterLayerMaskBindings()
 {
-    RegisterBinding("MoxelEngine.LayerMask::LayerToName", &LayerToName);
-    RegisterBinding("MoxelEngine.LayerMask::NameToLayer", &NameToLayer);
+    RegisterBinding(Calls::LayerMask::LayerToName, &LayerToName);
+    RegisterBinding(Calls::LayerMask::NameToLayer, &NameToLayer);
 }

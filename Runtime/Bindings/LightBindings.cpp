@@ -3,6 +3,7 @@
 #include "Runtime/Bindings/LightBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/LightCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Camera/Light.h"
 
@@ -24,6 +25,6 @@ void Light_SetColor(ScriptingObjectPtr self, Color* value)
 
 void RegisterLightBindings()
 {
-    RegisterBinding("MoxelEngine.Light::INTERNAL_get_color", &Light_GetColor);
-    RegisterBinding("MoxelEngine.Light::INTERNAL_set_color", &Light_SetColor);
+    RegisterBinding(Calls::Light::INTERNAL_get_color, &Light_GetColor);
+    RegisterBinding(Calls::Light::INTERNAL_set_color, &Light_SetColor);
 }

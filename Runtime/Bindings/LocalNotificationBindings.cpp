@@ -10,6 +10,8 @@
 #include "Platform/ScriptRuntime/CoreLibrary.h"
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/DictionaryConversion.h"
+#include "Runtime/InternalCalls/LocalNotificationCalls.h"
+#include "Runtime/InternalCalls/NotificationServicesCalls.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
@@ -182,24 +184,24 @@ ScriptingArrayRef NotificationServices_get_scheduledLocalNotifications()
 
 void RegisterLocalNotificationBindings()
 {
-    RegisterBinding("MoxelEngine.iOS.LocalNotification::InitWrapper", &LocalNotification_InitWrapper);
-    RegisterBinding("MoxelEngine.iOS.LocalNotification::Destroy", &LocalNotification_Destroy);
-    RegisterBinding("MoxelEngine.iOS.LocalNotification::SetFireDate", &LocalNotification_SetFireDate);
-    RegisterBinding("MoxelEngine.iOS.LocalNotification::set_alertBody", &LocalNotification_set_alertBody);
-    RegisterBinding("MoxelEngine.iOS.LocalNotification::set_alertAction", &LocalNotification_set_alertAction);
-    RegisterBinding("MoxelEngine.iOS.LocalNotification::set_soundName", &LocalNotification_set_soundName);
-    RegisterBinding("MoxelEngine.iOS.LocalNotification::set_applicationIconBadgeNumber",
+    RegisterBinding(Calls::LocalNotification::InitWrapper, &LocalNotification_InitWrapper);
+    RegisterBinding(Calls::LocalNotification::Destroy, &LocalNotification_Destroy);
+    RegisterBinding(Calls::LocalNotification::SetFireDate, &LocalNotification_SetFireDate);
+    RegisterBinding(Calls::LocalNotification::set_alertBody, &LocalNotification_set_alertBody);
+    RegisterBinding(Calls::LocalNotification::set_alertAction, &LocalNotification_set_alertAction);
+    RegisterBinding(Calls::LocalNotification::set_soundName, &LocalNotification_set_soundName);
+    RegisterBinding(Calls::LocalNotification::set_applicationIconBadgeNumber,
                     &LocalNotification_set_applicationIconBadgeNumber);
-    RegisterBinding("MoxelEngine.iOS.LocalNotification::get_defaultSoundName",
+    RegisterBinding(Calls::LocalNotification::get_defaultSoundName,
                     &LocalNotification_get_defaultSoundName);
-    RegisterBinding("MoxelEngine.iOS.LocalNotification::get_userInfo", &LocalNotification_get_userInfo);
-    RegisterBinding("MoxelEngine.iOS.LocalNotification::set_userInfo", &LocalNotification_set_userInfo);
-    RegisterBinding("MoxelEngine.iOS.NotificationServices::ScheduleLocalNotification",
+    RegisterBinding(Calls::LocalNotification::get_userInfo, &LocalNotification_get_userInfo);
+    RegisterBinding(Calls::LocalNotification::set_userInfo, &LocalNotification_set_userInfo);
+    RegisterBinding(Calls::NotificationServices::ScheduleLocalNotification,
                     &NotificationServices_ScheduleLocalNotification);
-    RegisterBinding("MoxelEngine.iOS.NotificationServices::CancelLocalNotification",
+    RegisterBinding(Calls::NotificationServices::CancelLocalNotification,
                     &NotificationServices_CancelLocalNotification);
-    RegisterBinding("MoxelEngine.iOS.NotificationServices::CancelAllLocalNotifications",
+    RegisterBinding(Calls::NotificationServices::CancelAllLocalNotifications,
                     &NotificationServices_CancelAllLocalNotifications);
-    RegisterBinding("MoxelEngine.iOS.NotificationServices::get_scheduledLocalNotifications",
+    RegisterBinding(Calls::NotificationServices::get_scheduledLocalNotifications,
                     &NotificationServices_get_scheduledLocalNotifications);
 }

@@ -2,7 +2,9 @@
 #include "Runtime/Bindings/MaterialBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/InternalCalls/MaterialCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
+#include "Runtime/InternalCalls/ShaderCalls.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Player/ScriptingPropertyID.h"
@@ -90,18 +92,18 @@ void Material_INTERNAL_CALL_SetTextureScale(ScriptingObjectPtr self, ScriptingSt
 
 void RegisterMaterialBindings()
 {
-    RegisterBinding("MoxelEngine.Shader::Find", &Shader_Find);
-    RegisterBinding("MoxelEngine.Shader::PropertyToID", &Shader_PropertyToID);
-    RegisterBinding("MoxelEngine.Material::Internal_CreateWithShader", &Material_Internal_CreateWithShader);
-    RegisterBinding("MoxelEngine.Material::Internal_CreateWithMaterial", &Material_Internal_CreateWithMaterial);
-    RegisterBinding("MoxelEngine.Material::get_shader", &Material_get_shader);
-    RegisterBinding("MoxelEngine.Material::set_shader", &Material_set_shader);
-    RegisterBinding("MoxelEngine.Material::INTERNAL_CALL_SetColor", &Material_INTERNAL_CALL_SetColor);
-    RegisterBinding("MoxelEngine.Material::GetColor", &Material_GetColor);
-    RegisterBinding("MoxelEngine.Material::SetTexture", &Material_SetTexture);
-    RegisterBinding("MoxelEngine.Material::GetTexture", &Material_GetTexture);
-    RegisterBinding("MoxelEngine.Material::SetFloat", &Material_SetFloat);
-    RegisterBinding("MoxelEngine.Material::HasProperty", &Material_HasProperty);
-    RegisterBinding("MoxelEngine.Material::INTERNAL_CALL_SetTextureOffset", &Material_INTERNAL_CALL_SetTextureOffset);
-    RegisterBinding("MoxelEngine.Material::INTERNAL_CALL_SetTextureScale", &Material_INTERNAL_CALL_SetTextureScale);
+    RegisterBinding(Calls::Shader::Find, &Shader_Find);
+    RegisterBinding(Calls::Shader::PropertyToID, &Shader_PropertyToID);
+    RegisterBinding(Calls::Material::Internal_CreateWithShader, &Material_Internal_CreateWithShader);
+    RegisterBinding(Calls::Material::Internal_CreateWithMaterial, &Material_Internal_CreateWithMaterial);
+    RegisterBinding(Calls::Material::get_shader, &Material_get_shader);
+    RegisterBinding(Calls::Material::set_shader, &Material_set_shader);
+    RegisterBinding(Calls::Material::INTERNAL_CALL_SetColor, &Material_INTERNAL_CALL_SetColor);
+    RegisterBinding(Calls::Material::GetColor, &Material_GetColor);
+    RegisterBinding(Calls::Material::SetTexture, &Material_SetTexture);
+    RegisterBinding(Calls::Material::GetTexture, &Material_GetTexture);
+    RegisterBinding(Calls::Material::SetFloat, &Material_SetFloat);
+    RegisterBinding(Calls::Material::HasProperty, &Material_HasProperty);
+    RegisterBinding(Calls::Material::INTERNAL_CALL_SetTextureOffset, &Material_INTERNAL_CALL_SetTextureOffset);
+    RegisterBinding(Calls::Material::INTERNAL_CALL_SetTextureScale, &Material_INTERNAL_CALL_SetTextureScale);
 }

@@ -15,6 +15,7 @@ struct Quaternion;
 struct Color;
 struct Color32;
 struct Rect;
+struct Touch;
 struct Matrix4x4;
 struct Bounds;
 struct Ray;

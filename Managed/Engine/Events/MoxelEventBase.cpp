@@ -140,14 +140,14 @@ const ostrac::Method* MoxelEventBase::FindMethod(PersistentCall& call)
     return FindMethod(call.methodName(), call.target(), call.mode(), GetObjectArgumentClass(*call.arguments()));
 }
 
-const ostrac::Method* MoxelEventBase::FindMethod(ostrac::String* name, ostrac::Object* listener,
+const ostrac::Method* MoxelEventBase::FindMethod(const ostrac::Ref<ostrac::String>& name, ostrac::Object* listener,
                                                  PersistentListenerMode mode, ostrac::Class* argumentType)
 {
     ostrac::Class* type = nullptr;
     switch (mode)
     {
     case PersistentListenerMode::EventDefined:
-        return FindMethod_Impl(name, listener);
+        return FindMethod_Impl(name.Get(), listener);
     case PersistentListenerMode::Void:
         return GetValidMethodInfo(listener, name, {});
     case PersistentListenerMode::Object:
@@ -171,12 +171,13 @@ const ostrac::Method* MoxelEventBase::FindMethod(ostrac::String* name, ostrac::O
     return GetValidMethodInfo(listener, name, std::span<ostrac::Class* const>(&type, 1));
 }
 
-const ostrac::Method* MoxelEventBase::GetValidMethodInfo(ostrac::Object* obj, ostrac::String* functionName,
+const ostrac::Method* MoxelEventBase::GetValidMethodInfo(ostrac::Object* obj,
+                                                         const ostrac::Ref<ostrac::String>& functionName,
                                                          std::span<ostrac::Class* const> argumentTypes)
 {
     if (obj == nullptr)
         ostrac::Raise<ostrac::NullReferenceException>();
-    const ostrac::Utf8String name = ostrac::StringToUtf8(functionName);
+    const ostrac::Utf8String name = ostrac::StringToUtf8(functionName.Get());
     const ostrac::Class* root = ostrac::ClassOf<ostrac::Object>();
     for (const ostrac::Class* klass = obj->GetClass(); klass != nullptr && klass != root; klass = klass->GetParent())
     {

@@ -19,12 +19,13 @@ public:
 
     // The method a stored call names, looked up for its mode.
     const ostrac::Method* FindMethod(PersistentCall& call);
-    const ostrac::Method* FindMethod(ostrac::String* name, ostrac::Object* listener, PersistentListenerMode mode,
-                                     ostrac::Class* argumentType);
+    const ostrac::Method* FindMethod(const ostrac::Ref<ostrac::String>& name, ostrac::Object* listener,
+                                     PersistentListenerMode mode, ostrac::Class* argumentType);
     // An instance method of that name taking exactly those types, searched
     // from the object's class towards (not including) the root class; a
     // derived class's method wins over its base's.
-    static const ostrac::Method* GetValidMethodInfo(ostrac::Object* obj, ostrac::String* functionName,
+    static const ostrac::Method* GetValidMethodInfo(ostrac::Object* obj,
+                                                    const ostrac::Ref<ostrac::String>& functionName,
                                                     std::span<ostrac::Class* const> argumentTypes);
 
     // The listener that calls the method with the event's own arguments.

@@ -38,12 +38,12 @@ void LogJsonResponse(const ResponseBase& response);
 // join reply parsed whole and successful leaves its token stored under its
 // network ID. Errors of Parse other than format errors pass to the caller.
 template <class T>
-ostrac::Ref<T> ResponseForReply(const ostrac::String* error, const ostrac::String* text)
+ostrac::Ref<T> ResponseForReply(const ostrac::Ref<ostrac::String>& error, const ostrac::Ref<ostrac::String>& text)
 {
     static_assert(std::is_base_of_v<Response, T>, "a reply is read as a Response");
     if (error != nullptr && error->GetLength() != 0)
     {
-        LogRequestError(error, text);
+        LogRequestError(error.Get(), text.Get());
         return nullptr;
     }
     ostrac::Ref<T> response;
@@ -66,7 +66,7 @@ ostrac::Ref<T> ResponseForReply(const ostrac::String* error, const ostrac::Strin
     }
     if (!response)
     {
-        LogCouldNotParse(text);
+        LogCouldNotParse(text.Get());
         return nullptr;
     }
     LogJsonResponse(*response);

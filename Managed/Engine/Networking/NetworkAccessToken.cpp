@@ -15,11 +15,11 @@ NetworkAccessToken::NetworkAccessToken() : array(ostrac::Array<uint8_t>::Create(
 
 ostrac::Ref<NetworkAccessToken> NetworkAccessToken::Create() { return ostrac::New<NetworkAccessToken>(); }
 
-ostrac::Ref<NetworkAccessToken> NetworkAccessToken::FromByteString(const ostrac::String* text)
+ostrac::Ref<NetworkAccessToken> NetworkAccessToken::FromByteString(const ostrac::Ref<ostrac::String>& text)
 {
     if (text == nullptr)
         return nullptr;
-    const std::optional<std::vector<uint8_t>> bytes = FromBase64String(ostrac::StringToUtf8(text).c_str());
+    const std::optional<std::vector<uint8_t>> bytes = FromBase64String(ostrac::StringToUtf8(text.Get()).c_str());
     if (!bytes || bytes->size() != static_cast<size_t>(kTokenBytes))
         return nullptr;
     ostrac::Ref<NetworkAccessToken> token = Create();

@@ -20,7 +20,7 @@ public:
     static ostrac::Ref<NetworkAccessToken> Create();
     // The token of a reply's text; null when the text is not the standard
     // Base64 of exactly 64 bytes.
-    static ostrac::Ref<NetworkAccessToken> FromByteString(const ostrac::String* text);
+    static ostrac::Ref<NetworkAccessToken> FromByteString(const ostrac::Ref<ostrac::String>& text);
 
     // The standard Base64 text of the 64 bytes (88 characters).
     ostrac::Ref<ostrac::String> GetByteString() const;

@@ -137,7 +137,7 @@ bool SimpleJson::TryDeserializeObject(const char* utf8, size_t byteCount, Ref<os
     return true;
 }
 
-bool SimpleJson::TryDeserializeObject(const ostrac::String* json, Ref<ostrac::Object>& object)
+bool SimpleJson::TryDeserializeObject(const ostrac::Ref<ostrac::String>& json, Ref<ostrac::Object>& object)
 {
     if (json == nullptr)
         return TryDeserializeObject(nullptr, 0, object);
@@ -147,7 +147,7 @@ bool SimpleJson::TryDeserializeObject(const ostrac::String* json, Ref<ostrac::Ob
         object = nullptr;
         return false;
     }
-    const ostrac::Utf8String text = ostrac::StringToUtf8(json);
+    const ostrac::Utf8String text = ostrac::StringToUtf8(json.Get());
     return TryDeserializeObject(text.c_str(), text.size(), object);
 }
 }  // namespace MoxelEngine

@@ -25,7 +25,7 @@ public:
     // after it examined); a null text succeeds with null. False, with null,
     // when the text does not begin with a JSON value or holds a number that
     // fits neither Int64, UInt64 nor a finite Double.
-    static bool TryDeserializeObject(const ostrac::String* json, ostrac::Ref<ostrac::Object>& object);
+    static bool TryDeserializeObject(const ostrac::Ref<ostrac::String>& json, ostrac::Ref<ostrac::Object>& object);
     static bool TryDeserializeObject(const char* utf8, size_t byteCount, ostrac::Ref<ostrac::Object>& object);
 };
 }  // namespace MoxelEngine

@@ -65,7 +65,7 @@ ostrac::Ref<Types::NetworkAccessToken> Utility::GetAccessTokenForNetwork(Types::
     return found != tokens.end() ? found->second : Types::NetworkAccessToken::Create();
 }
 
-void Utility::StoreAccessTokenForNetwork(Types::NetworkID netId, const ostrac::String* accessTokenString)
+void Utility::StoreAccessTokenForNetwork(Types::NetworkID netId, const ostrac::Ref<ostrac::String>& accessTokenString)
 {
     ostrac::Ref<Types::NetworkAccessToken> token = Types::NetworkAccessToken::FromByteString(accessTokenString);
     if (!token)

@@ -30,7 +30,8 @@ public:
     static ostrac::Ref<Types::NetworkAccessToken> GetAccessTokenForNetwork(Types::NetworkID netId);
     // Keeps a create or join reply's token for the match. A text that is not
     // the Base64 of 64 bytes is logged and not stored.
-    static void StoreAccessTokenForNetwork(Types::NetworkID netId, const ostrac::String* accessTokenString);
+    static void StoreAccessTokenForNetwork(Types::NetworkID netId,
+                                           const ostrac::Ref<ostrac::String>& accessTokenString);
     // Forgets every stored token and the application id; for tests, which
     // share one process-wide state.
     static void ResetForTests();

@@ -7,7 +7,7 @@
 
 #include "Managed/Engine/BoneWeight.h"
 #include "Managed/Engine/LayerMask.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
+#include "Runtime/InternalCalls/LayerMaskCalls.h"
 #include "Tests/Managed/Engine/ValueTestSupport.h"
 
 namespace
@@ -69,7 +69,7 @@ ostrac::Array<ostrac::Ref<ostrac::String>> Names(std::initializer_list<const cha
 
 TEST(LayerMaskGetMask, SetsEachNamedLayersBitExceptLayerZero)
 {
-    ostrac::RegisterInternalCall("MoxelEngine.LayerMask::NameToLayer(System.String)", &StandInNameToLayer);
+    MoxelEngine::Calls::LayerMask::NameToLayer.Register(&StandInNameToLayer);
     EXPECT_EQ((1 << 5) | (1 << 4), LayerMask::GetMask(Names({"UI", "Water"})));
     EXPECT_EQ(0, LayerMask::GetMask(Names({"Default"})));
     EXPECT_EQ(static_cast<int32_t>(0x80000000u), LayerMask::GetMask(Names({"NoSuchLayer"})));

@@ -9,10 +9,10 @@
 #include "Managed/Engine/GUISkin.h"
 #include "Managed/Engine/GUIUtility.h"
 #include "Managed/Engine/TouchScreenKeyboard.h"
-#include "Platform/ScriptRuntime/InternalCall.h"
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/DefaultGUISkin.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/InternalCalls/GUIStyleCalls.h"
 
 using ScriptSkin = MoxelEngine::GUISkin;
 using ScriptStyle = MoxelEngine::GUIStyle;
@@ -161,14 +161,12 @@ TEST_F(GUIStyleScripts, AStylesPartsAreItsOwnNativeValues)
 
 TEST_F(GUIStyleScripts, StylePartIndicesOutsideTheirArraysAreReleasedStructures)
 {
-    static ostrac::InternalCall<void*(ostrac::Object*, int32_t)> statePointer(
-        "MoxelEngine.GUIStyle::GetStyleStatePtr(System.Int32)");
-    static ostrac::InternalCall<void*(ostrac::Object*, int32_t)> offsetPointer(
-        "MoxelEngine.GUIStyle::GetRectOffsetPtr(System.Int32)");
+    const auto& statePointer = Calls::GUIStyle::GetStyleStatePtr;
+    const auto& offsetPointer = Calls::GUIStyle::GetRectOffsetPtr;
     const Ref<ScriptStyle> style = ScriptStyle::Create();
     struct Case
     {
-        ostrac::InternalCall<void*(ostrac::Object*, int32_t)>* call;
+        const ostrac::DeclaredCall<void*(ostrac::Object*, int32_t)>* call;
         int32_t index;
         bool valid;
     };

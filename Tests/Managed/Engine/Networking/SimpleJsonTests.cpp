@@ -95,7 +95,7 @@ TEST(SimpleJson, TextsThatAreNoJsonValueOrHoldNumbersThatFitNoKindFail)
 TEST(SimpleJson, NullTextSucceedsWithNull)
 {
     Ref<ostrac::Object> value = ostrac::String::Create("left over");
-    EXPECT_TRUE(SimpleJson::TryDeserializeObject(static_cast<const ostrac::String*>(nullptr), value));
+    EXPECT_TRUE(SimpleJson::TryDeserializeObject(nullptr, value));
     EXPECT_EQ(nullptr, value.Get());
 }
 
