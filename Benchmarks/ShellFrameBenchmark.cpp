@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "Classes/Shell/AppController.h"
-#include "Classes/Shell/EngineInterface.h"
-#include "Classes/Shell/ShellCallRecorder.h"
+#include "Classes/Shell/App/AppController.h"
+#include "Classes/Shell/App/ShellCallRecorder.h"
+#include "Classes/Shell/Engine/EngineInterface.h"
 #include "Platform/Host/FrameTimer.h"
 #include "Platform/Host/HostMainQueue.h"
 #include "Platform/Host/StandardPaths.h"
