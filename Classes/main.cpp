@@ -1,6 +1,6 @@
 // pellmora: the program's entry; the shell does the rest.
 #include "Classes/Shell/App/ShellEntry.h"
-#include "Classes/Shell/GameCenter/GameCenterBindings.h"
+#include "Classes/Shell/GameCenter/GameCenterLayer.h"
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
 #include "Runtime/VR/VRModule.h"
 

@@ -17,7 +17,7 @@ set(MOXEL_LAYERS
   "moxel_persistence moxel_imgui_painter moxel_renderers moxel_physics moxel_physics2d moxel_navmesh moxel_gfxdevicesetup moxel_animation moxel_networking moxel_textmodule"
   "moxel_player"
   "moxel_bindings"
-  "moxel_vr"
+  "moxel_vr moxel_shell_gamecenter"
   "moxel_shell"
 )
 

@@ -173,6 +173,10 @@ void RegisterRectTransformUtilityBindings();
 // TextGenerator, Font and TextMesh bindings over the text rendering module.
 void RegisterTextRenderingBindings();
 
+// Internal calls of MoxelEngine.SocialPlatforms.GameCenter's GameCenterPlatform
+// and GcLeaderboard, over the layer the shell installs (GameCenterBindings.h).
+void RegisterGameCenterBindings();
+
 // GUI's internal calls: the settings, labels, buttons and modal windows.
 void RegisterGUIBindings();
 

@@ -46,6 +46,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Canvas, CanvasGroup and CanvasRenderer", &RegisterCanvasBindings},
     {"RectTransformUtility", &RegisterRectTransformUtilityBindings},
     {"TextGenerator, Font and TextMesh", &RegisterTextRenderingBindings},
+    {"GameCenterPlatform and GcLeaderboard", &RegisterGameCenterBindings},
 };
 }  // namespace
 

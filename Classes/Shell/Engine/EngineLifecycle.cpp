@@ -12,7 +12,7 @@
 #include "Classes/Shell/Display/ContextGlueGLES.h"
 #include "Classes/Shell/Engine/EngineSurfaces.h"
 #include "Classes/Shell/Engine/PlayerPrefsSave.h"
-#include "Classes/Shell/GameCenter/GameCenterBindings.h"
+#include "Classes/Shell/GameCenter/GameCenterLayer.h"
 #include "Classes/Shell/Input/MotionSensors.h"
 #include "Classes/Shell/Input/TouchInput.h"
 #include "Classes/Shell/Views/ScreenManagerIPhone.h"

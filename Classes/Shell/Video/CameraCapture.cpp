@@ -24,7 +24,6 @@ const CaptureSessionPreset AVCaptureSessionPresetHigh = {"AVCaptureSessionPreset
 namespace
 {
 constexpr int kCaptureAuthorizationDenied = 2;
-constexpr uint32_t kCVPixelFormatType_32BGRA = kPixelFormat32BGRA;
 constexpr int kNoPresetYet = -10000;
 
 // In the order requests are matched against them.
@@ -89,7 +88,7 @@ bool CameraCaptureController::initCapture(std::shared_ptr<AVCaptureDevice> devic
         _captureDevice->unlockForConfiguration();
     }
 
-    _captureOutput->pixelFormat = kCVPixelFormatType_32BGRA;
+    _captureOutput->pixelFormat = kPixelFormat32BGRA;
     _captureSession = std::make_unique<CaptureSession>(_captureDevice);
     _captureSession->setAlwaysDiscardsLateVideoFrames(_captureOutput->alwaysDiscardsLateVideoFrames);
     _captureSession->setOutputMinFrameDuration(_captureOutput->minFrameDuration);

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-#include "Classes/Shell/GameCenter/GameCenterBindings.h"
+#include "Classes/Shell/GameCenter/GameCenterLayer.h"
 #include "Classes/Shell/GameCenter/GameCenterScores.h"
 #include "Classes/Shell/GameCenter/GameCenterState.h"
 #include "GameCenterTestSupport.h"
