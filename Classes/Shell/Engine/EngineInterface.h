@@ -22,6 +22,9 @@ void EngineStartGraphics();
 void EngineLoadFirstScene();
 void EngineRunFrame();
 // After a loop in which scripts asked to quit: forced shutdown, teardown, exit status 0.
+// Batch mode means a loop without rendering; the shell always runs with
+// graphics (EngineRunFrame passes false) and the engine's loop always
+// renders, so the flag changes nothing here.
 void EngineRunPlayerLoop(bool batchMode);
 void EngineShutdown();
 // Destroys the graphics device and context and ends the engine's process-wide state; once.
@@ -66,7 +69,6 @@ int EngineBackgroundBehavior();
 int EngineMSAASamples(int defaultSamples);
 bool EngineIsLinearColorSpace();
 bool EngineHasGLExtension(const char* name);
-int EngineGetRenderingAPIForDevice();
 int EngineKeyCodeFromName(const char* name);
 void EngineRequestResolution(unsigned width, unsigned height);
 
@@ -103,9 +105,3 @@ void EngineUnregisterTouchView(const void* view);
 std::string EngineLaunchStoryboardName();
 using EngineConsoleHook = int (*)(int level, const char* format, va_list arguments);
 void EngineSetConsoleHook(EngineConsoleHook hook);
-
-// Display hooks of the platform.
-void DisplayActivateDisplayImpl(int display);
-void DisplaySetParamsImpl(int display, int width, int height, int x, int y);
-int DisplayRelativeMouseAtImpl(float x, float y, float* relativeX, float* relativeY);
-bool IsDisplayActive(int display);

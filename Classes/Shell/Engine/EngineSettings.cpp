@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "Classes/Shell/App/FrameDriver.h"
 #include "Classes/Shell/Engine/GraphicsAPIList.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Core/ConsoleOutput.h"
@@ -85,7 +84,6 @@ bool EngineHasGLExtension(const char* name)
     return dispatch != nullptr && dispatch->HasExtension(name);
 }
 
-int EngineGetRenderingAPIForDevice() { return MoxelSelectedRenderingAPI(); }
 
 int EngineKeyCodeFromName(const char* name) { return name != nullptr ? StringToKey(name) : 0; }
 

@@ -1,6 +1,6 @@
 #include "Classes/Shell/Input/MotionManager.h"
 
-#include "Runtime/Input/AccelerationState.h"
+#include "Classes/Shell/Engine/EngineInterface.h"
 
 namespace
 {
@@ -39,7 +39,7 @@ Vector3f CompensateForOrientation(const AccelerometerSample& sample, int orienta
 void HandleAccelerometerSample(const AccelerometerSample& sample, int contentOrientation)
 {
     const Vector3f turned = CompensateForOrientation(sample, contentOrientation);
-    AddAccelerationSample(turned.x, turned.y, turned.z, sample.timestamp);
+    EngineAddAccelerationSample(turned.x, turned.y, turned.z, sample.timestamp);
 }
 
 void MotionManager::UseSampleList(std::vector<AccelerometerSample> samples)

@@ -1,6 +1,7 @@
 #include "Classes/Shell/Keyboard/KeyboardShell.h"
 
 #include "Classes/Shell/App/ShellCallRecorder.h"
+#include "Classes/Shell/Engine/EngineInterface.h"
 #include "Classes/Shell/Keyboard/KeyboardDelegate.h"
 #include "Classes/Shell/Keyboard/KeyboardTypes.h"
 #include "Runtime/Core/LogMessage.h"
@@ -49,7 +50,7 @@ void KeyboardShellSetText(const char* text)
     KeyboardDelegate::Instance().setText(utf8);
 }
 
-std::string KeyboardShellGetText() { return KeyboardDelegate::Instance().getText(); }
+std::string KeyboardShellGetText() { return EngineStringFromSystem(KeyboardDelegate::Instance().getText().c_str()); }
 
 bool KeyboardShellIsActive()
 {

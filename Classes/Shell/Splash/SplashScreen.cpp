@@ -8,6 +8,7 @@
 
 #include "Classes/Shell/App/ShellState.h"
 #include "Classes/Shell/Device/DeviceSettings.h"
+#include "Classes/Shell/Engine/EngineInterface.h"
 #include "Classes/Shell/Splash/SplashPresentGLES.h"
 #include "Platform/Host/BundleInfo.h"
 #include "Platform/Host/HostScreens.h"
@@ -85,7 +86,8 @@ std::unique_ptr<SplashImage> BundleImage(const std::string& name)
 }
 }  // namespace
 
-SplashFlags ComputeSplashFlags(const DictionaryValue& info, const LaunchImageDevice& device)
+SplashFlags ComputeSplashFlags(const DictionaryValue& info, const std::string& launchStoryboardName,
+                               const LaunchImageDevice& device)
 {
     SplashFlags flags;
     const DictionaryValue* orientations = info.Find("UISupportedInterfaceOrientations");
@@ -94,10 +96,7 @@ SplashFlags ComputeSplashFlags(const DictionaryValue& info, const LaunchImageDev
     flags.landscapeRight = ArrayContains(orientations, "UIInterfaceOrientationLandscapeRight");
     flags.landscapeLeft = ArrayContains(orientations, "UIInterfaceOrientationLandscapeLeft");
     flags.rotates = !device.phone || HasSide(device, kPhonePlusSide);
-    const DictionaryValue* storyboard = info.Find("UILaunchStoryboardName");
-    flags.useStoryboard = device.iOS8OrNewer && storyboard != nullptr &&
-                          storyboard->GetKind() == DictionaryValue::Kind::kString &&
-                          storyboard->GetString() == kLaunchStoryboard && device.phone;
+    flags.useStoryboard = device.iOS8OrNewer && launchStoryboardName == kLaunchStoryboard && device.phone;
     flags.landscapeOnlyStoryboard = flags.useStoryboard && !HasPortraitFlag(flags);
     return flags;
 }
@@ -191,7 +190,7 @@ SplashScreenController* SplashScreenController::Instance() { return g_SplashCont
 
 void SplashScreenController::create(ShellWindow& window)
 {
-    m_Flags = ComputeSplashFlags(GetBundleInfo(), CurrentLaunchImageDevice());
+    m_Flags = ComputeSplashFlags(GetBundleInfo(), EngineLaunchStoryboardName(), CurrentLaunchImageDevice());
     HostScreen screen;
     FindHostScreen(kMainHostScreen, screen);
     g_SplashScreen = std::make_unique<SplashScreen>(ViewSize{screen.width, screen.height});

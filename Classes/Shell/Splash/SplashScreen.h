@@ -37,9 +37,10 @@ struct LaunchImageDevice
     bool iOS8OrNewer = true;
 };
 
-// The flags from the bundle's settings ("UISupportedInterfaceOrientations",
-// "UILaunchStoryboardName") and the device.
-SplashFlags ComputeSplashFlags(const DictionaryValue& info, const LaunchImageDevice& device);
+// The flags from the bundle's orientations ("UISupportedInterfaceOrientations"),
+// its launch storyboard's name (empty for none) and the device.
+SplashFlags ComputeSplashFlags(const DictionaryValue& info, const std::string& launchStoryboardName,
+                               const LaunchImageDevice& device);
 // "LaunchImage-700-568h@2x" and its kin, for the orientation code.
 std::string LaunchImageName(const SplashFlags& flags, const LaunchImageDevice& device, int orientation);
 // The running device: its profile's class, the main screen and the version flags.

@@ -58,6 +58,17 @@ TEST(TouchScreenKeyboardRecordTests, TheRecordHandsItsSettingsToThePlatformKeybo
     DestroyTouchScreenKeyboard(record);
 }
 
+TEST(TouchScreenKeyboardRecordTests, TheKeyboardsTextReachesTheScriptAsTheSameUtf8)
+{
+    KeyboardRecording recording;
+    const std::string text = "Gr\u00fc\u00dfe \u2713";
+    TouchScreenKeyboardRecord* record = CreateTouchScreenKeyboard(ArgumentsOf(kKeyboardTypeDefault), text.c_str(), "");
+    EXPECT_EQ(text, TouchScreenKeyboardGetText(record));
+    TouchScreenKeyboardSetText(record, "caf\u00e9");
+    EXPECT_EQ("caf\u00e9", TouchScreenKeyboardGetText(record));
+    DestroyTouchScreenKeyboard(record);
+}
+
 TEST(TouchScreenKeyboardRecordTests, NoRecordReadsEmptyAndFalseAndIgnoresWrites)
 {
     KeyboardRecording recording;

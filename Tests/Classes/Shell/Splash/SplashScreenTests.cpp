@@ -30,29 +30,27 @@ DictionaryValue InfoWith(const std::string& keys)
 
 TEST(SplashScreen, LaunchImageNamesFollowDeviceVersionSizeScaleAndOrientation)
 {
-    const std::string storyboard = "<key>UILaunchStoryboardName</key><string>LaunchScreen</string>";
     const struct
     {
         const char* device;
         LaunchImageDevice screen;
-        std::string keys;
+        std::string storyboard;
         int orientation;
         const char* name;
     } cases[] = {
-        {"iPhone 5 class, portrait", {true, 320, 568, 2.0, true, true}, kAllOrientations, 1, "LaunchImage-700-568h@2x"},
-        {"iPhone 6 Plus class, landscape", {true, 414, 736, 3.0, true, true}, kAllOrientations, 3,
+        {"iPhone 5 class, portrait", {true, 320, 568, 2.0, true, true}, "", 1, "LaunchImage-700-568h@2x"},
+        {"iPhone 6 Plus class, landscape", {true, 414, 736, 3.0, true, true}, "", 3,
          "LaunchImage-800-Landscape-736h@3x"},
-        {"iPhone 6 class above scale 2", {true, 375, 667, 3.0, true, true}, kAllOrientations, 1,
-         "LaunchImage-800-667h@2x"},
-        {"iPad on the 7 system, landscape", {false, 1024, 768, 2.0, true, false}, kAllOrientations, 4,
+        {"iPhone 6 class above scale 2", {true, 375, 667, 3.0, true, true}, "", 1, "LaunchImage-800-667h@2x"},
+        {"iPad on the 7 system, landscape", {false, 1024, 768, 2.0, true, false}, "", 4,
          "LaunchImage-700-Landscape@2x~ipad"},
-        {"iPad with a launch storyboard", {false, 1024, 768, 2.0, true, true}, std::string(kAllOrientations) + storyboard,
-         1, "LaunchImage-700-Portrait@2x~ipad"},
-        {"old phone before the 7 system", {true, 320, 480, 1.0, false, false}, kAllOrientations, 1, "LaunchImage"},
+        {"iPad with a launch storyboard", {false, 1024, 768, 2.0, true, true}, "LaunchScreen", 1,
+         "LaunchImage-700-Portrait@2x~ipad"},
+        {"old phone before the 7 system", {true, 320, 480, 1.0, false, false}, "", 1, "LaunchImage"},
     };
     for (const auto& c : cases)
     {
-        const SplashFlags flags = ComputeSplashFlags(InfoWith(c.keys), c.screen);
+        const SplashFlags flags = ComputeSplashFlags(InfoWith(kAllOrientations), c.storyboard, c.screen);
         EXPECT_FALSE(flags.useStoryboard) << c.device << ": only a phone uses the storyboard";
         EXPECT_EQ(c.name, LaunchImageName(flags, c.screen, c.orientation)) << c.device;
     }
@@ -65,19 +63,42 @@ TEST(SplashScreen, APhoneOnTheEightSystemUsesTheLaunchScreenStoryboard)
                                   "<string>UIInterfaceOrientationLandscapeRight</string></array>";
     const struct
     {
-        std::string storyboardKey;
+        std::string storyboard;
         LaunchImageDevice device;
         bool uses;
     } cases[] = {
-        {"<key>UILaunchStoryboardName</key><string>LaunchScreen</string>", phone, true},
-        {"<key>UILaunchStoryboardName</key><string>Other</string>", phone, false},
+        {"LaunchScreen", phone, true},
+        {"Other", phone, false},
         {"", phone, false},
-        {"<key>UILaunchStoryboardName</key><string>LaunchScreen</string>", {true, 320, 568, 2.0, true, false}, false},
+        {"LaunchScreen", {true, 320, 568, 2.0, true, false}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.uses, ComputeSplashFlags(InfoWith(landscape + c.storyboardKey), c.device).useStoryboard)
-            << c.storyboardKey;
-    EXPECT_TRUE(ComputeSplashFlags(InfoWith(landscape + cases[0].storyboardKey), phone).landscapeOnlyStoryboard);
+        EXPECT_EQ(c.uses, ComputeSplashFlags(InfoWith(landscape), c.storyboard, c.device).useStoryboard)
+            << c.storyboard;
+    EXPECT_TRUE(ComputeSplashFlags(InfoWith(landscape), "LaunchScreen", phone).landscapeOnlyStoryboard);
+}
+
+TEST(SplashScreen, TheBundlesLaunchStoryboardNameReachesTheSplash)
+{
+    const struct
+    {
+        std::string value;
+        bool uses;
+    } cases[] = {
+        {"<string>LaunchScreen</string>", true},
+        {"<string>Other</string>", false},
+        {"<integer>1</integer>", false},
+    };
+    for (const auto& c : cases)
+    {
+        BundleFolder bundle(std::string(kAllOrientations) + "<key>UILaunchStoryboardName</key>" + c.value);
+        ViewHandlingFixture views(320, 568);
+        GetScreenManager().RequestOrientation(5);
+        views.Launch();
+        const SplashScreenController* controller = SplashScreenController::Instance();
+        ASSERT_NE(nullptr, controller) << c.value;
+        EXPECT_EQ(c.uses, controller->flags().useStoryboard) << c.value;
+    }
 }
 
 TEST(SplashScreen, AMissingLaunchImageLeavesABlankSplashAndNoStyleKeyNoIndicator)
