@@ -19,6 +19,7 @@ set(MOXEL_LAYERS
   "moxel_bindings"
   "moxel_vr moxel_shell_gamecenter"
   "moxel_shell"
+  "moxel_shell_ads moxel_shell_video"
 )
 
 # moxel_add_layer_check()

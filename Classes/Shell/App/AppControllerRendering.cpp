@@ -9,13 +9,13 @@
 #include "Classes/Shell/App/ShellLaterCalls.h"
 #include "Classes/Shell/App/ShellProcess.h"
 #include "Classes/Shell/App/ShellState.h"
+#include "Classes/Shell/App/VideoAccess.h"
 #include "Classes/Shell/Display/ContextGlueGLES.h"
 #include "Classes/Shell/Display/DisplayManager.h"
 #include "Classes/Shell/Display/SurfaceCapabilities.h"
 #include "Classes/Shell/Engine/EngineInterface.h"
 #include "Classes/Shell/Engine/EngineSurfaces.h"
 #include "Classes/Shell/Splash/SplashPresentGLES.h"
-#include "Classes/Shell/Video/MoviePresentGLES.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/FrameTimer.h"
 #include "Platform/Host/HostMainQueue.h"
@@ -84,7 +84,7 @@ void MoxelAppController::repaint()
     if (!EngineIsPaused())
         RenderMainDisplayFrame();
     else
-        PresentFullScreenMovie();
+        PresentInstalledFullScreenMovie();
 }
 
 void MoxelAppController::RenderMainDisplayFrame()

@@ -3,11 +3,11 @@
 #include "Classes/Shell/App/AppController.h"
 #include "Classes/Shell/App/FrameDriver.h"
 #include "Classes/Shell/App/ShellCallRecorder.h"
+#include "Classes/Shell/App/VideoAccess.h"
 #include "Classes/Shell/Display/DisplayManager.h"
 #include "Classes/Shell/Engine/EngineInterface.h"
 #include "Classes/Shell/Keyboard/KeyboardDelegate.h"
 #include "Classes/Shell/Keyboard/TouchScreenKeyboardBackend.h"
-#include "Classes/Shell/Video/MPVideoContext.h"
 #include "Classes/Shell/Views/MoxelView.h"
 #include "Platform/Host/HostRunLoop.h"
 
@@ -32,7 +32,7 @@ void KeyboardDelegateInitialize()
 void FinishFullscreenMovie()
 {
     RecordShellCall("FinishFullscreenMovie");
-    MoxelStopFullScreenVideo();
+    StopInstalledFullScreenMovie();
 }
 void KeyboardStartReorientation()
 {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "Classes/Shell/Ads/AdOverlayGLES.h"
+#include "Classes/Shell/App/AdsAccess.h"
 #include "Classes/Shell/App/FrameDriver.h"
 #include "Classes/Shell/App/ShellProcess.h"
 #include "Classes/Shell/Display/ContextGlueGLES.h"
@@ -277,7 +277,7 @@ void DisplayConnection::present()
         // Ads, and the keyboard over them, show over the game's own screen.
         if (DisplayManager::Existing() != nullptr && DisplayManager::Existing()->mainDisplay() == this)
         {
-            DrawAdsOverSurfaceGLES(*AsGLES(m_Surface));
+            DrawInstalledAdsOverSurfaceGLES(*AsGLES(m_Surface));
             DrawKeyboardOverSurfaceGLES(*AsGLES(m_Surface));
         }
         PresentGLES(AsGLES(m_Surface));

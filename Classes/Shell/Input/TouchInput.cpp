@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "Classes/Shell/Ads/ADBannerView.h"
+#include "Classes/Shell/App/AdsAccess.h"
 #include "Classes/Shell/App/AppController.h"
 #include "Classes/Shell/App/ShellCallRecorder.h"
+#include "Classes/Shell/App/VideoAccess.h"
 #include "Classes/Shell/Input/GamePads.h"
 #include "Classes/Shell/Keyboard/KeyboardOverlay.h"
-#include "Classes/Shell/Video/MPVideoContext.h"
 #include "Classes/Shell/Views/MoxelView.h"
 #include "Platform/Host/HostTouchInput.h"
 #include "Runtime/Input/AccelerationState.h"
@@ -31,7 +31,7 @@ void ScreenSize(float& width, float& height)
 void DispatchTouchEvent(const HostTouchEvent& hostEvent)
 {
     // A full-screen movie covers the game view and its banners, and takes their touches.
-    if (DispatchTouchesToMovie(hostEvent))
+    if (DispatchTouchesToInstalledMovie(hostEvent))
         return;
     // The keyboard lies over the game and its banners: its touches are its
     // own, and the buffer ignores them.
@@ -39,7 +39,7 @@ void DispatchTouchEvent(const HostTouchEvent& hostEvent)
     const HostTouchEvent keyboardEvent = RouteTouchesToKeyboard(hostEvent, s_KeyboardTouches);
     // Touches on an ad banner are the banner's, and still reach the buffer.
     static std::vector<HostTouch> s_RoutedTouches;
-    const HostTouchEvent event = RouteTouchesToAds(keyboardEvent, s_RoutedTouches);
+    const HostTouchEvent event = RouteTouchesToInstalledAds(keyboardEvent, s_RoutedTouches);
     const MoxelAppController* controller = GetAppController();
     MoxelView* view = controller != nullptr ? controller->moxelView() : nullptr;
     if (view == nullptr)

@@ -15,6 +15,7 @@
 #include "Classes/Shell/Ads/AdOverlayGLES.h"
 #include "Classes/Shell/Ads/MoxelADBanner.h"
 #include "Classes/Shell/Ads/MoxelInterstitialAd.h"
+#include "Classes/Shell/App/AdsAccess.h"
 #include "Classes/Shell/Engine/EngineInterface.h"
 #include "Classes/Shell/Engine/PlayerPrefsSave.h"
 #include "Classes/Shell/Views/MoxelViewControllers.h"
@@ -111,11 +112,11 @@ HostTouch TouchAt(uint64_t identity, int32_t phase, float x, float y)
     return touch;
 }
 
-// One touch event through the shell's routing, as the host hands it over.
+// One touch event through the shell's routing to the installed ads, as the host hands it over.
 void Deliver(const HostTouch& touch, std::vector<HostTouch>& routedTouches, HostTouch& routed)
 {
     const uint64_t all[] = {touch.identity};
-    const HostTouchEvent event = RouteTouchesToAds(HostTouchEvent{&touch, 1, all, 1}, routedTouches);
+    const HostTouchEvent event = RouteTouchesToInstalledAds(HostTouchEvent{&touch, 1, all, 1}, routedTouches);
     routed = event.touches[0];
 }
 }  // namespace
@@ -479,11 +480,11 @@ TEST_F(AdOverlayGLES, AShownBannerIsDrawnAtItsPlaceAndNothingElseChanges)
     Create(record);
     FillGreen(record);
     MoxelADBanner banner(&m_Parent, kADBannerPlaceTop);
-    EXPECT_FALSE(DrawAdsOverSurfaceGLES(record)) << "no ad loaded yet: nothing read or drawn";
+    EXPECT_FALSE(DrawInstalledAdsOverSurfaceGLES(record)) << "no ad loaded yet: nothing read or drawn";
     DeliverApplicationEvents();
-    EXPECT_FALSE(DrawAdsOverSurfaceGLES(record)) << "loaded, but waiting off the bottom edge";
+    EXPECT_FALSE(DrawInstalledAdsOverSurfaceGLES(record)) << "loaded, but waiting off the bottom edge";
     banner.showBanner(true);
-    ASSERT_TRUE(DrawAdsOverSurfaceGLES(record));
+    ASSERT_TRUE(DrawInstalledAdsOverSurfaceGLES(record));
     // The banner spans the top 50 points of the 96-point screen; GL rows count from the bottom.
     const Pixel red{255, 0, 0, 255};
     const Pixel green{0, 255, 0, 255};
