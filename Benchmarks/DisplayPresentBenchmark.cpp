@@ -13,10 +13,10 @@
 #include <map>
 #include <string>
 
-#include "Classes/Shell/DisplayManager.h"
-#include "Classes/Shell/DisplaySurfaceGLES.h"
-#include "Classes/Shell/EngineSurfaces.h"
-#include "Classes/Shell/SurfaceCapabilities.h"
+#include "Classes/Shell/Display/DisplayManager.h"
+#include "Classes/Shell/Display/DisplaySurfaceGLES.h"
+#include "Classes/Shell/Display/SurfaceCapabilities.h"
+#include "Classes/Shell/Engine/EngineSurfaces.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/HostScreens.h"
 #include "Runtime/GfxDevice/GfxDevice.h"

@@ -10,7 +10,10 @@
 #include <string>
 
 #include "Benchmarks/RatioReporter.h"
+#include "Classes/Shell/App/AppController.h"
+#include "Classes/Shell/App/ShellCallRecorder.h"
 #include "Classes/Shell/AppController.h"
+#include "Classes/Shell/Engine/EngineInterface.h"
 #include "Classes/Shell/EngineInterface.h"
 #include "Classes/Shell/ShellCallRecorder.h"
 #include "Platform/Host/FrameTimer.h"

@@ -1,6 +1,6 @@
 # Checks the library graph against the layer order (cmake/MoxelLayers.cmake):
-# every link and every include of a header in another library's folder must
-# point to a lower layer. Run as a script:
+# every link and every include of a header in another library's folders (a
+# library may be made of several) must point to a lower layer. Run as a script:
 #   cmake -DMOXEL_LAYER_MANIFEST=<manifest> -P CheckLayers.cmake
 # Prints each offence and fails when there is any.
 cmake_minimum_required(VERSION 3.25)
@@ -26,8 +26,10 @@ foreach(library ${MOXEL_CHECK_LIBRARIES})
   if(NOT DEFINED LEVEL_${library})
     list(APPEND offences "${library} is not in the layer order (cmake/MoxelLayers.cmake)")
   endif()
-  string(MAKE_C_IDENTIFIER "${MOXEL_CHECK_FOLDER_${library}}" folderKey)
-  set(LIBRARY_IN_${folderKey} ${library})
+  foreach(folder IN LISTS MOXEL_CHECK_FOLDER_${library})
+    string(MAKE_C_IDENTIFIER "${folder}" folderKey)
+    set(LIBRARY_IN_${folderKey} ${library})
+  endforeach()
 endforeach()
 
 # Whether <user> may use <used>: same library, or used on a lower line.
@@ -49,8 +51,11 @@ foreach(library ${MOXEL_CHECK_LIBRARIES})
     check_use(${library} ${link} "${library} links ${link}")
   endforeach()
 
-  set(folder "${MOXEL_CHECK_FOLDER_${library}}")
-  file(GLOB sources "${MOXEL_CHECK_ROOT}/${folder}/*.h" "${MOXEL_CHECK_ROOT}/${folder}/*.cpp")
+  set(sources)
+  foreach(folder IN LISTS MOXEL_CHECK_FOLDER_${library})
+    file(GLOB folderSources "${MOXEL_CHECK_ROOT}/${folder}/*.h" "${MOXEL_CHECK_ROOT}/${folder}/*.cpp")
+    list(APPEND sources ${folderSources})
+  endforeach()
   foreach(source ${sources})
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
     foreach(include ${includes})

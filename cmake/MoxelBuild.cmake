@@ -49,15 +49,24 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/MoxelLayers.cmake)
 
-# moxel_add_library(<name> [DEPS ...])
-# One static library per area, made of the .cpp files of the calling folder;
+# moxel_add_library(<name> [FOLDERS ...] [DEPS ...])
+# One static library per area, made of the .cpp files of the calling folder
+# and of the named subfolders (one per concern of an area split by concern);
 # headers sit beside the sources and are included from the repository root
 # ("Runtime/Memory/MemoryHub.h").
 function(moxel_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+    list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  endforeach()
   add_library(${name} STATIC ${sources})
   set_property(GLOBAL APPEND PROPERTY MOXEL_LAYERED_LIBRARIES ${name})
+  # The layer check reads the includes of every folder the library is made of.
+  set_target_properties(${name} PROPERTIES MOXEL_SOURCE_FOLDERS "${folders}")
   # Jumbo batches keep a cold build (a fresh CI machine) short; sources keep
   # their file-local names distinct so any batch compiles.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)

@@ -18,8 +18,9 @@ set(MOXEL_LAYERS
   "moxel_persistence moxel_imgui_painter moxel_renderers moxel_physics moxel_physics2d moxel_navmesh moxel_gfxdevicesetup moxel_animation moxel_networking moxel_textmodule"
   "moxel_player"
   "moxel_bindings"
-  "moxel_vr"
+  "moxel_vr moxel_shell_gamecenter"
   "moxel_shell"
+  "moxel_shell_ads moxel_shell_video"
 )
 
 # moxel_add_layer_check()
@@ -35,13 +36,17 @@ function(moxel_add_layer_check)
   string(APPEND text "set(MOXEL_CHECK_SCRIPT_FOLDERS \"Managed\")\n")
   string(APPEND text "set(MOXEL_CHECK_SCRIPT_INCLUDES \"Managed/;Platform/ScriptRuntime/;Runtime/InternalCalls/\")\n")
   foreach(library ${libraries})
-    get_target_property(folder ${library} SOURCE_DIR)
+    get_target_property(sourceFolders ${library} MOXEL_SOURCE_FOLDERS)
     get_target_property(links ${library} LINK_LIBRARIES)
     if(NOT links)
       set(links "")
     endif()
-    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
-    string(APPEND text "set(MOXEL_CHECK_FOLDER_${library} \"${folder}\")\n")
+    set(folders)
+    foreach(folder ${sourceFolders})
+      file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+      list(APPEND folders ${folder})
+    endforeach()
+    string(APPEND text "set(MOXEL_CHECK_FOLDER_${library} \"${folders}\")\n")
     string(APPEND text "set(MOXEL_CHECK_LINKS_${library} \"${links}\")\n")
   endforeach()
   file(WRITE ${manifest} "${text}")

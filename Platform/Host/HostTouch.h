@@ -18,6 +18,9 @@ enum HostTouchPhase : int32_t
     kHostTouchCanceled = 4,
 };
 
+// Whether the finger of a touch in that phase has left the surface.
+inline bool IsHostTouchOver(int32_t phase) { return phase == kHostTouchEnded || phase == kHostTouchCanceled; }
+
 struct HostTouchLocation
 {
     float x = 0.0f;

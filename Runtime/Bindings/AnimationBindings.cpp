@@ -1,6 +1,6 @@
 // The Animation, AnimationState and AnimationCurve bindings over the legacy
 // animation component and the engine's float curve.
-#include "Runtime/Bindings/AnimationBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Bindings/BindingConventions.h"

@@ -1,5 +1,5 @@
 // The Animator bindings over the animator component and its name hash.
-#include "Runtime/Bindings/AnimatorBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorHash.h"

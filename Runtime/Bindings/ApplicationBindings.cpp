@@ -5,6 +5,7 @@
 #include "Platform/Host/NetworkReachability.h"
 #include "Platform/Host/URLOpener.h"
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/StandardFolders.h"

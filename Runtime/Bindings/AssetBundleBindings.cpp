@@ -1,5 +1,5 @@
 // AssetBundle and AssetBundleCreateRequest bindings.
-#include "Runtime/Bindings/AssetBundleBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleCreateOperation.h"

@@ -1,6 +1,6 @@
 // The AudioListener and AudioSource bindings over the audio output and the
 // audio source component, and the script call of configuration changes.
-#include "Runtime/Bindings/AudioBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Audio/AudioConfigurationNotification.h"
 #include "Runtime/Audio/AudioOutput.h"

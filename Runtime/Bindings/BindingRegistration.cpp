@@ -1,45 +1,7 @@
 // The binding groups, in registration order.
 #include "Runtime/Bindings/BindingRegistration.h"
 
-#include "Runtime/Bindings/AnimationBindings.h"
-#include "Runtime/Bindings/AnimatorBindings.h"
-#include "Runtime/Bindings/ApplicationBindings.h"
-#include "Runtime/Bindings/AssetBundleBindings.h"
-#include "Runtime/Bindings/AudioBindings.h"
-#include "Runtime/Bindings/CameraBindings.h"
-#include "Runtime/Bindings/CameraRaycastBindings.h"
-#include "Runtime/Bindings/CanvasBindings.h"
-#include "Runtime/Bindings/ComponentBindings.h"
-#include "Runtime/Bindings/DebugBindings.h"
-#include "Runtime/Bindings/DisplayBindings.h"
-#include "Runtime/Bindings/GameObjectBindings.h"
-#include "Runtime/Bindings/GUIElementBindings.h"
-#include "Runtime/Bindings/IMGUIBindings.h"
-#include "Runtime/Bindings/InputBindings.h"
-#include "Runtime/Bindings/LayerMaskBindings.h"
-#include "Runtime/Bindings/LightBindings.h"
-#include "Runtime/Bindings/LocalNotificationBindings.h"
-#include "Runtime/Bindings/MaterialBindings.h"
-#include "Runtime/Bindings/MathBindings.h"
-#include "Runtime/Bindings/MeshBindings.h"
-#include "Runtime/Bindings/MonoBehaviourBindings.h"
-#include "Runtime/Bindings/NavMeshBindings.h"
-#include "Runtime/Bindings/ObjectBindings.h"
-#include "Runtime/Bindings/Physics2DBindings.h"
-#include "Runtime/Bindings/PhysicsBindings.h"
-#include "Runtime/Bindings/PlayerPrefsBindings.h"
-#include "Runtime/Bindings/RandomBindings.h"
-#include "Runtime/Bindings/RectTransformUtilityBindings.h"
-#include "Runtime/Bindings/RendererBindings.h"
-#include "Runtime/Bindings/ResourcesBindings.h"
-#include "Runtime/Bindings/ScreenBindings.h"
-#include "Runtime/Bindings/SpriteBindings.h"
-#include "Runtime/Bindings/SystemInfoBindings.h"
-#include "Runtime/Bindings/TextRenderingBindings.h"
-#include "Runtime/Bindings/TextureBindings.h"
-#include "Runtime/Bindings/TimeBindings.h"
-#include "Runtime/Bindings/TransformBindings.h"
-#include "Runtime/Bindings/WWWBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 
 namespace
@@ -84,6 +46,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"Canvas, CanvasGroup and CanvasRenderer", &RegisterCanvasBindings},
     {"RectTransformUtility", &RegisterRectTransformUtilityBindings},
     {"TextGenerator, Font and TextMesh", &RegisterTextRenderingBindings},
+    {"GameCenterPlatform and GcLeaderboard", &RegisterGameCenterBindings},
 };
 }  // namespace
 

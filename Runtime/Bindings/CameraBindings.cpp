@@ -1,6 +1,6 @@
 // The Camera bindings over the native camera and the render manager's
 // camera lists.
-#include "Runtime/Bindings/CameraBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"

@@ -2,7 +2,7 @@
 // along a ray, as the game object hit (a rigid body's when the collider has
 // one). Every failure gives null; layer 2 never takes part and the
 // script's layer mask is not used.
-#include "Runtime/Bindings/CameraRaycastBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include <cmath>
 

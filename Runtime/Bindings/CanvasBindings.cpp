@@ -1,6 +1,6 @@
 // The Canvas, CanvasGroup and CanvasRenderer bindings over the native UI
 // canvas classes, and the default UI materials.
-#include "Runtime/Bindings/CanvasBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include <algorithm>
 #include <span>

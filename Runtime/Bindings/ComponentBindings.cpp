@@ -1,6 +1,6 @@
 // Component and Behaviour bindings: a component forwards its queries and
 // messages to its game object; a detached one finds and sends nothing.
-#include "Runtime/Bindings/ComponentBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/GameObjectBindings.h"
 #include "Runtime/InternalCalls/ComponentCalls.h"

@@ -2,6 +2,7 @@
 #include "Runtime/Bindings/DebugBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/InternalCalls/DebugCalls.h"
 #include "Runtime/Player/BuildSettings.h"

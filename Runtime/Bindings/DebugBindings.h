@@ -1,10 +1,6 @@
-// Internal calls of Debug: script log messages at their levels against a
-// context object, script exceptions, the no-op line drawing and the build's
-// debug flag.
+// How Debug's internal calls map a script log level to the engine's log mode.
 #pragma once
 
 // The log mode of a script log level: 0 log, 1 warning, 2 error; any other
 // level (negative included) is logged as an assertion.
 int ScriptLogLevelToMode(int level);
-
-void RegisterDebugBindings();

@@ -1,5 +1,5 @@
 // Display bindings.
-#include "Runtime/Bindings/DisplayBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"

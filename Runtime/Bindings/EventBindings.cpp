@@ -1,6 +1,6 @@
 // Event bindings: the native event record behind each managed event, the
 // current event and the input queue.
-#include "Runtime/Bindings/EventBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/GUIContentConversion.h"

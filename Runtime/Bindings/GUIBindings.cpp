@@ -1,6 +1,6 @@
 // GUI bindings: the GUI state's settings and the native controls; a modal
 // window's contents run the managed GUI.CallWindowDelegate.
-#include "Runtime/Bindings/GUIBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/GUIContentConversion.h"

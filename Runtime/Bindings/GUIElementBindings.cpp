@@ -1,5 +1,5 @@
 // The GUITexture and GUILayer bindings over the native screen elements.
-#include "Runtime/Bindings/GUIElementBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/GUILayerCalls.h"

@@ -2,7 +2,7 @@
 // behind their m_Ptr, and the style's drawing and measuring. A style's own
 // address passed back by script code (`target`) must be a live native
 // style; state and offset indices are checked against their arrays.
-#include "Runtime/Bindings/GUIStyleBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/GUIContentConversion.h"

@@ -1,7 +1,7 @@
 // GUIUtility and GUILayoutUtility bindings: control IDs, the hot and
 // keyboard controls, the copy buffer, the built-in skin, the GUI depth and
 // the window rectangles.
-#include "Runtime/Bindings/GUIUtilityBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/DefaultGUISkin.h"

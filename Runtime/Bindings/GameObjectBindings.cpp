@@ -1,6 +1,7 @@
 // GameObject bindings.
 #include "Runtime/Bindings/GameObjectBindings.h"
 
+#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/InternalCalls/GameObjectCalls.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Mono/ScriptingComponentQueries.h"

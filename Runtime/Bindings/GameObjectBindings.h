@@ -1,7 +1,5 @@
-// Internal calls of MoxelEngine.GameObject: creation, search by name and
-// tag, activation, layer, tag, component queries, AddComponent and
-// SendMessage. The component bindings share the game-object side of the
-// operations they forward to their game object.
+// The game-object side of the operations that the component bindings
+// forward to their game object, shared with the GameObject bindings.
 #pragma once
 
 #include "Runtime/Bindings/BindingConventions.h"
@@ -10,8 +8,6 @@ namespace Moxel
 {
 class GameObject;
 }
-
-void RegisterGameObjectBindings();
 
 // The game object's first component (its transform): the managed object it
 // caches, else a new one.

@@ -1,10 +1,5 @@
-#include "Runtime/Bindings/IMGUIBindings.h"
-
-#include "Runtime/Bindings/EventBindings.h"
-#include "Runtime/Bindings/GUIBindings.h"
-#include "Runtime/Bindings/GUIStyleBindings.h"
-#include "Runtime/Bindings/GUIUtilityBindings.h"
-#include "Runtime/Bindings/TouchScreenKeyboardBindings.h"
+// The immediate-mode GUI's binding group registers its sub-groups.
+#include "Runtime/Bindings/BindingGroups.h"
 
 void RegisterIMGUIBindings()
 {

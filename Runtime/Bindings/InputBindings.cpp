@@ -1,5 +1,5 @@
 // The Input bindings over the input manager and the touch buffer.
-#include "Runtime/Bindings/InputBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Input/InputManager.h"

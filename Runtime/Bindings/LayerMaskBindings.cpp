@@ -1,5 +1,5 @@
 // The LayerMask bindings over the tag manager.
-#include "Runtime/Bindings/LayerMaskBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/LayerMaskCalls.h"

@@ -1,6 +1,6 @@
 // The Light bindings: the colour goes through the light's setter so its
 // final colour follows.
-#include "Runtime/Bindings/LightBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/LightCalls.h"

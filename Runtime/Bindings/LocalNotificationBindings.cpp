@@ -1,7 +1,7 @@
 // LocalNotification and NotificationServices bindings. A script's m_Ptr is
 // script data, so it is used only when it names a holder this file made and
 // has not freed; anything else reads as a released notification.
-#include "Runtime/Bindings/LocalNotificationBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include <unordered_set>
 

@@ -1,5 +1,5 @@
 // Shader and Material bindings.
-#include "Runtime/Bindings/MaterialBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/MaterialCalls.h"

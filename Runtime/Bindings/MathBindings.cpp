@@ -1,7 +1,7 @@
 // Math bindings: the engine's rotation, matrix, box and spherical-harmonics
 // operations on script values passed by address, and the native gradient
 // behind a script Gradient.
-#include "Runtime/Bindings/MathBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/GradientCalls.h"

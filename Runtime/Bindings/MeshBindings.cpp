@@ -1,7 +1,7 @@
 // Mesh and MeshFilter bindings. Every write of the geometry first checks the
 // mesh's readable flag: a mesh whose data scripts may not touch logs which
 // access was refused and stays as it was.
-#include "Runtime/Bindings/MeshBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/MeshCalls.h"

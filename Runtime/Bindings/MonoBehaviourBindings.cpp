@@ -1,6 +1,6 @@
 // MonoBehaviour coroutine bindings. The receiver must be a live script
 // component; coroutine arguments are required.
-#include "Runtime/Bindings/MonoBehaviourBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include <string>
 

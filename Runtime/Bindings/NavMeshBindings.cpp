@@ -2,7 +2,7 @@
 // native path through its m_Ptr; since that field is script data, a
 // binding uses it only when it names a path this group made and has not
 // freed (any other value reads as a released path).
-#include "Runtime/Bindings/NavMeshBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include <unordered_set>
 #include <vector>

@@ -1,5 +1,5 @@
 // Object and ScriptableObject bindings.
-#include "Runtime/Bindings/ObjectBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/ObjectCalls.h"

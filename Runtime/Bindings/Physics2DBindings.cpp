@@ -1,6 +1,6 @@
 // Physics2D and Collider2D bindings: ray queries against the 2D physics
 // scene with hits handed back as script records, and a collider's body.
-#include "Runtime/Bindings/Physics2DBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Physics, Collider and BoxCollider bindings: ray queries against the 3D
 // physics scene with hits handed back as script records, and the
 // colliders' settings.
-#include "Runtime/Bindings/PhysicsBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include <cfloat>
 #include <cmath>

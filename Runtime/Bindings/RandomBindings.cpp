@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/InternalCalls/RandomCalls.h"
 #include "Runtime/Player/ScriptingRandomState.h"
 

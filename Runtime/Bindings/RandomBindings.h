@@ -1,6 +1,6 @@
-// Internal calls of Random, and the engine's draws on the process-wide
-// xorshift-128 state that they make: a float between two bounds, both
-// included, and an integer between two bounds, one excluded.
+// The engine's draws on the process-wide xorshift-128 state that Random's
+// internal calls make: a float between two bounds, both included, and an
+// integer between two bounds, one excluded.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +15,3 @@ float RandomRange(ScriptingRandomState& state, float min, float max);
 // difference is taken in unsigned 32-bit arithmetic, so every pair of
 // bounds (int.MinValue to int.MaxValue too) has a defined result.
 int32_t RandomRangeInt(ScriptingRandomState& state, int32_t min, int32_t max);
-
-void RegisterRandomBindings();

@@ -1,6 +1,6 @@
 // The RectTransformUtility bindings: null script arguments are passed on
 // as none, never raised.
-#include "Runtime/Bindings/RectTransformUtilityBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/RectTransformUtilityCalls.h"

@@ -1,6 +1,6 @@
 // Renderer and SkinnedMeshRenderer bindings: the renderer's material slots
 // and sorting values, and the skinned renderer's bone references.
-#include "Runtime/Bindings/RendererBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include <vector>
 

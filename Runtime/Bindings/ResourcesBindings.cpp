@@ -3,7 +3,7 @@
 // A script-given resource path only ever indexes the resource table: it is
 // lowered byte by byte and compared with the table's keys, so "../" or an
 // absolute path is just a key that no entry has, never a file.
-#include "Runtime/Bindings/ResourcesBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Screen bindings over the screen manager.
-#include "Runtime/Bindings/ScreenBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/ScreenCalls.h"

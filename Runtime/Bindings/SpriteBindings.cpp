@@ -1,5 +1,5 @@
 // Sprite and DataUtility bindings.
-#include "Runtime/Bindings/SpriteBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/DataUtilityCalls.h"

@@ -1,5 +1,5 @@
 // The SystemInfo bindings over the host layer.
-#include "Runtime/Bindings/SystemInfoBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Platform/Host/InstallationIdentifier.h"
 #include "Platform/Host/StandardPaths.h"

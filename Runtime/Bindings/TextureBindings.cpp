@@ -1,5 +1,5 @@
 // Texture, Texture2D and RenderTexture bindings.
-#include "Runtime/Bindings/TextureBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/RenderTextureCalls.h"

@@ -1,6 +1,6 @@
 // The Time bindings over the time manager; double-precision clocks are
 // handed to scripts as floats.
-#include "Runtime/Bindings/TimeBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/TimeCalls.h"

@@ -3,6 +3,7 @@
 #include "Runtime/Bindings/TouchScreenKeyboardBindings.h"
 
 #include "Runtime/Bindings/BindingConventions.h"
+#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/InternalCalls/TouchScreenKeyboardCalls.h"
 #include "Runtime/Bindings/GUIContentConversion.h"
 

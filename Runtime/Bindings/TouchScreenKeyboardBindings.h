@@ -1,7 +1,7 @@
-// TouchScreenKeyboard's internal calls, and the keyboard they drive. The
-// on-screen keyboard belongs to the shell, which sits above the bindings:
-// it installs its keyboard functions here at start-up. Without them a
-// keyboard gets no native record and reads as empty and inactive.
+// The keyboard that TouchScreenKeyboard's internal calls drive. The on-screen
+// keyboard belongs to the shell, which sits above the bindings: it installs
+// its keyboard functions here at start-up. Without them a keyboard gets no
+// native record and reads as empty and inactive.
 #pragma once
 
 #include <cstdint>
@@ -34,5 +34,3 @@ struct TouchScreenKeyboardBackend
 
 // Null uninstalls.
 void SetTouchScreenKeyboardBackend(const TouchScreenKeyboardBackend* backend);
-
-void RegisterTouchScreenKeyboardBindings();

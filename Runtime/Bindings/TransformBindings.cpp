@@ -1,5 +1,5 @@
 // The Transform and RectTransform bindings over the native transform.
-#include "Runtime/Bindings/TransformBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 
 #include <algorithm>
 #include <cmath>

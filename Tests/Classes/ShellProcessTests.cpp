@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Shell/FramePng.h"
-#include "Classes/Shell/TestFrame.h"
+#include "Classes/Shell/App/FramePng.h"
+#include "Classes/Shell/App/TestFrame.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace

@@ -28,7 +28,7 @@
 #include "Managed/Engine/TextEditor.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Bindings/DefaultGUISkin.h"
-#include "Runtime/Bindings/IMGUIBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIWindows.h"

@@ -8,13 +8,13 @@
 #include <atomic>
 #include <thread>
 
+#include "Classes/Shell/GameCenter/GameCenterLayer.h"
+#include "Classes/Shell/GameCenter/GameCenterScores.h"
+#include "Classes/Shell/GameCenter/GameCenterState.h"
 #include "GameCenterTestSupport.h"
-#include "Classes/Shell/GameCenterBindings.h"
-#include "Classes/Shell/GameCenterScores.h"
-#include "Classes/Shell/GameCenterState.h"
-#include "Platform/Host/DeviceProfile.h"
 #include "Managed/Engine/Texture.h"
 #include "Platform/GameKit/GameKit.h"
+#include "Platform/Host/DeviceProfile.h"
 #include "Platform/Host/ShellQueues.h"
 #include "Platform/ScriptRuntime/InternalCall.h"
 

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "Classes/Shell/GameCenter/GameCenterScores.h"
 #include "GameCenterTestSupport.h"
-#include "Classes/Shell/GameCenterScores.h"
 #include "Managed/Engine/Texture.h"
 #include "Platform/GameKit/GameKit.h"
 #include "Platform/Host/ShellQueues.h"

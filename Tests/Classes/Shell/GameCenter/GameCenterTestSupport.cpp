@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Classes/Shell/GameCenterBindings.h"
+#include "Classes/Shell/GameCenter/GameCenterLayer.h"
 #include "Managed/Engine/Texture.h"
 #include "Platform/GameKit/GameKit.h"
 #include "Platform/Host/ShellQueues.h"

@@ -1,7 +1,7 @@
-// Puts the engine's bindings and the Game Center layer's internal calls into
+// Puts the engine's bindings, with the Game Center layer under theirs, into
 // the script runtime's start-up before the test environment starts it, as
 // the program's start-up does.
-#include "Classes/Shell/GameCenterBindings.h"
+#include "Classes/Shell/GameCenter/GameCenterLayer.h"
 
 namespace
 {

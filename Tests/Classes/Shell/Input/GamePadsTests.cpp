@@ -8,7 +8,7 @@
 #include <bit>
 #include <string>
 
-#include "Classes/Shell/GamePads.h"
+#include "Classes/Shell/Input/GamePads.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/KeyNames.h"
 #include "Runtime/Objects/ManagerContext.h"

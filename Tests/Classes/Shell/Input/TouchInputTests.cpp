@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-#include "Classes/Shell/EngineInterface.h"
-#include "Classes/Shell/KeyboardDelegate.h"
-#include "Classes/Shell/MotionSensors.h"
-#include "Classes/Shell/MoxelView.h"
-#include "Classes/Shell/TouchInput.h"
+#include "Classes/Shell/Engine/EngineInterface.h"
+#include "Classes/Shell/Input/MotionSensors.h"
+#include "Classes/Shell/Input/TouchInput.h"
+#include "Classes/Shell/Keyboard/KeyboardDelegate.h"
+#include "Classes/Shell/Views/MoxelView.h"
 #include "Platform/Host/HostTouchInput.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Shell/TouchInput.h"
+#include "Classes/Shell/Input/TouchInput.h"
 #include "Platform/HostSDL/SDLHost.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"

@@ -4,9 +4,9 @@
 // placed by the scaling mode over the background colour.
 #include <gtest/gtest.h>
 
-#include "Classes/Shell/EngineInterface.h"
-#include "Classes/Shell/MPVideoContext.h"
-#include "Classes/Shell/MoviePresentGLES.h"
+#include "Classes/Shell/Engine/EngineInterface.h"
+#include "Classes/Shell/Video/MPVideoContext.h"
+#include "Classes/Shell/Video/MoviePresentGLES.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Player/BuildSettings.h"

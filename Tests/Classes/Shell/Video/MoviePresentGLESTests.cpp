@@ -3,8 +3,8 @@
 // its background colour.
 #include <gtest/gtest.h>
 
-#include "Classes/Shell/MoviePresentGLES.h"
-#include "Tests/Classes/Shell/DisplayTestSupport.h"
+#include "Classes/Shell/Video/MoviePresentGLES.h"
+#include "Tests/Classes/Shell/Display/DisplayTestSupport.h"
 #include "Tests/Classes/Shell/Video/VideoTestSupport.h"
 #include "Tests/Support/VideoClipSupport.h"
 

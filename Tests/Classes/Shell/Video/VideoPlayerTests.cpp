@@ -11,12 +11,12 @@
 
 #include <png.h>
 
-#include "Classes/Shell/FramePng.h"
-#include "Classes/Shell/VideoPlayer.h"
+#include "Classes/Shell/App/FramePng.h"
+#include "Classes/Shell/Video/VideoPlayer.h"
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Media/AVAssetReader.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
-#include "Tests/Classes/Shell/DisplayTestSupport.h"
+#include "Tests/Classes/Shell/Display/DisplayTestSupport.h"
 #include "Tests/Classes/Shell/Video/VideoTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/LoopbackHTTPServer.h"

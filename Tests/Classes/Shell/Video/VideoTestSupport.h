@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "Classes/Shell/VideoPlayer.h"
+#include "Classes/Shell/Video/VideoPlayer.h"
 #include "Platform/Host/HostMainQueue.h"
 #include "Platform/Media/MediaClock.h"
 #include "Tests/Support/BoundedWait.h"

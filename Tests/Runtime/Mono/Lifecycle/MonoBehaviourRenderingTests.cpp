@@ -9,7 +9,7 @@
 #include "Managed/Engine/GUI.h"
 #include "Managed/Engine/GUIUtility.h"
 #include "Runtime/Bindings/DefaultGUISkin.h"
-#include "Runtime/Bindings/IMGUIBindings.h"
+#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/IMGUI/GUIManager.h"

@@ -1,0 +1,4 @@
+// Puts the ads' overlay and touch routing into the shell (before it starts).
+#pragma once
+
+void InstallAds();

@@ -1,0 +1,47 @@
+#include "Classes/Shell/Display/ContextScopeGLES.h"
+
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
+
+void CheckErrorGLES(const char* file, int line)
+{
+    const GLDispatchGLES* dispatch = GetCurrentGLDispatch();
+    if (dispatch == nullptr || dispatch->gl.glGetError == nullptr)
+        return;
+    const GLenum error = dispatch->gl.glGetError();
+    if (error != GL_NO_ERROR)
+        PrintConsole("OpenGLES error 0x%04X in %s:%i\n", static_cast<unsigned>(error), file, line);
+}
+
+void* CreateSharedContextEAGL(void* context) { return context; }
+
+EAGLContextScope::EAGLContextScope(void* context)
+{
+    m_Previous = GetCurrentNativeContext();
+    // A record without a context keeps the current one: dropping it would
+    // leave the operation without any.
+    if (context != nullptr && context != m_Previous)
+        m_Switched = MakeNativeContextCurrent(context);
+}
+
+EAGLContextScope::~EAGLContextScope()
+{
+    if (m_Switched)
+        MakeNativeContextCurrent(m_Previous);
+}
+
+void SetLinearClampSampling(const GLDispatchGLES& dispatch)
+{
+    const GLEntryPoints& gl = dispatch.gl;
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    CHECK_GLES();
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    CHECK_GLES();
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    CHECK_GLES();
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    CHECK_GLES();
+}
+
+GLDispatchGLES* SurfaceDispatchGLES() { return GetCurrentGLDispatch(); }

@@ -1,0 +1,326 @@
+#include "Classes/Shell/Engine/EngineSurfaces.h"
+
+#include <cstring>
+#include <vector>
+
+#include "Classes/Shell/App/FrameDriver.h"
+#include "Classes/Shell/App/ShellLaterCalls.h"
+#include "Classes/Shell/Display/ContextGlueGLES.h"
+#include "Classes/Shell/Engine/EngineInterface.h"
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/MetalObjects.h"
+#include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Player/Screenshot.h"
+#include "Runtime/Textures/ScreenManager.h"
+
+namespace
+{
+constexpr int kBytesPerPixel = 4;
+
+MetalCommandQueue* g_MainDisplayQueue = nullptr;
+bool g_ScreenshotPending = false;
+ScreenshotRequest g_Screenshot;
+// The blit texture's entry and the device that holds it.
+TextureID g_RegisteredBlitTexture = 0;
+const GfxDevice* g_BlitTextureDevice = nullptr;
+
+bool IsMetal() { return MoxelSelectedRenderingAPI() == kRenderingAPIMetal; }
+
+GfxDeviceGLES* CurrentGLESDevice()
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr || IsMetal() || device->GetRenderer() == kGfxRendererMetal ||
+        device->GetRenderer() == kGfxRendererNull || device->GetRenderer() == kGfxRendererUnset)
+        return nullptr;
+    return static_cast<GfxDeviceGLES*>(device);
+}
+
+GfxDeviceMetal* CurrentMetalDevice()
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    return device != nullptr && device->GetRenderer() == kGfxRendererMetal ? static_cast<GfxDeviceMetal*>(device)
+                                                                           : nullptr;
+}
+
+void SetBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (GfxDeviceMetal* metal = CurrentMetalDevice())
+        metal->SetBackBufferMetal(color, depth);
+    else if (GfxDeviceGLES* gles = CurrentGLESDevice())
+        gles->SetBackBufferSurfaces(color, depth);
+    else if (GfxDevice* device = GetGfxDeviceUnchecked())
+    {
+        device->SetBackBufferColorSurface(color);
+        device->SetBackBufferDepthSurface(depth);
+    }
+}
+
+// OpenGL ES reads what the caller bound for reading (the resolved target or
+// the system framebuffer); other devices read their back buffer.
+bool ReadCurrentTarget(GfxDevice& device, int width, int height, uint8_t* rgba)
+{
+    GfxDeviceGLES* gles = CurrentGLESDevice();
+    if (gles == nullptr)
+        return device.CaptureScreenshot(0, 0, width, height, rgba);
+    const GLEntryPoints& gl = gles->GetDispatch().gl;
+    gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return gl.glGetError() == GL_NO_ERROR;
+}
+
+// width × height × 4 when it fits a size_t; false for empty or overflowing sizes.
+bool CheckedImageBytes(int width, int height, size_t& bytes)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const size_t w = static_cast<size_t>(width);
+    const size_t h = static_cast<size_t>(height);
+    if (w > SIZE_MAX / kBytesPerPixel / h)
+        return false;
+    bytes = w * h * kBytesPerPixel;
+    return true;
+}
+}  // namespace
+
+RenderSurfaceBase* EngineCreateRenderSurfaceGLES(RenderSurfaceBase* existing, bool color, uint32_t texture,
+                                                 uint32_t buffer, int format, const RenderSurfaceDesc& desc)
+{
+    GfxDeviceGLES* device = CurrentGLESDevice();
+    if (device == nullptr)
+    {
+        LogError("EngineCreateRenderSurfaceGLES: no OpenGL ES device; no surface made.");
+        return existing;
+    }
+    return device->CreateRenderSurfaceGLES(existing, color, texture, buffer, format, desc);
+}
+
+void EngineSetSurfaceFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer)
+{
+    if (GfxDeviceGLES* device = CurrentGLESDevice())
+        device->SetSurfaceFramebuffer(color, depth, framebuffer);
+}
+
+RenderSurfaceBase* EngineCreateRenderSurfaceMTL(RenderSurfaceBase* existing, bool color, intptr_t texture,
+                                                const RenderSurfaceDesc& desc)
+{
+    GfxDeviceMetal* device = CurrentMetalDevice();
+    if (device == nullptr)
+    {
+        LogError("EngineCreateRenderSurfaceMTL: no Metal device; no surface made.");
+        return existing;
+    }
+    return device->CreateRenderSurfaceMetal(existing, color, texture, 0, 0, desc);
+}
+
+RenderSurfaceBase* EngineCreateColorSurfaceMTL(RenderSurfaceBase* existing, intptr_t texture,
+                                               intptr_t resolveTexture, const RenderSurfaceDesc& desc)
+{
+    RenderSurfaceBase* surface = EngineCreateRenderSurfaceMTL(existing, true, texture, desc);
+    if (surface != nullptr)
+        surface->secondaryTexture = resolveTexture;
+    return surface;
+}
+
+RenderSurfaceBase* EngineCreateDepthSurfaceMTL(RenderSurfaceBase* existing, intptr_t texture,
+                                               intptr_t stencilTexture, const RenderSurfaceDesc& desc)
+{
+    RenderSurfaceBase* surface = EngineCreateRenderSurfaceMTL(existing, false, texture, desc);
+    if (surface != nullptr)
+        surface->secondaryTexture = stencilTexture;
+    return surface;
+}
+
+RenderSurfaceBase* EngineCreateDummySurface(RenderSurfaceBase* existing, bool color, const RenderSurfaceDesc& desc)
+{
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        return device->CreatePlaceholderSurface(existing, color, desc);
+    RenderSurfaceBase* surface = existing != nullptr ? existing : NewRenderSurface();
+    ResetToPlaceholderSurface(*surface, color, desc);
+    return surface;
+}
+
+void EngineDestroySurface(RenderSurfaceBase* surface)
+{
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->DestroyRenderSurface(surface);
+    else
+        DeleteRenderSurface(surface);
+}
+
+void EngineBindFramebuffer(int targetIndex, uint32_t framebuffer)
+{
+    if (GfxDeviceGLES* device = CurrentGLESDevice())
+        device->BindFramebuffer(targetIndex, framebuffer);
+}
+
+void EngineStartFrame(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (GfxDeviceMetal* metal = CurrentMetalDevice())
+    {
+        metal->BeginFrameMetal(GetMainDisplayCommandQueue(), color, depth);
+        return;
+    }
+    SetBackBuffer(color, depth);
+    EngineBindRenderTarget(color, depth);
+    MainDisplayStartFrameRendering();
+}
+
+void EngineEndFrame()
+{
+    GfxDeviceMetal* metal = CurrentMetalDevice();
+    if (metal == nullptr)
+        return;
+    if (MetalCommandBuffer* buffer = metal->DetachFrameCommandBuffer())
+        buffer->Commit();
+}
+
+void EngineSetMainBackBuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    SetBackBuffer(color, depth);
+    if (color != nullptr)
+    {
+        if (ScreenManager* screen = GetScreenManagerPtr())
+            screen->UpdateBackBufferSize(color->width, color->height);
+        GetRenderManager().SetWindowRect(
+            RenderWindowRect{0, 0, static_cast<float>(color->width), static_cast<float>(color->height)});
+    }
+    EngineBindRenderTarget(color, depth);
+}
+
+void EngineBindRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->SetRenderTargets(SingleColorTargetSetup(color, depth));
+}
+
+void EngineBlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* systemColor,
+                               RenderSurfaceBase* systemDepth)
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (source == nullptr || screen == nullptr || source->width <= 0 || source->height <= 0)
+    {
+        LogError("EngineBlitToSystemBuffers: no source surface or screen; nothing drawn.");
+        return;
+    }
+    LowerResBlitTexture& blit = screen->GetLowerResBlitTexture();
+    const bool metal = IsMetal();
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    // The blit texture's native entry (made when missing) takes the source's texture.
+    if (device != nullptr)
+    {
+        device->RegisterNativeTexture(blit.textureID, metal ? source->nativeTexture
+                                                            : device->GetNativeTextureID(source->textureID));
+        g_RegisteredBlitTexture = blit.textureID;
+        g_BlitTextureDevice = device;
+    }
+    blit.width = source->width;
+    blit.height = source->height;
+    // Metal's texture rows run top-down: the blit flips vertically.
+    blit.texelSize[0] = 1.0f / static_cast<float>(source->width);
+    blit.texelSize[1] = (metal ? -1.0f : 1.0f) / static_cast<float>(source->height);
+    EngineDrawTextureOverSystemBuffers(blit.textureID, systemColor, systemDepth);
+}
+
+bool EngineDrawTextureOverSystemBuffers(TextureID texture, RenderSurfaceBase* systemColor,
+                                        RenderSurfaceBase* systemDepth)
+{
+    EngineBindRenderTarget(systemColor, systemDepth);
+    GfxDeviceGLES* gles = CurrentGLESDevice();
+    BlitProgramGLES* blitter = IsMetal() || gles == nullptr ? nullptr : GetBackbufferBlitterGLES();
+    if (blitter == nullptr)
+        return false;
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    gles->Clear(kGfxClearColor, black, 1.0f, 0);
+    // The copy covers the whole system buffer, whatever viewport the frame left.
+    if (systemColor != nullptr)
+    {
+        gles->DisableScissor();
+        gles->SetViewport(RectInt{0, 0, systemColor->width, systemColor->height});
+    }
+    DrawBlit(*blitter, *gles, texture);
+    return true;
+}
+
+void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (CurrentGLESDevice() != nullptr)
+        EngineFinishRendering();
+    const RenderManager& manager = GetRenderManager();
+    for (const RenderManager::CameraList* list : {&manager.GetOnscreenCameras(), &manager.GetOffscreenCameras()})
+    {
+        for (CameraTargets* camera : *list)
+        {
+            const bool targetsDisplay = (color != nullptr && camera->targetColorSurface == color) ||
+                                        (depth != nullptr && camera->targetDepthSurface == depth);
+            if (targetsDisplay)
+                camera->SetTargetTexture(0);
+        }
+    }
+}
+
+void EngineReleaseBlitTexture()
+{
+    // Remembered: the screen manager may be gone by the time the device goes.
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device != nullptr && device == g_BlitTextureDevice && g_RegisteredBlitTexture != 0)
+        device->UnregisterNativeTexture(g_RegisteredBlitTexture);
+    g_RegisteredBlitTexture = 0;
+    g_BlitTextureDevice = nullptr;
+}
+
+void EngineRequestScreenshot(const ScreenshotRequest& request)
+{
+    g_Screenshot = request;
+    g_ScreenshotPending = true;
+}
+
+bool EngineScreenshotPending() { return g_ScreenshotPending || IsScreenshotPending(); }
+
+bool EngineCaptureScreenshot()
+{
+    // The engine's file capture reads the same finished frame.
+    CaptureScreenshotNow();
+    if (!g_ScreenshotPending)
+        return false;
+    g_ScreenshotPending = false;
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    const RenderSurfaceBase* surface = device != nullptr ? device->GetActiveRenderColorSurface(0) : nullptr;
+    size_t readBytes = 0;
+    // The readback is sized from the surface actually read, never from the
+    // request, whose size a script chose.
+    if (surface == nullptr || !CheckedImageBytes(surface->width, surface->height, readBytes))
+    {
+        LogError("EngineCaptureScreenshot: no readable render target; the screenshot is left empty.");
+        return false;
+    }
+    std::vector<uint8_t> pixels(readBytes);
+    if (!ReadCurrentTarget(*device, surface->width, surface->height, pixels.data()))
+        return false;
+    size_t requestBytes = 0;
+    if (g_Screenshot.rgba32 == nullptr || !CheckedImageBytes(g_Screenshot.width, g_Screenshot.height, requestBytes))
+    {
+        LogError("EngineCaptureScreenshot: the requested screenshot has no valid size; nothing copied.");
+        return false;
+    }
+    // Row by row, only what lies inside both images and the request's buffer.
+    const size_t rowBytes = static_cast<size_t>(std::min(g_Screenshot.width, surface->width)) * kBytesPerPixel;
+    const int rows = std::min(g_Screenshot.height, surface->height);
+    const size_t requestStride = static_cast<size_t>(g_Screenshot.width) * kBytesPerPixel;
+    const size_t surfaceStride = static_cast<size_t>(surface->width) * kBytesPerPixel;
+    for (int row = 0; row < rows; ++row)
+    {
+        const size_t offset = static_cast<size_t>(row) * requestStride;
+        if (offset + rowBytes > g_Screenshot.capacity)
+            break;
+        std::memcpy(g_Screenshot.rgba32 + offset, pixels.data() + static_cast<size_t>(row) * surfaceStride, rowBytes);
+    }
+    return true;
+}
+
+void SetMainDisplayCommandQueue(MetalCommandQueue* queue) { g_MainDisplayQueue = queue; }
+
+MetalCommandQueue* GetMainDisplayCommandQueue() { return g_MainDisplayQueue; }

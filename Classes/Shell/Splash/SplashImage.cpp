@@ -1,0 +1,60 @@
+#include "Classes/Shell/Splash/SplashImage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Textures/Image/ImageLoading.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+
+namespace
+{
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    uint8_t chunk[65536];
+    size_t read = 0;
+    while ((read = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + read);
+    std::fclose(file);
+    return true;
+}
+}  // namespace
+
+bool LoadSplashImage(const std::string& path, SplashImage& image)
+{
+    image = SplashImage();
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes))
+    {
+        LogError(FormatString("PNG: '%s' cannot be opened.", path.c_str()).c_str());
+        return false;
+    }
+    ImageBuffer decoded;
+    if (!DecodePNGImage(bytes.data(), bytes.size(), decoded) || decoded.GetFormat() != kTexFormatRGBA32)
+    {
+        LogError(FormatString("PNG: '%s' could not be decoded.", path.c_str()).c_str());
+        return false;
+    }
+    image.width = decoded.GetWidth();
+    image.height = decoded.GetHeight();
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    image.rgba.resize(rowBytes * static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(image.rgba.data() + rowBytes * static_cast<size_t>(y), decoded.GetRowPtr(y), rowBytes);
+    return true;
+}
+
+std::vector<uint8_t> SplashRowsBottomFirst(const SplashImage& image)
+{
+    const size_t stride = static_cast<size_t>(image.width) * 4;
+    std::vector<uint8_t> rows(image.rgba.size());
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(&image.rgba[stride * static_cast<size_t>(y)], stride,
+                    &rows[stride * static_cast<size_t>(image.height - 1 - y)]);
+    return rows;
+}

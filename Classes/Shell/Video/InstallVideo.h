@@ -1,0 +1,4 @@
+// Puts the full-screen movie's entry points into the shell (before it starts).
+#pragma once
+
+void InstallVideo();

@@ -1,6 +1,0 @@
-// Internal calls of MoxelEngine.Camera: projection settings, viewport,
-// point conversions, the ray through a screen point, the main camera and
-// the camera lists. The camera's ray casts are the physics groups'.
-#pragma once
-
-void RegisterCameraBindings();

@@ -1,4 +1,0 @@
-// Internal calls of MoxelEngine.Canvas, CanvasGroup and CanvasRenderer.
-#pragma once
-
-void RegisterCanvasBindings();

@@ -1,4 +1,0 @@
-// Internal calls of MoxelEngine.Component and MoxelEngine.Behaviour.
-#pragma once
-
-void RegisterComponentBindings();

@@ -1,4 +1,0 @@
-#pragma once
-
-// Event's internal calls.
-void RegisterEventBindings();

@@ -1,4 +1,0 @@
-#pragma once
-
-// GUIUtility's and GUILayoutUtility's internal calls.
-void RegisterGUIUtilityBindings();

@@ -1,4 +1,0 @@
-// Internal calls of LayerMask: the tag manager's layer names and numbers.
-#pragma once
-
-void RegisterLayerMaskBindings();

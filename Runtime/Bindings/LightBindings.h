@@ -1,4 +1,0 @@
-// Internal calls of MoxelEngine.Light: its colour.
-#pragma once
-
-void RegisterLightBindings();

@@ -1,4 +1,0 @@
-// NavMesh, NavMeshPath and NavMeshAgent bindings over the navigation mesh.
-#pragma once
-
-void RegisterNavMeshBindings();

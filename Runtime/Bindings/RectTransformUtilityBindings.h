@@ -1,4 +1,0 @@
-// Internal calls of MoxelEngine.RectTransformUtility.
-#pragma once
-
-void RegisterRectTransformUtilityBindings();

@@ -1,0 +1,47 @@
+// The shell on a real engine: a bundle folder of a complete start, the
+// program's entry up to the run loop with launch and activations, and one
+// frame-timer tick run through the main queue.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "Classes/Shell/App/AppController.h"
+#include "Classes/Shell/Engine/EngineInterface.h"
+#include "Platform/Host/HostMainQueue.h"
+#include "Platform/Host/StandardPaths.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Tests/Support/StartupTestSupport.h"
+
+// A bundle folder whose "Data" holds the "mainData" of a complete start.
+inline std::string MakeBundle()
+{
+    const std::filesystem::path folder = MakeDataFolder(MainDataContent::kComplete);
+    const std::filesystem::path data = folder / "bundle" / "Data";
+    std::filesystem::create_directories(data);
+    std::filesystem::rename(folder / "mainData", data / "mainData");
+    return (folder / "bundle").string();
+}
+
+// The program's entry up to the run loop, then launch and activations.
+inline void LaunchAndActivate(MoxelAppController& controller, const std::string& bundle, int activations,
+                              const LaunchOptions& options = LaunchOptions())
+{
+    char program[] = "pellmora";
+    char* argv[] = {program, nullptr};
+    EngineSetCommandLine(1, argv);
+    SetAppBundlePath(bundle.c_str());
+    InitializeScriptingRootDomain();
+    controller.init();
+    controller.SetLaunchOptions(options);
+    controller.DidFinishLaunching();
+    for (int activation = 0; activation < activations; ++activation)
+        controller.applicationDidBecomeActive();
+    DrainMainQueue();
+}
+
+inline void Tick(MoxelAppController& controller)
+{
+    controller.repaintDisplayLink();
+    DrainMainQueue();
+}

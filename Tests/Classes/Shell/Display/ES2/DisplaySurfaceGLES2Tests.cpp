@@ -1,0 +1,129 @@
+// The OpenGL ES display surfaces on a driver held to strict ES 2.0: the
+// capabilities decided by whole extension names, depth without packed
+// depth-stencil, the ES 2 multisample calls against a recording dispatch,
+// and a Metal start after this one leaving its multisample answer alone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Classes/Shell/Display/DisplayManager.h"
+#include "Tests/Classes/Shell/Display/DisplayTestSupport.h"
+#include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
+
+namespace
+{
+const float kTeal[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+
+class DisplaySurfaceGLES2 : public DisplayGLESTest
+{
+protected:
+    int API() const override { return kRenderingAPIOpenGLES2; }
+    void SetUp() override
+    {
+        // Read when the display is initialised, so before any context exists.
+        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
+        DisplayGLESTest::SetUp();
+    }
+};
+
+int g_Resolves = 0;
+void GL_APIENTRY FakeResolve() { ++g_Resolves; }
+void GL_APIENTRY FakeMultisampleStorage(GLenum, GLsizei, GLenum, GLsizei, GLsizei) {}
+}  // namespace
+
+TEST_F(DisplaySurfaceGLES2, CapabilitiesFollowWholeExtensionNames)
+{
+    // Mesa's ES 2 lists discard and packed depth-stencil, but no ES 2 multisample extension.
+    const SurfaceCapabilitiesGLES& capabilities = GetSurfaceCapabilitiesGLES();
+    EXPECT_TRUE(capabilities.discard);
+    EXPECT_TRUE(capabilities.packedDepthStencil);
+    EXPECT_FALSE(capabilities.multisample) << "GL_MAX_SAMPLES does not count on ES 2";
+
+    const char* arguments[] = {"pellmora", "-no-extensions"};
+    SetupCommandLine(2, const_cast<char**>(arguments));
+    InitRenderingGLES();
+    EXPECT_FALSE(GetSurfaceCapabilitiesGLES().discard);
+    EXPECT_FALSE(GetSurfaceCapabilitiesGLES().packedDepthStencil);
+}
+
+TEST_F(DisplaySurfaceGLES2, WithoutPackedDepthStencilA24BitDepthBufferIsAttachedToDepthOnly)
+{
+    SetSurfaceCapabilitiesGLES(SurfaceCapabilitiesGLES{true, false, false});
+    MoxelDisplaySurfaceGLES record = MakeRecord(8, 6, 8, 6, 0);
+    Create(record);
+    ASSERT_NE(0u, record.depthRenderbuffer);
+    EXPECT_EQ(kGLDepthComponent24, record.depthFormat);
+    EXPECT_EQ(static_cast<int>(record.depthRenderbuffer), Attachment(record.systemFramebuffer, GL_DEPTH_ATTACHMENT));
+    EXPECT_EQ(0, Attachment(record.systemFramebuffer, GL_STENCIL_ATTACHMENT));
+    Dispatch().BindFramebuffer(kGLDrawFramebuffer, record.systemFramebuffer);
+    EXPECT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), Dispatch().gl.glCheckFramebufferStatus(GL_FRAMEBUFFER));
+    EngineDrawsClear(record, kTeal);
+    PreparePresentGLES(&record);
+    ExpectPixelNear(Pixel{51, 102, 153, 255}, ReadPixel(record.systemFramebuffer, 1, 1), 0, "the frame");
+    Destroy(record);
+}
+
+TEST_F(DisplaySurfaceGLES2, TheESTwoMultisampleBranchUsesTheExtensionCalls)
+{
+    // A driver with "GL_APPLE_framebuffer_multisample": its two calls are stood in for.
+    SetSurfaceCapabilitiesGLES(SurfaceCapabilitiesGLES{true, true, true});
+    GLDispatchGLES& dispatch = Dispatch();
+    const auto realStorage = dispatch.gl.glRenderbufferStorageMultisample;
+    dispatch.gl.glRenderbufferStorageMultisample = &FakeMultisampleStorage;
+    dispatch.gl.glResolveMultisampleFramebufferAPPLE = &FakeResolve;
+    g_Resolves = 0;
+    MoxelDisplaySurfaceGLES record = MakeRecord(8, 6, 4, 3, 4);
+    {
+        GLCallRecorder recorder(dispatch);
+        CreateSystemSurfaceGLES(&record);
+        CreateTargetSurfaceGLES(&record);
+        CreateDepthBufferGLES(&record);
+        EXPECT_EQ((std::vector<std::string>{
+                      GLCall("glRenderbufferStorageMultisample", GL_RENDERBUFFER, 4, kGLColorFormatRGBA8, 4, 3),
+                      GLCall("glRenderbufferStorageMultisample", GL_RENDERBUFFER, 4, kGLDepth24Stencil8, 4, 3)}),
+                  recorder.CallsTo("glRenderbufferStorageMultisample"));
+        CreateEngineBuffersGLES(&record);
+        recorder.Clear();
+        PreparePresentGLES(&record);
+        EXPECT_EQ(1, recorder.CountOf("glResolveMultisampleFramebufferAPPLE")) << recorder.Text();
+        EXPECT_EQ(0, recorder.CountOf("glBlitFramebuffer")) << "ES 2 has no resolving blit";
+        const std::vector<std::string> order =
+            recorder.CallsTo({"glInvalidateFramebuffer", "glResolveMultisampleFramebufferAPPLE"});
+        ASSERT_GE(order.size(), 2u) << recorder.Text();
+        const std::string discardDepthStencil = "glInvalidateFramebuffer(" + std::to_string(GL_READ_FRAMEBUFFER) + ", 2, ";
+        EXPECT_EQ(0u, order[0].rfind(discardDepthStencil, 0))
+            << "depth and stencil of the multisample buffer are discarded before the resolve: " << order[0];
+        EXPECT_EQ("glResolveMultisampleFramebufferAPPLE()", order[1]);
+    }
+    EXPECT_EQ(1, g_Resolves);
+    dispatch.gl.glRenderbufferStorageMultisample = realStorage;
+    dispatch.gl.glResolveMultisampleFramebufferAPPLE = nullptr;
+    Destroy(record);
+}
+
+TEST_F(DisplaySurfaceGLES2, AMetalStartAfterThisOneLeavesOpenGLESWithoutMultisampling)
+{
+    ASSERT_FALSE(GetSurfaceCapabilitiesGLES().multisample);
+    InitRenderingMTL();
+    EXPECT_TRUE(IsMultisampleSupported(kRenderingAPIMetal));
+    EXPECT_FALSE(IsMultisampleSupported(kRenderingAPIOpenGLES2));
+
+    // A display asked for 4 samples stores 0, and asking again re-creates nothing.
+    const int screen = ConnectHostScreen(8, 6, 1);
+    DisplayConnection* display = DisplayManager::Instance().display(screen);
+    ASSERT_NE(nullptr, display);
+    display->createView(true);
+    RenderingSurfaceParams params;
+    params.sampleCount = 4;
+    display->recreateSurface(params);
+    MoxelDisplaySurfaceGLES* surface = display->surfaceGLES();
+    EXPECT_EQ(0, surface->sampleCount);
+    EXPECT_EQ(0u, surface->msaaFramebuffer);
+    const uint32_t target = surface->targetFramebuffer;
+    const RenderSurfaceBase* color = surface->engineColorSurface;
+    GLCallRecorder recorder(Dispatch());
+    display->recreateSurface(params);
+    EXPECT_EQ(0, recorder.CountOf("glGenFramebuffers")) << "the sample count alone re-creates nothing";
+    EXPECT_EQ(target, surface->targetFramebuffer);
+    EXPECT_EQ(color, surface->engineColorSurface);
+}
