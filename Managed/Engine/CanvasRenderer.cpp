@@ -1,5 +1,6 @@
 // The managed half of CanvasRenderer: its internal calls and the
 // vertex-count limit.
+#include "Managed/Engine/ValuePropertyCalls.h"
 #include "Managed/Engine/CanvasRenderer.h"
 
 #include "Managed/Engine/Debug.h"

@@ -8,12 +8,10 @@
 //   }
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <type_traits>
 
 #include "Platform/ScriptRuntime/InternalCall.h"
-#include "Runtime/InternalCalls/TransformCalls.h"
+#include "Platform/ScriptRuntime/Object.h"
 
 namespace MoxelEngine
 {
@@ -31,30 +29,6 @@ Value GetValueByCall(const ValueCall<Value>& call, const ostrac::Object* receive
 template <class Value>
 void SetValueByCall(const ValueCall<Value>& call, ostrac::Object* receiver, std::type_identity_t<Value> value)
 {
-    call(receiver, &value);
-}
-
-// A full internal-call name as a template argument.
-template <size_t N>
-struct CallName
-{
-    constexpr CallName(const char (&name)[N]) { std::copy_n(name, N, text); }
-    char text[N];
-};
-
-template <CallName Name, class Value>
-Value GetValueByCall(const ostrac::Object* receiver)
-{
-    static ostrac::InternalCall<void(ostrac::Object*, Value*)> call(Name.text);
-    Value value{};
-    call(const_cast<ostrac::Object*>(receiver), &value);
-    return value;
-}
-
-template <CallName Name, class Value>
-void SetValueByCall(ostrac::Object* receiver, Value value)
-{
-    static ostrac::InternalCall<void(ostrac::Object*, Value*)> call(Name.text);
     call(receiver, &value);
 }
 }  // namespace MoxelEngine

@@ -44,16 +44,10 @@ using ScriptingArrayRef = ostrac::Ref<ostrac::ArrayBase>;
 inline constexpr char kNullArgumentMessage[] = "(null)";
 inline constexpr char kReleasedStructureMessage[] = "GetRef";
 
-// Registers one binding under its managed name without parameter types;
-// call sites asking with the parameter list find it by the text before "(".
-template <class R, class... A>
-void RegisterBinding(const char* name, R (*binding)(A...))
-{
-    ostrac::RegisterInternalCall(name, binding);
-}
-
-// Registers the binding of a declared call (Runtime/InternalCalls); a
-// binding whose signature differs from the declaration's does not compile.
+// Registers the binding of a declared call (Runtime/InternalCalls) under
+// its managed name without parameter types, where call sites asking with
+// the parameter list find it by the text before "("; a binding whose
+// signature differs from the declaration's does not compile.
 template <class R, class... A>
 void RegisterBinding(const ostrac::DeclaredCall<R(A...)>& call, std::type_identity_t<R (*)(A...)> binding)
 {
