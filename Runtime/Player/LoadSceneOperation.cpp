@@ -9,7 +9,7 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/ParticleSystem/IParticleSystem.h"
+#include "Runtime/Interfaces/IParticleSystem.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Persistent/PersistentManager.h"

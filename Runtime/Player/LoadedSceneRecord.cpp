@@ -7,7 +7,7 @@
 #include "Platform/Host/MonotonicClock.h"
 #include "Platform/Host/ShellSceneActivation.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
-#include "Runtime/Audio/IAudio.h"
+#include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Core/LogMessage.h"

@@ -1,7 +1,7 @@
 // Pause, focus and quit as the shell reports them.
 #include "Platform/Host/PlayerPlatformHooks.h"
 #include "Platform/Host/PlayerPrefs.h"
-#include "Runtime/Audio/IAudio.h"
+#include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"

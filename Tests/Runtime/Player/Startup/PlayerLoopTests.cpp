@@ -14,7 +14,7 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/ParticleSystem/IParticleSystem.h"
+#include "Runtime/Interfaces/IParticleSystem.h"
 #include "Runtime/Player/GameObjectUtility.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
