@@ -14,7 +14,7 @@ set(MOXEL_LAYERS
   "moxel_serialize_writer moxel_objects moxel_gfxdevice_gles moxel_gfxdevice_metal moxel_meshbatch"
   "moxel_scripting moxel_imgui moxel_camera moxel_assetbundles moxel_audio"
   "moxel_mono moxel_shaders moxel_textures moxel_meshes moxel_input moxel_cloudwebservices moxel_ui"
-  "moxel_persistence moxel_imgui_painter moxel_renderers moxel_physics moxel_physics2d moxel_navmesh moxel_gfxdevicesetup moxel_animation moxel_networking moxel_textmodule"
+  "moxel_persistence moxel_objectoperations moxel_imgui_painter moxel_renderers moxel_physics moxel_physics2d moxel_navmesh moxel_gfxdevicesetup moxel_animation moxel_networking moxel_textmodule"
   "moxel_player"
   "moxel_bindings"
   "moxel_vr"

@@ -8,7 +8,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClassMapping.h"
-#include "Runtime/Player/GameObjectQueries.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Persistent/PersistentManager.h"
-#include "Runtime/Player/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/PreloadManager.h"

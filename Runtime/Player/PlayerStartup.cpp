@@ -12,7 +12,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/BatchDelete.h"
+#include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Player/BuiltinResources.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/GlobalManagerLoading.h"

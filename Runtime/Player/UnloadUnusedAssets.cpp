@@ -7,7 +7,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Player/BatchDelete.h"
+#include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Player/GenericSlowGarbageCollector.h"
 #include "Runtime/Player/UnusedAssetCollection.h"
 

@@ -30,7 +30,7 @@
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/AssetBundleLoading.h"
 #include "Runtime/Player/AssetBundleUnloading.h"
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Tests/Support/AssetBundleFileSupport.h"
 

@@ -11,7 +11,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 
 class TestScene : public testing::Test
 {

@@ -9,8 +9,8 @@
 #include "PlayerTestClasses.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/AddComponent.h"
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Support/LogCapture.h"
 
 class PlayerScene : public testing::Test

@@ -10,7 +10,7 @@
 
 #include "PlayerScene.h"
 #include "Runtime/Objects/EngineMessages.h"
-#include "Runtime/Player/ReferenceLink.h"
+#include "Runtime/Objects/ReferenceLink.h"
 
 namespace
 {

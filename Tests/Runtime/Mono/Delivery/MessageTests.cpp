@@ -14,7 +14,7 @@
 #include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
-#include "Runtime/Player/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 #include "Tests/Support/CollisionModuleStandIns.h"
 
 using messages::Receiver;

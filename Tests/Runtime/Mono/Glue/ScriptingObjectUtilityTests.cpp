@@ -28,8 +28,8 @@
 #include "Runtime/Objects/ScriptingWrapper.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/DestroyObjectFromScripting.h"
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/DestroyObjectFromScripting.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace utilityscripts

@@ -18,7 +18,7 @@
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/AssetBundleLoading.h"
 #include "Runtime/Player/AssetBundleUnloading.h"
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/Player/Unload/StoredObjectsTest.h"

@@ -9,7 +9,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/ObjectTransfers.h"
-#include "Runtime/Player/BatchDelete.h"
+#include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Serialize/Transfer.h"
 

@@ -1,12 +1,12 @@
 // Destruction requested by scripts.
-#include "Runtime/Player/DestroyObjectFromScripting.h"
+#include "Runtime/ObjectOperations/DestroyObjectFromScripting.h"
 
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/DestroyObject.h"
-#include "Runtime/Player/DestroyObjectDelayed.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObjectDelayed.h"
 #include "Runtime/Core/LogMessage.h"
 
 namespace

@@ -3,9 +3,9 @@
 // (children first) through the deletion thread.
 #include <cstring>
 
-#include "PlayerScene.h"
+#include "Tests/Runtime/Player/PlayerScene.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Player/BatchDelete.h"
+#include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Threading/CommandStreamBuffer.h"
 #include "Tests/Support/LogCapture.h"
 

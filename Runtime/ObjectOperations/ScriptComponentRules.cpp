@@ -1,6 +1,6 @@
 // Script statuses, the attribute rules of script classes and the names of
 // script components in refusals.
-#include "Runtime/Player/ScriptComponentRules.h"
+#include "Runtime/ObjectOperations/ScriptComponentRules.h"
 
 #include <strings.h>
 

@@ -1,10 +1,10 @@
 // Game-object creation by component names.
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 
 #include <cstdarg>
 
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Player/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 
 using Moxel::GameObject;
 

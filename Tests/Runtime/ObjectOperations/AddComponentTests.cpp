@@ -1,7 +1,7 @@
 // The component rules and the checked add: requirements created first,
 // conflicts, single inclusion and abstract classes refused with their texts.
-#include "PlayerScene.h"
-#include "Runtime/Player/ComponentRequirements.h"
+#include "Tests/Runtime/Player/PlayerScene.h"
+#include "Runtime/Objects/ComponentRequirements.h"
 #include "Tests/Support/LogCapture.h"
 
 using Moxel::Component;

@@ -1,5 +1,5 @@
 // Adding a component for a managed type.
-#include "Runtime/Player/AddComponentFromScripting.h"
+#include "Runtime/ObjectOperations/AddComponentFromScripting.h"
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
@@ -9,7 +9,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Player/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 
 using Moxel::Component;
 using Moxel::GameObject;

@@ -1,5 +1,5 @@
 // The deletion thread, its command stream and the batch records.
-#include "Runtime/Player/BatchDelete.h"
+#include "Runtime/Objects/BatchDelete.h"
 
 #include <algorithm>
 

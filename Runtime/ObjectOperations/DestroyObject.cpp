@@ -1,6 +1,6 @@
 // The destruction checks and the two-pass destruction of a hierarchy: marking
 // top down, then queuing bottom up into deletion batches.
-#include "Runtime/Player/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 
 #include <algorithm>
 
@@ -10,9 +10,9 @@
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/BatchDelete.h"
-#include "Runtime/Player/ComponentRequirements.h"
-#include "Runtime/Player/ScriptComponentRules.h"
+#include "Runtime/Objects/BatchDelete.h"
+#include "Runtime/Objects/ComponentRequirements.h"
+#include "Runtime/ObjectOperations/ScriptComponentRules.h"
 #include "Runtime/Support/TempStringFormat.h"
 
 using Moxel::Component;

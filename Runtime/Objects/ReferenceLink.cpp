@@ -1,4 +1,4 @@
-#include "Runtime/Player/ReferenceLink.h"
+#include "Runtime/Objects/ReferenceLink.h"
 
 #include "Runtime/Objects/MessageDispatch.h"
 #include "Runtime/Objects/Object.h"

@@ -1,6 +1,6 @@
 // The rule tables, keyed by class ID. A rule for a class covers every class
 // registered as derived from it when the tables are built.
-#include "Runtime/Player/ComponentRequirements.h"
+#include "Runtime/Objects/ComponentRequirements.h"
 
 #include <algorithm>
 #include <bitset>
@@ -64,14 +64,14 @@ struct RuleTables
     std::bitset<kClassCount> multipleInclusion;
 };
 
-RuleTables* g_Tables = nullptr;
+RuleTables* g_RuleTables = nullptr;
 
-void CreateTables(void*) { g_Tables = LabelNewObject<RuleTables>(kMemManagerId); }
+void CreateTables(void*) { g_RuleTables = LabelNewObject<RuleTables>(kMemManagerId); }
 
 void DestroyTables(void*)
 {
-    LabelDeleteObject(g_Tables, kMemManagerId);
-    g_Tables = nullptr;
+    LabelDeleteObject(g_RuleTables, kMemManagerId);
+    g_RuleTables = nullptr;
 }
 
 StaticInitCleanupEntry s_TablesEntry(&CreateTables, &DestroyTables, 0);
@@ -110,18 +110,18 @@ void EnterRules(const ClassRule* rules, size_t count, ClassIDList* table)
 
 RuleTables* BuiltTables()
 {
-    if (g_Tables == nullptr || g_Tables->built)
-        return g_Tables;
-    g_Tables->built = true;
-    EnterRules(kRequirementRules, std::size(kRequirementRules), g_Tables->requirements);
-    EnterRules(kConflictRules, std::size(kConflictRules), g_Tables->conflicts);
+    if (g_RuleTables == nullptr || g_RuleTables->built)
+        return g_RuleTables;
+    g_RuleTables->built = true;
+    EnterRules(kRequirementRules, std::size(kRequirementRules), g_RuleTables->requirements);
+    EnterRules(kConflictRules, std::size(kConflictRules), g_RuleTables->conflicts);
     for (const char* name : kMultipleInclusion)
     {
         const int classID = Object::StringToClassID(name);
         if (classID >= 0)
-            g_Tables->multipleInclusion.set(static_cast<size_t>(classID));
+            g_RuleTables->multipleInclusion.set(static_cast<size_t>(classID));
     }
-    return g_Tables;
+    return g_RuleTables;
 }
 
 bool IsClassID(int classID) { return classID >= 0 && classID < kClassCount; }

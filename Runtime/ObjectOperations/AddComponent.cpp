@@ -1,6 +1,6 @@
 // Validation of one add request against the component rules, then creation
 // in dependency order through the object model's creation step.
-#include "Runtime/Player/AddComponent.h"
+#include "Runtime/ObjectOperations/AddComponent.h"
 
 #include <cstring>
 #include <vector>
@@ -14,8 +14,8 @@
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Player/ComponentRequirements.h"
-#include "Runtime/Player/ScriptComponentRules.h"
+#include "Runtime/Objects/ComponentRequirements.h"
+#include "Runtime/ObjectOperations/ScriptComponentRules.h"
 #include "Runtime/Support/TempStringFormat.h"
 
 using Moxel::Component;

@@ -1,5 +1,5 @@
 // The broadcast, hierarchy searches, tag lookups and texts over game objects.
-#include "Runtime/Player/GameObjectQueries.h"
+#include "Runtime/ObjectOperations/GameObjectQueries.h"
 
 #include <set>
 

@@ -1,8 +1,8 @@
 // The delayed destruction call.
-#include "Runtime/Player/DestroyObjectDelayed.h"
+#include "Runtime/ObjectOperations/DestroyObjectDelayed.h"
 
 #include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/ObjectOperations/GameObjectUtility.h"
 
 namespace
 {

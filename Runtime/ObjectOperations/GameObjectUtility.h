@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Player/DestroyObject.h"
+#include "Runtime/ObjectOperations/DestroyObject.h"
 
 // An active game object with the named components, added in order through
 // the component rules; each name that cannot be added is logged. The list of
