@@ -20,7 +20,7 @@
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/PlayerStartup.h"
-#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Loading/PreloadManager.h"
 #include "Tests/Support/SceneFileSupport.h"
 
 namespace

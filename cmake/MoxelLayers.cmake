@@ -15,6 +15,7 @@ set(MOXEL_LAYERS
   "moxel_scripting moxel_imgui moxel_camera moxel_assetbundles moxel_audio"
   "moxel_mono moxel_shaders moxel_textures moxel_meshes moxel_input moxel_cloudwebservices moxel_ui"
   "moxel_persistence moxel_objectoperations moxel_imgui_painter moxel_renderers moxel_physics moxel_physics2d moxel_navmesh moxel_gfxdevicesetup moxel_animation moxel_networking moxel_textmodule"
+  "moxel_loading"
   "moxel_player"
   "moxel_bindings"
   "moxel_vr"

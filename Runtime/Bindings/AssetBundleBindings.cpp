@@ -6,7 +6,7 @@
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Bindings/ManagedTypeMatch.h"
 #include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Player/AssetBundleUnloading.h"
+#include "Runtime/Loading/AssetBundleUnloading.h"
 
 namespace
 {

@@ -18,7 +18,7 @@
 #include "Runtime/Mono/ScriptingObjectQueries.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Player/ResourceLoading.h"
+#include "Runtime/Loading/ResourceLoading.h"
 #include "Runtime/Scripting/TextAsset.h"
 
 namespace

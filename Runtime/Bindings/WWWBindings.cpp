@@ -14,8 +14,8 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Player/AssetBundleLoading.h"
-#include "Runtime/Player/AssetBundleUnloading.h"
+#include "Runtime/Loading/AssetBundleLoading.h"
+#include "Runtime/Loading/AssetBundleUnloading.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

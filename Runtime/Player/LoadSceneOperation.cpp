@@ -15,9 +15,9 @@
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
-#include "Runtime/Player/PreloadData.h"
-#include "Runtime/Player/PreloadManager.h"
-#include "Runtime/Player/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Loading/PreloadData.h"
+#include "Runtime/Loading/PreloadManager.h"
+#include "Runtime/Loading/UnloadUnusedAssetsOperation.h"
 #include "Runtime/Support/LogMessageOnce.h"
 #include "Runtime/Textures/ProceduralTextureSystem.h"
 

@@ -1,7 +1,7 @@
 // The frame, step by step. Optional modules take part through their hooks;
 // an absent module, manager or managed method is skipped silently.
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Loading/PreloadManager.h"
 
 #include <cmath>
 

@@ -13,7 +13,7 @@
 #include "Runtime/Player/NetworkManagers.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
-#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Support/VersionNumber.h"

@@ -18,7 +18,7 @@
 #include "Runtime/ObjectOperations/DestroyObject.h"
 #include "Runtime/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Player/LoadSceneOperation.h"
-#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Loading/PreloadManager.h"
 #include "Runtime/Player/SceneLoadRequests.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/SceneFileSupport.h"
