@@ -1,4 +1,4 @@
-#include "Runtime/Player/CollisionToScripting.h"
+#include "Runtime/Physics/CollisionToScripting.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Runtime/Player/WeldVertices.h"
+#include "Runtime/Meshes/WeldVertices.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Box overlap and segment bounds.
-#include "Runtime/Player/BoundsHelpers.h"
+#include "Runtime/Numerics/BoundsHelpers.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Runtime/Player/BoundsHelpers.h"
+#include "Runtime/Numerics/BoundsHelpers.h"
 
 namespace
 {

@@ -1,18 +1,16 @@
 // A physics collision report becomes the script-side Collision as seen from
-// the receiving side, and property names given as script strings become
-// stable property IDs.
+// the receiving side.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "ScriptComponentFixtures.h"
 #include "Managed/Engine/Collision.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/CollisionToScripting.h"
-#include "Runtime/Player/ScriptingPropertyID.h"
+#include "Runtime/Physics/CollisionToScripting.h"
+#include "Tests/Runtime/Player/ScriptComponents/ScriptComponentFixtures.h"
 
 namespace
 {
@@ -133,17 +131,5 @@ TEST_F(CollisionToScriptingTest, TheContactArrayHoldsNoMoreThanTheReportLists)
         EXPECT_EQ(countCase.expectedLength, AsCollision(object).m_Contacts.Length());
     }
     EXPECT_TRUE(m_Log.Contains("Collision report counts 5 contacts but lists 2"));
-}
-
-TEST_F(ScriptComponentTest, PropertyIDsOfANullAndOfARepeatedName)
-{
-    EXPECT_EQ(-1, ScriptingStringToPropertyID(nullptr));
-    const ostrac::Ref<ostrac::String> first = CreateScriptingString("_ShelfTint");
-    const ostrac::Ref<ostrac::String> again = CreateScriptingString("_ShelfTint");
-    const ostrac::Ref<ostrac::String> other = CreateScriptingString("_ShelfGloss");
-    const int32_t id = ScriptingStringToPropertyID(first.Get());
-    EXPECT_NE(-1, id);
-    EXPECT_EQ(id, ScriptingStringToPropertyID(again.Get()));
-    EXPECT_NE(id, ScriptingStringToPropertyID(other.Get()));
 }
 }  // namespace

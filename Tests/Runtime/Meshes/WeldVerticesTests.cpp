@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Runtime/Player/WeldVertices.h"
+#include "Runtime/Meshes/WeldVertices.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
