@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "PlayerScene.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/ReferenceLink.h"
+#include "TestScene.h"
 
 namespace
 {
@@ -151,24 +153,37 @@ TEST_P(LinkedListsCleared, FromEitherSideRemovesTheMatchingEntries)
 
 INSTANTIATE_TEST_SUITE_P(Side, LinkedListsCleared, testing::Bool());
 
-class ReferenceLinkNotify : public PlayerScene
+class ReferenceLinkNotify : public TestScene
 {
 protected:
-    void SetUp() override { Received().clear(); }
+    // The game objects' instance IDs, in the order their probes heard the message.
+    std::vector<int32_t>& Received() { return m_Received; }
 
-    // A probe component (which records the message) with a link of its own.
+    // A recording component (whose parent-changed message is the probe) with
+    // a link of its own, and what it does on hearing the message.
     struct Receiver
     {
-        ProbeComponent* probe;
+        RecordingComponent* probe;
         int32_t gameObjectID;
         std::unique_ptr<ReferenceLink> link;
+        std::function<void()> onMessage;
     };
 
     Receiver& MakeReceiver(ReferenceLinkList& list)
     {
         Moxel::GameObject& gameObject = Make("receiver");
-        ProbeComponent& probe = Add<ProbeComponent>(gameObject);
-        m_Receivers.push_back({&probe, gameObject.GetInstanceID(), std::make_unique<ReferenceLink>(&probe)});
+        RecordingComponent& probe = Add<RecordingComponent>(gameObject);
+        const size_t index = m_Receivers.size();
+        m_Receivers.push_back({&probe, gameObject.GetInstanceID(), std::make_unique<ReferenceLink>(&probe), {}});
+        probe.onEvent = [this, index](const std::string& what)
+        {
+            if (what != kOnTransformParentChanged.name)
+                return;
+            Receiver& receiver = m_Receivers[index];
+            m_Received.push_back(receiver.gameObjectID);
+            if (receiver.onMessage)
+                receiver.onMessage();
+        };
         list.Link(*m_Receivers.back().link);
         return m_Receivers.back();
     }
@@ -180,6 +195,9 @@ protected:
     }
 
     std::vector<Receiver> m_Receivers;  // reserved by each test before use
+
+private:
+    std::vector<int32_t> m_Received;
 };
 
 TEST_F(ReferenceLinkNotify, ReachesEveryPartnerLastFirstAndNothingOnAnEmptyList)
@@ -222,7 +240,7 @@ TEST_P(ReferenceLinkNotifyDetach, EveryRemainingPartnerHearsExactlyOnce)
     for (int i = 0; i < 4; ++i)
         MakeReceiver(list);
     ReferenceLink& detached = *m_Receivers[static_cast<size_t>(testCase.detached)].link;
-    m_Receivers[static_cast<size_t>(testCase.receiver)].probe->onMessage = [&detached] { detached.Unlink(); };
+    m_Receivers[static_cast<size_t>(testCase.receiver)].onMessage = [&detached] { detached.Unlink(); };
 
     list.NotifyAll(kOnTransformParentChanged);
 
