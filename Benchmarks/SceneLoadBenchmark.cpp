@@ -16,11 +16,11 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Persistent/PersistentManager.h"
-#include "Runtime/Player/DestroyObject.h"
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Player/LoadSceneOperation.h"
 #include "Runtime/Player/PlayerStartup.h"
-#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/Loading/PreloadManager.h"
 #include "Tests/Support/SceneFileSupport.h"
 
 namespace

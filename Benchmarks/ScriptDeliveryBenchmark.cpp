@@ -20,8 +20,8 @@
 #include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Player/AddComponent.h"
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace benchdelivery

@@ -10,7 +10,7 @@
 #include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 
 namespace

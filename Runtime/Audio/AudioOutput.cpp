@@ -1,7 +1,7 @@
 // The process-wide output state, read and written on the main thread.
 #include "Runtime/Audio/AudioOutput.h"
 
-#include "Runtime/Audio/IAudio.h"
+#include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "Runtime/Bindings/ManagedTypeMatch.h"
 #include "Runtime/InternalCalls/AssetBundleCalls.h"
 #include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Player/AssetBundleUnloading.h"
+#include "Runtime/Player/Loading/AssetBundleUnloading.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "Runtime/InternalCalls/CameraCalls.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClassMapping.h"
-#include "Runtime/Player/GameObjectQueries.h"
+#include "Runtime/Player/ObjectOperations/GameObjectQueries.h"
 
 namespace
 {

@@ -16,7 +16,7 @@
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Player/ShaderLookup.h"
+#include "Runtime/Player/Loading/ShaderLookup.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"

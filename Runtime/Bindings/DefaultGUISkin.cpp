@@ -12,7 +12,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Mono/ScriptingClasses.h"
-#include "Runtime/Player/BuiltinResources.h"
+#include "Runtime/Player/Loading/BuiltinResources.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 

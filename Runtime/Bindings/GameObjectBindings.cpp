@@ -11,9 +11,9 @@
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformPaths.h"
-#include "Runtime/Player/AddComponentFromScripting.h"
-#include "Runtime/Player/GameObjectQueries.h"
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/ObjectOperations/AddComponentFromScripting.h"
+#include "Runtime/Player/ObjectOperations/GameObjectQueries.h"
+#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 
 using Moxel::GameObject;
 

@@ -8,7 +8,7 @@
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Player/ScriptingPropertyID.h"
-#include "Runtime/Player/ShaderLookup.h"
+#include "Runtime/Player/Loading/ShaderLookup.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Textures/Texture.h"
 

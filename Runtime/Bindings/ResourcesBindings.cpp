@@ -21,7 +21,7 @@
 #include "Runtime/Mono/ScriptingObjectQueries.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Player/ResourceLoading.h"
+#include "Runtime/Player/Loading/ResourceLoading.h"
 #include "Runtime/Scripting/TextAsset.h"
 
 namespace

@@ -15,8 +15,8 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Player/AssetBundleLoading.h"
-#include "Runtime/Player/AssetBundleUnloading.h"
+#include "Runtime/Player/Loading/AssetBundleLoading.h"
+#include "Runtime/Player/Loading/AssetBundleUnloading.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

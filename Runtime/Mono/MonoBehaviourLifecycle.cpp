@@ -6,7 +6,7 @@
 // it does not.
 #include "Runtime/Mono/MonoBehaviour.h"
 
-#include "Runtime/Audio/IAudio.h"
+#include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Runtime/Objects/AwakeQueue.h"
-#include "Runtime/Player/LoadOperation.h"
+#include "Runtime/Player/Loading/LoadOperation.h"
 
 class LoadSceneOperation : public LoadOperation
 {

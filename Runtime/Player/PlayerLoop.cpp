@@ -1,13 +1,13 @@
 // The frame, step by step. Optional modules take part through their hooks;
 // an absent module, manager or managed method is skipped silently.
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/Loading/PreloadManager.h"
 
 #include <cmath>
 
 #include "Platform/Host/MonotonicClock.h"
 #include "Platform/Host/ShellQueues.h"
-#include "Runtime/Audio/IAudio.h"
+#include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -20,7 +20,7 @@
 #include "Platform/URLLoading/WWWConnection.h"
 #include "Runtime/AssetBundles/DownloadCoroutineWaits.h"
 #include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/ParticleSystem/IParticleSystem.h"
+#include "Runtime/Interfaces/IParticleSystem.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/NetworkManagers.h"

@@ -4,7 +4,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Player/Loading/ResourceManager.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
 

@@ -2,7 +2,7 @@
 // it makes no custom filters, as a module without a DSP graph would.
 #pragma once
 
-#include "Runtime/Audio/IAudio.h"
+#include "Runtime/Interfaces/IAudio.h"
 
 class FilterlessAudio : public IAudio
 {

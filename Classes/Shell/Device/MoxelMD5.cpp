@@ -1,20 +1,15 @@
 #include "Classes/Shell/Device/MoxelMD5.h"
 
-#include <openssl/evp.h>
+#include <nettle/md5.h>
 
-#include <cstring>
-
-#include "Runtime/Core/LogMessage.h"
+static_assert(kMD5DigestSize == MD5_DIGEST_SIZE, "an MD5 digest is sixteen bytes");
 
 bool MoxelMD5(const void* data, size_t length, uint8_t digest[kMD5DigestSize])
 {
-    static const uint8_t kNoBytes = 0;
-    unsigned int size = 0;
-    if (EVP_Digest(data != nullptr ? data : &kNoBytes, data != nullptr ? length : 0, digest, &size, EVP_md5(),
-                   nullptr) == 1 &&
-        size == kMD5DigestSize)
-        return true;
-    LogError("MoxelMD5: the system's MD5 digest is not available");
-    std::memset(digest, 0, kMD5DigestSize);
-    return false;
+    md5_ctx context;
+    md5_init(&context);
+    if (data != nullptr)
+        md5_update(&context, length, static_cast<const uint8_t*>(data));
+    md5_digest(&context, kMD5DigestSize, digest);
+    return true;
 }

@@ -7,5 +7,5 @@
 constexpr size_t kMD5DigestSize = 16;
 
 // The digest of length bytes at data (null only with length 0) into digest.
-// True; false (digest zeroed) only when the system's digest fails.
+// Always true: nettle's digest cannot fail, and callers keep their check.
 bool MoxelMD5(const void* data, size_t length, uint8_t digest[kMD5DigestSize]);

@@ -28,9 +28,9 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Persistent/PersistentManager.h"
-#include "Runtime/Player/AssetBundleLoading.h"
-#include "Runtime/Player/AssetBundleUnloading.h"
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/Loading/AssetBundleLoading.h"
+#include "Runtime/Player/Loading/AssetBundleUnloading.h"
+#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Scripting/TextAsset.h"
 #include "Tests/Support/AssetBundleFileSupport.h"
 

@@ -3,7 +3,7 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Player/Loading/ResourceManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Sprite.h"

@@ -21,7 +21,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Player/Loading/ResourceManager.h"
 #include "Runtime/Textures/Sprite.h"
 
 using namespace ostrac::literals;

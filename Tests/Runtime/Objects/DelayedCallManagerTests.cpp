@@ -11,7 +11,7 @@
 #include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Player/DestroyObjectDelayed.h"
+#include "Runtime/Player/ObjectOperations/DestroyObjectDelayed.h"
 
 namespace
 {

@@ -8,6 +8,8 @@
 #include "ObjectTestClasses.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ComponentCreation.h"
+#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/Objects/TransformHierarchy.h"
 #include "Tests/Support/GameObjectScene.h"
 
 class TestScene : public GameObjectScene

@@ -28,8 +28,10 @@
 #include "Runtime/Objects/ScriptingWrapper.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/DestroyObjectFromScripting.h"
-#include "Runtime/Player/GameObjectUtility.h"
+#include "Runtime/Player/ObjectOperations/DestroyObjectFromScripting.h"
+#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/Player/ObjectOperations/DestroyObjectFromScripting.h"
+#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Support/GameObjectScene.h"
 #include "Tests/Support/LogCapture.h"
 

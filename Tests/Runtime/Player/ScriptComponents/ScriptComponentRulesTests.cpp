@@ -9,9 +9,9 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ScriptingWrapper.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Player/AddComponent.h"
-#include "Runtime/Player/DestroyObject.h"
-#include "Runtime/Player/GameObjectQueries.h"
+#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/Player/ObjectOperations/GameObjectQueries.h"
 
 using Moxel::Component;
 using Moxel::GameObject;
