@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,17 +108,31 @@ TEST_F(MotionHandlerTest, FrequencyZeroLeavesTheAccelerometerOff)
     EXPECT_EQ(0u, GetAccelerationState().GetEventCount());
 }
 
-TEST_F(MotionHandlerTest, SamplesOfOneFrameGatherAndTheFirstHasNoTimeDelta)
+void PlayThreeSamplesOfOneFrame(MotionManager& manager)
 {
-    m_Manager.UseSampleList({AccelerometerSample{1, 0, 0, 10.0}, AccelerometerSample{2, 0, 0, 10.5},
-                             AccelerometerSample{3, 0, 0, 10.75}});
-    m_Manager.Start(kFrequency);
-    ASSERT_TRUE(WaitForSamples(m_Manager, 3));
+    manager.UseSampleList({AccelerometerSample{1, 0, 0, 10.0}, AccelerometerSample{2, 0, 0, 10.5},
+                           AccelerometerSample{3, 0, 0, 10.75}});
+    manager.Start(kFrequency);
+    ASSERT_TRUE(WaitForSamples(manager, 3));
     const std::vector<AccelerationEvent> events = Events();
     ASSERT_EQ(3u, events.size());
     EXPECT_EQ(0.0f, events[0].deltaTime);
     EXPECT_FLOAT_EQ(0.5f, events[1].deltaTime);
     EXPECT_FLOAT_EQ(0.25f, events[2].deltaTime);
+}
+
+// The last time stamp outlives a clear, so only the first sample of a
+// process has no time delta: the samples play in a process of their own.
+TEST_F(MotionHandlerTest, SamplesOfOneFrameGatherAndTheFirstHasNoTimeDelta)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PlayThreeSamplesOfOneFrame(m_Manager);
+            m_Manager.Stop();
+            std::exit(HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MotionHandlerTest, ALongPauseKeepsTheListBounded)
