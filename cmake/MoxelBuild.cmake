@@ -108,7 +108,7 @@ function(moxel_add_test_suite name)
   if(NOT ARG_MAIN)
     set(ARG_MAIN moxel_test_main)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_MAIN} ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_MAIN} ${ARG_DEPS} moxel_test_caches GTest::gtest GTest::gmock)
   # Every program sits in the build's Tests folder, wherever its sources are.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/Tests)
   moxel_add_test_program(${name} SHARDS ${ARG_SHARDS})
