@@ -71,7 +71,9 @@ endfunction()
 # CTest runs a test program as one process, so start-up under the sanitizers
 # is paid once and process-wide state starts fresh per program; a long one
 # runs as <count> processes, each taking every count-th test (GoogleTest's
-# sharding). One test runs by name with the program's --gtest_filter.
+# sharding): a program that runs for more than about ten seconds under the
+# sanitizers is split so that no shard does. One test runs by name with the
+# program's --gtest_filter.
 # Dynamic TLS is left out of the leak checker's roots: its scan of a driver's
 # TLS blocks crashes the checker at exit after some orders of GL tests.
 function(moxel_add_test_program target)
