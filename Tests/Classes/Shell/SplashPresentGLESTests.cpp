@@ -3,6 +3,7 @@
 // over every shape of surface, and nothing drawn without a splash.
 #include <gtest/gtest.h>
 
+#include "Classes/Shell/FrameDriver.h"
 #include "Classes/Shell/ShellView.h"
 #include "Classes/Shell/SplashPresentGLES.h"
 #include "Classes/Shell/SplashScreen.h"
@@ -33,11 +34,14 @@ protected:
     void SetUp() override
     {
         DisplayGLESTest::SetUp();
+        GetMainViewSize(&m_PreviousViewWidth, &m_PreviousViewHeight);
         SetMainViewSize(kScreenWidth, kScreenHeight);
     }
     void TearDown() override
     {
         HideSplashScreen();
+        // The main view's size is the process's: later tests find it as it was.
+        SetMainViewSize(m_PreviousViewWidth, m_PreviousViewHeight);
         DisplayGLESTest::TearDown();
     }
 
@@ -50,6 +54,8 @@ protected:
     }
 
     ShellWindow window{ViewSize{kScreenWidth, kScreenHeight}};
+    int m_PreviousViewWidth = 0;
+    int m_PreviousViewHeight = 0;
 };
 }  // namespace
 
