@@ -74,21 +74,23 @@ endfunction()
 # sharding): a program that runs for more than about ten seconds under the
 # sanitizers is split so that no shard does. One test runs by name with the
 # program's --gtest_filter.
-# Dynamic TLS is left out of the leak checker's roots: its scan of a driver's
-# TLS blocks crashes the checker at exit after some orders of GL tests.
+# Dynamic TLS is left out of the leak checker's roots, since its scan of a
+# driver's TLS blocks crashes the checker at exit after some orders of GL
+# tests; fewer roots can only add leak reports, never hide one.
 function(moxel_add_test_program target)
   cmake_parse_arguments(ARG "" "SHARDS" "" ${ARGN})
-  set(environment "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0")
-  if(NOT ARG_SHARDS OR ARG_SHARDS EQUAL 1)
-    add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}" LABELS ${target})
-    return()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(index RANGE ${last})
-    add_test(NAME ${target}.${index} COMMAND ${target})
-    set_tests_properties(${target}.${index} PROPERTIES LABELS ${target}
-      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    set(test ${target})
+    if(ARG_SHARDS GREATER 1)
+      set(test ${target}.${index})
+    endif()
+    add_test(NAME ${test} COMMAND ${target})
+    set_tests_properties(${test} PROPERTIES LABELS ${target} ENVIRONMENT
+      "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
 
