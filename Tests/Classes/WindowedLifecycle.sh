@@ -20,37 +20,37 @@ find_window() {
   return 1
 }
 
-# Waits until pellmora has printed a line starting with the text at least
-# <count> times.
-wait_for_line() {
-  for _ in $(seq 1 1200); do
-    (( $(grep -c -- "^$2" "$log") >= $1 )) && return 0
-    sleep 0.05
+# Repeats the request (none when not given) until pellmora has printed a
+# line starting with the text at least <count> times: a request made before
+# the window could take it is made again.
+until_line() {
+  local count=$1 text=$2
+  shift 2
+  for _ in $(seq 1 600); do
+    (( $(grep -c -- "^$text" "$log") >= count )) && return 0
+    (( $# > 0 )) && "$@" >/dev/null 2>&1
+    sleep 0.1
   done
-  echo "waited in vain for '$2' (x$1)"
+  echo "waited in vain for '$text' (x$count)"
   return 1
 }
 
 "$1" -window -frames 3600 -bundle "$2" >"$log" 2>&1 &
 pellmora=$!
 window=$(find_window pellmora) || { kill -KILL $pellmora; echo "no pellmora window"; exit 2; }
-# The engine starts after the first activation, and the window has the focus
-# once it reports a second one.
-xdotool windowfocus "$window"
-wait_for_line 1 "Initialize engine version: "
-wait_for_line 2 "-> applicationDidBecomeActive()"
+# The engine starts after the first activation; the window has the focus
+# once a second one is reported.
+until_line 1 "Initialize engine version: "
+until_line 2 "-> applicationDidBecomeActive()" xdotool windowfocus "$window"
 xmessage -name other other &
 other_pid=$!
 other=$(find_window other) || { kill -KILL $pellmora $other_pid; echo "no second window"; exit 2; }
-xdotool windowfocus "$other"
-wait_for_line 1 "-> applicationWillResignActive()"
+until_line 1 "-> applicationWillResignActive()" xdotool windowfocus "$other"
 # No window manager here: set and clear the hidden state SDL reads as minimised.
-xprop -id "$window" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN
-wait_for_line 1 "-> applicationDidEnterBackground()"
-xprop -id "$window" -remove _NET_WM_STATE
-wait_for_line 1 "-> applicationWillEnterForeground()"
-xdotool windowfocus "$window"
-wait_for_line 3 "-> applicationDidBecomeActive()"
+until_line 1 "-> applicationDidEnterBackground()" \
+  xprop -id "$window" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN
+until_line 1 "-> applicationWillEnterForeground()" xprop -id "$window" -remove _NET_WM_STATE
+until_line 3 "-> applicationDidBecomeActive()" xdotool windowfocus "$window"
 kill "$other_pid"
 kill -TERM "$pellmora"
 for _ in $(seq 1 600); do kill -0 "$pellmora" 2>/dev/null || break; sleep 0.05; done
