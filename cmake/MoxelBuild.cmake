@@ -76,12 +76,39 @@ function(moxel_add_library name)
   endif()
 endfunction()
 
-# moxel_add_test_suite(<name> [MAIN <library>] FOLDERS ... [DEPS ...])
+# moxel_add_test_program(<target> [SHARDS <count>])
+# CTest runs a test program as one process, so start-up under the sanitizers
+# is paid once and process-wide state starts fresh per program; a long one
+# runs as <count> processes, each taking every count-th test (GoogleTest's
+# sharding): a program that runs for more than about ten seconds under the
+# sanitizers is split so that no shard does. One test runs by name with the
+# program's --gtest_filter.
+# Dynamic TLS is left out of the leak checker's roots, since its scan of a
+# driver's TLS blocks crashes the checker at exit after some orders of GL
+# tests; fewer roots can only add leak reports, never hide one.
+function(moxel_add_test_program target)
+  cmake_parse_arguments(ARG "" "SHARDS" "" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    set(test ${target})
+    if(ARG_SHARDS GREATER 1)
+      set(test ${target}.${index})
+    endif()
+    add_test(NAME ${test} COMMAND ${target})
+    set_tests_properties(${test} PROPERTIES LABELS ${target} ENVIRONMENT
+      "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
+endfunction()
+
+# moxel_add_test_suite(<name> [MAIN <library>] [SHARDS <count>] FOLDERS ... [DEPS ...])
 # One GoogleTest executable per subsystem, made of the .cpp files of the
 # given test folders (each mirrors a source folder). A folder that needs a
 # test program of its own (a fresh process) adds it in its CMakeLists.txt.
 function(moxel_add_test_suite name)
-  cmake_parse_arguments(ARG "" "MAIN" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;SHARDS" "FOLDERS;DEPS" ${ARGN})
   set(sources)
   foreach(folder ${ARG_FOLDERS})
     file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -94,8 +121,10 @@ function(moxel_add_test_suite name)
   if(NOT ARG_MAIN)
     set(ARG_MAIN moxel_test_main)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_MAIN} ${ARG_DEPS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+  target_link_libraries(${name} PRIVATE ${ARG_MAIN} ${ARG_DEPS} moxel_test_caches GTest::gtest GTest::gmock)
+  # Every program sits in the build's Tests folder, wherever its sources are.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/Tests)
+  moxel_add_test_program(${name} SHARDS ${ARG_SHARDS})
 endfunction()
 
 # moxel_add_managed_library(<name> [FOLDERS ...] [DEPS ...])

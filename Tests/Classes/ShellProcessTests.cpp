@@ -4,6 +4,7 @@
 
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,13 +85,99 @@ std::string MakeBundleWithoutData()
     std::filesystem::create_directories(bundle / "Data");
     return bundle.string();
 }
+
+// The complete bundle, built once per process for the runs that only read
+// it; a test folder goes with its test, so it moves to a folder of its own.
+class SharedBundle
+{
+public:
+    SharedBundle()
+        : m_Folder(std::filesystem::path(::testing::TempDir()) / ("pellmora-shell-bundle-" + std::to_string(getpid())))
+    {
+        std::filesystem::remove_all(m_Folder);
+        std::filesystem::rename(MakeBundle(MainDataContent::kComplete), m_Folder);
+    }
+    ~SharedBundle()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    std::string Path() const { return m_Folder.string(); }
+
+private:
+    std::filesystem::path m_Folder;
+};
+
+std::string CompleteBundle()
+{
+    static const SharedBundle bundle;
+    return bundle.Path();
+}
+
+// One run answers the checks of several tests: each is made once per
+// process, the first time a test asks for it.
+struct CapturedRun
+{
+    ProcessResult run;
+    PngImage image;
+};
+
+// The README's capture: three frames cleared to a colour, frame 2 written.
+const CapturedRun& ClearedFrameRun()
+{
+    static const CapturedRun captured = [] {
+        const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
+        CapturedRun result;
+        result.run = RunPellmora("-bundle " + CompleteBundle() +
+                                 " -frames 3 -clear-color 0.2,0.4,0.6 -capture-frame 2 -capture-png " + png);
+        result.image = ReadPng(png);
+        return result;
+    }();
+    return captured;
+}
+
+struct UnparsedSwitch
+{
+    size_t run;
+    const char* arguments;
+    const char* report;
+};
+
+// Frame switches that do not parse, each reported and left out; a switch
+// counts once per run, so the second colour has a run of its own.
+const UnparsedSwitch kUnparsedSwitches[] = {{0, "-clear-color red", "-clear-color needs r,g,b"},
+                                            {1, "-clear-color 0.1,2,0.3", "-clear-color needs r,g,b"},
+                                            {0, "-capture-frame -4", "-capture-frame needs a frame number"},
+                                            {0, "-screen-size 64", "-screen-size needs WxH"},
+                                            {0, "-render-size 0x9", "-render-size needs WxH"},
+                                            {0, "-msaa 8", "-msaa needs 0 to 4 samples"},
+                                            {0, "-virtual-displays 640x480,7", "-virtual-displays needs WxH"},
+                                            {0, "-touches 568,600@x", "touch '568,600@x' is not <x>,<y>@<frame>"}};
+constexpr size_t kUnparsedSwitchRuns = 2;
+// The first run also has a frame count that is no number.
+constexpr const char* kFrameCountThatIsNoNumber = "-frames many";
+
+const std::vector<ProcessResult>& UnparsedSwitchRuns()
+{
+    static const std::vector<ProcessResult> runs = [] {
+        std::vector<std::string> arguments(kUnparsedSwitchRuns, "-bundle " + CompleteBundle());
+        arguments[0] += std::string(" ") + kFrameCountThatIsNoNumber;
+        for (const UnparsedSwitch& unparsed : kUnparsedSwitches)
+            arguments[unparsed.run] += std::string(" ") + unparsed.arguments;
+        std::vector<ProcessResult> results;
+        for (const std::string& run : arguments)
+            results.push_back(RunPellmora(run));
+        return results;
+    }();
+    return runs;
+}
 }  // namespace
 
 using ShellProcess = StartupTest;
 
 TEST_F(ShellProcess, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZero)
 {
-    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) + " -frames 3");
+    const ProcessResult& run = ClearedFrameRun().run;
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("Initialize engine version: 5.1.1f1 (2046fc06d4d8)\n")) << run.output;
     // The build lists no graphics API: OpenGL ES 2 alone, on an EGL context.
@@ -101,7 +188,7 @@ TEST_F(ShellProcess, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZer
 
 TEST_F(ShellProcess, PrintsTheLifecycleLinesOfTheScheduledEventsInOrder)
 {
-    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
+    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() +
                                           " -frames 4 -host-events resign@2,background@2,memory@2,foreground@3,"
                                           "activate@3,bogus@1");
     EXPECT_EQ(0, run.status) << run.output;
@@ -131,7 +218,7 @@ TEST_F(ShellProcess, InAWindowFocusLossAndMinimisingGiveTheResignationAndBackgro
     const std::string environment = "LSAN_OPTIONS=suppressions=" + std::string(SHELL_TEST_FOLDER) +
                                     "/SDLLeaks.supp timeout 120 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' " +
                                     script;
-    const ProcessResult run = RunPellmora(MakeBundle(MainDataContent::kComplete), environment);
+    const ProcessResult run = RunPellmora(CompleteBundle(), environment);
     EXPECT_EQ(0, run.status) << run.output;
     const char* const lines[] = {"-> applicationDidBecomeActive()\n",   "-> applicationWillResignActive()\n",
                                  "-> applicationDidEnterBackground()\n", "-> applicationWillEnterForeground()\n",
@@ -147,7 +234,7 @@ TEST_F(ShellProcess, InAWindowFocusLossAndMinimisingGiveTheResignationAndBackgro
 
 TEST_F(ShellProcess, AFrameCountThatIsNoNumberIsReportedAndOneFrameRuns)
 {
-    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) + " -frames many");
+    const ProcessResult& run = UnparsedSwitchRuns()[0];
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("-frames needs a count of 0 or more, not 'many'")) << run.output;
 }
@@ -170,7 +257,7 @@ class ShellProcessLevel : public StartupTest, public ::testing::WithParamInterfa
 TEST_P(ShellProcessLevel, TheLevelSwitchLoadsTheSceneByNameAndTheRunEndsWithStatusZero)
 {
     const LevelSwitchCase& level = GetParam();
-    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
+    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() +
                                           " -frames 2 -level " + level.level);
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(level.printed)) << run.output;
@@ -188,18 +275,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShellProcess, AGLESLevelRequestStillSelectsTheDeviceLevel)
 {
     // The context is OpenGL ES 2 (the build lists no API); level 3 asks for an ES 3 device on it.
-    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) + " -gles-level 3");
+    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -gles-level 3");
     EXPECT_EQ(0, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("OPENGL LOG: Creating OpenGL ES 3.")) << run.output;
 }
 
 TEST_F(ShellProcess, ClearsTheScreenToTheCommandLineColourAndWritesTheRequestedFrame)
 {
-    const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
-    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
-                                          " -frames 3 -clear-color 0.2,0.4,0.6 -capture-frame 2 -capture-png " + png);
+    const ProcessResult& run = ClearedFrameRun().run;
     ASSERT_EQ(0, run.status) << run.output;
-    const PngImage image = ReadPng(png);
+    const PngImage& image = ClearedFrameRun().image;
     ASSERT_GT(image.width, 0) << run.output;
     ASSERT_GT(image.height, 0);
     const uint8_t expected[4] = {51, 102, 153, 255};
@@ -237,7 +322,7 @@ TEST_F(ShellProcess, WritesTheSplashFrameWithTheLaunchImageAndTheSpinner)
 
 TEST_F(ShellProcess, AHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFrame)
 {
-    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    const std::string bundle = CompleteBundle();
     const PngImage golden = ReadPng(std::string(SHELL_TEST_FOLDER) + "/Golden/HalfSizeTargetFourSamples.png");
     // Frame 0 is the first presented one: the shell's unpresented first
     // frame never reaches the screen and is not counted.
@@ -271,7 +356,7 @@ TEST_F(ShellProcess, AHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFr
 TEST_F(ShellProcess, TheTestFrameDrawnIntoAHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFrame)
 {
     const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
-    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
+    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() +
                                           " -frames 3 -screen-size 128x96 -render-size 64x48 -msaa 4 -test-frame"
                                           " -capture-frame 2 -capture-png " +
                                           png);
@@ -308,23 +393,9 @@ TEST_F(ShellProcess, TheTestFrameDrawnIntoAHalfSizeTargetWithFourSamplesReachesT
 
 TEST_F(ShellProcess, FrameSwitchesThatDoNotParseAreReportedAndLeftOut)
 {
-    struct Case
+    for (const UnparsedSwitch& c : kUnparsedSwitches)
     {
-        const char* arguments;
-        const char* report;
-    };
-    const Case cases[] = {{"-clear-color red", "-clear-color needs r,g,b"},
-                          {"-clear-color 0.1,2,0.3", "-clear-color needs r,g,b"},
-                          {"-capture-frame -4", "-capture-frame needs a frame number"},
-                          {"-screen-size 64", "-screen-size needs WxH"},
-                          {"-render-size 0x9", "-render-size needs WxH"},
-                          {"-msaa 8", "-msaa needs 0 to 4 samples"},
-                          {"-virtual-displays 640x480,7", "-virtual-displays needs WxH"},
-                          {"-touches 568,600@x", "touch '568,600@x' is not <x>,<y>@<frame>"}};
-    const std::string bundle = MakeBundle(MainDataContent::kComplete);
-    for (const Case& c : cases)
-    {
-        const ProcessResult run = RunPellmora("-bundle " + bundle + " " + c.arguments);
+        const ProcessResult& run = UnparsedSwitchRuns()[c.run];
         EXPECT_EQ(0, run.status) << c.arguments << "\n" << run.output;
         EXPECT_NE(std::string::npos, run.output.find(c.report)) << c.arguments << "\n" << run.output;
     }
@@ -341,7 +412,7 @@ TEST_F(ShellProcess, ATapOverTheFloorLogsTheFloorAsTheWalkTargetAndOneOverEmptyS
         size_t floorLines;
     };
     const Case cases[] = {{"568,600@1", 1}, {"100,620@2", 1}, {"568,40@1", 0}, {"568,600@9", 0}};
-    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    const std::string bundle = CompleteBundle();
     for (const Case& c : cases)
     {
         const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 4 -touches " + c.touches);
@@ -370,7 +441,7 @@ TEST_F(ShellProcess, ATapOnTheServiceBellCallsTheClerkThroughTheBellsStoredCall)
         bool rings;
     };
     const Case cases[] = {{"568,320@3", true}, {"100,100@3", false}, {"568,320@9", false}};
-    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    const std::string bundle = CompleteBundle();
     for (const Case& c : cases)
     {
         const ProcessResult run =
@@ -385,7 +456,7 @@ TEST_F(ShellProcess, ATapOnTheServiceBellCallsTheClerkThroughTheBellsStoredCall)
 
 TEST_F(ShellProcess, AFrameThatCannotBeWrittenEndsWithStatusOne)
 {
-    const ProcessResult run = RunPellmora("-bundle " + MakeBundle(MainDataContent::kComplete) +
+    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() +
                                           " -capture-png /nonexistent-folder/frame.png");
     EXPECT_EQ(1, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("cannot be opened for writing")) << run.output;

@@ -1,6 +1,7 @@
 // A thread per bounded wait, joined in every outcome.
 #include "Tests/Support/BoundedWait.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -20,8 +21,10 @@ bool FinishesWithin(std::chrono::milliseconds bound, const std::function<void()>
     {
         release();
         // A release that does not release leaves nothing to join: stop the
-        // program now rather than hang until the test timeout.
-        if (done.wait_for(bound) != std::future_status::ready)
+        // program now rather than hang until the test timeout. The released
+        // work gets the generous bound even after a short one, since a loaded
+        // machine may take long to wake a thread.
+        if (done.wait_for(std::max(bound, kBoundedWait)) != std::future_status::ready)
         {
             std::fprintf(stderr, "A bounded wait is still blocked after its release; stopping.\n");
             std::abort();

@@ -12,7 +12,7 @@ constexpr std::chrono::milliseconds kStaysBlocked{50};
 
 // Runs `work` on a thread of its own and reports whether it finished within
 // `bound`. When it did not, `release` is called to unblock it (say, with the
-// signal it waits for); a release that fails to unblock it within `bound`
-// stops the program, since the thread can then never be joined.
+// signal it waits for); a release that fails to unblock it within
+// kBoundedWait stops the program, since the thread can then never be joined.
 bool FinishesWithin(std::chrono::milliseconds bound, const std::function<void()>& work,
                     const std::function<void()>& release);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -151,16 +150,3 @@ void UseManualClock()
 }
 
 void AdvanceManualClock(double seconds) { g_ManualTime += seconds; }
-
-void ExitWithScenarioResult()
-{
-    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
-    for (int i = 0; i < result->total_part_count(); ++i)
-    {
-        const ::testing::TestPartResult& part = result->GetTestPartResult(i);
-        if (part.failed())
-            std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "?", part.line_number(),
-                         part.message());
-    }
-    std::exit(result->Failed() ? 1 : 0);
-}

@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "Tests/Support/ChildProcessScenario.h"
 
 // What the "mainData" of a data folder holds; the other files are the content's.
 enum class MainDataContent
@@ -51,24 +52,3 @@ void StopEngine();
 // The engine's clock for the time manager, moved by hand.
 void UseManualClock();
 void AdvanceManualClock(double seconds);
-
-// Runs the scenario, then ends the process: status 0 when the scenario
-// recorded no failure, else 1 with the failures on standard error, where
-// the parent shows them.
-[[noreturn]] void ExitWithScenarioResult();
-
-template <class Scenario>
-[[noreturn]] void RunScenarioAndExit(Scenario& scenario)
-{
-    scenario();
-    ExitWithScenarioResult();
-}
-
-// Runs the body in a child process, which passes when the body recorded no
-// failure and the process ended cleanly (LeakSanitizer included).
-#define EXPECT_IN_CHILD_PROCESS(...)                                                                               \
-    do                                                                                                             \
-    {                                                                                                              \
-        auto moxelScenario = [&] { __VA_ARGS__; };                                                                 \
-        EXPECT_EXIT(RunScenarioAndExit(moxelScenario), ::testing::ExitedWithCode(0), "");                          \
-    } while (false)

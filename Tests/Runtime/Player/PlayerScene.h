@@ -9,7 +9,6 @@
 #include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransformHierarchy.h"
-#include "Runtime/Player/ObjectOperations/AddComponent.h"
 #include "Tests/Support/GameObjectScene.h"
 #include "Tests/Support/LogCapture.h"
 

@@ -15,6 +15,7 @@
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchBuffer.h"
+#include "Runtime/Input/TouchMouseSimulation.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Textures/ScreenManager.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
@@ -26,6 +27,8 @@ class TouchInputTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // The mouse follows the touches of earlier tests: each test starts it at rest.
+        GetTouchMouseSimulation() = TouchMouseSimulation();
         SetManagerPtrInContext(kInputManagerSlot, &*m_Input);
         CreateScreenManager();
         StartTouchInput();

@@ -130,8 +130,10 @@ TEST(WindowedTouch, AClickInTheWindowArrivesAsATouchAndAsGUIMouseEvents)
     for (const char* tool : {"xvfb-run", "xdotool"})
         if (!HasCommand(tool))
             GTEST_SKIP() << tool << " is not installed";
-    const std::string command = std::string("LSAN_OPTIONS=suppressions=") + MOXEL_SDL_LEAKS_SUPPRESSIONS + " " +
-                                kInsideVirtualServer + "=1 SDL_VIDEODRIVER=x11 timeout 120 xvfb-run -a -s " +
+    // The run inside takes no shard of CTest's: its one test is always its own.
+    const std::string command = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX LSAN_OPTIONS=suppressions=") +
+                                MOXEL_SDL_LEAKS_SUPPRESSIONS + " " + kInsideVirtualServer +
+                                "=1 SDL_VIDEODRIVER=x11 timeout 120 xvfb-run -a -s " +
                                 "'-screen 0 1280x720x24 -nolisten tcp' /proc/" + std::to_string(getpid()) +
                                 "/exe --gtest_filter=WindowedTouch.* 2>&1";
     FILE* pipe = popen(command.c_str(), "r");

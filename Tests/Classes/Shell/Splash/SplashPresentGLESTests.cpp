@@ -3,9 +3,10 @@
 // over every shape of surface, and nothing drawn without a splash.
 #include <gtest/gtest.h>
 
+#include "Classes/Shell/App/FrameDriver.h"
+#include "Classes/Shell/Views/ShellView.h"
 #include "Classes/Shell/Splash/SplashPresentGLES.h"
 #include "Classes/Shell/Splash/SplashScreen.h"
-#include "Classes/Shell/Views/ShellView.h"
 #include "Tests/Classes/Shell/Display/DisplayTestSupport.h"
 #include "Tests/Classes/Shell/Splash/SplashTestSupport.h"
 
@@ -33,11 +34,14 @@ protected:
     void SetUp() override
     {
         DisplayGLESTest::SetUp();
+        GetMainViewSize(&m_PreviousViewWidth, &m_PreviousViewHeight);
         SetMainViewSize(kScreenWidth, kScreenHeight);
     }
     void TearDown() override
     {
         HideSplashScreen();
+        // The main view's size is the process's: later tests find it as it was.
+        SetMainViewSize(m_PreviousViewWidth, m_PreviousViewHeight);
         DisplayGLESTest::TearDown();
     }
 
@@ -50,6 +54,8 @@ protected:
     }
 
     ShellWindow window{ViewSize{kScreenWidth, kScreenHeight}};
+    int m_PreviousViewWidth = 0;
+    int m_PreviousViewHeight = 0;
 };
 }  // namespace
 

@@ -30,8 +30,6 @@
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Player/ObjectOperations/DestroyObjectFromScripting.h"
 #include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
-#include "Runtime/Player/ObjectOperations/DestroyObjectFromScripting.h"
-#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Support/GameObjectScene.h"
 #include "Tests/Support/LogCapture.h"
 

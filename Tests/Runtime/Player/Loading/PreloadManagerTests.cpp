@@ -236,8 +236,11 @@ TEST_F(PreloadUnloadTest, AnUnloadParksTheThreadUntilItsMainThreadStepHasRun)
     auto* unload = new UnloadUnusedAssetsOperation(1);
     Add(unload);
     RecordingOperation& behind = Queue(7);
-    // Starts the thread; nothing is performed yet to integrate.
+    // Starts the thread; nothing is performed yet to integrate, since the
+    // unload's half on the thread waits for the persistent manager's lock.
+    GetPersistentManager()->Lock();
     m_Manager.IntegrateStep(0);
+    GetPersistentManager()->Unlock();
     ASSERT_TRUE(BecomesTrue([&] { return unload->GetStatus() == PreloadManagerOperation::kStatusPerformed; }));
     std::this_thread::sleep_for(kStaysBlocked);
     EXPECT_TRUE(Performed().empty());

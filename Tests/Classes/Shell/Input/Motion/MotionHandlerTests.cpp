@@ -14,6 +14,7 @@
 #include "Classes/Shell/Input/MotionManager.h"
 #include "Runtime/Input/AccelerationState.h"
 #include "Runtime/Input/TouchBuffer.h"
+#include "Tests/Support/ChildProcessScenario.h"
 
 namespace
 {
@@ -107,17 +108,24 @@ TEST_F(MotionHandlerTest, FrequencyZeroLeavesTheAccelerometerOff)
     EXPECT_EQ(0u, GetAccelerationState().GetEventCount());
 }
 
+// The last time stamp outlives a clear, so only the first sample of a
+// process has no time delta: the samples play in a process of its own,
+// started afresh rather than forked from this one.
 TEST_F(MotionHandlerTest, SamplesOfOneFrameGatherAndTheFirstHasNoTimeDelta)
 {
-    m_Manager.UseSampleList({AccelerometerSample{1, 0, 0, 10.0}, AccelerometerSample{2, 0, 0, 10.5},
-                             AccelerometerSample{3, 0, 0, 10.75}});
-    m_Manager.Start(kFrequency);
-    ASSERT_TRUE(WaitForSamples(m_Manager, 3));
-    const std::vector<AccelerationEvent> events = Events();
-    ASSERT_EQ(3u, events.size());
-    EXPECT_EQ(0.0f, events[0].deltaTime);
-    EXPECT_FLOAT_EQ(0.5f, events[1].deltaTime);
-    EXPECT_FLOAT_EQ(0.25f, events[2].deltaTime);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_IN_CHILD_PROCESS({
+        m_Manager.UseSampleList({AccelerometerSample{1, 0, 0, 10.0}, AccelerometerSample{2, 0, 0, 10.5},
+                                 AccelerometerSample{3, 0, 0, 10.75}});
+        m_Manager.Start(kFrequency);
+        ASSERT_TRUE(WaitForSamples(m_Manager, 3));
+        const std::vector<AccelerationEvent> events = Events();
+        m_Manager.Stop();
+        ASSERT_EQ(3u, events.size());
+        EXPECT_EQ(0.0f, events[0].deltaTime);
+        EXPECT_FLOAT_EQ(0.5f, events[1].deltaTime);
+        EXPECT_FLOAT_EQ(0.25f, events[2].deltaTime);
+    });
 }
 
 TEST_F(MotionHandlerTest, ALongPauseKeepsTheListBounded)
