@@ -445,13 +445,13 @@ bool DrawImageOverSystemFramebufferGLES(MoxelDisplaySurfaceGLES& surface, const 
     if (device == nullptr || surface.systemFramebuffer == 0 || color == nullptr)
         return false;
     // Clamped, colours as stored.
-    constexpr int kImageWrap = 1;
-    constexpr int kImageColorSpace = 0;
     EAGLContextScope scope(surface.context);
     const TextureID texture = GfxDevice::CreateTextureID();
-    device->SetTextureParams(texture, kTextureDimension2D, bilinear ? 1 : 0, kImageWrap, 0, 0.0f, false, 0);
+    const TextureFilterMode filter = bilinear ? kTextureFilterBilinear : kTextureFilterPoint;
+    device->SetTextureParams(texture, kTextureDimension2D, filter, kTextureWrapClamp, 0, 0.0f, false,
+                             kTextureColorSpaceLinear);
     device->UploadTexture2D(texture, kTextureDimension2D, rgba, size, width, height, kTexFormatRGBA32, 1, 0,
-                            kImageColorSpace);
+                            kTextureColorSpaceLinear);
     const bool drawn = EngineDrawTextureOverSystemBuffers(texture, color, depth);
     device->DeleteTexture(texture);
     // The engine goes on drawing where it did.

@@ -224,16 +224,18 @@ public:
     // ======== Textures, uploads and readback (GfxDeviceGLESTextures.cpp) ========
     // Records are made on first use; GL textures lazily, at the first
     // parameter set or upload.
-    void SetTexture(ShaderStage stage, int unit, int samplerUnit, TextureID texture, int dimension,
+    void SetTexture(ShaderStage stage, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
                     float mipBias) override;
-    void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
-                          float mipBias, bool hasMipMaps, int colorSpace) override;
-    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t size, int width, int height,
-                         int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void SetTextureParams(TextureID texture, TextureDimension dimension, TextureFilterMode filterMode,
+                          TextureWrapMode wrapMode, int anisoLevel, float mipBias, bool hasMipMaps,
+                          TextureColorSpace colorSpace) override;
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, size_t size, int width,
+                         int height, int format, int mipCount, uint32_t uploadFlags,
+                         TextureColorSpace colorSpace) override;
     void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int mip, int x, int y, int width,
-                                int height, int format, int colorSpace) override;
+                                int height, int format, TextureColorSpace colorSpace) override;
     void UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size, int format,
-                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
+                           int mipCount, uint32_t uploadFlags, TextureColorSpace colorSpace) override;
     void UploadTexture3D(TextureID texture, const uint8_t* data, size_t size, int width, int height, int depth,
                          int format, int mipCount, uint32_t uploadFlags) override;
     bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
@@ -251,9 +253,9 @@ public:
 
     // ======== Render surfaces with storage (GfxDeviceGLESRenderSurfaces.cpp) ========
     RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
-                                                int dimension, int format, uint32_t flags) override;
-    RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples, int dimension,
-                                                int depthFormat, uint32_t flags) override;
+                                                TextureDimension dimension, int format, uint32_t flags) override;
+    RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                TextureDimension dimension, int depthFormat, uint32_t flags) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
     void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     void DiscardContents(RenderSurfaceBase*& surface) override;
