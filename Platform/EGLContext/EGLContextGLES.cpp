@@ -137,10 +137,23 @@ void ClearCurrentContext()
         eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
+bool IsGLESContextLost()
+{
+    if (g_Context == EGL_NO_CONTEXT)
+        return false;
+    // The query fails on a context that no longer exists, even while it is
+    // still current; the error tells a lost context from a bad display.
+    EGLint clientType = 0;
+    if (eglQueryContext(g_Display, g_Context, EGL_CONTEXT_CLIENT_TYPE, &clientType))
+        return false;
+    const EGLint error = eglGetError();
+    return error == EGL_CONTEXT_LOST || error == EGL_BAD_CONTEXT;
+}
+
 bool QueryContextReset(bool& reset)
 {
     reset = false;
-    return true;
+    return !IsGLESContextLost();
 }
 
 void* GetCurrentNativeContext()

@@ -78,7 +78,8 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
     void PresentFrame() override;
-    bool IsValidState() override { return true; }
+    // False once the context is lost, so the player runs HandleInvalidState.
+    bool IsValidState() override;
     bool HandleInvalidState() override;
     void FinishRendering() override;
     void AcquireThreadOwnership() override;
