@@ -235,11 +235,7 @@ void CreateTargetSurfaceGLES(MoxelDisplaySurfaceGLES* surface)
             gl.glGenTextures(1, &surface->targetColorTexture);
             CHECK_GLES();
         }
-        GLint previousTexture = 0;
-        gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-        CHECK_GLES();
-        gl.glBindTexture(GL_TEXTURE_2D, surface->targetColorTexture);
-        CHECK_GLES();
+        TextureBindingScopeGLES binding(*dispatch, surface->targetColorTexture);
         SetLinearClampSampling(*dispatch);
         if (surface->cvTextureCache == nullptr)
         {
@@ -251,8 +247,6 @@ void CreateTargetSurfaceGLES(MoxelDisplaySurfaceGLES* surface)
         CHECK_GLES();
         EngineBindFramebuffer(kGLDrawFramebuffer, surface->targetFramebuffer);
         gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->targetColorTexture, 0);
-        CHECK_GLES();
-        gl.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
         CHECK_GLES();
     }
     if (Multisampled(*surface))
