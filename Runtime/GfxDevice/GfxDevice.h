@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 struct PlayerLoopFrameStats;
 class RenderSurfaceBase;
@@ -150,14 +151,14 @@ public:
 
     // Vertex and index buffers.
     virtual IndexBuffer* CreateIndexBuffer() = 0;
-    virtual void UpdateIndexBuffer(IndexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
+    virtual void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
                                    int flags) = 0;
     virtual void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) = 0;
     virtual void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) = 0;
     virtual void DeleteIndexBuffer(IndexBuffer* buffer) = 0;
     virtual VertexBuffer* CreateVertexBuffer() = 0;
-    virtual void UpdateVertexBuffer(VertexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
-                                    int flags) = 0;
+    virtual void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes,
+                                    const void* data, int flags) = 0;
     virtual void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) = 0;
     virtual void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) = 0;
     virtual void DeleteVertexBuffer(VertexBuffer* buffer) = 0;
@@ -275,17 +276,18 @@ public:
     // `size` of a 2D or 3D upload is the data's length; a cube's data holds six
     // faces of `faceSize` bytes each, `size` being the faces' edge in pixels.
     virtual void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, size_t size,
-                                 int width, int height, int format, int mipCount, uint32_t uploadFlags,
+                                 int width, int height, TextureFormat format, int mipCount, uint32_t uploadFlags,
                                  TextureColorSpace colorSpace) = 0;
     virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int mip, int x, int y,
-                                        int width, int height, int format, TextureColorSpace colorSpace) = 0;
-    virtual void UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size, int format,
-                                   int mipCount, uint32_t uploadFlags, TextureColorSpace colorSpace) = 0;
-    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, size_t size, int width, int height,
-                                 int depth, int format, int mipCount, uint32_t uploadFlags) = 0;
+                                        int width, int height, TextureFormat format, TextureColorSpace colorSpace) = 0;
+    virtual void UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size,
+                                   TextureFormat format, int mipCount, uint32_t uploadFlags,
+                                   TextureColorSpace colorSpace) = 0;
+    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, size_t size, int width, int height, int depth,
+                                 TextureFormat format, int mipCount, uint32_t uploadFlags) = 0;
     virtual void DeleteTexture(TextureID texture) = 0;
     // The tile size of the sparse texture made.
-    virtual void CreateSparseTexture(TextureID texture, int width, int height, int format, int mipCount,
+    virtual void CreateSparseTexture(TextureID texture, int width, int height, TextureFormat format, int mipCount,
                                      TextureColorSpace colorSpace, int& tileWidth, int& tileHeight) = 0;
     virtual void UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mip, const uint8_t* data,
                                          size_t size, int pitch) = 0;

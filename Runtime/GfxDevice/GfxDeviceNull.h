@@ -104,12 +104,12 @@ public:
 
     // Vertex and index buffers: none.
     IndexBuffer* CreateIndexBuffer() override { return nullptr; }
-    void UpdateIndexBuffer(IndexBuffer*, int, int, size_t, const void*, int) override {}
+    void UpdateIndexBuffer(IndexBuffer*, GfxBufferUsage, int, size_t, const void*, int) override {}
     void* BeginWriteIndices(IndexBuffer*, size_t, size_t) override { return nullptr; }
     void EndWriteIndices(IndexBuffer*, size_t) override {}
     void DeleteIndexBuffer(IndexBuffer*) override {}
     VertexBuffer* CreateVertexBuffer() override { return nullptr; }
-    void UpdateVertexBuffer(VertexBuffer*, int, int, size_t, const void*, int) override {}
+    void UpdateVertexBuffer(VertexBuffer*, GfxBufferUsage, int, size_t, const void*, int) override {}
     void* BeginWriteVertices(VertexBuffer*, size_t, size_t) override { return nullptr; }
     void EndWriteVertices(VertexBuffer*, size_t) override {}
     void DeleteVertexBuffer(VertexBuffer*) override {}
@@ -174,18 +174,22 @@ public:
     // Textures: native handles go into the process-wide ID map; uploads are dropped.
     void RegisterNativeTexture(TextureID texture, intptr_t nativeHandle) override;
     void UnregisterNativeTexture(TextureID texture) override;
-    void UploadTexture2D(TextureID, TextureDimension, const uint8_t*, size_t, int, int, int, int, uint32_t,
+    void UploadTexture2D(TextureID, TextureDimension, const uint8_t*, size_t, int, int, TextureFormat, int, uint32_t,
                          TextureColorSpace) override
     {
     }
-    void UploadTextureSubData2D(TextureID, const uint8_t*, size_t, int, int, int, int, int, int,
+    void UploadTextureSubData2D(TextureID, const uint8_t*, size_t, int, int, int, int, int, TextureFormat,
                                 TextureColorSpace) override
     {
     }
-    void UploadTextureCube(TextureID, const uint8_t*, size_t, size_t, int, int, uint32_t, TextureColorSpace) override {}
-    void UploadTexture3D(TextureID, const uint8_t*, size_t, int, int, int, int, int, uint32_t) override {}
+    void UploadTextureCube(TextureID, const uint8_t*, size_t, size_t, TextureFormat, int, uint32_t,
+                           TextureColorSpace) override
+    {
+    }
+    void UploadTexture3D(TextureID, const uint8_t*, size_t, int, int, int, TextureFormat, int, uint32_t) override {}
     void DeleteTexture(TextureID) override {}
-    void CreateSparseTexture(TextureID, int, int, int, int, TextureColorSpace, int& tileWidth, int& tileHeight) override
+    void CreateSparseTexture(TextureID, int, int, TextureFormat, int, TextureColorSpace, int& tileWidth,
+                             int& tileHeight) override
     {
         tileWidth = 1;
         tileHeight = 1;

@@ -120,13 +120,13 @@ public:
 
     // ======== Vertex and index buffers (GfxDeviceGLESBuffers.cpp) ========
     IndexBuffer* CreateIndexBuffer() override;
-    void UpdateIndexBuffer(IndexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
+    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
                            int flags) override;
     void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) override;
     void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) override;
     void DeleteIndexBuffer(IndexBuffer* buffer) override;
     VertexBuffer* CreateVertexBuffer() override;
-    void UpdateVertexBuffer(VertexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
+    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
                             int flags) override;
     void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) override;
     void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) override;
@@ -231,14 +231,14 @@ public:
                           TextureWrapMode wrapMode, int anisoLevel, float mipBias, bool hasMipMaps,
                           TextureColorSpace colorSpace) override;
     void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, size_t size, int width,
-                         int height, int format, int mipCount, uint32_t uploadFlags,
+                         int height, TextureFormat format, int mipCount, uint32_t uploadFlags,
                          TextureColorSpace colorSpace) override;
     void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int mip, int x, int y, int width,
-                                int height, int format, TextureColorSpace colorSpace) override;
-    void UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size, int format,
+                                int height, TextureFormat format, TextureColorSpace colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size, TextureFormat format,
                            int mipCount, uint32_t uploadFlags, TextureColorSpace colorSpace) override;
     void UploadTexture3D(TextureID texture, const uint8_t* data, size_t size, int width, int height, int depth,
-                         int format, int mipCount, uint32_t uploadFlags) override;
+                         TextureFormat format, int mipCount, uint32_t uploadFlags) override;
     bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
                        int destY) override;
     void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,

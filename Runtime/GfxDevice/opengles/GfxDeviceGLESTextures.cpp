@@ -65,7 +65,8 @@ TextureGLES* GfxDeviceGLES::PrepareTextureUpload(TextureID texture, int dimensio
 }
 
 void GfxDeviceGLES::UploadTexture2D(TextureID texture, TextureDimension, const uint8_t* data, size_t size, int width,
-                                    int height, int format, int mipCount, uint32_t, TextureColorSpace colorSpace)
+                                    int height, TextureFormat format, int mipCount, uint32_t,
+                                    TextureColorSpace colorSpace)
 {
     const TextureGLES* record = PrepareTextureUpload(texture, kTextureDimension2D);
     const TextureChainDesc desc = MakeChainDesc(kTextureDimension2D, format, width, height, 1, mipCount, colorSpace);
@@ -73,14 +74,14 @@ void GfxDeviceGLES::UploadTexture2D(TextureID texture, TextureDimension, const u
 }
 
 void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int mip, int x, int y,
-                                           int width, int height, int format, TextureColorSpace colorSpace)
+                                           int width, int height, TextureFormat format, TextureColorSpace colorSpace)
 {
     const TextureGLES* record = PrepareTextureUpload(texture, kTextureDimension2D);
     UploadTextureRect2D(m_Dispatch, record->glName, format, data, size, mip, x, y, width, height, colorSpace);
 }
 
-void GfxDeviceGLES::UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size, int format,
-                                      int mipCount, uint32_t, TextureColorSpace colorSpace)
+void GfxDeviceGLES::UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size,
+                                      TextureFormat format, int mipCount, uint32_t, TextureColorSpace colorSpace)
 {
     const TextureGLES* record = PrepareTextureUpload(texture, kTextureDimensionCube);
     const int edge = static_cast<int>(std::min(size, size_t{INT32_MAX}));
@@ -93,7 +94,7 @@ void GfxDeviceGLES::UploadTextureCube(TextureID texture, const uint8_t* data, si
 }
 
 void GfxDeviceGLES::UploadTexture3D(TextureID texture, const uint8_t* data, size_t size, int width, int height,
-                                    int depth, int format, int mipCount, uint32_t)
+                                    int depth, TextureFormat format, int mipCount, uint32_t)
 {
     if (!GetDeviceCaps().has3DTextures)
     {

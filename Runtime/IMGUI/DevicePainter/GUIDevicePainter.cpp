@@ -344,7 +344,7 @@ TextureID GUIDevicePainter::PrepareTexture2D(int32_t instanceID)
         m_Device.SetTextureParams(uploaded.texture, kTextureDimension2D, kTextureFilterPoint, kTextureWrapClamp, 0,
                                   0.0f, false, static_cast<TextureColorSpace>(texture->GetStoredColorSpace()));
     }
-    const int format = texture->GetTextureFormat();
+    const TextureFormat format = static_cast<TextureFormat>(texture->GetTextureFormat());
     m_Device.UploadTexture2D(uploaded.texture, kTextureDimension2D, pixels, CalculateImageSize(width, height, format),
                              width, height, format, 1, 0, kTextureColorSpaceLinear);
     uploaded.version = texture->GetImageVersion();

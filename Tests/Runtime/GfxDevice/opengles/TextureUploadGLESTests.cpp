@@ -133,7 +133,7 @@ TEST_F(TextureUploadGLESTest, UnsupportedCompressedTexturesReadBackAsTheirBlocks
         LogCapture log;
         GLCallRecorder recorder(*m_Api);
         m_Device->UploadTexture2D(texture, kTextureDimension2D, block.bytes, CalculateImageSize(4, 4, block.format), 4,
-                                  4, block.format, 1, 0, kTextureColorSpaceLinear);
+                                  4, static_cast<TextureFormat>(block.format), 1, 0, kTextureColorSpaceLinear);
         EXPECT_TRUE(recorder.CallsTo({"glCompressedTexImage2D", "glCompressedTexSubImage2D"}).empty()) << c.block;
         EXPECT_EQ(c.warning != nullptr ? 1u : 0u, log.Messages().size()) << c.block;
         if (c.warning != nullptr)
@@ -176,7 +176,7 @@ TEST_F(TextureUploadGLESTest, SubstitutedFormatsAreConverted)
     struct Case
     {
         const char* what;
-        int format;
+        TextureFormat format;
         std::vector<uint8_t> pixel;
         std::vector<uint8_t> expected;
     };
@@ -207,7 +207,7 @@ TEST_F(TextureUploadGLESTest, ChainsLongerThanTheirDataAreRefusedWithAPlaceholde
         const char* what;
         int width;
         int height;
-        int format;
+        TextureFormat format;
         int levels;
         size_t dataSize;
     };
@@ -275,7 +275,7 @@ TEST_F(TextureUploadGLESTest, SRGBRequestsPickTheirStorageOrWarnAndStayLinear)
     struct Case
     {
         const char* what;
-        int format;
+        TextureFormat format;
         bool hasSRGB;
         GLenum storage;
         size_t warnings;

@@ -115,9 +115,10 @@ protected:
             {-1, -1, 0, 0, 0, 1, 0, 0}, {1, -1, 0, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 0, 1, 1, 1}, {-1, 1, 0, 0, 0, 1, 0, 1}};
         const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
         m_Vertices = m_Device->CreateVertexBuffer();
-        m_Device->UpdateVertexBuffer(m_Vertices, 0, 0, vertices.size() * sizeof(QuadVertex), vertices.data(), 0);
+        m_Device->UpdateVertexBuffer(m_Vertices, kGfxBufferUsageStatic, 0, vertices.size() * sizeof(QuadVertex),
+                                     vertices.data(), 0);
         m_Indices = m_Device->CreateIndexBuffer();
-        m_Device->UpdateIndexBuffer(m_Indices, 0, 0, sizeof(indices), indices, 0);
+        m_Device->UpdateIndexBuffer(m_Indices, kGfxBufferUsageStatic, 0, sizeof(indices), indices, 0);
     }
     void TearDown() override
     {
@@ -191,7 +192,7 @@ protected:
         return image;
     }
 
-    TextureID UploadPointFiltered(const std::vector<uint8_t>& data, int size, int format)
+    TextureID UploadPointFiltered(const std::vector<uint8_t>& data, int size, TextureFormat format)
     {
         const TextureID texture = GfxDevice::CreateTextureID();
         m_Device->SetTextureParams(texture, kTextureDimension2D, kTextureFilterPoint, kTextureWrapClamp, 0, 0.0f, false,
@@ -266,7 +267,7 @@ TEST_F(TexturedQuadGLESTest, CheckerboardDrawsTexelForTexel)
     struct Case
     {
         const char* name;
-        int format;
+        TextureFormat format;
     };
     const Case cases[] = {{"rgba32", kTexFormatRGBA32}, {"dxt1", kTexFormatDXT1}, {"etc2", kTexFormatETC2_RGB}};
     for (const Case& c : cases)
@@ -298,7 +299,7 @@ TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnRandomBlocks)
     struct Case
     {
         const char* name;
-        int format;
+        TextureFormat format;
         int tolerance;
     };
     const Case cases[] = {

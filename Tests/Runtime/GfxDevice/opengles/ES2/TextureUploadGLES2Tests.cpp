@@ -29,7 +29,7 @@ TEST_F(TextureUploadGLES2Test, EveryLevelGoesUpUnsized)
 {
     struct Case
     {
-        int format;
+        TextureFormat format;
         int bytesPerPixel;
         GLint internalFormat;
         GLenum pixelFormat;
