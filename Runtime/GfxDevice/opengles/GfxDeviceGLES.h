@@ -1,8 +1,11 @@
 // GfxDeviceGLES: the graphics device on OpenGL ES 2.0 and 3.x. Every GL call
 // goes through its dispatch object and state cache; it keeps a record per
 // native context (framebuffers, vertex array object) and its own device
-// state (matrices, viewport, scissor, winding). Operations other devices'
-// topics cover are answered as the null device does until they are built.
+// state (matrices, viewport, scissor, winding). It derives from the null
+// device on purpose: the device-independent work (built-in values,
+// statistics, dynamic batching, program texts by tag) and the operations it
+// has no GL work for (recording, sparse textures, CPU fences, stereo, the
+// reserved hooks) take the null device's answers.
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
