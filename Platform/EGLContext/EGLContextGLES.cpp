@@ -110,6 +110,10 @@ void DestroyMasterGLESContext()
         return;
     if (g_Context != EGL_NO_CONTEXT && eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, g_Context))
         DestroyScreenSurface();
+    else
+        // A context that no longer becomes current took the screen's objects
+        // with it: only the record is left to forget.
+        SetShellScreenSurface(0, 0, 0, 0);
     eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (g_Context != EGL_NO_CONTEXT)
         eglDestroyContext(g_Display, g_Context);
