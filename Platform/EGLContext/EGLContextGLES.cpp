@@ -110,6 +110,10 @@ void DestroyMasterGLESContext()
         return;
     if (g_Context != EGL_NO_CONTEXT && eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, g_Context))
         DestroyScreenSurface();
+    else
+        // A context that no longer becomes current took the screen's objects
+        // with it: only the record is left to forget.
+        SetShellScreenSurface(0, 0, 0, 0);
     eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (g_Context != EGL_NO_CONTEXT)
         eglDestroyContext(g_Display, g_Context);
@@ -137,10 +141,23 @@ void ClearCurrentContext()
         eglMakeCurrent(g_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
+bool IsGLESContextLost()
+{
+    if (g_Context == EGL_NO_CONTEXT)
+        return false;
+    // The query fails on a context that no longer exists, even while it is
+    // still current; the error tells a lost context from a bad display.
+    EGLint clientType = 0;
+    if (eglQueryContext(g_Display, g_Context, EGL_CONTEXT_CLIENT_TYPE, &clientType))
+        return false;
+    const EGLint error = eglGetError();
+    return error == EGL_CONTEXT_LOST || error == EGL_BAD_CONTEXT;
+}
+
 bool QueryContextReset(bool& reset)
 {
     reset = false;
-    return true;
+    return !IsGLESContextLost();
 }
 
 void* GetCurrentNativeContext()

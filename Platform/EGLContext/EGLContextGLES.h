@@ -34,7 +34,12 @@ bool HasMasterGLESContext();
 bool InitRenderingForDevice(int eaglApi);
 bool MakeContextCurrent();
 void ClearCurrentContext();
-// True: the context is valid; `reset` answers whether it was recreated.
+// True when EGL reports the master context gone: EGL_CONTEXT_LOST (a reset
+// or power event) or EGL_BAD_CONTEXT (destroyed under its users). False while
+// there is no master context.
+bool IsGLESContextLost();
+// False when the context is lost (it is not recreated here); else true, and
+// `reset` answers whether it was recreated.
 bool QueryContextReset(bool& reset);
 // The context current on the calling thread, or null.
 void* GetCurrentNativeContext();

@@ -1,7 +1,8 @@
 // GfxDevice: the one interface through which the engine reaches the GPU, and
-// its base class. Operations without a device-specific meaning have base
-// bodies that do nothing or answer a neutral value; the rest are pure and
-// each real device provides them. GfxDeviceNull answers all of them neutrally.
+// the state every device keeps (built-in values, statistics, scratch buffers,
+// immediate mode). Every device operation is pure, so a device that misses
+// one does not compile; GfxDeviceNull answers all of them neutrally and a
+// device that wants those answers derives from it.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
 
 struct PlayerLoopFrameStats;
 class RenderSurfaceBase;
@@ -54,14 +56,14 @@ public:
     GfxDevice& operator=(const GfxDevice&) = delete;
 
     // Lifecycle, plugin hooks and clearing.
-    virtual void InvalidateState();
-    virtual void BeginPluginEvent() { InvalidateState(); }
-    virtual void EndPluginEvent() { InvalidateState(); }
-    virtual int GetApiLevel() const { return 0; }
-    virtual void SetDeviceIntOption(int value) { m_DeviceIntOption = value; }
+    virtual void InvalidateState() = 0;
+    virtual void BeginPluginEvent() = 0;
+    virtual void EndPluginEvent() = 0;
+    virtual int GetApiLevel() const = 0;
+    virtual void SetDeviceIntOption(int value) = 0;
     virtual void Clear(uint32_t flags, const float color[4], float depth, int stencil) = 0;
-    virtual void SetInvertProjectionMatrix(bool invert);
-    virtual void BlendBarrier() {}
+    virtual void SetInvertProjectionMatrix(bool invert) = 0;
+    virtual void BlendBarrier() = 0;
 
     // Render-state objects: one shared object per distinct description.
     virtual DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) = 0;
@@ -69,12 +71,12 @@ public:
     virtual DeviceStencilState* CreateStencilState(const GfxStencilStateDesc& desc) = 0;
     virtual DeviceRasterState* CreateRasterState(const GfxRasterStateDesc& desc) = 0;
     virtual void RecordSetBlendState(const DeviceBlendState* state, int alphaRefProperty, const void* properties,
-                                     const void* globalProperties);
+                                     const void* globalProperties) = 0;
     virtual void SetBlendState(const DeviceBlendState* state, float alphaTestRef) = 0;
     virtual void SetRasterState(const DeviceRasterState* state) = 0;
     virtual void SetDepthState(const DeviceDepthState* state) = 0;
     virtual void SetStencilState(const DeviceStencilState* state, int stencilRef) = 0;
-    virtual void SetStencilReferenceBits(int bits) { m_StencilReferenceBits = bits; }
+    virtual void SetStencilReferenceBits(int bits) = 0;
     virtual void SetWireframe(bool wireframe) = 0;
     virtual bool GetWireframe() const = 0;
     virtual void SetInvertCulling(bool invert) = 0;
@@ -83,7 +85,7 @@ public:
     virtual bool GetSRGBWrite() = 0;
 
     // Matrices and per-object built-in values.
-    virtual void SetWorldMatrixAndType(const Matrix4x4f& world, int transformType);
+    virtual void SetWorldMatrixAndType(const Matrix4x4f& world, int transformType) = 0;
     virtual void SetWorldMatrix(const Matrix4x4f& matrix) = 0;
     virtual void SetViewMatrix(const Matrix4x4f& matrix) = 0;
     virtual void SetProjectionMatrix(const Matrix4x4f& matrix) = 0;
@@ -92,24 +94,22 @@ public:
     virtual const Matrix4x4f& GetViewMatrix() const = 0;
     virtual const Matrix4x4f& GetProjectionMatrix() const = 0;
     virtual const Matrix4x4f& GetDeviceProjectionMatrix() const = 0;
-    virtual void SetLODFade(float fade);
-    virtual void SetLightmapScaleOffset(const Vector4f& scaleOffset);
+    virtual void SetLODFade(float fade) = 0;
+    virtual void SetLightmapScaleOffset(const Vector4f& scaleOffset) = 0;
     virtual void SetNegativeScaleWinding(bool negative) = 0;
 
     // Fixed-function state.
-    virtual void SetFFLighting(bool /*lighting*/, bool /*separateSpecular*/, int /*colorMaterialMode*/) {}
+    virtual void SetFFLighting(bool lighting, bool separateSpecular, int colorMaterialMode) = 0;
     virtual void RecordSetMaterial(const int colorProperties[4], int shininessProperty, const void* properties,
-                                   const void* globalProperties);
-    virtual void SetMaterial(const float* /*ambient*/, const float* /*diffuse*/, const float* /*specular*/,
-                             const float* /*emissive*/, float /*shininess*/)
-    {
-    }
-    virtual void RecordSetColor(int colorProperty, const void* properties, const void* globalProperties);
-    virtual void SetColor(const float* /*color*/) {}
+                                   const void* globalProperties) = 0;
+    virtual void SetMaterial(const float* ambient, const float* diffuse, const float* specular, const float* emissive,
+                             float shininess) = 0;
+    virtual void RecordSetColor(int colorProperty, const void* properties, const void* globalProperties) = 0;
+    virtual void SetColor(const float* color) = 0;
     virtual void RecordEnableFog(int fogMode, const void* fogProperties, const void* properties,
-                                 const void* globalProperties);
-    virtual void EnableFog(const FogParams& /*fog*/) {}
-    virtual void DisableFog() {}
+                                 const void* globalProperties) = 0;
+    virtual void EnableFog(const FogParams& fog) = 0;
+    virtual void DisableFog() = 0;
 
     // Viewport and scissor.
     virtual void SetViewport(const RectInt& rect) = 0;
@@ -120,33 +120,29 @@ public:
     virtual RectInt GetScissorRect() const = 0;
 
     // Programs and textures.
-    virtual void SetTexture(ShaderStage stage, int unit, int samplerUnit, TextureID texture, int dimension,
+    virtual void SetTexture(ShaderStage stage, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
                             float mipBias) = 0;
-    virtual void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
-                                  float mipBias, bool hasMipMaps, int colorSpace) = 0;
+    virtual void SetTextureParams(TextureID texture, TextureDimension dimension, TextureFilterMode filterMode,
+                                  TextureWrapMode wrapMode, int anisoLevel, float mipBias, bool hasMipMaps,
+                                  TextureColorSpace colorSpace) = 0;
     virtual bool IsShaderActive(ShaderStage stage) const = 0;
     // A program from one program text (its tag decides); null when the text
     // cannot become a program on this device.
-    virtual GpuProgram* CreateGpuProgram(const std::string& text, GpuProgramCreationOutput& output);
-    // The device's own program from the text after its tag; null in the base.
-    virtual GpuProgram* CreateNativeGpuProgram(GpuProgramSourceKind /*kind*/, const std::string& /*source*/,
-                                               GpuProgramCreationOutput& /*output*/)
-    {
-        return nullptr;
-    }
+    virtual GpuProgram* CreateGpuProgram(const std::string& text, GpuProgramCreationOutput& output) = 0;
+    // The device's own program from the text after its tag; null when the
+    // device builds none of that kind.
+    virtual GpuProgram* CreateNativeGpuProgram(GpuProgramSourceKind kind, const std::string& source,
+                                               GpuProgramCreationOutput& output) = 0;
     // Makes the pass's programs current with values already resolved into a
-    // buffer; a device without programs ignores it.
-    virtual void SetShadersThreadable(GpuProgram* const /*programs*/[kShaderStageCount],
-                                      const GpuProgramParameters* const /*parameters*/[kShaderStageCount],
-                                      const uint8_t* /*values*/)
-    {
-    }
-    // Sends a property sheet's values straight to the current program; a
-    // device without programs ignores it.
-    virtual void ApplyShaderProperties(const Shadrix::ShaderPropertySheet& /*sheet*/) {}
-    // Deletes the program through its virtual destructor; null is ignored.
-    virtual void DestroyGpuProgram(GpuProgram* program);
-    virtual void RegisterConstantBuffer(int /*nameID*/, int /*byteSize*/) {}
+    // buffer.
+    virtual void SetShadersThreadable(GpuProgram* const programs[kShaderStageCount],
+                                      const GpuProgramParameters* const parameters[kShaderStageCount],
+                                      const uint8_t* values) = 0;
+    // Sends a property sheet's values straight to the current program.
+    virtual void ApplyShaderProperties(const Shadrix::ShaderPropertySheet& sheet) = 0;
+    // Deletes the program; null is ignored.
+    virtual void DestroyGpuProgram(GpuProgram* program) = 0;
+    virtual void RegisterConstantBuffer(int nameID, int byteSize) = 0;
 
     // Lights.
     virtual void DisableLights(int firstUnusedLight) = 0;
@@ -154,25 +150,25 @@ public:
     virtual void SetAmbient(const float color[4]) = 0;
 
     // Vertex and index buffers.
-    virtual IndexBuffer* CreateIndexBuffer() { return nullptr; }
-    virtual void UpdateIndexBuffer(IndexBuffer*, int /*usage*/, int /*mode*/, size_t /*bytes*/, const void*, int) {}
-    virtual void* BeginWriteIndices(IndexBuffer*, size_t /*offset*/, size_t /*bytes*/) { return nullptr; }
-    virtual void EndWriteIndices(IndexBuffer*, size_t /*bytesWritten*/) {}
-    virtual void DeleteIndexBuffer(IndexBuffer*) {}
-    virtual VertexBuffer* CreateVertexBuffer() { return nullptr; }
-    virtual void UpdateVertexBuffer(VertexBuffer*, int /*usage*/, int /*mode*/, size_t /*bytes*/, const void*, int) {}
-    virtual void* BeginWriteVertices(VertexBuffer*, size_t /*offset*/, size_t /*bytes*/) { return nullptr; }
-    virtual void EndWriteVertices(VertexBuffer*, size_t /*bytesWritten*/) {}
-    virtual void DeleteVertexBuffer(VertexBuffer*) {}
-    virtual void CompleteAllVertexBufferJobs() {}
+    virtual IndexBuffer* CreateIndexBuffer() = 0;
+    virtual void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
+                                   int flags) = 0;
+    virtual void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) = 0;
+    virtual void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) = 0;
+    virtual void DeleteIndexBuffer(IndexBuffer* buffer) = 0;
+    virtual VertexBuffer* CreateVertexBuffer() = 0;
+    virtual void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes,
+                                    const void* data, int flags) = 0;
+    virtual void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) = 0;
+    virtual void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) = 0;
+    virtual void DeleteVertexBuffer(VertexBuffer* buffer) = 0;
+    virtual void CompleteAllVertexBufferJobs() = 0;
 
     // Vertex declarations and draws.
-    virtual VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& /*layout*/) { return nullptr; }
-    virtual void DrawBuffers(IndexBuffer* /*indexBuffer*/, const VertexStreamSource* /*streams*/, int /*streamCount*/,
-                             const DrawBuffersRange* /*ranges*/, int /*rangeCount*/, VertexDeclaration* /*declaration*/,
-                             const VertexChannelMap& /*channels*/)
-    {
-    }
+    virtual VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) = 0;
+    virtual void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+                             const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                             const VertexChannelMap& channels) = 0;
     // Draws 16-bit indices copied into the device's scratch index buffer.
     void DrawCustomIndexed(const uint16_t* indices, int indexCount, const VertexStreamSource* streams, int streamCount,
                            GfxPrimitiveType topology, int firstVertex, int vertexCount, VertexDeclaration* declaration,
@@ -189,7 +185,7 @@ public:
     static constexpr int kMaxCustomIndexCount = 0xC000;
     // The dynamic vertex buffer, made on first use; null on a device without one.
     DynamicVBO* GetDynamicVBO();
-    virtual DynamicVBO* CreateDynamicVBO() { return nullptr; }
+    virtual DynamicVBO* CreateDynamicVBO() = 0;
     // Implementations call it before their buffers and context go.
     void ReleaseScratchBuffers();
     // Deletes the dynamic vertex buffer; the next GetDynamicVBO makes a new one.
@@ -207,64 +203,65 @@ public:
     const GfxBufferList& GetVertexBufferList() const { return m_VertexBuffers; }
 
     // Batching and statistics hooks.
-    virtual void AddBatchingStats(int primitives, int vertices, int objects);
-    virtual void AddDrawCallStats(int primitives, int vertices, int objects);
-    virtual void AddSetPassCall() { ++m_Stats.counters.setPassCalls; }
+    virtual void AddBatchingStats(int primitives, int vertices, int objects) = 0;
+    virtual void AddDrawCallStats(int primitives, int vertices, int objects) = 0;
+    virtual void AddSetPassCall() = 0;
     // One batch at a time: its transformed vertices go into a chunk of the
     // dynamic vertex buffer, drawn at the end as one mesh.
     virtual void BeginDynamicBatching(const VertexChannelMap& channels, uint32_t channelMask, uint32_t stride,
                                       VertexDeclaration* declaration, int maxVertices, int maxIndices,
-                                      GfxPrimitiveType topology);
+                                      GfxPrimitiveType topology) = 0;
     // Appends one submesh transformed by `world`; flag kBatchNormalsInverseTranspose
     // transforms its normals by the inverse transpose.
     virtual void DynamicBatchMesh(const Matrix4x4f& world, const MeshVertexData& vertices, int firstVertex,
-                                  int vertexCount, const uint16_t* indices, int indexCount, uint32_t transformFlags);
+                                  int vertexCount, const uint16_t* indices, int indexCount,
+                                  uint32_t transformFlags) = 0;
     // Appends vertices that need no transform.
     virtual void DynamicBatchStaticMesh(const MeshVertexData& vertices, int firstVertex, int vertexCount,
-                                        const uint16_t* indices, int indexCount);
+                                        const uint16_t* indices, int indexCount) = 0;
     // Appends what the writer writes, when the batch has room for it.
-    virtual void DynamicBatchSprite(const DynamicBatchSpriteWriter& sprite);
-    virtual void EndDynamicBatching(int transformType);
+    virtual void DynamicBatchSprite(const DynamicBatchSpriteWriter& sprite) = 0;
+    virtual void EndDynamicBatching(int transformType) = 0;
 
     // GPU skinning.
-    virtual GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() { return nullptr; }
-    virtual void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer*) {}
-    virtual void UpdateSkinPoseBuffer(GPUSkinPoseBuffer*, const Matrix4x4f* /*bones*/, int /*boneCount*/) {}
+    virtual GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() = 0;
+    virtual void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* pose) = 0;
+    virtual void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* pose, const Matrix4x4f* bones, int boneCount) = 0;
     // Skins `vertexCount` vertices of the source stream with the pose into
     // the destination; `flush` runs every queued request.
-    virtual void SkinOnGPU(const VertexStreamSource& /*source*/, VertexBuffer* /*boneData*/, GPUSkinPoseBuffer*,
-                           VertexBuffer* /*destination*/, int /*vertexCount*/, int /*bonesPerVertex*/,
-                           uint32_t /*channelMask*/, bool /*flush*/)
-    {
-    }
+    virtual void SkinOnGPU(const VertexStreamSource& source, VertexBuffer* boneData, GPUSkinPoseBuffer* pose,
+                           VertexBuffer* destination, int vertexCount, int bonesPerVertex, uint32_t channelMask,
+                           bool flush) = 0;
 
     // Render surfaces.
-    virtual void ForgetClearOfActiveTargets() {}
-    virtual void ForgetClearOfSurface(RenderSurfaceBase*) {}
-    virtual void ResolveDepthIntoTexture(RenderSurfaceBase* /*color*/, RenderSurfaceBase* /*depth*/) {}
+    virtual void ForgetClearOfActiveTargets() = 0;
+    virtual void ForgetClearOfSurface(RenderSurfaceBase* surface) = 0;
+    virtual void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) = 0;
     RenderSurfaceBase* GetBackBufferColorSurface() const { return m_BackBufferColor; }
     RenderSurfaceBase* GetBackBufferDepthSurface() const { return m_BackBufferDepth; }
     void SetBackBufferColorSurface(RenderSurfaceBase* surface) { m_BackBufferColor = surface; }
     void SetBackBufferDepthSurface(RenderSurfaceBase* surface) { m_BackBufferDepth = surface; }
-    virtual bool SupportsRenderTextureSize(int width, int height) const;
-    // Makes the set the current render target (the base only records it).
-    virtual void SetRenderTargets(const RenderTargetSetup& setup);
-    virtual RenderSurfaceBase* GetActiveRenderColorSurface(int index) const;
-    virtual RenderSurfaceBase* GetActiveRenderDepthSurface() const { return m_ActiveDepth; }
-    // Colour surfaces in the current set (the base records one at most).
-    virtual int GetActiveRenderTargetCount() const { return m_ActiveColor != nullptr ? 1 : 0; }
+    virtual bool SupportsRenderTextureSize(int width, int height) const = 0;
+    // Makes the set the current render target.
+    virtual void SetRenderTargets(const RenderTargetSetup& setup) = 0;
+    virtual RenderSurfaceBase* GetActiveRenderColorSurface(int index) const = 0;
+    virtual RenderSurfaceBase* GetActiveRenderDepthSurface() const = 0;
+    // Colour surfaces in the current set.
+    virtual int GetActiveRenderTargetCount() const = 0;
     // With an existing surface: resets it in place to a placeholder; else makes a new one.
     virtual RenderSurfaceBase* CreatePlaceholderSurface(RenderSurfaceBase* existing, bool color,
-                                                        const RenderSurfaceDesc& desc);
+                                                        const RenderSurfaceDesc& desc) = 0;
     // Frees the surface and clears the handle; null is ignored. A surface that
     // is the back buffer or the current target stops being either.
-    virtual void DestroyRenderSurface(RenderSurfaceBase*& surface);
+    virtual void DestroyRenderSurface(RenderSurfaceBase*& surface) = 0;
     // A surface with storage for the texture ID (0: a renderbuffer); null when
     // the device cannot make one.
     virtual RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
-                                                        int depth, int dimension, int format, uint32_t flags) = 0;
+                                                        int depth, TextureDimension dimension, int format,
+                                                        uint32_t flags) = 0;
     virtual RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                        int dimension, int depthFormat, uint32_t flags) = 0;
+                                                        TextureDimension dimension, int depthFormat,
+                                                        uint32_t flags) = 0;
     virtual void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) = 0;
     virtual void DiscardContents(RenderSurfaceBase*& surface) = 0;
     virtual void SetRenderSurfaceFlags(RenderSurfaceBase* surface, uint32_t flags, uint32_t mask) = 0;
@@ -272,51 +269,50 @@ public:
     // Textures. IDs come from a process-wide counter and are never 0.
     static TextureID CreateTextureID();
     static void FreeTextureID(TextureID) {}
-    virtual void RegisterNativeTexture(TextureID texture, intptr_t nativeHandle);
-    virtual void UnregisterNativeTexture(TextureID texture);
+    virtual void RegisterNativeTexture(TextureID texture, intptr_t nativeHandle) = 0;
+    virtual void UnregisterNativeTexture(TextureID texture) = 0;
     // Uploads take the data with its length: a chain the length cannot hold is
     // refused with a logged error and the texture keeps a placeholder.
     // `size` of a 2D or 3D upload is the data's length; a cube's data holds six
     // faces of `faceSize` bytes each, `size` being the faces' edge in pixels.
-    virtual void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t size, int width,
-                                 int height, int format, int mipCount, uint32_t uploadFlags, int colorSpace) = 0;
+    virtual void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, size_t size,
+                                 int width, int height, TextureFormat format, int mipCount, uint32_t uploadFlags,
+                                 TextureColorSpace colorSpace) = 0;
     virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int mip, int x, int y,
-                                        int width, int height, int format, int colorSpace) = 0;
-    virtual void UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size, int format,
-                                   int mipCount, uint32_t uploadFlags, int colorSpace) = 0;
-    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, size_t size, int width, int height,
-                                 int depth, int format, int mipCount, uint32_t uploadFlags) = 0;
+                                        int width, int height, TextureFormat format, TextureColorSpace colorSpace) = 0;
+    virtual void UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size,
+                                   TextureFormat format, int mipCount, uint32_t uploadFlags,
+                                   TextureColorSpace colorSpace) = 0;
+    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, size_t size, int width, int height, int depth,
+                                 TextureFormat format, int mipCount, uint32_t uploadFlags) = 0;
     virtual void DeleteTexture(TextureID texture) = 0;
     // The tile size of the sparse texture made.
-    virtual void CreateSparseTexture(TextureID, int /*width*/, int /*height*/, int /*format*/, int /*mipCount*/,
-                                     int /*colorSpace*/, int& tileWidth, int& tileHeight)
-    {
-        tileWidth = 1;
-        tileHeight = 1;
-    }
-    virtual void UploadSparseTextureTile(TextureID, int, int, int, const uint8_t*, size_t, int) {}
+    virtual void CreateSparseTexture(TextureID texture, int width, int height, TextureFormat format, int mipCount,
+                                     TextureColorSpace colorSpace, int& tileWidth, int& tileHeight) = 0;
+    virtual void UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mip, const uint8_t* data,
+                                         size_t size, int pitch) = 0;
 
     // Frames, device loss and threads.
     virtual bool DefersPresentToRender() const = 0;
     virtual void BeginFrame() = 0;
     virtual void EndFrame() = 0;
     virtual void PresentFrame() = 0;
-    virtual void PresentFrameWithState(const PlayerLoopFrameStats* /*state*/) { PresentFrame(); }
+    virtual void PresentFrameWithState(const PlayerLoopFrameStats* state) = 0;
     virtual bool IsValidState() = 0;
     // True when a lost device was repaired.
-    virtual bool HandleInvalidState() { return true; }
-    virtual int IsReadyToBeginFrame() { return 1; }
-    virtual void FinishPendingVertexWrites() { CompleteAllVertexBufferJobs(); }
-    virtual void SyncWithRealDevice() {}
+    virtual bool HandleInvalidState() = 0;
+    virtual int IsReadyToBeginFrame() = 0;
+    virtual void FinishPendingVertexWrites() = 0;
+    virtual void SyncWithRealDevice() = 0;
     virtual void FinishRendering() = 0;
     // Frame timing starts again from now (after a long load, say).
     void RestartFrameTiming();
     uint64_t GetFrameTimingStart() const { return m_FrameTimingStart; }
-    virtual int InsertCPUFence() { return 0; }
-    virtual int GetNextCPUFence() { return 0; }
-    virtual void WaitOnCPUFence(int /*fence*/) {}
-    virtual void AcquireThreadOwnership() {}
-    virtual void ReleaseThreadOwnership() {}
+    virtual int InsertCPUFence() = 0;
+    virtual int GetNextCPUFence() = 0;
+    virtual void WaitOnCPUFence(int fence) = 0;
+    virtual void AcquireThreadOwnership() = 0;
+    virtual void ReleaseThreadOwnership() = 0;
 
     // Readback.
     virtual bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) = 0;
@@ -331,90 +327,78 @@ public:
 
     // Per-draw set-up, external rendering and statistics.
     virtual void BeforeDrawCall() = 0;
-    virtual void BeforeExternalRendering() {}
-    virtual void AfterExternalRendering(int /*contextKey*/) {}
-    virtual void ResetFrameStats() { m_Stats.Reset(); }
-    virtual void BeginFrameStats() { m_Stats.BeginFrame(); }
-    virtual void EndFrameStats() { m_Stats.EndFrame(); }
-    virtual void SaveFrameStats() { m_SavedStats.CopyFrom(m_Stats); }
-    virtual void RestoreFrameStats() { m_Stats.CopyFrom(m_SavedStats); }
-    virtual void SynchronizeStats() {}
-    virtual void SetGlobalDepthBias(float bias, float slopeBias);
+    virtual void BeforeExternalRendering() = 0;
+    virtual void AfterExternalRendering(int contextKey) = 0;
+    virtual void ResetFrameStats() = 0;
+    virtual void BeginFrameStats() = 0;
+    virtual void EndFrameStats() = 0;
+    virtual void SaveFrameStats() = 0;
+    virtual void RestoreFrameStats() = 0;
+    virtual void SynchronizeStats() = 0;
+    virtual void SetGlobalDepthBias(float bias, float slopeBias) = 0;
 
     // Debug names and device queries.
-    virtual void SetTextureName(TextureID, const char*) {}
-    virtual void SetRenderSurfaceName(RenderSurfaceBase*, const char*) {}
-    virtual void SetIndexBufferName(IndexBuffer*, const char*) {}
-    virtual void SetVertexBufferName(VertexBuffer*, const char*) {}
-    virtual void SetGpuProgramName(GpuProgram*, const char*) {}
-    virtual int GetBackBufferWidthHint() const { return 0; }
-    virtual int GetBackBufferHeightHint() const { return 0; }
-    virtual void ReservedHookA() {}
-    virtual void ReservedHookB() {}
+    virtual void SetTextureName(TextureID texture, const char* name) = 0;
+    virtual void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) = 0;
+    virtual void SetIndexBufferName(IndexBuffer* buffer, const char* name) = 0;
+    virtual void SetVertexBufferName(VertexBuffer* buffer, const char* name) = 0;
+    virtual void SetGpuProgramName(GpuProgram* program, const char* name) = 0;
+    virtual int GetBackBufferWidthHint() const = 0;
+    virtual int GetBackBufferHeightHint() const = 0;
+    virtual void ReservedHookA() = 0;
+    virtual void ReservedHookB() = 0;
     // Moves a projection from GL clip depth (-w..w) to the device's (0..w),
     // flipping y when asked; a device with GL depth range keeps it as it is.
     static void CalculateDeviceProjectionMatrix(Matrix4x4f& matrix, bool usesOpenGLDepthRange, bool invertY);
     virtual void RecreateDeviceResources() = 0;
-    virtual int GetDefaultRenderTextureFormat() const { return 0; }
-    virtual int GetDefaultHDRRenderTextureFormat() const { return 2; }
-    virtual void* GetNativeGfxDevice() { return nullptr; }
-    virtual intptr_t GetNativeTexturePointer(TextureID) { return 0; }
-    virtual uint32_t GetNativeTextureID(TextureID texture);
+    virtual int GetDefaultRenderTextureFormat() const = 0;
+    virtual int GetDefaultHDRRenderTextureFormat() const = 0;
+    virtual void* GetNativeGfxDevice() = 0;
+    virtual intptr_t GetNativeTexturePointer(TextureID texture) = 0;
+    virtual uint32_t GetNativeTextureID(TextureID texture) = 0;
     // Runs every native plugin's render-event callback, bracketed by plugin events.
-    virtual void IssuePluginEvent(int eventID);
+    virtual void IssuePluginEvent(int eventID) = 0;
 
     // Compute.
     static ComputeBufferID CreateComputeBufferID();
     static void FreeComputeBufferID(ComputeBufferID) {}
-    virtual void SetComputeBufferData(ComputeBufferID, const void*, size_t) {}
-    virtual void GetComputeBufferData(ComputeBufferID, void*, size_t) {}
-    virtual void CopyComputeBufferCount(ComputeBufferID, ComputeBufferID, int) {}
-    virtual void SetRandomWriteTargetTexture(int, TextureID) {}
-    virtual void SetRandomWriteTargetBuffer(int, ComputeBufferID) {}
-    virtual void ClearRandomWriteTargets() {}
-    virtual void CreateComputeBuffer(ComputeBufferID, int /*count*/, int /*stride*/, uint32_t /*flags*/) {}
-    virtual void DestroyComputeBuffer(ComputeBufferID) {}
-    virtual void DrawNullGeometry(GfxPrimitiveType, int /*vertexCount*/, int /*instanceCount*/) {}
-    virtual void DrawNullGeometryIndirect(GfxPrimitiveType, ComputeBufferID, int /*argsOffset*/) {}
+    virtual void SetComputeBufferData(ComputeBufferID buffer, const void* data, size_t size) = 0;
+    virtual void GetComputeBufferData(ComputeBufferID buffer, void* data, size_t size) = 0;
+    virtual void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, int destinationOffset) = 0;
+    virtual void SetRandomWriteTargetTexture(int index, TextureID texture) = 0;
+    virtual void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) = 0;
+    virtual void ClearRandomWriteTargets() = 0;
+    virtual void CreateComputeBuffer(ComputeBufferID buffer, int count, int stride, uint32_t flags) = 0;
+    virtual void DestroyComputeBuffer(ComputeBufferID buffer) = 0;
+    virtual void DrawNullGeometry(GfxPrimitiveType topology, int vertexCount, int instanceCount) = 0;
+    virtual void DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeBufferID arguments, int argsOffset) = 0;
     // Null where the device runs no compute shaders or the source fails.
-    virtual GfxComputeProgram* CreateComputeProgram(const uint8_t* /*source*/, size_t /*size*/) { return nullptr; }
-    virtual void DestroyComputeProgram(GfxComputeProgram*& /*program*/) {}
-    virtual void ResolveComputeProgramResources(GfxComputeProgram*, Shadrix::ComputeKernelDescription&,
-                                                std::vector<Shadrix::ComputeConstantBufferDescription>&,
-                                                std::vector<ValueParameter>&, bool /*keepExisting*/)
-    {
-    }
-    virtual void CreateComputeConstantBuffers(int count, const int* /*sizes*/, ComputeConstantBufferHandle* buffers)
-    {
-        for (int i = 0; i < count; ++i)
-            buffers[i] = nullptr;
-    }
-    virtual void DestroyComputeConstantBuffers(int /*count*/, ComputeConstantBufferHandle* /*buffers*/) {}
-    virtual void UpdateComputeConstantBuffers(int /*count*/, ComputeConstantBufferHandle* /*buffers*/,
-                                              uint32_t /*dirtyMask*/, int /*spare*/, const uint8_t* /*data*/,
-                                              const int* /*sizes*/, const int* /*offsets*/, const int* /*bindings*/)
-    {
-    }
-    virtual void SetComputeUniform(GfxComputeProgram*, const ComputeUniformDescription&, size_t /*bytes*/,
-                                   const void* /*data*/)
-    {
-    }
-    virtual void UpdateComputeResources(int /*textureCount*/, const ComputeTextureBinding*, int /*bufferCount*/,
-                                        const ComputeBufferBinding*, int /*randomWriteCount*/,
-                                        const ComputeRandomWriteBinding*)
-    {
-    }
-    virtual void DispatchComputeProgram(GfxComputeProgram*, int /*groupsX*/, int /*groupsY*/, int /*groupsZ*/) {}
+    virtual GfxComputeProgram* CreateComputeProgram(const uint8_t* source, size_t size) = 0;
+    virtual void DestroyComputeProgram(GfxComputeProgram*& program) = 0;
+    virtual void ResolveComputeProgramResources(GfxComputeProgram* program, Shadrix::ComputeKernelDescription& kernel,
+                                                std::vector<Shadrix::ComputeConstantBufferDescription>& constantBuffers,
+                                                std::vector<ValueParameter>& uniforms, bool keepExisting) = 0;
+    virtual void CreateComputeConstantBuffers(int count, const int* sizes, ComputeConstantBufferHandle* buffers) = 0;
+    virtual void DestroyComputeConstantBuffers(int count, ComputeConstantBufferHandle* buffers) = 0;
+    virtual void UpdateComputeConstantBuffers(int count, ComputeConstantBufferHandle* buffers, uint32_t dirtyMask,
+                                              int spare, const uint8_t* data, const int* sizes, const int* offsets,
+                                              const int* bindings) = 0;
+    virtual void SetComputeUniform(GfxComputeProgram* program, const ComputeUniformDescription& uniform, size_t bytes,
+                                   const void* data) = 0;
+    virtual void UpdateComputeResources(int textureCount, const ComputeTextureBinding* textures, int bufferCount,
+                                        const ComputeBufferBinding* buffers, int randomWriteCount,
+                                        const ComputeRandomWriteBinding* randomWrites) = 0;
+    virtual void DispatchComputeProgram(GfxComputeProgram* program, int groupsX, int groupsY, int groupsZ) = 0;
 
     // Stereo and reserved queries.
-    virtual void SetStereoTarget(int /*eye*/) {}
-    virtual void NotifyVRDeviceA(int value);
-    virtual void NotifyVRDeviceB(int value);
-    virtual void NotifyVRDeviceC(int value);
-    virtual bool ReservedQueryA() { return true; }
-    virtual int ReservedQueryB(const void*) { return 0; }
-    virtual int ReservedQueryC() { return 0; }
-    virtual int ReservedQueryD(const void*) { return 0; }
+    virtual void SetStereoTarget(int eye) = 0;
+    virtual void NotifyVRDeviceA(int value) = 0;
+    virtual void NotifyVRDeviceB(int value) = 0;
+    virtual void NotifyVRDeviceC(int value) = 0;
+    virtual bool ReservedQueryA() = 0;
+    virtual int ReservedQueryB(const void* data) = 0;
+    virtual int ReservedQueryC() = 0;
+    virtual int ReservedQueryD(const void* data) = 0;
 
     // State the base keeps.
     GfxRendererType GetRenderer() const { return m_Renderer; }

@@ -1,5 +1,6 @@
-// The base bodies of dynamic batching: small meshes transformed on the CPU
-// into one chunk of the dynamic vertex buffer and drawn as one mesh.
+// The null device's dynamic batching, which every device deriving from it
+// shares: small meshes transformed on the CPU into one chunk of the device's
+// dynamic vertex buffer and drawn as one mesh.
 #include <chrono>
 #include <cstring>
 
@@ -7,7 +8,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/DynamicBatching.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/MeshVertexData.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Meshes/VertexKernels/StridedVertexTransform.h"
@@ -115,9 +116,9 @@ void AdvanceVertices(int vertexCount)
 
 const DynamicBatchState& GetDynamicBatchState() { return g_Batch; }
 
-void GfxDevice::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t channelMask, uint32_t stride,
-                                     VertexDeclaration* declaration, int maxVertices, int maxIndices,
-                                     GfxPrimitiveType topology)
+void GfxDeviceNull::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t channelMask, uint32_t stride,
+                                         VertexDeclaration* declaration, int maxVertices, int maxIndices,
+                                         GfxPrimitiveType topology)
 {
     g_Batch = DynamicBatchState();
     g_Batch.channels = channels;
@@ -141,8 +142,8 @@ void GfxDevice::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t 
     g_Batch.indexWrite = static_cast<uint16_t*>(indices);
 }
 
-void GfxDevice::DynamicBatchMesh(const Matrix4x4f& world, const MeshVertexData& vertices, int firstVertex,
-                                 int vertexCount, const uint16_t* indices, int indexCount, uint32_t transformFlags)
+void GfxDeviceNull::DynamicBatchMesh(const Matrix4x4f& world, const MeshVertexData& vertices, int firstVertex,
+                                     int vertexCount, const uint16_t* indices, int indexCount, uint32_t transformFlags)
 {
     if (!AppendIndices("DynamicBatchMesh", vertices, firstVertex, vertexCount, indices, indexCount))
         return;
@@ -154,8 +155,8 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& world, const MeshVertexData& 
     AdvanceVertices(vertexCount);
 }
 
-void GfxDevice::DynamicBatchStaticMesh(const MeshVertexData& vertices, int firstVertex, int vertexCount,
-                                       const uint16_t* indices, int indexCount)
+void GfxDeviceNull::DynamicBatchStaticMesh(const MeshVertexData& vertices, int firstVertex, int vertexCount,
+                                           const uint16_t* indices, int indexCount)
 {
     if (!AppendIndices("DynamicBatchStaticMesh", vertices, firstVertex, vertexCount, indices, indexCount))
         return;
@@ -163,7 +164,7 @@ void GfxDevice::DynamicBatchStaticMesh(const MeshVertexData& vertices, int first
     AdvanceVertices(vertexCount);
 }
 
-void GfxDevice::DynamicBatchSprite(const DynamicBatchSpriteWriter& sprite)
+void GfxDeviceNull::DynamicBatchSprite(const DynamicBatchSpriteWriter& sprite)
 {
     const int vertexCount = sprite.GetVertexCount();
     const int indexCount = sprite.GetIndexCount();
@@ -177,7 +178,7 @@ void GfxDevice::DynamicBatchSprite(const DynamicBatchSpriteWriter& sprite)
     g_Batch.objectsWritten += objects;
 }
 
-void GfxDevice::EndDynamicBatching(int transformType)
+void GfxDeviceNull::EndDynamicBatching(int transformType)
 {
     const bool drawn = g_Batch.chunkObtained;
     DynamicVBO* vbo = drawn ? GetDynamicVBO() : nullptr;

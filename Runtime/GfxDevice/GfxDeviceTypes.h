@@ -1,6 +1,6 @@
 // The small value types the device interface speaks in: renderer codes,
-// primitive kinds, shader stages, render-state descriptions, the fog record,
-// texture IDs and the built-in matrix binding record.
+// primitive kinds, shader stages, texture settings, render-state descriptions,
+// the fog record, texture IDs and the built-in matrix binding record.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +65,36 @@ enum GfxDeviceClientMode : int
     kGfxDeviceClientNone = 0,
     kGfxDeviceClientThreaded = 1,
     kGfxDeviceClientMainThread = 2,
+};
+
+// Texture dimensions as the engine numbers them (the GLES device also uses
+// them as target indices).
+enum TextureDimension : int
+{
+    kTextureDimension2D = 2,
+    kTextureDimension3D = 3,
+    kTextureDimensionCube = 4,
+};
+
+// A texture's filter setting; trilinear needs mipmaps to differ from bilinear.
+enum TextureFilterMode : int
+{
+    kTextureFilterPoint = 0,
+    kTextureFilterBilinear = 1,
+    kTextureFilterTrilinear = 2,
+};
+
+enum TextureWrapMode : int
+{
+    kTextureWrapRepeat = 0,
+    kTextureWrapClamp = 1,
+};
+
+// The colour space a texture's texels are stored in.
+enum TextureColorSpace : int
+{
+    kTextureColorSpaceLinear = 0,
+    kTextureColorSpaceSRGB = 1,
 };
 
 struct RectInt

@@ -1,6 +1,7 @@
-// Which program texts run on the current device, and the device's program
-// creation from them. Tags are compared as case-sensitive prefixes, longer
-// GLES tags before the shorter ones they start with.
+// Which program texts run on the current device, and the program creation
+// from them that devices deriving from the null device share. Tags are
+// compared as case-sensitive prefixes, longer GLES tags before the shorter
+// ones they start with.
 #include <cstring>
 #include <string>
 
@@ -8,7 +9,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 
 namespace
@@ -112,7 +113,7 @@ bool IsGpuProgramUnsupported(const char* text)
     return HasAnyTag(text, kArbProgramTags);
 }
 
-GpuProgram* GfxDevice::CreateGpuProgram(const std::string& text, GpuProgramCreationOutput& output)
+GpuProgram* GfxDeviceNull::CreateGpuProgram(const std::string& text, GpuProgramCreationOutput& output)
 {
     GfxDevice& real = GetRealGfxDevice() != nullptr ? *GetRealGfxDevice() : *this;
     const GfxRendererType renderer = real.GetRenderer();

@@ -83,10 +83,6 @@ const char* const kTexturedPrograms[] = {
     "#endif\n",
 };
 
-constexpr int kTextureDimension2D = 2;
-constexpr int kPointFilter = 0;
-constexpr int kClampWrap = 1;
-
 // Position (float3) and colour (four bytes): 16 bytes a vertex.
 struct ColoredVertex
 {
@@ -237,9 +233,10 @@ TextureID UploadCheckerboard(GfxDevice& device)
             texels.insert(texels.end(), {255, green, 255, 255});
         }
     const TextureID texture = GfxDevice::CreateTextureID();
-    device.SetTextureParams(texture, kTextureDimension2D, kPointFilter, kClampWrap, 0, 0.0f, false, 0);
+    device.SetTextureParams(texture, kTextureDimension2D, kTextureFilterPoint, kTextureWrapClamp, 0, 0.0f, false,
+                            kTextureColorSpaceLinear);
     device.UploadTexture2D(texture, kTextureDimension2D, texels.data(), texels.size(), L::kCheckerTexels,
-                           L::kCheckerTexels, kTexFormatRGBA32, 1, 0, 0);
+                           L::kCheckerTexels, kTexFormatRGBA32, 1, 0, kTextureColorSpaceLinear);
     return texture;
 }
 

@@ -40,7 +40,7 @@ void ReleaseContextGLES() { MakeNativeContextCurrent(nullptr); }
 
 void* CurrentContextGLES() { return GetCurrentNativeContext(); }
 
-bool IsContextValidGLES() { return true; }
+bool IsContextValidGLES() { return !IsGLESContextLost(); }
 
 bool HandleInvalidContextGLES(bool* needsReset)
 {

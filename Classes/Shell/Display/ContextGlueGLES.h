@@ -16,7 +16,7 @@ void* MainContextGLES();
 bool AcquireContextGLES();
 void ReleaseContextGLES();
 void* CurrentContextGLES();
-// Always true: contexts here are never lost.
+// False once EGL reports the master context lost or destroyed.
 bool IsContextValidGLES();
 // Writes false (no reset needed) and answers true.
 bool HandleInvalidContextGLES(bool* needsReset);

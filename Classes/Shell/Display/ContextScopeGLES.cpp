@@ -31,6 +31,26 @@ EAGLContextScope::~EAGLContextScope()
         MakeNativeContextCurrent(m_Previous);
 }
 
+TextureBindingScopeGLES::TextureBindingScopeGLES(GLDispatchGLES& dispatch, uint32_t texture) : m_Dispatch(dispatch)
+{
+    const GLStateCacheGLES& cache = dispatch.GetStateCache();
+    m_Previous = cache.textureName[cache.activeTextureUnit];
+    if (!cache.cacheValid || m_Previous == kGLUnknownName)
+    {
+        GLint bound = 0;
+        dispatch.gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        m_Previous = static_cast<uint32_t>(bound);
+    }
+    dispatch.BindTexture(texture, kGLTextureTarget2D);
+    CHECK_GLES();
+}
+
+TextureBindingScopeGLES::~TextureBindingScopeGLES()
+{
+    m_Dispatch.BindTexture(m_Previous, kGLTextureTarget2D);
+    CHECK_GLES();
+}
+
 void SetLinearClampSampling(const GLDispatchGLES& dispatch)
 {
     const GLEntryPoints& gl = dispatch.gl;

@@ -1,7 +1,10 @@
 // The small OpenGL ES helpers of the display surfaces: the error read after
 // every GL call, the scope that makes a display's context current for one
-// operation, and the shared context each display gets.
+// operation, the scope that binds a texture through the device's state cache,
+// and the shared context each display gets.
 #pragma once
+
+#include <cstdint>
 
 class GLDispatchGLES;
 
@@ -28,6 +31,23 @@ public:
 private:
     void* m_Previous = nullptr;
     bool m_Switched = false;
+};
+
+// Binds a 2D texture on the active unit through the device's state cache for
+// the scope, then binds back what was bound before: the cache's record, or
+// GL's answer while the cache does not know it. The cache then matches GL,
+// so the engine's next bind of any texture is never skipped.
+class TextureBindingScopeGLES
+{
+public:
+    TextureBindingScopeGLES(GLDispatchGLES& dispatch, uint32_t texture);
+    ~TextureBindingScopeGLES();
+    TextureBindingScopeGLES(const TextureBindingScopeGLES&) = delete;
+    TextureBindingScopeGLES& operator=(const TextureBindingScopeGLES&) = delete;
+
+private:
+    GLDispatchGLES& m_Dispatch;
+    uint32_t m_Previous = 0;
 };
 
 // The bound 2D texture samples linearly and clamps at its edges.

@@ -235,11 +235,7 @@ void CreateTargetSurfaceGLES(MoxelDisplaySurfaceGLES* surface)
             gl.glGenTextures(1, &surface->targetColorTexture);
             CHECK_GLES();
         }
-        GLint previousTexture = 0;
-        gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-        CHECK_GLES();
-        gl.glBindTexture(GL_TEXTURE_2D, surface->targetColorTexture);
-        CHECK_GLES();
+        TextureBindingScopeGLES binding(*dispatch, surface->targetColorTexture);
         SetLinearClampSampling(*dispatch);
         if (surface->cvTextureCache == nullptr)
         {
@@ -251,8 +247,6 @@ void CreateTargetSurfaceGLES(MoxelDisplaySurfaceGLES* surface)
         CHECK_GLES();
         EngineBindFramebuffer(kGLDrawFramebuffer, surface->targetFramebuffer);
         gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->targetColorTexture, 0);
-        CHECK_GLES();
-        gl.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
         CHECK_GLES();
     }
     if (Multisampled(*surface))
@@ -445,13 +439,13 @@ bool DrawImageOverSystemFramebufferGLES(MoxelDisplaySurfaceGLES& surface, const 
     if (device == nullptr || surface.systemFramebuffer == 0 || color == nullptr)
         return false;
     // Clamped, colours as stored.
-    constexpr int kImageWrap = 1;
-    constexpr int kImageColorSpace = 0;
     EAGLContextScope scope(surface.context);
     const TextureID texture = GfxDevice::CreateTextureID();
-    device->SetTextureParams(texture, kTextureDimension2D, bilinear ? 1 : 0, kImageWrap, 0, 0.0f, false, 0);
+    const TextureFilterMode filter = bilinear ? kTextureFilterBilinear : kTextureFilterPoint;
+    device->SetTextureParams(texture, kTextureDimension2D, filter, kTextureWrapClamp, 0, 0.0f, false,
+                             kTextureColorSpaceLinear);
     device->UploadTexture2D(texture, kTextureDimension2D, rgba, size, width, height, kTexFormatRGBA32, 1, 0,
-                            kImageColorSpace);
+                            kTextureColorSpaceLinear);
     const bool drawn = EngineDrawTextureOverSystemBuffers(texture, color, depth);
     device->DeleteTexture(texture);
     // The engine goes on drawing where it did.

@@ -126,15 +126,10 @@ bool UploadCVTextureFromPixelBuffer(TextureCacheTexture* texture)
     if (texture == nullptr || texture->glName == 0 || texture->source == nullptr || dispatch == nullptr)
         return false;
     const GLEntryPoints& gl = dispatch->gl;
-    GLint previous = 0;
-    gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    gl.glBindTexture(GL_TEXTURE_2D, texture->glName);
-    CHECK_GLES();
+    TextureBindingScopeGLES binding(*dispatch, texture->glName);
     const std::vector<uint8_t> rgba = ToRGBA(*texture->source);
     gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(texture->source->width),
                     static_cast<GLsizei>(texture->source->height), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    CHECK_GLES();
-    gl.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     CHECK_GLES();
     return true;
 }

@@ -13,11 +13,11 @@ void SetVideoSampling(uint32_t texture)
     GLDispatchGLES* dispatch = SurfaceDispatchGLES();
     if (dispatch == nullptr)
         return;
-    const GLEntryPoints& gl = dispatch->gl;
-    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    // Through the state cache, so the engine's next bind is never skipped.
+    dispatch->BindTexture(texture, kGLTextureTarget2D);
     CHECK_GLES();
     SetLinearClampSampling(*dispatch);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    dispatch->BindTexture(0, kGLTextureTarget2D);
     CHECK_GLES();
 }
 }  // namespace

@@ -193,6 +193,8 @@ int GfxDeviceGLES::GetActiveFramebufferValue() const
     return framebuffers != nullptr ? framebuffers->GetActiveFramebufferValue() : 0;
 }
 
+bool GfxDeviceGLES::IsValidState() { return !IsGLESContextLost(); }
+
 bool GfxDeviceGLES::HandleInvalidState()
 {
     bool reset = false;

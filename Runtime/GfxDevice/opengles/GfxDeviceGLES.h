@@ -1,8 +1,11 @@
 // GfxDeviceGLES: the graphics device on OpenGL ES 2.0 and 3.x. Every GL call
 // goes through its dispatch object and state cache; it keeps a record per
 // native context (framebuffers, vertex array object) and its own device
-// state (matrices, viewport, scissor, winding). Operations other devices'
-// topics cover are answered as the null device does until they are built.
+// state (matrices, viewport, scissor, winding). It derives from the null
+// device on purpose: the device-independent work (built-in values,
+// statistics, dynamic batching, program texts by tag) and the operations it
+// has no GL work for (recording, sparse textures, CPU fences, stereo, the
+// reserved hooks) take the null device's answers.
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
@@ -78,7 +81,8 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
     void PresentFrame() override;
-    bool IsValidState() override { return true; }
+    // False once the context is lost, so the player runs HandleInvalidState.
+    bool IsValidState() override;
     bool HandleInvalidState() override;
     void FinishRendering() override;
     void AcquireThreadOwnership() override;
@@ -119,13 +123,13 @@ public:
 
     // ======== Vertex and index buffers (GfxDeviceGLESBuffers.cpp) ========
     IndexBuffer* CreateIndexBuffer() override;
-    void UpdateIndexBuffer(IndexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
+    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
                            int flags) override;
     void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t bytes) override;
     void EndWriteIndices(IndexBuffer* buffer, size_t bytesWritten) override;
     void DeleteIndexBuffer(IndexBuffer* buffer) override;
     VertexBuffer* CreateVertexBuffer() override;
-    void UpdateVertexBuffer(VertexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
+    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes, const void* data,
                             int flags) override;
     void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t bytes) override;
     void EndWriteVertices(VertexBuffer* buffer, size_t bytesWritten) override;
@@ -224,18 +228,20 @@ public:
     // ======== Textures, uploads and readback (GfxDeviceGLESTextures.cpp) ========
     // Records are made on first use; GL textures lazily, at the first
     // parameter set or upload.
-    void SetTexture(ShaderStage stage, int unit, int samplerUnit, TextureID texture, int dimension,
+    void SetTexture(ShaderStage stage, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
                     float mipBias) override;
-    void SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
-                          float mipBias, bool hasMipMaps, int colorSpace) override;
-    void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, size_t size, int width, int height,
-                         int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void SetTextureParams(TextureID texture, TextureDimension dimension, TextureFilterMode filterMode,
+                          TextureWrapMode wrapMode, int anisoLevel, float mipBias, bool hasMipMaps,
+                          TextureColorSpace colorSpace) override;
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, size_t size, int width,
+                         int height, TextureFormat format, int mipCount, uint32_t uploadFlags,
+                         TextureColorSpace colorSpace) override;
     void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int mip, int x, int y, int width,
-                                int height, int format, int colorSpace) override;
-    void UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size, int format,
-                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
+                                int height, TextureFormat format, TextureColorSpace colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size, TextureFormat format,
+                           int mipCount, uint32_t uploadFlags, TextureColorSpace colorSpace) override;
     void UploadTexture3D(TextureID texture, const uint8_t* data, size_t size, int width, int height, int depth,
-                         int format, int mipCount, uint32_t uploadFlags) override;
+                         TextureFormat format, int mipCount, uint32_t uploadFlags) override;
     bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
                        int destY) override;
     void GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width,
@@ -251,9 +257,9 @@ public:
 
     // ======== Render surfaces with storage (GfxDeviceGLESRenderSurfaces.cpp) ========
     RenderSurfaceBase* CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
-                                                int dimension, int format, uint32_t flags) override;
-    RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples, int dimension,
-                                                int depthFormat, uint32_t flags) override;
+                                                TextureDimension dimension, int format, uint32_t flags) override;
+    RenderSurfaceBase* CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                TextureDimension dimension, int depthFormat, uint32_t flags) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
     void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     void DiscardContents(RenderSurfaceBase*& surface) override;

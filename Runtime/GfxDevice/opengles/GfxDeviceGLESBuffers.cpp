@@ -28,7 +28,8 @@ void DeleteDrawBuffer(Interface* buffer)
 
 IndexBuffer* GfxDeviceGLES::CreateIndexBuffer() { return CreateDrawBuffer<IndexBufferGLES>(m_IndexBuffers); }
 
-void GfxDeviceGLES::UpdateIndexBuffer(IndexBuffer* buffer, int usage, int mode, size_t bytes, const void* data, int)
+void GfxDeviceGLES::UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes,
+                                      const void* data, int)
 {
     if (buffer != nullptr)
         static_cast<IndexBufferGLES*>(buffer)->Update(usage, mode, bytes, data);
@@ -49,8 +50,8 @@ void GfxDeviceGLES::DeleteIndexBuffer(IndexBuffer* buffer) { DeleteDrawBuffer<In
 
 VertexBuffer* GfxDeviceGLES::CreateVertexBuffer() { return CreateDrawBuffer<VertexBufferGLES>(m_VertexBuffers); }
 
-void GfxDeviceGLES::UpdateVertexBuffer(VertexBuffer* buffer, int usage, int mode, size_t bytes, const void* data,
-                                       int)
+void GfxDeviceGLES::UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage usage, int mode, size_t bytes,
+                                       const void* data, int)
 {
     if (buffer != nullptr)
         static_cast<VertexBufferGLES*>(buffer)->Update(usage, mode, bytes, data);

@@ -80,7 +80,8 @@ void GfxDeviceGLES::SetTextureCombinersThreadable(const TextureStageSetGLES& com
     {
         const Shadrix::TextureStageDescription& stage = combiners.stages[i];
         SetTexture(kShaderStageFragment, i, i, static_cast<TextureID>(textures[i].textureID),
-                   static_cast<int>(textures[i].dimensionBits & kGpuTextureDimensionMask), textures[i].mipBias);
+                   static_cast<TextureDimension>(textures[i].dimensionBits & kGpuTextureDimensionMask),
+                   textures[i].mipBias);
         if (stage.flags & Shadrix::kTextureStageUsesLightmapST)
             m_State.lightmapStageMask |= 1u << i;
         TextureUnitGLES& unit = m_State.units[i];
@@ -108,8 +109,8 @@ void GfxDeviceGLES::ApplyShaderProperties(const Shadrix::ShaderPropertySheet& sh
         {
             if (texture.nameID != nameID)
                 continue;
-            SetTexture(kShaderStageFragment, texture.location, texture.samplerIndex, env.textureID, texture.dimension,
-                       env.mipBias);
+            SetTexture(kShaderStageFragment, texture.location, texture.samplerIndex, env.textureID,
+                       static_cast<TextureDimension>(texture.dimension), env.mipBias);
             break;
         }
     }

@@ -23,7 +23,8 @@ void ResolveSurface(GLDispatchGLES& dispatch, FramebufferManagerGLES& framebuffe
 }  // namespace
 
 RenderSurfaceBase* GfxDeviceGLES::CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
-                                                           int depth, int dimension, int format, uint32_t flags)
+                                                           int depth, TextureDimension dimension, int format,
+                                                           uint32_t flags)
 {
     SurfaceSizeGLES size;
     size.width = width;
@@ -34,7 +35,7 @@ RenderSurfaceBase* GfxDeviceGLES::CreateRenderColorSurface(TextureID texture, in
 }
 
 RenderSurfaceBase* GfxDeviceGLES::CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
-                                                           int dimension, int depthFormat, uint32_t flags)
+                                                           TextureDimension dimension, int depthFormat, uint32_t flags)
 {
     SurfaceSizeGLES size;
     size.width = width;

@@ -19,8 +19,6 @@
 
 namespace
 {
-constexpr int kFilterBilinear = 1;
-constexpr int kFilterTrilinear = 2;
 constexpr int kLabelKindBuffer = 0;
 constexpr int kLabelKindProgram = 2;
 constexpr int kLabelKindTexture = 8;
@@ -38,7 +36,7 @@ void LabelDrawBuffer(const GLDispatchGLES& dispatch, const Buffer* buffer, const
 }
 }  // namespace
 
-void GfxDeviceGLES::SetTexture(ShaderStage, int unit, int, TextureID texture, int dimension, float)
+void GfxDeviceGLES::SetTexture(ShaderStage, int unit, int, TextureID texture, TextureDimension dimension, float)
 {
     const TextureGLES* record = FindTextureGLES(texture);
     if (record != nullptr)
@@ -46,13 +44,15 @@ void GfxDeviceGLES::SetTexture(ShaderStage, int unit, int, TextureID texture, in
     BindTextureUnit(m_State, record != nullptr ? record->glName : 0, dimension, unit, kSamplerNone);
 }
 
-void GfxDeviceGLES::SetTextureParams(TextureID texture, int dimension, int filterMode, int wrapMode, int anisoLevel,
-                                     float, bool hasMipMaps, int)
+void GfxDeviceGLES::SetTextureParams(TextureID texture, TextureDimension dimension, TextureFilterMode filterMode,
+                                     TextureWrapMode wrapMode, int anisoLevel, float, bool hasMipMaps,
+                                     TextureColorSpace)
 {
     const TextureGLES* record = FindOrCreateTextureWithNameGLES(m_Dispatch, texture, dimension);
     BindTextureUnit(m_State, record->glName, dimension, 0, kSamplerNone);
     // Without mipmaps there is nothing to blend between: trilinear samples as bilinear.
-    const int filter = filterMode == kFilterTrilinear && !hasMipMaps ? kFilterBilinear : filterMode;
+    const TextureFilterMode filter =
+        filterMode == kTextureFilterTrilinear && !hasMipMaps ? kTextureFilterBilinear : filterMode;
     m_Dispatch.SetTextureSampling(dimension, filter, wrapMode, anisoLevel, hasMipMaps);
 }
 
@@ -64,8 +64,9 @@ TextureGLES* GfxDeviceGLES::PrepareTextureUpload(TextureID texture, int dimensio
     return record;
 }
 
-void GfxDeviceGLES::UploadTexture2D(TextureID texture, int, const uint8_t* data, size_t size, int width, int height,
-                                    int format, int mipCount, uint32_t, int colorSpace)
+void GfxDeviceGLES::UploadTexture2D(TextureID texture, TextureDimension, const uint8_t* data, size_t size, int width,
+                                    int height, TextureFormat format, int mipCount, uint32_t,
+                                    TextureColorSpace colorSpace)
 {
     const TextureGLES* record = PrepareTextureUpload(texture, kTextureDimension2D);
     const TextureChainDesc desc = MakeChainDesc(kTextureDimension2D, format, width, height, 1, mipCount, colorSpace);
@@ -73,14 +74,14 @@ void GfxDeviceGLES::UploadTexture2D(TextureID texture, int, const uint8_t* data,
 }
 
 void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int mip, int x, int y,
-                                           int width, int height, int format, int colorSpace)
+                                           int width, int height, TextureFormat format, TextureColorSpace colorSpace)
 {
     const TextureGLES* record = PrepareTextureUpload(texture, kTextureDimension2D);
     UploadTextureRect2D(m_Dispatch, record->glName, format, data, size, mip, x, y, width, height, colorSpace);
 }
 
 void GfxDeviceGLES::UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size,
-                                      int format, int mipCount, uint32_t, int colorSpace)
+                                      TextureFormat format, int mipCount, uint32_t, TextureColorSpace colorSpace)
 {
     const TextureGLES* record = PrepareTextureUpload(texture, kTextureDimensionCube);
     const int edge = static_cast<int>(std::min(size, size_t{INT32_MAX}));
@@ -93,7 +94,7 @@ void GfxDeviceGLES::UploadTextureCube(TextureID texture, const uint8_t* data, si
 }
 
 void GfxDeviceGLES::UploadTexture3D(TextureID texture, const uint8_t* data, size_t size, int width, int height,
-                                    int depth, int format, int mipCount, uint32_t)
+                                    int depth, TextureFormat format, int mipCount, uint32_t)
 {
     if (!GetDeviceCaps().has3DTextures)
     {

@@ -203,9 +203,9 @@ void GlslGpuProgramGLES::ApplyProgram(const GpuProgramParameters& parameters, co
         GpuTextureBinding binding;
         std::memcpy(&binding, cursor, sizeof(binding));
         cursor += sizeof(binding);
-        device.SetTexture(kShaderStageFragment, texture.location, texture.location,
-                          static_cast<TextureID>(binding.textureID),
-                          static_cast<int>(binding.dimensionBits & kGpuTextureDimensionMask), binding.mipBias);
+        device.SetTexture(
+            kShaderStageFragment, texture.location, texture.location, static_cast<TextureID>(binding.textureID),
+            static_cast<TextureDimension>(binding.dimensionBits & kGpuTextureDimensionMask), binding.mipBias);
     }
     // Compute buffers bind through the device once it has them; their
     // records are passed over meanwhile.

@@ -5,12 +5,10 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
 class GLDispatchGLES;
 
-// Dimensions as the engine numbers them; they double as target indices.
-constexpr int kTextureDimension2D = 2;
-constexpr int kTextureDimension3D = 3;
-constexpr int kTextureDimensionCube = 4;
 constexpr int kCubeFaceCount = 6;
 
 // The number of levels the texture has afterwards; `levels` unchanged when

@@ -70,9 +70,11 @@ void BindTextureUnit(DeviceStateGLES& state, uint32_t texture, int targetIndex, 
         state.dispatch->BindSampler(unit, BuiltInSampler(state, samplerKind));
         record.samplerKind = samplerKind;
     }
+    // The unit's record is skipped only when the dispatch's cache agrees: a
+    // bind through the dispatch alone (the shell's) leaves the record stale.
     if (unit >= state.stageCount)
         state.stageCount = unit + 1;
-    else if (record.texture == texture)
+    else if (record.texture == texture && state.dispatch->GetStateCache().textureName[unit] == texture)
         return;
     state.dispatch->BindTexture(texture, targetIndex);
     record.texture = texture;

@@ -76,9 +76,6 @@ const char* const kProgramTexts[] = {
     "#endif\n",
 };
 
-constexpr int kTextureDimension2D = 2;
-constexpr int kPointFilter = 0;
-constexpr int kClampWrap = 1;
 constexpr int kBytesPerRGBA = 4;
 constexpr uint32_t kVerticesPerQuad = 6;
 // Blend factors as the device numbers them.
@@ -303,7 +300,8 @@ TextureID GUIDevicePainter::PrepareAtlas(const FontFace& font)
     {
         uploaded.texture = GfxDevice::CreateTextureID();
         // Glyph quads sit on whole pixels at the atlas's own scale.
-        m_Device.SetTextureParams(uploaded.texture, kTextureDimension2D, kPointFilter, kClampWrap, 0, 0.0f, false, 0);
+        m_Device.SetTextureParams(uploaded.texture, kTextureDimension2D, kTextureFilterPoint, kTextureWrapClamp, 0,
+                                  0.0f, false, kTextureColorSpaceLinear);
     }
     // White with coverage as alpha: the quad's colour gives the text colour.
     const size_t texels = static_cast<size_t>(atlas.GetWidth()) * static_cast<size_t>(atlas.GetHeight());
@@ -312,7 +310,7 @@ TextureID GUIDevicePainter::PrepareAtlas(const FontFace& font)
     for (size_t i = 0; i < texels; ++i)
         rgba[i * kBytesPerRGBA + 3] = coverage[i];
     m_Device.UploadTexture2D(uploaded.texture, kTextureDimension2D, rgba.data(), rgba.size(), atlas.GetWidth(),
-                             atlas.GetHeight(), kTexFormatRGBA32, 1, 0, 0);
+                             atlas.GetHeight(), kTexFormatRGBA32, 1, 0, kTextureColorSpaceLinear);
     uploaded.version = atlas.GetVersion();
     uploaded.width = atlas.GetWidth();
     uploaded.height = atlas.GetHeight();
@@ -343,12 +341,12 @@ TextureID GUIDevicePainter::PrepareTexture2D(int32_t instanceID)
         uploaded.texture = GfxDevice::CreateTextureID();
         // Nearest texels: a stretched slice never blends in its neighbour's
         // texels, so borders keep their width and colour exactly.
-        m_Device.SetTextureParams(uploaded.texture, kTextureDimension2D, kPointFilter, kClampWrap, 0, 0.0f, false,
-                                  texture->GetStoredColorSpace());
+        m_Device.SetTextureParams(uploaded.texture, kTextureDimension2D, kTextureFilterPoint, kTextureWrapClamp, 0,
+                                  0.0f, false, static_cast<TextureColorSpace>(texture->GetStoredColorSpace()));
     }
-    const int format = texture->GetTextureFormat();
+    const TextureFormat format = static_cast<TextureFormat>(texture->GetTextureFormat());
     m_Device.UploadTexture2D(uploaded.texture, kTextureDimension2D, pixels, CalculateImageSize(width, height, format),
-                             width, height, format, 1, 0, 0);
+                             width, height, format, 1, 0, kTextureColorSpaceLinear);
     uploaded.version = texture->GetImageVersion();
     uploaded.width = width;
     uploaded.height = height;

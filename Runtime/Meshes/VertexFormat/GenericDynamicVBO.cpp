@@ -3,7 +3,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Memory/MemoryAlignment.h"
 
-GenericDynamicVBO::GenericDynamicVBO(GfxDevice& device, int usage, size_t initialVertexBytes,
+GenericDynamicVBO::GenericDynamicVBO(GfxDevice& device, GfxBufferUsage usage, size_t initialVertexBytes,
                                      size_t initialIndexBytes)
     : m_Device(device), m_Usage(usage)
 {

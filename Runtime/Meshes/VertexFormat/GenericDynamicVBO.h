@@ -7,6 +7,7 @@
 
 #include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
 
 class GfxDevice;
 class IndexBuffer;
@@ -15,7 +16,7 @@ class VertexBuffer;
 class GenericDynamicVBO : public DynamicVBO
 {
 public:
-    GenericDynamicVBO(GfxDevice& device, int usage, size_t initialVertexBytes, size_t initialIndexBytes);
+    GenericDynamicVBO(GfxDevice& device, GfxBufferUsage usage, size_t initialVertexBytes, size_t initialIndexBytes);
     ~GenericDynamicVBO() override;
 
     bool GetChunk(uint32_t stride, uint32_t maxVertices, uint32_t maxIndices, GfxPrimitiveType topology,
@@ -32,7 +33,7 @@ private:
     void Reserve(IndexBuffer* buffer, size_t bytes);
 
     GfxDevice& m_Device;
-    int m_Usage;
+    GfxBufferUsage m_Usage;
     VertexBuffer* m_VertexBuffer = nullptr;
     IndexBuffer* m_IndexBuffer = nullptr;
     uint32_t m_Stride = 0;

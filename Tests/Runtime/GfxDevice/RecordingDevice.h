@@ -40,11 +40,11 @@ public:
     VertexBuffer* CreateVertexBuffer() override { return refuseBuffers ? nullptr : new CPUVertexBuffer; }
     void DeleteIndexBuffer(IndexBuffer* buffer) override { delete buffer; }
     void DeleteVertexBuffer(VertexBuffer* buffer) override { delete buffer; }
-    void UpdateIndexBuffer(IndexBuffer* buffer, int, int, size_t bytes, const void* data, int) override
+    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferUsage, int, size_t bytes, const void* data, int) override
     {
         Update(static_cast<CPUIndexBuffer*>(buffer), bytes, data);
     }
-    void UpdateVertexBuffer(VertexBuffer* buffer, int, int, size_t bytes, const void* data, int) override
+    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferUsage, int, size_t bytes, const void* data, int) override
     {
         Update(static_cast<CPUVertexBuffer*>(buffer), bytes, data);
     }

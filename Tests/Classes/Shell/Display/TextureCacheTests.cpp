@@ -62,6 +62,34 @@ TEST_F(TextureCacheGLES, ASampledFrameBecomesAnRGBATextureAndReplacesTheLastOne)
     EXPECT_EQ(0, counts.pixelBuffers);
 }
 
+TEST_F(TextureCacheGLES, TheEnginesBindAfterAVideoFrameReachesGL)
+{
+    // The engine binds its texture on unit 0, the cache remembering it.
+    const TextureID engineTexture = GfxDevice::CreateTextureID();
+    Device().SetTextureParams(engineTexture, kTextureDimension2D, kTextureFilterPoint, kTextureWrapClamp, 0, 0.0f,
+                              false, kTextureColorSpaceLinear);
+    GLint engineName = 0;
+    Dispatch().gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &engineName);
+    ASSERT_NE(0, engineName);
+
+    CMVideoSampling sampling;
+    CMVideoSamplingInitialize(&sampling);
+    PixelBuffer* frame = BlueRedFrame();
+    SampleBuffer buffer{frame};
+    int width = 0;
+    int height = 0;
+    ASSERT_NE(0, CMVideoSamplingSampleBuffer(&sampling, &buffer, &width, &height));
+
+    Device().SetTexture(kShaderStageFragment, 0, 0, engineTexture, kTextureDimension2D, 0.0f);
+    GLint bound = 0;
+    Dispatch().gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(engineName, bound) << "the video path's binds went past the state cache";
+
+    ReleasePixelBuffer(frame);
+    CMVideoSamplingUninitialize(&sampling);
+    Device().DeleteTexture(engineTexture);
+}
+
 TEST_F(TextureCacheGLES, WithoutACacheVideoFramesYieldNoTexture)
 {
     SetTextureCacheCreatable(false);

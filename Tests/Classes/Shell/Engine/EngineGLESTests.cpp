@@ -1,7 +1,10 @@
 // The glue on a real OpenGL ES device: framebuffer binding through the
-// device's state cache, and extension queries by whole names.
+// device's state cache, extension queries by whole names, and a context lost
+// under the device.
+#include <EGL/egl.h>
 #include <gtest/gtest.h>
 
+#include "Classes/Shell/Display/ContextGlueGLES.h"
 #include "Classes/Shell/Engine/EngineInterface.h"
 #include "Classes/Shell/Engine/EngineSurfaces.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
@@ -10,6 +13,8 @@
 #include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Player/PlayerLoopState.h"
 #include "Runtime/Support/CommandLine.h"
 
 namespace
@@ -21,6 +26,18 @@ void GL_APIENTRY CountingBind(GLenum target, GLuint framebuffer)
     ++g_Binds;
     g_RealBind(target, framebuffer);
 }
+
+// Counts the runs of the lost-device routine; the GLES device does the work.
+class LossCountingDevice final : public GfxDeviceGLES
+{
+public:
+    bool HandleInvalidState() override
+    {
+        ++handled;
+        return GfxDeviceGLES::HandleInvalidState();
+    }
+    int handled = 0;
+};
 
 class EngineGLESTest : public testing::Test
 {
@@ -130,4 +147,23 @@ TEST_F(EngineGLESTest, ThePlaceholderPairStandsForTheScreenAndAWrappedPairUsesTh
     EngineDestroySurface(color);
     EngineDestroySurface(depth);
     device.GetDispatch().DeleteFramebuffer(framebuffer);
+}
+
+TEST_F(EngineGLESTest, AContextDestroyedUnderTheDeviceRunsTheLostDeviceRoutine)
+{
+    auto* device = LabelNewObject<LossCountingDevice>(kMemGfxDeviceId);
+    ASSERT_TRUE(device->Init(kGLESLevel30, kGLAPIFamilyES));
+    SetGfxDevice(device);
+    EXPECT_TRUE(IsContextValidGLES());
+    EXPECT_TRUE(RepairDeviceIfInvalid());
+    EXPECT_EQ(0, device->handled) << "a valid device needs no repair";
+
+    // Destroyed while current: GL still answers until the context is released,
+    // but EGL no longer knows it.
+    ASSERT_TRUE(MakeContextCurrent());
+    ASSERT_TRUE(eglDestroyContext(eglGetCurrentDisplay(), eglGetCurrentContext()));
+    EXPECT_FALSE(IsContextValidGLES());
+    EXPECT_FALSE(device->IsValidState());
+    EXPECT_FALSE(RepairDeviceIfInvalid()) << "a destroyed context cannot be repaired here";
+    EXPECT_EQ(1, device->handled);
 }

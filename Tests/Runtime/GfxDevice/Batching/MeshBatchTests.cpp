@@ -38,7 +38,7 @@ struct TestMesh : BatchRenderer
         data.vertices.vertexCount = vertexCount;
         data.format = GetMeshVertexFormatManager().GetVertexFormat(layout);
         buffer.reset(static_cast<CPUVertexBuffer*>(device.CreateVertexBuffer()));
-        device.UpdateVertexBuffer(buffer.get(), 0, 0, bytes.size(), bytes.data(), 0);
+        device.UpdateVertexBuffer(buffer.get(), kGfxBufferUsageStatic, 0, bytes.size(), bytes.data(), 0);
         data.streams[0] = {buffer.get(), kStride, 0};
         data.streamCount = 1;
         data.indices = indexData.data();

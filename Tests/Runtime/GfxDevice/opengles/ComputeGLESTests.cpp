@@ -388,7 +388,7 @@ TEST_F(ComputeGLESTest, KernelFillsAnImageThatADrawThenSamples)
     ASSERT_NE(0u, program);
 
     GLCallRecorder recorder(*m_Api);
-    m_Device->SetTexture(kShaderStageFragment, 0, 0, kImage, kGLTextureTarget2D, 0.0f);
+    m_Device->SetTexture(kShaderStageFragment, 0, 0, kImage, kTextureDimension2D, 0.0f);
     IssuePendingMemoryBarriers(*m_Api, State().barriers);
     m_Api->UseProgram(program, false);
     m_Api->SetCullMode(0);

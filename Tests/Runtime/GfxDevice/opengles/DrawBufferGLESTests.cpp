@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr int kStatic = 0;
 constexpr int kDynamic = 1;
 constexpr int kStreamOut = 3;
 
@@ -72,7 +71,7 @@ TEST_F(DrawBufferTest, UsageMapsToThePoolKindAndAChangeReleasesStorage)
         int vertexKind;
         int indexKind;
     };
-    const Case cases[] = {{kStatic, kDataBufferStaticVertices, kDataBufferStaticIndices},
+    const Case cases[] = {{kGfxBufferUsageStatic, kDataBufferStaticVertices, kDataBufferStaticIndices},
                           {kDynamic, kDataBufferDynamicVertices, kDataBufferDynamicIndices},
                           {2, kDataBufferDynamicVertices, kDataBufferDynamicIndices},
                           {kStreamOut, kDataBufferStreamOutVertices, kDataBufferDynamicIndices},
@@ -87,7 +86,7 @@ TEST_F(DrawBufferTest, UsageMapsToThePoolKindAndAChangeReleasesStorage)
     EXPECT_EQ(kDataBufferStaticIndices, indices->GetPoolUsage());
 
     EndFrames(4);
-    indices->Update(kStatic, 1, 128, nullptr);
+    indices->Update(kGfxBufferUsageStatic, 1, 128, nullptr);
     DataBufferGLES* large = indices->GetDataBuffer();
     indices->Update(kDynamic, 1, 64, nullptr);
     EXPECT_NE(large, indices->GetDataBuffer()) << "a usage change swaps even large enough storage";
@@ -188,7 +187,7 @@ TEST_F(DrawBufferTest, TheDeviceListsItsBuffersUntilTheyAreDeleted)
     VertexBuffer* more = m_Device->CreateVertexBuffer();
     EXPECT_EQ(2, m_Device->GetVertexBufferList().Count());
     EXPECT_EQ(1, m_Device->GetIndexBufferList().Count());
-    m_Device->UpdateVertexBuffer(more, kStatic, 1, 16, nullptr, 0);
+    m_Device->UpdateVertexBuffer(more, kGfxBufferUsageStatic, 1, 16, nullptr, 0);
     m_Device->DeleteVertexBuffer(vertices);
     m_Device->DeleteIndexBuffer(indices);
     EXPECT_EQ(1, m_Device->GetVertexBufferList().Count());

@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr int kTrilinear = 2;
 constexpr int kRenderTextureRGBA32 = 0;
 constexpr int kDepth24 = 2;
 
@@ -29,7 +28,8 @@ protected:
     {
         const TextureID texture = GfxDevice::CreateTextureID();
         const std::vector<uint8_t> pixels(4 * 4 * 4, 0x11);
-        m_Device->UploadTexture2D(texture, 2, pixels.data(), pixels.size(), 4, 4, kTexFormatRGBA32, 1, 0, 0);
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, pixels.data(), pixels.size(), 4, 4, kTexFormatRGBA32, 1,
+                                  0, kTextureColorSpaceLinear);
         return texture;
     }
     // What a dispatch writing the texture leaves behind: the write stamped
@@ -46,11 +46,11 @@ protected:
 TEST_F(GfxDeviceGLESTexturesTest, BindingTheSameTextureTwiceReachesGLOnce)
 {
     const TextureID texture = MakeTexture();
-    m_Device->SetTexture(kShaderStageFragment, 3, 3, texture, 2, 0.0f);
+    m_Device->SetTexture(kShaderStageFragment, 3, 3, texture, kTextureDimension2D, 0.0f);
     GLCallRecorder recorder(*m_Api);
-    m_Device->SetTexture(kShaderStageFragment, 3, 3, texture, 2, 0.0f);
+    m_Device->SetTexture(kShaderStageFragment, 3, 3, texture, kTextureDimension2D, 0.0f);
     EXPECT_TRUE(recorder.CallsTo("glBindTexture").empty()) << recorder.Text();
-    m_Device->SetTexture(kShaderStageFragment, 3, 3, 987654, 2, 0.0f);
+    m_Device->SetTexture(kShaderStageFragment, 3, 3, 987654, kTextureDimension2D, 0.0f);
     EXPECT_TRUE(recorder.Contains(GLCall("glBindTexture", GL_TEXTURE_2D, 0u))) << recorder.Text();
     m_Device->DeleteTexture(texture);
 }
@@ -67,7 +67,8 @@ TEST_F(GfxDeviceGLESTexturesTest, TrilinearWithoutMipmapsSamplesBilinear)
     {
         const TextureID texture = GfxDevice::CreateTextureID();
         GLCallRecorder recorder(*m_Api);
-        m_Device->SetTextureParams(texture, 2, kTrilinear, 0, 0, 0.0f, c.mipmaps, 0);
+        m_Device->SetTextureParams(texture, kTextureDimension2D, kTextureFilterTrilinear, kTextureWrapRepeat, 0, 0.0f,
+                                   c.mipmaps, kTextureColorSpaceLinear);
         EXPECT_TRUE(recorder.Contains(GLCall("glTexParameteri", GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                                              static_cast<GLint>(c.minFilter))))
             << recorder.Text();
@@ -106,10 +107,13 @@ TEST_F(GfxDeviceGLESTexturesTest, UploadsAfterAComputeWriteIssueOneTextureUpdate
     const std::vector<uint8_t> pixels(4 * 4 * 4, 0x22);
     MarkWrittenByCompute(written);
     GLCallRecorder recorder(*m_Api);
-    m_Device->UploadTexture2D(untouched, 2, pixels.data(), pixels.size(), 4, 4, kTexFormatRGBA32, 1, 0, 0);
+    m_Device->UploadTexture2D(untouched, kTextureDimension2D, pixels.data(), pixels.size(), 4, 4, kTexFormatRGBA32, 1,
+                              0, kTextureColorSpaceLinear);
     EXPECT_TRUE(recorder.CallsTo("glMemoryBarrier").empty()) << recorder.Text();
-    m_Device->UploadTexture2D(written, 2, pixels.data(), pixels.size(), 4, 4, kTexFormatRGBA32, 1, 0, 0);
-    m_Device->UploadTexture2D(written, 2, pixels.data(), pixels.size(), 4, 4, kTexFormatRGBA32, 1, 0, 0);
+    m_Device->UploadTexture2D(written, kTextureDimension2D, pixels.data(), pixels.size(), 4, 4, kTexFormatRGBA32, 1, 0,
+                              kTextureColorSpaceLinear);
+    m_Device->UploadTexture2D(written, kTextureDimension2D, pixels.data(), pixels.size(), 4, 4, kTexFormatRGBA32, 1, 0,
+                              kTextureColorSpaceLinear);
     const std::vector<std::string> barriers = recorder.CallsTo("glMemoryBarrier");
     ASSERT_EQ(1u, barriers.size()) << recorder.Text();
     EXPECT_EQ(GLCall("glMemoryBarrier", static_cast<GLbitfield>(GL_TEXTURE_UPDATE_BARRIER_BIT)), barriers[0]);
@@ -127,11 +131,11 @@ TEST_F(GfxDeviceGLESTexturesTest, BindingAComputeWrittenTextureQueuesATextureFet
 {
     const TextureID texture = MakeTexture();
     MemoryBarrierStateGLES& barriers = m_Device->GetMemoryBarriers();
-    m_Device->SetTexture(kShaderStageFragment, 0, 0, texture, 2, 0.0f);
+    m_Device->SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
     EXPECT_EQ(0u, barriers.pendingBarriers);
     MarkWrittenByCompute(texture);
     GLCallRecorder recorder(*m_Api);
-    m_Device->SetTexture(kShaderStageFragment, 0, 0, texture, 2, 0.0f);
+    m_Device->SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
     EXPECT_EQ(static_cast<uint32_t>(GL_TEXTURE_FETCH_BARRIER_BIT), barriers.pendingBarriers);
     EXPECT_TRUE(recorder.CallsTo("glMemoryBarrier").empty()) << "left for the next draw";
     IssuePendingMemoryBarriers(*m_Api, barriers);
@@ -144,8 +148,8 @@ TEST_F(GfxDeviceGLESTexturesTest, ResolvesOfWrongSurfacesOnlyWarn)
 {
     const TextureID colorTexture = GfxDevice::CreateTextureID();
     RenderSurfaceBase* color =
-        m_Device->CreateRenderColorSurface(colorTexture, 8, 8, 1, 1, 2, kRenderTextureRGBA32, 0);
-    RenderSurfaceBase* depth = m_Device->CreateRenderDepthSurface(0, 8, 8, 1, 2, kDepth24, 0);
+        m_Device->CreateRenderColorSurface(colorTexture, 8, 8, 1, 1, kTextureDimension2D, kRenderTextureRGBA32, 0);
+    RenderSurfaceBase* depth = m_Device->CreateRenderDepthSurface(0, 8, 8, 1, kTextureDimension2D, kDepth24, 0);
     ASSERT_NE(nullptr, color);
     ASSERT_NE(nullptr, depth);
     struct Case
@@ -173,7 +177,8 @@ TEST_F(GfxDeviceGLESTexturesTest, ResolvesOfWrongSurfacesOnlyWarn)
 TEST_F(GfxDeviceGLESTexturesTest, LoadAndStoreActionsAloneAreNoRenderTargetChange)
 {
     const TextureID texture = GfxDevice::CreateTextureID();
-    RenderSurfaceBase* color = m_Device->CreateRenderColorSurface(texture, 8, 8, 1, 1, 2, kRenderTextureRGBA32, 0);
+    RenderSurfaceBase* color =
+        m_Device->CreateRenderColorSurface(texture, 8, 8, 1, 1, kTextureDimension2D, kRenderTextureRGBA32, 0);
     RenderTargetSetup setup = SingleColorTargetSetup(color, nullptr);
     m_Device->ResetFrameStats();
     m_Device->SetRenderTargets(setup);
@@ -190,8 +195,9 @@ TEST_F(GfxDeviceGLESTexturesTest, ColourSurfacesGetTextureStorageAndDepthSurface
 {
     const TextureID texture = GfxDevice::CreateTextureID();
     GLCallRecorder recorder(*m_Api);
-    RenderSurfaceBase* color = m_Device->CreateRenderColorSurface(texture, 16, 8, 1, 1, 2, kRenderTextureRGBA32, 0);
-    RenderSurfaceBase* depth = m_Device->CreateRenderDepthSurface(0, 16, 8, 1, 2, kDepth24, 0);
+    RenderSurfaceBase* color =
+        m_Device->CreateRenderColorSurface(texture, 16, 8, 1, 1, kTextureDimension2D, kRenderTextureRGBA32, 0);
+    RenderSurfaceBase* depth = m_Device->CreateRenderDepthSurface(0, 16, 8, 1, kTextureDimension2D, kDepth24, 0);
     EXPECT_TRUE(recorder.Contains(GLCall("glTexStorage2D", GL_TEXTURE_2D, 1, GL_RGBA8, 16, 8))) << recorder.Text();
     EXPECT_EQ(GL_DEPTH24_STENCIL8, static_cast<GLenum>(depth->glFormat));
     EXPECT_NE(0u, depth->renderbuffer);

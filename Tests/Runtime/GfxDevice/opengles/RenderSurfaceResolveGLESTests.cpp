@@ -45,7 +45,8 @@ protected:
         const TextureID texture = textured ? GfxDevice::CreateTextureID() : 0;
         if (textured)
             m_Textures.push_back(texture);
-        m_Surfaces.push_back(m_Device->CreateRenderColorSurface(texture, kSize, kSize, samples, 1, 2, format, 0));
+        m_Surfaces.push_back(
+            m_Device->CreateRenderColorSurface(texture, kSize, kSize, samples, 1, kTextureDimension2D, format, 0));
         return m_Surfaces.back();
     }
     RenderSurfaceBase* MakeDepth(bool textured, int samples)
@@ -53,7 +54,8 @@ protected:
         const TextureID texture = textured ? GfxDevice::CreateTextureID() : 0;
         if (textured)
             m_Textures.push_back(texture);
-        m_Surfaces.push_back(m_Device->CreateRenderDepthSurface(texture, kSize, kSize, samples, 2, kDepth24, 0));
+        m_Surfaces.push_back(
+            m_Device->CreateRenderDepthSurface(texture, kSize, kSize, samples, kTextureDimension2D, kDepth24, 0));
         return m_Surfaces.back();
     }
     // Clears colour to magenta, and depth when given.
@@ -222,8 +224,8 @@ TEST_F(RenderSurfaceResolveGLESTest, TheVRDeviceIsAskedForTheStorageOfFlaggedSur
         const TextureID texture = GfxDevice::CreateTextureID();
         m_Textures.push_back(texture);
         GLCallRecorder recorder(*m_Api);
-        m_Surfaces.push_back(
-            m_Device->CreateRenderColorSurface(texture, kSize, 4, 1, 1, 2, kRenderTextureRGBA32, c.flags));
+        m_Surfaces.push_back(m_Device->CreateRenderColorSurface(texture, kSize, 4, 1, 1, kTextureDimension2D,
+                                                                kRenderTextureRGBA32, c.flags));
         ASSERT_EQ(c.asked, vr.device.m_Asked.size()) << c.what;
         if (c.asked == 1)
         {

@@ -29,7 +29,8 @@ protected:
     {
         TextureGLESTest::SetUp();
         m_Texture = GfxDevice::CreateTextureID();
-        m_Color = m_Device->CreateRenderColorSurface(m_Texture, kSize, kSize, 1, 1, 2, kRenderTextureRGBA32, 0);
+        m_Color = m_Device->CreateRenderColorSurface(m_Texture, kSize, kSize, 1, 1, kTextureDimension2D,
+                                                     kRenderTextureRGBA32, 0);
         m_Device->SetRenderTargets(SingleColorTargetSetup(m_Color, nullptr));
         m_Device->SetViewport({0, 0, kSize, kSize});
         const float color[4] = {1.0f, 0.0f, 1.0f, 1.0f};
@@ -149,7 +150,7 @@ TEST_F(TextureReadbackGLESTest, GrabsCopyTheTargetIntoATexture)
 {
     const TextureID grabbed = GfxDevice::CreateTextureID();
     RenderSurfaceBase* destination =
-        m_Device->CreateRenderColorSurface(grabbed, kSize, kSize, 1, 1, 2, kRenderTextureRGBA32, 0);
+        m_Device->CreateRenderColorSurface(grabbed, kSize, kSize, 1, 1, kTextureDimension2D, kRenderTextureRGBA32, 0);
     GLCallRecorder recorder(*m_Api);
     m_Device->GrabIntoRenderTexture(destination, nullptr, 0, 0, kSize, kSize);
     EXPECT_TRUE(recorder.Contains(GLCall("glCopyTexSubImage2D", GL_TEXTURE_2D, 0, 0, 0, 0, 0, kSize, kSize)))

@@ -60,7 +60,8 @@ TEST_F(TextureUploadGLESTest, TheOnePixelLevelIsDropped)
     const size_t chain = CalculateTextureChainSize(kTexFormatRGBA32, 64, 64, 1, 7);
     const std::vector<uint8_t> data = Filled(chain, 0x80);
     GLCallRecorder recorder(*m_Api);
-    m_Device->UploadTexture2D(texture, 2, data.data(), data.size(), 64, 64, kTexFormatRGBA32, 7, 0, 0);
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 64, 64, kTexFormatRGBA32, 7, 0,
+                              kTextureColorSpaceLinear);
     EXPECT_TRUE(recorder.Contains(GLCall("glTexStorage2D", GL_TEXTURE_2D, 6, GL_RGBA8, 64, 64))) << recorder.Text();
     EXPECT_EQ(6u, recorder.CallsTo("glTexSubImage2D").size()) << recorder.Text();
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), m_Api->gl.glGetError());
@@ -71,9 +72,11 @@ TEST_F(TextureUploadGLESTest, ImmutableTexturesAreNotReallocated)
 {
     const TextureID texture = NewTexture();
     const std::vector<uint8_t> data = Filled(16 * 16 * 4, 0x40);
-    m_Device->UploadTexture2D(texture, 2, data.data(), data.size(), 16, 16, kTexFormatRGBA32, 1, 0, 0);
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 16, 16, kTexFormatRGBA32, 1, 0,
+                              kTextureColorSpaceLinear);
     GLCallRecorder recorder(*m_Api);
-    m_Device->UploadTexture2D(texture, 2, data.data(), data.size(), 16, 16, kTexFormatRGBA32, 1, 0, 0);
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 16, 16, kTexFormatRGBA32, 1, 0,
+                              kTextureColorSpaceLinear);
     EXPECT_TRUE(recorder.CallsTo({"glTexStorage2D", "glTexImage2D"}).empty()) << recorder.Text();
     EXPECT_EQ(1u, recorder.CallsTo("glTexSubImage2D").size()) << recorder.Text();
     m_Device->DeleteTexture(texture);
@@ -93,7 +96,8 @@ TEST_F(TextureUploadGLESTest, CubeFacesStartAtTheirFaceSize)
             std::memcpy(&data[face * kFaceSize + i], rgba, 4);
     }
     const TextureID texture = NewTexture();
-    m_Device->UploadTextureCube(texture, data.data(), kFaceSize, kEdge, kTexFormatRGBA32, 1, 0, 0);
+    m_Device->UploadTextureCube(texture, data.data(), kFaceSize, kEdge, kTexFormatRGBA32, 1, 0,
+                                kTextureColorSpaceLinear);
     for (int face = 0; face < kCubeFaceCount; ++face)
     {
         const std::vector<uint8_t> pixels =
@@ -128,8 +132,8 @@ TEST_F(TextureUploadGLESTest, UnsupportedCompressedTexturesReadBackAsTheirBlocks
         const TextureID texture = NewTexture();
         LogCapture log;
         GLCallRecorder recorder(*m_Api);
-        m_Device->UploadTexture2D(texture, 2, block.bytes, CalculateImageSize(4, 4, block.format), 4, 4,
-                                  block.format, 1, 0, 0);
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, block.bytes, CalculateImageSize(4, 4, block.format), 4,
+                                  4, static_cast<TextureFormat>(block.format), 1, 0, kTextureColorSpaceLinear);
         EXPECT_TRUE(recorder.CallsTo({"glCompressedTexImage2D", "glCompressedTexSubImage2D"}).empty()) << c.block;
         EXPECT_EQ(c.warning != nullptr ? 1u : 0u, log.Messages().size()) << c.block;
         if (c.warning != nullptr)
@@ -157,7 +161,8 @@ TEST_F(TextureUploadGLESTest, SupportedETC1GoesUpCompressed)
     const TextureID texture = NewTexture();
     LogCapture log;
     GLCallRecorder recorder(*m_Api);
-    m_Device->UploadTexture2D(texture, 2, block.bytes, 8, 4, 4, kTexFormatETC_RGB4, 1, 0, 0);
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, block.bytes, 8, 4, 4, kTexFormatETC_RGB4, 1, 0,
+                              kTextureColorSpaceLinear);
     EXPECT_EQ(1u, recorder.CallsTo("glCompressedTexSubImage2D").size()) << recorder.Text();
     EXPECT_TRUE(recorder.Contains(GLCall("glTexStorage2D", GL_TEXTURE_2D, 1, GetDeviceCaps().gles.etc1Format, 4, 4)))
         << recorder.Text();
@@ -171,7 +176,7 @@ TEST_F(TextureUploadGLESTest, SubstitutedFormatsAreConverted)
     struct Case
     {
         const char* what;
-        int format;
+        TextureFormat format;
         std::vector<uint8_t> pixel;
         std::vector<uint8_t> expected;
     };
@@ -187,7 +192,8 @@ TEST_F(TextureUploadGLESTest, SubstitutedFormatsAreConverted)
         for (int i = 0; i < 4; ++i)
             data.insert(data.end(), c.pixel.begin(), c.pixel.end());
         const TextureID texture = NewTexture();
-        m_Device->UploadTexture2D(texture, 2, data.data(), data.size(), 2, 2, c.format, 1, 0, 0);
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 2, 2, c.format, 1, 0,
+                                  kTextureColorSpaceLinear);
         const std::vector<uint8_t> pixels = ReadTexture(GLNameOf(texture), 2, 2);
         EXPECT_EQ(c.expected, std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4)) << c.what;
         m_Device->DeleteTexture(texture);
@@ -201,7 +207,7 @@ TEST_F(TextureUploadGLESTest, ChainsLongerThanTheirDataAreRefusedWithAPlaceholde
         const char* what;
         int width;
         int height;
-        int format;
+        TextureFormat format;
         int levels;
         size_t dataSize;
     };
@@ -219,7 +225,8 @@ TEST_F(TextureUploadGLESTest, ChainsLongerThanTheirDataAreRefusedWithAPlaceholde
         const TextureID texture = NewTexture();
         LogCapture log;
         GLCallRecorder recorder(*m_Api);
-        m_Device->UploadTexture2D(texture, 2, data.data(), c.dataSize, c.width, c.height, c.format, c.levels, 0, 0);
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), c.dataSize, c.width, c.height, c.format,
+                                  c.levels, 0, kTextureColorSpaceLinear);
         EXPECT_EQ(1u, log.Count("UploadTexture: the texture data is shorter")) << c.what;
         EXPECT_TRUE(recorder.CallsTo("glCompressedTexSubImage2D").empty()) << c.what;
         const std::vector<uint8_t> pixels = ReadTexture(GLNameOf(texture), 1, 1);
@@ -234,7 +241,7 @@ TEST_F(TextureUploadGLESTest, CubeFacesMustFitTheirFaceSize)
     const TextureID texture = NewTexture();
     LogCapture log;
     // A 4x4 RGBA32 face needs 64 bytes; 48 apart the faces would overlap.
-    m_Device->UploadTextureCube(texture, data.data(), 48, 4, kTexFormatRGBA32, 1, 0, 0);
+    m_Device->UploadTextureCube(texture, data.data(), 48, 4, kTexFormatRGBA32, 1, 0, kTextureColorSpaceLinear);
     EXPECT_EQ(1u, log.Count("UploadTexture:"));
     m_Device->DeleteTexture(texture);
 }
@@ -243,10 +250,12 @@ TEST_F(TextureUploadGLESTest, SubRectanglesLandInPlace)
 {
     const TextureID texture = NewTexture();
     const std::vector<uint8_t> base = Filled(8 * 8 * 4, 0);
-    m_Device->UploadTexture2D(texture, 2, base.data(), base.size(), 8, 8, kTexFormatRGBA32, 1, 0, 0);
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, base.data(), base.size(), 8, 8, kTexFormatRGBA32, 1, 0,
+                              kTextureColorSpaceLinear);
     const uint8_t bgra[8] = {0, 0, 200, 255, 0, 0, 200, 255};
     GetDeviceCaps().textureFormatSupported[kTexFormatBGRA32] = false;
-    m_Device->UploadTextureSubData2D(texture, bgra, sizeof(bgra), 0, 3, 5, 2, 1, kTexFormatBGRA32, 0);
+    m_Device->UploadTextureSubData2D(texture, bgra, sizeof(bgra), 0, 3, 5, 2, 1, kTexFormatBGRA32,
+                                     kTextureColorSpaceLinear);
     const std::vector<uint8_t> pixels = ReadTexture(GLNameOf(texture), 8, 8);
     EXPECT_EQ(200, pixels[(5 * 8 + 3) * 4]);
     EXPECT_EQ(200, pixels[(5 * 8 + 4) * 4]);
@@ -254,7 +263,8 @@ TEST_F(TextureUploadGLESTest, SubRectanglesLandInPlace)
 
     LogCapture log;
     GLCallRecorder recorder(*m_Api);
-    m_Device->UploadTextureSubData2D(texture, bgra, sizeof(bgra) - 1, 0, 3, 5, 2, 1, kTexFormatBGRA32, 0);
+    m_Device->UploadTextureSubData2D(texture, bgra, sizeof(bgra) - 1, 0, 3, 5, 2, 1, kTexFormatBGRA32,
+                                     kTextureColorSpaceLinear);
     EXPECT_EQ(1u, log.Count("UploadTextureSubData2D:"));
     EXPECT_TRUE(recorder.CallsTo("glTexSubImage2D").empty()) << recorder.Text();
     m_Device->DeleteTexture(texture);
@@ -262,11 +272,10 @@ TEST_F(TextureUploadGLESTest, SubRectanglesLandInPlace)
 
 TEST_F(TextureUploadGLESTest, SRGBRequestsPickTheirStorageOrWarnAndStayLinear)
 {
-    constexpr int kSRGB = 1;
     struct Case
     {
         const char* what;
-        int format;
+        TextureFormat format;
         bool hasSRGB;
         GLenum storage;
         size_t warnings;
@@ -284,7 +293,8 @@ TEST_F(TextureUploadGLESTest, SRGBRequestsPickTheirStorageOrWarnAndStayLinear)
         const TextureID texture = NewTexture();
         LogCapture log;
         GLCallRecorder recorder(*m_Api);
-        m_Device->UploadTexture2D(texture, 2, data.data(), data.size(), 8, 8, c.format, 1, 0, kSRGB);
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 8, 8, c.format, 1, 0,
+                                  kTextureColorSpaceSRGB);
         EXPECT_TRUE(recorder.Contains(GLCall("glTexStorage2D", GL_TEXTURE_2D, 1, c.storage, 8, 8))) << c.what << "\n"
                                                                                                   << recorder.Text();
         // PVRTC also logs its decompression warning and the missing decoder.

@@ -33,8 +33,6 @@ namespace
 constexpr int kTexels = 16;
 constexpr int kCell = 4;
 constexpr int kTarget = 32;
-constexpr int kPointFilter = 0;
-constexpr int kClampWrap = 1;
 constexpr int kRenderTextureRGBA32 = 0;
 
 const char* const kTexturedProgram =
@@ -111,15 +109,16 @@ protected:
         if (HasFatalFailure())
             return;
         m_TargetTexture = GfxDevice::CreateTextureID();
-        m_Target = m_Device->CreateRenderColorSurface(m_TargetTexture, kTarget, kTarget, 1, 1, 2,
+        m_Target = m_Device->CreateRenderColorSurface(m_TargetTexture, kTarget, kTarget, 1, 1, kTextureDimension2D,
                                                       kRenderTextureRGBA32, 0);
         const std::vector<QuadVertex> vertices = {
             {-1, -1, 0, 0, 0, 1, 0, 0}, {1, -1, 0, 0, 0, 1, 1, 0}, {1, 1, 0, 0, 0, 1, 1, 1}, {-1, 1, 0, 0, 0, 1, 0, 1}};
         const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
         m_Vertices = m_Device->CreateVertexBuffer();
-        m_Device->UpdateVertexBuffer(m_Vertices, 0, 0, vertices.size() * sizeof(QuadVertex), vertices.data(), 0);
+        m_Device->UpdateVertexBuffer(m_Vertices, kGfxBufferUsageStatic, 0, vertices.size() * sizeof(QuadVertex),
+                                     vertices.data(), 0);
         m_Indices = m_Device->CreateIndexBuffer();
-        m_Device->UpdateIndexBuffer(m_Indices, 0, 0, sizeof(indices), indices, 0);
+        m_Device->UpdateIndexBuffer(m_Indices, kGfxBufferUsageStatic, 0, sizeof(indices), indices, 0);
     }
     void TearDown() override
     {
@@ -149,7 +148,7 @@ protected:
         programs[kShaderStageVertex] = program;
         parameters[kShaderStageVertex] = output.parameters;
         m_Device->SetShadersThreadable(programs, parameters, nullptr);
-        m_Device->SetTexture(kShaderStageFragment, 0, 0, texture, 2, 0.0f);
+        m_Device->SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
         ImageBuffer image = DrawAndReadBack(*output.channels);
         SetNoProgram();
         Destroy(program);
@@ -193,11 +192,13 @@ protected:
         return image;
     }
 
-    TextureID UploadPointFiltered(const std::vector<uint8_t>& data, int size, int format)
+    TextureID UploadPointFiltered(const std::vector<uint8_t>& data, int size, TextureFormat format)
     {
         const TextureID texture = GfxDevice::CreateTextureID();
-        m_Device->SetTextureParams(texture, 2, kPointFilter, kClampWrap, 0, 0.0f, false, 0);
-        m_Device->UploadTexture2D(texture, 2, data.data(), data.size(), size, size, format, 1, 0, 0);
+        m_Device->SetTextureParams(texture, kTextureDimension2D, kTextureFilterPoint, kTextureWrapClamp, 0, 0.0f, false,
+                                   kTextureColorSpaceLinear);
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), size, size, format, 1, 0,
+                                  kTextureColorSpaceLinear);
         return texture;
     }
 
@@ -266,7 +267,7 @@ TEST_F(TexturedQuadGLESTest, CheckerboardDrawsTexelForTexel)
     struct Case
     {
         const char* name;
-        int format;
+        TextureFormat format;
     };
     const Case cases[] = {{"rgba32", kTexFormatRGBA32}, {"dxt1", kTexFormatDXT1}, {"etc2", kTexFormatETC2_RGB}};
     for (const Case& c : cases)
@@ -298,7 +299,7 @@ TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnRandomBlocks)
     struct Case
     {
         const char* name;
-        int format;
+        TextureFormat format;
         int tolerance;
     };
     const Case cases[] = {

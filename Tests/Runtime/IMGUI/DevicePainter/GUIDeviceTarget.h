@@ -23,7 +23,6 @@ class GUIDeviceTarget
 {
 public:
     static constexpr int kRenderTextureRGBA32 = 0;
-    static constexpr int kDimension2D = 2;
 
     // False (with a test failure) when no headless device could be made.
     bool Open(int width, int height, GLESLevel level = kGLESLevel30)
@@ -51,7 +50,7 @@ public:
         SetGfxDevice(device);
         m_Device = device;
         m_TargetTexture = GfxDevice::CreateTextureID();
-        m_Target = device->CreateRenderColorSurface(m_TargetTexture, width, height, 1, 1, kDimension2D,
+        m_Target = device->CreateRenderColorSurface(m_TargetTexture, width, height, 1, 1, kTextureDimension2D,
                                                     kRenderTextureRGBA32, 0);
         device->SetRenderTargets(SingleColorTargetSetup(m_Target, nullptr));
         return m_Target != nullptr;

@@ -39,11 +39,11 @@ TEST_F(DrawBufferES2Test, APartialWriteUploadsExactlyItsBytesAndADynamicBufferKe
 {
     struct Case
     {
-        int usage;
+        GfxBufferUsage usage;
         bool keepsCopy;
     };
     PassFirstFrames();
-    for (const Case& c : {Case{1, true}, Case{0, false}})
+    for (const Case& c : {Case{kGfxBufferUsageDynamic, true}, Case{kGfxBufferUsageStatic, false}})
     {
         auto* buffer = static_cast<VertexBufferGLES*>(m_Device->CreateVertexBuffer());
         m_Device->UpdateVertexBuffer(buffer, c.usage, 1, 64, nullptr, 0);
@@ -64,7 +64,7 @@ TEST_F(DrawBufferES2Test, AWholeWriteOfANewIndexBufferAllocatesWithItsData)
 {
     PassFirstFrames();
     auto* buffer = static_cast<IndexBufferGLES*>(m_Device->CreateIndexBuffer());
-    m_Device->UpdateIndexBuffer(buffer, 1, 1, 24, nullptr, 0);
+    m_Device->UpdateIndexBuffer(buffer, kGfxBufferUsageDynamic, 1, 24, nullptr, 0);
     GLCallRecorder recorder(*GetCurrentGLDispatch());
     auto* bytes = static_cast<uint8_t*>(m_Device->BeginWriteIndices(buffer, 0, 0));
     ASSERT_NE(nullptr, bytes);
@@ -81,7 +81,7 @@ TEST_F(DrawBufferES2Test, APartialWriteIntoFreshStorageUploadsTheWholeMirroredCo
 {
     auto* buffer = static_cast<VertexBufferGLES*>(m_Device->CreateVertexBuffer());
     const std::vector<uint8_t> data(64, 5);
-    m_Device->UpdateVertexBuffer(buffer, 1, 1, 64, data.data(), 0);
+    m_Device->UpdateVertexBuffer(buffer, kGfxBufferUsageDynamic, 1, 64, data.data(), 0);
     buffer->GetDataBuffer()->MarkUsed();
     DataBufferGLES* drawn = buffer->GetDataBuffer();
     auto* bytes = static_cast<uint8_t*>(m_Device->BeginWriteVertices(buffer, 32, 16));
