@@ -1,11 +1,14 @@
 #include "Platform/Host/DeviceOrientation.h"
 
+#include <iterator>
+
 namespace
 {
 constexpr int kFirstDeviceOrientation = 1;
 constexpr int kLastDeviceOrientation = 4;
 // Indexed by orientation: the one a quarter turn later.
 constexpr int kNextQuarterTurn[] = {1, 3, 4, 2, 1};
+static_assert(std::size(kNextQuarterTurn) == kLastDeviceOrientation + 1);
 
 int g_DeviceOrientation = 0;
 DeviceOrientationHandler g_DeviceOrientationHandler = nullptr;

@@ -6,9 +6,9 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/Transform.h"
@@ -499,8 +499,8 @@ void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
 
 void TransformHierarchyArrays::MarkAllMatricesValid()
 {
-    assert(m_Ordered);
-    assert(std::all_of(m_PositionsAndStates, m_PositionsAndStates + m_Count, [](const TransformPositionAndState& node) {
+    MOXEL_ASSERT(m_Ordered);
+    MOXEL_ASSERT(std::all_of(m_PositionsAndStates, m_PositionsAndStates + m_Count, [](const TransformPositionAndState& node) {
         return (node.state.flags & kNodeMatrixValid) != 0;
     }));
     m_InvalidCount = 0;
