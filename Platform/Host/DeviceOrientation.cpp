@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "Runtime/Core/ThreadId.h"
+
 namespace
 {
 constexpr int kFirstDeviceOrientation = 1;
@@ -20,6 +22,7 @@ void SetDeviceOrientation(int orientation) { g_DeviceOrientation = orientation; 
 
 void RotateDevice(int orientation)
 {
+    MOXEL_ASSERT_MAIN_THREAD();
     if (orientation < kFirstDeviceOrientation || orientation > kLastDeviceOrientation)
         return;
     g_DeviceOrientation = orientation;
@@ -35,7 +38,11 @@ void RotateDeviceQuarterTurn()
     RotateDevice(kNextQuarterTurn[current]);
 }
 
-void SetDeviceOrientationHandler(DeviceOrientationHandler handler) { g_DeviceOrientationHandler = handler; }
+void SetDeviceOrientationHandler(DeviceOrientationHandler handler)
+{
+    MOXEL_ASSERT_MAIN_THREAD();
+    g_DeviceOrientationHandler = handler;
+}
 
 void ResetDeviceOrientation()
 {

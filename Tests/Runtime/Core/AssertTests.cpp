@@ -1,11 +1,15 @@
 // MOXEL_ASSERT: a holding contract costs one evaluation, a broken one names
 // its expression, file and line through the log and aborts; release builds
-// compile the expression without evaluating it.
+// compile the expression without evaluating it. Main-thread-only entry points
+// abort when called from another thread once the main thread is recorded.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Core/ConsoleOutput.h"
+#include "Runtime/Core/ThreadId.h"
 #include "Tests/Support/AssertionDeath.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -71,4 +75,23 @@ TEST(MoxelAssertDeath, BrokenContractNamesExpressionFileAndLine)
     };
     for (const Case& c : cases)
         EXPECT_ASSERTION_DEATH(c.breakContract(), c.pattern);
+}
+
+// The test program's start-up recorded this thread as the main thread.
+TEST(MoxelAssert, OnlyTheRecordedMainThreadMayBeMainThread)
+{
+    ASSERT_TRUE(CurrentThreadIsMainThread());
+    EXPECT_TRUE(CurrentThreadMayBeMainThread());
+    bool workerMayBeMain = true;
+    std::thread([&] { workerMayBeMain = CurrentThreadMayBeMainThread(); }).join();
+    EXPECT_FALSE(workerMayBeMain);
+}
+
+TEST(MoxelAssertDeath, MainThreadOnlyEntryFromAnotherThreadAborts)
+{
+    if (!kAssertionsEnabled)
+        GTEST_SKIP() << "assertions are off in this build";
+    EXPECT_ASSERTION_DEATH(std::thread([] { SetConsoleOutputHook(nullptr); }).join(),
+                           AssertionFailurePattern("CurrentThreadMayBeMainThread\\(\\): main thread only",
+                                                   "ConsoleOutput.cpp", "[0-9]+"));
 }
