@@ -123,7 +123,7 @@ template <class TransferFunction>
 void GUIStyle::Transfer(TransferFunction& transfer)
 {
     static const char* const kStateNames[] = {"m_Normal",   "m_Hover",   "m_Active",   "m_Focused",
-                                                         "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
+                                              "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
     static_assert(std::size(kStateNames) == kStateCount);
     transfer.Transfer(name, "m_Name");
     transfer.Align();

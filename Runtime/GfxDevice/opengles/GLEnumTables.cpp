@@ -134,7 +134,10 @@ GLenumValue GetGLPrimitiveKind(int primitive)
     const int count = static_cast<int>(sizeof(kPrimitiveKinds) / sizeof(kPrimitiveKinds[0]));
     return primitive >= 0 && primitive < count ? kPrimitiveKinds[primitive] : kGLInvalidEnum;
 }
-GLenumValue GetGLMinFilter(int filter, bool hasMipMaps) { return hasMipMaps ? MOXEL_GL_TABLE_ENTRY(kMinFiltersMipped, filter) : MOXEL_GL_TABLE_ENTRY(kMinFilters, filter); }
+GLenumValue GetGLMinFilter(int filter, bool hasMipMaps)
+{
+    return hasMipMaps ? MOXEL_GL_TABLE_ENTRY(kMinFiltersMipped, filter) : MOXEL_GL_TABLE_ENTRY(kMinFilters, filter);
+}
 GLenumValue GetGLMagFilter(int filter) { return MOXEL_GL_TABLE_ENTRY(kMagFilters, filter); }
 GLenumValue GetGLWrapMode(int wrap) { return MOXEL_GL_TABLE_ENTRY(kWrapModes, wrap); }
 GLenumValue GetGLBlitBuffers(int buffers) { return MOXEL_GL_TABLE_ENTRY(kBlitBuffers, buffers); }
