@@ -486,6 +486,9 @@ void TransformHierarchyArrays::UpdateWorldMatricesPortably(int begin, int end)
 // the end leaves the whole set valid.
 void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
 {
+    MOXEL_ASSERT(begin >= 0 && begin <= end && end <= m_Count);
+    MOXEL_ASSERT(begin == end || m_Parents[begin] < 0 ||
+                 (m_PositionsAndStates[m_Parents[begin]].state.flags & kNodeMatrixValid) != 0);
     // Asked at the first pass rather than chosen while the program is
     // relocated, which runs before the sanitizers' runtimes are set up.
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
@@ -500,9 +503,10 @@ void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
 void TransformHierarchyArrays::MarkAllMatricesValid()
 {
     MOXEL_ASSERT(m_Ordered);
-    MOXEL_ASSERT(std::all_of(m_PositionsAndStates, m_PositionsAndStates + m_Count, [](const TransformPositionAndState& node) {
-        return (node.state.flags & kNodeMatrixValid) != 0;
-    }));
+    MOXEL_ASSERT(std::all_of(m_PositionsAndStates, m_PositionsAndStates + m_Count,
+                             [](const TransformPositionAndState& node) {
+                                 return (node.state.flags & kNodeMatrixValid) != 0;
+                             }));
     m_InvalidCount = 0;
 }
 
