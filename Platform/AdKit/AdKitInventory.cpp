@@ -1,6 +1,7 @@
 #include "Platform/AdKit/AdKitInventory.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@ constexpr size_t kMaxAdImageBytes = 16 * 1024 * 1024;
 constexpr int kMaxAdImageDimension = 4096;
 
 const char* const kAdKindKeys[] = {"banner", "mediumRectangle", "interstitial"};
+static_assert(std::size(kAdKindKeys) == kAdKitInterstitial + 1);
 
 std::mutex g_AdFolderMutex;
 bool g_AdFolderSet = false;

@@ -1,11 +1,16 @@
 #include "Platform/Host/DeviceOrientation.h"
 
+#include <iterator>
+
+#include "Runtime/Core/ThreadId.h"
+
 namespace
 {
 constexpr int kFirstDeviceOrientation = 1;
 constexpr int kLastDeviceOrientation = 4;
 // Indexed by orientation: the one a quarter turn later.
 constexpr int kNextQuarterTurn[] = {1, 3, 4, 2, 1};
+static_assert(std::size(kNextQuarterTurn) == kLastDeviceOrientation + 1);
 
 int g_DeviceOrientation = 0;
 DeviceOrientationHandler g_DeviceOrientationHandler = nullptr;
@@ -17,6 +22,7 @@ void SetDeviceOrientation(int orientation) { g_DeviceOrientation = orientation; 
 
 void RotateDevice(int orientation)
 {
+    MOXEL_ASSERT_MAIN_THREAD();
     if (orientation < kFirstDeviceOrientation || orientation > kLastDeviceOrientation)
         return;
     g_DeviceOrientation = orientation;
@@ -32,7 +38,11 @@ void RotateDeviceQuarterTurn()
     RotateDevice(kNextQuarterTurn[current]);
 }
 
-void SetDeviceOrientationHandler(DeviceOrientationHandler handler) { g_DeviceOrientationHandler = handler; }
+void SetDeviceOrientationHandler(DeviceOrientationHandler handler)
+{
+    MOXEL_ASSERT_MAIN_THREAD();
+    g_DeviceOrientationHandler = handler;
+}
 
 void ResetDeviceOrientation()
 {

@@ -2,6 +2,7 @@
 #include "Runtime/Bindings/DefaultGUISkin.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Field.h"
@@ -99,7 +100,7 @@ enum BackgroundIndex
     kBackgroundCount,
 };
 
-constexpr BackgroundLook kBackgroundLooks[kBackgroundCount] = {
+constexpr BackgroundLook kBackgroundLooks[] = {
     {"box", 8, 0x262626C8u, 0x5A5A5AFFu, 0, 0},
     {"button", 8, 0x4A4A4AFFu, 0x1E1E1EFFu, 0, 0},
     {"button hover", 8, 0x5E5E5EFFu, 0x1E1E1EFFu, 0, 0},
@@ -110,6 +111,7 @@ constexpr BackgroundLook kBackgroundLooks[kBackgroundCount] = {
     {"textfield on", 8, 0x141414FFu, 0x8CAADCFFu, 0, 0},
     {"window", 24, 0x2D2D2DF0u, 0x141414FFu, 16, 0x464646FFu},
 };
+static_assert(std::size(kBackgroundLooks) == kBackgroundCount);
 
 constexpr RectOffset kFrameBorder{3, 3, 3, 3};
 // The window's top border is its title band: the title is drawn in it.

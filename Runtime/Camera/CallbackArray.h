@@ -3,6 +3,8 @@
 // it. Main thread only: no lock, no count.
 #pragma once
 
+#include "Runtime/Core/ThreadId.h"
+
 template <class... Args>
 class CallbackArray
 {
@@ -13,6 +15,7 @@ public:
     // Into the first empty entry; a full list silently drops it.
     void Register(Function function)
     {
+        MOXEL_ASSERT_MAIN_THREAD();
         for (Function& entry : m_Entries)
         {
             if (entry == nullptr)
@@ -26,6 +29,7 @@ public:
     // Clears every entry holding the function.
     void Unregister(Function function)
     {
+        MOXEL_ASSERT_MAIN_THREAD();
         for (Function& entry : m_Entries)
         {
             if (entry == function)
@@ -49,7 +53,11 @@ public:
             entry = nullptr;
     }
 
-    Function operator[](int index) const { return m_Entries[index]; }
+    Function operator[](int index) const
+    {
+        MOXEL_ASSERT(index >= 0 && index < kCapacity);
+        return m_Entries[index];
+    }
 
 private:
     Function m_Entries[kCapacity] = {};

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "Runtime/Core/ThreadId.h"
+
 namespace
 {
 ConsoleOutputHook g_ConsoleOutputHook = nullptr;
@@ -10,7 +12,11 @@ ConsoleOutputHook g_ConsoleOutputHook = nullptr;
 FILE* g_ConsoleFile = nullptr;
 }
 
-void SetConsoleOutputHook(ConsoleOutputHook hook) { g_ConsoleOutputHook = hook; }
+void SetConsoleOutputHook(ConsoleOutputHook hook)
+{
+    MOXEL_ASSERT_MAIN_THREAD();
+    g_ConsoleOutputHook = hook;
+}
 
 int ConsoleOutputV(int level, const char* format, va_list arguments)
 {

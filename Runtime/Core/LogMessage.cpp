@@ -11,6 +11,7 @@
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Core/LogPreprocessHook.h"
 #include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Core/ThreadId.h"
 
 namespace
 {
@@ -72,7 +73,11 @@ ConsoleWriter ChooseConsoleWriter(int mode)
 const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
 }
 
-void SetLogPreprocessHook(LogPreprocessHook hook) { g_PreprocessHook = hook; }
+void SetLogPreprocessHook(LogPreprocessHook hook)
+{
+    MOXEL_ASSERT_MAIN_THREAD();
+    g_PreprocessHook = hook;
+}
 
 void LogMessage(const char* message, int errorNumber, const char* file, int line, int mode, int instanceID,
                 int identifier, int64_t extra)

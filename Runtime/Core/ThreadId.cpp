@@ -21,3 +21,8 @@ bool CurrentThreadIsMainThread()
 {
     return g_MainThreadRecorded.load(std::memory_order_acquire) && pthread_equal(g_MainThreadID, pthread_self());
 }
+
+bool CurrentThreadMayBeMainThread()
+{
+    return !g_MainThreadRecorded.load(std::memory_order_acquire) || pthread_equal(g_MainThreadID, pthread_self());
+}

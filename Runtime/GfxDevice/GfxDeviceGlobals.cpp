@@ -1,8 +1,8 @@
 // The current device, the real device a client drives, the render thread,
 // the capability record and the present hand-over to the shell.
-#include <cassert>
 #include <thread>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
@@ -27,7 +27,7 @@ DeviceCaps& GetDeviceCaps()
 
 GfxDevice& GetGfxDevice()
 {
-    assert(g_GfxDevice != nullptr);
+    MOXEL_ASSERT(g_GfxDevice != nullptr);
     return *g_GfxDevice;
 }
 

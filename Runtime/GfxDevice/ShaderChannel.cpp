@@ -1,12 +1,14 @@
 #include "Runtime/GfxDevice/ShaderChannel.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace
 {
-const char* const kShaderChannelNames[kShaderChannelCount] = {
+const char* const kShaderChannelNames[] = {
     "VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1", "TEXCOORD2", "TEXCOORD3", "TANGENT",
 };
+static_assert(std::size(kShaderChannelNames) == kShaderChannelCount);
 
 char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace

@@ -2,10 +2,12 @@
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace
 {
 constexpr int kVertexFormatSizes[] = {4, 2, 1, 1, 4};
+static_assert(std::size(kVertexFormatSizes) == kVertexFormatUInt32 + 1);
 constexpr int kColorFormatBytes = 4;
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "Runtime/IMGUI/GUIManager.h"
 
-#include <cassert>
 #include <vector>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/Object.h"
 
@@ -83,7 +83,7 @@ void DestroyGUIManager()
 
 GUIManager& GetGUIManager()
 {
-    assert(g_GUIManager != nullptr);
+    MOXEL_ASSERT(g_GUIManager != nullptr);
     return *g_GUIManager;
 }
 

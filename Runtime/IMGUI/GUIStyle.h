@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "Runtime/IMGUI/RectOffset.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
@@ -121,8 +122,9 @@ void GUIStyleState::Transfer(TransferFunction& transfer)
 template <class TransferFunction>
 void GUIStyle::Transfer(TransferFunction& transfer)
 {
-    static const char* const kStateNames[kStateCount] = {"m_Normal",   "m_Hover",   "m_Active",   "m_Focused",
-                                                         "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
+    static const char* const kStateNames[] = {"m_Normal",   "m_Hover",   "m_Active",   "m_Focused",
+                                              "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
+    static_assert(std::size(kStateNames) == kStateCount);
     transfer.Transfer(name, "m_Name");
     transfer.Align();
     for (int i = 0; i < kStateCount; ++i)

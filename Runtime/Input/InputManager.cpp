@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/Input/InputManagerTransfer.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -71,6 +72,7 @@ void InputManager::Reset()
 
 void InputManager::ProcessInput(float dt)
 {
+    MOXEL_ASSERT_MAIN_THREAD();
     CombineJoysticks();
     for (InputAxis& axis : m_Axes)
         axis.Update(*this, dt);

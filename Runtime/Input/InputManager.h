@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Input/InputAxis.h"
 #include "Runtime/Input/KeyStateSet.h"
 #include "Runtime/Numerics/Vector2.h"
@@ -58,8 +59,16 @@ public:
     float GetJoystickPosition(int32_t row, int32_t axisIndex) const;
     const Vector2f& GetMousePosition() const { return m_MousePos; }
     void SetMousePosition(const Vector2f& position) { m_MousePos = position; }
-    float GetMouseDelta(MouseDeltaComponent component) const { return m_MouseDelta[component]; }
-    void SetMouseDelta(MouseDeltaComponent component, float delta) { m_MouseDelta[component] = delta; }
+    float GetMouseDelta(MouseDeltaComponent component) const
+    {
+        MOXEL_ASSERT(component >= kMouseDeltaX && component <= kWheelDeltaY);
+        return m_MouseDelta[component];
+    }
+    void SetMouseDelta(MouseDeltaComponent component, float delta)
+    {
+        MOXEL_ASSERT(component >= kMouseDeltaX && component <= kWheelDeltaY);
+        m_MouseDelta[component] = delta;
+    }
     bool GetSimulateMouseWithTouches() const { return m_SimulateMouseWithTouches; }
     void SetSimulateMouseWithTouches(bool simulate) { m_SimulateMouseWithTouches = simulate; }
     bool ShouldQuit() const { return m_ShouldQuit; }
@@ -97,7 +106,7 @@ private:
     KeyStateSet m_CurrentKeyState;
     KeyStateSet m_ThisFrameKeyDown;
     KeyStateSet m_ThisFrameKeyUp;
-    float m_MouseDelta[4] = {};
+    float m_MouseDelta[kWheelDeltaY + 1] = {};
     Vector2f m_MousePos{0.0f, 0.0f};
     JoystickRows m_JoystickPos;
     CoreString m_InputString;

@@ -1,16 +1,19 @@
 #include "Runtime/Memory/MemoryLabels.h"
 
+#include <iterator>
+
 #define MOXEL_MEMORY_LABEL(Name) MemLabelIdentifier kMem##Name;
 #include "Runtime/Memory/MemoryLabelList.h"
 #undef MOXEL_MEMORY_LABEL
 
 namespace
 {
-const char* const kLabelNames[kMemLabelCount] = {
+const char* const kLabelNames[] = {
 #define MOXEL_MEMORY_LABEL(Name) #Name,
 #include "Runtime/Memory/MemoryLabelList.h"
 #undef MOXEL_MEMORY_LABEL
 };
+static_assert(std::size(kLabelNames) == kMemLabelCount);
 }
 
 void InitializeMemoryLabels()

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/Serialization/ScriptFieldCommandCache.h"
 
 #include <cstring>
+#include <iterator>
 #include <map>
 
 #include "Runtime/Memory/LabelAllocation.h"
@@ -23,7 +24,7 @@ namespace
 constexpr uint32_t kScriptCacheHashSeed = 0xd00dd00d;
 constexpr const char* kReportFile = "Runtime/Mono/MonoScriptCache";
 
-const char* const kSlotNames[kScriptMessageSlotCount] = {
+const char* const kSlotNames[] = {
     "Update",        "LateUpdate",     "FixedUpdate",        "Awake",
     "Start",         "Main",           "OnRenderObject",     "OnEnable",
     "OnDisable",     "OnDisableINTERNAL", "Start",           "Main",
@@ -32,6 +33,7 @@ const char* const kSlotNames[kScriptMessageSlotCount] = {
     "OnDidApplyAnimationProperties", "OnStateEnter", "OnStateExit", "OnStateUpdate",
     "OnStateMove",   "OnStateIK",      "OnStateMachineEnter", "OnStateMachineExit",
 };
+static_assert(std::size(kSlotNames) == kScriptMessageSlotCount);
 
 struct CStringLess
 {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Objects/ClassMessageTable.h"
 #include "Runtime/Objects/MessageDescriptor.h"
@@ -49,13 +50,11 @@ public:
     // -1 for a name that is not registered.
     int FindMessageID(const char* name) const;
     // The message ID must be valid.
-    const char* GetMessageName(int messageID) const { return m_Descriptors[static_cast<size_t>(messageID)].name; }
-    int GetMessageParameterType(int messageID) const
-    {
-        return m_Descriptors[static_cast<size_t>(messageID)].parameterType;
-    }
+    const char* GetMessageName(int messageID) const { return GetMessageDescriptor(messageID).name; }
+    int GetMessageParameterType(int messageID) const { return GetMessageDescriptor(messageID).parameterType; }
     MessageDescriptor GetMessageDescriptor(int messageID) const
     {
+        MOXEL_ASSERT(messageID >= 0 && messageID < m_MessageCount);
         return m_Descriptors[static_cast<size_t>(messageID)];
     }
 

@@ -5,9 +5,9 @@
 // arrays (TransformHierarchyArrays.h); the object is the handle to them.
 #pragma once
 
-#include <cassert>
 #include <cstdint>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Numerics/Matrix3x3.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Quaternion.h"
@@ -139,8 +139,8 @@ public:
     {
         if (!m_Hierarchy->AllMatricesValid() && (NodeFlags() & kNodeMatrixValid) == 0)
             CacheInvalidMatrix();
-        assert(HasValidMatrix());
-        assert(m_WorldMatrix == &m_Hierarchy->m_WorldMatrices[m_HierarchyIndex]);
+        MOXEL_ASSERT(HasValidMatrix());
+        MOXEL_ASSERT(m_WorldMatrix == &m_Hierarchy->m_WorldMatrices[m_HierarchyIndex]);
         matrix = *m_WorldMatrix;
         return CachedType();
     }

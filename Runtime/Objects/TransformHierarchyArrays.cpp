@@ -6,9 +6,9 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/Transform.h"
@@ -486,6 +486,9 @@ void TransformHierarchyArrays::UpdateWorldMatricesPortably(int begin, int end)
 // the end leaves the whole set valid.
 void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
 {
+    MOXEL_ASSERT(begin >= 0 && begin <= end && end <= m_Count);
+    MOXEL_ASSERT(begin == end || m_Parents[begin] < 0 ||
+                 (m_PositionsAndStates[m_Parents[begin]].state.flags & kNodeMatrixValid) != 0);
     // Asked at the first pass rather than chosen while the program is
     // relocated, which runs before the sanitizers' runtimes are set up.
     static const bool hasAvx2 = __builtin_cpu_supports("avx2");
@@ -499,10 +502,11 @@ void TransformHierarchyArrays::UpdateWorldMatrices(int begin, int end)
 
 void TransformHierarchyArrays::MarkAllMatricesValid()
 {
-    assert(m_Ordered);
-    assert(std::all_of(m_PositionsAndStates, m_PositionsAndStates + m_Count, [](const TransformPositionAndState& node) {
-        return (node.state.flags & kNodeMatrixValid) != 0;
-    }));
+    MOXEL_ASSERT(m_Ordered);
+    MOXEL_ASSERT(std::all_of(m_PositionsAndStates, m_PositionsAndStates + m_Count,
+                             [](const TransformPositionAndState& node) {
+                                 return (node.state.flags & kNodeMatrixValid) != 0;
+                             }));
     m_InvalidCount = 0;
 }
 

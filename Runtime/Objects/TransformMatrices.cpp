@@ -2,6 +2,7 @@
 // ancestor down, storing each level on the way, over a fixed 31-entry path on
 // the stack; deeper chains take their anchor from a walk that caches only
 // the transform it was asked for.
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformWalks.h"
 
@@ -60,7 +61,7 @@ uint8_t CalculateLocalToWorldMatrixDeep(Transform& transform, Matrix4x4f& matrix
 
 void Transform::CacheInvalidMatrix()
 {
-    assert(!HasValidMatrix());
+    MOXEL_ASSERT(!HasValidMatrix());
     Transform* path[kMaxCachedPathLength];
     int count = 0;
     path[count++] = this;

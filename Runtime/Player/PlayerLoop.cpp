@@ -31,6 +31,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/ScreenManager.h"
 
@@ -176,6 +177,7 @@ void UpdateCursorInsideScreen()
 
 void PlayerLoop()
 {
+    MOXEL_ASSERT_MAIN_THREAD();
     PlayerUpdateTime();
     PlayerLoopState& state = GetPlayerLoopState();
     if (state.inPlayerLoop)

@@ -5,6 +5,7 @@
 
 #include "Platform/Host/MonotonicClock.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/Objects/DelayedCallClock.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -82,6 +83,7 @@ void TimeManager::ResetTime(bool isPlaying)
 
 void TimeManager::Update(float)
 {
+    MOXEL_ASSERT_MAIN_THREAD();
     ++m_FrameCount;
     ++m_RenderFrameCount;
 

@@ -20,12 +20,12 @@
 // state they may change taken back after.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Serialize/SmallCopy.h"
 
 class CacheReaderBase;
@@ -103,7 +103,7 @@ public:
     {
         if (!m_Resident)
             return false;
-        assert(size <= m_FileLength && position <= m_FileLength - size);
+        MOXEL_ASSERT(size <= m_FileLength && position <= m_FileLength - size);
         // A read stopped out of bounds moved its position into the block start.
         m_BlockStart = 0;
         m_Offset = position;

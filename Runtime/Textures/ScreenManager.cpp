@@ -1,7 +1,6 @@
 #include "Runtime/Textures/ScreenManager.h"
 
-#include <cassert>
-
+#include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
@@ -82,7 +81,7 @@ void ReleaseScreenManager()
 
 ScreenManager& GetScreenManager()
 {
-    assert(g_ScreenManager != nullptr);
+    MOXEL_ASSERT(g_ScreenManager != nullptr);
     return *g_ScreenManager;
 }
 

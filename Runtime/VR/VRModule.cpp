@@ -1,5 +1,6 @@
 #include "Runtime/VR/VRModule.h"
 
+#include <iterator>
 #include <string>
 
 #include "Platform/Host/PlayerPrefs.h"
@@ -15,7 +16,8 @@
 #include "Runtime/Support/StringConversion.h"
 #include "Runtime/VR/VRDevice.h"
 
-const char* const kVRDeviceTypeNames[kVRDeviceTypeCount] = {"none", "stereo", "split", "oculus"};
+const char* const kVRDeviceTypeNames[] = {"none", "stereo", "split", "oculus"};
+static_assert(std::size(kVRDeviceTypeNames) == kVRDeviceTypeCount);
 
 namespace
 {

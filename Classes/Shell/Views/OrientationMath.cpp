@@ -1,6 +1,7 @@
 #include "Classes/Shell/Views/OrientationMath.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "Classes/Shell/App/ShellProcess.h"
@@ -15,6 +16,9 @@ constexpr int kHalfTurnDegrees = 180;
 constexpr int kAfterQuarterTurn[] = {0, 3, 4, 2, 1};
 constexpr int kAfterMinusQuarterTurn[] = {0, 4, 3, 1, 2};
 constexpr int kAfterHalfTurn[] = {0, 2, 1, 4, 3};
+static_assert(std::size(kAfterQuarterTurn) == kOrientationLandscapeLeft + 1 &&
+              std::size(kAfterMinusQuarterTurn) == kOrientationLandscapeLeft + 1 &&
+              std::size(kAfterHalfTurn) == kOrientationLandscapeLeft + 1);
 
 const int* OrientationTableForAngle(int degrees)
 {

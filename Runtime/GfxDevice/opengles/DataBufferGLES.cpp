@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 
+#include <iterator>
+
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/opengles/BufferManagerGLES.h"
@@ -7,9 +9,10 @@
 
 namespace
 {
-const uint32_t kDataBufferGLUsages[kDataBufferUsageCount] = {
+const uint32_t kDataBufferGLUsages[] = {
     GL_STATIC_DRAW,  GL_DYNAMIC_DRAW, GL_STATIC_COPY,  GL_STATIC_DRAW, GL_DYNAMIC_DRAW,
     GL_STATIC_DRAW,  GL_DYNAMIC_DRAW, GL_DYNAMIC_DRAW, GL_DYNAMIC_DRAW};
+static_assert(std::size(kDataBufferGLUsages) == kDataBufferUsageCount);
 
 bool IsValidDataBufferUsage(int usage) { return usage >= 0 && usage < kDataBufferUsageCount; }
 

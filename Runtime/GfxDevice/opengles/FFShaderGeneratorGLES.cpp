@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles/FFShaderGeneratorGLES.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
@@ -45,6 +46,8 @@ const char* const kTargetTypes[] = {"vec4", "vec3", "float"};
 const char* const kTargetSuffixes[] = {"", ".rgb", ".a"};
 const char* const kAlphaSwizzles[] = {".aaaa", ".aaa", ".a"};
 const char* const kColorSwizzles[] = {".rgba", ".rgb", ".a"};
+static_assert(std::size(kTargetTypes) == kTargetAlpha + 1 && std::size(kTargetSuffixes) == kTargetAlpha + 1 &&
+              std::size(kAlphaSwizzles) == kTargetAlpha + 1 && std::size(kColorSwizzles) == kTargetAlpha + 1);
 
 bool IsModern(int version) { return version >= kFirstModernVersion; }
 std::string Number(int value) { return std::to_string(value); }

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "Platform/EGLContext/EGLContextGLES.h"
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
@@ -300,6 +301,7 @@ std::string GLDispatchGLES::GetString(int which) const
 
 void GLDispatchGLES::LabelObject(int kind, uint32_t name, int length, const char* text) const
 {
+    MOXEL_ASSERT(kind >= 0 && kind < kGLObjectKindCount);
     if (!HasExtension("GL_EXT_debug_label") || gl.glLabelObjectEXT == nullptr)
         return;
     gl.glLabelObjectEXT(m_LevelTables.objectKinds[kind], name, length, text);
@@ -307,6 +309,7 @@ void GLDispatchGLES::LabelObject(int kind, uint32_t name, int length, const char
 
 void GLDispatchGLES::GetObjectLabel(int kind, uint32_t name, int bufferSize, char* text) const
 {
+    MOXEL_ASSERT(kind >= 0 && kind < kGLObjectKindCount);
     if (!HasExtension("GL_EXT_debug_label") || gl.glGetObjectLabelEXT == nullptr)
         return;
     gl.glGetObjectLabelEXT(m_LevelTables.objectKinds[kind], name, bufferSize, nullptr, text);

@@ -1,8 +1,15 @@
 #include "Runtime/GfxDevice/opengles/GLEnumTables.h"
 
+#include <iterator>
+
+#include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/VertexDeclaration.h"
+#include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 #include "Runtime/GfxDevice/opengles/GLEntryPoints.h"
 #include "Runtime/GfxDevice/opengles/GLESLevel.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 
 namespace
 {
@@ -53,6 +60,24 @@ const GLenumValue kBarrierBits[] = {
     GL_SHADER_STORAGE_BARRIER_BIT};
 const uint32_t kVertexFormatCodes[] = {0x00, 0x10, 0x30, 0x20, 0x40};
 const uint32_t kComponentCountCodes[] = {0x0, 0x4, 0x8, 0xC};
+
+static_assert(std::size(kCompareFunctions) == kCompareFunctionCount);
+static_assert(std::size(kStencilOperations) == kStencilOperationCount);
+static_assert(std::size(kBlendFactors) == kBlendFactorCount);
+static_assert(std::size(kBlendOperations) == kBlendOperationCount);
+static_assert(std::size(kShaderStages) == kGLShaderCompute + 1);
+static_assert(std::size(kShaderStageNames) == kGLShaderCompute + 1);
+static_assert(std::size(kPrimitiveKinds) == kPrimitivePoints + 1);
+static_assert(std::size(kBlitBuffers) == kGLBlitColorAndDepth + 1);
+static_assert(std::size(kCapabilities) == kGLCapabilityAlphaTestQCOM + 1);
+static_assert(std::size(kBarrierBits) == kBarrierKindCount);
+static_assert(std::size(kVertexFormatCodes) == kVertexFormatUInt32 + 1);
+static_assert(kVertexComponentTypeCount == kVertexFormatUInt32 + 1);
+
+// The entry of a fixed table, asserted inside it; the failure names the
+// table and the lookup's line.
+#define MOXEL_GL_TABLE_ENTRY(table, index) \
+    (MOXEL_ASSERT((index) >= 0 && (index) < static_cast<int>(std::size(table))), table[index])
 }  // namespace
 
 GLLevelEnumTables BuildGLLevelEnumTables(int level, const DeviceCaps& caps)
@@ -71,10 +96,13 @@ GLLevelEnumTables BuildGLLevelEnumTables(int level, const DeviceCaps& caps)
         GL_PIXEL_PACK_BUFFER,    GL_PIXEL_UNPACK_BUFFER, GL_DISPATCH_INDIRECT_BUFFER, GL_DRAW_INDIRECT_BUFFER,
         0x80EE /*parameter buffer*/, 0x9192 /*QUERY_BUFFER*/, GL_UNIFORM_BUFFER, GL_TRANSFORM_FEEDBACK_BUFFER,
         GL_SHADER_STORAGE_BUFFER, GL_ATOMIC_COUNTER_BUFFER};
+    static_assert(std::size(componentTypes) == kVertexComponentTypeCount);
+    static_assert(std::size(bufferTargets) == kGLBufferTargetCount);
     const GLenumValue objectKinds[] = {
         GL_BUFFER_OBJECT_EXT, GL_SHADER_OBJECT_EXT, GL_PROGRAM_OBJECT_EXT, GL_VERTEX_ARRAY_OBJECT_EXT,
         GL_QUERY_OBJECT_EXT,  GL_PROGRAM_PIPELINE_OBJECT_EXT, GL_TRANSFORM_FEEDBACK, GL_SAMPLER, GL_TEXTURE,
         GL_RENDERBUFFER,      GL_FRAMEBUFFER};
+    static_assert(std::size(objectKinds) == kGLObjectKindCount);
     for (int i = 0; i < kVertexComponentTypeCount; ++i)
         tables.vertexComponentTypes[i] = componentTypes[i];
     for (int i = 0; i < kGLBufferTargetCount; ++i)
@@ -84,11 +112,11 @@ GLLevelEnumTables BuildGLLevelEnumTables(int level, const DeviceCaps& caps)
     return tables;
 }
 
-GLenumValue GetGLCompareFunction(int function) { return kCompareFunctions[function]; }
-GLenumValue GetGLStencilOperation(int operation) { return kStencilOperations[operation]; }
-GLenumValue GetGLBlendFactor(int factor) { return kBlendFactors[factor]; }
-GLenumValue GetGLBlendOperation(int operation) { return kBlendOperations[operation]; }
-GLenumValue GetGLShaderStage(int stage) { return kShaderStages[stage]; }
+GLenumValue GetGLCompareFunction(int function) { return MOXEL_GL_TABLE_ENTRY(kCompareFunctions, function); }
+GLenumValue GetGLStencilOperation(int operation) { return MOXEL_GL_TABLE_ENTRY(kStencilOperations, operation); }
+GLenumValue GetGLBlendFactor(int factor) { return MOXEL_GL_TABLE_ENTRY(kBlendFactors, factor); }
+GLenumValue GetGLBlendOperation(int operation) { return MOXEL_GL_TABLE_ENTRY(kBlendOperations, operation); }
+GLenumValue GetGLShaderStage(int stage) { return MOXEL_GL_TABLE_ENTRY(kShaderStages, stage); }
 
 GLenumValue GetShaderStageFromGL(GLenumValue glStage)
 {
@@ -100,18 +128,21 @@ GLenumValue GetShaderStageFromGL(GLenumValue glStage)
     return kGLInvalidEnum;
 }
 
-const char* GetGLShaderStageName(int stage) { return kShaderStageNames[stage]; }
+const char* GetGLShaderStageName(int stage) { return MOXEL_GL_TABLE_ENTRY(kShaderStageNames, stage); }
 GLenumValue GetGLPrimitiveKind(int primitive)
 {
     const int count = static_cast<int>(sizeof(kPrimitiveKinds) / sizeof(kPrimitiveKinds[0]));
     return primitive >= 0 && primitive < count ? kPrimitiveKinds[primitive] : kGLInvalidEnum;
 }
-GLenumValue GetGLMinFilter(int filter, bool hasMipMaps) { return hasMipMaps ? kMinFiltersMipped[filter] : kMinFilters[filter]; }
-GLenumValue GetGLMagFilter(int filter) { return kMagFilters[filter]; }
-GLenumValue GetGLWrapMode(int wrap) { return kWrapModes[wrap]; }
-GLenumValue GetGLBlitBuffers(int buffers) { return kBlitBuffers[buffers]; }
-GLenumValue GetGLCapability(int capability) { return kCapabilities[capability]; }
-GLenumValue GetGLMemoryBarrierBit(int barrier) { return kBarrierBits[barrier]; }
-uint32_t GetGLVertexFormatCode(int type) { return kVertexFormatCodes[type]; }
+GLenumValue GetGLMinFilter(int filter, bool hasMipMaps)
+{
+    return hasMipMaps ? MOXEL_GL_TABLE_ENTRY(kMinFiltersMipped, filter) : MOXEL_GL_TABLE_ENTRY(kMinFilters, filter);
+}
+GLenumValue GetGLMagFilter(int filter) { return MOXEL_GL_TABLE_ENTRY(kMagFilters, filter); }
+GLenumValue GetGLWrapMode(int wrap) { return MOXEL_GL_TABLE_ENTRY(kWrapModes, wrap); }
+GLenumValue GetGLBlitBuffers(int buffers) { return MOXEL_GL_TABLE_ENTRY(kBlitBuffers, buffers); }
+GLenumValue GetGLCapability(int capability) { return MOXEL_GL_TABLE_ENTRY(kCapabilities, capability); }
+GLenumValue GetGLMemoryBarrierBit(int barrier) { return MOXEL_GL_TABLE_ENTRY(kBarrierBits, barrier); }
+uint32_t GetGLVertexFormatCode(int type) { return MOXEL_GL_TABLE_ENTRY(kVertexFormatCodes, type); }
 uint32_t GetGLAttributeKindCode(int kind) { return static_cast<uint32_t>(kind); }
-uint32_t GetGLComponentCountCode(int components) { return kComponentCountCodes[components - 1]; }
+uint32_t GetGLComponentCountCode(int components) { return MOXEL_GL_TABLE_ENTRY(kComponentCountCodes, components - 1); }

@@ -6,12 +6,15 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/opengles/GLStateCacheGLES.h"
+
 using GLenumValue = uint32_t;
 
 // A missing GL value; passed on unchanged, GL rejects it.
 constexpr GLenumValue kGLInvalidEnum = 0xBEEFBEEF;
 
-constexpr int kGLBufferTargetCount = 14;
+// The plain targets the cache keeps, then one per indexed binding kind.
+constexpr int kGLBufferTargetCount = kGLCachedBufferTargetCount + kGLIndexedBufferKindCount;
 constexpr int kGLObjectKindCount = 11;
 constexpr int kVertexComponentTypeCount = 5;
 
@@ -30,7 +33,14 @@ struct GLLevelEnumTables
 struct DeviceCaps;
 GLLevelEnumTables BuildGLLevelEnumTables(int level, const DeviceCaps& caps);
 
-// The fixed tables; an index outside a table is the caller's error.
+// The entries of the fixed tables that descriptions index.
+constexpr int kCompareFunctionCount = 9;
+constexpr int kStencilOperationCount = 8;
+constexpr int kBlendFactorCount = 11;
+constexpr int kBlendOperationCount = 36;
+
+// The fixed tables; an index outside a table is the caller's error, which
+// debug builds assert.
 GLenumValue GetGLCompareFunction(int function);
 GLenumValue GetGLStencilOperation(int operation);
 GLenumValue GetGLBlendFactor(int factor);

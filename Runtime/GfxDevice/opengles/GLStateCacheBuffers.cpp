@@ -1,6 +1,7 @@
 // Cached buffer bindings (the plain targets and the indexed binding points)
 // and the buffer object operations, which all go through the upload target.
 #include <algorithm>
+#include <iterator>
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
@@ -10,12 +11,14 @@ namespace
 {
 // The level tables list the indexed targets after the ten plain ones.
 constexpr int kFirstIndexedBufferTarget = kGLCachedBufferTargetCount;
-const int kIndexedBindingCounts[kGLIndexedBufferKindCount] = {
+const int kIndexedBindingCounts[] = {
     kGLUniformBufferBindingCount, kGLTransformFeedbackBindingCount, kGLStorageBufferBindingCount,
     kGLAtomicCounterBindingCount};
-const char* const kIndexedBindingNames[kGLIndexedBufferKindCount] = {
+static_assert(std::size(kIndexedBindingCounts) == kGLIndexedBufferKindCount);
+const char* const kIndexedBindingNames[] = {
     "uniform buffer binding point", "transform feedback buffer binding point", "storage buffer binding point",
     "atomic counter buffer binding point"};
+static_assert(std::size(kIndexedBindingNames) == kGLIndexedBufferKindCount);
 constexpr uint32_t kAllTransformDirtyBits = 7;
 
 // Mutable or read-only, as the cache is.

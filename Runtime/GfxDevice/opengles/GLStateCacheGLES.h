@@ -14,7 +14,6 @@ struct GfxStencilStateDesc;
 constexpr uint32_t kGLUnknownName = 0xFFFFFFFFu;
 constexpr int kGLMaxTextureUnits = 32;
 constexpr int kGLMaxVertexAttributes = 11;
-constexpr int kGLCachedBufferTargetCount = 10;
 constexpr int kGLUniformBufferBindingCount = 64;
 constexpr int kGLTransformFeedbackBindingCount = 4;
 constexpr int kGLStorageBufferBindingCount = 24;
@@ -71,6 +70,7 @@ enum GLBufferTarget : int
     kGLBufferTargetParameter = 8,
     kGLBufferTargetQuery = 9,
 };
+constexpr int kGLCachedBufferTargetCount = kGLBufferTargetQuery + 1;
 
 // The indexed binding kinds of the buffer cache.
 enum GLIndexedBufferKind : int

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
@@ -17,7 +18,8 @@
 namespace
 {
 // The dispatch object's stage number of each GLSL stage.
-constexpr int kGLStageOf[kGlslStageCount] = {0, 4, 3, 1, 2};
+constexpr int kGLStageOf[] = {0, 4, 3, 1, 2};
+static_assert(std::size(kGLStageOf) == kGlslStageCount);
 
 bool StageTextHas(const std::string& text, const char* fragment) { return text.find(fragment) != std::string::npos; }
 

@@ -26,10 +26,6 @@ const typename Set::mapped_type* FindOrInsert(Set& set, const Key& key, Make mak
 
 // Descriptions come from materials and scripts; an enumeration outside the
 // GL tables would read past them, so it is reported and made harmless.
-constexpr int kCompareFunctionCount = 9;
-constexpr int kStencilOperationCount = 8;
-constexpr int kBlendFactorCount = 11;
-constexpr int kBlendOperationCount = 36;
 
 template <class Field>
 void CheckEnumeration(Field& field, int count, Field fallback, const char* what)

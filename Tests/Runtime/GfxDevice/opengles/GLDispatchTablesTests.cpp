@@ -7,6 +7,8 @@
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
+#include "Tests/Support/AssertionDeath.h"
 
 TEST(GLExtensions, NamesMatchOnlyAsWholeTokens)
 {
@@ -121,6 +123,32 @@ TEST(GLEnumTables, FixedTableEdges)
     EXPECT_EQ(kGLInvalidEnum, GetShaderStageFromGL(GL_TEXTURE_2D));
     EXPECT_STREQ("compute evaluation shader", GetGLShaderStageName(5));
     EXPECT_EQ(0xCu, GetGLComponentCountCode(4));
+}
+
+// Each lookup one past its enumeration (or before the table) stops a debug
+// run at the lookup, naming the table.
+TEST(GLEnumTablesDeath, IndexOutsideATableAborts)
+{
+    if (!kAssertionsEnabled)
+        GTEST_SKIP() << "assertions are off in this build";
+    struct Case
+    {
+        void (*lookUp)();
+        const char* table;
+    };
+    const Case cases[] = {
+        {[] { GetGLCapability(kGLCapabilityAlphaTestQCOM + 1); }, "kCapabilities"},
+        {[] { GetGLMemoryBarrierBit(kBarrierKindCount); }, "kBarrierBits"},
+        {[] { GetGLBlitBuffers(kGLBlitColorAndDepth + 1); }, "kBlitBuffers"},
+        {[] { GetGLShaderStage(kGLShaderCompute + 1); }, "kShaderStages"},
+        {[] { GetGLCompareFunction(kCompareFunctionCount); }, "kCompareFunctions"},
+        {[] { GetGLBlendFactor(-1); }, "kBlendFactors"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string expression = std::string(".*std::size\\(") + c.table + "\\)\\)";
+        EXPECT_ASSERTION_DEATH(c.lookUp(), AssertionFailurePattern(expression, "GLEnumTables.cpp", "[0-9]+"));
+    }
 }
 
 TEST(GLEnumTables, LevelTablesFollowTheirOwnLevel)
