@@ -48,8 +48,13 @@ HeadlessHost::HeadlessHost(int frameCount, std::vector<ScheduledHostEvent> sched
 void HeadlessHost::PumpEvents(const HostEventHandler& handler)
 {
     constexpr double kSecondsPerNanosecond = 1e-9;
-    while (m_NextEvent < m_Schedule.size() && m_Schedule[m_NextEvent].afterFrame <= m_FramesRun)
-        handler(m_Schedule[m_NextEvent++].event);
+    // A scheduled termination ends the run, as the last frame's would.
+    while (!m_Terminated && m_NextEvent < m_Schedule.size() && m_Schedule[m_NextEvent].afterFrame <= m_FramesRun)
+    {
+        const HostLifecycleEvent event = m_Schedule[m_NextEvent++].event;
+        handler(event);
+        m_Terminated = event == HostLifecycleEvent::kWillTerminate;
+    }
     // After the lifecycle events, so a tap at frame 0 finds input started.
     while (m_NextTap < m_Taps.taps.size() && m_Taps.taps[m_NextTap].afterFrame <= m_FramesRun)
     {

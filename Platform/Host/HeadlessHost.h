@@ -1,7 +1,8 @@
 // HeadlessHost: the backend without a window. Its clock is the manual clock,
 // moved to each deadline instead of sleeping; its events come from a
 // schedule: "activate" at start, then each scheduled event after the frame
-// tick it names, and "terminate" after the last frame. Scheduled taps are
+// tick it names, and "terminate" after the last frame (none after a scheduled
+// "terminate", which ends the run where it stands). Scheduled taps are
 // delivered after their frame tick too, after that turn's lifecycle events.
 #pragma once
 

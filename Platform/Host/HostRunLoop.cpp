@@ -2,6 +2,7 @@
 
 #include "Platform/Host/ApplicationNotifications.h"
 #include "Platform/Host/FrameTimer.h"
+#include "Platform/Host/HostLifecycleState.h"
 #include "Platform/Host/HostMainQueue.h"
 #include "Platform/Host/LocalNotificationScheduler.h"
 
@@ -13,15 +14,17 @@ bool g_StopRequested = false;
 
 constexpr uint64_t kIdleWait = kNanosecondsPerSecond / kDisplayRefreshRate;
 
-void RunOneTurn(HostBackend& backend, HostApplicationDelegate& delegate)
+void RunOneTurn(HostBackend& backend, HostApplicationDelegate& delegate, HostLifecycleState& state)
 {
-    backend.PumpEvents([&delegate](HostLifecycleEvent event) {
+    backend.PumpEvents([&delegate, &state](HostLifecycleEvent event) {
+        if (!state.Admit(event))
+            return;
         delegate.HandleLifecycleEvent(event);
         PostApplicationNotification(event);
     });
     DrainMainQueue();
     DeliverDueLocalNotifications();
-    if (g_StopRequested || backend.ShouldQuit())
+    if (g_StopRequested || backend.ShouldQuit() || state.IsTerminated())
         return;
     FrameTimer* timer = g_FrameTimer;
     if (timer == nullptr)
@@ -46,8 +49,9 @@ void RunHostLoop(HostBackend& backend, HostApplicationDelegate& delegate)
     g_StopRequested = false;
     delegate.DidFinishLaunching();
     PostDidFinishLaunchingNotification();
-    while (!g_StopRequested && !backend.ShouldQuit())
-        RunOneTurn(backend, delegate);
+    HostLifecycleState state;
+    while (!g_StopRequested && !backend.ShouldQuit() && !state.IsTerminated())
+        RunOneTurn(backend, delegate, state);
     g_RunningBackend = nullptr;
 }
 

@@ -186,11 +186,21 @@ TEST_F(ShellProcess, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZer
     EXPECT_EQ(std::string::npos, run.output.find("intialization failed")) << run.output;
 }
 
+size_t CountOf(const std::string& text, const std::string& line)
+{
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
+        ++count;
+    return count;
+}
+
+// An activation while active repeats what holds, and a scheduled termination
+// ends the run before its last frame: neither is delivered a second time.
 TEST_F(ShellProcess, PrintsTheLifecycleLinesOfTheScheduledEventsInOrder)
 {
     const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() +
-                                          " -frames 4 -host-events resign@2,background@2,memory@2,foreground@3,"
-                                          "activate@3,bogus@1");
+                                          " -frames 5 -host-events activate@1,resign@2,background@2,memory@2,"
+                                          "foreground@3,activate@3,terminate@4,bogus@1");
     EXPECT_EQ(0, run.status) << run.output;
     const char* const lines[] = {
         "-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
@@ -204,6 +214,8 @@ TEST_F(ShellProcess, PrintsTheLifecycleLinesOfTheScheduledEventsInOrder)
         ASSERT_NE(std::string::npos, position) << line << " in order in\n" << run.output;
         position += std::string(line).size();
     }
+    EXPECT_EQ(2u, CountOf(run.output, "-> applicationDidBecomeActive()\n")) << run.output;
+    EXPECT_EQ(1u, CountOf(run.output, "-> applicationWillTerminate()\n")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("host event 'bogus@1' is not <event>@<frame>; skipped")) << run.output;
 }
 
@@ -230,6 +242,10 @@ TEST_F(ShellProcess, InAWindowFocusLossAndMinimisingGiveTheResignationAndBackgro
         ASSERT_NE(std::string::npos, position) << line << " in order in\n" << run.output;
         position += std::string(line).size();
     }
+    // The window's first focus comes after the launch's activation and repeats it.
+    const std::string start = run.output.substr(0, run.output.find("-> applicationWillResignActive()"));
+    EXPECT_EQ(1u, CountOf(start, "-> applicationDidBecomeActive()\n")) << run.output;
+    EXPECT_EQ(1u, CountOf(run.output, "-> applicationWillTerminate()\n")) << run.output;
 }
 
 TEST_F(ShellProcess, AFrameCountThatIsNoNumberIsReportedAndOneFrameRuns)

@@ -38,19 +38,26 @@ until_line() {
 "$1" -window -frames 3600 -bundle "$2" >"$log" 2>&1 &
 pellmora=$!
 window=$(find_window pellmora) || { kill -KILL $pellmora; echo "no pellmora window"; exit 2; }
-# The engine starts after the first activation; the window has the focus
-# once a second one is reported.
+# The engine starts after the launch's activation. The window's own focus
+# repeats that activation and prints nothing, so each try gives the window
+# the focus and, once SDL has had time to take it, moves it to the other one.
 until_line 1 "Initialize engine version: "
-until_line 2 "-> applicationDidBecomeActive()" xdotool windowfocus "$window"
 xmessage -name other other &
 other_pid=$!
 other=$(find_window other) || { kill -KILL $pellmora $other_pid; echo "no second window"; exit 2; }
-until_line 1 "-> applicationWillResignActive()" xdotool windowfocus "$other"
+focus_then_other() {
+  xdotool windowfocus "$window"
+  sleep 0.5
+  xdotool windowfocus "$other"
+  sleep 0.5
+}
+until_line 1 "-> applicationWillResignActive()" focus_then_other
 # No window manager here: set and clear the hidden state SDL reads as minimised.
 until_line 1 "-> applicationDidEnterBackground()" \
   xprop -id "$window" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_HIDDEN
 until_line 1 "-> applicationWillEnterForeground()" xprop -id "$window" -remove _NET_WM_STATE
-until_line 3 "-> applicationDidBecomeActive()" xdotool windowfocus "$window"
+activations=$(grep -c -- "^-> applicationDidBecomeActive()" "$log")
+until_line $((activations + 1)) "-> applicationDidBecomeActive()" xdotool windowfocus "$window"
 kill "$other_pid"
 kill -TERM "$pellmora"
 for _ in $(seq 1 600); do kill -0 "$pellmora" 2>/dev/null || break; sleep 0.05; done

@@ -1,11 +1,15 @@
 // The layer a display's OpenGL ES colour buffer takes its storage from. No
 // system layer exists here: the system colour buffer is an RGBA8
 // renderbuffer of the layer's pixel size. A window's layer shows the frame
-// by copying that buffer into the window's framebuffer; an offscreen layer
-// (headless, or a virtual display) ends the frame there.
+// by copying that buffer into the window's framebuffer: a framebuffer blit
+// where the context has one, else (OpenGL ES 2.0) a copy into the layer's
+// present texture drawn over the window. An offscreen layer (headless, or a
+// virtual display) ends the frame there.
 #pragma once
 
 #include <cstdint>
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 class GLDispatchGLES;
 
@@ -29,6 +33,12 @@ struct DisplayLayerGLES
     // The storage handed to the renderbuffer last; 0 × 0 when detached.
     int storageWidth = 0;
     int storageHeight = 0;
+    // A window's copy of the frame without a blit: made by the first present
+    // that needs it, at the storage's size.
+    uint32_t presentTexture = 0;
+    TextureID presentTextureID = 0;
+    int presentWidth = 0;
+    int presentHeight = 0;
 };
 
 // The layer's drawable size in pixels (bounds rounded, halves away from zero, times the scale).
@@ -39,3 +49,5 @@ int LayerPixelHeight(const DisplayLayerGLES& layer);
 bool RenderbufferStorageFromDrawable(GLDispatchGLES& dispatch, DisplayLayerGLES* layer);
 // Shows the frame of the system framebuffer: a window copies it into its own framebuffer.
 void PresentRenderbuffer(GLDispatchGLES& dispatch, DisplayLayerGLES& layer, uint32_t systemFramebuffer);
+// Deletes the layer's present texture, on the context it was made on.
+void ReleasePresentTexture(GLDispatchGLES& dispatch, DisplayLayerGLES& layer);

@@ -208,6 +208,8 @@ void DestroySystemSurfaceGLES(MoxelDisplaySurfaceGLES* surface)
     // Without a target or multisample framebuffer the depth buffer belonged to the system framebuffer.
     if (surface->targetFramebuffer == 0 && surface->msaaFramebuffer == 0)
         DeleteSurfaceRenderbuffer(*dispatch, surface->depthRenderbuffer);
+    if (surface->layer != nullptr)
+        ReleasePresentTexture(*dispatch, *surface->layer);
     StopBeingScreen(*dispatch, *surface);
     DeleteSurfaceFramebuffer(*dispatch, surface->systemFramebuffer);
 }

@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/metal/MetalObjects.h"
 #include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Textures/ScreenManager.h"
@@ -242,6 +243,34 @@ bool EngineDrawTextureOverSystemBuffers(TextureID texture, RenderSurfaceBase* sy
         gles->SetViewport(RectInt{0, 0, systemColor->width, systemColor->height});
     }
     DrawBlit(*blitter, *gles, texture);
+    return true;
+}
+
+bool EngineDrawTextureOverWindow(TextureID texture, int width, int height)
+{
+    constexpr uint32_t kWindowFramebuffer = 0;
+    GfxDeviceGLES* gles = CurrentGLESDevice();
+    BlitProgramGLES* blitter = IsMetal() || gles == nullptr ? nullptr : GetBackbufferBlitterGLES();
+    if (blitter == nullptr)
+        return false;
+    // The engine's target is set up first, so the blit's own preparation
+    // binds nothing over the window's framebuffer.
+    FramebufferManagerGLES* framebuffers = gles->GetCurrentFramebufferManager();
+    if (framebuffers != nullptr)
+        framebuffers->PrepareForRendering();
+    GLDispatchGLES& dispatch = gles->GetDispatch();
+    const uint32_t engineFramebuffer = dispatch.GetFramebufferBinding(kGLDrawFramebuffer);
+    const RectInt engineViewport = gles->GetViewport();
+    const bool engineScissor = gles->IsScissorEnabled();
+    const RectInt engineScissorRect = gles->GetScissorRect();
+    gles->BindFramebuffer(kGLDrawFramebuffer, kWindowFramebuffer);
+    gles->DisableScissor();
+    gles->SetViewport(RectInt{0, 0, width, height});
+    DrawBlit(*blitter, *gles, texture);
+    gles->BindFramebuffer(kGLDrawFramebuffer, engineFramebuffer);
+    gles->SetViewport(engineViewport);
+    if (engineScissor)
+        gles->SetScissorRect(engineScissorRect);
     return true;
 }
 

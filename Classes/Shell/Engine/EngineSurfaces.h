@@ -34,6 +34,10 @@ void EngineBlitToSystemBuffers(RenderSurfaceBase* source, RenderSurfaceBase* sys
 // through the back-buffer blitter; false where no OpenGL ES device draws.
 bool EngineDrawTextureOverSystemBuffers(TextureID texture, RenderSurfaceBase* systemColor,
                                         RenderSurfaceBase* systemDepth);
+// Stretches the texture over the window's own framebuffer (width × height
+// pixels) through the back-buffer blitter, then binds the framebuffer, scissor
+// and viewport the engine had again; false where no OpenGL ES device draws.
+bool EngineDrawTextureOverWindow(TextureID texture, int width, int height);
 void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // Drops the blit texture's entry in the texture-ID map (the texture itself is the target's).
 void EngineReleaseBlitTexture();

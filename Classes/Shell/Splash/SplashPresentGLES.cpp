@@ -5,8 +5,6 @@
 #include "Classes/Shell/App/FrameDriver.h"
 #include "Classes/Shell/App/ShellCallRecorder.h"
 #include "Classes/Shell/App/ShellState.h"
-#include "Classes/Shell/Display/ContextScopeGLES.h"
-#include "Classes/Shell/Display/DisplayLayerGLES.h"
 #include "Classes/Shell/Display/DisplaySurfaceGLES.h"
 #include "Classes/Shell/Engine/EngineSurfaces.h"
 #include "Classes/Shell/Splash/SplashScreen.h"
@@ -15,19 +13,6 @@
 #include "Platform/Host/HostRunLoop.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
-
-namespace
-{
-// A window shows the system framebuffer only through a framebuffer copy, which an ES 2 context lacks.
-bool CanShowInLayer(const MoxelDisplaySurfaceGLES& surface)
-{
-    if (surface.layer == nullptr || surface.layer->kind != DisplayLayerKind::kWindow)
-        return true;
-    const GLDispatchGLES* dispatch = SurfaceDispatchGLES();
-    return dispatch != nullptr && dispatch->gl.glBlitFramebuffer != nullptr;
-}
-}  // namespace
 
 bool DrawSplashIntoSurfaceGLES(MoxelDisplaySurfaceGLES& surface)
 {
@@ -55,8 +40,6 @@ void PresentSplashScreen()
     if (base == nullptr || base->api == kRenderingAPIMetal)
         return;
     auto* surface = static_cast<MoxelDisplaySurfaceGLES*>(base);
-    if (!CanShowInLayer(*surface))
-        return;
     if (!DrawSplashIntoSurfaceGLES(*surface))
         return;
     RecordShellCall("PresentSplashScreen");

@@ -96,6 +96,21 @@ TEST(HeadlessHost, ActivatesFirstDeliversEventsAfterTheirFrameAndTerminatesAfter
     EXPECT_TRUE(Pump(host).empty()) << "terminates once";
 }
 
+TEST(HeadlessHost, AScheduledTerminationEndsTheRunWithNothingAfterIt)
+{
+    std::string errors;
+    HeadlessHost host(4, ParseHostEventSchedule("memory@2,terminate@3,activate@3", &errors));
+    Pump(host);
+    for (int frame = 0; frame < 2; ++frame)
+        host.OnFrameTimerTick();
+    EXPECT_EQ(std::vector<HostLifecycleEvent>{HostLifecycleEvent::kDidReceiveMemoryWarning}, Pump(host));
+    host.OnFrameTimerTick();
+    EXPECT_EQ(std::vector<HostLifecycleEvent>{HostLifecycleEvent::kWillTerminate}, Pump(host));
+    EXPECT_TRUE(host.ShouldQuit());
+    host.OnFrameTimerTick();
+    EXPECT_TRUE(Pump(host).empty()) << "no second termination after the last frame";
+}
+
 TEST(HeadlessHost, ARunWhoseFrameTimerNeverStartsStillEnds)
 {
     HeadlessHost host(2, {});

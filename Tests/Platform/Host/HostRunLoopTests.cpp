@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Host/ApplicationNotifications.h"
@@ -43,7 +44,52 @@ public:
     std::vector<std::string> calls;
     std::unique_ptr<FrameTimer> timer;
 };
+class EventNames : public HostApplicationDelegate
+{
+public:
+    void DidFinishLaunching() override {}
+    void HandleLifecycleEvent(HostLifecycleEvent event) override { names.push_back(GetHostLifecycleEventName(event)); }
+    std::vector<std::string> names;
+};
+
+// Reports its events, one per turn, and never asks to quit.
+class RepeatingBackend : public HostBackend
+{
+public:
+    explicit RepeatingBackend(std::vector<HostLifecycleEvent> events) : m_Events(std::move(events)) {}
+    FrameClock GetFrameClock() const override { return &GetManualClockNanoseconds; }
+    void PumpEvents(const HostEventHandler& handler) override
+    {
+        if (m_Next < m_Events.size())
+            handler(m_Events[m_Next++]);
+    }
+    void WaitUntil(uint64_t) override {}
+    void OnFrameTimerTick() override {}
+    void OnIdleTurn() override {}
+    bool ShouldQuit() const override { return m_Next >= m_Events.size(); }
+
+private:
+    std::vector<HostLifecycleEvent> m_Events;
+    size_t m_Next = 0;
+};
 }  // namespace
+
+// A window gains the focus after the launch's activation, and a backend may
+// report a termination twice: the delegate sees each change of state once,
+// and nothing after the termination.
+TEST(HostRunLoop, PassesOnlyTheEventsThatChangeTheApplicationsState)
+{
+    using E = HostLifecycleEvent;
+    RepeatingBackend backend({E::kDidBecomeActive, E::kDidBecomeActive, E::kWillResignActive, E::kWillResignActive,
+                              E::kDidEnterBackground, E::kDidEnterBackground, E::kWillEnterForeground,
+                              E::kWillEnterForeground, E::kDidBecomeActive, E::kDidReceiveMemoryWarning,
+                              E::kDidReceiveMemoryWarning, E::kWillTerminate, E::kWillTerminate, E::kDidBecomeActive});
+    EventNames delegate;
+    RunHostLoop(backend, delegate);
+    const std::vector<std::string> expected = {"activate", "resign", "background", "foreground",
+                                               "activate", "memory", "memory",     "terminate"};
+    EXPECT_EQ(expected, delegate.names);
+}
 
 TEST(HostRunLoop, RunsLaunchEventsQueuedWorkAndFramesInOrderUntilTermination)
 {
