@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,62 @@ PngImage ReadPng(const std::string& path)
     return result;
 }
 
+// An X window dump as xwd writes it (a big-endian header, then a colour map,
+// then the rows, top first): a 24-bit true-colour Z pixmap, four bytes a
+// pixel, read into opaque RGBA; an empty image for anything else.
+PngImage ReadWindowDump(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    enum Field
+    {
+        kHeaderSize = 0,
+        kPixmapFormat = 2,
+        kWidth = 4,
+        kHeight = 5,
+        kByteOrder = 7,
+        kBitsPerPixel = 11,
+        kBytesPerLine = 12,
+        kRedMask = 14,
+        kGreenMask = 15,
+        kBlueMask = 16,
+        kColourCount = 19,
+        kFieldCount = 25,
+    };
+    constexpr uint32_t kZPixmap = 2;
+    constexpr size_t kColourEntrySize = 12;
+    if (bytes.size() < kFieldCount * 4)
+        return PngImage();
+    const auto field = [&bytes](int index) {
+        const uint8_t* at = &bytes[static_cast<size_t>(index) * 4];
+        return uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | uint32_t{at[3]};
+    };
+    const size_t width = field(kWidth);
+    const size_t height = field(kHeight);
+    const size_t stride = field(kBytesPerLine);
+    const size_t pixels = size_t{field(kHeaderSize)} + size_t{field(kColourCount)} * kColourEntrySize;
+    if (field(kPixmapFormat) != kZPixmap || field(kBitsPerPixel) != 32 || field(kRedMask) != 0xFF0000u ||
+        field(kGreenMask) != 0xFF00u || field(kBlueMask) != 0xFFu || stride < width * 4 ||
+        bytes.size() < pixels + stride * height)
+        return PngImage();
+    const bool mostSignificantFirst = field(kByteOrder) != 0;
+    PngImage image;
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.rgba.reserve(width * height * 4);
+    for (size_t row = 0; row < height; ++row)
+        for (size_t column = 0; column < width; ++column)
+        {
+            const uint8_t* pixel = &bytes[pixels + row * stride + column * 4];
+            // The pixel's bytes from least significant up: blue, green, red, unused.
+            const uint8_t blue = mostSignificantFirst ? pixel[3] : pixel[0];
+            const uint8_t green = mostSignificantFirst ? pixel[2] : pixel[1];
+            const uint8_t red = mostSignificantFirst ? pixel[1] : pixel[2];
+            image.rgba.insert(image.rgba.end(), {red, green, blue, 255});
+        }
+    return image;
+}
+
 std::string MakeBundleWithoutData()
 {
     const std::filesystem::path bundle = std::filesystem::path(MakeEmptyDataFolder()) / "bundle";
@@ -122,18 +179,37 @@ struct CapturedRun
     PngImage image;
 };
 
+// A run of the complete bundle that writes a frame, and the frame it wrote.
+CapturedRun RunAndCapture(const std::string& arguments)
+{
+    const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
+    CapturedRun result;
+    result.run = RunPellmora("-bundle " + CompleteBundle() + " " + arguments + " -capture-png " + png);
+    result.image = ReadPng(png);
+    return result;
+}
+
 // The README's capture: three frames cleared to a colour, frame 2 written.
 const CapturedRun& ClearedFrameRun()
 {
-    static const CapturedRun captured = [] {
-        const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
-        CapturedRun result;
-        result.run = RunPellmora("-bundle " + CompleteBundle() +
-                                 " -frames 3 -clear-color 0.2,0.4,0.6 -capture-frame 2 -capture-png " + png);
-        result.image = ReadPng(png);
-        return result;
-    }();
+    static const CapturedRun captured = RunAndCapture("-frames 3 -clear-color 0.2,0.4,0.6 -capture-frame 2");
     return captured;
+}
+
+// The test frame as a headless run writes it, on a screen the window's size.
+const CapturedRun& HeadlessTestFrameRun()
+{
+    static const CapturedRun captured = RunAndCapture("-frames 3 -test-frame -capture-frame 2");
+    return captured;
+}
+
+// The environment that runs a script of this folder under a virtual X
+// server, with the leak reports SDL's own allocations make suppressed.
+std::string UnderVirtualScreen(const char* script)
+{
+    return "LSAN_OPTIONS=suppressions=" + std::string(SHELL_TEST_FOLDER) +
+           "/SDLLeaks.supp timeout 120 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' " +
+           std::string(SHELL_TEST_FOLDER) + "/" + script;
 }
 
 struct UnparsedSwitch
@@ -226,11 +302,7 @@ TEST_F(ShellProcess, InAWindowFocusLossAndMinimisingGiveTheResignationAndBackgro
     for (const char* tool : {"xvfb-run", "xdotool", "xprop", "xmessage"})
         if (!HasCommand(tool))
             GTEST_SKIP() << tool << " is not installed";
-    const std::string script = std::string(SHELL_TEST_FOLDER) + "/WindowedLifecycle.sh";
-    const std::string environment = "LSAN_OPTIONS=suppressions=" + std::string(SHELL_TEST_FOLDER) +
-                                    "/SDLLeaks.supp timeout 120 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' " +
-                                    script;
-    const ProcessResult run = RunPellmora(CompleteBundle(), environment);
+    const ProcessResult run = RunPellmora(CompleteBundle(), UnderVirtualScreen("WindowedLifecycle.sh"));
     EXPECT_EQ(0, run.status) << run.output;
     const char* const lines[] = {"-> applicationDidBecomeActive()\n",   "-> applicationWillResignActive()\n",
                                  "-> applicationDidEnterBackground()\n", "-> applicationWillEnterForeground()\n",
@@ -246,6 +318,47 @@ TEST_F(ShellProcess, InAWindowFocusLossAndMinimisingGiveTheResignationAndBackgro
     const std::string start = run.output.substr(0, run.output.find("-> applicationWillResignActive()"));
     EXPECT_EQ(1u, CountOf(start, "-> applicationDidBecomeActive()\n")) << run.output;
     EXPECT_EQ(1u, CountOf(run.output, "-> applicationWillTerminate()\n")) << run.output;
+}
+
+// A window shows what the headless run captures, pixel for pixel, whether
+// the device level can blit the frame into the window (2) or draws it there
+// (1, the game's own level when none is asked).
+TEST_F(ShellProcess, AWindowShowsTheTestFrameAsTheHeadlessCaptureHasItAtEveryDeviceLevel)
+{
+    for (const char* tool : {"xvfb-run", "xdotool", "xwd"})
+        if (!HasCommand(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    const CapturedRun& headless = HeadlessTestFrameRun();
+    ASSERT_EQ(0, headless.run.status) << headless.run.output;
+    const PngImage& expected = headless.image;
+    const auto at = [&expected](float x, float y) {
+        const int column = static_cast<int>(x * static_cast<float>(expected.width));
+        const int row = expected.height - 1 - static_cast<int>(y * static_cast<float>(expected.height));
+        return (static_cast<size_t>(row) * static_cast<size_t>(expected.width) + column) * 4;
+    };
+    // What the window is held to is the test frame, not a black screen: a red triangle, a green quad.
+    constexpr size_t kRed = 0;
+    constexpr size_t kGreen = 1;
+    using L = TestFrameLayout;
+    ASSERT_EQ(255, expected.rgba.at(at(L::kTriangleCentre[0], L::kTriangleCentre[1]) + kRed));
+    ASSERT_EQ(255, expected.rgba.at(at(L::kQuadCentre[0], L::kQuadCentre[1]) + kGreen));
+
+    for (const char* level : {"", "-gles-level 1", "-gles-level 2"})
+    {
+        SCOPED_TRACE(*level != '\0' ? level : "the game's own level");
+        const std::string dump = (std::filesystem::path(MakeEmptyDataFolder()) / "window.xwd").string();
+        const ProcessResult run = RunPellmora(CompleteBundle() + " " + dump + " -test-frame " + level,
+                                              UnderVirtualScreen("WindowCapture.sh"));
+        ASSERT_EQ(0, run.status) << run.output;
+        EXPECT_EQ(std::string::npos, run.output.find("cannot copy the frame into the window")) << run.output;
+        const PngImage shown = ReadWindowDump(dump);
+        ASSERT_EQ(expected.width, shown.width) << run.output;
+        ASSERT_EQ(expected.height, shown.height);
+        size_t different = 0;
+        for (size_t byte = 0; byte < expected.rgba.size(); ++byte)
+            different += expected.rgba[byte] != shown.rgba[byte] ? 1 : 0;
+        EXPECT_EQ(0u, different) << "bytes unlike the headless capture";
+    }
 }
 
 TEST_F(ShellProcess, AFrameCountThatIsNoNumberIsReportedAndOneFrameRuns)

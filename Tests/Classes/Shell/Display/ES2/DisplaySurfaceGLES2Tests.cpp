@@ -1,7 +1,8 @@
 // The OpenGL ES display surfaces on a driver held to strict ES 2.0: the
 // capabilities decided by whole extension names, depth without packed
 // depth-stencil, the ES 2 multisample calls against a recording dispatch,
-// and a Metal start after this one leaving its multisample answer alone.
+// a window's frame drawn over the window without a blit, and a Metal start
+// after this one leaving its multisample answer alone.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -99,6 +100,43 @@ TEST_F(DisplaySurfaceGLES2, TheESTwoMultisampleBranchUsesTheExtensionCalls)
     dispatch.gl.glRenderbufferStorageMultisample = realStorage;
     dispatch.gl.glResolveMultisampleFramebufferAPPLE = nullptr;
     Destroy(record);
+}
+
+// ES 2 has no framebuffer blit: a window's frame is copied into its layer's
+// texture, which is drawn over the window's framebuffer; the engine's
+// framebuffer is bound again after, and the texture goes with the surface.
+TEST_F(DisplaySurfaceGLES2, AWindowsLayerShowsTheFrameByDrawingACopyOfItOverTheWindow)
+{
+    constexpr uint32_t kWindowFramebuffer = 0;
+    MoxelDisplaySurfaceGLES record = MakeRecord(8, 6, 8, 6, 0);
+    m_Layer.kind = DisplayLayerKind::kWindow;
+    Create(record);
+    EngineDrawsClear(record, kTeal);
+    {
+        GLCallRecorder recorder(Dispatch());
+        PresentGLES(&record);
+        EXPECT_EQ(0, recorder.CountOf("glBlitFramebuffer"));
+        const std::vector<std::string> order =
+            recorder.CallsTo({"glCopyTexSubImage2D", "glBindFramebuffer", "glDrawElements"});
+        const std::vector<std::string> expected = {
+            GLCall("glCopyTexSubImage2D", GL_TEXTURE_2D, 0, 0, 0, 0, 0, 8, 6),
+            GLCall("glBindFramebuffer", GL_FRAMEBUFFER, kWindowFramebuffer),
+            GLCall("glDrawElements", GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0),
+            GLCall("glBindFramebuffer", GL_FRAMEBUFFER, record.systemFramebuffer)};
+        EXPECT_EQ(expected, order) << recorder.Text();
+    }
+    // A surfaceless context has no window framebuffer to draw into.
+    Dispatch().gl.glGetError();
+    ASSERT_NE(0u, m_Layer.presentTexture);
+    uint32_t framebuffer = 0;
+    Dispatch().gl.glGenFramebuffers(1, &framebuffer);
+    Dispatch().BindFramebuffer(kGLDrawFramebuffer, framebuffer);
+    Dispatch().gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Layer.presentTexture,
+                                         0);
+    ExpectPixelNear(Pixel{51, 102, 153, 255}, ReadPixel(framebuffer, 7, 5), 0, "the copy of the frame");
+    Dispatch().DeleteFramebuffer(framebuffer);
+    Destroy(record);
+    EXPECT_EQ(0u, m_Layer.presentTexture);
 }
 
 TEST_F(DisplaySurfaceGLES2, AMetalStartAfterThisOneLeavesOpenGLESWithoutMultisampling)
