@@ -1,6 +1,8 @@
-// The host's run loop on the main thread: lifecycle events from the backend,
-// the main queue, and the frame timer that the shell schedules in it. It runs
-// until the backend has nothing more to do or the loop is asked to stop.
+// The host's run loop on the main thread: lifecycle events from the backend
+// (each passed on only when it changes the application's state), the main
+// queue, and the frame timer that the shell schedules in it. It runs until
+// the backend has nothing more to do, the application has terminated or the
+// loop is asked to stop.
 #pragma once
 
 #include "Platform/Host/HostBackend.h"
