@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,33 @@ std::string UnderVirtualScreen(const char* script)
            std::string(SHELL_TEST_FOLDER) + "/" + script;
 }
 
+// The README's plain run of the game's data, and one that asks for the
+// GL extension list.
+const ProcessResult& PlainGameRun()
+{
+    static const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -frames 120");
+    return run;
+}
+
+const ProcessResult& ExtensionListRun()
+{
+    static const ProcessResult run = RunPellmora("-bundle " + CompleteBundle(), "PELLMORA_LOG_GL_EXTENSIONS=1");
+    return run;
+}
+
+// The line after the context's level, where the capability lines put the
+// extension list; empty when the next line is not a list of GL names.
+std::string ExtensionListLine(const std::string& output)
+{
+    const size_t level = output.find("GLES:     ");
+    if (level == std::string::npos)
+        return std::string();
+    const size_t start = output.find('\n', level) + 1;
+    const size_t end = output.find('\n', start);
+    const std::string line = output.substr(start, end - start);
+    return line.rfind("GL_", 0) == 0 ? line : std::string();
+}
+
 struct UnparsedSwitch
 {
     size_t run;
@@ -260,6 +288,32 @@ TEST_F(ShellProcess, RunsTheRequestedFramesOnTheBundlesDataAndExitsWithStatusZer
     EXPECT_NE(std::string::npos, run.output.find("OPENGL LOG: Creating OpenGL ES 2.0 graphics device")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("Requesting Resolution: 1136x640\n")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("intialization failed")) << run.output;
+}
+
+// The game's data holds every global manager, and the extension list waits
+// to be asked for; the renderer lines stay.
+TEST_F(ShellProcess, APlainRunOfTheGamesDataPrintsNoManagerMadeFromCodeNorTheExtensionList)
+{
+    const ProcessResult& run = PlainGameRun();
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("Loading manager failed")) << run.output;
+    EXPECT_EQ("", ExtensionListLine(run.output)) << run.output;
+    for (const char* line : {"\nRenderer: ", "\nVendor:   ", "\nVersion:  OpenGL ES ",
+                             "\nGLES:     ", "\nOPENGL LOG: Creating OpenGL ES 2.0 graphics device\n",
+                             "\nInitialize engine version: 5.1.1f1 (2046fc06d4d8)\n"})
+        EXPECT_NE(std::string::npos, run.output.find(line)) << line << " in\n" << run.output;
+}
+
+TEST_F(ShellProcess, TheExtensionListFollowsTheRendererLinesWhenTheEnvironmentAsksForIt)
+{
+    const ProcessResult& run = ExtensionListRun();
+    EXPECT_EQ(0, run.status) << run.output;
+    std::istringstream list(ExtensionListLine(run.output));
+    size_t names = 0;
+    for (std::string name; list >> name; ++names)
+        EXPECT_EQ(0u, name.rfind("GL_", 0)) << name;
+    // Mesa's ES contexts offer dozens.
+    EXPECT_GT(names, 10u) << run.output;
 }
 
 size_t CountOf(const std::string& text, const std::string& line)

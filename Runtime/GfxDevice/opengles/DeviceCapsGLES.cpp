@@ -234,6 +234,8 @@ void DetectStagesAndBuffers(GLDispatchGLES& api, DeviceCaps& caps, bool es2)
                    has("WEBKIT_WEBGL_compressed_texture_s3tc");
 }
 
+bool g_LogGLExtensionList = false;
+
 void LogCapabilities(const GLDispatchGLES& api, const DeviceCaps& caps)
 {
     PrintConsole("Renderer: %s\n", caps.rendererString.c_str());
@@ -243,10 +245,12 @@ void LogCapabilities(const GLDispatchGLES& api, const DeviceCaps& caps)
     const std::string extensions = api.GetExtensionString();
     if (extensions.empty())
         PrintConsole("glGetString(GL_EXTENSIONS) - failure\n");
-    else
+    else if (g_LogGLExtensionList)
         PrintConsole("%s\n", extensions.c_str());
 }
 }  // namespace
+
+void SetLogGLExtensionList(bool log) { g_LogGLExtensionList = log; }
 
 int ShaderCapsLevelForApiLevel(GLESLevel level)
 {

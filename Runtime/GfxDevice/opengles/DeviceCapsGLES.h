@@ -15,6 +15,9 @@ class GLDispatchGLES;
 void InitCaps(GLDispatchGLES& api, DeviceCaps& caps, GLESLevel level);
 void InitTextureFormatCaps(GLDispatchGLES& api, DeviceCaps& caps);
 int ShaderCapsLevelForApiLevel(GLESLevel level);
+// Whether the capability lines end with the whole extension list; off until
+// the program asks, since the list is one line of thousands of characters.
+void SetLogGLExtensionList(bool log);
 
 // What the version string says: the ES major version (0 when it is not an
 // "OpenGL ES" string), the driver text after the version, and the full

@@ -195,6 +195,27 @@ TEST_F(PlayerStartup, TheScriptAndDelayedCallManagersLoadFromMainData)
     });
 }
 
+// The content stores every global manager, those of the engine's modules
+// included: none is made from code, each carries its file's instance ID.
+TEST_F(PlayerStartup, EveryGlobalManagerOfTheContentLoadsFromMainData)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        LogCapture capture;
+        ASSERT_TRUE(StartEngine(folder));
+        EXPECT_EQ(0u, capture.Count("Loading manager failed"));
+        for (int slot = 0; slot < ManagerContext::kGlobalSlotCount; ++slot)
+        {
+            if (GetManagerContext().classIDs[slot] == -1)
+                continue;
+            const Object* manager = GetManagerFromContext(slot);
+            ASSERT_NE(nullptr, manager) << "slot " << slot;
+            EXPECT_GT(manager->GetInstanceID(), 0) << "slot " << slot << ", class " << manager->GetClassIDVirtual();
+        }
+        StopEngine();
+    });
+}
+
 TEST_F(PlayerStartup, AMissingTagManagerIsCreatedFromCodeWithItsLine)
 {
     const std::string folder = MakeDataFolder(MainDataContent::kWithoutTagManager);
