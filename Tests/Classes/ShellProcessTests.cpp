@@ -61,11 +61,16 @@ struct SeparateStreamsResult
 // standard error.
 SeparateStreamsResult RunPellmoraApart(const std::string& arguments)
 {
-    const std::filesystem::path errorsFile = std::filesystem::path(MakeEmptyDataFolder()) / "stderr.txt";
+    // Beside the test's folders, which the run may be given.
+    const std::filesystem::path errorsFile =
+        std::filesystem::path(::testing::TempDir()) / ("pellmora-shell-stderr-" + std::to_string(getpid()));
     const ProcessResult run = RunPellmoraWithoutStandardError(arguments + " 2>" + errorsFile.string());
     std::ifstream errors(errorsFile);
-    return SeparateStreamsResult{run.status, run.output,
+    SeparateStreamsResult result{run.status, run.output,
                                  std::string(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>())};
+    std::error_code ignored;
+    std::filesystem::remove(errorsFile, ignored);
+    return result;
 }
 
 // A bundle folder whose "Data" holds the data folder built from the content.
@@ -589,6 +594,18 @@ TEST_P(ShellProcessFailure, AFailedStageEndsWithItsLineAndStatus)
     const ProcessResult run = RunPellmora("-bundle " + bundle, failed.environment);
     EXPECT_EQ(failed.status, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(failed.expectedLines)) << run.output;
+}
+
+// The fatal start lines are the engine console's, on standard output; the
+// shell's usage lines are the ones on standard error.
+TEST_F(ShellProcess, AFailedStartPrintsItsLineOnStandardOutputWithTheEnginesConsole)
+{
+    const SeparateStreamsResult run = RunPellmoraApart("-bundle " + MakeBundleWithoutData());
+    EXPECT_EQ(1, run.status) << run.output << run.errors;
+    EXPECT_NE(std::string::npos, run.output.find("No mainData file was found, quitting player!\n   engine "
+                                                 "intialization failed\n"))
+        << run.output;
+    EXPECT_EQ("", run.errors);
 }
 
 constexpr int kAbortStatus = 128 + 6;
