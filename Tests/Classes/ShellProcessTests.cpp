@@ -123,19 +123,25 @@ class SharedBundle
 {
 public:
     SharedBundle()
-        : m_Folder(std::filesystem::path(::testing::TempDir()) / ("pellmora-shell-bundle-" + std::to_string(getpid())))
+        : m_Owner(getpid()),
+          m_Folder(std::filesystem::path(::testing::TempDir()) / ("pellmora-shell-bundle-" + std::to_string(m_Owner)))
     {
         std::filesystem::remove_all(m_Folder);
         std::filesystem::rename(MakeBundle(MainDataContent::kComplete), m_Folder);
     }
+    // A child process forked by a later test ends with the static objects
+    // it inherited; the bundle stays until the process that made it ends.
     ~SharedBundle()
     {
+        if (getpid() != m_Owner)
+            return;
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
     }
     std::string Path() const { return m_Folder.string(); }
 
 private:
+    pid_t m_Owner;
     std::filesystem::path m_Folder;
 };
 
