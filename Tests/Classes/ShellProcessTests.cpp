@@ -59,12 +59,12 @@ struct SeparateStreamsResult
 
 // Standard output and standard error apart, for the lines the shell puts on
 // standard error.
-SeparateStreamsResult RunPellmoraApart(const std::string& arguments)
+SeparateStreamsResult RunPellmoraApart(const std::string& arguments, const std::string& environment = "")
 {
     // Beside the test's folders, which the run may be given.
     const std::filesystem::path errorsFile =
         std::filesystem::path(::testing::TempDir()) / ("pellmora-shell-stderr-" + std::to_string(getpid()));
-    const ProcessResult run = RunPellmoraWithoutStandardError(arguments + " 2>" + errorsFile.string());
+    const ProcessResult run = RunPellmoraWithoutStandardError(arguments + " 2>" + errorsFile.string(), environment);
     std::ifstream errors(errorsFile);
     SeparateStreamsResult result{run.status, run.output,
                                  std::string(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>())};
@@ -612,6 +612,17 @@ TEST_F(ShellProcess, AFailedStartPrintsItsLineOnStandardOutputWithTheEnginesCons
                                                  "intialization failed\n"))
         << run.output;
     EXPECT_EQ("", run.errors);
+}
+
+// Without a display SDL has no video: the shell says so on standard error
+// and the run goes on headless.
+TEST_F(ShellProcess, AWindowThatCannotOpenIsAWarningOnStandardErrorAndTheRunGoesOnHeadless)
+{
+    const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " -window -frames 1",
+                                                       "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(0, run.status) << run.output << run.errors;
+    EXPECT_EQ("-window: no SDL window could be opened; running headless\n", run.errors);
+    EXPECT_NE(std::string::npos, run.output.find("-> applicationWillTerminate()\n")) << run.output;
 }
 
 constexpr int kAbortStatus = 128 + 6;
