@@ -1,3 +1,4 @@
+// Parsing the text values of the frame switches.
 #include "Classes/Shell/App/FrameSwitchValues.h"
 
 #include <algorithm>

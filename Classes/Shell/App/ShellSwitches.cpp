@@ -1,3 +1,5 @@
+// The table of the shell's switches, its -help text and the check of a
+// command line against it.
 #include "Classes/Shell/App/ShellSwitches.h"
 
 #include <limits.h>
@@ -53,7 +55,9 @@ struct ShellSwitch
     ValueCheck check;
 };
 
-std::string Needs(bool accepted, const char* needs) { return accepted ? std::string() : std::string(needs); }
+std::string Needs(bool accepted, const std::string& needs) { return accepted ? std::string() : needs; }
+
+const std::string kSizeRange = " from 1 to " + std::to_string(kLargestSwitchSide);
 
 // The engine reads a value up to the next argument that begins with "-",
 // so a text value cannot begin with one.
@@ -137,19 +141,19 @@ std::string CheckFrameNumber(const std::string& value, const GivenValues&)
 std::string CheckSize(const std::string& value, const GivenValues&)
 {
     SwitchSize size;
-    return Needs(ParseSwitchSize(value, size), "WxH from 1 to 16384");
+    return Needs(ParseSwitchSize(value, size), "WxH" + kSizeRange);
 }
 
 std::string CheckSamples(const std::string& value, const GivenValues&)
 {
     int samples = 0;
-    return Needs(ParseSwitchSamples(value, samples), "0 to 4 samples");
+    return Needs(ParseSwitchSamples(value, samples), "0 to " + std::to_string(kMostSwitchSamples) + " samples");
 }
 
 std::string CheckSizeList(const std::string& value, const GivenValues&)
 {
     std::vector<SwitchSize> sizes;
-    return Needs(ParseSwitchSizeList(value, sizes), "WxH[,WxH...] from 1 to 16384");
+    return Needs(ParseSwitchSizeList(value, sizes), "WxH[,WxH...]" + kSizeRange);
 }
 
 constexpr const char* kHelpSwitch = "help";
