@@ -64,8 +64,12 @@ void HeadlessHost::PumpEvents(const HostEventHandler& handler)
         ++m_NextTap;
     }
     // Without a frame timer, idle turns stand in for frames, so a run whose
-    // frames never start still ends.
-    if (!m_Terminated && (m_FramesRun >= m_FrameCount || m_IdleTurns > m_FrameCount))
+    // frames never start still ends. Never in the turn of the first
+    // activation: the start it asks for runs later in that turn, so even a
+    // run of no frames starts before it stops.
+    const bool pumpedBefore = m_Pumped;
+    m_Pumped = true;
+    if (!m_Terminated && pumpedBefore && (m_FramesRun >= m_FrameCount || m_IdleTurns > m_FrameCount))
     {
         m_Terminated = true;
         handler(HostLifecycleEvent::kWillTerminate);

@@ -1,8 +1,9 @@
 // HeadlessHost: the backend without a window. Its clock is the manual clock,
 // moved to each deadline instead of sleeping; its events come from a
 // schedule: "activate" at start, then each scheduled event after the frame
-// tick it names, and "terminate" after the last frame (none after a scheduled
-// "terminate", which ends the run where it stands). Scheduled taps are
+// tick it names, and "terminate" after the last frame (for a run of no
+// frames, on the turn after the first; none after a scheduled "terminate",
+// which ends the run where it stands). Scheduled taps are
 // delivered after their frame tick too, after that turn's lifecycle events.
 #pragma once
 
@@ -44,6 +45,7 @@ private:
     int m_FramesRun = 0;
     int m_IdleTurns = 0;
     bool m_Terminated = false;
+    bool m_Pumped = false;
     size_t m_NextEvent = 0;
     std::vector<ScheduledHostEvent> m_Schedule;
     HeadlessTapSchedule m_Taps;

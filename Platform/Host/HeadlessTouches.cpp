@@ -46,12 +46,15 @@ HeadlessTapSchedule ParseTapSchedule(const std::string& text, float screenWidth,
     // Each tap is two fields: "x" and "y@frame".
     for (size_t i = 0; i < fields.size(); i += 2)
     {
-        const std::string yAtFrame = i + 1 < fields.size() ? fields[i + 1] : std::string();
+        const bool hasY = i + 1 < fields.size();
+        const std::string yAtFrame = hasY ? fields[i + 1] : std::string();
         ScheduledTap tap;
         if (!ParseTap(fields[i], yAtFrame, screenWidth, screenHeight, tap))
         {
+            // The entry as given: a lone last field has no comma after it.
+            const std::string entry = hasY ? fields[i] + "," + yAtFrame : fields[i];
             if (errors != nullptr)
-                *errors += "touch '" + fields[i] + "," + yAtFrame + "' is not <x>,<y>@<frame> on the " +
+                *errors += "touch '" + entry + "' is not <x>,<y>@<frame> on the " +
                            std::to_string(static_cast<int>(screenWidth)) + "x" +
                            std::to_string(static_cast<int>(screenHeight)) + " screen; skipped\n";
             continue;

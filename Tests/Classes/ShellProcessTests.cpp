@@ -27,11 +27,10 @@ struct ProcessResult
     std::string output;
 };
 
-// Standard output and standard error together; `environment` prefixes the
-// command with variable settings.
-ProcessResult RunPellmora(const std::string& arguments, const std::string& environment = "")
+// Standard output alone; `arguments` may redirect standard error.
+ProcessResult RunPellmoraWithoutStandardError(const std::string& arguments, const std::string& environment = "")
 {
-    const std::string command = environment + " " + std::string(PELLMORA_EXECUTABLE) + " " + arguments + " 2>&1";
+    const std::string command = environment + " " + std::string(PELLMORA_EXECUTABLE) + " " + arguments;
     FILE* pipe = popen(command.c_str(), "r");
     ProcessResult result{-1, std::string()};
     if (pipe == nullptr)
@@ -41,6 +40,36 @@ ProcessResult RunPellmora(const std::string& arguments, const std::string& envir
         result.output.append(buffer, read);
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Standard output and standard error together; `environment` prefixes the
+// command with variable settings.
+ProcessResult RunPellmora(const std::string& arguments, const std::string& environment = "")
+{
+    return RunPellmoraWithoutStandardError(arguments + " 2>&1", environment);
+}
+
+struct SeparateStreamsResult
+{
+    int status;
+    std::string output;
+    std::string errors;
+};
+
+// Standard output and standard error apart, for the lines the shell puts on
+// standard error.
+SeparateStreamsResult RunPellmoraApart(const std::string& arguments, const std::string& environment = "")
+{
+    // Beside the test's folders, which the run may be given.
+    const std::filesystem::path errorsFile =
+        std::filesystem::path(::testing::TempDir()) / ("pellmora-shell-stderr-" + std::to_string(getpid()));
+    const ProcessResult run = RunPellmoraWithoutStandardError(arguments + " 2>" + errorsFile.string(), environment);
+    std::ifstream errors(errorsFile);
+    SeparateStreamsResult result{run.status, run.output,
+                                 std::string(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>())};
+    std::error_code ignored;
+    std::filesystem::remove(errorsFile, ignored);
     return result;
 }
 
@@ -150,19 +179,25 @@ class SharedBundle
 {
 public:
     SharedBundle()
-        : m_Folder(std::filesystem::path(::testing::TempDir()) / ("pellmora-shell-bundle-" + std::to_string(getpid())))
+        : m_Owner(getpid()),
+          m_Folder(std::filesystem::path(::testing::TempDir()) / ("pellmora-shell-bundle-" + std::to_string(m_Owner)))
     {
         std::filesystem::remove_all(m_Folder);
         std::filesystem::rename(MakeBundle(MainDataContent::kComplete), m_Folder);
     }
+    // A child process forked by a later test ends with the static objects
+    // it inherited; the bundle stays until the process that made it ends.
     ~SharedBundle()
     {
+        if (getpid() != m_Owner)
+            return;
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
     }
     std::string Path() const { return m_Folder.string(); }
 
 private:
+    pid_t m_Owner;
     std::filesystem::path m_Folder;
 };
 
@@ -240,40 +275,60 @@ std::string ExtensionListLine(const std::string& output)
     return line.rfind("GL_", 0) == 0 ? line : std::string();
 }
 
-struct UnparsedSwitch
+constexpr int kUsageStatus = 2;
+
+struct RefusedCommandLine
 {
-    size_t run;
     const char* arguments;
-    const char* report;
+    // The one line on standard error, without its line feed.
+    const char* refusal;
 };
 
-// Frame switches that do not parse, each reported and left out; a switch
-// counts once per run, so the second colour has a run of its own.
-const UnparsedSwitch kUnparsedSwitches[] = {{0, "-clear-color red", "-clear-color needs r,g,b"},
-                                            {1, "-clear-color 0.1,2,0.3", "-clear-color needs r,g,b"},
-                                            {0, "-capture-frame -4", "-capture-frame needs a frame number"},
-                                            {0, "-screen-size 64", "-screen-size needs WxH"},
-                                            {0, "-render-size 0x9", "-render-size needs WxH"},
-                                            {0, "-msaa 8", "-msaa needs 0 to 4 samples"},
-                                            {0, "-virtual-displays 640x480,7", "-virtual-displays needs WxH"},
-                                            {0, "-touches 568,600@x", "touch '568,600@x' is not <x>,<y>@<frame>"}};
-constexpr size_t kUnparsedSwitchRuns = 2;
-// The first run also has a frame count that is no number.
-constexpr const char* kFrameCountThatIsNoNumber = "-frames many";
+// Each stops the run before the engine starts; the value is named as given.
+const RefusedCommandLine kRefusedCommandLines[] = {
+    {"-bogus-switch", "'-bogus-switch' is no switch of pellmora (-help lists them)"},
+    {"stray", "'stray' is no switch of pellmora (-help lists them)"},
+    {"-window yes", "-window takes no value, not 'yes'"},
+    {"-frames", "-frames needs <count> after it"},
+    {"-frames -5", "-frames needs a count of 0 or more, not '-5'"},
+    {"-frames many", "-frames needs a count of 0 or more, not 'many'"},
+    {"-touches garbage", "-touches needs <x>,<y>@<frame>,... on the 1136x640 screen, not 'garbage'"},
+    // The points are measured on the screen the run asks for.
+    {"-screen-size 64x48 -touches 568,600@1",
+     "-touches needs <x>,<y>@<frame>,... on the 64x48 screen, not '568,600@1'"},
+    {"-host-events resign@2,bogus@1",
+     "-host-events needs <event>@<frame>,... of activate, resign, background, foreground, memory and terminate, "
+     "not 'resign@2,bogus@1'"},
+    {"-capture-frame x", "-capture-frame needs a frame number of 0 or more, not 'x'"},
+    {"-capture-frame -4", "-capture-frame needs a frame number of 0 or more, not '-4'"},
+    {"-clear-color red", "-clear-color needs r,g,b or r,g,b,a from 0 to 1, not 'red'"},
+    {"-clear-color 0.1,2,0.3", "-clear-color needs r,g,b or r,g,b,a from 0 to 1, not '0.1,2,0.3'"},
+    {"-screen-size 64", "-screen-size needs WxH from 1 to 16384, not '64'"},
+    {"-render-size 0x9", "-render-size needs WxH from 1 to 16384, not '0x9'"},
+    {"-msaa 8", "-msaa needs 0 to 4 samples, not '8'"},
+    {"-virtual-displays 640x480,7", "-virtual-displays needs WxH[,WxH...] from 1 to 16384, not '640x480,7'"},
+    {"-gles-level 6", "-gles-level needs a level from 1 to 5, not '6'"},
+    {"-system-version nine", "-system-version needs a version <x.y>, not 'nine'"},
+    {"-bundle /nonexistent-folder", "-bundle needs an existing folder, not '/nonexistent-folder'"},
+    {"-capture-png -frame.png", "-capture-png needs a file name, not '-frame.png'"},
+};
 
-const std::vector<ProcessResult>& UnparsedSwitchRuns()
+// The README's switch list: the text between the backticks that opens each
+// bullet naming a switch ("- `-frames <count>`: ...").
+std::vector<std::string> ReadmeSwitches()
 {
-    static const std::vector<ProcessResult> runs = [] {
-        std::vector<std::string> arguments(kUnparsedSwitchRuns, "-bundle " + CompleteBundle());
-        arguments[0] += std::string(" ") + kFrameCountThatIsNoNumber;
-        for (const UnparsedSwitch& unparsed : kUnparsedSwitches)
-            arguments[unparsed.run] += std::string(" ") + unparsed.arguments;
-        std::vector<ProcessResult> results;
-        for (const std::string& run : arguments)
-            results.push_back(RunPellmora(run));
-        return results;
-    }();
-    return runs;
+    std::ifstream readme(std::string(SHELL_TEST_FOLDER) + "/../../README.md");
+    std::vector<std::string> switches;
+    const std::string opening = "- `-";
+    for (std::string line; std::getline(readme, line);)
+    {
+        if (line.compare(0, opening.size(), opening) != 0)
+            continue;
+        const size_t close = line.find('`', opening.size());
+        if (close != std::string::npos)
+            switches.push_back(line.substr(opening.size() - 1, close - opening.size() + 1));
+    }
+    return switches;
 }
 }  // namespace
 
@@ -330,7 +385,7 @@ TEST_F(ShellProcess, PrintsTheLifecycleLinesOfTheScheduledEventsInOrder)
 {
     const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() +
                                           " -frames 5 -host-events activate@1,resign@2,background@2,memory@2,"
-                                          "foreground@3,activate@3,terminate@4,bogus@1");
+                                          "foreground@3,activate@3,terminate@4");
     EXPECT_EQ(0, run.status) << run.output;
     const char* const lines[] = {
         "-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
@@ -346,7 +401,6 @@ TEST_F(ShellProcess, PrintsTheLifecycleLinesOfTheScheduledEventsInOrder)
     }
     EXPECT_EQ(2u, CountOf(run.output, "-> applicationDidBecomeActive()\n")) << run.output;
     EXPECT_EQ(1u, CountOf(run.output, "-> applicationWillTerminate()\n")) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("host event 'bogus@1' is not <event>@<frame>; skipped")) << run.output;
 }
 
 bool HasCommand(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0; }
@@ -415,13 +469,6 @@ TEST_F(ShellProcess, AWindowShowsTheTestFrameAsTheHeadlessCaptureHasItAtEveryDev
     }
 }
 
-TEST_F(ShellProcess, AFrameCountThatIsNoNumberIsReportedAndOneFrameRuns)
-{
-    const ProcessResult& run = UnparsedSwitchRuns()[0];
-    EXPECT_EQ(0, run.status) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("-frames needs a count of 0 or more, not 'many'")) << run.output;
-}
-
 struct LevelSwitchCase
 {
     const char* name;
@@ -450,10 +497,55 @@ TEST_P(ShellProcessLevel, TheLevelSwitchLoadsTheSceneByNameAndTheRunEndsWithStat
 INSTANTIATE_TEST_SUITE_P(
     Levels, ShellProcessLevel,
     ::testing::Values(LevelSwitchCase{"SecondScene", "Store", "UnloadTime: ", "couldn't be loaded"},
-                      // The first scene keeps running.
-                      LevelSwitchCase{"UnknownName", "Nowhere", "Level 'Nowhere' (-1) couldn't be loaded",
-                                      "UnloadTime: "}),
+                      // Scene names compare without letter case, as the build settings look them up.
+                      LevelSwitchCase{"NameInOtherCase", "servicebell", "UnloadTime: ", "couldn't be loaded"}),
     [](const ::testing::TestParamInfo<LevelSwitchCase>& info) { return std::string(info.param.name); });
+
+// The scene list is known once the build settings are read: the run stops
+// there, before graphics start, naming the build's scenes.
+TEST_F(ShellProcess, ALevelThatIsNoSceneOfTheBuildIsRefusedBeforeGraphicsStartWithStatusTwo)
+{
+    const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " -frames 2 -level Nowhere");
+    EXPECT_EQ(kUsageStatus, run.status) << run.output << run.errors;
+    EXPECT_EQ("-level needs a scene of the build (Entrance, Store, ServiceBell), not 'Nowhere'\n", run.errors);
+    EXPECT_EQ(std::string::npos, run.output.find("-> applicationDidBecomeActive()")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("Initialize engine version")) << run.output;
+}
+
+// The run shows frame 0 when the engine starts and one more per frame-timer
+// frame: frames 0 to N for "-frames N". A frame past the last is reported.
+TEST_F(ShellProcess, ARunShowsFramesZeroToItsFrameCountAndOneEndingBeforeTheCapturedFrameExitsWithStatusOne)
+{
+    struct Case
+    {
+        const char* frames;
+        const char* captureFrame;
+        int status;
+        const char* errors;
+    };
+    const Case cases[] = {
+        // No frame-timer frame: the engine starts, shows frame 0 and stops.
+        {"0", "0", 0, ""},
+        {"0", "1", 1, "-capture-frame 1 was not shown: the run showed 1 frame\n"},
+        {"2", "2", 0, ""},
+        {"2", "3", 1, "-capture-frame 3 was not shown: the run showed 3 frames\n"},
+    };
+    const std::string bundle = CompleteBundle();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string("-frames ") + c.frames + " -capture-frame " + c.captureFrame);
+        const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
+        const SeparateStreamsResult run =
+            RunPellmoraApart("-bundle " + bundle + " -frames " + c.frames +
+                             " -clear-color 0.2,0.4,0.6 -capture-frame " + c.captureFrame + " -capture-png " + png);
+        EXPECT_EQ(c.status, run.status) << run.output << run.errors;
+        EXPECT_EQ(c.errors, run.errors);
+        EXPECT_EQ(c.status == 0, ReadPng(png).width > 0);
+        EXPECT_EQ(std::string::npos, run.output.find("intialization failed")) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find("Initialize engine version")) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find("-> applicationWillTerminate()\n")) << run.output;
+    }
+}
 
 TEST_F(ShellProcess, AGLESLevelRequestStillSelectsTheDeviceLevel)
 {
@@ -574,13 +666,34 @@ TEST_F(ShellProcess, TheTestFrameDrawnIntoAHalfSizeTargetWithFourSamplesReachesT
         ASSERT_NEAR(golden.rgba[at], image.rgba[at], kGoldenTolerance) << "byte " << at;
 }
 
-TEST_F(ShellProcess, FrameSwitchesThatDoNotParseAreReportedAndLeftOut)
+TEST_F(ShellProcess, ACommandLineThatDoesNotParseStopsTheRunBeforeTheEngineStartsWithOneLineAndStatusTwo)
 {
-    for (const UnparsedSwitch& c : kUnparsedSwitches)
+    const std::string bundle = CompleteBundle();
+    for (const RefusedCommandLine& c : kRefusedCommandLines)
     {
-        const ProcessResult& run = UnparsedSwitchRuns()[c.run];
-        EXPECT_EQ(0, run.status) << c.arguments << "\n" << run.output;
-        EXPECT_NE(std::string::npos, run.output.find(c.report)) << c.arguments << "\n" << run.output;
+        const SeparateStreamsResult run = RunPellmoraApart("-bundle " + bundle + " " + c.arguments);
+        EXPECT_EQ(kUsageStatus, run.status) << c.arguments << "\n" << run.output << run.errors;
+        EXPECT_EQ(std::string(c.refusal) + "\n", run.errors) << c.arguments;
+        EXPECT_EQ(std::string::npos, run.output.find("-> applicationDidFinishLaunching()")) << c.arguments << "\n"
+                                                                                            << run.output;
+    }
+}
+
+// -help lists the README's switches, in its order, one line each.
+TEST_F(ShellProcess, HelpPrintsTheReadmesSwitchesOneLineEachAndExitsWithStatusZero)
+{
+    const std::vector<std::string> readme = ReadmeSwitches();
+    ASSERT_GT(readme.size(), 1u);
+    for (const char* help : {"-help", "--help", "-frames -5 -HELP"})
+    {
+        const SeparateStreamsResult run = RunPellmoraApart(help);
+        EXPECT_EQ(0, run.status) << help << "\n" << run.errors;
+        EXPECT_EQ("", run.errors) << help;
+        std::vector<std::string> listed;
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);)
+            listed.push_back(line.substr(0, line.find(": ")));
+        EXPECT_EQ(readme, listed) << help << "\n" << run.output;
     }
 }
 
@@ -668,6 +781,29 @@ TEST_P(ShellProcessFailure, AFailedStageEndsWithItsLineAndStatus)
     const ProcessResult run = RunPellmora("-bundle " + bundle, failed.environment);
     EXPECT_EQ(failed.status, run.status) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(failed.expectedLines)) << run.output;
+}
+
+// The fatal start lines are the engine console's, on standard output; the
+// shell's usage lines are the ones on standard error.
+TEST_F(ShellProcess, AFailedStartPrintsItsLineOnStandardOutputWithTheEnginesConsole)
+{
+    const SeparateStreamsResult run = RunPellmoraApart("-bundle " + MakeBundleWithoutData());
+    EXPECT_EQ(1, run.status) << run.output << run.errors;
+    EXPECT_NE(std::string::npos, run.output.find("No mainData file was found, quitting player!\n   engine "
+                                                 "intialization failed\n"))
+        << run.output;
+    EXPECT_EQ("", run.errors);
+}
+
+// Without a display SDL has no video: the shell says so on standard error
+// and the run goes on headless.
+TEST_F(ShellProcess, AWindowThatCannotOpenIsAWarningOnStandardErrorAndTheRunGoesOnHeadless)
+{
+    const SeparateStreamsResult run = RunPellmoraApart("-bundle " + CompleteBundle() + " -window -frames 1",
+                                                       "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(0, run.status) << run.output << run.errors;
+    EXPECT_EQ("-window: no SDL window could be opened; running headless\n", run.errors);
+    EXPECT_NE(std::string::npos, run.output.find("-> applicationWillTerminate()\n")) << run.output;
 }
 
 constexpr int kAbortStatus = 128 + 6;

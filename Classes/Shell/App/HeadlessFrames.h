@@ -13,7 +13,8 @@
 
 struct RenderingSurfaceParams;
 
-// Reads the switches for the run; those that do not parse are logged and left out.
+// Reads the switches for the run; values that do not parse are left out
+// (the shell's switch check refuses them before the run starts).
 void ReadHeadlessFrameRequest();
 // After the frame has started, before its player loop.
 void BeginHeadlessFrame();
@@ -23,6 +24,7 @@ void EndHeadlessFrame();
 void ApplyHeadlessRenderingRequest(RenderingSurfaceParams& params);
 // Writes the splash frame when the run asked for it.
 void WriteSplashFrameIfRequested();
-// False once the requested frame could not be written or the test frame not
-// drawn: the run then ends with status 1.
+// Once the run ended. False when the requested frame could not be written,
+// the run ended before it (said on standard error with the number of frames
+// shown), or the test frame was not drawn: the run then ends with status 1.
 bool HeadlessFramesWritten();

@@ -4,6 +4,11 @@
 // scenes that follow; the switch lets a run reach a scene without them.
 #pragma once
 
-// Does nothing without the switch; an unknown name logs the build
-// settings' error and the first scene keeps running.
+#include <string>
+
+// Once the build settings are loaded, before graphics start: empty when the
+// switch is absent or names a scene of the build, else the line refusing
+// it, which lists the build's scenes.
+std::string RefuseLevelNotInBuild();
+// Does nothing without the switch.
 void LoadLevelNamedOnCommandLine();

@@ -1,14 +1,11 @@
 #include "Classes/Shell/App/ShellEntry.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <syslog.h>
 
-#include <climits>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "Classes/Shell/App/AppController.h"
@@ -16,7 +13,9 @@
 #include "Classes/Shell/App/FrameDriver.h"
 #include "Classes/Shell/App/HeadlessFrames.h"
 #include "Classes/Shell/App/ShellLaterCalls.h"
+#include "Classes/Shell/App/ShellProcess.h"
 #include "Classes/Shell/App/ShellState.h"
+#include "Classes/Shell/App/ShellSwitches.h"
 #include "Classes/Shell/App/UncaughtExceptionLogger.h"
 #include "Classes/Shell/Engine/EngineInterface.h"
 #include "Classes/Shell/Input/GamePads.h"
@@ -27,11 +26,8 @@
 #include "Platform/Host/StandardPaths.h"
 #include "Platform/Host/URLOpener.h"
 #include "Platform/HostSDL/SDLHost.h"
-#include "Runtime/Core/LogMessage.h"
-#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Support/CommandLine.h"
-#include "Runtime/Support/StringConversion.h"
 
 namespace
 {
@@ -46,23 +42,13 @@ int ConsoleToSystemLog(int, const char* format, va_list arguments)
 }
 
 // "-bundle <folder>" stands in for the executable's folder. The folder is
-// made absolute here, since start-up later changes the current directory.
+// made absolute here, since start-up later changes the current directory;
+// the switch check made sure it exists.
 void UseBundleFolderFromCommandLine()
 {
-    if (!HasCommandLineArgument("bundle"))
-        return;
-    const std::string folder = GetCommandLineValue("bundle");
-    char absolute[PATH_MAX];
-    struct stat status;
-    if (folder.empty() || realpath(folder.c_str(), absolute) == nullptr || stat(absolute, &status) != 0 ||
-        !S_ISDIR(status.st_mode))
-    {
-        LogError(FormatString("-bundle needs an existing folder, not '%s'; the executable's folder stays the bundle",
-                              folder.c_str())
-                     .c_str());
-        return;
-    }
-    SetAppBundlePath(absolute);
+    std::string absolute;
+    if (HasCommandLineArgument("bundle") && ResolveExistingFolder(GetCommandLineValue("bundle"), absolute))
+        SetAppBundlePath(absolute.c_str());
 }
 
 // "-url-opener <program>" stands in for xdg-open.
@@ -84,12 +70,12 @@ std::unique_ptr<HostBackend> CreateHostBackend()
             EnableSystemKeyboardPanel(true);
             return window;
         }
-        LogError("-window: no SDL window could be opened; running headless");
+        ShellWarning("-window: no SDL window could be opened; running headless");
     }
-    std::string errors;
+    // The switch check refused schedules with entries that do not parse.
     std::vector<ScheduledHostEvent> schedule;
     if (HasCommandLineArgument("host-events"))
-        schedule = ParseHostEventSchedule(GetCommandLineValue("host-events"), &errors);
+        schedule = ParseHostEventSchedule(GetCommandLineValue("host-events"), nullptr);
     HeadlessTapSchedule taps;
     if (HasCommandLineArgument("touches"))
     {
@@ -97,28 +83,19 @@ std::unique_ptr<HostBackend> CreateHostBackend()
         int width = 0;
         int height = 0;
         GetMainViewSize(&width, &height);
-        taps = ParseTapSchedule(GetCommandLineValue("touches"), static_cast<float>(width),
-                                static_cast<float>(height), &errors);
+        taps = ParseTapSchedule(GetCommandLineValue("touches"), static_cast<float>(width), static_cast<float>(height),
+                                nullptr);
     }
-    if (!errors.empty())
-        LogError(errors.c_str());
     return std::make_unique<HeadlessHost>(GetRequestedFrameCount(), schedule, taps);
 }
 }  // namespace
 
 int GetRequestedFrameCount()
 {
-    if (!HasCommandLineArgument("frames"))
-        return kDefaultFrameCount;
-    const std::string value = GetCommandLineValue("frames");
-    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
-    {
-        LogError(FormatString("-frames needs a count of 0 or more, not '%s'; running %d frame",
-                              value.c_str(), kDefaultFrameCount)
-                     .c_str());
-        return kDefaultFrameCount;
-    }
-    return StringToInt(value.c_str());
+    int frames = kDefaultFrameCount;
+    if (HasCommandLineArgument("frames"))
+        ParseScheduledFrame(GetCommandLineValue("frames"), frames);
+    return frames;
 }
 
 std::string GetDeviceSystemVersion()
@@ -141,6 +118,14 @@ bool IsStandardOutputUsable()
 int MoxelMain(int argc, char** argv)
 {
     MoxelInstallUncaughtExceptionHandler();
+    const ShellSwitchCheck switches = CheckShellSwitches(argc, argv);
+    if (switches.verdict == ShellSwitchVerdict::kHelp)
+    {
+        std::fputs(DescribeShellSwitches().c_str(), stdout);
+        return 0;
+    }
+    if (switches.verdict == ShellSwitchVerdict::kRefused)
+        ShellUsageFatal(switches.refusal.c_str());
     std::fputc('\n', stdout);
     if (!IsStandardOutputUsable())
         EngineSetConsoleHook(&ConsoleToSystemLog);

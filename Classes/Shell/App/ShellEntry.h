@@ -2,20 +2,16 @@
 // command line handed to the engine, the scripting runtime, SIGPIPE ignored,
 // then the host's run loop with MoxelAppController as the delegate.
 //
-// Command line: "-bundle <folder>" (the executable's folder when absent),
-// "-frames <count>" frame-timer frames of a headless run (1 when absent),
-// "-host-events <event>@<frame>,..." lifecycle events of a headless run,
-// "-touches <x>,<y>@<frame>,..." taps of a headless run at screen points,
-// "-window" for an SDL window instead, "-system-version <x.y>" in place of
-// the bundle's device profile, "-gles-level <1-5>", and "-url-opener
-// <program>" in place of xdg-open for opening URLs.
+// Before anything starts, the command line is checked against the shell's
+// switches (ShellSwitches.h): "-help" prints them and a usage error ends the
+// run with status 2.
 #pragma once
 
 #include <string>
 
 int MoxelMain(int argc, char** argv);
 
-// "-frames <count>"; 1 when absent or not a count (logged).
+// "-frames <count>"; 1 when absent.
 int GetRequestedFrameCount();
 // The system version of the device profile: the command line's
 // "-system-version" (which then replaces the profile's), else the

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Classes/Shell/App/ShellSwitches.h"
 #include "Runtime/Core/ConsoleOutput.h"
 
 namespace
@@ -41,3 +42,11 @@ void ShellFatal(const char* message)
     PrintConsole("   %s\n", message);
     ShellExit(1);
 }
+
+void ShellUsageFatal(const char* message)
+{
+    ShellWarning(message);
+    ShellExit(kShellUsageStatus);
+}
+
+void ShellWarning(const char* message) { std::fprintf(stderr, "%s\n", message); }

@@ -15,3 +15,7 @@ void ShellExit(int status);
 void ShellAssertionFailure(const char* message);
 // Prints the line through the console format "   %s\n" and exits with status 1.
 void ShellFatal(const char* message);
+// A command line the shell refuses: the line on standard error, exit status 2.
+void ShellUsageFatal(const char* message);
+// A start-up warning of the shell's own, on standard error.
+void ShellWarning(const char* message);

@@ -15,7 +15,8 @@
 
 // Start, frame and stop.
 void EngineSetCommandLine(int argc, char** argv);
-// Exits with status 1 ("engine intialization failed") when the engine's data cannot be loaded.
+// Exits with status 1 ("engine intialization failed") when the engine's data
+// cannot be loaded, and with status 2 when "-level" names no scene of the build.
 void EngineStartNoGraphics(const char* bundlePath);
 // Exits with status 1 when the device or the engine's graphics cannot start.
 void EngineStartGraphics();

@@ -44,11 +44,16 @@ bool g_TornDown = false;
 std::unique_ptr<HardwareStatisticsRequest> g_HardwareStatistics;
 
 // What was started is stopped again, so the process ends as cleanly as
-// after a normal run, then the line is printed and the process exits.
-void FailStart(const char* line)
+// after a normal run; the caller then prints its line and exits.
+void StopStartedEngine()
 {
     PlayerCleanup(true);
     EngineTeardown();
+}
+
+void FailStart(const char* line)
+{
+    StopStartedEngine();
     ShellFatal(line);
 }
 
@@ -94,6 +99,14 @@ void EngineStartNoGraphics(const char* bundlePath)
     if (!PlayerInitEngineNoGraphics(data.c_str(), bundlePath))
     {
         FailStart(kEngineInitFailed);
+        return;
+    }
+    // The scene list is known once the build settings are loaded.
+    const std::string refusal = RefuseLevelNotInBuild();
+    if (!refusal.empty())
+    {
+        StopStartedEngine();
+        ShellUsageFatal(refusal.c_str());
         return;
     }
     ApplyOrientationSettings();

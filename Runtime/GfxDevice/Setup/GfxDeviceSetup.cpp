@@ -22,13 +22,22 @@ int GetRendererForRenderingAPI(int api)
     }
 }
 
+bool ParseGLESLevel(const std::string& text, int& level)
+{
+    if (text.size() != 1 || text[0] < '1' || text[0] > '5')
+        return false;
+    level = text[0] - '0';
+    return true;
+}
+
 int GetRequestedGLESLevel()
 {
     if (!HasCommandLineArgument("gles-level"))
         return kGLESLevelNewest;
     const std::string value = GetCommandLineValue("gles-level");
-    if (value.size() == 1 && value[0] >= '1' && value[0] <= '5')
-        return value[0] - '0';
+    int level = kGLESLevelNewest;
+    if (ParseGLESLevel(value, level))
+        return level;
     LogError(("-gles-level needs a level from 1 to 5, not '" + value + "'; the rendering API decides").c_str());
     return kGLESLevelNewest;
 }

@@ -1,6 +1,8 @@
 // Creating the graphics device for the rendering API the shell selected.
 #pragma once
 
+#include <string>
+
 class GfxDevice;
 
 // Runs the graphics-initialisation hooks, creates the device for the shell's
@@ -19,3 +21,5 @@ int GetRendererForRenderingAPI(int api);
 // The GLES level a "-gles-level N" request names (1 to 5), or 5 for none:
 // the way to reach the ES 3.1 levels, which no rendering API code selects.
 int GetRequestedGLESLevel();
+// The level a "-gles-level" value names: one digit from 1 to 5.
+bool ParseGLESLevel(const std::string& text, int& level);

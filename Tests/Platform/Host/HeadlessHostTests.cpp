@@ -111,6 +111,17 @@ TEST(HeadlessHost, AScheduledTerminationEndsTheRunWithNothingAfterIt)
     EXPECT_TRUE(Pump(host).empty()) << "no second termination after the last frame";
 }
 
+// The start the first activation asks for runs after that turn's events, so
+// a run of no frames terminates on the next turn, never with the activation.
+TEST(HeadlessHost, ARunOfNoFramesTerminatesOnTheTurnAfterTheFirstActivation)
+{
+    HeadlessHost host(0, {});
+    EXPECT_EQ(std::vector<HostLifecycleEvent>{HostLifecycleEvent::kDidBecomeActive}, Pump(host));
+    EXPECT_FALSE(host.ShouldQuit());
+    EXPECT_EQ(std::vector<HostLifecycleEvent>{HostLifecycleEvent::kWillTerminate}, Pump(host));
+    EXPECT_TRUE(host.ShouldQuit());
+}
+
 TEST(HeadlessHost, ARunWhoseFrameTimerNeverStartsStillEnds)
 {
     HeadlessHost host(2, {});
@@ -149,6 +160,14 @@ TEST(HeadlessHost, ParsesTapsOnTheScreenAndSkipsThoseThatAreNoPointAtAFrame)
             {"568,600@1,3", 1, true},
         },
         [](const char* text, std::string* errors) { return ParseTapSchedule(text, 1136.0f, 640.0f, errors).taps.size(); });
+    // An entry is reported as given: a lone last field without a comma after it.
+    for (const char* lone : {"garbage", "568,600@1,3"})
+    {
+        std::string errors;
+        ParseTapSchedule(lone, 1136.0f, 640.0f, &errors);
+        const std::string field = std::string(lone).substr(std::string(lone).rfind(',') + 1);
+        EXPECT_EQ("touch '" + field + "' is not <x>,<y>@<frame> on the 1136x640 screen; skipped\n", errors);
+    }
     std::string errors;
     const HeadlessTapSchedule schedule = ParseTapSchedule("5,6@4,1,2@3", 1136.0f, 640.0f, &errors);
     ASSERT_EQ(2u, schedule.taps.size());
