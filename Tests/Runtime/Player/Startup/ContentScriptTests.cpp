@@ -224,6 +224,19 @@ void WriteStoreWithScript(const std::string& folder, const char* scriptClassName
     DestroySingleObject(script);
 }
 
+// The second scene loaded and its stored shelf's instance; null, failed, without one.
+const Shelf* LoadStoredShelf()
+{
+    LoadSceneAndWait("Store");
+    MonoBehaviour* behaviour = ScriptComponentOf("Stored Shelf");
+    if (behaviour == nullptr || behaviour->GetInstance() == nullptr)
+    {
+        ADD_FAILURE() << "the stored shelf has no instance";
+        return nullptr;
+    }
+    return static_cast<Shelf*>(behaviour->GetInstance());
+}
+
 TEST_F(ContentScriptTest, AStoredLayoutTheClassNoLongerHasIsReadByFieldName)
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
@@ -231,11 +244,9 @@ TEST_F(ContentScriptTest, AStoredLayoutTheClassNoLongerHasIsReadByFieldName)
         ASSERT_TRUE(StartEngine(folder));
         WriteStoreWithScript(folder, "Shelf", ostrac::ClassOf<storedshelves::OldShelf>());
         LogCapture log;
-        LoadSceneAndWait("Store");
-        MonoBehaviour* behaviour = ScriptComponentOf("Stored Shelf");
-        ASSERT_NE(nullptr, behaviour);
-        ASSERT_NE(nullptr, behaviour->GetInstance());
-        const Shelf& shelf = *static_cast<Shelf*>(behaviour->GetInstance());
+        const Shelf* stored = LoadStoredShelf();
+        ASSERT_NE(nullptr, stored);
+        const Shelf& shelf = *stored;
         // Fields of both layouts are read; the new ones keep the constructor's values.
         EXPECT_EQ(31, shelf.capacity);
         EXPECT_EQ("Atlases", Text(shelf.genre.Get()));
@@ -255,11 +266,9 @@ TEST_F(ContentScriptTest, AStoredReferenceToAnObjectOfAnotherClassReadsAsNull)
         ASSERT_TRUE(StartEngine(folder));
         WriteStoreWithScript(folder, "Shelf", ostrac::ClassOf<storedshelves::MisfiledShelf>());
         LogCapture log;
-        LoadSceneAndWait("Store");
-        MonoBehaviour* behaviour = ScriptComponentOf("Stored Shelf");
-        ASSERT_NE(nullptr, behaviour);
-        ASSERT_NE(nullptr, behaviour->GetInstance());
-        const Shelf& shelf = *static_cast<Shelf*>(behaviour->GetInstance());
+        const Shelf* stored = LoadStoredShelf();
+        ASSERT_NE(nullptr, stored);
+        const Shelf& shelf = *stored;
         EXPECT_EQ(31, shelf.capacity);
         EXPECT_FALSE(shelf.sign);
         EXPECT_TRUE(log.Contains("A reference to a Transform was expected, but instance ID "));
