@@ -320,6 +320,53 @@ TEST_F(ShellProcess, WritesTheSplashFrameWithTheLaunchImageAndTheSpinner)
     EXPECT_EQ((std::vector<uint8_t>{255, 255, 255, 255}), std::vector<uint8_t>(pixel(172, 113), pixel(172, 113) + 4));
 }
 
+// The bundle the build makes beside pellmora: its launch storyboard's image
+// fills the splash, stretched from its own size to the screen's.
+TEST_F(ShellProcess, TheBuiltBundlesSplashShowsTheGamesLaunchImage)
+{
+    const std::filesystem::path bundle = std::filesystem::path(PELLMORA_EXECUTABLE).parent_path();
+    const PngImage launch = ReadPng((bundle / "LaunchScreen.png").string());
+    ASSERT_GT(launch.width, 0) << "the build puts the launch image into the bundle";
+    const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "splash.png").string();
+    const ProcessResult run = RunPellmora("-frames 1 -splash-png " + png);
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("is missing")) << run.output;
+    const PngImage splash = ReadPng(png);
+    ASSERT_GT(splash.width, 0) << run.output;
+    constexpr int kFilteringTolerance = 3;
+    // The wall near a corner, both shelves' planks and a book on the lower shelf.
+    const struct
+    {
+        double x, y;
+    } kPlaces[] = {{0.02, 0.03}, {0.5, 0.45}, {0.5, 0.82}, {0.1, 0.7}};
+    for (const auto& place : kPlaces)
+    {
+        const auto at = [&place](const PngImage& image) {
+            const size_t x = static_cast<size_t>(place.x * image.width);
+            const size_t y = static_cast<size_t>(place.y * image.height);
+            return &image.rgba[(y * static_cast<size_t>(image.width) + x) * 4];
+        };
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(at(launch)[channel], at(splash)[channel], kFilteringTolerance)
+                << "at " << place.x << "," << place.y << " channel " << channel;
+    }
+}
+
+// The storyboard's image is asked for on every orientation change: its
+// absence is one line all the same.
+TEST_F(ShellProcess, AMissingLaunchImageIsReportedOnce)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    std::ofstream(bundle + "/Info.plist") << "<plist><dict><key>UILaunchStoryboardName</key>"
+                                             "<string>LaunchScreen</string></dict></plist>";
+    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 3 -splash-png " + bundle + "/splash.png");
+    ASSERT_EQ(0, run.status) << run.output;
+    const std::string line = "The launch image '" + bundle + "/LaunchScreen.png' is missing; the splash shows black.";
+    const size_t first = run.output.find(line);
+    ASSERT_NE(std::string::npos, first) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find(line, first + 1)) << run.output;
+}
+
 TEST_F(ShellProcess, AHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFrame)
 {
     const std::string bundle = CompleteBundle();
