@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -365,6 +367,45 @@ TEST_F(ShellProcess, AMissingLaunchImageIsReportedOnce)
     const size_t first = run.output.find(line);
     ASSERT_NE(std::string::npos, first) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find(line, first + 1)) << run.output;
+}
+
+// The program binaries of the GLSL programs a run draws with stay in the
+// user's cache folder after it ends, and the next run loads them as they are
+// (each file the same, unwritten): under XDG_CACHE_HOME when it is set, else
+// under ~/.cache.
+TEST_F(ShellProcess, TheShaderCacheIsKeptInTheUsersCacheFolderAcrossRuns)
+{
+    const std::filesystem::path scratch = MakeEmptyDataFolder();
+    const struct
+    {
+        std::string environment;
+        std::filesystem::path cache;
+    } kHomes[] = {
+        {"XDG_CACHE_HOME=" + (scratch / "xdg").string(), scratch / "xdg/pellmora/MoxelShaderCache"},
+        {"XDG_CACHE_HOME= HOME=" + (scratch / "home").string(), scratch / "home/.cache/pellmora/MoxelShaderCache"},
+    };
+    for (const auto& home : kHomes)
+    {
+        std::vector<std::vector<std::string>> runs;
+        for (int run = 0; run < 2; ++run)
+        {
+            const ProcessResult result = RunPellmora("-frames 1 -test-frame", home.environment);
+            ASSERT_EQ(0, result.status) << result.output;
+            std::vector<std::string> files;
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(home.cache, error))
+            {
+                struct stat status = {};
+                ASSERT_EQ(0, stat(entry.path().c_str(), &status));
+                files.push_back(entry.path().filename().string() + " " + std::to_string(status.st_ino) + " " +
+                                std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec));
+            }
+            std::sort(files.begin(), files.end());
+            runs.push_back(files);
+        }
+        EXPECT_FALSE(runs[0].empty()) << home.cache;
+        EXPECT_EQ(runs[0], runs[1]) << home.cache;
+    }
 }
 
 TEST_F(ShellProcess, AHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFrame)
