@@ -105,7 +105,8 @@ public:
 
     void SetPart(const std::string& part) { m_Part = &part; }
 
-    bool Resolve(const YAML::Node& reference, const char* fieldType, LocalIdentifier& stored) override
+    bool Resolve(const YAML::Node& reference, const char* fieldName, const char* fieldType,
+                 LocalIdentifier& stored) override
     {
         stored = LocalIdentifier{};
         if (reference.IsNull())
@@ -125,7 +126,7 @@ public:
                           FormatString("'%s' has no object %lld", file.c_str(), static_cast<long long>(id)));
         const std::string expected = ReferencedClassName(fieldType);
         if (!IsOfReferencedClass(object->second, expected))
-            return Refuse(reference, FormatString("the field of type '%s' takes a %s, but object %lld of '%s' is a %s",
+            return Refuse(reference, FormatString("'%s' (%s) takes a %s, but object %lld of '%s' is a %s", fieldName,
                                                   fieldType, expected.c_str(), static_cast<long long>(id), file.c_str(),
                                                   object->second.c_str()));
         stored.m_PathID = id;
@@ -259,7 +260,7 @@ private:
             return true;
         m_Resolver.SetPart(object.part);
         LocalIdentifier stored;
-        if (!m_Resolver.Resolve(script, kUncheckedReferenceType, stored))
+        if (!m_Resolver.Resolve(script, "m_Script", kUncheckedReferenceType, stored))
         {
             m_Passed = false;
             return false;

@@ -121,11 +121,11 @@ const RefusalCase kRefusals[] = {
     {"reference to an object of another class",
      "file: data\nobjects:\n  - {id: 1, class: GameObject}\n  - id: 2\n    class: Transform\n    m_Father: {id: 1}\n",
      "case.yaml:6:15:",
-     "the field of type 'PPtr<Transform>' takes a Transform, but object 1 of 'data' is a GameObject"},
+     "'m_Father' (PPtr<Transform>) takes a Transform, but object 1 of 'data' is a GameObject"},
     {"script's reference to an object of another class",
      "file: data\nobjects:\n  - {id: 1, class: MonoScript, m_ClassName: Shelf, m_AssemblyName: Game.dll}\n"
      "  - {id: 3, class: BoxCollider}\n  - id: 2\n    class: MonoBehaviour\n    m_Script: {id: 1}\n    sign: {id: 3}\n",
-     "case.yaml:8:11:", "takes a Transform, but object 3 of 'data' is a BoxCollider"},
+     "case.yaml:8:11:", "'sign' (PPtr<$Transform>) takes a Transform, but object 3 of 'data' is a BoxCollider"},
     {"malformed reference",
      "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Father: {path: 1}\n", "case.yaml:5:15:",
      "a reference is null, {id: n} or {file: name, id: n}"},
