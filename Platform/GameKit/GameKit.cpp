@@ -148,11 +148,12 @@ void GameKit::Run(const char* operation, bool needsLocalPlayer, std::function<vo
 
 void GameKit::Authenticate(Done done)
 {
+    // The settings are read here, on the caller's thread, never on the worker.
     Run(
         "authenticate", false,
-        [this, done] {
+        [this, done, alias = AliasForNewLocalPlayer()] {
             std::string failure;
-            std::optional<GKStoredPlayer> local = m_Store->LocalPlayerMadeOnFirstUse(AliasForNewLocalPlayer(), failure);
+            std::optional<GKStoredPlayer> local = m_Store->LocalPlayerMadeOnFirstUse(alias, failure);
             if (!local)
             {
                 const GKError error{failure};
