@@ -1,6 +1,9 @@
 // The local Game Center service over its store and worker.
 #include "Platform/GameKit/GameKit.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <ctime>
 #include <map>
@@ -9,12 +12,15 @@
 #include "Platform/Host/StandardPaths.h"
 
 const char* const kGameKitDatabaseKey = "GameKitDatabase";
+const char* const kGameKitPlayerAliasKey = "GameKitPlayerAlias";
 const char* const kGameKitNotAuthenticatedMessage = "The requested operation could not be completed because the local "
                                                     "player has not been authenticated.";
 
 namespace
 {
 constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr size_t kPasswordEntryBufferSize = 4096;
+constexpr const char* kFallbackPlayerAlias = "Player";
 
 std::unique_ptr<GameKit> g_GameKit;
 bool g_Decided = false;
@@ -42,6 +48,22 @@ std::string ConfiguredDatabasePath()
     if (*configured == '/')
         return configured;
     return GetAppBundlePath() + "/" + configured;
+}
+
+// The name a new local player takes: the setting's, else the user's login
+// name, as a machine's first Game Center account would take it.
+std::string AliasForNewLocalPlayer()
+{
+    const char* configured = GetBundleInfoString(kGameKitPlayerAliasKey);
+    if (configured != nullptr && *configured != '\0')
+        return configured;
+    passwd entry;
+    passwd* found = nullptr;
+    std::vector<char> buffer(kPasswordEntryBufferSize);
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr && *found->pw_name != '\0')
+        return found->pw_name;
+    return kFallbackPlayerAlias;
 }
 
 // Each player's best score (the earlier of equal ones), best first.
@@ -110,6 +132,11 @@ void GameKit::Run(const char* operation, bool needsLocalPlayer, std::function<vo
             fail(GKError{kGameKitNotAuthenticatedMessage});
             return;
         }
+        if (!m_Store->UnusableReason().empty())
+        {
+            fail(GKError{m_Store->UnusableReason()});
+            return;
+        }
         if (std::optional<std::string> failure = m_Store->FailureOf(operation))
         {
             fail(GKError{*failure});
@@ -121,13 +148,15 @@ void GameKit::Run(const char* operation, bool needsLocalPlayer, std::function<vo
 
 void GameKit::Authenticate(Done done)
 {
+    // The settings are read here, on the caller's thread, never on the worker.
     Run(
         "authenticate", false,
-        [this, done] {
-            std::optional<GKStoredPlayer> local = m_Store->LocalPlayer();
+        [this, done, alias = AliasForNewLocalPlayer()] {
+            std::string failure;
+            std::optional<GKStoredPlayer> local = m_Store->LocalPlayerMadeOnFirstUse(alias, failure);
             if (!local)
             {
-                const GKError error{"No local player is signed in."};
+                const GKError error{failure};
                 done(&error);
                 return;
             }

@@ -4,7 +4,8 @@
 // the service is missing, as GameKit is on a system that lacks it, and
 // callers send nothing. Every request completes on the service's worker
 // thread, one completion at a time; requests that need the local player
-// fail until the local player has authenticated.
+// fail until the local player has authenticated. A database that is no
+// database of the service's answers every request with the error naming it.
 #pragma once
 
 #include <chrono>
@@ -20,6 +21,9 @@
 #include "Platform/GameKit/GameKitWorker.h"
 
 extern const char* const kGameKitDatabaseKey;
+// The alias the local player is made with on first sign-in (the user's
+// login name when the bundle's settings give none).
+extern const char* const kGameKitPlayerAliasKey;
 // The error of requests made before the local player authenticated.
 extern const char* const kGameKitNotAuthenticatedMessage;
 
@@ -35,7 +39,7 @@ public:
     // when nothing configures it. Main thread.
     static GameKit* Get();
     // Replaces the service with one over the database (made when missing);
-    // an empty path, or a database that cannot be opened, leaves it missing.
+    // an empty path, or a file that cannot be opened, leaves it missing.
     // Main thread; waits for the previous service's worker to stop.
     static bool Configure(const std::string& databasePath);
     // No service, and the bundle's settings are read again on next use.
@@ -47,8 +51,9 @@ public:
     // Runs the caller's own handler on the service's queue, in turn with the completions.
     void RunOnQueue(std::function<void()> work) { m_Worker.Post(std::move(work)); }
 
-    // The local player: authenticated once its row exists and the operation
-    // "authenticate" is not configured to fail.
+    // The local player, made on the first sign-in when the database has none:
+    // authenticated unless the operation "authenticate" is configured to fail
+    // or the database cannot answer (then the error names the database).
     void Authenticate(Done done);
     bool IsAuthenticated() const;
     GKPlayer LocalPlayer() const;

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <random>
+
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 
@@ -23,6 +25,25 @@ const char* const GameKitStore::kSchema =
 
 namespace
 {
+constexpr int kPlayerIDDigits = 10;
+
+const char* DatabaseFileName(sqlite3* database)
+{
+    const char* name = database != nullptr ? sqlite3_db_filename(database, "main") : nullptr;
+    return name != nullptr && *name != '\0' ? name : "(in memory)";
+}
+
+// Game Center's form of a player ID: "G:" and ten digits.
+std::string NewPlayerID()
+{
+    std::random_device source;
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::string id = "G:";
+    for (int i = 0; i < kPlayerIDDigits; ++i)
+        id += static_cast<char>('0' + digit(source));
+    return id;
+}
+
 // One prepared statement; a statement that failed to prepare steps to nothing.
 class Statement
 {
@@ -31,7 +52,7 @@ public:
     {
         if (sqlite3_prepare_v2(database, sql, -1, &m_Statement, nullptr) != SQLITE_OK)
         {
-            LogError(FormatString("GameKit: cannot prepare a statement: %s", sqlite3_errmsg(database)).c_str());
+            Fail("cannot prepare a statement");
             m_Statement = nullptr;
         }
     }
@@ -68,7 +89,7 @@ public:
         if (result == SQLITE_ROW)
             return true;
         if (result != SQLITE_DONE)
-            LogError(FormatString("GameKit: a statement failed: %s", sqlite3_errmsg(m_Database)).c_str());
+            Fail("a statement failed");
         return false;
     }
     // True when the statement ran to its end.
@@ -99,10 +120,22 @@ public:
         return bytes != nullptr && size > 0 ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
     }
 
+    // The logged error of the statement's failure; empty while it has none.
+    const std::string& Error() const { return m_Error; }
+
 private:
+    void Fail(const char* what)
+    {
+        m_Error = FormatString("GameKit: %s in the database %s: %s", what, DatabaseFileName(m_Database),
+                               sqlite3_errmsg(m_Database))
+                      .c_str();
+        LogError(m_Error.c_str());
+    }
+
     sqlite3* m_Database;
     sqlite3_stmt* m_Statement = nullptr;
     int m_LastResult = SQLITE_OK;
+    std::string m_Error;
 };
 
 GKStoredPlayer ReadPlayer(const Statement& row, bool isFriend, bool isUnderage)
@@ -135,23 +168,48 @@ GameKitStore* GameKitStore::Open(const std::string& path)
     char* message = nullptr;
     if (sqlite3_exec(database, kSchema, nullptr, nullptr, &message) != SQLITE_OK)
     {
-        LogError(FormatString("GameKit: the database %s has no usable tables: %s", path.c_str(),
-                              message != nullptr ? message : "unknown error")
-                     .c_str());
+        const std::string reason = FormatString("GameKit: the database %s has no usable tables: %s", path.c_str(),
+                                                message != nullptr ? message : "unknown error")
+                                       .c_str();
+        LogError(reason.c_str());
         sqlite3_free(message);
         sqlite3_close(database);
-        return nullptr;
+        return new GameKitStore(nullptr, reason);
     }
-    return new GameKitStore(database);
+    return new GameKitStore(database, std::string());
 }
 
 std::optional<GKStoredPlayer> GameKitStore::LocalPlayer()
 {
+    std::string error;
+    return LocalPlayerRow(error);
+}
+
+std::optional<GKStoredPlayer> GameKitStore::LocalPlayerRow(std::string& error)
+{
     Statement statement(m_Database,
                         "SELECT player_id, alias, underage, photo, photo_delay_ms FROM local_player ORDER BY rowid LIMIT 1");
     if (!statement.Step())
+    {
+        error = statement.Error();
         return std::nullopt;
+    }
     return ReadPlayer(statement, false, statement.Integer(2) != 0);
+}
+
+std::optional<GKStoredPlayer> GameKitStore::LocalPlayerMadeOnFirstUse(const std::string& alias, std::string& error)
+{
+    std::optional<GKStoredPlayer> local = LocalPlayerRow(error);
+    if (local || !error.empty())
+        return local;
+    Statement made(m_Database, "INSERT INTO local_player(player_id, alias) VALUES(?1, ?2)");
+    made.Bind(1, NewPlayerID()).Bind(2, alias);
+    if (!made.Execute())
+    {
+        error = made.Error();
+        return std::nullopt;
+    }
+    return LocalPlayerRow(error);
 }
 
 std::optional<GKStoredPlayer> GameKitStore::Player(const std::string& playerID)

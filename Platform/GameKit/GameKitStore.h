@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/GameKit/GameKitTypes.h"
@@ -42,10 +43,19 @@ public:
     GameKitStore& operator=(const GameKitStore&) = delete;
 
     // Opens (creating when missing) the database and its tables; null, with
-    // the reason logged, when that fails.
+    // the reason logged, when the file cannot be opened. A file that opens but
+    // is no database of the service's gives a store that is unusable.
     static GameKitStore* Open(const std::string& path);
 
+    // Why the store answers nothing (the logged error, naming the database);
+    // empty for a usable store.
+    const std::string& UnusableReason() const { return m_UnusableReason; }
+
     std::optional<GKStoredPlayer> LocalPlayer();
+    // The local player, made on first use with the alias and a new player ID;
+    // none, with the logged error naming the database, when the store cannot
+    // read or make it.
+    std::optional<GKStoredPlayer> LocalPlayerMadeOnFirstUse(const std::string& alias, std::string& error);
     std::optional<GKStoredPlayer> Player(const std::string& playerID);
     // Friends of the local player, in row order.
     std::vector<std::string> FriendIDs();
@@ -61,7 +71,13 @@ public:
     std::optional<std::string> FailureOf(const char* operation);
 
 private:
-    explicit GameKitStore(sqlite3* database) : m_Database(database) {}
+    GameKitStore(sqlite3* database, std::string unusableReason)
+        : m_Database(database), m_UnusableReason(std::move(unusableReason))
+    {}
+
+    // None without an error when the store has no local player yet.
+    std::optional<GKStoredPlayer> LocalPlayerRow(std::string& error);
 
     sqlite3* m_Database;
+    std::string m_UnusableReason;
 };

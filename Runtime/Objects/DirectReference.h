@@ -13,6 +13,9 @@
 // The object of the ID when its class derives from the class ID; null, with a
 // logged error for an object of another class, otherwise.
 Object* ResolveReferencedObject(int32_t instanceID, uint32_t transferFlags, int classID);
+// The error of a read reference that names an object of another class than
+// its field's; the caller clears the reference.
+void LogReferenceOfAnotherClass(const char* expectedClass, int32_t instanceID, const char* objectClass);
 
 template <class T>
 class DirectReference

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -593,6 +595,92 @@ TEST_F(ShellProcess, WritesTheSplashFrameWithTheLaunchImageAndTheSpinner)
     // A point on the opaque spoke of the large spinner, 30 degrees above the
     // centre's right: three quarters of its 18.5-point radius out.
     EXPECT_EQ((std::vector<uint8_t>{255, 255, 255, 255}), std::vector<uint8_t>(pixel(172, 113), pixel(172, 113) + 4));
+}
+
+// The bundle the build makes beside pellmora: its launch storyboard's image
+// fills the splash, stretched from its own size to the screen's.
+TEST_F(ShellProcess, TheBuiltBundlesSplashShowsTheGamesLaunchImage)
+{
+    const std::filesystem::path bundle = std::filesystem::path(PELLMORA_EXECUTABLE).parent_path();
+    const PngImage launch = ReadPng((bundle / "LaunchScreen.png").string());
+    ASSERT_GT(launch.width, 0) << "the build puts the launch image into the bundle";
+    const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "splash.png").string();
+    const ProcessResult run = RunPellmora("-frames 1 -splash-png " + png);
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("is missing")) << run.output;
+    const PngImage splash = ReadPng(png);
+    ASSERT_GT(splash.width, 0) << run.output;
+    constexpr int kFilteringTolerance = 3;
+    // The wall near a corner, both shelves' planks and a book on the lower shelf.
+    const struct
+    {
+        double x, y;
+    } kPlaces[] = {{0.02, 0.03}, {0.5, 0.45}, {0.5, 0.82}, {0.1, 0.7}};
+    for (const auto& place : kPlaces)
+    {
+        const auto at = [&place](const PngImage& image) {
+            const size_t x = static_cast<size_t>(place.x * image.width);
+            const size_t y = static_cast<size_t>(place.y * image.height);
+            return &image.rgba[(y * static_cast<size_t>(image.width) + x) * 4];
+        };
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(at(launch)[channel], at(splash)[channel], kFilteringTolerance)
+                << "at " << place.x << "," << place.y << " channel " << channel;
+    }
+}
+
+// The storyboard's image is asked for on every orientation change: its
+// absence is one line all the same.
+TEST_F(ShellProcess, AMissingLaunchImageIsReportedOnce)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    std::ofstream(bundle + "/Info.plist") << "<plist><dict><key>UILaunchStoryboardName</key>"
+                                             "<string>LaunchScreen</string></dict></plist>";
+    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 3 -splash-png " + bundle + "/splash.png");
+    ASSERT_EQ(0, run.status) << run.output;
+    const std::string line = "The launch image '" + bundle + "/LaunchScreen.png' is missing; the splash shows black.";
+    const size_t first = run.output.find(line);
+    ASSERT_NE(std::string::npos, first) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find(line, first + 1)) << run.output;
+}
+
+// The program binaries of the GLSL programs a run draws with stay in the
+// user's cache folder after it ends, and the next run loads them as they are
+// (each file the same, unwritten): under XDG_CACHE_HOME when it is set, else
+// under ~/.cache.
+TEST_F(ShellProcess, TheShaderCacheIsKeptInTheUsersCacheFolderAcrossRuns)
+{
+    const std::filesystem::path scratch = MakeEmptyDataFolder();
+    const struct
+    {
+        std::string environment;
+        std::filesystem::path cache;
+    } kHomes[] = {
+        {"XDG_CACHE_HOME=" + (scratch / "xdg").string(), scratch / "xdg/pellmora/MoxelShaderCache"},
+        {"XDG_CACHE_HOME= HOME=" + (scratch / "home").string(), scratch / "home/.cache/pellmora/MoxelShaderCache"},
+    };
+    for (const auto& home : kHomes)
+    {
+        std::vector<std::vector<std::string>> runs;
+        for (int run = 0; run < 2; ++run)
+        {
+            const ProcessResult result = RunPellmora("-frames 1 -test-frame", home.environment);
+            ASSERT_EQ(0, result.status) << result.output;
+            std::vector<std::string> files;
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(home.cache, error))
+            {
+                struct stat status = {};
+                ASSERT_EQ(0, stat(entry.path().c_str(), &status));
+                files.push_back(entry.path().filename().string() + " " + std::to_string(status.st_ino) + " " +
+                                std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec));
+            }
+            std::sort(files.begin(), files.end());
+            runs.push_back(files);
+        }
+        EXPECT_FALSE(runs[0].empty()) << home.cache;
+        EXPECT_EQ(runs[0], runs[1]) << home.cache;
+    }
 }
 
 TEST_F(ShellProcess, AHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFrame)

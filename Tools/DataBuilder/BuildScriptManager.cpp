@@ -25,7 +25,7 @@ constexpr const char* kEngineAssembly = "MoxelEngine.dll";
 class NoReferences : public ReferenceResolver
 {
 public:
-    bool Resolve(const YAML::Node&, LocalIdentifier& stored) override
+    bool Resolve(const YAML::Node&, const char*, const char*, LocalIdentifier& stored) override
     {
         stored = LocalIdentifier{};
         return false;

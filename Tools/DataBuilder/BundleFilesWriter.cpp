@@ -1,16 +1,21 @@
 #include "Tools/DataBuilder/BundleFilesWriter.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "Platform/Host/BundleInfo.h"
 #include "Platform/Host/DeviceProfile.h"
+#include "Runtime/Textures/Image/ImageLoading.h"
 
 namespace
 {
 constexpr const char* kContentBundleFolder = "Bundle";
+constexpr const char* kImageExtension = ".png";
 
 bool ReadText(const std::filesystem::path& path, std::string* text)
 {
@@ -62,6 +67,36 @@ bool CheckDeviceProfile(const std::string& text, std::string* error)
     *error = "needs a model and a screen size";
     return false;
 }
+// The splash decodes a launch image with the same decoder.
+bool CheckLaunchImage(const std::string& text, std::string* error)
+{
+    ImageBuffer decoded;
+    if (DecodePNGImage(reinterpret_cast<const uint8_t*>(text.data()), text.size(), decoded))
+        return true;
+    *error = "is no PNG the splash can show";
+    return false;
+}
+
+// The launch images, in name order so that a refusal is the same on every run.
+bool CopyLaunchImages(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    std::vector<std::filesystem::path> images;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(source, error), end; !error && it != end; it.increment(error))
+    {
+        if (it->is_regular_file() && it->path().extension() == kImageExtension)
+            images.push_back(it->path());
+    }
+    if (error)
+        return Fail(source, error.message());
+    std::sort(images.begin(), images.end());
+    for (const std::filesystem::path& image : images)
+    {
+        if (!CopyChecked(image, target / image.filename(), &CheckLaunchImage))
+            return false;
+    }
+    return true;
+}
 }  // namespace
 
 bool WriteBundleFiles(const std::string& contentFolder, const std::string& bundleFolder)
@@ -69,5 +104,6 @@ bool WriteBundleFiles(const std::string& contentFolder, const std::string& bundl
     const std::filesystem::path source = std::filesystem::path(contentFolder) / kContentBundleFolder;
     const std::filesystem::path target(bundleFolder);
     return CopyChecked(source / kBundleInfoFileName, target / kBundleInfoFileName, &CheckBundleInfo) &&
-           CopyChecked(source / kDeviceProfileFileName, target / kDeviceProfileFileName, &CheckDeviceProfile);
+           CopyChecked(source / kDeviceProfileFileName, target / kDeviceProfileFileName, &CheckDeviceProfile) &&
+           CopyLaunchImages(source, target);
 }

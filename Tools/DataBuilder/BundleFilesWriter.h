@@ -1,6 +1,6 @@
-// The bundle folder's own files beside Data/: the key-value settings file
-// and the device profile, copied from Content/Bundle/ once the engine's
-// readers accept them.
+// The bundle folder's own files beside Data/: the key-value settings file,
+// the device profile and the launch images (every PNG), copied from
+// Content/Bundle/ once the engine's readers accept them.
 #pragma once
 
 #include <string>

@@ -184,6 +184,7 @@ bool ReadPart(const std::string& partName, const YAML::Node& root, std::map<std:
         return reader.Refuse(root, FormatString("the parts of '%s' differ in version or type trees", file.name.c_str()));
     file.version = version;
     file.typeTrees = typeTrees;
+    file.namedBy.emplace_back(partName, fileName.Mark());
     const YAML::Node objects = root["objects"];
     return !objects.IsDefined() || reader.ReadObjects(objects);
 }
@@ -239,10 +240,10 @@ ContentIndex IndexContent(const std::map<std::string, ContentFile>& files)
     ContentIndex index;
     for (const auto& [name, file] : files)
     {
-        std::set<int64_t>& ids = index.objects[name];
+        std::map<int64_t, std::string>& classes = index.objects[name];
         for (const ContentObject& object : file.objects)
         {
-            ids.insert(object.id);
+            classes[object.id] = object.className;
             if (object.className == kScriptClassName)
                 index.scripts[{name, object.id}] = ContentScript{TextOf(object.node["m_AssemblyName"]),
                                                                  TextOf(object.node["m_Namespace"]),

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <yaml-cpp/mark.h>
 #include <yaml-cpp/node/node.h>
 
 // One object of the text, with a game object's "components" listed after it.
@@ -30,6 +30,8 @@ struct ContentFile
     int version;
     bool typeTrees = true;
     std::vector<ContentObject> objects;  // in file order
+    // Each part that names the file, with the place of its 'file' value.
+    std::vector<std::pair<std::string, YAML::Mark>> namedBy;
 };
 
 // The names a script asset of the text gives its class by.
@@ -42,8 +44,8 @@ struct ContentScript
 
 struct ContentIndex
 {
-    // Every data file by name, each with the local IDs it holds.
-    std::map<std::string, std::set<int64_t>> objects;
+    // Every data file by name, each with its objects' classes by local ID.
+    std::map<std::string, std::map<int64_t, std::string>> objects;
     // Every script asset by its file and local ID.
     std::map<std::pair<std::string, int64_t>, ContentScript> scripts;
 };

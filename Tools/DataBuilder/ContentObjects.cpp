@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include <yaml-cpp/yaml.h>
@@ -24,6 +25,8 @@
 namespace
 {
 const std::set<std::string> kObjectKeys = {"id", "class", "components"};
+// The script's class is checked as the binding's own refusal.
+constexpr const char* kUncheckedReferenceType = "PPtr<$>";
 
 bool ReadLocalID(const YAML::Node& node, int64_t& id)
 {
@@ -66,6 +69,32 @@ std::string CanonicalText(const YAML::Node& node)
     return text + (node.IsSequence() ? "]" : "}");
 }
 
+// The class a reference type names: "PPtr<Transform>" and a script field's
+// "PPtr<$Transform>" name Transform; "PPtr<$>" names none.
+std::string ReferencedClassName(const char* fieldType)
+{
+    std::string_view type(fieldType);
+    constexpr std::string_view kOpen = "PPtr<";
+    if (type.substr(0, kOpen.size()) != kOpen || type.back() != '>')
+        return std::string();
+    type = type.substr(kOpen.size(), type.size() - kOpen.size() - 1);
+    if (!type.empty() && type.front() == '$')
+        type.remove_prefix(1);
+    return std::string(type);
+}
+
+// A class the engine does not know is a script's: only a script component can be one.
+bool IsOfReferencedClass(const std::string& objectClass, const std::string& expected)
+{
+    if (expected.empty())
+        return true;
+    const int objectClassID = Object::StringToClassID(objectClass.c_str());
+    const int expectedClassID = Object::StringToClassID(expected.c_str());
+    if (expectedClassID < 0)
+        return Object::ClassDerivesFrom(objectClassID, MonoBehaviour::kClassID);
+    return Object::ClassDerivesFrom(objectClassID, expectedClassID);
+}
+
 class ContentReferences : public ReferenceResolver
 {
 public:
@@ -76,7 +105,8 @@ public:
 
     void SetPart(const std::string& part) { m_Part = &part; }
 
-    bool Resolve(const YAML::Node& reference, LocalIdentifier& stored) override
+    bool Resolve(const YAML::Node& reference, const char* fieldName, const char* fieldType,
+                 LocalIdentifier& stored) override
     {
         stored = LocalIdentifier{};
         if (reference.IsNull())
@@ -90,9 +120,15 @@ public:
         const auto target = m_Index.objects.find(file);
         if (target == m_Index.objects.end())
             return Refuse(reference["file"], FormatString("no data file '%s' is built", file.c_str()));
-        if (target->second.count(id) == 0)
+        const auto object = target->second.find(id);
+        if (object == target->second.end())
             return Refuse(reference["id"],
                           FormatString("'%s' has no object %lld", file.c_str(), static_cast<long long>(id)));
+        const std::string expected = ReferencedClassName(fieldType);
+        if (!IsOfReferencedClass(object->second, expected))
+            return Refuse(reference, FormatString("'%s' (%s) takes a %s, but object %lld of '%s' is a %s", fieldName,
+                                                  fieldType, expected.c_str(), static_cast<long long>(id), file.c_str(),
+                                                  object->second.c_str()));
         stored.m_PathID = id;
         stored.m_FileID = file == m_Content.name ? 0 : m_References.ExternalFileID(file);
         return true;
@@ -130,8 +166,9 @@ public:
         DeriveHierarchyLists();
         for (size_t i = 0; i < m_Content.objects.size(); ++i)
         {
-            BindScript(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]);
-            ReadFields(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]);
+            // Without its script bound every script field would be refused as well.
+            if (BindScript(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]))
+                ReadFields(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]);
         }
         return m_Passed;
     }
@@ -213,26 +250,27 @@ private:
     }
 
     // A script component is bound to its script's class before its fields
-    // are encoded, so that its class tree holds the script's fields.
-    void BindScript(const ContentObject& object, Object& target, TypeTree& classTree)
+    // are encoded, so that its class tree holds the script's fields. False,
+    // reported, when the script cannot be bound.
+    bool BindScript(const ContentObject& object, Object& target, TypeTree& classTree)
     {
         auto* behaviour = DynamicObjectCast<MonoBehaviour>(&target);
         const YAML::Node script = object.node["m_Script"];
         if (behaviour == nullptr || !script.IsDefined() || script.IsNull())
-            return;
+            return true;
         m_Resolver.SetPart(object.part);
         LocalIdentifier stored;
-        if (!m_Resolver.Resolve(script, stored))
+        if (!m_Resolver.Resolve(script, "m_Script", kUncheckedReferenceType, stored))
         {
             m_Passed = false;
-            return;
+            return false;
         }
         const std::string file = script["file"].IsDefined() ? script["file"].Scalar() : m_Content.name;
         const auto found = m_Index.scripts.find({file, stored.m_PathID});
         if (found == m_Index.scripts.end())
         {
             Refuse(object.part, script, "'m_Script' names no MonoScript");
-            return;
+            return false;
         }
         const ContentScript& names = found->second;
         ScriptingClassPtr klass = GetScriptingClassByName(names.assemblyName.c_str(), names.nameSpace.c_str(),
@@ -241,17 +279,19 @@ private:
         {
             // Stored without its class the component keeps its script;
             // only fields of the script cannot be given.
-            if (GivesFieldsOutside(object, classTree))
-                Refuse(object.part, script,
-                       FormatString("no assembly holds the class '%s' of the script, so its fields cannot be given",
-                                    names.className.c_str()));
-            return;
+            if (!GivesFieldsOutside(object, classTree))
+                return true;
+            Refuse(object.part, script,
+                   FormatString("no assembly holds the class '%s' of the script, so its fields cannot be given",
+                                names.className.c_str()));
+            return false;
         }
         behaviour->SetClass(klass);
         // Named after the binding: the read keeps a behaviour bound to the
         // script it names.
         behaviour->SetScriptInstanceID(m_File.references.LocalIdentifierToInstanceID(stored.m_FileID, stored.m_PathID));
         ObjectReadTarget(target).GenerateTypeTree(classTree, kNoTransferInstructionFlags);
+        return true;
     }
 
     static bool GivesFieldsOutside(const ContentObject& object, const TypeTree& classTree)

@@ -3,6 +3,7 @@
 #include "Tools/DataBuilder/DataFileDump.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -22,6 +23,7 @@
 
 namespace
 {
+constexpr const char* kMainDataFileName = "mainData";
 constexpr size_t kDumpBlockSize = 4096;
 constexpr size_t kStoredAlignment = 4;
 
@@ -226,4 +228,16 @@ bool DumpDataFile(const std::string& path, const std::string& fileName, std::str
     }
     file->Release();
     return dumped;
+}
+
+std::string DataFileNameOf(const std::string& path)
+{
+    const std::filesystem::path file = std::filesystem::absolute(path).lexically_normal();
+    std::error_code error;
+    for (std::filesystem::path folder = file.parent_path(); folder.has_relative_path(); folder = folder.parent_path())
+    {
+        if (std::filesystem::is_regular_file(folder / kMainDataFileName, error))
+            return file.lexically_relative(folder).generic_string();
+    }
+    return file.filename().string();
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "Runtime/Core/LogMessage.h"
@@ -11,6 +12,7 @@
 #include "Tools/DataBuilder/BuiltFileVerifier.h"
 #include "Tools/DataBuilder/BuiltFileWriter.h"
 #include "Tools/DataBuilder/ContentObjects.h"
+#include "Tools/DataBuilder/PlayerDataFiles.h"
 
 bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
 {
@@ -51,9 +53,12 @@ bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const 
     }
     const ContentIndex index = IndexContent(content);
     const BuildScriptManager scripts(content, index);
-    bool built = true;
+    const std::set<std::string> unknown = ReportUnknownDataFiles(content);
+    bool built = unknown.empty();
     for (const auto& [name, file] : content)
     {
+        if (unknown.count(name) != 0)
+            continue;
         const ContentFile& text = file;
         const DataFileRecipe recipe = {name, [&](BuiltFile& out) { return FillFromContent(text, index, out); }};
         built = BuildDataFile(recipe, folder) && built;

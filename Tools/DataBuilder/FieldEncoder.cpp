@@ -181,7 +181,7 @@ void FieldEncoder::WriteSequence(const TypeTreeIterator& node, const YAML::Node&
 void FieldEncoder::WriteReference(const TypeTreeIterator& node, const YAML::Node& value)
 {
     LocalIdentifier stored;
-    if (!m_References.Resolve(value, stored))
+    if (!m_References.Resolve(value, node.Name(), node.Type(), stored))
         m_Failed = true;
     const TypeTreeIterator fileID = node.Children();
     const TypeTreeIterator pathID = fileID.IsNull() ? fileID : fileID.Next();

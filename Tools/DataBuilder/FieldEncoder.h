@@ -18,8 +18,10 @@ class ReferenceResolver
 {
 public:
     virtual ~ReferenceResolver() = default;
-    // False, reported at the node, when it names nothing that exists.
-    virtual bool Resolve(const YAML::Node& reference, LocalIdentifier& stored) = 0;
+    // False, reported at the node, when it names nothing that exists or an
+    // object that is not of the named field's type ("PPtr<Transform>").
+    virtual bool Resolve(const YAML::Node& reference, const char* fieldName, const char* fieldType,
+                         LocalIdentifier& stored) = 0;
 };
 
 class FieldEncoder

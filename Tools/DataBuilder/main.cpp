@@ -23,7 +23,7 @@ namespace
 bool Dump(const char* path)
 {
     std::string text;
-    if (!DumpDataFile(path, std::filesystem::path(path).filename().string(), text))
+    if (!DumpDataFile(path, DataFileNameOf(path), text))
         return false;
     std::fputs(text.c_str(), stdout);
     return true;

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "Classes/Shell/App/ShellState.h"
 #include "Classes/Shell/Device/DeviceSettings.h"
@@ -27,6 +30,7 @@ std::unique_ptr<SplashScreen> g_SplashScreen;
 std::unique_ptr<SplashScreenController> g_SplashController;
 std::unique_ptr<ActivityIndicator> g_ActivityIndicator;
 ShellWindow* g_SplashWindow = nullptr;
+std::set<std::string> g_MissingImagesReported;
 
 bool ArrayContains(const DictionaryValue* array, const char* text)
 {
@@ -73,12 +77,24 @@ bool FileExists(const std::string& path)
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// A splash without its image shows black; the line says which file is missing,
+// once, however often the splash asks for it again.
+void ReportMissingImage(const std::string& path)
+{
+    if (!g_MissingImagesReported.insert(path).second)
+        return;
+    std::fprintf(stderr, "The launch image '%s' is missing; the splash shows black.\n", path.c_str());
+}
+
 // The bundle's PNG of that name; none (a blank view) when the bundle has no such file.
 std::unique_ptr<SplashImage> BundleImage(const std::string& name)
 {
     const std::string path = GetAppBundlePath() + "/" + name + ".png";
     if (!FileExists(path))
+    {
+        ReportMissingImage(path);
         return nullptr;
+    }
     auto image = std::make_unique<SplashImage>();
     if (!LoadSplashImage(path, *image))
         return nullptr;

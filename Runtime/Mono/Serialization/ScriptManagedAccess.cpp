@@ -10,6 +10,7 @@
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/DirectReference.h"
 #include "Runtime/Objects/Object.h"
 
 void StoreScriptReference(void* slot, ScriptingObjectPtr value) { ostrac::StoreReference(slot, value); }
@@ -46,7 +47,11 @@ ScriptingObjectRef ResolveScriptReference(int32_t instanceID, uint32_t transferF
         behaviour->SetScript(behaviour->GetScriptInstanceID());
     ScriptingObjectRef wrapper = GetScriptingWrapper(object);
     if (wrapper && fieldClass != nullptr && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper.Get()), fieldClass))
+    {
+        LogReferenceOfAnotherClass(ScriptingClassGetName(fieldClass), instanceID,
+                                   ScriptingClassGetName(ScriptingObjectGetClass(wrapper.Get())));
         return nullptr;
+    }
     return wrapper;
 }
 

@@ -31,6 +31,8 @@ TEST(BundleFilesWriter, TheContentsFilesReachTheBundleAndReadBack)
     ASSERT_NE(nullptr, GetLaunchStoryboardName());
     EXPECT_STREQ("LaunchScreen", GetLaunchStoryboardName());
     EXPECT_EQ("iPhone5,1", GetDeviceProfile().model);
+    // The launch storyboard's image, which the splash shows.
+    EXPECT_TRUE(std::filesystem::is_regular_file(bundle / "LaunchScreen.png"));
     SetAppBundlePath(nullptr);
     ResetBundleInfo();
     ResetDeviceProfile();
@@ -45,4 +47,18 @@ TEST(BundleFilesWriter, ASettingsFileItsReaderRefusesStopsTheBuild)
     const std::filesystem::path bundle = Scratch("bundle-refused");
     EXPECT_FALSE(WriteBundleFiles(content.string(), bundle.string()));
     EXPECT_FALSE(std::filesystem::exists(bundle / kBundleInfoFileName));
+}
+
+TEST(BundleFilesWriter, ALaunchImageThatDoesNotDecodeStopsTheBuild)
+{
+    const std::filesystem::path content = Scratch("bundle-image-content");
+    std::filesystem::create_directories(content / "Bundle");
+    for (const char* name : {kBundleInfoFileName, kDeviceProfileFileName})
+        std::filesystem::copy_file(std::filesystem::path(MOXEL_CONTENT_FOLDER) / "Bundle" / name,
+                                   content / "Bundle" / name);
+    // A PNG signature and nothing after it.
+    std::ofstream(content / "Bundle" / "LaunchScreen.png", std::ios::binary) << "\x89PNG\r\n\x1a\n";
+    const std::filesystem::path bundle = Scratch("bundle-image-refused");
+    EXPECT_FALSE(WriteBundleFiles(content.string(), bundle.string()));
+    EXPECT_FALSE(std::filesystem::exists(bundle / "LaunchScreen.png"));
 }

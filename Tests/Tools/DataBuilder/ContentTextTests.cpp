@@ -118,6 +118,14 @@ const RefusalCase kRefusals[] = {
     {"missing file",
      "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Father: {file: nowhere, id: 1}\n",
      "case.yaml:5:22:", "no data file 'nowhere' is built"},
+    {"reference to an object of another class",
+     "file: data\nobjects:\n  - {id: 1, class: GameObject}\n  - id: 2\n    class: Transform\n    m_Father: {id: 1}\n",
+     "case.yaml:6:15:",
+     "'m_Father' (PPtr<Transform>) takes a Transform, but object 1 of 'data' is a GameObject"},
+    {"script's reference to an object of another class",
+     "file: data\nobjects:\n  - {id: 1, class: MonoScript, m_ClassName: Shelf, m_AssemblyName: Game.dll}\n"
+     "  - {id: 3, class: BoxCollider}\n  - id: 2\n    class: MonoBehaviour\n    m_Script: {id: 1}\n    sign: {id: 3}\n",
+     "case.yaml:8:11:", "'sign' (PPtr<$Transform>) takes a Transform, but object 3 of 'data' is a BoxCollider"},
     {"malformed reference",
      "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Father: {path: 1}\n", "case.yaml:5:15:",
      "a reference is null, {id: n} or {file: name, id: n}"},
@@ -190,6 +198,54 @@ INSTANTIATE_TEST_SUITE_P(DataBuilder, ContentRefusal, testing::ValuesIn(kRefusal
                                  c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+// A refusal that leaves later checks nothing sound to work on is the only
+// one reported: the errors that would follow from it are not.
+struct SoleRefusalCase
+{
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> parts;
+    const char* place;
+    const char* message;
+};
+
+const SoleRefusalCase kSoleRefusals[] = {
+    {"misspelt data file",
+     {{"managers.yaml", "file: mainData\nobjects:\n  - {id: 3, class: BuildSettings, scenes: [Entrance.yaml]}\n"
+                        "  - {id: 14, class: MonoScript, m_ClassName: Shelf, m_AssemblyName: Game.dll}\n"},
+      {"scene.yaml", "file: mainDta\nobjects:\n  - id: 2\n    class: MonoBehaviour\n    m_Script: {id: 14}\n"
+                     "    capacity: 3\n"}},
+     "scene.yaml:1:7:",
+     "unknown data file 'mainDta'"},
+    {"script asset that is missing",
+     {{"scene.yaml", "file: data\nobjects:\n  - id: 2\n    class: MonoBehaviour\n    m_Script: {id: 14}\n"
+                     "    capacity: 3\n    genre: Poetry\n"}},
+     "scene.yaml:5:20:",
+     "'data' has no object 14"},
+    {"script asset of another file that is missing",
+     {{"scripts.yaml", "file: scripts\nobjects:\n  - {id: 1, class: GameObject}\n"},
+      {"scene.yaml", "file: data\nobjects:\n  - id: 2\n    class: MonoBehaviour\n"
+                     "    m_Script: {file: scripts, id: 14}\n    capacity: 3\n"}},
+     "scene.yaml:5:35:",
+     "'scripts' has no object 14"},
+};
+
+TEST(ContentText, ErrorsThatFollowFromARefusalAreNotReported)
+{
+    for (const SoleRefusalCase& refusal : kSoleRefusals)
+    {
+        ScratchFolder folder;
+        LogCapture log;
+        EXPECT_FALSE(BuildParts(refusal.parts, folder.Root())) << refusal.what;
+        const std::vector<std::string> messages = log.Messages();
+        std::string logged;
+        for (const std::string& message : messages)
+            logged += message + "\n";
+        ASSERT_EQ(1u, messages.size()) << refusal.what << "\nlogged:\n" << logged;
+        EXPECT_EQ(0u, messages[0].rfind(refusal.place, 0)) << refusal.what << ": " << messages[0];
+        EXPECT_NE(std::string::npos, messages[0].find(refusal.message)) << refusal.what << ": " << messages[0];
+    }
+}
 
 // The objects of one part, filled as the builder fills them; destroyed at scope end.
 class FilledContent
@@ -335,6 +391,29 @@ TEST(ContentText, ReferencesToOtherFilesGoThroughTheExternals)
     EXPECT_NE(std::string::npos, Dump(folder.Path("built"), "settings")
                                      .find("preloadedAssets:\n      - {file: scene, id: 3}\n      - {id: 1}\n      - ~"));
     ExpectDumpsBuildTheSameBytes(folder.Path("built"), folder.Path("rebuilt"));
+}
+
+// A file in a folder of the data folder dumps under its path there, and
+// that text builds it at the same place.
+TEST(ContentText, DumpNamesAFileByItsPlaceInTheDataFolder)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(BuildParts({{"main.yaml", "file: mainData\nobjects:\n  - {id: 1, class: TimeManager}\n"},
+                            {"extra.yaml", "file: Resources/extra\nobjects:\n  - {id: 1, class: GameObject}\n"}},
+                           folder.Path("built/Data")));
+    const std::string extra = folder.Path("built/Data/Resources/extra");
+    EXPECT_EQ("Resources/extra", DataFileNameOf(extra));
+    EXPECT_EQ("mainData", DataFileNameOf(folder.Path("built/Data/mainData")));
+    std::string text;
+    ASSERT_TRUE(DumpDataFile(extra, DataFileNameOf(extra), text));
+    EXPECT_EQ(0u, text.find("file: Resources/extra\n")) << text;
+    ASSERT_TRUE(BuildParts({{"extra.yaml", text}}, folder.Path("rebuilt")));
+    EXPECT_EQ(ReadBytes(extra), ReadBytes(folder.Path("rebuilt/Resources/extra")));
+
+    // Outside any data folder a file is named by itself.
+    std::filesystem::create_directories(folder.Path("loose/inner"));
+    std::filesystem::copy_file(extra, folder.Path("loose/inner/extra"));
+    EXPECT_EQ("extra", DataFileNameOf(folder.Path("loose/inner/extra")));
 }
 
 TEST(ContentText, DumpRefusesAnObjectCutShort)

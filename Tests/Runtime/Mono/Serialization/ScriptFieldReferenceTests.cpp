@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Serialization/ScriptManagedAccess.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -91,6 +92,10 @@ TEST_F(ScriptFieldReferences, ReadReferencesResolveByInstanceIDAndUnrelatedClass
     EXPECT_EQ(WrapperOf(second), script->transforms[0].Get());
     EXPECT_FALSE(script->transforms[1]);
     EXPECT_FALSE(script->texture);
+    EXPECT_TRUE(log.Contains(FormatString("A reference to a Texture2D was expected, but instance ID %d is a Transform. "
+                                          "The reference is cleared.",
+                                          first->GetInstanceID())
+                                 .c_str()));
 }
 
 TEST_F(ScriptFieldReferences, TheRemapVisitsOnlyReferencesAndWritesBackWhenAsked)

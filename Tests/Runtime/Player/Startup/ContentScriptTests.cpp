@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "Managed/Engine/GameObject.h"
 #include "Managed/Game/Shelf.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectCloning.h"
@@ -35,6 +37,14 @@ public:
     ostrac::Ref<ostrac::String> genre;
     int32_t aisle = 0;
 };
+
+// A shelf whose sign was stored as a game object, not its transform.
+class MisfiledShelf : public MoxelEngine::MonoBehaviour
+{
+public:
+    int32_t capacity = 0;
+    ostrac::Ref<MoxelEngine::GameObject> sign;
+};
 }  // namespace storedshelves
 
 OSTRAC_GAME_CLASS(storedshelves::OldShelf, MoxelEngine::MonoBehaviour)
@@ -42,6 +52,12 @@ OSTRAC_GAME_CLASS(storedshelves::OldShelf, MoxelEngine::MonoBehaviour)
     OSTRAC_FIELD(capacity);
     OSTRAC_FIELD(genre);
     OSTRAC_FIELD(aisle);
+}
+
+OSTRAC_GAME_CLASS(storedshelves::MisfiledShelf, MoxelEngine::MonoBehaviour)
+{
+    OSTRAC_FIELD(capacity);
+    OSTRAC_FIELD(sign);
 }
 
 namespace
@@ -189,15 +205,36 @@ void WriteStoreWithScript(const std::string& folder, const char* scriptClassName
     TempString error;
     auto* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, storedClass, &error));
     ASSERT_NE(nullptr, behaviour) << error.c_str();
-    if (auto* old = static_cast<storedshelves::OldShelf*>(behaviour->GetInstance()))
+    if (storedClass == ostrac::ClassOf<storedshelves::OldShelf>())
     {
+        auto* old = static_cast<storedshelves::OldShelf*>(behaviour->GetInstance());
         old->capacity = 31;
         old->genre = ostrac::String::Create("Atlases");
         old->aisle = 4;
     }
+    else if (storedClass == ostrac::ClassOf<storedshelves::MisfiledShelf>())
+    {
+        auto* misfiled = static_cast<storedshelves::MisfiledShelf*>(behaviour->GetInstance());
+        misfiled->capacity = 31;
+        misfiled->sign = ostrac::Ref<MoxelEngine::GameObject>(
+            static_cast<MoxelEngine::GameObject*>(GetScriptingWrapper(&gameObject).Get()));
+    }
     behaviour->SetScriptInstanceID(script->GetInstanceID());
     EXPECT_TRUE(WriteSceneFile(folder + "/level0", {&gameObject, gameObject.QueryTransform(), behaviour, script}));
     DestroySingleObject(script);
+}
+
+// The second scene loaded and its stored shelf's instance; null, failed, without one.
+const Shelf* LoadStoredShelf()
+{
+    LoadSceneAndWait("Store");
+    MonoBehaviour* behaviour = ScriptComponentOf("Stored Shelf");
+    if (behaviour == nullptr || behaviour->GetInstance() == nullptr)
+    {
+        ADD_FAILURE() << "the stored shelf has no instance";
+        return nullptr;
+    }
+    return static_cast<Shelf*>(behaviour->GetInstance());
 }
 
 TEST_F(ContentScriptTest, AStoredLayoutTheClassNoLongerHasIsReadByFieldName)
@@ -207,17 +244,35 @@ TEST_F(ContentScriptTest, AStoredLayoutTheClassNoLongerHasIsReadByFieldName)
         ASSERT_TRUE(StartEngine(folder));
         WriteStoreWithScript(folder, "Shelf", ostrac::ClassOf<storedshelves::OldShelf>());
         LogCapture log;
-        LoadSceneAndWait("Store");
-        MonoBehaviour* behaviour = ScriptComponentOf("Stored Shelf");
-        ASSERT_NE(nullptr, behaviour);
-        ASSERT_NE(nullptr, behaviour->GetInstance());
-        const Shelf& shelf = *static_cast<Shelf*>(behaviour->GetInstance());
+        const Shelf* stored = LoadStoredShelf();
+        ASSERT_NE(nullptr, stored);
+        const Shelf& shelf = *stored;
         // Fields of both layouts are read; the new ones keep the constructor's values.
         EXPECT_EQ(31, shelf.capacity);
         EXPECT_EQ("Atlases", Text(shelf.genre.Get()));
         EXPECT_EQ(4.5f, shelf.pricePerBook);
         EXPECT_FALSE(shelf.sign);
         EXPECT_FALSE(log.Contains(kLayoutMessage));
+        StopEngine();
+    });
+}
+
+// The stored reference names the game object itself where the field takes a
+// transform: it reads as null, with the error, never as the game object.
+TEST_F(ContentScriptTest, AStoredReferenceToAnObjectOfAnotherClassReadsAsNull)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        WriteStoreWithScript(folder, "Shelf", ostrac::ClassOf<storedshelves::MisfiledShelf>());
+        LogCapture log;
+        const Shelf* stored = LoadStoredShelf();
+        ASSERT_NE(nullptr, stored);
+        const Shelf& shelf = *stored;
+        EXPECT_EQ(31, shelf.capacity);
+        EXPECT_FALSE(shelf.sign);
+        EXPECT_TRUE(log.Contains("A reference to a Transform was expected, but instance ID "));
+        EXPECT_TRUE(log.Contains(" is a GameObject. The reference is cleared."));
         StopEngine();
     });
 }
