@@ -144,6 +144,32 @@ TEST_F(MovieContextTest, PlaybackEndingOrLeavingFullScreenFinishesTheMovie)
     }
 }
 
+TEST_F(MovieContextTest, AMovieCutShortSaysSoWhenItFinishesAndAWholeOneSaysNothing)
+{
+    for (const bool cutShort : {true, false})
+    {
+        TemporaryClip clip(TwoSecondClip());
+        ASSERT_TRUE(clip.Written() && (!cutShort || clip.CutTo(0.75)));
+        LogCapture log;
+        MPVideoContext context(clip.FileURL(), kBlack, MPMovieControlStyleNone, MPMovieScalingModeAspectFit, false);
+        DrainMainQueue();
+        ASSERT_NE(nullptr, context.moviePlayer());
+        // Past where the cut clip's pictures stop, short of the whole clip's end.
+        m_Clock.Advance(1.5);
+        context.moviePlayer()->CurrentFrame();
+        DrainMainQueue();
+        EXPECT_EQ(cutShort, MPVideoContext::Current() == nullptr) << "a cut movie ends where its pictures do";
+        if (context.moviePlayer() != nullptr)
+        {
+            m_Clock.Advance(1.5);
+            context.moviePlayer()->CurrentFrame();
+        }
+        ASSERT_TRUE(PumpMainQueueUntil([] { return MPVideoContext::Current() == nullptr; })) << cutShort;
+        EXPECT_EQ(cutShort, log.Contains("[moviePlayBackDidFinish]Error: the clip breaks off at 1.00 s")) << log.Text();
+        EXPECT_EQ(cutShort, log.Contains("Error")) << log.Text();
+    }
+}
+
 TEST_F(MovieContextTest, TheMoviesPictureFollowsItsClock)
 {
     std::unique_ptr<MPVideoContext> context = Start(false);

@@ -259,6 +259,21 @@ TEST_F(VideoPlayerTest, ARemoteClipPlaysToAViewButNotToATexture)
     EXPECT_EQ(0, m_Player.curFrameTexture());
 }
 
+TEST_F(VideoPlayerTest, AClipCutShortReportsTheCutWhenItsFramesRunOut)
+{
+    TemporaryClip cut(TwoSecondClip());
+    ASSERT_TRUE(cut.Written() && cut.CutTo(0.75));
+    LoadUntilReady(m_Player, cut.FileURL());
+    ASSERT_TRUE(m_Player.playToTexture());
+    LogCapture log;
+    m_Clock.Advance(0.05);
+    ASSERT_NE(0, m_Player.curFrameTexture());
+    m_Clock.Advance(3.0);
+    EXPECT_EQ(0, m_Player.curFrameTexture());
+    EXPECT_EQ(AVAssetReaderStatusFailed, m_Player.readerStatus()) << "not the end of a whole clip";
+    EXPECT_TRUE(log.Contains("[curFrameTexture]Error: the clip breaks off at 1.00 s of its 2.00 s")) << log.Text();
+}
+
 TEST_F(VideoPlayerTest, UnopenableClipsReportTheirErrorAndStayUnready)
 {
     EXPECT_FALSE(m_Player.loadVideo("ftp://127.0.0.1/clip.mkv")) << "no asset for another protocol";
