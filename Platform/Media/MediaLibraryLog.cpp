@@ -18,6 +18,8 @@ namespace
 {
 constexpr const char* kLinePrefix = "FFmpeg: ";
 constexpr size_t kLargestPiece = 1024;
+// A line that never ends goes out once it is this long.
+constexpr size_t kLargestLine = 4 * kLargestPiece;
 
 thread_local MediaLibraryErrorCapture* t_Capture = nullptr;
 
@@ -66,7 +68,7 @@ void ForwardLine(void* context, int level, const char* format, va_list arguments
     }
     pending.level = std::min(pending.level, level);
     pending.text += piece;
-    if (pending.text.empty() || pending.text.back() != '\n')
+    if (pending.text.empty() || (pending.text.back() != '\n' && pending.text.size() < kLargestLine))
         return;
     while (!pending.text.empty() && (pending.text.back() == '\n' || pending.text.back() == '\r'))
         pending.text.pop_back();

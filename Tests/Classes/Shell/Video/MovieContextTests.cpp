@@ -1,7 +1,8 @@
 // Full-screen movies: the engine pauses while one runs and resumes when it
 // ends, is stopped, is released or cannot start; touches go to the movie
-// and finish it only when it was asked to cancel on touch; the picture is
-// placed by the scaling mode over the background colour.
+// and finish it only when it was asked to cancel on touch; a movie cut
+// short ends where its pictures stop and says so; the picture is placed by
+// the scaling mode over the background colour.
 #include <gtest/gtest.h>
 
 #include "Classes/Shell/Engine/EngineInterface.h"

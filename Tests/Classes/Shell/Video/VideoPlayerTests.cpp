@@ -1,8 +1,9 @@
 // The shell's video player on llvmpipe with clips the tests encode: frames
 // reach textures at the player's time and read back in the clip's colours,
 // repeated requests at one time give the same texture, the end gives 0 and
-// lets the frame go, remote URLs play to views but not to textures, seeks
-// use whole seconds, and an audio route change resumes playback once.
+// lets the frame go (and a cut clip's end says so), remote URLs play to
+// views but not to textures, a refused certificate is named, seeks use
+// whole seconds, and an audio route change resumes playback once.
 #include <gtest/gtest.h>
 
 #include <csignal>
