@@ -8,9 +8,9 @@ const char* const MPMoviePlayerPlaybackDidFinishNotification = "MPMoviePlayerPla
 const char* const MPMoviePlayerDidExitFullscreenNotification = "MPMoviePlayerDidExitFullscreenNotification";
 
 std::shared_ptr<MPMoviePlayerController> MPMoviePlayerController::Create(const std::string& url,
-                                                                     const MediaLimits& limits)
+                                                                         const MediaLimits& limits, std::string* error)
 {
-    std::unique_ptr<MediaDecoder> decoder = MediaDecoder::OpenURL(url, limits, nullptr);
+    std::unique_ptr<MediaDecoder> decoder = MediaDecoder::OpenURL(url, limits, error);
     if (decoder == nullptr)
         return nullptr;
     std::shared_ptr<MPMoviePlayerController> controller(new MPMoviePlayerController());
@@ -22,7 +22,10 @@ std::shared_ptr<MPMoviePlayerController> MPMoviePlayerController::Create(const s
 
 bool MPMoviePlayerController::ReadNext()
 {
-    m_HasNext = m_Decoder != nullptr && m_Decoder->ReadFrame(m_Next);
+    std::string error;
+    m_HasNext = m_Decoder != nullptr && m_Decoder->ReadFrame(m_Next, &error);
+    if (!error.empty())
+        m_PlaybackError = error;
     return m_HasNext;
 }
 
@@ -69,6 +72,7 @@ void MPMoviePlayerController::Stop()
     m_HasCurrent = false;
     m_HasNext = false;
     m_Finished = false;
+    m_PlaybackError.clear();
     // Reopened from the start when played again.
     m_Decoder.reset();
 }
@@ -85,7 +89,9 @@ const MediaFrame* MPMoviePlayerController::CurrentFrame()
             ReadNext();
         }
         const CMTime duration = m_Decoder != nullptr ? m_Decoder->Duration() : CMTime();
-        const bool pastEnd = !CMTimeIsValid(duration) || position >= CMTimeGetSeconds(duration);
+        // A clip whose pictures broke off has nothing left to show until its announced end.
+        const bool pastEnd =
+            !CMTimeIsValid(duration) || position >= CMTimeGetSeconds(duration) || !m_PlaybackError.empty();
         if (!m_HasNext && pastEnd && !m_Finished)
         {
             m_Finished = true;

@@ -40,7 +40,9 @@ struct MovieColor
 class MPMoviePlayerController : public std::enable_shared_from_this<MPMoviePlayerController>
 {
 public:
-    static std::shared_ptr<MPMoviePlayerController> Create(const std::string& url, const MediaLimits& limits);
+    // Null, with `error` set when given, when the clip does not open.
+    static std::shared_ptr<MPMoviePlayerController> Create(const std::string& url, const MediaLimits& limits,
+                                                           std::string* error = nullptr);
 
     MovieColor BackgroundColor() const { return m_Background; }
     void SetBackgroundColor(const MovieColor& color) { m_Background = color; }
@@ -59,8 +61,11 @@ public:
     double PlaybackSeconds() const;
 
     // The picture at the playback time, null before one was decoded. Running
-    // out of pictures ends playback.
+    // out of pictures ends playback, at once when they broke off early.
     const MediaFrame* CurrentFrame();
+    // Why the pictures ran out before the clip's end; empty while they have
+    // not, or when playback reached the end as it should.
+    const std::string& PlaybackError() const { return m_PlaybackError; }
     // The viewer's "Done": leaves full screen.
     void ExitFullscreen();
 
@@ -83,4 +88,5 @@ private:
     bool m_HasCurrent = false;
     MediaFrame m_Next;
     bool m_HasNext = false;
+    std::string m_PlaybackError;
 };

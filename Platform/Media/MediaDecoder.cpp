@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -12,6 +13,8 @@ extern "C" {
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
+
+#include "Platform/Media/MediaLibraryLog.h"
 
 const char* const kMediaProtocolWhitelist = "file,http,https,tcp,tls";
 
@@ -30,6 +33,17 @@ std::string AVErrorText(int code)
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof(text));
     return text;
+}
+
+// The text, and what FFmpeg said about the failure when it said something.
+std::string WithLibraryError(std::string text, const std::string& libraryError)
+{
+    return libraryError.empty() ? text : text + " (" + libraryError + ")";
+}
+
+std::string DescribeFailure(int code, const std::string& libraryError)
+{
+    return WithLibraryError(AVErrorText(code), libraryError);
 }
 
 void SetError(std::string* error, const std::string& text)
@@ -223,10 +237,38 @@ struct MediaDecoder::Impl
         int64_t timestamp = frame->best_effort_timestamp;
         if (timestamp == AV_NOPTS_VALUE)
             timestamp = lastTimestamp == AV_NOPTS_VALUE ? 0 : lastTimestamp + 1;
+        // The longest a frame was seen to last, so that a clip whose rate is
+        // misjudged is never taken for a cut one.
+        if (lastTimestamp != AV_NOPTS_VALUE && timestamp > lastTimestamp)
+            frameLength = std::max(frameLength, timestamp - lastTimestamp);
+        frameLength = std::max(frameLength, frame->pkt_duration);
+        latestFrame = latestFrame == AV_NOPTS_VALUE ? timestamp : std::max(latestFrame, timestamp);
         lastTimestamp = timestamp;
         out.presentationTime = TimeFromStream(timestamp, timeBase);
         return true;
     }
+
+    // Once the frames ran out: empty when the clip ended where it says it
+    // ends, else why it ended early.
+    std::string EndError(const MediaLibraryErrorCapture& capture)
+    {
+        if (!capture.LastError().empty())
+            libraryError = capture.LastError();
+        if (readError != 0)
+            return "reading the clip failed: " + DescribeFailure(readError, libraryError);
+        if (announcedEnd == AV_NOPTS_VALUE || frameLength <= 0)
+            return std::string();
+        const int64_t reached = latestFrame == AV_NOPTS_VALUE ? startTime : latestFrame + frameLength;
+        if (announcedEnd - reached <= frameLength / 2)
+            return std::string();
+        char text[128];
+        std::snprintf(text, sizeof(text), "the clip breaks off at %.2f s of its %.2f s: the file is cut short",
+                      CMTimeGetSeconds(TimeFromStream(reached - startTime, timeBase)),
+                      CMTimeGetSeconds(TimeFromStream(announcedEnd - startTime, timeBase)));
+        return WithLibraryError(text, libraryError);
+    }
+
+    bool Read(MediaFrame& out, std::string* error, const MediaLibraryErrorCapture& capture);
 
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;
@@ -243,6 +285,17 @@ struct MediaDecoder::Impl
     bool draining = false;
     int64_t lastTimestamp = AV_NOPTS_VALUE;
     int64_t skipBefore = AV_NOPTS_VALUE;
+    // The last error FFmpeg reported for this clip, and a read that failed
+    // other than at the end of the input.
+    std::string libraryError;
+    int readError = 0;
+    // In the stream's time base: where its first frame starts, where the
+    // clip says the video ends (none when it cannot tell), the latest frame
+    // delivered and how long a frame lasts.
+    int64_t startTime = 0;
+    int64_t announcedEnd = AV_NOPTS_VALUE;
+    int64_t latestFrame = AV_NOPTS_VALUE;
+    int64_t frameLength = 0;
 };
 
 MediaDecoder::MediaDecoder(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
@@ -273,6 +326,8 @@ std::unique_ptr<MediaDecoder> MediaDecoder::OpenMemory(const uint8_t* data, size
 std::unique_ptr<MediaDecoder> MediaDecoder::Open(std::unique_ptr<Impl> impl, const std::string& url,
                                                  const MediaLimits& limits, std::string* error)
 {
+    RouteMediaLibraryLog();
+    MediaLibraryErrorCapture capture;
     impl->limits = limits;
     impl->format = avformat_alloc_context();
     if (impl->format == nullptr)
@@ -306,13 +361,13 @@ std::unique_ptr<MediaDecoder> MediaDecoder::Open(std::unique_ptr<Impl> impl, con
     {
         // A failed open frees the context.
         impl->format = nullptr;
-        SetError(error, AVErrorText(result));
+        SetError(error, DescribeFailure(result, capture.LastError()));
         return nullptr;
     }
     result = avformat_find_stream_info(impl->format, nullptr);
     if (result < 0)
     {
-        SetError(error, AVErrorText(result));
+        SetError(error, DescribeFailure(result, capture.LastError()));
         return nullptr;
     }
     std::vector<MediaTrackInfo> tracks;
@@ -358,10 +413,21 @@ std::unique_ptr<MediaDecoder> MediaDecoder::Open(std::unique_ptr<Impl> impl, con
     impl->frame = av_frame_alloc();
     if (result < 0 || impl->packet == nullptr || impl->frame == nullptr)
     {
-        SetError(error, result < 0 ? AVErrorText(result) : std::string("out of memory"));
+        SetError(error, result < 0 ? DescribeFailure(result, capture.LastError()) : std::string("out of memory"));
         return nullptr;
     }
     impl->timeBase = video->time_base;
+    impl->libraryError = capture.LastError();
+    impl->startTime = video->start_time != AV_NOPTS_VALUE ? video->start_time : 0;
+    // The container's length is the video's only when nothing else plays
+    // beside it: a sound track may well outlast the pictures.
+    if (video->duration != AV_NOPTS_VALUE && video->duration > 0)
+        impl->announcedEnd = impl->startTime + video->duration;
+    else if (tracks.size() == 1 && impl->format->duration != AV_NOPTS_VALUE && impl->format->duration > 0)
+        impl->announcedEnd = impl->startTime + av_rescale_q(impl->format->duration, AV_TIME_BASE_Q, video->time_base);
+    const AVRational rate = av_guess_frame_rate(impl->format, const_cast<AVStream*>(video), nullptr);
+    if (rate.num > 0 && rate.den > 0)
+        impl->frameLength = av_rescale_q(1, AVRational{rate.den, rate.num}, video->time_base);
 
     std::unique_ptr<MediaDecoder> decoderObject(new MediaDecoder(std::move(impl)));
     decoderObject->m_Tracks = std::move(tracks);
@@ -377,52 +443,62 @@ std::unique_ptr<MediaDecoder> MediaDecoder::Open(std::unique_ptr<Impl> impl, con
 
 bool MediaDecoder::ReadFrame(MediaFrame& out, std::string* error)
 {
-    Impl& impl = *m_Impl;
+    MediaLibraryErrorCapture capture;
+    const bool read = m_Impl->Read(out, error, capture);
+    if (!capture.LastError().empty())
+        m_Impl->libraryError = capture.LastError();
+    return read;
+}
+
+bool MediaDecoder::Impl::Read(MediaFrame& out, std::string* error, const MediaLibraryErrorCapture& capture)
+{
     int rejected = 0;
     for (;;)
     {
-        int result = avcodec_receive_frame(impl.codec, impl.frame);
+        int result = avcodec_receive_frame(codec, frame);
         if (result == 0)
         {
-            const int64_t timestamp = impl.frame->best_effort_timestamp;
-            const bool early = impl.skipBefore != AV_NOPTS_VALUE && timestamp != AV_NOPTS_VALUE &&
-                               timestamp < impl.skipBefore;
+            const int64_t timestamp = frame->best_effort_timestamp;
+            const bool early = skipBefore != AV_NOPTS_VALUE && timestamp != AV_NOPTS_VALUE && timestamp < skipBefore;
             if (early)
             {
-                av_frame_unref(impl.frame);
+                av_frame_unref(frame);
                 continue;
             }
-            impl.skipBefore = AV_NOPTS_VALUE;
-            const bool converted = impl.Convert(out, error);
-            av_frame_unref(impl.frame);
+            skipBefore = AV_NOPTS_VALUE;
+            const bool converted = Convert(out, error);
+            av_frame_unref(frame);
             return converted;
         }
-        if (result == AVERROR_EOF)
+        if (result == AVERROR_EOF || (result == AVERROR(EAGAIN) && draining))
+        {
+            SetError(error, EndError(capture));
             return false;
+        }
         if (result != AVERROR(EAGAIN))
         {
-            SetError(error, AVErrorText(result));
+            SetError(error, DescribeFailure(result, capture.LastError()));
             return false;
         }
-        if (impl.draining)
-            return false;
-        result = av_read_frame(impl.format, impl.packet);
+        result = av_read_frame(format, packet);
         if (result < 0)
         {
-            impl.draining = true;
-            avcodec_send_packet(impl.codec, nullptr);
+            if (result != AVERROR_EOF)
+                readError = result;
+            draining = true;
+            avcodec_send_packet(codec, nullptr);
             continue;
         }
-        if (impl.packet->stream_index != impl.videoStream)
+        if (packet->stream_index != videoStream)
         {
-            av_packet_unref(impl.packet);
+            av_packet_unref(packet);
             continue;
         }
-        result = avcodec_send_packet(impl.codec, impl.packet);
-        av_packet_unref(impl.packet);
+        result = avcodec_send_packet(codec, packet);
+        av_packet_unref(packet);
         if (result < 0 && result != AVERROR(EAGAIN) && ++rejected > kMaxRejectedPackets)
         {
-            SetError(error, AVErrorText(result));
+            SetError(error, DescribeFailure(result, capture.LastError()));
             return false;
         }
     }
@@ -436,6 +512,7 @@ bool MediaDecoder::SeekTo(const CMTime& time)
         return false;
     avcodec_flush_buffers(impl.codec);
     impl.draining = false;
+    impl.readError = 0;
     impl.lastTimestamp = AV_NOPTS_VALUE;
     impl.skipBefore = target;
     return true;

@@ -2,7 +2,9 @@
 // and decodes its first video track into BGRA frames. Only the file, http
 // and https protocols are reachable (with the sockets and TLS under them),
 // TLS peers are verified, and a picture larger than the caller's limit, or
-// one whose pixel buffer size would overflow, is refused.
+// one whose pixel buffer size would overflow, is refused. Errors carry what
+// FFmpeg said about the failure, and FFmpeg's own lines go to the engine's
+// log (MediaLibraryLog).
 #pragma once
 
 #include <cstddef>
@@ -75,8 +77,10 @@ public:
     // Invalid when the container does not tell.
     CMTime Duration() const { return m_Duration; }
 
-    // The next frame in decoding order; false at the end or on a decoding error
-    // (then `error` says which, when given).
+    // The next frame in decoding order; false at the end or on an error. The
+    // `error` (when given) stays empty at the clip's own end and otherwise
+    // says what went wrong: a read or decoding error, or frames that stop
+    // before the end the clip announces (a cut file).
     bool ReadFrame(MediaFrame& frame, std::string* error = nullptr);
     // Repositions to the key frame at or before the time; frames before the
     // time are skipped by the next reads.

@@ -30,6 +30,10 @@ void ApplyWebTransferOptions(CURL* curl, const std::string& url, char* errorBuff
                              settings.trustedCertificatesPEM.size(), CURL_BLOB_COPY};
         curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &trusted);
     }
+    // Every coding libcurl can decode is asked for and decoded, so the body
+    // is the one the server meant, whatever it sent on the wire.
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.stallTimeout.count()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     errorBuffer[0] = '\0';
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);

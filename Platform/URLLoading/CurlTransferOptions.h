@@ -1,7 +1,8 @@
 // The options every libcurl transfer of the URL loader shares, whether it is
 // sent whole on one thread or driven frame by frame: http and https only
 // (redirects too), a bounded number of redirects, TLS peers and host names
-// always verified, no signals.
+// always verified, every content coding libcurl knows asked for and decoded,
+// a connection that must be made within the stall limit, no signals.
 #pragma once
 
 #include <curl/curl.h>

@@ -1,5 +1,7 @@
 #include "Platform/URLLoading/HTTPResponseHeaders.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "Platform/URLLoading/HTTPHeaderRules.h"
@@ -37,6 +39,12 @@ long ReadStatusCode(std::string_view line)
     (void)end;
     return error == std::errc() ? status : 0;
 }
+bool EqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 }  // namespace
 
 bool HTTPResponseHeaders::AddLine(std::string_view line)
@@ -49,6 +57,7 @@ bool HTTPResponseHeaders::AddLine(std::string_view line)
     {
         m_Status = ReadStatusCode(line);
         m_Lines.clear();
+        m_HasContentCoding = false;
         if (m_Status == kUnauthorized || m_Status == kProxyAuthenticationRequired)
             ++m_ChallengeCount;
         return true;
@@ -58,9 +67,13 @@ bool HTTPResponseHeaders::AddLine(std::string_view line)
     const size_t colon = line.find(':');
     if (line.empty() || line.front() == ' ' || line.front() == '\t' || colon == std::string_view::npos)
         return true;
-    m_Lines.append(TrimBlanks(line.substr(0, colon)));
+    const std::string_view name = TrimBlanks(line.substr(0, colon));
+    const std::string_view value = TrimBlanks(line.substr(colon + 1));
+    if (EqualIgnoringCase(name, "Content-Encoding") && !value.empty() && !EqualIgnoringCase(value, "identity"))
+        m_HasContentCoding = true;
+    m_Lines.append(name);
     m_Lines.append(": ");
-    m_Lines.append(TrimBlanks(line.substr(colon + 1)));
+    m_Lines.append(value);
     m_Lines.push_back('\n');
     return true;
 }

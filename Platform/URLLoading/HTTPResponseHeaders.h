@@ -21,6 +21,9 @@ public:
     long Status() const { return m_Status; }
     // Responses that asked for credentials (401 and 407).
     int ChallengeCount() const { return m_ChallengeCount; }
+    // The last response's body came in a content coding (gzip, deflate ...),
+    // so its Content-Length counts the coded bytes, not the body's.
+    bool HasContentCoding() const { return m_HasContentCoding; }
     // Empty until a status line arrived.
     std::string HeaderText() const;
 
@@ -29,5 +32,6 @@ private:
     size_t m_BytesSeen = 0;
     long m_Status = 0;
     int m_ChallengeCount = 0;
+    bool m_HasContentCoding = false;
     std::string m_Lines;
 };

@@ -1,6 +1,7 @@
 #include "Platform/URLLoading/URLFetch.h"
 
 #include "Platform/URLLoading/CurlTransferOptions.h"
+#include "Platform/URLLoading/TransferStallWatch.h"
 
 namespace
 {
@@ -10,10 +11,20 @@ size_t AppendData(char* bytes, size_t size, size_t count, void* data)
     return size * count;
 }
 
-int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+struct TransferWatch
 {
-    const auto* flag = static_cast<const std::atomic<bool>*>(cancel);
-    return flag != nullptr && flag->load() ? 1 : 0;
+    const std::atomic<bool>* cancel;
+    TransferStallWatch stall;
+    bool stalled = false;
+};
+
+int CheckTransfer(void* userData, curl_off_t, curl_off_t downloadNow, curl_off_t, curl_off_t uploadNow)
+{
+    auto& watch = *static_cast<TransferWatch*>(userData);
+    if (watch.cancel != nullptr && watch.cancel->load())
+        return 1;
+    watch.stalled = watch.stall.Stalled(downloadNow, uploadNow);
+    return watch.stalled ? 1 : 0;
 }
 
 void SetRequestBody(CURL* curl, const URLRequest& request)
@@ -43,14 +54,16 @@ URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* canc
     for (const auto& [name, value] : request.headers)
         headers = curl_slist_append(headers, (name + ": " + value).c_str());
 
-    ApplyWebTransferOptions(curl, request.url, errorText, GetURLLoadingSettings());
+    const URLLoadingSettings settings = GetURLLoadingSettings();
+    TransferWatch watch{cancel, TransferStallWatch(settings.stallTimeout)};
+    ApplyWebTransferOptions(curl, request.url, errorText, settings);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.timeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.data);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CheckTransfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &watch);
     SetRequestBody(curl, request);
 
     const CURLcode code = curl_easy_perform(curl);
@@ -62,7 +75,7 @@ URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* canc
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType != nullptr)
         result.response.contentType = contentType;
     if (code != CURLE_OK)
-        result.error = CurlErrorText(code, errorText);
+        result.error = watch.stalled ? watch.stall.StallError() : CurlErrorText(code, errorText);
 
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

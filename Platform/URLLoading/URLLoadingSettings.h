@@ -1,8 +1,10 @@
 // What the URL loader lets through, set once by the program (or a test):
-// extra certificate authorities to trust and the size caps of a response.
+// extra certificate authorities to trust, the size caps of a response and
+// how long a transfer may stall.
 // Read by every transfer when it starts; safe from any thread.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +18,9 @@ struct URLLoadingSettings
     uint64_t maximumBodyBytes = uint64_t{256} << 20;
     // Header text past this many bytes fails the request.
     size_t maximumHeaderBytes = size_t{64} << 10;
+    // A transfer that moves no byte either way for this long fails, as the
+    // phone's requests time out: it bounds idleness, not the whole transfer.
+    std::chrono::milliseconds stallTimeout{60000};
 };
 
 URLLoadingSettings GetURLLoadingSettings();

@@ -7,6 +7,7 @@
 #include "Platform/URLLoading/DownloadBody.h"
 #include "Platform/URLLoading/HTTPHeaderRules.h"
 #include "Platform/URLLoading/HTTPResponseHeaders.h"
+#include "Platform/URLLoading/TransferStallWatch.h"
 #include "Platform/URLLoading/URLCredentials.h"
 #include "Runtime/Core/LogMessage.h"
 
@@ -45,7 +46,8 @@ int32_t ClampToInt32(uint64_t value)
 struct MoxelWWWConnectionDelegate
 {
     MoxelWWWConnectionDelegate(WWWConnectionOwner* owner, const URLLoadingSettings& settings)
-        : udata(owner), headers(settings.maximumHeaderBytes), maximumBodyBytes(settings.maximumBodyBytes)
+        : udata(owner), headers(settings.maximumHeaderBytes), maximumBodyBytes(settings.maximumBodyBytes),
+          stallWatch(settings.stallTimeout)
     {
     }
 
@@ -57,6 +59,7 @@ struct MoxelWWWConnectionDelegate
     std::string password;
     HTTPResponseHeaders headers;
     uint64_t maximumBodyBytes;
+    TransferStallWatch stallWatch;
     uint64_t estimatedLength = 0;
     bool responseDelivered = false;
     // The response was an HTTP error: the transfer stopped on purpose.
@@ -66,7 +69,7 @@ struct MoxelWWWConnectionDelegate
     int64_t uploadWritten = -1;
     curl_slist* requestHeaders = nullptr;
     std::string body;
-    // Why the delegate itself stopped the transfer (a cap), else empty.
+    // Why the delegate itself stopped the transfer (a cap, a stall), else empty.
     std::string failure;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
@@ -91,6 +94,9 @@ bool DeliverResponse(MoxelWWWConnectionDelegate& delegate)
     curl_easy_getinfo(delegate.connection, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t announced = -1;
     curl_easy_getinfo(delegate.connection, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    // A coded body's length says nothing of the decoded body the owner gets.
+    if (delegate.headers.HasContentCoding())
+        announced = -1;
     delegate.estimatedLength = announced > 0 ? static_cast<uint64_t>(announced) : 0;
     if (delegate.estimatedLength > 0)
         delegate.data = DownloadBody(
@@ -107,6 +113,7 @@ bool DeliverResponse(MoxelWWWConnectionDelegate& delegate)
 size_t ReceiveHeaderLine(char* bytes, size_t size, size_t count, void* userData)
 {
     auto& delegate = *static_cast<MoxelWWWConnectionDelegate*>(userData);
+    delegate.stallWatch.NoteActivity();
     if (!delegate.headers.AddLine(std::string_view(bytes, size * count)))
     {
         delegate.failure = "The response headers are larger than the limit of " +
@@ -135,9 +142,15 @@ size_t ReceiveData(char* bytes, size_t size, size_t count, void* userData)
     return length;
 }
 
-int ReportTransferProgress(void* userData, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploadNow)
+int ReportTransferProgress(void* userData, curl_off_t, curl_off_t downloadNow, curl_off_t uploadTotal,
+                           curl_off_t uploadNow)
 {
     auto& delegate = *static_cast<MoxelWWWConnectionDelegate*>(userData);
+    if (delegate.stallWatch.Stalled(downloadNow, uploadNow))
+    {
+        delegate.failure = delegate.stallWatch.StallError();
+        return 1;
+    }
     if (uploadTotal > 0 && uploadNow != delegate.uploadWritten)
     {
         delegate.uploadWritten = uploadNow;

@@ -4,7 +4,8 @@
 // delegate collects the response (status, header text, body) and reports
 // it to its owner through the WWWOn* callbacks, on the main thread, from
 // within the pump. Only http and https are spoken (redirects too), TLS is
-// always verified, the body and header text are capped (URLLoadingSettings),
+// always verified, coded bodies are decoded, a transfer that stalls past the
+// settings' limit fails, the body and header text are capped (URLLoadingSettings),
 // and credentials in the URL are taken out of it and answer the first
 // authentication challenge only, and only over https or on this machine.
 // Main thread only.
@@ -54,7 +55,8 @@ void WWWConnectionDestroy(MoxelWWWConnectionDelegate* delegate);
 // The body received so far; null before the first data.
 const uint8_t* WWWConnectionGetBytes(MoxelWWWConnectionDelegate* delegate);
 size_t WWWConnectionGetLength(const MoxelWWWConnectionDelegate* delegate);
-// The request URL, without the user information it may have carried.
+// The request URL, without the user information it may have carried; the
+// URL the request was made for, whatever redirects the transfer followed.
 std::string WWWConnectionGetURL(const MoxelWWWConnectionDelegate* delegate);
 // Stops a running transfer at once: it leaves the multi handle and the
 // owner hears WWWOnFailure("Aborted"). Nothing happens once it finished.

@@ -388,12 +388,17 @@ void LoopbackHTTPServer::SendPage(Stream& stream, const Page& page)
     }
     if (!stream.Send(head.data(), head.size()))
         return;
-    if (page.stallsAfterHeaders && !HoldUntilReleased())
-        return;
-    const size_t piece = page.pieceBytes > 0 ? page.pieceBytes : std::max<size_t>(page.body.size(), 1);
-    for (size_t offset = 0; offset < page.body.size(); offset += piece)
+    size_t sent = 0;
+    if (page.stallsAfterHeaders)
     {
-        if (offset > 0 && page.pieceDelay.count() > 0)
+        sent = std::min(page.bytesBeforeStall, page.body.size());
+        if (!stream.Send(page.body.data(), sent) || !HoldUntilReleased())
+            return;
+    }
+    const size_t piece = page.pieceBytes > 0 ? page.pieceBytes : std::max<size_t>(page.body.size(), 1);
+    for (size_t offset = sent; offset < page.body.size(); offset += piece)
+    {
+        if (offset > sent && page.pieceDelay.count() > 0)
         {
             std::unique_lock<std::mutex> lock(m_Mutex);
             if (m_Changed.wait_for(lock, page.pieceDelay, [this] { return m_Stopping.load(); }))

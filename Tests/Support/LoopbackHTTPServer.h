@@ -46,8 +46,10 @@ public:
         bool heldBack = false;
         // Further header lines, each "Name: value", after the content type.
         std::vector<std::string> headers;
-        // Sends the headers and then nothing more until released.
+        // Sends the headers (and the first bytesBeforeStall bytes of the
+        // body) and then nothing more until released.
         bool stallsAfterHeaders = false;
+        size_t bytesBeforeStall = 0;
         // When not empty, sent in place of the built status line and headers
         // (a test's malformed block); the body follows it.
         std::string rawHeaderBlock;

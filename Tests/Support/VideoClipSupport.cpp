@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -181,6 +182,17 @@ std::vector<uint8_t> FlatColorClipBytes(const ClipSpec& spec)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+ClipSpec TwoSecondClip()
+{
+    constexpr int kFrames = 20;
+    constexpr int kRedStep = 12;
+    ClipSpec spec;
+    spec.framesPerSecond = 10;
+    for (int index = 0; index < kFrames; ++index)
+        spec.frames.push_back(ClipColor{static_cast<uint8_t>(index * kRedStep), 0, 0});
+    return spec;
+}
+
 TemporaryClip::TemporaryClip(const ClipSpec& spec, const std::string& name)
 {
     char folder[] = "/tmp/pellmora-clip-XXXXXX";
@@ -189,6 +201,16 @@ TemporaryClip::TemporaryClip(const ClipSpec& spec, const std::string& name)
     m_Folder = folder;
     m_Path = m_Folder + "/" + name;
     m_Written = WriteFlatColorClip(m_Path, spec);
+}
+
+bool TemporaryClip::CutTo(double keptFraction)
+{
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(m_Path, error);
+    if (error)
+        return false;
+    std::filesystem::resize_file(m_Path, static_cast<uintmax_t>(static_cast<double>(size) * keptFraction), error);
+    return !error;
 }
 
 TemporaryClip::~TemporaryClip()

@@ -28,6 +28,8 @@ struct ClipSpec
 
 // Writes the clip; false (with `error` set) when the encoder or muxer fails.
 bool WriteFlatColorClip(const std::string& path, const ClipSpec& spec, std::string* error = nullptr);
+// Twenty frames of rising red, two seconds at 10 frames a second.
+ClipSpec TwoSecondClip();
 // The clip's bytes.
 std::vector<uint8_t> FlatColorClipBytes(const ClipSpec& spec);
 
@@ -41,6 +43,9 @@ public:
     TemporaryClip& operator=(const TemporaryClip&) = delete;
 
     bool Written() const { return m_Written; }
+    // Keeps only that fraction of the file's bytes, as a copy or download
+    // that broke off would; false when the file cannot be cut.
+    bool CutTo(double keptFraction);
     const std::string& Path() const { return m_Path; }
     // "file://" and the path.
     std::string FileURL() const { return "file://" + m_Path; }

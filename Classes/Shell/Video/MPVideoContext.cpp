@@ -83,11 +83,12 @@ MPVideoContext* MPVideoContext::Current() { return g_CurrentContext; }
 
 void MPVideoContext::actuallyStartTheMovie(const std::string& url)
 {
-    m_MoviePlayer = MPMoviePlayerController::Create(url, VideoMediaLimits());
+    std::string error;
+    m_MoviePlayer = MPMoviePlayerController::Create(url, VideoMediaLimits(), &error);
     if (m_MoviePlayer == nullptr)
     {
         // Nothing will ever show or end: the game must not stay paused behind nothing.
-        VideoPlayer::reportErrorWithString("the movie cannot be played", "actuallyStartTheMovie");
+        VideoPlayer::reportError("the movie cannot be played", error, "actuallyStartTheMovie");
         finish();
         return;
     }
@@ -113,7 +114,12 @@ void MPVideoContext::actuallyStartTheMovie(const std::string& url)
     m_MoviePlayer->Play();
 }
 
-void MPVideoContext::moviePlayBackDidFinish() { finish(); }
+void MPVideoContext::moviePlayBackDidFinish()
+{
+    if (m_MoviePlayer != nullptr && !m_MoviePlayer->PlaybackError().empty())
+        VideoPlayer::reportError(m_MoviePlayer->PlaybackError(), std::string(), "moviePlayBackDidFinish");
+    finish();
+}
 
 void MPVideoContext::audioRouteChanged()
 {

@@ -223,6 +223,8 @@ intptr_t VideoPlayer::curFrameTexture()
         MediaFrame frame;
         if (!_reader->CopyNextSampleBuffer(frame))
         {
+            if (_reader->Status() == AVAssetReaderStatusFailed)
+                reportError(_reader->Error(), std::string(), "curFrameTexture");
             cleanupCVTextureCache();
             return 0;
         }

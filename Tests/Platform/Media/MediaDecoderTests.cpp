@@ -1,13 +1,23 @@
 // The media layer's decoding: a clip made by the test decodes to its known
 // colours at its frame times, from a file and from memory; pictures beyond
 // the size limit, URLs of other protocols and broken bytes are refused
-// without harm; media times compare exactly across timescales.
+// without harm, a cut file and a refused certificate say so, and FFmpeg's
+// own lines go through the engine's log; media times compare exactly across
+// timescales.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "Platform/Media/MediaDecoder.h"
 #include "Platform/Media/CMTime.h"
+#include "Tests/Support/LogCapture.h"
 #include "Tests/Support/LoopbackHTTPServer.h"
 #include "Tests/Support/VideoClipSupport.h"
 
@@ -17,6 +27,23 @@ constexpr ClipColor kRed{255, 0, 0};
 constexpr ClipColor kGreen{0, 255, 0};
 constexpr ClipColor kBlue{0, 0, 255};
 constexpr ClipColor kGrey{128, 64, 32};
+
+// What the work writes to standard error itself, past the engine's hooks.
+std::string StandardErrorDuring(const std::function<void()>& work)
+{
+    const std::string path = std::filesystem::temp_directory_path() / ("media-stderr-" + std::to_string(getpid()));
+    const int file = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    const int saved = dup(STDERR_FILENO);
+    dup2(file, STDERR_FILENO);
+    work();
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    close(file);
+    std::ifstream written(path);
+    std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return text;
+}
 
 ClipSpec FourFrames() { return ClipSpec{8, 6, 10, {kRed, kGreen, kBlue, kGrey}}; }
 
@@ -200,9 +227,34 @@ TEST(MediaDecoder, AnHTTPSPeerWhoseCertificateNobodyTrustsIsRefused)
     LoopbackHTTPServer server(LoopbackHTTPServer::Transport::TLS);
     server.SetPage("/clip.mkv", LoopbackHTTPServer::Page(200, "video/x-matroska", std::string(clip.begin(), clip.end())));
     std::string error;
-    EXPECT_EQ(nullptr, MediaDecoder::OpenURL(server.URL("/clip.mkv"), MediaLimits{}, &error));
+    LogCapture log;
+    const std::string raw = StandardErrorDuring(
+        [&] { EXPECT_EQ(nullptr, MediaDecoder::OpenURL(server.URL("/clip.mkv"), MediaLimits{}, &error)); });
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(0u, server.ReceivedRequests().size()) << "no request goes to an unverified peer";
+    EXPECT_NE(std::string::npos, error.find("certificate")) << "the error names the refusal: " << error;
+    EXPECT_TRUE(log.Contains("FFmpeg: [tls] ")) << "FFmpeg's own line reaches the engine's log: " << log.Text();
+    EXPECT_EQ("", raw) << "and nothing of FFmpeg's is written raw";
+}
+
+TEST(MediaDecoder, AFileCutInTheMiddleEndsWithAnErrorNamingTheCut)
+{
+    const ClipSpec spec = TwoSecondClip();
+    for (const double kept : {0.75, 0.875})
+    {
+        TemporaryClip clip(spec);
+        ASSERT_TRUE(clip.Written() && clip.CutTo(kept));
+        std::unique_ptr<MediaDecoder> decoder = MediaDecoder::OpenURL(clip.FileURL(), MediaLimits{}, nullptr);
+        ASSERT_NE(nullptr, decoder) << kept;
+        MediaFrame frame;
+        std::string error;
+        size_t frames = 0;
+        while (frames <= spec.frames.size() && decoder->ReadFrame(frame, &error))
+            ++frames;
+        EXPECT_LT(frames, spec.frames.size()) << kept;
+        EXPECT_NE(std::string::npos, error.find("cut short")) << kept << ": " << error;
+        EXPECT_NE(std::string::npos, error.find("of its 2.00 s")) << error;
+    }
 }
 
 TEST(MediaDecoder, AnAudioTrackIsListedAndItsPacketsPassTheVideoBy)

@@ -77,6 +77,26 @@ TEST(URLFetch, ACancelFlagEndsATransferInProgress)
     EXPECT_EQ("", result.data);
 }
 
+TEST(URLFetch, AStalledTransferEndsAtTheStallLimit)
+{
+    URLLoadingSettings settings = GetURLLoadingSettings();
+    const URLLoadingSettings before = settings;
+    settings.stallTimeout = std::chrono::milliseconds(150);
+    SetURLLoadingSettings(settings);
+    LoopbackHTTPServer server;
+    LoopbackHTTPServer::Page page(200, "text/plain", std::string(800, 'p'));
+    page.stallsAfterHeaders = true;
+    page.bytesBeforeStall = 300;
+    server.SetPage("/stall", page);
+    URLFetchResult result;
+    const bool finished = FinishesWithin(
+        std::chrono::seconds(1), [&] { result = FetchURL(Get(server.URL("/stall"))); }, [&] { server.Release(); });
+    SetURLLoadingSettings(before);
+    EXPECT_TRUE(finished) << "the stall ends the transfer without the server's help";
+    EXPECT_NE(std::string::npos, result.error.find("stalled")) << result.error;
+    EXPECT_EQ(std::string(300, 'p'), result.data);
+}
+
 TEST(URLConnection, TheHandlerRunsOnAWorkerWithTheAnswer)
 {
     CreateJobQueue();

@@ -1,14 +1,18 @@
 // Downloads through WWW::Create against the loopback server, pumped the way
 // the frame loop pumps them: requests and what the server receives, the
 // response as the request keeps it, errors, progress, credentials, abort,
-// and the caps that keep outside input from steering the transfer.
+// stalls, coded bodies, redirects, and the caps that keep outside input
+// from steering the transfer.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Platform/URLLoading/WWWConnection.h"
 #include "Runtime/AssetBundles/iPhoneWWW.h"
+#include "Tests/Support/BoundedWait.h"
 #include "Tests/Support/DownloadTestSupport.h"
 #include "Tests/Support/LoopbackHTTPServer.h"
 #include "Tests/Support/TestCertificateAuthority.h"
@@ -42,6 +46,22 @@ Page SlowPage(std::string body, size_t pieceBytes)
     page.pieceBytes = pieceBytes;
     page.pieceDelay = std::chrono::milliseconds(20);
     return page;
+}
+
+// The text compressed by zlib with those window bits (gzip or zlib framing).
+std::string Compressed(const std::string& text, int windowBits)
+{
+    z_stream stream = {};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    std::string coded(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(coded.data());
+    stream.avail_out = static_cast<uInt>(coded.size());
+    deflate(&stream, Z_FINISH);
+    coded.resize(stream.total_out);
+    deflateEnd(&stream);
+    return coded;
 }
 
 // Starts a GET of a page that the server holds back (before answering, or
@@ -288,4 +308,96 @@ TEST_F(WWWTransfer, ReleasingARunningRequestStopsItsTransfer)
     request.reset();
     EXPECT_EQ(0, WWWConnectionsRunning());
     server.Release();
+}
+
+TEST_F(WWWTransfer, AStalledTransferFailsOnceNoByteMovedForTheStallLimit)
+{
+    ScopedTestURLSettings settings([](URLLoadingSettings& s) { s.stallTimeout = std::chrono::milliseconds(150); });
+    const std::string body(1000, 's');
+    struct Case
+    {
+        const char* name;
+        bool heldBack;
+        size_t bytesBeforeStall;
+    };
+    const Case cases[] = {
+        {"before the response", true, 0}, {"after the headers", false, 0}, {"in the middle of the body", false, 400}};
+    for (const Case& c : cases)
+    {
+        LoopbackHTTPServer server;
+        Page page(200, "text/plain", body);
+        page.heldBack = c.heldBack;
+        page.stallsAfterHeaders = !c.heldBack;
+        page.bytesBeforeStall = c.bytesBeforeStall;
+        server.SetPage("/stall", page);
+        WWWHolder request = Get(server.URL("/stall"));
+        EXPECT_TRUE(FinishesWithin(
+            std::chrono::seconds(1), [&] { request->WaitForCompletion(); }, [&] { server.Release(); }))
+            << c.name;
+        EXPECT_NE(std::string::npos, ErrorOf(*request).find("stalled")) << c.name << ": " << ErrorOf(*request);
+        EXPECT_NE(std::string::npos, ErrorOf(*request).find("0.15 seconds")) << ErrorOf(*request);
+        EXPECT_EQ(c.bytesBeforeStall, request->GetSize()) << c.name << ": what arrived is kept";
+        EXPECT_EQ(0, WWWConnectionsRunning());
+    }
+}
+
+TEST_F(WWWTransfer, ASlowTransferThatKeepsMovingOutlastsTheStallLimit)
+{
+    ScopedTestURLSettings settings([](URLLoadingSettings& s) { s.stallTimeout = std::chrono::milliseconds(250); });
+    LoopbackHTTPServer server;
+    // Twelve pieces 30 ms apart: longer in all than the limit, never idle for it.
+    Page page = SlowPage(std::string(1200, 't'), 100);
+    page.pieceDelay = std::chrono::milliseconds(30);
+    server.SetPage("/trickle", page);
+    WWWHolder request = Get(server.URL("/trickle"));
+    ASSERT_TRUE(PumpUntilDone(*request));
+    EXPECT_EQ("", ErrorOf(*request));
+    EXPECT_EQ(1200u, request->GetSize());
+}
+
+TEST_F(WWWTransfer, ACodedBodyReachesTheGameDecodedWithProgressWithinOne)
+{
+    std::string text;
+    for (int line = 0; text.size() < 200000; ++line)
+        text += "Shelf " + std::to_string(line) + ": poetry, history, atlases\n";
+    struct Case
+    {
+        const char* coding;
+        int windowBits;
+    };
+    // zlib's window bits: 16 + 15 writes a gzip member, 15 a zlib stream.
+    const Case cases[] = {{"gzip", 16 + MAX_WBITS}, {"deflate", MAX_WBITS}};
+    for (const Case& c : cases)
+    {
+        LoopbackHTTPServer server;
+        Page page = SlowPage(Compressed(text, c.windowBits), 4096);
+        page.pieceDelay = std::chrono::milliseconds(2);
+        page.headers.push_back(std::string("Content-Encoding: ") + c.coding);
+        server.SetPage("/catalogue", page);
+        WWWHolder request = Get(server.URL("/catalogue"));
+        float largestProgress = 0.0f;
+        ASSERT_TRUE(
+            PumpUntilDone(*request, [&] { largestProgress = std::max(largestProgress, request->GetProgress()); }));
+        EXPECT_EQ("", ErrorOf(*request)) << c.coding;
+        EXPECT_EQ(text.size(), request->GetSize()) << c.coding;
+        EXPECT_TRUE(DataOf(*request) == text) << c.coding << ": the body as the server meant it";
+        EXPECT_LE(largestProgress, 1.0f) << c.coding;
+        const auto received = server.ReceivedRequests();
+        ASSERT_EQ(1u, received.size());
+        ASSERT_TRUE(received[0].Header("Accept-Encoding").has_value());
+        EXPECT_NE(std::string::npos, received[0].Header("Accept-Encoding")->find(c.coding));
+    }
+}
+
+TEST_F(WWWTransfer, TheURLAfterARedirectIsTheOneTheRequestWasMadeFor)
+{
+    LoopbackHTTPServer server;
+    server.SetPage("/new-shelf", Page(200, "text/plain", "moved stock"));
+    Page moved(301, "text/plain", "");
+    moved.headers.push_back("Location: /new-shelf");
+    server.SetPage("/old-shelf", moved);
+    WWWHolder request = Get(server.URL("/old-shelf"));
+    ASSERT_TRUE(PumpUntilDone(*request));
+    EXPECT_EQ("moved stock", DataOf(*request)) << "the redirect was followed";
+    EXPECT_EQ(server.URL("/old-shelf"), request->GetURL());
 }

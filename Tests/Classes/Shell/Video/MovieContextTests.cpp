@@ -1,7 +1,8 @@
 // Full-screen movies: the engine pauses while one runs and resumes when it
 // ends, is stopped, is released or cannot start; touches go to the movie
-// and finish it only when it was asked to cancel on touch; the picture is
-// placed by the scaling mode over the background colour.
+// and finish it only when it was asked to cancel on touch; a movie cut
+// short ends where its pictures stop and says so; the picture is placed by
+// the scaling mode over the background colour.
 #include <gtest/gtest.h>
 
 #include "Classes/Shell/Engine/EngineInterface.h"
@@ -141,6 +142,32 @@ TEST_F(MovieContextTest, PlaybackEndingOrLeavingFullScreenFinishesTheMovie)
         EXPECT_EQ(context.get(), MPVideoContext::Current()) << "told on the next turn";
         ASSERT_TRUE(PumpMainQueueUntil([] { return MPVideoContext::Current() == nullptr; })) << leaveFullScreen;
         EXPECT_FALSE(EngineIsPaused());
+    }
+}
+
+TEST_F(MovieContextTest, AMovieCutShortSaysSoWhenItFinishesAndAWholeOneSaysNothing)
+{
+    for (const bool cutShort : {true, false})
+    {
+        TemporaryClip clip(TwoSecondClip());
+        ASSERT_TRUE(clip.Written() && (!cutShort || clip.CutTo(0.75)));
+        LogCapture log;
+        MPVideoContext context(clip.FileURL(), kBlack, MPMovieControlStyleNone, MPMovieScalingModeAspectFit, false);
+        DrainMainQueue();
+        ASSERT_NE(nullptr, context.moviePlayer());
+        // Past where the cut clip's pictures stop, short of the whole clip's end.
+        m_Clock.Advance(1.5);
+        context.moviePlayer()->CurrentFrame();
+        DrainMainQueue();
+        EXPECT_EQ(cutShort, MPVideoContext::Current() == nullptr) << "a cut movie ends where its pictures do";
+        if (context.moviePlayer() != nullptr)
+        {
+            m_Clock.Advance(1.5);
+            context.moviePlayer()->CurrentFrame();
+        }
+        ASSERT_TRUE(PumpMainQueueUntil([] { return MPVideoContext::Current() == nullptr; })) << cutShort;
+        EXPECT_EQ(cutShort, log.Contains("[moviePlayBackDidFinish]Error: the clip breaks off at 1.00 s")) << log.Text();
+        EXPECT_EQ(cutShort, log.Contains("Error")) << log.Text();
     }
 }
 

@@ -1,10 +1,12 @@
 // The shell's video player on llvmpipe with clips the tests encode: frames
 // reach textures at the player's time and read back in the clip's colours,
 // repeated requests at one time give the same texture, the end gives 0 and
-// lets the frame go, remote URLs play to views but not to textures, seeks
-// use whole seconds, and an audio route change resumes playback once.
+// lets the frame go (and a cut clip's end says so), remote URLs play to
+// views but not to textures, a refused certificate is named, seeks use
+// whole seconds, and an audio route change resumes playback once.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -72,6 +74,12 @@ protected:
         ASSERT_NE(0, texture) << what;
         for (const auto& [x, y] : {std::pair{0, 0}, std::pair{7, 5}, std::pair{3, 2}})
             ExpectPixelNear(Pixel{color.r, color.g, color.b, 255}, TexturePixel(texture, x, y), 0, what);
+    }
+
+    std::string ClipFileBytes() const
+    {
+        std::ifstream in(m_Clip.Path(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     ManualMediaClock m_Clock;
@@ -237,8 +245,7 @@ TEST_F(VideoPlayerTest, ARouteChangeResumesOncePerPlayerAndLaterStopsStay)
 
 TEST_F(VideoPlayerTest, ARemoteClipPlaysToAViewButNotToATexture)
 {
-    std::ifstream in(m_Clip.Path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ClipFileBytes();
     LoopbackHTTPServer server;
     server.SetPage("/clip.mkv", LoopbackHTTPServer::Page(200, "video/x-matroska", bytes));
     const std::string url = server.URL("/clip.mkv");
@@ -257,6 +264,37 @@ TEST_F(VideoPlayerTest, ARemoteClipPlaysToAViewButNotToATexture)
     EXPECT_FALSE(m_Player.hasReader());
     m_Clock.Advance(0.05);
     EXPECT_EQ(0, m_Player.curFrameTexture());
+}
+
+TEST_F(VideoPlayerTest, AnHTTPSClipWhoseCertificateIsRefusedSaysSo)
+{
+    // The refused handshake closes the socket under the server, as the program ignores.
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string bytes = ClipFileBytes();
+    LoopbackHTTPServer server(LoopbackHTTPServer::Transport::TLS);
+    server.SetPage("/clip.mkv", LoopbackHTTPServer::Page(200, "video/x-matroska", bytes));
+    LogCapture log;
+    ASSERT_TRUE(m_Player.loadVideo(server.URL("/clip.mkv")));
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return log.Contains("[prepareAsset]Error: "); })) << log.Text();
+    const std::string text = log.Text();
+    const std::string reported = text.substr(text.find("[prepareAsset]Error: "));
+    EXPECT_NE(std::string::npos, reported.substr(0, reported.find('\n')).find("certificate")) << text;
+    EXPECT_FALSE(m_Player.readyToPlay());
+}
+
+TEST_F(VideoPlayerTest, AClipCutShortReportsTheCutWhenItsFramesRunOut)
+{
+    TemporaryClip cut(TwoSecondClip());
+    ASSERT_TRUE(cut.Written() && cut.CutTo(0.75));
+    LoadUntilReady(m_Player, cut.FileURL());
+    ASSERT_TRUE(m_Player.playToTexture());
+    LogCapture log;
+    m_Clock.Advance(0.05);
+    ASSERT_NE(0, m_Player.curFrameTexture());
+    m_Clock.Advance(3.0);
+    EXPECT_EQ(0, m_Player.curFrameTexture());
+    EXPECT_EQ(AVAssetReaderStatusFailed, m_Player.readerStatus()) << "not the end of a whole clip";
+    EXPECT_TRUE(log.Contains("[curFrameTexture]Error: the clip breaks off at 1.00 s of its 2.00 s")) << log.Text();
 }
 
 TEST_F(VideoPlayerTest, UnopenableClipsReportTheirErrorAndStayUnready)
