@@ -77,8 +77,9 @@ bool FileExists(const std::string& path)
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// A splash without its image shows black; the line says which file is missing,
-// once, however often the splash asks for it again.
+// A launch storyboard the bundle's settings name without its image shows
+// black; the line says which file is missing, once, however often the splash
+// asks for it again. A bundle that ships no launch images at all is no error.
 void ReportMissingImage(const std::string& path)
 {
     if (!g_MissingImagesReported.insert(path).second)
@@ -86,13 +87,15 @@ void ReportMissingImage(const std::string& path)
     std::fprintf(stderr, "The launch image '%s' is missing; the splash shows black.\n", path.c_str());
 }
 
-// The bundle's PNG of that name; none (a blank view) when the bundle has no such file.
-std::unique_ptr<SplashImage> BundleImage(const std::string& name)
+// The bundle's PNG of that name; none (a blank view) when the bundle has no
+// such file, reported when the bundle's settings name it.
+std::unique_ptr<SplashImage> BundleImage(const std::string& name, bool named)
 {
     const std::string path = GetAppBundlePath() + "/" + name + ".png";
     if (!FileExists(path))
     {
-        ReportMissingImage(path);
+        if (named)
+            ReportMissingImage(path);
         return nullptr;
     }
     auto image = std::make_unique<SplashImage>();
@@ -171,11 +174,12 @@ void SplashScreen::updateOrientation(int orientation)
         if (m_XibView != nullptr)
             return;
         m_XibView = std::make_unique<ImageView>(bounds());
-        m_XibView->setImage(BundleImage(kLaunchStoryboard));
+        m_XibView->setImage(BundleImage(kLaunchStoryboard, true));
         addSubview(m_XibView.get());
         return;
     }
-    std::unique_ptr<SplashImage> image = BundleImage(LaunchImageName(flags, CurrentLaunchImageDevice(), orientation));
+    std::unique_ptr<SplashImage> image =
+        BundleImage(LaunchImageName(flags, CurrentLaunchImageDevice(), orientation), false);
     if (m_ImageView != nullptr)
     {
         m_ImageView->setImage(std::move(image));
