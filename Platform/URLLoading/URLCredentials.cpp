@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <memory>
 
 namespace
@@ -43,11 +44,56 @@ std::string Rebuilt(CURLU* handle)
     return result;
 }
 
-bool IsLoopbackHost(const std::string& host)
+// A decimal octet as written in a dotted quad: 1 to 3 digits, no leading
+// zero (which inet_aton would read as octal), at most 255.
+bool IsDecimalOctet(std::string_view text)
 {
-    return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+    if (text.empty() || text.size() > 3 || (text.size() > 1 && text[0] == '0'))
+        return false;
+    int value = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= 255;
+}
+
+bool IsLoopbackIPv4(std::string_view host)
+{
+    constexpr std::string_view kLoopbackNet = "127.";
+    if (host.substr(0, kLoopbackNet.size()) != kLoopbackNet)
+        return false;
+    host.remove_prefix(kLoopbackNet.size());
+    for (int octet = 0; octet < 3; ++octet)
+    {
+        const size_t dot = host.find('.');
+        const bool last = octet == 2;
+        if (last != (dot == std::string_view::npos))
+            return false;
+        if (!IsDecimalOctet(host.substr(0, dot)))
+            return false;
+        host.remove_prefix(last ? host.size() : dot + 1);
+    }
+    return true;
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lower)
+{
+    if (text.size() != lower.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != lower[i])
+            return false;
+    return true;
 }
 }  // namespace
+
+bool IsLoopbackHost(std::string_view host)
+{
+    return EqualsIgnoringCase(host, "localhost") || host == "::1" || host == "[::1]" || IsLoopbackIPv4(host);
+}
 
 URLWithoutCredentials SplitURLCredentials(const std::string& url)
 {

@@ -85,3 +85,61 @@ TEST(URLCredentials, AreTakenOutOfTheURLAndOnlyTravelWhereTheyCannotBeRead)
     }
     EXPECT_EQ("<unreadable URL>", URLForLog("::not a url"));
 }
+
+TEST(URLCredentials, OnlyLoopbackLiteralsAndLocalhostAreThisMachine)
+{
+    struct Case
+    {
+        const char* host;
+        bool loopback;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", true},
+        {"127.255.255.254", true},
+        {"localhost", true},
+        {"LOCALHOST", true},
+        {"::1", true},
+        {"[::1]", true},
+        {"127.attacker.example", false},
+        {"127.0.0.1.evil", false},
+        {"127.0.0.1.", false},
+        {"127.0.0.256", false},
+        {"127.0.0.01", false},
+        {"127.1", false},
+        {"127..0.1", false},
+        {"127.0.0.", false},
+        {"128.0.0.1", false},
+        {"localhost.evil", false},
+        {"localhost.", false},
+        {"::ffff:127.0.0.1", false},
+        {"[::ffff:127.0.0.1]", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.loopback, IsLoopbackHost(c.host)) << c.host;
+}
+
+TEST(URLCredentials, AreRefusedOverHttpToAnyOtherHost)
+{
+    struct Case
+    {
+        const char* url;
+        bool mayCarry;
+    };
+    const Case cases[] = {
+        {"http://user:s3cret@127.attacker.example/", false},
+        {"http://user:s3cret@127.0.0.1.evil/", false},
+        {"http://user:s3cret@localhost.evil/", false},
+        {"http://user:s3cret@[::ffff:127.0.0.1]/", false},
+        {"http://user:s3cret@books.test/", false},
+        {"http://user:s3cret@127.255.255.254:8080/", true},
+        {"http://user:s3cret@[::1]:8080/", true},
+        {"http://user:s3cret@LocalHost/", true},
+        // libcurl connects to 127.0.0.1 for these, and says so in the host it parses.
+        {"http://user:s3cret@127.1/", true},
+        {"http://user:s3cret@2130706433/", true},
+        {"https://user:s3cret@127.attacker.example/", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.mayCarry, MayCarryCredentials(c.url)) << c.url;
+}
