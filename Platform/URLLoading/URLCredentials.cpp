@@ -34,6 +34,14 @@ std::string Part(CURLU* handle, CURLUPart part, unsigned int flags = 0)
     return result;
 }
 
+bool HasPart(CURLU* handle, CURLUPart part)
+{
+    char* text = nullptr;
+    const bool has = curl_url_get(handle, part, &text, 0) == CURLUE_OK && text != nullptr;
+    curl_free(text);
+    return has;
+}
+
 std::string Rebuilt(CURLU* handle)
 {
     char* text = nullptr;
@@ -101,9 +109,10 @@ URLWithoutCredentials SplitURLCredentials(const std::string& url)
     URLHandle handle = Parse(url);
     if (!handle)
         return result;
-    result.user = Part(handle.get(), CURLUPART_USER, CURLU_URLDECODE);
-    if (result.user.empty())
+    // An empty user name still hides a password behind it (":secret@").
+    if (!HasPart(handle.get(), CURLUPART_USER) && !HasPart(handle.get(), CURLUPART_PASSWORD))
         return result;
+    result.user = Part(handle.get(), CURLUPART_USER, CURLU_URLDECODE);
     result.password = Part(handle.get(), CURLUPART_PASSWORD, CURLU_URLDECODE);
     curl_url_set(handle.get(), CURLUPART_USER, nullptr, 0);
     curl_url_set(handle.get(), CURLUPART_PASSWORD, nullptr, 0);

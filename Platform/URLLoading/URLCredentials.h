@@ -9,7 +9,7 @@
 struct URLWithoutCredentials
 {
     // The URL rebuilt without user and password; the URL as given when it
-    // carries no user name or does not parse.
+    // carries no user information or does not parse.
     std::string url;
     std::string user;
     std::string password;

@@ -66,13 +66,13 @@ TEST(URLCredentials, AreTakenOutOfTheURLAndOnlyTravelWhereTheyCannotBeRead)
         const char* forLog;
     };
     const Case cases[] = {
-        {"https://clerk:qu%40ll@books.test:8443/a/b?q=1#top", "https://books.test:8443/a/b?q=1#top", "clerk",
-         "qu@ll", true, "https://books.test:8443/a/b"},
-        {"http://clerk:quill@127.0.0.1:80/x", "http://127.0.0.1:80/x", "clerk", "quill", true,
-         "http://127.0.0.1:80/x"},
+        {"https://clerk:qu%40ll@books.test:8443/a/b?q=1#top", "https://books.test:8443/a/b?q=1#top", "clerk", "qu@ll",
+         true, "https://books.test:8443/a/b"},
+        {"http://clerk:quill@127.0.0.1:80/x", "http://127.0.0.1:80/x", "clerk", "quill", true, "http://127.0.0.1:80/x"},
         {"http://clerk:quill@books.test/x", "http://books.test/x", "clerk", "quill", false, "http://books.test/x"},
-        {"http://books.test/x?token=secret", "http://books.test/x?token=secret", "", "", false,
-         "http://books.test/x"},
+        {"http://books.test/x?token=secret", "http://books.test/x?token=secret", "", "", false, "http://books.test/x"},
+        {"http://:secret@books.test/x", "http://books.test/x", "", "secret", false, "http://books.test/x"},
+        {"http://@books.test/x", "http://books.test/x", "", "", false, "http://books.test/x"},
     };
     for (const Case& c : cases)
     {
