@@ -1,8 +1,11 @@
 #include "Classes/Shell/WebView/PlainPageText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -20,6 +23,14 @@ struct NamedReference
 constexpr NamedReference kNamedReferences[] = {
     {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "},
 };
+
+constexpr size_t LongestReferenceName()
+{
+    size_t longest = kLongestNumericReferenceName;
+    for (const NamedReference& reference : kNamedReferences)
+        longest = std::max(longest, std::char_traits<char>::length(reference.name));
+    return longest;
+}
 
 std::string Lower(std::string text)
 {
@@ -79,8 +90,11 @@ void AppendCodePoint(unsigned long code, std::string* out)
 // Decodes the reference at text[at] ('&') into out; answers the characters it took (1 when it is none).
 size_t DecodeReference(const std::string& text, size_t at, std::string* out)
 {
-    const size_t semicolon = text.find(';', at);
-    if (semicolon == std::string::npos || semicolon - at > 10)
+    // Only as far as the longest reference reaches: a page of '&' without
+    // ';' would otherwise be scanned to its end once per '&'.
+    const size_t reach = std::min(text.size(), at + 1 + kLongestReferenceName + 1);
+    const size_t semicolon = std::string_view(text).substr(0, reach).find(';', at);
+    if (semicolon == std::string_view::npos)
     {
         *out += '&';
         return 1;
@@ -160,6 +174,8 @@ std::string TidyLines(const std::string& text)
     return tidy;
 }
 }  // namespace
+
+const size_t kLongestReferenceName = LongestReferenceName();
 
 PlainPage PlainPageFromHTML(const std::string& html)
 {

@@ -3,6 +3,7 @@
 // references decoded. Scripts and styles are not text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct PlainPage
@@ -10,6 +11,14 @@ struct PlainPage
     std::string title;
     std::string text;
 };
+
+// The longest text between '&' and ';' a numeric reference may use: "#"
+// and eight digits, room for every code point ("#1114111", "#x10FFFF")
+// with leading zeros.
+inline constexpr size_t kLongestNumericReferenceName = 9;
+// The longest text between '&' and ';' taken for a reference, named or
+// numeric; a ';' further away leaves the '&' as it is.
+extern const size_t kLongestReferenceName;
 
 PlainPage PlainPageFromHTML(const std::string& html);
 
