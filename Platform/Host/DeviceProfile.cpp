@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "Platform/Host/OutsideTextForLog.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Core/LogMessage.h"
 
@@ -43,7 +44,7 @@ std::vector<std::string> SplitList(const std::string& text)
 
 void LogBadLine(const std::string& line)
 {
-    LogError((std::string(kDeviceProfileFileName) + ": ignoring the line '" + line + "'").c_str());
+    LogError((std::string(kDeviceProfileFileName) + ": ignoring the line '" + OutsideTextForLog(line) + "'").c_str());
 }
 
 DeviceProfile ReadBundleProfile()

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "Platform/Host/OutsideTextForLog.h"
 #include "Runtime/Core/LogMessage.h"
 
 extern char** environ;
@@ -43,7 +44,7 @@ std::string SchemeOf(const char* url)
 
 void LogRefused(const char* url, const char* reason)
 {
-    LogError((std::string("OpenURL: refused '") + url + "': " + reason).c_str());
+    LogError((std::string("OpenURL: refused '") + OutsideTextForLog(url) + "': " + reason).c_str());
 }
 }  // namespace
 
