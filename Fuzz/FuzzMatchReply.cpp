@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "Fuzz/FuzzHarness.h"
+#include "Fuzz/FuzzScripting.h"
 #include "Managed/Engine/Networking/Response.h"
 #include "Managed/Engine/Networking/SimpleJson.h"
-#include "Platform/ScriptRuntime/Domain.h"
 #include "Platform/ScriptRuntime/Exception.h"
 
 namespace
@@ -30,7 +30,7 @@ void ParseAs(ostrac::Object* value)
 }
 }  // namespace
 
-void FuzzSetUp() { ostrac::InitializeRuntime("Ostrac Root Domain"); }
+void FuzzSetUp() { StartFuzzScripting(); }
 
 void FuzzOneInput(const FuzzInput& input)
 {

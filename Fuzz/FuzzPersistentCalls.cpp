@@ -9,9 +9,9 @@
 #include <string>
 
 #include "Fuzz/FuzzHarness.h"
+#include "Fuzz/FuzzScripting.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/Events/MoxelEvent.h"
-#include "Platform/ScriptRuntime/Domain.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Platform/ScriptRuntime/Registration.h"
@@ -146,7 +146,7 @@ void RunStoredCalls(const FuzzInput& input)
 }
 } // namespace
 
-void FuzzSetUp() { ostrac::InitializeRuntime("Ostrac Root Domain"); }
+void FuzzSetUp() { StartFuzzScripting(); }
 
 void FuzzOneInput(const FuzzInput& input)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
+#include "Fuzz/FuzzScripting.h"
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/ClassOf.h"
 #include "Platform/ScriptRuntime/List.h"
@@ -17,7 +18,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/Serialization/TransferScriptFields.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -167,7 +167,7 @@ void FuzzSetUp()
     RegisterMonoManagerClass();
     RegisterMonoScriptClass();
     StartObjectModel();
-    InitializeScriptingRootDomain();
+    StartFuzzScripting();
     LoadScriptManager();
     g_Tree = new TypeTree();
     TypeTreeTransfer transfer(*g_Tree, 0, nullptr, 0);

@@ -1,5 +1,10 @@
 #include "Platform/AdKit/AdKitInventory.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <iterator>
 #include <mutex>
@@ -24,6 +29,38 @@ constexpr int kMaxAdImageDimension = 4096;
 
 const char* const kAdKindKeys[] = {"banner", "mediumRectangle", "interstitial"};
 static_assert(std::size(kAdKindKeys) == kAdKitInterstitial + 1);
+
+// Reads one of the folder's own regular files. It is opened beside the
+// folder's descriptor without following a link (one named "link.png" may
+// point anywhere), then read through its descriptor's name under
+// /proc/self/fd, so a link put in its place after the open is never
+// followed either. `what` names the file in the log, never the outside name.
+bool ReadFolderFile(const std::string& folder, const std::string& name, size_t limit, const char* what,
+                    std::string& bytes)
+{
+    const int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor < 0)
+        return false;
+    const int file = openat(folderDescriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int openError = errno;
+    close(folderDescriptor);
+    if (file < 0)
+    {
+        if (openError == ELOOP)
+            LogError(
+                FormatString("Ad folder %s: %s is a link; only the folder's own files are read", folder.c_str(), what)
+                    .c_str());
+        return false;
+    }
+    struct stat info;
+    bool read = false;
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode))
+        LogError(FormatString("Ad folder %s: %s is not a regular file", folder.c_str(), what).c_str());
+    else
+        read = ReadFileUpTo("/proc/self/fd/" + std::to_string(file), limit, bytes);
+    close(file);
+    return read;
+}
 
 std::mutex g_AdFolderMutex;
 bool g_AdFolderSet = false;
@@ -99,14 +136,14 @@ AdKitAd AdKitLoadAd(AdKitKind kind)
     if (folder.empty() || kind < kAdKitBanner || kind > kAdKitInterstitial)
         return FailedAd(kAdKitNoInventory);
     std::string manifestText;
-    if (!ReadFileUpTo(folder + "/" + kAdKitManifestName, kMaxAdManifestBytes, manifestText))
+    if (!ReadFolderFile(folder, kAdKitManifestName, kMaxAdManifestBytes, "the manifest", manifestText))
         return FailedAd(kAdKitNoInventory);
     std::string image;
     std::string error;
     if (!AdKitReadManifestEntry(manifestText, kind, image, error))
         return FailedAd(error);
     std::string bytes;
-    if (!ReadFileUpTo(folder + "/" + image, kMaxAdImageBytes, bytes))
+    if (!ReadFolderFile(folder, image, kMaxAdImageBytes, "an ad's image", bytes))
         return FailedAd("Ad image could not be read");
     ImageBuffer decoded;
     if (!LoadImageFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), decoded,

@@ -27,6 +27,13 @@ namespace
 {
 constexpr int kPlayerIDDigits = 10;
 
+// Another connection holds the lock the statement needs.
+bool IsLockedOut(int result)
+{
+    const int primary = result & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 const char* DatabaseFileName(sqlite3* database)
 {
     const char* name = database != nullptr ? sqlite3_db_filename(database, "main") : nullptr;
@@ -50,7 +57,8 @@ class Statement
 public:
     Statement(sqlite3* database, const char* sql) : m_Database(database)
     {
-        if (sqlite3_prepare_v2(database, sql, -1, &m_Statement, nullptr) != SQLITE_OK)
+        m_LastResult = sqlite3_prepare_v2(database, sql, -1, &m_Statement, nullptr);
+        if (m_LastResult != SQLITE_OK)
         {
             Fail("cannot prepare a statement");
             m_Statement = nullptr;
@@ -102,6 +110,8 @@ public:
         }
         return m_LastResult == SQLITE_DONE;
     }
+    // SQLite's code for the last step (or the failed preparation).
+    int Result() const { return m_LastResult; }
 
     std::string Text(int column) const
     {
@@ -151,7 +161,15 @@ GKStoredPlayer ReadPlayer(const Statement& row, bool isFriend, bool isUnderage)
 }
 }  // namespace
 
-GameKitStore::~GameKitStore() { sqlite3_close(m_Database); }
+GameKitStore::~GameKitStore()
+{
+    WriteKeptSaves();
+    for (const KeptWrite& kept : m_KeptWrites)
+        LogError(FormatString("GameKit: %s is lost: the database %s stayed locked until it closed",
+                              kept.description.c_str(), DatabaseFileName(m_Database))
+                     .c_str());
+    sqlite3_close(m_Database);
+}
 
 GameKitStore* GameKitStore::Open(const std::string& path)
 {
@@ -165,6 +183,7 @@ GameKitStore* GameKitStore::Open(const std::string& path)
         sqlite3_close(database);
         return nullptr;
     }
+    sqlite3_busy_timeout(database, kBusyTimeoutMilliseconds);
     char* message = nullptr;
     if (sqlite3_exec(database, kSchema, nullptr, nullptr, &message) != SQLITE_OK)
     {
@@ -261,6 +280,7 @@ std::optional<std::vector<uint8_t>> GameKitStore::AchievementImage(const std::st
 
 std::vector<GKAchievement> GameKitStore::Achievements()
 {
+    WriteKeptSaves();
     Statement statement(m_Database,
                         "SELECT identifier, percent_complete, hidden, last_reported_date FROM achievements ORDER BY rowid");
     std::vector<GKAchievement> achievements;
@@ -278,6 +298,12 @@ std::vector<GKAchievement> GameKitStore::Achievements()
 
 bool GameKitStore::SaveAchievement(const GKAchievement& achievement)
 {
+    return Save("the achievement " + achievement.identifier,
+                [this, achievement] { return UpsertAchievement(achievement); });
+}
+
+int GameKitStore::UpsertAchievement(const GKAchievement& achievement)
+{
     Statement statement(m_Database,
                         "INSERT INTO achievements(identifier, percent_complete, hidden, last_reported_date) "
                         "VALUES(?1, ?2, ?3, ?4) ON CONFLICT(identifier) DO UPDATE SET "
@@ -286,7 +312,8 @@ bool GameKitStore::SaveAchievement(const GKAchievement& achievement)
         .Bind(2, achievement.percentComplete)
         .Bind(3, static_cast<int64_t>(achievement.hidden ? 1 : 0))
         .Bind(4, achievement.lastReportedDate);
-    return statement.Execute();
+    statement.Execute();
+    return statement.Result();
 }
 
 bool GameKitStore::DeleteAchievements()
@@ -297,13 +324,54 @@ bool GameKitStore::DeleteAchievements()
 
 bool GameKitStore::AddScore(const GKStoredScore& score)
 {
+    return Save(
+        FormatString("the score %lld in %s", static_cast<long long>(score.value), score.category.c_str()).c_str(),
+        [this, score] { return InsertScore(score); });
+}
+
+int GameKitStore::InsertScore(const GKStoredScore& score)
+{
     Statement statement(m_Database, "INSERT INTO scores(category, player_id, value, date) VALUES(?1, ?2, ?3, ?4)");
     statement.Bind(1, score.category).Bind(2, score.playerID).Bind(3, score.value).Bind(4, score.date);
-    return statement.Execute();
+    statement.Execute();
+    return statement.Result();
+}
+
+bool GameKitStore::Save(std::string description, std::function<int()> write)
+{
+    WriteKeptSaves();
+    // Behind a kept save, a new one waits its turn so the saves land in order.
+    const int result = m_KeptWrites.empty() ? write() : SQLITE_BUSY;
+    if (result == SQLITE_DONE)
+        return true;
+    if (!IsLockedOut(result))
+        return false;
+    LogWarning(FormatString("GameKit: the database %s is locked; %s is kept and saved later",
+                            DatabaseFileName(m_Database), description.c_str())
+                   .c_str());
+    m_KeptWrites.push_back(KeptWrite{std::move(description), std::move(write)});
+    return true;
+}
+
+void GameKitStore::WriteKeptSaves()
+{
+    size_t written = 0;
+    for (; written < m_KeptWrites.size(); ++written)
+    {
+        const int result = m_KeptWrites[written].write();
+        if (IsLockedOut(result))
+            break;
+        if (result != SQLITE_DONE)
+            LogError(FormatString("GameKit: %s could not be saved later and is lost",
+                                  m_KeptWrites[written].description.c_str())
+                         .c_str());
+    }
+    m_KeptWrites.erase(m_KeptWrites.begin(), m_KeptWrites.begin() + static_cast<std::ptrdiff_t>(written));
 }
 
 std::vector<GKStoredScore> GameKitStore::Scores(const std::string& category, int64_t since)
 {
+    WriteKeptSaves();
     Statement statement(m_Database, "SELECT category, player_id, value, date FROM scores "
                                     "WHERE category = ?1 AND date >= ?2 ORDER BY rowid");
     statement.Bind(1, category).Bind(2, since);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +38,9 @@ class GameKitStore
 public:
     // The schema every store has, created when missing ("CREATE TABLE IF NOT EXISTS").
     static const char* const kSchema;
+    // How long a statement waits for another connection's lock before it
+    // fails as busy: long enough for another process's save to end.
+    static constexpr int kBusyTimeoutMilliseconds = 2000;
 
     ~GameKitStore();
     GameKitStore(const GameKitStore&) = delete;
@@ -62,6 +66,10 @@ public:
     std::vector<GKAchievementDescription> AchievementDescriptions();
     std::optional<std::vector<uint8_t>> AchievementImage(const std::string& identifier);
     std::vector<GKAchievement> Achievements();
+    // A save that finds the database still locked after the busy timeout is
+    // kept, with a warning, and written again before the next save or read
+    // (in the order of the saves); it counts as saved. One still kept when
+    // the store closes is logged as lost.
     bool SaveAchievement(const GKAchievement& achievement);
     bool DeleteAchievements();
     bool AddScore(const GKStoredScore& score);
@@ -78,6 +86,21 @@ private:
     // None without an error when the store has no local player yet.
     std::optional<GKStoredPlayer> LocalPlayerRow(std::string& error);
 
+    // A save that found the database locked: what it saves (for the log)
+    // and the write, which answers SQLite's result code.
+    struct KeptWrite
+    {
+        std::string description;
+        std::function<int()> write;
+    };
+
+    bool Save(std::string description, std::function<int()> write);
+    // Writes the kept saves in order, stopping at one that is still locked out.
+    void WriteKeptSaves();
+    int InsertScore(const GKStoredScore& score);
+    int UpsertAchievement(const GKAchievement& achievement);
+
     sqlite3* m_Database;
     std::string m_UnusableReason;
+    std::vector<KeptWrite> m_KeptWrites;
 };

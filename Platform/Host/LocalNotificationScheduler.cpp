@@ -44,6 +44,7 @@ std::vector<DictionaryValue> ReadSchedule()
     const std::string path = GetLocalNotificationSchedulePath();
     if (path.empty())
         return {};
+    RemoveStaleTemporaryFiles(path);
     std::string bytes;
     std::string error;
     const PrefsFileRead read = ReadPrefsFile(path, bytes, &error);

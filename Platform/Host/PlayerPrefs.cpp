@@ -67,6 +67,7 @@ DiskState LoadLocked(const std::string& path, PlayerPrefsEntries& entries)
         LogStoreError("No preferences folder: neither XDG_CONFIG_HOME nor HOME is set");
         return DiskState::kUnreadable;
     }
+    RemoveStaleTemporaryFiles(path);
     std::string bytes;
     std::string error;
     switch (ReadPrefsFile(path, bytes, &error))

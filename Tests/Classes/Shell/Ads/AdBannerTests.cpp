@@ -24,6 +24,7 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Tests/Classes/Shell/App/ShellTestSupport.h"
 #include "Tests/Classes/Shell/Display/DisplayTestSupport.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -436,6 +437,39 @@ TEST(AdKitInventory, AServedImageArrivesWithItsSize)
     EXPECT_EQ(7, ad.width);
     EXPECT_EQ(3, ad.height);
     EXPECT_EQ(size_t{7 * 3 * 4}, ad.rgba.size());
+}
+
+// A link in the folder is refused wherever it points: out of the folder
+// past AdKitIsPlainFileName's check, or to a file of the folder itself.
+TEST(AdKitInventory, LinksInTheAdFolderAreNotFollowed)
+{
+    AdFolder outside;
+    outside.WriteImage("outside.png", 5, 5);
+    outside.WriteManifest(R"({"banner": {"image": "outside.png"}})");
+    AdFolder folder;
+    folder.WriteImage("b.png", 7, 3);
+    fs::create_symlink(outside.Path() / "outside.png", folder.Path() / "link.png");
+    fs::create_symlink("b.png", folder.Path() / "inside.png");
+    struct Case
+    {
+        const char* image;
+        bool loaded;
+    };
+    const Case cases[] = {{"b.png", true}, {"link.png", false}, {"inside.png", false}};
+    for (const Case& c : cases)
+    {
+        folder.WriteManifest(std::string(R"({"banner": {"image": ")") + c.image + R"("}})");
+        LogCapture log;
+        const AdKitAd ad = AdKitLoadAd(kAdKitBanner);
+        EXPECT_EQ(c.loaded, ad.loaded) << c.image;
+        EXPECT_EQ(!c.loaded, log.Contains("an ad's image is a link")) << c.image;
+    }
+
+    fs::remove(folder.Path() / "ads.json");
+    fs::create_symlink(outside.Path() / "ads.json", folder.Path() / "ads.json");
+    LogCapture log;
+    EXPECT_EQ(kAdKitNoInventory, AdKitLoadAd(kAdKitBanner).error);
+    EXPECT_TRUE(log.Contains("the manifest is a link"));
 }
 
 namespace
