@@ -4,7 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+
+std::string MakeFreshFolder(const std::string& stem)
+{
+    static std::atomic<int> s_Made{0};
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         (stem + "-" + std::to_string(getpid()) + "-" + std::to_string(s_Made++));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
 
 bool PlaceSpecialFile(const std::string& path, SpecialFile kind, size_t limit)
 {

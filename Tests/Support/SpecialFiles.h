@@ -28,6 +28,10 @@ inline constexpr SpecialFileCase kSpecialFileCases[] = {
     {"a file over the limit", SpecialFile::kOverLimit},
 };
 
+// A new, empty folder under the temporary folder, never the same twice in
+// a process: readers report a refused path only once, so each case needs
+// paths of its own (also when the tests are repeated).
+std::string MakeFreshFolder(const std::string& stem);
 // Replaces whatever is at path (its folder must exist) with the kind; the
 // over-limit file holds limit + 1 bytes. False when it cannot be made.
 bool PlaceSpecialFile(const std::string& path, SpecialFile kind, size_t limit);

@@ -4,8 +4,6 @@
 // files in place of a camera's images skipped without a wait.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -84,9 +82,7 @@ TEST(SyntheticCameras, ThePatternMovesOnePixelPerFrameAndFramesComeAtTheConfigur
 
 TEST(SyntheticCameras, ASpecialFileInPlaceOfACameraImageIsSkippedAtOnce)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("pellmora-camera-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = MakeFreshFolder("pellmora-camera");
     // Past the largest camera image the device reads.
     const size_t largestImage = size_t{32} << 20;
     int number = 0;

@@ -87,8 +87,7 @@ const Reader kReaders[] = {
 
 TEST(BoundedFileRead, EveryReaderRefusesSpecialFilesAtOnceAndSaysSoOnce)
 {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("pellmora-special-" + std::to_string(getpid()));
+    const std::filesystem::path root = MakeFreshFolder("pellmora-special");
     int folderNumber = 0;
     for (const Reader& reader : kReaders)
         for (const SpecialFileCase& special : kSpecialFileCases)
@@ -114,22 +113,20 @@ TEST(BoundedFileRead, EveryReaderRefusesSpecialFilesAtOnceAndSaysSoOnce)
 
 TEST(BoundedFileRead, ARefusedPathIsReportedOnlyTheFirstTime)
 {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("pellmora-fifo-" + std::to_string(getpid()));
+    const std::filesystem::path folder = MakeFreshFolder("pellmora-fifo");
+    const std::filesystem::path path = folder / "fifo";
     ASSERT_TRUE(PlaceSpecialFile(path.string(), SpecialFile::kFifo, 0));
     LogCapture log;
     std::string bytes;
     for (int attempt = 0; attempt < 3; ++attempt)
         EXPECT_FALSE(ReadFileUpTo(path.string(), 100, bytes));
     EXPECT_EQ(1u, log.Count("is not a regular file")) << log.Text();
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(BoundedFileRead, ALinkIsRefusedOnlyWhereTheReaderAsksSo)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("pellmora-links-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = MakeFreshFolder("pellmora-links");
     std::ofstream(folder / "target") << "shelf";
     std::filesystem::create_symlink("target", folder / "link");
     std::string bytes;

@@ -3,8 +3,6 @@
 // fails the load at once and is logged.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,8 +14,7 @@
 
 TEST(AdKitInventory, ASpecialFileInPlaceOfTheManifestOrImageFailsTheLoadAtOnce)
 {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("pellmora-ad-reads-" + std::to_string(getpid()));
+    const std::filesystem::path root = MakeFreshFolder("pellmora-ad-reads");
     struct Target
     {
         const char* name;

@@ -3,8 +3,6 @@
 // and leaves the splash without an image.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 
@@ -15,9 +13,7 @@
 
 TEST(SplashImage, ASpecialFileInPlaceOfTheImageIsRefusedAtOnce)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("pellmora-splash-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = MakeFreshFolder("pellmora-splash");
     // Past the largest launch image the shell reads.
     const size_t largestImage = size_t{32} << 20;
     int number = 0;
