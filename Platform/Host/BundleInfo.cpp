@@ -5,10 +5,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "Platform/Host/BoundedFileRead.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Core/LogMessage.h"
 
@@ -18,6 +17,8 @@ namespace
 {
 // Deep enough for any real file, shallow enough that hostile nesting cannot exhaust the stack.
 constexpr int kMaximumNesting = 32;
+// Real settings files are a few kilobytes.
+constexpr size_t kMaximumBundleInfoBytes = size_t{1} << 20;
 
 std::unique_ptr<DictionaryValue> g_BundleInfo;
 
@@ -107,15 +108,12 @@ bool ReadValue(const pugi::xml_node& node, int depth, DictionaryValue* value, st
 DictionaryValue ReadBundleFile()
 {
     const std::string path = GetAppBundlePath() + "/" + kBundleInfoFileName;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text;
+    if (!ReadFileUpTo(path, kMaximumBundleInfoBytes, text))
     {
         LogError(("No bundle settings: cannot read '" + path + "'").c_str());
         return DictionaryValue::Dictionary();
     }
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    const std::string text = bytes.str();
     DictionaryValue info;
     std::string error;
     if (!ParseBundleInfo(text.data(), text.size(), &info, &error))

@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
 
+#include "Platform/Host/BoundedFileRead.h"
 #include "Platform/Host/OutsideTextForLog.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Core/LogMessage.h"
@@ -17,6 +17,9 @@ const char* const kDeviceProfileFileName = "DeviceProfile.txt";
 
 namespace
 {
+// A profile is a few dozen lines.
+constexpr size_t kMaximumProfileBytes = size_t{1} << 20;
+
 std::mutex g_ProfileMutex;
 std::unique_ptr<DeviceProfile> g_Profile;
 
@@ -49,12 +52,10 @@ void LogBadLine(const std::string& line)
 
 DeviceProfile ReadBundleProfile()
 {
-    std::ifstream file(GetAppBundlePath() + "/" + kDeviceProfileFileName);
-    if (!file)
+    std::string text;
+    if (!ReadFileUpTo(GetAppBundlePath() + "/" + kDeviceProfileFileName, kMaximumProfileBytes, text))
         return DeviceProfile();
-    std::stringstream text;
-    text << file.rdbuf();
-    return ParseDeviceProfile(text.str());
+    return ParseDeviceProfile(text);
 }
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "Platform/Host/InstallationIdentifier.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <uuid/uuid.h>
@@ -8,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Platform/Host/BoundedFileRead.h"
 #include "Runtime/Core/LogMessage.h"
 
 const char* const kInstallationIdentifierFileName = "InstallationIdentifier";
@@ -25,21 +25,19 @@ void LogFailure(const std::string& what, const std::string& path)
 // The UUID in the file, lower-cased; empty when the file is absent or holds something else.
 std::string ReadIdentifier(const std::string& path, bool* present)
 {
-    *present = false;
-    const int file = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (file < 0)
+    std::string text;
+    if (!ReadFileUpTo(path, kUuidTextLength + 1, text, FileLinks::kRefuse))
+    {
+        struct stat info = {};
+        *present = lstat(path.c_str(), &info) == 0;
         return std::string();
+    }
     *present = true;
-    char text[kUuidTextLength + 2] = {};
-    const ssize_t length = read(file, text, sizeof(text) - 1);
-    close(file);
-    if (length < static_cast<ssize_t>(kUuidTextLength))
+    if (text.size() < kUuidTextLength || (text.size() > kUuidTextLength && text[kUuidTextLength] != '\n'))
         return std::string();
-    if (length > static_cast<ssize_t>(kUuidTextLength) && text[kUuidTextLength] != '\n')
-        return std::string();
-    text[kUuidTextLength] = '\0';
+    text.resize(kUuidTextLength);
     uuid_t value;
-    if (uuid_parse(text, value) != 0)
+    if (uuid_parse(text.c_str(), value) != 0)
         return std::string();
     char lower[kUuidTextLength + 1];
     uuid_unparse_lower(value, lower);

@@ -33,6 +33,8 @@ void ApplyWebTransferOptions(CURL* curl, const std::string& url, char* errorBuff
     // Every coding libcurl can decode is asked for and decoded, so the body
     // is the one the server meant, whatever it sent on the wire.
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    // A body announced past the limit fails before any of it arrives.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maximumBodyBytes));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.stallTimeout.count()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     errorBuffer[0] = '\0';
@@ -42,4 +44,9 @@ void ApplyWebTransferOptions(CURL* curl, const std::string& url, char* errorBuff
 std::string CurlErrorText(CURLcode code, const char* errorBuffer)
 {
     return errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+}
+
+std::string BodyTooLargeError(uint64_t maximumBytes)
+{
+    return "The response body is larger than the limit of " + std::to_string(maximumBytes) + " bytes";
 }

@@ -2,11 +2,13 @@
 // sent whole on one thread or driven frame by frame: http and https only
 // (redirects too), a bounded number of redirects, TLS peers and host names
 // always verified, every content coding libcurl knows asked for and decoded,
-// a connection that must be made within the stall limit, no signals.
+// a body announced past the body limit refused, a connection that must be
+// made within the stall limit, no signals.
 #pragma once
 
 #include <curl/curl.h>
 
+#include <cstdint>
 #include <string>
 
 #include "Platform/URLLoading/URLLoadingSettings.h"
@@ -19,3 +21,5 @@ void ApplyWebTransferOptions(CURL* curl, const std::string& url, char* errorBuff
 // The error text of a finished transfer: libcurl's own words when it gave
 // some, else the code's description.
 std::string CurlErrorText(CURLcode code, const char* errorBuffer);
+// The error of a transfer stopped because its body outgrew the limit.
+std::string BodyTooLargeError(uint64_t maximumBytes);

@@ -3,22 +3,31 @@
 #include <cstdio>
 
 TransferStallWatch::TransferStallWatch(std::chrono::milliseconds limit)
-    : m_Limit(limit), m_LastActivity(std::chrono::steady_clock::now())
+    : m_Limit(limit), m_LastProgress(std::chrono::steady_clock::now())
 {}
 
-void TransferStallWatch::NoteActivity() { m_LastActivity = std::chrono::steady_clock::now(); }
+bool TransferStallWatch::Progressed()
+{
+    if (m_Moved - m_MovedAtLastProgress < kProgressBytes)
+        return false;
+    m_MovedAtLastProgress = m_Moved;
+    m_LastProgress = std::chrono::steady_clock::now();
+    return true;
+}
+
+void TransferStallWatch::NoteActivity(size_t bytes)
+{
+    m_HeaderBytes += static_cast<int64_t>(bytes);
+    m_Moved += static_cast<int64_t>(bytes);
+    Progressed();
+}
 
 bool TransferStallWatch::Stalled(int64_t downloaded, int64_t uploaded)
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (downloaded != m_Downloaded || uploaded != m_Uploaded)
-    {
-        m_Downloaded = downloaded;
-        m_Uploaded = uploaded;
-        m_LastActivity = now;
+    m_Moved = m_HeaderBytes + downloaded + uploaded;
+    if (Progressed())
         return false;
-    }
-    return now - m_LastActivity >= m_Limit;
+    return std::chrono::steady_clock::now() - m_LastProgress >= m_Limit;
 }
 
 std::string TransferStallWatch::StallError() const

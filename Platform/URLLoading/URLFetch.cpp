@@ -5,10 +5,25 @@
 
 namespace
 {
-size_t AppendData(char* bytes, size_t size, size_t count, void* data)
+struct BodyReceiver
 {
-    static_cast<std::string*>(data)->append(bytes, size * count);
-    return size * count;
+    std::string* data;
+    uint64_t maximumBytes;
+    // Set when the body outgrew the limit and the transfer was stopped.
+    std::string failure;
+};
+
+size_t AppendData(char* bytes, size_t size, size_t count, void* userData)
+{
+    auto& receiver = *static_cast<BodyReceiver*>(userData);
+    const size_t length = size * count;
+    if (receiver.data->size() + length > receiver.maximumBytes)
+    {
+        receiver.failure = BodyTooLargeError(receiver.maximumBytes);
+        return 0;
+    }
+    receiver.data->append(bytes, length);
+    return length;
 }
 
 struct TransferWatch
@@ -56,11 +71,12 @@ URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* canc
 
     const URLLoadingSettings settings = GetURLLoadingSettings();
     TransferWatch watch{cancel, TransferStallWatch(settings.stallTimeout)};
+    BodyReceiver receiver{&result.data, settings.maximumBodyBytes, {}};
     ApplyWebTransferOptions(curl, request.url, errorText, settings);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.timeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.data);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CheckTransfer);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &watch);
@@ -75,7 +91,9 @@ URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* canc
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType != nullptr)
         result.response.contentType = contentType;
     if (code != CURLE_OK)
-        result.error = watch.stalled ? watch.stall.StallError() : CurlErrorText(code, errorText);
+        result.error = watch.stalled               ? watch.stall.StallError()
+                       : !receiver.failure.empty() ? receiver.failure
+                                                   : CurlErrorText(code, errorText);
 
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

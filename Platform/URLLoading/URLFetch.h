@@ -36,6 +36,7 @@ struct URLFetchResult
 };
 
 // Sends the request and waits for the whole answer. A cancel flag that
-// becomes true ends the transfer early with an error, and so does a stall
-// past the settings' limit. HTTP error statuses are answers, not errors.
+// becomes true ends the transfer early with an error, and so do a stall
+// past the settings' limit and a body past their body limit (the bytes up
+// to the limit are kept). HTTP error statuses are answers, not errors.
 URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* cancel = nullptr);

@@ -18,8 +18,9 @@ struct URLLoadingSettings
     uint64_t maximumBodyBytes = uint64_t{256} << 20;
     // Header text past this many bytes fails the request.
     size_t maximumHeaderBytes = size_t{64} << 10;
-    // A transfer that moves no byte either way for this long fails, as the
-    // phone's requests time out: it bounds idleness, not the whole transfer.
+    // A transfer that moves no more than a trickle either way for this long
+    // (see TransferStallWatch) fails, as the phone's requests time out; it
+    // bounds idleness, not the whole transfer, and connecting too.
     std::chrono::milliseconds stallTimeout{60000};
 };
 

@@ -113,7 +113,7 @@ bool DeliverResponse(MoxelWWWConnectionDelegate& delegate)
 size_t ReceiveHeaderLine(char* bytes, size_t size, size_t count, void* userData)
 {
     auto& delegate = *static_cast<MoxelWWWConnectionDelegate*>(userData);
-    delegate.stallWatch.NoteActivity();
+    delegate.stallWatch.NoteActivity(size * count);
     if (!delegate.headers.AddLine(std::string_view(bytes, size * count)))
     {
         delegate.failure = "The response headers are larger than the limit of " +
@@ -133,8 +133,7 @@ size_t ReceiveData(char* bytes, size_t size, size_t count, void* userData)
         return 0;
     if (delegate.data.Size() + length > delegate.maximumBodyBytes)
     {
-        delegate.failure =
-            "The response body is larger than the limit of " + std::to_string(delegate.maximumBodyBytes) + " bytes";
+        delegate.failure = BodyTooLargeError(delegate.maximumBodyBytes);
         return 0;
     }
     delegate.data.Append(reinterpret_cast<const uint8_t*>(bytes), length);
@@ -206,7 +205,6 @@ MoxelWWWConnectionDelegate* Start(WWWConnectionOwner* owner, EngineHeaderMap hea
     }
     CURL* connection = delegate->connection;
     ApplyWebTransferOptions(connection, delegate->url, delegate->errorBuffer, settings);
-    curl_easy_setopt(connection, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maximumBodyBytes));
     curl_easy_setopt(connection, CURLOPT_HTTPHEADER, delegate->requestHeaders);
     curl_easy_setopt(connection, CURLOPT_HEADERFUNCTION, &ReceiveHeaderLine);
     curl_easy_setopt(connection, CURLOPT_HEADERDATA, delegate);

@@ -1,9 +1,9 @@
 #include "Classes/Shell/Splash/SplashImage.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
+#include "Platform/Host/BoundedFileRead.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Textures/Image/ImageLoading.h"
@@ -11,25 +11,15 @@
 
 namespace
 {
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    uint8_t chunk[65536];
-    size_t read = 0;
-    while ((read = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + read);
-    std::fclose(file);
-    return true;
-}
+// A full-screen launch image of the largest tablet, stored without compression.
+constexpr size_t kMaxSplashImageBytes = size_t{32} << 20;
 }  // namespace
 
 bool LoadSplashImage(const std::string& path, SplashImage& image)
 {
     image = SplashImage();
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadFileUpTo(path, kMaxSplashImageBytes, bytes))
     {
         LogError(FormatString("PNG: '%s' cannot be opened.", path.c_str()).c_str());
         return false;

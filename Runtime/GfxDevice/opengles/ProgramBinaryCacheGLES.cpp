@@ -17,6 +17,7 @@
 
 #include <nettle/sha2.h>
 
+#include "Platform/Host/BoundedFileRead.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
@@ -34,6 +35,8 @@ constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 // Drivers and binaries larger than this are not kept.
 constexpr size_t kMaxCachedBinaryBytes = size_t{64} << 20;
+// A kept binary with its header and room for the driver's names.
+constexpr size_t kMaxCacheFileBytes = kMaxCachedBinaryBytes + kHeaderBytes + (size_t{1} << 16);
 
 std::string g_ShaderCacheFolder;
 
@@ -71,29 +74,6 @@ bool MakePrivateFolder(const std::string& path)
     if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
         return false;
     return (info.st_mode & 0777) == kFolderMode || chmod(path.c_str(), kFolderMode) == 0;
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (file < 0)
-        return false;
-    struct stat info = {};
-    bool ok = fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
-              static_cast<size_t>(info.st_size) <= kMaxCachedBinaryBytes + kHeaderBytes + (size_t{1} << 16);
-    if (ok)
-    {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (ok && done < bytes.size())
-        {
-            const ssize_t got = read(file, bytes.data() + done, bytes.size() - done);
-            ok = got > 0;
-            done += ok ? static_cast<size_t>(got) : 0;
-        }
-    }
-    close(file);
-    return ok;
 }
 
 // Written whole to a private temporary file, then renamed over the name,
@@ -234,7 +214,7 @@ uint32_t LoadCachedProgram(GLDispatchGLES& api, const GlslStageTexts& stages, Ve
         return 0;
     const std::string path = g_ShaderCacheFolder + GetProgramCacheFileName(stages, api.GetLevel());
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadFileUpTo(path, kMaxCacheFileBytes, bytes, FileLinks::kRefuse))
         return 0;
     ProgramBinaryView view;
     if (!ParseProgramBinaryFile(bytes.data(), bytes.size(), CurrentDriver(), view))

@@ -1,13 +1,19 @@
 // Synthetic cameras and driver frames: the configuration that lists the
 // cameras (malformed entries refused whole), the moving test pattern, and
-// YUYV frames turned into BGRA with short buffers refused.
+// YUYV frames turned into BGRA with short buffers refused, and special
+// files in place of a camera's images skipped without a wait.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Platform/Capture/AVCaptureDevice.h"
 #include "Platform/Capture/SyntheticCaptureDevice.h"
+#include "Tests/Support/BoundedWait.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/SpecialFiles.h"
 
 TEST(SyntheticCameras, TheConfigurationListsCamerasAndRefusesMalformedEntries)
 {
@@ -72,4 +78,31 @@ TEST(SyntheticCameras, ThePatternMovesOnePixelPerFrameAndFramesComeAtTheConfigur
     EXPECT_EQ(first.bgra[(2 * 8 + 4) * 4], second.bgra[(2 * 8 + 3) * 4]) << "moved one pixel right";
     device.stopStreaming();
     EXPECT_FALSE(device.readFrame(first, 10)) << "no frames once stopped";
+}
+
+TEST(SyntheticCameras, ASpecialFileInPlaceOfACameraImageIsSkippedAtOnce)
+{
+    const std::filesystem::path folder = MakeFreshFolder("pellmora-camera");
+    // Past the largest camera image the device reads.
+    const size_t largestImage = size_t{32} << 20;
+    int number = 0;
+    for (const SpecialFileCase& special : kSpecialFileCases)
+    {
+        const std::string path = (folder / ("frame-" + std::to_string(number++) + ".png")).string();
+        ASSERT_TRUE(PlaceSpecialFile(path, special.kind, largestImage)) << special.name;
+        SyntheticCameraConfig config;
+        config.images = {path};
+        SyntheticCaptureDevice device(config);
+        LogCapture log;
+        bool started = false;
+        EXPECT_TRUE(FinishesWithin(
+            std::chrono::seconds(1), [&] { started = device.startStreaming(8, 4, 0.001); },
+            [&] { UnblockFifoReader(path); }))
+            << special.name;
+        EXPECT_TRUE(started) << special.name << ": the test pattern stands in";
+        EXPECT_TRUE(log.Contains("Camera image " + path + " could not be read")) << special.name;
+        EXPECT_TRUE(log.Contains("The file '" + path + "' is not read")) << special.name << ":\n" << log.Text();
+        device.stopStreaming();
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -97,6 +97,70 @@ TEST(URLFetch, AStalledTransferEndsAtTheStallLimit)
     EXPECT_EQ(std::string(300, 'p'), result.data);
 }
 
+TEST(URLFetch, AServerThatNeverAnswersOrTricklesEndsAtTheStallLimit)
+{
+    URLLoadingSettings settings = GetURLLoadingSettings();
+    const URLLoadingSettings before = settings;
+    settings.stallTimeout = std::chrono::milliseconds(150);
+    SetURLLoadingSettings(settings);
+    struct Case
+    {
+        const char* name;
+        bool heldBack;
+        size_t pieceBytes;
+    };
+    // One byte every 20 ms keeps the connection busy but never makes progress.
+    const Case cases[] = {{"accepts and never answers", true, 0}, {"sends a byte at a time", false, 1}};
+    for (const Case& c : cases)
+    {
+        LoopbackHTTPServer server;
+        LoopbackHTTPServer::Page page(200, "text/plain", std::string(1000, 't'), c.heldBack);
+        page.pieceBytes = c.pieceBytes;
+        page.pieceDelay = std::chrono::milliseconds(20);
+        server.SetPage("/slow", page);
+        URLFetchResult result;
+        EXPECT_TRUE(FinishesWithin(
+            std::chrono::seconds(1), [&] { result = FetchURL(Get(server.URL("/slow"))); }, [&] { server.Release(); }))
+            << c.name;
+        EXPECT_NE(std::string::npos, result.error.find("stalled")) << c.name << ": " << result.error;
+        EXPECT_GT(1000u, result.data.size()) << c.name;
+    }
+    SetURLLoadingSettings(before);
+}
+
+TEST(URLFetch, ABodyPastTheLimitFailsKeepingNoMoreThanTheLimit)
+{
+    URLLoadingSettings settings = GetURLLoadingSettings();
+    const URLLoadingSettings before = settings;
+    settings.maximumBodyBytes = 1000;
+    SetURLLoadingSettings(settings);
+    struct Case
+    {
+        const char* name;
+        bool omitsLength;
+        size_t pieceBytes;
+    };
+    const Case cases[] = {
+        {"announced", false, 0}, {"without a length", true, 0}, {"in pieces, unannounced", true, 300}};
+    for (const Case& c : cases)
+    {
+        LoopbackHTTPServer server;
+        LoopbackHTTPServer::Page page(200, "text/plain", std::string(5000, 'b'));
+        page.omitsContentLength = c.omitsLength;
+        page.pieceBytes = c.pieceBytes;
+        server.SetPage("/large", page);
+        const URLFetchResult result = FetchURL(Get(server.URL("/large")));
+        EXPECT_NE("", result.error) << c.name;
+        EXPECT_GE(1000u, result.data.size()) << c.name;
+    }
+    LoopbackHTTPServer server;
+    server.SetPage("/fits", {200, "text/plain", std::string(1000, 'f'), false});
+    const URLFetchResult fits = FetchURL(Get(server.URL("/fits")));
+    SetURLLoadingSettings(before);
+    EXPECT_EQ("", fits.error) << "a body of exactly the limit";
+    EXPECT_EQ(1000u, fits.data.size());
+}
+
 TEST(URLConnection, TheHandlerRunsOnAWorkerWithTheAnswer)
 {
     CreateJobQueue();

@@ -355,6 +355,22 @@ TEST_F(WWWTransfer, ASlowTransferThatKeepsMovingOutlastsTheStallLimit)
     EXPECT_EQ(1200u, request->GetSize());
 }
 
+TEST_F(WWWTransfer, ATrickleOfSingleBytesIsAStall)
+{
+    ScopedTestURLSettings settings([](URLLoadingSettings& s) { s.stallTimeout = std::chrono::milliseconds(150); });
+    LoopbackHTTPServer server;
+    // A byte every 20 ms: the connection never idles for the limit, yet
+    // the whole body would take 20 seconds.
+    Page page = SlowPage(std::string(1000, 'b'), 1);
+    page.pieceDelay = std::chrono::milliseconds(20);
+    server.SetPage("/trickle", page);
+    WWWHolder request = Get(server.URL("/trickle"));
+    EXPECT_TRUE(FinishesWithin(
+        std::chrono::seconds(1), [&] { request->WaitForCompletion(); }, [&] { server.Release(); }));
+    EXPECT_NE(std::string::npos, ErrorOf(*request).find("stalled")) << ErrorOf(*request);
+    EXPECT_EQ(0, WWWConnectionsRunning());
+}
+
 TEST_F(WWWTransfer, ACodedBodyReachesTheGameDecodedWithProgressWithinOne)
 {
     std::string text;

@@ -1,10 +1,11 @@
 // The program binary cache on Mesa: private files named by the program,
-// reloading in a second device, and every damaged file falling back to a
-// compile from source.
+// reloading in a second device, every damaged file falling back to a
+// compile from source, and special files refused without a wait.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,8 @@
 
 #include "Runtime/GfxDevice/opengles/ProgramBinaryCacheGLES.h"
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
+#include "Tests/Support/BoundedWait.h"
+#include "Tests/Support/SpecialFiles.h"
 
 namespace
 {
@@ -194,6 +197,26 @@ TEST_F(ProgramBinaryCacheTest, ALoadThatFailsDeletesTheFile)
     }
     // A missing file is simply no program.
     EXPECT_EQ(0u, LoadCachedProgram(*m_Api, stages, nullptr));
+}
+
+TEST_F(ProgramBinaryCacheTest, ASpecialFileInPlaceOfABinaryIsNoProgramAndNoWait)
+{
+    EXPECT_FALSE(BuildFromCache());
+    const GlslStageTexts stages = SplitGlslStages(kCachedProgram + 7);
+    // Past the largest file the cache keeps: a 64 MiB binary, its header and names.
+    const size_t largestFile = (size_t{64} << 20) + (size_t{1} << 16) + 28;
+    for (const SpecialFileCase& special : kSpecialFileCases)
+    {
+        ASSERT_TRUE(PlaceSpecialFile(CacheFile(), special.kind, largestFile)) << special.name;
+        // A refused file never reaches the driver, so no context is needed on the loading thread.
+        uint32_t program = 1;
+        EXPECT_TRUE(FinishesWithin(
+            std::chrono::seconds(1), [&] { program = LoadCachedProgram(*m_Api, stages, nullptr); },
+            [&] { UnblockFifoReader(CacheFile()); }))
+            << special.name;
+        EXPECT_EQ(0u, program) << special.name;
+    }
+    std::filesystem::remove_all(CacheFile());
 }
 
 namespace
