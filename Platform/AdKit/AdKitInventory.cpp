@@ -30,36 +30,22 @@ constexpr int kMaxAdImageDimension = 4096;
 const char* const kAdKindKeys[] = {"banner", "mediumRectangle", "interstitial"};
 static_assert(std::size(kAdKindKeys) == kAdKitInterstitial + 1);
 
-// Reads one of the folder's own regular files. It is opened beside the
-// folder's descriptor without following a link (one named "link.png" may
-// point anywhere), then read through its descriptor's name under
-// /proc/self/fd, so a link put in its place after the open is never
-// followed either. `what` names the file in the log, never the outside name.
+// A file of the ad folder by its plain name. A link there may point
+// anywhere, so it is refused (named by `what`, never by the outside name);
+// the bounded read opens without following one, so a link put in place
+// after the check is refused too.
 bool ReadFolderFile(const std::string& folder, const std::string& name, size_t limit, const char* what,
                     std::string& bytes)
 {
-    const int folderDescriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor < 0)
-        return false;
-    const int file = openat(folderDescriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    const int openError = errno;
-    close(folderDescriptor);
-    if (file < 0)
+    const std::string path = folder + "/" + name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
     {
-        if (openError == ELOOP)
-            LogError(
-                FormatString("Ad folder %s: %s is a link; only the folder's own files are read", folder.c_str(), what)
-                    .c_str());
+        LogError(FormatString("Ad folder %s: %s is a link; only the folder's own files are read", folder.c_str(), what)
+                     .c_str());
         return false;
     }
-    struct stat info;
-    bool read = false;
-    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode))
-        LogError(FormatString("Ad folder %s: %s is not a regular file", folder.c_str(), what).c_str());
-    else
-        read = ReadFileUpTo("/proc/self/fd/" + std::to_string(file), limit, bytes);
-    close(file);
-    return read;
+    return ReadFileUpTo(path, limit, bytes, FileLinks::kRefuse);
 }
 
 std::mutex g_AdFolderMutex;

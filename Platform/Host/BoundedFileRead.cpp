@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 
+#include "Platform/Host/OutsideTextForLog.h"
 #include "Runtime/Core/LogMessage.h"
 
 namespace
@@ -25,7 +26,8 @@ void LogRefusal(const std::string& path, const std::string& why)
         if (!s_Reported.insert(path).second)
             return;
     }
-    LogError(("The file '" + path + "' is not read: " + why).c_str());
+    // The path may carry a name from outside (an ad's image named by its manifest).
+    LogError(("The file '" + OutsideTextForLog(path) + "' is not read: " + why).c_str());
 }
 
 template <typename Bytes> bool ReadBounded(const std::string& path, size_t limit, Bytes& bytes, FileLinks links)

@@ -23,7 +23,7 @@ TEST(AdKitInventory, ASpecialFileInPlaceOfTheManifestOrImageFailsTheLoadAtOnce)
         size_t limit;
     };
     const Target targets[] = {{"the manifest", kAdKitManifestName, size_t{64} << 10},
-                              {"the image", "banner.png", size_t{16} << 20}};
+                              {"an ad's image", "banner.png", size_t{16} << 20}};
     int number = 0;
     for (const Target& target : targets)
         for (const SpecialFileCase& special : kSpecialFileCases)
@@ -41,7 +41,11 @@ TEST(AdKitInventory, ASpecialFileInPlaceOfTheManifestOrImageFailsTheLoadAtOnce)
                 std::chrono::seconds(1), [&] { ad = AdKitLoadAd(kAdKitBanner); }, [&] { UnblockFifoReader(path); }))
                 << target.name << ", " << special.name;
             EXPECT_FALSE(ad.loaded) << target.name << ", " << special.name;
-            EXPECT_TRUE(log.Contains("The file '" + path + "' is not read"))
+            // A link in the folder is the ad kit's own refusal, before any read.
+            const std::string refusal = special.kind == SpecialFile::kLinkToDevZero
+                                            ? std::string(target.name) + " is a link"
+                                            : "The file '" + path + "' is not read";
+            EXPECT_TRUE(log.Contains(refusal))
                 << target.name << ", " << special.name << ":\n"
                 << log.Text();
         }
