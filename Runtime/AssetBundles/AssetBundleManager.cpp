@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "Runtime/AssetBundles/AssetBundle.h"
-#include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/AssetBundles/AssetBundleArchive.h"
 
 namespace
 {
@@ -19,13 +20,13 @@ std::string_view LevelName(std::string_view key)
     return dot != std::string_view::npos ? key.substr(0, dot) : key;
 }
 
-std::string StreamPathOf(int32_t instanceID)
+// The loaded bundles are one-file archives: the bundle object and the
+// objects of its container entries share the archive's first file.
+std::string StreamPathOf(const AssetBundle& bundle)
 {
-    PersistentManager* manager = GetPersistentManager();
-    ObjectFileRef ref;
-    if (manager == nullptr || !manager->InstanceIDToObjectFileRef(instanceID, ref))
+    if (bundle.m_Archive == nullptr || bundle.m_Archive->GetFiles().empty())
         return std::string();
-    return manager->GetPathName(ref.serializedFileIndex).c_str();
+    return (bundle.m_Archive->GetPrefix() + bundle.m_Archive->GetFiles().front().name).c_str();
 }
 
 const AssetBundle* BundleOf(int32_t instanceID)
@@ -65,10 +66,10 @@ std::string AssetBundleManager::GetSceneStreamPath(const std::string& sceneName)
         const AssetBundle* bundle = BundleOf(bundleID);
         if (bundle == nullptr || !bundle->m_IsStreamedSceneAssetBundle)
             continue;
-        for (const auto& [key, info] : bundle->m_Container)
+        for (const auto& record : bundle->m_Container)
         {
-            if (LevelName(std::string_view(key.c_str(), key.size())) == sceneName)
-                return StreamPathOf(info.asset.GetInstanceID());
+            if (LevelName(std::string_view(record.first.c_str(), record.first.size())) == sceneName)
+                return StreamPathOf(*bundle);
         }
     }
     return std::string();

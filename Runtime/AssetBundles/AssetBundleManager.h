@@ -21,7 +21,7 @@ public:
     bool IsBundleLoaded(const AssetBundle& bundle) const;
 
     // The stream path of the scene in a loaded streamed-scene bundle (the
-    // file of its container entry's object; a scene's name is the entry's
+    // archive file that holds the container entry named like the scene: its
     // last path component without extension); empty when none holds it.
     // The first loaded bundle that holds the name answers.
     std::string GetSceneStreamPath(const std::string& sceneName) const;
