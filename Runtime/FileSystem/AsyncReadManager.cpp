@@ -156,10 +156,11 @@ void AsyncReadManager::Complete(AsyncReadCommand& command, int32_t status)
         command.semaphore.Signal();
 }
 
-void CreateAsyncReadManager()
+bool CreateAsyncReadManager()
 {
     if (g_AsyncReadManager == nullptr)
         g_AsyncReadManager = LabelNewObject<AsyncReadManager>(kMemFileId);
+    return g_AsyncReadManager != nullptr;
 }
 
 void DestroyAsyncReadManager()

@@ -78,7 +78,8 @@ private:
     Thread m_Thread;
 };
 
-void CreateAsyncReadManager();
+// False when the manager could not be created.
+bool CreateAsyncReadManager();
 void DestroyAsyncReadManager();
 
 // Through the process-wide manager; without one a request fails at once.

@@ -118,7 +118,7 @@ void LoadSceneOperation::LoadPreloadData()
     for (const PPtr<Object>& asset : preload->m_Assets)
         instanceIDs.push_back(asset.GetInstanceID());
     std::vector<std::string> dependencies(preload->m_Dependencies.begin(), preload->m_Dependencies.end());
-    GetAssetBundleManager().ExpandPreloadDependencies(dependencies, instanceIDs, false);
+    GetAssetBundleManager().ExpandPreloadDependencies(dependencies, instanceIDs);
     m_PreloadIDs.assign(instanceIDs.begin(), instanceIDs.end());
 }
 

@@ -20,6 +20,7 @@
 #include "Runtime/Player/LoadedSceneRecord.h"
 #include "Runtime/Player/PersistentManagerIndexSource.h"
 #include "Runtime/Player/PlayerLoopFrameStats.h"
+#include "Runtime/Player/PlayerLoopState.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Player/TimeManager.h"
@@ -102,11 +103,14 @@ bool InitializeEngine()
     InitBatchDelete();
     RegisterAllClasses();
     StartObjectModelClasses();
-    CreateAsyncReadManager();
+    const bool readManagerCreated = CreateAsyncReadManager();
     CreateRenderBufferManager();
     StartObjectModelModules();
     CreateScreenManager();
     CreateGUIManager();
+    // Everything after start-up takes these managers for granted.
+    if (!readManagerCreated || GetScreenManagerPtr() == nullptr || GetGUIManagerPtr() == nullptr)
+        return false;
     InstallGUIPassCallbacks();
     Object::RunInitializeCallbacks();
     return true;
@@ -140,6 +144,9 @@ bool InitializeEngineGraphics()
 {
     if (g_EngineGraphicsInitialized)
         return true;
+    // The shell creates the device first; without a working one nothing can be drawn.
+    if (!IsGfxDevice() || !RepairDeviceIfInvalid())
+        return false;
     PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
     CreateJobQueue();
     InitializeShaderGlobals();

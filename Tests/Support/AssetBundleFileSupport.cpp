@@ -17,6 +17,10 @@ AssetBundle& MakeBundleObject(const BundleSpec& spec)
 {
     AssetBundle& bundle = *ProduceObject<AssetBundle>();
     bundle.m_RuntimeCompatibility = spec.runtimeCompatibility;
+    bundle.m_IsStreamedSceneAssetBundle = spec.streamedScene;
+    bundle.m_AssetBundleName = spec.name.c_str();
+    for (const std::string& dependency : spec.dependencies)
+        bundle.m_Dependencies.emplace_back(dependency.c_str());
     for (size_t i = 0; i < spec.assets.size(); ++i)
     {
         const BundleAssetSpec& asset = spec.assets[i];

@@ -26,6 +26,11 @@ struct BundleSpec
     // The asset that is the main asset; -1 for none.
     int mainAsset = -1;
     uint32_t runtimeCompatibility = 1;
+    // A streamed-scene bundle offers its assets' paths as scenes.
+    bool streamedScene = false;
+    // The name other bundles depend on it by, and the names it depends on.
+    std::string name;
+    std::vector<std::string> dependencies;
     // Where the bundle object is stored; 0 writes none.
     int64_t bundleLocalID = 1;
 };

@@ -120,14 +120,19 @@ std::string MakeDataFolder(MainDataContent content)
     return folder;
 }
 
-bool StartEngine(const std::string& dataFolder)
+bool StartEngineWithoutGraphics(const std::string& dataFolder)
 {
     // The engine reads and saves preferences: the test's own, never the user's.
     PlayerPrefs::SetStorePath(dataFolder + "/" + kTestPrefsFileName);
     // As the shell does before anything else: scenes hold script components.
     InitializeScriptingRootDomain();
     PlayerPreInitialize();
-    if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), dataFolder.c_str()))
+    return PlayerInitEngineNoGraphics(dataFolder.c_str(), dataFolder.c_str());
+}
+
+bool StartEngine(const std::string& dataFolder)
+{
+    if (!StartEngineWithoutGraphics(dataFolder))
         return false;
     CreateNullGfxDevice();
     if (!PlayerInitEngineGraphics())

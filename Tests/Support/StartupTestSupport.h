@@ -46,6 +46,8 @@ inline constexpr const char* kTestPrefsFileName = "playerprefs";
 // null device, and loads the application.
 // False as soon as a stage answers false.
 bool StartEngine(const std::string& dataFolder);
+// The same up to and including the stage without graphics.
+bool StartEngineWithoutGraphics(const std::string& dataFolder);
 // Cleans up, releases the device and post-cleans.
 void StopEngine();
 

@@ -23,6 +23,8 @@
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/SceneLoadRequests.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Player/Loading/AssetBundleLoading.h"
+#include "Tests/Support/AssetBundleFileSupport.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/SceneFileSupport.h"
 #include "Tests/Support/StartupTestSupport.h"
@@ -113,6 +115,48 @@ TEST_F(SceneLoadingTest, AnUnknownSceneNameLogsTheBuildSettingsErrorAndQueuesNot
         EXPECT_FALSE(GetPreloadManager().IsLoadingOrQueued());
         StopEngine();
     });
+}
+
+// A streamed-scene bundle's file holds its scene: the name resolves to
+// that file with index -1, the load brings the scene's objects and the
+// running scene reports the bundle's name for it. A bundle that is not of
+// the streamed-scene kind offers no scene.
+TEST_F(SceneLoadingTest, ASceneOfALoadedStreamedSceneBundleLoadsByName)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    for (const bool streamedScene : {true, false})
+    {
+        EXPECT_IN_CHILD_PROCESS({
+            ASSERT_TRUE(StartEngine(folder));
+            Moxel::GameObject& root = CreateGameObject("BundledRoot", "Transform", nullptr);
+            BundleSpec spec;
+            spec.streamedScene = streamedScene;
+            spec.assets.push_back({"Assets/Levels/Bundled.scene", &root, {root.QueryTransform()}});
+            const std::string bundlePath = folder + "/levels.bundle";
+            ASSERT_TRUE(WriteAssetBundleFile(bundlePath, spec));
+            ASSERT_NE(nullptr, LoadAssetBundleFromFile(bundlePath.c_str()));
+
+            std::string scenePath, sharedAssetsPath;
+            int32_t index = 7;
+            LogCapture log;
+            EXPECT_EQ(streamedScene, ResolveSceneForLoad("Bundled", -1, scenePath, sharedAssetsPath, index));
+            if (streamedScene)
+            {
+                EXPECT_EQ("archive:/CAB-levels/CAB-levels", scenePath);
+                EXPECT_EQ(scenePath + ".sharedAssets", sharedAssetsPath);
+                EXPECT_EQ(-1, index);
+                LoadAndWait("Bundled", LoadSceneOperation::kLoadSingle);
+                EXPECT_NE(nullptr, FindGameObject("BundledRoot"));
+                EXPECT_EQ(-1, GetLoadedSceneRecord().m_SceneIndex);
+                EXPECT_EQ("Bundled", GetLoadedSceneName());
+            }
+            else
+            {
+                EXPECT_TRUE(log.Contains("Level 'Bundled' (-1) couldn't be loaded"));
+            }
+            StopEngine();
+        });
+    }
 }
 
 TEST_F(SceneLoadingTest, ASingleLoadSparesMarkedObjectsWithWhatTheyReference)

@@ -8,6 +8,7 @@
 #include "Platform/Host/PlayerPrefs.h"
 #include "Tests/Support/FilterlessAudio.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"
@@ -137,6 +138,57 @@ TEST_F(PlayerStartup, AMissingFirstManagerFailsThePreloadAndShutdownStillComplet
         EXPECT_EQ(nullptr, GetScreenManagerPtr());
         PlayerPostCleanup();
     });
+}
+
+// The screen manager comes from the platform's factory, which may fail.
+ScreenManager* RefuseScreenManager() { return nullptr; }
+
+TEST_F(PlayerStartup, AManagerThatCannotBeCreatedFailsTheEngineStageAndShutdownStillCompletes)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        PlayerPreInitialize();
+        SetScreenManagerFactory(&RefuseScreenManager);
+        LogCapture capture;
+        EXPECT_FALSE(PlayerInitEngineNoGraphics(folder.c_str(), folder.c_str()));
+        EXPECT_EQ("PlayerInitEngineNoGraphics: InitializeEngine failed\n", capture.Text());
+        EXPECT_EQ(nullptr, GetManagerFromContext(0)) << "no global manager is read after the failure";
+        EXPECT_TRUE(PlayerCleanup(true));
+        EXPECT_EQ(nullptr, GetPersistentManager());
+        PlayerPostCleanup();
+    });
+}
+
+// A device whose context is lost and cannot be restored.
+class LostDevice final : public GfxDeviceNull
+{
+public:
+    bool IsValidState() override { return false; }
+    bool HandleInvalidState() override { return false; }
+};
+
+TEST_F(PlayerStartup, WithoutAWorkingDeviceTheGraphicsStageFailsBeforeItsEngineLine)
+{
+    struct Case
+    {
+        const char* name;
+        bool lostDevice;
+    };
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    for (const Case c : {Case{"no device", false}, Case{"lost device", true}})
+    {
+        EXPECT_IN_CHILD_PROCESS({
+            GetGlobalCallbacks().afterGraphicsInitialized.Register(&RecordGraphics);
+            ASSERT_TRUE(StartEngineWithoutGraphics(folder));
+            if (c.lostDevice)
+                SetGfxDevice(LabelNewObject<LostDevice>(kMemGfxDeviceId));
+            LogCapture capture;
+            EXPECT_FALSE(PlayerInitEngineGraphics()) << c.name;
+            EXPECT_EQ("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n", capture.Text()) << c.name;
+            EXPECT_TRUE(g_Stages.empty()) << c.name;
+            StopEngine();
+        });
+    }
 }
 
 TEST_F(PlayerStartup, BothStagesPrintTheEngineLinesAndRunTheirCallbackLists)

@@ -171,6 +171,47 @@ TEST_F(AssetBundleLoadingTest, AssetsAreFoundByPathShortNameAndClass)
     }
 }
 
+// A scene's preload list grows by the slices of the records that hold its
+// IDs, taken from the first named bundle that holds each; unknown names,
+// IDs no record holds and IDs already listed add nothing.
+TEST_F(AssetBundleLoadingTest, DependenciesAddTheSlicesOfTheFirstNamedBundleThatHoldsAnID)
+{
+    BundleSpec woodSpec;
+    woodSpec.name = "wood";
+    woodSpec.assets = {{"assets/art/wood.png", &Named<Texture2D>("wood"), {&Named<Texture2D>("wood grain")}}};
+    Moxel::GameObject& crate = CreateGameObject("Crate", "Transform", nullptr);
+    BundleSpec propsSpec;
+    propsSpec.name = "props";
+    propsSpec.assets = {{"assets/props/crate.prefab", &crate, {crate.QueryTransform()}}};
+    AssetBundle* wood = FromFile(Write("wood.bundle", woodSpec));
+    AssetBundle* props = FromFile(Write("props.bundle", propsSpec));
+    ASSERT_NE(nullptr, wood);
+    ASSERT_NE(nullptr, props);
+    const int32_t board = wood->m_PreloadTable[0].GetInstanceID();
+    const int32_t grain = wood->m_PreloadTable[1].GetInstanceID();
+    const int32_t box = props->m_PreloadTable[0].GetInstanceID();
+    const int32_t boxTransform = props->m_PreloadTable[1].GetInstanceID();
+    struct Case
+    {
+        std::vector<std::string> dependencies;
+        std::vector<int32_t> listed;
+        std::vector<int32_t> expected;
+    };
+    const Case cases[] = {
+        {{}, {board}, {board}},
+        {{"nowhere", "wood"}, {board}, {board, grain}},
+        {{"props", "wood"}, {box, board}, {box, board, boxTransform, grain}},
+        {{"wood"}, {grain, board}, {grain, board}},
+        {{"props"}, {board}, {board}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<int32_t> instanceIDs = c.listed;
+        GetAssetBundleManager().ExpandPreloadDependencies(c.dependencies, instanceIDs);
+        EXPECT_EQ(c.expected, instanceIDs) << c.dependencies.size() << " names, " << c.listed.size() << " listed";
+    }
+}
+
 // The objects were destroyed after writing: what comes back was read.
 TEST_F(AssetBundleLoadingTest, LoadedAssetsAreReadFromTheFile)
 {
