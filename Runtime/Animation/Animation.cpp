@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -29,7 +30,7 @@ IMPLEMENT_OBJECT_TRANSFERS(Animation)
 
 Animation::~Animation()
 {
-    RemoveFromAnimationManager(*this);
+    MOXEL_ASSERT_MSG(!IsAddedToManager(), "an animation is destroyed still in the animation manager");
     for (AnimationState* state : m_States)
         LabelDeleteObject(state, kMemAnimationId);
 }
@@ -37,6 +38,12 @@ Animation::~Animation()
 void Animation::AddToManager() { AddToAnimationManager(*this); }
 
 void Animation::RemoveFromManager() { RemoveFromAnimationManager(*this); }
+
+void Animation::CleanupBeforeDestroy()
+{
+    LeaveManager();
+    Super::CleanupBeforeDestroy();
+}
 
 AnimationState& Animation::AddClipState(const std::string& name, float length, int32_t clipWrapMode)
 {

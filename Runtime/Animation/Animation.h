@@ -42,6 +42,9 @@ public:
     // While active, the animation manager advances the component each frame.
     void AddToManager() override;
     void RemoveFromManager() override;
+    // Leaves the animation manager on the main thread, since the destructor
+    // may run on the deletion thread.
+    void CleanupBeforeDestroy() override;
 
     // The state of a clip: a new state at the end of the list, or the
     // existing one of that name.

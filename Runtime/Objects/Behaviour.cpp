@@ -15,7 +15,9 @@ void Behaviour::AwakeFromLoad(int awakeMode)
     RefreshManagerMembership(IsActive());
 }
 
-void Behaviour::Deactivate(int)
+void Behaviour::Deactivate(int) { LeaveManager(); }
+
+void Behaviour::LeaveManager()
 {
     if (m_IsAdded == 0)
         return;

@@ -38,6 +38,10 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
+protected:
+    // Out of the manager now, whatever the enabled and active state says.
+    void LeaveManager();
+
 private:
     void RefreshManagerMembership(bool active);
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Objects/ComponentInParents.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -35,8 +36,14 @@ Collider::Collider(MemLabelIdentifier label, ObjectCreationMode mode)
 
 Collider::~Collider()
 {
+    MOXEL_ASSERT_MSG(m_Object->getBroadphaseHandle() == nullptr, "a collider is destroyed still in the physics world");
+}
+
+void Collider::CleanupBeforeDestroy()
+{
     if (PhysicsScene* scene = GetPhysicsScenePtr())
         scene->RemoveCollider(*this);
+    Super::CleanupBeforeDestroy();
 }
 
 void Collider::InitializeClass()

@@ -24,6 +24,9 @@ public:
     static void InitializeClass();
 
     void AwakeFromLoad(int awakeMode) override;
+    // Leaves the physics scene on the main thread, since the destructor may
+    // run on the deletion thread.
+    void CleanupBeforeDestroy() override;
 
     bool GetEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled) { m_Enabled = enabled; }

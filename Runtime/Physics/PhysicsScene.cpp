@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/Numerics/Ray.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Physics/BulletConversions.h"
@@ -94,27 +95,30 @@ PhysicsScene::~PhysicsScene()
 
 void PhysicsScene::AddCollider(Collider& collider)
 {
+    MOXEL_ASSERT_MAIN_THREAD();
     if (std::find(m_Colliders.begin(), m_Colliders.end(), &collider) == m_Colliders.end())
         m_Colliders.push_back(&collider);
 }
 
+// A collider that renewed its shape outside the membership (a bounds query
+// before it woke) is in the world all the same.
 void PhysicsScene::RemoveCollider(Collider& collider)
 {
-    auto found = std::find(m_Colliders.begin(), m_Colliders.end(), &collider);
-    if (found == m_Colliders.end())
-        return;
+    MOXEL_ASSERT_MAIN_THREAD();
     LeaveWorld(*collider.GetCollisionObject());
-    m_Colliders.erase(found);
+    m_Colliders.erase(std::remove(m_Colliders.begin(), m_Colliders.end(), &collider), m_Colliders.end());
 }
 
 void PhysicsScene::JoinWorld(btCollisionObject& object)
 {
+    MOXEL_ASSERT_MAIN_THREAD();
     if (object.getBroadphaseHandle() == nullptr)
         m_World->addCollisionObject(&object);
 }
 
 void PhysicsScene::LeaveWorld(btCollisionObject& object)
 {
+    MOXEL_ASSERT_MAIN_THREAD();
     if (object.getBroadphaseHandle() != nullptr)
         m_World->removeCollisionObject(&object);
 }

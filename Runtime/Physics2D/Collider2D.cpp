@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/Objects/ComponentInParents.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
@@ -31,9 +32,15 @@ float AngleAboutZ(const Quaternionf& q)
 
 Collider2D::~Collider2D()
 {
+    MOXEL_ASSERT_MSG(m_Body == nullptr, "a 2D collider is destroyed with its body in the world");
+}
+
+void Collider2D::CleanupBeforeDestroy()
+{
     DestroyBody();
     if (Physics2DScene* scene = GetPhysics2DScenePtr())
         scene->RemoveCollider(*this);
+    Super::CleanupBeforeDestroy();
 }
 
 void Collider2D::InitializeClass()
@@ -110,6 +117,7 @@ void Collider2D::DestroyBody()
 {
     if (m_Body == nullptr)
         return;
+    MOXEL_ASSERT_MAIN_THREAD();
     if (Physics2DScene* scene = GetPhysics2DScenePtr())
         scene->GetWorld().DestroyBody(m_Body);
     m_Body = nullptr;

@@ -21,6 +21,9 @@ public:
     static void InitializeClass();
 
     void AwakeFromLoad(int awakeMode) override;
+    // Leaves the 2D scene and its world on the main thread, since the
+    // destructor may run on the deletion thread.
+    void CleanupBeforeDestroy() override;
     // Queries see a collider while it is enabled on an active game object;
     // the scene checks that itself, so joining a manager has nothing to do.
     void AddToManager() override {}

@@ -99,12 +99,14 @@ Physics2DScene::~Physics2DScene()
 
 void Physics2DScene::AddCollider(Collider2D& collider)
 {
+    MOXEL_ASSERT_MAIN_THREAD();
     if (std::find(m_Colliders.begin(), m_Colliders.end(), &collider) == m_Colliders.end())
         m_Colliders.push_back(&collider);
 }
 
 void Physics2DScene::RemoveCollider(Collider2D& collider)
 {
+    MOXEL_ASSERT_MAIN_THREAD();
     m_Colliders.erase(std::remove(m_Colliders.begin(), m_Colliders.end(), &collider), m_Colliders.end());
 }
 

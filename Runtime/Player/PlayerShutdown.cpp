@@ -54,6 +54,21 @@ void DeleteNonManagers(bool spareKept)
     });
 }
 
+// Before the object-creation lock is taken: the persistent manager's mutex
+// comes before that lock everywhere (a loading thread takes them in that
+// order), so no thread waits for one while holding the other the other way.
+void UnpersistContextManagers()
+{
+    PersistentManagerInterface* persistent = GetPersistentManagerInterface();
+    if (persistent == nullptr)
+        return;
+    for (int slot = ManagerContext::kSlotCount - 1; slot >= 1; --slot)
+    {
+        if (Object* manager = GetManagerFromContext(slot))
+            persistent->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+    }
+}
+
 // Slot 0, the player settings, goes last: deleting a manager clears every
 // slot that holds it, so nothing can reach a freed manager through its slot.
 void DeleteContextManagers()
@@ -63,8 +78,6 @@ void DeleteContextManagers()
         Object* manager = GetManagerFromContext(slot);
         if (manager == nullptr)
             continue;
-        if (PersistentManagerInterface* persistent = GetPersistentManagerInterface())
-            persistent->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
         Object::DestroyUnderLock(manager);
         SetManagerPtrInContext(slot, nullptr);
     }
@@ -75,6 +88,7 @@ void CleanupAllObjects()
 {
     DestroyGameObjects(true);
     DestroyGameObjects(false);
+    UnpersistContextManagers();
     LockObjectCreation();
     if (TextRendering::ITextRendering* text = GetITextRendering())
         text->ReleaseFontData();

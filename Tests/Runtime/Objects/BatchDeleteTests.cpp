@@ -1,0 +1,144 @@
+// Batched deletion of components that joined scene-wide managers (the 3D and
+// 2D physics scenes, the animation manager): they leave on the main thread,
+// so the deletion thread's destructors never meet the main thread waking new
+// ones into the same lists.
+#include <gtest/gtest.h>
+
+#include <btBulletCollisionCommon.h>
+#include <box2d/box2d.h>
+
+#include <set>
+#include <vector>
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Objects/BatchDelete.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/PhysicsScene.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Physics2DScene.h"
+#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Tests/Support/GameObjectScene.h"
+
+using Moxel::GameObject;
+
+namespace
+{
+constexpr int kRounds = 24;
+constexpr int kObjectsPerRound = 32;
+constexpr float kClipLength = 10.0f;
+constexpr float kStep = 0.25f;
+const char* const kClip = "Walk";
+
+// A game object with a 3D collider and a playing animation, and one with a
+// 2D collider (a game object takes colliders of one kind only).
+struct SceneMember
+{
+    GameObject* gameObject;
+    GameObject* gameObject2D;
+    Collider* collider;
+    Collider2D* collider2D;
+    Animation* animation;
+};
+
+std::set<const void*> CollisionObjectOwners()
+{
+    std::set<const void*> owners;
+    const btCollisionObjectArray& objects = GetPhysicsScene().GetCollisionWorld().getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        owners.insert(objects[i]->getUserPointer());
+    return owners;
+}
+
+std::set<const void*> BodyOwners()
+{
+    std::set<const void*> owners;
+    for (b2Body* body = GetPhysics2DScene().GetWorld().GetBodyList(); body != nullptr; body = body->GetNext())
+        owners.insert(reinterpret_cast<const void*>(body->GetUserData().pointer));
+    return owners;
+}
+
+// The scenes' own lists, read through what they do with them: a sync puts
+// every listed collider into its world, an update advances every listed
+// animation once.
+void SyncScenes()
+{
+    GetPhysicsScene().SyncColliders();
+    GetPhysics2DScene().SyncColliders();
+}
+
+class BatchDeleteOfSceneMembers : public GameObjectScene
+{
+protected:
+    void SetUp() override
+    {
+        InitBatchDelete();
+        SyncScenes();
+        m_OwnersBefore = CollisionObjectOwners();
+        m_BodiesBefore = BodyOwners();
+    }
+
+    void TearDown() override
+    {
+        GameObjectScene::TearDown();
+        CleanupBatchDelete();
+    }
+
+    SceneMember MakeMember()
+    {
+        GameObject& gameObject = Make("Member");
+        GameObject& gameObject2D = Make("Member2D");
+        SceneMember member{&gameObject, &gameObject2D,
+                           static_cast<Collider*>(AddComponent(gameObject, BoxCollider::kClassID, nullptr)),
+                           static_cast<Collider2D*>(AddComponent(gameObject2D, BoxCollider2D::kClassID, nullptr)),
+                           static_cast<Animation*>(AddComponent(gameObject, Animation::kClassID, nullptr))};
+        EXPECT_TRUE(member.collider != nullptr && member.collider2D != nullptr && member.animation != nullptr);
+        member.animation->AddClipState(kClip, kClipLength, 0);
+        member.animation->Play(kClip, Animation::kStopSameLayer);
+        return member;
+    }
+
+    std::set<const void*> m_OwnersBefore;
+    std::set<const void*> m_BodiesBefore;
+};
+}  // namespace
+
+// Each round hands the old members to the deletion thread one by one while
+// new ones wake on the main thread; once the thread has deleted them all,
+// the lists hold exactly the members still alive.
+TEST_F(BatchDeleteOfSceneMembers, ScenesListExactlyTheLiveMembersWhileOldOnesAreDeleted)
+{
+    std::vector<SceneMember> live;
+    for (int i = 0; i < kObjectsPerRound; ++i)
+        live.push_back(MakeMember());
+    for (int round = 0; round < kRounds; ++round)
+    {
+        SyncScenes();  // the old members are in the worlds as they go
+        std::vector<SceneMember> next;
+        for (const SceneMember& old : live)
+        {
+            DestroyGameObjectHierarchy(*old.gameObject);
+            DestroyGameObjectHierarchy(*old.gameObject2D);
+            next.push_back(MakeMember());
+        }
+        live.swap(next);
+    }
+    CleanupBatchDelete();  // joins the thread: every destructor has run
+    InitBatchDelete();
+
+    SyncScenes();
+    std::set<const void*> owners = m_OwnersBefore;
+    std::set<const void*> bodies = m_BodiesBefore;
+    for (const SceneMember& member : live)
+    {
+        owners.insert(member.collider);
+        bodies.insert(member.collider2D);
+    }
+    EXPECT_EQ(owners, CollisionObjectOwners());
+    EXPECT_EQ(bodies, BodyOwners());
+
+    UpdateAnimationManager(kStep);
+    for (const SceneMember& member : live)
+        EXPECT_FLOAT_EQ(kStep, member.animation->GetState(kClip)->GetTime());
+}
