@@ -50,6 +50,20 @@ uint32_t TextureNameOf(const RenderSurfaceBase& surface)
     const TextureGLES* record = surface.textureID != 0 ? FindTextureGLES(surface.textureID) : nullptr;
     return record != nullptr ? record->glName : 0;
 }
+
+// Whether framebuffers made for one attach what the other shows.
+bool SameStorage(const RenderSurfaceBase& a, const RenderSurfaceBase& b)
+{
+    return a.textureID == b.textureID && a.renderbuffer == b.renderbuffer && a.width == b.width &&
+           a.height == b.height && a.samples == b.samples && a.glFormat == b.glFormat && a.dimension == b.dimension;
+}
+
+// Whether the screen's surface is a copy of `surface`.
+bool SharesStorage(const RenderSurfaceBase& screen, const RenderSurfaceBase& surface)
+{
+    return (surface.textureID != 0 && screen.textureID == surface.textureID) ||
+           (surface.renderbuffer != 0 && screen.renderbuffer == surface.renderbuffer);
+}
 }  // namespace
 
 RenderSurfaceBase& GetDefaultColorSurface()
@@ -88,28 +102,80 @@ void FramebufferManagerGLES::Initialise(RenderSurfaceBase*& color, RenderSurface
 void FramebufferManagerGLES::SetBackBufferSurfaces(const RenderSurfaceBase& color, const RenderSurfaceBase& depth,
                                                    uint32_t framebuffer)
 {
+    if (!SameStorage(GetDefaultColorSurface(), color))
+        DropFramebuffersOf(&GetDefaultColorSurface());
+    if (!SameStorage(GetDefaultDepthSurface(), depth))
+        DropFramebuffersOf(&GetDefaultDepthSurface());
     GetDefaultColorSurface() = color;
     GetDefaultDepthSurface() = depth;
     RebuildBackBufferSetup(framebuffer);
-    if (m_CurrentSetup == m_BackBufferSetup)
-        m_CurrentFramebuffer = framebuffer;
+    if (m_CurrentSetup.Uses(&GetDefaultColorSurface()) || m_CurrentSetup.Uses(&GetDefaultDepthSurface()))
+        m_CurrentFramebuffer = GetFramebuffer(m_CurrentSetup);
+}
+
+void FramebufferManagerGLES::SurfaceStorageChanged(RenderSurfaceBase* surface, const RenderSurfaceBase& previous)
+{
+    if (surface == nullptr)
+        return;
+    for (RenderSurfaceBase* changed : {surface, &GetDefaultColorSurface(), &GetDefaultDepthSurface()})
+    {
+        if (changed != surface && !SharesStorage(*changed, previous))
+            continue;
+        DropFramebuffersOf(changed);
+        if (m_CurrentSetup.Uses(changed))
+            m_CurrentFramebuffer = GetFramebuffer(m_CurrentSetup);
+    }
 }
 
 void FramebufferManagerGLES::RebuildBackBufferSetup(uint32_t framebuffer)
 {
-    m_Framebuffers.erase(m_BackBufferSetup);
+    const auto previous = m_Framebuffers.find(m_BackBufferSetup);
+    const uint32_t replaced = previous != m_Framebuffers.end() ? previous->second : framebuffer;
+    if (previous != m_Framebuffers.end())
+        m_Framebuffers.erase(previous);
     m_BackBufferSetup = RenderTargetSetup();
     m_BackBufferSetup.colorCount = 1;
     m_BackBufferSetup.color[0] = &GetDefaultColorSurface();
     m_BackBufferSetup.depth = &GetDefaultDepthSurface();
     m_ShellFramebuffer = framebuffer;
     m_Framebuffers[m_BackBufferSetup] = framebuffer;
+    if (replaced != framebuffer)
+        Unregister(replaced);
+}
+
+void FramebufferManagerGLES::Unregister(uint32_t framebuffer)
+{
+    const bool stillMapped = std::any_of(m_Framebuffers.begin(), m_Framebuffers.end(),
+                                         [framebuffer](const auto& entry) { return entry.second == framebuffer; });
+    if (!stillMapped)
+        m_Registered.erase(framebuffer);
 }
 
 void FramebufferManagerGLES::RegisterFramebuffer(const RenderTargetSetup& setup, uint32_t framebuffer)
 {
+    const auto found = m_Framebuffers.find(setup);
+    if (found != m_Framebuffers.end() && found->second != framebuffer)
+    {
+        uint32_t replaced = found->second;
+        m_Framebuffers.erase(found);
+        ForgetFramebuffer(replaced);
+        if (m_CurrentFramebuffer == replaced)
+            m_CurrentFramebuffer = framebuffer;
+    }
     m_Framebuffers[setup] = framebuffer;
     m_Registered.insert(framebuffer);
+}
+
+void FramebufferManagerGLES::ForgetFramebuffer(uint32_t framebuffer)
+{
+    m_Incomplete.erase(framebuffer);
+    if (framebuffer == m_BoundFramebuffer)
+        m_Active = false;
+    // The shell deletes its own.
+    if (IsForeign(framebuffer))
+        Unregister(framebuffer);
+    else
+        m_Dispatch.DeleteFramebuffer(framebuffer);
 }
 
 const RenderTargetSetup& FramebufferManagerGLES::Choose(FramebufferSetupChoice which) const
@@ -471,29 +537,7 @@ void FramebufferManagerGLES::DestroySurface(RenderSurfaceBase* surface, bool fre
 {
     if (surface == nullptr)
         return;
-    const GLEntryPoints& gl = m_Dispatch.gl;
-    const uint32_t previous = m_Dispatch.GetFramebufferBinding(kGLDrawFramebuffer);
-    for (auto entry = m_Framebuffers.begin(); entry != m_Framebuffers.end();)
-    {
-        if (!entry->first.Uses(surface) || IsForeign(entry->second))
-        {
-            ++entry;
-            continue;
-        }
-        uint32_t framebuffer = entry->second;
-        m_Dispatch.BindFramebuffer(kGLDrawFramebuffer, framebuffer);
-        for (int i = 0; i < std::clamp(entry->first.colorCount, 0, kMaxColorSurfaces); ++i)
-            gl.glFramebufferTexture2D(GL_FRAMEBUFFER, static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i), GL_TEXTURE_2D, 0, 0);
-        if (entry->first.depth != nullptr)
-        {
-            gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-            gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-        }
-        m_Dispatch.BindFramebuffer(kGLDrawFramebuffer, previous);
-        m_Incomplete.erase(framebuffer);
-        m_Dispatch.DeleteFramebuffer(framebuffer);
-        entry = m_Framebuffers.erase(entry);
-    }
+    DropFramebuffersOf(surface);
 
     const bool inBound = m_BoundSetup.Uses(surface);
     if (m_CurrentSetup.Uses(surface))
@@ -512,6 +556,37 @@ void FramebufferManagerGLES::DestroySurface(RenderSurfaceBase* surface, bool fre
         m_Dispatch.DeleteRenderbuffer(surface->renderbuffer);
     if (free)
         LabelDeleteObject(surface, kMemGfxDeviceId);
+}
+
+void FramebufferManagerGLES::DropFramebuffersOf(const RenderSurfaceBase* surface)
+{
+    const GLEntryPoints& gl = m_Dispatch.gl;
+    const uint32_t previous = m_Dispatch.GetFramebufferBinding(kGLDrawFramebuffer);
+    for (auto entry = m_Framebuffers.begin(); entry != m_Framebuffers.end();)
+    {
+        // The back buffer's mapping is the shell's to change.
+        if (!entry->first.Uses(surface) || entry->first == m_BackBufferSetup)
+        {
+            ++entry;
+            continue;
+        }
+        const uint32_t framebuffer = entry->second;
+        if (!IsForeign(framebuffer))
+        {
+            m_Dispatch.BindFramebuffer(kGLDrawFramebuffer, framebuffer);
+            for (int i = 0; i < std::clamp(entry->first.colorCount, 0, kMaxColorSurfaces); ++i)
+                gl.glFramebufferTexture2D(GL_FRAMEBUFFER, static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i), GL_TEXTURE_2D,
+                                          0, 0);
+            if (entry->first.depth != nullptr)
+            {
+                gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+                gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+            }
+            m_Dispatch.BindFramebuffer(kGLDrawFramebuffer, previous);
+        }
+        entry = m_Framebuffers.erase(entry);
+        ForgetFramebuffer(framebuffer);
+    }
 }
 
 bool FramebufferManagerGLES::IsForeign(uint32_t framebuffer) const

@@ -34,7 +34,12 @@ public:
     void Initialise(RenderSurfaceBase*& color, RenderSurfaceBase*& depth, uint32_t defaultFramebuffer);
     // The shell describes its screen surfaces and framebuffer.
     void SetBackBufferSurfaces(const RenderSurfaceBase& color, const RenderSurfaceBase& depth, uint32_t framebuffer);
+    // The shell's framebuffer for `setup`; one the manager made for it before is deleted.
     void RegisterFramebuffer(const RenderTargetSetup& setup, uint32_t framebuffer);
+    // The surface now shows other storage than `previous` described: the
+    // framebuffers made for it, and for a screen surface copied from it, go,
+    // and the shell's that named it are forgotten.
+    void SurfaceStorageChanged(RenderSurfaceBase* surface, const RenderSurfaceBase& previous);
 
     uint32_t SetRenderTargets(const RenderTargetSetup& setup);
     void UseSetup(FramebufferSetupChoice which, bool markUndefined);
@@ -89,6 +94,12 @@ private:
     const RenderTargetSetup& Choose(FramebufferSetupChoice which) const;
     // The shell's framebuffers: never deleted here.
     bool IsForeign(uint32_t framebuffer) const;
+    // Deletes, or for the shell's forgets, every framebuffer whose setup uses `surface`.
+    void DropFramebuffersOf(const RenderSurfaceBase* surface);
+    // A framebuffer just taken out of the map: deleted unless it is the shell's.
+    void ForgetFramebuffer(uint32_t framebuffer);
+    // A name of the shell's that no setup maps to any more is no longer its.
+    void Unregister(uint32_t framebuffer);
 
     GLDispatchGLES& m_Dispatch;
     std::map<RenderTargetSetup, uint32_t> m_Framebuffers;

@@ -9,6 +9,10 @@ uint32_t GLDispatchGLES::CreateVertexArray()
 {
     GLuint vertexArray = 0;
     gl.glGenVertexArrays(1, &vertexArray);
+    // A new vertex array has every attribute array disabled.
+    GLVertexArrayRecord record = GLVertexArrayRecord::Unknown();
+    record.knownAttributes = ~0u;
+    m_Cache.otherVertexArrays[vertexArray] = record;
     return vertexArray;
 }
 
@@ -16,8 +20,12 @@ void GLDispatchGLES::DeleteVertexArray(uint32_t& vertexArray)
 {
     if (vertexArray == 0 || vertexArray == kGLUnknownName)
         return;
+    m_Cache.otherVertexArrays.erase(vertexArray);
     if (m_Cache.vertexArrayBinding == vertexArray)
+    {
         m_Cache.vertexArrayBinding = kGLUnknownName;
+        m_Cache.vertexInput = GLVertexArrayRecord::Unknown();
+    }
     gl.glDeleteVertexArrays(1, &vertexArray);
     vertexArray = 0;
 }
@@ -26,6 +34,21 @@ void GLDispatchGLES::BindVertexArray(uint32_t vertexArray)
 {
     if (m_Cache.cacheValid && m_Cache.vertexArrayBinding == vertexArray)
         return;
+    if (m_Cache.vertexArrayBinding != vertexArray)
+    {
+        // Attribute arrays and pointers belong to the vertex array: put the
+        // bound one's away and take up the new one's.
+        if (m_Cache.vertexArrayBinding != kGLUnknownName)
+            m_Cache.otherVertexArrays[m_Cache.vertexArrayBinding] = m_Cache.vertexInput;
+        const auto saved = m_Cache.otherVertexArrays.find(vertexArray);
+        if (saved == m_Cache.otherVertexArrays.end())
+            m_Cache.vertexInput = GLVertexArrayRecord::Unknown();
+        else
+        {
+            m_Cache.vertexInput = saved->second;
+            m_Cache.otherVertexArrays.erase(saved);
+        }
+    }
     m_Cache.vertexArrayBinding = vertexArray;
     gl.glBindVertexArray(vertexArray);
 }
@@ -35,10 +58,12 @@ void GLDispatchGLES::SetVertexAttribute(int location, uint32_t buffer, int kind,
 {
     if (!GLCacheIndexInRange("vertex attribute", location, kGLMaxVertexAttributes))
         return;
+    GLVertexArrayRecord& input = m_Cache.vertexInput;
     const uint32_t bit = 1u << location;
-    if (!m_Cache.cacheValid || (m_Cache.enabledAttributes & bit) == 0)
+    if (!m_Cache.cacheValid || (input.enabledAttributes & input.knownAttributes & bit) == 0)
     {
-        m_Cache.enabledAttributes |= bit;
+        input.enabledAttributes |= bit;
+        input.knownAttributes |= bit;
         gl.glEnableVertexAttribArray(static_cast<GLuint>(location));
     }
     GLVertexAttributeKey key;
@@ -47,9 +72,9 @@ void GLDispatchGLES::SetVertexAttribute(int location, uint32_t buffer, int kind,
     key.buffer = buffer;
     key.format = static_cast<uint8_t>(GetGLAttributeKindCode(kind) | GetGLComponentCountCode(components) |
                                       GetGLVertexFormatCode(type));
-    if (m_Cache.cacheValid && m_Cache.attribute[location] == key)
+    if (m_Cache.cacheValid && input.attribute[location] == key)
         return;
-    m_Cache.attribute[location] = key;
+    input.attribute[location] = key;
     BindBuffer(kGLBufferTargetArray, buffer);
     const GLenum glType = m_LevelTables.vertexComponentTypes[type];
     const void* pointer = reinterpret_cast<const void*>(static_cast<uintptr_t>(offset));
@@ -73,10 +98,12 @@ void GLDispatchGLES::DisableVertexAttribute(int location)
 {
     if (!GLCacheIndexInRange("vertex attribute", location, kGLMaxVertexAttributes))
         return;
+    GLVertexArrayRecord& input = m_Cache.vertexInput;
     const uint32_t bit = 1u << location;
-    if (m_Cache.cacheValid && (m_Cache.enabledAttributes & bit) == 0)
+    if (m_Cache.cacheValid && (input.knownAttributes & bit) != 0 && (input.enabledAttributes & bit) == 0)
         return;
-    m_Cache.enabledAttributes &= ~bit;
+    input.enabledAttributes &= ~bit;
+    input.knownAttributes |= bit;
     gl.glDisableVertexAttribArray(static_cast<GLuint>(location));
 }
 

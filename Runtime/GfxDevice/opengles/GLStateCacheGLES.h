@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
 
@@ -97,6 +98,26 @@ struct GLVertexAttributeKey
     }
 };
 
+// The vertex input one vertex array object holds: which attribute arrays are
+// enabled and where each reads from. `knownAttributes` marks the locations
+// whose enabled state is known; a pointer with buffer kGLUnknownName is
+// unknown.
+struct GLVertexArrayRecord
+{
+    GLVertexAttributeKey attribute[kGLMaxVertexAttributes] = {};
+    uint32_t enabledAttributes = 0;
+    uint32_t knownAttributes = 0;
+
+    // A vertex array the cache has not seen: nothing about it is known.
+    static GLVertexArrayRecord Unknown()
+    {
+        GLVertexArrayRecord record;
+        for (GLVertexAttributeKey& key : record.attribute)
+            key.buffer = kGLUnknownName;
+        return record;
+    }
+};
+
 struct GLStateCacheGLES
 {
     // ---- Programs, capabilities, textures, samplers, framebuffers, vertex input ----
@@ -105,8 +126,10 @@ struct GLStateCacheGLES
     uint32_t framebufferBinding[2] = {0, 0};  // 0 draw, 1 read
     uint32_t vertexArrayBinding = 0;
     uint32_t contextVertexArray = 0;
-    GLVertexAttributeKey attribute[kGLMaxVertexAttributes] = {};
-    uint32_t enabledAttributes = 0;
+    // The bound vertex array's input, and that of the others the cache has
+    // seen, so that switching between vertex arrays keeps their calls skipped.
+    GLVertexArrayRecord vertexInput = GLVertexArrayRecord::Unknown();
+    std::unordered_map<uint32_t, GLVertexArrayRecord> otherVertexArrays;
     int patchVertices = -1;
     uint64_t enabledCapabilities = 0;
     int activeTextureUnit = 0;

@@ -52,13 +52,11 @@ void GLDispatchGLES::ResetState(uint32_t contextVertexArray)
 
     m_Cache.contextVertexArray = contextVertexArray;
     if (caps.gles.useVertexArrayObjects)
-    {
-        m_Cache.vertexArrayBinding = kGLUnknownName;
         BindVertexArray(contextVertexArray);
-    }
 
     // Attribute pointers are kept: a reset changes none of them.
-    m_Cache.enabledAttributes = 0;
+    m_Cache.vertexInput.enabledAttributes = 0;
+    m_Cache.vertexInput.knownAttributes = ~0u;
     for (int location = 0; location < std::min(caps.gles.maxVertexAttribs, kGLMaxVertexAttributes); ++location)
         gl.glDisableVertexAttribArray(static_cast<GLuint>(location));
 

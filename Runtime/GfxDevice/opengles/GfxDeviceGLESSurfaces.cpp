@@ -107,6 +107,7 @@ RenderSurfaceBase* GfxDeviceGLES::CreateRenderSurfaceGLES(RenderSurfaceBase* exi
                                                           uint32_t buffer, int glFormat, const RenderSurfaceDesc& desc)
 {
     RenderSurfaceBase* surface = existing != nullptr ? existing : NewRenderSurface();
+    const RenderSurfaceBase previous = *surface;
     const uint32_t framebuffer = surface->framebuffer;
     TextureID textureID = surface->textureID;
     ResetToPlaceholderSurface(*surface, color, desc);
@@ -122,5 +123,7 @@ RenderSurfaceBase* GfxDeviceGLES::CreateRenderSurfaceGLES(RenderSurfaceBase* exi
         RegisterNativeTexture(textureID, texture);
     }
     surface->textureID = textureID;
+    if (FramebufferManagerGLES* framebuffers = GetCurrentFramebufferManager(); framebuffers != nullptr && existing)
+        framebuffers->SurfaceStorageChanged(surface, previous);
     return surface;
 }

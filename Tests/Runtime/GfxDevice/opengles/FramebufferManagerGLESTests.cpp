@@ -4,6 +4,7 @@
 // the context table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -348,4 +349,93 @@ TEST_F(FramebufferManagerGLESTest, RecreatingResourcesForgetsFramebuffersAndKeep
     uint8_t pixel[4] = {};
     ASSERT_TRUE(m_Device->CaptureScreenshot(0, 0, 1, 1, pixel));
     EXPECT_EQ(255, pixel[2]);
+}
+
+// The shell remakes its surfaces as a window is resized or its multisampling
+// switched: new storage and a new framebuffer of its own each time, the
+// engine's surfaces described again in place or destroyed and made anew.
+// Framebuffers the manager made for them and for the screen go with the
+// storage they showed, so the live count stays as it was after the first.
+TEST_F(FramebufferManagerGLESTest, RecreatingTheShellsSurfacesKeepsTheFramebufferCount)
+{
+    const struct
+    {
+        const char* what;
+        bool inPlace;
+    } cases[] = {{"described again in place", true}, {"destroyed and made anew", false}};
+    const GLEntryPoints& gl = m_Api->gl;
+    // The dispatch object loads no query for framebuffer names.
+    using IsFramebuffer = GLboolean (*)(GLuint);
+    const auto isFramebuffer = reinterpret_cast<IsFramebuffer>(LoadGLFunction("glIsFramebuffer"));
+    ASSERT_NE(nullptr, isFramebuffer);
+    for (const auto& c : cases)
+    {
+        RenderSurfaceBase* color = nullptr;
+        RenderSurfaceBase* depth = nullptr;
+        uint32_t shellFramebuffer = 0;
+        uint32_t colorBuffer = 0;
+        uint32_t depthBuffer = 0;
+        uint32_t highestName = 0;
+        const auto liveFramebuffers = [&] {
+            int live = 0;
+            for (uint32_t name = 1; name <= highestName; ++name)
+                live += isFramebuffer(name) ? 1 : 0;
+            return live;
+        };
+        int liveAfterFirst = 0;
+        size_t knownAfterFirst = 0;
+        for (int round = 0; round < 100; ++round)
+        {
+            const int size = kSize + round % 3;
+            const RenderSurfaceDesc desc{size, size, 1, 1};
+            colorBuffer = m_Api->CreateRenderbuffer(1, GL_RGBA8, size, size);
+            depthBuffer = m_Api->CreateRenderbuffer(1, GL_DEPTH24_STENCIL8, size, size);
+            gl.glGenFramebuffers(1, &shellFramebuffer);
+            m_Api->BindFramebuffer(kGLDrawFramebuffer, shellFramebuffer);
+            gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+            color = m_Device->CreateRenderSurfaceGLES(color, true, 0, colorBuffer, GL_RGBA8, desc);
+            depth = m_Device->CreateRenderSurfaceGLES(depth, false, 0, depthBuffer, GL_DEPTH24_STENCIL8, desc);
+            m_Device->SetSurfaceFramebuffer(color, depth, shellFramebuffer);
+            m_Device->SetBackBufferSurfaces(color, depth);
+            m_Device->SetRenderTargets(SingleColorTargetSetup(color, depth));
+            m_Device->Clear(kGfxClearColor, kBlue, 1.0f, 0);
+            // What read-back and resolves ask for: the surfaces and the screen alone,
+            // each attaching this round's storage.
+            const uint32_t colorOnly = m_Framebuffers->GetFramebufferForColor(color);
+            const uint32_t screenOnly = m_Framebuffers->GetFramebufferForColor(&GetDefaultColorSurface());
+            for (const uint32_t made : {colorOnly, screenOnly})
+            {
+                m_Api->BindFramebuffer(kGLReadFramebuffer, made);
+                GLint attached = 0;
+                gl.glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                                         GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+                EXPECT_EQ(colorBuffer, static_cast<uint32_t>(attached)) << c.what << " round " << round;
+            }
+            m_Api->BindFramebuffer(kGLReadFramebuffer, m_Api->GetDefaultFramebuffer());
+            const uint32_t depthOnly = m_Framebuffers->GetFramebufferForDepth(depth);
+            highestName = std::max({highestName, colorOnly, screenOnly, depthOnly, shellFramebuffer});
+            // The shell lets its storage go; the engine's surfaces outlive it only in place.
+            m_Device->SetRenderTargets(m_Framebuffers->GetBackBufferSetup());
+            if (!c.inPlace)
+            {
+                m_Device->DestroyRenderSurface(color);
+                m_Device->DestroyRenderSurface(depth);
+            }
+            m_Api->DeleteFramebuffer(shellFramebuffer);
+            m_Api->DeleteRenderbuffer(colorBuffer);
+            m_Api->DeleteRenderbuffer(depthBuffer);
+            if (round == 0)
+            {
+                liveAfterFirst = liveFramebuffers();
+                knownAfterFirst = m_Framebuffers->GetFramebufferCount();
+            }
+        }
+        EXPECT_EQ(liveAfterFirst, liveFramebuffers()) << c.what;
+        EXPECT_EQ(knownAfterFirst, m_Framebuffers->GetFramebufferCount()) << c.what;
+        if (c.inPlace)
+        {
+            m_Device->DestroyRenderSurface(color);
+            m_Device->DestroyRenderSurface(depth);
+        }
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
+#include "Tests/Runtime/GfxDevice/opengles/OffscreenDrawGLES.h"
 #include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -337,4 +338,82 @@ TEST_F(GLStateCacheTest, ClearSetsOnlyTheValuesOfTheBuffersItClears)
     const std::vector<std::string> expected = {GLCall("glClearDepthf", 0.25f),
                                                GLCall("glClear", static_cast<GLbitfield>(GL_DEPTH_BUFFER_BIT))};
     EXPECT_EQ(expected, recorder.Calls());
+}
+
+namespace
+{
+constexpr const char* kColouredVertex = R"(#version 300 es
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec4 colour;
+out vec4 vertexColour;
+void main() { vertexColour = colour; gl_Position = vec4(position, 0.0, 1.0); }
+)";
+constexpr const char* kColouredFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vertexColour;
+out vec4 fragmentColour;
+void main() { fragmentColour = vertexColour; }
+)";
+}  // namespace
+
+// Two vertex arrays read one buffer with the same pointers: the left mesh
+// takes its colour from attribute 1, the right one has it disabled and draws
+// with the constant blue. Each array starts with its attributes disabled, so
+// the right one's position must be enabled and pointed at although the left
+// one's already is, and switching back and forth again costs no attribute call.
+TEST_F(GLStateCacheTest, VertexArraysKeepTheirOwnAttributeArrays)
+{
+    constexpr int kSize = 8;
+    constexpr int kStride = 6 * sizeof(float);
+    // Two triangles per half: x, y, r, g, b, a.
+    const float vertices[] = {
+        -1, -1, 1, 0, 0, 1, 0, -1, 1, 0, 0, 1, 0,  1, 1, 0, 0, 1,  // left, red
+        -1, -1, 1, 0, 0, 1, 0, 1,  1, 0, 0, 1, -1, 1, 1, 0, 0, 1,  //
+        0,  -1, 1, 0, 0, 1, 1, -1, 1, 0, 0, 1, 1,  1, 1, 0, 0, 1,  // right, colour unused
+        0,  -1, 1, 0, 0, 1, 1, 1,  1, 0, 0, 1, 0,  1, 1, 0, 0, 1,  //
+    };
+    OffscreenDrawGLES target(*m_Api, kSize);
+    const uint32_t program = target.BuildProgram(kColouredVertex, kColouredFragment);
+    ASSERT_NE(0u, program);
+    uint32_t buffer = m_Api->CreateBuffer(sizeof(vertices), vertices, GL_STATIC_DRAW);
+    uint32_t left = m_Api->CreateVertexArray();
+    uint32_t right = m_Api->CreateVertexArray();
+    m_Api->UseProgram(program, false);
+    m_Api->SetCullMode(0);
+    target.SetViewport();
+    m_Api->gl.glVertexAttrib4f(1, 0.0f, 0.0f, 1.0f, 1.0f);
+
+    const auto drawBoth = [&] {
+        m_Api->BindVertexArray(left);
+        m_Api->SetVertexAttribute(0, buffer, kFloatKind, 2, kFloatType, kStride, 0);
+        m_Api->SetVertexAttribute(1, buffer, kFloatKind, 4, kFloatType, kStride, 2 * sizeof(float));
+        m_Api->DrawArrays(kTriangles, 0, 6, 1);
+        m_Api->BindVertexArray(right);
+        m_Api->SetVertexAttribute(0, buffer, kFloatKind, 2, kFloatType, kStride, 0);
+        m_Api->DisableVertexAttribute(1);
+        m_Api->DrawArrays(kTriangles, 6, 6, 1);
+    };
+    drawBoth();
+    GLCallRecorder recorder(*m_Api);
+    drawBoth();
+    EXPECT_EQ(0, recorder.CountOf("glEnableVertexAttribArray")) << recorder.Text();
+    EXPECT_EQ(0, recorder.CountOf("glDisableVertexAttribArray")) << recorder.Text();
+    EXPECT_EQ(0, recorder.CountOf("glVertexAttribPointer")) << recorder.Text();
+
+    const std::vector<uint8_t> pixels = target.ReadBack("moxel-vertex-arrays.png");
+    for (int y = 0; y < kSize; ++y)
+    {
+        for (int x = 0; x < kSize; ++x)
+        {
+            const uint8_t* pixel = &pixels[static_cast<size_t>((y * kSize + x) * 4)];
+            const bool red = x < kSize / 2;
+            EXPECT_EQ(red ? 255 : 0, pixel[0]) << x << "," << y;
+            EXPECT_EQ(red ? 0 : 255, pixel[2]) << x << "," << y;
+            EXPECT_EQ(255, pixel[3]) << x << "," << y;
+        }
+    }
+    m_Api->BindVertexArray(m_Api->GetStateCache().contextVertexArray);
+    m_Api->DeleteVertexArray(left);
+    m_Api->DeleteVertexArray(right);
+    m_Api->DeleteBuffer(buffer);
 }
