@@ -2,6 +2,7 @@
 #include "Managed/Engine/MoxelString.h"
 
 #include <string>
+#include <type_traits>
 
 #include "Managed/Engine/BoxedValues.h"
 #include "Managed/Engine/EngineAssembly.h"
@@ -58,6 +59,21 @@ Utf8String ObjectText(ostrac::Object* value)
     return name + klass->GetName();
 }
 
+template <class Integer> Utf8String IntegerArgumentText(ostrac::Object* value, const Utf8String& format)
+{
+    if constexpr (std::is_signed_v<Integer>)
+        return IntegerToText(Unboxed<Integer>(value), ParsedFormat(format));
+    else
+        return UnsignedIntegerToText(Unboxed<Integer>(value), ParsedFormat(format));
+}
+
+// The text of a boxed integer of one of the types, in the format; false
+// when the value is none of them.
+template <class... Integers> bool BoxedIntegerText(ostrac::Object* value, const Utf8String& format, Utf8String& text)
+{
+    return ((Holds<Integers>(value) && (text = IntegerArgumentText<Integers>(value, format), true)) || ...);
+}
+
 Utf8String ArgumentText(ostrac::Object* value, const Utf8String& format)
 {
     if (value == nullptr)
@@ -68,16 +84,18 @@ Utf8String ArgumentText(ostrac::Object* value, const Utf8String& format)
         return FloatingPointToText(Unboxed<float>(value), kSingleDigits, ParsedFormat(format));
     if (Holds<double>(value))
         return FloatingPointToText(Unboxed<double>(value), kDoubleDigits, ParsedFormat(format));
-    if (Holds<int32_t>(value))
-        return IntegerToText(Unboxed<int32_t>(value), ParsedFormat(format));
-    if (Holds<int64_t>(value))
-        return IntegerToText(Unboxed<int64_t>(value), ParsedFormat(format));
-    if (Holds<uint8_t>(value))
-        return IntegerToText(Unboxed<uint8_t>(value), ParsedFormat(format));
-    if (Holds<int16_t>(value))
-        return IntegerToText(Unboxed<int16_t>(value), ParsedFormat(format));
+    Utf8String integerText;
+    if (BoxedIntegerText<int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t>(value, format,
+                                                                                                   integerText))
+        return integerText;
     if (Holds<bool>(value))
         return Unboxed<bool>(value) ? "True" : "False";
+    // A character, as a boolean, takes no format.
+    if (Holds<char16_t>(value))
+    {
+        const char16_t character = Unboxed<char16_t>(value);
+        return ostrac::String::CreateUtf16(&character, 1)->ToUtf8();
+    }
     return ObjectText(value);
 }
 

@@ -160,18 +160,34 @@ ostrac::Utf8String FloatingPointToText(double value, int significantDigits, cons
     return text;
 }
 
-ostrac::Utf8String IntegerToText(int64_t value, const NumberFormat& format)
+namespace
+{
+// The magnitude's digits, zero-padded for "D", behind a sign when negative.
+ostrac::Utf8String IntegerText(uint64_t magnitude, bool negative, const NumberFormat& format)
 {
     if (format.kind == 'F')
-        return FloatingPointToText(static_cast<double>(value), 19, format);
+    {
+        const double value = static_cast<double>(magnitude);
+        return FloatingPointToText(negative ? -value : value, 19, format);
+    }
     char buffer[24];
-    std::snprintf(buffer, sizeof(buffer), "%llu",
-                  static_cast<unsigned long long>(value < 0 ? -static_cast<uint64_t>(value) : static_cast<uint64_t>(value)));
+    std::snprintf(buffer, sizeof(buffer), "%llu", static_cast<unsigned long long>(magnitude));
     ostrac::Utf8String text = buffer;
     if (format.kind == 'D' && format.digits > static_cast<int>(text.size()))
         text.insert(0, format.digits - text.size(), '0');
-    if (value < 0)
+    if (negative)
         text.insert(text.begin(), '-');
     return text;
+}
+}  // namespace
+
+ostrac::Utf8String IntegerToText(int64_t value, const NumberFormat& format)
+{
+    return IntegerText(value < 0 ? -static_cast<uint64_t>(value) : static_cast<uint64_t>(value), value < 0, format);
+}
+
+ostrac::Utf8String UnsignedIntegerToText(uint64_t value, const NumberFormat& format)
+{
+    return IntegerText(value, false, format);
 }
 }  // namespace MoxelEngine

@@ -24,4 +24,5 @@ bool ParseNumberFormat(const ostrac::Utf8String& text, NumberFormat& format);
 // significantDigits is 7 for a float, 15 for a double.
 ostrac::Utf8String FloatingPointToText(double value, int significantDigits, const NumberFormat& format);
 ostrac::Utf8String IntegerToText(int64_t value, const NumberFormat& format);
+ostrac::Utf8String UnsignedIntegerToText(uint64_t value, const NumberFormat& format);
 }  // namespace MoxelEngine

@@ -1,9 +1,6 @@
 // The Transform and RectTransform bindings over the native transform.
 #include "Runtime/Bindings/BindingGroups.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/TransformCalls.h"
 #include "Runtime/Objects/RectTransform.h"
@@ -121,42 +118,22 @@ void RegisterHierarchyBindings()
 
 // --- Rectangle -------------------------------------------------------------------------
 
-// Equal within a millionth of the larger magnitude, or 8e-5 near zero.
-bool CompareApproximately(float a, float b)
-{
-    constexpr float kRelative = 1e-6f;
-    constexpr float kAbsolute = 8e-5f;
-    return std::fabs(b - a) < std::max(kRelative * std::max(std::fabs(a), std::fabs(b)), kAbsolute);
-}
-
-bool CompareApproximately2(const Vector2f& a, const Vector2f& b)
-{
-    return CompareApproximately(a.x, b.x) && CompareApproximately(a.y, b.y);
-}
-
 template <const Vector2f& (RectTransform::*Get)() const>
 void GetRectValue(ScriptingObjectPtr self, Vector2* value)
 {
     WriteScriptingValue(value, (SelfRect(self).*Get)());
 }
 
-// A value that differs only by rounding changes nothing, so that the
-// rectangle is not rebuilt and its listeners are not told.
-template <const Vector2f& (RectTransform::*Get)() const, void (RectTransform::*Set)(const Vector2f&)>
-void SetRectValue(ScriptingObjectPtr self, Vector2* value)
+template <void (RectTransform::*Set)(const Vector2f&)> void SetRectValue(ScriptingObjectPtr self, Vector2* value)
 {
-    RectTransform& rect = SelfRect(self);
-    const Vector2f wanted = ReadScriptingValue<Vector2f>(value);
-    if (CompareApproximately2((rect.*Get)(), wanted))
-        return;
-    (rect.*Set)(wanted);
+    (SelfRect(self).*Set)(ReadScriptingValue<Vector2f>(value));
 }
 
 template <const Vector2f& (RectTransform::*Get)() const, void (RectTransform::*Set)(const Vector2f&)>
 void RegisterRectValue(const Calls::RectTransform::Vector2Value& get, const Calls::RectTransform::Vector2Value& set)
 {
     RegisterBinding(get, &GetRectValue<Get>);
-    RegisterBinding(set, &SetRectValue<Get, Set>);
+    RegisterBinding(set, &SetRectValue<Set>);
 }
 
 void RegisterRectBindings()

@@ -9,7 +9,7 @@ int GetPrimitiveCount(int topology, int elements)
         case kPrimitiveTriangleStrip:
             return elements > 2 ? elements - 2 : 0;
         case kPrimitiveQuads:
-            return elements / 4 * 2;
+            return elements / 4;
         case kPrimitiveLines:
             return elements / 2;
         case kPrimitiveLineStrip:

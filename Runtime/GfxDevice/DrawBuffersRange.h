@@ -31,6 +31,6 @@ struct VertexStreamSource
 
 constexpr int kMaxVertexStreams = 4;
 
-// Primitives drawn by `elements` indices or vertices of the topology; 0 for
-// a topology no device knows.
+// Primitives drawn by `elements` indices or vertices of the topology, a quad
+// counting as one; 0 for a topology no device knows.
 int GetPrimitiveCount(int topology, int elements);

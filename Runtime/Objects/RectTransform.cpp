@@ -2,8 +2,6 @@
 // the pivot, reacting to moves and re-parenting, and its stored form.
 #include "Runtime/Objects/RectTransform.h"
 
-#include <cmath>
-
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -20,15 +18,7 @@ namespace
 UI::RectTransform::ReapplyDrivenPropertiesFunction g_ReapplyDrivenProperties = nullptr;
 
 constexpr int kSpriteRendererClassID = 212;
-constexpr float kApproximateEpsilon = 1e-5f;
 SpriteRendererQuery g_SpriteQuery = nullptr;
-
-bool ApproximatelyEqual(const Vector2f& a, const Vector2f& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy <= kApproximateEpsilon * kApproximateEpsilon;
-}
 
 void SendToGameObject(Transform& transform, const MessageDescriptor& message)
 {
@@ -134,9 +124,11 @@ void RectTransform::Deactivate(int operation)
     SendReapplyDrivenProperties();
 }
 
+// A value that differs only by rounding changes nothing, so that the
+// rectangle is not rebuilt and its listeners are not told.
 void RectTransform::StoreAndUpdate(Vector2f& field, const Vector2f& value)
 {
-    if (ApproximatelyEqual(field, value))
+    if (CompareApproximately2(field, value))
         return;
     field = value;
     UpdateRectTransform();

@@ -33,6 +33,11 @@ void LogDuplicate(const char* prefix, const char* name, int instanceID)
 }
 }  // namespace
 
+TagManager::TagManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
+{
+    ResetToDefaults();
+}
+
 TagManager* GetTagManager() { return DynamicObjectCast<TagManager>(GetManagerFromContext(kTagManagerSlot)); }
 
 int TagManager::StringToTag(const char* name) const

@@ -37,7 +37,8 @@ public:
     static constexpr int kFirstUserTag = 20000;
     static constexpr int kLastUserTag = 30000;
 
-    TagManager(MemLabelIdentifier label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    // Starts with the built-in tags, layers and the default sorting layer.
+    TagManager(MemLabelIdentifier label, ObjectCreationMode mode);
 
     bool ShouldIgnoreInDependencyTracking() const override { return true; }
 

@@ -63,7 +63,9 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSour
                                   static_cast<int>(range.vertexCount), instances);
             elements = static_cast<int>(range.vertexCount);
         }
-        const int primitives = GetPrimitiveCount(range.topology, elements);
+        // The statistics of this device count a quad as its two triangles.
+        const int quadFactor = range.topology == kPrimitiveQuads ? 2 : 1;
+        const int primitives = GetPrimitiveCount(range.topology, elements) * quadFactor;
         GfxDeviceStats::Counters& draws = m_Stats.counters.draws;
         draws.calls += 1;
         draws.objects += primitives;

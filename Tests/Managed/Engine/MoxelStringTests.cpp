@@ -64,6 +64,32 @@ TEST(MoxelStringFormat, FillsItemsInAnyOrderWithEscapedBracesAndAlignment)
     EXPECT_EQ("at (1.0, 2.0, 3.0)", Text(MoxelString::Format("at {0}", MoxelEngine::Vector3(1, 2, 3))));
 }
 
+// Every number type the script runtime boxes prints its value, not its class.
+TEST(MoxelStringFormat, PrintsEveryBoxedNumberTypeAsItsValue)
+{
+    struct Case
+    {
+        ostrac::Ref<ostrac::String> text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {MoxelString::Format("{0}", int8_t{-128}), "-128"},
+        {MoxelString::Format("{0:D4}", int8_t{-5}), "-0005"},
+        {MoxelString::Format("{0}", uint16_t{65535}), "65535"},
+        {MoxelString::Format("{0}", uint32_t{4294967295u}), "4294967295"},
+        {MoxelString::Format("{0}", uint64_t{18446744073709551615u}), "18446744073709551615"},
+        {MoxelString::Format("{0:D21}", uint64_t{18446744073709551615u}), "018446744073709551615"},
+        {MoxelString::Format("{0:F1}", uint32_t{7}), "7.0"},
+        {MoxelString::Format("{0}", int64_t{-9223372036854775807 - 1}), "-9223372036854775808"},
+        {MoxelString::Format("{0}", int16_t{-300}), "-300"},
+        {MoxelString::Format("{0}", uint8_t{255}), "255"},
+        {MoxelString::Format("[{0}]", char16_t{u'q'}), "[q]"},
+        {MoxelString::Format("{0}", char16_t{u'\u00e9'}), "\xC3\xA9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Text(c.text));
+}
+
 TEST(MoxelStringFormat, RefusesMalformedFormatsWithAFormatException)
 {
     const char* kIndex =

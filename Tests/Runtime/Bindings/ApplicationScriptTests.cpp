@@ -164,6 +164,8 @@ TEST_F(ApplicationScriptTest, ValuesBecomeScriptLiterals)
         {Boxed<uint16_t>(65535), "65535"},
         {Boxed<uint8_t>(200), "200"},
         {Boxed<int64_t>(5), "\"5\""},
+        {Boxed<int8_t>(-5), "\"-5\""},
+        {Boxed<uint64_t>(18446744073709551615u), "\"18446744073709551615\""},
         {Boxed<float>(1.5f), "1.5"},
         {Boxed<double>(0.1), "0.1"},
         {Boxed<char16_t>(u'q'), "\"q\""},

@@ -1,6 +1,8 @@
-// The device's frame statistics: screen memory, reset, save and restore.
+// The device's frame statistics: screen memory, reset, save and restore,
+// and the primitive counts they receive.
 #include <gtest/gtest.h>
 
+#include "Runtime/GfxDevice/DrawBuffersRange.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 
@@ -96,4 +98,23 @@ TEST(GfxDeviceStats, RestoreAfterSaveRestoresEveryCounterAndTheTime)
     EXPECT_EQ(4, live.counters.staticBatches.primitives);
     // The screen is the live record's own; a restore does not bring it back.
     EXPECT_EQ(8, live.screenWidth);
+}
+
+// The shared rule counts a quad as one primitive; only the writers that
+// draw quads as triangles double it.
+TEST(GfxDeviceStats, PrimitiveCountsFollowOneRulePerTopology)
+{
+    struct Case
+    {
+        int topology;
+        int elements;
+        int expected;
+    };
+    const Case cases[] = {
+        {kPrimitiveTriangles, 7, 2}, {kPrimitiveTriangleStrip, 5, 3}, {kPrimitiveTriangleStrip, 2, 0},
+        {kPrimitiveQuads, 10, 2},    {kPrimitiveLines, 5, 2},         {kPrimitiveLineStrip, 4, 3},
+        {kPrimitiveLineStrip, 0, 0}, {kPrimitivePoints, 6, 6},        {99, 12, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, GetPrimitiveCount(c.topology, c.elements)) << c.topology << " " << c.elements;
 }

@@ -203,3 +203,52 @@ TEST_F(RectTransformTest, TheOldNameOfTheAnchoredPositionIsRead)
     // Not stored: kept.
     EXPECT_EQ(Vector2f(100.0f, 100.0f), rect.GetSizeDelta());
 }
+
+// Each component is compared on its own, within a millionth of the larger
+// magnitude or 8e-5 near zero; a value within that changes nothing.
+TEST_F(RectTransformTest, EverySetterIgnoresAValueWithinRoundingOfTheStoredOne)
+{
+    using Getter = const Vector2f& (UI::RectTransform::*)() const;
+    using Setter = void (UI::RectTransform::*)(const Vector2f&);
+    struct Field
+    {
+        const char* name;
+        Getter get;
+        Setter set;
+    };
+    const Field fields[] = {
+        {"anchorMin", &UI::RectTransform::GetAnchorMin, &UI::RectTransform::SetAnchorMin},
+        {"anchorMax", &UI::RectTransform::GetAnchorMax, &UI::RectTransform::SetAnchorMax},
+        {"anchoredPosition", &UI::RectTransform::GetAnchoredPosition, &UI::RectTransform::SetAnchoredPosition},
+        {"sizeDelta", &UI::RectTransform::GetSizeDelta, &UI::RectTransform::SetSizeDelta},
+        {"pivot", &UI::RectTransform::GetPivot, &UI::RectTransform::SetPivot},
+    };
+    struct Case
+    {
+        Vector2f from;
+        Vector2f to;
+        bool stored;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f}, {7e-5f, 0.0f}, false},      {{1000.0f, 0.0f}, {1000.0005f, 0.0f}, false},
+        {{0.0f, 0.0f}, {5e-5f, 5e-5f}, false},     {{0.0f, 0.0f}, {0.0f, 1e-4f}, true},
+        {{1000.0f, 0.0f}, {1000.01f, 0.0f}, true}, {{0.0f, 0.0f}, {0.25f, 0.0f}, true},
+    };
+    GameObject& root = Make("Root");
+    UI::RectTransform& rect = MakeRect("Panel", &root);
+    for (const Field& field : fields)
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << field.name << " (" << c.from.x << ", " << c.from.y << ") to (" << c.to.x
+                                            << ", " << c.to.y << ")");
+            (rect.*field.set)(Vector2f(-1.0f, -1.0f));
+            (rect.*field.set)(c.from);
+            const Rectf before = rect.GetRect();
+            (rect.*field.set)(c.to);
+            EXPECT_EQ((rect.*field.get)(), c.stored ? c.to : c.from);
+            if (!c.stored)
+                ExpectRect(rect.GetRect(), before.x, before.y, before.width, before.height);
+        }
+    }
+}

@@ -55,10 +55,9 @@ protected:
 };
 }  // namespace
 
+// A manager made from code has the built-ins without a reset.
 TEST_F(TagManagerTest, BuiltinTagsAndLayers)
 {
-    EXPECT_EQ(m_Manager->StringToTag("Player"), -1);  // nothing before the defaults
-    m_Manager->ResetToDefaults();
     EXPECT_EQ(m_Manager->StringToTag("Player"), 6);
     EXPECT_EQ(m_Manager->StringToTag("MainCamera"), 5);
     EXPECT_EQ(m_Manager->StringToTag("Enemy"), -1);
@@ -73,6 +72,28 @@ TEST_F(TagManagerTest, BuiltinTagsAndLayers)
     EXPECT_STREQ(m_Manager->LayerToString(32), "");
     EXPECT_STREQ(m_Manager->LayerToString(-1), "");
     EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Layer index out of bounds", "Layer index out of bounds"}));
+}
+
+// What a manager made from code answers is what one read from stored data
+// without tags, layers or sorting layers answers.
+TEST_F(TagManagerTest, AManagerMadeFromCodeStartsAsOneReadFromEmptyData)
+{
+    TagManager* read = ProduceObject<TagManager>();
+    StoredTags stored;
+    ReadObjectFromBuffer(*read, WriteValue(stored), 0);
+    for (const char* tag : {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player"})
+    {
+        EXPECT_EQ(m_Manager->StringToTag(tag), read->StringToTag(tag)) << tag;
+        EXPECT_NE(m_Manager->StringToTag(tag), -1) << tag;
+    }
+    for (int layer = 0; layer < TagManager::kLayerCount; ++layer)
+        EXPECT_STREQ(m_Manager->LayerToString(layer), read->LayerToString(layer)) << layer;
+    EXPECT_EQ(m_Manager->StringToLayer("Default"), 0);
+    ASSERT_EQ(m_Manager->GetSortingLayers().size(), 1u);
+    EXPECT_EQ(m_Manager->GetSortingLayers()[0].name, "Default");
+    EXPECT_EQ(m_Manager->GetSortingLayers()[0].uniqueID, read->GetSortingLayers()[0].uniqueID);
+    EXPECT_EQ(m_Manager->GetDefaultSortingLayerIndex(), read->GetDefaultSortingLayerIndex());
+    DestroySingleObject(read);
 }
 
 TEST_F(TagManagerTest, DuplicateRegistrationsKeepTheFirstAndAreLogged)

@@ -147,6 +147,34 @@ TEST(MeshBatch, StaticBatchesStopAtTheCustomIndexLimit)
     EXPECT_EQ(3, device.GetFrameStats().counters.staticBatches.objects);
 }
 
+// A static batch counts a quad drawn as quads as one primitive, and one
+// drawn through its triangulated copy as its two triangles.
+TEST(MeshBatch, StaticBatchStatisticsCountEachSubmeshByItsDrawnTopology)
+{
+    struct Case
+    {
+        const char* what;
+        GfxPrimitiveType topology;
+        int indices;
+        uint32_t triangulatedIndices;
+        int expectedPrimitives;
+    };
+    const Case cases[] = {
+        {"quads without a triangulated copy", kPrimitiveQuads, 8, 0, 4},
+        {"quads through their triangulated copy", kPrimitiveQuads, 8, 12, 8},
+        {"triangles", kPrimitiveTriangles, 6, 0, 4},
+    };
+    for (const Case& c : cases)
+    {
+        RecordingDevice device;
+        TestMesh combined(device, 4, c.indices, c.topology, 7);
+        combined.submesh.triangulatedIndexCount = c.triangulatedIndices;
+        const RunResult result = DrawRun(device, {&combined, &combined}, kPosition);
+        ASSERT_EQ(1, result.staticBatches) << c.what;
+        EXPECT_EQ(c.expectedPrimitives, device.GetFrameStats().counters.staticBatches.primitives) << c.what;
+    }
+}
+
 TEST(MeshBatch, WidenedMasksSpanTheColourAndTexCoordGap)
 {
     RecordingDevice device;
