@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "Platform/ScriptRuntime/Array.h"
@@ -13,10 +14,29 @@
 
 namespace ostrac
 {
+namespace detail
+{
+// How a list keeps an item of type T in its items array: the array's
+// reference elements each own a reference, so borrowed pointers are held
+// as Ref and every write is counted.
+template <class T> struct ListItemStorage
+{
+    using Type = T;
+};
+template <class X>
+requires std::is_base_of_v<Object, X>
+struct ListItemStorage<X*>
+{
+    using Type = Ref<X>;
+};
+}  // namespace detail
+
 template <class T>
 class List : public Object
 {
 public:
+    using Item = typename detail::ListItemStorage<T>::Type;
+
     static Ref<List> Create() { return New<List>(); }
     // An empty list whose items array already holds `capacity` items.
     static Ref<List> Create(int32_t capacity)
@@ -25,13 +45,13 @@ public:
             Raise<ArgumentOutOfRangeException>("Non-negative number required.");
         Ref<List> list = New<List>();
         if (capacity > 0)
-            list->_items = Array<T>::Create(capacity);
+            list->_items = Array<Item>::Create(capacity);
         return list;
     }
 
     int32_t Count() const { return _size; }
     int32_t Capacity() const { return _items ? _items.Length() : 0; }
-    T& operator[](int32_t index)
+    Item& operator[](int32_t index)
     {
         CheckIndex(index);
         return _items[index];
@@ -40,7 +60,7 @@ public:
     {
         if (!_items || _size == _items.Length())
             Grow();
-        _items[_size++] = std::move(value);
+        _items[_size++] = Item(std::move(value));
         ++_version;
     }
     void RemoveAt(int32_t index)
@@ -48,13 +68,13 @@ public:
         CheckIndex(index);
         for (int32_t i = index; i + 1 < _size; ++i)
             _items[i] = std::move(_items[i + 1]);
-        _items[--_size] = T();
+        _items[--_size] = Item();
         ++_version;
     }
     void Clear()
     {
         for (int32_t i = 0; i < _size; ++i)
-            _items[i] = T();
+            _items[i] = Item();
         _size = 0;
         ++_version;
     }
@@ -77,14 +97,14 @@ private:
     }
     void Grow()
     {
-        Array<T> larger = Array<T>::Create(_items ? _items.Length() * 2 : _defaultCapacity);
+        Array<Item> larger = Array<Item>::Create(_items ? _items.Length() * 2 : _defaultCapacity);
         for (int32_t i = 0; i < _size; ++i)
             larger[i] = std::move(_items[i]);
         _items = std::move(larger);
     }
 
     static constexpr int32_t _defaultCapacity = 4;
-    Array<T> _items;
+    Array<Item> _items;
     int32_t _size = 0;
     int32_t _version = 0;
 };

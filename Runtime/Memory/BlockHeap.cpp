@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "Runtime/Memory/MemoryAlignment.h"
 #include "Runtime/Memory/ThreadBlockCache.h"
@@ -48,6 +49,13 @@ bool BlockHeapHoldsBytesBelow(const void* address, size_t headerBytes)
     const uintptr_t value = AddressOf(address);
     return value >= headerBytes && BlockHeapRegions::IsMarked(value - headerBytes) &&
            mi_is_in_heap_region(static_cast<const char*>(address) - headerBytes);
+}
+
+// The marked regions hold this heap's blocks only, and callers release the
+// addresses past their headers, never the starts mimalloc handed out.
+bool BlockHeapHoldsStrayAddress(const void* address)
+{
+    return BlockHeapRegions::IsMarked(AddressOf(address)) && mi_is_in_heap_region(address);
 }
 #else
 // The sanitizers' runtime answers whether an address starts one of its blocks.
@@ -95,6 +103,25 @@ bool BlockHeapHoldsBytesBelow(const void* address, size_t headerBytes)
             return !HeaderBytesArePoisoned(address, headerBytes);
     }
     return false;
+}
+
+// Here the system heap is this heap: a live block's start may be a foreign
+// block the system takes back; any other heap address, one inside a block or
+// in one released already, is refused. Only the address sanitizer can tell.
+bool BlockHeapHoldsStrayAddress(const void* address)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    if (__sanitizer_get_ownership(address))
+        return false;
+    char name[1];
+    void* region = nullptr;
+    size_t regionBytes = 0;
+    const char* kind = __asan_locate_address(const_cast<void*>(address), name, sizeof(name), &region, &regionBytes);
+    return kind != nullptr && std::strncmp(kind, "heap", 4) == 0;
+#else
+    (void)address;
+    return false;
+#endif
 }
 #endif
 

@@ -67,6 +67,9 @@ bool BlockHeapKeep(void* block, size_t bytes, size_t alignment);
 // where this heap has blocks and are mapped whenever address itself is. Exact
 // block starts are not checked here; the caller's header does that.
 bool BlockHeapHoldsBytesBelow(const void* address, size_t headerBytes);
+// Whether the address lies in this heap's memory without being a block the
+// system heap could take back: inside a block, or in one released already.
+bool BlockHeapHoldsStrayAddress(const void* address);
 // True only where BlockHeapHoldsBytesBelow is true and answering takes no
 // call; false where it must be asked. A release passes a pointer it may
 // read, so bytes below it on its own page can be read once the region map

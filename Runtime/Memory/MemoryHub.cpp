@@ -111,7 +111,7 @@ void MemoryHub::DeallocateAnywhere(void* pointer)
         return;
     if (BaseAllocator* owner = FindOwningAllocator(pointer))
         owner->Deallocate(pointer);
-    else if (BlockHeapHoldsBytesBelow(pointer, MoxelDefaultBlock::kHeaderBytes))
+    else if (BlockHeapHoldsBytesBelow(pointer, MoxelDefaultBlock::kHeaderBytes) || BlockHeapHoldsStrayAddress(pointer))
         // Inside the engine's own heap yet nobody's: released already, or
         // not the start of a block. The system must not get it.
         LogMessage(FormatString("Memory hub: block %p was not allocated here", pointer).c_str(), 0, "", __LINE__,

@@ -212,8 +212,10 @@ ScriptingObjectRef MonoBehaviour::CallMethodWithArgument(ScriptingMethodPtr meth
                                                          ostrac::Ref<ostrac::Exception>* exception)
 {
     *exception = nullptr;
+    // The method may destroy its own game object, which releases the instance.
+    ScriptingObjectRef instance(GetInstance());
     ScriptingInvocation invocation(method);
-    invocation.target = GetInstance();
+    invocation.target = instance.Get();
     invocation.objectInstanceID = GetInstanceID();
     invocation.logException = false;
     const int parameterCount = ScriptingMethodGetParameterCount(method);
@@ -243,7 +245,7 @@ ScriptingObjectRef MonoBehaviour::CallMethodWithArgument(ScriptingMethodPtr meth
     ScriptingInvocation byName(common != nullptr ? common->setupCoroutineInvokeMember : nullptr);
     byName.objectInstanceID = GetInstanceID();
     byName.logException = false;
-    byName.Arguments().AddObject(GetInstance());
+    byName.Arguments().AddObject(instance.Get());
     byName.Arguments().AddString(ScriptingMethodGetName(method));
     byName.Arguments().AddObject(argument);
     return InvokeKeepingException(byName, exception);
@@ -251,14 +253,18 @@ ScriptingObjectRef MonoBehaviour::CallMethodWithArgument(ScriptingMethodPtr meth
 
 Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethodPtr method, ScriptingObjectPtr argument)
 {
+    const int32_t instanceID = GetInstanceID();
     ostrac::Ref<ostrac::Exception> exception;
     ScriptingObjectRef result = CallMethodWithArgument(method, argument, &exception);
     if (exception != nullptr)
     {
-        LogScriptingException(exception.Get(), "", GetInstanceID());
+        LogScriptingException(exception.Get(), "", instanceID);
         return nullptr;
     }
-    return result != nullptr ? StartCoroutineIfEnumerator(method, result.Get()) : nullptr;
+    // A behaviour the method destroyed starts nothing.
+    if (result == nullptr || Object::IDToPointer(instanceID) != this)
+        return nullptr;
+    return StartCoroutineIfEnumerator(method, result.Get());
 }
 
 Coroutine* MonoBehaviour::StartCoroutineIfEnumerator(ScriptingMethodPtr method, ScriptingObjectPtr returned)

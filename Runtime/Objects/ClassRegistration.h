@@ -46,10 +46,15 @@ void RegisterClassCallbacksOf(ClassCallback initialize = nullptr, ClassCallback 
 }
 
 // Produces a class through the registry, typed; null when the class cannot
-// be produced.
+// be produced, or when what its ID makes is no T (a placeholder registered
+// under T's ID), which is destroyed again.
 template <class T>
 T* ProduceObject(int32_t instanceID = 0, MemLabelIdentifier label = kMemBaseObjectId,
                  ObjectCreationMode mode = kCreateAndRegister)
 {
-    return static_cast<T*>(Object::Produce(T::kClassID, instanceID, label, mode));
+    Object* object = Object::Produce(T::kClassID, instanceID, label, mode);
+    T* typed = DynamicObjectCast<T>(object);
+    if (object != nullptr && typed == nullptr)
+        DestroySingleObject(object);
+    return typed;
 }

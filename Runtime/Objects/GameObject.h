@@ -74,10 +74,21 @@ public:
     Component* QueryComponentExactClassID(int classID) const;
     Transform* QueryTransform() const;
     Component* QueryComponentDerivedFrom(int classID) const;
+    // The first component that really is a T: a placeholder registered
+    // under T's class ID passes the class test and is skipped.
     template <class T>
     T* QueryComponent() const
     {
-        return static_cast<T*>(QueryComponentDerivedFrom(T::kClassID));
+        for (const ComponentPair& entry : m_Component)
+        {
+            if (Object::ClassDerivesFrom(entry.classID, T::kClassID))
+            {
+                Component* component = entry.component;
+                if (T* typed = dynamic_cast<T*>(component))
+                    return typed;
+            }
+        }
+        return nullptr;
     }
     int CountDerivedComponents(int classID) const;
     int GetComponentIndex(const Component* component) const;

@@ -73,7 +73,10 @@ void UnlockObjectCreation() { g_ObjectCreationLock.Unlock(); }
 void Object::AllocateAndAssignInstanceID(Object* object)
 {
     Mutex::AutoLock lock(g_ObjectCreationLock);
-    TakeNextRuntimeID(object);
+    // An object keeps the ID it has: a second one would leave the first in
+    // the map, answering for the object after it is gone.
+    if (object->GetInstanceID() == 0)
+        TakeNextRuntimeID(object);
     object->CacheClassID();
     EnterInMap(object);
 }

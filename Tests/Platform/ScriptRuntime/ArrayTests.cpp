@@ -132,4 +132,44 @@ TEST(ScriptList, ReferenceItemsAreReleasedWhenRemoved)
     list = nullptr;
     EXPECT_EQ(1, ostrac::GetObjectReferenceCount(texture.Get()));
 }
+
+// A list item holds one reference whether the list is of counted or borrowed
+// pointers, and whether script code or engine code wrote it.
+template <class Item> class ScriptListOfReferences : public testing::Test
+{
+};
+using ReferenceItemKinds = testing::Types<Ref<testscripts::Texture>, testscripts::Texture*>;
+TYPED_TEST_SUITE(ScriptListOfReferences, ReferenceItemKinds);
+
+TYPED_TEST(ScriptListOfReferences, EachItemHoldsOneReference)
+{
+    using ListType = ostrac::List<TypeParam>;
+    Ref<testscripts::Texture> texture = ostrac::New<testscripts::Texture>();
+    auto references = [&] {
+        return ostrac::GetObjectReferenceCount(texture.Get());
+    };
+    Ref<ListType> list = ListType::Create(4);
+
+    // Engine code fills a list through its fields, as GetComponents does.
+    ostrac::Object* items = nullptr;
+    ClassOf<ListType>()->FindField("_items")->GetValue(list.Get(), &items);
+    ASSERT_NE(nullptr, items);
+    ASSERT_TRUE(static_cast<ArrayBase*>(items)->SetReference(0, texture.Get()));
+    const int32_t engineCount = 1;
+    ClassOf<ListType>()->FindField("_size")->SetValue(list.Get(), &engineCount);
+    EXPECT_EQ(2, references());
+
+    list->Add(texture.Get());
+    list->Add(texture.Get());
+    EXPECT_EQ(4, references());
+    (*list)[1] = texture.Get();
+    EXPECT_EQ(4, references());
+    list->RemoveAt(0);
+    EXPECT_EQ(3, references());
+    list->Clear();
+    EXPECT_EQ(1, references());
+    list->Add(texture.Get());
+    list = nullptr;
+    EXPECT_EQ(1, references());
+}
 } // namespace

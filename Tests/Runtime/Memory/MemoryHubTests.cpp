@@ -184,6 +184,33 @@ TEST(MemoryHub, ReallocationOfABlockNobodyOwnsFailsSafely)
     LabelFree(foreign, kMemDefault);
 }
 
+// A second release of a default block, or an address inside a live one,
+// reaches the hub's search for an owner; the system heap must never get it.
+TEST(MemoryHub, APointerInsideTheBlockHeapIsRefusedAsForeign)
+{
+    MemoryHub& hub = GetMemoryHub();
+    for (size_t size : {size_t(48), size_t(496), size_t(4096), size_t(1) << 20})
+    {
+        for (size_t alignment : {size_t(16), size_t(64)})
+        {
+            SCOPED_TRACE(testing::Message() << size << " bytes aligned to " << alignment);
+            void* released = hub.Allocate(size, alignment, kMemDefaultId, kAllocateOptionNone, __FILE__, __LINE__);
+            void* live = hub.Allocate(size, alignment, kMemDefaultId, kAllocateOptionNone, __FILE__, __LINE__);
+            FillPattern(live, size, 3);
+            testing::internal::CaptureStdout();
+            hub.Deallocate(released, kMemDefaultId);
+            hub.Deallocate(released, kMemDefaultId);
+            hub.Deallocate(static_cast<char*>(live) + 16, kMemDefaultId);
+            const std::string log = testing::internal::GetCapturedStdout();
+            const size_t first = log.find("was not allocated here");
+            EXPECT_NE(first, std::string::npos) << log;
+            EXPECT_NE(log.find("was not allocated here", first + 1), std::string::npos) << log;
+            EXPECT_TRUE(HasPattern(live, size, 3));
+            hub.Deallocate(live, kMemDefaultId);
+        }
+    }
+}
+
 TEST(MemoryHub, FailedReallocationKeepsTheOldBlock)
 {
     void* block = LabelAlloc(64, 16, kMemDefault);

@@ -46,6 +46,21 @@ TEST_F(ObjectLifetime, CreationModesDecideWhenTheObjectIsFindable)
     EXPECT_EQ(underLock, Object::IDToPointer(underLock->GetInstanceID()));
 }
 
+TEST_F(ObjectLifetime, AssigningAnIDToAProducedObjectKeepsItsOneID)
+{
+    Object* object = Object::Produce(TestObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister);
+    const int32_t produced = object->GetInstanceID();
+    const int before = Object::FindAllDerivedObjects(TestObject::kClassID, nullptr, true);
+    Object::AllocateAndAssignInstanceID(object);
+    EXPECT_EQ(produced, object->GetInstanceID());
+    EXPECT_EQ(before, Object::FindAllDerivedObjects(TestObject::kClassID, nullptr, true)) << "one entry per object";
+    EXPECT_EQ(object, Object::IDToPointer(produced));
+    const int32_t assigned = object->GetInstanceID();
+    DestroySingleObject(object);
+    EXPECT_EQ(nullptr, Object::IDToPointer(produced));
+    EXPECT_EQ(nullptr, Object::IDToPointer(assigned));
+}
+
 TEST_F(ObjectLifetime, RunTimeAndNullIDsNeverReachThePersistentManager)
 {
     EXPECT_EQ(nullptr, ReadObjectFromPersistentManager(0));

@@ -8,11 +8,14 @@ constexpr int kFirstTestClassID = 280;
 constexpr int kLastTestClassID = 289;
 constexpr int kFirstReferencingTestClassID = 291;
 constexpr int kLastReferencingTestClassID = 292;
+// Registered with a placeholder's factory by the placeholder cast tests.
+constexpr int kPlaceholderTestClassID = 293;
 
 constexpr bool IsTestOnlyClassID(int classID)
 {
     return (classID >= kFirstTestClassID && classID <= kLastTestClassID) ||
-           (classID >= kFirstReferencingTestClassID && classID <= kLastReferencingTestClassID);
+           (classID >= kFirstReferencingTestClassID && classID <= kLastReferencingTestClassID) ||
+           classID == kPlaceholderTestClassID;
 }
 
 #include <functional>
