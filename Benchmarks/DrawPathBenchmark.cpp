@@ -87,9 +87,9 @@ struct Scene : HeadlessGLES
     void BuildSquare()
     {
         vertexBuffer = device->CreateVertexBuffer();
-        device->UpdateVertexBuffer(vertexBuffer, 0, 0, positions.size() * sizeof(float), positions.data(), 0);
+        device->UpdateVertexBuffer(vertexBuffer, kGfxBufferUsageStatic, 0, positions.size() * sizeof(float), positions.data(), 0);
         indexBuffer = device->CreateIndexBuffer();
-        device->UpdateIndexBuffer(indexBuffer, 0, 0, indices.size() * sizeof(uint16_t), indices.data(), 0);
+        device->UpdateIndexBuffer(indexBuffer, kGfxBufferUsageStatic, 0, indices.size() * sizeof(uint16_t), indices.data(), 0);
         SharedMeshData& data = square.data;
         data.vertices.layout.channels[kShaderChannelVertex] = {0, 0, kVertexFormatFloat, 3};
         data.vertices.streams[0] = reinterpret_cast<const uint8_t*>(positions.data());

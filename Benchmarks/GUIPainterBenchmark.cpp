@@ -104,7 +104,7 @@ struct Scene : HeadlessGLES
         if (!Start())
             return;
         targetTexture = GfxDevice::CreateTextureID();
-        target = device->CreateRenderColorSurface(targetTexture, kTargetWidth, kTargetHeight, 1, 1, 2,
+        target = device->CreateRenderColorSurface(targetTexture, kTargetWidth, kTargetHeight, 1, 1, kTextureDimension2D,
                                                   kRenderTextureRGBA32, 0);
         device->SetRenderTargets(SingleColorTargetSetup(target, nullptr));
         MakeStyles();

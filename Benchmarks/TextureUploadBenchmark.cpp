@@ -78,7 +78,7 @@ Scene& GetScene()
     return s_Scene;
 }
 
-void UploadThroughDevice(benchmark::State& state, const std::vector<uint8_t>& data, int format, bool gpuDecodes)
+void UploadThroughDevice(benchmark::State& state, const std::vector<uint8_t>& data, TextureFormat format, bool gpuDecodes)
 {
     Scene& scene = GetScene();
     if (!SkipUnlessReady(state, scene.device != nullptr))
@@ -89,7 +89,8 @@ void UploadThroughDevice(benchmark::State& state, const std::vector<uint8_t>& da
     const TextureID texture = GfxDevice::CreateTextureID();
     for (auto _ : state)
     {
-        scene.device->UploadTexture2D(texture, 2, data.data(), data.size(), kEdge, kEdge, format, kLevels, 0, 0);
+        scene.device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), kEdge, kEdge, format, kLevels, 0,
+                                       kTextureColorSpaceLinear);
         scene.device->GetDispatch().gl.glFinish();
     }
     supported = saved;
