@@ -20,10 +20,7 @@ constexpr const char* kPrefixes[] = {"",
                                      "screenHeight=",
                                      "cellularInterfaces="};
 
-bool IsOneLine(const std::string& text)
-{
-    return text.find('\n') == std::string::npos;
-}
+bool IsOneLine(const std::string& text) { return text.find('\n') == std::string::npos; }
 
 // Each line ends in "\r\n": the reader drops one carriage return, so a name
 // that itself ends in one keeps it.
@@ -32,18 +29,18 @@ std::string WriteProfile(const DeviceProfile& profile)
     std::string interfaces;
     for (const std::string& name : profile.cellularInterfaces)
         interfaces += (interfaces.empty() ? "" : ",") + name;
-    return "model=" + profile.model + "\r\nsystemName=" + profile.systemName + "\r\nsystemVersion=" +
-           profile.systemVersion + "\r\nprocessorCount=" + std::to_string(profile.processorCount) +
+    return "model=" + profile.model + "\r\nsystemName=" + profile.systemName +
+           "\r\nsystemVersion=" + profile.systemVersion +
+           "\r\nprocessorCount=" + std::to_string(profile.processorCount) +
            "\r\nscreenWidth=" + std::to_string(profile.screenWidth) +
-           "\r\nscreenHeight=" + std::to_string(profile.screenHeight) + "\r\ncellularInterfaces=" + interfaces +
-           "\r\n";
+           "\r\nscreenHeight=" + std::to_string(profile.screenHeight) + "\r\ncellularInterfaces=" + interfaces + "\r\n";
 }
 
 bool SameProfile(const DeviceProfile& a, const DeviceProfile& b)
 {
     return a.model == b.model && a.systemName == b.systemName && a.systemVersion == b.systemVersion &&
-           a.processorCount == b.processorCount && a.screenWidth == b.screenWidth &&
-           a.screenHeight == b.screenHeight && a.cellularInterfaces == b.cellularInterfaces;
+           a.processorCount == b.processorCount && a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight &&
+           a.cellularInterfaces == b.cellularInterfaces;
 }
 }  // namespace
 

@@ -12,21 +12,14 @@
 
 namespace
 {
-std::string WriteSize(const SwitchSize& size)
-{
-    return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
+std::string WriteSize(const SwitchSize& size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
 bool SizeInRange(const SwitchSize& size)
 {
-    return size.width >= 1 && size.height >= 1 && size.width <= kLargestSwitchSide &&
-           size.height <= kLargestSwitchSide;
+    return size.width >= 1 && size.height >= 1 && size.width <= kLargestSwitchSide && size.height <= kLargestSwitchSide;
 }
 
-bool SameSize(const SwitchSize& a, const SwitchSize& b)
-{
-    return a.width == b.width && a.height == b.height;
-}
+bool SameSize(const SwitchSize& a, const SwitchSize& b) { return a.width == b.width && a.height == b.height; }
 
 void CheckColor(const std::string& text)
 {

@@ -106,29 +106,25 @@ void FuzzOneInput(const FuzzInput& input)
 
     switch (input.selector % 4)
     {
-    case 0:
-    {
+    case 0: {
         float value = 0.0f;
         std::memcpy(&value, valueBytes, sizeof(value));
         CheckFloatingPoint(value, 7, format);
         break;
     }
-    case 1:
-    {
+    case 1: {
         double value = 0.0;
         std::memcpy(&value, valueBytes, sizeof(value));
         CheckFloatingPoint(value, 15, format);
         break;
     }
-    case 2:
-    {
+    case 2: {
         int64_t value = 0;
         std::memcpy(&value, valueBytes, sizeof(value));
         CheckInteger(value, format);
         break;
     }
-    default:
-    {
+    default: {
         uint64_t value = 0;
         std::memcpy(&value, valueBytes, sizeof(value));
         CheckUnsignedInteger(value, format);

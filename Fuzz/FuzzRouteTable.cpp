@@ -20,8 +20,7 @@ constexpr long kMetrics[] = {LONG_MIN, -1, 0, 100, LONG_MAX};
 
 bool IsAnswer(NetworkReachability answer)
 {
-    return answer == NotReachable || answer == ReachableViaCarrierDataNetwork ||
-           answer == ReachableViaLocalAreaNetwork;
+    return answer == NotReachable || answer == ReachableViaCarrierDataNetwork || answer == ReachableViaLocalAreaNetwork;
 }
 }  // namespace
 
