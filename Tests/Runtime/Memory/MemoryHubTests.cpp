@@ -188,6 +188,9 @@ TEST(MemoryHub, ReallocationOfABlockNobodyOwnsFailsSafely)
 // reaches the hub's search for an owner; the system heap must never get it.
 TEST(MemoryHub, APointerInsideTheBlockHeapIsRefusedAsForeign)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer's heap cannot tell an address inside a block from its start";
+#endif
     MemoryHub& hub = GetMemoryHub();
     for (size_t size : {size_t(48), size_t(496), size_t(4096), size_t(1) << 20})
     {
