@@ -13,7 +13,7 @@
 #include "Platform/Capture/SyntheticCaptureDevice.h"
 #include "Tests/Support/BoundedWait.h"
 #include "Tests/Support/LogCapture.h"
-#include "Tests/Support/SpecialFiles.h"
+#include "Tests/Support/PlantedFiles.h"
 
 TEST(SyntheticCameras, TheConfigurationListsCamerasAndRefusesMalformedEntries)
 {
@@ -80,16 +80,16 @@ TEST(SyntheticCameras, ThePatternMovesOnePixelPerFrameAndFramesComeAtTheConfigur
     EXPECT_FALSE(device.readFrame(first, 10)) << "no frames once stopped";
 }
 
-TEST(SyntheticCameras, ASpecialFileInPlaceOfACameraImageIsSkippedAtOnce)
+TEST(SyntheticCameras, APlantedFileInPlaceOfACameraImageIsSkippedAtOnce)
 {
     const std::filesystem::path folder = MakeFreshFolder("pellmora-camera");
     // Past the largest camera image the device reads.
     const size_t largestImage = size_t{32} << 20;
     int number = 0;
-    for (const SpecialFileCase& special : kSpecialFileCases)
+    for (const PlantedFileCase& special : kPlantedFileCases)
     {
         const std::string path = (folder / ("frame-" + std::to_string(number++) + ".png")).string();
-        ASSERT_TRUE(PlaceSpecialFile(path, special.kind, largestImage)) << special.name;
+        ASSERT_TRUE(PlacePlantedFile(path, special.kind, largestImage)) << special.name;
         SyntheticCameraConfig config;
         config.images = {path};
         SyntheticCaptureDevice device(config);

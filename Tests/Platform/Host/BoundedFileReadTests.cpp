@@ -18,7 +18,7 @@
 #include "Platform/Host/StandardPaths.h"
 #include "Tests/Support/BoundedWait.h"
 #include "Tests/Support/LogCapture.h"
-#include "Tests/Support/SpecialFiles.h"
+#include "Tests/Support/PlantedFiles.h"
 
 TEST(BoundedFileRead, ReadsUpToTheCapAndRefusesLargerOrMissingFiles)
 {
@@ -85,18 +85,18 @@ const Reader kReaders[] = {
 };
 }  // namespace
 
-TEST(BoundedFileRead, EveryReaderRefusesSpecialFilesAtOnceAndSaysSoOnce)
+TEST(BoundedFileRead, EveryReaderRefusesPlantedFilesAtOnceAndSaysSoOnce)
 {
     const std::filesystem::path root = MakeFreshFolder("pellmora-special");
     int folderNumber = 0;
     for (const Reader& reader : kReaders)
-        for (const SpecialFileCase& special : kSpecialFileCases)
+        for (const PlantedFileCase& special : kPlantedFileCases)
         {
             // A folder per case: each refusal is logged once per path.
             const std::string folder = (root / std::to_string(folderNumber++)).string();
             std::filesystem::create_directories(folder);
             const std::string path = folder + "/" + reader.fileName;
-            ASSERT_TRUE(PlaceSpecialFile(path, special.kind, reader.limit)) << path;
+            ASSERT_TRUE(PlacePlantedFile(path, special.kind, reader.limit)) << path;
             LogCapture log;
             bool clean = false;
             const bool finished = FinishesWithin(
@@ -115,7 +115,7 @@ TEST(BoundedFileRead, ARefusedPathIsReportedOnlyTheFirstTime)
 {
     const std::filesystem::path folder = MakeFreshFolder("pellmora-fifo");
     const std::filesystem::path path = folder / "fifo";
-    ASSERT_TRUE(PlaceSpecialFile(path.string(), SpecialFile::kFifo, 0));
+    ASSERT_TRUE(PlacePlantedFile(path.string(), PlantedFile::kFifo, 0));
     LogCapture log;
     std::string bytes;
     for (int attempt = 0; attempt < 3; ++attempt)

@@ -10,9 +10,9 @@
 #include "Platform/AdKit/AdKitInventory.h"
 #include "Tests/Support/BoundedWait.h"
 #include "Tests/Support/LogCapture.h"
-#include "Tests/Support/SpecialFiles.h"
+#include "Tests/Support/PlantedFiles.h"
 
-TEST(AdKitInventory, ASpecialFileInPlaceOfTheManifestOrImageFailsTheLoadAtOnce)
+TEST(AdKitInventory, APlantedFileInPlaceOfTheManifestOrImageFailsTheLoadAtOnce)
 {
     const std::filesystem::path root = MakeFreshFolder("pellmora-ad-reads");
     struct Target
@@ -26,13 +26,13 @@ TEST(AdKitInventory, ASpecialFileInPlaceOfTheManifestOrImageFailsTheLoadAtOnce)
                               {"an ad's image", "banner.png", size_t{16} << 20}};
     int number = 0;
     for (const Target& target : targets)
-        for (const SpecialFileCase& special : kSpecialFileCases)
+        for (const PlantedFileCase& special : kPlantedFileCases)
         {
             const std::filesystem::path folder = root / std::to_string(number++);
             std::filesystem::create_directories(folder);
             std::ofstream(folder / kAdKitManifestName) << R"({"banner": {"image": "banner.png"}})";
             const std::string path = (folder / target.fileName).string();
-            ASSERT_TRUE(PlaceSpecialFile(path, special.kind, target.limit)) << special.name;
+            ASSERT_TRUE(PlacePlantedFile(path, special.kind, target.limit)) << special.name;
             AdKitSetFolder(folder.string());
             LogCapture log;
             AdKitAd ad;
@@ -42,7 +42,7 @@ TEST(AdKitInventory, ASpecialFileInPlaceOfTheManifestOrImageFailsTheLoadAtOnce)
                 << target.name << ", " << special.name;
             EXPECT_FALSE(ad.loaded) << target.name << ", " << special.name;
             // A link in the folder is the ad kit's own refusal, before any read.
-            const std::string refusal = special.kind == SpecialFile::kLinkToDevZero
+            const std::string refusal = special.kind == PlantedFile::kLinkToDevZero
                                             ? std::string(target.name) + " is a link"
                                             : "The file '" + path + "' is not read";
             EXPECT_TRUE(log.Contains(refusal))

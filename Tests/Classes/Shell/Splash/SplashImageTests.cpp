@@ -9,18 +9,18 @@
 #include "Classes/Shell/Splash/SplashImage.h"
 #include "Tests/Support/BoundedWait.h"
 #include "Tests/Support/LogCapture.h"
-#include "Tests/Support/SpecialFiles.h"
+#include "Tests/Support/PlantedFiles.h"
 
-TEST(SplashImage, ASpecialFileInPlaceOfTheImageIsRefusedAtOnce)
+TEST(SplashImage, APlantedFileInPlaceOfTheImageIsRefusedAtOnce)
 {
     const std::filesystem::path folder = MakeFreshFolder("pellmora-splash");
     // Past the largest launch image the shell reads.
     const size_t largestImage = size_t{32} << 20;
     int number = 0;
-    for (const SpecialFileCase& special : kSpecialFileCases)
+    for (const PlantedFileCase& special : kPlantedFileCases)
     {
         const std::string path = (folder / ("Default-" + std::to_string(number++) + ".png")).string();
-        ASSERT_TRUE(PlaceSpecialFile(path, special.kind, largestImage)) << special.name;
+        ASSERT_TRUE(PlacePlantedFile(path, special.kind, largestImage)) << special.name;
         LogCapture log;
         SplashImage image;
         bool loaded = true;

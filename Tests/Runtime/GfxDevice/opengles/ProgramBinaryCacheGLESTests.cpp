@@ -14,7 +14,7 @@
 #include "Runtime/GfxDevice/opengles/ProgramBinaryCacheGLES.h"
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
 #include "Tests/Support/BoundedWait.h"
-#include "Tests/Support/SpecialFiles.h"
+#include "Tests/Support/PlantedFiles.h"
 
 namespace
 {
@@ -199,15 +199,15 @@ TEST_F(ProgramBinaryCacheTest, ALoadThatFailsDeletesTheFile)
     EXPECT_EQ(0u, LoadCachedProgram(*m_Api, stages, nullptr));
 }
 
-TEST_F(ProgramBinaryCacheTest, ASpecialFileInPlaceOfABinaryIsNoProgramAndNoWait)
+TEST_F(ProgramBinaryCacheTest, APlantedFileInPlaceOfABinaryIsNoProgramAndNoWait)
 {
     EXPECT_FALSE(BuildFromCache());
     const GlslStageTexts stages = SplitGlslStages(kCachedProgram + 7);
     // Past the largest file the cache keeps: a 64 MiB binary, its header and names.
     const size_t largestFile = (size_t{64} << 20) + (size_t{1} << 16) + 28;
-    for (const SpecialFileCase& special : kSpecialFileCases)
+    for (const PlantedFileCase& special : kPlantedFileCases)
     {
-        ASSERT_TRUE(PlaceSpecialFile(CacheFile(), special.kind, largestFile)) << special.name;
+        ASSERT_TRUE(PlacePlantedFile(CacheFile(), special.kind, largestFile)) << special.name;
         // A refused file never reaches the driver, so no context is needed on the loading thread.
         uint32_t program = 1;
         EXPECT_TRUE(FinishesWithin(

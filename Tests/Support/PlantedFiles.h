@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-enum class SpecialFile
+enum class PlantedFile
 {
     kFifo,
     kLinkToDevZero,
@@ -15,17 +15,17 @@ enum class SpecialFile
     kOverLimit,
 };
 
-struct SpecialFileCase
+struct PlantedFileCase
 {
     const char* name;
-    SpecialFile kind;
+    PlantedFile kind;
 };
 
-inline constexpr SpecialFileCase kSpecialFileCases[] = {
-    {"a FIFO", SpecialFile::kFifo},
-    {"a link to /dev/zero", SpecialFile::kLinkToDevZero},
-    {"a directory", SpecialFile::kDirectory},
-    {"a file over the limit", SpecialFile::kOverLimit},
+inline constexpr PlantedFileCase kPlantedFileCases[] = {
+    {"a FIFO", PlantedFile::kFifo},
+    {"a link to /dev/zero", PlantedFile::kLinkToDevZero},
+    {"a directory", PlantedFile::kDirectory},
+    {"a file over the limit", PlantedFile::kOverLimit},
 };
 
 // A new, empty folder under the temporary folder, never the same twice in
@@ -34,7 +34,7 @@ inline constexpr SpecialFileCase kSpecialFileCases[] = {
 std::string MakeFreshFolder(const std::string& stem);
 // Replaces whatever is at path (its folder must exist) with the kind; the
 // over-limit file holds limit + 1 bytes. False when it cannot be made.
-bool PlaceSpecialFile(const std::string& path, SpecialFile kind, size_t limit);
+bool PlacePlantedFile(const std::string& path, PlantedFile kind, size_t limit);
 // Opens a FIFO at path for writing and closes it again, so a reader blocked
 // in open goes on: the release of a bounded wait on a FIFO case.
 void UnblockFifoReader(const std::string& path);

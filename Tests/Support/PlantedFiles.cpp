@@ -1,4 +1,4 @@
-#include "Tests/Support/SpecialFiles.h"
+#include "Tests/Support/PlantedFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,22 +17,22 @@ std::string MakeFreshFolder(const std::string& stem)
     return folder.string();
 }
 
-bool PlaceSpecialFile(const std::string& path, SpecialFile kind, size_t limit)
+bool PlacePlantedFile(const std::string& path, PlantedFile kind, size_t limit)
 {
     std::filesystem::remove_all(path);
     bool placed = false;
     switch (kind)
     {
-    case SpecialFile::kFifo:
+    case PlantedFile::kFifo:
         placed = mkfifo(path.c_str(), 0600) == 0;
         break;
-    case SpecialFile::kLinkToDevZero:
+    case PlantedFile::kLinkToDevZero:
         placed = symlink("/dev/zero", path.c_str()) == 0;
         break;
-    case SpecialFile::kDirectory:
+    case PlantedFile::kDirectory:
         placed = mkdir(path.c_str(), 0700) == 0;
         break;
-    case SpecialFile::kOverLimit: {
+    case PlantedFile::kOverLimit: {
         const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         placed = file >= 0 && ftruncate(file, static_cast<off_t>(limit) + 1) == 0;
         if (file >= 0)
