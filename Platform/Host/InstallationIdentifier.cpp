@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Platform/Host/BoundedFileRead.h"
+#include "Platform/Host/TemporaryFiles.h"
 #include "Runtime/Core/LogMessage.h"
 
 const char* const kInstallationIdentifierFileName = "InstallationIdentifier";
@@ -61,8 +62,8 @@ bool MakeFolders(const std::string& folder)
 // keeps its own), renamed over a broken one.
 bool KeepIdentifier(const std::string& path, const std::string& text, bool replace)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int file = mkstemp(temporary.data());
+    std::string temporary;
+    const int file = CreateTemporaryFileBeside(path, temporary);
     if (file < 0)
     {
         LogFailure("create a file beside", path);
@@ -88,6 +89,7 @@ std::string ReadOrCreateInstallationIdentifier(const std::string& folder)
     if (folder.empty())
         return std::string();
     const std::string path = folder + "/" + kInstallationIdentifierFileName;
+    RemoveStaleTemporaryFiles(path);
     bool present = false;
     std::string identifier = ReadIdentifier(path, &present);
     if (!identifier.empty())

@@ -6,6 +6,7 @@
 
 #include "Platform/Host/LocalNotificationScheduleFile.h"
 #include "Platform/Host/PlayerPrefsFile.h"
+#include "Platform/Host/TemporaryFiles.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Core/LogMessage.h"
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "Platform/Host/PlayerPrefsFile.h"
+#include "Platform/Host/TemporaryFiles.h"
 #include "Platform/Host/PlayerPrefsFormat.h"
 #include "Platform/Host/PlayerPrefsKey.h"
 #include "Runtime/Core/LogMessage.h"

@@ -1,40 +1,24 @@
 // The preferences file's reads, replacements and renames, in POSIX calls.
 #include "Platform/Host/PlayerPrefsFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "Platform/Host/PlayerPrefsFormat.h"
+#include "Platform/Host/TemporaryFiles.h"
 
 namespace
 {
 // Bad files kept aside before one more is refused: far more than a user
 // will collect, and a bound on the names tried.
 constexpr int kMaxKeptFiles = 100;
-
-// mkstemp's template: the X's it replaces with letters and digits.
-constexpr char kTemporarySuffix[] = ".XXXXXX";
-constexpr size_t kTemporaryRandomLength = sizeof(kTemporarySuffix) - 2;
-
-bool IsTemporaryNameOf(const char* entry, const std::string& name)
-{
-    const size_t length = strlen(entry);
-    if (length != name.size() + 1 + kTemporaryRandomLength || name.compare(0, name.size(), entry, name.size()) != 0 ||
-        entry[name.size()] != '.')
-        return false;
-    return std::all_of(entry + name.size() + 1, entry + length,
-                       [](char character) { return std::isalnum(static_cast<unsigned char>(character)) != 0; });
-}
 
 std::string SystemError(const std::string& what, const std::string& path)
 {
@@ -131,13 +115,12 @@ PrefsFileRead ReadPrefsFile(const std::string& path, std::string& bytes, std::st
     return result;
 }
 
-// mkstemp creates the file with mode 0600, whatever the umask.
 bool ReplacePrefsFile(const std::string& path, const std::string& bytes, std::string* error)
 {
     if (!MakeParentFolders(path, error))
         return false;
-    std::string temporaryPath = path + kTemporarySuffix;
-    int fd = mkstemp(temporaryPath.data());
+    std::string temporaryPath;
+    int fd = CreateTemporaryFileBeside(path, temporaryPath);
     if (fd < 0)
     {
         SetPrefsError(error, SystemError("Could not create temporary preferences file", temporaryPath));
@@ -184,30 +167,4 @@ bool SetPrefsFileAside(const std::string& path, std::string& keptPath, std::stri
     SetPrefsError(error, "Could not keep the malformed preferences file '" + path + "' aside: " +
                              std::to_string(kMaxKeptFiles) + " earlier ones are kept already");
     return false;
-}
-
-void RemoveStaleTemporaryFiles(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-    if (folderFd < 0)
-        return;
-    DIR* entries = fdopendir(folderFd);
-    if (entries == nullptr)
-    {
-        close(folderFd);
-        return;
-    }
-    const time_t now = time(nullptr);
-    while (const dirent* entry = readdir(entries))
-    {
-        struct stat info;
-        if (IsTemporaryNameOf(entry->d_name, name) &&
-            fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-            now - info.st_mtime >= kStaleTemporaryFileSeconds)
-            unlinkat(folderFd, entry->d_name, 0);
-    }
-    closedir(entries);
 }

@@ -29,14 +29,4 @@ bool ReplacePrefsFile(const std::string& path, const std::string& bytes, std::st
 // it is empty when the file is gone already.
 bool SetPrefsFileAside(const std::string& path, std::string& keptPath, std::string* error);
 
-// A temporary file untouched for this long belongs to no save still running,
-// in this process or another.
-constexpr long kStaleTemporaryFileSeconds = 60;
-
-// Removes what a save killed before its rename left: regular files in the
-// file's own folder named as ReplacePrefsFile names its temporary files
-// ("<name>.", then six letters or digits) and untouched for
-// kStaleTemporaryFileSeconds. Links and folders are left alone.
-void RemoveStaleTemporaryFiles(const std::string& path);
-
 void SetPrefsError(std::string* error, const std::string& text);

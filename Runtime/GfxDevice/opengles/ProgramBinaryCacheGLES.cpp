@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,7 @@
 
 #include "Platform/Host/BoundedFileRead.h"
 #include "Platform/Host/StandardPaths.h"
+#include "Platform/Host/TemporaryFiles.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
@@ -32,7 +35,6 @@ constexpr uint32_t kProgramBinaryFileVersion = 1;
 constexpr size_t kHeaderWords = 7;
 constexpr size_t kHeaderBytes = kHeaderWords * sizeof(uint32_t);
 constexpr mode_t kFolderMode = 0700;
-constexpr mode_t kFileMode = 0600;
 // Drivers and binaries larger than this are not kept.
 constexpr size_t kMaxCachedBinaryBytes = size_t{64} << 20;
 // A kept binary with its header and room for the driver's names.
@@ -80,11 +82,11 @@ bool MakePrivateFolder(const std::string& path)
 // so a reader sees the old file or the new one, never a part.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    const std::string temporary = path + ".tmp" + std::to_string(getpid());
-    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kFileMode);
+    std::string temporary;
+    const int file = CreateTemporaryFileBeside(path, temporary);
     if (file < 0)
         return false;
-    bool ok = fchmod(file, kFileMode) == 0;
+    bool ok = true;
     size_t done = 0;
     while (ok && done < bytes.size())
     {
@@ -97,6 +99,16 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         return true;
     unlink(temporary.c_str());
     return false;
+}
+
+// "<64 hex digits>.bin", as GetProgramCacheFileName names the files.
+bool IsProgramCacheFileName(std::string_view name)
+{
+    constexpr std::string_view kExtension = ".bin";
+    constexpr size_t kDigits = 2 * SHA256_DIGEST_SIZE;
+    return name.size() == kDigits + kExtension.size() && name.substr(kDigits) == kExtension &&
+           std::all_of(name.begin(), name.begin() + kDigits,
+                       [](char character) { return std::isxdigit(static_cast<unsigned char>(character)) != 0; });
 }
 
 ProgramBinaryDriver CurrentDriver()
@@ -177,6 +189,8 @@ bool InitProgramBinaryCache(GLDispatchGLES& api, const DeviceCaps& caps)
                        .c_str());
         return false;
     }
+    // What writes killed before their rename left would stay forever.
+    RemoveStaleTemporaryFilesIn(folder, &IsProgramCacheFileName);
     g_ShaderCacheFolder = folder;
     return true;
 }

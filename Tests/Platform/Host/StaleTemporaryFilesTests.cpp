@@ -1,6 +1,7 @@
 // What a save killed between its temporary file and the rename leaves
-// behind: the next open of the preferences or of the notification schedule
-// removes its own stale temporary files, and nothing else in the folder.
+// behind: the next open of the preferences, of the notification schedule or
+// of the installation identifier removes its own stale temporary files, and
+// nothing else in the folder.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,9 +13,10 @@
 #include <fstream>
 #include <string>
 
+#include "Platform/Host/InstallationIdentifier.h"
 #include "Platform/Host/LocalNotificationScheduler.h"
 #include "Platform/Host/PlayerPrefs.h"
-#include "Platform/Host/PlayerPrefsFile.h"
+#include "Platform/Host/TemporaryFiles.h"
 
 namespace
 {
@@ -30,9 +32,15 @@ struct StoreCase
 void OpenPreferences() { PlayerPrefs::HasKey("anything"); }
 void OpenSchedule() { GetScheduledLocalNotifications(); }
 
+// The identifier is kept in a folder the caller names at each read.
+std::string g_IdentifierFolder;
+void UseIdentifierPath(const std::string& path) { g_IdentifierFolder = path.substr(0, path.rfind('/')); }
+void OpenIdentifier() { ReadOrCreateInstallationIdentifier(g_IdentifierFolder); }
+
 const StoreCase kStores[] = {
     {"preferences", "playerprefs", &PlayerPrefs::SetStorePath, &OpenPreferences},
     {"schedule", "schedule.json", &SetLocalNotificationSchedulePath, &OpenSchedule},
+    {"identifier", kInstallationIdentifierFileName, &UseIdentifierPath, &OpenIdentifier},
 };
 
 class StaleTemporaryFiles : public testing::TestWithParam<StoreCase>

@@ -1,6 +1,7 @@
 // The program binary cache on Mesa: private files named by the program,
 // reloading in a second device, every damaged file falling back to a
-// compile from source, and special files refused without a wait.
+// compile from source, special files refused without a wait, and what
+// killed writes left removed.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <vector>
 
+#include "Platform/Host/TemporaryFiles.h"
 #include "Runtime/GfxDevice/opengles/ProgramBinaryCacheGLES.h"
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
 #include "Tests/Support/BoundedWait.h"
@@ -217,6 +219,30 @@ TEST_F(ProgramBinaryCacheTest, APlantedFileInPlaceOfABinaryIsNoProgramAndNoWait)
         EXPECT_EQ(0u, program) << special.name;
     }
     std::filesystem::remove_all(CacheFile());
+}
+
+TEST_F(ProgramBinaryCacheTest, StartingRemovesTheTemporaryFilesOfKilledWritesOnly)
+{
+    const std::string program = GetProgramCacheFileName(SplitGlslStages(kCachedProgram + 7), Level());
+    const auto plant = [&](const std::string& name, long age) {
+        const std::string path = ShaderCacheFolder() + name;
+        WriteFile(path, {1, 2, 3});
+        const auto written = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(age);
+        std::filesystem::last_write_time(path, written);
+    };
+    const long stale = kStaleTemporaryFileSeconds + 5;
+    plant(program + ".Ab3xZ9", stale);
+    // A write running in another process, and names no write makes.
+    plant(program + ".Fresh1", 0);
+    plant("notes.bin.Ab3xZ9", stale);
+    plant(program.substr(1) + ".Ab3xZ9", stale);
+    plant(program + ".Ab3xZ", stale);
+
+    ASSERT_TRUE(InitProgramBinaryCache(*m_Api, GetDeviceCaps()));
+    EXPECT_FALSE(std::filesystem::exists(ShaderCacheFolder() + program + ".Ab3xZ9"));
+    for (const std::string& kept :
+         {program + ".Fresh1", std::string("notes.bin.Ab3xZ9"), program.substr(1) + ".Ab3xZ9", program + ".Ab3xZ"})
+        EXPECT_TRUE(std::filesystem::exists(ShaderCacheFolder() + kept)) << kept;
 }
 
 namespace
