@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "Platform/URLLoading/URLCredentials.h"
+#include "Runtime/Core/LogMessage.h"
+
 namespace
 {
 constexpr long kMaximumRedirects = 10;
@@ -39,6 +42,24 @@ void ApplyWebTransferOptions(CURL* curl, const std::string& url, char* errorBuff
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     errorBuffer[0] = '\0';
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+}
+
+void ApplyURLCredentials(CURL* curl, const std::string& url, const std::string& user, const std::string& password)
+{
+    if (user.empty() || password.empty())
+        return;
+    if (!MayCarryCredentials(url))
+    {
+        const std::string message = "The credentials in the URL of a request to " + URLForLog(url) +
+                                    " are not sent: they travel only over https";
+        LogWarning(message.c_str());
+        return;
+    }
+    // More than one scheme makes libcurl ask first without credentials and
+    // answer the server's challenge once; a second challenge ends the request.
+    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST);
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
 }
 
 std::string CurlErrorText(CURLcode code, const char* errorBuffer)

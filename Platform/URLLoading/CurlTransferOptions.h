@@ -18,6 +18,11 @@ void StartCurlOnce();
 // `errorBuffer` holds CURL_ERROR_SIZE bytes and outlives the transfer.
 void ApplyWebTransferOptions(CURL* curl, const std::string& url, char* errorBuffer,
                              const URLLoadingSettings& settings);
+// Sets the user and password taken out of the transfer's URL (see
+// URLCredentials.h), when both are given and the URL may carry them: they
+// answer the server's first authentication challenge only, never ride
+// ahead of one. Elsewhere they are dropped with a warning.
+void ApplyURLCredentials(CURL* curl, const std::string& url, const std::string& user, const std::string& password);
 // The error text of a finished transfer: libcurl's own words when it gave
 // some, else the code's description.
 std::string CurlErrorText(CURLcode code, const char* errorBuffer);

@@ -2,6 +2,7 @@
 
 #include "Platform/URLLoading/CurlTransferOptions.h"
 #include "Platform/URLLoading/TransferStallWatch.h"
+#include "Platform/URLLoading/URLCredentials.h"
 
 namespace
 {
@@ -72,7 +73,9 @@ URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* canc
     const URLLoadingSettings settings = GetURLLoadingSettings();
     TransferWatch watch{cancel, TransferStallWatch(settings.stallTimeout)};
     BodyReceiver receiver{&result.data, settings.maximumBodyBytes, {}};
-    ApplyWebTransferOptions(curl, request.url, errorText, settings);
+    const URLWithoutCredentials url = SplitURLCredentials(request.url);
+    ApplyWebTransferOptions(curl, url.url, errorText, settings);
+    ApplyURLCredentials(curl, url.url, url.user, url.password);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.timeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendData);
@@ -86,7 +89,7 @@ URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* canc
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.response.statusCode);
     const char* effective = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr)
-        result.response.url = effective;
+        result.response.url = SplitURLCredentials(effective).url;  // libcurl puts the user back in
     const char* contentType = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType != nullptr)
         result.response.contentType = contentType;

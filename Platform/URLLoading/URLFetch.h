@@ -1,6 +1,8 @@
 // One URL request sent and answered in full on the calling thread, over
-// libcurl. Only http and https are spoken (redirects included), and TLS
-// peers are always verified.
+// libcurl. Only http and https are spoken (redirects included), TLS peers
+// are always verified, and credentials in the URL are taken out of it and
+// answer the first authentication challenge only, and only over https or on
+// this machine.
 #pragma once
 
 #include <atomic>

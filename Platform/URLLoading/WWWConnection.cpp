@@ -158,24 +158,6 @@ int ReportTransferProgress(void* userData, curl_off_t, curl_off_t downloadNow, c
     return 0;
 }
 
-void SetCredentials(MoxelWWWConnectionDelegate& delegate)
-{
-    if (delegate.user.empty() || delegate.password.empty())
-        return;
-    if (!MayCarryCredentials(delegate.url))
-    {
-        const std::string message = "The credentials in the URL of a request to " + URLForLog(delegate.url) +
-                                    " are not sent: they travel only over https";
-        LogWarning(message.c_str());
-        return;
-    }
-    // More than one scheme makes libcurl ask first without credentials and
-    // answer the server's challenge once; a second challenge ends the request.
-    curl_easy_setopt(delegate.connection, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST);
-    curl_easy_setopt(delegate.connection, CURLOPT_USERNAME, delegate.user.c_str());
-    curl_easy_setopt(delegate.connection, CURLOPT_PASSWORD, delegate.password.c_str());
-}
-
 MoxelWWWConnectionDelegate* Start(WWWConnectionOwner* owner, EngineHeaderMap headers, const char* url,
                                    const void* body, int32_t length)
 {
@@ -219,7 +201,7 @@ MoxelWWWConnectionDelegate* Start(WWWConnectionOwner* owner, EngineHeaderMap hea
         curl_easy_setopt(connection, CURLOPT_POSTFIELDS, delegate->body.data());
         curl_easy_setopt(connection, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(delegate->body.size()));
     }
-    SetCredentials(*delegate);
+    ApplyURLCredentials(connection, delegate->url, delegate->user, delegate->password);
     curl_multi_add_handle(Multi().handle, connection);
     ++Multi().running;
     return delegate;

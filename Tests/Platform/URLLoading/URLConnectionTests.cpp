@@ -1,6 +1,6 @@
 // URL loading against a server on 127.0.0.1: pages and statuses, transport
-// failures, refused protocols, cancelling, and the helper that answers on a
-// job-queue worker.
+// failures, refused protocols, cancelling, credentials in the URL, and the
+// helper that answers on a job-queue worker.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -159,6 +159,45 @@ TEST(URLFetch, ABodyPastTheLimitFailsKeepingNoMoreThanTheLimit)
     SetURLLoadingSettings(before);
     EXPECT_EQ("", fits.error) << "a body of exactly the limit";
     EXPECT_EQ(1000u, fits.data.size());
+}
+
+TEST(URLFetch, CredentialsInTheURLAnswerTheFirstChallengeOnly)
+{
+    LoopbackHTTPServer server;
+    LoopbackHTTPServer::Page ledger(200, "text/plain", "ledger");
+    ledger.credentials = "clerk:quill";
+    server.SetPage("/ledger", ledger);
+    // Redirects on the same host carry nothing either until a challenge.
+    LoopbackHTTPServer::Page hop(302, "text/plain", "");
+    hop.headers.push_back("Location: /ledger");
+    server.SetPage("/hop", hop);
+    struct Case
+    {
+        const char* userAndPassword;
+        const char* path;
+        long status;
+        const char* data;
+        // The request of the conversation that answers the challenge.
+        size_t answering;
+    };
+    const Case cases[] = {{"clerk:quill", "/ledger", 200, "ledger", 1},
+                          {"clerk:wrong", "/ledger", 401, "credentials needed", 1},
+                          {"clerk:quill", "/hop", 200, "ledger", 2}};
+    size_t requestsBefore = 0;
+    for (const Case& c : cases)
+    {
+        const URLFetchResult result = FetchURL(Get(server.URLWithCredentials(c.userAndPassword, c.path)));
+        EXPECT_EQ("", result.error) << c.userAndPassword << c.path;
+        EXPECT_EQ(c.status, result.response.statusCode) << c.userAndPassword << c.path;
+        EXPECT_EQ(c.data, result.data) << c.userAndPassword << c.path;
+        EXPECT_EQ(std::string::npos, result.response.url.find("clerk")) << "the URL is rebuilt without them";
+        const auto received = server.ReceivedRequests();
+        ASSERT_EQ(requestsBefore + c.answering + 1, received.size()) << c.userAndPassword << c.path;
+        for (size_t index = requestsBefore; index < received.size(); ++index)
+            EXPECT_EQ(index == requestsBefore + c.answering, received[index].Header("Authorization").has_value())
+                << c.userAndPassword << c.path << " request " << index - requestsBefore;
+        requestsBefore = received.size();
+    }
 }
 
 TEST(URLConnection, TheHandlerRunsOnAWorkerWithTheAnswer)
