@@ -6,6 +6,8 @@
 
 namespace
 {
+constexpr const char* kNoHTTPStatusError = "the server's answer carries no HTTP status";
+
 struct BodyReceiver
 {
     std::string* data;
@@ -97,6 +99,12 @@ URLFetchResult FetchURL(const URLRequest& request, const std::atomic<bool>* canc
         result.error = watch.stalled               ? watch.stall.StallError()
                        : !receiver.failure.empty() ? receiver.failure
                                                    : CurlErrorText(code, errorText);
+    else if (result.response.statusCode == 0)
+    {
+        // libcurl takes a status line without a code ("HTTP/20") as an answer.
+        result.error = kNoHTTPStatusError;
+        result.data.clear();
+    }
 
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

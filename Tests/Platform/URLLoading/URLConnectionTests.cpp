@@ -39,6 +39,15 @@ TEST(URLFetch, AnswersPagesAndStatusesAndReportsTransportFailures)
     EXPECT_EQ("", missing.error) << "an HTTP error status is an answer";
     EXPECT_EQ(404, missing.response.statusCode);
 
+    // A status line without a code is no answer, whatever follows it.
+    LoopbackHTTPServer::Page noStatus(200, "text/plain", "not a page");
+    noStatus.rawHeaderBlock = "HTTP/20\r\n\r\n";
+    server.SetPage("/nostatus", noStatus);
+    const URLFetchResult garbled = FetchURL(Get(server.URL("/nostatus")));
+    EXPECT_NE("", garbled.error);
+    EXPECT_EQ(0, garbled.response.statusCode);
+    EXPECT_EQ("", garbled.data);
+
     // A port nobody listens on: connect to the server's port after it is gone.
     std::string closedURL;
     {
