@@ -27,4 +27,9 @@ void LivenessFromStatics(LivenessState* state);
 // Reports anything left and frees the state.
 void LivenessEnd(LivenessState* state);
 
+// Runtime-internal: calls `visit` with the address of each reference slot
+// of the object that the walk follows (static fields aside).
+using ReferenceSlotVisitor = void (*)(void* slot, void* userData);
+void VisitReferenceSlots(Object* object, ReferenceSlotVisitor visit, void* userData);
+
 } // namespace ostrac
