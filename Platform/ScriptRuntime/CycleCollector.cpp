@@ -110,11 +110,13 @@ void FindUnreachable(std::span<Object* const> registered, void* garbageList)
     ObjectList& garbage = *static_cast<ObjectList*>(garbageList);
     for (Object* object : considered)
     {
-        if (IsConsidered(object))
-        {
-            RetainObject(object);
+        if (!IsConsidered(object))
+            continue;
+        // Its last reference may have gone on another thread meanwhile.
+        if (RetainIfAlive(object))
             garbage.push_back(object);
-        }
+        else
+            StopConsidering(object);
     }
 }
 

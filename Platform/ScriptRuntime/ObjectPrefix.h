@@ -37,6 +37,20 @@ inline ObjectPrefix* PrefixOf(const Object* object)
     return reinterpret_cast<ObjectPrefix*>(const_cast<char*>(reinterpret_cast<const char*>(object))) - 1;
 }
 
+// Takes a reference unless the count is already 0: the object is then being
+// finalized or destroyed and stays gone.
+inline bool RetainIfAlive(const Object* object) noexcept
+{
+    std::atomic<int32_t>& count = PrefixOf(object)->referenceCount;
+    int32_t current = count.load(std::memory_order_relaxed);
+    while (current > 0)
+    {
+        if (count.compare_exchange_weak(current, current + 1, std::memory_order_acq_rel))
+            return true;
+    }
+    return false;
+}
+
 // The last reference is gone: the object is queued for its finalizer or destroyed.
 void OnLastReference(Object* object) noexcept;
 // Runs the destructor and frees the memory; weak references see null from then on.
