@@ -20,10 +20,12 @@ struct Registry
     std::atomic<uint64_t> total{0};
 };
 
+// Never destroyed: objects held by C++ statics leave it while the process
+// exits, after the function-local statics are gone.
 Registry& GetRegistry()
 {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry();
+    return *registry;
 }
 }  // namespace
 
