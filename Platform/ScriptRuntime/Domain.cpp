@@ -6,8 +6,8 @@
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/ClassRegistry.h"
 #include "Platform/ScriptRuntime/CoreLibrary.h"
+#include "Platform/ScriptRuntime/CycleCollector.h"
 #include "Platform/ScriptRuntime/Field.h"
-#include "Platform/ScriptRuntime/Finalizer.h"
 #include "Platform/ScriptRuntime/GCHandle.h"
 #include "Platform/ScriptRuntime/InternalCall.h"
 #include "Platform/ScriptRuntime/MemberOffset.h"
@@ -84,7 +84,7 @@ void CleanupRuntime()
     if (int32_t handles = FreeAllGCHandles(); handles > 0)
         LogWarning(FormatString("%d GC handle(s) were still held when the script runtime shut down", handles).c_str());
     ClearStaticFields();
-    while (RunPendingFinalizers() > 0)
+    while (CollectGarbage() > 0)
     {
     }
     ClassRegistry::Destroy();

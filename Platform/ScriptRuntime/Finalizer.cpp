@@ -28,9 +28,13 @@ FinalizationQueue& GetQueue()
     static FinalizationQueue queue;
     return queue;
 }
+}  // namespace
 
-void RunFinalizers(Object* object)
+void FinalizeObject(Object* object) noexcept
 {
+    ObjectPrefix* prefix = PrefixOf(object);
+    uint32_t state = prefix->state.load(std::memory_order_acquire);
+    prefix->state.store((state & ~kObjectFinalizePending) | kObjectFinalized, std::memory_order_release);
     for (Class* klass = object->GetClass(); klass != nullptr; klass = klass->GetParent())
     {
         Method* finalizer = klass->GetFinalizer();
@@ -46,7 +50,6 @@ void RunFinalizers(Object* object)
         }
     }
 }
-} // namespace
 
 void QueueForFinalization(Object* object) noexcept
 {
@@ -71,12 +74,10 @@ int32_t RunPendingFinalizers() noexcept
     }
     for (Object* object : batch)
     {
-        ObjectPrefix* prefix = PrefixOf(object);
-        prefix->state.store(kObjectFinalized, std::memory_order_release);
         // Revived for the finalizers; the last release destroys it (unless a finalizer kept it).
-        prefix->referenceCount.store(1, std::memory_order_release);
+        PrefixOf(object)->referenceCount.store(1, std::memory_order_release);
         Ref<Object> held = Ref<Object>::Adopt(object);
-        RunFinalizers(object);
+        FinalizeObject(object);
     }
     return static_cast<int32_t>(batch.size());
 }

@@ -15,4 +15,8 @@ int32_t RunPendingFinalizers() noexcept;
 
 // Runtime-internal: called from any thread when the last reference goes.
 void QueueForFinalization(Object* object) noexcept;
+// Runtime-internal, main thread: marks the object finalized and runs its
+// class's finalizers, derived class first; a throwing finalizer is logged.
+// The caller holds a reference for the call's length.
+void FinalizeObject(Object* object) noexcept;
 } // namespace ostrac

@@ -49,30 +49,31 @@ void FlushBatch(LivenessState& state)
     state.batch.clear();
 }
 
-void ScanValue(LivenessState& state, Class* valueClass, void* value);
-
+// The reference slots of an object, in the order the walk follows them.
 // `holder` is where offsets count from: the object, or a value's address less the header.
-void ScanField(LivenessState& state, const Field* field, char* holder)
+template <class Visit> void VisitValueSlots(Class* valueClass, void* value, Visit& visit);
+
+template <class Visit> void VisitFieldSlots(const Field* field, char* holder, Visit& visit)
 {
     Class* type = field->GetType()->klass;
     void* address = field->IsStatic() ? field->GetAddress(nullptr) : holder + field->GetOffset();
     if (type->IsValueType())
-        ScanValue(state, type, address);
+        VisitValueSlots(type, address, visit);
     else
-        Reach(state, LoadReference(address));
+        visit(address);
 }
 
-void ScanValue(LivenessState& state, Class* valueClass, void* value)
+template <class Visit> void VisitValueSlots(Class* valueClass, void* value, Visit& visit)
 {
     char* holder = static_cast<char*>(value) - sizeof(Object);
     for (Field* field : valueClass->GetFields())
     {
         if (!field->IsStatic())
-            ScanField(state, field, holder);
+            VisitFieldSlots(field, holder, visit);
     }
 }
 
-void ScanObject(LivenessState& state, Object* object)
+template <class Visit> void VisitObjectSlots(Object* object, Visit& visit)
 {
     Class* klass = object->GetClass();
     if (klass->IsArray())
@@ -82,15 +83,15 @@ void ScanObject(LivenessState& state, Object* object)
         for (int32_t i = 0; i < array->GetLength(); ++i)
         {
             if (elementClass->IsValueType())
-                ScanValue(state, elementClass, array->GetElementAddress(i));
+                VisitValueSlots(elementClass, array->GetElementAddress(i), visit);
             else
-                Reach(state, LoadReference(array->GetElementAddress(i)));
+                visit(array->GetElementAddress(i));
         }
         return;
     }
     if (klass->IsValueType())
     {
-        ScanValue(state, klass, static_cast<BoxedValue*>(object)->GetValue());
+        VisitValueSlots(klass, static_cast<BoxedValue*>(object)->GetValue(), visit);
         return;
     }
     for (Class* level = klass; level != nullptr; level = level->GetParent())
@@ -98,9 +99,21 @@ void ScanObject(LivenessState& state, Object* object)
         for (Field* field : level->GetFields())
         {
             if (!field->IsStatic())
-                ScanField(state, field, reinterpret_cast<char*>(object));
+                VisitFieldSlots(field, reinterpret_cast<char*>(object), visit);
         }
     }
+}
+
+struct ReachThroughSlot
+{
+    LivenessState& state;
+    void operator()(void* slot) const { Reach(state, LoadReference(slot)); }
+};
+
+void ScanObject(LivenessState& state, Object* object)
+{
+    ReachThroughSlot reach{state};
+    VisitObjectSlots(object, reach);
 }
 
 void Drain(LivenessState& state)
@@ -150,11 +163,22 @@ void LivenessFromStatics(LivenessState* state)
         for (Field* field : klass->GetFields())
         {
             if (field->IsStatic() && (field->GetFlags() & kFieldLiteral) == 0)
-                ScanField(*state, field, nullptr);
+            {
+                ReachThroughSlot reach{*state};
+                VisitFieldSlots(field, nullptr, reach);
+            }
         }
     }
     Drain(*state);
     FlushBatch(*state);
+}
+
+void VisitReferenceSlots(Object* object, ReferenceSlotVisitor visit, void* userData)
+{
+    auto call = [visit, userData](void* slot) {
+        visit(slot, userData);
+    };
+    VisitObjectSlots(object, call);
 }
 
 void LivenessEnd(LivenessState* state)

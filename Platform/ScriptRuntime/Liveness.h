@@ -2,8 +2,9 @@
 // class, to learn which engine objects script code still reaches) can be
 // reached from given roots and from static fields, through registered
 // fields, array elements, list items and boxed values. Unloading unused
-// assets runs it. Object pointers in C++ locals and unregistered members are
-// not seen: anything that must keep an engine object alive is a registered field.
+// assets runs it, and the cycle collector marks what its roots reach with
+// it. Object pointers in C++ locals and unregistered members are not seen:
+// anything that must keep an engine object alive is a registered field.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +27,10 @@ void LivenessFromRoot(Object* root, LivenessState* state);
 void LivenessFromStatics(LivenessState* state);
 // Reports anything left and frees the state.
 void LivenessEnd(LivenessState* state);
+
+// Runtime-internal: calls `visit` with the address of each reference slot
+// of the object that the walk follows (static fields aside).
+using ReferenceSlotVisitor = void (*)(void* slot, void* userData);
+void VisitReferenceSlots(Object* object, ReferenceSlotVisitor visit, void* userData);
 
 } // namespace ostrac

@@ -8,6 +8,7 @@
 #include "Platform/ScriptRuntime/Finalizer.h"
 #include "Platform/ScriptRuntime/ObjectConstruction.h"
 #include "Platform/ScriptRuntime/ObjectPrefix.h"
+#include "Platform/ScriptRuntime/ObjectRegistry.h"
 #include "Platform/ScriptRuntime/WeakRef.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
@@ -57,7 +58,7 @@ void* detail::BeginObjectConstruction(Class* klass, size_t size)
         return nullptr;
     }
     std::memset(block, 0, total);
-    ObjectPrefix* prefix = ::new (block) ObjectPrefix{{1}, {0}, {nullptr}};
+    ObjectPrefix* prefix = ::new (block) ObjectPrefix();
     klass->NoteObjectCreated();
     SetConstructingClass(klass);
     return prefix + 1;
@@ -66,7 +67,10 @@ void* detail::BeginObjectConstruction(Class* klass, size_t size)
 Object* detail::EndObjectConstruction(Class* klass, void* memory, Object* object)
 {
     if (static_cast<void*>(object) == memory && object->GetClass() == klass)
+    {
+        RegisterObject(object);
         return object;
+    }
     LogError(FormatString("The C++ type of the script class %s.%s must list its script base class first",
                           klass->GetNamespace(), klass->GetName())
                  .c_str());
@@ -94,6 +98,7 @@ void OnLastReference(Object* object) noexcept
 void DestroyObject(Object* object) noexcept
 {
     Class* klass = object->GetClass();
+    UnregisterObject(object);
     ClearWeakReferences(object);
     object->~Object();
     FreeObjectMemory(klass, PrefixOf(object));

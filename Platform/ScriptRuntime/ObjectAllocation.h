@@ -1,6 +1,7 @@
 // Making script objects: ostrac::New<T>(...) constructs a C++ script class
 // in runtime memory. The memory carries a hidden prefix (reference count,
-// lifetime state, weak-reference control) in front of the object header.
+// lifetime state, weak-reference control, registry place) in front of the
+// object header.
 #pragma once
 
 #include <new>

@@ -55,15 +55,7 @@ Object* LockWeakControl(WeakControl* control) noexcept
     Mutex::AutoLock lock(GetWeakMutex());
     if (control->target == nullptr)
         return nullptr;
-    // A count of 0 means the object is being finalized or destroyed: it stays gone.
-    std::atomic<int32_t>& count = PrefixOf(control->target)->referenceCount;
-    int32_t current = count.load(std::memory_order_relaxed);
-    while (current > 0)
-    {
-        if (count.compare_exchange_weak(current, current + 1, std::memory_order_acq_rel))
-            return control->target;
-    }
-    return nullptr;
+    return RetainIfAlive(control->target) ? control->target : nullptr;
 }
 
 void ClearWeakReferences(Object* object) noexcept

@@ -2,7 +2,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 #include "Platform/ScriptRuntime/Domain.h"
-#include "Platform/ScriptRuntime/Finalizer.h"
+#include "Platform/ScriptRuntime/CycleCollector.h"
 #include "Platform/ScriptRuntime/Thread.h"
 #include "Runtime/Core/LogPreprocessHook.h"
 #include "Runtime/Mono/DrivenPropertiesNotification.h"
@@ -53,10 +53,13 @@ void ScriptingThreadDetach(ScriptingThreadPtr thread) { ostrac::ThreadDetach(thr
 
 ScriptingObjectRef ScriptingGCHandleGetTarget(uint32_t handle) { return ostrac::GCHandleGetTarget(handle); }
 
-void ScriptingGCCollect() { ostrac::RunPendingFinalizers(); }
+void ScriptingGCCollect() { ostrac::CollectGarbage(); }
+
+void ScriptingRunSafePoint() { ostrac::RunSafePoint(); }
 
 // A collecting runtime would prepare a full collection here; ours frees each
-// object as its last reference goes, so there is nothing to prepare.
+// object as its last reference goes and finds cycles in the collection
+// itself, so there is nothing to prepare.
 int ScriptingBeforeFullCollect() { return 0; }
 
 ScriptingLivenessState* ScriptingLivenessBegin(ScriptingClassPtr filter, int maxCount,

@@ -28,8 +28,12 @@ void ScriptingThreadDetach(ScriptingThreadPtr thread);
 ScriptingObjectRef ScriptingGCHandleGetTarget(uint32_t handle);
 
 // Objects are freed as their last reference goes; a collection runs the
-// finalizers waiting for the main thread.
+// finalizers waiting for the main thread and reclaims the cycles of script
+// objects that nothing outside them reaches. Main thread only.
 void ScriptingGCCollect();
+// The frame's safe point, when no script method runs: the waiting
+// finalizers, and a cycle collection once enough objects were made since the last.
+void ScriptingRunSafePoint();
 int ScriptingBeforeFullCollect();
 
 using ScriptingLivenessState = ostrac::LivenessState;

@@ -16,6 +16,7 @@
 #include "Runtime/Memory/MemoryHub.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingLoopMethods.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Platform/URLLoading/WWWConnection.h"
 #include "Runtime/AssetBundles/DownloadCoroutineWaits.h"
@@ -280,6 +281,7 @@ void PlayerLoop()
         input->EndFrame();
     GetGUIEventManager().Clear();
     ReleasePendingShaderDeletions();
+    ScriptingRunSafePoint();
     GetMemoryHub().FrameMaintenance(false);
     RunGameCenterCallback();
     if (readyState == 1)

@@ -1,5 +1,5 @@
 // Runtime shutdown, in a child process: statics and handles let go, pending
-// finalizers run, and objects still alive are reported (debug builds) while
+// finalizers run, cycles nothing else holds are finalized, and objects still alive are reported (debug builds) while
 // their classes stay valid for them.
 #include <gtest/gtest.h>
 
@@ -25,12 +25,26 @@ public:
     static ostrac::Ref<testscripts::Texture> s_Texture;
 };
 ostrac::Ref<testscripts::Texture> Cache::s_Texture;
+
+bool g_RingFinalized = false;
+
+class Ring : public ostrac::Object
+{
+public:
+    void Finalize() { g_RingFinalized = true; }
+    ostrac::Ref<Ring> next;
+};
 } // namespace shutdown
 
 OSTRAC_GAME_CLASS(shutdown::Cache, ostrac::Object)
 {
     klass.Finalizer(&shutdown::Cache::Finalize);
     OSTRAC_STATIC_FIELD(s_Texture);
+}
+OSTRAC_GAME_CLASS(shutdown::Ring, ostrac::Object)
+{
+    klass.Finalizer(&shutdown::Ring::Finalize);
+    OSTRAC_FIELD(next);
 }
 
 namespace
@@ -44,6 +58,11 @@ void ShutDownWithObjectsLeftAndExit()
     ostrac::WeakRef<testscripts::Texture> weakStatic = shutdown::Cache::s_Texture;
     ostrac::GCHandleNew(ostrac::New<testscripts::Texture>().Get());
     ostrac::New<shutdown::Cache>();
+    {
+        ostrac::Ref<shutdown::Ring> ring = ostrac::New<shutdown::Ring>();
+        ring->next = ostrac::New<shutdown::Ring>();
+        ring->next->next = ring;
+    }
 
     testing::internal::CaptureStdout();
     ostrac::CleanupRuntime();
@@ -55,7 +74,8 @@ void ShutDownWithObjectsLeftAndExit()
     bool reported = Contains(log, "1 object(s) of class MoxelEngine.Texture (MoxelEngine.dll)");
     bool handleWarned = Contains(log, "1 GC handle(s) were still held");
     bool staticReleased = !weakStatic.Lock();
-    std::_Exit(reported && handleWarned && staticReleased && shutdown::g_Finalized && noClassAfterwards ? 0 : 1);
+    bool finalized = shutdown::g_Finalized && shutdown::g_RingFinalized;
+    std::_Exit(reported && handleWarned && staticReleased && finalized && noClassAfterwards ? 0 : 1);
 }
 
 TEST(RuntimeShutdownDeathTest, ReleasesWhatTheRuntimeHoldsAndReportsLeaks)
