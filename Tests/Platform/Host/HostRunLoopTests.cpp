@@ -1,9 +1,11 @@
-// The host's run loop: launch first, events before queued work, work queued
-// while draining runs in the same drain, and frame-timer ticks on the
-// headless clock until the backend terminates.
+// The host's run loop: launch first, events before queued work, work the
+// drained work queues runs in the same drain while other threads' waits for
+// the next, and frame-timer ticks on the headless clock until the backend
+// terminates.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -119,6 +121,31 @@ TEST(HostMainQueue, WorkPostedWhileDrainingRunsInTheSameDrainInPostingOrder)
     EXPECT_EQ(3, DrainMainQueue());
     EXPECT_EQ((std::vector<int>{1, 2, 3}), order);
     EXPECT_TRUE(IsMainQueueEmpty());
+}
+
+TEST(HostMainQueue, WorkPostedByAnotherThreadDuringADrainWaitsForTheNextDrain)
+{
+    ClearMainQueue();
+    // A camera thread posting a frame for every frame the main thread takes
+    // in would otherwise keep one drain going for ever.
+    std::vector<int> order;
+    std::thread producer;
+    PostToMainQueue([&] {
+        order.push_back(1);
+        producer = std::thread([&] { PostToMainQueue([&order] { order.push_back(2); }); });
+        producer.join();
+    });
+    EXPECT_EQ(1, DrainMainQueue());
+    EXPECT_FALSE(IsMainQueueEmpty());
+    EXPECT_EQ(1, DrainMainQueue());
+    EXPECT_EQ((std::vector<int>{1, 2}), order);
+
+    // Clearing from within a drain drops what that drain still holds too.
+    PostToMainQueue([] { ClearMainQueue(); });
+    PostToMainQueue([&order] { order.push_back(3); });
+    EXPECT_EQ(1, DrainMainQueue());
+    EXPECT_TRUE(IsMainQueueEmpty());
+    EXPECT_EQ((std::vector<int>{1, 2}), order);
 }
 
 // Plugins follow the application through notifications the loop posts after
