@@ -246,8 +246,7 @@ const CapturedRun& HeadlessTestFrameRun()
 std::string UnderVirtualScreen(const char* script)
 {
     return "LSAN_OPTIONS=suppressions=" + std::string(SHELL_TEST_FOLDER) +
-           "/SDLLeaks.supp timeout 120 xvfb-run -a -s '-screen 0 1280x720x24 -nolisten tcp' " +
-           std::string(SHELL_TEST_FOLDER) + "/" + script;
+           "/SDLLeaks.supp timeout 120 " MOXEL_VIRTUAL_SCREEN " " + std::string(SHELL_TEST_FOLDER) + "/" + script;
 }
 
 // The README's plain run of the game's data, and one that asks for the
@@ -409,7 +408,7 @@ bool HasCommand(const char* name) { return std::system((std::string("command -v 
 
 TEST_F(ShellProcess, InAWindowFocusLossAndMinimisingGiveTheResignationAndBackgroundSequences)
 {
-    for (const char* tool : {"xvfb-run", "xdotool", "xprop", "xmessage"})
+    for (const char* tool : {"Xvfb", "xdotool", "xprop", "xmessage"})
         if (!HasCommand(tool))
             GTEST_SKIP() << tool << " is not installed";
     const ProcessResult run = RunPellmora(CompleteBundle(), UnderVirtualScreen("WindowedLifecycle.sh"));
@@ -435,7 +434,7 @@ TEST_F(ShellProcess, InAWindowFocusLossAndMinimisingGiveTheResignationAndBackgro
 // (1, the game's own level when none is asked).
 TEST_F(ShellProcess, AWindowShowsTheTestFrameAsTheHeadlessCaptureHasItAtEveryDeviceLevel)
 {
-    for (const char* tool : {"xvfb-run", "xdotool", "xwd"})
+    for (const char* tool : {"Xvfb", "xdotool", "xwd"})
         if (!HasCommand(tool))
             GTEST_SKIP() << tool << " is not installed";
     const CapturedRun& headless = HeadlessTestFrameRun();

@@ -1,7 +1,7 @@
 // End to end in a window: a mouse click sent by an X input tool to the SDL
 // window under a virtual X server reaches the touch buffer as a touch and
 // the immediate-mode GUI as mouse events. The test runs itself again under
-// xvfb-run; it is skipped where the virtual server or the tool is missing.
+// a virtual X server of its own; it is skipped where the server or the tool is missing.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -127,15 +127,15 @@ TEST(WindowedTouch, AClickInTheWindowArrivesAsATouchAndAsGUIMouseEvents)
         InputManager::CleanupClass();
         return;
     }
-    for (const char* tool : {"xvfb-run", "xdotool"})
+    for (const char* tool : {"Xvfb", "xdotool"})
         if (!HasCommand(tool))
             GTEST_SKIP() << tool << " is not installed";
     // The run inside takes no shard of CTest's: its one test is always its own.
-    const std::string command = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX LSAN_OPTIONS=suppressions=") +
-                                MOXEL_SDL_LEAKS_SUPPRESSIONS + " " + kInsideVirtualServer +
-                                "=1 SDL_VIDEODRIVER=x11 timeout 120 xvfb-run -a -s " +
-                                "'-screen 0 1280x720x24 -nolisten tcp' /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_filter=WindowedTouch.* 2>&1";
+    const std::string command =
+        std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX LSAN_OPTIONS=suppressions=") +
+        MOXEL_SDL_LEAKS_SUPPRESSIONS + " " + kInsideVirtualServer +
+        "=1 SDL_VIDEODRIVER=x11 timeout 120 " MOXEL_VIRTUAL_SCREEN " /proc/" + std::to_string(getpid()) +
+        "/exe --gtest_filter=WindowedTouch.* 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(nullptr, pipe);
     std::string output;

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual X server of its own (1280x720, no TCP). Xvfb
+# picks a free display itself and names it once it accepts clients
+# (-displayfd), so runs started at the same moment never share or race for
+# one, as xvfb-run -a lets them. Every wait is bounded; the server stops with
+# the command, whose exit status this answers.
+# Usage: VirtualScreen.sh <command> [arguments...]
+set -u
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$number_file"' EXIT
+for _ in $(seq 1 200); do
+  [[ -s "$number_file" ]] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.05
+done
+number=$(head -1 "$number_file")
+if [[ -z "$number" ]]; then
+  echo "the virtual X server did not start"
+  exit 3
+fi
+DISPLAY=":$number" "$@"
