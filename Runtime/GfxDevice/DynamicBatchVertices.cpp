@@ -1,7 +1,7 @@
 // Packing a mesh's channels into a dynamic batch's vertices.
 #include "Runtime/GfxDevice/DynamicBatching.h"
 #include "Runtime/GfxDevice/MeshVertexData.h"
-#include "Runtime/Meshes/VertexKernels/StridedVertexTransform.h"
+#include "Runtime/Math/Simd/StridedVertexTransform.h"
 
 VertexChannelsLayout MakePackedVertexLayout(const VertexChannelsLayout& source, uint32_t mask, uint32_t& stride)
 {

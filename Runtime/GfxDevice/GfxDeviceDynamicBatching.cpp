@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/MeshVertexData.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Meshes/VertexKernels/StridedVertexTransform.h"
+#include "Runtime/Math/Simd/StridedVertexTransform.h"
 
 namespace
 {
