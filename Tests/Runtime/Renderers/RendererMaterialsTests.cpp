@@ -2,6 +2,7 @@
 // lightmap indices, material instances and property block.
 #include <gtest/gtest.h>
 
+#include "Runtime/Renderers/RendererLocalBounds.h"
 #include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -152,5 +153,45 @@ TEST(RendererPropertyBlock, IsMadeOnFirstUseCopiedAndCleared)
     EXPECT_NE(ShaderPropertyBlock::kEmptyHash, block.GetHash());
     renderer.ClearPropertyBlock();
     EXPECT_EQ(nullptr, renderer.GetCustomProperties());
+}
+}  // namespace
+
+namespace
+{
+// A renderer whose local bounds are a box of half size (1, 2, 3) around (1, 0, 0).
+class BoxRenderer final : public MeshRenderer
+{
+public:
+    BoxRenderer() : MeshRenderer(kMemBaseObjectId, kCreateAndRegister) { CacheClassID(); }
+    void UpdateLocalAABB() override { m_LocalAABB = AABB{Vector3f(1, 0, 0), Vector3f(1, 2, 3)}; }
+};
+
+TEST(RendererLocalBounds, ComeInTheGameObjectsSpaceOrAsTheZeroBox)
+{
+    RendererObject object;
+    AABB bounds{Vector3f(5, 5, 5), Vector3f(5, 5, 5)};
+    // The mesh renderer has no bounds of its own here: zero extent.
+    EXPECT_FALSE(CalculateRendererLocalBounds(object.GameObject(), bounds));
+    EXPECT_EQ(Vector3f(0, 0, 0), bounds.center);
+    EXPECT_EQ(Vector3f(0, 0, 0), bounds.extents);
+
+    Moxel::GameObject& gameObject = object.GameObject();
+    gameObject.RemoveComponentAtIndex(gameObject.GetComponentIndex(&object.Renderer()));
+    DestroySingleObject(&object.Renderer());
+    bounds = AABB{Vector3f(5, 5, 5), Vector3f(5, 5, 5)};
+    EXPECT_FALSE(CalculateRendererLocalBounds(gameObject, bounds));
+    EXPECT_EQ(Vector3f(0, 0, 0), bounds.extents);
+
+    BoxRenderer box;
+    gameObject.AddComponentInternal(&box);
+    object.GetTransform().SetPosition(Vector3f(10, 0, 0));
+    object.GetTransform().SetLocalScale(Vector3f(2, 2, 2));
+    box.OnTransformChanged();
+    EXPECT_TRUE(CalculateRendererLocalBounds(gameObject, bounds));
+    EXPECT_FALSE(box.IsTransformDirty());
+    EXPECT_FALSE(box.IsBoundsDirty());
+    EXPECT_NEAR(1.0f, bounds.center.x, 1e-5f);
+    EXPECT_NEAR(3.0f, bounds.extents.z, 1e-5f);
+    gameObject.RemoveComponentAtIndex(gameObject.GetComponentIndex(&box));
 }
 }  // namespace
