@@ -13,9 +13,9 @@ constexpr char kInstanceSuffix[] = " (Instance)";
 // A material instantiated with nothing to copy is named as the default
 // material would be.
 constexpr char kDefaultMaterialName[] = "Default-Material";
-constexpr char kEditModeInstanceWarning[] =
-    "Instantiating material due to calling renderer.material during edit mode. This will leak materials into the "
-    "scene. You most likely want to use renderer.sharedMaterial instead.";
+// clang-format off
+constexpr char kEditModeInstanceWarning[] = "Instantiating material due to calling renderer.material during edit mode. This will leak materials into the scene. You most likely want to use renderer.sharedMaterial instead.";
+// clang-format on
 // The mode AwakeFromLoad gets for objects made at run time.
 constexpr int kAwakeFromCode = 4;
 
