@@ -1,6 +1,7 @@
 // Fuzz target: opening a serialized file and reading all its objects, with
-// the plain, byte-swapped and converting reads; text assets and script
-// assets (current and version-1 layouts) read into the engine's classes. The first byte picks the
+// the plain, byte-swapped and converting reads; text assets, script assets
+// (current and version-1 layouts) and mesh renderers read into the engine's
+// classes. The first byte picks the
 // input's meaning: with bit 7 set the rest is a whole file; otherwise it
 // picks a valid file written by the tools' writer (version, byte order,
 // type trees) and the rest is XORed onto that file's bytes, so mutations
@@ -14,6 +15,7 @@
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/Mono/MonoScriptTransfer.h"
 #include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Scripting/TextAssetTransfer.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -134,6 +136,12 @@ void AddTextObjects(SerializedFileWriter& writer)
     writer.AddObject(script, MonoScript::kClassID);
     MonoScriptVersion1 old;
     writer.AddObject(old, MonoScript::kClassID);
+    MeshRenderer renderer(kMemBaseObjectId, kCreateAndRegister);
+    renderer.SetMaterialCount(2);
+    renderer.SetSubsetIndex(1, 3);
+    renderer.SetLightmapIndex(0, 2);
+    renderer.SetSortingOrder(-4);
+    writer.AddObject(renderer, MeshRenderer::kClassID);
 }
 
 // An engine object read through its own transfer operations.
@@ -228,6 +236,11 @@ void ReadEverything(SerializedFile& file)
         if (classID == MonoScript::kClassID)
         {
             ReadAsset<MonoScript>(file, entry, flags);
+            continue;
+        }
+        if (classID == MeshRenderer::kClassID)
+        {
+            ReadAsset<MeshRenderer>(file, entry, flags);
             continue;
         }
         Everything value;

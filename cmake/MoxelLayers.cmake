@@ -3,7 +3,7 @@
 # by side and use nothing of each other. Every library made with
 # moxel_add_library must appear here.
 set(MOXEL_LAYERS
-  "moxel_core moxel_interfaces moxel_geometry moxel_gi"
+  "moxel_core moxel_interfaces moxel_gi"
   "moxel_host moxel_memory moxel_eglcontext moxel_networkkit"
   "moxel_threading moxel_builtinparams moxel_host_sdl"
   "moxel_support moxel_urlloading moxel_media moxel_gamekit"
@@ -13,6 +13,7 @@ set(MOXEL_LAYERS
   "moxel_serialize moxel_gfxdevice moxel_adkit moxel_capture"
   "moxel_meshvertex moxel_shaderproperties"
   "moxel_serialize_writer moxel_objects moxel_gfxdevice_gles moxel_gfxdevice_metal moxel_meshbatch"
+  "moxel_geometry"
   "moxel_scripting moxel_imgui moxel_camera moxel_assetbundles moxel_audio"
   "moxel_mono moxel_shaders moxel_textures moxel_meshes moxel_input moxel_cloudwebservices moxel_ui"
   "moxel_persistence moxel_objectoperations moxel_imgui_painter moxel_renderers moxel_physics moxel_physics2d moxel_navmesh moxel_gfxdevicesetup moxel_animation moxel_networking moxel_textmodule"

@@ -1,17 +1,14 @@
-// Binding registration as the animation module records it.
+// The custom-binding registry of the animation module.
 #include "Runtime/Animation/RecordingAnimationBindings.h"
 
-void RecordingAnimationBindings::RegisterIAnimationBinding(int classID, int bindingType, IAnimationBinding* binding)
+void RecordingAnimationBindings::RegisterAnimationBinding(int classID, int bindingType, IAnimationBinding* binding)
 {
     m_Registrations.push_back(Registration{classID, bindingType, binding});
+    m_Bindings[{classID, bindingType}] = binding;
 }
 
 IAnimationBinding* RecordingAnimationBindings::FindBinding(int classID, int bindingType) const
 {
-    for (auto it = m_Registrations.rbegin(); it != m_Registrations.rend(); ++it)
-    {
-        if (it->classID == classID && it->bindingType == bindingType)
-            return it->binding;
-    }
-    return nullptr;
+    auto found = m_Bindings.find({classID, bindingType});
+    return found != m_Bindings.end() ? found->second : nullptr;
 }

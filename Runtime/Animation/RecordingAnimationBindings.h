@@ -1,8 +1,10 @@
-// RecordingAnimationBindings: the animation module's side of binding
-// registration, which records each binding registered for a class and
-// binding type and finds it again by them.
+// RecordingAnimationBindings: the animation module's registry of custom
+// bindings, keyed by (class ID, custom binding type), which also records
+// each registration in the order made.
 #pragma once
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Interfaces/IAnimation.h"
@@ -18,7 +20,7 @@ public:
     };
 
     // A later registration for the same class and binding type replaces the earlier one.
-    void RegisterIAnimationBinding(int classID, int bindingType, IAnimationBinding* binding) override;
+    void RegisterAnimationBinding(int classID, int bindingType, IAnimationBinding* binding) override;
 
     // Every registration in the order made, replaced ones included.
     const std::vector<Registration>& GetRegistrations() const { return m_Registrations; }
@@ -27,4 +29,5 @@ public:
 
 private:
     std::vector<Registration> m_Registrations;
+    std::map<std::pair<int, int>, IAnimationBinding*> m_Bindings;
 };

@@ -11,6 +11,7 @@
 #include "Runtime/InternalCalls/SphericalHarmonicsL2Calls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Numerics/ColorRGBAf.h"

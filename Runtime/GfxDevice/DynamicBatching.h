@@ -58,5 +58,10 @@ VertexChannelsLayout MakePackedVertexLayout(const VertexChannelsLayout& source, 
 // `normalMatrix`'s 3x3 part, the other channels copied.
 void TransformPackedVertices(const MeshVertexData& source, int first, int count, uint32_t mask,
                              const Matrix4x4f& world, const Matrix4x4f& normalMatrix, uint8_t* destination);
+// The same in one pass of the strided batching kernels, with `world` for
+// normals and tangents too; false, writing nothing, when the mesh's layout
+// does not fit them (then the channel-by-channel form above serves).
+bool TransformPackedVerticesInOnePass(const MeshVertexData& source, int first, int count, uint32_t mask,
+                                      const Matrix4x4f& world, uint8_t* destination);
 // The same without a transform.
 void CopyPackedVertices(const MeshVertexData& source, int first, int count, uint32_t mask, uint8_t* destination);

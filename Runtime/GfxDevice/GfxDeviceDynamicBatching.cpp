@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/MeshVertexData.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Meshes/VertexKernels/StridedVertexTransform.h"
+#include "Runtime/Math/Simd/StridedVertexTransform.h"
 
 namespace
 {
@@ -147,11 +147,16 @@ void GfxDeviceNull::DynamicBatchMesh(const Matrix4x4f& world, const MeshVertexDa
 {
     if (!AppendIndices("DynamicBatchMesh", vertices, firstVertex, vertexCount, indices, indexCount))
         return;
-    Matrix4x4f normalMatrix = world;
-    if (transformFlags & kBatchNormalsInverseTranspose)
-        InverseTranspose3x3(world, normalMatrix);
-    TransformPackedVertices(vertices, firstVertex, vertexCount, g_Batch.channelMask, world, normalMatrix,
-                            g_Batch.vertexWrite);
+    // Any transform flag asks for more than the one-pass kernels do.
+    if (transformFlags != 0 || !TransformPackedVerticesInOnePass(vertices, firstVertex, vertexCount,
+                                                                 g_Batch.channelMask, world, g_Batch.vertexWrite))
+    {
+        Matrix4x4f normalMatrix = world;
+        if (transformFlags & kBatchNormalsInverseTranspose)
+            InverseTranspose3x3(world, normalMatrix);
+        TransformPackedVertices(vertices, firstVertex, vertexCount, g_Batch.channelMask, world, normalMatrix,
+                                g_Batch.vertexWrite);
+    }
     AdvanceVertices(vertexCount);
 }
 

@@ -9,8 +9,15 @@
 
 class Object;
 
-// The kind a binding reports for a value animated as a boolean.
+// The kinds a binding reports for a value animated as a boolean or a float
+// (an object reference reports the class ID of what it references).
 constexpr int kAnimatedBoolValueKind = 100001;
+constexpr int kAnimatedFloatValueKind = 100002;
+
+// ParseAttribute's flag of an object-reference curve.
+constexpr uint32_t kAnimationCurveIsPPtr = 0x1;
+
+class IAnimationBinding;
 
 // An animated attribute as a clip names it, before it is bound to an object;
 // a binding fills in what it needs to find the attribute again.
@@ -20,25 +27,30 @@ struct GenericBinding
     bool isPPtrCurve = false;
 };
 
-// A curve resolved against the object it animates.
-struct BoundCurve
+// A curve resolved against the object it animates: what the binding needs
+// to find the value again (its value handle), the kind of value, the
+// binding itself and the target.
+struct BoundProperty
 {
+    uint32_t valueHandle = 0;
+    int bindType = 0;
+    const IAnimationBinding* customBinding = nullptr;
     Object* targetObject = nullptr;
 };
 
 class IAnimationBinding
 {
 public:
-    virtual float GetFloatValue(const BoundCurve& bound) const = 0;
-    virtual void SetFloatValue(const BoundCurve& bound, float value) const = 0;
-    virtual void SetPPtrValue(const BoundCurve& bound, int32_t instanceID) const = 0;
-    virtual int32_t GetPPtrValue(const BoundCurve& bound) const = 0;
-    // Whether the attribute of a float (or object-reference) curve is one
-    // this binding animates; fills the binding when it is.
-    virtual bool GenerateBinding(const std::string& attribute, bool isPPtrCurve,
-                                 GenericBinding& outputBinding) const = 0;
+    virtual float GetFloatValue(const BoundProperty& bound) const = 0;
+    virtual void SetFloatValue(const BoundProperty& bound, float value) const = 0;
+    virtual void SetPPtrValue(const BoundProperty& bound, int32_t instanceID) const = 0;
+    virtual int32_t GetPPtrValue(const BoundProperty& bound) const = 0;
+    // Whether the attribute of a curve (an object-reference curve when the
+    // flags hold kAnimationCurveIsPPtr) is one this binding animates; fills
+    // the binding when it is.
+    virtual bool ParseAttribute(const std::string& attribute, uint32_t flags, GenericBinding& outputBinding) const = 0;
     // Binds the attribute on the target; the kind of value it animates.
-    virtual int BindValue(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const = 0;
+    virtual int BindValue(Object& target, const GenericBinding& inputBinding, BoundProperty& bound) const = 0;
     // The conversions between serialized property paths and curve
     // attributes, for bindings whose attributes have such paths.
     virtual std::string SerializedPropertyPathToCurveAttribute(Object& target, const char* propertyPath) const;
@@ -53,7 +65,7 @@ class IAnimation
 public:
     // Makes the binding the one for the class's properties of that binding
     // type; the registering side keeps ownership.
-    virtual void RegisterIAnimationBinding(int classID, int bindingType, IAnimationBinding* binding) = 0;
+    virtual void RegisterAnimationBinding(int classID, int bindingType, IAnimationBinding* binding) = 0;
 
 protected:
     ~IAnimation() = default;

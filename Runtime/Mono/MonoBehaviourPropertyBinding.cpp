@@ -13,32 +13,31 @@ constexpr float kEnabledThreshold = 0.001f;
 
 MonoBehaviourPropertyBinding* g_MonoBehaviourBinding = nullptr;
 
-Behaviour* BoundBehaviour(const BoundCurve& bound) { return DynamicObjectCast<Behaviour>(bound.targetObject); }
+Behaviour* BoundBehaviour(const BoundProperty& bound) { return DynamicObjectCast<Behaviour>(bound.targetObject); }
 }  // namespace
 
-float MonoBehaviourPropertyBinding::GetFloatValue(const BoundCurve& bound) const
+float MonoBehaviourPropertyBinding::GetFloatValue(const BoundProperty& bound) const
 {
     const Behaviour* behaviour = BoundBehaviour(bound);
     return behaviour != nullptr && behaviour->GetEnabled() ? 1.0f : 0.0f;
 }
 
-void MonoBehaviourPropertyBinding::SetFloatValue(const BoundCurve& bound, float value) const
+void MonoBehaviourPropertyBinding::SetFloatValue(const BoundProperty& bound, float value) const
 {
     if (Behaviour* behaviour = BoundBehaviour(bound))
         behaviour->SetEnabled(value > kEnabledThreshold || value < -kEnabledThreshold);
 }
 
-void MonoBehaviourPropertyBinding::SetPPtrValue(const BoundCurve&, int32_t) const {}
+void MonoBehaviourPropertyBinding::SetPPtrValue(const BoundProperty&, int32_t) const {}
 
-int32_t MonoBehaviourPropertyBinding::GetPPtrValue(const BoundCurve&) const { return 0; }
+int32_t MonoBehaviourPropertyBinding::GetPPtrValue(const BoundProperty&) const { return 0; }
 
-bool MonoBehaviourPropertyBinding::GenerateBinding(const std::string& attribute, bool isPPtrCurve,
-                                                   GenericBinding&) const
+bool MonoBehaviourPropertyBinding::ParseAttribute(const std::string& attribute, uint32_t flags, GenericBinding&) const
 {
-    return !isPPtrCurve && attribute == kEnabledAttribute;
+    return (flags & kAnimationCurveIsPPtr) == 0 && attribute == kEnabledAttribute;
 }
 
-int MonoBehaviourPropertyBinding::BindValue(Object&, const GenericBinding&, BoundCurve&) const
+int MonoBehaviourPropertyBinding::BindValue(Object&, const GenericBinding&, BoundProperty&) const
 {
     return kAnimatedBoolValueKind;
 }
@@ -49,8 +48,8 @@ void InitializeMonoBehaviourAnimationBindingInterface()
     if (animation == nullptr || g_MonoBehaviourBinding != nullptr)
         return;
     g_MonoBehaviourBinding = LabelNewObject<MonoBehaviourPropertyBinding>(kMemAnimation);
-    animation->RegisterIAnimationBinding(MonoBehaviour::kClassID, MonoBehaviourPropertyBinding::kBindingType,
-                                         g_MonoBehaviourBinding);
+    animation->RegisterAnimationBinding(MonoBehaviour::kClassID, MonoBehaviourPropertyBinding::kBindingType,
+                                        g_MonoBehaviourBinding);
 }
 
 void CleanupMonoBehaviourAnimationBindingInterface()

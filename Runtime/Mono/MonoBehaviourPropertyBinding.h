@@ -14,15 +14,15 @@ public:
     static constexpr char kEnabledAttribute[] = "m_Enabled";
 
     // 1.0 while the bound behaviour is enabled, else 0.0.
-    float GetFloatValue(const BoundCurve& bound) const override;
+    float GetFloatValue(const BoundProperty& bound) const override;
     // Enables the behaviour for a value outside [-0.001, 0.001], else disables it.
-    void SetFloatValue(const BoundCurve& bound, float value) const override;
-    void SetPPtrValue(const BoundCurve& bound, int32_t instanceID) const override;
-    int32_t GetPPtrValue(const BoundCurve& bound) const override;
+    void SetFloatValue(const BoundProperty& bound, float value) const override;
+    void SetPPtrValue(const BoundProperty& bound, int32_t instanceID) const override;
+    int32_t GetPPtrValue(const BoundProperty& bound) const override;
     // Only a float curve on "m_Enabled".
-    bool GenerateBinding(const std::string& attribute, bool isPPtrCurve, GenericBinding& outputBinding) const override;
+    bool ParseAttribute(const std::string& attribute, uint32_t flags, GenericBinding& outputBinding) const override;
     // A boolean value.
-    int BindValue(Object& target, const GenericBinding& inputBinding, BoundCurve& bound) const override;
+    int BindValue(Object& target, const GenericBinding& inputBinding, BoundProperty& bound) const override;
 };
 
 // The script component class's set-up and clean-up of its binding: made and

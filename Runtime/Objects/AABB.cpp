@@ -10,7 +10,6 @@
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/QuaternionMatrix.h"
-#include "Runtime/Numerics/Ray.h"
 
 const AABB kZeroAABB = {Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f)};
 
@@ -161,41 +160,4 @@ AABB InverseTransformAABBByPositionRotation(const AABB& box, const Vector3f& pos
 {
     const Matrix3x3f matrix = RotationMatrix(Conjugate(rotation));
     return AABB{matrix.MultiplyVector3(box.center - position), AbsoluteTimes(matrix, box.extents)};
-}
-
-bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outDistance)
-{
-    float entry = -std::numeric_limits<float>::infinity();
-    float exit = std::numeric_limits<float>::infinity();
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        const float origin = Axis(ray.origin, axis);
-        const float direction = Axis(ray.direction, axis);
-        const float low = Axis(box.center, axis) - Axis(box.extents, axis);
-        const float high = Axis(box.center, axis) + Axis(box.extents, axis);
-        if (std::fabs(direction) <= kZeroTolerance)
-        {
-            // Parallel to this pair of faces: the origin must lie between them.
-            if (!(origin >= low && origin <= high))
-                return false;
-            continue;
-        }
-        float near = (low - origin) / direction;
-        float far = (high - origin) / direction;
-        // A NaN ray or box meets nothing.
-        if (std::isnan(near) || std::isnan(far))
-            return false;
-        if (near > far)
-            std::swap(near, far);
-        entry = std::max(entry, near);
-        exit = std::min(exit, far);
-        if (entry > exit)
-            return false;
-    }
-    if (!(exit >= 0.0f))
-        return false;
-    // A ray parallel to every face pair starts inside: it enters where it starts.
-    if (outDistance != nullptr)
-        *outDistance = entry == -std::numeric_limits<float>::infinity() ? 0.0f : entry;
-    return true;
 }

@@ -8,7 +8,6 @@
 
 struct Matrix4x4f;
 struct Quaternionf;
-struct Ray;
 
 struct AABB
 {
@@ -41,11 +40,6 @@ void ClosestPointOnAABB(const Vector3f& point, const AABB& box, Vector3f& closes
 // Boundaries count as inside.
 bool IsInsideAABB(const AABB& box, const Vector3f& point);
 bool IsAABBInsideAABB(const AABB& inner, const AABB& outer);
-// Whether the ray meets the box at or ahead of its origin (boundaries
-// count); outDistance receives the distance along the ray to the entry
-// point, negative when the origin is inside. A direction component of
-// length 1e-5 or less counts as parallel to that axis's faces.
-bool IntersectRayAABB(const Ray& ray, const AABB& box, float* outDistance);
 // Corner i takes +extent on the axes whose bit is set (x bit 0, y bit 1, z bit 2).
 void GetAABBCorners(const AABB& box, Vector3f corners[8]);
 // The bottom face counter-clockwise from the minimum, then the top face.

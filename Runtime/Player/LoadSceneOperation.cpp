@@ -18,6 +18,7 @@
 #include "Runtime/Player/Loading/PreloadData.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/Loading/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Support/LogMessageOnce.h"
 #include "Runtime/Textures/ProceduralTextureSystem.h"
 
@@ -75,6 +76,7 @@ void CompleteParticlesAndRenderers()
 {
     if (IParticleSystem* particles = GetIParticleSystem())
         particles->WaitForUpdateCompletion();
+    Renderer::ProcessPendingSceneUpdates();
 }
 
 void AwakePhysicsManager()

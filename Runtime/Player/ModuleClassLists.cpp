@@ -42,13 +42,13 @@ const ClassListEntry kAnimationClasses[] = {
 
 const ClassListEntry kParticleSystemClasses[] = {
     MOXEL_COMPONENT(ParticleSystem, 198, 2),
-    MOXEL_COMPONENT(ParticleSystemRenderer, 199, 25),
+    MOXEL_PLACEHOLDER(ParticleSystemRenderer, 199, 25, PlaceholderRenderer<kRendererParticleSystem>, false),
 };
 
 const ClassListEntry kLegacyParticleClasses[] = {
     MOXEL_COMPONENT(ParticleAnimator, 12, 2),
     MOXEL_COMPONENT(EllipsoidParticleEmitter, 15, 88),
-    MOXEL_COMPONENT(ParticleRenderer, 26, 25),
+    MOXEL_PLACEHOLDER(ParticleRenderer, 26, 25, PlaceholderRenderer<kRendererParticle>, false),
     MOXEL_COMPONENT(WorldParticleCollider, 76, 2),
     MOXEL_COMPONENT(MeshParticleEmitter, 87, 88),
     MOXEL_ABSTRACT_COMPONENT(ParticleEmitter, 88, 2),

@@ -33,6 +33,7 @@
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/ThreadId.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/ScreenManager.h"
 
@@ -255,6 +256,7 @@ void PlayerLoop()
     CallPlayerLoopHook(hooks.ParticleSystemLateUpdate);
     if (IParticleSystem* particles = GetIParticleSystem())
         particles->WaitForUpdateCompletion();
+    Renderer::ProcessPendingSceneUpdates();
     CallPlayerLoopHook(hooks.GlobalIlluminationUpdate);
     DispatchPluginMessages();
     TickBehaviours(GetUpdateManager(), stats.scriptUpdate);

@@ -2,6 +2,7 @@
 // the reverse order of their start.
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -115,4 +116,5 @@ void ShutdownEngine()
     DestroyJobQueue();
     ReleaseScreenManager();
     ResetLogMessageOnce();
+    SetActiveColorSpaceQuery(nullptr);
 }

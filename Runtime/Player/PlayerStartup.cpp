@@ -9,11 +9,13 @@
 #include "Runtime/FileSystem/FileFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Player/Loading/BuiltinResources.h"
+#include "Runtime/Player/ActiveColorSpace.h"
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/GlobalManagerLoading.h"
 #include "Runtime/Player/LoadSceneOperation.h"
@@ -100,6 +102,7 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* appFolder)
 bool InitializeEngine()
 {
     RecordMainThreadID();
+    SetActiveColorSpaceQuery(&GetActiveColorSpace);
     InitBatchDelete();
     RegisterAllClasses();
     StartObjectModelClasses();

@@ -1,4 +1,4 @@
-// The mesh renderer's stored references.
+// The mesh renderer's stored reference.
 #include "Runtime/Renderers/MeshRenderer.h"
 
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -8,7 +8,6 @@ template <class TransferFunction>
 void MeshRenderer::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    TRANSFER(m_ProbeAnchor);
     TRANSFER(m_AdditionalVertexStreams);
 }
 

@@ -18,7 +18,8 @@ class SkinnedMeshRenderer : public Renderer
 public:
     using BoneList = std::vector<PPtr<Transform>, stl_allocator<PPtr<Transform>, kMemBaseObjectId>>;
 
-    SkinnedMeshRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(label, mode) {}
+    SkinnedMeshRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(kRendererSkinnedMesh, label, mode)
+    {}
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

@@ -9,7 +9,7 @@ class SpriteRenderer : public Renderer
 {
     DECLARE_OBJECT_CLASS(SpriteRenderer, Renderer, 212, false)
 public:
-    SpriteRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(label, mode) {}
+    SpriteRenderer(MemLabelIdentifier label, ObjectCreationMode mode) : Renderer(kRendererSprite, label, mode) {}
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

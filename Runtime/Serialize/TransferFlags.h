@@ -46,6 +46,8 @@ enum class TransferMetaFlags : uint32_t
     kMetaCompoundMathType = 0x200000,
     // The bits of a mask, shown one by one rather than as a number.
     kMetaBitMask = 0x400000,
+    // A field that animation clips may not drive.
+    kMetaNotAnimatable = 0x800000,
     // A text field that may hold raw bytes rather than characters.
     kMetaTextHoldsBytes = 0x4000000,
 };

@@ -69,8 +69,9 @@ public:
     void SetUpAsCopyOf(const Material& source);
     // The owner's own material: the material itself when it already belongs
     // to the owner, else a copy of it (of an empty material when null) named
-    // "<name> (Instance)" that the owner then owns.
-    static Material* GetInstantiatedMaterial(Material* material, const Object& owner);
+    // "<name> (Instance)" that the owner then owns. Copying outside play
+    // mode warns unless silent: such copies leak into the scene.
+    static Material* GetInstanceForRenderer(Material* material, const Object& owner, bool silent);
     int32_t GetOwnerInstanceID() const { return m_Owner; }
 
     template <class TransferFunction>

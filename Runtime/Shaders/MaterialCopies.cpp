@@ -2,7 +2,9 @@
 // instances that renderers hand to scripts.
 #include <string>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Shaders/Material.h"
 
 namespace
@@ -11,6 +13,9 @@ constexpr char kInstanceSuffix[] = " (Instance)";
 // A material instantiated with nothing to copy is named as the default
 // material would be.
 constexpr char kDefaultMaterialName[] = "Default-Material";
+// clang-format off
+constexpr char kEditModeInstanceWarning[] = "Instantiating material due to calling renderer.material during edit mode. This will leak materials into the scene. You most likely want to use renderer.sharedMaterial instead.";
+// clang-format on
 // The mode AwakeFromLoad gets for objects made at run time.
 constexpr int kAwakeFromCode = 4;
 
@@ -52,11 +57,13 @@ Material* Material::CreateMaterialCopy(const Material& source, uint32_t hideFlag
     return MakeMaterial(hideFlags, [&](Material& material) { material.SetUpAsCopyOf(source); });
 }
 
-Material* Material::GetInstantiatedMaterial(Material* material, const Object& owner)
+Material* Material::GetInstanceForRenderer(Material* material, const Object& owner, bool silent)
 {
     const int32_t ownerID = owner.GetInstanceID();
     if (material != nullptr && material->m_Owner != 0 && material->m_Owner == ownerID)
         return material;
+    if (!silent && !IsWorldPlaying())
+        LogWarning(kEditModeInstanceWarning, 0, owner.GetInstanceID());
     Material* instance = MakeMaterial(0, [&](Material& made) {
         if (material != nullptr)
             made.SetUpAsCopyOf(*material);

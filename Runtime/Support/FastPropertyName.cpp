@@ -201,13 +201,13 @@ int GetPropertyNameIndex(const char* name)
     return RegisterName(name);
 }
 
-uint32_t PropertyNameHash(const char* name)
+uint32_t CRC28(const char* name)
 {
     const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(name), static_cast<uInt>(std::strlen(name)));
     return static_cast<uint32_t>(crc) & 0x0FFFFFFFu;
 }
 
-void FindPropertyNameByHash(int& outIndex, uint32_t hash)
+void FindPropertyNameIDByCRC28(int& outIndex, uint32_t hash)
 {
     outIndex = FastPropertyName::kNotInitialized;
     Mutex::AutoLock lock(TableMutex());
@@ -216,7 +216,7 @@ void FindPropertyNameByHash(int& outIndex, uint32_t hash)
         return;
     for (const auto& [name, index] : table->names)
     {
-        if (PropertyNameHash(name) == hash)
+        if (CRC28(name) == hash)
             outIndex = index;
     }
 }

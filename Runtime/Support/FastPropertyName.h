@@ -35,11 +35,11 @@ struct FastPropertyName
 int GetPropertyNameIndex(const char* name);
 
 // The low 28 bits of the standard CRC-32 of the name's bytes.
-uint32_t PropertyNameHash(const char* name);
+uint32_t CRC28(const char* name);
 
 // Every registered name is visited in name order and the last whose hash
 // matches wins; -1 when none does or the table does not exist.
-void FindPropertyNameByHash(int& outIndex, uint32_t hash);
+void FindPropertyNameIDByCRC28(int& outIndex, uint32_t hash);
 
 // The start-up and clean-up pair, registered with order 0.
 void InitializePropertyNames();

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "Runtime/Geometry/TriangleStrips.h"
+#include "Runtime/Support/TriangleStrips.h"
 #include "Runtime/Support/RadixSorter.h"
 
 namespace

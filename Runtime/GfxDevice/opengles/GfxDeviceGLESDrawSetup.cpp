@@ -14,7 +14,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
-#include "Runtime/Meshes/VertexKernels/StridedVertexTransform.h"
+#include "Runtime/Math/Simd/StridedVertexTransform.h"
 
 namespace
 {

@@ -182,3 +182,60 @@ TEST(DynamicBatching, SpritesWriteThroughTheirWriterWhileThereIsRoom)
     EXPECT_EQ(2.0f, RecordingDevice::VertexFloat(device.draws[0], 4, 0));
     EXPECT_EQ(2, device.GetFrameStats().counters.dynamicBatches.objects);
 }
+
+namespace
+{
+// Position, normal, colour, uv0 and tangent interleaved in one 56-byte stream.
+struct FullVertexMesh
+{
+    static constexpr int kStride = 56;
+    explicit FullVertexMesh(int count) : bytes(static_cast<size_t>(count * kStride))
+    {
+        for (size_t i = 0; i < bytes.size(); i += 4)
+        {
+            const float value = static_cast<float>(i % 23) * 0.25f - 2.0f;
+            std::memcpy(&bytes[i], &value, sizeof(value));
+        }
+        for (int v = 0; v < count; ++v)
+            std::memcpy(&bytes[static_cast<size_t>(v * kStride + 24)], "\x7f\x80\x01\xff", 4);
+        data.layout.channels[kShaderChannelVertex] = {0, 0, kVertexFormatFloat, 3};
+        data.layout.channels[kShaderChannelNormal] = {0, 12, kVertexFormatFloat, 3};
+        data.layout.channels[kShaderChannelColor] = {0, 24, kVertexFormatColor, 4};
+        data.layout.channels[kShaderChannelTexCoord0] = {0, 28, kVertexFormatFloat, 2};
+        data.layout.channels[kShaderChannelTangent] = {0, 36, kVertexFormatFloat, 4};
+        data.streams[0] = bytes.data();
+        data.strides[0] = kStride;
+        data.vertexCount = count;
+    }
+    std::vector<uint8_t> bytes;
+    MeshVertexData data;
+};
+}  // namespace
+
+TEST(DynamicBatching, TheOnePassKernelPacksAsTheChannelByChannelPath)
+{
+    FullVertexMesh mesh(5);
+    Matrix4x4f world = Translation(3.0f);
+    world.m_Data[0] = 2.0f;
+    world.m_Data[6] = 0.5f;
+    const uint32_t all = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelColor) |
+                         (1u << kShaderChannelTexCoord0) | (1u << kShaderChannelTangent);
+    const uint32_t masks[] = {all, kPositionNormal, 1u << kShaderChannelVertex,
+                              (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) |
+                                  (1u << kShaderChannelColor)};
+    for (uint32_t mask : masks)
+    {
+        uint32_t stride = 0;
+        MakePackedVertexLayout(mesh.data.layout, mask, stride);
+        std::vector<uint8_t> onePass(stride * 4), perChannel(stride * 4);
+        ASSERT_TRUE(TransformPackedVerticesInOnePass(mesh.data, 1, 4, mask, world, onePass.data())) << mask;
+        TransformPackedVertices(mesh.data, 1, 4, mask, world, world, perChannel.data());
+        EXPECT_EQ(perChannel, onePass) << mask;
+    }
+    // A tangent without normals, or a copied channel out of place, is left to the general path.
+    std::vector<uint8_t> unused(256);
+    EXPECT_FALSE(TransformPackedVerticesInOnePass(
+        mesh.data, 0, 1, (1u << kShaderChannelVertex) | (1u << kShaderChannelTangent), world, unused.data()));
+    EXPECT_FALSE(TransformPackedVerticesInOnePass(
+        mesh.data, 0, 1, (1u << kShaderChannelVertex) | (1u << kShaderChannelColor), world, unused.data()));
+}

@@ -1,10 +1,15 @@
-// Starts the object model with the mesh class once for the whole program.
+// Starts the object model with the mesh, material and renderer classes once
+// for the whole program.
 #include <gtest/gtest.h>
 
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 
 namespace
 {
@@ -15,6 +20,11 @@ public:
     {
         RegisterObjectModelClasses();
         RegisterClassCallbacksOf<Mesh>();
+        RegisterClassCallbacksOf<Shader>();
+        RegisterClassCallbacksOf<Material>();
+        RegisterClassCallbacksOf<Renderer>(&Renderer::InitializeClass, &Renderer::PostInitializeClass,
+                                           &Renderer::CleanupClass);
+        RegisterClassCallbacksOf<MeshRenderer>();
         StartObjectModel();
     }
 

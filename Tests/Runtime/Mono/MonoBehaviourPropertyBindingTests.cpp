@@ -77,7 +77,7 @@ TEST_F(MonoBehaviourPropertyBindingTest, BindsOnlyAFloatCurveOnTheEnabledFlag)
     for (const Case& c : cases)
     {
         GenericBinding binding;
-        EXPECT_EQ(c.bound, m_Binding->GenerateBinding(c.attribute, c.isPPtrCurve, binding))
+        EXPECT_EQ(c.bound, m_Binding->ParseAttribute(c.attribute, c.isPPtrCurve ? kAnimationCurveIsPPtr : 0u, binding))
             << c.attribute << " object-reference " << c.isPPtrCurve;
     }
 }
@@ -90,8 +90,8 @@ TEST_F(MonoBehaviourPropertyBindingTest, SwitchesTheBehaviourByTheCurveValue)
     ASSERT_NE(nullptr, behaviour);
 
     GenericBinding binding;
-    ASSERT_TRUE(m_Binding->GenerateBinding("m_Enabled", false, binding));
-    BoundCurve bound;
+    ASSERT_TRUE(m_Binding->ParseAttribute("m_Enabled", 0u, binding));
+    BoundProperty bound;
     EXPECT_EQ(kAnimatedBoolValueKind, m_Binding->BindValue(*behaviour, binding, bound));
     EXPECT_EQ(100001, kAnimatedBoolValueKind);
     bound.targetObject = behaviour;
@@ -126,12 +126,12 @@ TEST(RecordingAnimationBindings, FindsTheLatestBindingForAClassAndType)
     RecordingAnimationBindings animation;
     MonoBehaviourPropertyBinding first;
     MonoBehaviourPropertyBinding second;
-    animation.RegisterIAnimationBinding(114, 24, &first);
-    animation.RegisterIAnimationBinding(114, 25, &second);
+    animation.RegisterAnimationBinding(114, 24, &first);
+    animation.RegisterAnimationBinding(114, 25, &second);
     EXPECT_EQ(&first, animation.FindBinding(114, 24));
     EXPECT_EQ(&second, animation.FindBinding(114, 25));
     EXPECT_EQ(nullptr, animation.FindBinding(115, 24));
-    animation.RegisterIAnimationBinding(114, 24, &second);
+    animation.RegisterAnimationBinding(114, 24, &second);
     EXPECT_EQ(&second, animation.FindBinding(114, 24));
     EXPECT_EQ(3u, animation.GetRegistrations().size());
 }

@@ -10,7 +10,6 @@
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/QuaternionMatrix.h"
-#include "Runtime/Numerics/Ray.h"
 #include "Runtime/Objects/AABB.h"
 #include "Runtime/Serialize/TypeTreeTransfer.h"
 
@@ -61,40 +60,6 @@ TEST(AABBMeasures, DistancesAndContainment)
 
     EXPECT_TRUE(IsAABBInsideAABB(kUnitBox, kUnitBox));
     EXPECT_FALSE(IsAABBInsideAABB(AABB{Vector3f(0.5f, 0.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f)}, kUnitBox));
-}
-
-TEST(AABBMeasures, RaysEnterAtTheNearFaceAndMissWhatLiesBehind)
-{
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case
-    {
-        const char* name;
-        Ray ray;
-        bool hits;
-        float distance;
-    };
-    const Case kCases[] = {
-        {"straight at a face", {Vector3f(-5, 0, 0), Vector3f(1, 0, 0)}, true, 4.0f},
-        {"along a face", {Vector3f(-5, 1, 0), Vector3f(1, 0, 0)}, true, 4.0f},
-        {"past the box", {Vector3f(-5, 1.5f, 0), Vector3f(1, 0, 0)}, false, 0.0f},
-        {"box behind the origin", {Vector3f(5, 0, 0), Vector3f(1, 0, 0)}, false, 0.0f},
-        {"from inside", {Vector3f(0.5f, 0, 0), Vector3f(1, 0, 0)}, true, -1.5f},
-        {"diagonal to a corner", {Vector3f(-2, -2, -2), Vector3f(0.57735026f, 0.57735026f, 0.57735026f)}, true,
-         1.7320508f},
-        {"no direction, inside", {Vector3f(0, 0, 0), Vector3f(0, 0, 0)}, true, 0.0f},
-        {"no direction, outside", {Vector3f(3, 0, 0), Vector3f(0, 0, 0)}, false, 0.0f},
-        {"not a number", {Vector3f(nan, 0, 0), Vector3f(1, 0, 0)}, false, 0.0f},
-    };
-    for (const Case& c : kCases)
-    {
-        SCOPED_TRACE(c.name);
-        float distance = 123.0f;
-        EXPECT_EQ(c.hits, IntersectRayAABB(c.ray, kUnitBox, &distance));
-        if (c.hits)
-            EXPECT_NEAR(c.distance, distance, 1e-5f);
-        else
-            EXPECT_EQ(123.0f, distance);
-    }
 }
 
 TEST(AABBMeasures, CornerOrders)

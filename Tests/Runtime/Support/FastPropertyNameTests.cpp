@@ -159,11 +159,11 @@ TEST_F(FastPropertyNameTest, BuiltinTablesOutliveTheShaderSystemAndGoWithTheLast
     EXPECT_TRUE(IsBuiltinNameLookupBuilt());
 }
 
-TEST(PropertyNameHash, IsTheLow28BitsOfTheStandardCrc32)
+TEST(CRC28, IsTheLow28BitsOfTheStandardCrc32)
 {
-    EXPECT_EQ(0x0BF43926u, PropertyNameHash("123456789"));
-    EXPECT_EQ(0x52441C2u, PropertyNameHash("abc"));
-    EXPECT_EQ(0u, PropertyNameHash(""));
+    EXPECT_EQ(0x0BF43926u, CRC28("123456789"));
+    EXPECT_EQ(0x52441C2u, CRC28("abc"));
+    EXPECT_EQ(0u, CRC28(""));
 }
 
 TEST_F(FastPropertyNameTest, FindByHashAnswersTheRegisteredNameOrMinusOne)
@@ -171,16 +171,16 @@ TEST_F(FastPropertyNameTest, FindByHashAnswersTheRegisteredNameOrMinusOne)
     const int color = GetPropertyNameIndex("_Color");
     GetPropertyNameIndex("_MainTex");
     int found = 77;
-    FindPropertyNameByHash(found, PropertyNameHash("_Color"));
+    FindPropertyNameIDByCRC28(found, CRC28("_Color"));
     EXPECT_EQ(color, found);
-    FindPropertyNameByHash(found, PropertyNameHash("white"));
+    FindPropertyNameIDByCRC28(found, CRC28("white"));
     EXPECT_EQ(-1, found);
-    FindPropertyNameByHash(found, PropertyNameHash("_Unregistered"));
+    FindPropertyNameIDByCRC28(found, CRC28("_Unregistered"));
     EXPECT_EQ(-1, found);
 
     CleanupPropertyNames();
     found = color;
-    FindPropertyNameByHash(found, PropertyNameHash("_Color"));
+    FindPropertyNameIDByCRC28(found, CRC28("_Color"));
     EXPECT_EQ(-1, found);
     EXPECT_STREQ(kNotInitialized, FastPropertyName{color}.GetName());
 }

@@ -12,9 +12,11 @@
 
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
+#include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Tools/DataBuilder/DriftingRecord.h"
 #include "Tools/DataBuilder/BuiltFileVerifier.h"
@@ -161,5 +163,53 @@ TEST(DataFolderBuilder, TakenPathIDFailsWritingNamingTheObject)
     EXPECT_TRUE(log.Contains("twice: object 3 (DriftingRecord) cannot be stored"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path("twice")));
     DestroyBuiltObjects(file);
+}
+}  // namespace
+
+namespace
+{
+// The renderer fields of the content reach the file through the renderer's
+// own transfer and read back through it.
+TEST(DataFolderBuilder, RendererFieldsAreWrittenAndReadBackThroughTheRenderersTransfer)
+{
+    ScratchFolder folder;
+    std::map<std::string, ContentFile> content;
+    ASSERT_TRUE(AddContentPart("renderers.yaml",
+                               "file: renderers\nobjects:\n"
+                               "  - {id: 1, class: Material, m_Name: stone}\n"
+                               "  - id: 2\n"
+                               "    class: MeshRenderer\n"
+                               "    m_CastShadows: 0\n"
+                               "    m_ReceiveShadows: false\n"
+                               "    m_LightmapIndex: 3\n"
+                               "    m_LightmapIndexDynamic: 65534\n"
+                               "    m_LightmapTilingOffset: {x: 0.5, y: 0.25, z: 0.125, w: 0}\n"
+                               "    m_Materials: [{id: 1}, null]\n"
+                               "    m_UseLightProbes: false\n"
+                               "    m_ReflectionProbeUsage: 0\n"
+                               "    m_SortingLayerID: 5\n"
+                               "    m_SortingOrder: -2\n",
+                               content));
+    LogCapture log;
+    ASSERT_TRUE(BuildContentFiles(content, folder.Root()));
+    EXPECT_TRUE(log.Messages().empty());
+    StoredFile file(folder.Path("renderers"));
+    ASSERT_TRUE(file.opened);
+    MeshRenderer renderer(kMemBaseObjectId, kCreateAndRegister);
+    ManagerTarget<MeshRenderer> target(renderer);
+    bool converted = false;
+    ASSERT_TRUE(file->ReadObject(2, 0, true, target, nullptr, &converted));
+    EXPECT_EQ(0, renderer.GetCastShadows());
+    EXPECT_FALSE(renderer.GetReceiveShadows());
+    EXPECT_EQ(3, renderer.GetLightmapIndex());
+    EXPECT_EQ(65534, renderer.GetRealtimeLightmapIndex());
+    EXPECT_EQ(Vector4f(0.5f, 0.25f, 0.125f, 0.0f), renderer.GetLightmapST());
+    EXPECT_EQ(Vector4f(1.0f, 1.0f, 0.0f, 0.0f), renderer.GetRealtimeLightmapST());
+    EXPECT_EQ(2, renderer.GetMaterialCount());
+    EXPECT_EQ(0, renderer.GetLightProbeUsage());
+    EXPECT_EQ(0, renderer.GetReflectionProbeUsage());
+    EXPECT_EQ(5, renderer.GetSortingLayerID());
+    EXPECT_EQ(-2, renderer.GetSortingOrder());
+    EXPECT_TRUE(renderer.GetEnabled());
 }
 }  // namespace

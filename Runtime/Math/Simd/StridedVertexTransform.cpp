@@ -1,4 +1,4 @@
-#include "Runtime/Meshes/VertexKernels/StridedVertexTransform.h"
+#include "Runtime/Math/Simd/StridedVertexTransform.h"
 
 #include <cmath>
 #include <cstring>
@@ -27,8 +27,8 @@ Float3 Rotate(const Matrix4x4f& m, const Float3& v)
 }
 }  // namespace
 
-void TransformPointsStrided(const Matrix4x4f& matrix, const uint8_t* source, size_t sourceStride,
-                            uint8_t* destination, size_t destinationStride, int count)
+void TransformPointsStrided(const Matrix4x4f& matrix, const uint8_t* source, size_t sourceStride, uint8_t* destination,
+                            size_t destinationStride, int count)
 {
     for (int i = 0; i < count; ++i, source += sourceStride, destination += destinationStride)
     {
@@ -40,8 +40,8 @@ void TransformPointsStrided(const Matrix4x4f& matrix, const uint8_t* source, siz
     }
 }
 
-void TransformVectorsStrided(const Matrix4x4f& matrix, const uint8_t* source, size_t sourceStride,
-                             uint8_t* destination, size_t destinationStride, int count)
+void TransformVectorsStrided(const Matrix4x4f& matrix, const uint8_t* source, size_t sourceStride, uint8_t* destination,
+                             size_t destinationStride, int count)
 {
     for (int i = 0; i < count; ++i, source += sourceStride, destination += destinationStride)
         Store3(destination, Rotate(matrix, Load3(source)));
@@ -66,7 +66,9 @@ void CopyStrided(const uint8_t* source, size_t sourceStride, uint8_t* destinatio
 
 bool InverseTranspose3x3(const Matrix4x4f& matrix, Matrix4x4f& out)
 {
-    auto at = [&matrix](int row, int column) { return matrix.Get(row, column); };
+    auto at = [&matrix](int row, int column) {
+        return matrix.Get(row, column);
+    };
     const float c00 = at(1, 1) * at(2, 2) - at(1, 2) * at(2, 1);
     const float c01 = at(1, 2) * at(2, 0) - at(1, 0) * at(2, 2);
     const float c02 = at(1, 0) * at(2, 1) - at(1, 1) * at(2, 0);

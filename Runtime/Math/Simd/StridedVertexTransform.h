@@ -9,11 +9,11 @@
 #include "Runtime/Numerics/Matrix4x4.h"
 
 // float3 points by the full matrix.
-void TransformPointsStrided(const Matrix4x4f& matrix, const uint8_t* source, size_t sourceStride,
-                            uint8_t* destination, size_t destinationStride, int count);
+void TransformPointsStrided(const Matrix4x4f& matrix, const uint8_t* source, size_t sourceStride, uint8_t* destination,
+                            size_t destinationStride, int count);
 // float3 directions by the upper 3x3 part.
-void TransformVectorsStrided(const Matrix4x4f& matrix, const uint8_t* source, size_t sourceStride,
-                             uint8_t* destination, size_t destinationStride, int count);
+void TransformVectorsStrided(const Matrix4x4f& matrix, const uint8_t* source, size_t sourceStride, uint8_t* destination,
+                             size_t destinationStride, int count);
 // float4 tangents: xyz by the upper 3x3 part, w (the handedness) copied.
 void TransformTangentsStrided(const Matrix4x4f& matrix, const uint8_t* source, size_t sourceStride,
                               uint8_t* destination, size_t destinationStride, int count);

@@ -1,15 +1,11 @@
 // Strip-to-list conversion with the position's parity deciding the winding.
-#include "Runtime/Geometry/TriangleStrips.h"
+#include "Runtime/Support/TriangleStrips.h"
 
 namespace
 {
-bool IsDegenerate(uint16_t a, uint16_t b, uint16_t c)
-{
-    return a == b || a == c || b == c;
-}
+bool IsDegenerate(uint16_t a, uint16_t b, uint16_t c) { return a == b || a == c || b == c; }
 
-template <class Index>
-void ConvertStrip(const uint16_t* strip, int count, Index* out)
+template <class Index> void ConvertStrip(const uint16_t* strip, int count, Index* out)
 {
     for (int i = 0; i + 2 < count; ++i)
     {

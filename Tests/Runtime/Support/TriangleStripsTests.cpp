@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/Geometry/TriangleStrips.h"
+#include "Runtime/Support/TriangleStrips.h"
 
 namespace
 {

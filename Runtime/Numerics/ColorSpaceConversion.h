@@ -1,0 +1,9 @@
+// The sRGB transfer curve per colour component, as shader properties are
+// converted when the engine renders in linear space. Values of 1 and above
+// follow the plain 2.2 power, so HDR colours keep their ratio.
+#pragma once
+
+// x <= 0.04045: x / 12.92; below 1: ((x + 0.055) / 1.055)^2.4; from 1: x^2.2.
+float GammaToLinearSpace(float value);
+// x <= 0.0031308: 12.92 x; below 1: 1.055 x^(1/2.4) - 0.055; from 1: x^(1/2.2).
+float LinearToGammaSpace(float value);

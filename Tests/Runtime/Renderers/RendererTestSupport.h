@@ -1,0 +1,66 @@
+// A game object with a transform and a mesh renderer, made and destroyed
+// through the object model as scenes make them, and a listener that records
+// the renderer's visibility events.
+#pragma once
+
+#include <vector>
+
+#include "Runtime/Objects/ComponentCreation.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/Renderers/MeshRenderer.h"
+
+class RendererObject
+{
+public:
+    explicit RendererObject(bool active = true)
+    {
+        m_GameObject = static_cast<Moxel::GameObject*>(
+            Object::Produce(Moxel::GameObject::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
+        m_GameObject->Reset();
+        m_GameObject->AwakeFromLoad(4);
+        m_Transform = static_cast<Transform*>(AddComponentToGameObject(*m_GameObject, Transform::kClassID, nullptr));
+        if (active)
+            m_GameObject->Activate();
+        m_Renderer =
+            static_cast<MeshRenderer*>(AddComponentToGameObject(*m_GameObject, MeshRenderer::kClassID, nullptr));
+    }
+    ~RendererObject()
+    {
+        if (m_GameObject != nullptr)
+            DestroyObjectWithChecks(m_GameObject, false);
+    }
+    RendererObject(const RendererObject&) = delete;
+    RendererObject& operator=(const RendererObject&) = delete;
+
+    Moxel::GameObject& GameObject() { return *m_GameObject; }
+    Transform& GetTransform() { return *m_Transform; }
+    MeshRenderer& Renderer() { return *m_Renderer; }
+
+private:
+    Moxel::GameObject* m_GameObject = nullptr;
+    Transform* m_Transform = nullptr;
+    MeshRenderer* m_Renderer = nullptr;
+};
+
+// The event codes a renderer raised, in order, while listened to.
+class VisibilityListener
+{
+public:
+    explicit VisibilityListener(Object& object) : m_Object(object) { m_Object.AddEvent(&Record, this); }
+    ~VisibilityListener() { m_Object.RemoveEvent(&Record, this); }
+    VisibilityListener(const VisibilityListener&) = delete;
+    VisibilityListener& operator=(const VisibilityListener&) = delete;
+
+    const std::vector<int>& Codes() const { return m_Codes; }
+
+private:
+    static void Record(void* userData, Object*, int code)
+    {
+        static_cast<VisibilityListener*>(userData)->m_Codes.push_back(code);
+    }
+
+    Object& m_Object;
+    std::vector<int> m_Codes;
+};
