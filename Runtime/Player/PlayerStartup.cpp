@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Platform/Host/PlayerPlatformHooks.h"
+#include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/FileSystem/FileFunctions.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Player/PersistentManagerIndexSource.h"
 #include "Runtime/Player/PlayerLoopFrameStats.h"
 #include "Runtime/Player/PlayerLoopState.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Player/TimeManager.h"
@@ -43,6 +45,26 @@ namespace
 {
 bool g_PlayerPreInitialized = false;
 bool g_EngineGraphicsInitialized = false;
+
+// The audio manager sits below the player and asks it through these.
+void InstallAudioPlayerQueries()
+{
+    AudioPlayerQueries queries;
+    queries.isPlayerPaused = +[] { return GetPlayerPause() != 0; };
+    queries.overrideIPodMusic = +[] {
+        PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings != nullptr && settings->overrideIPodMusic;
+    };
+    queries.prepareIOSForRecording = +[] {
+        PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings != nullptr && settings->prepareIOSForRecording;
+    };
+    queries.frameDeltaTime = +[] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetDynamicTime().deltaTime : 0.0f;
+    };
+    SetAudioPlayerQueries(queries);
+}
 }  // namespace
 
 void PlayerPreInitialize()
@@ -100,6 +122,7 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* appFolder)
 bool InitializeEngine()
 {
     RecordMainThreadID();
+    InstallAudioPlayerQueries();
     InitBatchDelete();
     RegisterAllClasses();
     StartObjectModelClasses();
