@@ -195,15 +195,18 @@ void AudioManager::UpdatePauseState()
     if (!m_IsKitRunning)
         return;
     const uint64_t clock = GetDSPClock();
+    // A flag beside the start tick, so a pause from tick 0 counts too.
     if (m_IsPaused || m_IsApplicationPaused)
     {
-        if (m_PauseStartTicks == 0)
+        if (!m_PauseRecorded)
             m_PauseStartTicks = clock;
+        m_PauseRecorded = true;
     }
-    else if (m_PauseStartTicks != 0)
+    else if (m_PauseRecorded)
     {
         m_TotalPausedTicks += clock - m_PauseStartTicks;
         m_PauseStartTicks = 0;
+        m_PauseRecorded = false;
     }
     for (auto* node = m_Sources.begin(); node != m_Sources.end(); node = node->GetNext())
         node->GetOwner()->UpdatePauseState();
@@ -309,7 +312,8 @@ void AudioManager::ProcessScheduledSources()
     while (!m_ScheduledSources.empty())
     {
         AudioSource* source = m_ScheduledSources.front().GetOwner();
-        const double time = source->GetScheduledTime();
+        // A time that is no number is no delay.
+        const double time = std::isnan(source->GetScheduledTime()) ? 0.0 : source->GetScheduledTime();
         if (time != 0.0)
         {
             int rate = 0;

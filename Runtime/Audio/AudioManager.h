@@ -176,6 +176,7 @@ private:
     FMOD_RESULT m_LastFMODErrorResult = FMOD_OK;
     uint64_t m_TotalPausedTicks = 0;
     uint64_t m_PauseStartTicks = 0;
+    bool m_PauseRecorded = false;
     SoundManager* m_SoundManager = nullptr;
     bool m_ConfigurationChangedPending = false;
     bool m_DeviceChanged = false;
