@@ -334,56 +334,82 @@ FMOD_RESULT DSP::setPosition(unsigned int position)
     return m_Description.setposition(&m_State, position);
 }
 
-void DSP::SumInputs(uint64_t block, unsigned int frames, int channels)
+const float* DSP::SumInputs(const MixBlock& block)
 {
-    const size_t samples = static_cast<size_t>(frames) * static_cast<size_t>(channels);
-    m_Input.assign(samples, 0.0f);
+    // Silent inputs add nothing, and a single sounding one is passed on as it is.
+    const float* only = block.silence;
+    int sounding = 0;
+    m_InputShared = true;
     for (DSP* input : m_Inputs)
     {
-        const float* produced = input->Mix(block, frames, channels);
-        for (size_t i = 0; i < samples; ++i)
+        const float* produced = input->Mix(block);
+        if (produced == block.silence)
+            continue;
+        if (++sounding == 1)
+        {
+            only = produced;
+            m_InputShared = input->m_Outputs.size() > 1;
+            continue;
+        }
+        if (sounding == 2)
+            m_Input.assign(only, only + block.samples);
+        for (size_t i = 0; i < block.samples; ++i)
             m_Input[i] += produced[i];
     }
+    if (sounding > 1)
+        m_InputShared = false;
+    return sounding > 1 ? m_Input.data() : only;
 }
 
-const float* DSP::Mix(uint64_t block, unsigned int frames, int channels)
+const float* DSP::Mix(const MixBlock& block)
 {
-    if (m_MixedBlock == block)
-        return m_Output.data();
-    m_MixedBlock = block;
-    const size_t samples = static_cast<size_t>(frames) * static_cast<size_t>(channels);
-    m_Output.assign(samples, 0.0f);
+    if (m_MixedBlock == block.index)
+        return m_Result;
+    m_MixedBlock = block.index;
+    m_Result = block.silence;
     if (!m_Active || m_Role == Role::kReverb)
-        return m_Output.data();
-    SumInputs(block, frames, channels);
+        return m_Result;
+    const float* input = SumInputs(block);
     if (m_Bypass)
-    {
-        m_Output.swap(m_Input);
-        return m_Output.data();
-    }
+        return m_Result = input;
     switch (m_Role)
     {
     case Role::kFader:
     {
         const float gain = std::isfinite(m_FaderGain) ? m_FaderGain : 0.0f;
-        for (size_t i = 0; i < samples; ++i)
-            m_Output[i] = m_Input[i] * gain;
-        break;
+        if (gain == 1.0f || input == block.silence)
+            return m_Result = input;
+        if (gain == 0.0f)
+            return m_Result;
+        m_Output.resize(block.samples);
+        for (size_t i = 0; i < block.samples; ++i)
+            m_Output[i] = input[i] * gain;
+        return m_Result = m_Output.data();
     }
     case Role::kEffect:
-        if (m_Description.read != nullptr)
+    {
+        if (m_Description.read == nullptr)
+            return m_Result = input;
+        // The effect may write to its input: the silence and a result other
+        // units read as well are copied first.
+        if (input == block.silence)
         {
-            // A failing effect leaves the block silent rather than half written.
-            if (m_Description.read(&m_State, m_Input.data(), m_Output.data(), frames, channels, channels) != FMOD_OK)
-                std::fill(m_Output.begin(), m_Output.end(), 0.0f);
-            break;
+            m_Input.assign(block.samples, 0.0f);
+            input = m_Input.data();
         }
-        m_Output.swap(m_Input);
-        break;
-    default:
-        m_Output.swap(m_Input);
-        break;
+        else if (m_InputShared)
+        {
+            m_Input.assign(input, input + block.samples);
+            input = m_Input.data();
+        }
+        m_Output.resize(block.samples);
+        if (m_Description.read(&m_State, const_cast<float*>(input), m_Output.data(), block.frames, block.channels,
+                               block.channels) != FMOD_OK)
+            return m_Result;
+        return m_Result = m_Output.data();
     }
-    return m_Output.data();
+    default:
+        return m_Result = input;
+    }
 }
 }  // namespace FMOD

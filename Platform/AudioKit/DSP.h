@@ -70,8 +70,19 @@ public:
     Role GetRole() const { return m_Role; }
     // Runs the create callback; its failure is the creation's.
     FMOD_RESULT RunCreate();
-    // The unit's output for the block (computed once per block), frames × channels floats.
-    const float* Mix(uint64_t block, unsigned int frames, int channels);
+    // One block of the mix: its number, length, channel count and the
+    // silence every silent unit answers with.
+    struct MixBlock
+    {
+        uint64_t index;
+        unsigned int frames;
+        int channels;
+        size_t samples;
+        const float* silence;
+    };
+    // The unit's output for the block (computed once per block), frames ×
+    // channels floats: its own buffer, an input's it passes on, or the silence.
+    const float* Mix(const MixBlock& block);
     // Leaves the graph without running the release callback.
     void Detach();
     // Graph edits for callers that hold the graph mutex.
@@ -85,7 +96,7 @@ private:
     using UnitList = std::vector<DSP*, AudioKitAllocator<DSP*>>;
     using SampleBuffer = std::vector<float, AudioKitAllocator<float, FMOD_MEMORY_DSP_OUTPUTBUFFER>>;
 
-    void SumInputs(uint64_t block, unsigned int frames, int channels);
+    const float* SumInputs(const MixBlock& block);
 
     System* m_System;
     Role m_Role;
@@ -100,5 +111,8 @@ private:
     uint64_t m_MixedBlock = UINT64_MAX;
     SampleBuffer m_Input;
     SampleBuffer m_Output;
+    const float* m_Result = nullptr;
+    // The summed input is the silence or a result that other units read too.
+    bool m_InputShared = false;
 };
 }  // namespace FMOD

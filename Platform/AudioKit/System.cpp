@@ -296,6 +296,7 @@ FMOD_RESULT System::init(int maxchannels, FMOD_INITFLAGS, void*)
         return FMOD_ERR_OUTPUT_INIT;
     m_MaxChannels = maxchannels;
     m_MixChannels = FMOD_SpeakerModeChannels(m_SpeakerMode);
+    m_Silence.assign(static_cast<size_t>(m_BlockLength) * static_cast<size_t>(m_MixChannels), 0.0f);
     m_Master = new ChannelGroup(this, "master");
     m_Soundcard = new DSP(this, DSP::Role::kSoundcard, AudioKitUnitDescription("Soundcard"));
     m_Reverb = new DSP(this, DSP::Role::kReverb, AudioKitUnitDescription("SFX Reverb"));
@@ -380,8 +381,9 @@ void System::MixFrames(unsigned int frames, float* out)
     while (frames > 0)
     {
         const unsigned int length = std::min(frames, m_BlockLength);
-        const float* mixed = m_Soundcard->Mix(m_Block++, length, m_MixChannels);
         const size_t samples = static_cast<size_t>(length) * static_cast<size_t>(m_MixChannels);
+        const DSP::MixBlock block{m_Block++, length, m_MixChannels, samples, m_Silence.data()};
+        const float* mixed = m_Soundcard->Mix(block);
         if (out != nullptr)
         {
             std::memcpy(out, mixed, samples * sizeof(float));

@@ -159,5 +159,6 @@ private:
     std::vector<DSP*, AudioKitAllocator<DSP*>> m_Units;
     int m_HeadlessGeneration = 0;
     std::vector<std::string> m_KnownDevices;
+    std::vector<float, AudioKitAllocator<float, FMOD_MEMORY_DSP_OUTPUTBUFFER>> m_Silence;
 };
 }  // namespace FMOD
