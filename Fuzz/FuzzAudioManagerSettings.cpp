@@ -29,8 +29,7 @@ constexpr int kFileVersion = 15;
 struct OlderAudioSettings
 {
     static const char* GetTypeString() { return "AudioManager"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(volume, "m_Volume", kMetaScriptVisible);
         transfer.Transfer(rolloff, "Rolloff Scale");
@@ -47,8 +46,7 @@ struct OlderAudioSettings
 
 std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
 
-template <class T>
-void AddSeed(T& value, bool bigEndian)
+template <class T> void AddSeed(T& value, bool bigEndian)
 {
     SerializedFileWriter writer(kFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(AudioManager::kClassID));

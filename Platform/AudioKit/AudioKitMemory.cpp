@@ -19,7 +19,8 @@ FMOD_RESULT FMOD::Memory_Initialize(void* pool, int poolLength, FMOD_MEMORY_ALLO
 {
     if (pool != nullptr || poolLength != 0)
         return FMOD_ERR_UNSUPPORTED;
-    if ((allocCallback == nullptr) != (freeCallback == nullptr) || (reallocCallback == nullptr && allocCallback != nullptr))
+    if ((allocCallback == nullptr) != (freeCallback == nullptr) ||
+        (reallocCallback == nullptr && allocCallback != nullptr))
         return FMOD_ERR_INVALID_PARAM;
     g_Alloc = allocCallback;
     g_Free = freeCallback;

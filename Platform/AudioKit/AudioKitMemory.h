@@ -26,20 +26,15 @@ struct AudioKitObject
 };
 
 // A standard-library allocator over the kit's memory of one type.
-template <class T, FMOD_MEMORY_TYPE Type = FMOD_MEMORY_NORMAL>
-struct AudioKitAllocator
+template <class T, FMOD_MEMORY_TYPE Type = FMOD_MEMORY_NORMAL> struct AudioKitAllocator
 {
     using value_type = T;
-    template <class U>
-    struct rebind
+    template <class U> struct rebind
     {
         using other = AudioKitAllocator<U, Type>;
     };
     AudioKitAllocator() = default;
-    template <class U>
-    AudioKitAllocator(const AudioKitAllocator<U, Type>&)
-    {
-    }
+    template <class U> AudioKitAllocator(const AudioKitAllocator<U, Type>&) {}
     T* allocate(size_t count)
     {
         void* memory = AudioKitAlloc(count * sizeof(T), Type);
@@ -48,9 +43,5 @@ struct AudioKitAllocator
         return static_cast<T*>(memory);
     }
     void deallocate(T* pointer, size_t) { AudioKitFree(pointer, Type); }
-    template <class U>
-    bool operator==(const AudioKitAllocator<U, Type>&) const
-    {
-        return true;
-    }
+    template <class U> bool operator==(const AudioKitAllocator<U, Type>&) const { return true; }
 };

@@ -201,7 +201,7 @@ using FMOD_SYSTEM_CALLBACK = FMOD_RESULT (*)(FMOD::System* system, FMOD_SYSTEM_C
 using FMOD_3D_ROLLOFFCALLBACK = float (*)(void* channel, float distance);
 using FMOD_MEMORY_ALLOCCALLBACK = void* (*)(unsigned int size, FMOD_MEMORY_TYPE type, const char* source);
 using FMOD_MEMORY_REALLOCCALLBACK = void* (*)(void* pointer, unsigned int size, FMOD_MEMORY_TYPE type,
-                                               const char* source);
+                                              const char* source);
 using FMOD_MEMORY_FREECALLBACK = void (*)(void* pointer, FMOD_MEMORY_TYPE type, const char* source);
 using FMOD_FILE_OPENCALLBACK = FMOD_RESULT (*)(const char* name, int unicode, unsigned int* filesize, void** handle,
                                                void** userdata);
@@ -260,6 +260,15 @@ struct FMOD_DSP_DESCRIPTION
     FMOD_DSP_GETPARAMCALLBACK getparameter;
     // The created unit's user data.
     void* userdata;
+};
+
+// The phone output's session settings for init. The outputs here have no
+// audio sessions: init accepts them and they change nothing.
+struct FMOD_IPHONE_EXTRADRIVERDATA
+{
+    int sessionCategory;
+    bool forceSpeakerOutput;
+    bool forceMixWithOthers;
 };
 
 // The extended information of createSound; cbsize is its size, 216.

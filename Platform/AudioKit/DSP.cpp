@@ -10,8 +10,7 @@
 
 namespace
 {
-template <class List, class T>
-void EraseOne(List& list, T value)
+template <class List, class T> void EraseOne(List& list, T value)
 {
     auto found = std::find(list.begin(), list.end(), value);
     if (found != list.end())
@@ -40,8 +39,7 @@ namespace FMOD
 DSP::DSP(System* system, Role role, const FMOD_DSP_DESCRIPTION& description)
     : m_System(system), m_Role(role), m_Description(description), m_State{this, nullptr, 0},
       m_UserData(description.userdata)
-{
-}
+{}
 
 FMOD_RESULT DSP::RunCreate()
 {
@@ -374,8 +372,7 @@ const float* DSP::Mix(const MixBlock& block)
         return m_Result = input;
     switch (m_Role)
     {
-    case Role::kFader:
-    {
+    case Role::kFader: {
         const float gain = std::isfinite(m_FaderGain) ? m_FaderGain : 0.0f;
         if (gain == 1.0f || input == block.silence)
             return m_Result = input;
@@ -386,8 +383,7 @@ const float* DSP::Mix(const MixBlock& block)
             m_Output[i] = input[i] * gain;
         return m_Result = m_Output.data();
     }
-    case Role::kEffect:
-    {
+    case Role::kEffect: {
         if (m_Description.read == nullptr)
             return m_Result = input;
         // The effect may write to its input: the silence and a result other

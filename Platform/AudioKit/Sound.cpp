@@ -10,12 +10,17 @@ int BitsOf(FMOD_SOUND_FORMAT format)
 {
     switch (format)
     {
-    case FMOD_SOUND_FORMAT_PCM8: return 8;
-    case FMOD_SOUND_FORMAT_PCM16: return 16;
-    case FMOD_SOUND_FORMAT_PCM24: return 24;
+    case FMOD_SOUND_FORMAT_PCM8:
+        return 8;
+    case FMOD_SOUND_FORMAT_PCM16:
+        return 16;
+    case FMOD_SOUND_FORMAT_PCM24:
+        return 24;
     case FMOD_SOUND_FORMAT_PCM32:
-    case FMOD_SOUND_FORMAT_PCMFLOAT: return 32;
-    default: return 0;
+    case FMOD_SOUND_FORMAT_PCMFLOAT:
+        return 32;
+    default:
+        return 0;
     }
 }
 }  // namespace
@@ -29,8 +34,7 @@ Sound::Sound(System* system, FMOD_MODE mode, const FMOD_CREATESOUNDEXINFO* exinf
       m_Frequency(exinfo != nullptr && exinfo->defaultfrequency > 0 ? static_cast<float>(exinfo->defaultfrequency)
                                                                     : kDefaultFrequency),
       m_Length(exinfo != nullptr ? exinfo->length : 0), m_UserData(exinfo != nullptr ? exinfo->userdata : nullptr)
-{
-}
+{}
 
 FMOD_RESULT Sound::ReadFile(const char* name, FMOD_FILE_OPENCALLBACK open, FMOD_FILE_CLOSECALLBACK close,
                             FMOD_FILE_READCALLBACK read, void* userdata)

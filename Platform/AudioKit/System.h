@@ -67,8 +67,8 @@ public:
     FMOD_RESULT setDSPBufferSize(unsigned int bufferlength, int numbuffers);
     FMOD_RESULT getDSPBufferSize(unsigned int* bufferlength, int* numbuffers);
     // Rates from 8000 to 192000 in float; other values are FMOD_ERR_INVALID_PARAM.
-    FMOD_RESULT setSoftwareFormat(int samplerate, FMOD_SOUND_FORMAT format, int numoutputchannels,
-                                  int maxinputchannels, FMOD_DSP_RESAMPLER resamplemethod);
+    FMOD_RESULT setSoftwareFormat(int samplerate, FMOD_SOUND_FORMAT format, int numoutputchannels, int maxinputchannels,
+                                  FMOD_DSP_RESAMPLER resamplemethod);
     FMOD_RESULT getSoftwareFormat(int* samplerate, FMOD_SOUND_FORMAT* format, int* numoutputchannels,
                                   int* maxinputchannels, FMOD_DSP_RESAMPLER* resamplemethod, int* bits);
     FMOD_RESULT setSoftwareChannels(int count);

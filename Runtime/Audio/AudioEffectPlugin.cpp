@@ -308,8 +308,8 @@ AudioEffectPlugin** GetAudioEffectPlugins(int& count)
             const AudioEffectDefinition& definition = *definitions[i];
             AudioEffectPlugin* known = nullptr;
             for (AudioEffectPlugin* plugin : registry)
-                if (known == nullptr &&
-                    std::strncmp(plugin->GetDefinition().name, definition.name, AudioEffectDefinition::kNameLength) == 0)
+                if (known == nullptr && std::strncmp(plugin->GetDefinition().name, definition.name,
+                                                     AudioEffectDefinition::kNameLength) == 0)
                     known = plugin;
             if (known != nullptr)
                 known->m_Seen = true;

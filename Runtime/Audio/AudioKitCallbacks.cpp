@@ -38,10 +38,14 @@ MemLabelIdentifier AudioKitMemoryLabel(FMOD_MEMORY_TYPE type)
     switch (type & kKitMemoryTypeBits)
     {
     case FMOD_MEMORY_STREAM_FILE:
-    case FMOD_MEMORY_STREAM_DECODE: return kMemFMODStreamId;
-    case FMOD_MEMORY_SAMPLEDATA: return kMemFMODSampleId;
-    case FMOD_MEMORY_DSP_OUTPUTBUFFER: return kMemFMODExtraDSPId;
-    default: return kMemFMODId;
+    case FMOD_MEMORY_STREAM_DECODE:
+        return kMemFMODStreamId;
+    case FMOD_MEMORY_SAMPLEDATA:
+        return kMemFMODSampleId;
+    case FMOD_MEMORY_DSP_OUTPUTBUFFER:
+        return kMemFMODExtraDSPId;
+    default:
+        return kMemFMODId;
     }
 }
 

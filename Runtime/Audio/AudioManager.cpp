@@ -69,8 +69,7 @@ AudioManager::AudioManager(MemLabelIdentifier label, ObjectCreationMode mode) : 
 
 AudioManager::~AudioManager() = default;
 
-template <class TransferFunction>
-void AudioManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void AudioManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     TRANSFER_WITH_FLAGS(m_Volume, kMetaScriptVisible);
@@ -284,7 +283,8 @@ void AudioManager::Update()
     FMOD_CHECK(m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr), kSourcePath,
                "m_FMODSystem->getSoftwareFormat(&sampleRate, NULL, NULL, NULL, NULL, NULL)");
     clock.sampleRate.store(static_cast<uint32_t>(rate), std::memory_order_relaxed);
-    const uint32_t flags = GlobalDSPClock::kUpdateRunsFlag | (AudioIsPlayerPaused() ? GlobalDSPClock::kPlayerPausedFlag : 0u);
+    const uint32_t flags =
+        GlobalDSPClock::kUpdateRunsFlag | (AudioIsPlayerPaused() ? GlobalDSPClock::kPlayerPausedFlag : 0u);
     const uint32_t kept = clock.stateFlags.load(std::memory_order_relaxed) & ~GlobalDSPClock::kUpdateFlagsMask;
     clock.stateFlags.store(kept | flags, std::memory_order_relaxed);
     FMOD_CHECK(m_FMODSystem->update(), kSourcePath, "m_FMODSystem->update()");
@@ -317,8 +317,8 @@ void AudioManager::ProcessScheduledSources()
         if (time != 0.0)
         {
             int rate = 0;
-            FMOD_CHECK(m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr),
-                       kSourcePath, "m_FMODSystem->getSoftwareFormat(&sampleRate, NULL, NULL, NULL, NULL, NULL)");
+            FMOD_CHECK(m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr), kSourcePath,
+                       "m_FMODSystem->getSoftwareFormat(&sampleRate, NULL, NULL, NULL, NULL, NULL)");
             const uint64_t start = time > 0.0 ? ScheduledStartTick(time * rate, m_TotalPausedTicks)
                                               : ScheduledStartTick(-time * rate, now);
             source->SetScheduledStartTick(start);
@@ -365,9 +365,8 @@ void AudioManager::OnDeviceListChanged(bool resetNeeded)
         m_ResetRequested = true;
 }
 
-FMOD::Sound* AudioManager::CreateFMODSoundFromStream(void* stream, FMOD_SOUND_TYPE soundType,
-                                                     FMOD_SOUND_FORMAT format, int frequency, int channels,
-                                                     bool asStream, bool compressed)
+FMOD::Sound* AudioManager::CreateFMODSoundFromStream(void* stream, FMOD_SOUND_TYPE soundType, FMOD_SOUND_FORMAT format,
+                                                     int frequency, int channels, bool asStream, bool compressed)
 {
     if (!m_IsKitRunning)
         return nullptr;
@@ -383,14 +382,13 @@ FMOD::Sound* AudioManager::CreateFMODSoundFromStream(void* stream, FMOD_SOUND_TY
     exinfo.userread = m_StreamCallbacks.read;
     exinfo.userseek = m_StreamCallbacks.seek;
     exinfo.userdata = stream;
-    FMOD_MODE mode = (soundType == FMOD_SOUND_TYPE_MPEG ? FMOD_MPEGSEARCH : FMOD_IGNORETAGS) | FMOD_SOFTWARE |
-                     FMOD_3D | FMOD_LOOP_NORMAL;
+    FMOD_MODE mode = (soundType == FMOD_SOUND_TYPE_MPEG ? FMOD_MPEGSEARCH : FMOD_IGNORETAGS) | FMOD_SOFTWARE | FMOD_3D |
+                     FMOD_LOOP_NORMAL;
     mode |= asStream ? FMOD_CREATESTREAM : compressed ? FMOD_CREATECOMPRESSEDSAMPLE : FMOD_CREATESAMPLE;
     if (soundType == FMOD_SOUND_TYPE_RAW)
         mode |= FMOD_OPENRAW;
     FMOD::Sound* sound = nullptr;
-    const FMOD_RESULT result =
-        m_FMODSystem->createSound(static_cast<const char*>(stream), mode, &exinfo, &sound);
+    const FMOD_RESULT result = m_FMODSystem->createSound(static_cast<const char*>(stream), mode, &exinfo, &sound);
     if (result != FMOD_OK)
     {
         m_LastErrorString = FMOD_ErrorString(result);

@@ -61,8 +61,7 @@ public:
     void CheckConsistency() override;
     void CleanupBeforeDestroy() override;
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     // Kit start and close (the kit's system object lives from the first
     // start to CleanupBeforeDestroy).

@@ -36,25 +36,18 @@ constexpr char kSpeakerModeFallback[] =
     "FMOD could not set speaker mode to the one specified in the project settings. Falling back to stereo.";
 constexpr char kNullOutputFallback[] =
     "FMOD failed to initialize the output device, attempting to initialize the null output.";
-constexpr char kDefaultDeviceFailed[] =
-    "Default audio device was changed, but the audio system failed to initialize it (%s). Attempting to reset "
-    "sound system.";
+// clang-format off
+constexpr char kDefaultDeviceFailed[] = "Default audio device was changed, but the audio system failed to initialize it (%s). Attempting to reset sound system.";
+// clang-format on
 constexpr unsigned int kStreamBufferSize = 64000;
 constexpr int kMaximumInputChannels = 8;
 constexpr char kMasterDSPName[] = "MasterDSP";
 
 // The session categories of the kit's phone output: recording-capable,
-// silencing other audio, ambient. This output has no sessions, so they are
-// computed and change nothing.
+// silencing other audio, ambient.
 constexpr int kSessionRecording = 4;
 constexpr int kSessionSoloAmbient = 2;
 constexpr int kSessionAmbient = 1;
-struct OutputSessionSettings
-{
-    int sessionCategory;
-    bool forceSpeakerOutput;
-    bool forceMixWithOthers;
-};
 
 int MasterDSPProcess(AudioEffectState* state, float* in, float* out, unsigned int frames, int inChannels, int)
 {
@@ -196,8 +189,7 @@ bool AudioManager::InitOutput()
     int driverCount = 0;
     if (!CheckFMODResult(m_FMODSystem->getNumDrivers(&driverCount), kFailedDriverCount))
         return false;
-    if (driverCount == 0 &&
-        !CheckFMODResult(m_FMODSystem->setOutput(FMOD_OUTPUTTYPE_NOSOUND), kFailedNoSound))
+    if (driverCount == 0 && !CheckFMODResult(m_FMODSystem->setOutput(FMOD_OUTPUTTYPE_NOSOUND), kFailedNoSound))
         return false;
 
     int driver = 0;
@@ -214,7 +206,7 @@ bool AudioManager::InitOutput()
     if (m_ControlPanelSpeakerMode < speakerMode && speakerMode != FMOD_SPEAKERMODE_STEREO_LAYOUT)
         speakerMode = m_ControlPanelSpeakerMode;
 
-    OutputSessionSettings session{};
+    FMOD_IPHONE_EXTRADRIVERDATA session{};
     session.sessionCategory = AudioPrepareIOSForRecording() ? kSessionRecording
                               : AudioOverrideIPodMusic()    ? kSessionSoloAmbient
                                                             : kSessionAmbient;

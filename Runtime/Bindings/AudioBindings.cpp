@@ -58,14 +58,16 @@ void RegisterAudioSourceBindings()
 
 void RegisterAudioBindings()
 {
-    RegisterBinding(Calls::AudioListener::set_volume, +[](float volume) {
-        if (AudioManager* manager = GetAudioManagerPtr())
-            manager->SetVolume(volume);
-    });
-    RegisterBinding(Calls::AudioListener::set_pause, +[](bool paused) {
-        if (AudioManager* manager = GetAudioManagerPtr())
-            manager->SetPause(paused);
-    });
+    RegisterBinding(
+        Calls::AudioListener::set_volume, +[](float volume) {
+            if (AudioManager* manager = GetAudioManagerPtr())
+                manager->SetVolume(volume);
+        });
+    RegisterBinding(
+        Calls::AudioListener::set_pause, +[](bool paused) {
+            if (AudioManager* manager = GetAudioManagerPtr())
+                manager->SetPause(paused);
+        });
     RegisterAudioSourceBindings();
     SetAudioConfigurationScriptCall(&InvokeAudioConfigurationChanged);
 }

@@ -20,4 +20,7 @@ int GetNativePluginCount() { return static_cast<int>(Plugins().size()); }
 
 const NativePluginRecord& GetNativePlugin(int index) { return Plugins()[static_cast<std::size_t>(index)]; }
 
-NativePluginEffectDefinitions GetNativePluginEffectDefinitions(int index) { return GetNativePlugin(index).effectDefinitions; }
+NativePluginEffectDefinitions GetNativePluginEffectDefinitions(int index)
+{
+    return GetNativePlugin(index).effectDefinitions;
+}

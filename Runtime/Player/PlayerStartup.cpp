@@ -50,7 +50,9 @@ bool g_EngineGraphicsInitialized = false;
 void InstallAudioPlayerQueries()
 {
     AudioPlayerQueries queries;
-    queries.isPlayerPaused = +[] { return GetPlayerPause() != 0; };
+    queries.isPlayerPaused = +[] {
+        return GetPlayerPause() != 0;
+    };
     queries.overrideIPodMusic = +[] {
         PlayerSettings* settings = GetPlayerSettingsPtr();
         return settings != nullptr && settings->overrideIPodMusic;

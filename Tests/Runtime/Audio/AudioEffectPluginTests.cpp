@@ -97,7 +97,9 @@ TEST_F(AudioEffectHost, StatesSeeTheTickThePreviousTickTheRateAndTheFlags)
     EXPECT_EQ(1, g_Created);
     Insert(dsp);
     AudioPlayerQueries paused;
-    paused.isPlayerPaused = +[] { return true; };
+    paused.isPlayerPaused = +[] {
+        return true;
+    };
     SetAudioPlayerQueries(paused);
     const uint64_t start = GetGlobalDSPClock().tick.load();
     Frame(1024.0 / 48000.0);
@@ -195,7 +197,9 @@ TEST_F(AudioEffectHost, ParameterNamesAndUnitsThatFillTheirFieldsAreCutAtTheirSi
 TEST_F(AudioEffectHost, AFailingEffectCallbackSurfacesAsUnsupported)
 {
     AudioEffectDefinition definition = Definition("Broken");
-    definition.setfloatparameter = +[](AudioEffectState*, int, float) { return 1; };
+    definition.setfloatparameter = +[](AudioEffectState*, int, float) {
+        return 1;
+    };
     AudioEffectParameterDefinition parameter{};
     definition.numparameters = 1;
     definition.paramdefs = &parameter;

@@ -20,9 +20,18 @@ TEST(AudioKitMemory, TheLabelFollowsTheLowSixteenBitsOfTheKitsType)
         FMOD_MEMORY_TYPE type;
         MemLabelIdentifier label;
     } cases[] = {
-        {0, kMemFMODId},          {1, kMemFMODStreamId},       {2, kMemFMODStreamId},   {3, kMemFMODId},
-        {4, kMemFMODSampleId},    {5, kMemFMODId},             {6, kMemFMODId},         {7, kMemFMODId},
-        {8, kMemFMODExtraDSPId},  {16, kMemFMODId},            {0x10004, kMemFMODSampleId}, {0xFFFF0008, kMemFMODExtraDSPId},
+        {0, kMemFMODId},
+        {1, kMemFMODStreamId},
+        {2, kMemFMODStreamId},
+        {3, kMemFMODId},
+        {4, kMemFMODSampleId},
+        {5, kMemFMODId},
+        {6, kMemFMODId},
+        {7, kMemFMODId},
+        {8, kMemFMODExtraDSPId},
+        {16, kMemFMODId},
+        {0x10004, kMemFMODSampleId},
+        {0xFFFF0008, kMemFMODExtraDSPId},
     };
     for (const auto& test : cases)
         EXPECT_EQ(test.label, AudioKitMemoryLabel(test.type)) << test.type;
@@ -101,7 +110,8 @@ TEST_F(AudioKitFiles, PathsOutsideTheDataFolderAreRefusedWithOneError)
         ASSERT_EQ(1u, errors.size()) << path;
         EXPECT_NE(std::string::npos, errors[0].find(path)) << errors[0];
     }
-    EXPECT_EQ(FMOD_ERR_FILE_NOTFOUND, AudioKitFileOpen(InData("Sounds/missing.raw").c_str(), 0, nullptr, nullptr, nullptr));
+    EXPECT_EQ(FMOD_ERR_FILE_NOTFOUND,
+              AudioKitFileOpen(InData("Sounds/missing.raw").c_str(), 0, nullptr, nullptr, nullptr));
 }
 
 TEST_F(AudioKitFiles, MissingHandlesAreRefused)
@@ -144,8 +154,8 @@ TEST_F(AudioKitFiles, AUserStreamIsMadeWithTheClipsFormatAndLoopsNoMore)
     sound->release();
 
     FMOD_FailCall(FMOD_KITCALL::System_createSound, 1, FMOD_ERR_MEMORY);
-    EXPECT_EQ(nullptr, Manager().CreateFMODSoundFromStream(nullptr, FMOD_SOUND_TYPE_OGGVORBIS,
-                                                           FMOD_SOUND_FORMAT_PCM16, 44100, 2, true, false));
+    EXPECT_EQ(nullptr, Manager().CreateFMODSoundFromStream(nullptr, FMOD_SOUND_TYPE_OGGVORBIS, FMOD_SOUND_FORMAT_PCM16,
+                                                           44100, 2, true, false));
     EXPECT_EQ(FMOD_ERR_MEMORY, Manager().GetLastFMODErrorResult());
     EXPECT_TRUE(Errors().empty()) << "the caller reports";
 }

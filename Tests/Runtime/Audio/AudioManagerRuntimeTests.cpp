@@ -33,8 +33,7 @@ protected:
         AudioManagerTest::TearDown();
     }
 
-    template <class T>
-    T& Make()
+    template <class T> T& Make()
     {
         T* object = ProduceObject<T>();
         m_Objects.push_back(object);

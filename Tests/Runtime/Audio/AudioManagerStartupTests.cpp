@@ -116,7 +116,8 @@ TEST_F(AudioStartup, TheTickGrowsByExactlyTheFramesMixed)
     EXPECT_EQ(1600u, GetGlobalDSPClock().tick.load() - start);
     EXPECT_EQ(1600u, Manager().GetDSPClock());
     EXPECT_EQ(48000u, GetGlobalDSPClock().sampleRate.load());
-    EXPECT_EQ(GlobalDSPClock::kUpdateRunsFlag, GetGlobalDSPClock().stateFlags.load() & GlobalDSPClock::kUpdateFlagsMask);
+    EXPECT_EQ(GlobalDSPClock::kUpdateRunsFlag,
+              GetGlobalDSPClock().stateFlags.load() & GlobalDSPClock::kUpdateFlagsMask);
 }
 
 TEST_F(AudioStartup, WithoutADriverTheNosoundOutputStartsQuietly)
@@ -161,12 +162,17 @@ TEST_F(AudioStartup, RefusalsFallBackAndStartUpContinues)
         std::vector<std::string> errors;
     };
     const Case cases[] = {
-        {"speaker mode", FMOD_KITCALL::System_setSpeakerMode, FMOD_ERR_INVALID_SPEAKER,
+        {"speaker mode",
+         FMOD_KITCALL::System_setSpeakerMode,
+         FMOD_ERR_INVALID_SPEAKER,
          {"FMOD could not set speaker mode to the one specified in the project settings. Falling back to stereo."},
          {}},
         {"sample rate", FMOD_KITCALL::System_setSoftwareFormat, FMOD_ERR_INVALID_PARAM, {}, {}},
         {"profiler", FMOD_KITCALL::System_init, FMOD_ERR_NET_SOCKET_ERROR, {}, {}},
-        {"output", FMOD_KITCALL::System_init, FMOD_ERR_OUTPUT_INIT, {},
+        {"output",
+         FMOD_KITCALL::System_init,
+         FMOD_ERR_OUTPUT_INIT,
+         {},
          {"FMOD failed to initialize the output device, attempting to initialize the null output."}},
     };
     for (const Case& test : cases)
@@ -225,8 +231,8 @@ TEST_F(AudioStartup, EachFailingStepReportsItsMessageAndStops)
         m_Log.Clear();
         SetUp();
         Manager().SetRequestedConfiguration({FMOD_SPEAKERMODE_STEREO, 0, 512, 512, 32});
-        const FMOD_RESULT result = test.call == FMOD_KITCALL::System_setSoftwareFormat ? FMOD_ERR_FORMAT
-                                                                                       : FMOD_ERR_INTERNAL;
+        const FMOD_RESULT result =
+            test.call == FMOD_KITCALL::System_setSoftwareFormat ? FMOD_ERR_FORMAT : FMOD_ERR_INTERNAL;
         if (test.call == FMOD_KITCALL::System_setSpeakerMode || test.call == FMOD_KITCALL::System_init)
             FMOD_FailCall(test.call, 1, result);
         FMOD_FailCall(test.call, test.nth, result);
@@ -250,7 +256,8 @@ TEST_F(AudioStartup, AFailedMasterDSPIsReportedAndStartUpContinues)
     EXPECT_TRUE(Manager().IsKitRunning());
     const std::vector<std::string> errors = Errors();
     ASSERT_EQ(1u, errors.size());
-    EXPECT_NE(std::string::npos, errors[0].find(") : Error executing m_ChannelGroup_FMODMaster->addDSP(masterDSP, NULL) ("))
+    EXPECT_NE(std::string::npos,
+              errors[0].find(") : Error executing m_ChannelGroup_FMODMaster->addDSP(masterDSP, NULL) ("))
         << errors[0];
 }
 
@@ -258,10 +265,11 @@ TEST_F(AudioStartup, TheResultCheckNamesPathLineCallAndText)
 {
     EXPECT_EQ(FMOD_OK, CheckFMODCall(FMOD_OK, "Runtime/Audio/sound/SoundChannel", 12, "channel->stop()"));
     EXPECT_TRUE(m_Log.Entries().empty());
-    EXPECT_EQ(FMOD_ERR_FILE_EOF, CheckFMODCall(FMOD_ERR_FILE_EOF, "Runtime/Audio/sound/SoundChannel", 12,
-                                               "channel->stop()"));
-    const std::string expected = std::string("Runtime/Audio/sound/SoundChannel(12) : Error executing channel->stop() (") +
-                                 FMOD_ErrorString(FMOD_ERR_FILE_EOF) + ")";
+    EXPECT_EQ(FMOD_ERR_FILE_EOF,
+              CheckFMODCall(FMOD_ERR_FILE_EOF, "Runtime/Audio/sound/SoundChannel", 12, "channel->stop()"));
+    const std::string expected =
+        std::string("Runtime/Audio/sound/SoundChannel(12) : Error executing channel->stop() (") +
+        FMOD_ErrorString(FMOD_ERR_FILE_EOF) + ")";
     EXPECT_EQ(std::vector<std::string>{expected}, Errors());
     m_Log.Clear();
     CheckFMODCall(static_cast<FMOD_RESULT>(96), "Runtime/Audio/AudioManager", 7, "x->y()");

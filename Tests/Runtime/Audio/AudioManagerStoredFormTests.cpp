@@ -17,15 +17,9 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 TEST(AudioManagerStoredForm, TheTypeTreeHoldsTheNineFieldsInOrder)
 {
     const std::vector<std::string> expected = {
-        "0 AudioManager Base 33 0x8000 v1",
-        "1 float m_Volume 4 0x800 v1",
-        "1 float Rolloff Scale 4 0x0 v1",
-        "1 float Doppler Factor 4 0x0 v1",
-        "1 int Default Speaker Mode 4 0x0 v1",
-        "1 int m_SampleRate 4 0x0 v1",
-        "1 int m_DSPBufferSize 4 0x0 v1",
-        "1 int m_VirtualVoiceCount 4 0x0 v1",
-        "1 int m_RealVoiceCount 4 0x0 v1",
+        "0 AudioManager Base 33 0x8000 v1",  "1 float m_Volume 4 0x800 v1",         "1 float Rolloff Scale 4 0x0 v1",
+        "1 float Doppler Factor 4 0x0 v1",   "1 int Default Speaker Mode 4 0x0 v1", "1 int m_SampleRate 4 0x0 v1",
+        "1 int m_DSPBufferSize 4 0x0 v1",    "1 int m_VirtualVoiceCount 4 0x0 v1",  "1 int m_RealVoiceCount 4 0x0 v1",
         "1 bool m_DisableAudio 1 0x4000 v1",
     };
     EXPECT_EQ(expected, ManagerTreeLines<AudioManager>());
@@ -36,8 +30,7 @@ TEST(AudioManagerStoredForm, TheTypeTreeHoldsTheNineFieldsInOrder)
 struct StoredAudioSettings
 {
     static const char* GetTypeString() { return "AudioManager"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(volume, "m_Volume", kMetaScriptVisible);
         transfer.Transfer(rolloff, "Rolloff Scale");
@@ -88,8 +81,8 @@ TEST(AudioManagerStoredForm, PlainAndByteSwappedReadsKeepTheRanges)
     for (bool bigEndian : {false, true})
         for (const ClampCase& test : kClampCases)
         {
-            SCOPED_TRACE(testing::Message() << test.stored.speakerMode << " " << test.stored.volume
-                                            << (bigEndian ? " big-endian" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << test.stored.speakerMode << " " << test.stored.volume << (bigEndian ? " big-endian" : ""));
             StoredAudioSettings stored = test.stored;
             LocalManager<AudioManager> manager;
             const ManagerReadResult result =

@@ -5,6 +5,7 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
+#include "Runtime/Player/ClassRegistrationList.h"
 #include "Tests/Runtime/Audio/AudioManagerTestFixture.h"
 
 namespace
@@ -52,6 +53,20 @@ TEST_F(AudioModuleTest, WithoutAManagerTheInterfaceDoesNothing)
     GetIAudio()->Update();
     GetIAudio()->AwakeFromLoad(0);
     ReleaseAudioModule();
+}
+
+TEST(AudioModuleRegistration, TheClassListKeepsItsOrder)
+{
+    const std::vector<int> expected = {11,  81,  82,  83,  180, 271, 164, 165, 166, 167,
+                                       168, 169, 170, 181, 240, 273, 272, 237, 158};
+    int count = 0;
+    const ClassList* lists = GetModuleClassLists(count);
+    std::vector<int> audio;
+    for (int list = 0; list < count; ++list)
+        if (lists[list].count > 0 && lists[list].entries[0].classID == AudioManager::kClassID)
+            for (int i = 0; i < lists[list].count; ++i)
+                audio.push_back(lists[list].entries[i].classID);
+    EXPECT_EQ(expected, audio);
 }
 
 TEST(AudioModuleRegistration, ThreeCallbacksGoToTheirLists)

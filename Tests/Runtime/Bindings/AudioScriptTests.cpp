@@ -53,9 +53,9 @@ class AudioScripts : public BindingTest
 protected:
     void SetUp() override
     {
-        RegisterEngineClassesForScripts({&RegisterClassOverPlaceholderBase<::AudioSource, ::AudioSource::kAudioBehaviourClassID>,
-                                         &RegisterPlaceholderClass<kAudioClipClassID, NamedObject, false>,
-                                         &RegisterClassInfoOf<AudioManager>});
+        RegisterEngineClassesForScripts(
+            {&RegisterClassOverPlaceholderBase<::AudioSource, ::AudioSource::kAudioBehaviourClassID>,
+             &RegisterPlaceholderClass<kAudioClipClassID, NamedObject, false>, &RegisterClassInfoOf<AudioManager>});
         m_Manager = ProduceObject<AudioManager>();
         ASSERT_NE(nullptr, m_Manager);
         SetManagerPtrInContext(AudioManager::kManagerContextSlot, m_Manager);
