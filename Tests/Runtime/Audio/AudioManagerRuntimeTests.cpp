@@ -10,6 +10,7 @@
 #include "Runtime/Audio/AudioConfigurationNotification.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Numerics/Vector3.h"
 #include "Tests/Runtime/Audio/AudioManagerTestFixture.h"
 
 namespace
@@ -60,6 +61,27 @@ TEST_F(AudioRuntime, SetVolumeChangesTheListenerVolumeUntilTheNextWakeRestoresTh
     Start();
     EXPECT_EQ(0.8f, Manager().GetListenerVolume());
     EXPECT_EQ(0.8f, ListenerVolumeOf(Manager().GetChannelGroup_NoFX_UseVolume()));
+}
+
+TEST_F(AudioRuntime, TheStoredThreeDSettingsAndTheListenerReachTheKit)
+{
+    Manager().SetListenerAttributes({1, 2, 3}, {4, 5, 6}, {0, 1, 0}, {0, 0, 1});
+    Start();
+    float doppler = 0.0f;
+    float distance = 0.0f;
+    float rolloff = 0.0f;
+    Manager().GetFMODSystem()->get3DSettings(&doppler, &distance, &rolloff);
+    EXPECT_EQ(Manager().GetDopplerFactor(), doppler);
+    EXPECT_EQ(1.0f, distance);
+    EXPECT_EQ(Manager().GetRolloffScale(), rolloff);
+
+    Manager().SetListenerAttributes({1, 2, 3}, {4, 5, 6}, {0, 1, 0}, {0, 0, 1});
+    FMOD_VECTOR position{}, velocity{}, forward{}, up{};
+    Manager().GetFMODSystem()->get3DListenerAttributes(0, &position, &velocity, &forward, &up);
+    EXPECT_EQ(3.0f, position.z);
+    EXPECT_EQ(4.0f, velocity.x);
+    EXPECT_EQ(1.0f, forward.z) << "the kit takes forward before up";
+    EXPECT_EQ(1.0f, up.y);
 }
 
 TEST_F(AudioRuntime, TheListenerIsTheOneAddedLastThenTheOther)
