@@ -332,80 +332,108 @@ FMOD_RESULT DSP::setPosition(unsigned int position)
     return m_Description.setposition(&m_State, position);
 }
 
-const float* DSP::SumInputs(const MixBlock& block)
+float* DSP::SumInputs(const MixBlock& block, bool& held)
 {
     // Silent inputs add nothing, and a single sounding one is passed on as it is.
-    const float* only = block.silence;
+    float* sum = nullptr;
     int sounding = 0;
-    m_InputShared = true;
+    held = false;
     for (DSP* input : m_Inputs)
     {
-        const float* produced = input->Mix(block);
+        float* produced = input->Mix(block);
         if (produced == block.silence)
             continue;
+        const bool givable = input->m_ResultGivable;
         if (++sounding == 1)
         {
-            only = produced;
-            m_InputShared = input->m_Outputs.size() > 1;
+            sum = produced;
+            held = givable;
             continue;
         }
-        if (sounding == 2)
-            m_Input.assign(only, only + block.samples);
+        if (!held)
+        {
+            float* own = block.buffers->Take();
+            std::memcpy(own, sum, block.samples * sizeof(float));
+            sum = own;
+            held = true;
+        }
         for (size_t i = 0; i < block.samples; ++i)
-            m_Input[i] += produced[i];
+            sum[i] += produced[i];
+        if (givable)
+            block.buffers->Give(produced);
     }
-    if (sounding > 1)
-        m_InputShared = false;
-    return sounding > 1 ? m_Input.data() : only;
+    return sounding == 0 ? block.silence : sum;
 }
 
-const float* DSP::Mix(const MixBlock& block)
+float* DSP::Produce(const MixBlock& block, bool& held)
 {
-    if (m_MixedBlock == block.index)
-        return m_Result;
-    m_MixedBlock = block.index;
-    m_Result = block.silence;
+    held = false;
     if (!m_Active || m_Role == Role::kReverb)
-        return m_Result;
-    const float* input = SumInputs(block);
+        return block.silence;
+    float* input = SumInputs(block, held);
     if (m_Bypass)
-        return m_Result = input;
+        return input;
     switch (m_Role)
     {
     case Role::kFader: {
         const float gain = std::isfinite(m_FaderGain) ? m_FaderGain : 0.0f;
         if (gain == 1.0f || input == block.silence)
-            return m_Result = input;
+            return input;
+        if (held)
+            block.buffers->Give(input);
         if (gain == 0.0f)
-            return m_Result;
-        m_Output.resize(block.samples);
+        {
+            held = false;
+            return block.silence;
+        }
+        // Giving back first lets the product overwrite its own input.
+        float* output = block.buffers->Take();
         for (size_t i = 0; i < block.samples; ++i)
-            m_Output[i] = input[i] * gain;
-        return m_Result = m_Output.data();
+            output[i] = input[i] * gain;
+        held = true;
+        return output;
     }
     case Role::kEffect: {
         if (m_Description.read == nullptr)
-            return m_Result = input;
-        // The effect may write to its input: the silence and a result other
+            return input;
+        // The effect may write to its input: silence and a result that other
         // units read as well are copied first.
-        if (input == block.silence)
+        if (!held)
         {
-            m_Input.assign(block.samples, 0.0f);
-            input = m_Input.data();
+            float* own = block.buffers->Take();
+            if (input == block.silence)
+                std::memset(own, 0, block.samples * sizeof(float));
+            else
+                std::memcpy(own, input, block.samples * sizeof(float));
+            input = own;
         }
-        else if (m_InputShared)
+        float* output = block.buffers->Take();
+        const FMOD_RESULT result =
+            m_Description.read(&m_State, input, output, block.frames, block.channels, block.channels);
+        block.buffers->Give(input);
+        if (result != FMOD_OK)
         {
-            m_Input.assign(input, input + block.samples);
-            input = m_Input.data();
+            block.buffers->Give(output);
+            held = false;
+            return block.silence;
         }
-        m_Output.resize(block.samples);
-        if (m_Description.read(&m_State, const_cast<float*>(input), m_Output.data(), block.frames, block.channels,
-                               block.channels) != FMOD_OK)
-            return m_Result;
-        return m_Result = m_Output.data();
+        held = true;
+        return output;
     }
     default:
-        return m_Result = input;
+        return input;
     }
+}
+
+float* DSP::Mix(const MixBlock& block)
+{
+    if (m_MixedBlock == block.index)
+        return m_Result;
+    m_MixedBlock = block.index;
+    bool held = false;
+    m_Result = Produce(block, held);
+    // Only a sole reader may give the buffer back; with several it waits for the next block.
+    m_ResultGivable = held && m_Outputs.size() == 1;
+    return m_Result;
 }
 }  // namespace FMOD

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Platform/AudioKit/AudioKitBlockBuffers.h"
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
 
@@ -70,19 +71,20 @@ public:
     Role GetRole() const { return m_Role; }
     // Runs the create callback; its failure is the creation's.
     FMOD_RESULT RunCreate();
-    // One block of the mix: its number, length, channel count and the
-    // silence every silent unit answers with.
+    // One block of the mix: its number, length, channel count, the silence
+    // every silent unit answers with (never written) and the scratch buffers.
     struct MixBlock
     {
         uint64_t index;
         unsigned int frames;
         int channels;
         size_t samples;
-        const float* silence;
+        float* silence;
+        AudioKitBlockBuffers* buffers;
     };
     // The unit's output for the block (computed once per block), frames ×
-    // channels floats: its own buffer, an input's it passes on, or the silence.
-    const float* Mix(const MixBlock& block);
+    // channels floats: a scratch buffer, an input's it passes on, or the silence.
+    float* Mix(const MixBlock& block);
     // Leaves the graph without running the release callback.
     void Detach();
     // Graph edits for callers that hold the graph mutex.
@@ -94,9 +96,10 @@ public:
 
 private:
     using UnitList = std::vector<DSP*, AudioKitAllocator<DSP*>>;
-    using SampleBuffer = std::vector<float, AudioKitAllocator<float, FMOD_MEMORY_DSP_OUTPUTBUFFER>>;
 
-    const float* SumInputs(const MixBlock& block);
+    // held: the result is a scratch buffer this unit may give back or pass on.
+    float* SumInputs(const MixBlock& block, bool& held);
+    float* Produce(const MixBlock& block, bool& held);
 
     System* m_System;
     Role m_Role;
@@ -109,10 +112,8 @@ private:
     bool m_Bypass = false;
     float m_FaderGain = 1.0f;
     uint64_t m_MixedBlock = UINT64_MAX;
-    SampleBuffer m_Input;
-    SampleBuffer m_Output;
-    const float* m_Result = nullptr;
-    // The summed input is the silence or a result that other units read too.
-    bool m_InputShared = false;
+    float* m_Result = nullptr;
+    // The result is a scratch buffer that its one reader may give back.
+    bool m_ResultGivable = false;
 };
 }  // namespace FMOD

@@ -382,7 +382,8 @@ void System::MixFrames(unsigned int frames, float* out)
     {
         const unsigned int length = std::min(frames, m_BlockLength);
         const size_t samples = static_cast<size_t>(length) * static_cast<size_t>(m_MixChannels);
-        const DSP::MixBlock block{m_Block++, length, m_MixChannels, samples, m_Silence.data()};
+        m_BlockBuffers.BeginBlock(samples);
+        const DSP::MixBlock block{m_Block++, length, m_MixChannels, samples, m_Silence.data(), &m_BlockBuffers};
         const float* mixed = m_Soundcard->Mix(block);
         if (out != nullptr)
         {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/AudioKit/AudioKitBlockBuffers.h"
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
 
@@ -160,5 +161,6 @@ private:
     int m_HeadlessGeneration = 0;
     std::vector<std::string> m_KnownDevices;
     std::vector<float, AudioKitAllocator<float, FMOD_MEMORY_DSP_OUTPUTBUFFER>> m_Silence;
+    AudioKitBlockBuffers m_BlockBuffers;
 };
 }  // namespace FMOD
