@@ -6,6 +6,7 @@
 #include "Classes/Shell/App/ShellEntry.h"
 #include "Classes/Shell/GameCenter/GameCenterLayer.h"
 #include "Classes/Shell/Video/InstallVideo.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
 #include "Runtime/VR/VRModule.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     SetLogGLExtensionList(EnvironmentFlagIsOn("PELLMORA_LOG_GL_EXTENSIONS"));
     InstallVRModules();
     InstallTextRenderingModule();
+    InstallAudioModule();
     // The engine's binding groups over the shell's Game Center layer; the
     // ads and the video layer, which the shell reaches through what they install.
     InstallShellBindings();

@@ -17,6 +17,7 @@ packages=(
   libsqlite3-dev
   libfreetype-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libsndfile1-dev
   "$@"
 )
 

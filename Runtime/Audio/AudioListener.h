@@ -1,8 +1,9 @@
-// AudioListener: the component that hears the scene, whose script members are
-// static and act on the audio output (AudioOutput.h).
+// AudioListener: the component that hears the scene; its script members are
+// static and act on the audio manager's listener volume and pause.
 #pragma once
 
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/LinkedList.h"
 
 class AudioListener : public Behaviour
 {
@@ -18,4 +19,10 @@ public:
 
     void AddToManager() override {}
     void RemoveFromManager() override {}
+
+    // The audio manager's listener registry links this node.
+    ListNode<AudioListener>& GetManagerNode() { return m_ManagerNode; }
+
+private:
+    ListNode<AudioListener> m_ManagerNode{this};
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -82,4 +83,10 @@ void AudioSource::PlayOneShot(Object* clip, float volumeScale)
 {
     if (clip != nullptr)
         m_OneShots.push_back({clip->GetInstanceID(), volumeScale});
+}
+
+void AudioSource::UpdatePauseState()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    m_ChannelPaused = m_Paused || (manager != nullptr && manager->ShouldPause(false));
 }

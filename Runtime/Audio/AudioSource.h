@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/LinkedList.h"
 
 class AudioSource : public Behaviour
 {
@@ -59,6 +60,24 @@ public:
     double GetPlayDelay() const { return m_PlayDelay; }
     const std::vector<OneShot>& GetOneShots() const { return m_OneShots; }
 
+    // The audio manager's registries: the active sources and the sources waiting for their start.
+    ListNode<AudioSource>& GetManagerNode() { return m_ManagerNode; }
+    ListNode<AudioSource>& GetScheduleNode() { return m_ScheduleNode; }
+    // Seconds on the sample clock (> 0), a delay (< 0) or none (0).
+    double GetScheduledTime() const { return m_ScheduledTime; }
+    void SetScheduledTime(double time) { m_ScheduledTime = time; }
+    // The sample-clock tick the schedule set as the start; the source then starts by schedule.
+    void SetScheduledStartTick(uint64_t tick)
+    {
+        m_ScheduledStartTick = tick;
+        m_StartedBySchedule = true;
+    }
+    uint64_t GetScheduledStartTick() const { return m_ScheduledStartTick; }
+    bool IsStartedBySchedule() const { return m_StartedBySchedule; }
+    // Takes the audio manager's pause into the own channel's pause.
+    void UpdatePauseState();
+    bool IsChannelPaused() const { return m_ChannelPaused; }
+
 private:
     float m_Volume = 1.0f;
     float m_Pitch = 1.0f;
@@ -68,4 +87,10 @@ private:
     double m_PlayDelay = 0.0;
     int32_t m_ClipInstanceID = 0;
     std::vector<OneShot> m_OneShots;
+    ListNode<AudioSource> m_ManagerNode{this};
+    ListNode<AudioSource> m_ScheduleNode{this};
+    double m_ScheduledTime = 0.0;
+    uint64_t m_ScheduledStartTick = 0;
+    bool m_StartedBySchedule = false;
+    bool m_ChannelPaused = false;
 };

@@ -1,9 +1,9 @@
-// The AudioListener and AudioSource bindings over the audio output and the
+// The AudioListener and AudioSource bindings over the audio manager and the
 // audio source component, and the script call of configuration changes.
 #include "Runtime/Bindings/BindingGroups.h"
 
 #include "Runtime/Audio/AudioConfigurationNotification.h"
-#include "Runtime/Audio/AudioOutput.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/AudioCalls.h"
@@ -58,8 +58,16 @@ void RegisterAudioSourceBindings()
 
 void RegisterAudioBindings()
 {
-    RegisterBinding(Calls::AudioListener::set_volume, +[](float volume) { SetAudioOutputVolume(volume); });
-    RegisterBinding(Calls::AudioListener::set_pause, +[](bool paused) { SetAudioOutputPaused(paused); });
+    RegisterBinding(
+        Calls::AudioListener::set_volume, +[](float volume) {
+            if (AudioManager* manager = GetAudioManagerPtr())
+                manager->SetVolume(volume);
+        });
+    RegisterBinding(
+        Calls::AudioListener::set_pause, +[](bool paused) {
+            if (AudioManager* manager = GetAudioManagerPtr())
+                manager->SetPause(paused);
+        });
     RegisterAudioSourceBindings();
     SetAudioConfigurationScriptCall(&InvokeAudioConfigurationChanged);
 }

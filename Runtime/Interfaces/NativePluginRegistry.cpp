@@ -19,3 +19,8 @@ void ClearNativePlugins() { Plugins().clear(); }
 int GetNativePluginCount() { return static_cast<int>(Plugins().size()); }
 
 const NativePluginRecord& GetNativePlugin(int index) { return Plugins()[static_cast<std::size_t>(index)]; }
+
+NativePluginEffectDefinitions GetNativePluginEffectDefinitions(int index)
+{
+    return GetNativePlugin(index).effectDefinitions;
+}

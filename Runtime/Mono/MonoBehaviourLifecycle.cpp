@@ -304,8 +304,8 @@ void MonoBehaviour::SetAudioFilterBypass(bool bypass)
     IAudio* audio = GetIAudio();
     if (audio == nullptr || m_AudioCustomFilter == nullptr)
         return;
-    if (AudioDSP* dsp = audio->GetDSPFromAudioCustomFilter(m_AudioCustomFilter))
-        audio->SetBypassOnDSP(dsp, bypass);
+    if (FMOD::DSP* dsp = audio->GetDSP(m_AudioCustomFilter))
+        audio->SetDSPBypass(dsp, bypass);
 }
 
 void MonoBehaviour::DestroyAudioCustomFilter()

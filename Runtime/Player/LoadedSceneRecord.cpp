@@ -192,7 +192,7 @@ void LoadedSceneRecord::LoadScene(LoadSceneOperation& operation)
     ShellSceneActivationHook();
     const std::vector<int32_t> markedHere = MarkKept(CollectKeepSet(m_DontDestroyOnLoad));
     if (IAudio* audio = GetIAudio())
-        audio->VideoTexturesSceneChange();
+        audio->PauseVideoTextures();
     DestroySceneObjects();
     UnmarkKept(markedHere);
 

@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/NavMesh/NavMeshAgent.h"
 #include "Runtime/Physics/BoxCollider.h"
@@ -121,7 +122,7 @@ const ClassListEntry kPhysics2DClasses[] = {
 };
 
 const ClassListEntry kAudioClasses[] = {
-    MOXEL_GLOBAL_MANAGER(AudioManager, 11),
+    MOXEL_BUILT_CLASS(AudioManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_OVER_PLACEHOLDER(AudioListener, AudioListener::kAudioBehaviourClassID),
     MOXEL_BUILT_OVER_PLACEHOLDER(AudioSource, AudioSource::kAudioBehaviourClassID),
     MOXEL_ASSET(AudioClip, 83, 271),

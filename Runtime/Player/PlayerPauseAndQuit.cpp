@@ -48,7 +48,7 @@ void SetPlayerPause(int32_t state)
         return;
     const bool paused = newState == kPlayerPaused;
     if (IAudio* audio = GetIAudio())
-        audio->SetPause(paused);
+        audio->SetApplicationPause(paused);
     if (IVRDevice* vr = GetIVRDevice())
         vr->SetPaused(paused);
     if (TimeManager* time = GetTimeManagerPtr())

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Platform/Host/PlayerPlatformHooks.h"
+#include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/FileSystem/FileFunctions.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Player/PersistentManagerIndexSource.h"
 #include "Runtime/Player/PlayerLoopFrameStats.h"
 #include "Runtime/Player/PlayerLoopState.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Player/TimeManager.h"
@@ -45,6 +47,28 @@ namespace
 {
 bool g_PlayerPreInitialized = false;
 bool g_EngineGraphicsInitialized = false;
+
+// The audio manager sits below the player and asks it through these.
+void InstallAudioPlayerQueries()
+{
+    AudioPlayerQueries queries;
+    queries.isPlayerPaused = +[] {
+        return GetPlayerPause() != 0;
+    };
+    queries.overrideIPodMusic = +[] {
+        PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings != nullptr && settings->overrideIPodMusic;
+    };
+    queries.prepareIOSForRecording = +[] {
+        PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings != nullptr && settings->prepareIOSForRecording;
+    };
+    queries.frameDeltaTime = +[] {
+        TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetDynamicTime().deltaTime : 0.0f;
+    };
+    SetAudioPlayerQueries(queries);
+}
 }  // namespace
 
 void PlayerPreInitialize()
@@ -103,6 +127,7 @@ bool InitializeEngine()
 {
     RecordMainThreadID();
     SetActiveColorSpaceQuery(&GetActiveColorSpace);
+    InstallAudioPlayerQueries();
     InitBatchDelete();
     RegisterAllClasses();
     StartObjectModelClasses();

@@ -25,6 +25,11 @@ std::vector<std::string> GetCommandLineValues(std::string_view name);
 // The first of GetCommandLineValues, or an empty string.
 std::string GetCommandLineValue(std::string_view name);
 
+// The queries under the names the audio code reads them by: the option
+// "-" + name is present; the argument that follows it (empty when absent).
+inline bool IsCommandLineOptionSet(std::string_view name) { return HasCommandLineArgument(name); }
+inline std::string GetCommandLineOptionValue(std::string_view name) { return GetCommandLineValue(name); }
+
 // False in batch mode or automated runs.
 bool IsInteractiveSession();
 bool IsUnitTestRun();

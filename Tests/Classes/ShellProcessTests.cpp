@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sndfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -249,6 +250,65 @@ std::string UnderVirtualScreen(const char* script)
            "/SDLLeaks.supp timeout 120 " MOXEL_VIRTUAL_SCREEN " " + std::string(SHELL_TEST_FOLDER) + "/" + script;
 }
 
+struct WavContents
+{
+    int rate = 0;
+    int channels = 0;
+    std::vector<float> samples;
+};
+
+WavContents ReadWav(const std::string& path)
+{
+    WavContents contents;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr)
+        return contents;
+    contents.rate = info.samplerate;
+    contents.channels = info.channels;
+    contents.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+    sf_readf_float(file, contents.samples.data(), info.frames);
+    sf_close(file);
+    return contents;
+}
+
+// The game asks for 30 frames a second: each frame-timer frame is two
+// refreshes of the 60 Hz grid, 1600 sample frames at the kit's 48000 Hz.
+constexpr size_t kSampleFramesPerGameFrame = 1600;
+
+TEST(ShellAudioCapture, ARunHoldsTheMixOfEveryFrameItRan)
+{
+    const std::string wav = (std::filesystem::path(MakeEmptyDataFolder()) / "mix.wav").string();
+    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -frames 120 -capture-wav " + wav);
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(wav + ".part"));
+    const WavContents mix = ReadWav(wav);
+    EXPECT_EQ(48000, mix.rate);
+    ASSERT_EQ(2, mix.channels);
+    EXPECT_EQ(120 * kSampleFramesPerGameFrame, mix.samples.size() / 2);
+    // No sound plays yet: the master output is silent.
+    EXPECT_EQ(mix.samples.size(), static_cast<size_t>(std::count(mix.samples.begin(), mix.samples.end(), 0.0f)));
+}
+
+TEST(ShellAudioCapture, AWindowedRunsDeviceGetsTheSamplesTheCaptureHolds)
+{
+    const std::filesystem::path folder = MakeEmptyDataFolder();
+    const std::string device = (folder / "device.raw").string();
+    const std::string wav = (folder / "mix.wav").string();
+    const ProcessResult run =
+        RunPellmora(CompleteBundle() + " " + device + " " + wav, UnderVirtualScreen("WindowedAudio.sh"));
+    ASSERT_EQ(0, run.status) << run.output;
+    const WavContents mix = ReadWav(wav);
+    ASSERT_EQ(2, mix.channels) << run.output;
+    std::ifstream raw(device, std::ios::binary);
+    std::vector<float> played;
+    for (float sample; raw.read(reinterpret_cast<char*>(&sample), sizeof(sample));)
+        played.push_back(sample);
+    ASSERT_FALSE(played.empty());
+    ASSERT_GE(played.size(), mix.samples.size());
+    EXPECT_TRUE(std::equal(mix.samples.begin(), mix.samples.end(), played.begin()));
+}
+
 // The README's plain run of the game's data, and one that asks for the
 // GL extension list.
 const ProcessResult& PlainGameRun()
@@ -312,6 +372,8 @@ const RefusedCommandLine kRefusedCommandLines[] = {
     {"-system-version nine", "-system-version needs a version <x.y>, not 'nine'"},
     {"-bundle /nonexistent-folder", "-bundle needs an existing folder, not '/nonexistent-folder'"},
     {"-capture-png -frame.png", "-capture-png needs a file name, not '-frame.png'"},
+    {"-capture-wav -mix.wav", "-capture-wav needs a file name, not '-mix.wav'"},
+    {"-capture-wav", "-capture-wav needs <file> after it"},
 };
 
 // The README's switch list: the text between the backticks that opens each

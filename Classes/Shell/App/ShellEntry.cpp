@@ -12,6 +12,7 @@
 #include "Classes/Shell/App/BuildFeatures.h"
 #include "Classes/Shell/App/FrameDriver.h"
 #include "Classes/Shell/App/HeadlessFrames.h"
+#include "Classes/Shell/App/ShellAudio.h"
 #include "Classes/Shell/App/ShellLaterCalls.h"
 #include "Classes/Shell/App/ShellProcess.h"
 #include "Classes/Shell/App/ShellState.h"
@@ -141,9 +142,11 @@ int MoxelMain(int argc, char** argv)
     // A closed socket or pipe answers its writer with an error, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<HostBackend> backend = CreateHostBackend();
+    ConfigureShellAudio(backend->HasWindow());
     const GUIClipboardSDLScope clipboard(backend->HasWindow());
     MoxelAppController controller;
     controller.init();
     RunHostLoop(*backend, controller);
-    return HeadlessFramesWritten() ? 0 : kExitFailure;
+    const bool audioWritten = FinishShellAudio();
+    return HeadlessFramesWritten() && audioWritten ? 0 : kExitFailure;
 }

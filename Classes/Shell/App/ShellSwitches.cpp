@@ -183,6 +183,8 @@ const ShellSwitch kShellSwitches[] = {
      &CheckColor},
     {"capture-png", "<file>", "writes the shown frame -capture-frame names as a PNG", &CheckText<kFileName>},
     {"capture-frame", "<n>", "the shown frame -capture-png writes, counting from 0 (0 when absent)", &CheckFrameNumber},
+    {"capture-wav", "<file>", "writes everything the audio kit mixed during the run as a 32-bit float WAV",
+     &CheckText<kFileName>},
     {"screen-size", "<w>x<h>", "the size of the headless screen (1136x640 when absent)", &CheckSize},
     {"render-size", "<w>x<h>", "the main display renders at that size and is copied to the screen", &CheckSize},
     {"msaa", "<0-4>", "the main display renders with that many samples", &CheckSamples},

@@ -1,5 +1,5 @@
 // Sound as scripts drive it: the audio source's clamps, refusals and play
-// requests, the listener's output volume and pause, the configuration-change
+// requests, the listener volume and pause, the configuration-change
 // handlers and the clip's sample hooks.
 #include <gtest/gtest.h>
 
@@ -13,16 +13,19 @@
 #include "Managed/Engine/AudioSource.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Runtime/Audio/AudioConfigurationNotification.h"
-#include "Runtime/Audio/AudioOutput.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Player/PlaceholderClass.h"
+#include "Tests/Runtime/Audio/AudioKitTestClock.h"
 
 using ostrac::Ref;
 using ScriptSource = MoxelEngine::AudioSource;
-using MoxelEngine::AudioClip;
+using ScriptClip = MoxelEngine::AudioClip;
 using MoxelEngine::AudioSettings;
 using Handler = MoxelEngine::AudioSettings::AudioConfigurationChangeHandler;
 
@@ -38,13 +41,25 @@ constexpr char kRecursion[] =
     "aborted after two recursions. Use the deviceWasChanged argument to only call AudioSettings.SetConfiguration in "
     "response to device changes.";
 
+// The manager reports a device change as the kit's callback does.
+void ReportDeviceChange()
+{
+    GetAudioManager().OnDeviceListChanged(false);
+    GetAudioManager().NotifyConfigurationChanged();
+}
+
 class AudioScripts : public BindingTest
 {
 protected:
     void SetUp() override
     {
-        RegisterEngineClassesForScripts({&RegisterClassOverPlaceholderBase<::AudioSource, ::AudioSource::kAudioBehaviourClassID>,
-                                         &RegisterPlaceholderClass<kAudioClipClassID, NamedObject, false>});
+        RegisterEngineClassesForScripts(
+            {&RegisterClassOverPlaceholderBase<::AudioSource, ::AudioSource::kAudioBehaviourClassID>,
+             &RegisterPlaceholderClass<kAudioClipClassID, NamedObject, false>, &RegisterClassInfoOf<AudioManager>});
+        m_Manager = ProduceObject<AudioManager>();
+        ASSERT_NE(nullptr, m_Manager);
+        SetManagerPtrInContext(AudioManager::kManagerContextSlot, m_Manager);
+        m_Manager->AwakeFromLoad(0);
         m_Source = Create("Radio")->AddComponent<ScriptSource>();
         ASSERT_TRUE(m_Source) << testing::PrintToString(Reports());
         m_Native = NativeOf<::AudioSource>(m_Source.Get());
@@ -54,18 +69,23 @@ protected:
         AudioSettings::OnAudioConfigurationChanged = nullptr;
         for (::Object* clip : m_Clips)
             DestroySingleObject(clip);
+        if (m_Manager != nullptr)
+            DestroySingleObject(m_Manager);
+        SetManagerPtrInContext(AudioManager::kManagerContextSlot, nullptr);
     }
 
-    Ref<AudioClip> MakeClip()
+    Ref<ScriptClip> MakeClip()
     {
         ::Object* clip = Object::Produce(kAudioClipClassID, 0, kMemBaseObjectId, kCreateAndRegister);
         m_Clips.push_back(clip);
-        return ostrac::CastTo<AudioClip>(GetScriptingWrapper(clip));
+        return ostrac::CastTo<ScriptClip>(GetScriptingWrapper(clip));
     }
 
     Ref<ScriptSource> m_Source;
     ::AudioSource* m_Native = nullptr;
     std::vector<::Object*> m_Clips;
+    AudioKitTestClock m_Clock;
+    AudioManager* m_Manager = nullptr;
 };
 
 TEST_F(AudioScripts, VolumeIsClampedToTheUnitRange)
@@ -142,7 +162,7 @@ TEST_F(AudioScripts, PauseStopAndLoop)
 
 TEST_F(AudioScripts, TheClipIsStoredAndOneShotsNeedOne)
 {
-    Ref<AudioClip> clip = MakeClip();
+    Ref<ScriptClip> clip = MakeClip();
     ASSERT_TRUE(clip);
     m_Source->set_clip(clip.Get());
     EXPECT_EQ(clip.Get(), m_Source->clip().Get());
@@ -151,7 +171,7 @@ TEST_F(AudioScripts, TheClipIsStoredAndOneShotsNeedOne)
 
     m_Source->PlayOneShot(clip.Get(), 0.5f);
     m_Source->PlayOneShot(nullptr, 1.0f);
-    Ref<AudioClip> gone = MakeClip();
+    Ref<ScriptClip> gone = MakeClip();
     DestroySingleObject(m_Clips.back());
     m_Clips.pop_back();
     m_Source->PlayOneShot(gone.Get(), 1.0f);
@@ -168,14 +188,14 @@ TEST_F(AudioScripts, ADestroyedSourceRaisesTheNullReference)
     EXPECT_EQ(kNullReference, RaisedBy([&] { m_Source->volume(); }));
 }
 
-TEST_F(AudioScripts, TheListenerSetsTheOutputVolumeAndPause)
+TEST_F(AudioScripts, TheListenerSetsTheListenerVolumeAndPause)
 {
     MoxelEngine::AudioListener::set_volume(0.25f);
-    EXPECT_EQ(0.25f, GetAudioOutputVolume());
+    EXPECT_EQ(0.25f, GetAudioManager().GetListenerVolume());
     MoxelEngine::AudioListener::set_pause(true);
-    EXPECT_TRUE(IsAudioOutputPaused());
+    EXPECT_TRUE(GetAudioManager().GetPause());
     MoxelEngine::AudioListener::set_pause(false);
-    EXPECT_FALSE(IsAudioOutputPaused());
+    EXPECT_FALSE(GetAudioManager().GetPause());
     MoxelEngine::AudioListener::set_volume(1.0f);
 }
 
@@ -184,11 +204,11 @@ void Second(bool changed) { Note(changed ? "second: device" : "second: settings"
 
 TEST_F(AudioScripts, ConfigurationChangesReachTheHandlersInOrder)
 {
-    NotifyAudioConfigurationChanged(true);
+    ReportDeviceChange();
     EXPECT_TRUE(Journal().empty());
 
     AudioSettings::OnAudioConfigurationChanged = Handler::Combine(Handler::Create(&First), Handler::Create(&Second));
-    NotifyAudioConfigurationChanged(true);
+    ReportDeviceChange();
     AudioSettings::InvokeOnAudioConfigurationChanged(false);
     EXPECT_EQ((std::vector<std::string>{"first: device", "second: device", "first: settings", "second: settings"}),
               Journal());
@@ -200,33 +220,33 @@ TEST_F(AudioScripts, ConfigurationChangesReachTheHandlersInOrder)
 void ChangeAgain(bool)
 {
     Note("handler");
-    NotifyAudioConfigurationChanged(false);
+    GetAudioManager().ResetAudioSystem();
 }
 void Throw(bool) { ostrac::Raise<ostrac::InvalidOperationException>("bad handler"); }
 
 TEST_F(AudioScripts, NestedConfigurationChangesStopAfterTwoCalls)
 {
     AudioSettings::OnAudioConfigurationChanged = Handler::Create(&ChangeAgain);
-    NotifyAudioConfigurationChanged(true);
+    ReportDeviceChange();
     EXPECT_EQ((std::vector<std::string>{"handler", "handler"}), Journal());
     EXPECT_EQ(std::vector<std::string>{kRecursion}, Reports());
 
     m_Log.Clear();
     AudioSettings::OnAudioConfigurationChanged = Handler::Create(&Throw);
-    NotifyAudioConfigurationChanged(true);
+    ReportDeviceChange();
     // Logged as a script exception, not passed on.
     EXPECT_NE(std::string::npos, m_Log.Text().find("InvalidOperationException: bad handler"));
     // The depth is back to none: the next change reaches the handler again.
     Journal().clear();
     AudioSettings::OnAudioConfigurationChanged = Handler::Create(&First);
-    NotifyAudioConfigurationChanged(true);
+    ReportDeviceChange();
     EXPECT_EQ(std::vector<std::string>{"first: device"}, Journal());
 }
 
 void FillWithHalf(ostrac::Array<float> data) { data[0] = 0.5f; }
 
 // The engine asks the clip for samples by the hook's name.
-void RequestSamples(AudioClip& clip, const ostrac::Array<float>& data)
+void RequestSamples(ScriptClip& clip, const ostrac::Array<float>& data)
 {
     ScriptingInvocation invocation(&clip, "InvokePCMReaderCallback_Internal");
     invocation.Arguments().AddObject(data.GetObject());
@@ -235,13 +255,13 @@ void RequestSamples(AudioClip& clip, const ostrac::Array<float>& data)
 
 TEST_F(AudioScripts, TheClipHooksCallTheirCallbacksWhenSet)
 {
-    Ref<AudioClip> clip = MakeClip();
+    Ref<ScriptClip> clip = MakeClip();
     auto samples = ostrac::Array<float>::Create(2);
     samples[0] = 0.25f;
     RequestSamples(*clip, samples);
     EXPECT_EQ(0.25f, samples[0]);
 
-    clip->m_PCMReaderCallback = AudioClip::PCMReaderCallback::Create(&FillWithHalf);
+    clip->m_PCMReaderCallback = ScriptClip::PCMReaderCallback::Create(&FillWithHalf);
     RequestSamples(*clip, samples);
     EXPECT_EQ(0.5f, samples[0]);
     EXPECT_TRUE(Reports().empty());

@@ -235,14 +235,18 @@ public:
     void Update() override {}
     void UpdateVideoTextures() override {}
     void StopVideoTextures() override {}
-    void VideoTexturesSceneChange() override {}
+    void PauseVideoTextures() override {}
     AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour*) override
     {
         calls.push_back("create");
         return reinterpret_cast<AudioCustomFilter*>(&m_Filter);
     }
-    AudioDSP* GetDSPFromAudioCustomFilter(AudioCustomFilter*) override { return reinterpret_cast<AudioDSP*>(&m_DSP); }
-    void SetBypassOnDSP(AudioDSP*, bool bypass) override { calls.push_back(bypass ? "bypass" : "play"); }
+    FMOD::DSP* GetDSP(AudioCustomFilter*) override { return reinterpret_cast<FMOD::DSP*>(&m_DSP); }
+    int SetDSPBypass(FMOD::DSP*, bool bypass) override
+    {
+        calls.push_back(bypass ? "bypass" : "play");
+        return 0;
+    }
     void DestroyAudioCustomFilter(AudioCustomFilter* filter) override
     {
         if (filter != nullptr)

@@ -84,7 +84,7 @@ public:
     void Update() override { Record("Audio.Update"); }
     void UpdateVideoTextures() override { Record("Audio.UpdateVideoTextures"); }
     void StopVideoTextures() override {}
-    void VideoTexturesSceneChange() override {}
+    void PauseVideoTextures() override {}
 };
 
 class RecordingParticles final : public IParticleSystem

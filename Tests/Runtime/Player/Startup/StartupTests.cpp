@@ -37,12 +37,12 @@ constexpr int kTagManagerClassID = 78;
 class RecordingAudio final : public FilterlessAudio
 {
 public:
-    void SetPause(bool pause) override { pauses.push_back(pause); }
+    void SetApplicationPause(bool pause) override { pauses.push_back(pause); }
     void FixedUpdate() override {}
     void Update() override {}
     void UpdateVideoTextures() override {}
     void StopVideoTextures() override { ++videoStops; }
-    void VideoTexturesSceneChange() override {}
+    void PauseVideoTextures() override {}
 
     std::vector<bool> pauses;
     int videoStops = 0;

@@ -1,0 +1,104 @@
+// Fuzz target: the audio manager's stored settings read from a serialized
+// file by the plain, byte-swapped and converting readers, then checked as
+// loading checks them. The seeds are files the tools' writer makes of the
+// manager (both byte orders) and of an older layout with fewer fields; the
+// first byte picks the seed, the rest is laid over it. Whatever was read,
+// the checked settings stay within their ranges.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Fuzz/FuzzHarness.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Persistent/ObjectReadTarget.h"
+#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Transfer.h"
+#include "Runtime/Serialize/TypeConversions.h"
+#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+
+namespace
+{
+constexpr int kFileVersion = 15;
+
+// The layout before the buffer, voice and switch fields were stored.
+struct OlderAudioSettings
+{
+    static const char* GetTypeString() { return "AudioManager"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(volume, "m_Volume", kMetaScriptVisible);
+        transfer.Transfer(rolloff, "Rolloff Scale");
+        transfer.Transfer(doppler, "Doppler Factor");
+        transfer.Transfer(speakerMode, "Default Speaker Mode");
+        transfer.Transfer(sampleRate, "m_SampleRate");
+    }
+    float volume = 0.5f;
+    float rolloff = 2.0f;
+    float doppler = 3.0f;
+    double speakerMode = 5.0;
+    int sampleRate = 22050;
+};
+
+std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+
+template <class T> void AddSeed(T& value, bool bigEndian)
+{
+    SerializedFileWriter writer(kFileVersion, bigEndian);
+    writer.AddObject(value, static_cast<uint16_t>(AudioManager::kClassID));
+    g_Seeds->emplace_back();
+    writer.Write(g_Seeds->back());
+}
+
+void BuildSeeds()
+{
+    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    for (bool bigEndian : {false, true})
+    {
+        AudioManager manager(kMemManagerId, kCreateAndRegister);
+        manager.SetStoredVolume(0.75f);
+        manager.SetRequestedConfiguration({5, 44100, 1024, 256, 24});
+        AddSeed(manager, bigEndian);
+        OlderAudioSettings older;
+        AddSeed(older, bigEndian);
+    }
+}
+}  // namespace
+
+void FuzzSetUp()
+{
+    StartRuntime();
+    RegisterAllConverters();
+    RegisterObjectModelClasses();
+    RegisterClassCallbacksOf<AudioManager>();
+    StartObjectModel();
+    BuildSeeds();
+}
+
+void FuzzOneInput(const FuzzInput& input)
+{
+    DynamicArray<uint8_t> bytes = (*g_Seeds)[input.selector % g_Seeds->size()];
+    for (size_t i = 0; i < input.size && i < bytes.size(); ++i)
+        bytes[i] ^= input.bytes[i];
+
+    SerializedFile* file = SerializedFile::Create();
+    if (file->OpenFromMemory(bytes, 0u) == SerializedFile::kOpened)
+    {
+        AudioManager manager(kMemManagerId, kCreateAndRegister);
+        ObjectReadTarget target(manager);
+        for (const SerializedObjectEntry& entry : file->GetObjects())
+            file->ReadObject(entry.pathID, 0, true, target, nullptr, nullptr);
+        manager.CheckConsistency();
+        FuzzCheck(std::isfinite(manager.GetVolume()) && manager.GetVolume() >= 0.0f && manager.GetVolume() <= 1.0f);
+        FuzzCheck(std::isfinite(manager.GetRolloffScale()) && std::isfinite(manager.GetDopplerFactor()));
+        const AudioManager::Configuration& configuration = manager.GetRequestedConfiguration();
+        FuzzCheck(configuration.speakerMode >= 1 && configuration.speakerMode <= 7);
+        FuzzCheck(configuration.sampleRate >= 0 && configuration.sampleRate <= 96000);
+        FuzzCheck(configuration.virtualVoiceCount >= 1 && configuration.realVoiceCount <= 255);
+    }
+    file->Release();
+}

@@ -1,0 +1,119 @@
+// FMOD::DSP: one unit of the kit's mixing graph. A unit sums what its inputs
+// produced in the current block and processes it: through its description's
+// read callback, as a channel group's fader (the group's gains), or as a
+// plain mixing unit. Units made by the system's owner are released by it;
+// the kit's own units (faders, mixing units, the output unit, the reverb)
+// belong to their group or system.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Platform/AudioKit/AudioKitBlockBuffers.h"
+#include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/AudioKitTypes.h"
+
+// A description with only a name, for the kit's own units.
+FMOD_DSP_DESCRIPTION AudioKitUnitDescription(const char* name);
+
+namespace FMOD
+{
+class DSP : public AudioKitObject
+{
+public:
+    enum class Role
+    {
+        kEffect,
+        kMixer,
+        kFader,
+        kSoundcard,
+        kReverb,
+    };
+
+    DSP(System* system, Role role, const FMOD_DSP_DESCRIPTION& description);
+    DSP(const DSP&) = delete;
+    DSP& operator=(const DSP&) = delete;
+
+    // Disconnects the unit, runs its release callback and frees it; only for
+    // units made with System::createDSP.
+    FMOD_RESULT release();
+    FMOD_RESULT getSystemObject(System** system);
+
+    FMOD_RESULT addInput(DSP* input, void** connection);
+    FMOD_RESULT disconnectFrom(DSP* target);
+    FMOD_RESULT disconnectAll(bool inputs, bool outputs);
+    FMOD_RESULT getNumInputs(int* count);
+    FMOD_RESULT getNumOutputs(int* count);
+    FMOD_RESULT getInput(int index, DSP** input, void** connection);
+    FMOD_RESULT getOutput(int index, DSP** output, void** connection);
+
+    // An inactive unit produces silence and pulls nothing from its inputs.
+    FMOD_RESULT setActive(bool active);
+    FMOD_RESULT getActive(bool* active);
+    // A bypassed unit passes its summed inputs on unprocessed.
+    FMOD_RESULT setBypass(bool bypass);
+    FMOD_RESULT getBypass(bool* bypass);
+    // name takes at most 32 characters with the terminator.
+    FMOD_RESULT getInfo(char* name, unsigned int* version, int* channels, int* configwidth, int* configheight);
+    FMOD_RESULT setUserData(void* userdata);
+    FMOD_RESULT getUserData(void** userdata);
+
+    FMOD_RESULT getNumParameters(int* count);
+    FMOD_RESULT getParameterInfo(int index, char* name, char* label, char* description, int descriptionLength,
+                                 float* min, float* max);
+    FMOD_RESULT setParameter(int index, float value);
+    FMOD_RESULT getParameter(int index, float* value, char* valuestr, int valuestrlen);
+    FMOD_RESULT reset();
+    FMOD_RESULT setPosition(unsigned int position);
+
+    // Kit side. The gain a fader applies; non-finite gains count as 0.
+    void SetFaderGain(float gain) { m_FaderGain = gain; }
+    Role GetRole() const { return m_Role; }
+    // Runs the create callback; its failure is the creation's.
+    FMOD_RESULT RunCreate();
+    // One block of the mix: its number, length, channel count, the silence
+    // every silent unit answers with (never written) and the scratch buffers.
+    struct MixBlock
+    {
+        uint64_t index;
+        unsigned int frames;
+        int channels;
+        size_t samples;
+        float* silence;
+        AudioKitBlockBuffers* buffers;
+    };
+    // The unit's output for the block (computed once per block), frames ×
+    // channels floats: a scratch buffer, an input's it passes on, or the silence.
+    float* Mix(const MixBlock& block);
+    // Leaves the graph without running the release callback.
+    void Detach();
+    // Graph edits for callers that hold the graph mutex.
+    void Link(DSP* input);
+    void Unlink(DSP* input);
+    DSP* FirstInput() const { return m_Inputs.empty() ? nullptr : m_Inputs.front(); }
+    std::vector<DSP*> OutputList() const { return std::vector<DSP*>(m_Outputs.begin(), m_Outputs.end()); }
+    void Destroy();
+
+private:
+    using UnitList = std::vector<DSP*, AudioKitAllocator<DSP*>>;
+
+    // held: the result is a scratch buffer this unit may give back or pass on.
+    float* SumInputs(const MixBlock& block, bool& held);
+    float* Produce(const MixBlock& block, bool& held);
+
+    System* m_System;
+    Role m_Role;
+    FMOD_DSP_DESCRIPTION m_Description;
+    FMOD_DSP_STATE m_State;
+    void* m_UserData;
+    UnitList m_Inputs;
+    UnitList m_Outputs;
+    bool m_Active = true;
+    bool m_Bypass = false;
+    float m_FaderGain = 1.0f;
+    uint64_t m_MixedBlock = UINT64_MAX;
+    float* m_Result = nullptr;
+    // The result is a scratch buffer that its one reader may give back.
+    bool m_ResultGivable = false;
+};
+}  // namespace FMOD

@@ -1,0 +1,39 @@
+// The audio and video module: AudioModule, the IAudio the module's create
+// callback installs, and the module's registration. The parts of the
+// interface whose features the module does not hold (clips from downloads,
+// custom filters, video textures) answer null, false or nothing.
+#pragma once
+
+#include "Runtime/Interfaces/IAudio.h"
+
+struct RuntimeCallbackRegistry;
+
+class AudioModule final : public IAudio
+{
+public:
+    void SetPause(bool pause) override;
+    void SetApplicationPause(bool pause) override;
+    void FixedUpdate() override;
+    void Update() override;
+    void StopVideoTextures() override {}
+    void UpdateVideoTextures() override {}
+    void PauseVideoTextures() override {}
+    void VideoTextureHook1() override {}
+    void VideoTextureHook2() override {}
+    AudioClip* CreateAudioClipFromWWW(WWW*, bool, bool, int) override { return nullptr; }
+    bool IsFormatSupportedByPlatform(const char*) override { return false; }
+    FMOD::DSP* GetOrCreateDSP(AudioCustomFilter*) override { return nullptr; }
+    AudioCustomFilter* CreateAudioCustomFilter(MonoBehaviour*) override { return nullptr; }
+    void DestroyAudioCustomFilter(AudioCustomFilter*) override {}
+    FMOD::DSP* GetDSP(AudioCustomFilter*) override { return nullptr; }
+    int SetDSPBypass(FMOD::DSP* dsp, bool bypass) override;
+    void AwakeFromLoad(int awakeMode) override;
+};
+
+// Puts the module's registration into its place in the built-in module list.
+void InstallAudioModule();
+// Three callbacks: one that does nothing, the module's create and its release.
+void RegisterAudioModule(RuntimeCallbackRegistry& registry);
+// Module create: a new AudioModule becomes the engine's IAudio; release frees it and clears the slot.
+void CreateAudioModule();
+void ReleaseAudioModule();

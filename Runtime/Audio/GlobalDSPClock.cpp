@@ -1,0 +1,7 @@
+#include "Runtime/Audio/GlobalDSPClock.h"
+
+GlobalDSPClock& GetGlobalDSPClock()
+{
+    static GlobalDSPClock clock;
+    return clock;
+}
