@@ -65,6 +65,12 @@ public:
     // The viewport relative to the target in whole pixels.
     Rectf GetTargetPixelRect() const;
 
+    // Whether the camera renders in high dynamic range.
+    bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
+    // The rectangle the camera renders into: its pixel rectangle.
+    Rectf GetRenderRectangle() const { return GetCameraRect(false); }
+
     // An instance ID of a render texture; 0 renders to the back buffer.
     int32_t GetTargetTexture() const { return m_Targets.targetTexture; }
     // Moves the camera between the on-screen and off-screen lists.
@@ -104,4 +110,5 @@ private:
     uint32_t m_EventMask = 0xFFFFFFFFu;
     float m_Aspect = 1.0f;
     bool m_ImplicitAspect = true;
+    bool m_HDR = false;
 };

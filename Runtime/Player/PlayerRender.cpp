@@ -1,4 +1,5 @@
 // Rendering and presenting the frame.
+#include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
@@ -78,6 +79,7 @@ void PlayerEndOfFrame()
 {
     if (DelayedCallManager* calls = GetDelayedCallManager())
         calls->Update(kRunAtEndOfFrame);
+    GrabPass::EndOfFrame();
 }
 
 void PlayerPresentFrame()

@@ -1,5 +1,6 @@
 // Engine shutdown: every object destroyed in passes, then the services in
 // the reverse order of their start.
+#include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Objects/GameManager.h"
@@ -94,6 +95,8 @@ void CleanupAllObjects()
         text->ReleaseFontData();
     if (RenderBufferManager* pool = GetRenderBufferManager())
         pool->ReleaseAllTemporaryTextures();
+    // The pool has destroyed the grab textures.
+    GrabPass::Reset();
     DeleteNonManagers(true);
     DeleteNonManagers(false);
     DeleteContextManagers();

@@ -26,7 +26,10 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Shaders/Properties/ShaderPlayerValues.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
+#include "Runtime/Shaders/Shadrix/BuiltinTimeValues.h"
+#include "Runtime/Player/ActiveColorSpace.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Support/PathNames.h"
 #include "Runtime/Support/StringConversion.h"
@@ -43,6 +46,20 @@ namespace
 {
 bool g_PlayerPreInitialized = false;
 bool g_EngineGraphicsInitialized = false;
+
+// The clock and colour space the shaders' built-in values follow.
+ShaderPlayerValues ReadShaderPlayerValues()
+{
+    ShaderPlayerValues values;
+    if (const TimeManager* time = GetTimeManagerPtr())
+    {
+        values.time = static_cast<float>(time->GetTimeSinceSceneLoad());
+        values.deltaTime = time->GetActiveTime().deltaTime;
+        values.smoothDeltaTime = time->GetActiveTime().smoothDeltaTime;
+    }
+    values.activeColorSpace = GetActiveColorSpace();
+    return values;
+}
 }  // namespace
 
 void PlayerPreInitialize()
@@ -136,7 +153,7 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    SetShaderTimeParameters(-1.0f);
+    UpdateBuiltinTimeValues(-1.0f);
     return true;
 }
 
@@ -150,6 +167,7 @@ bool InitializeEngineGraphics()
     PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
     CreateJobQueue();
     InitializeShaderGlobals();
+    SetShaderPlayerValuesSource(&ReadShaderPlayerValues);
     StartObjectModelGraphics();
     InitializeBuiltinResources();
     LoadDefaultShaders();
@@ -164,6 +182,7 @@ void ShutdownEngineGraphics()
 {
     if (!g_EngineGraphicsInitialized)
         return;
+    SetShaderPlayerValuesSource(nullptr);
     CleanupShaderGlobals();
     GetBuiltinResources().DestroyLoadedResources();
     g_EngineGraphicsInitialized = false;

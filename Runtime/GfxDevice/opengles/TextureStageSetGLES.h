@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/Shaders/Properties/TextureCombiners.h"
 
-struct TextureStageSetGLES
+struct TextureStageSetGLES : DeviceTextureCombiners
 {
     int stageCount = 0;
     Shadrix::TextureStageDescription stages[kMaxFFStages];

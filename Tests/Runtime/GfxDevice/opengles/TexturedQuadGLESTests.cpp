@@ -19,7 +19,7 @@
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
-#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Properties/TextureCombiners.h"
 #include "Runtime/Textures/Image/ImageReference.h"
 #include "Runtime/Textures/Image/ImageSize.h"
