@@ -8,6 +8,7 @@
 
 #include "Runtime/Camera/CameraTargets.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
+#include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Ray.h"
 #include "Runtime/Numerics/Rect.h"
 #include "Runtime/Numerics/Vector3.h"
@@ -64,6 +65,11 @@ public:
     Rectf GetCameraRect(bool zeroOrigin) const;
     // The viewport relative to the target in whole pixels.
     Rectf GetTargetPixelRect() const;
+
+    // The view matrix (camera space looks down -z) and its inverse, from the
+    // camera's transform.
+    Matrix4x4f GetWorldToCameraMatrix() const;
+    Matrix4x4f GetCameraToWorldMatrix() const;
 
     // Whether the camera renders in high dynamic range.
     bool GetHDR() const { return m_HDR; }
