@@ -13,9 +13,9 @@
 
 #include "Benchmarks/HeadlessGLES.h"
 #include "Benchmarks/RatioReporter.h"
-#include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Properties/SubProgram.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
@@ -42,8 +42,8 @@ struct Scene : HeadlessGLES
 {
     Scene()
     {
-        ExecuteStaticInitializations();
-        InitializePropertyNames();
+        // As the player's main thread runs: with its temporary allocator.
+        StartRuntime();
         if (!Start())
             return;
         InitializeShaderGlobals();
