@@ -506,11 +506,20 @@ void PropertySheet::UpdateTextureCompanions(TexEnvEntry& entry, TexEnvSource* te
 
 void PropertySheet::SetTexture(int nameID, TexEnvSource* texture)
 {
-    SetTextureWithPlacement(nameID, texture, -1.0f, -1.0f, 0.0f, 0.0f);
+    TexEnvEntry& entry = AssignTexture(nameID, texture);
+    WriteScaleOffset(entry);
 }
 
 void PropertySheet::SetTextureWithPlacement(int nameID, TexEnvSource* texture, float scaleX, float scaleY,
                                             float offsetX, float offsetY)
+{
+    TexEnvEntry& entry = AssignTexture(nameID, texture);
+    entry.texEnv->SetOffset(offsetX, offsetY);
+    entry.texEnv->SetScale(scaleX, scaleY);
+    WriteScaleOffset(entry);
+}
+
+TexEnvEntry& PropertySheet::AssignTexture(int nameID, TexEnvSource* texture)
 {
     TexEnvEntry& entry = GetOrCreateTexEnv(nameID);
     TexEnv& env = *entry.texEnv;
@@ -526,13 +535,7 @@ void PropertySheet::SetTextureWithPlacement(int nameID, TexEnvSource* texture, f
     else
         env.ClearTexture(entry.st);
     UpdateTextureCompanions(entry, texture);
-    // A negative scale marks the plain assignment, which keeps the placement.
-    if (scaleX >= 0.0f || scaleY >= 0.0f)
-    {
-        env.SetOffset(offsetX, offsetY);
-        env.SetScale(scaleX, scaleY);
-    }
-    WriteScaleOffset(entry);
+    return entry;
 }
 
 void PropertySheet::SetRawTexture(int nameID, int textureID, int width, int height, float texelWidth, float texelHeight,

@@ -166,6 +166,8 @@ private:
         return found != map.end() ? &found->second : nullptr;
     }
     void EnsureCompanions(int nameID, TexEnvEntry& entry);
+    // Assigns the texture (or none) with its companions' texel size and decode values.
+    TexEnvEntry& AssignTexture(int nameID, TexEnvSource* texture);
     VectorSlot EnsureCompanion(int nameID, const char* suffix, const Vector4f& initial);
     void UpdateTextureCompanions(TexEnvEntry& entry, TexEnvSource* texture);
     static void WriteScaleOffset(TexEnvEntry& entry);

@@ -166,11 +166,8 @@ void Pass::UpdateChannels(Pass& pass, const PropertySheet& defaults)
     }
     const uint8_t generic = pass.channels.slots[kTargetTexCoordGeneric];
     if (pass.state.programs[kShaderStageVertex] != nullptr)
-    {
         pass.channels.Unbind(kTargetTexCoordGeneric);
-        return;
-    }
-    if (generic != VertexChannelMap::kUnbound)
+    else if (generic != VertexChannelMap::kUnbound)
     {
         for (int i = 0; i < pass.textureStageCount; ++i)
             if (defaults.FindTexEnv(pass.textureStages[i].textureProperty) != nullptr)

@@ -242,3 +242,17 @@ TEST_F(TexEnvTest, ADestroyedTextureDetachesItsEnvironments)
     EXPECT_EQ(4, c.FindTexEnv(ID("_MainTex"))->textureID);
     // The sheets end without touching the destroyed texture.
 }
+
+TEST_F(TexEnvTest, PlacementGoesWithTheTextureAndAPlainAssignmentKeepsIt)
+{
+    Shadrix::PropertySheet sheet;
+    auto texture = MakeTexture(3, Shadrix::kTexDim2D, 4, 4);
+    texture->uvScale[0] = 0.5f;
+    sheet.SetTextureWithPlacement(ID("_MainTex"), texture.get(), -1.0f, 2.0f, 0.25f, 0.0f);
+    ExpectVector(Vector4f(-0.5f, 2.0f, 0.25f, 0.0f), sheet.FindVector(ID("_MainTex_ST")), "mirrored placement");
+    sheet.SetTexture(ID("_MainTex"), texture.get());
+    ExpectVector(Vector4f(-0.5f, 2.0f, 0.25f, 0.0f), sheet.FindVector(ID("_MainTex_ST")), "kept placement");
+    sheet.SetTextureScaleOffsetComponent(ID("_MainTex"), 0, 3.0f);
+    sheet.SetTextureOffset(ID("_MainTex"), 0.5f, 0.75f);
+    ExpectVector(Vector4f(1.5f, 2.0f, 0.5f, 0.75f), sheet.FindVector(ID("_MainTex_ST")), "component and offset");
+}

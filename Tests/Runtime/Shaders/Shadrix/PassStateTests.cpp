@@ -373,3 +373,41 @@ TEST_F(PassStateTest, NineRetriesThenTheErrorShadersVariants)
     EXPECT_EQ(2, services.rechecks);
     again->Release();
 }
+
+TEST(PassChannels, FixedFunctionPassesBindWhatTheirStateReads)
+{
+    Shadrix::Pass* pass = NewPass();
+    pass->state.lighting = true;
+    pass->state.colorMaterial = 1;
+    pass->textureStageCount = 2;
+    pass->textureStages = new Shadrix::TextureStageDescription[2];
+    Shadrix::PropertySheet defaults;
+    Shadrix::Pass::UpdateChannels(*pass, defaults);
+    const uint8_t* slots = pass->channels.slots;
+    EXPECT_EQ(kShaderChannelVertex, slots[Shadrix::kTargetPosition]);
+    EXPECT_EQ(kShaderChannelNormal, slots[Shadrix::kTargetNormal]);
+    EXPECT_EQ(kShaderChannelColor, slots[Shadrix::kTargetColor]);
+    EXPECT_EQ(kShaderChannelTexCoord0, slots[Shadrix::kTargetTexCoord0]);
+    EXPECT_EQ(kShaderChannelTexCoord0, slots[Shadrix::kTargetTexCoord0 + 1]);
+    EXPECT_EQ(VertexChannelMap::kUnbound, slots[Shadrix::kTargetTexCoord0 + 2]);
+    pass->Release();
+}
+
+TEST(PassChannels, AnExplicitGenericCoordinateFeedsTheStagesWithTextures)
+{
+    Shadrix::Pass* pass = NewPass();
+    pass->textureStageCount = 2;
+    pass->textureStages = new Shadrix::TextureStageDescription[2];
+    pass->textureStages[0].textureProperty = ID("_StageTexture");
+    pass->textureStages[1].textureProperty = ID("_NoSuchTexture");
+    Shadrix::PropertySheet defaults;
+    defaults.GetOrCreateTexEnv(ID("_StageTexture"));
+    pass->channels.Bind(kShaderChannelTexCoord1, Shadrix::kTargetTexCoordGeneric);
+    Shadrix::Pass::UpdateChannels(*pass, defaults);
+    const uint8_t* slots = pass->channels.slots;
+    EXPECT_EQ(kShaderChannelTexCoord1, slots[Shadrix::kTargetTexCoord0]);
+    EXPECT_EQ(VertexChannelMap::kUnbound, slots[Shadrix::kTargetTexCoord0 + 1]);
+    EXPECT_EQ(VertexChannelMap::kUnbound, slots[Shadrix::kTargetTexCoordGeneric]);
+    EXPECT_EQ(kShaderChannelVertex, slots[Shadrix::kTargetPosition]);
+    pass->Release();
+}
