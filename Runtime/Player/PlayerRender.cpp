@@ -1,5 +1,4 @@
 // Rendering and presenting the frame.
-#include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
@@ -9,6 +8,7 @@
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Player/PlayerLoopFrameStats.h"
 #include "Runtime/Player/PlayerLoopState.h"
+#include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Core/LogMessage.h"
 
 namespace

@@ -1,6 +1,5 @@
 // Engine shutdown: every object destroyed in passes, then the services in
 // the reverse order of their start.
-#include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Objects/GameManager.h"
@@ -12,6 +11,7 @@
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Support/LogMessageOnce.h"
 #include "Runtime/TextRendering/ITextRendering.h"
 #include "Runtime/Textures/RenderBufferManager.h"

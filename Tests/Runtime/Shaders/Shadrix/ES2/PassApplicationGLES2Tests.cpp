@@ -30,26 +30,15 @@ namespace
 constexpr int kSize = 16;
 constexpr int kRenderTextureRGBA32 = 0;
 
-// Same picture from both variants, in different colours: red without the
-// keyword, green with it.
-const char* const kPlainVariant = "!!GLES"
-                                  "#ifdef VERTEX\n"
-                                  "attribute highp vec4 _glesVertex;\n"
-                                  "void main() { gl_Position = _glesVertex; }\n"
-                                  "#endif\n"
-                                  "#ifdef FRAGMENT\n"
-                                  "uniform mediump vec4 _Color;\n"
-                                  "void main() { gl_FragColor = _Color; }\n"
-                                  "#endif\n";
-const char* const kKeywordVariant = "!!GLES"
-                                    "#ifdef VERTEX\n"
-                                    "attribute highp vec4 _glesVertex;\n"
-                                    "void main() { gl_Position = _glesVertex; }\n"
-                                    "#endif\n"
-                                    "#ifdef FRAGMENT\n"
-                                    "uniform mediump vec4 _Color;\n"
-                                    "void main() { gl_FragColor = _Color.grba; }\n"
-                                    "#endif\n";
+// Both variants draw the colour property: as it is without the keyword,
+// with red and green swapped with it.
+std::string VariantText(const char* fragmentColor)
+{
+    return std::string("!!GLES#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n"
+                       "void main() { gl_Position = _glesVertex; }\n#endif\n"
+                       "#ifdef FRAGMENT\nuniform mediump vec4 _Color;\nvoid main() { gl_FragColor = ") +
+           fragmentColor + "; }\n#endif\n";
+}
 
 class ShaderGlobalsEnvironment : public testing::Environment
 {
@@ -143,8 +132,10 @@ TEST_F(PassApplicationGLES2Test, TheKeywordsInForceChooseTheVariantThatDraws)
         state.stencil[group] = {8.0f, -1};
     auto* program = LabelNewObject<Shadrix::Program>(kMemShaderId, 2, kShaderStageVertex);
     const int keyword = ShaderKeywordRegistry::GetOrCreate("ES2_GREEN");
-    program->AddSubProgram(LabelNewObject<Shadrix::SubProgram>(kMemShaderId, kPlainVariant, &pass->usedProperties));
-    auto* green = LabelNewObject<Shadrix::SubProgram>(kMemShaderId, kKeywordVariant, &pass->usedProperties);
+    program->AddSubProgram(
+        LabelNewObject<Shadrix::SubProgram>(kMemShaderId, VariantText("_Color").c_str(), &pass->usedProperties));
+    auto* green =
+        LabelNewObject<Shadrix::SubProgram>(kMemShaderId, VariantText("_Color.grba").c_str(), &pass->usedProperties);
     green->keywords.Enable(keyword);
     program->AddSubProgram(green);
     Shadrix::AttachProgram(state, kShaderStageVertex, program);
