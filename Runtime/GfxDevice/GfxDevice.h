@@ -35,7 +35,7 @@ namespace Shadrix
 class PropertySheet;
 struct ComputeKernelDescription;
 struct ComputeConstantBufferDescription;
-struct TextureStageDescription;
+struct TextureStage;
 }  // namespace Shadrix
 struct ShaderPassContext;
 struct GpuProgramCreationOutput;
@@ -115,8 +115,7 @@ public:
     virtual void EnableFog(const FogParams& fog) = 0;
     virtual void DisableFog() = 0;
     // Null when the stages cannot be built on this device.
-    virtual DeviceTextureCombiners* CreateTextureCombiners(int stageCount,
-                                                           const Shadrix::TextureStageDescription* stages,
+    virtual DeviceTextureCombiners* CreateTextureCombiners(int stageCount, const Shadrix::TextureStage* stages,
                                                            const ShaderPassContext& context, bool vertexColor,
                                                            bool separateSpecular) = 0;
     virtual void SetTextureCombiners(DeviceTextureCombiners* combiners, const Shadrix::PropertySheet* sheet,

@@ -39,8 +39,8 @@ public:
     void SetStencilState(const DeviceStencilState*, int) override {}
     void SetStencilReferenceBits(int bits) override { m_StencilReferenceBits = bits; }
     void SetStencilRef(int) override {}
-    DeviceTextureCombiners* CreateTextureCombiners(int, const Shadrix::TextureStageDescription*,
-                                                   const ShaderPassContext&, bool, bool) override
+    DeviceTextureCombiners* CreateTextureCombiners(int, const Shadrix::TextureStage*, const ShaderPassContext&, bool,
+                                                   bool) override
     {
         return nullptr;
     }

@@ -20,7 +20,7 @@ struct TextureStageSetGLES;
 struct GpuTextureBinding;
 namespace Shadrix
 {
-struct TextureStageDescription;
+struct TextureStage;
 class PropertySheet;
 }  // namespace Shadrix
 class FramebufferManagerGLES;
@@ -175,11 +175,11 @@ public:
     // ---- Fixed-function texture stages (GfxDeviceGLESCombiners.cpp) ----
     // Null for more stages than the emulation has or the context has
     // attribute locations for.
-    TextureStageSetGLES* CreateTextureCombiners(int stageCount, const Shadrix::TextureStageDescription* stages);
+    TextureStageSetGLES* CreateTextureCombiners(int stageCount, const Shadrix::TextureStage* stages);
     void DeleteTextureCombiners(TextureStageSetGLES*& combiners);
     // The pass's form: the vertex-colour and separate-specular flags change
     // nothing the emulation builds per stage.
-    DeviceTextureCombiners* CreateTextureCombiners(int stageCount, const Shadrix::TextureStageDescription* stages,
+    DeviceTextureCombiners* CreateTextureCombiners(int stageCount, const Shadrix::TextureStage* stages,
                                                    const ShaderPassContext& context, bool vertexColor,
                                                    bool separateSpecular) override;
     void SetTextureCombiners(DeviceTextureCombiners* combiners, const Shadrix::PropertySheet* sheet,

@@ -37,14 +37,12 @@ Vector4f ResolveStageColor(const Shadrix::StageColor& color, const Shadrix::Prop
 }
 }  // namespace
 
-TextureStageSetGLES* GfxDeviceGLES::CreateTextureCombiners(int stageCount,
-                                                            const Shadrix::TextureStageDescription* stages)
+TextureStageSetGLES* GfxDeviceGLES::CreateTextureCombiners(int stageCount, const Shadrix::TextureStage* stages)
 {
     return CreateTextureStageSet(stageCount, stages, m_Dispatch.GetCaps().gles.maxVertexAttribs);
 }
 
-DeviceTextureCombiners* GfxDeviceGLES::CreateTextureCombiners(int stageCount,
-                                                              const Shadrix::TextureStageDescription* stages,
+DeviceTextureCombiners* GfxDeviceGLES::CreateTextureCombiners(int stageCount, const Shadrix::TextureStage* stages,
                                                               const ShaderPassContext&, bool, bool)
 {
     return CreateTextureCombiners(stageCount, stages);
@@ -81,7 +79,7 @@ void GfxDeviceGLES::SetTextureCombiners(const TextureStageSetGLES& combiners, co
     const int stages = std::min(combiners.stageCount, kResolvedStages);
     for (int i = 0; i < stages; ++i)
     {
-        const Shadrix::TextureStageDescription& stage = combiners.stages[i];
+        const Shadrix::TextureStage& stage = combiners.stages[i];
         ResolvedTexture texture;
         resolver.ResolveTexture(stage.textureProperty, Shadrix::kTexDimAny, texture);
         textures[i] = texture.binding;
@@ -103,7 +101,7 @@ void GfxDeviceGLES::SetTextureCombinersThreadable(const TextureStageSetGLES& com
     m_State.lightmapStageMask = 0;
     for (int i = 0; i < m_State.stageCount; ++i)
     {
-        const Shadrix::TextureStageDescription& stage = combiners.stages[i];
+        const Shadrix::TextureStage& stage = combiners.stages[i];
         SetTexture(kShaderStageFragment, i, i, static_cast<TextureID>(textures[i].textureID),
                    static_cast<TextureDimension>(textures[i].dimensionBits & kGpuTextureDimensionMask),
                    textures[i].mipBias);

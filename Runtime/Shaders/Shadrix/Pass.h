@@ -91,7 +91,7 @@ public:
     std::string name;
     int32_t kind;
     int32_t textureStageCount = 0;
-    TextureStageDescription* textureStages = nullptr;
+    TextureStage* textureStages = nullptr;
     DeviceTextureCombiners* textureCombiners = nullptr;
     int32_t refCount = 1;
     bool softVegetation = false;

@@ -252,7 +252,7 @@ TEST_F(DrawSetupGLESTest, TextureStagesFeedTheEmulationValues)
     env.offset[1] = 0.25f;
     sheet.SetTexEnv(kTexture, env);
     global.SetVector(kStageColor, Vector4f(1, 1, 0, 1));
-    Shadrix::TextureStageDescription stages[2];
+    Shadrix::TextureStage stages[2];
     stages[0].textureProperty = kTexture;
     const float literal[4] = {0.1f, 0.2f, 0.3f, 0.4f};
     std::copy(literal, literal + 4, stages[0].color.literal);

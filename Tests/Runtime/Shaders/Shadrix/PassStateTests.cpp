@@ -247,7 +247,7 @@ TEST_F(PassStateTest, FiveTextureStagesAreRefusedWithTheMaximumOfFour)
     SetBuiltDefaults(pass->state);
     pass->state.CreateStateObjects(0, nullptr, GetDefaultPassContext());
     pass->textureStageCount = 5;
-    pass->textureStages = new Shadrix::TextureStageDescription[5];
+    pass->textureStages = new Shadrix::TextureStage[5];
     LogCapture log;
     EXPECT_FALSE(Shadrix::Pass::IsSupported(*pass, GetDefaultPassContext()));
     EXPECT_EQ("WARNING: Shader Unsupported: 'Test/Shader' - Too many SetTexture combiners used (maximum is 4)\n",
@@ -380,7 +380,7 @@ TEST(PassChannels, FixedFunctionPassesBindWhatTheirStateReads)
     pass->state.lighting = true;
     pass->state.colorMaterial = 1;
     pass->textureStageCount = 2;
-    pass->textureStages = new Shadrix::TextureStageDescription[2];
+    pass->textureStages = new Shadrix::TextureStage[2];
     Shadrix::PropertySheet defaults;
     Shadrix::Pass::UpdateChannels(*pass, defaults);
     const uint8_t* slots = pass->channels.slots;
@@ -397,7 +397,7 @@ TEST(PassChannels, AnExplicitGenericCoordinateFeedsTheStagesWithTextures)
 {
     Shadrix::Pass* pass = NewPass();
     pass->textureStageCount = 2;
-    pass->textureStages = new Shadrix::TextureStageDescription[2];
+    pass->textureStages = new Shadrix::TextureStage[2];
     pass->textureStages[0].textureProperty = ID("_StageTexture");
     pass->textureStages[1].textureProperty = ID("_NoSuchTexture");
     Shadrix::PropertySheet defaults;

@@ -102,7 +102,7 @@ public:
         return new FakeGpuProgram;
     }
     void DestroyGpuProgram(GpuProgram* program) override { delete program; }
-    DeviceTextureCombiners* CreateTextureCombiners(int stageCount, const Shadrix::TextureStageDescription*,
+    DeviceTextureCombiners* CreateTextureCombiners(int stageCount, const Shadrix::TextureStage*,
                                                    const ShaderPassContext&, bool, bool) override
     {
         ++combinersCreated;
