@@ -1,3 +1,4 @@
+// The render loop's per-pass-stencil flag, on until a loop turns it off.
 #include "Runtime/Camera/RenderLoopStencilFlag.h"
 
 namespace

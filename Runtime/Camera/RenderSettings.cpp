@@ -1,3 +1,4 @@
+// The render settings manager's fog mode and its place in the manager context.
 #include "Runtime/Camera/RenderSettings.h"
 
 #include "Runtime/Objects/ManagerContext.h"

@@ -1,3 +1,5 @@
+// Property sheets, texture environments with their companion vectors, and
+// the resolution of values through built-in, local, global and default.
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The keyword registry with its built-in seeds and limit, keyword-set text
+// forms, and the global pass context registered with the start-up registry.
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The installed source of the player's clock and colour space.
 #include "Runtime/Shaders/Properties/ShaderPlayerValues.h"
 
 namespace

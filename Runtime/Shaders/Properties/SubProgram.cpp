@@ -1,3 +1,4 @@
+// Program variants: device programs made from their text on first use.
 #include "Runtime/Shaders/Properties/SubProgram.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"

@@ -1,3 +1,4 @@
+// A texture's list of the environments that bind it, and HDR decode values.
 #include "Runtime/Shaders/Properties/TexEnvSource.h"
 
 #include <cmath>

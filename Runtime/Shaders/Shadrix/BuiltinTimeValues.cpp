@@ -1,3 +1,4 @@
+// The built-in time and colour-space vectors written into the device's table.
 #include "Runtime/Shaders/Shadrix/BuiltinTimeValues.h"
 
 #include <algorithm>

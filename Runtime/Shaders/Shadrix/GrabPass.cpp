@@ -1,3 +1,5 @@
+// Grab textures taken from the temporary pool, filled from the current target
+// and bound as global textures until the frame ends.
 #include "Runtime/Shaders/Shadrix/GrabPass.h"
 
 #include <cmath>

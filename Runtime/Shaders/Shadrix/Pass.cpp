@@ -1,3 +1,5 @@
+// Passes: application, support checks, light modes, vertex channels and the
+// hash of their program values.
 #include "Runtime/Shaders/Shadrix/Pass.h"
 
 #include <cstring>

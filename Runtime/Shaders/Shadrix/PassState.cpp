@@ -1,3 +1,5 @@
+// Pass state: variant selection with retries, state keys and state objects,
+// property collection, support checks, and applying it all to the device.
 #include "Runtime/Shaders/Shadrix/PassState.h"
 
 #include <cmath>

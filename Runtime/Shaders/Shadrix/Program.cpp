@@ -1,3 +1,4 @@
+// Program variant sets: scoring, caching, lazy creation and stripping.
 #include "Runtime/Shaders/Shadrix/Program.h"
 
 #include <bit>

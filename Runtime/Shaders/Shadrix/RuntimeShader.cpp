@@ -1,3 +1,5 @@
+// Runtime shaders and subshaders: the subshader choice, queue texts, and the
+// fallback and dependency links.
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The installed build services, and the neutral ones used without them.
 #include "Runtime/Shaders/Shadrix/ShaderBuildServices.h"
 
 namespace Shadrix

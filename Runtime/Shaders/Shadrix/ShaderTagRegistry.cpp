@@ -1,3 +1,4 @@
+// The tag registry and the platform filter of named sub-programs.
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 
 #include <cstring>

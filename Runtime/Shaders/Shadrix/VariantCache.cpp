@@ -1,3 +1,4 @@
+// The variant cache's hash, triangular probing, growth and shrinking.
 #include "Runtime/Shaders/Shadrix/VariantCache.h"
 
 #include <utility>
