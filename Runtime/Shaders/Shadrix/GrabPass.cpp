@@ -59,14 +59,21 @@ void GiveBack(RenderTexture*& texture)
     texture = nullptr;
 }
 
+// Whole pixels: both corners rounded, so adjacent rectangles stay adjacent.
+RectInt RoundRectToRectInt(const Rectf& rect)
+{
+    RectInt pixels;
+    pixels.x = static_cast<int>(std::round(rect.x));
+    pixels.y = static_cast<int>(std::round(rect.y));
+    pixels.width = static_cast<int>(std::round(rect.x + rect.width)) - pixels.x;
+    pixels.height = static_cast<int>(std::round(rect.y + rect.height)) - pixels.y;
+    return pixels;
+}
+
 void Fill(RenderTexture& texture, const Camera& camera)
 {
-    const Rectf rect = camera.GetRenderRectangle();
-    const int x = static_cast<int>(std::round(rect.x));
-    const int y = static_cast<int>(std::round(rect.y));
-    const int width = static_cast<int>(std::round(rect.x + rect.width)) - x;
-    const int height = static_cast<int>(std::round(rect.y + rect.height)) - y;
-    texture.GrabFromCurrentTarget(x, y, width, height);
+    const RectInt pixels = RoundRectToRectInt(camera.GetRenderRectangle());
+    texture.GrabFromCurrentTarget(pixels.x, pixels.y, pixels.width, pixels.height);
     texture.SetUVFlipped(false);
 }
 
