@@ -24,7 +24,7 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
-#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace
@@ -125,7 +125,7 @@ Scene& GetScene()
 
 void DeviceDrawFrame(Scene& scene, std::vector<uint8_t>& values)
 {
-    Shadrix::ShaderPropertySheet sheet;
+    Shadrix::PropertySheet sheet;
     const Shadrix::PropertyResolver resolver(&scene.device->GetBuiltinParamValues(), &sheet, nullptr);
     const SharedMeshData& mesh = scene.square.data;
     VertexDeclaration* declaration = mesh.format->GetVertexDeclaration(*scene.device, scene.output.channels->channelMask);

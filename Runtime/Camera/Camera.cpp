@@ -25,7 +25,7 @@ float Clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
 
 struct CameraPose
 {
-    Vector3f position;
+    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
     Quaternionf rotation = Quaternionf::Identity();
 };
 
@@ -86,6 +86,27 @@ void Camera::SetAspect(float aspect)
 {
     m_Aspect = aspect;
     m_ImplicitAspect = false;
+}
+
+Matrix4x4f Camera::GetWorldToCameraMatrix() const
+{
+    const CameraPose pose = PoseOf(*this);
+    Matrix4x4f matrix;
+    matrix.SetTRInverse(pose.position, pose.rotation);
+    // The third row negated: camera space is right-handed.
+    for (int column = 0; column < 4; ++column)
+        matrix.m_Data[4 * column + 2] = -matrix.m_Data[4 * column + 2];
+    return matrix;
+}
+
+Matrix4x4f Camera::GetCameraToWorldMatrix() const
+{
+    const CameraPose pose = PoseOf(*this);
+    Matrix4x4f matrix;
+    matrix.SetTR(pose.position, pose.rotation);
+    for (int row = 0; row < 3; ++row)
+        matrix.m_Data[8 + row] = -matrix.m_Data[8 + row];
+    return matrix;
 }
 
 Rectf Camera::GetCameraRect(bool zeroOrigin) const

@@ -8,6 +8,7 @@
 
 #include "Runtime/Camera/CameraTargets.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
+#include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Ray.h"
 #include "Runtime/Numerics/Rect.h"
 #include "Runtime/Numerics/Vector3.h"
@@ -65,6 +66,17 @@ public:
     // The viewport relative to the target in whole pixels.
     Rectf GetTargetPixelRect() const;
 
+    // The view matrix (camera space looks down -z) and its inverse, from the
+    // camera's transform.
+    Matrix4x4f GetWorldToCameraMatrix() const;
+    Matrix4x4f GetCameraToWorldMatrix() const;
+
+    // Whether the camera renders in high dynamic range.
+    bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
+    // The rectangle the camera renders into: its pixel rectangle.
+    Rectf GetRenderRectangle() const { return GetCameraRect(false); }
+
     // An instance ID of a render texture; 0 renders to the back buffer.
     int32_t GetTargetTexture() const { return m_Targets.targetTexture; }
     // Moves the camera between the on-screen and off-screen lists.
@@ -104,4 +116,5 @@ private:
     uint32_t m_EventMask = 0xFFFFFFFFu;
     float m_Aspect = 1.0f;
     bool m_ImplicitAspect = true;
+    bool m_HDR = false;
 };

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraTargets.h"
 #include "Runtime/Objects/LinkedList.h"
 
+class Camera;
 class MonoBehaviour;
 
 struct RenderWindowRect
@@ -34,6 +35,10 @@ public:
     const CameraList& GetOnscreenCameras() const { return m_Onscreen; }
     const CameraList& GetOffscreenCameras() const { return m_Offscreen; }
 
+    // The camera rendering now; null between cameras.
+    Camera* GetCurrentCamera() const { return m_CurrentCamera; }
+    void SetCurrentCamera(Camera* camera) { m_CurrentCamera = camera; }
+
     const RenderWindowRect& GetWindowRect() const { return m_WindowRect; }
     // Stores the rectangle and tells every camera the window size changed.
     void SetWindowRect(const RenderWindowRect& rect);
@@ -51,6 +56,7 @@ public:
 
 private:
     RenderWindowRect m_WindowRect;
+    Camera* m_CurrentCamera = nullptr;
     CameraList m_Onscreen;
     CameraList m_Offscreen;
     List<MonoBehaviour> m_OnRenderObject;

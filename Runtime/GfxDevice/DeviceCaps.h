@@ -26,6 +26,8 @@ struct DeviceCapsGLES
     int maxVertexUniformComponents = 0;
     int glslVersion = 0;
     int glesMajorVersion = 0;
+    // The platform names (with their trailing blank) of the sub-programs this
+    // device runs.
     const char* programTags[kMaxProgramTags] = {};
     int programTagCount = 0;
     uint32_t aaSampleQuery = 0;
@@ -144,6 +146,19 @@ struct DeviceCaps
     // Immediate-mode vertices go through the dynamic vertex buffer (the
     // Metal device's way) rather than the device's own vertex buffer.
     bool usesDynamicVBOForImmediate = false;
+    // Blend factors of the other side (source colour factors 3 and 6,
+    // destination 2 and 4), separate alpha factors, subtract operations (1,
+    // 2), logic operations (5-20).
+    bool hasBlendOtherSideColorFactors = false;
+    bool hasSeparateAlphaBlend = false;
+    bool hasBlendSubtract = false;
+    bool hasBlendLogicOps = false;
+    // Copies of the current target into a texture (grab passes).
+    bool hasGrabPass = false;
+    // Render textures work when positive.
+    int renderTextureCount = 0;
+    // Passes without programs run on the device's fixed-function emulation.
+    bool hasFixedFunction = true;
 
     DeviceCapsGLES gles;
 };

@@ -32,6 +32,17 @@ void GfxDevice::ForgetSurface(const RenderSurfaceBase* surface)
             *held = nullptr;
 }
 
+TextureID GfxDevice::GetDefaultTexture(int dimension) const
+{
+    return dimension >= 0 && dimension < kDefaultTextureDimensions ? m_DefaultTextures[dimension] : 0;
+}
+
+void GfxDevice::SetDefaultTexture(int dimension, TextureID texture)
+{
+    if (dimension >= 0 && dimension < kDefaultTextureDimensions)
+        m_DefaultTextures[dimension] = texture;
+}
+
 void GfxDevice::RestartFrameTiming()
 {
     m_FrameTimingStart = static_cast<uint64_t>(

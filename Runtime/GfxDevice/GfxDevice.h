@@ -32,10 +32,12 @@ class GpuProgram;
 class GpuProgramParameters;
 namespace Shadrix
 {
-class ShaderPropertySheet;
+class PropertySheet;
 struct ComputeKernelDescription;
 struct ComputeConstantBufferDescription;
+struct TextureStage;
 }  // namespace Shadrix
+struct ShaderPassContext;
 struct GpuProgramCreationOutput;
 class DynamicVBO;
 class GPUSkinPoseBuffer;
@@ -77,6 +79,8 @@ public:
     virtual void SetDepthState(const DeviceDepthState* state) = 0;
     virtual void SetStencilState(const DeviceStencilState* state, int stencilRef) = 0;
     virtual void SetStencilReferenceBits(int bits) = 0;
+    // The current stencil state with a new reference.
+    virtual void SetStencilRef(int stencilRef) = 0;
     virtual void SetWireframe(bool wireframe) = 0;
     virtual bool GetWireframe() const = 0;
     virtual void SetInvertCulling(bool invert) = 0;
@@ -110,6 +114,14 @@ public:
                                  const void* globalProperties) = 0;
     virtual void EnableFog(const FogParams& fog) = 0;
     virtual void DisableFog() = 0;
+    // Null when the stages cannot be built on this device.
+    virtual DeviceTextureCombiners* CreateTextureCombiners(int stageCount, const Shadrix::TextureStage* stages,
+                                                           const ShaderPassContext& context, bool vertexColor,
+                                                           bool separateSpecular) = 0;
+    virtual void SetTextureCombiners(DeviceTextureCombiners* combiners, const Shadrix::PropertySheet* sheet,
+                                     const ShaderPassContext& context) = 0;
+    // Null is ignored; the handle is cleared.
+    virtual void DeleteTextureCombiners(DeviceTextureCombiners*& combiners) = 0;
 
     // Viewport and scissor.
     virtual void SetViewport(const RectInt& rect) = 0;
@@ -139,7 +151,7 @@ public:
                                       const GpuProgramParameters* const parameters[kShaderStageCount],
                                       const uint8_t* values) = 0;
     // Sends a property sheet's values straight to the current program.
-    virtual void ApplyShaderProperties(const Shadrix::ShaderPropertySheet& sheet) = 0;
+    virtual void ApplyShaderProperties(const Shadrix::PropertySheet& sheet) = 0;
     // Deletes the program; null is ignored.
     virtual void DestroyGpuProgram(GpuProgram* program) = 0;
     virtual void RegisterConstantBuffer(int nameID, int byteSize) = 0;
@@ -418,6 +430,9 @@ public:
     RenderTexture* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
     void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
     const FogParams& GetFogParams() const { return m_FogParams; }
+    // The texture bound where a texture property has nothing, per dimension code (0 none).
+    TextureID GetDefaultTexture(int dimension) const;
+    void SetDefaultTexture(int dimension, TextureID texture);
     const BuiltinMatrixParamIndex* GetBuiltinMatrixParams(ShaderStage stage) const { return m_BuiltinParamIndices[stage]; }
 
     BuiltinShaderValues& GetBuiltinParamValues() { return m_BuiltinParamValues; }
@@ -453,6 +468,8 @@ protected:
     bool m_Initialized = false;
     RenderTexture* m_ActiveRenderTexture = nullptr;
     int m_ActiveCubeFace = -1;
+    static constexpr int kDefaultTextureDimensions = 6;
+    TextureID m_DefaultTextures[kDefaultTextureDimensions] = {};
     const BuiltinMatrixParamIndex* m_BuiltinParamIndices[kShaderStageCount];
     BuiltinMatrixParamIndex m_UnboundBuiltinParams[kBuiltinInstanceMatrixCount];
     float m_GlobalDepthBias = 0.0f;

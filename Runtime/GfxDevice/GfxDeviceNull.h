@@ -38,6 +38,15 @@ public:
     void SetDepthState(const DeviceDepthState*) override {}
     void SetStencilState(const DeviceStencilState*, int) override {}
     void SetStencilReferenceBits(int bits) override { m_StencilReferenceBits = bits; }
+    void SetStencilRef(int) override {}
+    DeviceTextureCombiners* CreateTextureCombiners(int, const Shadrix::TextureStage*, const ShaderPassContext&, bool,
+                                                   bool) override
+    {
+        return nullptr;
+    }
+    void SetTextureCombiners(DeviceTextureCombiners*, const Shadrix::PropertySheet*, const ShaderPassContext&) override
+    {}
+    void DeleteTextureCombiners(DeviceTextureCombiners*& combiners) override { combiners = nullptr; }
     void SetWireframe(bool wireframe) override { m_Wireframe = wireframe; }
     bool GetWireframe() const override { return m_Wireframe; }
     void SetInvertCulling(bool invert) override { m_InvertCulling = invert; }
@@ -93,7 +102,7 @@ public:
                               const GpuProgramParameters* const[kShaderStageCount], const uint8_t*) override
     {
     }
-    void ApplyShaderProperties(const Shadrix::ShaderPropertySheet&) override {}
+    void ApplyShaderProperties(const Shadrix::PropertySheet&) override {}
     void DestroyGpuProgram(GpuProgram* program) override;
     void RegisterConstantBuffer(int, int) override {}
 

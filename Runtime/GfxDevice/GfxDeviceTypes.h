@@ -174,3 +174,7 @@ struct DeviceBlendState;
 struct DeviceDepthState;
 struct DeviceStencilState;
 struct DeviceRasterState;
+// Fixed-function texture stages built once per pass.
+struct DeviceTextureCombiners
+{
+};

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/CloudWebServices/CloudWebServicesManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -77,7 +78,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_LEVEL_MANAGER(HaloManager, 127),
     MOXEL_BUILT_CLASS(PreloadData, nullptr, nullptr, nullptr),
     MOXEL_LEVEL_MANAGER(LightmapSettings, 157),
-    MOXEL_LEVEL_MANAGER(RenderSettings, 104),
+    MOXEL_BUILT_CLASS(RenderSettings, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(NamedObject, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(GUITexture, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(GUIElement, nullptr, nullptr, nullptr),

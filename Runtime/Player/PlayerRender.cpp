@@ -8,6 +8,7 @@
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Player/PlayerLoopFrameStats.h"
 #include "Runtime/Player/PlayerLoopState.h"
+#include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Core/LogMessage.h"
 
 namespace
@@ -78,6 +79,7 @@ void PlayerEndOfFrame()
 {
     if (DelayedCallManager* calls = GetDelayedCallManager())
         calls->Update(kRunAtEndOfFrame);
+    GrabPass::EndOfFrame();
 }
 
 void PlayerPresentFrame()

@@ -12,6 +12,7 @@
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Support/LogMessageOnce.h"
 #include "Runtime/TextRendering/ITextRendering.h"
 #include "Runtime/Textures/RenderBufferManager.h"
@@ -95,6 +96,8 @@ void CleanupAllObjects()
         text->ReleaseFontData();
     if (RenderBufferManager* pool = GetRenderBufferManager())
         pool->ReleaseAllTemporaryTextures();
+    // The pool has destroyed the grab textures.
+    GrabPass::Reset();
     DeleteNonManagers(true);
     DeleteNonManagers(false);
     DeleteContextManagers();

@@ -30,7 +30,10 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Persistent/PersistentManager.h"
+#include "Runtime/Shaders/Properties/ShaderPlayerValues.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
+#include "Runtime/Shaders/Shadrix/BuiltinTimeValues.h"
+#include "Runtime/Player/ActiveColorSpace.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Support/PathNames.h"
 #include "Runtime/Support/StringConversion.h"
@@ -68,6 +71,20 @@ void InstallAudioPlayerQueries()
         return time != nullptr ? time->GetDynamicTime().deltaTime : 0.0f;
     };
     SetAudioPlayerQueries(queries);
+}
+
+// The clock and colour space the shaders' built-in values follow.
+ShaderPlayerValues ReadShaderPlayerValues()
+{
+    ShaderPlayerValues values;
+    if (const TimeManager* time = GetTimeManagerPtr())
+    {
+        values.time = static_cast<float>(time->GetTimeSinceSceneLoad());
+        values.deltaTime = time->GetActiveTime().deltaTime;
+        values.smoothDeltaTime = time->GetActiveTime().smoothDeltaTime;
+    }
+    values.activeColorSpace = GetActiveColorSpace();
+    return values;
 }
 }  // namespace
 
@@ -164,7 +181,7 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    SetShaderTimeParameters(-1.0f);
+    UpdateBuiltinTimeValues(-1.0f);
     return true;
 }
 
@@ -178,6 +195,7 @@ bool InitializeEngineGraphics()
     PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
     CreateJobQueue();
     InitializeShaderGlobals();
+    SetShaderPlayerValuesSource(&ReadShaderPlayerValues);
     StartObjectModelGraphics();
     InitializeBuiltinResources();
     LoadDefaultShaders();
@@ -192,6 +210,7 @@ void ShutdownEngineGraphics()
 {
     if (!g_EngineGraphicsInitialized)
         return;
+    SetShaderPlayerValuesSource(nullptr);
     CleanupShaderGlobals();
     GetBuiltinResources().DestroyLoadedResources();
     g_EngineGraphicsInitialized = false;

@@ -203,7 +203,7 @@ bool Material::HasProperty(int nameID) const
            FindSaved(m_SavedProperties.m_TexEnvs, nameID) != nullptr;
 }
 
-const Shadrix::ShaderPropertySheet& Material::GetPropertySheet()
+const Shadrix::PropertySheet& Material::GetPropertySheet()
 {
     if (!m_PropertySheetBuilt)
         RebuildPropertySheet();
@@ -222,7 +222,7 @@ void Material::UpdateSheetTexEnv(int nameID, const TexEnv& texEnv)
 
 void Material::RebuildPropertySheet()
 {
-    m_PropertySheet = Shadrix::ShaderPropertySheet();
+    m_PropertySheet.Clear();
     for (const auto& [name, value] : m_SavedProperties.m_Floats)
         m_PropertySheet.SetFloat(GetPropertyNameIndex(name.c_str()), value);
     for (const auto& [name, color] : m_SavedProperties.m_Colors)

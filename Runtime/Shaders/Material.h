@@ -11,7 +11,7 @@
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialize/PPtr.h"
-#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Support/CoreString.h"
 
@@ -111,7 +111,7 @@ public:
     bool HasProperty(int nameID) const;
 
     // The values by property ID, as drawing resolves them.
-    const Shadrix::ShaderPropertySheet& GetPropertySheet();
+    const Shadrix::PropertySheet& GetPropertySheet();
 
 private:
     // The saved entry of the ID's property, added when asked to; null for an
@@ -125,7 +125,7 @@ private:
 
     PPtr<Shader> m_Shader;
     SavedProperties m_SavedProperties;
-    Shadrix::ShaderPropertySheet m_PropertySheet;
+    Shadrix::PropertySheet m_PropertySheet;
     bool m_PropertySheetBuilt = false;
     // The object a material instantiated for it belongs to; 0 for none.
     int32_t m_Owner = 0;

@@ -1,13 +1,25 @@
 #include "Runtime/Shaders/ShaderGlobals.h"
 
+#include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
+
 std::string CheckGPURequirements() { return std::string(); }
 
-void InitializeShaderGlobals() {}
+void InitializeShaderGlobals()
+{
+    ShaderKeywordRegistry::Create();
+    ShaderTagRegistry::Init();
+    Shadrix::CreateDefaultTexEnvs();
+}
 
-void CleanupShaderGlobals() {}
+void CleanupShaderGlobals()
+{
+    Shadrix::DestroyDefaultTexEnvs();
+    ShaderTagRegistry::Shutdown();
+    ShaderKeywordRegistry::Destroy();
+}
 
 void LoadDefaultShaders() {}
 
 void ReleasePendingShaderDeletions() {}
-
-void SetShaderTimeParameters(float /*time*/) {}

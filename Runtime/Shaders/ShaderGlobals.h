@@ -1,6 +1,7 @@
 // The shader system's global state as engine start-up, the frame and
-// shutdown reach it: nothing to initialise, load or release, and every GPU
-// qualifies.
+// shutdown reach it: the keyword and tag registries and the default texture
+// environments are made at graphics start-up and released at shutdown;
+// every GPU qualifies.
 #pragma once
 
 #include <string>
@@ -11,5 +12,3 @@ void InitializeShaderGlobals();
 void CleanupShaderGlobals();
 void LoadDefaultShaders();
 void ReleasePendingShaderDeletions();
-// -1 takes the current time.
-void SetShaderTimeParameters(float time);

@@ -31,3 +31,12 @@ bool StringBeginsWith(std::string_view text, std::string_view prefix)
 int StrCmp(const char* a, const char* b) { return CompareFolded<SameByte>(a, b); }
 
 int StrICmp(const char* a, const char* b) { return CompareFolded<LowerAsciiLetter>(a, b); }
+
+std::string ToUpper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - ('a' - 'A'));
+    return upper;
+}

@@ -9,6 +9,7 @@
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Shaders/Properties/TexEnvSource.h"
 
 class Texture : public NamedObject
 {
@@ -18,7 +19,10 @@ public:
     static constexpr int kColorSpaceLinear = 0;
     static constexpr int kColorSpaceSRGB = 1;
 
-    Texture(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    Texture(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode)
+    {
+        m_TexEnvSource.colorSpace = kColorSpaceSRGB;
+    }
 
     // The image's size in pixels; 0 while there is no image.
     virtual int GetDataWidth() const { return 0; }
@@ -31,8 +35,47 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
+    // What texture environments bind: the device texture, its dimension and
+    // sizes, the part of it the data covers, mip bias and usage.
+    int GetTextureID() const { return m_TexEnvSource.textureID; }
+    void SetTextureID(int textureID) { m_TexEnvSource.textureID = textureID; }
+    int GetDimension() const { return m_TexEnvSource.dimension; }
+    void SetDimension(int dimension) { m_TexEnvSource.dimension = dimension; }
+    int GetGLWidth() const { return m_TexEnvSource.deviceWidth; }
+    int GetGLHeight() const { return m_TexEnvSource.deviceHeight; }
+    // Also sets the texel size to the inverse of the size.
+    void SetDeviceSize(int width, int height);
+    float GetTexelSizeX() const { return m_TexEnvSource.texelSize[0]; }
+    float GetTexelSizeY() const { return m_TexEnvSource.texelSize[1]; }
+    float GetMipMapBias() const { return m_TexEnvSource.mipBias; }
+    // Both tell every environment that binds the texture.
+    void SetMipMapBias(float bias) { m_TexEnvSource.SetMipBias(bias); }
+    void SetUVScale(float x, float y) { m_TexEnvSource.SetUVScale(x, y); }
+    int GetUsageMode() const { return m_TexEnvSource.usageMode; }
+    void SetUsageMode(int mode) { m_TexEnvSource.usageMode = mode; }
+    static void AddTexEnvUser(Texture& texture, Shadrix::TexEnv& environment)
+    {
+        texture.m_TexEnvSource.AddTexEnvUser(environment);
+    }
+    static void RemoveTexEnvUser(Texture& texture, Shadrix::TexEnv& environment, int index)
+    {
+        texture.m_TexEnvSource.RemoveTexEnvUser(environment, index);
+    }
+    TexEnvSource& GetTexEnvSource() { return m_TexEnvSource; }
+
+    // Whether the image is stored upside down for the device.
+    bool GetUVFlipped() const { return m_UVFlipped; }
+    void SetUVFlipped(bool flipped) { m_UVFlipped = flipped; }
+    // The sampling filter (TextureFilterMode); the device texture follows
+    // when it exists.
+    int GetFilterMode() const { return m_FilterMode; }
+    void SetFilterMode(int mode);
+
 private:
     int m_StoredColorSpace = kColorSpaceSRGB;
+    bool m_UVFlipped = false;
+    int m_FilterMode = 1;
+    TexEnvSource m_TexEnvSource;
 };
 
 class Texture2D : public Texture
@@ -109,6 +152,10 @@ private:
 // A new Texture2D with a runtime instance ID, reset and woken with the
 // awake mode (4 for objects made by code).
 Texture2D* CreateTexture2DFromCode(int awakeMode, MemLabelIdentifier label);
+
+// Sets the texture of the global texture property (scale (1, 1), offset
+// (0, 0)); null clears it.
+void SetGlobalShaderTexture(Texture* texture, int nameID);
 
 // The built-in white texture (4 x 4, opaque white), made on first use.
 Texture2D* GetBuiltinWhiteTexture();

@@ -91,8 +91,8 @@ bool SameBatchChannels(const SharedMeshData& a, const SharedMeshData& b, uint32_
     return (a.vertices.GetChannelMask() & mask) == (b.vertices.GetChannelMask() & mask);
 }
 
-void DrawSingle(GfxDevice& device, const MeshRenderItem& item, const VertexChannelMap& channels,
-                uint32_t channelMask, const Shadrix::ShaderPropertySheet* propertyBlock)
+void DrawSingle(GfxDevice& device, const MeshRenderItem& item, const VertexChannelMap& channels, uint32_t channelMask,
+                const Shadrix::PropertySheet* propertyBlock)
 {
     const SharedMeshData* mesh = MeshOf(item);
     const SubMesh* submesh = mesh != nullptr ? mesh->GetSubMesh(item.submesh) : nullptr;
@@ -273,7 +273,7 @@ private:
     uint32_t m_WidenedMask;
     int m_VertexTotal = 0;
     int m_IndexTotal = 0;
-    const Shadrix::ShaderPropertySheet* m_PropertyBlock = nullptr;
+    const Shadrix::PropertySheet* m_PropertyBlock = nullptr;
 };
 }  // namespace
 

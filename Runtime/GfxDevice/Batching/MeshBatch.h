@@ -14,7 +14,7 @@ struct SharedMeshData;
 struct VertexStreamSource;
 namespace Shadrix
 {
-class ShaderPropertySheet;
+class PropertySheet;
 }  // namespace Shadrix
 
 // What batching asks of a renderer.
@@ -29,7 +29,7 @@ public:
     // Streams added to the mesh's; null when none.
     virtual const VertexStreamSource* GetAdditionalVertexStreams() const { return nullptr; }
     // Values this renderer sets over the material's; null when none.
-    virtual const Shadrix::ShaderPropertySheet* GetPropertyBlock() const { return nullptr; }
+    virtual const Shadrix::PropertySheet* GetPropertyBlock() const { return nullptr; }
 };
 
 struct MeshRenderItem

@@ -226,6 +226,11 @@ void DetectStagesAndBuffers(GLDispatchGLES& api, DeviceCaps& caps, bool es2)
     gles.maxVertexAttribs = std::min(GetInteger(api, GL_MAX_VERTEX_ATTRIBS), 11);
 
     caps.hasBlendMinMax = es2 ? has("GL_EXT_blend_minmax") : true;
+    caps.hasBlendOtherSideColorFactors = true;
+    caps.hasSeparateAlphaBlend = true;
+    caps.hasBlendSubtract = true;
+    caps.hasGrabPass = true;
+    caps.renderTextureCount = 1;
     caps.hasBlendAdvanced = has("GL_KHR_blend_equation_advanced") || has("GL_NV_blend_equation_advanced");
     caps.hasBlendAdvancedCoherent =
         has("GL_KHR_blend_equation_advanced_coherent") || has("GL_NV_blend_equation_advanced_coherent");

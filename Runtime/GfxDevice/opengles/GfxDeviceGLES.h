@@ -20,8 +20,8 @@ struct TextureStageSetGLES;
 struct GpuTextureBinding;
 namespace Shadrix
 {
-struct TextureStageDescription;
-class ShaderPropertySheet;
+struct TextureStage;
+class PropertySheet;
 }  // namespace Shadrix
 class FramebufferManagerGLES;
 struct TextureGLES;
@@ -117,6 +117,7 @@ public:
     void SetBlendState(const DeviceBlendState* state, float alphaTestRef) override;
     void SetDepthState(const DeviceDepthState* state) override;
     void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetStencilRef(int stencilRef) override;
     // Null stands for the raster state in force.
     void SetRasterState(const DeviceRasterState* state) override;
     // ======== end of render-state objects ========
@@ -174,17 +175,25 @@ public:
     // ---- Fixed-function texture stages (GfxDeviceGLESCombiners.cpp) ----
     // Null for more stages than the emulation has or the context has
     // attribute locations for.
-    TextureStageSetGLES* CreateTextureCombiners(int stageCount, const Shadrix::TextureStageDescription* stages);
+    TextureStageSetGLES* CreateTextureCombiners(int stageCount, const Shadrix::TextureStage* stages);
     void DeleteTextureCombiners(TextureStageSetGLES*& combiners);
+    // The pass's form: the vertex-colour and separate-specular flags change
+    // nothing the emulation builds per stage.
+    DeviceTextureCombiners* CreateTextureCombiners(int stageCount, const Shadrix::TextureStage* stages,
+                                                   const ShaderPassContext& context, bool vertexColor,
+                                                   bool separateSpecular) override;
+    void SetTextureCombiners(DeviceTextureCombiners* combiners, const Shadrix::PropertySheet* sheet,
+                             const ShaderPassContext& context) override;
+    void DeleteTextureCombiners(DeviceTextureCombiners*& combiners) override;
     // Resolves the first four stages' textures and colours from the sheets.
-    void SetTextureCombiners(const TextureStageSetGLES& combiners, const Shadrix::ShaderPropertySheet* sheet,
-                             const Shadrix::ShaderPropertySheet* globalSheet);
+    void SetTextureCombiners(const TextureStageSetGLES& combiners, const Shadrix::PropertySheet* sheet,
+                             const Shadrix::PropertySheet* globalSheet);
     // Binds the stages' textures and keeps their values for the emulation,
     // which the pass then draws with.
     void SetTextureCombinersThreadable(const TextureStageSetGLES& combiners, const GpuTextureBinding* textures,
                                        const Vector4f* scaleOffsets, const Vector4f* colors);
     // Sends the sheet's values and textures that the current program declares.
-    void ApplyShaderProperties(const Shadrix::ShaderPropertySheet& sheet) override;
+    void ApplyShaderProperties(const Shadrix::PropertySheet& sheet) override;
     // ======== end of per-draw set-up ========
 
     // ======== Compute (GfxDeviceGLESCompute.cpp) =

@@ -9,7 +9,8 @@
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
-#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
 
 namespace
 {
@@ -36,10 +37,29 @@ Vector4f ResolveStageColor(const Shadrix::StageColor& color, const Shadrix::Prop
 }
 }  // namespace
 
-TextureStageSetGLES* GfxDeviceGLES::CreateTextureCombiners(int stageCount,
-                                                            const Shadrix::TextureStageDescription* stages)
+TextureStageSetGLES* GfxDeviceGLES::CreateTextureCombiners(int stageCount, const Shadrix::TextureStage* stages)
 {
     return CreateTextureStageSet(stageCount, stages, m_Dispatch.GetCaps().gles.maxVertexAttribs);
+}
+
+DeviceTextureCombiners* GfxDeviceGLES::CreateTextureCombiners(int stageCount, const Shadrix::TextureStage* stages,
+                                                              const ShaderPassContext&, bool, bool)
+{
+    return CreateTextureCombiners(stageCount, stages);
+}
+
+void GfxDeviceGLES::SetTextureCombiners(DeviceTextureCombiners* combiners, const Shadrix::PropertySheet* sheet,
+                                        const ShaderPassContext& context)
+{
+    if (combiners != nullptr)
+        SetTextureCombiners(*static_cast<TextureStageSetGLES*>(combiners), sheet, &context.properties);
+}
+
+void GfxDeviceGLES::DeleteTextureCombiners(DeviceTextureCombiners*& combiners)
+{
+    auto* stages = static_cast<TextureStageSetGLES*>(combiners);
+    DeleteTextureCombiners(stages);
+    combiners = nullptr;
 }
 
 void GfxDeviceGLES::DeleteTextureCombiners(TextureStageSetGLES*& combiners)
@@ -49,8 +69,8 @@ void GfxDeviceGLES::DeleteTextureCombiners(TextureStageSetGLES*& combiners)
     combiners = nullptr;
 }
 
-void GfxDeviceGLES::SetTextureCombiners(const TextureStageSetGLES& combiners, const Shadrix::ShaderPropertySheet* sheet,
-                                        const Shadrix::ShaderPropertySheet* globalSheet)
+void GfxDeviceGLES::SetTextureCombiners(const TextureStageSetGLES& combiners, const Shadrix::PropertySheet* sheet,
+                                        const Shadrix::PropertySheet* globalSheet)
 {
     GpuTextureBinding textures[kMaxFFStages] = {};
     Vector4f scaleOffsets[kMaxFFStages] = {};
@@ -59,12 +79,15 @@ void GfxDeviceGLES::SetTextureCombiners(const TextureStageSetGLES& combiners, co
     const int stages = std::min(combiners.stageCount, kResolvedStages);
     for (int i = 0; i < stages; ++i)
     {
-        const Shadrix::TextureStageDescription& stage = combiners.stages[i];
-        Shadrix::TexEnv env;
-        if (const Shadrix::TexEnv* found = Shadrix::FindTexEnv(stage.textureProperty, sheet, globalSheet))
-            env = *found;
-        env.GetTextureBinding(textures[i]);
-        scaleOffsets[i] = env.GetScaleOffset();
+        const Shadrix::TextureStage& stage = combiners.stages[i];
+        ResolvedTexture texture;
+        resolver.ResolveTexture(stage.textureProperty, Shadrix::kTexDimAny, texture);
+        textures[i] = texture.binding;
+        // The placement is the property's own, also while no texture is assigned.
+        const Shadrix::TexEnv* placed = sheet != nullptr ? sheet->FindTexEnv(stage.textureProperty) : nullptr;
+        if (placed == nullptr && globalSheet != nullptr)
+            placed = globalSheet->FindTexEnv(stage.textureProperty);
+        scaleOffsets[i] = placed != nullptr ? placed->GetScaleOffset() : Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
         colors[i] = ResolveStageColor(stage.color, resolver);
     }
     SetTextureCombinersThreadable(combiners, textures, scaleOffsets, colors);
@@ -78,7 +101,7 @@ void GfxDeviceGLES::SetTextureCombinersThreadable(const TextureStageSetGLES& com
     m_State.lightmapStageMask = 0;
     for (int i = 0; i < m_State.stageCount; ++i)
     {
-        const Shadrix::TextureStageDescription& stage = combiners.stages[i];
+        const Shadrix::TextureStage& stage = combiners.stages[i];
         SetTexture(kShaderStageFragment, i, i, static_cast<TextureID>(textures[i].textureID),
                    static_cast<TextureDimension>(textures[i].dimensionBits & kGpuTextureDimensionMask),
                    textures[i].mipBias);
@@ -97,19 +120,20 @@ void GfxDeviceGLES::SetTextureCombinersThreadable(const TextureStageSetGLES& com
     m_Dispatch.SetActiveTextureUnit(0);
 }
 
-void GfxDeviceGLES::ApplyShaderProperties(const Shadrix::ShaderPropertySheet& sheet)
+void GfxDeviceGLES::ApplyShaderProperties(const Shadrix::PropertySheet& sheet)
 {
     if (m_State.currentProgram == nullptr || m_State.currentParameters == nullptr || sheet.IsEmpty())
         return;
     const GpuProgramParameters& parameters = *m_State.currentParameters;
     auto* program = static_cast<GlslGpuProgramGLES*>(m_State.currentProgram);
-    for (const auto& [nameID, env] : sheet.GetTextures())
+    for (const auto& [nameID, entry] : sheet.GetTextures())
     {
+        const Shadrix::TexEnv& env = *entry.texEnv;
         for (const TextureParameter& texture : parameters.GetTextureParams())
         {
             if (texture.nameID != nameID)
                 continue;
-            SetTexture(kShaderStageFragment, texture.location, texture.samplerIndex, env.textureID,
+            SetTexture(kShaderStageFragment, texture.location, texture.samplerIndex, env.resolvedTexture,
                        static_cast<TextureDimension>(texture.dimension), env.mipBias);
             break;
         }

@@ -74,6 +74,12 @@ void GfxDeviceGLES::SetStencilState(const DeviceStencilState* state, int stencil
     SetStencilStateGLES(m_State, *StateObjectCast<GLDepthStencilStateGLES>(state), stencilRef);
 }
 
+void GfxDeviceGLES::SetStencilRef(int stencilRef)
+{
+    if (m_State.currentStencilState != nullptr)
+        SetStencilStateGLES(m_State, *m_State.currentStencilState, stencilRef);
+}
+
 void GfxDeviceGLES::SetRasterState(const DeviceRasterState* state)
 {
     RasterOverridesGLES overrides;

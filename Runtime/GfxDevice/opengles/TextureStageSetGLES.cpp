@@ -5,8 +5,7 @@
 #include "Runtime/GfxDevice/opengles/FFProgramGLES.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
-TextureStageSetGLES* CreateTextureStageSet(int stageCount, const Shadrix::TextureStageDescription* stages,
-                                           int maxVertexAttribs)
+TextureStageSetGLES* CreateTextureStageSet(int stageCount, const Shadrix::TextureStage* stages, int maxVertexAttribs)
 {
     if (stageCount < 0 || stageCount > kMaxFFStages || (stageCount > 0 && stages == nullptr))
         return nullptr;

@@ -5,14 +5,13 @@
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/Shaders/Properties/TextureCombiners.h"
 
-struct TextureStageSetGLES
+struct TextureStageSetGLES : DeviceTextureCombiners
 {
     int stageCount = 0;
-    Shadrix::TextureStageDescription stages[kMaxFFStages];
+    Shadrix::TextureStage stages[kMaxFFStages];
 };
 
 // Null when the stages are not a valid set, or when the emulation would need
 // more attribute locations than the context has (its texture coordinates use
 // locations from 3 up); the caller frees the set with the graphics label.
-TextureStageSetGLES* CreateTextureStageSet(int stageCount, const Shadrix::TextureStageDescription* stages,
-                                           int maxVertexAttribs);
+TextureStageSetGLES* CreateTextureStageSet(int stageCount, const Shadrix::TextureStage* stages, int maxVertexAttribs);

@@ -21,11 +21,15 @@ enum TextureStageFlags : uint32_t
     kTextureStageUsesLightmapST = 1,
 };
 
-struct TextureStageDescription
+// The combiner words of a stage whose description sets none.
+constexpr uint32_t kDefaultColorCombiner = 0x01010000u;
+constexpr uint32_t kDefaultAlphaCombiner = 0x01050004u;
+
+struct TextureStage
 {
     int32_t textureProperty = -1;
-    uint32_t colorCombiner = 0;
-    uint32_t alphaCombiner = 0;
+    uint32_t colorCombiner = kDefaultColorCombiner;
+    uint32_t alphaCombiner = kDefaultAlphaCombiner;
     StageColor color;
     uint32_t flags = 0;
 };

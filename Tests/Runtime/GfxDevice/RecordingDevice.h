@@ -89,7 +89,7 @@ public:
         draws.push_back(std::move(draw));
     }
 
-    void ApplyShaderProperties(const Shadrix::ShaderPropertySheet&) override { ++propertyApplications; }
+    void ApplyShaderProperties(const Shadrix::PropertySheet&) override { ++propertyApplications; }
 
     // Float `component` of vertex `vertex` of a recorded draw.
     static float VertexFloat(const Draw& draw, int vertex, int component)

@@ -7,7 +7,7 @@
 
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
 #include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
-#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 
 namespace
@@ -51,7 +51,7 @@ struct TestMesh : BatchRenderer
     }
     const SharedMeshData* GetCachedMesh() const override { return &data; }
     uint32_t GetStaticBatchID() const override { return batchID; }
-    const Shadrix::ShaderPropertySheet* GetPropertyBlock() const override { return propertyBlock; }
+    const Shadrix::PropertySheet* GetPropertyBlock() const override { return propertyBlock; }
 
     std::vector<uint8_t> bytes;
     std::vector<uint16_t> indexData;
@@ -59,7 +59,7 @@ struct TestMesh : BatchRenderer
     SubMesh submesh;
     SharedMeshData data;
     uint32_t batchID;
-    const Shadrix::ShaderPropertySheet* propertyBlock = nullptr;
+    const Shadrix::PropertySheet* propertyBlock = nullptr;
 };
 
 VertexChannelMap PassChannels(uint32_t mask)
@@ -200,7 +200,7 @@ TEST(MeshBatch, TheFirstRenderersPropertyBlockIsAppliedOnceAndPerSingleDraw)
     for (const Case& c : cases)
     {
         RecordingDevice device;
-        Shadrix::ShaderPropertySheet block;
+        Shadrix::PropertySheet block;
         TestMesh a(device, c.vertices, 3, kPrimitiveTriangles);
         TestMesh b(device, c.vertices, 3, kPrimitiveTriangles);
         TestMesh d(device, c.vertices, 3, kPrimitiveTriangles);

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
-#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
 
 namespace
@@ -243,8 +243,8 @@ TEST_F(DrawSetupGLESTest, TextureStagesFeedTheEmulationValues)
 {
     constexpr int kTexture = 100;
     constexpr int kStageColor = 101;
-    Shadrix::ShaderPropertySheet sheet;
-    Shadrix::ShaderPropertySheet global;
+    Shadrix::PropertySheet sheet;
+    Shadrix::PropertySheet global;
     Shadrix::TexEnv env;
     env.scale[0] = 2.0f;
     env.scale[1] = 3.0f;
@@ -252,7 +252,7 @@ TEST_F(DrawSetupGLESTest, TextureStagesFeedTheEmulationValues)
     env.offset[1] = 0.25f;
     sheet.SetTexEnv(kTexture, env);
     global.SetVector(kStageColor, Vector4f(1, 1, 0, 1));
-    Shadrix::TextureStageDescription stages[2];
+    Shadrix::TextureStage stages[2];
     stages[0].textureProperty = kTexture;
     const float literal[4] = {0.1f, 0.2f, 0.3f, 0.4f};
     std::copy(literal, literal + 4, stages[0].color.literal);
@@ -297,7 +297,7 @@ TEST_F(PerDrawMatrixTest, ShaderPropertiesReachTheCurrentProgram)
 {
     m_Program = Build(kColorUniformProgram, m_Output);
     ASSERT_NE(nullptr, m_Program);
-    Shadrix::ShaderPropertySheet sheet;
+    Shadrix::PropertySheet sheet;
     sheet.SetVector(GetPropertyNameIndex("_Color"), Vector4f(0.25f, 0.5f, 0.75f, 1.0f));
     // Without a current program nothing is sent.
     m_Device->ApplyShaderProperties(sheet);

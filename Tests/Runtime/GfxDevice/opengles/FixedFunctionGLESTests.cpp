@@ -181,7 +181,7 @@ TEST_F(FixedFunctionGLESTest, SixStagesDescribeTheFirstFour)
 TEST_F(FixedFunctionGLESTest, StageSetsNeedAttributeLocationsForTheirCoordinates)
 {
     GetDeviceCaps().gles.maxVertexAttribs = 11;
-    Shadrix::TextureStageDescription stages[8];
+    Shadrix::TextureStage stages[8];
     TextureStageSetGLES* seven = m_Device->CreateTextureCombiners(7, stages);
     EXPECT_NE(nullptr, seven);
     EXPECT_EQ(nullptr, m_Device->CreateTextureCombiners(8, stages));

@@ -19,7 +19,7 @@
 #include "Runtime/GfxDevice/opengles/FixedFunctionCachesGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
-#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Properties/TextureCombiners.h"
 #include "Runtime/Textures/Image/ImageReference.h"
 #include "Runtime/Textures/Image/ImageSize.h"
@@ -158,8 +158,8 @@ protected:
     // Draws the quad through the fixed-function emulation: vertex lighting
     // from one light, then the given stages with their textures, reads the
     // target back.
-    ImageBuffer DrawFixedFunctionQuad(const Shadrix::TextureStageDescription* stages, const TextureID* textures,
-                                      int stageCount, const LightRecord& light, const float ambient[4])
+    ImageBuffer DrawFixedFunctionQuad(const Shadrix::TextureStage* stages, const TextureID* textures, int stageCount,
+                                      const LightRecord& light, const float ambient[4])
     {
         TextureStageSetGLES* combiners = m_Device->CreateTextureCombiners(stageCount, stages);
         EXPECT_NE(nullptr, combiners);
@@ -359,7 +359,7 @@ TEST_F(TexturedQuadGLESTest, FixedFunctionModulatesTwoStagesByVertexLighting)
 {
     // Stage 0: checkerboard times the lit vertex colour; stage 1: that times
     // the quarters texture.
-    Shadrix::TextureStageDescription stages[2];
+    Shadrix::TextureStage stages[2];
     stages[0].colorCombiner = stages[0].alphaCombiner = kScaleOne | kFirstFromTexture | kModulate | kSecondFromPrimary;
     stages[1].colorCombiner = stages[1].alphaCombiner = kScaleOne | kFirstFromTexture | kModulate | kSecondFromPrevious;
     std::vector<uint8_t> quarters;

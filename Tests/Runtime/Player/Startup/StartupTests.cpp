@@ -214,6 +214,24 @@ TEST_F(PlayerStartup, BothStagesPrintTheEngineLinesAndRunTheirCallbackLists)
     });
 }
 
+// Graphics start-up writes the shaders' built-in time and colour-space values.
+TEST_F(PlayerStartup, GraphicsStartUpWritesTheBuiltinTimeValues)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        const BuiltinShaderValues& values = GetGfxDevice().GetBuiltinParamValues();
+        int delta = -1;
+        int doubled = -1;
+        ASSERT_TRUE(FindBuiltinVector("moxel_DeltaTime", &delta));
+        ASSERT_TRUE(FindBuiltinVector("moxel_ColorSpaceDouble", &doubled));
+        EXPECT_GE(values.vectors[delta].x, 0.005f);
+        EXPECT_LE(values.vectors[delta].x, 0.2f);
+        EXPECT_EQ(2.0f, values.vectors[doubled].w);
+        StopEngine();
+    });
+}
+
 // The script manager, with the build's assemblies and script assets, and
 // the delayed-call manager are stored managers of the content.
 TEST_F(PlayerStartup, TheScriptAndDelayedCallManagersLoadFromMainData)

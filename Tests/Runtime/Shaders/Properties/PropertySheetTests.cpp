@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
-#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Properties/TextureCombiners.h"
 
 namespace
@@ -29,8 +29,8 @@ struct Sheets
         local.SetVector(kBuiltinVector, Vector4f(9, 0, 0, 0));
     }
     BuiltinShaderValues builtins;
-    Shadrix::ShaderPropertySheet local;
-    Shadrix::ShaderPropertySheet global;
+    Shadrix::PropertySheet local;
+    Shadrix::PropertySheet global;
 };
 }  // namespace
 
@@ -44,9 +44,12 @@ TEST(ShaderPropertyResolution, BuiltinThenLocalThenGlobalThenDefault)
         PropertySourceKind kind;
         float x;
     };
-    const Case cases[] = {{kBuiltinVector, kPropertySourceBuiltin, 7}, {kLocalOnly, kPropertySourceLocal, 1},
-                          {kBoth, kPropertySourceLocal, 2},           {kGlobalOnly, kPropertySourceGlobal, 4},
-                          {kNowhere, kPropertySourceDefault, 0},      {kUnset, kPropertySourceUnset, 0}};
+    const Case cases[] = {{kBuiltinVector, kPropertySourceBuiltin, 7},
+                          {kLocalOnly, kPropertySourceLocal, 1},
+                          {kBoth, kPropertySourceLocal, 2},
+                          {kGlobalOnly, kPropertySourceGlobal, 4},
+                          {kNowhere, kPropertySourceDefault, 0},
+                          {kUnset, kPropertySourceUnset, 0}};
     for (const Case& c : cases)
     {
         Vector4f value(5, 5, 5, 5);
@@ -89,7 +92,8 @@ TEST(ShaderPropertyResolution, TexturesComeFromTheSheetsBeforeTheBuiltins)
     EXPECT_EQ(0.5f, texture.binding.mipBias);
     EXPECT_EQ(kPropertySourceDefault, resolver.ResolveTexture(kNowhere, 4, texture));
     EXPECT_EQ(nullptr, texture.environment);
-    EXPECT_EQ(&sheets.global.GetTextures().at(kGlobalOnly), Shadrix::FindTexEnv(kGlobalOnly, &sheets.local, &sheets.global));
+    resolver.ResolveTexture(kGlobalOnly, Shadrix::kTexDimAny, texture);
+    EXPECT_EQ(sheets.global.GetTextures().at(kGlobalOnly).texEnv, texture.environment);
 }
 
 TEST(TexEnv, UnknownAndAnyDimensionsBindAs2D)
