@@ -49,8 +49,8 @@ const char* const kProgram = "!!GLES3"
 
 struct SquareMesh : BatchRenderer
 {
-    const SharedMeshData* GetCachedMesh() const override { return &data; }
-    SharedMeshData data;
+    const MeshDrawData* GetCachedMesh() const override { return &data; }
+    MeshDrawData data;
 };
 
 // One device with the program and a small square mesh, for the whole program.
@@ -90,7 +90,7 @@ struct Scene : HeadlessGLES
         device->UpdateVertexBuffer(vertexBuffer, kGfxBufferUsageStatic, 0, positions.size() * sizeof(float), positions.data(), 0);
         indexBuffer = device->CreateIndexBuffer();
         device->UpdateIndexBuffer(indexBuffer, kGfxBufferUsageStatic, 0, indices.size() * sizeof(uint16_t), indices.data(), 0);
-        SharedMeshData& data = square.data;
+        MeshDrawData& data = square.data;
         data.vertices.layout.channels[kShaderChannelVertex] = {0, 0, kVertexFormatFloat, 3};
         data.vertices.streams[0] = reinterpret_cast<const uint8_t*>(positions.data());
         data.vertices.strides[0] = 12;
@@ -127,7 +127,7 @@ void DeviceDrawFrame(Scene& scene, std::vector<uint8_t>& values)
 {
     Shadrix::ShaderPropertySheet sheet;
     const Shadrix::PropertyResolver resolver(&scene.device->GetBuiltinParamValues(), &sheet, nullptr);
-    const SharedMeshData& mesh = scene.square.data;
+    const MeshDrawData& mesh = scene.square.data;
     VertexDeclaration* declaration = mesh.format->GetVertexDeclaration(*scene.device, scene.output.channels->channelMask);
     DrawBuffersRange range;
     range.indexCount = 6;

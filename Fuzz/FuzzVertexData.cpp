@@ -52,23 +52,10 @@ void CheckRead(const VertexData& data)
                                            : end <= data.GetDataSize());
 }
 
-template <class Transfer> void ReadBinary(const DynamicArray<uint8_t>& bytes)
+// Reads one record with the transfer over the whole array and checks it.
+template <class Transfer> void ReadWith(Transfer& transfer, const DynamicArray<uint8_t>& bytes)
 {
     MemoryCacheReader reader(bytes);
-    Transfer transfer(kNoTransferInstructionFlags, kMemSerializationId);
-    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
-    VertexData data;
-    transfer.Transfer(data, "Base");
-    transfer.GetCachedReader().End();
-    FuzzCheck(reader.GetLockCount() == 0);
-    CheckRead(data);
-}
-
-void ReadThroughTree(const DynamicArray<uint8_t>& bytes, bool swapped)
-{
-    MemoryCacheReader reader(bytes);
-    ConvertingReadTransfer transfer(g_Tree.Root(), 0, swapped ? uint32_t(kTransferSwapByteOrder) : 0u,
-                                    kMemSerializationId);
     transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
     VertexData data;
     transfer.Transfer(data, "Base");
@@ -97,14 +84,22 @@ void FuzzOneInput(const FuzzInput& input)
         bytes.assign(input.bytes, input.bytes + input.size);
     switch (input.selector & 0x03)
     {
-    case 0:
-        ReadBinary<BinaryReadTransfer>(bytes);
+    case 0: {
+        BinaryReadTransfer transfer(kNoTransferInstructionFlags, kMemSerializationId);
+        ReadWith(transfer, bytes);
         break;
-    case 1:
-        ReadBinary<SwappedBinaryReadTransfer>(bytes);
+    }
+    case 1: {
+        SwappedBinaryReadTransfer transfer(kNoTransferInstructionFlags, kMemSerializationId);
+        ReadWith(transfer, bytes);
         break;
-    default:
-        ReadThroughTree(bytes, (input.selector & 0x03) == 3);
+    }
+    default: {
+        const bool swapped = (input.selector & 0x03) == 3;
+        ConvertingReadTransfer transfer(g_Tree.Root(), 0, swapped ? uint32_t(kTransferSwapByteOrder) : 0u,
+                                        kMemSerializationId);
+        ReadWith(transfer, bytes);
         break;
+    }
     }
 }

@@ -143,7 +143,7 @@ public:
     FrameMesh(const FrameMesh&) = delete;
     FrameMesh& operator=(const FrameMesh&) = delete;
 
-    const SharedMeshData* GetCachedMesh() const override { return &m_Data; }
+    const MeshDrawData* GetCachedMesh() const override { return &m_Data; }
 
 private:
     GfxDevice& m_Device;
@@ -152,7 +152,7 @@ private:
     VertexBuffer* m_VertexBuffer = nullptr;
     IndexBuffer* m_IndexBuffer = nullptr;
     SubMesh m_SubMesh;
-    SharedMeshData m_Data;
+    MeshDrawData m_Data;
 };
 
 void PrepareStates(GfxDevice& device)
@@ -183,7 +183,7 @@ void DrawTriangle(GfxDevice& device, const VertexChannelMap& channels)
     for (ColoredVertex& vertex : vertices)
         std::memcpy(vertex.rgba, red, 4);
     FrameMesh triangle(device, vertices, {0, 1, 2}, kPrimitiveTriangles);
-    const SharedMeshData& mesh = *triangle.GetCachedMesh();
+    const MeshDrawData& mesh = *triangle.GetCachedMesh();
     DrawBuffersRange range;
     range.indexCount = 3;
     range.vertexCount = 3;

@@ -26,7 +26,7 @@ uint32_t WidenChannelMask(uint32_t mask)
     return mask | span;
 }
 
-const SharedMeshData* MeshOf(const MeshRenderItem& item)
+const MeshDrawData* MeshOf(const MeshRenderItem& item)
 {
     return item.renderer != nullptr ? item.renderer->GetCachedMesh() : nullptr;
 }
@@ -37,7 +37,7 @@ uint32_t StaticBatchOf(const MeshRenderItem& item)
 }
 
 // The item's submesh of the same topology as the group's, or null.
-const SubMesh* SubMeshLike(const MeshRenderItem& item, const SubMesh& group, const SharedMeshData*& mesh)
+const SubMesh* SubMeshLike(const MeshRenderItem& item, const SubMesh& group, const MeshDrawData*& mesh)
 {
     mesh = MeshOf(item);
     const SubMesh* submesh = mesh != nullptr ? mesh->GetSubMesh(item.submesh) : nullptr;
@@ -77,7 +77,7 @@ int BatchIndexCost(const SubMesh& submesh)
            (submesh.topology == kPrimitiveTriangleStrip ? kStripJoinIndices : 0);
 }
 
-bool SameBatchChannels(const SharedMeshData& a, const SharedMeshData& b, uint32_t mask)
+bool SameBatchChannels(const MeshDrawData& a, const MeshDrawData& b, uint32_t mask)
 {
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
     {
@@ -94,7 +94,7 @@ bool SameBatchChannels(const SharedMeshData& a, const SharedMeshData& b, uint32_
 void DrawSingle(GfxDevice& device, const MeshRenderItem& item, const VertexChannelMap& channels,
                 uint32_t channelMask, const Shadrix::ShaderPropertySheet* propertyBlock)
 {
-    const SharedMeshData* mesh = MeshOf(item);
+    const MeshDrawData* mesh = MeshOf(item);
     const SubMesh* submesh = mesh != nullptr ? mesh->GetSubMesh(item.submesh) : nullptr;
     const VertexStreamSource* streams = nullptr;
     int streamCount = 0;
@@ -135,7 +135,7 @@ private:
     int DrawGroupAt(int start)
     {
         const MeshRenderItem& first = m_Run.items[start];
-        const SharedMeshData* mesh = MeshOf(first);
+        const MeshDrawData* mesh = MeshOf(first);
         const SubMesh* submesh = mesh != nullptr ? mesh->GetSubMesh(first.submesh) : nullptr;
         const VertexStreamSource* streams = nullptr;
         int streamCount = 0;
@@ -159,8 +159,8 @@ private:
         return end;
     }
 
-    int DrawStaticGroup(int start, const SharedMeshData& mesh, const SubMesh& submesh,
-                        const VertexStreamSource* streams, int streamCount)
+    int DrawStaticGroup(int start, const MeshDrawData& mesh, const SubMesh& submesh, const VertexStreamSource* streams,
+                        int streamCount)
     {
         const uint32_t batch = StaticBatchOf(m_Run.items[start]);
         int indexTotal = BatchIndexCost(submesh);
@@ -168,7 +168,7 @@ private:
         for (; end < m_Run.count; ++end)
         {
             const MeshRenderItem& item = m_Run.items[end];
-            const SharedMeshData* other = nullptr;
+            const MeshDrawData* other = nullptr;
             const SubMesh* next = SubMeshLike(item, submesh, other);
             if (StaticBatchOf(item) != batch || next == nullptr || other->streams[0].buffer != mesh.streams[0].buffer || !SameBatchChannels(mesh, *other, m_PassMask))
                 break;
@@ -201,7 +201,7 @@ private:
         return end;
     }
 
-    bool QualifiesForDynamic(const MeshRenderItem& item, const SharedMeshData& mesh, const SubMesh& submesh) const
+    bool QualifiesForDynamic(const MeshRenderItem& item, const MeshDrawData& mesh, const SubMesh& submesh) const
     {
         const int joinedIndices =
             static_cast<int>(submesh.indexCount) + (submesh.topology == kPrimitiveTriangleStrip ? 1 : 0);
@@ -210,7 +210,7 @@ private:
                submesh.topology != kPrimitiveLineStrip && !HasAdditionalStreams(item);
     }
 
-    int ExtendDynamic(int start, const SharedMeshData& mesh, const SubMesh& submesh)
+    int ExtendDynamic(int start, const MeshDrawData& mesh, const SubMesh& submesh)
     {
         int vertexTotal = static_cast<int>(submesh.vertexCount);
         int indexTotal = BatchIndexCost(submesh);
@@ -218,7 +218,7 @@ private:
         for (; end < m_Run.count; ++end)
         {
             const MeshRenderItem& item = m_Run.items[end];
-            const SharedMeshData* other = nullptr;
+            const MeshDrawData* other = nullptr;
             const SubMesh* next = SubMeshLike(item, submesh, other);
             const VertexStreamSource* streams = nullptr;
             int streamCount = 0;
@@ -240,7 +240,7 @@ private:
         return end;
     }
 
-    void DrawDynamicGroup(int start, int end, const SharedMeshData& mesh, const SubMesh& submesh)
+    void DrawDynamicGroup(int start, int end, const MeshDrawData& mesh, const SubMesh& submesh)
     {
         const uint32_t mask = m_WidenedMask & mesh.vertices.GetChannelMask();
         uint32_t stride = 0;
@@ -250,7 +250,7 @@ private:
         for (int i = start; i < end; ++i)
         {
             const MeshRenderItem& item = m_Run.items[i];
-            const SharedMeshData& itemMesh = *MeshOf(item);
+            const MeshDrawData& itemMesh = *MeshOf(item);
             const SubMesh& itemSubmesh = *itemMesh.GetSubMesh(item.submesh);
             const uint32_t flags = (item.transformFlags & kTransformNonUniformScale) != 0 &&
                                            (m_PassMask & kNormalChannelBit) != 0
@@ -277,7 +277,7 @@ private:
 };
 }  // namespace
 
-bool CanDynamicBatch(const SharedMeshData& mesh, uint32_t channelMask, int vertexCount)
+bool CanDynamicBatch(const MeshDrawData& mesh, uint32_t channelMask, int vertexCount)
 {
     const uint32_t used = mesh.vertices.GetChannelMask() & channelMask;
     if (mesh.vertices.GetChannelMask() == 0 || vertexCount > kDynamicBatchMaxMeshVertices)

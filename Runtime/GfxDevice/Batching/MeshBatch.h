@@ -10,7 +10,7 @@
 #include "Runtime/Numerics/Matrix4x4.h"
 
 class GfxDevice;
-struct SharedMeshData;
+struct MeshDrawData;
 struct VertexStreamSource;
 namespace Shadrix
 {
@@ -25,7 +25,7 @@ public:
     // 0 when the renderer is not part of a static batch.
     virtual uint32_t GetStaticBatchID() const { return 0; }
     // The mesh to draw; null when the renderer has none.
-    virtual const SharedMeshData* GetCachedMesh() const = 0;
+    virtual const MeshDrawData* GetCachedMesh() const = 0;
     // Streams added to the mesh's; null when none.
     virtual const VertexStreamSource* GetAdditionalVertexStreams() const { return nullptr; }
     // Values this renderer sets over the material's; null when none.
@@ -56,7 +56,7 @@ constexpr int kDynamicBatchVertexLimit = 65536;
 
 // Whether a mesh of `vertexCount` vertices drawn with the channels of
 // `channelMask` is small enough to batch dynamically.
-bool CanDynamicBatch(const SharedMeshData& mesh, uint32_t channelMask, int vertexCount);
+bool CanDynamicBatch(const MeshDrawData& mesh, uint32_t channelMask, int vertexCount);
 
 // `channels` assigns the pass's program inputs; its channel mask is what
 // the pass reads.

@@ -22,8 +22,7 @@ MeshVertexFormatManager& GetMeshVertexFormatManager()
     return manager;
 }
 
-bool SharedMeshData::GetVertexStreams(uint32_t channelMask, const VertexStreamSource*& streamsOut,
-                                      int& countOut) const
+bool MeshDrawData::GetVertexStreams(uint32_t channelMask, const VertexStreamSource*& streamsOut, int& countOut) const
 {
     // Positions are required; the draw stands in for other missing channels.
     const uint32_t position = 1u << kShaderChannelVertex;
@@ -34,12 +33,12 @@ bool SharedMeshData::GetVertexStreams(uint32_t channelMask, const VertexStreamSo
     return true;
 }
 
-const SubMesh* SharedMeshData::GetSubMesh(int submesh) const
+const SubMesh* MeshDrawData::GetSubMesh(int submesh) const
 {
     return submesh >= 0 && submesh < submeshCount ? &submeshes[submesh] : nullptr;
 }
 
-const uint16_t* SharedMeshData::GetSubMeshIndexData(int submesh) const
+const uint16_t* MeshDrawData::GetSubMeshIndexData(int submesh) const
 {
     const SubMesh* record = GetSubMesh(submesh);
     if (record == nullptr || indices == nullptr || record->firstByte / 2 + record->indexCount > indexCount)

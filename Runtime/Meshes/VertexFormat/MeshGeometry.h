@@ -50,7 +50,7 @@ struct SubMesh
     uint32_t triangulatedIndexCount = 0;
 };
 
-struct SharedMeshData
+struct MeshDrawData
 {
     MeshVertexData vertices;
     const MeshVertexFormat* format = nullptr;

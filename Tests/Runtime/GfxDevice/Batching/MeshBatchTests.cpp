@@ -49,7 +49,7 @@ struct TestMesh : BatchRenderer
         data.submeshes = &submesh;
         data.submeshCount = 1;
     }
-    const SharedMeshData* GetCachedMesh() const override { return &data; }
+    const MeshDrawData* GetCachedMesh() const override { return &data; }
     uint32_t GetStaticBatchID() const override { return batchID; }
     const Shadrix::ShaderPropertySheet* GetPropertyBlock() const override { return propertyBlock; }
 
@@ -57,7 +57,7 @@ struct TestMesh : BatchRenderer
     std::vector<uint16_t> indexData;
     std::unique_ptr<CPUVertexBuffer> buffer;
     SubMesh submesh;
-    SharedMeshData data;
+    MeshDrawData data;
     uint32_t batchID;
     const Shadrix::ShaderPropertySheet* propertyBlock = nullptr;
 };
