@@ -1,0 +1,225 @@
+// The mesh's data model: copy-on-write of its shared data, bounds widened by
+// blend shapes, the skin weight caches and bone bounds, the triangle list of
+// strips and quads, the reserve-only index write, the transformed copy and
+// instantiating a mesh that has no vertex block.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+const Vector3f kTriangle[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 1, 0)};
+constexpr char kBadBoneIndex[] = "Bone influences index is not within the number of bones.";
+constexpr char kLinesOrPoints[] = "Failed getting triangles. Submesh topology is lines or points.";
+constexpr float kTolerance = 1e-6f;
+
+class MeshDataModel : public testing::Test
+{
+protected:
+    ~MeshDataModel() override
+    {
+        for (int32_t id : m_Made)
+        {
+            if (Object* object = Object::IDToPointer(id))
+                DestroySingleObject(object);
+        }
+    }
+
+    Mesh& Make(const char* name)
+    {
+        Mesh* mesh = ProduceObject<Mesh>();
+        mesh->SetName(name);
+        m_Made.push_back(mesh->GetInstanceID());
+        return *mesh;
+    }
+
+    std::vector<int32_t> m_Made;
+};
+
+TEST_F(MeshDataModel, AnEditWhileAnotherHoldsTheDataLeavesTheHoldersCopy)
+{
+    Mesh& mesh = Make("Held");
+    mesh.SetVertices(kTriangle, 4);
+    SharedMeshData* held = mesh.AcquireSharedMeshData();
+    ASSERT_EQ(2, held->GetRefCount());
+    const Vector3f moved[] = {Vector3f(5, 5, 5), Vector3f(5, 5, 5), Vector3f(5, 5, 5), Vector3f(5, 5, 5)};
+    mesh.SetVertices(moved, 4);
+    Vector3f kept;
+    std::memcpy(&kept,
+                held->m_VertexData.GetChannelPointer(kMeshChannelPosition) + held->m_VertexData.GetChannelStride(0),
+                sizeof(kept));
+    EXPECT_EQ(Vector3f(1, 0, 0), kept);
+    EXPECT_EQ(1, held->GetRefCount());
+    std::vector<Vector3f> now(4);
+    mesh.GetVertices(now.data());
+    EXPECT_EQ(Vector3f(5, 5, 5), now[1]);
+    held->Release();
+}
+
+TEST_F(MeshDataModel, TheMostVerticesAMeshTakesIsAccepted)
+{
+    Mesh& mesh = Make("Largest");
+    std::vector<Vector3f> positions(Mesh::kMaxVertexCount, Vector3f(1, 2, 3));
+    LogCapture log;
+    mesh.SetVertices(positions.data(), Mesh::kMaxVertexCount);
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(Mesh::kMaxVertexCount, mesh.GetVertexCount());
+}
+
+TEST_F(MeshDataModel, BlendShapesWidenTheMeshBoundsButNotTheSubMeshes)
+{
+    Mesh& mesh = Make("Blended");
+    mesh.SetVertices(kTriangle, 3);
+    const uint32_t triangle[] = {0, 1, 2};
+    mesh.SetTriangles(triangle, 3, 0);
+    BlendShapeVertex raised;
+    raised.vertex = Vector3f(0, 10, 0);
+    raised.index = 0;
+    BlendShapeVertex beyond;
+    beyond.vertex = Vector3f(0, -50, 0);
+    beyond.index = 7;
+    mesh.GetBlendShapeData().vertices.push_back(raised);
+    mesh.GetBlendShapeData().vertices.push_back(beyond);
+    LogCapture log;
+    mesh.RecalculateBounds();
+    mesh.RecalculateBounds();
+    EXPECT_EQ(1u, log.Count("A blend shape names a vertex the mesh does not have"));
+    EXPECT_EQ(Vector3f(0.5f, 5, 0), mesh.GetBounds().center);
+    EXPECT_EQ(Vector3f(0.5f, 5, 0), mesh.GetBounds().extents);
+    EXPECT_EQ(Vector3f(0.5f, 0.5f, 0), mesh.GetSubMesh(0).localAABB.extents);
+
+    Mesh& empty = Make("Empty");
+    empty.GetBlendShapeData().vertices.push_back(raised);
+    empty.RecalculateBounds();
+    EXPECT_EQ(Vector3f(0, 0, 0), empty.GetBounds().center);
+    EXPECT_EQ(Vector3f(0, 0, 0), empty.GetBounds().extents);
+}
+
+TEST_F(MeshDataModel, TwoBoneWeightsRenormaliseAndZeroFirstWeightsFollowTheFirstBone)
+{
+    Mesh& mesh = Make("Skinned");
+    mesh.SetVertices(kTriangle, 2);
+    BoneInfluence weights[2];
+    weights[0] = {{0.5f, 0.25f, 0.25f, 0}, {3, 4, 5, 0}};
+    weights[1] = {{0, 0, 0.5f, 0.5f}, {1, 2, 3, 4}};
+    mesh.SetBoneWeights(weights, 2);
+    const auto* two = static_cast<const BoneInfluence2*>(mesh.GetSkinWeights(2));
+    ASSERT_NE(nullptr, two);
+    EXPECT_NEAR(2.0f / 3.0f, two[0].weight[0], kTolerance);
+    EXPECT_NEAR(1.0f / 3.0f, two[0].weight[1], kTolerance);
+    EXPECT_EQ(3, two[0].boneIndex[0]);
+    EXPECT_EQ(4, two[0].boneIndex[1]);
+    EXPECT_EQ(1.0f, two[1].weight[0]);
+    EXPECT_EQ(0.0f, two[1].weight[1]);
+    EXPECT_EQ(3, static_cast<const int32_t*>(mesh.GetSkinWeights(1))[0]);
+    EXPECT_EQ(nullptr, mesh.GetSkinWeights(3));
+}
+
+TEST_F(MeshDataModel, BoneBoundsFoldWeightedVerticesAndABadIndexLogsOnEveryRequest)
+{
+    Mesh& mesh = Make("Bones");
+    mesh.SetVertices(kTriangle, 3);
+    Matrix4x4f poses[2];
+    poses[0].SetIdentity();
+    poses[1].SetIdentity();
+    poses[1].m_Data[12] = 10;
+    mesh.SetBindPoses(poses, 2);
+    BoneInfluence weights[3];
+    weights[0] = {{1, 0, 0, 0}, {0, 1, 0, 0}};
+    weights[1] = {{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}};
+    weights[2] = {{1, 0, 0, 0}, {1, 0, 0, 0}};
+    mesh.SetBoneWeights(weights, 3);
+    const DynamicArray<MinMaxAABB>& bounds = mesh.GetCachedBonesBounds();
+    ASSERT_EQ(2u, bounds.size());
+    EXPECT_EQ(Vector3f(0, 0, 0), bounds[0].min);
+    EXPECT_EQ(Vector3f(1, 0, 0), bounds[0].max);
+    // Vertex 0 weighs bone 1 with 0 and does not widen it.
+    EXPECT_EQ(Vector3f(10, 0, 0), bounds[1].min);
+    EXPECT_EQ(Vector3f(11, 1, 0), bounds[1].max);
+
+    weights[2].boneIndex[0] = 2;
+    mesh.SetBoneWeights(weights, 3);
+    LogCapture log;
+    EXPECT_TRUE(mesh.GetCachedBonesBounds().empty());
+    EXPECT_TRUE(mesh.GetCachedBonesBounds().empty());
+    EXPECT_EQ(2u, log.Count(kBadBoneIndex));
+}
+
+TEST_F(MeshDataModel, TrianglesOfStripsAndQuadsFollowTheStripRule)
+{
+    Mesh& mesh = Make("Strips");
+    mesh.SetVertices(kTriangle, 4);
+    mesh.SetSubMeshCount(3, true);
+    const uint32_t strip[] = {0, 1, 2, 3};
+    const uint32_t degenerate[] = {0, 1, 1, 2};
+    const uint32_t quads[] = {0, 1, 2, 3, 3, 2};
+    ASSERT_TRUE(mesh.SetTriangles(strip, 4, 0, kMeshTopologyTriangleStrip));
+    ASSERT_TRUE(mesh.SetTriangles(degenerate, 4, 1, kMeshTopologyTriangleStrip));
+    ASSERT_TRUE(mesh.SetTriangles(quads, 6, 2, kMeshTopologyQuads));
+    std::vector<uint32_t> triangles;
+    mesh.GetTriangles(triangles);
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 2, 1, 3, 0, 1, 2, 0, 2, 3}), triangles);
+    EXPECT_EQ(2u + 2u + 2u, mesh.GetPrimitiveCount());
+
+    Mesh& fresh = Make("Fresh");
+    LogCapture log;
+    fresh.GetTriangles(triangles);
+    EXPECT_TRUE(triangles.empty());
+    EXPECT_EQ(1u, log.Count(kLinesOrPoints));
+}
+
+TEST_F(MeshDataModel, AReserveOnlyWriteKeepsOldIndicesAndZeroesTheAddedOnes)
+{
+    Mesh& mesh = Make("Reserved");
+    mesh.SetVertices(kTriangle, 4);
+    const uint32_t triangle[] = {3, 2, 1};
+    ASSERT_TRUE(mesh.SetTriangles(triangle, 3, 0));
+    ASSERT_TRUE(mesh.SetIndices(nullptr, 6, 0, kMeshTopologyTriangles,
+                                Mesh::kIndicesReserveOnly | Mesh::kIndices16Bit | Mesh::kIndicesNoBounds));
+    const DynamicArray<uint32_t> indices = mesh.GetIndices(0);
+    EXPECT_EQ((std::vector<uint32_t>{3, 2, 1, 0, 0, 0}), std::vector<uint32_t>(indices.begin(), indices.end()));
+}
+
+TEST_F(MeshDataModel, ATransformedCopyMovesNormalsByTheInverseTranspose)
+{
+    Mesh& source = Make("Source");
+    source.SetVertices(kTriangle, 2);
+    const float half = std::sqrt(0.5f);
+    const Vector3f normals[] = {Vector3f(half, half, 0), Vector3f(0, 0, 1)};
+    source.SetNormals(normals, 2);
+    Matrix4x4f scale;
+    scale.SetIdentity();
+    scale.m_Data[0] = 2;
+    Mesh& copy = Make("Copy");
+    copy.CopyTransformed(source, scale);
+    std::vector<Vector3f> positions(2), moved(2);
+    copy.GetVertices(positions.data());
+    copy.GetNormals(moved.data());
+    EXPECT_EQ(Vector3f(2, 0, 0), positions[1]);
+    const float length = std::sqrt(1.25f);
+    EXPECT_NEAR(0.5f / length, moved[0].x, kTolerance);
+    EXPECT_NEAR(1.0f / length, moved[0].y, kTolerance);
+    EXPECT_EQ(source.GetBounds().center, copy.GetBounds().center);
+}
+
+TEST_F(MeshDataModel, AMeshWithoutAVertexBlockIsNeverTakenOverByAnOwner)
+{
+    Mesh& shared = Make("Shared");
+    shared.SetIsReadable(false);
+    Mesh& owner = Make("Owner");
+    Mesh* instance = Mesh::InstantiateForOwner(&shared, owner);
+    ASSERT_NE(nullptr, instance);
+    m_Made.push_back(instance->GetInstanceID());
+    EXPECT_NE(&shared, instance);
+    EXPECT_STREQ("Owner", instance->GetName());
+    EXPECT_EQ(owner.GetInstanceID(), instance->GetOwnerInstanceID());
+    EXPECT_STREQ("Shared", shared.GetName());
+    EXPECT_EQ(0, shared.GetOwnerInstanceID());
+}
+}  // namespace
