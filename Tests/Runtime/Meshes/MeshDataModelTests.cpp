@@ -10,6 +10,7 @@
 
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Tests/Runtime/Meshes/MeshTestFixture.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -19,28 +20,7 @@ constexpr char kBadBoneIndex[] = "Bone influences index is not within the number
 constexpr char kLinesOrPoints[] = "Failed getting triangles. Submesh topology is lines or points.";
 constexpr float kTolerance = 1e-6f;
 
-class MeshDataModel : public testing::Test
-{
-protected:
-    ~MeshDataModel() override
-    {
-        for (int32_t id : m_Made)
-        {
-            if (Object* object = Object::IDToPointer(id))
-                DestroySingleObject(object);
-        }
-    }
-
-    Mesh& Make(const char* name)
-    {
-        Mesh* mesh = ProduceObject<Mesh>();
-        mesh->SetName(name);
-        m_Made.push_back(mesh->GetInstanceID());
-        return *mesh;
-    }
-
-    std::vector<int32_t> m_Made;
-};
+using MeshDataModel = MeshTest;
 
 TEST_F(MeshDataModel, AnEditWhileAnotherHoldsTheDataLeavesTheHoldersCopy)
 {
@@ -215,7 +195,7 @@ TEST_F(MeshDataModel, AMeshWithoutAVertexBlockIsNeverTakenOverByAnOwner)
     Mesh& owner = Make("Owner");
     Mesh* instance = Mesh::InstantiateForOwner(&shared, owner);
     ASSERT_NE(nullptr, instance);
-    m_Made.push_back(instance->GetInstanceID());
+    Track(instance);
     EXPECT_NE(&shared, instance);
     EXPECT_STREQ("Owner", instance->GetName());
     EXPECT_EQ(owner.GetInstanceID(), instance->GetOwnerInstanceID());

@@ -9,6 +9,7 @@
 
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Tests/Runtime/Meshes/MeshTestFixture.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -24,25 +25,9 @@ std::vector<uint32_t> IndicesOf(const Mesh& mesh, int subMesh)
     return std::vector<uint32_t>(indices.begin(), indices.end());
 }
 
-class MeshEditing : public testing::Test
+class MeshEditing : public MeshTest
 {
 protected:
-    ~MeshEditing() override
-    {
-        for (int32_t id : m_Made)
-        {
-            if (Object* object = Object::IDToPointer(id))
-                DestroySingleObject(object);
-        }
-    }
-
-    Mesh& Make(const char* name)
-    {
-        Mesh* mesh = ProduceObject<Mesh>();
-        mesh->SetName(name);
-        m_Made.push_back(mesh->GetInstanceID());
-        return *mesh;
-    }
     // Four vertices with normals; two submeshes: two triangles, then one.
     Mesh& MakeQuad()
     {
@@ -56,9 +41,6 @@ protected:
         mesh.SetTriangles(last, 3, 1);
         return mesh;
     }
-    void Track(const Mesh* mesh) { m_Made.push_back(mesh->GetInstanceID()); }
-
-    std::vector<int32_t> m_Made;
 };
 
 TEST_F(MeshEditing, EveryRefusalLogsItsMessageAndLeavesTheMeshAsItWas)
