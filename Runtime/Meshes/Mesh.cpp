@@ -8,11 +8,15 @@
 #include <string>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/MessageDispatch.h"
 #include "Runtime/Objects/NamedObjectTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
+#include "Runtime/Support/VersionedHandlePool.h"
 
 namespace
 {
@@ -22,6 +26,21 @@ constexpr int kAwakeFromCode = 4;
 constexpr int32_t kMaxBoneIndexUnknown = -1;
 constexpr int32_t kMaxBoneIndexNegative = -2;
 constexpr int kInfluencesPerVertex = 4;
+
+constexpr uint32_t kMeshIDBits = 0x00FFFFFF;
+
+// The mesh IDs: slot indices of a versioned pool made at start-up.
+VersionedHandlePool* g_MeshIDPool = nullptr;
+
+void CreateMeshIDPool(void*) { g_MeshIDPool = LabelNewObject<VersionedHandlePool>(kMemVertexDataId, kMemVertexDataId); }
+
+void DestroyMeshIDPool(void*)
+{
+    LabelDeleteObject(g_MeshIDPool, kMemVertexDataId);
+    g_MeshIDPool = nullptr;
+}
+
+StaticInitCleanupEntry g_MeshIDPoolEntry(&CreateMeshIDPool, &DestroyMeshIDPool, 0);
 
 MinMaxAABB EmptyMinMax()
 {
@@ -71,6 +90,66 @@ Mesh::~Mesh()
     if (m_SharedData != nullptr)
         m_SharedData->Release();
     m_SharedData = nullptr;
+    ReleaseMeshID();
+}
+
+void Mesh::ReleaseMeshID()
+{
+    if (m_MeshID != 0 && g_MeshIDPool != nullptr)
+        g_MeshIDPool->FreeIndex(m_MeshID);
+    m_MeshID = 0;
+}
+
+void Mesh::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    if (m_MeshID == 0 && g_MeshIDPool != nullptr)
+        m_MeshID = g_MeshIDPool->AllocateIndex() & kMeshIDBits;
+}
+
+void Mesh::CleanupBeforeDestroy()
+{
+    NotifyUsers(kOnDidModifyMeshDelete);
+    m_Users.UnlinkAll();
+    for (ListNode<IntermediateRenderer>* node = m_IntermediateUsers.begin(); node != m_IntermediateUsers.end();)
+    {
+        ListNode<IntermediateRenderer>* next = node->GetNext();
+        node->GetOwner()->OnMeshDeleted(*this);
+        node = next;
+    }
+    m_IntermediateUsers.UnlinkAll();
+    m_CollisionShapes.Release();
+    ClearSkinCaches();
+    m_VerticesDirty = true;
+    m_IndicesDirty = true;
+    if (m_SharedData != nullptr)
+        m_SharedData->Release();
+    m_SharedData = nullptr;
+    ReleaseMeshID();
+    Super::CleanupBeforeDestroy();
+}
+
+void Mesh::NotifyUsers(const MessageDescriptor& message)
+{
+    MessageData data = MessageData::ForObject(this, kClassID);
+    // A user may leave the list while it is told.
+    for (ListNode<Object>* node = m_Users.begin(); node != m_Users.end();)
+    {
+        ListNode<Object>* next = node->GetNext();
+        SendMessageToObject(*node->GetOwner(), message, data);
+        node = next;
+    }
+}
+
+void Mesh::NotifyBoundsChanged()
+{
+    NotifyUsers(kOnDidModifyMeshBounds);
+    for (ListNode<IntermediateRenderer>* node = m_IntermediateUsers.begin(); node != m_IntermediateUsers.end();)
+    {
+        ListNode<IntermediateRenderer>* next = node->GetNext();
+        node->GetOwner()->OnMeshBoundsChanged(*this);
+        node = next;
+    }
 }
 
 void Mesh::AwakeFromLoadThreaded()
@@ -103,6 +182,7 @@ void Mesh::SetChannelsDirty(uint32_t channelMask, bool indicesChanged)
         m_CollisionShapes.MarkChanged();
         m_CachedBonesAABB.clear();
     }
+    NotifyUsers(kOnDidModifyMesh);
 }
 
 void Mesh::CopyGeometryFrom(const Mesh& source)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Meshes/MeshCollisionShapes.h"
 #include "Runtime/Meshes/VertexFormat/SharedMeshData.h"
@@ -20,6 +21,8 @@
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Numerics/Vector4.h"
 #include "Runtime/Objects/AABB.h"
+#include "Runtime/Objects/LinkedList.h"
+#include "Runtime/Objects/MessageDescriptor.h"
 #include "Runtime/Objects/NamedObject.h"
 
 // The primitive kind of a sub-mesh; none only for the single sub-mesh of a
@@ -115,6 +118,26 @@ public:
 
     // Loading thread, before the mesh reaches the main thread.
     void AwakeFromLoadThreaded() override;
+    // Main thread: takes a mesh ID when it has none.
+    void AwakeFromLoad(int awakeMode) override;
+    // Users hear "OnDidModifyMeshDelete" and are let go, intermediate users
+    // get their mesh-deleted event, then the collision shapes, the shared
+    // data and the mesh ID are given back.
+    void CleanupBeforeDestroy() override;
+
+    // Components that draw or use the mesh; each hears the mesh messages.
+    void AddUser(ListNode<Object>& node) { m_Users.push_back(node); }
+    void AddIntermediateUser(IntermediateRenderer& renderer)
+    {
+        m_IntermediateUsers.push_back(renderer.GetMeshUserNode());
+    }
+    // Sends the message, with the mesh as argument, to every user in order.
+    void NotifyUsers(const MessageDescriptor& message);
+    // A small number naming the mesh to renderers and batching; 0 for none.
+    uint32_t GetMeshID() const { return m_MeshID; }
+    // The buffer-update hint: the mesh changes often.
+    void MarkDynamic() { m_Dynamic = true; }
+    bool IsDynamic() const { return m_Dynamic; }
 
     // The stored layout of the mesh data, m_MeshUsageFlags among it, comes
     // with that data; until then only the name is stored.
@@ -266,8 +289,10 @@ private:
     bool CheckIndicesInRange(const void* indices, uint32_t count, bool sixteenBit) const;
     void WriteSubMeshIndices(int subMesh, const void* indices, uint32_t count, int32_t topology, int flags);
     void AppendSubMeshTriangles(int subMesh, std::vector<uint32_t>& out) const;
-    // The bounds announcement: users are told the bounds changed.
+    // The bounds announcement: users hear "OnDidModifyMeshBounds", then each
+    // intermediate user gets its bounds-changed event.
     void NotifyBoundsChanged();
+    void ReleaseMeshID();
     void CopyGeometryFrom(const Mesh& source);
     // Blend-shape vertices naming a vertex that does not exist are skipped,
     // reported once per mesh.
@@ -293,6 +318,11 @@ private:
     bool m_IndicesDirty = true;
     bool m_ColorsInDeviceOrder = false;
     bool m_ReportedBadBlendShapeIndex = false;
+    bool m_Dynamic = false;
+    uint8_t m_UpdateMode = 0;
+    uint32_t m_MeshID = 0;
+    List<Object> m_Users;
+    List<IntermediateRenderer> m_IntermediateUsers;
 };
 
 // A new empty mesh made by engine code: produced under the label with a new

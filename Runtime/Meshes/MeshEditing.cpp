@@ -9,6 +9,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Numerics/Matrix3x3.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Support/Stripifier.h"
 #include "Runtime/Support/TempStringFormat.h"
 
@@ -210,14 +211,18 @@ bool Mesh::ReplaceChannel(int channel, const char* channelName, ChannelFormatDim
 
 void Mesh::SetNormals(const Vector3f* normals, int count)
 {
-    if (ReplaceChannel(kMeshChannelNormal, "normals", kFloat3, normals, count))
-        m_VerticesDirty = true;
+    if (!ReplaceChannel(kMeshChannelNormal, "normals", kFloat3, normals, count))
+        return;
+    m_VerticesDirty = true;
+    NotifyUsers(kOnDidModifyMesh);
 }
 
 void Mesh::SetTangents(const Vector4f* tangents, int count)
 {
-    if (ReplaceChannel(kMeshChannelTangent, "tangents", kFloat4, tangents, count))
-        m_VerticesDirty = true;
+    if (!ReplaceChannel(kMeshChannelTangent, "tangents", kFloat4, tangents, count))
+        return;
+    m_VerticesDirty = true;
+    NotifyUsers(kOnDidModifyMesh);
 }
 
 void Mesh::SetUv(int set, const float* values, int components, int count)
@@ -237,6 +242,7 @@ void Mesh::SetColors32(const ColorRGBA32* colors, int count)
     // This device reads colours in the stored byte order.
     m_ColorsInDeviceOrder = false;
     m_VerticesDirty = true;
+    NotifyUsers(kOnDidModifyMesh);
 }
 
 void Mesh::GetVertices(Vector3f* out) const { ReadChannel(kMeshChannelPosition, kFloat3, out); }
@@ -313,8 +319,6 @@ void Mesh::SetBounds(const AABB& bounds)
     m_LocalAABB = bounds;
     NotifyBoundsChanged();
 }
-
-void Mesh::NotifyBoundsChanged() {}
 
 void Mesh::RecalculateSubMeshBounds(int subMesh)
 {

@@ -11,6 +11,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"
+#include "Tests/Runtime/Meshes/RecordingMeshUser.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -201,5 +202,59 @@ TEST_F(MeshDataModel, AMeshWithoutAVertexBlockIsNeverTakenOverByAnOwner)
     EXPECT_EQ(owner.GetInstanceID(), instance->GetOwnerInstanceID());
     EXPECT_STREQ("Shared", shared.GetName());
     EXPECT_EQ(0, shared.GetOwnerInstanceID());
+}
+}  // namespace
+
+namespace
+{
+class MeshUsers : public MeshTest
+{
+protected:
+    MeshUsers() { MeshUserEvents().clear(); }
+};
+
+TEST_F(MeshUsers, EditsAndBoundsAreAnnouncedToUsersAndIntermediateUsers)
+{
+    Mesh& mesh = Make("Used");
+    RecordingMeshUser* user = ProduceObject<RecordingMeshUser>();
+    Track(user);
+    mesh.AddUser(user->meshNode);
+    RecordingIntermediateRenderer intermediate;
+    mesh.AddIntermediateUser(intermediate);
+    mesh.SetVertices(kTriangle, 3);
+    EXPECT_EQ((std::vector<std::string>{"OnDidModifyMesh", "OnDidModifyMeshBounds", "intermediate bounds"}),
+              MeshUserEvents());
+    MeshUserEvents().clear();
+    mesh.SetNormals(nullptr, 0);
+    EXPECT_EQ((std::vector<std::string>{"OnDidModifyMesh"}), MeshUserEvents());
+}
+
+TEST_F(MeshUsers, DestructionTellsUsersFirstThenLetsThemGo)
+{
+    Mesh* mesh = CreateMeshFromCode(4, kMemBaseObjectId);
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_NE(0u, mesh->GetMeshID());
+    RecordingMeshUser* user = ProduceObject<RecordingMeshUser>();
+    Track(user);
+    mesh->AddUser(user->meshNode);
+    RecordingIntermediateRenderer intermediate;
+    mesh->AddIntermediateUser(intermediate);
+    DestroySingleObject(mesh);
+    EXPECT_EQ((std::vector<std::string>{"OnDidModifyMeshDelete", "intermediate deleted"}), MeshUserEvents());
+    EXPECT_FALSE(user->meshNode.IsInList());
+    EXPECT_FALSE(intermediate.GetMeshUserNode().IsInList());
+}
+
+TEST_F(MeshUsers, MeshIDsAreDistinctAndComeBackToThePool)
+{
+    Mesh* first = CreateMeshFromCode(4, kMemBaseObjectId);
+    Mesh* second = CreateMeshFromCode(4, kMemBaseObjectId);
+    const uint32_t firstID = first->GetMeshID();
+    EXPECT_NE(firstID, second->GetMeshID());
+    DestroySingleObject(first);
+    Mesh* third = CreateMeshFromCode(4, kMemBaseObjectId);
+    EXPECT_EQ(firstID, third->GetMeshID());
+    DestroySingleObject(second);
+    DestroySingleObject(third);
 }
 }  // namespace
