@@ -43,8 +43,8 @@ void SetupVertexAttributes(GfxDevice& device, GLDispatchGLES& dispatch, const Ve
             if (defaultVertexCount == 0)
                 continue;
             const bool colorKind = channel == kShaderChannelColor || channel == kShaderChannelTangent;
-            stream = device.GetConstantColorVertexBuffer(colorKind ? kConstantStreamColor : kConstantStreamOther,
-                                                         defaultVertexCount);
+            stream = device.GetDefaultVertexBuffer(colorKind ? kConstantStreamColor : kConstantStreamOther,
+                                                   defaultVertexCount);
         }
         else
             stream = streams[info.stream];
