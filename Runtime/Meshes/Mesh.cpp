@@ -87,6 +87,8 @@ Mesh::Mesh(MemLabelIdentifier label, ObjectCreationMode mode)
 Mesh::~Mesh()
 {
     m_CollisionShapes.Release();
+    ReleaseDeviceBuffers();
+    ReleaseSkinBuffers();
     if (m_SharedData != nullptr)
         m_SharedData->Release();
     m_SharedData = nullptr;
@@ -103,6 +105,7 @@ void Mesh::ReleaseMeshID()
 void Mesh::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    UploadMeshData(!m_IsReadable);
     if (m_MeshID == 0 && g_MeshIDPool != nullptr)
         m_MeshID = g_MeshIDPool->AllocateIndex() & kMeshIDBits;
 }
@@ -119,6 +122,8 @@ void Mesh::CleanupBeforeDestroy()
     }
     m_IntermediateUsers.UnlinkAll();
     m_CollisionShapes.Release();
+    ReleaseDeviceBuffers();
+    m_VertexFormat = nullptr;
     ClearSkinCaches();
     m_VerticesDirty = true;
     m_IndicesDirty = true;
@@ -239,6 +244,7 @@ void Mesh::ClearSkinCaches()
         .swap(m_SharedData->m_CachedWeights2);
     DynamicArray<int32_t>(m_SharedData->m_CachedWeights1.get_memory_label()).swap(m_SharedData->m_CachedWeights1);
     m_MaxBoneIndex = kMaxBoneIndexUnknown;
+    ReleaseSkinBuffers();
 }
 
 void Mesh::SetBoneWeights(const BoneInfluence* weights, int count)

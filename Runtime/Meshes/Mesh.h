@@ -15,6 +15,7 @@
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Meshes/MeshCollisionShapes.h"
+#include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
 #include "Runtime/Meshes/VertexFormat/SharedMeshData.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/Vector2.h"
@@ -85,6 +86,7 @@ public:
     static constexpr uint32_t kPositionChannelMask = MeshChannelBit(kMeshChannelPosition);
     // Every index must fit in 16 bits.
     static constexpr int kMaxVertexCount = 65535;
+    static constexpr uint32_t kBytesPerIndex = 2;
 
     // Flags of SetIndices.
     static constexpr int kIndices16Bit = 1;
@@ -269,6 +271,46 @@ public:
     int32_t GetOwnerInstanceID() const { return m_Owner; }
 
     bool GetColorsInDeviceOrder() const { return m_ColorsInDeviceOrder; }
+    // Colours in the device's byte order, recorded when the colour channel
+    // is UNorm8; on this platform both orders are the stored one.
+    void ApplyDeviceColorOrder(bool convert);
+    void RestoreFileColorOrder(bool convert);
+
+    // Upload (device buffers are made on the first draw and refreshed after
+    // edits). UploadMeshData also drops the CPU copy of a mesh that is not
+    // readable (and has no bone weights), unless asked to keep it.
+    void UploadMeshData(bool markNoLongerReadable);
+    // Channels the device cannot read (half floats, signed bytes) become Float32.
+    void AdaptFormatsToDevice();
+    // Uploads what is dirty: vertex streams and indices separately, strip and
+    // quad sub-meshes followed by their triangle lists.
+    void UpdateDeviceBuffers();
+    // Flags of GetVertexStreams: append to a set the caller started and
+    // leave it without default buffers and declaration.
+    static constexpr int kStreamsAppendUnfinished = 1;
+    // The streams of a draw reading `requiredMask`, with a second mesh's
+    // streams and default buffers for what both lack; false (the set
+    // emptied) for a mesh without vertices or uploaded format, or when the
+    // set would need more than four streams.
+    bool GetVertexStreams(VertexStreamSet& set, uint32_t requiredMask, const Mesh* secondMesh, int flags);
+    // The sub-mesh's range; quads (or, under tessellation, strips) through
+    // their triangle lists.
+    DrawBuffersRange GetSubMeshDrawRange(int subMesh, bool tessellationActive) const;
+    // The bone weights on the device for 1, 2 or 4 bones per vertex; none
+    // without weights or for another count.
+    VertexBuffer* GetSkinWeightBuffer(int bonesPerVertex);
+    void ReleaseDeviceBuffers();
+    void ReleaseVertexBuffer(int slot);
+    void ReleaseIndexBuffer();
+    void ReleaseSkinBuffers();
+    IndexBuffer* GetDeviceIndexBuffer() const { return m_IndexBufferGPU; }
+    VertexBuffer* GetDeviceVertexBuffer(int slot) const { return m_VertexBuffersGPU[slot].buffer; }
+    const MeshVertexFormat* GetVertexFormat() const { return m_VertexFormat; }
+    void SetKeepData(bool keepVertices, bool keepIndices)
+    {
+        m_KeepVertices = keepVertices;
+        m_KeepIndices = keepIndices;
+    }
 
 private:
     // Whether any index of any sub-mesh is not below the count.
@@ -293,6 +335,9 @@ private:
     // intermediate user gets its bounds-changed event.
     void NotifyBoundsChanged();
     void ReleaseMeshID();
+    // The index copy for the device with strips and quads converted after
+    // the mesh's own indices; records each converted range.
+    void ConvertTopologies(DynamicArray<uint16_t>& indices);
     void CopyGeometryFrom(const Mesh& source);
     // Blend-shape vertices naming a vertex that does not exist are skipped,
     // reported once per mesh.
@@ -323,6 +368,13 @@ private:
     uint32_t m_MeshID = 0;
     List<Object> m_Users;
     List<IntermediateRenderer> m_IntermediateUsers;
+    IndexBuffer* m_IndexBufferGPU = nullptr;
+    VertexStreamSource m_VertexBuffersGPU[kVertexStreamCount];
+    const MeshVertexFormat* m_VertexFormat = nullptr;
+    // 4-, 2- and 1-bone weights on the device.
+    VertexBuffer* m_SkinBuffers[3] = {};
+    // The mesh's own indices in the device buffer (before converted lists).
+    uint32_t m_UploadedIndexCount = 0;
 };
 
 // A new empty mesh made by engine code: produced under the label with a new

@@ -15,7 +15,6 @@
 
 namespace
 {
-constexpr uint32_t kBytesPerIndex = 2;
 constexpr ChannelFormatDimension kFloat3 = {kChannelFormatFloat32, 3};
 constexpr ChannelFormatDimension kFloat4 = {kChannelFormatFloat32, 4};
 constexpr ChannelFormatDimension kColor32 = {kChannelFormatUNorm8, 4};

@@ -73,6 +73,17 @@ private:
     std::map<VertexChannelsLayout, MeshVertexFormat, TableLess> m_Formats;
     uint32_t m_Counter = 0;
 };
+// What a draw of a mesh reads: its index buffer, up to four vertex streams
+// (the mesh's, a second mesh's, the device's default buffers) and the
+// declaration matching them and the channels the pass reads.
+struct VertexStreamSet
+{
+    IndexBuffer* indexBuffer = nullptr;
+    int streamCount = 0;
+    VertexStreamSource streams[kMaxVertexStreams];
+    VertexDeclaration* declaration = nullptr;
+};
+
 // The process-wide manager ("Managers", "MeshVertexFormatManager"), made by
 // the start-up registry or on first use.
 MeshVertexFormatManager& GetMeshVertexFormatManager();
