@@ -182,13 +182,13 @@ TEST_F(DrawCallGLESTest, RecreatedResourcesLeaveANewUsableDynamicBuffer)
     ASSERT_NE(nullptr, after);
     void* vertices = nullptr;
     void* indices = nullptr;
-    ASSERT_TRUE(after->GetChunk(12, 3, 3, kPrimitiveTriangles, &vertices, &indices));
+    ASSERT_TRUE(after->AcquireChunk(12, 3, 3, kPrimitiveTriangles, &vertices, &indices));
     const float triangle[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     std::memcpy(vertices, triangle, sizeof(triangle));
     const uint16_t order[3] = {0, 1, 2};
     std::memcpy(indices, order, sizeof(order));
-    after->ReleaseChunk(3, 3);
+    after->CommitChunk(3, 3);
     m_Device->ResetFrameStats();
-    after->DrawChunk(m_Channels, m_Declaration);
+    after->DrawCommittedChunk(m_Channels, m_Declaration);
     EXPECT_EQ(1, m_Device->GetFrameStats().counters.draws.primitives);
 }
