@@ -32,7 +32,11 @@ constexpr uint32_t kMeshIDBits = 0x00FFFFFF;
 // The mesh IDs: slot indices of a versioned pool made at start-up.
 VersionedHandlePool* g_MeshIDPool = nullptr;
 
-void CreateMeshIDPool(void*) { g_MeshIDPool = LabelNewObject<VersionedHandlePool>(kMemVertexDataId, kMemVertexDataId); }
+void CreateMeshIDPool(void*)
+{
+    if (g_MeshIDPool == nullptr)
+        g_MeshIDPool = LabelNewObject<VersionedHandlePool>(kMemVertexDataId, kMemVertexDataId);
+}
 
 void DestroyMeshIDPool(void*)
 {

@@ -14,6 +14,7 @@
 
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/GfxDevice/MeshVertexData.h"
 #include "Runtime/Meshes/MeshCollisionShapes.h"
 #include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
 #include "Runtime/Meshes/VertexFormat/SharedMeshData.h"
@@ -303,6 +304,9 @@ public:
     void ReleaseVertexBuffer(int slot);
     void ReleaseIndexBuffer();
     void ReleaseSkinBuffers();
+    // For a render-time consumer: the channel table, each stream's bytes and
+    // stride in the CPU copy, and the vertex count.
+    void GetVertexDataInfo(MeshVertexData& out) const;
     IndexBuffer* GetDeviceIndexBuffer() const { return m_IndexBufferGPU; }
     VertexBuffer* GetDeviceVertexBuffer(int slot) const { return m_VertexBuffersGPU[slot].buffer; }
     const MeshVertexFormat* GetVertexFormat() const { return m_VertexFormat; }

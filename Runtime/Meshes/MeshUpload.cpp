@@ -330,3 +330,19 @@ void Mesh::ReleaseDeviceBuffers()
         ReleaseVertexBuffer(slot);
     ReleaseIndexBuffer();
 }
+
+void Mesh::GetVertexDataInfo(MeshVertexData& out) const
+{
+    const VertexData& data = GetVertexData();
+    out = MeshVertexData();
+    CopyChannelTable(out.layout.channels, data.GetChannels());
+    out.vertexCount = static_cast<int>(data.GetVertexCount());
+    for (int s = 0; s < kVertexStreamCount; ++s)
+    {
+        const StreamLayout& stream = data.GetStream(s);
+        if (stream.channelMask == 0 || data.GetDataPtr() == nullptr)
+            continue;
+        out.streams[s] = data.GetDataPtr() + stream.offset;
+        out.strides[s] = stream.stride;
+    }
+}

@@ -209,27 +209,3 @@ bool AddDefaultVertexBuffersForDraw(GfxDevice& device, VertexStreamSource* strea
     const uint32_t vertexCount = range.firstVertex + range.vertexCount + static_cast<uint32_t>(range.baseVertex);
     return AddDefaultVertexBuffers(device, streams, streamCount, vertexCount, requiredMask, availableMask);
 }
-
-bool MeshDrawData::GetVertexStreams(uint32_t channelMask, const VertexStreamSource*& streamsOut, int& countOut) const
-{
-    // Positions are required; the draw stands in for other missing channels.
-    const uint32_t position = 1u << kShaderChannelVertex;
-    if (streamCount <= 0 || ((channelMask & position) != 0 && (vertices.GetChannelMask() & position) == 0))
-        return false;
-    streamsOut = streams;
-    countOut = streamCount;
-    return true;
-}
-
-const SubMesh* MeshDrawData::GetSubMesh(int submesh) const
-{
-    return submesh >= 0 && submesh < submeshCount ? &submeshes[submesh] : nullptr;
-}
-
-const uint16_t* MeshDrawData::GetSubMeshIndexData(int submesh) const
-{
-    const SubMesh* record = GetSubMesh(submesh);
-    if (record == nullptr || indices == nullptr || record->firstByte / 2 + record->indexCount > indexCount)
-        return nullptr;
-    return indices + record->firstByte / 2;
-}

@@ -1,6 +1,6 @@
-// What the graphics device reads of a mesh: shared vertex formats and their
-// declarations, submesh records, and a mesh's geometry as uploaded (device
-// streams and index buffer) beside its CPU copy (for batching).
+// What the graphics device reads of a mesh: shared vertex formats with
+// their declarations, the stream set of a draw and the default streams
+// that feed channels a mesh lacks.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +73,7 @@ private:
     std::map<VertexChannelsLayout, MeshVertexFormat, TableLess> m_Formats;
     uint32_t m_Counter = 0;
 };
+
 // What a draw of a mesh reads: its index buffer, up to four vertex streams
 // (the mesh's, a second mesh's, the device's default buffers) and the
 // declaration matching them and the channels the pass reads.
@@ -102,37 +103,3 @@ bool AddDefaultVertexBuffers(GfxDevice& device, VertexStreamSource* streams, int
 // Appends one stream to a set of kMaxVertexStreams entries; a fifth is
 // refused with a logged error (false).
 bool AppendVertexStream(VertexStreamSource* streams, int& streamCount, const VertexStreamSource& stream);
-
-struct SubMesh
-{
-    GfxPrimitiveType topology = kPrimitiveTriangles;
-    uint32_t firstByte = 0;
-    uint32_t indexCount = 0;
-    int32_t baseVertex = 0;
-    uint32_t firstVertex = 0;
-    uint32_t vertexCount = 0;
-    // The triangle list made of a quad or strip submesh, in the same buffer.
-    uint32_t triangulatedFirstByte = 0;
-    uint32_t triangulatedIndexCount = 0;
-};
-
-struct MeshDrawData
-{
-    MeshVertexData vertices;
-    const MeshVertexFormat* format = nullptr;
-    VertexStreamSource streams[kMaxVertexStreams];
-    int streamCount = 0;
-    IndexBuffer* indexBuffer = nullptr;
-    // The CPU copy of the index buffer's contents.
-    const uint16_t* indices = nullptr;
-    uint32_t indexCount = 0;
-    const SubMesh* submeshes = nullptr;
-    int submeshCount = 0;
-
-    // The device streams for a draw of `channelMask`; false when the mask
-    // needs positions the mesh lacks or the mesh has no uploaded vertices.
-    bool GetVertexStreams(uint32_t channelMask, const VertexStreamSource*& streamsOut, int& countOut) const;
-    // The submesh's indices in the CPU copy; null for a submesh outside the mesh.
-    const uint16_t* GetSubMeshIndexData(int submesh) const;
-    const SubMesh* GetSubMesh(int submesh) const;
-};
