@@ -158,6 +158,20 @@ public:
     bool AreIndicesDirty() const { return m_IndicesDirty; }
 
     MeshCollisionShapes& GetCollisionShapes() { return m_CollisionShapes; }
+    // The kept collision mesh, built by the physics module when missing.
+    PhysicsKitMesh* GetTriangleCollisionMesh() { return m_CollisionShapes.GetTriangleShape(*this); }
+    PhysicsKitMesh* GetConvexCollisionMesh() { return m_CollisionShapes.GetConvexShape(*this); }
+
+    // A channel's first element and stride when it has exactly the format
+    // and at least the dimension; (null, 0) otherwise. The end form is the
+    // pointer advanced by the vertex count.
+    struct ChannelData
+    {
+        const uint8_t* data = nullptr;
+        uint32_t stride = 0;
+    };
+    ChannelData GetChannelDataIfFormat(int channel, ChannelFormat format, int minDimension) const;
+    ChannelData GetChannelDataEndIfFormat(int channel, ChannelFormat format, int minDimension) const;
 
     // Scripts may read and write the geometry only while this is set.
     bool IsReadable() const { return m_IsReadable; }

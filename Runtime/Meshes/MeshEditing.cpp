@@ -256,6 +256,24 @@ void Mesh::GetUv(int set, float* out, int components) const
     ReadChannel(kMeshChannelUV0 + set, {kChannelFormatFloat32, static_cast<uint8_t>(components)}, out);
 }
 
+Mesh::ChannelData Mesh::GetChannelDataIfFormat(int channel, ChannelFormat format, int minDimension) const
+{
+    const VertexData& data = GetVertexData();
+    const ChannelInfo& info = data.GetChannel(channel);
+    const uint8_t* first = data.GetChannelPointer(channel);
+    if (first == nullptr || info.format != format || info.dimension < minDimension)
+        return ChannelData();
+    return ChannelData{first, data.GetChannelStride(channel)};
+}
+
+Mesh::ChannelData Mesh::GetChannelDataEndIfFormat(int channel, ChannelFormat format, int minDimension) const
+{
+    ChannelData begin = GetChannelDataIfFormat(channel, format, minDimension);
+    if (begin.data != nullptr)
+        begin.data += size_t(GetVertexData().GetVertexCount()) * begin.stride;
+    return begin;
+}
+
 void Mesh::Clear(bool keepVertexLayout)
 {
     UnshareMeshData();

@@ -43,6 +43,22 @@ TEST_F(MeshDataModel, AnEditWhileAnotherHoldsTheDataLeavesTheHoldersCopy)
     held->Release();
 }
 
+TEST_F(MeshDataModel, ChannelDataIsGivenOnlyInTheAskedFormat)
+{
+    Mesh& mesh = Make("Accessed");
+    mesh.SetVertices(kTriangle, 3);
+    const Vector3f normals[] = {Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1)};
+    mesh.SetNormals(normals, 3);
+    const Mesh::ChannelData positions = mesh.GetChannelDataIfFormat(kMeshChannelPosition, kChannelFormatFloat32, 3);
+    ASSERT_NE(nullptr, positions.data);
+    EXPECT_EQ(24u, positions.stride);
+    EXPECT_EQ(positions.data + 3 * 24,
+              mesh.GetChannelDataEndIfFormat(kMeshChannelPosition, kChannelFormatFloat32, 3).data);
+    EXPECT_EQ(nullptr, mesh.GetChannelDataIfFormat(kMeshChannelPosition, kChannelFormatFloat32, 4).data);
+    EXPECT_EQ(nullptr, mesh.GetChannelDataIfFormat(kMeshChannelNormal, kChannelFormatFloat16, 3).data);
+    EXPECT_EQ(0u, mesh.GetChannelDataIfFormat(kMeshChannelColor, kChannelFormatUNorm8, 4).stride);
+}
+
 TEST_F(MeshDataModel, TheMostVerticesAMeshTakesIsAccepted)
 {
     Mesh& mesh = Make("Largest");
