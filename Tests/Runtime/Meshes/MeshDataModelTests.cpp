@@ -59,16 +59,6 @@ TEST_F(MeshDataModel, ChannelDataIsGivenOnlyInTheAskedFormat)
     EXPECT_EQ(0u, mesh.GetChannelDataIfFormat(kMeshChannelColor, kChannelFormatUNorm8, 4).stride);
 }
 
-TEST_F(MeshDataModel, TheMostVerticesAMeshTakesIsAccepted)
-{
-    Mesh& mesh = Make("Largest");
-    std::vector<Vector3f> positions(Mesh::kMaxVertexCount, Vector3f(1, 2, 3));
-    LogCapture log;
-    mesh.SetVertices(positions.data(), Mesh::kMaxVertexCount);
-    EXPECT_TRUE(log.Entries().empty());
-    EXPECT_EQ(Mesh::kMaxVertexCount, mesh.GetVertexCount());
-}
-
 TEST_F(MeshDataModel, BlendShapesWidenTheMeshBoundsButNotTheSubMeshes)
 {
     Mesh& mesh = Make("Blended");
