@@ -127,6 +127,8 @@ public:
     // get their mesh-deleted event, then the collision shapes, the shared
     // data and the mesh ID are given back.
     void CleanupBeforeDestroy() override;
+    // Meshes reference nothing a dependency walk needs to follow.
+    bool ShouldIgnoreInDependencyTracking() const override { return true; }
 
     // Components that draw or use the mesh; each hears the mesh messages.
     void AddUser(ListNode<Object>& node) { m_Users.push_back(node); }

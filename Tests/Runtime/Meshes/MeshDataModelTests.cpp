@@ -59,6 +59,17 @@ TEST_F(MeshDataModel, ChannelDataIsGivenOnlyInTheAskedFormat)
     EXPECT_EQ(0u, mesh.GetChannelDataIfFormat(kMeshChannelColor, kChannelFormatUNorm8, 4).stride);
 }
 
+TEST_F(MeshDataModel, ANewMeshHasOneEmptySubMeshOfNoKind)
+{
+    Mesh& mesh = Make("New");
+    ASSERT_EQ(1, mesh.GetSubMeshCount());
+    EXPECT_EQ(kMeshTopologyNone, mesh.GetSubMesh(0).topology);
+    EXPECT_EQ(0u, mesh.GetPrimitiveCount());
+    EXPECT_EQ(nullptr, mesh.GetSubMeshIndexData(0));
+    EXPECT_EQ(Vector3f(0, 0, 0), mesh.GetSubMesh(0).localAABB.extents);
+    EXPECT_TRUE(mesh.ShouldIgnoreInDependencyTracking());
+}
+
 TEST_F(MeshDataModel, BlendShapesWidenTheMeshBoundsButNotTheSubMeshes)
 {
     Mesh& mesh = Make("Blended");
