@@ -23,7 +23,10 @@
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
-#include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
+#include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Support/FastPropertyName.h"
 
@@ -31,6 +34,8 @@ namespace
 {
 constexpr int kDrawsPerFrame = 2000;
 constexpr int kWarmUpFrames = 5;
+// The mode AwakeFromLoad gets for objects made at run time.
+constexpr int kAwakeFromCode = 4;
 
 const char* const kProgram = "!!GLES3"
                              "#ifdef VERTEX\n"
@@ -49,8 +54,8 @@ const char* const kProgram = "!!GLES3"
 
 struct SquareMesh : BatchRenderer
 {
-    const SharedMeshData* GetCachedMesh() const override { return &data; }
-    SharedMeshData data;
+    Mesh* GetCachedMesh() const override { return mesh; }
+    Mesh* mesh = nullptr;
 };
 
 // One device with the program and a small square mesh, for the whole program.
@@ -59,16 +64,19 @@ struct Scene : HeadlessGLES
     GlslGpuProgramGLES* program = nullptr;
     GpuProgramCreationOutput output;
     int colorID = -1;
-    std::vector<float> positions = {-0.01f, -0.01f, 0, 0.01f, -0.01f, 0, 0.01f, 0.01f, 0, -0.01f, 0.01f, 0};
-    std::vector<uint16_t> indices = {0, 1, 2, 0, 2, 3};
-    VertexBuffer* vertexBuffer = nullptr;
-    IndexBuffer* indexBuffer = nullptr;
-    SubMesh submesh;
+    std::vector<Vector3f> positions = {Vector3f(-0.01f, -0.01f, 0), Vector3f(0.01f, -0.01f, 0),
+                                       Vector3f(0.01f, 0.01f, 0), Vector3f(-0.01f, 0.01f, 0)};
+    std::vector<uint32_t> indices = {0, 1, 2, 0, 2, 3};
     SquareMesh square;
     std::vector<MeshRenderItem> items = std::vector<MeshRenderItem>(kDrawsPerFrame);
 
     Scene()
     {
+        // The square is an engine mesh.
+        ExecuteStaticInitializations();
+        RegisterObjectModelClasses();
+        RegisterClassCallbacksOf<Mesh>();
+        Object::RunClassRegistration();
         InitializePropertyNames();
         if (!Start())
             return;
@@ -86,25 +94,12 @@ struct Scene : HeadlessGLES
 
     void BuildSquare()
     {
-        vertexBuffer = device->CreateVertexBuffer();
-        device->UpdateVertexBuffer(vertexBuffer, kGfxBufferUsageStatic, 0, positions.size() * sizeof(float), positions.data(), 0);
-        indexBuffer = device->CreateIndexBuffer();
-        device->UpdateIndexBuffer(indexBuffer, kGfxBufferUsageStatic, 0, indices.size() * sizeof(uint16_t), indices.data(), 0);
-        SharedMeshData& data = square.data;
-        data.vertices.layout.channels[kShaderChannelVertex] = {0, 0, kVertexFormatFloat, 3};
-        data.vertices.streams[0] = reinterpret_cast<const uint8_t*>(positions.data());
-        data.vertices.strides[0] = 12;
-        data.vertices.vertexCount = 4;
-        data.format = GetMeshVertexFormatManager().GetVertexFormat(data.vertices.layout);
-        data.streams[0] = {vertexBuffer, 12, 0};
-        data.streamCount = 1;
-        data.indexBuffer = indexBuffer;
-        data.indices = indices.data();
-        data.indexCount = 6;
-        submesh.indexCount = 6;
-        submesh.vertexCount = 4;
-        data.submeshes = &submesh;
-        data.submeshCount = 1;
+        square.mesh = CreateMeshFromCode(kAwakeFromCode, kMemBaseObjectId);
+        if (square.mesh == nullptr)
+            return;
+        square.mesh->SetVertices(positions.data(), static_cast<int>(positions.size()));
+        square.mesh->SetTriangles(indices.data(), static_cast<int>(indices.size()), 0);
+        square.mesh->UploadMeshData(false);
     }
 
     void BeginPass(const uint8_t* values)
@@ -127,11 +122,9 @@ void DeviceDrawFrame(Scene& scene, std::vector<uint8_t>& values)
 {
     Shadrix::PropertySheet sheet;
     const Shadrix::PropertyResolver resolver(&scene.device->GetBuiltinParamValues(), &sheet, nullptr);
-    const SharedMeshData& mesh = scene.square.data;
-    VertexDeclaration* declaration = mesh.format->GetVertexDeclaration(*scene.device, scene.output.channels->channelMask);
-    DrawBuffersRange range;
-    range.indexCount = 6;
-    range.vertexCount = 4;
+    VertexStreamSet set;
+    scene.square.mesh->GetVertexStreams(set, scene.output.channels->channelMask, nullptr, 0);
+    const DrawBuffersRange range = scene.square.mesh->GetSubMeshDrawRange(0, false);
     scene.device->BeginFrame();
     for (int i = 0; i < kDrawsPerFrame; ++i)
     {
@@ -140,7 +133,8 @@ void DeviceDrawFrame(Scene& scene, std::vector<uint8_t>& values)
         scene.output.parameters->PrepareValues(resolver, values.data(), values.data(), nullptr, &missingTexture);
         scene.BeginPass(values.data());
         scene.device->SetWorldMatrix(scene.items[i].world);
-        scene.device->DrawBuffers(mesh.indexBuffer, mesh.streams, 1, &range, 1, declaration, *scene.output.channels);
+        scene.device->DrawBuffers(set.indexBuffer, set.streams, set.streamCount, &range, 1, set.declaration,
+                                  *scene.output.channels);
     }
     scene.device->EndFrame();
     scene.device->GetDispatch().gl.glFinish();
@@ -168,11 +162,14 @@ void GLDrawFrame(Scene& scene)
     gl.glUseProgram(program);
     const GLint color = gl.glGetUniformLocation(program, "_Color");
     const GLint mvp = gl.glGetUniformLocation(program, "glstate_matrix_mvp");
-    gl.glBindBuffer(GL_ARRAY_BUFFER, static_cast<VertexBufferGLES*>(scene.vertexBuffer)->GetDataBuffer()->GetBuffer());
+    gl.glBindBuffer(
+        GL_ARRAY_BUFFER,
+        static_cast<VertexBufferGLES*>(scene.square.mesh->GetDeviceVertexBuffer(0))->GetDataBuffer()->GetBuffer());
     gl.glEnableVertexAttribArray(0);
     gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
-    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER,
-                    static_cast<IndexBufferGLES*>(scene.indexBuffer)->GetDataBuffer()->GetBuffer());
+    gl.glBindBuffer(
+        GL_ELEMENT_ARRAY_BUFFER,
+        static_cast<IndexBufferGLES*>(scene.square.mesh->GetDeviceIndexBuffer())->GetDataBuffer()->GetBuffer());
     for (int i = 0; i < kDrawsPerFrame; ++i)
     {
         const float value[4] = {static_cast<float>(i % 256) / 255.0f, 0.5f, 0.25f, 1.0f};

@@ -72,13 +72,15 @@ void Mesh_set_tangents(ScriptingObjectPtr self, ScriptingArrayPtr value)
 void Mesh_set_uv(ScriptingObjectPtr self, ScriptingArrayPtr value)
 {
     SetChannel<Vector2f>(self, value, Classes().vector2, "Not allowed to access uv on mesh '%s'",
-                         [](Mesh& mesh, const Vector2f* data, int count) { mesh.SetUv(0, data, count); });
+                         [](Mesh& mesh, const Vector2f* data, int count) {
+                             mesh.SetUv(0, reinterpret_cast<const float*>(data), 2, count);
+                         });
 }
 
 void Mesh_set_colors32(ScriptingObjectPtr self, ScriptingArrayPtr value)
 {
     SetChannel<ColorRGBA32>(self, value, Classes().color32, "Not allowed to access colors on mesh '%s'",
-                            [](Mesh& mesh, const ColorRGBA32* data, int count) { mesh.SetColors(data, count); });
+                            [](Mesh& mesh, const ColorRGBA32* data, int count) { mesh.SetColors32(data, count); });
 }
 
 void Mesh_RecalculateBounds(ScriptingObjectPtr self)
@@ -95,7 +97,7 @@ void Mesh_set_triangles(ScriptingObjectPtr self, ScriptingArrayPtr value)
                          [](Mesh& mesh, const uint32_t* indices, int count) {
                              if (!mesh.CheckTriangleIndices(indices, count))
                                  return;
-                             mesh.SetSubMeshCount(1);
+                             mesh.SetSubMeshCount(1, true);
                              mesh.SetTriangles(indices, count, 0);
                          });
 }

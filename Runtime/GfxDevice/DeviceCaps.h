@@ -140,6 +140,12 @@ struct DeviceCaps
     bool hasDepthTextures = false;
     bool hasTransformFeedback = false;
     bool hasVertexHalfFloat = false;
+    // Signed normalised byte vertex attributes (set by no device here).
+    bool hasVertexSignedByte = false;
+    // Vertex colours must be reordered for the device (set by no device here).
+    bool needsVertexColorConversion = false;
+    // Vertex channels a draw may feed from the device's default buffers.
+    uint32_t defaultChannelMask = 0;
     bool isES2 = false;
     // Quads drawn as such rather than through the shared quad index buffer.
     bool hasNativeQuad = false;

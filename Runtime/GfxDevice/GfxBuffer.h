@@ -26,6 +26,9 @@ public:
     virtual void RebuildStorage() {}
     // Bytes of the last update; 0 on a device without storage.
     virtual size_t GetByteSize() const { return 0; }
+    // Fresh storage of the same size, so draws already submitted keep the
+    // old contents; nothing on a device whose driver does that itself.
+    virtual void Discard() {}
 
     bool IsInList() const { return m_Next != nullptr; }
 

@@ -2,14 +2,21 @@
 // that need no device operation.
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include <atomic>
 #include <chrono>
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/ImmediateModeData.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
+namespace
+{
+std::atomic<uint32_t> s_DeviceSerials{0};
+}  // namespace
+
 GfxDevice::GfxDevice()
 {
+    m_DeviceSerial = s_DeviceSerials.fetch_add(1) + 1;
     InitBuiltinShaderValues(m_BuiltinParamValues);
     for (const BuiltinMatrixParamIndex*& indices : m_BuiltinParamIndices)
         indices = m_UnboundBuiltinParams;

@@ -40,6 +40,7 @@ struct TextureStage;
 struct ShaderPassContext;
 struct GpuProgramCreationOutput;
 class DynamicVBO;
+class ThreadSharedObject;
 class GPUSkinPoseBuffer;
 struct ValueParameter;
 class RenderTexture;
@@ -188,10 +189,12 @@ public:
     // The scratch index buffer grown to hold `bytes`; null with a logged error
     // when it cannot be.
     IndexBuffer* GetCustomIndexBuffer(size_t bytes);
-    // A stream of `vertexCount` constant 8-byte records standing in for a
-    // channel a mesh lacks: which 0 {0x00000000, 0xFFFFFFFF}, which 1
-    // {0x000000FF, 0x00FF0000}. Null buffer for another `which`.
-    VertexStreamSource GetConstantColorVertexBuffer(int which, int vertexCount);
+    // A stream of at least max(`vertexCount`, 1) constant 8-byte records
+    // standing in for a channel a mesh lacks, grown by powers of two: kind 0
+    // {0x00000000, 0xFFFFFFFF} (zeros; opaque white at offset 4), kind 1
+    // {0x000000FF, 0x00FF0000} (tangent (1, 0, 0, 0); normal (0, 0, 1, 0) at
+    // offset 4). Null buffer for another kind.
+    VertexStreamSource GetDefaultVertexBuffer(int which, int vertexCount);
     // The most indices static batching puts into one draw.
     static constexpr int GetMaxCustomIndexCount() { return kMaxCustomIndexCount; }
     static constexpr int kMaxCustomIndexCount = 0xC000;
@@ -412,6 +415,13 @@ public:
     virtual int ReservedQueryC() = 0;
     virtual int ReservedQueryD(const void* data) = 0;
 
+    // Takes over one reference of a mesh's shared data and drops it once the
+    // device no longer reads it; a device that executes at once drops it now.
+    virtual void ReleaseSharedMeshData(ThreadSharedObject* sharedData) = 0;
+    // Unique per device made in this process; caches of device objects
+    // (vertex declarations) compare it to know whose objects they hold.
+    uint32_t GetDeviceSerial() const { return m_DeviceSerial; }
+
     // State the base keeps.
     GfxRendererType GetRenderer() const { return m_Renderer; }
     bool IsInsideFrame() const { return m_InsideFrame; }
@@ -499,6 +509,7 @@ protected:
     DynamicVBO* m_DynamicVBO = nullptr;
     GfxBufferList m_IndexBuffers;
     GfxBufferList m_VertexBuffers;
+    uint32_t m_DeviceSerial = 0;
 };
 
 // Device globals.

@@ -133,11 +133,11 @@ void GfxDeviceNull::BeginDynamicBatching(const VertexChannelMap& channels, uint3
     void* vertices = nullptr;
     void* indices = nullptr;
     const GfxPrimitiveType chunkTopology = topology == kPrimitiveQuads ? kPrimitiveTriangles : topology;
-    g_Batch.chunkObtained = vbo != nullptr && maxVertices > 0 &&
-                            vbo->GetChunk(stride, static_cast<uint32_t>(maxVertices),
-                                          static_cast<uint32_t>(g_Batch.maxIndices), chunkTopology, &vertices,
-                                          &indices) &&
-                            vertices != nullptr && (indices != nullptr || g_Batch.maxIndices == 0);
+    g_Batch.chunkObtained =
+        vbo != nullptr && maxVertices > 0 &&
+        vbo->AcquireChunk(stride, static_cast<uint32_t>(maxVertices), static_cast<uint32_t>(g_Batch.maxIndices),
+                          chunkTopology, &vertices, &indices) &&
+        vertices != nullptr && (indices != nullptr || g_Batch.maxIndices == 0);
     g_Batch.vertexWrite = static_cast<uint8_t*>(vertices);
     g_Batch.indexWrite = static_cast<uint16_t*>(indices);
 }
@@ -189,12 +189,11 @@ void GfxDeviceNull::EndDynamicBatching(int transformType)
     DynamicVBO* vbo = drawn ? GetDynamicVBO() : nullptr;
     if (vbo != nullptr)
     {
-        vbo->ReleaseChunk(static_cast<uint32_t>(g_Batch.verticesWritten),
-                          static_cast<uint32_t>(g_Batch.indicesWritten));
+        vbo->CommitChunk(static_cast<uint32_t>(g_Batch.verticesWritten), static_cast<uint32_t>(g_Batch.indicesWritten));
         Matrix4x4f identity;
         identity.SetIdentity();
         SetWorldMatrixAndType(identity, transformType);
-        vbo->DrawChunk(g_Batch.channels, g_Batch.declaration);
+        vbo->DrawCommittedChunk(g_Batch.channels, g_Batch.declaration);
     }
     m_Stats.counters.dynamicBatchingTicks += static_cast<int64_t>(NowTicks() - g_Batch.startTicks);
     // Only a batch that reached the GPU counts as a draw.

@@ -12,6 +12,7 @@
 #include "Runtime/Interfaces/IVRDevice.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Interfaces/NativePluginRegistry.h"
+#include "Runtime/Support/ThreadSharedObject.h"
 #include "Runtime/Memory/LabelAllocation.h"
 
 GfxDeviceNull::GfxDeviceNull()
@@ -233,4 +234,10 @@ void GfxDeviceNull::CreateComputeConstantBuffers(int count, const int*, ComputeC
 {
     for (int i = 0; i < count; ++i)
         buffers[i] = nullptr;
+}
+
+void GfxDeviceNull::ReleaseSharedMeshData(ThreadSharedObject* sharedData)
+{
+    if (sharedData != nullptr)
+        sharedData->Release();
 }

@@ -220,6 +220,8 @@ public:
     int InsertCPUFence() override { return 0; }
     int GetNextCPUFence() override { return 0; }
     void WaitOnCPUFence(int) override {}
+    // Nothing reads it later: the reference goes at once.
+    void ReleaseSharedMeshData(ThreadSharedObject* sharedData) override;
     void AcquireThreadOwnership() override {}
     void ReleaseThreadOwnership() override {}
 

@@ -60,7 +60,7 @@ void GfxDevice::DrawCustomIndexed(const uint16_t* indices, int indexCount, const
     DrawBuffers(buffer, streams, streamCount, &range, 1, declaration, channels);
 }
 
-VertexStreamSource GfxDevice::GetConstantColorVertexBuffer(int which, int vertexCount)
+VertexStreamSource GfxDevice::GetDefaultVertexBuffer(int which, int vertexCount)
 {
     VertexStreamSource stream;
     stream.stride = kConstantColorStride;

@@ -91,8 +91,8 @@ void ImmediateModeData::Lock()
     if (m_UseDynamicVBO)
     {
         DynamicVBO* vbo = m_Device.GetDynamicVBO();
-        const GfxPrimitiveType chunkType = m_Type == kPrimitiveQuads ? kPrimitiveTriangles : m_Type;
-        if (vbo != nullptr && !vbo->GetChunk(kVertexStride, kMaxVertices, 0, chunkType, &vertices, nullptr))
+        // The buffer turns quads into triangles itself.
+        if (vbo != nullptr && !vbo->AcquireChunk(kVertexStride, kMaxVertices, 0, m_Type, &vertices, nullptr))
             vertices = nullptr;
     }
     else if (m_VertexBuffer != nullptr)
@@ -156,9 +156,9 @@ void ImmediateModeData::Flush()
         DynamicVBO* vbo = m_Device.GetDynamicVBO();
         if (vbo == nullptr)
             return;
-        vbo->ReleaseChunk(count, 0);
+        vbo->CommitChunk(count, 0);
         if (primitives > 0)
-            vbo->DrawChunk(m_Channels, declaration);
+            vbo->DrawCommittedChunk(m_Channels, declaration);
         return;
     }
     m_Device.EndWriteVertices(m_VertexBuffer, static_cast<size_t>(count) * kVertexStride);

@@ -1,5 +1,5 @@
 // Table-driven float-to-half conversion (truncating), with tables indexed by
-// the float's biased exponent.
+// the float's biased exponent, and the exact half-to-float conversion.
 #pragma once
 
 #include <atomic>
@@ -19,3 +19,7 @@ void BuildFloatToHalfTables(FloatToHalfTables& tables);
 // built before they are shared. Mantissa bits below half precision are
 // dropped; values beyond the half range become infinities.
 uint16_t FloatToHalf(FloatToHalfTables& tables, float value);
+
+// Exact for every half: zeros keep their sign, subnormals become normal
+// singles, infinities and NaNs stay infinities and NaNs (payload kept).
+float ConvertHalfToFloat(uint16_t half);

@@ -10,7 +10,8 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
-#include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Textures/Image/TextureFormat.h"
 
 namespace
@@ -83,77 +84,77 @@ const char* const kTexturedPrograms[] = {
     "#endif\n",
 };
 
-// Position (float3) and colour (four bytes): 16 bytes a vertex.
+// A vertex of the frame's meshes: position and colour.
 struct ColoredVertex
 {
-    float x, y, z;
-    uint8_t rgba[4];
+    Vector3f position;
+    ColorRGBA32 color;
 };
-
-VertexChannelsLayout ColoredLayout()
-{
-    VertexChannelsLayout layout;
-    layout.channels[kShaderChannelVertex] = {0, 0, kVertexFormatFloat, 3};
-    layout.channels[kShaderChannelColor] = {0, 12, kVertexFormatColor, 4};
-    return layout;
-}
 
 // 0..1 of the target to clip space.
 float Clip(float unit) { return unit * 2.0f - 1.0f; }
 
-// One uploaded mesh: vertices on the device and in memory, one submesh.
+// A mesh made through the editing operations, as scripts and the UI
+// toolkit make theirs, and uploaded; the renderer batching reads it from.
 class FrameMesh : public BatchRenderer
 {
 public:
-    FrameMesh(GfxDevice& device, const std::vector<ColoredVertex>& vertices, const std::vector<uint16_t>& indices,
-              GfxPrimitiveType topology)
-        : m_Device(device), m_Vertices(vertices), m_Indices(indices)
+    FrameMesh() : m_Mesh(CreateMeshFromCode(kAwakeFromCode, kMemBaseObjectId)) {}
+    FrameMesh(const std::vector<ColoredVertex>& vertices, const std::vector<uint32_t>& indices, int32_t topology)
+        : FrameMesh()
     {
-        m_Data.vertices.layout = ColoredLayout();
-        m_Data.vertices.streams[0] = reinterpret_cast<const uint8_t*>(m_Vertices.data());
-        m_Data.vertices.strides[0] = sizeof(ColoredVertex);
-        m_Data.vertices.vertexCount = static_cast<int>(m_Vertices.size());
-        m_Data.format = GetMeshVertexFormatManager().GetVertexFormat(ColoredLayout());
-        m_VertexBuffer = device.CreateVertexBuffer();
-        m_IndexBuffer = device.CreateIndexBuffer();
-        if (m_VertexBuffer != nullptr)
-            device.UpdateVertexBuffer(m_VertexBuffer, kGfxBufferUsageStatic, 0, sizeof(ColoredVertex) * m_Vertices.size(),
-                                      m_Vertices.data(), 0);
-        if (m_IndexBuffer != nullptr)
-            device.UpdateIndexBuffer(m_IndexBuffer, kGfxBufferUsageStatic, 0, sizeof(uint16_t) * m_Indices.size(),
-                                     m_Indices.data(), 0);
-        m_Data.streams[0] = {m_VertexBuffer, sizeof(ColoredVertex), 0};
-        m_Data.streamCount = m_VertexBuffer != nullptr ? 1 : 0;
-        m_Data.indexBuffer = m_IndexBuffer;
-        m_Data.indices = m_Indices.data();
-        m_Data.indexCount = static_cast<uint32_t>(m_Indices.size());
-        m_SubMesh.topology = topology;
-        m_SubMesh.indexCount = static_cast<uint32_t>(m_Indices.size());
-        m_SubMesh.vertexCount = static_cast<uint32_t>(m_Vertices.size());
-        m_Data.submeshes = &m_SubMesh;
-        m_Data.submeshCount = 1;
+        if (m_Mesh == nullptr)
+            return;
+        SetVertices(vertices);
+        m_Mesh->SetTriangles(indices.data(), static_cast<int>(indices.size()), 0, topology);
+        m_Mesh->UploadMeshData(false);
     }
     ~FrameMesh() override
     {
-        if (m_VertexBuffer != nullptr)
-            m_Device.DeleteVertexBuffer(m_VertexBuffer);
-        if (m_IndexBuffer != nullptr)
-            m_Device.DeleteIndexBuffer(m_IndexBuffer);
+        if (m_Mesh != nullptr)
+            DestroySingleObject(m_Mesh);
     }
     FrameMesh(const FrameMesh&) = delete;
     FrameMesh& operator=(const FrameMesh&) = delete;
 
-    const SharedMeshData* GetCachedMesh() const override { return &m_Data; }
+    void SetVertices(const std::vector<ColoredVertex>& vertices)
+    {
+        std::vector<Vector3f> positions;
+        std::vector<ColorRGBA32> colors;
+        for (const ColoredVertex& vertex : vertices)
+        {
+            positions.push_back(vertex.position);
+            colors.push_back(vertex.color);
+        }
+        m_Mesh->SetVertices(positions.data(), static_cast<int>(positions.size()));
+        m_Mesh->SetColors32(colors.data(), static_cast<int>(colors.size()));
+    }
+
+    Mesh* GetCachedMesh() const override { return m_Mesh; }
+    Mesh* GetAdditionalVertexStreamsMesh() const override { return m_Additional; }
+    void SetAdditionalVertexStreamsMesh(Mesh* mesh) { m_Additional = mesh; }
 
 private:
-    GfxDevice& m_Device;
-    std::vector<ColoredVertex> m_Vertices;
-    std::vector<uint16_t> m_Indices;
-    VertexBuffer* m_VertexBuffer = nullptr;
-    IndexBuffer* m_IndexBuffer = nullptr;
-    SubMesh m_SubMesh;
-    SharedMeshData m_Data;
+    // The mode AwakeFromLoad gets for objects made at run time.
+    static constexpr int kAwakeFromCode = 4;
+    Mesh* m_Mesh;
+    Mesh* m_Additional = nullptr;
 };
+
+// Draws every sub-mesh of the renderer's mesh with the current world matrix.
+void DrawMesh(GfxDevice& device, const FrameMesh& renderer, const VertexChannelMap& channels)
+{
+    Mesh* mesh = renderer.GetCachedMesh();
+    VertexStreamSet set;
+    if (mesh == nullptr ||
+        !mesh->GetVertexStreams(set, channels.channelMask, renderer.GetAdditionalVertexStreamsMesh(), 0))
+        return;
+    for (int subMesh = 0; subMesh < mesh->GetSubMeshCount(); ++subMesh)
+    {
+        const DrawBuffersRange range = mesh->GetSubMeshDrawRange(subMesh, false);
+        device.DrawBuffers(set.indexBuffer, set.streams, set.streamCount, &range, 1, set.declaration, channels);
+    }
+}
 
 void PrepareStates(GfxDevice& device)
 {
@@ -176,19 +177,53 @@ void PrepareStates(GfxDevice& device)
 
 void DrawTriangle(GfxDevice& device, const VertexChannelMap& channels)
 {
-    const uint8_t red[4] = {255, 0, 0, 255};
-    std::vector<ColoredVertex> vertices = {{Clip(0.05f), Clip(0.05f), 0.0f, {}},
-                                           {Clip(0.45f), Clip(0.05f), 0.0f, {}},
-                                           {Clip(0.05f), Clip(0.45f), 0.0f, {}}};
-    for (ColoredVertex& vertex : vertices)
-        std::memcpy(vertex.rgba, red, 4);
-    FrameMesh triangle(device, vertices, {0, 1, 2}, kPrimitiveTriangles);
-    const SharedMeshData& mesh = *triangle.GetCachedMesh();
-    DrawBuffersRange range;
-    range.indexCount = 3;
-    range.vertexCount = 3;
-    device.DrawBuffers(mesh.indexBuffer, mesh.streams, mesh.streamCount, &range, 1,
-                       mesh.format->GetVertexDeclaration(device, channels.channelMask), channels);
+    const ColorRGBA32 red(255, 0, 0, 255);
+    const std::vector<ColoredVertex> vertices = {{Vector3f(Clip(0.05f), Clip(0.05f), 0.0f), red},
+                                                 {Vector3f(Clip(0.45f), Clip(0.05f), 0.0f), red},
+                                                 {Vector3f(Clip(0.05f), Clip(0.45f), 0.0f), red}};
+    const FrameMesh triangle(vertices, {0, 1, 2}, kMeshTopologyTriangles);
+    DrawMesh(device, triangle, channels);
+}
+
+// A panel built the way the UI toolkit builds one: positions and UVs set
+// through the editing operations, a triangle sub-mesh and a quad sub-mesh,
+// and the colours coming from a second mesh drawn with it.
+void DrawPanel(GfxDevice& device, const VertexChannelMap& channels)
+{
+    using L = TestFrameLayout;
+    const float low = L::kPanelRow - L::kPanelHalfHeight;
+    const float high = L::kPanelRow + L::kPanelHalfHeight;
+    const float t0 = L::kPanelTriangleLeft, t1 = L::kPanelTriangleRight;
+    const float q0 = L::kPanelQuadLeft, q1 = L::kPanelQuadRight;
+    const Vector3f positions[] = {Vector3f(Clip(t0), Clip(low), 0),  Vector3f(Clip(t1), Clip(low), 0),
+                                  Vector3f(Clip(t0), Clip(high), 0), Vector3f(Clip(q0), Clip(low), 0),
+                                  Vector3f(Clip(q1), Clip(low), 0),  Vector3f(Clip(q1), Clip(high), 0),
+                                  Vector3f(Clip(q0), Clip(high), 0)};
+    constexpr int kVertices = 7;
+    const float uv[kVertices * 2] = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1};
+    FrameMesh panel;
+    Mesh* mesh = panel.GetCachedMesh();
+    FrameMesh colours;
+    Mesh* colourMesh = colours.GetCachedMesh();
+    if (mesh == nullptr || colourMesh == nullptr)
+        return;
+    mesh->SetVertices(positions, kVertices);
+    mesh->SetUv(0, uv, 2, kVertices);
+    mesh->SetSubMeshCount(2, true);
+    const uint32_t triangle[] = {0, 1, 2};
+    const uint32_t quad[] = {3, 4, 5, 6};
+    mesh->SetTriangles(triangle, 3, 0);
+    mesh->SetTriangles(quad, 4, 1, kMeshTopologyQuads);
+    mesh->UploadMeshData(false);
+
+    const ColorRGBA32 yellow(255, 255, 0, 255);
+    const ColorRGBA32 cyan(0, 255, 255, 255);
+    const ColorRGBA32 colors[kVertices] = {yellow, yellow, yellow, cyan, cyan, cyan, cyan};
+    colourMesh->ResizeVertices(kVertices, MeshChannelBit(kMeshChannelColor));
+    colourMesh->SetColors32(colors, kVertices);
+    colourMesh->UploadMeshData(false);
+    panel.SetAdditionalVertexStreamsMesh(colourMesh);
+    DrawMesh(device, panel, channels);
 }
 
 void DrawImmediateQuad(GfxDevice& device, const VertexChannelMap& channels)
@@ -206,12 +241,12 @@ void DrawBatchedSquares(GfxDevice& device, const VertexChannelMap& channels)
 {
     // A square of side 0.075 (in 0..1 of the target) around the origin.
     const float half = 0.075f;
-    std::vector<ColoredVertex> vertices = {
-        {-half, -half, 0.0f, {0, 0, 255, 255}},
-        {half, -half, 0.0f, {0, 0, 255, 255}},
-        {half, half, 0.0f, {0, 0, 255, 255}},
-        {-half, half, 0.0f, {0, 0, 255, 255}}};
-    FrameMesh square(device, vertices, {0, 1, 2, 0, 2, 3}, kPrimitiveTriangles);
+    const ColorRGBA32 blue(0, 0, 255, 255);
+    const std::vector<ColoredVertex> vertices = {{Vector3f(-half, -half, 0.0f), blue},
+                                                 {Vector3f(half, -half, 0.0f), blue},
+                                                 {Vector3f(half, half, 0.0f), blue},
+                                                 {Vector3f(-half, half, 0.0f), blue}};
+    const FrameMesh square(vertices, {0, 1, 2, 0, 2, 3}, kMeshTopologyTriangles);
     MeshRenderItem items[TestFrameLayout::kBatchedSquares];
     for (int i = 0; i < TestFrameLayout::kBatchedSquares; ++i)
     {
@@ -282,6 +317,7 @@ bool DrawTestFrame()
     DrawTriangle(device, channels);
     DrawImmediateQuad(device, channels);
     DrawBatchedSquares(device, channels);
+    DrawPanel(device, channels);
     DrawTexturedQuad(device, textured.Use());
 
     GpuProgram* none[kShaderStageCount] = {};

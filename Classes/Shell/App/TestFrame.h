@@ -2,9 +2,11 @@
 // end to end on the current device. On a black background, in clip-space
 // coordinates (identity matrices): a red triangle drawn with a GLSL program
 // in the lower left, a green quad through immediate mode in the upper
-// right, four blue squares drawn as one dynamic batch in the lower right, and
-// a quad with a nearest-filtered white and magenta checkerboard texture in
-// the upper left.
+// right, four blue squares drawn as one dynamic batch in the lower right, a
+// panel below them (a yellow triangle sub-mesh and a cyan quad sub-mesh whose
+// colours come from a second mesh), and a quad with a nearest-filtered white
+// and magenta checkerboard texture in the upper left. The meshes are made
+// through the mesh editing operations and uploaded as meshes upload.
 #pragma once
 
 // Clears the current render target and draws the frame into it. False,
@@ -22,6 +24,14 @@ struct TestFrameLayout
     static constexpr float kSquaresStart = 0.5625f;
     static constexpr float kSquaresStep = 0.125f;
     static constexpr float kSquaresRow = 0.25f;
+    // The panel: a triangle (right angle at its lower left) and a quad side
+    // by side in a row centred at kPanelRow.
+    static constexpr float kPanelRow = 0.08f;
+    static constexpr float kPanelHalfHeight = 0.06f;
+    static constexpr float kPanelTriangleLeft = 0.55f;
+    static constexpr float kPanelTriangleRight = 0.73f;
+    static constexpr float kPanelQuadLeft = 0.78f;
+    static constexpr float kPanelQuadRight = 0.95f;
     // The textured quad's lower-left corner and side. Its texture has
     // kCheckerTexels x kCheckerTexels texels, the bottom row first: white
     // where column + row is even, magenta elsewhere.

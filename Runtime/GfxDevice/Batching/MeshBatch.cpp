@@ -5,7 +5,7 @@
 
 #include "Runtime/GfxDevice/DynamicBatching.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
+#include "Runtime/Meshes/Mesh.h"
 
 namespace
 {
@@ -26,9 +26,11 @@ uint32_t WidenChannelMask(uint32_t mask)
     return mask | span;
 }
 
-const SharedMeshData* MeshOf(const MeshRenderItem& item)
+Mesh* MeshOf(const MeshRenderItem& item) { return item.renderer != nullptr ? item.renderer->GetCachedMesh() : nullptr; }
+
+Mesh* AdditionalOf(const MeshRenderItem& item)
 {
-    return item.renderer != nullptr ? item.renderer->GetCachedMesh() : nullptr;
+    return item.renderer != nullptr ? item.renderer->GetAdditionalVertexStreamsMesh() : nullptr;
 }
 
 uint32_t StaticBatchOf(const MeshRenderItem& item)
@@ -36,77 +38,59 @@ uint32_t StaticBatchOf(const MeshRenderItem& item)
     return item.renderer != nullptr ? item.renderer->GetStaticBatchID() : 0;
 }
 
-// The item's submesh of the same topology as the group's, or null.
-const SubMesh* SubMeshLike(const MeshRenderItem& item, const SubMesh& group, const SharedMeshData*& mesh)
+// The item's sub-mesh, or null.
+const Mesh::SubMesh* SubMeshOf(const MeshRenderItem& item, Mesh*& mesh)
 {
     mesh = MeshOf(item);
-    const SubMesh* submesh = mesh != nullptr ? mesh->GetSubMesh(item.submesh) : nullptr;
+    if (mesh == nullptr || item.submesh < 0 || item.submesh >= mesh->GetSubMeshCount())
+        return nullptr;
+    return &mesh->GetSubMesh(item.submesh);
+}
+
+// The item's sub-mesh of the same topology as the group's, or null.
+const Mesh::SubMesh* SubMeshLike(const MeshRenderItem& item, const Mesh::SubMesh& group, Mesh*& mesh)
+{
+    const Mesh::SubMesh* submesh = SubMeshOf(item, mesh);
     return submesh != nullptr && submesh->topology == group.topology ? submesh : nullptr;
 }
 
-bool HasAdditionalStreams(const MeshRenderItem& item)
+int BatchIndexCost(const Mesh::SubMesh& submesh)
 {
-    return item.renderer != nullptr && item.renderer->GetAdditionalVertexStreams() != nullptr;
+    return static_cast<int>(submesh.indexCount) + (submesh.topology == kPrimitiveTriangleStrip ? kStripJoinIndices : 0);
 }
 
-// The range a submesh draws with: quads and, under tessellation, strips
-// through their triangulated copy.
-DrawBuffersRange SubMeshRange(const SubMesh& submesh, bool tessellating)
+bool IsTessellating(const GfxDevice& device)
 {
-    DrawBuffersRange range;
-    range.topology = submesh.topology;
-    range.firstIndexByte = submesh.firstByte;
-    range.indexCount = submesh.indexCount;
-    range.baseVertex = submesh.baseVertex;
-    range.firstVertex = submesh.firstVertex;
-    range.vertexCount = submesh.vertexCount;
-    const bool viaCopy = submesh.topology == kPrimitiveQuads ||
-                         (tessellating && submesh.topology == kPrimitiveTriangleStrip);
-    if (viaCopy && submesh.triangulatedIndexCount > 0)
-    {
-        range.topology = kPrimitiveTriangles;
-        range.firstIndexByte = submesh.triangulatedFirstByte;
-        range.indexCount = submesh.triangulatedIndexCount;
-    }
-    return range;
+    return device.IsShaderActive(kShaderStageHull) || device.IsShaderActive(kShaderStageDomain);
 }
 
-int BatchIndexCost(const SubMesh& submesh)
-{
-    return static_cast<int>(submesh.indexCount) +
-           (submesh.topology == kPrimitiveTriangleStrip ? kStripJoinIndices : 0);
-}
-
-bool SameBatchChannels(const SharedMeshData& a, const SharedMeshData& b, uint32_t mask)
+bool SameBatchChannels(const Mesh& a, const Mesh& b, uint32_t mask)
 {
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
     {
         if ((mask & (1u << channel)) == 0)
             continue;
-        const ChannelInfo& x = a.vertices.layout.channels[channel];
-        const ChannelInfo& y = b.vertices.layout.channels[channel];
+        const ChannelInfo& x = a.GetVertexData().GetChannel(channel);
+        const ChannelInfo& y = b.GetVertexData().GetChannel(channel);
         if (x.format != y.format || x.dimension != y.dimension)
             return false;
     }
-    return (a.vertices.GetChannelMask() & mask) == (b.vertices.GetChannelMask() & mask);
+    return (a.GetChannelMask() & mask) == (b.GetChannelMask() & mask);
 }
 
 void DrawSingle(GfxDevice& device, const MeshRenderItem& item, const VertexChannelMap& channels, uint32_t channelMask,
                 const Shadrix::PropertySheet* propertyBlock)
 {
-    const SharedMeshData* mesh = MeshOf(item);
-    const SubMesh* submesh = mesh != nullptr ? mesh->GetSubMesh(item.submesh) : nullptr;
-    const VertexStreamSource* streams = nullptr;
-    int streamCount = 0;
-    if (submesh == nullptr || mesh->format == nullptr || !mesh->GetVertexStreams(channelMask, streams, streamCount))
+    Mesh* mesh = nullptr;
+    const Mesh::SubMesh* submesh = SubMeshOf(item, mesh);
+    VertexStreamSet set;
+    if (submesh == nullptr || !mesh->GetVertexStreams(set, channelMask, AdditionalOf(item), 0))
         return;
     if (propertyBlock != nullptr)
         device.ApplyShaderProperties(*propertyBlock);
     device.SetWorldMatrixAndType(item.world, static_cast<int>(item.transformFlags));
-    const DrawBuffersRange range =
-        SubMeshRange(*submesh, device.IsShaderActive(kShaderStageHull) || device.IsShaderActive(kShaderStageDomain));
-    device.DrawBuffers(mesh->indexBuffer, streams, streamCount, &range, 1,
-                       mesh->format->GetVertexDeclaration(device, channelMask), channels);
+    const DrawBuffersRange range = mesh->GetSubMeshDrawRange(item.submesh, IsTessellating(device));
+    device.DrawBuffers(set.indexBuffer, set.streams, set.streamCount, &range, 1, set.declaration, channels);
 }
 
 class BatchWalker
@@ -135,17 +119,16 @@ private:
     int DrawGroupAt(int start)
     {
         const MeshRenderItem& first = m_Run.items[start];
-        const SharedMeshData* mesh = MeshOf(first);
-        const SubMesh* submesh = mesh != nullptr ? mesh->GetSubMesh(first.submesh) : nullptr;
-        const VertexStreamSource* streams = nullptr;
-        int streamCount = 0;
-        if (submesh == nullptr || !mesh->GetVertexStreams(m_WidenedMask, streams, streamCount))
+        Mesh* mesh = nullptr;
+        const Mesh::SubMesh* submesh = SubMeshOf(first, mesh);
+        VertexStreamSet set;
+        if (submesh == nullptr || !mesh->GetVertexStreams(set, m_WidenedMask, AdditionalOf(first), 0))
         {
             DrawSingle(m_Device, first, m_Channels, m_WidenedMask, m_PropertyBlock);
             return start + 1;
         }
         if (StaticBatchOf(first) != 0)
-            return DrawStaticGroup(start, *mesh, *submesh, streams, streamCount);
+            return DrawStaticGroup(start, *mesh, *submesh, set);
         int end = start + 1;
         if (QualifiesForDynamic(first, *mesh, *submesh))
             end = ExtendDynamic(start, *mesh, *submesh);
@@ -159,8 +142,7 @@ private:
         return end;
     }
 
-    int DrawStaticGroup(int start, const SharedMeshData& mesh, const SubMesh& submesh,
-                        const VertexStreamSource* streams, int streamCount)
+    int DrawStaticGroup(int start, Mesh& mesh, const Mesh::SubMesh& submesh, const VertexStreamSet& set)
     {
         const uint32_t batch = StaticBatchOf(m_Run.items[start]);
         int indexTotal = BatchIndexCost(submesh);
@@ -168,17 +150,18 @@ private:
         for (; end < m_Run.count; ++end)
         {
             const MeshRenderItem& item = m_Run.items[end];
-            const SharedMeshData* other = nullptr;
-            const SubMesh* next = SubMeshLike(item, submesh, other);
-            if (StaticBatchOf(item) != batch || next == nullptr || other->streams[0].buffer != mesh.streams[0].buffer || !SameBatchChannels(mesh, *other, m_PassMask))
+            Mesh* other = nullptr;
+            const Mesh::SubMesh* next = SubMeshLike(item, submesh, other);
+            if (StaticBatchOf(item) != batch || next == nullptr ||
+                other->GetDeviceVertexBuffer(0) != mesh.GetDeviceVertexBuffer(0) ||
+                !SameBatchChannels(mesh, *other, m_PassMask))
                 break;
             const int cost = BatchIndexCost(*next);
             if (indexTotal + cost > GfxDevice::GetMaxCustomIndexCount())
                 break;
             indexTotal += cost;
         }
-        const bool tessellating =
-            m_Device.IsShaderActive(kShaderStageHull) || m_Device.IsShaderActive(kShaderStageDomain);
+        const bool tessellating = IsTessellating(m_Device);
         std::vector<DrawBuffersRange> ranges;
         ranges.reserve(static_cast<size_t>(end - start));
         int primitives = 0;
@@ -186,31 +169,31 @@ private:
         for (int i = start; i < end; ++i)
         {
             const MeshRenderItem& item = m_Run.items[i];
-            const DrawBuffersRange range = SubMeshRange(*MeshOf(item)->GetSubMesh(item.submesh), tessellating);
+            const DrawBuffersRange range = MeshOf(item)->GetSubMeshDrawRange(item.submesh, tessellating);
             primitives += GetPrimitiveCount(range.topology, static_cast<int>(range.indexCount));
             vertices += static_cast<int>(range.vertexCount);
             ranges.push_back(range);
         }
         Matrix4x4f world = m_Run.items[start].world;
         m_Device.SetWorldMatrixAndType(world, 0);
-        m_Device.DrawBuffers(mesh.indexBuffer, streams, streamCount, ranges.data(), static_cast<int>(ranges.size()),
-                             mesh.format != nullptr ? mesh.format->GetVertexDeclaration(m_Device, m_WidenedMask)
-                                                    : nullptr,
-                             m_Channels);
+        m_Device.DrawBuffers(set.indexBuffer, set.streams, set.streamCount, ranges.data(),
+                             static_cast<int>(ranges.size()), set.declaration, m_Channels);
         m_Device.AddBatchingStats(primitives, vertices, end - start);
         return end;
     }
 
-    bool QualifiesForDynamic(const MeshRenderItem& item, const SharedMeshData& mesh, const SubMesh& submesh) const
+    bool QualifiesForDynamic(const MeshRenderItem& item, const Mesh& mesh, const Mesh::SubMesh& submesh) const
     {
         const int joinedIndices =
             static_cast<int>(submesh.indexCount) + (submesh.topology == kPrimitiveTriangleStrip ? 1 : 0);
-        return m_Run.dynamicBatchingAllowed && CanDynamicBatch(mesh, m_WidenedMask, static_cast<int>(submesh.vertexCount)) &&
-               joinedIndices <= kDynamicBatchMaxFirstIndices && (item.transformFlags & kTransformOddNegativeScale) == 0 &&
-               submesh.topology != kPrimitiveLineStrip && !HasAdditionalStreams(item);
+        return m_Run.dynamicBatchingAllowed &&
+               CanDynamicBatch(mesh, m_WidenedMask, static_cast<int>(submesh.vertexCount)) &&
+               joinedIndices <= kDynamicBatchMaxFirstIndices &&
+               (item.transformFlags & kTransformOddNegativeScale) == 0 && submesh.topology != kPrimitiveLineStrip &&
+               AdditionalOf(item) == nullptr;
     }
 
-    int ExtendDynamic(int start, const SharedMeshData& mesh, const SubMesh& submesh)
+    int ExtendDynamic(int start, const Mesh& mesh, const Mesh::SubMesh& submesh)
     {
         int vertexTotal = static_cast<int>(submesh.vertexCount);
         int indexTotal = BatchIndexCost(submesh);
@@ -218,18 +201,17 @@ private:
         for (; end < m_Run.count; ++end)
         {
             const MeshRenderItem& item = m_Run.items[end];
-            const SharedMeshData* other = nullptr;
-            const SubMesh* next = SubMeshLike(item, submesh, other);
-            const VertexStreamSource* streams = nullptr;
-            int streamCount = 0;
+            Mesh* other = nullptr;
+            const Mesh::SubMesh* next = SubMeshLike(item, submesh, other);
             if ((item.transformFlags & kTransformOddNegativeScale) != 0 || StaticBatchOf(item) != 0 ||
-                HasAdditionalStreams(item) || next == nullptr ||
+                AdditionalOf(item) != nullptr || next == nullptr ||
                 !CanDynamicBatch(*other, m_WidenedMask, static_cast<int>(next->vertexCount)))
                 break;
             if (vertexTotal + static_cast<int>(next->vertexCount) >= kDynamicBatchVertexLimit ||
                 indexTotal + BatchIndexCost(*next) > kDynamicBatchMaxIndices)
                 break;
-            if (!other->GetVertexStreams(m_WidenedMask, streams, streamCount) ||
+            VertexStreamSet set;
+            if (!other->GetVertexStreams(set, m_WidenedMask, nullptr, 0) ||
                 !SameBatchChannels(mesh, *other, m_WidenedMask))
                 break;
             vertexTotal += static_cast<int>(next->vertexCount);
@@ -240,18 +222,23 @@ private:
         return end;
     }
 
-    void DrawDynamicGroup(int start, int end, const SharedMeshData& mesh, const SubMesh& submesh)
+    void DrawDynamicGroup(int start, int end, const Mesh& mesh, const Mesh::SubMesh& submesh)
     {
-        const uint32_t mask = m_WidenedMask & mesh.vertices.GetChannelMask();
+        const uint32_t mask = m_WidenedMask & mesh.GetChannelMask();
+        MeshVertexData first;
+        mesh.GetVertexDataInfo(first);
         uint32_t stride = 0;
-        const VertexChannelsLayout packed = MakePackedVertexLayout(mesh.vertices.layout, mask, stride);
+        const VertexChannelsLayout packed = MakePackedVertexLayout(first.layout, mask, stride);
         m_Device.BeginDynamicBatching(m_Channels, mask, stride, m_Device.GetVertexDeclaration(packed), m_VertexTotal,
-                                      m_IndexTotal, submesh.topology);
+                                      m_IndexTotal, static_cast<GfxPrimitiveType>(submesh.topology));
+        // Each mesh's shared data is held while the batch reads its CPU copy.
+        std::vector<SharedMeshData*> held;
+        held.reserve(static_cast<size_t>(end - start));
         for (int i = start; i < end; ++i)
         {
             const MeshRenderItem& item = m_Run.items[i];
-            const SharedMeshData& itemMesh = *MeshOf(item);
-            const SubMesh& itemSubmesh = *itemMesh.GetSubMesh(item.submesh);
+            Mesh& itemMesh = *MeshOf(item);
+            const Mesh::SubMesh& itemSubmesh = itemMesh.GetSubMesh(item.submesh);
             const uint32_t flags = (item.transformFlags & kTransformNonUniformScale) != 0 &&
                                            (m_PassMask & kNormalChannelBit) != 0
                                        ? kBatchNormalsInverseTranspose
@@ -259,11 +246,16 @@ private:
             const uint16_t* indices = itemMesh.GetSubMeshIndexData(item.submesh);
             if (indices == nullptr)
                 continue;
-            m_Device.DynamicBatchMesh(item.world, itemMesh.vertices, static_cast<int>(itemSubmesh.firstVertex),
+            held.push_back(itemMesh.AcquireSharedMeshData());
+            MeshVertexData vertices;
+            itemMesh.GetVertexDataInfo(vertices);
+            m_Device.DynamicBatchMesh(item.world, vertices, static_cast<int>(itemSubmesh.firstVertex),
                                       static_cast<int>(itemSubmesh.vertexCount), indices,
                                       static_cast<int>(itemSubmesh.indexCount), flags);
         }
         m_Device.EndDynamicBatching(0);
+        for (SharedMeshData* data : held)
+            m_Device.ReleaseSharedMeshData(data);
     }
 
     GfxDevice& m_Device;
@@ -277,10 +269,11 @@ private:
 };
 }  // namespace
 
-bool CanDynamicBatch(const SharedMeshData& mesh, uint32_t channelMask, int vertexCount)
+bool CanDynamicBatch(const Mesh& mesh, uint32_t channelMask, int vertexCount)
 {
-    const uint32_t used = mesh.vertices.GetChannelMask() & channelMask;
-    if (mesh.vertices.GetChannelMask() == 0 || vertexCount > kDynamicBatchMaxMeshVertices)
+    const uint32_t used = mesh.GetChannelMask() & channelMask;
+    if (mesh.GetChannelMask() == 0 || mesh.GetVertexData().GetDataPtr() == nullptr ||
+        vertexCount > kDynamicBatchMaxMeshVertices)
         return false;
     return vertexCount * std::popcount(used) <= kDynamicBatchMaxMeshAttributes;
 }

@@ -10,8 +10,7 @@
 #include "Runtime/Numerics/Matrix4x4.h"
 
 class GfxDevice;
-struct SharedMeshData;
-struct VertexStreamSource;
+class Mesh;
 namespace Shadrix
 {
 class PropertySheet;
@@ -25,9 +24,9 @@ public:
     // 0 when the renderer is not part of a static batch.
     virtual uint32_t GetStaticBatchID() const { return 0; }
     // The mesh to draw; null when the renderer has none.
-    virtual const SharedMeshData* GetCachedMesh() const = 0;
-    // Streams added to the mesh's; null when none.
-    virtual const VertexStreamSource* GetAdditionalVertexStreams() const { return nullptr; }
+    virtual Mesh* GetCachedMesh() const = 0;
+    // A mesh whose streams are drawn with the mesh's; null when none.
+    virtual Mesh* GetAdditionalVertexStreamsMesh() const { return nullptr; }
     // Values this renderer sets over the material's; null when none.
     virtual const Shadrix::PropertySheet* GetPropertyBlock() const { return nullptr; }
 };
@@ -56,10 +55,12 @@ constexpr int kDynamicBatchVertexLimit = 65536;
 
 // Whether a mesh of `vertexCount` vertices drawn with the channels of
 // `channelMask` is small enough to batch dynamically.
-bool CanDynamicBatch(const SharedMeshData& mesh, uint32_t channelMask, int vertexCount);
+// The mesh needs its CPU copy (vertices and indices) for that.
+bool CanDynamicBatch(const Mesh& mesh, uint32_t channelMask, int vertexCount);
 
 // `channels` assigns the pass's program inputs; its channel mask is what
-// the pass reads.
+// the pass reads. The shared data of every mesh batched on the CPU is held
+// while its vertices are read and then handed to the device's release.
 void DrawMeshBatch(GfxDevice& device, const MeshBatchRun& run, const VertexChannelMap& channels);
 
 // The device's SetWorldMatrixAndType with a render item's matrix and flags.

@@ -15,6 +15,7 @@
 
 namespace
 {
+constexpr uint32_t kDefaultChannelMaskGLES = 0xFF;
 
 struct RenderTextureGLFormat
 {
@@ -176,6 +177,8 @@ void DetectFeatures(GLDispatchGLES& api, DeviceCaps& caps, bool es2, bool es3)
                                       has("GL_ARB_depth_texture")
                                 : true;
     caps.hasVertexHalfFloat = es2 ? has("GL_OES_vertex_half_float") : true;
+    // Any channel a program reads and a mesh lacks comes from a default buffer.
+    caps.defaultChannelMask = kDefaultChannelMaskGLES;
 
     gles.hasBlitFramebuffer = es2 ? has("GL_NV_framebuffer_blit") : true;
     gles.hasBlitScaledMultisample = has("GL_EXT_framebuffer_multisample_blit_scaled");

@@ -102,5 +102,5 @@ void GfxDeviceGLES::DrawNullGeometryIndirect(GfxPrimitiveType topology, ComputeB
 
 DynamicVBO* GfxDeviceGLES::CreateDynamicVBO()
 {
-    return LabelNewObject<GenericDynamicVBO>(kMemGfxDeviceId, *this, kGfxBufferUsageDynamic, 0, 0);
+    return LabelNewObject<GenericDynamicVBO>(kMemGfxDeviceId, *this, kDynamicVBOExactSize, 0u, 0u);
 }

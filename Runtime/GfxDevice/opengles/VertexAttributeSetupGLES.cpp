@@ -43,8 +43,8 @@ void SetupVertexAttributes(GfxDevice& device, GLDispatchGLES& dispatch, const Ve
             if (defaultVertexCount == 0)
                 continue;
             const bool colorKind = channel == kShaderChannelColor || channel == kShaderChannelTangent;
-            stream = device.GetConstantColorVertexBuffer(colorKind ? kConstantStreamColor : kConstantStreamOther,
-                                                         defaultVertexCount);
+            stream = device.GetDefaultVertexBuffer(colorKind ? kConstantStreamColor : kConstantStreamOther,
+                                                   defaultVertexCount);
         }
         else
             stream = streams[info.stream];
@@ -64,7 +64,10 @@ void SetupVertexAttributes(GfxDevice& device, GLDispatchGLES& dispatch, const Ve
         int mode = kGLAttributeFloat;
         if (info.format == kVertexFormatUInt32)
             mode = kGLAttributeInteger;
-        else if (component == kComponentColor || component >= kVertexComponentFirstGeneric)
+        // Byte channels read value / 255 (or / 127) wherever they go: a normal
+        // or tangent fed from a default stream is four normalised bytes too.
+        else if (component == kComponentColor || component >= kVertexComponentFirstGeneric ||
+                 info.format == kVertexFormatColor || info.format == kVertexFormatSNorm8)
             mode = kGLAttributeNormalized;
         const int components = info.format == kVertexFormatColor ? kColorComponents : info.dimension;
         dispatch.SetVertexAttribute(location, GetGLBufferName(stream.buffer), mode, components, info.format,

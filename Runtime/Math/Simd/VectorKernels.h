@@ -11,6 +11,7 @@
 // destination element.
 #pragma once
 
+#include "Runtime/Math/Simd/BoneInfluences.h"
 #include <array>
 #include <cstdint>
 
@@ -65,18 +66,6 @@ constexpr int kSpriteSourceStride = 20;
 extern const std::array<TransformSpriteVerticesFunction, 3> TransformSpriteVertices;
 int TransformSpriteVerticesDestinationStride(int channels);
 
-// The influence records of two and four bones per vertex (one bone: an
-// int32 index per vertex).
-struct BoneInfluence2
-{
-    float weight[2];
-    int32_t boneIndex[2];
-};
-struct BoneWeight
-{
-    float weight[4];
-    int32_t boneIndex[4];
-};
 
 // Skins packed vertices (position; + normal; + normal + tangent: 12, 24 or
 // 40 bytes) by the weighted sum of their bones' matrices, into the same layout.

@@ -30,7 +30,7 @@ void ShaderPropertyBlock::Clear()
 {
     m_Descriptions.clear();
     m_Values.clear();
-    m_Sheet = Shadrix::ShaderPropertySheet();
+    m_Sheet.Clear();
     m_Hash = kEmptyHash;
 }
 
@@ -40,7 +40,10 @@ void ShaderPropertyBlock::CopyFrom(const ShaderPropertyBlock& other)
         return;
     m_Descriptions.assign(other.m_Descriptions.begin(), other.m_Descriptions.end());
     m_Values.assign(other.m_Values.begin(), other.m_Values.end());
-    m_Sheet = other.m_Sheet;
+    // The sheet mirrors the values, so it is rebuilt from them.
+    m_Sheet.Clear();
+    for (const Description& description : m_Descriptions)
+        UpdateSheet(description);
     m_Hash = other.m_Hash;
 }
 

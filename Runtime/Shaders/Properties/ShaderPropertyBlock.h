@@ -9,7 +9,7 @@
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Vector4.h"
-#include "Runtime/Shaders/Properties/ShaderPropertySheet.h"
+#include "Runtime/Shaders/Properties/PropertySheet.h"
 
 class ShaderPropertyBlock
 {
@@ -43,7 +43,7 @@ public:
     void ComputeHash();
 
     // The values as a property sheet, as the device applies them.
-    const Shadrix::ShaderPropertySheet& GetPropertySheet() const { return m_Sheet; }
+    const Shadrix::PropertySheet& GetPropertySheet() const { return m_Sheet; }
 
 private:
     struct Description
@@ -61,5 +61,5 @@ private:
     DynamicArray<Description> m_Descriptions;
     DynamicArray<float> m_Values;
     uint32_t m_Hash = kEmptyHash;
-    Shadrix::ShaderPropertySheet m_Sheet;
+    Shadrix::PropertySheet m_Sheet;
 };

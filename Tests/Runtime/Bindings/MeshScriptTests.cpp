@@ -106,12 +106,21 @@ TEST_F(MeshScripts, ChannelsReachTheMeshWithTheVertexCount)
                                          Color32(1, 2, 3, 4)}));
 
     EXPECT_EQ(4, mesh->vertexCount());
-    const MeshVertexChannels& data = NativeMesh(mesh.Get()).GetVertexData();
-    EXPECT_EQ(Vector3f(1, 1, 0), data.GetPositions()[2]);
-    EXPECT_EQ(Vector3f(0, 0, -1), data.GetNormals()[3]);
-    EXPECT_EQ(-1.0f, data.GetTangents()[3].w);
-    EXPECT_EQ(Vector2f(0.5f, 1), data.GetUv(0)[3]);
-    EXPECT_EQ(3, data.GetColors()[3].b);
+    const ::Mesh& native = NativeMesh(mesh.Get());
+    std::vector<Vector3f> positions(4), normals(4);
+    std::vector<Vector4f> tangents(4);
+    std::vector<Vector2f> uv(4);
+    std::vector<ColorRGBA32> colors(4);
+    native.GetVertices(positions.data());
+    native.GetNormals(normals.data());
+    native.GetTangents(tangents.data());
+    native.GetUv(0, &uv[0].x, 2);
+    native.GetColors32(colors.data());
+    EXPECT_EQ(Vector3f(1, 1, 0), positions[2]);
+    EXPECT_EQ(Vector3f(0, 0, -1), normals[3]);
+    EXPECT_EQ(-1.0f, tangents[3].w);
+    EXPECT_EQ(Vector2f(0.5f, 1), uv[3]);
+    EXPECT_EQ(3, colors[3].b);
 }
 
 TEST_F(MeshScripts, ANonReadableMeshRefusesEveryWriteWithItsOwnMessage)
@@ -157,7 +166,9 @@ TEST_F(MeshScripts, ANonReadableMeshRefusesEveryWriteWithItsOwnMessage)
         EXPECT_TRUE(native.GetVertexData().HasChannel(kMeshChannelNormal)) << c.message;
         EXPECT_EQ(0u, native.GetSubMesh(0).indexCount) << c.message;
         EXPECT_EQ(Vector3f(0.5f, 0.5f, 0), native.GetBounds().center) << c.message;
-        EXPECT_EQ(Vector3f(9, 9, 9), native.GetVertexData().GetPositions()[0]) << c.message;
+        std::vector<Vector3f> positions(4);
+        native.GetVertices(positions.data());
+        EXPECT_EQ(Vector3f(9, 9, 9), positions[0]) << c.message;
     }
 }
 
@@ -165,7 +176,7 @@ TEST_F(MeshScripts, TrianglesReplaceSeveralSubmeshesWithOne)
 {
     Ref<ScriptMesh> mesh = NewQuadMesh();
     ::Mesh& native = NativeMesh(mesh.Get());
-    native.SetSubMeshCount(3);
+    native.SetSubMeshCount(3, true);
     const uint32_t lower[] = {0, 1, 2};
     ASSERT_TRUE(native.SetTriangles(lower, 3, 2));
 
@@ -200,7 +211,7 @@ TEST_F(MeshScripts, TrianglesOutsideTheVerticesAreRefusedAndChangeNothing)
     {
         Ref<ScriptMesh> mesh = NewQuadMesh();
         ::Mesh& native = NativeMesh(mesh.Get());
-        native.SetSubMeshCount(2);
+        native.SetSubMeshCount(2, true);
 
         LogCapture log;
         mesh->set_triangles(ArrayOf<int32_t>(c.triangles));

@@ -138,7 +138,7 @@ TEST(ScratchBuffers, CustomIndexBufferGrowsByPowersOfTwo)
     const Step steps[] = {{100, 256, 1}, {128, 256, 1}, {129, 512, 2}, {3, 512, 2}};
     for (const Step& step : steps)
     {
-        VertexStreamSource stream = device.GetConstantColorVertexBuffer(0, 4);
+        VertexStreamSource stream = device.GetDefaultVertexBuffer(0, 4);
         device.DrawCustomIndexed(indices.data(), step.indexCount, &stream, 1, kPrimitiveTriangles, 0, 4,
                                  device.GetVertexDeclaration(VertexChannelsLayout()), VertexChannelMap());
         auto* buffer = static_cast<CPUIndexBuffer*>(device.GetCustomIndexBuffer(0));
@@ -174,7 +174,7 @@ TEST(ScratchBuffers, ConstantColorStreamsHoldTheirPattern)
     for (const Case& c : cases)
     {
         RecordingDevice device;
-        const VertexStreamSource stream = device.GetConstantColorVertexBuffer(c.which, c.count);
+        const VertexStreamSource stream = device.GetDefaultVertexBuffer(c.which, c.count);
         ASSERT_NE(nullptr, stream.buffer);
         EXPECT_EQ(8u, stream.stride);
         const auto& bytes = static_cast<CPUVertexBuffer*>(stream.buffer)->bytes;
@@ -183,5 +183,5 @@ TEST(ScratchBuffers, ConstantColorStreamsHoldTheirPattern)
             EXPECT_EQ(0, std::memcmp(bytes.data() + record * 8, c.words, 8)) << record;
     }
     RecordingDevice device;
-    EXPECT_EQ(nullptr, device.GetConstantColorVertexBuffer(2, 1).buffer);
+    EXPECT_EQ(nullptr, device.GetDefaultVertexBuffer(2, 1).buffer);
 }

@@ -63,7 +63,7 @@ public:
     }
     DynamicVBO* CreateDynamicVBO() override
     {
-        return LabelNewObject<GenericDynamicVBO>(kMemGfxDeviceId, *this, kGfxBufferUsageDynamic, 0, 0);
+        return LabelNewObject<GenericDynamicVBO>(kMemGfxDeviceId, *this, kDynamicVBOExactSize, 0u, 0u);
     }
     void DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, int, const DrawBuffersRange* ranges,
                      int rangeCount, VertexDeclaration* declaration, const VertexChannelMap&) override

@@ -9,6 +9,7 @@
 
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Tests/Runtime/Meshes/MeshTestFixture.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -24,25 +25,9 @@ std::vector<uint32_t> IndicesOf(const Mesh& mesh, int subMesh)
     return std::vector<uint32_t>(indices.begin(), indices.end());
 }
 
-class MeshEditing : public testing::Test
+class MeshEditing : public MeshTest
 {
 protected:
-    ~MeshEditing() override
-    {
-        for (int32_t id : m_Made)
-        {
-            if (Object* object = Object::IDToPointer(id))
-                DestroySingleObject(object);
-        }
-    }
-
-    Mesh& Make(const char* name)
-    {
-        Mesh* mesh = ProduceObject<Mesh>();
-        mesh->SetName(name);
-        m_Made.push_back(mesh->GetInstanceID());
-        return *mesh;
-    }
     // Four vertices with normals; two submeshes: two triangles, then one.
     Mesh& MakeQuad()
     {
@@ -50,15 +35,12 @@ protected:
         mesh.SetVertices(kQuad, 4);
         const Vector3f normals[] = {Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1), Vector3f(0, 0, 1)};
         mesh.SetNormals(normals, 4);
-        mesh.SetSubMeshCount(2);
+        mesh.SetSubMeshCount(2, true);
         mesh.SetTriangles(kQuadTriangles, 6, 0);
         const uint32_t last[] = {3, 2, 1};
         mesh.SetTriangles(last, 3, 1);
         return mesh;
     }
-    void Track(const Mesh* mesh) { m_Made.push_back(mesh->GetInstanceID()); }
-
-    std::vector<int32_t> m_Made;
 };
 
 TEST_F(MeshEditing, EveryRefusalLogsItsMessageAndLeavesTheMeshAsItWas)
@@ -74,12 +56,20 @@ TEST_F(MeshEditing, EveryRefusalLogsItsMessageAndLeavesTheMeshAsItWas)
     };
     const Case kCases[] = {
         {"Mesh.vertices is too large. A mesh may not have more than 65000 vertices.", true,
-         [](Mesh& mesh) { mesh.SetVertices(tooMany.data(), static_cast<int>(tooMany.size())); }},
+         [](Mesh& mesh) {
+             mesh.SetVertices(tooMany.data(), static_cast<int>(tooMany.size()));
+         }},
         {"Mesh.vertices is too small. The supplied vertex array has less vertices than are referenced by the "
          "triangles array.",
-         true, [](Mesh& mesh) { mesh.SetVertices(kQuad, 3); }},
+         true,
+         [](Mesh& mesh) {
+             mesh.SetVertices(kQuad, 3);
+         }},
         {"Mesh.normals is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
-         false, [](Mesh& mesh) { mesh.SetNormals(kQuad, 3); }},
+         false,
+         [](Mesh& mesh) {
+             mesh.SetNormals(kQuad, 3);
+         }},
         {"Mesh.tangents is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
          false,
          [](Mesh& mesh) {
@@ -89,27 +79,36 @@ TEST_F(MeshEditing, EveryRefusalLogsItsMessageAndLeavesTheMeshAsItWas)
         {"Mesh.uv2 is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.", false,
          [](Mesh& mesh) {
              const Vector2f uv[] = {Vector2f(0, 0)};
-             mesh.SetUv(1, uv, 1);
+             mesh.SetUv(1, &uv[0].x, 2, 1);
          }},
         {"Mesh.uv is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.", false,
          [](Mesh& mesh) {
              const Vector2f uv[] = {Vector2f(0, 0)};
-             mesh.SetUv(2, uv, 1);
+             mesh.SetUv(2, &uv[0].x, 2, 1);
          }},
         {"Mesh.colors is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.",
          false,
          [](Mesh& mesh) {
              const ColorRGBA32 colors[] = {ColorRGBA32(1, 2, 3, 4)};
-             mesh.SetColors(colors, 1);
+             mesh.SetColors32(colors, 1);
          }},
         {"failed setting triangles. triangles is NULL", true,
-         [](Mesh& mesh) { mesh.SetTriangles(nullptr, 3, 0); }},
+         [](Mesh& mesh) {
+             mesh.SetTriangles(static_cast<const uint32_t*>(nullptr), 3, 0);
+         }},
         {"Failed setting triangles. Submesh index is out of bounds.", true,
-         [&](Mesh& mesh) { mesh.SetTriangles(beyond, 3, 2); }},
+         [&](Mesh& mesh) {
+             mesh.SetTriangles(beyond, 3, 2);
+         }},
         {"Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.", true,
-         [&](Mesh& mesh) { mesh.SetTriangles(partial, 2, 0); }},
+         [&](Mesh& mesh) {
+             mesh.SetTriangles(partial, 2, 0);
+         }},
         {"Failed setting triangles. Some indices are referencing out of bounds vertices. IndexCount: 3, VertexCount: 4",
-         true, [&](Mesh& mesh) { mesh.SetTriangles(beyond, 3, 1); }},
+         true,
+         [&](Mesh& mesh) {
+             mesh.SetTriangles(beyond, 3, 1);
+         }},
     };
     for (const Case& c : kCases)
     {
@@ -172,24 +171,24 @@ TEST_F(MeshEditing, OnlyTrianglesNeedWholeTriangles)
 {
     Mesh& mesh = MakeQuad();
     const uint32_t lines[] = {0, 1, 2, 3};
-    EXPECT_TRUE(mesh.SetIndices(lines, 4, 1, kLinesTopology));
+    EXPECT_TRUE(mesh.SetIndices(lines, 4, 1, kLinesTopology, 0));
     EXPECT_EQ(kLinesTopology, mesh.GetSubMesh(1).topology);
 }
 
 TEST_F(MeshEditing, SubmeshCountDropsIndicesOrAddsEmptyTriangleSubmeshes)
 {
     Mesh& mesh = MakeQuad();
-    mesh.SetSubMeshCount(4);
+    mesh.SetSubMeshCount(4, true);
     ASSERT_EQ(4, mesh.GetSubMeshCount());
     EXPECT_EQ(kMeshTopologyTriangles, mesh.GetSubMesh(3).topology);
     EXPECT_EQ(18u, mesh.GetSubMesh(3).firstByte);
     EXPECT_EQ(0u, mesh.GetSubMesh(3).indexCount);
 
-    mesh.SetSubMeshCount(1);
+    mesh.SetSubMeshCount(1, true);
     ASSERT_EQ(1, mesh.GetSubMeshCount());
     EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 0, 2, 3}), IndicesOf(mesh, 0));
     // Room for one more triangle submesh at the end of what is left.
-    mesh.SetSubMeshCount(2);
+    mesh.SetSubMeshCount(2, true);
     EXPECT_EQ(12u, mesh.GetSubMesh(1).firstByte);
 }
 
@@ -199,24 +198,27 @@ TEST_F(MeshEditing, GrownVerticesGetWhiteColoursAndZeros)
     mesh.SetVertices(kQuad, 4);
     const ColorRGBA32 red(255, 0, 0, 255);
     const ColorRGBA32 colors[] = {red, red, red, red};
-    mesh.SetColors(colors, 4);
+    mesh.SetColors32(colors, 4);
     const Vector2f uv[] = {Vector2f(1, 1), Vector2f(1, 1), Vector2f(1, 1), Vector2f(1, 1)};
-    mesh.SetUv(0, uv, 4);
+    mesh.SetUv(0, &uv[0].x, 2, 4);
 
     const Vector3f six[] = {kQuad[0], kQuad[1], kQuad[2], kQuad[3], Vector3f(2, 0, 0), Vector3f(2, 1, 0)};
     mesh.SetVertices(six, 6);
 
-    const MeshVertexChannels& data = mesh.GetVertexData();
-    ASSERT_EQ(6, data.GetVertexCount());
-    EXPECT_EQ(0, data.GetColors()[3].g);
+    ASSERT_EQ(6, mesh.GetVertexCount());
+    std::vector<ColorRGBA32> grownColors(6);
+    mesh.GetColors32(grownColors.data());
+    std::vector<Vector2f> grownUv(6);
+    mesh.GetUv(0, &grownUv[0].x, 2);
+    EXPECT_EQ(0, grownColors[3].g);
     for (int added : {4, 5})
     {
-        const ColorRGBA32 color = data.GetColors()[static_cast<size_t>(added)];
+        const ColorRGBA32 color = grownColors[static_cast<size_t>(added)];
         EXPECT_EQ(255, color.r);
         EXPECT_EQ(255, color.g);
         EXPECT_EQ(255, color.b);
         EXPECT_EQ(255, color.a);
-        EXPECT_EQ(Vector2f(0, 0), data.GetUv(0)[static_cast<size_t>(added)]);
+        EXPECT_EQ(Vector2f(0, 0), grownUv[static_cast<size_t>(added)]);
     }
     // A new count recomputes the bounds.
     EXPECT_EQ(Vector3f(1, 0.5f, 0), mesh.GetBounds().center);
@@ -230,7 +232,7 @@ TEST_F(MeshEditing, NoValuesRemoveAChannelAndAnUnknownUvSetDoesNothing)
 
     const Vector2f uv[] = {Vector2f(0, 0), Vector2f(0, 0), Vector2f(0, 0), Vector2f(0, 0)};
     LogCapture log;
-    mesh.SetUv(4, uv, 4);
+    mesh.SetUv(4, &uv[0].x, 2, 4);
     EXPECT_TRUE(log.Entries().empty());
     EXPECT_EQ(MeshChannelBit(kMeshChannelPosition), mesh.GetVertexData().GetChannelMask());
 }

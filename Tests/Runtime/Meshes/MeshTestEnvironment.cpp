@@ -2,6 +2,7 @@
 // for the whole program.
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
@@ -10,6 +11,7 @@
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Tests/Runtime/Meshes/RecordingMeshUser.h"
 
 namespace
 {
@@ -25,10 +27,17 @@ public:
         RegisterClassCallbacksOf<Renderer>(&Renderer::InitializeClass, &Renderer::PostInitializeClass,
                                            &Renderer::CleanupClass);
         RegisterClassCallbacksOf<MeshRenderer>();
+        RegisterClassCallbacksOf<RecordingMeshUser>(&RecordingMeshUser::InitializeClass);
+        // The mesh ID pool is made by the start-up registry.
+        ExecuteStaticInitializations();
         StartObjectModel();
     }
 
-    void TearDown() override { StopObjectModel(); }
+    void TearDown() override
+    {
+        StopObjectModel();
+        ExecuteStaticCleanups();
+    }
 };
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new MeshEnvironment);

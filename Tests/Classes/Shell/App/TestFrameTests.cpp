@@ -16,9 +16,13 @@
 #include "Platform/EGLContext/ScreenSurfaceGLES.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/FileSystem/FileSystem.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Support/FastPropertyName.h"
 
@@ -37,6 +41,11 @@ protected:
         SetCachesFolderPath(m_Folder.c_str());
         CleanupPropertyNames();
         InitializePropertyNames();
+        // The frame's meshes are engine objects.
+        ExecuteStaticInitializations();
+        RegisterObjectModelClasses();
+        RegisterClassCallbacksOf<Mesh>();
+        Object::RunClassRegistration();
         SetHeadlessScreenSize(kSize, kSize);
         ASSERT_TRUE(CreateMasterGLESContext(kRenderingAPIOpenGLES3));
         GfxDevice* device = CreateGfxDeviceGLES(kGLESLevel30);
@@ -52,6 +61,7 @@ protected:
         SetHeadlessScreenSize(kDefaultScreenWidth, kDefaultScreenHeight);
         CleanupPropertyNames();
         SetCachesFolderPath(nullptr);
+        ExecuteStaticCleanups();
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
     }
@@ -76,6 +86,8 @@ constexpr uint32_t kBlue = 0x0000FFFFu;
 constexpr uint32_t kBlack = 0x000000FFu;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kMagenta = 0xFF00FFFFu;
+constexpr uint32_t kYellow = 0xFFFF00FFu;
+constexpr uint32_t kCyan = 0x00FFFFFFu;
 }  // namespace
 
 TEST_F(TestFrameTest, EachPartLandsWhereTheLayoutSays)
@@ -101,6 +113,10 @@ TEST_F(TestFrameTest, EachPartLandsWhereTheLayoutSays)
             EXPECT_EQ(L::IsWhiteTexel(column, row) ? kWhite : kMagenta,
                       PixelAt(L::TexelCentre(0, column), L::TexelCentre(1, row)))
                 << "texel " << column << ", " << row;
+    // The panel: its triangle sub-mesh near the right angle, its quad sub-mesh's middle, the gap between.
+    EXPECT_EQ(kYellow, PixelAt(L::kPanelTriangleLeft + 0.03f, L::kPanelRow - 0.03f));
+    EXPECT_EQ(kCyan, PixelAt((L::kPanelQuadLeft + L::kPanelQuadRight) / 2, L::kPanelRow));
+    EXPECT_EQ(kBlack, PixelAt((L::kPanelTriangleRight + L::kPanelQuadLeft) / 2, L::kPanelRow));
     // Outside the triangle's hypotenuse, the middle, and the corner beside the textured quad.
     EXPECT_EQ(kBlack, PixelAt(0.4f, 0.4f));
     EXPECT_EQ(kBlack, PixelAt(0.5f, 0.5f));
@@ -109,8 +125,8 @@ TEST_F(TestFrameTest, EachPartLandsWhereTheLayoutSays)
     const GfxDeviceStats::FrameCounters& counters = device.GetFrameStats().counters;
     EXPECT_EQ(1, counters.dynamicBatches.calls);
     EXPECT_EQ(L::kBatchedSquares, counters.dynamicBatches.objects);
-    // The triangle, the quad, the batch and the textured quad.
-    EXPECT_EQ(4, counters.drawCalls);
+    // The triangle, the quad, the batch, the panel's two sub-meshes and the textured quad.
+    EXPECT_EQ(6, counters.drawCalls);
 
     const std::string png = m_Folder + "/test-frame.png";
     ASSERT_TRUE(WriteFramePng(png, kSize, kSize, m_Pixels.data()));

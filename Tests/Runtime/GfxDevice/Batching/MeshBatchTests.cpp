@@ -2,11 +2,15 @@
 // batches or single draws, within the per-mesh and per-batch limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
-#include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 
@@ -19,47 +23,62 @@ constexpr uint32_t kNormal = 1u << kShaderChannelNormal;
 constexpr uint32_t kColor = 1u << kShaderChannelColor;
 constexpr uint32_t kUV0 = 1u << kShaderChannelTexCoord0;
 
+// A mesh with position, normal, colour and UV0, made through the editing
+// operations, and the renderer that draws it.
 struct TestMesh : BatchRenderer
 {
-    TestMesh(RecordingDevice& device, int vertexCount, int indexCount, GfxPrimitiveType topology,
-             uint32_t staticBatch = 0)
-        : bytes(static_cast<size_t>(vertexCount) * kStride, 0), indexData(static_cast<size_t>(indexCount)),
-          batchID(staticBatch)
+    TestMesh(RecordingDevice&, int vertexCount, int indexCount, GfxPrimitiveType topology, uint32_t staticBatch = 0)
+        : batchID(staticBatch)
     {
+        mesh = ProduceObject<Mesh>();
+        const std::vector<Vector3f> positions(static_cast<size_t>(vertexCount), Vector3f(0, 0, 0));
+        const std::vector<Vector3f> normals(static_cast<size_t>(vertexCount), Vector3f(0, 0, 1));
+        const std::vector<ColorRGBA32> colors(static_cast<size_t>(vertexCount), ColorRGBA32(255, 255, 255, 255));
+        const std::vector<float> uv(static_cast<size_t>(vertexCount) * 2, 0.0f);
+        mesh->SetVertices(positions.data(), vertexCount);
+        mesh->SetNormals(normals.data(), vertexCount);
+        mesh->SetColors32(colors.data(), vertexCount);
+        mesh->SetUv(0, uv.data(), 2, vertexCount);
+        // The indices reach every vertex, so the sub-mesh spans them all.
+        std::vector<uint32_t> indices(static_cast<size_t>(indexCount));
         for (int i = 0; i < indexCount; ++i)
-            indexData[i] = static_cast<uint16_t>(i % vertexCount);
-        VertexChannelsLayout& layout = data.vertices.layout;
-        layout.channels[kShaderChannelVertex] = {0, 0, kVertexFormatFloat, 3};
-        layout.channels[kShaderChannelNormal] = {0, 12, kVertexFormatFloat, 3};
-        layout.channels[kShaderChannelColor] = {0, 24, kVertexFormatColor, 4};
-        layout.channels[kShaderChannelTexCoord0] = {0, 28, kVertexFormatFloat, 2};
-        data.vertices.streams[0] = bytes.data();
-        data.vertices.strides[0] = kStride;
-        data.vertices.vertexCount = vertexCount;
-        data.format = GetMeshVertexFormatManager().GetVertexFormat(layout);
-        buffer.reset(static_cast<CPUVertexBuffer*>(device.CreateVertexBuffer()));
-        device.UpdateVertexBuffer(buffer.get(), kGfxBufferUsageStatic, 0, bytes.size(), bytes.data(), 0);
-        data.streams[0] = {buffer.get(), kStride, 0};
-        data.streamCount = 1;
-        data.indices = indexData.data();
-        data.indexCount = static_cast<uint32_t>(indexCount);
-        submesh.topology = topology;
-        submesh.indexCount = static_cast<uint32_t>(indexCount);
-        submesh.vertexCount = static_cast<uint32_t>(vertexCount);
-        data.submeshes = &submesh;
-        data.submeshCount = 1;
+            indices[static_cast<size_t>(i)] = static_cast<uint32_t>(
+                indexCount <= vertexCount ? i * (vertexCount - 1) / std::max(indexCount - 1, 1) : i % vertexCount);
+        mesh->SetTriangles(indices.data(), indexCount, 0, topology);
     }
-    const SharedMeshData* GetCachedMesh() const override { return &data; }
+    ~TestMesh() override { DestroySingleObject(mesh); }
+    Mesh* GetCachedMesh() const override { return mesh; }
     uint32_t GetStaticBatchID() const override { return batchID; }
     const Shadrix::PropertySheet* GetPropertyBlock() const override { return propertyBlock; }
 
-    std::vector<uint8_t> bytes;
-    std::vector<uint16_t> indexData;
-    std::unique_ptr<CPUVertexBuffer> buffer;
-    SubMesh submesh;
-    SharedMeshData data;
+    Mesh* mesh = nullptr;
     uint32_t batchID;
     const Shadrix::PropertySheet* propertyBlock = nullptr;
+};
+
+// The current device for the test, so meshes upload to it; meshes made on
+// it are destroyed before it goes.
+class BatchDevice
+{
+public:
+    explicit BatchDevice(bool tessellating = false)
+    {
+        m_Device = tessellating ? LabelNewObject<TessellatingDevice>(kMemGfxDeviceId)
+                                : LabelNewObject<RecordingDevice>(kMemGfxDeviceId);
+        SetGfxDevice(m_Device);
+    }
+    ~BatchDevice() { SetGfxDevice(nullptr); }
+    BatchDevice(const BatchDevice&) = delete;
+    BatchDevice& operator=(const BatchDevice&) = delete;
+    RecordingDevice& operator*() const { return *m_Device; }
+
+private:
+    class TessellatingDevice : public RecordingDevice
+    {
+    public:
+        bool IsShaderActive(ShaderStage stage) const override { return stage == kShaderStageHull; }
+    };
+    RecordingDevice* m_Device;
 };
 
 VertexChannelMap PassChannels(uint32_t mask)
@@ -119,7 +138,8 @@ TEST(MeshBatch, DynamicBatchingKeepsToItsLimits)
     };
     for (const Case& c : cases)
     {
-        RecordingDevice device;
+        BatchDevice current;
+        RecordingDevice& device = *current;
         std::vector<std::unique_ptr<TestMesh>> owned;
         std::vector<TestMesh*> meshes;
         for (int i = 0; i < c.count; ++i)
@@ -135,7 +155,8 @@ TEST(MeshBatch, DynamicBatchingKeepsToItsLimits)
 
 TEST(MeshBatch, StaticBatchesStopAtTheCustomIndexLimit)
 {
-    RecordingDevice device;
+    BatchDevice current;
+    RecordingDevice& device = *current;
     // Three items of one combined mesh: 2 x 20001 indices fit 49152, the
     // third starts a group of its own.
     TestMesh combined(device, 3, 20001, kPrimitiveTriangles, 7);
@@ -147,8 +168,8 @@ TEST(MeshBatch, StaticBatchesStopAtTheCustomIndexLimit)
     EXPECT_EQ(3, device.GetFrameStats().counters.staticBatches.objects);
 }
 
-// A static batch counts a quad drawn as quads as one primitive, and one
-// drawn through its triangulated copy as its two triangles.
+// A static batch counts a quad drawn as quads (under tessellation) as one
+// primitive, and one drawn through its triangulated copy as its two triangles.
 TEST(MeshBatch, StaticBatchStatisticsCountEachSubmeshByItsDrawnTopology)
 {
     struct Case
@@ -156,19 +177,19 @@ TEST(MeshBatch, StaticBatchStatisticsCountEachSubmeshByItsDrawnTopology)
         const char* what;
         GfxPrimitiveType topology;
         int indices;
-        uint32_t triangulatedIndices;
+        bool tessellating;
         int expectedPrimitives;
     };
     const Case cases[] = {
-        {"quads without a triangulated copy", kPrimitiveQuads, 8, 0, 4},
-        {"quads through their triangulated copy", kPrimitiveQuads, 8, 12, 8},
-        {"triangles", kPrimitiveTriangles, 6, 0, 4},
+        {"quads drawn as quads", kPrimitiveQuads, 8, true, 4},
+        {"quads through their triangulated copy", kPrimitiveQuads, 8, false, 8},
+        {"triangles", kPrimitiveTriangles, 6, false, 4},
     };
     for (const Case& c : cases)
     {
-        RecordingDevice device;
+        BatchDevice current(c.tessellating);
+        RecordingDevice& device = *current;
         TestMesh combined(device, 4, c.indices, c.topology, 7);
-        combined.submesh.triangulatedIndexCount = c.triangulatedIndices;
         const RunResult result = DrawRun(device, {&combined, &combined}, kPosition);
         ASSERT_EQ(1, result.staticBatches) << c.what;
         EXPECT_EQ(c.expectedPrimitives, device.GetFrameStats().counters.staticBatches.primitives) << c.what;
@@ -177,7 +198,8 @@ TEST(MeshBatch, StaticBatchStatisticsCountEachSubmeshByItsDrawnTopology)
 
 TEST(MeshBatch, WidenedMasksSpanTheColourAndTexCoordGap)
 {
-    RecordingDevice device;
+    BatchDevice current;
+    RecordingDevice& device = *current;
     TestMesh a(device, 3, 3, kPrimitiveTriangles);
     TestMesh b(device, 3, 3, kPrimitiveTriangles);
     // The pass reads colour and UV0; the widened mask is the same, so the
@@ -199,7 +221,8 @@ TEST(MeshBatch, TheFirstRenderersPropertyBlockIsAppliedOnceAndPerSingleDraw)
     const Case cases[] = {{"batched", 3, 1}, {"drawn one by one", 301, 1 + 3}};
     for (const Case& c : cases)
     {
-        RecordingDevice device;
+        BatchDevice current;
+        RecordingDevice& device = *current;
         Shadrix::PropertySheet block;
         TestMesh a(device, c.vertices, 3, kPrimitiveTriangles);
         TestMesh b(device, c.vertices, 3, kPrimitiveTriangles);

@@ -173,6 +173,22 @@ TEST_F(DrawCallGLESTest, ColourInputWithoutAColourChannelReadsTheConstantStream)
     EXPECT_TRUE(m_Device->GetDeviceState().vertexColorBound);
 }
 
+TEST_F(DrawCallGLESTest, ANormalFromFourBytesIsReadNormalised)
+{
+    m_Channels.Bind(kShaderChannelNormal, 2);
+    VertexChannelsLayout layout = PositionLayout();
+    // A default stream's normal: the bytes 00 00 FF 00 read as (0, 0, 1, 0).
+    layout.channels[kShaderChannelNormal] = {1, 4, kVertexFormatColor, 4};
+    VertexStreamSource streams[2] = {{m_Vertices, 12, 0}, m_Device->GetDefaultVertexBuffer(1, 3)};
+    const DrawBuffersRange range = Range(kPrimitiveTriangles, 3);
+    GLCallRecorder recorder(*m_Api);
+    m_Device->DrawBuffers(nullptr, streams, 2, &range, 1, m_Device->GetVertexDeclaration(layout), m_Channels);
+    const auto pointers = recorder.CallsTo("glVertexAttribPointer");
+    ASSERT_EQ(2u, pointers.size()) << recorder.Text();
+    const std::string expected = "glVertexAttribPointer(2, 4, " + std::to_string(GL_UNSIGNED_BYTE) + ", 1, 8, ";
+    EXPECT_EQ(0u, pointers[1].rfind(expected, 0)) << pointers[1];
+}
+
 TEST_F(DrawCallGLESTest, RecreatedResourcesLeaveANewUsableDynamicBuffer)
 {
     DynamicVBO* before = m_Device->GetDynamicVBO();
@@ -182,13 +198,13 @@ TEST_F(DrawCallGLESTest, RecreatedResourcesLeaveANewUsableDynamicBuffer)
     ASSERT_NE(nullptr, after);
     void* vertices = nullptr;
     void* indices = nullptr;
-    ASSERT_TRUE(after->GetChunk(12, 3, 3, kPrimitiveTriangles, &vertices, &indices));
+    ASSERT_TRUE(after->AcquireChunk(12, 3, 3, kPrimitiveTriangles, &vertices, &indices));
     const float triangle[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     std::memcpy(vertices, triangle, sizeof(triangle));
     const uint16_t order[3] = {0, 1, 2};
     std::memcpy(indices, order, sizeof(order));
-    after->ReleaseChunk(3, 3);
+    after->CommitChunk(3, 3);
     m_Device->ResetFrameStats();
-    after->DrawChunk(m_Channels, m_Declaration);
+    after->DrawCommittedChunk(m_Channels, m_Declaration);
     EXPECT_EQ(1, m_Device->GetFrameStats().counters.draws.primitives);
 }
