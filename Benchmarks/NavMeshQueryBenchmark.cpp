@@ -305,19 +305,22 @@ void BM_OursSlicedSearch(benchmark::State& state)
     Scene& scene = SceneOf(static_cast<int>(state.range(0)));
     const nav::dtQueryFilter filter = OurFilter();
     std::vector<nav::NavPolyRef> path(kMaxPath);
+    int64_t iterations = 0;
     for (auto _ : state)
     {
         for (int i = 0; i < kPairs; ++i)
         {
-            int count = 0;
+            int count = 0, done = 0;
             scene.ourQuery->beginPathSearch(scene.ourFrom[i], scene.ourTo[i], &scene.from[i * 3], &scene.to[i * 3],
                                             filter);
-            scene.ourQuery->stepPathSearch(65535, nullptr);
+            scene.ourQuery->stepPathSearch(65535, &done);
+            iterations += done;
             scene.ourQuery->endPathSearch(&count);
             scene.ourQuery->copyPathSearchResult(path.data(), &count, kMaxPath);
             benchmark::DoNotOptimize(count);
         }
     }
+    state.counters["iterations"] = static_cast<double>(iterations) / static_cast<double>(state.iterations() * kPairs);
 }
 
 void BM_DetourSlicedSearch(benchmark::State& state)
@@ -325,6 +328,7 @@ void BM_DetourSlicedSearch(benchmark::State& state)
     Scene& scene = SceneOf(static_cast<int>(state.range(0)));
     const ::dtQueryFilter filter = DetourFilter();
     std::vector<dtPolyRef> path(kMaxPath);
+    int64_t iterations = 0;
     for (auto _ : state)
     {
         for (int i = 0; i < kPairs; ++i)
@@ -333,10 +337,12 @@ void BM_DetourSlicedSearch(benchmark::State& state)
             scene.detourQuery->initSlicedFindPath(scene.detourFrom[i], scene.detourTo[i], &scene.from[i * 3],
                                                   &scene.to[i * 3], &filter);
             scene.detourQuery->updateSlicedFindPath(65535, &done);
+            iterations += done;
             scene.detourQuery->finalizeSlicedFindPath(path.data(), &count, kMaxPath);
             benchmark::DoNotOptimize(count);
         }
     }
+    state.counters["iterations"] = static_cast<double>(iterations) / static_cast<double>(state.iterations() * kPairs);
 }
 
 void BM_DetourOneShotSearchFloor(benchmark::State& state)

@@ -252,7 +252,23 @@ NavStatus dtNavMeshQuery::polyHeightAt(NavPolyRef ref, const float* position, fl
 
 NavStatus dtNavMeshQuery::portalBetween(NavPolyRef from, NavPolyRef to, float* left, float* right) const
 {
-    const NavLink* link = m_Mesh->firstLinkOf(from);
+    if (IsOffMeshRef(from) || IsOffMeshRef(to))
+        return portalOf(from, nullptr, nullptr, to, left, right);
+    const dtMeshTile* tile;
+    const NavPoly* poly;
+    const dtMeshTile* toTile;
+    const NavPoly* toPoly;
+    if (NavStatusFailed(m_Mesh->resolveRef(from, &tile, &poly)) ||
+        NavStatusFailed(m_Mesh->resolveRef(to, &toTile, &toPoly)))
+        return NavStatusFailure | NavStatusInvalidParam;
+    return portalOf(from, tile, poly, to, left, right);
+}
+
+NavStatus dtNavMeshQuery::portalOf(NavPolyRef from, const dtMeshTile* tile, const NavPoly* poly, NavPolyRef to,
+                                   float* left, float* right) const
+{
+    const NavLink* link =
+        tile != nullptr ? m_Mesh->linkAt(tile->firstLinks[RefPolyIndex(from)]) : m_Mesh->firstLinkOf(from);
     while (link != nullptr && link->target != to)
         link = m_Mesh->linkAt(link->next);
     if (IsOffMeshRef(from) || IsOffMeshRef(to))
@@ -266,12 +282,7 @@ NavStatus dtNavMeshQuery::portalBetween(NavPolyRef from, NavPolyRef to, float* l
         Copy3(right, connection->endpoints[link->edge].snapped);
         return NavStatusSuccess;
     }
-    const dtMeshTile* tile;
-    const NavPoly* poly;
-    const dtMeshTile* toTile;
-    const NavPoly* toPoly;
-    if (NavStatusFailed(m_Mesh->resolveRef(from, &tile, &poly)) ||
-        NavStatusFailed(m_Mesh->resolveRef(to, &toTile, &toPoly)) || link == nullptr || link->edge >= poly->vertCount)
+    if (link == nullptr || link->edge >= poly->vertCount)
         return NavStatusFailure | NavStatusInvalidParam;
     const float* a = &tile->verts[poly->verts[link->edge] * 3];
     const float* b = &tile->verts[poly->verts[(link->edge + 1) % poly->vertCount] * 3];
@@ -286,6 +297,19 @@ NavStatus dtNavMeshQuery::portalBetween(NavPolyRef from, NavPolyRef to, float* l
     Lerp3(left, a, b, tmin);
     Lerp3(right, a, b, tmax);
     return NavStatusSuccess;
+}
+
+uint32_t dtNavMeshQuery::linkTargetFlags(NavPolyRef target) const
+{
+    if (IsOffMeshRef(target))
+    {
+        const NavOffMeshConnection* connection = m_Mesh->offMeshConnectionFromRef(target);
+        return connection != nullptr ? connection->polyFlags : 0;
+    }
+    const dtMeshTile* tile;
+    const NavPoly* poly;
+    m_Mesh->resolveRefUnchecked(target, &tile, &poly);
+    return poly->flags;
 }
 
 float dtNavMeshQuery::polyCost(const dtQueryFilter& filter, NavPolyRef ref) const
@@ -367,8 +391,15 @@ NavStatus dtNavMeshQuery::stepPathSearch(int maxIterations, int* iterationsDone)
         }
         const NavNode* parent = m_Pool.parentOf(best);
         const NavPolyRef parentRef = parent != nullptr ? parent->ref : 0;
+        // The node's polygon is valid, and links only ever reach live
+        // polygons and connections, so the relaxation resolves nothing again.
+        const dtMeshTile* tile = nullptr;
+        const NavPoly* poly = nullptr;
+        if (!IsOffMeshRef(best->ref))
+            m_Mesh->resolveRefUnchecked(best->ref, &tile, &poly);
+        const float cost = polyCost(*m_Search.filter, best->ref);
         for (const NavLink* link = m_Mesh->firstLinkOf(best->ref); link != nullptr; link = m_Mesh->linkAt(link->next))
-            relaxLink(best, parentRef, link->target);
+            relaxLink(best, tile, poly, cost, parentRef, link->target);
     }
     if (m_Open.empty())
         m_Search.status = NavStatusSuccess | (m_Search.status & NavStatusDetailMask);
@@ -377,10 +408,11 @@ NavStatus dtNavMeshQuery::stepPathSearch(int maxIterations, int* iterationsDone)
     return m_Search.status;
 }
 
-void dtNavMeshQuery::relaxLink(NavNode* current, NavPolyRef parentRef, NavPolyRef target)
+void dtNavMeshQuery::relaxLink(NavNode* current, const dtMeshTile* tile, const NavPoly* poly, float currentCost,
+                               NavPolyRef parentRef, NavPolyRef target)
 {
     const dtQueryFilter& filter = *m_Search.filter;
-    if (target == 0 || target == parentRef || !filter.passes(m_Mesh->polyFlags(target)))
+    if (target == 0 || target == parentRef || !filter.passes(linkTargetFlags(target)))
         return;
     NavNode* node = m_Pool.getNode(target);
     if (node == nullptr)
@@ -391,7 +423,7 @@ void dtNavMeshQuery::relaxLink(NavNode* current, NavPolyRef parentRef, NavPolyRe
     if ((node->state & (kNavNodeOpen | kNavNodeClosed)) == 0)
     {
         float left[3], right[3];
-        if (NavStatusFailed(portalBetween(current->ref, target, left, right)))
+        if (NavStatusFailed(portalOf(current->ref, tile, poly, target, left, right)))
             return;
         const float span[3] = {right[0] - left[0], right[1] - left[1], right[2] - left[2]};
         const float spanSq = Dot3(span, span);
@@ -406,7 +438,7 @@ void dtNavMeshQuery::relaxLink(NavNode* current, NavPolyRef parentRef, NavPolyRe
         else
             Copy3(node->position, left);
     }
-    float cost = current->cost + Distance3(node->position, current->position) * polyCost(filter, current->ref);
+    float cost = current->cost + Distance3(node->position, current->position) * currentCost;
     float heuristic = 0.0f;
     if (target == m_Search.endRef)
         cost += Distance3(m_Search.endPos, node->position) * polyCost(filter, target);

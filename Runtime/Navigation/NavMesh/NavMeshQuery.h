@@ -100,7 +100,13 @@ private:
     ~dtNavMeshQuery();
     NavStatus init(const dtNavMesh* mesh, int maxNodes);
     void resetSearch();
-    void relaxLink(NavNode* current, NavPolyRef parentRef, NavPolyRef target);
+    void relaxLink(NavNode* current, const dtMeshTile* tile, const NavPoly* poly, float currentCost,
+                   NavPolyRef parentRef, NavPolyRef target);
+    // portalBetween for a resolved ground `from` (tile and poly) or an
+    // off-mesh one (both null).
+    NavStatus portalOf(NavPolyRef from, const dtMeshTile* tile, const NavPoly* poly, NavPolyRef to, float* left,
+                       float* right) const;
+    uint32_t linkTargetFlags(NavPolyRef target) const;
     int reverseChainFrom(NavNode* last);
     NavStatus offMeshPoint(NavPolyRef ref, const float* position, float* projected) const;
     NavStatus projectOntoGround(NavPolyRef ref, const float* position, float* projected, bool withHeight) const;
