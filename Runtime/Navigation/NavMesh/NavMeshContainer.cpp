@@ -25,10 +25,12 @@ int FloorClamped(float quotient)
 
 bool Finite(float value) { return std::isfinite(value); }
 
-class NearestOnDetail : public dtQueryCallback
+// The container's nearest-polygon callback: no filter, nearest point on
+// the detail triangles.
+class NearestQuery : public dtQueryCallback
 {
 public:
-    explicit NearestOnDetail(const float* center) : m_Center(center) {}
+    explicit NearestQuery(const float* center) : m_Center(center) {}
 
     void process(const dtMeshTile* tile, const NavPolyRef* refs, const NavPoly* const* polys, int count) override
     {
@@ -615,7 +617,7 @@ void dtNavMesh::queryTile(const dtMeshTile& tile, const float* qmin, const float
 
 NavPolyRef dtNavMesh::findNearestPoly(const float* center, const float* halfExtents, float* nearest) const
 {
-    NearestOnDetail query(center);
+    NearestQuery query(center);
     queryPolygons(center, halfExtents, query);
     if (nearest != nullptr)
         Copy3(nearest, query.m_Best.point);

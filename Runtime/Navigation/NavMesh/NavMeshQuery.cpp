@@ -32,10 +32,19 @@ int NextPowerOfTwo(int value)
     return power;
 }
 
-class NearestUnderFilter : public dtQueryCallback
+const float* DetailVertex(const dtMeshTile& tile, const NavPoly& poly, const NavPolyDetail& detail, int index)
+{
+    return index < poly.vertCount ? &tile.verts[poly.verts[index] * 3]
+                                  : &tile.detailVerts[(detail.vertBase + index - poly.vertCount) * 3];
+}
+}  // namespace
+
+// The query's nearest-polygon callback: polygons passing the filter, by
+// the 3D distance to their projection of the center.
+class dtNavMeshQuery::NearestQuery : public dtQueryCallback
 {
 public:
-    NearestUnderFilter(const dtNavMeshQuery& query, const dtQueryFilter& filter, const float* center)
+    NearestQuery(const dtNavMeshQuery& query, const dtQueryFilter& filter, const float* center)
         : m_Query(query), m_Filter(filter), m_Center(center)
     {}
 
@@ -58,13 +67,6 @@ private:
     const dtQueryFilter& m_Filter;
     const float* m_Center;
 };
-
-const float* DetailVertex(const dtMeshTile& tile, const NavPoly& poly, const NavPolyDetail& detail, int index)
-{
-    return index < poly.vertCount ? &tile.verts[poly.verts[index] * 3]
-                                  : &tile.detailVerts[(detail.vertBase + index - poly.vertCount) * 3];
-}
-}  // namespace
 
 dtQueryFilter MakeUniformQueryFilter(uint32_t includeMask)
 {
@@ -133,7 +135,7 @@ void dtNavMeshQuery::resetSearch()
 NavStatus dtNavMeshQuery::findNearestPoly(const float* center, const float* halfExtents, const dtQueryFilter& filter,
                                           NavPolyRef* ref, float* nearest) const
 {
-    NearestUnderFilter query(*this, filter, center);
+    NearestQuery query(*this, filter, center);
     const NavStatus status = m_Mesh->queryPolygons(center, halfExtents, query);
     if (ref != nullptr)
         *ref = query.m_Best.ref;

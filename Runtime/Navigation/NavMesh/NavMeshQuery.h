@@ -83,6 +83,7 @@ public:
                                   int* count, int max) const;
 
 private:
+    class NearestQuery;
     struct SearchState
     {
         NavStatus status;

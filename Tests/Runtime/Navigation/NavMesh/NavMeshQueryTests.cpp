@@ -157,6 +157,27 @@ TEST_F(NavQuery, TheSearchIsSlicedAndFailsWhenItsTileGoes)
     EXPECT_EQ(NavStatusFailure, m_Query->stepPathSearch(10, &done));
 }
 
+TEST_F(NavQuery, APartialEndFollowsTheLastKnownPolygonOfAnExistingPath)
+{
+    GridTileSpec spec;
+    spec.cells = 8;
+    HeldTile tile{GridTile(spec)};
+    const NavPolyRef base = add(tile);
+    makeQuery();
+    const float a[] = {0.25f, 0, 0.25f}, b[] = {3.75f, 0, 3.75f};
+    m_Query->beginPathSearch(base | 0, base | 63, a, b, m_All);
+    m_Query->stepPathSearch(2, nullptr);
+    int count = 0;
+    EXPECT_EQ(NavStatusFailure, m_Query->endPathSearchPartial(nullptr, 0, &count));
+    const NavPolyRef existing[] = {base | 0, base | 1, base | 40};
+    EXPECT_EQ(NavStatusSuccess, m_Query->endPathSearchPartial(existing, 3, &count));
+    EXPECT_EQ(2, count) << "polygon 40 was never reached, polygon 1 was";
+    NavPolyRef path[4];
+    EXPECT_EQ(NavStatusSuccess, m_Query->copyPathSearchResult(path, &count, 4));
+    ASSERT_EQ(2, count);
+    EXPECT_EQ(base | 1, path[1]);
+}
+
 TEST_F(NavQuery, RunningOutOfNodesEndsPartial)
 {
     GridTileSpec spec;
