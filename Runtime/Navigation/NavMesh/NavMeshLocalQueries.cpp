@@ -93,15 +93,22 @@ NavStatus dtNavMeshQuery::castRay(NavPolyRef startRef, const float* startPos, co
     NavPolyRef current = startRef, previous = startRef;
     bool reachedEnd = false;
     float verts[kNavMaxPolyVerts * 3];
+    // After the start, every polygon comes from a link, and links only
+    // reach live polygons: they are resolved unchecked.
     for (int step = 0; step < kMaxRaySteps; ++step)
     {
-        const int nv = m_Mesh->polyVertsAndNeighbours(current, verts, nullptr, 0);
-        if (nv == 0)
+        const dtMeshTile* tile;
+        const NavPoly* poly;
+        m_Mesh->resolveRefUnchecked(current, &tile, &poly);
+        if (poly == nullptr)
         {
             hit->lastRef = previous;
             hit->hitRef = current;
             break;
         }
+        const int nv = poly->vertCount;
+        for (int i = 0; i < nv; ++i)
+            Copy3(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
         float tmin, tmax;
         int segMin, segMax;
         if (!SegmentPolygonClip2D(startPos, endPos, verts, nv, tmin, tmax, segMin, segMax) && segMax != -1)
@@ -112,7 +119,7 @@ NavStatus dtNavMeshQuery::castRay(NavPolyRef startRef, const float* startPos, co
         }
         if (tmax > t)
         {
-            costSum += (tmax - t) * filter.areaCost[m_Mesh->polyArea(current) & (kNavAreaCount - 1)];
+            costSum += (tmax - t) * filter.areaCost[poly->area & (kNavAreaCount - 1)];
             t = tmax;
         }
         if (n < maxVisited)
@@ -128,7 +135,8 @@ NavStatus dtNavMeshQuery::castRay(NavPolyRef startRef, const float* startPos, co
         const float* a = &verts[segMax * 3];
         const float* b = &verts[((segMax + 1) % nv) * 3];
         NavPolyRef next = 0;
-        for (const NavLink* link = m_Mesh->firstLinkOf(current); link != nullptr; link = m_Mesh->linkAt(link->next))
+        for (const NavLink* link = m_Mesh->linkAt(tile->firstLinks[RefPolyIndex(current)]); link != nullptr;
+             link = m_Mesh->linkAt(link->next))
         {
             if (IsOffMeshRef(link->target) || link->edge != segMax)
                 continue;
@@ -138,7 +146,11 @@ NavStatus dtNavMeshQuery::castRay(NavPolyRef startRef, const float* startPos, co
                 break;
             }
         }
-        if (next != 0 && filter.passes(m_Mesh->polyFlags(next)))
+        const dtMeshTile* nextTile;
+        const NavPoly* nextPoly = nullptr;
+        if (next != 0)
+            m_Mesh->resolveRefUnchecked(next, &nextTile, &nextPoly);
+        if (nextPoly != nullptr && filter.passes(nextPoly->flags))
         {
             previous = current;
             current = next;

@@ -88,6 +88,17 @@ void EdgeDetailPolyline(const dtMeshTile& tile, int p, int edge, Polyline& line)
     }
 }
 
+// The coordinate along the border of a side: z for sides 0 and 4, x for 2
+// and 6, 0 for the diagonals.
+float BorderU(const float* point, int side)
+{
+    if (side == 0 || side == 4)
+        return point[2];
+    if (side == 2 || side == 6)
+        return point[0];
+    return 0.0f;
+}
+
 struct Projected
 {
     float u[kMaxPolylinePoints];
@@ -99,11 +110,11 @@ struct Projected
 void Project(const Polyline& line, int side, Projected& out)
 {
     out.count = line.count;
-    const int axis = (side == 0 || side == 4) ? 2 : ((side == 2 || side == 6) ? 0 : -1);
+    const bool diagonal = (side & 1) != 0;
     for (int i = 0; i < line.count; ++i)
     {
-        out.u[i] = axis >= 0 ? line.points[i][axis] : 0.0f;
-        out.v[i] = axis >= 0 ? line.points[i][1] : 0.0f;
+        out.u[i] = BorderU(line.points[i], side);
+        out.v[i] = diagonal ? 0.0f : line.points[i][1];
     }
     if (out.count > 0 && !(out.u[0] < out.u[out.count - 1]))
     {
@@ -199,6 +210,9 @@ void dtNavMesh::linkBorders(dtMeshTile& tile, const dtMeshTile* target, int side
             EdgeDetailPolyline(tile, p, j, source);
             Project(source, facing, sourceUV);
             const float slab = SlabCoordinate(source.points[0], facing);
+            const float sourceU0 = BorderU(&tile.verts[poly.verts[j] * 3], facing);
+            const float sourceU1 = BorderU(&tile.verts[poly.verts[(j + 1) % poly.vertCount] * 3], facing);
+            const float sourceMin = std::fmin(sourceU0, sourceU1), sourceMax = std::fmax(sourceU0, sourceU1);
 
             BorderMatch matches[kMaxBorderMatches];
             int matchCount = 0;
@@ -210,7 +224,15 @@ void dtNavMesh::linkBorders(dtMeshTile& tile, const dtMeshTile* target, int side
                 {
                     if (candidate.neis[k] != (kNavPortalFlag | facing))
                         continue;
-                    if (std::fabs(SlabCoordinate(&target->verts[candidate.verts[k] * 3], facing) - slab) > 0.01f)
+                    const float* ta = &target->verts[candidate.verts[k] * 3];
+                    if (std::fabs(SlabCoordinate(ta, facing) - slab) > 0.01f)
+                        continue;
+                    // Polyline points lie within 0.01 of their straight edge and
+                    // overlaps need 0.01 of padding at both ends, so edges whose
+                    // ranges along the border are apart can never match.
+                    const float* tb = &target->verts[candidate.verts[(k + 1) % candidate.vertCount] * 3];
+                    if (std::fmin(BorderU(ta, facing), BorderU(tb, facing)) > sourceMax ||
+                        std::fmax(BorderU(ta, facing), BorderU(tb, facing)) < sourceMin)
                         continue;
                     EdgeDetailPolyline(*target, q, k, other);
                     Project(other, facing, otherUV);
