@@ -441,10 +441,17 @@ void dtNavMeshQuery::relaxLink(NavNode* current, const dtMeshTile* tile, const N
             Copy3(node->position, left);
     }
     float cost = current->cost + Distance3(node->position, current->position) * currentCost;
-    float heuristic = 0.0f;
-    if (target == m_Search.endRef)
+    const bool isEnd = target == m_Search.endRef;
+    if (isEnd)
         cost += Distance3(m_Search.endPos, node->position) * polyCost(filter, target);
-    else
+    // A node reached before had its heuristic measured then, and the best
+    // heuristic can only have fallen since; with its old heuristic a cost
+    // no lower than its old one cannot give a lower total, so nothing
+    // below could change.
+    if ((node->state & (kNavNodeOpen | kNavNodeClosed)) != 0 && cost >= node->cost)
+        return;
+    float heuristic = 0.0f;
+    if (!isEnd)
     {
         float clamped[3];
         if (NavStatusFailed(clampToPolyBoundary(target, m_Search.endPos, clamped)))
