@@ -162,6 +162,17 @@ struct BorderMatch
     float umax;
 };
 
+// The target's portal edges on one side, in polygon and edge order.
+struct FacingEdges
+{
+    static constexpr int kCapacity = 256;
+    int side = -1;
+    int count = 0;
+    bool complete = true;
+    int32_t poly[kCapacity];
+    uint8_t edge[kCapacity];
+};
+
 uint8_t EdgeFraction(float t)
 {
     if (t < 0.0f)
@@ -195,6 +206,32 @@ void dtNavMesh::linkBorders(dtMeshTile& tile, const dtMeshTile* target, int side
         return;
     const NavPolyRef targetBase = tileRefBase(target);
     const float threshold = m_Params.cellSize * m_Params.cellSize;
+    // Linking to one side faces one side of the target: its edges there are
+    // listed once (while they fit) instead of scanned for every edge here.
+    FacingEdges facingEdges;
+    if (side != -1)
+    {
+        facingEdges.side = OppositeSide(side);
+        for (int32_t q = 0; q < target->header->polyCount && facingEdges.complete; ++q)
+        {
+            const NavPoly& candidate = target->polys[q];
+            for (int k = 0; k < candidate.vertCount; ++k)
+            {
+                if (candidate.neis[k] != (kNavPortalFlag | facingEdges.side))
+                    continue;
+                if (facingEdges.count == FacingEdges::kCapacity)
+                {
+                    facingEdges.complete = false;
+                    break;
+                }
+                facingEdges.poly[facingEdges.count] = q;
+                facingEdges.edge[facingEdges.count] = static_cast<uint8_t>(k);
+                ++facingEdges.count;
+            }
+        }
+        if (facingEdges.complete && facingEdges.count == 0)
+            return;
+    }
     Polyline source, other;
     Projected sourceUV, otherUV;
     for (int32_t p = 0; p < tile.header->polyCount; ++p)
@@ -216,38 +253,54 @@ void dtNavMesh::linkBorders(dtMeshTile& tile, const dtMeshTile* target, int side
 
             BorderMatch matches[kMaxBorderMatches];
             int matchCount = 0;
-            for (int32_t q = 0; q < target->header->polyCount && matchCount < kMaxBorderMatches; ++q)
-            {
+            // Whether target edge k of polygon q overlaps this edge; records it.
+            auto matchEdge = [&](int32_t q, int k) {
                 const NavPoly& candidate = target->polys[q];
+                const float* ta = &target->verts[candidate.verts[k] * 3];
+                if (std::fabs(SlabCoordinate(ta, facing) - slab) > 0.01f)
+                    return false;
+                // Polyline points lie within 0.01 of their straight edge and
+                // overlaps need 0.01 of padding at both ends, so edges whose
+                // ranges along the border are apart can never match.
+                const float* tb = &target->verts[candidate.verts[(k + 1) % candidate.vertCount] * 3];
+                if (std::fmin(BorderU(ta, facing), BorderU(tb, facing)) > sourceMax ||
+                    std::fmax(BorderU(ta, facing), BorderU(tb, facing)) < sourceMin)
+                    return false;
+                EdgeDetailPolyline(*target, q, k, other);
+                Project(other, facing, otherUV);
                 bool matched = false;
-                for (int k = 0; k < candidate.vertCount && !matched; ++k)
+                for (int a = 0; a + 1 < sourceUV.count && !matched; ++a)
                 {
-                    if (candidate.neis[k] != (kNavPortalFlag | facing))
-                        continue;
-                    const float* ta = &target->verts[candidate.verts[k] * 3];
-                    if (std::fabs(SlabCoordinate(ta, facing) - slab) > 0.01f)
-                        continue;
-                    // Polyline points lie within 0.01 of their straight edge and
-                    // overlaps need 0.01 of padding at both ends, so edges whose
-                    // ranges along the border are apart can never match.
-                    const float* tb = &target->verts[candidate.verts[(k + 1) % candidate.vertCount] * 3];
-                    if (std::fmin(BorderU(ta, facing), BorderU(tb, facing)) > sourceMax ||
-                        std::fmax(BorderU(ta, facing), BorderU(tb, facing)) < sourceMin)
-                        continue;
-                    EdgeDetailPolyline(*target, q, k, other);
-                    Project(other, facing, otherUV);
-                    for (int a = 0; a + 1 < sourceUV.count && !matched; ++a)
+                    for (int b = 0; b + 1 < otherUV.count && !matched; ++b)
+                        matched = SegmentsOverlap(sourceUV, a, otherUV, b, threshold);
+                }
+                if (matched)
+                {
+                    matches[matchCount].ref = targetBase | static_cast<NavPolyRef>(q);
+                    matches[matchCount].umin = std::fmax(sourceUV.u[0], otherUV.u[0]);
+                    matches[matchCount].umax = std::fmin(sourceUV.u[sourceUV.count - 1], otherUV.u[otherUV.count - 1]);
+                    ++matchCount;
+                }
+                return matched;
+            };
+            if (facingEdges.complete && facing == facingEdges.side)
+            {
+                int32_t matchedPoly = -1;
+                for (int e = 0; e < facingEdges.count && matchCount < kMaxBorderMatches; ++e)
+                {
+                    if (facingEdges.poly[e] != matchedPoly && matchEdge(facingEdges.poly[e], facingEdges.edge[e]))
+                        matchedPoly = facingEdges.poly[e];
+                }
+            }
+            else
+            {
+                for (int32_t q = 0; q < target->header->polyCount && matchCount < kMaxBorderMatches; ++q)
+                {
+                    const NavPoly& candidate = target->polys[q];
+                    for (int k = 0; k < candidate.vertCount; ++k)
                     {
-                        for (int b = 0; b + 1 < otherUV.count && !matched; ++b)
-                            matched = SegmentsOverlap(sourceUV, a, otherUV, b, threshold);
-                    }
-                    if (matched)
-                    {
-                        matches[matchCount].ref = targetBase | static_cast<NavPolyRef>(q);
-                        matches[matchCount].umin = std::fmax(sourceUV.u[0], otherUV.u[0]);
-                        matches[matchCount].umax =
-                            std::fmin(sourceUV.u[sourceUV.count - 1], otherUV.u[otherUV.count - 1]);
-                        ++matchCount;
+                        if (candidate.neis[k] == (kNavPortalFlag | facing) && matchEdge(q, k))
+                            break;
                     }
                 }
             }
