@@ -69,20 +69,20 @@ void ScopedNavTestHooks::allowAllocs()
 
 int ScopedNavTestHooks::liveBlocks() { return g_LiveBlocks; }
 
-NavTileSource GridTileSource(const GridTileSpec& spec)
+NavTileSource GridTileSource(const GridTileLayout& layout)
 {
     NavTileSource source;
-    source.tileX = spec.tileX;
-    source.tileY = spec.tileY;
-    source.cellSize = spec.cellSize;
-    source.withTree = spec.withTree;
-    const float step = spec.tileSize / static_cast<float>(spec.cells);
-    const float x0 = spec.tileX * spec.tileSize, z0 = spec.tileY * spec.tileSize;
+    source.tileX = layout.tileX;
+    source.tileY = layout.tileY;
+    source.cellSize = layout.cellSize;
+    source.withTree = layout.withTree;
+    const float step = layout.tileSize / static_cast<float>(layout.cells);
+    const float x0 = layout.tileX * layout.tileSize, z0 = layout.tileY * layout.tileSize;
     source.bmin[0] = x0;
     source.bmin[2] = z0;
-    source.bmax[0] = x0 + spec.tileSize;
-    source.bmax[2] = z0 + spec.tileSize;
-    const int n = spec.cells;
+    source.bmax[0] = x0 + layout.tileSize;
+    source.bmax[2] = z0 + layout.tileSize;
+    const int n = layout.cells;
     auto corner = [&](int i, int j) {
         return static_cast<uint16_t>(j * (n + 1) + i);
     };
@@ -91,7 +91,7 @@ NavTileSource GridTileSource(const GridTileSpec& spec)
         for (int i = 0; i <= n; ++i)
         {
             const float x = x0 + i * step, z = z0 + j * step;
-            source.verts.insert(source.verts.end(), {x, spec.height(x, z), z});
+            source.verts.insert(source.verts.end(), {x, layout.height(x, z), z});
         }
     }
     std::map<std::pair<int, int>, int> index;
@@ -99,7 +99,7 @@ NavTileSource GridTileSource(const GridTileSpec& spec)
     {
         for (int i = 0; i < n; ++i)
         {
-            if (spec.present(i, j))
+            if (layout.present(i, j))
                 index[{i, j}] = static_cast<int>(index.size());
         }
     }
@@ -113,20 +113,20 @@ NavTileSource GridTileSource(const GridTileSpec& spec)
     {
         for (int i = 0; i < n; ++i)
         {
-            if (!spec.present(i, j))
+            if (!layout.present(i, j))
                 continue;
             NavTileSource::Polygon poly;
             poly.verts = {corner(i, j), corner(i, j + 1), corner(i + 1, j + 1), corner(i + 1, j)};
             poly.neis = {neighbour(i - 1, j, 4), neighbour(i, j + 1, 2), neighbour(i + 1, j, 0),
                          neighbour(i, j - 1, 6)};
-            poly.area = spec.area(i, j);
+            poly.area = layout.area(i, j);
             source.polys.push_back(poly);
         }
     }
     return source;
 }
 
-std::vector<unsigned char> GridTile(const GridTileSpec& spec) { return WriteNavTile(GridTileSource(spec)); }
+std::vector<unsigned char> GridTile(const GridTileLayout& layout) { return WriteNavTile(GridTileSource(layout)); }
 
 unsigned char* HookOwnedCopy(const std::vector<unsigned char>& blob)
 {

@@ -30,7 +30,7 @@ private:
     MoxelNav::NavAllocHooks m_Previous;
 };
 
-struct GridTileSpec
+struct GridTileLayout
 {
     int tileX = 0;
     int tileY = 0;
@@ -54,8 +54,8 @@ struct GridTileSpec
 // Cell (i, j) is polygon number k in row-major order over the present cells
 // (j outer, i inner). Edges of a cell: 0 west (x-), 1 north (z+), 2 east (x+),
 // 3 south (z-); on the tile's border they are portals.
-NavTileSource GridTileSource(const GridTileSpec& spec);
-std::vector<unsigned char> GridTile(const GridTileSpec& spec);
+NavTileSource GridTileSource(const GridTileLayout& layout);
+std::vector<unsigned char> GridTile(const GridTileLayout& layout);
 
 // A copy of a blob in memory from the alloc hook, for NavTileFreeData.
 unsigned char* HookOwnedCopy(const std::vector<unsigned char>& blob);

@@ -52,16 +52,16 @@ protected:
     NavMeshScript()
     {
         InstallNavigationAllocHooks();
-        GridTileSpec spec;
-        spec.tileSize = 8.0f;
-        spec.cells = 8;
-        spec.present = [](int i, int j) {
+        GridTileLayout layout;
+        layout.tileSize = 8.0f;
+        layout.cells = 8;
+        layout.present = [](int i, int j) {
             return SquareAt(i, j) != nullptr;
         };
-        spec.area = [](int i, int j) {
+        layout.area = [](int i, int j) {
             return SquareAt(i, j)->area;
         };
-        m_Tile.bytes = GridTile(spec);
+        m_Tile.bytes = GridTile(layout);
         m_Mesh = MoxelNav::dtNavMesh::create();
         // Reach enough to snap an end a unit off the walkway and two above it.
         EXPECT_EQ(MoxelNav::NavStatusSuccess, m_Mesh->init({8.0f, 2.5f, 1.5f, 0.5f, 0.1f}));

@@ -223,8 +223,8 @@ TEST(RecastTileSource, AreaMarksMapOntoEngineAreas)
 
 TEST(NavTileWriter, RefusesWhatTheFormatCannotHold)
 {
-    GridTileSpec spec;
-    NavTileSource source = GridTileSource(spec);
+    GridTileLayout layout;
+    NavTileSource source = GridTileSource(layout);
     NavTileSource tooMany = source;
     tooMany.polys[0].verts.assign(7, 0);
     tooMany.polys[0].neis.assign(7, 0);

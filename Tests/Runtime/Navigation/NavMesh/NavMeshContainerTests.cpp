@@ -17,7 +17,7 @@ namespace
 {
 using NavContainer = NavMeshFixture;
 
-HeldTile Grid(GridTileSpec spec = {}) { return HeldTile{GridTile(spec)}; }
+HeldTile Grid(GridTileLayout layout = {}) { return HeldTile{GridTile(layout)}; }
 
 NavMeshTileHeader HeaderOf(const HeldTile& tile)
 {
@@ -142,14 +142,14 @@ struct Neighbours
 Neighbours MakeNeighbours(std::function<float(float, float)> eastHeight, float eastShift = 0.0f)
 {
     Neighbours pair{Grid(), {}};
-    GridTileSpec spec;
-    spec.tileX = 1;
-    spec.cells = 2;
-    spec.present = [](int, int j) {
+    GridTileLayout layout;
+    layout.tileX = 1;
+    layout.cells = 2;
+    layout.present = [](int, int j) {
         return j == 0;
     };
-    spec.height = std::move(eastHeight);
-    NavTileSource source = GridTileSource(spec);
+    layout.height = std::move(eastHeight);
+    NavTileSource source = GridTileSource(layout);
     for (size_t i = 0; i < source.verts.size(); i += 3)
         source.verts[i] += eastShift;
     pair.east.bytes = WriteNavTile(source);
@@ -223,12 +223,12 @@ TEST_F(NavContainer, BorderEdgesOnDifferentSlabsNeverLink)
 
 TEST_F(NavContainer, DiagonalPortalsNeverLink)
 {
-    GridTileSpec spec;
-    spec.cells = 1;
-    NavTileSource source = GridTileSource(spec);
+    GridTileLayout layout;
+    layout.cells = 1;
+    NavTileSource source = GridTileSource(layout);
     source.polys[0].neis[2] = 0x8003;  // the east edge claims side 3
     HeldTile odd{WriteNavTile(source)};
-    GridTileSpec neighbour;
+    GridTileLayout neighbour;
     neighbour.cells = 1;
     neighbour.tileX = -1;
     neighbour.tileY = 1;
@@ -297,10 +297,10 @@ TEST_F(NavContainer, BoxQueriesComeInBatchesOf32WithOrWithoutATree)
 {
     for (bool withTree : {true, false})
     {
-        GridTileSpec spec;
-        spec.cells = 8;
-        spec.withTree = withTree;
-        HeldTile tile = Grid(spec);
+        GridTileLayout layout;
+        layout.cells = 8;
+        layout.withTree = withTree;
+        HeldTile tile = Grid(layout);
         const NavPolyRef ref = add(tile);
         BatchCounter all;
         const float center[] = {2, 0, 2}, everything[] = {3, 1, 3};
@@ -321,11 +321,11 @@ TEST_F(NavContainer, BoxQueriesComeInBatchesOf32WithOrWithoutATree)
 
 TEST_F(NavContainer, NearestPolygonByItsDetailTriangles)
 {
-    GridTileSpec spec;
-    spec.height = [](float x, float) {
+    GridTileLayout layout;
+    layout.height = [](float x, float) {
         return x * 0.25f;
     };
-    HeldTile tile = Grid(spec);
+    HeldTile tile = Grid(layout);
     const NavPolyRef base = add(tile);
     const float center[] = {1.5f, 1.0f, 2.5f}, extent[] = {1, 1, 1};
     float nearest[3];
@@ -446,7 +446,7 @@ TEST_F(NavContainer, DamagedTilesAreRefusedWithoutAChange)
     };
     HeldTile good = Grid();
     ASSERT_GT(HeaderOf(good).bvNodeCount, 2);
-    HeldTile neighbourTile = Grid(GridTileSpec{.tileX = 1});
+    HeldTile neighbourTile = Grid(GridTileLayout{.tileX = 1});
     const NavPolyRef neighbour = add(neighbourTile);
     const size_t neighbourLinks = linksOf(neighbour | 0).size();
     for (const auto& c : cases)

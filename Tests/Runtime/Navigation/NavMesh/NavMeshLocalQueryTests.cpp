@@ -20,11 +20,11 @@ protected:
     {
         // Cells (0, 0), (1, 0), (2, 0): a corridor along x ending in a wall
         // at x = 3; polygons 0, 1, 2.
-        GridTileSpec spec;
-        spec.present = [](int i, int j) {
+        GridTileLayout layout;
+        layout.present = [](int i, int j) {
             return j == 0 && i < 3;
         };
-        m_Tile.bytes = GridTile(spec);
+        m_Tile.bytes = GridTile(layout);
         const NavPolyRef base = add(m_Tile);
         m_Query = dtNavMeshQuery::create(m_Mesh, 64);
         return base;
@@ -125,10 +125,10 @@ TEST_F(NavLocalQuery, LocalPolygonsWithMaxOne)
 
 TEST_F(NavLocalQuery, APortalOverTheMiddleThirdGivesTwoWallsAndOnePortal)
 {
-    GridTileSpec whole;
+    GridTileLayout whole;
     whole.cells = 1;
     m_Tile.bytes = GridTile(whole);
-    GridTileSpec thirds;
+    GridTileLayout thirds;
     thirds.tileX = 1;
     thirds.cells = 3;
     thirds.present = [](int i, int j) {

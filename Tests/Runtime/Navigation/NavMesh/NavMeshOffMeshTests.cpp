@@ -41,8 +41,8 @@ protected:
         return false;
     }
 
-    HeldTile m_Home = HeldTile{GridTile(GridTileSpec{})};
-    HeldTile m_East = HeldTile{GridTile(GridTileSpec{.tileX = 1})};
+    HeldTile m_Home = HeldTile{GridTile(GridTileLayout{})};
+    HeldTile m_East = HeldTile{GridTile(GridTileLayout{.tileX = 1})};
 };
 
 constexpr float kHome[3] = {3.5f, 0.2f, 3.5f};  // over cell (3, 3) of tile (0, 0): polygon 15
@@ -122,9 +122,9 @@ TEST_F(NavOffMesh, AOneWayConnectionIsEnteredAtItsStartOnly)
 
 TEST_F(NavOffMesh, RemovingTheOtherSurfacesTileKeepsAOneWayEndAttached)
 {
-    HeldTile otherSurface = HeldTile{GridTile(GridTileSpec{.tileX = 1, .height = [](float, float) {
-                                                               return 3.0f;
-                                                           }})};
+    HeldTile otherSurface = HeldTile{GridTile(GridTileLayout{.tileX = 1, .height = [](float, float) {
+                                                                 return 3.0f;
+                                                             }})};
     add(m_Home);
     const NavPolyRef east = add(m_East, 1);
     const NavPolyRef other = add(otherSurface, 2);

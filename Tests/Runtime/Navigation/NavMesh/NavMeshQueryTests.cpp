@@ -49,18 +49,18 @@ protected:
 
 // A 4-by-4 tile without its third column: cells (0, j), (1, j), (3, j) are
 // polygons 3j, 3j + 1, 3j + 2.
-GridTileSpec SplitGrid()
+GridTileLayout SplitGrid()
 {
-    GridTileSpec spec;
-    spec.present = [](int i, int) {
+    GridTileLayout layout;
+    layout.present = [](int i, int) {
         return i != 2;
     };
-    return spec;
+    return layout;
 }
 
 TEST_F(NavQuery, StartAndEndInOnePolygon)
 {
-    HeldTile tile{GridTile(GridTileSpec{})};
+    HeldTile tile{GridTile(GridTileLayout{})};
     const NavPolyRef base = add(tile);
     makeQuery();
     const float a[] = {0.2f, 0, 0.3f}, b[] = {0.8f, 0, 0.6f};
@@ -104,11 +104,11 @@ TEST_F(NavQuery, AnUnreachableGoalGivesThePartialPathToTheNearestPolygon)
 
 TEST_F(NavQuery, AStartThatFailsTheFilterFailsPlainly)
 {
-    GridTileSpec spec;
-    spec.area = [](int i, int j) {
+    GridTileLayout layout;
+    layout.area = [](int i, int j) {
         return uint8_t(i == 0 && j == 0 ? 1 : 0);
     };
-    HeldTile tile{GridTile(spec)};
+    HeldTile tile{GridTile(layout)};
     const NavPolyRef base = add(tile);
     makeQuery();
     const dtQueryFilter notOne = MakeUniformQueryFilter(~0x2u);
@@ -123,7 +123,7 @@ TEST_F(NavQuery, AStartThatFailsTheFilterFailsPlainly)
 
 TEST_F(NavQuery, CopyingIntoExactlyTheLengthFlagsTheBuffer)
 {
-    HeldTile tile{GridTile(GridTileSpec{})};
+    HeldTile tile{GridTile(GridTileLayout{})};
     const NavPolyRef base = add(tile);
     makeQuery();
     const float a[] = {0.5f, 0, 0.5f}, b[] = {3.5f, 0, 0.5f};
@@ -141,9 +141,9 @@ TEST_F(NavQuery, CopyingIntoExactlyTheLengthFlagsTheBuffer)
 
 TEST_F(NavQuery, TheSearchIsSlicedAndFailsWhenItsTileGoes)
 {
-    GridTileSpec spec;
-    spec.cells = 8;
-    HeldTile tile{GridTile(spec)};
+    GridTileLayout layout;
+    layout.cells = 8;
+    HeldTile tile{GridTile(layout)};
     const NavPolyRef base = add(tile);
     makeQuery();
     const float a[] = {0.25f, 0, 0.25f}, b[] = {3.75f, 0, 3.75f};
@@ -159,9 +159,9 @@ TEST_F(NavQuery, TheSearchIsSlicedAndFailsWhenItsTileGoes)
 
 TEST_F(NavQuery, APartialEndFollowsTheLastKnownPolygonOfAnExistingPath)
 {
-    GridTileSpec spec;
-    spec.cells = 8;
-    HeldTile tile{GridTile(spec)};
+    GridTileLayout layout;
+    layout.cells = 8;
+    HeldTile tile{GridTile(layout)};
     const NavPolyRef base = add(tile);
     makeQuery();
     const float a[] = {0.25f, 0, 0.25f}, b[] = {3.75f, 0, 3.75f};
@@ -180,9 +180,9 @@ TEST_F(NavQuery, APartialEndFollowsTheLastKnownPolygonOfAnExistingPath)
 
 TEST_F(NavQuery, RunningOutOfNodesEndsPartial)
 {
-    GridTileSpec spec;
-    spec.cells = 8;
-    HeldTile tile{GridTile(spec)};
+    GridTileLayout layout;
+    layout.cells = 8;
+    HeldTile tile{GridTile(layout)};
     const NavPolyRef base = add(tile);
     makeQuery(6);
     const float a[] = {0.25f, 0, 0.25f}, b[] = {3.75f, 0, 3.75f};
@@ -198,11 +198,11 @@ TEST_F(NavQuery, RunningOutOfNodesEndsPartial)
 TEST_F(NavQuery, TheFunnelTurnsAtTheInnerCorner)
 {
     // An L: the bottom row, then the east column.
-    GridTileSpec spec;
-    spec.present = [](int i, int j) {
+    GridTileLayout layout;
+    layout.present = [](int i, int j) {
         return j == 0 || i == 3;
     };
-    HeldTile tile{GridTile(spec)};
+    HeldTile tile{GridTile(layout)};
     add(tile);
     makeQuery();
     const float from[] = {0.5f, 0, 0.5f}, to[] = {3.5f, 0, 3.5f};
@@ -232,8 +232,8 @@ TEST_F(NavQuery, TheFunnelTurnsAtTheInnerCorner)
 
 TEST_F(NavQuery, ACorridorThroughAConnectionHasBothItsSnappedEnds)
 {
-    HeldTile home{GridTile(GridTileSpec{})};
-    HeldTile away{GridTile(GridTileSpec{.tileX = 2})};
+    HeldTile home{GridTile(GridTileLayout{})};
+    HeldTile away{GridTile(GridTileLayout{.tileX = 2})};
     add(home);
     add(away);
     NavOffMeshConnectionParams link{};
@@ -289,11 +289,11 @@ TEST_F(NavQuery, ACorridorThroughAConnectionHasBothItsSnappedEnds)
 
 TEST_F(NavQuery, NearestPolygonUnderAFilter)
 {
-    GridTileSpec spec;
-    spec.area = [](int i, int) {
+    GridTileLayout layout;
+    layout.area = [](int i, int) {
         return uint8_t(i < 2 ? 0 : 5);
     };
-    HeldTile tile{GridTile(spec)};
+    HeldTile tile{GridTile(layout)};
     const NavPolyRef base = add(tile);
     makeQuery();
     const float p[] = {1.9f, 0.5f, 0.5f};
@@ -311,12 +311,12 @@ TEST_F(NavQuery, NearestPolygonUnderAFilter)
 
 TEST_F(NavQuery, HeightsComeFromTheDetailMesh)
 {
-    GridTileSpec spec;
-    spec.cells = 1;
-    spec.height = [](float, float z) {
+    GridTileLayout layout;
+    layout.cells = 1;
+    layout.height = [](float, float z) {
         return z * 0.5f;
     };
-    NavTileSource source = GridTileSource(spec);
+    NavTileSource source = GridTileSource(layout);
     // A raised middle vertex: index 4 (the polygon's vertCount) names it.
     source.details.resize(1);
     source.details[0].verts = {2.0f, 3.0f, 2.0f};
@@ -382,7 +382,7 @@ TEST(NavQueryNodes, TheOpenListPopsByTotal)
 
 TEST_F(NavQuery, AStraightPathNeedsRoomForTwoPoints)
 {
-    HeldTile tile{GridTile(GridTileSpec{})};
+    HeldTile tile{GridTile(GridTileLayout{})};
     const NavPolyRef base = add(tile);
     makeQuery();
     const float a[] = {0.5f, 0, 0.5f};

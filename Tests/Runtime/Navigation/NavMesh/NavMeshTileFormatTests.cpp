@@ -33,7 +33,7 @@ std::vector<unsigned char> Swapped(std::vector<unsigned char> blob)
 
 TEST(NavMeshTileFormat, RecordsHaveTheirSizes)
 {
-    const std::vector<unsigned char> blob = GridTile(GridTileSpec{});
+    const std::vector<unsigned char> blob = GridTile(GridTileLayout{});
     NavMeshTileHeader header;
     std::memcpy(&header, blob.data(), sizeof(header));
     EXPECT_EQ(static_cast<int64_t>(blob.size()), NavTileDataSize(header));
@@ -44,7 +44,7 @@ TEST(NavMeshTileFormat, RecordsHaveTheirSizes)
 
 TEST(NavMeshTileFormat, AHeaderSwappedTwiceIsItselfAgain)
 {
-    std::vector<unsigned char> blob = GridTile(GridTileSpec{});
+    std::vector<unsigned char> blob = GridTile(GridTileLayout{});
     const std::vector<unsigned char> original = blob;
     ASSERT_TRUE(dtNavMeshHeaderSwapEndian(blob.data(), static_cast<int>(blob.size())));
     EXPECT_EQ(kNavTileMagicSwapped, WordAt(blob, 0));
@@ -55,7 +55,7 @@ TEST(NavMeshTileFormat, AHeaderSwappedTwiceIsItselfAgain)
 
 TEST(NavMeshTileFormat, OtherVersionsAndBadMagicAreRefusedUntouched)
 {
-    const std::vector<unsigned char> good = GridTile(GridTileSpec{});
+    const std::vector<unsigned char> good = GridTile(GridTileLayout{});
     for (uint32_t version : {15u, 17u})
     {
         std::vector<unsigned char> blob = good;
@@ -75,7 +75,7 @@ TEST(NavMeshTileFormat, OtherVersionsAndBadMagicAreRefusedUntouched)
 
 TEST(NavMeshTileFormat, DataSwapNeedsTheExactSize)
 {
-    std::vector<unsigned char> blob = GridTile(GridTileSpec{});
+    std::vector<unsigned char> blob = GridTile(GridTileLayout{});
     blob.push_back(0);
     const std::vector<unsigned char> before = blob;
     EXPECT_FALSE(dtNavMeshDataSwapEndian(blob.data(), static_cast<int>(blob.size()))) << "one byte longer";
@@ -85,9 +85,9 @@ TEST(NavMeshTileFormat, DataSwapNeedsTheExactSize)
 
 TEST(NavMeshTileFormat, ATileWithoutATreeIsSound)
 {
-    GridTileSpec spec;
-    spec.withTree = false;
-    std::vector<unsigned char> blob = GridTile(spec);
+    GridTileLayout layout;
+    layout.withTree = false;
+    std::vector<unsigned char> blob = GridTile(layout);
     NavMeshTileHeader header;
     std::memcpy(&header, blob.data(), sizeof(header));
     EXPECT_EQ(0, header.bvNodeCount);
@@ -102,7 +102,7 @@ TEST(NavMeshTileFormat, ATileWithoutATreeIsSound)
 
 TEST(NavMeshTileFormat, EveryValueIsReversedExceptTheUnreadBytes)
 {
-    std::vector<unsigned char> blob = GridTile(GridTileSpec{});
+    std::vector<unsigned char> blob = GridTile(GridTileLayout{});
     // Mark the bytes the runtime never reads or swaps.
     const size_t firstPoly = 72 + 12 * 25;
     blob[firstPoly + 28] = 4;
