@@ -1,10 +1,10 @@
 // Fuzz target: navigation tiles. The input is one or two tile blobs, taken
 // as they are (selector bit 2) or shaped: a header with magic, version and
 // small counts from the first bytes, the sections filled from the rest, so
-// that most inputs reach the soundness checks and, when they pass, the
-// queries. Blobs are converted from the other byte order when selector bit
-// 0 is set (both conversions run either way). Every query runs at points
-// inside and outside the tiles' bounds; then the tiles are removed.
+// that most inputs reach the soundness checks; with selector bit 3 a shaped
+// tile's numbers are also brought into range so that the queries run. Blobs are converted from the other byte order
+// when selector bit 0 is set (both conversions run either way). Every query runs at points inside and outside the
+// tiles' bounds; then the tiles are removed.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +61,74 @@ std::vector<uint32_t> ShapedTile(Reader& in, int tileX)
     in.fill(blob + sizeof(header), size - sizeof(header));
     words.resize(size / 4);
     return words;
+}
+
+float Finite(float value, float low, float high)
+{
+    return std::isfinite(value) ? std::fmin(std::fmax(value, low), high) : low;
+}
+
+// Brings every number of a shaped tile into the ranges the soundness checks
+// accept, keeping the geometry and the links arbitrary, so that the queries
+// run on it.
+void Repair(std::vector<uint32_t>& words)
+{
+    auto* blob = reinterpret_cast<unsigned char*>(words.data());
+    NavMeshTileHeader h;
+    std::memcpy(&h, blob, sizeof(h));
+    unsigned char* cursor = blob + sizeof(h);
+    auto* verts = reinterpret_cast<float*>(cursor);
+    cursor += 12 * static_cast<size_t>(h.vertCount);
+    auto* polys = reinterpret_cast<NavPoly*>(cursor);
+    cursor += sizeof(NavPoly) * static_cast<size_t>(h.polyCount);
+    auto* details = reinterpret_cast<NavPolyDetail*>(cursor);
+    cursor += sizeof(NavPolyDetail) * static_cast<size_t>(h.detailMeshCount);
+    auto* detailVerts = reinterpret_cast<float*>(cursor);
+    cursor += 12 * static_cast<size_t>(h.detailVertCount);
+    auto* tris = reinterpret_cast<NavDetailTri*>(cursor);
+    cursor += sizeof(NavDetailTri) * static_cast<size_t>(h.detailTriCount);
+    auto* nodes = reinterpret_cast<NavBVNode*>(cursor);
+    auto repairVerts = [&h](float* v, int count) {
+        for (int i = 0; i < count; ++i)
+        {
+            for (int k = 0; k < 3; ++k)
+                v[i * 3 + k] = Finite(v[i * 3 + k], h.bmin[k], h.bmax[k]);
+        }
+    };
+    repairVerts(verts, h.vertCount);
+    repairVerts(detailVerts, h.detailVertCount);
+    for (int p = 0; p < h.polyCount; ++p)
+    {
+        NavPoly& poly = polys[p];
+        poly.vertCount = static_cast<uint8_t>(3 + poly.vertCount % 4);
+        poly.area %= kNavAreaCount;
+        for (int j = 0; j < kNavMaxPolyVerts; ++j)
+        {
+            poly.verts[j] = h.vertCount > 0 ? static_cast<uint16_t>(poly.verts[j] % h.vertCount) : 0;
+            poly.neis[j] = (poly.neis[j] & kNavPortalFlag) != 0
+                               ? static_cast<uint16_t>(kNavPortalFlag | (poly.neis[j] & 7))
+                               : static_cast<uint16_t>(poly.neis[j] % (h.polyCount + 1));
+        }
+        NavPolyDetail& detail = details[p];
+        detail.vertBase = h.detailVertCount > 0 ? detail.vertBase % static_cast<uint32_t>(h.detailVertCount) : 0;
+        detail.vertCount = static_cast<uint16_t>(detail.vertCount % (h.detailVertCount - detail.vertBase + 1));
+        detail.triBase = h.detailTriCount > 0 ? detail.triBase % static_cast<uint32_t>(h.detailTriCount) : 0;
+        detail.triCount = static_cast<uint16_t>(detail.triCount % (h.detailTriCount - detail.triBase + 1));
+        const int limit = poly.vertCount + detail.vertCount;
+        for (int t = 0; t < detail.triCount; ++t)
+        {
+            for (int k = 0; k < 3; ++k)
+                tris[detail.triBase + t].v[k] %= static_cast<uint16_t>(limit);
+        }
+    }
+    for (int n = 0; n < h.bvNodeCount; ++n)
+    {
+        int32_t& i = nodes[n].i;
+        if (i >= 0)
+            i = h.polyCount > 0 ? i % h.polyCount : -1;
+        if (i < 0)
+            i = -1 - static_cast<int32_t>((static_cast<uint32_t>(-(i + 1))) % static_cast<uint32_t>(h.bvNodeCount - n));
+    }
 }
 
 std::vector<uint32_t> RawTile(Reader& in, size_t size)

@@ -321,9 +321,14 @@ NavStatus dtNavMesh::removeTile(NavPolyRef tileRef, unsigned char** data, int* s
     return NavStatusSuccess;
 }
 
+// Links between this tile's own polygons go with their owners' lists, so
+// only the links back from other tiles and connections are looked for: a
+// damaged tile whose polygon names itself as its neighbour would otherwise
+// return the same link to the pool twice.
 void dtNavMesh::unlinkTile(dtMeshTile& tile)
 {
     const NavPolyRef base = tileRefBase(&tile);
+    constexpr NavPolyRef kTileBits = ~NavPolyRef{0xFFFFF};
     for (int32_t p = 0; p < tile.header->polyCount; ++p)
     {
         const NavPolyRef ref = base | static_cast<NavPolyRef>(p);
@@ -331,7 +336,8 @@ void dtNavMesh::unlinkTile(dtMeshTile& tile)
         {
             const NavPolyRef target = m_Links.slots[l].target;
             const int32_t next = m_Links.slots[l].next;
-            removeLinkTo(target, ref);
+            if (IsOffMeshRef(target) || (target & kTileBits) != base)
+                removeLinkTo(target, ref);
             releaseLink(l);
             l = next;
         }

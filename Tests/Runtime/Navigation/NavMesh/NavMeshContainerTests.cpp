@@ -243,6 +243,26 @@ TEST_F(NavContainer, DiagonalPortalsNeverLink)
         EXPECT_NE(2, link.edge) << "a portal of side 3 never links";
 }
 
+TEST_F(NavContainer, APolygonNamingItselfAsItsNeighbourComesAndGoesCleanly)
+{
+    GridTileLayout layout;
+    layout.cells = 1;
+    NavTileSource source = GridTileSource(layout);
+    source.polys[0].neis[0] = 1;  // its west edge leads into itself
+    HeldTile odd{WriteNavTile(source)};
+    for (int round = 0; round < 2; ++round)
+    {
+        const NavPolyRef ref = add(odd);
+        ASSERT_EQ(NavStatusSuccess, m_Mesh->removeTile(ref, nullptr, nullptr));
+    }
+    // Every link went back to the pool once: a fresh tile's lists are whole.
+    HeldTile grid = Grid();
+    const NavPolyRef base = add(grid);
+    EXPECT_EQ(2u, linksOf(base | 0).size());
+    EXPECT_EQ(4u, linksOf(base | 5).size());
+    EXPECT_EQ(3u, linksOf(base | 1).size());
+}
+
 TEST_F(NavContainer, ASwappedTileLoadsAsItsNativeTwin)
 {
     HeldTile native = Grid();

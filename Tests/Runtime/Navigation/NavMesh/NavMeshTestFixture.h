@@ -30,10 +30,11 @@ protected:
         return ref;
     }
 
+    // At most 64, so that a list run in circles shows as a failure.
     std::vector<MoxelNav::NavLink> linksOf(MoxelNav::NavPolyRef ref) const
     {
         std::vector<MoxelNav::NavLink> links;
-        for (const MoxelNav::NavLink* link = m_Mesh->firstLinkOf(ref); link != nullptr;
+        for (const MoxelNav::NavLink* link = m_Mesh->firstLinkOf(ref); link != nullptr && links.size() < 64;
              link = m_Mesh->linkAt(link->next))
             links.push_back(*link);
         return links;
