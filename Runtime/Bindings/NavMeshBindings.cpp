@@ -16,9 +16,9 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
-#include "Runtime/NavMesh/NavMeshAgent.h"
-#include "Runtime/NavMesh/NavMeshPath.h"
-#include "Runtime/NavMesh/NavMeshQuery.h"
+#include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshPath.h"
+#include "Runtime/Navigation/PathCalculation.h"
 
 namespace
 {
@@ -45,7 +45,7 @@ bool NavMesh_CalculatePathInternal(Vector3* sourcePosition, Vector3* targetPosit
                                    ScriptingObjectPtr path)
 {
     NavMeshPath& native = PathOf(path);
-    const NavMeshQueryFilter filter = MakeUniformCostFilter(static_cast<uint32_t>(areaMask));
+    const MoxelNav::dtQueryFilter filter = MakeUniformCostFilter(static_cast<uint32_t>(areaMask));
     return CalculatePolygonPath(GetNavMesh(), ReadScriptingValue<Vector3f>(sourcePosition),
                                 ReadScriptingValue<Vector3f>(targetPosition), filter, native) > 0;
 }

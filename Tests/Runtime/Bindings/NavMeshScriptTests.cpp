@@ -1,21 +1,20 @@
 // Navigation as scripts use it: paths over a small L-shaped walkway of
-// triangles (a corner where it bends), area masks, targets out of reach,
+// square polygons (a corner where it bends), area masks, targets out of reach,
 // the corner cache of a path, and the agent's rotation switch.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <vector>
 
 #include "Managed/Engine/NavMesh.h"
 #include "Managed/Engine/NavMeshAgent.h"
 #include "PhysicsTestScene.h"
-#include "Runtime/NavMesh/NavMesh.h"
-#include "Runtime/NavMesh/NavMeshAgent.h"
-#include "Runtime/NavMesh/NavMeshPath.h"
-#include "Runtime/NavMesh/NavMeshQuery.h"
-#include "Tests/Support/LogCapture.h"
+#include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavigationAllocHooks.h"
+#include "Runtime/Navigation/NavMeshPath.h"
+#include "Runtime/Navigation/PathCalculation.h"
+#include "Tests/Support/NavTestTiles.h"
 
 namespace
 {
@@ -26,9 +25,9 @@ using ostrac::Ref;
 constexpr int32_t kAllAreas = -1;
 constexpr uint8_t kBendArea = 3;
 
-// Unit squares on the ground (x, z), each two triangles: a row of three
+// Unit squares on the ground (x, z), one polygon each: a row of three
 // along x, then two more up z from the last one, and one square apart from
-// the rest.
+// the rest, all on one tile.
 struct Square
 {
     int x;
@@ -37,29 +36,44 @@ struct Square
 };
 constexpr Square kWalkway[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, kBendArea}, {2, 1, 0}, {2, 2, 0}, {6, 6, 0}};
 
+const Square* SquareAt(int x, int z)
+{
+    for (const Square& square : kWalkway)
+    {
+        if (square.x == x && square.z == z)
+            return &square;
+    }
+    return nullptr;
+}
+
 class NavMeshScript : public PhysicsTestScene
 {
 protected:
     NavMeshScript()
     {
-        std::vector<Vector3f> vertices;
-        std::vector<int> indices;
-        std::vector<uint8_t> areas;
-        for (const Square& square : kWalkway)
-        {
-            const std::array<Vector3f, 4> corners = {
-                Vector3f(float(square.x), 0, float(square.z)), Vector3f(float(square.x + 1), 0, float(square.z)),
-                Vector3f(float(square.x + 1), 0, float(square.z + 1)), Vector3f(float(square.x), 0, float(square.z + 1))};
-            const int first = static_cast<int>(vertices.size());
-            vertices.insert(vertices.end(), corners.begin(), corners.end());
-            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-            areas.insert(areas.end(), {square.area, square.area});
-        }
-        WeldShared(vertices, indices);
-        EXPECT_TRUE(m_Mesh.SetTriangles(vertices, indices, areas));
-        SetNavMesh(&m_Mesh);
+        InstallNavigationAllocHooks();
+        GridTileLayout layout;
+        layout.tileSize = 8.0f;
+        layout.cells = 8;
+        layout.present = [](int i, int j) {
+            return SquareAt(i, j) != nullptr;
+        };
+        layout.area = [](int i, int j) {
+            return SquareAt(i, j)->area;
+        };
+        m_Tile.bytes = GridTile(layout);
+        m_Mesh = MoxelNav::dtNavMesh::create();
+        // Reach enough to snap an end a unit off the walkway and two above it.
+        EXPECT_EQ(MoxelNav::NavStatusSuccess, m_Mesh->init({8.0f, 2.5f, 1.5f, 0.5f, 0.1f}));
+        EXPECT_EQ(MoxelNav::NavStatusSuccess, m_Mesh->addTile(m_Tile.data(), m_Tile.size(), 0, 1, nullptr));
+        SetNavMesh(m_Mesh);
     }
-    ~NavMeshScript() override { SetNavMesh(nullptr); }
+    ~NavMeshScript() override
+    {
+        SetNavMesh(nullptr);
+        MoxelNav::dtNavMesh::destroy(m_Mesh);
+        RemoveNavigationAllocHooks();
+    }
 
     static std::vector<Vector3f> Corners(const Ref<NavMeshPath>& path)
     {
@@ -69,24 +83,8 @@ protected:
         return corners;
     }
 
-    NavMesh m_Mesh;
-
-private:
-    static int VertexIndexOf(const std::vector<Vector3f>& vertices, const Vector3f& vertex)
-    {
-        for (size_t i = 0; i < vertices.size(); ++i)
-        {
-            if (vertices[i] == vertex)
-                return static_cast<int>(i);
-        }
-        return -1;
-    }
-    // Squares that touch share their vertices, so their triangles are neighbours.
-    static void WeldShared(const std::vector<Vector3f>& vertices, std::vector<int>& indices)
-    {
-        for (int& index : indices)
-            index = VertexIndexOf(vertices, vertices[static_cast<size_t>(index)]);
-    }
+    HeldTile m_Tile;
+    MoxelNav::dtNavMesh* m_Mesh = nullptr;
 };
 
 MATCHER_P(IsPath, expected, "")
@@ -137,7 +135,7 @@ TEST_F(NavMeshScript, NoPathGivesFalseAndNoCorners)
     };
     for (const auto& c : cases)
     {
-        SetNavMesh(c.withMesh ? &m_Mesh : nullptr);
+        SetNavMesh(c.withMesh ? m_Mesh : nullptr);
         Ref<NavMeshPath> path = NavMeshPath::Create();
         EXPECT_FALSE(MoxelEngine::NavMesh::CalculatePath(Vector3(0.5f, 0, 0.5f), c.target, c.areaMask, path.Get()))
             << c.what;
@@ -196,31 +194,6 @@ TEST_F(NavMeshScript, APathObjectWhosePointerIsNotALivePathIsRefused)
     EXPECT_EQ(nullptr, path->m_Ptr);
     EXPECT_EQ(released, RaisedBy([&] { path->ClearCorners(); })) << "a freed path is gone";
     EXPECT_EQ(kNothingRaised, RaisedBy([&] { path->Finalize(); })) << "freeing twice does nothing";
-}
-
-TEST(NavMeshTriangles, MalformedTrianglesAreRefusedWithAnError)
-{
-    const Vector3f vertices[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1)};
-    const struct
-    {
-        const char* what;
-        std::vector<int> indices;
-        std::vector<uint8_t> areas;
-    } cases[] = {
-        {"an index past the vertices", {0, 1, 3}, {}},
-        {"a negative index", {0, -1, 2}, {}},
-        {"indices not in threes", {0, 1}, {}},
-        {"an area count that does not fit", {0, 1, 2}, {0, 0}},
-        {"an area of 32", {0, 1, 2}, {32}},
-    };
-    for (const auto& c : cases)
-    {
-        LogCapture log;
-        NavMesh mesh;
-        EXPECT_FALSE(mesh.SetTriangles(vertices, c.indices, c.areas)) << c.what;
-        EXPECT_EQ(0, mesh.GetTriangleCount()) << c.what;
-        EXPECT_TRUE(log.Contains("Navigation mesh:")) << c.what;
-    }
 }
 
 TEST_F(NavMeshScript, UpdateRotationSwitchesTheAgentsTurning)

@@ -1,7 +1,7 @@
 // Puts the physics and navigation component classes into the class
 // registration before the test environment starts the object model, as
 // the player's class list does.
-#include "Runtime/NavMesh/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/Rigidbody.h"

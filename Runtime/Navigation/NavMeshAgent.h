@@ -21,8 +21,7 @@ public:
     void SetUpdateRotation(bool updateRotation);
     float GetLastSteeringAngle() const { return m_LastSteeringAngle; }
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
     float m_LastSteeringAngle = std::numeric_limits<float>::infinity();

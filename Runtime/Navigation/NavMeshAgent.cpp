@@ -1,5 +1,5 @@
 // The agent's rotation switch and stored form.
-#include "Runtime/NavMesh/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshAgent.h"
 
 #include "Runtime/Objects/BehaviourTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -13,8 +13,7 @@ void NavMeshAgent::SetUpdateRotation(bool updateRotation)
         m_LastSteeringAngle = std::numeric_limits<float>::infinity();
 }
 
-template <class TransferFunction>
-void NavMeshAgent::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void NavMeshAgent::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.Transfer(m_UpdateRotation, "m_UpdateRotation", kMetaBoolean);

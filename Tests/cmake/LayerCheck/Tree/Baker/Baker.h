@@ -1,0 +1,4 @@
+// A library that reaches for the navigation bake's kit.
+#pragma once
+
+#include <recastnavigation/Recast.h>
