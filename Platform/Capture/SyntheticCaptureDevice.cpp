@@ -14,7 +14,7 @@
 #include "Platform/Host/BoundedFileRead.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
+#include "Runtime/Images/ImageLoading.h"
 
 namespace
 {

@@ -16,8 +16,8 @@
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Support/CoreString.h"
 #include "Runtime/Textures/AnisoLimits.h"
-#include "Runtime/Textures/Image/ImageEncodingPNG.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageEncodingPNG.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Threading/Thread.h"
 
 namespace

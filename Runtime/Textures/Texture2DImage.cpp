@@ -5,10 +5,10 @@
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
-#include "Runtime/Textures/Image/ImagePixels.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageLoading.h"
+#include "Runtime/Images/ImagePixels.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

@@ -5,10 +5,10 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
-#include "Runtime/Textures/Image/ImagePixels.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureDecompression.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImagePixels.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureDecompression.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

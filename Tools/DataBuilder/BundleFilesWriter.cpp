@@ -10,7 +10,7 @@
 
 #include "Platform/Host/BundleInfo.h"
 #include "Platform/Host/DeviceProfile.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
+#include "Runtime/Images/ImageLoading.h"
 
 namespace
 {

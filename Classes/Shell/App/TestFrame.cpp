@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/TextureFormat.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 #include "Platform/Host/BoundedFileRead.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageLoading.h"
+#include "Runtime/Images/TextureFormat.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 #include "Runtime/GfxDevice/opengles/TextureFormatGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
 #include "Runtime/Memory/DynamicArray.h"
-#include "Runtime/Textures/Image/ImagePixels.h"
-#include "Runtime/Textures/Image/ImageReference.h"
+#include "Runtime/Images/ImagePixels.h"
+#include "Runtime/Images/ImageReference.h"
 
 namespace
 {

@@ -9,10 +9,10 @@
 #include "Runtime/GfxDevice/opengles/TextureFormatGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
 #include "Runtime/Memory/DynamicArray.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
-#include "Runtime/Textures/Image/ImagePixels.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureDecompression.h"
+#include "Runtime/Images/ImageLoading.h"
+#include "Runtime/Images/ImagePixels.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureDecompression.h"
 
 namespace
 {

@@ -20,8 +20,8 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/TextRendering/FontFace.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

@@ -34,8 +34,8 @@
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Textures/Image/ImageEncodingPNG.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
+#include "Runtime/Images/ImageEncodingPNG.h"
+#include "Runtime/Images/ImageLoading.h"
 #include "Runtime/Textures/ScreenManager.h"
 #include "Tests/Runtime/IMGUI/DevicePainter/GUIDeviceTarget.h"
 

@@ -11,9 +11,9 @@
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/Interfaces/IVRDevice.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
-#include "Runtime/Textures/Image/ImageReference.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
 #include "Tests/Runtime/GfxDevice/opengles/TextureTestSupport.h"
 

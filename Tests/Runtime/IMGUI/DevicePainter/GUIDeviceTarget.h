@@ -16,8 +16,8 @@
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
-#include "Runtime/Textures/Image/ImageReference.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/TextureFormat.h"
 
 class GUIDeviceTarget
 {

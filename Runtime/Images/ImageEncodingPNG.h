@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "Runtime/Memory/DynamicArray.h"
-#include "Runtime/Textures/Image/ImageReference.h"
+#include "Runtime/Images/ImageReference.h"
 
 // The PNG bytes of the image into `png`. Formats other than RGB24 and
 // RGBA32 are converted to RGBA32 first. False, logged, when the image is

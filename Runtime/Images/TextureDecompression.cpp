@@ -1,14 +1,14 @@
-#include "Runtime/Textures/Image/TextureDecompression.h"
+#include "Runtime/Images/TextureDecompression.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/Textures/Image/BlockDecodersDXT.h"
-#include "Runtime/Textures/Image/BlockDecodersETC.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/BlockDecodersDXT.h"
+#include "Runtime/Images/BlockDecodersETC.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureFormat.h"
 
 namespace
 {

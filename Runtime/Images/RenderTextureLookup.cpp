@@ -1,4 +1,4 @@
-#include "Runtime/Textures/Image/RenderTextureLookup.h"
+#include "Runtime/Images/RenderTextureLookup.h"
 
 #include "Runtime/Memory/DynamicArray.h"
 

@@ -7,8 +7,8 @@
 
 #include <jpeglib.h>
 
-#include "Runtime/Textures/Image/ImageLoading.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageLoading.h"
+#include "Runtime/Images/TextureFormat.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // PNG through libpng's simplified reader, which checks the stream and sizes.
 #include <png.h>
 
-#include "Runtime/Textures/Image/ImageLoading.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageLoading.h"
+#include "Runtime/Images/TextureFormat.h"
 
 bool DecodePNGImage(const uint8_t* data, size_t size, ImageBuffer& image, int maxDimension)
 {

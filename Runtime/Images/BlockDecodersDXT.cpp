@@ -1,4 +1,4 @@
-#include "Runtime/Textures/Image/BlockDecodersDXT.h"
+#include "Runtime/Images/BlockDecodersDXT.h"
 
 namespace
 {

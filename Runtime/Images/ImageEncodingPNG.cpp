@@ -1,5 +1,5 @@
 // PNG encoding over libpng into a growable buffer.
-#include "Runtime/Textures/Image/ImageEncodingPNG.h"
+#include "Runtime/Images/ImageEncodingPNG.h"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/FileSystem/FileFunctions.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/TextureFormat.h"
 
 namespace
 {

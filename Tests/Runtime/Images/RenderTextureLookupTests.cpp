@@ -1,7 +1,7 @@
 // The map from texture ID to the render texture that owns it.
 #include <gtest/gtest.h>
 
-#include "Runtime/Textures/Image/RenderTextureLookup.h"
+#include "Runtime/Images/RenderTextureLookup.h"
 
 TEST(RenderTextureLookup, EntriesAreFoundReplacedAndRemoved)
 {

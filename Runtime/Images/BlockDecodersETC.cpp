@@ -1,4 +1,4 @@
-#include "Runtime/Textures/Image/BlockDecodersETC.h"
+#include "Runtime/Images/BlockDecodersETC.h"
 
 #include <algorithm>
 

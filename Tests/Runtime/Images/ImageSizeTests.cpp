@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureFormat.h"
 
 TEST(ImageSize, ImageBytesByFormat)
 {

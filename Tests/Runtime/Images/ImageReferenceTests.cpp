@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Textures/Image/ImageReference.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace

@@ -1,12 +1,12 @@
-#include "Runtime/Textures/Image/ImageReference.h"
+#include "Runtime/Images/ImageReference.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/Textures/Image/ImagePixels.h"
-#include "Runtime/Textures/Image/ImageSize.h"
+#include "Runtime/Images/ImagePixels.h"
+#include "Runtime/Images/ImageSize.h"
 
 ImageReference::ImageReference(int width, int height, int rowBytes, int format, void* image)
     : m_Width(width), m_Height(height), m_RowBytes(rowBytes), m_Format(format), m_Image(static_cast<uint8_t*>(image))

@@ -1,12 +1,12 @@
-#include "Runtime/Textures/Image/ImageLoading.h"
+#include "Runtime/Images/ImageLoading.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "Runtime/Core/LogMessage.h"
-#include "Runtime/Textures/Image/TextureDecompression.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/TextureDecompression.h"
+#include "Runtime/Images/TextureFormat.h"
 
 namespace
 {

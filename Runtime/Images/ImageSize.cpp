@@ -1,9 +1,9 @@
-#include "Runtime/Textures/Image/ImageSize.h"
+#include "Runtime/Images/ImageSize.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/TextureFormat.h"
 
 namespace
 {

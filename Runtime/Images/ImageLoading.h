@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/Textures/Image/ImageReference.h"
+#include "Runtime/Images/ImageReference.h"
 
 constexpr int kPlaceholderImageSize = 8;
 // Larger images are refused: no texture of the engine can hold them.

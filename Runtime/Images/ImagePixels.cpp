@@ -1,12 +1,12 @@
-#include "Runtime/Textures/Image/ImagePixels.h"
+#include "Runtime/Images/ImagePixels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureFormat.h"
 
 namespace
 {

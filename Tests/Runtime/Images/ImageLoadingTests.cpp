@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Textures/Image/ImageLoading.h"
-#include "Runtime/Textures/Image/TextureDecompression.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageLoading.h"
+#include "Runtime/Images/TextureDecompression.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Tests/Support/EncodedImages.h"
 #include "Tests/Support/LogCapture.h"
 

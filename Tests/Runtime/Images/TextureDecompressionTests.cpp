@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureDecompression.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
-#include "Tests/Runtime/Textures/Image/KnownBlocks.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureDecompression.h"
+#include "Runtime/Images/TextureFormat.h"
+#include "Tests/Runtime/Images/KnownBlocks.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
