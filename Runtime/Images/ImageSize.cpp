@@ -7,10 +7,15 @@
 
 namespace
 {
-constexpr int kASTCBlockEdges[] = {4, 5, 6, 8, 10, 12};
-constexpr int kASTCEdgeCount = 6;
-constexpr size_t kASTCBlockBytes = 16;
 constexpr int kBlockEdge = 4;
+constexpr size_t kASTCBlockBytes = 16;
+
+// Entry 23 is not a valid format, yet holds 12.
+constexpr uint8_t kBytesPerPixel[] = {
+    0, 1, 2, 3, 4, 4, 16, 2, 3, 2, 0, 0, 0, 2, 4, 2, 4, 8, 4, 8, 16, 2, 0, 12, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0,  0, 0, 0, 0, 0, 0,
+};
+static_assert(sizeof(kBytesPerPixel) == kTexFormatASTC_RGBA_12x12 + 1);
 
 // Bytes of one 4x4 block; 0 for formats not made of 4x4 blocks.
 size_t FourByFourBlockBytes(int format)
@@ -34,37 +39,42 @@ size_t Multiply(size_t a, size_t b, size_t c)
     return abc;
 }
 
-size_t BlockCount(int size, int edge) { return (static_cast<size_t>(size) + static_cast<size_t>(edge) - 1) / edge; }
+size_t BlockCount(size_t size, size_t edge) { return (size + edge - 1) / edge; }
+
+int HighestBit(uint32_t value) { return value == 0 ? -1 : 31 - __builtin_clz(value); }
+
+int CeilLog2(int value)
+{
+    const uint32_t v = static_cast<uint32_t>(std::max(value, 1));
+    return HighestBit(v - 1) + 1;
+}
 }  // namespace
 
 int CalculateMipMapCount3D(int width, int height, int depth)
 {
-    int largest = std::max({width, height, depth, 1});
-    int levels = 1;
-    while (largest > 1)
-    {
-        largest >>= 1;
-        ++levels;
-    }
-    return levels;
+    const int largest = std::max({width, height, depth, 0});
+    return HighestBit(static_cast<uint32_t>(largest)) + 1;
+}
+
+int CalculateMipLevelForSize(int width, int height, int wantedWidth, int wantedHeight)
+{
+    const int level = std::max(CeilLog2(width) - CeilLog2(wantedWidth), CeilLog2(height) - CeilLog2(wantedHeight));
+    return std::max(level, 0);
 }
 
 size_t CalculateImageSize(int width, int height, int format)
 {
-    if (width <= 0 || height <= 0)
-        return 0;
+    const size_t w = static_cast<size_t>(std::max(width, 0));
+    const size_t h = static_cast<size_t>(std::max(height, 0));
     if (const size_t blockBytes = FourByFourBlockBytes(format); blockBytes != 0)
-        return Multiply(BlockCount(width, kBlockEdge), BlockCount(height, kBlockEdge), blockBytes);
-    if (IsASTCFormat(format))
-    {
-        const int edge = kASTCBlockEdges[(format - kTexFormatASTC_RGB_4x4) % kASTCEdgeCount];
-        return Multiply(BlockCount(width, edge), BlockCount(height, edge), kASTCBlockBytes);
-    }
+        return Multiply(BlockCount(w, kBlockEdge), BlockCount(h, kBlockEdge), blockBytes);
+    if (const int edge = GetASTCBlockEdge(format); edge != 0)
+        return Multiply(BlockCount(w, edge), BlockCount(h, edge), kASTCBlockBytes);
     if (format == kTexFormatPVRTC_RGB2 || format == kTexFormatPVRTC_RGBA2)
-        return Multiply(static_cast<size_t>(std::max(width, 16)), static_cast<size_t>(std::max(height, 8)), 2) / 8;
+        return (Multiply(std::max<size_t>(w, 16), std::max<size_t>(h, 8), 2) + 7) / 8;
     if (format == kTexFormatPVRTC_RGB4 || format == kTexFormatPVRTC_RGBA4)
-        return Multiply(static_cast<size_t>(std::max(width, 8)), static_cast<size_t>(std::max(height, 8)), 4) / 8;
-    return Multiply(static_cast<size_t>(width), static_cast<size_t>(height), static_cast<size_t>(GetBytesPerPixel(format)));
+        return (Multiply(std::max<size_t>(w, 8), std::max<size_t>(h, 8), 4) + 7) / 8;
+    return Multiply(w, h, static_cast<size_t>(GetBytesPerPixel(format)));
 }
 
 int GetTextureFormatBlockSize(int format)
@@ -78,18 +88,13 @@ int GetTextureFormatBlockSize(int format)
 
 int GetBytesPerPixel(int format)
 {
-    switch (format)
-    {
-        case kTexFormatAlpha8: return 1;
-        case kTexFormatARGB4444: case kTexFormatRGB565: case kTexFormatR16: case kTexFormatRGBA4444:
-        case kTexFormatRHalf: case kTexFormatYUY2: return 2;
-        case kTexFormatRGB24: case kTexFormatRGB24Unnamed: return 3;
-        case kTexFormatRGBA32: case kTexFormatARGB32: case kTexFormatBGRA32: case kTexFormatRGHalf:
-        case kTexFormatRFloat: return 4;
-        case kTexFormatRGBAHalf: case kTexFormatRGFloat: return 8;
-        case kTexFormatRGBAFloatUnnamed: case kTexFormatRGBAFloat: return 16;
-        default: return 0;
-    }
+    return format >= 0 && format < static_cast<int>(sizeof(kBytesPerPixel)) ? kBytesPerPixel[format] : 0;
 }
 
-int GetRowBytesFromWidthAndFormat(int width, int format) { return std::max(width, 0) * GetBytesPerPixel(format); }
+int GetRowBytesFromWidthAndFormat(int width, int format)
+{
+    const int64_t rowBytes = static_cast<int64_t>(std::max(width, 0)) * GetBytesPerPixel(format);
+    return rowBytes <= INT32_MAX ? static_cast<int>(rowBytes) : 0;
+}
+
+int GetTextureFormatExtraBytes(int format) { return IsCompressedTextureFormat(format) ? 0 : GetBytesPerPixel(format); }

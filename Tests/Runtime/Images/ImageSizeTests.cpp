@@ -44,7 +44,7 @@ TEST(ImageSize, MipCountsBlockSizesAndRows)
     EXPECT_EQ(7, CalculateMipMapCount3D(64, 64, 1));
     EXPECT_EQ(9, CalculateMipMapCount3D(256, 3, 1));
     EXPECT_EQ(6, CalculateMipMapCount3D(4, 4, 32));
-    EXPECT_EQ(1, CalculateMipMapCount3D(0, -5, 0));
+    EXPECT_EQ(0, CalculateMipMapCount3D(0, -5, 0));
 
     EXPECT_EQ(16, GetTextureFormatBlockSize(kTexFormatPVRTC_RGB2));
     EXPECT_EQ(8, GetTextureFormatBlockSize(kTexFormatPVRTC_RGBA4));
