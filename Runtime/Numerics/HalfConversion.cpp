@@ -1,7 +1,8 @@
-// Float-to-half tables and the conversion that uses them.
+// Half-float tables and the conversions that use them.
 #include "Runtime/Numerics/HalfConversion.h"
 
 #include <cstring>
+#include <mutex>
 
 void BuildFloatToHalfTables(FloatToHalfTables& tables)
 {
@@ -38,7 +39,7 @@ void BuildFloatToHalfTables(FloatToHalfTables& tables)
     tables.initialised.store(1, std::memory_order_release);
 }
 
-uint16_t FloatToHalf(FloatToHalfTables& tables, float value)
+uint16_t FloatToHalfTruncated(FloatToHalfTables& tables, float value)
 {
     if (tables.initialised.load(std::memory_order_acquire) == 0)
         BuildFloatToHalfTables(tables);
@@ -54,4 +55,94 @@ uint16_t FloatToHalf(FloatToHalfTables& tables, float value)
     if (exponent == 0xFF && mantissa != 0 && (half & 0x3FF) == 0)
         half |= 0x200;
     return half;
+}
+
+uint32_t gHalfToFloat[65536];
+uint16_t gHalfExponentTable[512];
+
+namespace
+{
+constexpr int kFloatExponentBias = 127;
+constexpr int kHalfExponentBias = 15;
+constexpr int kRebias = kFloatExponentBias - kHalfExponentBias;  // 112
+constexpr uint32_t kFloatInfinity = 0x7F800000u;
+constexpr uint16_t kHalfInfinity = 0x7C00u;
+
+uint32_t ExactHalfToFloatBits(uint32_t half)
+{
+    const uint32_t sign = (half & 0x8000u) << 16;
+    const uint32_t exponent = (half >> 10) & 0x1Fu;
+    const uint32_t mantissa = half & 0x3FFu;
+    if (exponent == 31)
+        return sign | kFloatInfinity | (mantissa << 13);
+    if (exponent != 0)
+        return sign | ((exponent + kRebias) << 23) | (mantissa << 13);
+    if (mantissa == 0)
+        return sign;
+    const int top = 31 - __builtin_clz(mantissa);
+    const uint32_t below = mantissa & ~(1u << top);
+    return sign | (static_cast<uint32_t>(103 + top) << 23) | (below << (23 - top));
+}
+
+void BuildHalfTables()
+{
+    for (uint32_t half = 0; half < 65536; ++half)
+        gHalfToFloat[half] = ExactHalfToFloatBits(half);
+    // Exponents whose results are normal halves even after a rounding carry.
+    constexpr int kFirstNormal = 113;
+    constexpr int kLastNormal = 141;
+    for (int exponent = kFirstNormal; exponent <= kLastNormal; ++exponent)
+    {
+        const uint16_t bits = static_cast<uint16_t>((exponent - kRebias) << 10);
+        gHalfExponentTable[exponent] = bits;
+        gHalfExponentTable[256 + exponent] = static_cast<uint16_t>(bits | 0x8000u);
+    }
+}
+
+void RaiseOverflow()
+{
+    volatile float huge = 1e10f;
+    for (int i = 0; i < 10; ++i)
+        huge = huge * huge;
+}
+}  // namespace
+
+void InitHalfTables()
+{
+    static std::once_flag built;
+    std::call_once(built, BuildHalfTables);
+}
+
+uint16_t FloatToHalfSlow(uint32_t bits)
+{
+    const uint32_t sign = (bits >> 16) & 0x8000u;
+    const int biased = static_cast<int>((bits >> 23) & 0xFFu);
+    int exponent = biased - kRebias;
+    uint32_t mantissa = bits & 0x7FFFFFu;
+    if (exponent <= 0)
+    {
+        if (exponent < -10)
+            return 0;
+        uint32_t shifted = (mantissa | 0x800000u) >> (113 - biased);
+        if (shifted & 0x1000u)
+            shifted += 0x2000u;
+        return static_cast<uint16_t>(sign | (shifted >> 13));
+    }
+    if (biased == 0xFF)
+        return static_cast<uint16_t>(sign | kHalfInfinity | (mantissa >> 13));
+    if (mantissa & 0x1000u)
+    {
+        mantissa += 0x2000u;
+        if (mantissa & 0x800000u)
+        {
+            mantissa = 0;
+            ++exponent;
+        }
+    }
+    if (exponent >= 31)
+    {
+        RaiseOverflow();
+        return static_cast<uint16_t>(sign | kHalfInfinity);
+    }
+    return static_cast<uint16_t>(sign | (static_cast<uint32_t>(exponent) << 10) | (mantissa >> 13));
 }

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Numerics/HalfConversion.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/BatchDelete.h"
@@ -100,6 +101,7 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* appFolder)
 bool InitializeEngine()
 {
     RecordMainThreadID();
+    InitHalfTables();
     InitBatchDelete();
     RegisterAllClasses();
     StartObjectModelClasses();
