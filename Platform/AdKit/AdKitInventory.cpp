@@ -131,7 +131,7 @@ AdKitAd AdKitLoadAd(AdKitKind kind)
     std::string bytes;
     if (!ReadFolderFile(folder, image, kMaxAdImageBytes, "an ad's image", bytes))
         return FailedAd("Ad image could not be read");
-    ImageBuffer decoded;
+    Image decoded;
     if (!LoadImageFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), decoded,
                              kMaxAdImageDimension))
         return FailedAd("Ad image could not be decoded");

@@ -64,7 +64,7 @@ bool ReadJPEGRows(jpeg_decompress_struct& info, uint8_t* rgb, size_t rowBytes)
 }
 }  // namespace
 
-bool DecodeJPEGImage(const uint8_t* data, size_t size, ImageBuffer& image, int maxDimension)
+bool DecodeJPEGImage(const uint8_t* data, size_t size, Image& image, int maxDimension)
 {
     jpeg_decompress_struct info{};
     JPEGErrorJump errors{};
@@ -74,18 +74,19 @@ bool DecodeJPEGImage(const uint8_t* data, size_t size, ImageBuffer& image, int m
     errors.manager.output_message = IgnoreJPEGMessage;
     jpeg_create_decompress(&info);
     bool ok = ReadJPEGHeader(info, data, size, maxDimension) && !errors.warned;
-    ImageBuffer rgb;
+    Image rgb;
     if (ok)
     {
-        rgb = ImageBuffer(static_cast<int>(info.output_width), static_cast<int>(info.output_height), kTexFormatRGB24);
+        rgb = Image(static_cast<int>(info.output_width), static_cast<int>(info.output_height), kTexFormatRGB24);
         ok = ReadJPEGRows(info, rgb.GetImageData(), static_cast<size_t>(rgb.GetRowBytes()));
     }
     jpeg_destroy_decompress(&info);
     if (!ok)
         return false;
-    ImageBuffer rgba(rgb.GetWidth(), rgb.GetHeight(), kTexFormatRGBA32);
-    if (!BlitImage(rgb, rgba))
+    Image rgba(rgb.GetWidth(), rgb.GetHeight(), kTexFormatRGBA32);
+    if (rgba.GetImageData() == nullptr)
         return false;
+    rgba.BlitImage(rgb);
     image = std::move(rgba);
     return true;
 }

@@ -4,7 +4,7 @@
 #include "Runtime/Images/ImageLoading.h"
 #include "Runtime/Images/TextureFormat.h"
 
-bool DecodePNGImage(const uint8_t* data, size_t size, ImageBuffer& image, int maxDimension)
+bool DecodePNGImage(const uint8_t* data, size_t size, Image& image, int maxDimension)
 {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
@@ -16,7 +16,7 @@ bool DecodePNGImage(const uint8_t* data, size_t size, ImageBuffer& image, int ma
         return false;
     }
     png.format = PNG_FORMAT_RGBA;
-    ImageBuffer decoded(static_cast<int>(png.width), static_cast<int>(png.height), kTexFormatRGBA32);
+    Image decoded(static_cast<int>(png.width), static_cast<int>(png.height), kTexFormatRGBA32);
     if (png_image_finish_read(&png, nullptr, decoded.GetImageData(), decoded.GetRowBytes(), nullptr) == 0)
     {
         png_image_free(&png);

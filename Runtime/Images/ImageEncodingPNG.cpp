@@ -72,8 +72,14 @@ bool EncodeImageToPNG(const ImageReference& image, DynamicArray<uint8_t>& png)
     }
     if (image.GetFormat() == kTexFormatRGB24 || image.GetFormat() == kTexFormatRGBA32)
         return EncodeRows(image, png);
-    ImageBuffer converted(image.GetWidth(), image.GetHeight(), kTexFormatRGBA32);
-    return BlitImage(image, converted) && EncodeRows(converted, png);
+    Image converted(image.GetWidth(), image.GetHeight(), kTexFormatRGBA32);
+    if (!IsImageFormat(image.GetFormat()) || converted.GetImageData() == nullptr)
+    {
+        LogError(FormatString("PNG: images of format %d cannot be encoded.", image.GetFormat()).c_str());
+        return false;
+    }
+    converted.BlitImage(image);
+    return EncodeRows(converted, png);
 }
 
 bool ConvertImageToPNGFile(const ImageReference& image, const char* path)

@@ -14,9 +14,9 @@ constexpr uint8_t kPNGFirstByte = 0x89;
 constexpr uint8_t kJPEGFirstByte = 0xFF;
 }  // namespace
 
-ImageBuffer MakePlaceholderImage()
+Image MakePlaceholderImage()
 {
-    ImageBuffer image(kPlaceholderImageSize, kPlaceholderImageSize, kTexFormatRGBA32);
+    Image image(kPlaceholderImageSize, kPlaceholderImageSize, kTexFormatRGBA32);
     for (int i = 0; i < kPlaceholderImageSize * kPlaceholderImageSize; ++i)
         std::memcpy(image.GetImageData() + i * 4, kUndecodedPlaceholderRGBA, 4);
     return image;
@@ -32,7 +32,7 @@ bool IsLoadableImageSize(uint64_t width, uint64_t height, int maxDimension)
     return width * height * 4 <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
 }
 
-bool LoadImageFromMemory(const uint8_t* data, size_t size, ImageBuffer& image, int maxDimension)
+bool LoadImageFromMemory(const uint8_t* data, size_t size, Image& image, int maxDimension)
 {
     bool decoded = false;
     if (data != nullptr && size > 0 && data[0] == kPNGFirstByte)

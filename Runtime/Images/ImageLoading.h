@@ -15,9 +15,8 @@ constexpr int kMaxLoadedImageDimension = 16384;
 
 // maxDimension is the largest side accepted (the device's largest texture),
 // checked from the image's header before its pixels are allocated.
-bool LoadImageFromMemory(const uint8_t* data, size_t size, ImageBuffer& image,
-                         int maxDimension = kMaxLoadedImageDimension);
-ImageBuffer MakePlaceholderImage();
+bool LoadImageFromMemory(const uint8_t* data, size_t size, Image& image, int maxDimension = kMaxLoadedImageDimension);
+Image MakePlaceholderImage();
 
 // Whether an image of that size may be decoded: both sides from 1 to
 // maxDimension (itself at most kMaxLoadedImageDimension) and its RGBA32
@@ -26,7 +25,5 @@ bool IsLoadableImageSize(uint64_t width, uint64_t height, int maxDimension);
 
 // The decoders behind it; false (nothing logged) when the bytes do not
 // decode or the size is not loadable.
-bool DecodePNGImage(const uint8_t* data, size_t size, ImageBuffer& image,
-                    int maxDimension = kMaxLoadedImageDimension);
-bool DecodeJPEGImage(const uint8_t* data, size_t size, ImageBuffer& image,
-                     int maxDimension = kMaxLoadedImageDimension);
+bool DecodePNGImage(const uint8_t* data, size_t size, Image& image, int maxDimension = kMaxLoadedImageDimension);
+bool DecodeJPEGImage(const uint8_t* data, size_t size, Image& image, int maxDimension = kMaxLoadedImageDimension);

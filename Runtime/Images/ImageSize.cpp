@@ -17,7 +17,6 @@ constexpr uint8_t kBytesPerPixel[] = {
 };
 static_assert(sizeof(kBytesPerPixel) == kTexFormatASTC_RGBA_12x12 + 1);
 
-// Bytes of one 4x4 block; 0 for formats not made of 4x4 blocks.
 size_t FourByFourBlockBytes(int format)
 {
     switch (format)
@@ -75,6 +74,11 @@ size_t CalculateImageSize(int width, int height, int format)
     if (format == kTexFormatPVRTC_RGB4 || format == kTexFormatPVRTC_RGBA4)
         return (Multiply(std::max<size_t>(w, 8), std::max<size_t>(h, 8), 4) + 7) / 8;
     return Multiply(w, h, static_cast<size_t>(GetBytesPerPixel(format)));
+}
+
+size_t GetTextureFormatBlockBytes(int format)
+{
+    return IsASTCFormat(format) ? kASTCBlockBytes : FourByFourBlockBytes(format);
 }
 
 int GetTextureFormatBlockSize(int format)

@@ -18,6 +18,9 @@ size_t CalculateImageSize(int width, int height, int format);
 // for PVRTC 2-bpp, 8 for PVRTC 4-bpp, 4 for the formats of 4 x 4 blocks, 1
 // otherwise (ASTC included).
 int GetTextureFormatBlockSize(int format);
+// Bytes of one block of a 4 x 4 block format or of ASTC; 0 for the rest
+// (PVRTC included).
+size_t GetTextureFormatBlockBytes(int format);
 // Bytes per pixel of the table of formats 0-59; 0 for compressed formats and
 // for values outside it.
 int GetBytesPerPixel(int format);

@@ -70,7 +70,7 @@ bool CheckDeviceProfile(const std::string& text, std::string* error)
 // The splash decodes a launch image with the same decoder.
 bool CheckLaunchImage(const std::string& text, std::string* error)
 {
-    ImageBuffer decoded;
+    Image decoded;
     if (DecodePNGImage(reinterpret_cast<const uint8_t*>(text.data()), text.size(), decoded))
         return true;
     *error = "is no PNG the splash can show";

@@ -24,7 +24,7 @@ bool LoadSplashImage(const std::string& path, SplashImage& image)
         LogError(FormatString("PNG: '%s' cannot be opened.", path.c_str()).c_str());
         return false;
     }
-    ImageBuffer decoded;
+    Image decoded;
     if (!DecodePNGImage(bytes.data(), bytes.size(), decoded) || decoded.GetFormat() != kTexFormatRGBA32)
     {
         LogError(FormatString("PNG: '%s' could not be decoded.", path.c_str()).c_str());

@@ -391,7 +391,7 @@ TEST_F(WWWScripts, DisposeAbortsAtOnceAndEveryLaterCallRaises)
 
 TEST_F(WWWScripts, ADownloadedImageBecomesATextureAndABrokenOneThePlaceholder)
 {
-    ImageBuffer image(3, 2, kTexFormatRGBA32);
+    Image image(3, 2, kTexFormatRGBA32);
     DynamicArray<uint8_t> png(kMemTempAllocId);
     ASSERT_TRUE(EncodeImageToPNG(image, png));
     const std::string pngBytes(png.begin(), png.end());

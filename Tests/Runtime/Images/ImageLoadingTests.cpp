@@ -23,7 +23,7 @@ std::vector<uint8_t> TestPixels()
     return rgba;
 }
 
-void ExpectPlaceholder(const ImageBuffer& image)
+void ExpectPlaceholder(const Image& image)
 {
     ASSERT_EQ(kPlaceholderImageSize, image.GetWidth());
     ASSERT_EQ(kPlaceholderImageSize, image.GetHeight());
@@ -36,7 +36,7 @@ TEST(ImageLoading, PNGDecodesToItsPixels)
 {
     const std::vector<uint8_t> pixels = TestPixels();
     const std::vector<uint8_t> png = EncodePNG(kWidth, kHeight, pixels);
-    ImageBuffer image;
+    Image image;
     ASSERT_TRUE(LoadImageFromMemory(png.data(), png.size(), image));
     ASSERT_EQ(kWidth, image.GetWidth());
     ASSERT_EQ(kHeight, image.GetHeight());
@@ -47,7 +47,7 @@ TEST(ImageLoading, PNGDecodesToItsPixels)
 TEST(ImageLoading, JPEGDecodesToOpaqueRGBA)
 {
     const std::vector<uint8_t> jpeg = EncodeFlatJPEG(kWidth, kHeight, 120, 120, 120);
-    ImageBuffer image;
+    Image image;
     ASSERT_TRUE(LoadImageFromMemory(jpeg.data(), jpeg.size(), image));
     ASSERT_EQ(kWidth, image.GetWidth());
     ASSERT_EQ(kHeight, image.GetHeight());
@@ -81,7 +81,7 @@ TEST(ImageLoading, UnreadableDataGivesThePlaceholderAndAnError)
     for (const Case& c : cases)
     {
         LogCapture log;
-        ImageBuffer image;
+        Image image;
         EXPECT_FALSE(LoadImageFromMemory(c.bytes.data(), c.bytes.size(), image)) << c.what;
         EXPECT_EQ(1u, log.Count("LoadImage:")) << c.what;
         ExpectPlaceholder(image);
@@ -94,7 +94,7 @@ TEST(ImageLoading, ImagesPastTheLargestSideGiveThePlaceholder)
     const std::vector<uint8_t> jpeg = EncodeFlatJPEG(kWidth, kHeight, 90, 90, 90);
     for (const std::vector<uint8_t>* bytes : {&png, &jpeg})
     {
-        ImageBuffer image;
+        Image image;
         EXPECT_TRUE(LoadImageFromMemory(bytes->data(), bytes->size(), image, kWidth));
         LogCapture log;
         EXPECT_FALSE(LoadImageFromMemory(bytes->data(), bytes->size(), image, kWidth - 1));
