@@ -1,6 +1,9 @@
 #include "Runtime/Images/BlitRowRoutines.h"
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <mutex>
 
 uint8_t gLuminanceTable[256][4];
@@ -85,11 +88,18 @@ constexpr BlitPlan NamedPlan(int src, int dest, uint32_t kind)
     return plan;
 }
 
+// Replication changes a channel only when the source is narrower than the
+// destination; the others skip it.
 constexpr uint32_t NamedReplication(int src, int dest, uint32_t kind)
 {
-    if (kind == kPlanConvert)
-        return kAllChannels;
-    return src == kNamedARGB4444 && dest == kNamedBGRA32 ? kAlphaChannel : 0;
+    if (kind != kPlanConvert)
+        return src == kNamedARGB4444 && dest == kNamedBGRA32 ? kAlphaChannel : 0;
+    const BlitPlan plan = NamedPlan(src, dest, kind);
+    const auto widens = [](const BlitChannel& channel, uint32_t slotBit) {
+        return channel.replicateShift < ComputeChannelWidthAndTopBit(channel.destMask).width ? slotBit : 0u;
+    };
+    return widens(plan.red, 1u << kBlitSlotRed) | widens(plan.green, 1u << kBlitSlotGreen) |
+           widens(plan.blue, 1u << kBlitSlotBlue) | widens(plan.alpha, 1u << kBlitSlotAlpha);
 }
 
 template <int Src, int Dest, uint32_t Kind> struct NamedChannels
@@ -117,7 +127,9 @@ void ConvertRowTemplate(const BlitPlan& runtimePlan, const BlitRowArgs& args)
     uint8_t* dest = args.dest;
     uint32_t x = args.xStart;
     const uint32_t step = args.xStep;
-    for (uint64_t i = 0; i < args.count; ++i)
+    // Locals, so that stores through dest cannot be taken to change them.
+    const uint64_t count = args.count;
+    for (uint64_t i = 0; i < count; ++i)
     {
         const uint8_t* at = src + i * SrcBytes;
         if constexpr (Point)
@@ -139,28 +151,170 @@ void ConvertRowTemplate(const BlitPlan& runtimePlan, const BlitRowArgs& args)
 template <int Bytes> void PointScaleRow(const BlitPlan&, const BlitRowArgs& args)
 {
     uint32_t x = args.xStart;
-    for (uint64_t i = 0; i < args.count; ++i, x += args.xStep)
-        std::memcpy(args.dest + i * Bytes, args.srcRow0 + static_cast<uint64_t>(x >> 16) * Bytes, Bytes);
+    const uint32_t step = args.xStep;
+    const uint64_t count = args.count;
+    const uint8_t* src = args.srcRow0;
+    uint8_t* dest = args.dest;
+    for (uint64_t i = 0; i < count; ++i, x += step)
+        std::memcpy(dest + i * Bytes, src + static_cast<uint64_t>(x >> 16) * Bytes, Bytes);
+}
+
+// Rule E over layouts whose channels are whole bytes: each channel's window
+// is its own byte, so the bytes interpolate in place; bytes without a
+// channel are 0.
+#if defined(__SSE2__)
+// a + floor((b - a) * f / 65536) in each 16-bit lane, for the lane's
+// weight f of 16 bits: the same value as (a * (65536 - f) + b * f) >> 16. The signed
+// high multiply reads f >= 0x8000 as f - 65536, which adding b - a undoes.
+inline __m128i LerpLanes(__m128i a, __m128i b, __m128i weight)
+{
+    const __m128i difference = _mm_sub_epi16(b, a);
+    const __m128i step = _mm_mulhi_epi16(difference, weight);
+    const __m128i correction = _mm_and_si128(difference, _mm_srai_epi16(weight, 15));
+    return _mm_add_epi16(a, _mm_add_epi16(step, correction));
+}
+
+void BilinearWholeByteRowFourBytes(uint32_t presentBytes, const BlitRowArgs& args)
+{
+    // A local copy: stores through dest cannot change it.
+    const auto [dest, row0, row1, count, xStart, xStep, fy] = args;
+    uint32_t keep = 0;
+    for (int k = 0; k < 4; ++k)
+        keep |= (presentBytes >> k & 1) != 0 ? 0xFFu << (8 * k) : 0;
+    const __m128i keepTwo = _mm_set_epi32(0, 0, static_cast<int32_t>(keep), static_cast<int32_t>(keep));
+    const __m128i zero = _mm_setzero_si128();
+    const auto load4 = [](const uint8_t* p) {
+        int32_t v;
+        std::memcpy(&v, p, sizeof(v));
+        return _mm_cvtsi32_si128(v);
+    };
+    // A pixel and the one after it, as 16-bit lanes 0-3 and 4-7.
+    const auto load8 = [&](const uint8_t* p) {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    };
+    const __m128i verticalWeight = _mm_set1_epi16(static_cast<int16_t>(static_cast<uint16_t>(fy)));
+    const auto single = [&](uint64_t i, uint32_t x) {
+        const uint64_t c = (x >> 16) * 4;
+        const uint64_t next = (x & 0xFFFF) != 0 ? 4 : 0;
+        // Lanes 0-3 the upper row's bytes, lanes 4-7 the lower row's.
+        const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(load4(row0 + c), load4(row1 + c)), zero);
+        const __m128i right =
+            _mm_unpacklo_epi8(_mm_unpacklo_epi32(load4(row0 + c + next), load4(row1 + c + next)), zero);
+        const __m128i rows =
+            LerpLanes(left, right, _mm_set1_epi16(static_cast<int16_t>(static_cast<uint16_t>(x & 0xFFFF))));
+        const __m128i blended = LerpLanes(rows, _mm_unpackhi_epi64(rows, rows), verticalWeight);
+        const uint32_t pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(blended, blended))) & keep;
+        std::memcpy(dest + i * 4, &pixel, sizeof(pixel));
+    };
+    uint64_t i = 0;
+    while (i < count)
+    {
+        const uint32_t x0 = xStart + static_cast<uint32_t>(i) * xStep;
+        const uint32_t x1 = x0 + xStep;
+        const uint32_t fx0 = x0 & 0xFFFF;
+        const uint32_t fx1 = x1 & 0xFFFF;
+        // Two pixels at once when both weigh their next column, which may
+        // then be read with their own.
+        if (i + 1 >= count || fx0 == 0 || fx1 == 0)
+        {
+            single(i, x0);
+            ++i;
+            continue;
+        }
+        const uint64_t c0 = (x0 >> 16) * 4;
+        const uint64_t c1 = (x1 >> 16) * 4;
+        const __m128i upper0 = load8(row0 + c0);
+        const __m128i upper1 = load8(row0 + c1);
+        const __m128i lower0 = load8(row1 + c0);
+        const __m128i lower1 = load8(row1 + c1);
+        const __m128i weight = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(static_cast<uint16_t>(fx0))),
+                                                  _mm_set1_epi16(static_cast<int16_t>(static_cast<uint16_t>(fx1))));
+        const __m128i top = LerpLanes(_mm_unpacklo_epi64(upper0, upper1), _mm_unpackhi_epi64(upper0, upper1), weight);
+        const __m128i bottom =
+            LerpLanes(_mm_unpacklo_epi64(lower0, lower1), _mm_unpackhi_epi64(lower0, lower1), weight);
+        const __m128i blended = LerpLanes(top, bottom, verticalWeight);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dest + i * 4),
+                         _mm_and_si128(_mm_packus_epi16(blended, blended), keepTwo));
+        i += 2;
+    }
+}
+#endif
+
+template <int Bytes> void BilinearWholeByteRow(uint32_t presentBytes, const BlitRowArgs& args)
+{
+#if defined(__SSE2__)
+    if constexpr (Bytes == 4)
+    {
+        BilinearWholeByteRowFourBytes(presentBytes, args);
+        return;
+    }
+#endif
+    // A local copy: stores through dest cannot change it.
+    const auto [dest, row0, row1, count, xStart, xStep, fy] = args;
+    for (uint64_t i = 0; i < count; ++i)
+    {
+        const uint32_t x = xStart + static_cast<uint32_t>(i) * xStep;
+        const uint64_t c = x >> 16;
+        const uint32_t fx = x & 0xFFFF;
+        const uint8_t* a = row0 + c * Bytes;
+        const uint8_t* b = row1 + c * Bytes;
+        // With no weight on the next column it is never read: it may lie
+        // past the last one.
+        const uint64_t next = fx != 0 ? Bytes : 0;
+        for (int k = 0; k < Bytes; ++k)
+        {
+            const uint32_t top = (a[k] * (0x10000 - fx) + a[next + k] * fx) >> 16;
+            const uint32_t bottom = (b[k] * (0x10000 - fx) + b[next + k] * fx) >> 16;
+            const uint32_t v = (top * (0x10000 - fy) + bottom * fy) >> 16;
+            dest[i * Bytes + k] = (presentBytes >> k) & 1 ? static_cast<uint8_t>(v) : 0;
+        }
+    }
+}
+
+// Which bytes of the pixel carry a whole channel, or -1 when a channel is
+// not a whole byte.
+int WholeByteChannels(const BlitPlan& plan, int bytes)
+{
+    int present = 0;
+    for (const BlitChannel* channel : {&plan.red, &plan.green, &plan.blue, &plan.alpha})
+    {
+        if (channel->mask == 0)
+            continue;
+        const int shift = channel->rightShift;
+        if (channel->leftShift != 0 || shift % 8 != 0 || shift / 8 >= bytes || channel->mask != 0xFFu << shift)
+            return -1;
+        present |= 1 << (shift / 8);
+    }
+    return present;
 }
 
 // Rule E: each channel's 8-bit window interpolated with 16-bit weights.
 template <int Bytes, bool GrayAlpha> void BilinearRow(const BlitPlan& plan, const BlitRowArgs& args)
 {
+    if constexpr (!GrayAlpha)
+    {
+        if (const int present = WholeByteChannels(plan, Bytes); present >= 0)
+        {
+            BilinearWholeByteRow<Bytes>(static_cast<uint32_t>(present), args);
+            return;
+        }
+    }
+    // A local copy: stores through dest cannot change it.
+    const auto [dest, row0, row1, count, xStart, xStep, fy] = args;
     constexpr int kChannels = GrayAlpha ? 2 : 4;
     const RowChannel channels[4] = {RowChannel(GrayAlpha ? plan.gray : plan.red), RowChannel(plan.alpha),
                                     RowChannel(plan.green), RowChannel(plan.blue)};
-    const uint32_t fy = args.yFraction;
-    for (uint64_t i = 0; i < args.count; ++i)
+    for (uint64_t i = 0; i < count; ++i)
     {
-        const uint32_t x = args.xStart + static_cast<uint32_t>(i) * args.xStep;
+        const uint32_t x = xStart + static_cast<uint32_t>(i) * xStep;
         const uint64_t c = x >> 16;
         const uint32_t fx = x & 0xFFFF;
-        const uint32_t p00 = LoadPixel<Bytes>(args.srcRow0 + c * Bytes);
-        const uint32_t p10 = LoadPixel<Bytes>(args.srcRow1 + c * Bytes);
+        const uint32_t p00 = LoadPixel<Bytes>(row0 + c * Bytes);
+        const uint32_t p10 = LoadPixel<Bytes>(row1 + c * Bytes);
         // With no weight on the next column it is never read: it may lie
         // past the last one.
-        const uint32_t p01 = fx != 0 ? LoadPixel<Bytes>(args.srcRow0 + (c + 1) * Bytes) : p00;
-        const uint32_t p11 = fx != 0 ? LoadPixel<Bytes>(args.srcRow1 + (c + 1) * Bytes) : p10;
+        const uint32_t p01 = fx != 0 ? LoadPixel<Bytes>(row0 + (c + 1) * Bytes) : p00;
+        const uint32_t p11 = fx != 0 ? LoadPixel<Bytes>(row1 + (c + 1) * Bytes) : p10;
         uint32_t out = 0;
         for (int k = 0; k < kChannels; ++k)
         {
@@ -169,7 +323,7 @@ template <int Bytes, bool GrayAlpha> void BilinearRow(const BlitPlan& plan, cons
             const uint32_t bottom = (ch.WindowByte(p10) * (0x10000 - fx) + ch.WindowByte(p11) * fx) >> 16;
             out |= ch.FromWindow((top * (0x10000 - fy) + bottom * fy) >> 16);
         }
-        StorePixel<Bytes>(args.dest + i * Bytes, out);
+        StorePixel<Bytes>(dest + i * Bytes, out);
     }
 }
 
@@ -183,19 +337,21 @@ struct Lane
 template <int Bytes, int WeightBits, int LaneCount, const Lane (&Lanes)[LaneCount]>
 void SpecialisedBilinearRow(const BlitPlan&, const BlitRowArgs& args)
 {
+    // A local copy: stores through dest cannot change it.
+    const auto [dest, row0, row1, count, xStart, xStep, fy] = args;
     constexpr uint32_t kOne = 1u << WeightBits;
     constexpr uint32_t kWeightMask = kOne - 1;
-    const uint32_t wy = args.yFraction >> (16 - WeightBits);
-    for (uint64_t i = 0; i < args.count; ++i)
+    const uint32_t wy = fy >> (16 - WeightBits);
+    for (uint64_t i = 0; i < count; ++i)
     {
-        const uint32_t x = args.xStart + static_cast<uint32_t>(i) * args.xStep;
+        const uint32_t x = xStart + static_cast<uint32_t>(i) * xStep;
         const uint64_t c = x >> 16;
         const uint32_t wx = (x >> (16 - WeightBits)) & kWeightMask;
-        const uint32_t p00 = LoadPixel<Bytes>(args.srcRow0 + c * Bytes);
-        const uint32_t p10 = LoadPixel<Bytes>(args.srcRow1 + c * Bytes);
+        const uint32_t p00 = LoadPixel<Bytes>(row0 + c * Bytes);
+        const uint32_t p10 = LoadPixel<Bytes>(row1 + c * Bytes);
         const bool next = (x & 0xFFFF) != 0;
-        const uint32_t p01 = next ? LoadPixel<Bytes>(args.srcRow0 + (c + 1) * Bytes) : p00;
-        const uint32_t p11 = next ? LoadPixel<Bytes>(args.srcRow1 + (c + 1) * Bytes) : p10;
+        const uint32_t p01 = next ? LoadPixel<Bytes>(row0 + (c + 1) * Bytes) : p00;
+        const uint32_t p11 = next ? LoadPixel<Bytes>(row1 + (c + 1) * Bytes) : p10;
         uint32_t out = 0;
         for (const Lane& lane : Lanes)
         {
@@ -207,7 +363,7 @@ void SpecialisedBilinearRow(const BlitPlan&, const BlitRowArgs& args)
             const uint32_t h1 = (value(p10) * (kOne - wx) + value(p11) * wx) >> WeightBits;
             out |= ((h0 * (kOne - wy) + h1 * wy) >> WeightBits) << lane.shift;
         }
-        StorePixel<Bytes>(args.dest + i * Bytes, out);
+        StorePixel<Bytes>(dest + i * Bytes, out);
     }
 }
 

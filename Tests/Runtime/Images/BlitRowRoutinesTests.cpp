@@ -266,3 +266,43 @@ TEST(BlitRowRoutines, GenericBilinearInterpolatesEachChannelWindow)
     };
     EXPECT_EQ(half(0x20) | half(0x40) << 8 | half(0x80) << 16 | half(0xFF) << 24, PixelAt(out, 0, 4));
 }
+
+TEST(BlitRowRoutines, WholeByteLayoutsFollowTheBilinearRule)
+{
+    std::mt19937 random(7);
+    for (const BlitPixelFormat* format : {&kBlitRGBA32, &kBlitARGB32, &kBlitRGB24})
+    {
+        const uint32_t bytes = format->BytesPerPixel();
+        BlitPlan plan;
+        BlitPlan::Compile(plan, *format, *format, kPlanScale | kPlanFilter);
+        for (int trial = 0; trial < 2000; ++trial)
+        {
+            std::vector<uint8_t> row0(bytes * 2);
+            std::vector<uint8_t> row1(bytes * 2);
+            for (size_t k = 0; k < row0.size(); ++k)
+            {
+                row0[k] = static_cast<uint8_t>(random());
+                row1[k] = static_cast<uint8_t>(random());
+            }
+            const uint32_t fx = trial == 0 ? 0 : random() & 0xFFFF;
+            const uint32_t fy = random() & 0xFFFF;
+            std::vector<uint8_t> out(bytes);
+            BlitRowArgs args;
+            args.dest = out.data();
+            args.srcRow0 = row0.data();
+            args.srcRow1 = row1.data();
+            args.count = 1;
+            args.xStart = fx;
+            args.yFraction = fy;
+            plan.rowRoutine(plan, args);
+            for (uint32_t k = 0; k < bytes; ++k)
+            {
+                const uint32_t top = (row0[k] * (0x10000 - fx) + row0[bytes + k] * fx) >> 16;
+                const uint32_t bottom = (row1[k] * (0x10000 - fx) + row1[bytes + k] * fx) >> 16;
+                const uint32_t expected = (top * (0x10000 - fy) + bottom * fy) >> 16;
+                ASSERT_EQ(expected, out[k])
+                    << "bits " << format->BitsPerPixel() << " byte " << k << " fx " << fx << " fy " << fy;
+            }
+        }
+    }
+}
