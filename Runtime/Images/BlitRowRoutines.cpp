@@ -289,7 +289,7 @@ int WholeByteChannels(const BlitPlan& plan, int bytes)
 }
 
 // Rule E: each channel's 8-bit window interpolated with 16-bit weights.
-template <int Bytes, bool GrayAlpha> void BilinearRow(const BlitPlan& plan, const BlitRowArgs& args)
+template <int Bytes, bool GrayAlpha> void BilinearRowTemplate(const BlitPlan& plan, const BlitRowArgs& args)
 {
     if constexpr (!GrayAlpha)
     {
@@ -325,6 +325,17 @@ template <int Bytes, bool GrayAlpha> void BilinearRow(const BlitPlan& plan, cons
         }
         StorePixel<Bytes>(dest + i * Bytes, out);
     }
+}
+
+template <int Bytes> void BilinearRow(const BlitPlan& plan, const BlitRowArgs& args)
+{
+    BilinearRowTemplate<Bytes, false>(plan, args);
+}
+
+// Only the gray and alpha channels.
+template <int Bytes> void BilinearRowGrayAlpha(const BlitPlan& plan, const BlitRowArgs& args)
+{
+    BilinearRowTemplate<Bytes, true>(plan, args);
 }
 
 // Rule G: each lane in its own width, with weights of WeightBits bits.
@@ -418,19 +429,42 @@ void SixteenBitPairRow(const BlitPlan&, const BlitRowArgs& args)
         single();
 }
 
-template <bool Point, bool GrayDest> struct GenericRows
+// The generic families, one member per pair of pixel sizes.
+template <int SrcBytes, int DestBytes> void ConvertRow(const BlitPlan& plan, const BlitRowArgs& args)
 {
-    template <int SrcBytes, int DestBytes>
-    static constexpr BlitRowRoutine kRoutine =
-        &ConvertRowTemplate<PlanChannels, SrcBytes, DestBytes, Point, GrayDest, Point ? 0 : kAllChannels>;
+    ConvertRowTemplate<PlanChannels, SrcBytes, DestBytes, false, false, kAllChannels>(plan, args);
+}
 
-    template <int SrcBytes>
-    static constexpr std::array<BlitRowRoutine, 4> kBySource = {kRoutine<SrcBytes, 1>, kRoutine<SrcBytes, 2>,
-                                                                kRoutine<SrcBytes, 3>, kRoutine<SrcBytes, 4>};
+template <int SrcBytes, int DestBytes> void ConvertPointRow(const BlitPlan& plan, const BlitRowArgs& args)
+{
+    ConvertRowTemplate<PlanChannels, SrcBytes, DestBytes, true, false, 0>(plan, args);
+}
 
-    static constexpr std::array<std::array<BlitRowRoutine, 4>, 4> kTable = {kBySource<1>, kBySource<2>, kBySource<3>,
-                                                                            kBySource<4>};
-};
+template <int SrcBytes, int DestBytes> void ConvertRowToGray(const BlitPlan& plan, const BlitRowArgs& args)
+{
+    ConvertRowTemplate<PlanChannels, SrcBytes, DestBytes, false, true, 0>(plan, args);
+}
+
+template <int SrcBytes, int DestBytes> void ConvertPointRowToGray(const BlitPlan& plan, const BlitRowArgs& args)
+{
+    ConvertRowTemplate<PlanChannels, SrcBytes, DestBytes, true, true, 0>(plan, args);
+}
+
+using RowFamily = std::array<std::array<BlitRowRoutine, 4>, 4>;
+
+#define MOXEL_ROW_FAMILY(routine)                                                                                      \
+    constexpr RowFamily k##routine##Family = {{                                                                        \
+        {&routine<1, 1>, &routine<1, 2>, &routine<1, 3>, &routine<1, 4>},                                              \
+        {&routine<2, 1>, &routine<2, 2>, &routine<2, 3>, &routine<2, 4>},                                              \
+        {&routine<3, 1>, &routine<3, 2>, &routine<3, 3>, &routine<3, 4>},                                              \
+        {&routine<4, 1>, &routine<4, 2>, &routine<4, 3>, &routine<4, 4>},                                              \
+    }}
+
+MOXEL_ROW_FAMILY(ConvertRow);
+MOXEL_ROW_FAMILY(ConvertPointRow);
+MOXEL_ROW_FAMILY(ConvertRowToGray);
+MOXEL_ROW_FAMILY(ConvertPointRowToGray);
+#undef MOXEL_ROW_FAMILY
 
 template <int Src, int Dest, uint32_t Kind> constexpr BlitRowRoutine Named()
 {
@@ -511,8 +545,8 @@ BlitRowRoutine GetGenericConversionRow(uint32_t srcBytes, uint32_t destBytes, ui
     if (!IsPixelSize(srcBytes) || !IsPixelSize(destBytes))
         return nullptr;
     const bool point = (kind & kPlanScale) != 0;
-    const auto& table = point ? (grayDest ? GenericRows<true, true>::kTable : GenericRows<true, false>::kTable)
-                              : (grayDest ? GenericRows<false, true>::kTable : GenericRows<false, false>::kTable);
+    const RowFamily& table = point ? (grayDest ? kConvertPointRowToGrayFamily : kConvertPointRowFamily)
+                                   : (grayDest ? kConvertRowToGrayFamily : kConvertRowFamily);
     return table[srcBytes - 1][destBytes - 1];
 }
 
@@ -544,7 +578,7 @@ BlitRowRoutine GetSpecialisedBilinearRow(int named)
 BlitRowRoutine GetBilinearRow(uint32_t bytes, bool grayAlpha)
 {
     constexpr BlitRowRoutine kRoutines[2][4] = {
-        {&BilinearRow<1, false>, &BilinearRow<2, false>, &BilinearRow<3, false>, &BilinearRow<4, false>},
-        {&BilinearRow<1, true>, &BilinearRow<2, true>, &BilinearRow<3, true>, &BilinearRow<4, true>}};
+        {&BilinearRow<1>, &BilinearRow<2>, &BilinearRow<3>, &BilinearRow<4>},
+        {&BilinearRowGrayAlpha<1>, &BilinearRowGrayAlpha<2>, &BilinearRowGrayAlpha<3>, &BilinearRowGrayAlpha<4>}};
     return IsPixelSize(bytes) ? kRoutines[grayAlpha ? 1 : 0][bytes - 1] : nullptr;
 }
