@@ -1,4 +1,4 @@
-// Half <-> float array conversion through the rounding tables against the
+// Half <-> float array conversion (the rows the blitter converts) against the
 // F16C instructions (eight values per instruction; built with -mf16c and
 // run only where the processor has them), with a floor beside each: a loop
 // that loads and stores the same arrays.
@@ -44,13 +44,12 @@ Arrays& Data()
 
 bool HasF16C() { return __builtin_cpu_supports("f16c"); }
 
-void BM_FloatToHalf_Tables(benchmark::State& state)
+void BM_FloatToHalf_Rows(benchmark::State& state)
 {
     Arrays& a = Data();
     for (auto _ : state)
     {
-        for (size_t i = 0; i < kValues; ++i)
-            a.halves[i] = FloatToHalf(a.floats[i]);
+        FloatToHalfRow(a.floats.data(), a.halves.data(), kValues);
         benchmark::ClobberMemory();
     }
 }
@@ -87,13 +86,12 @@ void BM_FloatToHalf_Floor(benchmark::State& state)
     }
 }
 
-void BM_HalfToFloat_Tables(benchmark::State& state)
+void BM_HalfToFloat_Rows(benchmark::State& state)
 {
     Arrays& a = Data();
     for (auto _ : state)
     {
-        for (size_t i = 0; i < kValues; ++i)
-            a.floats[i] = HalfToFloat(a.halves[i]);
+        HalfToFloatRow(a.halves.data(), a.floats.data(), kValues);
         benchmark::ClobberMemory();
     }
 }
@@ -129,10 +127,10 @@ void BM_HalfToFloat_Floor(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_FloatToHalf_Tables)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloatToHalf_Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloatToHalf_F16C)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloatToHalf_Floor)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HalfToFloat_Tables)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HalfToFloat_Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HalfToFloat_F16C)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HalfToFloat_Floor)->Unit(benchmark::kMicrosecond);
 }  // namespace
@@ -146,11 +144,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* row : {"FloatToHalf", "HalfToFloat"})
     {
-        const double ours = reporter.Time(std::string("BM_") + row + "_Tables");
+        const double ours = reporter.Time(std::string("BM_") + row + "_Rows");
         const double peer = reporter.Time(std::string("BM_") + row + "_F16C");
         const double floor = reporter.Time(std::string("BM_") + row + "_Floor");
         if (ours > 0 && peer > 0 && floor > 0)
-            std::printf("%-12s tables/F16C %.2f (goal <= 3), tables/floor %.2f, F16C/floor %.2f\n", row, ours / peer,
+            std::printf("%-12s rows/F16C %.2f (goal <= 3), rows/floor %.2f, F16C/floor %.2f\n", row, ours / peer,
                         ours / floor, peer / floor);
     }
     benchmark::Shutdown();

@@ -212,6 +212,40 @@ void LuminanceRow(uint8_t* dest, uint64_t destStep, int grayIndex, const uint8_t
     }
 }
 
+bool RowsAligned(const BlitSurface& surface, uint64_t alignment)
+{
+    return reinterpret_cast<uintptr_t>(surface.data) % alignment == 0 && surface.rowBytes % alignment == 0;
+}
+
+// Whether both layouts hold their channels as components 0 .. count-1 in
+// the same order, so that rows convert as plain arrays.
+bool ComponentsInOrder(const ChannelPlaces& from, const ChannelPlaces& to, uint64_t count)
+{
+    uint32_t present = 0;
+    for (int c = 0; c < 4; ++c)
+    {
+        if (from.place[c] != to.place[c])
+            return false;
+        if (to.place[c] != kAbsent)
+            present |= 1u << to.place[c];
+    }
+    return present == (1u << count) - 1;
+}
+
+template <class DestComponent, class SrcComponent>
+void ConvertComponentRows(const BlitSurface& destination, const BlitSurface& source, uint64_t perRow, uint64_t rows)
+{
+    for (uint64_t y = 0; y < rows; ++y)
+    {
+        const uint8_t* src = source.data + y * source.rowBytes;
+        uint8_t* dest = destination.data + y * destination.rowBytes;
+        if constexpr (std::is_same_v<DestComponent, HalfComponent>)
+            FloatToHalfRow(reinterpret_cast<const float*>(src), reinterpret_cast<uint16_t*>(dest), perRow);
+        else
+            HalfToFloatRow(reinterpret_cast<const uint16_t*>(src), reinterpret_cast<float*>(dest), perRow);
+    }
+}
+
 template <class DestComponent, class SrcComponent>
 void ConvertChannelsOfPair(const BlitSurface& destination, const BlitSurface& source)
 {
@@ -225,6 +259,19 @@ void ConvertChannelsOfPair(const BlitSurface& destination, const BlitSurface& so
     const uint64_t srcStep = source.format.BytesPerPixel();
     const uint64_t destStep = destination.format.BytesPerPixel();
     const Overlap overlap = OverlapOf(destination, source);
+    if constexpr (!std::is_same_v<DestComponent, SrcComponent>)
+    {
+        const uint64_t components = destStep / sizeof(typename DestComponent::Storage);
+        if (!srcGray && !destGray && components == srcStep / sizeof(typename SrcComponent::Storage) &&
+            ComponentsInOrder(from, to, components) &&
+            RowsAligned(destination, sizeof(typename DestComponent::Storage)) &&
+            RowsAligned(source, sizeof(typename SrcComponent::Storage)))
+        {
+            ConvertComponentRows<DestComponent, SrcComponent>(destination, source, overlap.width * components,
+                                                              overlap.height);
+            return;
+        }
+    }
     for (uint64_t y = 0; y < overlap.height; ++y)
     {
         const uint8_t* src = source.data + y * source.rowBytes;

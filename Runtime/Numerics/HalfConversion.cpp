@@ -3,6 +3,9 @@
 
 #include <cstring>
 #include <mutex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 void BuildFloatToHalfTables(FloatToHalfTables& tables)
 {
@@ -145,4 +148,80 @@ uint16_t FloatToHalfSlow(uint32_t bits)
         return static_cast<uint16_t>(sign | kHalfInfinity);
     }
     return static_cast<uint16_t>(sign | (static_cast<uint32_t>(exponent) << 10) | (mantissa >> 13));
+}
+
+// Four or eight values at a time while all are normal in both forms: the
+// table entries of those are (sign, exponent - 112 or + 112, mantissa)
+// rearranged, which the lanes compute; the rest go one by one.
+void HalfToFloatRow(const uint16_t* halves, float* floats, size_t count)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i exponentBits = _mm_set1_epi16(static_cast<int16_t>(0x7C00));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i magnitudeBits = _mm_set1_epi32(0x7FFF);
+    const __m128i signBit = _mm_set1_epi32(0x8000);
+    const __m128i rebias = _mm_set1_epi32(kRebias << 23);
+    const auto widen = [&](__m128i lanes) {
+        const __m128i magnitude = _mm_add_epi32(_mm_slli_epi32(_mm_and_si128(lanes, magnitudeBits), 13), rebias);
+        return _mm_castsi128_ps(_mm_or_si128(magnitude, _mm_slli_epi32(_mm_and_si128(lanes, signBit), 16)));
+    };
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(halves + i));
+        const __m128i exponent = _mm_and_si128(h, exponentBits);
+        const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(exponent, zero), _mm_cmpeq_epi16(exponent, exponentBits));
+        if (_mm_movemask_epi8(special) != 0)
+        {
+            for (size_t k = 0; k < 8; ++k)
+                floats[i + k] = HalfToFloat(halves[i + k]);
+            continue;
+        }
+        _mm_storeu_ps(floats + i, widen(_mm_unpacklo_epi16(h, zero)));
+        _mm_storeu_ps(floats + i + 4, widen(_mm_unpackhi_epi16(h, zero)));
+    }
+#endif
+    for (; i < count; ++i)
+        floats[i] = HalfToFloat(halves[i]);
+}
+
+void FloatToHalfRow(const float* floats, uint16_t* halves, size_t count)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Every value whose result is a normal half: exponents 113 to 142, up to
+    // the largest that does not round to infinity (65520 does).
+    const __m128i lowest = _mm_set1_epi32(113 << 23);
+    const __m128i highest = _mm_set1_epi32(0x477FEFFF);
+    const __m128i magnitudeBits = _mm_set1_epi32(0x7FFFFFFF);
+    const __m128i rebiasAndRound = _mm_set1_epi32((kRebias << 23) - 0x1000);
+    const __m128i signBit = _mm_set1_epi32(0x8000);
+    const __m128i packBias = _mm_set1_epi32(0x8000);
+    const auto convert = [&](const float* four, __m128i& half) {
+        const __m128i bits = _mm_castps_si128(_mm_loadu_ps(four));
+        const __m128i magnitude = _mm_and_si128(bits, magnitudeBits);
+        const __m128i outside = _mm_or_si128(_mm_cmplt_epi32(magnitude, lowest), _mm_cmpgt_epi32(magnitude, highest));
+        half = _mm_or_si128(_mm_srli_epi32(_mm_sub_epi32(magnitude, rebiasAndRound), 13),
+                            _mm_and_si128(_mm_srli_epi32(bits, 16), signBit));
+        // Biased into the signed range for the saturating pack.
+        half = _mm_sub_epi32(half, packBias);
+        return outside;
+    };
+    for (; i + 8 <= count; i += 8)
+    {
+        __m128i low;
+        __m128i high;
+        const __m128i outside = _mm_or_si128(convert(floats + i, low), convert(floats + i + 4, high));
+        if (_mm_movemask_epi8(outside) != 0)
+        {
+            for (size_t k = 0; k < 8; ++k)
+                halves[i + k] = FloatToHalf(floats[i + k]);
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(halves + i),
+                         _mm_add_epi16(_mm_packs_epi32(low, high), _mm_set1_epi16(static_cast<int16_t>(0x8000))));
+    }
+#endif
+    for (; i < count; ++i)
+        halves[i] = FloatToHalf(floats[i]);
 }

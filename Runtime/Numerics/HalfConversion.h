@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -38,6 +39,10 @@ void InitHalfTables();
 // Any float: zero, subnormal, overflowing, infinite and not-a-number results
 // included. An overflow raises the floating-point overflow flag.
 uint16_t FloatToHalfSlow(uint32_t bits);
+
+// Rows of values, with the results of the one-value conversions.
+void HalfToFloatRow(const uint16_t* halves, float* floats, size_t count);
+void FloatToHalfRow(const float* floats, uint16_t* halves, size_t count);
 
 inline float HalfToFloat(uint16_t half)
 {

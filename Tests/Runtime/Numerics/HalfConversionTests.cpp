@@ -8,6 +8,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -226,6 +227,40 @@ TEST_F(RoundingHalfConversion, FastPathAgreesWithTheSlowPath)
         if (FromBits(state) == 0.0f)
             continue;
         ASSERT_EQ(FloatToHalfSlow(state), FloatToHalf(FromBits(state))) << std::hex << state;
+    }
+}
+
+TEST_F(RoundingHalfConversion, RowsMatchTheOneValueConversions)
+{
+    // Every half, in rows that start anywhere and mix specials with normals.
+    std::vector<uint16_t> halves(65536);
+    for (uint32_t h = 0; h < 65536; ++h)
+        halves[h] = static_cast<uint16_t>((h * 40503u) & 0xFFFF);
+    for (size_t offset : {0, 1, 3})
+    {
+        std::vector<float> floats(halves.size() - offset);
+        HalfToFloatRow(halves.data() + offset, floats.data(), floats.size());
+        for (size_t i = 0; i < floats.size(); ++i)
+            ASSERT_EQ(Bits(HalfToFloat(halves[offset + i])), Bits(floats[i])) << std::hex << halves[offset + i];
+    }
+
+    std::vector<float> floats;
+    uint32_t state = 777;
+    for (int i = 0; i < 100000; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        // Mostly values inside the half range, with every kind of float mixed in.
+        floats.push_back(i % 7 == 0 ? FromBits(state) : static_cast<float>(static_cast<int32_t>(state) >> 12) / 7.0f);
+    }
+    for (float special : {0.0f, -0.0f, 65504.0f, 65520.0f, 1e10f, INFINITY, -INFINITY, NAN, 1e-40f,
+                          std::ldexp(1.0f, -14), std::ldexp(1.0f, -15), std::ldexp(1.0f, 15), 32768.0f, 65519.0f})
+        floats.push_back(special);
+    for (size_t offset : {0, 2})
+    {
+        std::vector<uint16_t> converted(floats.size() - offset);
+        FloatToHalfRow(floats.data() + offset, converted.data(), converted.size());
+        for (size_t i = 0; i < converted.size(); ++i)
+            ASSERT_EQ(FloatToHalf(floats[offset + i]), converted[i]) << std::hex << Bits(floats[offset + i]);
     }
 }
 } // namespace
