@@ -108,7 +108,8 @@ template <int Src, int Dest, uint32_t Kind> struct NamedChannels
     static const BlitPlan& Get(const BlitPlan&) { return kPlan; }
 };
 
-// Rules A and B (and C for a gray destination): each destination pixel
+// Conversion (with bit replication where a channel widens), point
+// conversion (without), and conversion to gray: each destination pixel
 // from one source pixel, the i-th or the sampled one.
 template <class Channels, int SrcBytes, int DestBytes, bool Point, bool GrayDest, uint32_t Replication>
 void ConvertRowTemplate(const BlitPlan& runtimePlan, const BlitRowArgs& args)
@@ -159,9 +160,6 @@ template <int Bytes> void PointScaleRow(const BlitPlan&, const BlitRowArgs& args
         std::memcpy(dest + i * Bytes, src + static_cast<uint64_t>(x >> 16) * Bytes, Bytes);
 }
 
-// Rule E over layouts whose channels are whole bytes: each channel's window
-// is its own byte, so the bytes interpolate in place; bytes without a
-// channel are 0.
 #if defined(__SSE2__)
 // a + floor((b - a) * f / 65536) in each 16-bit lane, for the lane's
 // weight f of 16 bits: the same value as (a * (65536 - f) + b * f) >> 16. The signed
@@ -240,6 +238,9 @@ void BilinearWholeByteRowFourBytes(uint32_t presentBytes, const BlitRowArgs& arg
 }
 #endif
 
+// The bilinear rule over layouts whose channels are whole bytes: each
+// channel's window is its own byte, so the bytes interpolate in place;
+// bytes without a channel are 0.
 template <int Bytes> void BilinearWholeByteRow(uint32_t presentBytes, const BlitRowArgs& args)
 {
 #if defined(__SSE2__)
@@ -288,7 +289,7 @@ int WholeByteChannels(const BlitPlan& plan, int bytes)
     return present;
 }
 
-// Rule E: each channel's 8-bit window interpolated with 16-bit weights.
+// Bilinear: each channel's 8-bit window interpolated with 16-bit weights.
 template <int Bytes, bool GrayAlpha> void BilinearRowTemplate(const BlitPlan& plan, const BlitRowArgs& args)
 {
     if constexpr (!GrayAlpha)
@@ -338,7 +339,8 @@ template <int Bytes> void BilinearRowGrayAlpha(const BlitPlan& plan, const BlitR
     BilinearRowTemplate<Bytes, true>(plan, args);
 }
 
-// Rule G: each lane in its own width, with weights of WeightBits bits.
+// The named layouts' bilinear: each lane in its own width, with weights of
+// WeightBits bits, truncated after each step.
 struct Lane
 {
     int shift;
@@ -384,7 +386,7 @@ constexpr Lane kBGRA32Lanes[] = {{0, 8}, {8, 8}, {16, 8}, {24, 8}};
 constexpr Lane kRGB565Lanes[] = {{0, 5}, {5, 6}, {11, 5}};
 constexpr Lane kARGB4444Lanes[] = {{0, 4}, {4, 4}, {8, 4}, {12, 4}};
 
-// RGB565 and ARGB4444 by rule A on one pixel (Lanes 1) or on the two
+// RGB565 and ARGB4444 by the conversion rule on one pixel (Lanes 1) or on the two
 // pixels of a 32-bit word (Lanes 0x00010001): no bit crosses a lane.
 template <uint32_t Lanes> uint32_t RGB565ToARGB4444(uint32_t w)
 {

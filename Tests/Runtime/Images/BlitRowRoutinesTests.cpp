@@ -224,7 +224,8 @@ TEST(BlitRowRoutines, SpecialisedBilinearUsesCoarserWeights)
     plan.rowRoutine(plan, args);
     EXPECT_EQ(0x0700u, PixelAt(dest, 0, 2));
 
-    // Rule E with the same fraction already mixes in the next column.
+    // The generic bilinear rule with the same fraction already mixes in the
+    // next column.
     BlitPlan generic;
     FillPlanChannels(generic, kBlitRGB565, kBlitRGB565, kPlanScale | kPlanFilter);
     args.yFraction = 0;
@@ -302,6 +303,58 @@ TEST(BlitRowRoutines, WholeByteLayoutsFollowTheBilinearRule)
                 const uint32_t expected = (top * (0x10000 - fy) + bottom * fy) >> 16;
                 ASSERT_EQ(expected, out[k])
                     << "bits " << format->BitsPerPixel() << " byte " << k << " fx " << fx << " fy " << fy;
+            }
+        }
+    }
+}
+
+TEST(BlitRowRoutines, WholeByteRowsFollowTheBilinearRuleAcrossARow)
+{
+    // Rows of several pixels, stepping at every rate, so that pairs and
+    // single pixels (no weight on the next column) alternate.
+    std::mt19937 random(11);
+    constexpr uint64_t kSourcePixels = 9;
+    for (const BlitPixelFormat* format : {&kBlitRGBA32, &kBlitARGB32})
+    {
+        BlitPlan plan;
+        BlitPlan::Compile(plan, *format, *format, kPlanScale | kPlanFilter);
+        for (int trial = 0; trial < 500; ++trial)
+        {
+            std::vector<uint8_t> row0(kSourcePixels * 4);
+            std::vector<uint8_t> row1(kSourcePixels * 4);
+            for (size_t k = 0; k < row0.size(); ++k)
+            {
+                row0[k] = static_cast<uint8_t>(random());
+                row1[k] = static_cast<uint8_t>(random());
+            }
+            const uint32_t step = trial % 5 == 0 ? 0x8000 : random() % 0x18000;
+            const uint32_t start = trial % 3 == 0 ? 0 : random() % 0x10000;
+            // Positions stay inside the row, the last one with its neighbour.
+            const uint64_t count =
+                step == 0 ? 7 : std::min<uint64_t>(7, ((kSourcePixels - 1) * 0x10000 - 1 - start) / step);
+            const uint32_t fy = random() & 0xFFFF;
+            std::vector<uint8_t> out(count * 4);
+            BlitRowArgs args;
+            args.dest = out.data();
+            args.srcRow0 = row0.data();
+            args.srcRow1 = row1.data();
+            args.count = count;
+            args.xStart = start;
+            args.xStep = step;
+            args.yFraction = fy;
+            plan.rowRoutine(plan, args);
+            for (uint64_t i = 0; i < count; ++i)
+            {
+                const uint32_t x = start + static_cast<uint32_t>(i) * step;
+                const uint64_t c = x >> 16;
+                const uint32_t fx = x & 0xFFFF;
+                for (uint64_t k = 0; k < 4; ++k)
+                {
+                    const uint32_t top = (row0[c * 4 + k] * (0x10000 - fx) + row0[(c + 1) * 4 + k] * fx) >> 16;
+                    const uint32_t bottom = (row1[c * 4 + k] * (0x10000 - fx) + row1[(c + 1) * 4 + k] * fx) >> 16;
+                    ASSERT_EQ((top * (0x10000 - fy) + bottom * fy) >> 16, out[i * 4 + k])
+                        << "pixel " << i << " byte " << k << " start " << start << " step " << step;
+                }
             }
         }
     }
