@@ -70,6 +70,7 @@ struct RowChannel
 // Channels from the plan the routine is called with.
 struct PlanChannels
 {
+    static constexpr bool kKnown = false;
     static const BlitPlan& Get(const BlitPlan& plan) { return plan; }
 };
 
@@ -104,9 +105,57 @@ constexpr uint32_t NamedReplication(int src, int dest, uint32_t kind)
 
 template <int Src, int Dest, uint32_t Kind> struct NamedChannels
 {
+    static constexpr bool kKnown = true;
     static constexpr BlitPlan kPlan = NamedPlan(Src, Dest, Kind);
     static const BlitPlan& Get(const BlitPlan&) { return kPlan; }
 };
+
+#if defined(__SSE2__)
+// One known channel of four 32-bit pixels, its shifts as immediates.
+template <const BlitChannel& C, bool Replicate> inline __m128i KnownShare(__m128i pixels)
+{
+    __m128i v = pixels;
+    if constexpr (C.rightShift != 0)
+        v = _mm_srli_epi32(v, C.rightShift);
+    if constexpr (C.leftShift != 0)
+        v = _mm_slli_epi32(v, C.leftShift);
+    v = _mm_and_si128(v, _mm_set1_epi32(static_cast<int32_t>(C.mask)));
+    if constexpr (Replicate)
+        v = _mm_and_si128(_mm_set1_epi32(static_cast<int32_t>(C.destMask)),
+                          _mm_or_si128(v, _mm_srli_epi32(v, C.replicateShift)));
+    return v;
+}
+
+// Eight 32-bit pixels to 16-bit ones at a time; returns how many it wrote.
+template <class Channels, uint32_t Replication>
+uint64_t NarrowWordPixels(const uint8_t* src, uint8_t* dest, uint64_t count)
+{
+    const auto convert = [](__m128i p) {
+        // The channels fill disjoint bits of the 16-bit destination, so adding
+        // them ORs them; the bias into the signed range of the saturating pack
+        // rides on the first term.
+        __m128i out = _mm_set1_epi32(static_cast<int32_t>(Channels::kPlan.opaqueAlpha) - 0x8000);
+        if constexpr (Channels::kPlan.red.mask != 0)
+            out = _mm_add_epi32(out, KnownShare<Channels::kPlan.red, (Replication & (1u << kBlitSlotRed)) != 0>(p));
+        if constexpr (Channels::kPlan.green.mask != 0)
+            out = _mm_add_epi32(out, KnownShare<Channels::kPlan.green, (Replication & (1u << kBlitSlotGreen)) != 0>(p));
+        if constexpr (Channels::kPlan.blue.mask != 0)
+            out = _mm_add_epi32(out, KnownShare<Channels::kPlan.blue, (Replication & (1u << kBlitSlotBlue)) != 0>(p));
+        if constexpr (Channels::kPlan.alpha.mask != 0)
+            out = _mm_add_epi32(out, KnownShare<Channels::kPlan.alpha, (Replication & (1u << kBlitSlotAlpha)) != 0>(p));
+        return out;
+    };
+    uint64_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128i low = convert(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4)));
+        const __m128i high = convert(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4 + 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i * 2),
+                         _mm_add_epi16(_mm_packs_epi32(low, high), _mm_set1_epi16(static_cast<int16_t>(0x8000))));
+    }
+    return i;
+}
+#endif
 
 // Conversion (with bit replication where a channel widens), point
 // conversion (without), and conversion to gray: each destination pixel
@@ -130,7 +179,12 @@ void ConvertRowTemplate(const BlitPlan& runtimePlan, const BlitRowArgs& args)
     const uint32_t step = args.xStep;
     // Locals, so that stores through dest cannot be taken to change them.
     const uint64_t count = args.count;
-    for (uint64_t i = 0; i < count; ++i)
+    uint64_t i = 0;
+#if defined(__SSE2__)
+    if constexpr (Channels::kKnown && SrcBytes == 4 && DestBytes == 2 && !Point && !GrayDest)
+        i = NarrowWordPixels<Channels, Replication>(src, dest, count);
+#endif
+    for (; i < count; ++i)
     {
         const uint8_t* at = src + i * SrcBytes;
         if constexpr (Point)

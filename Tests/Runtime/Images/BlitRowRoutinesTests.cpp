@@ -97,8 +97,17 @@ TEST(BlitRowRoutines, SpecialisedConversionsEqualTheGenericRule)
                 const std::vector<uint32_t> values = SourceValues(sf.BytesPerPixel());
                 const std::vector<uint8_t> source = Pack(values, sf.BytesPerPixel());
                 const std::vector<uint8_t> fast = RunRow(plan, specialised, source, values.size(), df.BytesPerPixel());
-                const std::vector<uint8_t> rule =
-                    RunRow(generic, genericRoutine, source, values.size(), df.BytesPerPixel());
+                // The rule one pixel at a time: no path that works on several.
+                std::vector<uint8_t> rule(values.size() * df.BytesPerPixel());
+                for (size_t i = 0; i < values.size(); ++i)
+                {
+                    BlitRowArgs one;
+                    one.dest = &rule[i * df.BytesPerPixel()];
+                    one.srcRow0 = one.srcRow1 = &source[i * sf.BytesPerPixel()];
+                    one.count = 1;
+                    one.xStart = 0x8000;
+                    genericRoutine(generic, one);
+                }
                 const bool point = kind != kPlanConvert;
                 for (size_t i = 0; i < values.size(); ++i)
                 {
