@@ -259,6 +259,30 @@ void BilinearWholeByteRowFourBytes(uint32_t presentBytes, const BlitRowArgs& arg
         std::memcpy(dest + i * 4, &pixel, sizeof(pixel));
     };
     uint64_t i = 0;
+    // Halving (the steps of a mip chain): every weight is one half, and
+    // a + floor((b - a) / 2) is the floor of the average, so each output
+    // byte is the floored average of floored averages, sixteen at a time.
+    if (xStep == 0x20000 && (xStart & 0xFFFF) == 0x8000 && fy == 0x8000)
+    {
+        const __m128i ones = _mm_set1_epi8(1);
+        const __m128i keepFour = _mm_set1_epi32(static_cast<int32_t>(keep));
+        const auto floorAverage = [&](__m128i a, __m128i b) {
+            return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), ones));
+        };
+        const auto columnPairs = [&](const uint8_t* row) {
+            const __m128 first = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
+            const __m128 second = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16)));
+            return floorAverage(_mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0))),
+                                _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1))));
+        };
+        const uint64_t first = static_cast<uint64_t>(xStart >> 16) * 4;
+        for (; i + 4 <= count; i += 4)
+        {
+            const uint64_t at = first + i * 8;
+            const __m128i blended = floorAverage(columnPairs(row0 + at), columnPairs(row1 + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i * 4), _mm_and_si128(blended, keepFour));
+        }
+    }
     while (i < count)
     {
         const uint32_t x0 = xStart + static_cast<uint32_t>(i) * xStep;

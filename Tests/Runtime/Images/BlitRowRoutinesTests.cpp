@@ -322,7 +322,7 @@ TEST(BlitRowRoutines, WholeByteRowsFollowTheBilinearRuleAcrossARow)
     // Rows of several pixels, stepping at every rate, so that pairs and
     // single pixels (no weight on the next column) alternate.
     std::mt19937 random(11);
-    constexpr uint64_t kSourcePixels = 9;
+    constexpr uint64_t kSourcePixels = 20;
     for (const BlitPixelFormat* format : {&kBlitRGBA32, &kBlitARGB32})
     {
         BlitPlan plan;
@@ -336,12 +336,16 @@ TEST(BlitRowRoutines, WholeByteRowsFollowTheBilinearRuleAcrossARow)
                 row0[k] = static_cast<uint8_t>(random());
                 row1[k] = static_cast<uint8_t>(random());
             }
-            const uint32_t step = trial % 5 == 0 ? 0x8000 : random() % 0x18000;
-            const uint32_t start = trial % 3 == 0 ? 0 : random() % 0x10000;
+            // Every fourth trial halves, as mip chains do.
+            const bool halving = trial % 4 == 1;
+            const uint32_t step = halving ? 0x20000 : trial % 5 == 0 ? 0x8000 : random() % 0x18000;
+            const uint32_t start = halving          ? 0x8000 + (random() % 2) * 0x10000
+                                   : trial % 3 == 0 ? 0
+                                                    : random() % 0x10000;
             // Positions stay inside the row, the last one with its neighbour.
             const uint64_t count =
-                step == 0 ? 7 : std::min<uint64_t>(7, ((kSourcePixels - 1) * 0x10000 - 1 - start) / step);
-            const uint32_t fy = random() & 0xFFFF;
+                step == 0 ? 9 : std::min<uint64_t>(9, ((kSourcePixels - 1) * 0x10000 - 1 - start) / step);
+            const uint32_t fy = halving ? 0x8000 : random() & 0xFFFF;
             std::vector<uint8_t> out(count * 4);
             BlitRowArgs args;
             args.dest = out.data();
