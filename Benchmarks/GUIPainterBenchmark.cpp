@@ -26,7 +26,7 @@
 #include "Runtime/Player/ClassRegistrationList.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/TextRendering/FontFace.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

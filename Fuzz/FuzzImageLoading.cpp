@@ -9,7 +9,7 @@
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Player/RuntimeStartup.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
+#include "Runtime/Images/ImageLoading.h"
 #include "Runtime/Textures/Texture.h"
 
 void FuzzSetUp() { StartRuntime(); }

@@ -8,9 +8,9 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/GfxDevice/opengles/TextureUploadGLES.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureDecompression.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureDecompression.h"
+#include "Runtime/Images/TextureFormat.h"
 
 namespace
 {

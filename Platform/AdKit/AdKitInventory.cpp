@@ -14,7 +14,7 @@
 #include "Platform/Host/BoundedFileRead.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
+#include "Runtime/Images/ImageLoading.h"
 
 const char* const kAdKitManifestName = "ads.json";
 const char* const kAdKitNoInventory = "No ad inventory";
@@ -131,7 +131,7 @@ AdKitAd AdKitLoadAd(AdKitKind kind)
     std::string bytes;
     if (!ReadFolderFile(folder, image, kMaxAdImageBytes, "an ad's image", bytes))
         return FailedAd("Ad image could not be read");
-    ImageBuffer decoded;
+    Image decoded;
     if (!LoadImageFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), decoded,
                              kMaxAdImageDimension))
         return FailedAd("Ad image could not be decoded");

@@ -14,7 +14,7 @@
 #include "Platform/Host/BoundedFileRead.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
+#include "Runtime/Images/ImageLoading.h"
 
 namespace
 {
@@ -219,7 +219,7 @@ bool SyntheticCaptureDevice::startStreaming(uint32_t width, uint32_t height, dou
             LogError(FormatString("Camera image %s could not be read", path.c_str()).c_str());
             continue;
         }
-        ImageBuffer image;
+        Image image;
         if (!LoadImageFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image))
             continue;
         Picture picture{image.GetWidth(), image.GetHeight(), {}};

@@ -14,7 +14,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Player/Loading/BuiltinResources.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include "Runtime/InternalCalls/Texture2DCalls.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
 

@@ -12,6 +12,7 @@
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Numerics/HalfConversion.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Objects/BatchDelete.h"
@@ -145,6 +146,7 @@ bool InitializeEngine()
     RecordMainThreadID();
     SetActiveColorSpaceQuery(&GetActiveColorSpace);
     InstallAudioPlayerQueries();
+    InitHalfTables();
     InitBatchDelete();
     RegisterAllClasses();
     StartObjectModelClasses();

@@ -16,8 +16,8 @@
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Support/CoreString.h"
 #include "Runtime/Textures/AnisoLimits.h"
-#include "Runtime/Textures/Image/ImageEncodingPNG.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageEncodingPNG.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Threading/Thread.h"
 
 namespace
@@ -36,7 +36,7 @@ struct ScreenshotRequest
 struct ScreenshotJob
 {
     CoreString path;
-    ImageBuffer image;
+    Image image;
 };
 
 ScreenshotRequest g_Request;
@@ -87,9 +87,10 @@ void* ScreenshotWriterThread(void* data)
 {
     auto* job = static_cast<ScreenshotJob*>(data);
     // The alpha channel is dropped.
-    ImageBuffer rgb(job->image.GetWidth(), job->image.GetHeight(), kTexFormatRGB24);
+    Image rgb(job->image.GetWidth(), job->image.GetHeight(), kTexFormatRGB24);
     DynamicArray<uint8_t> png(kMemTextureId);
-    if (!BlitImage(job->image, rgb) || !EncodeImageToPNG(rgb, png) || !WriteNewFile(job->path.c_str(), png))
+    rgb.BlitImage(job->image);
+    if (!EncodeImageToPNG(rgb, png) || !WriteNewFile(job->path.c_str(), png))
         LogError("Failed to store screen shot");
     LabelDeleteObject(job, kMemTextureId);
     return nullptr;
@@ -107,9 +108,9 @@ bool CaptureSizeFits(int width, int height, int n)
 
 // The n × n renders, each shifted by a sub-pixel, interleaved into the
 // image, with the sharpest texture filtering while they render.
-bool CaptureSupersampled(GfxDevice& device, ImageBuffer& image, int left, int bottom, int w, int h, int n)
+bool CaptureSupersampled(GfxDevice& device, Image& image, int left, int bottom, int w, int h, int n)
 {
-    ImageBuffer tile(w, h, kTexFormatRGBA32);
+    Image tile(w, h, kTexFormatRGBA32);
     const AnisoLimits savedAniso = GetAnisoLimits();
     SetAnisoLimits(kSupersampleAniso, kSupersampleAniso);
     for (int m = 0; m < n; ++m)
@@ -140,7 +141,7 @@ bool CaptureSupersampled(GfxDevice& device, ImageBuffer& image, int left, int bo
 }
 
 // Waits for the previous file, then hands the image to the writer.
-void StartWriter(const char* path, ImageBuffer&& image)
+void StartWriter(const char* path, Image&& image)
 {
     auto* job = LabelNewObject<ScreenshotJob>(kMemTextureId);
     job->path = path;
@@ -178,14 +179,14 @@ void CaptureScreenshotNow()
     GfxDevice* device = GetGfxDeviceUnchecked();
 
     bool captured = false;
-    ImageBuffer image;
+    Image image;
     if (!CaptureSizeFits(w, h, n))
     {
         LogError("Screenshot refused: the capture's size is empty or too large.");
     }
     else if (device != nullptr)
     {
-        image = ImageBuffer(w * n, h * n, kTexFormatRGBA32);
+        image = Image(w * n, h * n, kTexFormatRGBA32);
         captured = n == 1 ? device->ReadbackImage(image, left, bottom, w, h, 0, 0)
                           : CaptureSupersampled(*device, image, left, bottom, w, h, n);
     }

@@ -5,16 +5,24 @@
 namespace
 {
 constexpr int kHighestAniso = 16;
-AnisoLimits g_AnisoLimits;
+int gUserMinAniso = AnisoLimits{}.minimum;
+int gUserMaxAniso = AnisoLimits{}.maximum;
 }  // namespace
 
-AnisoLimits GetAnisoLimits() { return g_AnisoLimits; }
+AnisoLimits GetAnisoLimits() { return AnisoLimits{gUserMinAniso, gUserMaxAniso}; }
+
+void GetAnisoLimits(int& minimum, int& maximum)
+{
+    minimum = gUserMinAniso;
+    maximum = gUserMaxAniso;
+}
 
 void SetAnisoLimits(int minimum, int maximum)
 {
+    gUserMinAniso = minimum;
+    gUserMaxAniso = maximum;
     if (minimum < 1)
         LogError("gUserMinAniso < 1");
     if (maximum > kHighestAniso)
         LogError("gUserMaxAniso > 16");
-    g_AnisoLimits = AnisoLimits{minimum, maximum};
 }

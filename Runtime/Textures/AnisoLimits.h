@@ -9,5 +9,7 @@ struct AnisoLimits
 };
 
 AnisoLimits GetAnisoLimits();
-// Stores both; a minimum below 1 or a maximum above 16 is logged (and kept).
+void GetAnisoLimits(int& minimum, int& maximum);
+// Stores both, then logs "gUserMinAniso < 1" for a minimum of 0 or less and
+// "gUserMaxAniso > 16" for a maximum above 16; the values stay stored.
 void SetAnisoLimits(int minimum, int maximum);

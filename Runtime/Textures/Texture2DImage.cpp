@@ -5,10 +5,10 @@
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
-#include "Runtime/Textures/Image/ImagePixels.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageLoading.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -31,7 +31,7 @@ bool IsAcceptedNativeTexture(intptr_t nativeTexture)
 // converts to it, else RGBA32.
 int LoadedImageFormat(int textureFormat)
 {
-    return IsConvertiblePixelFormat(textureFormat) ? textureFormat : kTexFormatRGBA32;
+    return IsImageFormat(textureFormat) && GetBytesPerPixel(textureFormat) != 0 ? textureFormat : kTexFormatRGBA32;
 }
 }  // namespace
 
@@ -74,19 +74,17 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
 
 bool Texture2D::LoadImage(const uint8_t* data, size_t length, int /*loadOption*/, bool markNonReadable)
 {
-    ImageBuffer decoded;
+    Image decoded;
     const bool loaded = LoadImageFromMemory(data, length, decoded, GetMaxTextureDimension());
     const int format = LoadedImageFormat(m_Format);
     const int flags = m_MipMap ? kMipmapFlag : 0;
     if (!InitTexture(decoded.GetWidth(), decoded.GetHeight(), format, flags, 1, m_NativeTexture))
         return false;
     // The decoders give rows top to bottom; textures keep the bottom row first.
-    const int rowBytes = GetRowBytesFromWidthAndFormat(m_Width, m_Format);
-    for (int y = 0; y < m_Height; ++y)
-    {
-        uint8_t* row = m_ImageData.data() + static_cast<size_t>(m_Height - 1 - y) * static_cast<size_t>(rowBytes);
-        ConvertPixelRow(kTexFormatRGBA32, decoded.GetRowPtr(y), m_Format, row, m_Width);
-    }
+    ImageReference pixels(m_Width, m_Height, GetRowBytesFromWidthAndFormat(m_Width, m_Format), m_Format,
+                          m_ImageData.data());
+    pixels.BlitImage(decoded);
+    pixels.FlipImageY();
     if (markNonReadable)
         m_IsReadable = false;
     return loaded;

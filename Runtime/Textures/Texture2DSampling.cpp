@@ -5,10 +5,10 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
-#include "Runtime/Textures/Image/ImagePixels.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureDecompression.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureDecompression.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -34,7 +34,7 @@ public:
     PixelReader(const uint8_t* image, int width, int height, int format)
         : m_Image(image), m_Width(width), m_Format(format)
     {
-        if (IsConvertiblePixelFormat(format))
+        if (!IsCompressedTextureFormat(format))
             return;
         const int block = GetTextureFormatBlockSize(format);
         const int paddedWidth = (width + block - 1) / block * block;
@@ -51,7 +51,9 @@ public:
         const size_t offset = (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) *
                               static_cast<size_t>(GetBytesPerPixel(m_Format));
         ColorRGBAf color;
-        ConvertPixelRow(m_Format, m_Image + offset, kTexFormatRGBAFloat, &color, 1);
+        const int bytesPerPixel = GetBytesPerPixel(m_Format);
+        ImageReference(1, 1, static_cast<int>(sizeof(color)), kTexFormatRGBAFloat, &color)
+            .BlitImage(ImageReference(1, 1, bytesPerPixel, m_Format, const_cast<uint8_t*>(m_Image + offset)));
         return color;
     }
 

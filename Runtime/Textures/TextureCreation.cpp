@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

@@ -10,7 +10,7 @@
 
 #include "Platform/Host/BundleInfo.h"
 #include "Platform/Host/DeviceProfile.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
+#include "Runtime/Images/ImageLoading.h"
 
 namespace
 {
@@ -70,7 +70,7 @@ bool CheckDeviceProfile(const std::string& text, std::string* error)
 // The splash decodes a launch image with the same decoder.
 bool CheckLaunchImage(const std::string& text, std::string* error)
 {
-    ImageBuffer decoded;
+    Image decoded;
     if (DecodePNGImage(reinterpret_cast<const uint8_t*>(text.data()), text.size(), decoded))
         return true;
     *error = "is no PNG the splash can show";

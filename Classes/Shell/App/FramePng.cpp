@@ -4,8 +4,8 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
-#include "Runtime/Textures/Image/ImageEncodingPNG.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageEncodingPNG.h"
+#include "Runtime/Images/TextureFormat.h"
 
 bool WriteFramePng(const std::string& path, int width, int height, const uint8_t* rgba)
 {

@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/TextureFormat.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

@@ -6,8 +6,8 @@
 #include "Platform/Host/BoundedFileRead.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageLoading.h"
+#include "Runtime/Images/TextureFormat.h"
 
 namespace
 {
@@ -24,7 +24,7 @@ bool LoadSplashImage(const std::string& path, SplashImage& image)
         LogError(FormatString("PNG: '%s' cannot be opened.", path.c_str()).c_str());
         return false;
     }
-    ImageBuffer decoded;
+    Image decoded;
     if (!DecodePNGImage(bytes.data(), bytes.size(), decoded) || decoded.GetFormat() != kTexFormatRGBA32)
     {
         LogError(FormatString("PNG: '%s' could not be decoded.", path.c_str()).c_str());

@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUnitsGLES.h"
-#include "Runtime/Textures/Image/RenderTextureLookup.h"
+#include "Runtime/Images/RenderTextureLookup.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/opengles/GLEntryPoints.h"
-#include "Runtime/Textures/Image/ImageSize.h"
+#include "Runtime/Images/ImageSize.h"
 
 namespace
 {

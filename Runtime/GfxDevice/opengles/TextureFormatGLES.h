@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/TextureFormat.h"
 
 // 0 for a format number without a GL form.
 uint32_t GetTextureInternalFormat(int format, bool srgb);

@@ -6,8 +6,7 @@
 #include "Runtime/GfxDevice/opengles/TextureFormatGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
 #include "Runtime/Memory/DynamicArray.h"
-#include "Runtime/Textures/Image/ImagePixels.h"
-#include "Runtime/Textures/Image/ImageReference.h"
+#include "Runtime/Images/ImageReference.h"
 
 namespace
 {
@@ -93,9 +92,8 @@ bool ReadPixelsInto(GLDispatchGLES& dispatch, ImageReference& image, int x, int 
         buffer.resize_uninitialized(readRow * static_cast<size_t>(height));
         dispatch.gl.glReadPixels(x, y, width, height, GL_RGBA, readFloats ? GL_FLOAT : GL_UNSIGNED_BYTE,
                                  buffer.data());
-        for (int row = 0; row < height; ++row)
-            ConvertPixelRow(readFormat, buffer.data() + readRow * static_cast<size_t>(row), format,
-                            image.GetRowPtr(destY + row) + static_cast<size_t>(destX) * bytesPerPixel, width);
+        image.ClipImage(destX, destY, width, height)
+            .BlitImage(ImageReference(width, height, static_cast<int>(readRow), readFormat, buffer.data()));
     }
     dispatch.BindFramebuffer(kGLReadFramebuffer, previousRead);
     return true;

@@ -5,7 +5,7 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureFormatGLES.h"
-#include "Runtime/Textures/Image/ImageSize.h"
+#include "Runtime/Images/ImageSize.h"
 
 namespace
 {

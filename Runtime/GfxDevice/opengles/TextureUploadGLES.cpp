@@ -9,10 +9,10 @@
 #include "Runtime/GfxDevice/opengles/TextureFormatGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
 #include "Runtime/Memory/DynamicArray.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
-#include "Runtime/Textures/Image/ImagePixels.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureDecompression.h"
+#include "Runtime/Images/ImageLoading.h"
+#include "Runtime/Images/BlitSurfaces.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureDecompression.h"
 
 namespace
 {
@@ -97,7 +97,7 @@ void UploadPlaceholder(GLDispatchGLES& dispatch, int dimension)
         return;
     AllocateTextureStorage(dispatch, dimension, GetTextureInternalFormat(kTexFormatRGBA32, false),
                            kPlaceholderImageSize, kPlaceholderImageSize, 1, 1);
-    const ImageBuffer placeholder = MakePlaceholderImage();
+    const Image placeholder = MakePlaceholderImage();
     const int faces = dimension == kTextureDimensionCube ? kCubeFaceCount : 1;
     for (int face = 0; face < faces; ++face)
         UploadTextureLevel(dispatch, dimension, TargetFor(dimension, face), kTexFormatRGBA32, false, 0,
@@ -278,6 +278,13 @@ bool UploadTextureRect2D(GLDispatchGLES& dispatch, uint32_t texture, int format,
 void ConvertPixels(int sourceFormat, int destinationFormat, int width, int height, int depthCount,
                    const uint8_t* source, uint8_t* destination)
 {
-    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(depthCount);
-    ConvertPixelRow(sourceFormat, source, destinationFormat, destination, static_cast<int>(pixels));
+    // Tightly packed levels: all slices and rows as one row of pixels.
+    const uint64_t pixels =
+        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(depthCount);
+    const BlitPixelFormat sourceLayout = GetBlitPixelFormat(sourceFormat);
+    const BlitPixelFormat destinationLayout = GetBlitPixelFormat(destinationFormat);
+    BlitSurfaces(
+        BlitSurface(pixels, 1, pixels * destinationLayout.BytesPerPixel(), destinationLayout, destination),
+        BlitSurface(pixels, 1, pixels * sourceLayout.BytesPerPixel(), sourceLayout, const_cast<uint8_t*>(source)),
+        BlitCopy);
 }

@@ -20,8 +20,9 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/TextRendering/FontFace.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -76,7 +77,6 @@ const char* const kProgramTexts[] = {
     "#endif\n",
 };
 
-constexpr int kBytesPerRGBA = 4;
 constexpr uint32_t kVerticesPerQuad = 6;
 // Blend factors as the device numbers them.
 constexpr uint8_t kBlendOne = 1;
@@ -304,12 +304,12 @@ TextureID GUIDevicePainter::PrepareAtlas(const FontFace& font)
                                   0.0f, false, kTextureColorSpaceLinear);
     }
     // White with coverage as alpha: the quad's colour gives the text colour.
-    const size_t texels = static_cast<size_t>(atlas.GetWidth()) * static_cast<size_t>(atlas.GetHeight());
-    std::vector<uint8_t> rgba(texels * kBytesPerRGBA, 0xFF);
-    const uint8_t* coverage = atlas.GetPixels();
-    for (size_t i = 0; i < texels; ++i)
-        rgba[i * kBytesPerRGBA + 3] = coverage[i];
-    m_Device.UploadTexture2D(uploaded.texture, kTextureDimension2D, rgba.data(), rgba.size(), atlas.GetWidth(),
+    Image rgba(atlas.GetWidth(), atlas.GetHeight(), kTexFormatRGBA32);
+    rgba.BlitImage(ImageReference(atlas.GetWidth(), atlas.GetHeight(), atlas.GetWidth(), kTexFormatAlpha8,
+                                  const_cast<uint8_t*>(atlas.GetPixels())));
+    rgba.ClearImage(ColorRGBA32(255, 255, 255, 255), kClearColor);
+    const size_t bytes = static_cast<size_t>(rgba.GetRowBytes()) * static_cast<size_t>(std::max(rgba.GetHeight(), 0));
+    m_Device.UploadTexture2D(uploaded.texture, kTextureDimension2D, rgba.GetImageData(), bytes, atlas.GetWidth(),
                              atlas.GetHeight(), kTexFormatRGBA32, 1, 0, kTextureColorSpaceLinear);
     uploaded.version = atlas.GetVersion();
     uploaded.width = atlas.GetWidth();

@@ -34,8 +34,8 @@
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Textures/Image/ImageEncodingPNG.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
+#include "Runtime/Images/ImageEncodingPNG.h"
+#include "Runtime/Images/ImageLoading.h"
 #include "Runtime/Textures/ScreenManager.h"
 #include "Tests/Runtime/IMGUI/DevicePainter/GUIDeviceTarget.h"
 
@@ -195,7 +195,7 @@ TEST_F(GUIFrameScripts, AGUIFrameIsLaidOutAndDrawnAsTheGoldenImage)
     RenderFrame();
     RenderFrame();  // warm-up: programs built, glyphs rasterised
     RenderFrame();
-    const ImageBuffer frame = m_Target.ReadImage();
+    const Image frame = m_Target.ReadImage();
     const std::vector<uint8_t> pixels = m_Target.Read();
 
     DynamicArray<uint8_t> png(kMemTextureId);
@@ -218,7 +218,7 @@ TEST_F(GUIFrameScripts, AGUIFrameIsLaidOutAndDrawnAsTheGoldenImage)
 
     const std::vector<uint8_t> goldenBytes = ReadFile(GoldenPath());
     ASSERT_FALSE(goldenBytes.empty()) << "no golden image at " << GoldenPath();
-    ImageBuffer golden;
+    Image golden;
     ASSERT_TRUE(DecodePNGImage(goldenBytes.data(), goldenBytes.size(), golden));
     ASSERT_EQ(kWidth, golden.GetWidth());
     ASSERT_EQ(kHeight, golden.GetHeight());

@@ -17,9 +17,9 @@
 #include "Platform/ScriptRuntime/Enumerator.h"
 #include "Platform/ScriptRuntime/Registration.h"
 #include "Platform/URLLoading/WWWConnection.h"
-#include "Runtime/Textures/Image/ImageEncodingPNG.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageEncodingPNG.h"
+#include "Runtime/Images/ImageLoading.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Support/DownloadTestSupport.h"
 #include "Tests/Support/LoopbackHTTPServer.h"
@@ -391,7 +391,7 @@ TEST_F(WWWScripts, DisposeAbortsAtOnceAndEveryLaterCallRaises)
 
 TEST_F(WWWScripts, ADownloadedImageBecomesATextureAndABrokenOneThePlaceholder)
 {
-    ImageBuffer image(3, 2, kTexFormatRGBA32);
+    Image image(3, 2, kTexFormatRGBA32);
     DynamicArray<uint8_t> png(kMemTempAllocId);
     ASSERT_TRUE(EncodeImageToPNG(image, png));
     const std::string pngBytes(png.begin(), png.end());

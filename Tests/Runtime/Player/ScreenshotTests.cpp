@@ -17,7 +17,7 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Textures/AnisoLimits.h"
-#include "Runtime/Textures/Image/ImageReference.h"
+#include "Runtime/Images/ImageReference.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace

@@ -9,9 +9,9 @@
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
-#include "Runtime/Textures/Image/ImageLoading.h"
-#include "Runtime/Textures/Image/TextureDecompression.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageLoading.h"
+#include "Runtime/Images/TextureDecompression.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Support/EncodedImages.h"
 #include "Tests/Support/LogCapture.h"

@@ -20,8 +20,8 @@
 #include "Classes/Shell/Engine/PlayerPrefsSave.h"
 #include "Classes/Shell/Views/MoxelViewControllers.h"
 #include "Platform/Host/ShellQueues.h"
-#include "Runtime/Textures/Image/ImageEncodingPNG.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageEncodingPNG.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Tests/Classes/Shell/App/ShellTestSupport.h"
 #include "Tests/Classes/Shell/Display/DisplayTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -52,7 +52,7 @@ public:
     // A picture of one colour (transparent black unless given).
     void WriteImage(const std::string& name, int width, int height, std::array<uint8_t, 4> rgba = {}) const
     {
-        ImageBuffer image(width, height, kTexFormatRGBA32);
+        Image image(width, height, kTexFormatRGBA32);
         for (int i = 0; i < width * height; ++i)
             std::copy(rgba.begin(), rgba.end(), image.GetImageData() + i * 4);
         DynamicArray<uint8_t> png;

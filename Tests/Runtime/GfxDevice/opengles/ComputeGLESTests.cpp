@@ -12,7 +12,7 @@
 #include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/Shaders/Properties/ComputeKernelDescription.h"
-#include "Runtime/Textures/Image/RenderTextureLookup.h"
+#include "Runtime/Images/RenderTextureLookup.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
 #include "Tests/Runtime/GfxDevice/opengles/OffscreenDrawGLES.h"

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/TextureReload.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestContext.h"
 

@@ -11,9 +11,9 @@
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/Interfaces/IVRDevice.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
-#include "Runtime/Textures/Image/ImageReference.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
 #include "Tests/Runtime/GfxDevice/opengles/TextureTestSupport.h"
 
@@ -81,7 +81,7 @@ TEST_F(RenderSurfaceResolveGLESTest, ReadbackOfAMultisampledTargetReadsItsResolv
     ASSERT_GT(color->samples, 1) << "the context offers no multisampling";
     RenderMagentaInto(color);
     const size_t framebuffers = FramebufferCount();
-    ImageBuffer image(kSize, kSize, kTexFormatRGBA32);
+    Image image(kSize, kSize, kTexFormatRGBA32);
     GLCallRecorder recorder(*m_Api);
     ASSERT_TRUE(m_Device->ReadbackImage(image, 2, 1, 4, 4, 0, 0));
     EXPECT_TRUE(IsMagenta(image.GetRowPtr(0)));
@@ -94,7 +94,7 @@ TEST_F(RenderSurfaceResolveGLESTest, ReadbackOfAMultisampledTargetReadsItsResolv
 TEST_F(RenderSurfaceResolveGLESTest, ASingleSampleTargetIsReadWithoutResolving)
 {
     RenderMagentaInto(MakeColor(true, 1));
-    ImageBuffer image(kSize, kSize, kTexFormatRGBA32);
+    Image image(kSize, kSize, kTexFormatRGBA32);
     GLCallRecorder recorder(*m_Api);
     ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
     EXPECT_TRUE(IsMagenta(image.GetRowPtr(kSize - 1)));

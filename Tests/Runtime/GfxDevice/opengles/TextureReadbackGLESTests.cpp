@@ -9,9 +9,9 @@
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureReadbackGLES.h"
-#include "Runtime/Textures/Image/ImageReference.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
 #include "Tests/Runtime/GfxDevice/opengles/TextureTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -75,7 +75,7 @@ TEST_F(TextureReadbackGLESTest, EveryReadableFormatHoldsTheClearColour)
     };
     for (const Case& c : cases)
     {
-        ImageBuffer image(kSize, kSize, c.format);
+        Image image(kSize, kSize, c.format);
         GLCallRecorder recorder(*m_Api);
         ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0)) << c.what;
         const size_t last = (kSize * kSize - 1) * c.pixel.size();
@@ -90,7 +90,7 @@ TEST_F(TextureReadbackGLESTest, EveryReadableFormatHoldsTheClearColour)
 
 TEST_F(TextureReadbackGLESTest, RGB565ReadsThroughAnRGBA32Buffer)
 {
-    ImageBuffer image(kSize, kSize, kTexFormatRGB565);
+    Image image(kSize, kSize, kTexFormatRGB565);
     GLCallRecorder recorder(*m_Api);
     ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
     const std::vector<std::string> reads = recorder.CallsTo("glReadPixels");
@@ -102,7 +102,7 @@ TEST_F(TextureReadbackGLESTest, RGB565ReadsThroughAnRGBA32Buffer)
 
 TEST_F(TextureReadbackGLESTest, TheRectangleLandsAtTheDestinationOffset)
 {
-    ImageBuffer image(kSize * 2, kSize * 2, kTexFormatRGBA32);
+    Image image(kSize * 2, kSize * 2, kTexFormatRGBA32);
     ASSERT_TRUE(m_Device->ReadbackImage(image, 2, 2, 4, 3, 5, 7));
     const auto red = [&](int x, int y) { return image.GetRowPtr(y)[x * 4]; };
     EXPECT_EQ(255, red(5, 7));

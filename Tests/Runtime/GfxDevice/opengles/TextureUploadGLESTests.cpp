@@ -10,11 +10,11 @@
 #include "Runtime/GfxDevice/opengles/TextureFormatGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureStorageGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureUploadGLES.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureDecompression.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureDecompression.h"
 #include "Tests/Runtime/GfxDevice/opengles/Recording/GLCallRecorder.h"
 #include "Tests/Runtime/GfxDevice/opengles/TextureTestSupport.h"
-#include "Tests/Runtime/Textures/Image/KnownBlocks.h"
+#include "Tests/Runtime/Images/KnownBlocks.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace

@@ -21,10 +21,10 @@
 #include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Properties/TextureCombiners.h"
-#include "Runtime/Textures/Image/ImageReference.h"
-#include "Runtime/Textures/Image/ImageSize.h"
-#include "Runtime/Textures/Image/TextureDecompression.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/ImageSize.h"
+#include "Runtime/Images/TextureDecompression.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
 #include "Tests/Runtime/GfxDevice/opengles/ReadbackPng.h"
 
@@ -95,7 +95,7 @@ struct QuadVertex
     float u, v;
 };
 
-void WritePNG(const std::string& path, const ImageBuffer& image)
+void WritePNG(const std::string& path, const Image& image)
 {
     WriteBottomUpRGBA8Png(path, image.GetWidth(), image.GetHeight(), image.GetImageData());
 }
@@ -135,13 +135,13 @@ protected:
 
     // Draws the texture over the whole target through a GLSL program and
     // reads the target back.
-    ImageBuffer DrawQuad(TextureID texture)
+    Image DrawQuad(TextureID texture)
     {
         GpuProgramCreationOutput output;
         GlslGpuProgramGLES* program = Build(kTexturedProgram, output);
         EXPECT_NE(nullptr, program);
         if (program == nullptr || output.parameters == nullptr || output.channels == nullptr)
-            return ImageBuffer();
+            return Image();
         PrepareTarget();
         GpuProgram* programs[kShaderStageCount] = {};
         const GpuProgramParameters* parameters[kShaderStageCount] = {};
@@ -149,7 +149,7 @@ protected:
         parameters[kShaderStageVertex] = output.parameters;
         m_Device->SetShadersThreadable(programs, parameters, nullptr);
         m_Device->SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
-        ImageBuffer image = DrawAndReadBack(*output.channels);
+        Image image = DrawAndReadBack(*output.channels);
         SetNoProgram();
         Destroy(program);
         return image;
@@ -158,13 +158,13 @@ protected:
     // Draws the quad through the fixed-function emulation: vertex lighting
     // from one light, then the given stages with their textures, reads the
     // target back.
-    ImageBuffer DrawFixedFunctionQuad(const Shadrix::TextureStage* stages, const TextureID* textures, int stageCount,
-                                      const LightRecord& light, const float ambient[4])
+    Image DrawFixedFunctionQuad(const Shadrix::TextureStage* stages, const TextureID* textures,
+                                int stageCount, const LightRecord& light, const float ambient[4])
     {
         TextureStageSetGLES* combiners = m_Device->CreateTextureCombiners(stageCount, stages);
         EXPECT_NE(nullptr, combiners);
         if (combiners == nullptr)
-            return ImageBuffer();
+            return Image();
         PrepareTarget();
         SetNoProgram();
         const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -186,7 +186,7 @@ protected:
         channels.Bind(kShaderChannelNormal, kNormalComponent);
         for (int i = 0; i < stageCount; ++i)
             channels.Bind(static_cast<ShaderChannel>(kShaderChannelTexCoord0 + i), kFirstTexCoordComponent + i);
-        ImageBuffer image = DrawAndReadBack(channels);
+        Image image = DrawAndReadBack(channels);
         m_Device->SetFFLighting(false, false, 0);
         m_Device->DeleteTextureCombiners(combiners);
         return image;
@@ -236,7 +236,7 @@ private:
         m_Device->SetShadersThreadable(none, noParameters, nullptr);
     }
 
-    ImageBuffer DrawAndReadBack(const VertexChannelMap& channels)
+    Image DrawAndReadBack(const VertexChannelMap& channels)
     {
         // Every texture coordinate set reads the quad's one.
         VertexChannelsLayout layout;
@@ -249,7 +249,7 @@ private:
         range.indexCount = 6;
         range.vertexCount = 4;
         m_Device->DrawBuffers(m_Indices, &stream, 1, &range, 1, m_Device->GetVertexDeclaration(layout), channels);
-        ImageBuffer image(kTarget, kTarget, kTexFormatRGBA32);
+        Image image(kTarget, kTarget, kTexFormatRGBA32);
         EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, kTarget, kTarget, 0, 0));
         return image;
     }
@@ -275,7 +275,7 @@ TEST_F(TexturedQuadGLESTest, CheckerboardDrawsTexelForTexel)
         const std::vector<uint8_t> data = Checkerboard(c.format);
         ASSERT_EQ(CalculateImageSize(kTexels, kTexels, c.format), data.size()) << c.name;
         const TextureID texture = UploadPointFiltered(data, kTexels, c.format);
-        const ImageBuffer image = DrawQuad(texture);
+        const Image image = DrawQuad(texture);
         ASSERT_NE(nullptr, image.GetImageData()) << c.name;
         WritePNG((std::filesystem::path(m_Caches) / (std::string("checkerboard-") + c.name + ".png")).string(), image);
         int wrong = 0;
@@ -322,7 +322,7 @@ TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnRandomBlocks)
         ASSERT_TRUE(DecompressTextureImage(c.format, kTarget, kTarget, blocks.data(), kTarget, kTarget,
                                            expected.data()));
         const TextureID texture = UploadPointFiltered(blocks, kTarget, c.format);
-        const ImageBuffer image = DrawQuad(texture);
+        const Image image = DrawQuad(texture);
         ASSERT_NE(nullptr, image.GetImageData()) << c.name;
         int worst = 0;
         int worstPixel = -1;
@@ -398,7 +398,7 @@ TEST_F(TexturedQuadGLESTest, FixedFunctionModulatesTwoStagesByVertexLighting)
             std::copy(c.direction, c.direction + 3, light.position);
             const float color[4] = {1.6f, 1.6f, 1.6f, 1.0f};
             std::copy(color, color + 4, light.color);
-            const ImageBuffer image = DrawFixedFunctionQuad(stages, textures, 2, light, ambient);
+            const Image image = DrawFixedFunctionQuad(stages, textures, 2, light, ambient);
             ASSERT_NE(nullptr, image.GetImageData()) << name;
             WritePNG((std::filesystem::path(m_Caches) / ("fixed-function-" + name + ".png")).string(), image);
             int wrong = 0;

@@ -16,8 +16,8 @@
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
-#include "Runtime/Textures/Image/ImageReference.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/TextureFormat.h"
 
 class GUIDeviceTarget
 {
@@ -87,9 +87,9 @@ public:
     }
 
     // The target as the device reads it back: RGBA32, bottom row first.
-    ImageBuffer ReadImage() const
+    Image ReadImage() const
     {
-        ImageBuffer image(m_Width, m_Height, kTexFormatRGBA32);
+        Image image(m_Width, m_Height, kTexFormatRGBA32);
         EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, m_Width, m_Height, 0, 0));
         return image;
     }
@@ -97,7 +97,7 @@ public:
     // The target's pixels, RGBA, top row first.
     std::vector<uint8_t> Read() const
     {
-        const ImageBuffer image = ReadImage();
+        const Image image = ReadImage();
         std::vector<uint8_t> pixels(static_cast<size_t>(m_Width) * m_Height * 4);
         for (int row = 0; row < m_Height; ++row)
         {

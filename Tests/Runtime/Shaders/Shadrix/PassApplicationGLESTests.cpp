@@ -26,8 +26,8 @@
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Support/FastPropertyName.h"
-#include "Runtime/Textures/Image/ImageReference.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderModelTestSupport.h"
@@ -220,9 +220,9 @@ protected:
         m_Device->DrawBuffers(m_IndexBuffer, &stream, 1, &range, 1, m_Device->GetVertexDeclaration(layout), channels);
     }
 
-    ImageBuffer Read()
+    Image Read()
     {
-        ImageBuffer image(kSize, kSize, kTexFormatRGBA32);
+        Image image(kSize, kSize, kTexFormatRGBA32);
         EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
         return image;
     }
@@ -243,7 +243,7 @@ protected:
     bool m_HadNullDevice = false;
 };
 
-void ExpectPixel(const ImageBuffer& image, int x, int y, const Rgba& expected, const char* what)
+void ExpectPixel(const Image& image, int x, int y, const Rgba& expected, const char* what)
 {
     const uint8_t* p = image.GetRowPtr(y) + x * 4;
     const int actual[4] = {p[0], p[1], p[2], p[3]};
@@ -253,7 +253,7 @@ void ExpectPixel(const ImageBuffer& image, int x, int y, const Rgba& expected, c
             << what << " at (" << x << ", " << y << ") channel " << channel;
 }
 
-void WritePng(const std::string& path, const ImageBuffer& image)
+void WritePng(const std::string& path, const Image& image)
 {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
@@ -318,7 +318,7 @@ TEST_F(PassApplicationGLESTest, OpaqueBlendedAndGrabbedPassesDrawTheirQuads)
     channels = Shadrix::Pass::Apply(*blended, glassKey, glass, context, nullptr, 1);
     ASSERT_NE(nullptr, channels);
     DrawQuad(*channels, 24, 24, 56, 56);
-    const ImageBuffer before = Read();
+    const Image before = Read();
 
     EXPECT_EQ(nullptr, Shadrix::Pass::Apply(*subShader->passes[2], 0, nullptr, context, nullptr, 2));
     RenderTexture* grabbed = GrabPass::GetGrabTexture(-1);
@@ -328,7 +328,7 @@ TEST_F(PassApplicationGLESTest, OpaqueBlendedAndGrabbedPassesDrawTheirQuads)
     channels = Shadrix::Pass::Apply(*subShader->passes[3], 0, nullptr, context, nullptr, 3);
     ASSERT_NE(nullptr, channels);
     DrawQuad(*channels, kShift, 0, kSize, kSize, 0.0f, static_cast<float>(kSize - kShift) / kSize);
-    const ImageBuffer after = Read();
+    const Image after = Read();
     WritePng(m_Folder + "/shader-passes.png", after);
     if (const char* keep = std::getenv("MOXEL_KEEP_TEST_PNG"))
         WritePng(keep, after);
@@ -364,7 +364,7 @@ TEST_F(PassApplicationGLESTest, ANamedGrabFillsOneEntryOncePerFrameAfterAFailedA
     EXPECT_EQ(texture, GrabPass::GetGrabTexture(named));
     EXPECT_EQ(1, GetRenderBufferManager()->GetTempBufferCount());
     m_Device->SetRenderTargets(SingleColorTargetSetup(texture->GetColorSurface(), nullptr));
-    ImageBuffer image(kSize, kSize, kTexFormatRGBA32);
+    Image image(kSize, kSize, kTexFormatRGBA32);
     ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
     ExpectPixel(image, 10, 10, {255, 0, 0, 255}, "the first copy");
     m_Device->SetRenderTargets(SingleColorTargetSetup(m_Target->GetColorSurface(), nullptr));

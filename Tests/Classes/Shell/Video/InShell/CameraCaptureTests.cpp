@@ -18,8 +18,8 @@
 #include "Platform/Host/HostMainQueue.h"
 #include "Runtime/Audio/WebCamTexture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Textures/Image/ImageEncodingPNG.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageEncodingPNG.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Tests/Classes/Shell/Display/DisplayTestSupport.h"
 #include "Tests/Classes/Shell/Views/ViewTestSupport.h"
 #include "Tests/Support/BoundedWait.h"
@@ -231,7 +231,7 @@ TEST_F(CameraCaptureTest, FramesFromImageFilesAreScaledToThePreset)
     const fs::path image = fs::temp_directory_path() / ("pellmora-camera-" + std::to_string(getpid()) + ".png");
     {
         // Left half red, right half blue.
-        ImageBuffer picture(2, 1, kTexFormatRGBA32);
+        Image picture(2, 1, kTexFormatRGBA32);
         const uint8_t rgba[8] = {255, 0, 0, 255, 0, 0, 255, 255};
         std::copy(std::begin(rgba), std::end(rgba), picture.GetImageData());
         DynamicArray<uint8_t> png;

@@ -22,8 +22,8 @@
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/Program.h"
 #include "Runtime/Support/FastPropertyName.h"
-#include "Runtime/Textures/Image/ImageReference.h"
-#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/TextureFormat.h"
 
 namespace
 {
@@ -105,7 +105,7 @@ protected:
         range.topology = kPrimitiveTriangleStrip;
         range.vertexCount = 4;
         m_Device->DrawBuffers(nullptr, &stream, 1, &range, 1, m_Device->GetVertexDeclaration(layout), channels);
-        ImageBuffer image(kSize, kSize, kTexFormatRGBA32);
+        Image image(kSize, kSize, kTexFormatRGBA32);
         EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
         const uint8_t* p = image.GetRowPtr(kSize / 2) + (kSize / 2) * 4;
         return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
