@@ -210,8 +210,8 @@ TEST(FrustumGeometry, BoxClippingListsEveryVertexWithItsExit)
         EXPECT_EQ(points[i].x, points[i + 1].x) << i;
         EXPECT_EQ(points[i].y, points[i + 1].y) << i;
     }
-    // Each clip pass starts a polygon at the end of its first edge.
-    EXPECT_EQ(corners[1], points[0]);
+    // Each of the six clip passes starts a polygon at the end of its first edge.
+    EXPECT_EQ(corners[6 % 4], points[0]);
 
     DynamicArray<Vector3f> outside;
     const MinMaxAABB elsewhere{{20, 20, 20}, {30, 30, 30}};
