@@ -1,4 +1,4 @@
-// Starts the object model with the mesh, material and renderer classes once
+// Starts the object model with the mesh, material, renderer and LOD group classes once
 // for the whole program.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
@@ -25,6 +26,7 @@ public:
         RegisterClassCallbacksOf<Renderer>(&Renderer::InitializeClass, &Renderer::PostInitializeClass,
                                            &Renderer::CleanupClass);
         RegisterClassCallbacksOf<MeshRenderer>();
+        RegisterClassCallbacksOf<LODGroup>(&LODGroup::InitializeClass, nullptr, &LODGroup::CleanupClass);
         StartObjectModel();
     }
 
