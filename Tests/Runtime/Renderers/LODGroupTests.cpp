@@ -242,6 +242,43 @@ TEST_F(LODGroupTest, OnlyEightLevelsReachTheManager)
     EXPECT_EQ(8, lod.Group().GetLODCount());
 }
 
+// Fills manager entries up to the count scene nodes can index.
+class FillerGroup : public LODGroupEntryOwner
+{
+public:
+    void SetLODGroupIndex(int) override {}
+    void DescribeLODLevels(LODGroupDescription& out) const override { out = LODGroupDescription{}; }
+};
+
+TEST_F(LODGroupTest, AGroupPastTheSixteenBitIndicesStaysUnregistered)
+{
+    LODGroupManager& manager = *GetLODGroupManager();
+    FillerGroup filler;
+    while (manager.GetEntryCount() < kMaxLODGroupEntries)
+        manager.AddLODGroup(&filler, Vector3f(0, 0, 0), 1.0f);
+
+    RendererObject renderer;
+    LODGroupObject lod;
+    lod.Holder().GameObject().SetName("Crowd");
+    std::vector<LogCapture::Entry> entries;
+    {
+        LogCapture capture;
+        lod.SetLevels({0.5f}, {{&renderer.Renderer()}});
+        entries = capture.Entries();
+    }
+    EXPECT_EQ(-1, lod.Group().GetLODGroupIndex());
+    EXPECT_EQ(kMaxLODGroupEntries, manager.GetEntryCount());
+    EXPECT_EQ(nullptr, renderer.Renderer().GetLODGroup());
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ("LODGroup 'Crowd' cannot be registered: more than 65535 LOD groups.", entries[0].message);
+    EXPECT_EQ(lod.Group().GetInstanceID(), entries[0].instanceID);
+
+    while (manager.GetEntryCount() > m_EntriesBefore)
+        manager.RemoveLODGroup(static_cast<int>(manager.GetEntryCount()) - 1);
+    lod.Group().AwakeFromLoad(0);
+    EXPECT_GT(lod.Group().GetLODGroupIndex(), 0);
+}
+
 TEST_F(LODGroupTest, ResetsClearAndSmartResetAppendsThreeLevels)
 {
     LODGroupObject lod;
