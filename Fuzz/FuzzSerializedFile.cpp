@@ -15,6 +15,7 @@
 
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/Mono/MonoScriptTransfer.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/MeshRenderer.h"
