@@ -10,11 +10,14 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/Mono/MonoScriptTransfer.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Scripting/TextAssetTransfer.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -124,6 +127,47 @@ struct MonoScriptVersion1
     std::string m_AssemblyIdentifier = "Moxel Engine Special";
 };
 
+// A LOD group as class version 1 stored it: each level had its own fade mode.
+struct LODGroupVersion1
+{
+    static const char* GetTypeString() { return "LODGroup"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(1);
+        TRANSFER(m_GameObject);
+        TRANSFER(m_LocalReferencePoint);
+        TRANSFER(m_Size);
+        TRANSFER(m_LODs);
+        TRANSFER(m_Enabled);
+        transfer.Align();
+    }
+    PPtr<Moxel::GameObject> m_GameObject;
+    Vector3f m_LocalReferencePoint{0, 1, 0};
+    float m_Size = 2.0f;
+    std::vector<LODStruct50> m_LODs = {LODStruct50{0.5f, 1, 0.2f, {}}, LODStruct50{0.1f, 2, 0.0f, {}}};
+    bool m_Enabled = true;
+};
+
+// Groups of three and of ten levels (past the eight a manager entry holds), then the old layout.
+void AddLODGroups(SerializedFileWriter& writer)
+{
+    for (int levels : {3, 10})
+    {
+        LODGroup group(kMemBaseObjectId, kCreateAndRegister);
+        group.SetFadeMode(LODGroup::kFadeCrossFade);
+        for (int i = 0; i < levels; ++i)
+        {
+            LOD& level = group.GetLODs().emplace_back();
+            level.screenRelativeHeight = 1.0f / static_cast<float>(i + 2);
+            level.fadeTransitionWidth = 0.1f;
+            level.renderers.push_back(LODRenderer{PPtr<Renderer>(i + 1)});
+        }
+        writer.AddObject(group, LODGroup::kClassID);
+    }
+    LODGroupVersion1 old;
+    writer.AddObject(old, LODGroup::kClassID);
+}
+
 void AddTextObjects(SerializedFileWriter& writer)
 {
     TextAsset text(kMemBaseObjectId, kCreateAndRegister);
@@ -142,6 +186,7 @@ void AddTextObjects(SerializedFileWriter& writer)
     renderer.SetLightmapIndex(0, 2);
     renderer.SetSortingOrder(-4);
     writer.AddObject(renderer, MeshRenderer::kClassID);
+    AddLODGroups(writer);
 }
 
 // An engine object read through its own transfer operations.
@@ -184,6 +229,15 @@ void ReadAsset(SerializedFile& file, const SerializedObjectEntry& entry, int fla
     const TypeTree* storedTree = nullptr;
     bool converted = false;
     file.ReadObject(entry.pathID, flags, true, adapter, &storedTree, &converted);
+    if constexpr (std::is_same_v<T, LODGroup>)
+    {
+        // Whatever level count was read, the consistency pass keeps what an entry holds.
+        asset.CheckConsistency();
+        FuzzCheck(asset.GetLODCount() <= kMaxLODLevels);
+        LODGroupDescription levels;
+        asset.DescribeLODLevels(levels);
+        FuzzCheck(levels.levelCount == asset.GetLODCount());
+    }
 }
 
 constexpr int kEverythingClassID = 1001;
@@ -241,6 +295,11 @@ void ReadEverything(SerializedFile& file)
         if (classID == MeshRenderer::kClassID)
         {
             ReadAsset<MeshRenderer>(file, entry, flags);
+            continue;
+        }
+        if (classID == LODGroup::kClassID)
+        {
+            ReadAsset<LODGroup>(file, entry, flags);
             continue;
         }
         Everything value;

@@ -67,6 +67,28 @@ void Camera::AddToManager() { GetRenderManager().AddCamera(&m_Targets, m_Targets
 
 void Camera::RemoveFromManager() { GetRenderManager().RemoveCamera(&m_Targets); }
 
+void Camera::CleanupBeforeDestroy()
+{
+    DynamicArray<LODGroupManager*> managers(kMemRendererId);
+    CollectLODGroupManagers(this, managers, 0);
+    for (LODGroupManager* manager : managers)
+    {
+        if (manager != nullptr)
+            manager->RemoveCamera(this);
+    }
+    Super::CleanupBeforeDestroy();
+}
+
+CameraLODParameters Camera::GetLODParameters() const
+{
+    CameraLODParameters parameters;
+    parameters.orthographic = GetOrthographic();
+    parameters.cameraPosition = PoseOf(*this).position;
+    parameters.fieldOfView = m_FieldOfView;
+    parameters.orthographicSize = m_OrthographicSize;
+    return parameters;
+}
+
 void Camera::SetTargetTexture(int32_t texture)
 {
     m_Targets.SetTargetTexture(texture);

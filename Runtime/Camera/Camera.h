@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/CameraTargets.h"
+#include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Ray.h"
@@ -35,6 +36,8 @@ public:
     // lists: off-screen with a target texture, on-screen without.
     void AddToManager() override;
     void RemoveFromManager() override;
+    // Every LOD group manager forgets this camera's selection.
+    void CleanupBeforeDestroy() override;
 
     float GetFov() const { return m_FieldOfView; }
     void SetFov(float degrees) { m_FieldOfView = degrees; }
@@ -43,6 +46,8 @@ public:
     float GetOrthographicSize() const { return m_OrthographicSize; }
     void SetOrthographicSize(float halfHeight) { m_OrthographicSize = halfHeight; }
     bool GetOrthographic() const { return m_Orthographic != 0; }
+    // Projection and the transform's position, as LOD selection reads them.
+    CameraLODParameters GetLODParameters() const;
     void SetOrthographic(bool orthographic) { m_Orthographic = orthographic ? 1 : 0; }
     float GetDepth() const { return m_Depth; }
     uint32_t GetCullingMask() const { return m_CullingMask; }

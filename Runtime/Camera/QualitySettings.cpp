@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/QualitySettingsTransfer.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -130,6 +131,21 @@ void QualitySettings::AwakeFromLoad(int awakeMode)
 {
     GlobalGameManager::AwakeFromLoad(awakeMode);
     m_CurrentQuality = GetPreferredQualityLevel(m_CurrentQuality, static_cast<int32_t>(m_QualitySettings.size()));
+    ApplySettings();
+}
+
+void QualitySettings::ApplySettings()
+{
+    const QualitySetting* level = GetCurrentLevel();
+    LODGroupManager* lodGroups = GetLODGroupManager();
+    if (level == nullptr || lodGroups == nullptr)
+        return;
+    lodGroups->SetLODBias(level->lodBias);
+    // A build that stripped the finer levels never selects them while playing.
+    int32_t maximumLODLevel = level->maximumLODLevel;
+    if (IsWorldPlaying())
+        maximumLODLevel = std::max(maximumLODLevel, m_StrippedMaximumLODLevel);
+    lodGroups->SetMaximumLODLevel(maximumLODLevel);
 }
 
 void QualitySettings::CheckConsistency()

@@ -67,6 +67,10 @@ public:
     // The level the player chose and the preferences keep
     // ("MoxelGraphicsQuality") becomes the current one.
     void AwakeFromLoad(int awakeMode) override;
+    // Hands the current level's LOD bias and maximum LOD level to the global
+    // LOD group manager; the maximum is raised to the stripped one while the
+    // world is playing.
+    void ApplySettings();
     // Clamps every level into its valid ranges and the current index into
     // the list, which gains the default "Good" level when empty.
     void CheckConsistency() override;
@@ -79,6 +83,8 @@ public:
     const QualitySetting* GetCurrentLevel() const;
     // The current level's vertical-sync count; 0 without a current level.
     int32_t GetCurrentVSyncCount() const;
+    int32_t GetStrippedMaximumLODLevel() const { return m_StrippedMaximumLODLevel; }
+    void SetStrippedMaximumLODLevel(int32_t level) { m_StrippedMaximumLODLevel = level; }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

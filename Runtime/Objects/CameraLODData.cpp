@@ -9,28 +9,33 @@ namespace
 {
 constexpr double kUpdateIntervalSeconds = 0.001;
 constexpr size_t kPlaceholderCount = 1;
+
+CameraLODData::TimeSource gTimeSource = &GetTimeSinceStartup;
 }  // namespace
+
+void CameraLODData::SetTimeSource(TimeSource source)
+{
+    gTimeSource = source != nullptr ? source : &GetTimeSinceStartup;
+}
 
 CameraLODData::CameraLODData(Camera* camera, size_t size, MemLabelIdentifier label)
     : m_Camera(camera), m_LODStates(label), m_FadeValues(label)
 {
     // Without the placeholder there would be no entry 0 to clear.
     const size_t count = size < kPlaceholderCount ? kPlaceholderCount : size;
-    m_LODStates.resize_uninitialized(count);
-    m_FadeValues.resize_uninitialized(count);
-    m_LODStates[0] = 0;
-    m_FadeValues[0] = 0.0f;
+    m_LODStates.resize_initialized(count, 0);
+    m_FadeValues.resize_initialized(count, 0.0f);
 }
 
 bool CameraLODData::IsExpired(float seconds) const
 {
-    return static_cast<float>(GetTimeSinceStartup() - m_LastUpdateTime) > seconds;
+    return static_cast<float>(gTimeSource() - m_LastUpdateTime) > seconds;
 }
 
 bool CameraLODData::BeginUpdate(Arrays& out)
 {
     out = Arrays{m_LODStates.data(), m_FadeValues.data(), m_LODStates.size()};
-    const double now = GetTimeSinceStartup();
+    const double now = gTimeSource();
     if (now - m_LastUpdateTime <= kUpdateIntervalSeconds)
         return false;
     m_LastUpdateTime = now;

@@ -22,9 +22,14 @@ public:
         size_t size;
     };
 
-    // Both arrays get size entries (at least the placeholder); entry 0 is 0,
-    // the others are not initialised.
+    // Both arrays get size entries (at least the placeholder), all 0: a new
+    // record has no selection and no fade in progress.
     CameraLODData(Camera* camera, size_t size, MemLabelIdentifier label);
+
+    // The clock every record reads (the time since start-up by default);
+    // tests put a manual clock here. Null restores the default.
+    using TimeSource = double (*)();
+    static void SetTimeSource(TimeSource source);
 
     // True when more than `seconds` have passed since the last update.
     bool IsExpired(float seconds) const;

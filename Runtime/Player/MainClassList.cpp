@@ -23,6 +23,7 @@
 #include "Runtime/Player/Loading/ResourceManager.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
@@ -95,7 +96,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(SubstanceArchive, 184, 130),
     MOXEL_ASSET(ProceduralMaterial, 185, 21),
     MOXEL_ASSET(ProceduralTexture, 186, 27),
-    MOXEL_COMPONENT(LODGroup, 205, 2),
+    MOXEL_BUILT_CLASS(LODGroup, &LODGroup::InitializeClass, nullptr, &LODGroup::CleanupClass),
     MOXEL_BEHAVIOUR(LightProbeGroup, 220, 8),
     MOXEL_BEHAVIOUR(WindZone, 182, 8),
     MOXEL_BEHAVIOUR(ReflectionProbe, 215, 8),

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/RendererAnimationBinding.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
@@ -92,6 +93,9 @@ void Renderer::CleanupBeforeDestroy()
     // A renderer destroyed without deactivation must not leave its node behind.
     RemoveFromScene();
     m_PendingNode.RemoveFromList();
+    if (m_LODGroup != nullptr)
+        m_LODGroup->RemoveFromCachedRenderers(this);
+    m_LODGroup = nullptr;
     Super::CleanupBeforeDestroy();
 }
 
@@ -290,11 +294,15 @@ void Renderer::RefreshSceneNodeLOD()
 {
     if (!IsInScene())
         return;
-    // The global LOD group manager; no LOD group lists this renderer.
+    int index = 0;
+    uint32_t mask = 0;
+    if (m_LODGroup != nullptr)
+        m_LODGroup->GetLODGroupIndexAndMask(this, index, mask);
+    // LOD groups register with the global manager, ID 0.
     RendererSceneNode& node = GetRendererScene().GetNode(m_SceneHandle);
     node.lodGroupManager = 0;
-    node.lodGroupIndex = 0;
-    node.lodMask = 0;
+    node.lodGroupIndex = static_cast<uint16_t>(index < 0 ? 0 : index);
+    node.lodMask = mask;
 }
 
 void Renderer::UpdateSceneNodeLayer()

@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Shaders/Material.h"
 
+class LODGroup;
 class ShaderPropertyBlock;
 class Transform;
 
@@ -110,6 +111,9 @@ public:
     void SetDirty();
     void RefreshSceneNode();
     void RefreshSceneNodeLOD();
+    // The LOD group that claimed this renderer; set and cleared by the group.
+    LODGroup* GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
     void UpdateSceneNodeLayer();
     void OnTransformChanged();
 
@@ -168,6 +172,7 @@ private:
     SubsetIndices m_SubsetIndices;
     PPtr<Transform> m_StaticBatchRoot;
     ListNode<Renderer> m_PendingNode{this};
+    LODGroup* m_LODGroup = nullptr;
     bool m_Enabled = true;
     bool m_Renderable = true;
     int32_t m_SortingLayerID = 0;

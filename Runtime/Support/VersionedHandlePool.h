@@ -33,6 +33,8 @@ public:
     void FreeAll();
 
     bool IsValid(uint32_t handle) const;
+    // Slots ever used, the reserved slot 0 included.
+    uint32_t GetSlotCount() const { return static_cast<uint32_t>(m_Slots.size()); }
 
 private:
     bool IsAllocatedIndex(uint32_t index) const;

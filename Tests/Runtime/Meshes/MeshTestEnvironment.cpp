@@ -1,4 +1,4 @@
-// Starts the object model with the mesh, material and renderer classes once
+// Starts the object model with the mesh, material, renderer and LOD group classes once
 // for the whole program.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
@@ -27,6 +28,7 @@ public:
         RegisterClassCallbacksOf<Renderer>(&Renderer::InitializeClass, &Renderer::PostInitializeClass,
                                            &Renderer::CleanupClass);
         RegisterClassCallbacksOf<MeshRenderer>();
+        RegisterClassCallbacksOf<LODGroup>(&LODGroup::InitializeClass, nullptr, &LODGroup::CleanupClass);
         RegisterClassCallbacksOf<RecordingMeshUser>(&RecordingMeshUser::InitializeClass);
         // The mesh ID pool is made by the start-up registry.
         ExecuteStaticInitializations();

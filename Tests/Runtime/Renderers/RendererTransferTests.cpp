@@ -8,6 +8,7 @@
 
 #include "Tests/Runtime/Objects/ObjectTransferRunner.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
+#include "Tests/Runtime/Renderers/StoredReadKinds.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
 namespace
@@ -119,30 +120,7 @@ TEST(RendererTransfer, EveryReadKindGivesBackWhatWasWritten)
 {
     MeshRenderer written(kMemBaseObjectId, kCreateAndRegister);
     FillStoredFields(written);
-    {
-        MeshRenderer read(kMemBaseObjectId, kCreateAndRegister);
-        const StoredReadResult result = ReadStored(read, WriteStored(written));
-        EXPECT_FALSE(result.corrupted);
-        EXPECT_TRUE(result.atEnd);
-        ExpectStoredFields(read);
-    }
-    {
-        SCOPED_TRACE("byte-swapped");
-        const StoredForm swapped = Store(written, true);
-        MeshRenderer read(kMemBaseObjectId, kCreateAndRegister);
-        const StoredReadResult result = ReadStored<SwappedBinaryReadTransfer>(
-            read, std::vector<uint8_t>(swapped.bytes.begin(), swapped.bytes.end()), kTransferSwapByteOrder);
-        EXPECT_FALSE(result.corrupted);
-        ExpectStoredFields(read);
-    }
-    for (bool bigEndian : {false, true})
-    {
-        SCOPED_TRACE(bigEndian ? "converting, big-endian" : "converting");
-        MeshRenderer read(kMemBaseObjectId, kCreateAndRegister);
-        const ConvertedRead result = ReadConverting(Store(written, bigEndian), read, bigEndian);
-        EXPECT_FALSE(result.outOfBounds);
-        ExpectStoredFields(read);
-    }
+    ExpectEveryReadKindGivesBack(written, [](MeshRenderer& read) { ExpectStoredFields(read); });
 }
 
 TEST(RendererTransfer, LightProbeUsageIsStoredAsAFlag)

@@ -13,6 +13,8 @@
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/LODGroup.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tools/DataBuilder/ContentObjects.h"
@@ -446,5 +448,43 @@ TEST(ContentText, DumpRefusesAScriptComponentOfAFileWithoutTypeTrees)
     std::string text;
     EXPECT_FALSE(DumpDataFile(folder.Path("built/scene"), "scene", text));
     EXPECT_TRUE(log.Contains("scene: object 2 does not fit its stored layout"));
+}
+}  // namespace
+
+namespace
+{
+TEST(ContentText, LODGroupsListTheirLevelsAndRenderersByReference)
+{
+    FilledContent content(
+        "file: data\nobjects:\n"
+        "  - id: 1\n    class: GameObject\n    components:\n      - {id: 2, class: Transform}\n"
+        "      - id: 3\n        class: LODGroup\n        m_LocalReferencePoint: {x: 0, y: 0.5, z: 0}\n"
+        "        m_Size: 2.5\n        m_FadeMode: 1\n        m_AnimateCrossFading: true\n"
+        "        m_LODs:\n"
+        "          - {screenRelativeHeight: 0.4, fadeTransitionWidth: 0.25, renderers: "
+        "[{renderer: {id: 6}}, {renderer: {id: 9}}]}\n"
+        "          - {screenRelativeHeight: 0.05, fadeTransitionWidth: 0, renderers: "
+        "[{renderer: {id: 12}}]}\n"
+        "  - id: 4\n    class: GameObject\n    components:\n"
+        "      - {id: 5, class: Transform, m_Father: {id: 2}}\n      - {id: 6, class: MeshRenderer}\n"
+        "  - id: 7\n    class: GameObject\n    components:\n"
+        "      - {id: 8, class: Transform, m_Father: {id: 2}}\n      - {id: 9, class: MeshRenderer}\n"
+        "  - id: 10\n    class: GameObject\n    components:\n"
+        "      - {id: 11, class: Transform, m_Father: {id: 2}}\n      - {id: 12, class: MeshRenderer}\n");
+    ASSERT_TRUE(content.filled);
+    LODGroup& group = content.Get<LODGroup>(3);
+    EXPECT_EQ(Vector3f(0, 0.5f, 0), group.GetLocalReferencePoint());
+    EXPECT_EQ(2.5f, group.GetSize());
+    EXPECT_EQ(LODGroup::kFadeCrossFade, group.GetFadeMode());
+    EXPECT_TRUE(group.GetAnimateCrossFading());
+    EXPECT_TRUE(group.GetEnabled());
+    ASSERT_EQ(2, group.GetLODCount());
+    EXPECT_EQ(0.4f, group.GetLOD(0).screenRelativeHeight);
+    EXPECT_EQ(0.25f, group.GetLOD(0).fadeTransitionWidth);
+    ASSERT_EQ(2u, group.GetLOD(0).renderers.size());
+    EXPECT_EQ(content.Get<MeshRenderer>(6).GetInstanceID(), group.GetLOD(0).renderers[0].renderer.GetInstanceID());
+    EXPECT_EQ(content.Get<MeshRenderer>(9).GetInstanceID(), group.GetLOD(0).renderers[1].renderer.GetInstanceID());
+    ASSERT_EQ(1u, group.GetLOD(1).renderers.size());
+    EXPECT_EQ(content.Get<MeshRenderer>(12).GetInstanceID(), group.GetLOD(1).renderers[0].renderer.GetInstanceID());
 }
 }  // namespace
