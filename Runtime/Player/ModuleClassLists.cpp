@@ -6,6 +6,8 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshAreas.h"
+#include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -62,8 +64,8 @@ const ClassListEntry kTerrainClasses[] = {
 };
 
 const ClassListEntry kNavigationClasses[] = {
-    MOXEL_GLOBAL_MANAGER(NavMeshAreas, 126),
-    MOXEL_ASSET(NavMeshData, 238, 130),
+    MOXEL_BUILT_CLASS(NavMeshAreas, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(NavMeshData, nullptr, nullptr, nullptr),
     MOXEL_ASSET(NavMeshObsolete, 194, 130),
     MOXEL_BUILT_CLASS(NavMeshAgent, nullptr, nullptr, nullptr),
     MOXEL_LEVEL_MANAGER(NavMeshSettings, 196),
