@@ -164,6 +164,36 @@ TEST_F(NavMeshScript, CornersAreCachedUntilTheNextCalculation)
     EXPECT_EQ(0, path->corners().Length()) << "clearing empties the native path too";
 }
 
+// Corner room for a long corridor comes from the temporary allocator, for
+// a shorter one from the stack; both give the same corners.
+TEST_F(NavMeshScript, CornersOfLongAndShortCorridorsComeBackWhole)
+{
+    GridTileLayout layout;
+    // A grid's corners must fit 16-bit vertex indices.
+    layout.cells = 210;
+    layout.tileSize = 210.0f;
+    layout.present = [](int, int j) {
+        return j == 0;
+    };
+    const std::vector<unsigned char> tile = GridTile(layout);
+    NavMeshData* corridor = ProduceObject<NavMeshData>();
+    corridor->SetNavMeshParams({210.0f, 2.5f, 1.5f, 0.5f, 0.1f});
+    corridor->GetNavMeshTiles().emplace_back();
+    corridor->GetNavMeshTiles().back().m_MeshData.assign(tile.begin(), tile.end());
+    GetNavigationManager()->Clear();
+    ASSERT_NE(0u, GetNavigationManager()->LoadData(*corridor));
+    for (const int polygons : {200, 100})
+    {
+        Ref<NavMeshPath> path = NavMeshPath::Create();
+        const float end = static_cast<float>(polygons) - 0.5f;
+        ASSERT_TRUE(
+            MoxelEngine::NavMesh::CalculatePath(Vector3(0.5f, 0, 0.5f), Vector3(end, 0, 0.5f), kAllAreas, path.Get()));
+        const std::vector<Vector3f> straight = {Vector3f(0.5f, 0, 0.5f), Vector3f(end, 0, 0.5f)};
+        EXPECT_THAT(Corners(path), IsPath(straight)) << polygons;
+    }
+    DestroySingleObject(corridor);
+}
+
 TEST_F(NavMeshScript, CalculatePathWithANullPathRaises)
 {
     EXPECT_EQ(kNullReference, RaisedBy([] {
