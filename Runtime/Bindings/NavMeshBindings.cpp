@@ -4,8 +4,8 @@
 // freed (any other value reads as a released path).
 #include "Runtime/Bindings/BindingGroups.h"
 
+#include <cstring>
 #include <unordered_set>
-#include <vector>
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/NavMeshCalls.h"
@@ -18,7 +18,7 @@
 #include "Runtime/Mono/ScriptingMembers.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshPath.h"
-#include "Runtime/Navigation/PathCalculation.h"
+#include "Runtime/Navigation/NavigationManager.h"
 
 namespace
 {
@@ -41,13 +41,51 @@ NavMeshPath& PathOf(ScriptingObjectPtr owner)
     return *path;
 }
 
+// Room for the corners of a path: on the stack up to kStackBytes, else
+// from the temporary allocator.
+class CornerScratch
+{
+public:
+    static constexpr size_t kStackBytes = 1999;
+    static constexpr size_t kAlignment = 16;
+
+    explicit CornerScratch(int corners)
+    {
+        const size_t bytes = static_cast<size_t>(corners) * sizeof(Vector3f) + kAlignment - 1;
+        m_Heap = bytes > kStackBytes;
+        m_Base = m_Heap ? LabelAlloc(bytes, kAlignment, kMemTempAllocId) : m_Stack;
+    }
+    ~CornerScratch()
+    {
+        if (m_Heap)
+            LabelFree(m_Base, kMemTempAllocId);
+    }
+    CornerScratch(const CornerScratch&) = delete;
+    CornerScratch& operator=(const CornerScratch&) = delete;
+
+    Vector3f* Corners() const
+    {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(m_Base);
+        return reinterpret_cast<Vector3f*>((address + kAlignment - 1) & ~(kAlignment - 1));
+    }
+
+private:
+    alignas(kAlignment) unsigned char m_Stack[kStackBytes];
+    void* m_Base = nullptr;
+    bool m_Heap = false;
+};
+
 bool NavMesh_CalculatePathInternal(Vector3* sourcePosition, Vector3* targetPosition, int32_t areaMask,
                                    ScriptingObjectPtr path)
 {
     NavMeshPath& native = PathOf(path);
-    const MoxelNav::dtQueryFilter filter = MakeUniformCostFilter(static_cast<uint32_t>(areaMask));
-    return CalculatePolygonPath(GetNavMesh(), ReadScriptingValue<Vector3f>(sourcePosition),
-                                ReadScriptingValue<Vector3f>(targetPosition), filter, native) > 0;
+    NavigationManager* manager = GetNavigationManager();
+    if (manager == nullptr)
+        return false;
+    // The costs come from the area table inside the calculation.
+    const MoxelNav::dtQueryFilter filter = MoxelNav::MakeUniformQueryFilter(static_cast<uint32_t>(areaMask));
+    return manager->CalculatePath(native, ReadScriptingValue<Vector3f>(sourcePosition),
+                                  ReadScriptingValue<Vector3f>(targetPosition), filter) > 0;
 }
 
 void NavMeshPath_ctor(ScriptingObjectPtr self)
@@ -55,7 +93,7 @@ void NavMeshPath_ctor(ScriptingObjectPtr self)
     void** slot = ScriptingObjectGetNativePointerSlot(RequireScriptingArgument(self));
     if (slot == nullptr)
         RaiseNullExceptionWithMessage("%s", kReleasedStructureMessage);
-    auto* path = LabelNewObject<NavMeshPath>(kMemAIId);
+    auto* path = new NavMeshPath();
     LivePaths().insert(path);
     *slot = path;
 }
@@ -65,19 +103,21 @@ void NavMeshPath_DestroyNavMeshPath(ScriptingObjectPtr self)
     auto* path = static_cast<NavMeshPath*>(ScriptingOwnerToOptionalStructure(self));
     if (path == nullptr || LivePaths().erase(path) == 0)
         return;
-    LabelDeleteObject(path, kMemAIId);
+    delete path;
 }
 
 ScriptingArrayRef NavMeshPath_CalculateCornersInternal(ScriptingObjectPtr self)
 {
     const NavMeshPath& path = PathOf(self);
-    std::vector<Vector3f> corners;
-    CalculatePathCorners(GetNavMesh(), path, corners);
+    const int capacity = path.GetPolygonCount() + 2;
+    CornerScratch scratch(capacity);
+    const NavigationManager* navigation = GetNavigationManager();
+    const int count = navigation != nullptr ? navigation->CalculatePathCorners(scratch.Corners(), capacity, path) : 0;
     ScriptingManager* manager = GetScriptingManager();
-    ScriptingArrayRef array = CreateScriptingArray(manager != nullptr ? manager->GetCommonClasses().vector3 : nullptr,
-                                                   static_cast<int>(corners.size()));
-    if (array && !corners.empty())
-        std::copy(corners.begin(), corners.end(), static_cast<Vector3f*>(array->GetElements()));
+    ScriptingArrayRef array =
+        CreateScriptingArray(manager != nullptr ? manager->GetCommonClasses().vector3 : nullptr, count);
+    if (array && count > 0)
+        std::memcpy(array->GetElements(), scratch.Corners(), static_cast<size_t>(count) * sizeof(Vector3f));
     return array;
 }
 

@@ -1,10 +1,12 @@
-// ITerrainManager: what the engine core asks of the terrain module, which
-// installs it with its create callback (Runtime/Interfaces/ModuleInterfaces.h).
+// ITerrainManager: what the rest of the engine asks of the terrain module,
+// which installs it with its create callback (Runtime/Interfaces/ModuleInterfaces.h).
 // Null while the module is not present.
 #pragma once
 
 class Camera;
 class LODGroupManager;
+class Object;
+struct Vector3f;
 
 class ITerrainManager
 {
@@ -13,6 +15,14 @@ public:
     // each of its camera tree renderers (of every camera when camera is null)
     // into managers at the manager's ID; IDs at or past count are skipped.
     virtual void CollectTreeLODGroupManagers(Camera* camera, LODGroupManager** managers, int count) = 0;
+
+    // The ground height of a terrain whose data is terrainData, placed at
+    // terrainPosition, under point: position.y plus the heightmap's height
+    // interpolated at the point's normalized (x, z). False for a null object,
+    // one that is no terrain data, or a point whose x or z lies outside
+    // [position, position + terrain size].
+    virtual bool GetTerrainHeight(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& point,
+                                  float& height) = 0;
 
 protected:
     ~ITerrainManager() = default;

@@ -1,93 +1,102 @@
-// Path calculation on a query made for the call.
-#include "Runtime/Navigation/PathCalculation.h"
+// Paths for scripts over the live navmesh: the nearest polygon of each end
+// within the agents' reach, one A* search over the polygons weighed by the
+// area table's costs, and the funnel over the corridor for the corners.
 
+#include "Runtime/Navigation/NavMeshAreas.h"
 #include "Runtime/Navigation/NavMeshPath.h"
+#include "Runtime/Navigation/NavigationManager.h"
 
 using namespace MoxelNav;
 
 namespace
 {
-dtNavMesh* g_NavMesh = nullptr;
-
-constexpr int kSearchNodes = 4096;
 constexpr int kSearchIterations = 65535;
+constexpr int kPolygonCapacityStep = 32;
 
-class ScopedQuery
-{
-public:
-    explicit ScopedQuery(const dtNavMesh& mesh, int nodes) : m_Query(dtNavMeshQuery::create(&mesh, nodes)) {}
-    ~ScopedQuery() { dtNavMeshQuery::destroy(m_Query); }
-    ScopedQuery(const ScopedQuery&) = delete;
-    ScopedQuery& operator=(const ScopedQuery&) = delete;
-    dtNavMeshQuery* get() const { return m_Query; }
-
-private:
-    dtNavMeshQuery* m_Query;
-};
 }  // namespace
 
-dtNavMesh* GetNavMesh() { return g_NavMesh; }
-
-void SetNavMesh(dtNavMesh* mesh) { g_NavMesh = mesh; }
-
-dtQueryFilter MakeUniformCostFilter(uint32_t areaMask) { return MakeUniformQueryFilter(areaMask); }
-
-int CalculatePolygonPath(const dtNavMesh* mesh, const Vector3f& source, const Vector3f& target,
-                         const dtQueryFilter& filter, NavMeshPath& path)
+void NavMeshPath::ReservePolygons(int count)
 {
-    path.SetPolygonCount(0);
-    if (mesh == nullptr)
-        return 0;
-    ScopedQuery query(*mesh, kSearchNodes);
-    if (query.get() == nullptr)
-        return 0;
-    const NavMeshParams& params = mesh->params();
-    const float reach[3] = {params.walkableRadius, params.walkableHeight, params.walkableRadius};
-    NavPolyRef startRef = 0, endRef = 0;
-    Vector3f start, end;
-    query.get()->findNearestPoly(&source.x, reach, filter, &startRef, &start.x);
-    query.get()->findNearestPoly(&target.x, reach, filter, &endRef, &end.x);
-    if (startRef == 0 || endRef == 0)
-        return 0;
-    query.get()->beginPathSearch(startRef, endRef, &start.x, &end.x, filter);
-    query.get()->stepPathSearch(kSearchIterations, nullptr);
-    int count = 0;
-    const NavStatus ended = query.get()->endPathSearch(&count);
-    if (NavStatusFailed(ended) || NavStatusHasDetail(ended, NavStatusPartialResult) || count == 0)
-    {
-        query.get()->copyPathSearchResult(nullptr, &count, 0);
-        return 0;
-    }
-    std::vector<NavPolyRef>& polygons = path.GetPolygons();
-    polygons.resize(static_cast<size_t>(count));
-    query.get()->copyPathSearchResult(polygons.data(), &count, count);
-    polygons.resize(static_cast<size_t>(count));
-    path.SetEndPoints(start, end);
-    return path.GetPolygonCount();
+    if (count <= 0)
+        return;
+    const int rounded = (count + kPolygonCapacityStep - 1) / kPolygonCapacityStep * kPolygonCapacityStep;
+    m_Polygons.reserve(static_cast<size_t>(rounded));
 }
 
-void CalculatePathCorners(const dtNavMesh* mesh, const NavMeshPath& path, std::vector<Vector3f>& corners)
+void NavMeshPath::SetPolygonCount(int count)
 {
-    corners.clear();
-    const std::vector<NavPolyRef>& polygons = path.GetPolygons();
-    if (mesh == nullptr || polygons.empty())
-        return;
-    // A path from before the mesh changed names polygons it may not have.
-    for (NavPolyRef polygon : polygons)
+    // The search writes the corridor into the reserved storage before the
+    // count is set, so the elements are kept as they are.
+    m_Polygons.resize_uninitialized(static_cast<size_t>(count < 0 ? 0 : count));
+}
+
+int NavigationManager::CalculatePath(NavMeshPath& path, const Vector3f& source, const Vector3f& target,
+                                     const dtQueryFilter& filter)
+{
+    if (m_Query == nullptr || !IsFiniteVector(source) || !IsFiniteVector(target))
+        return 0;
+    NavPolyRef targetRef = 0, sourceRef = 0;
+    Vector3f snappedTarget, snappedSource;
+    m_Query->findNearestPoly(&target.x, &m_QueryExtents.x, filter, &targetRef, &snappedTarget.x);
+    if (targetRef == 0)
+        return 0;
+    m_Query->findNearestPoly(&source.x, &m_QueryExtents.x, filter, &sourceRef, &snappedSource.x);
+    if (sourceRef == 0)
+        return 0;
+
+    dtQueryFilter weighed = filter;
+    const NavMeshAreas* areas = GetNavMeshAreas();
+    for (int area = 0; area < kNavAreaCount; ++area)
+        weighed.areaCost[area] = areas != nullptr ? areas->GetAreaCost(area) : 1.0f;
+
+    int count = 0;
+    NavStatus status = m_Query->beginPathSearch(sourceRef, targetRef, &snappedSource.x, &snappedTarget.x, weighed);
+    if (!NavStatusFailed(status))
+        status = m_Query->stepPathSearch(kSearchIterations, nullptr);
+    if (!NavStatusFailed(status))
     {
-        if (!mesh->isValidRef(polygon))
-            return;
+        status = m_Query->endPathSearch(&count);
+        path.ReservePolygons(count);
+        if (!NavStatusFailed(status))
+            status = m_Query->copyPathSearchResult(path.GetPolygons().data(), &count, path.GetPolygonCapacity());
     }
-    ScopedQuery query(*mesh, 0);
-    if (query.get() == nullptr)
-        return;
-    const int room = static_cast<int>(polygons.size()) * 2 + 2;
-    std::vector<Vector3f> points(static_cast<size_t>(room));
+    else
+        m_Query->copyPathSearchResult(nullptr, &count, 0);
+    if (NavStatusFailed(status))
+        count = 0;
+
+    path.SetTimestamp(m_NavMesh->changeCounter());
+    path.SetPolygonCount(count);
+    path.SetSourcePosition(snappedSource);
+    path.SetTargetPosition(snappedTarget);
+    if (NavStatusFailed(status) || count == 0)
+    {
+        path.SetStatus(kPathInvalid);
+        return 0;
+    }
+    if (NavStatusHasDetail(status, NavStatusPartialResult))
+    {
+        Vector3f projected;
+        if (NavStatusFailed(m_Query->projectToPoly(path.GetPolygons()[count - 1], &snappedTarget.x, &projected.x)))
+        {
+            path.SetStatus(kPathInvalid);
+            return 0;
+        }
+        path.SetTargetPosition(projected);
+        path.SetStatus(kPathPartial);
+        return count;
+    }
+    path.SetStatus(kPathComplete);
+    return count;
+}
+
+int NavigationManager::CalculatePathCorners(Vector3f* corners, int capacity, const NavMeshPath& path) const
+{
+    if (m_Query == nullptr || corners == nullptr || capacity < 2 || path.GetPolygonCount() == 0)
+        return 0;
     int count = 0;
     const NavStatus status =
-        query.get()->buildStraightPath(&path.GetSourcePosition().x, &path.GetTargetPosition().x, polygons.data(),
-                                       static_cast<int>(polygons.size()), &points[0].x, nullptr, nullptr, &count, room);
-    if (NavStatusFailed(status))
-        return;
-    corners.assign(points.begin(), points.begin() + count);
+        m_Query->buildStraightPath(&path.GetSourcePosition().x, &path.GetTargetPosition().x, path.GetPolygons().data(),
+                                   path.GetPolygonCount(), &corners->x, nullptr, nullptr, &count, capacity);
+    return NavStatusFailed(status) ? 0 : count;
 }

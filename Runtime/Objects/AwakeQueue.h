@@ -45,6 +45,7 @@ public:
     void Clear();
 
     size_t GetKindCount(int kind) const { return m_Lists[kind].size(); }
+    int32_t GetInstanceIDAt(int kind, size_t index) const { return m_Lists[kind][index].instanceID; }
     // The list an object of this class goes to.
     static int KindOfClass(int classID);
 

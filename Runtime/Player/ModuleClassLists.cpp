@@ -6,6 +6,9 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
+#include "Runtime/Navigation/NavMeshAreas.h"
+#include "Runtime/Navigation/NavMeshData.h"
+#include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -16,6 +19,7 @@
 #include "Runtime/Player/CanvasHooks.h"
 #include "Runtime/Player/ClassListMacros.h"
 #include "Runtime/Player/LegacyAnimationUpdate.h"
+#include "Runtime/Player/NavigationModule.h"
 #include "Runtime/TextRendering/Module/Font.h"
 #include "Runtime/TextRendering/Module/TextMesh.h"
 #include "Runtime/UI/Canvas.h"
@@ -62,11 +66,11 @@ const ClassListEntry kTerrainClasses[] = {
 };
 
 const ClassListEntry kNavigationClasses[] = {
-    MOXEL_GLOBAL_MANAGER(NavMeshAreas, 126),
-    MOXEL_ASSET(NavMeshData, 238, 130),
-    MOXEL_ASSET(NavMeshObsolete, 194, 130),
+    MOXEL_BUILT_CLASS(NavMeshAreas, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(NavMeshData, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(NavMeshObsolete, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(NavMeshAgent, nullptr, nullptr, nullptr),
-    MOXEL_LEVEL_MANAGER(NavMeshSettings, 196),
+    MOXEL_BUILT_CLASS(NavMeshSettings, &InitializeNavMeshSettingsClass, nullptr, &CleanupNavMeshSettingsClass),
     MOXEL_BEHAVIOUR(OffMeshLink, 191, 8),
     MOXEL_BEHAVIOUR(NavMeshObstacle, 208, 8),
 };

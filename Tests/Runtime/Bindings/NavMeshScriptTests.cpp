@@ -9,11 +9,12 @@
 
 #include "Managed/Engine/NavMesh.h"
 #include "Managed/Engine/NavMeshAgent.h"
+#include "EngineClassesForScripts.h"
 #include "PhysicsTestScene.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
-#include "Runtime/Navigation/NavigationAllocHooks.h"
+#include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshPath.h"
-#include "Runtime/Navigation/PathCalculation.h"
+#include "Runtime/Navigation/NavigationManager.h"
 #include "Tests/Support/NavTestTiles.h"
 
 namespace
@@ -51,7 +52,7 @@ class NavMeshScript : public PhysicsTestScene
 protected:
     NavMeshScript()
     {
-        InstallNavigationAllocHooks();
+        NavigationManager::Create();
         GridTileLayout layout;
         layout.tileSize = 8.0f;
         layout.cells = 8;
@@ -61,19 +62,22 @@ protected:
         layout.area = [](int i, int j) {
             return SquareAt(i, j)->area;
         };
-        m_Tile.bytes = GridTile(layout);
-        m_Mesh = MoxelNav::dtNavMesh::create();
+        const std::vector<unsigned char> tile = GridTile(layout);
+        RegisterEngineClassesForScripts({&RegisterClassInfoOf<NavMeshData>});
+        m_Data = ProduceObject<NavMeshData>();
         // Reach enough to snap an end a unit off the walkway and two above it.
-        EXPECT_EQ(MoxelNav::NavStatusSuccess, m_Mesh->init({8.0f, 2.5f, 1.5f, 0.5f, 0.1f}));
-        EXPECT_EQ(MoxelNav::NavStatusSuccess, m_Mesh->addTile(m_Tile.data(), m_Tile.size(), 0, 1, nullptr));
-        SetNavMesh(m_Mesh);
+        m_Data->SetNavMeshParams({8.0f, 2.5f, 1.5f, 0.5f, 0.1f});
+        m_Data->GetNavMeshTiles().emplace_back();
+        m_Data->GetNavMeshTiles().back().m_MeshData.assign(tile.begin(), tile.end());
+        Load();
     }
     ~NavMeshScript() override
     {
-        SetNavMesh(nullptr);
-        MoxelNav::dtNavMesh::destroy(m_Mesh);
-        RemoveNavigationAllocHooks();
+        DestroySingleObject(m_Data);
+        NavigationManager::Destroy();
     }
+
+    void Load() { EXPECT_NE(0u, GetNavigationManager()->LoadData(*m_Data)); }
 
     static std::vector<Vector3f> Corners(const Ref<NavMeshPath>& path)
     {
@@ -83,8 +87,7 @@ protected:
         return corners;
     }
 
-    HeldTile m_Tile;
-    MoxelNav::dtNavMesh* m_Mesh = nullptr;
+    NavMeshData* m_Data = nullptr;
 };
 
 MATCHER_P(IsPath, expected, "")
@@ -128,14 +131,14 @@ TEST_F(NavMeshScript, NoPathGivesFalseAndNoCorners)
         int32_t areaMask;
         bool withMesh;
     } cases[] = {
-        {"the bend's area left out", Vector3(2.5f, 0, 2.5f), ~(1 << kBendArea), true},
-        {"a target on an island", Vector3(6.5f, 0, 6.5f), kAllAreas, true},
         {"no area allowed", Vector3(1.5f, 0, 0.5f), 0, true},
         {"no mesh", Vector3(1.5f, 0, 0.5f), kAllAreas, false},
     };
     for (const auto& c : cases)
     {
-        SetNavMesh(c.withMesh ? m_Mesh : nullptr);
+        GetNavigationManager()->Clear();
+        if (c.withMesh)
+            Load();
         Ref<NavMeshPath> path = NavMeshPath::Create();
         EXPECT_FALSE(MoxelEngine::NavMesh::CalculatePath(Vector3(0.5f, 0, 0.5f), c.target, c.areaMask, path.Get()))
             << c.what;
@@ -161,6 +164,36 @@ TEST_F(NavMeshScript, CornersAreCachedUntilTheNextCalculation)
     EXPECT_EQ(0, path->corners().Length()) << "clearing empties the native path too";
 }
 
+// Corner room for a long corridor comes from the temporary allocator, for
+// a shorter one from the stack; both give the same corners.
+TEST_F(NavMeshScript, CornersOfLongAndShortCorridorsComeBackWhole)
+{
+    GridTileLayout layout;
+    // A grid's corners must fit 16-bit vertex indices.
+    layout.cells = 210;
+    layout.tileSize = 210.0f;
+    layout.present = [](int, int j) {
+        return j == 0;
+    };
+    const std::vector<unsigned char> tile = GridTile(layout);
+    NavMeshData* corridor = ProduceObject<NavMeshData>();
+    corridor->SetNavMeshParams({210.0f, 2.5f, 1.5f, 0.5f, 0.1f});
+    corridor->GetNavMeshTiles().emplace_back();
+    corridor->GetNavMeshTiles().back().m_MeshData.assign(tile.begin(), tile.end());
+    GetNavigationManager()->Clear();
+    ASSERT_NE(0u, GetNavigationManager()->LoadData(*corridor));
+    for (const int polygons : {200, 100})
+    {
+        Ref<NavMeshPath> path = NavMeshPath::Create();
+        const float end = static_cast<float>(polygons) - 0.5f;
+        ASSERT_TRUE(
+            MoxelEngine::NavMesh::CalculatePath(Vector3(0.5f, 0, 0.5f), Vector3(end, 0, 0.5f), kAllAreas, path.Get()));
+        const std::vector<Vector3f> straight = {Vector3f(0.5f, 0, 0.5f), Vector3f(end, 0, 0.5f)};
+        EXPECT_THAT(Corners(path), IsPath(straight)) << polygons;
+    }
+    DestroySingleObject(corridor);
+}
+
 TEST_F(NavMeshScript, CalculatePathWithANullPathRaises)
 {
     EXPECT_EQ(kNullReference, RaisedBy([] {
@@ -168,13 +201,40 @@ TEST_F(NavMeshScript, CalculatePathWithANullPathRaises)
               }));
 }
 
+// An unreachable target gives the part of the way that exists, ending on
+// the point of the last reachable square nearest the target.
+TEST_F(NavMeshScript, AnUnreachableTargetGivesAPartialPathToTheNearestReachablePoint)
+{
+    const struct
+    {
+        const char* what;
+        Vector3 target;
+        int32_t areaMask;
+        Vector3f end;
+    } cases[] = {
+        {"a target on an island", Vector3(6.5f, 0, 6.5f), kAllAreas, Vector3f(3, 0, 3)},
+        {"the bend's area left out", Vector3(2.5f, 0, 2.5f), ~(1 << kBendArea), Vector3f(2, 0, 1)},
+    };
+    for (const auto& c : cases)
+    {
+        Ref<NavMeshPath> path = NavMeshPath::Create();
+        EXPECT_TRUE(MoxelEngine::NavMesh::CalculatePath(Vector3(0.5f, 0, 0.5f), c.target, c.areaMask, path.Get()))
+            << c.what;
+        const std::vector<Vector3f> corners = Corners(path);
+        ASSERT_GE(corners.size(), 2u) << c.what;
+        EXPECT_LT(SqrMagnitude(corners.back() - c.end), 1e-8f) << c.what;
+    }
+}
+
 TEST_F(NavMeshScript, ACornerQueryOnAPathOfAReplacedMeshGivesNoCorners)
 {
     ::NavMeshPath native;
-    native.GetPolygons() = {0, 1, 40};
-    std::vector<Vector3f> corners = {Vector3f(9, 9, 9)};
-    CalculatePathCorners(GetNavMesh(), native, corners);
-    EXPECT_TRUE(corners.empty());
+    native.SetPolygonCount(3);
+    native.GetPolygons()[0] = 0;
+    native.GetPolygons()[1] = 1;
+    native.GetPolygons()[2] = 40;
+    Vector3f corners[5] = {Vector3f(9, 9, 9)};
+    EXPECT_EQ(0, GetNavigationManager()->CalculatePathCorners(corners, 5, native));
 }
 
 TEST_F(NavMeshScript, APathObjectWhosePointerIsNotALivePathIsRefused)

@@ -1,0 +1,56 @@
+// The navigation module's callbacks and its additive-scene hook.
+#include "Runtime/Player/NavigationModule.h"
+
+#include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/Navigation/NavigationManager.h"
+#include "Runtime/Objects/AwakeQueue.h"
+#include "Runtime/Objects/BuiltinModules.h"
+#include "Runtime/Objects/RuntimeCallbackRegistry.h"
+#include "Runtime/Player/LoadedSceneRecord.h"
+#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+
+namespace
+{
+constexpr int kAdditiveLoadMode = 1;
+constexpr int kLoadModeSecondaryBit = 4;
+
+void NoNavigationModuleWork() {}
+
+void InitializeNavigationModule() { GetGlobalCallbacks().beforeSceneAwake.Register(&MergeAdditiveSceneNavigation); }
+}  // namespace
+
+void InstallNavigationModule() { SetBuiltinModuleRegistration(BuiltinModule::kNavigation, &RegisterNavigationModule); }
+
+void RegisterNavigationModule(RuntimeCallbackRegistry& registry)
+{
+    registry.RegisterModule(&NoNavigationModuleWork, &InitializeNavigationModule, &NoNavigationModuleWork);
+}
+
+void InitializeNavMeshSettingsClass()
+{
+    NavMeshSettings::SetLoadedSceneNameFunction(&GetLoadedSceneName);
+    NavigationManager::Create();
+}
+
+void CleanupNavMeshSettingsClass() { NavigationManager::Destroy(); }
+
+void MergeAdditiveSceneNavigation(const char* scenePath, AwakeQueue& loadedObjects, int loadMode)
+{
+    if ((loadMode & ~kLoadModeSecondaryBit) != kAdditiveLoadMode)
+        return;
+    NavMeshSettings* loaded = nullptr;
+    for (size_t i = 0; i < loadedObjects.GetKindCount(AwakeQueue::kManagerKind) && loaded == nullptr; ++i)
+        loaded = DynamicObjectCast<NavMeshSettings>(
+            InstanceIDToObject(loadedObjects.GetInstanceIDAt(AwakeQueue::kManagerKind, i)));
+    if (loaded == nullptr)
+        return;
+    // Without settings of the scene already present there is nothing to
+    // merge into: the loaded settings stay and, as the only ones, load their
+    // own data on awake.
+    NavMeshSettings* active = GetNavMeshSettings();
+    if (active == nullptr || active == loaded)
+        return;
+    active->MergeAdditive(scenePath, *loaded);
+    DestroyObjectWithChecks(loaded, false);
+}
