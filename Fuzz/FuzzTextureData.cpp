@@ -50,7 +50,8 @@ void FuzzOneInput(const FuzzInput& input)
         const int paddedHeight = (height + block - 1) / block * block;
         std::vector<uint8_t> pixels(static_cast<size_t>(paddedWidth) * paddedHeight * 4);
         std::vector<uint8_t> source(data, data + CalculateImageSize(width, height, format));
-        DecompressTextureImage(format, width, height, source.data(), paddedWidth, paddedHeight, pixels.data());
+        DecompressTextureImage(format, width, height, source.data(), source.size(), paddedWidth, paddedHeight,
+                               pixels.data(), pixels.size());
     }
 
     // The size walk over an arbitrary chain.

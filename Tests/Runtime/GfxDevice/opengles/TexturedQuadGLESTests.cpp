@@ -294,8 +294,10 @@ TEST_F(TexturedQuadGLESTest, CheckerboardDrawsTexelForTexel)
 
 TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnRandomBlocks)
 {
-    // Mesa decodes every one of these formats itself: the CPU decoders must
-    // give the colours it samples (interpolated DXT colours may round apart).
+    // Mesa decodes every one of these formats but PVRTC itself: the CPU
+    // decoders must give the colours it samples (interpolated DXT colours may
+    // round apart). PVRTC, which Mesa lacks, the device decodes on the CPU:
+    // it must draw those colours, not a placeholder.
     struct Case
     {
         const char* name;
@@ -303,11 +305,17 @@ TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnRandomBlocks)
         int tolerance;
     };
     const Case cases[] = {
-        {"DXT1", kTexFormatDXT1, 3},           {"DXT3", kTexFormatDXT3, 3},
-        {"DXT5", kTexFormatDXT5, 3},           {"ETC1", kTexFormatETC_RGB4, 1},
-        {"ETC2 RGB", kTexFormatETC2_RGB, 1},   {"ETC2 punch-through", kTexFormatETC2_RGBA1, 1},
-        {"ETC2 RGBA8", kTexFormatETC2_RGBA8, 1}, {"EAC R11", kTexFormatEAC_R, 1},
+        {"DXT1", kTexFormatDXT1, 3},
+        {"DXT3", kTexFormatDXT3, 3},
+        {"DXT5", kTexFormatDXT5, 3},
+        {"ETC1", kTexFormatETC_RGB4, 1},
+        {"ETC2 RGB", kTexFormatETC2_RGB, 1},
+        {"ETC2 punch-through", kTexFormatETC2_RGBA1, 1},
+        {"ETC2 RGBA8", kTexFormatETC2_RGBA8, 1},
+        {"EAC R11", kTexFormatEAC_R, 1},
         {"EAC RG11", kTexFormatEAC_RG, 1},
+        {"PVRTC 4 bits", kTexFormatPVRTC_RGBA4, 0},
+        {"PVRTC 2 bits", kTexFormatPVRTC_RGB2, 0},
     };
     uint32_t seed = 12345;
     for (const Case& c : cases)
@@ -319,8 +327,8 @@ TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnRandomBlocks)
             byte = static_cast<uint8_t>(seed >> 24);
         }
         std::vector<uint8_t> expected(kTarget * kTarget * 4);
-        ASSERT_TRUE(DecompressTextureImage(c.format, kTarget, kTarget, blocks.data(), kTarget, kTarget,
-                                           expected.data()));
+        ASSERT_TRUE(DecompressTextureImage(c.format, kTarget, kTarget, blocks.data(), blocks.size(), kTarget, kTarget,
+                                           expected.data(), expected.size()));
         const TextureID texture = UploadPointFiltered(blocks, kTarget, c.format);
         const Image image = DrawQuad(texture);
         ASSERT_NE(nullptr, image.GetImageData()) << c.name;
