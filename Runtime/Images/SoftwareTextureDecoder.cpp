@@ -14,8 +14,6 @@ namespace
 {
 constexpr uint64_t kDecodedPixelBytes = 4;
 
-bool IsPVRTC(int format) { return format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4; }
-
 bool IsETC2(int format) { return format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8; }
 }  // namespace
 
@@ -47,7 +45,7 @@ bool AreDecodeBuffersValid(const char* caller, int format, int width, int height
 bool DecompressTextureToRGBA32(int format, int width, int height, const uint8_t* source, size_t sourceLength,
                                int outputWidth, int outputHeight, uint8_t* output, size_t outputLength)
 {
-    if (!IsPVRTC(format) && !IsETC2(format))
+    if (!IsPVRTCFormat(format) && !IsETC2(format))
         return false;
     if (width <= 0 || height <= 0)
         return true;
