@@ -52,49 +52,84 @@ public:
           m_WordsX(PVRTCWordsAcross(width, twoBitsPerPixel)), m_WordsY(PVRTCWordsDown(height))
     {}
 
-    void DecodePixel(int x, int y, uint8_t* rgba)
+    // Walks the cells between word centres: the four words around a cell
+    // are the same for all of its pixels.
+    void Decode(int width, int height, int outputWidth, uint8_t* output) const
     {
         const int gridWidth = m_WordsX * m_WordWidth;
         const int gridHeight = m_WordsY * kWordHeight;
-        const int sx = (x - m_WordWidth / 2) & (gridWidth - 1);
-        const int sy = (y - kWordHeight / 2) & (gridHeight - 1);
-        LoadNeighbourhood(sx / m_WordWidth, sy / kWordHeight);
-        const int fx = sx % m_WordWidth;
-        const int fy = sy % kWordHeight;
-        const int weights[4] = {(m_WordWidth - fx) * (kWordHeight - fy), fx * (kWordHeight - fy),
-                                (m_WordWidth - fx) * fy, fx * fy};
-        const int total = m_WordWidth * kWordHeight;
-        bool punchThrough = false;
-        const int modulation = ModulationWeight(x, y, punchThrough);
-        for (int ch = 0; ch < 4; ++ch)
+        const int halfWidth = m_WordWidth / 2;
+        const int wordShift = m_TwoBits ? 3 : 2;
+        // Weighted sums carry log2(word width x height) extra bits.
+        const int colorShift = wordShift - 1;
+        const int alphaShift = wordShift - 2;
+        for (int cy = 0; cy < m_WordsY; ++cy)
         {
-            int sumA = 0;
-            int sumB = 0;
-            for (int n = 0; n < 4; ++n)
+            for (int cx = 0; cx < m_WordsX; ++cx)
             {
-                sumA += m_A[n].c[ch] * weights[n];
-                sumB += m_B[n].c[ch] * weights[n];
+                const int right = (cx + 1) & (m_WordsX - 1);
+                const int down = (cy + 1) & (m_WordsY - 1);
+                const Word words[4] = {WordAt(cx, cy), WordAt(right, cy), WordAt(cx, down), WordAt(right, down)};
+                Color5554 a[4];
+                Color5554 b[4];
+                for (int n = 0; n < 4; ++n)
+                {
+                    a[n] = UnpackColorA(words[n].color);
+                    b[n] = UnpackColorB(words[n].color);
+                }
+                for (int fy = 0; fy < kWordHeight; ++fy)
+                {
+                    const int y = (cy * kWordHeight + fy + kWordHeight / 2) & (gridHeight - 1);
+                    if (y >= height)
+                        continue;
+                    // Down the cell first: each row is then a line from its
+                    // left to its right sums, in steps of `step`.
+                    int sum[8];
+                    int step[8];
+                    for (int ch = 0; ch < 4; ++ch)
+                    {
+                        const int leftA = a[0].c[ch] * (kWordHeight - fy) + a[2].c[ch] * fy;
+                        const int rightA = a[1].c[ch] * (kWordHeight - fy) + a[3].c[ch] * fy;
+                        const int leftB = b[0].c[ch] * (kWordHeight - fy) + b[2].c[ch] * fy;
+                        const int rightB = b[1].c[ch] * (kWordHeight - fy) + b[3].c[ch] * fy;
+                        sum[ch] = leftA * m_WordWidth;
+                        step[ch] = rightA - leftA;
+                        sum[4 + ch] = leftB * m_WordWidth;
+                        step[4 + ch] = rightB - leftB;
+                    }
+                    for (int fx = 0; fx < m_WordWidth; ++fx)
+                    {
+                        const int x = (cx * m_WordWidth + fx + halfWidth) & (gridWidth - 1);
+                        if (x < width)
+                        {
+                            const Word& own = words[(fx >= halfWidth ? 1 : 0) + (fy >= kWordHeight / 2 ? 2 : 0)];
+                            bool punchThrough = false;
+                            const int modulation = ModulationWeight(own, x, y, punchThrough);
+                            uint8_t* rgba = output + (static_cast<size_t>(y) * outputWidth + x) * 4;
+                            for (int ch = 0; ch < 3; ++ch)
+                                rgba[ch] = Blend(WidenColor(sum[ch] >> colorShift),
+                                                 WidenColor(sum[4 + ch] >> colorShift), modulation);
+                            rgba[3] = punchThrough ? 0
+                                                   : Blend(WidenAlpha(sum[3] >> alphaShift),
+                                                           WidenAlpha(sum[7] >> alphaShift), modulation);
+                        }
+                        for (int i = 0; i < 8; ++i)
+                            sum[i] += step[i];
+                    }
+                }
             }
-            const int a = Widen(sumA, total, ch == 3);
-            const int b = Widen(sumB, total, ch == 3);
-            rgba[ch] = static_cast<uint8_t>((a * 8 + (b - a) * modulation) >> 3);
         }
-        if (punchThrough)
-            rgba[3] = 0;
     }
 
 private:
-    // A weighted sum of 5-bit colours or 4-bit alphas to 8 bits, by bit
-    // replication.
-    static int Widen(int sum, int total, bool alpha)
+    // A colour channel scaled to 5 bits under 8, or an alpha to 4 bits
+    // under 8, widened to 8 bits by bit replication.
+    static int WidenColor(int t) { return t + (t >> 5); }
+    static int WidenAlpha(int t) { return t + (t >> 4); }
+    // Weight eighths of the way from `from` to `to`.
+    static uint8_t Blend(int from, int to, int weight)
     {
-        if (alpha)
-        {
-            const int t = sum * 16 / total;
-            return t + (t >> 4);
-        }
-        const int t = sum * 8 / total;
-        return t + (t >> 5);
+        return static_cast<uint8_t>((from * 8 + (to - from) * weight) >> 3);
     }
 
     Word WordAt(int wx, int wy) const
@@ -105,22 +140,6 @@ private:
                    (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
         };
         return Word{load32(p), load32(p + 4)};
-    }
-
-    void LoadNeighbourhood(int wx, int wy)
-    {
-        if (wx == m_CachedX && wy == m_CachedY)
-            return;
-        m_CachedX = wx;
-        m_CachedY = wy;
-        const int right = (wx + 1) & (m_WordsX - 1);
-        const int down = (wy + 1) & (m_WordsY - 1);
-        const Word words[4] = {WordAt(wx, wy), WordAt(right, wy), WordAt(wx, down), WordAt(right, down)};
-        for (int n = 0; n < 4; ++n)
-        {
-            m_A[n] = UnpackColorA(words[n].color);
-            m_B[n] = UnpackColorB(words[n].color);
-        }
     }
 
     // The stored weight of a pixel of a 2-bit word: 1 bit per pixel, or a
@@ -143,14 +162,15 @@ private:
     {
         x &= m_WordsX * m_WordWidth - 1;
         y &= m_WordsY * kWordHeight - 1;
-        return StoredTwoBitWeight(WordAt(x / m_WordWidth, y / kWordHeight), x % m_WordWidth, y % kWordHeight);
+        // Only 2-bit words, 8 x 4 pixels, interpolate their neighbours.
+        return StoredTwoBitWeight(WordAt(x >> 3, y >> 2), x & 7, y & 3);
     }
 
-    int ModulationWeight(int x, int y, bool& punchThrough) const
+    // The weight of pixel (x, y) of the image, whose own word is `word`.
+    int ModulationWeight(const Word& word, int x, int y, bool& punchThrough) const
     {
-        const Word word = WordAt(x / m_WordWidth, y / kWordHeight);
-        const int lx = x % m_WordWidth;
-        const int ly = y % kWordHeight;
+        const int lx = x & (m_WordWidth - 1);
+        const int ly = y & (kWordHeight - 1);
         if (!m_TwoBits)
         {
             const int index = static_cast<int>((word.modulation >> (2 * (ly * 4 + lx))) & 3);
@@ -175,10 +195,6 @@ private:
     int m_WordWidth;
     int m_WordsX;
     int m_WordsY;
-    int m_CachedX = -1;
-    int m_CachedY = -1;
-    Color5554 m_A[4] = {};
-    Color5554 m_B[4] = {};
 };
 }  // namespace
 
@@ -205,8 +221,5 @@ void DecompressPVRTC(const uint8_t* source, int width, int height, bool twoBitsP
 {
     MOXEL_ASSERT(IsPowerOfTwo(static_cast<size_t>(std::max(width, 0))) &&
                  IsPowerOfTwo(static_cast<size_t>(std::max(height, 0))) && outputWidth >= width);
-    PVRTCImage image(source, width, height, twoBitsPerPixel);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.DecodePixel(x, y, output + (static_cast<size_t>(y) * outputWidth + x) * 4);
+    PVRTCImage(source, width, height, twoBitsPerPixel).Decode(width, height, outputWidth, output);
 }
