@@ -22,11 +22,11 @@ constexpr float kByteScale = 1.0f / 255.0f;
 constexpr float kNibbleScale = 1.0f / 15.0f;
 constexpr ColorRGBAf kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-void LogUnsupportedFormat()
-{
-    LogError("Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8, RGBAFloat, RGBAHalf or "
-             "one of supported compressed formats.");
-}
+// clang-format off
+constexpr char kUnsupportedFormatMessage[] = "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8, RGBAFloat, RGBAHalf or one of supported compressed formats.";
+// clang-format on
+
+void LogUnsupportedFormat() { LogError(kUnsupportedFormatMessage); }
 
 ColorRGBAf FromBytes(int r, int g, int b, int a)
 {
