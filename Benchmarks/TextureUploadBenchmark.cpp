@@ -47,7 +47,8 @@ std::vector<uint8_t> DecodeChain(const std::vector<uint8_t>& dxt5)
         const int edge = std::max(kEdge >> level, 1);
         const int padded = std::max((edge + 3) / 4 * 4, 4);
         std::vector<uint8_t> block(static_cast<size_t>(padded) * padded * 4);
-        DecompressTextureImage(kTexFormatDXT5, edge, edge, source, padded, padded, block.data());
+        DecompressTextureImage(kTexFormatDXT5, edge, edge, source, CalculateImageSize(edge, edge, kTexFormatDXT5),
+                               padded, padded, block.data(), block.size());
         for (int y = 0; y < edge; ++y)
             std::copy_n(block.data() + static_cast<size_t>(y) * padded * 4, edge * 4, destination + y * edge * 4);
         source += CalculateImageSize(edge, edge, kTexFormatDXT5);

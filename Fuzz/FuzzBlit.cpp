@@ -42,13 +42,6 @@ struct FuzzSurface
     std::vector<uint8_t> bytes;
     BlitSurface surface;
 };
-
-int32_t ReadInt16(const uint8_t* bytes)
-{
-    int16_t value = 0;
-    std::memcpy(&value, bytes, sizeof(value));
-    return value;
-}
 }  // namespace
 
 void FuzzSetUp() {}
@@ -71,7 +64,8 @@ void FuzzOneInput(const FuzzInput& input)
         BlitSurfaces(destination.surface, source.surface, mode);
         break;
     case 1:
-        BlitSurfaceAt(destination.surface, ReadInt16(header + 15), ReadInt16(header + 17), source.surface);
+        BlitSurfaceAt(destination.surface, FuzzRead<int16_t>(header + 15), FuzzRead<int16_t>(header + 17),
+                      source.surface);
         break;
     case 2:
         ClearSurface(destination.surface, colour, header[19] % 4);

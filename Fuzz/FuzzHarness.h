@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct FuzzInput
 {
@@ -21,6 +22,14 @@ void FuzzOneInput(const FuzzInput& input);
 
 // A broken promise of the code under test: stops the run, and libFuzzer
 // keeps the input that broke it.
+// A value as stored in the input bytes, wherever they are aligned.
+template <class Value> Value FuzzRead(const uint8_t* bytes)
+{
+    Value value{};
+    std::memcpy(&value, bytes, sizeof(value));
+    return value;
+}
+
 inline void FuzzCheck(bool condition)
 {
     if (!condition)

@@ -22,12 +22,6 @@ const int kFormats[] = {kTexFormatDXT1,      kTexFormatDXT3,        kTexFormatDX
 constexpr size_t kHeaderBytes = 2 + 4 * 4 + 8;
 constexpr int kMaxDecodedEdge = 64;
 
-int32_t ReadInt(const uint8_t* bytes)
-{
-    int32_t value = 0;
-    std::memcpy(&value, bytes, sizeof(value));
-    return value;
-}
 }  // namespace
 
 void FuzzSetUp() {}
@@ -50,17 +44,18 @@ void FuzzOneInput(const FuzzInput& input)
         const int paddedHeight = (height + block - 1) / block * block;
         std::vector<uint8_t> pixels(static_cast<size_t>(paddedWidth) * paddedHeight * 4);
         std::vector<uint8_t> source(data, data + CalculateImageSize(width, height, format));
-        DecompressTextureImage(format, width, height, source.data(), paddedWidth, paddedHeight, pixels.data());
+        DecompressTextureImage(format, width, height, source.data(), source.size(), paddedWidth, paddedHeight,
+                               pixels.data(), pixels.size());
     }
 
     // The size walk over an arbitrary chain.
     TextureChainDesc desc;
     desc.dimension = 2 + input.bytes[2] % 3;
     desc.format = format;
-    desc.width = ReadInt(input.bytes + 2);
-    desc.height = ReadInt(input.bytes + 6);
-    desc.depth = ReadInt(input.bytes + 10);
-    desc.levels = ReadInt(input.bytes + 14);
+    desc.width = FuzzRead<int32_t>(input.bytes + 2);
+    desc.height = FuzzRead<int32_t>(input.bytes + 6);
+    desc.depth = FuzzRead<int32_t>(input.bytes + 10);
+    desc.levels = FuzzRead<int32_t>(input.bytes + 14);
     uint64_t faceSize = 0;
     std::memcpy(&faceSize, input.bytes + 18, sizeof(faceSize));
     desc.faceSize = static_cast<size_t>(faceSize);

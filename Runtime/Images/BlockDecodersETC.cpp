@@ -38,18 +38,29 @@ int Selector(uint64_t block, int x, int y)
     return static_cast<int>((((block >> (16 + i)) & 1) << 1) | ((block >> i) & 1));
 }
 
-void SetRGB(uint8_t pixel[4], const int rgb[3])
+// The decoded block: RGB triples and alphas, row by row.
+struct ETCPixels
+{
+    uint8_t* rgb;
+    uint8_t* alpha;
+};
+
+void SetRGB(const ETCPixels& out, int index, const int rgb[3])
 {
     for (int ch = 0; ch < 3; ++ch)
-        pixel[ch] = Clamp255(rgb[ch]);
-    pixel[3] = 255;
+        out.rgb[index * 3 + ch] = Clamp255(rgb[ch]);
+    out.alpha[index] = 255;
 }
 
-void SetTransparent(uint8_t pixel[4]) { pixel[0] = pixel[1] = pixel[2] = pixel[3] = 0; }
+void SetTransparent(const ETCPixels& out, int index)
+{
+    out.rgb[index * 3] = out.rgb[index * 3 + 1] = out.rgb[index * 3 + 2] = 0;
+    out.alpha[index] = 0;
+}
 
 // Individual or differential mode; `punchThrough` with the opaque bit clear
 // makes selector 2 transparent and the small modifiers 0.
-void DecodeSubblocks(uint64_t block, bool differential, bool punchThrough, bool opaque, uint8_t pixels[16][4])
+void DecodeSubblocks(uint64_t block, bool differential, bool punchThrough, bool opaque, const ETCPixels& out)
 {
     int base[2][3];
     for (int ch = 0; ch < 3; ++ch)
@@ -75,10 +86,9 @@ void DecodeSubblocks(uint64_t block, bool differential, bool punchThrough, bool 
         {
             const int sub = flip ? (y >= 2) : (x >= 2);
             const int selector = Selector(block, x, y);
-            uint8_t* pixel = pixels[y * 4 + x];
             if (punchThrough && !opaque && selector == 2)
             {
-                SetTransparent(pixel);
+                SetTransparent(out, y * 4 + x);
                 continue;
             }
             int modifier = kETCModifiers[tables[sub]][selector & 1];
@@ -87,12 +97,12 @@ void DecodeSubblocks(uint64_t block, bool differential, bool punchThrough, bool 
             if (selector >= 2)
                 modifier = -modifier;
             const int rgb[3] = {base[sub][0] + modifier, base[sub][1] + modifier, base[sub][2] + modifier};
-            SetRGB(pixel, rgb);
+            SetRGB(out, y * 4 + x, rgb);
         }
     }
 }
 
-void DecodePaints(uint64_t block, const int paints[4][3], bool punchThrough, bool opaque, uint8_t pixels[16][4])
+void DecodePaints(uint64_t block, const int paints[4][3], bool punchThrough, bool opaque, const ETCPixels& out)
 {
     for (int y = 0; y < 4; ++y)
     {
@@ -100,14 +110,14 @@ void DecodePaints(uint64_t block, const int paints[4][3], bool punchThrough, boo
         {
             const int selector = Selector(block, x, y);
             if (punchThrough && !opaque && selector == 2)
-                SetTransparent(pixels[y * 4 + x]);
+                SetTransparent(out, y * 4 + x);
             else
-                SetRGB(pixels[y * 4 + x], paints[selector]);
+                SetRGB(out, y * 4 + x, paints[selector]);
         }
     }
 }
 
-void DecodeTMode(uint64_t block, bool punchThrough, bool opaque, uint8_t pixels[16][4])
+void DecodeTMode(uint64_t block, bool punchThrough, bool opaque, const ETCPixels& out)
 {
     const int c1[3] = {Extend4((Bits(block, 2, 60) << 2) | Bits(block, 2, 57)), Extend4(Bits(block, 4, 55)),
                        Extend4(Bits(block, 4, 51))};
@@ -117,10 +127,10 @@ void DecodeTMode(uint64_t block, bool punchThrough, bool opaque, uint8_t pixels[
                               {c2[0] + d, c2[1] + d, c2[2] + d},
                               {c2[0], c2[1], c2[2]},
                               {c2[0] - d, c2[1] - d, c2[2] - d}};
-    DecodePaints(block, paints, punchThrough, opaque, pixels);
+    DecodePaints(block, paints, punchThrough, opaque, out);
 }
 
-void DecodeHMode(uint64_t block, bool punchThrough, bool opaque, uint8_t pixels[16][4])
+void DecodeHMode(uint64_t block, bool punchThrough, bool opaque, const ETCPixels& out)
 {
     const int r1 = Bits(block, 4, 62);
     const int g1 = (Bits(block, 3, 58) << 1) | Bits(block, 1, 52);
@@ -138,10 +148,10 @@ void DecodeHMode(uint64_t block, bool punchThrough, bool opaque, uint8_t pixels[
                               {c1[0] - d, c1[1] - d, c1[2] - d},
                               {c2[0] + d, c2[1] + d, c2[2] + d},
                               {c2[0] - d, c2[1] - d, c2[2] - d}};
-    DecodePaints(block, paints, punchThrough, opaque, pixels);
+    DecodePaints(block, paints, punchThrough, opaque, out);
 }
 
-void DecodePlanarMode(uint64_t block, uint8_t pixels[16][4])
+void DecodePlanarMode(uint64_t block, const ETCPixels& out)
 {
     const int o[3] = {Extend6(Bits(block, 6, 62)), Extend7((Bits(block, 1, 56) << 6) | Bits(block, 6, 54)),
                       Extend6((Bits(block, 1, 48) << 5) | (Bits(block, 2, 44) << 3) | Bits(block, 3, 41))};
@@ -155,33 +165,32 @@ void DecodePlanarMode(uint64_t block, uint8_t pixels[16][4])
             int rgb[3];
             for (int ch = 0; ch < 3; ++ch)
                 rgb[ch] = (x * (h[ch] - o[ch]) + y * (v[ch] - o[ch]) + 4 * o[ch] + 2) >> 2;
-            SetRGB(pixels[y * 4 + x], rgb);
+            SetRGB(out, y * 4 + x, rgb);
         }
     }
 }
 
 // ETC2's colour block; the differential bit is the opaque bit with punch-through alpha.
-void DecodeETC2Color(const uint8_t* bytes, bool punchThrough, uint8_t pixels[16][4])
+void DecodeETC2Color(uint64_t block, bool punchThrough, const ETCPixels& out)
 {
-    const uint64_t block = LoadBigEndian64(bytes);
     const bool differentialBit = (block >> 33) & 1;
     const bool opaque = !punchThrough || differentialBit;
     if (!punchThrough && !differentialBit)
     {
-        DecodeSubblocks(block, false, false, true, pixels);
+        DecodeSubblocks(block, false, false, true, out);
         return;
     }
     const int r = Bits(block, 5, 63) + SignExtend3(Bits(block, 3, 58));
     const int g = Bits(block, 5, 55) + SignExtend3(Bits(block, 3, 50));
     const int b = Bits(block, 5, 47) + SignExtend3(Bits(block, 3, 42));
     if (r < 0 || r > 31)
-        DecodeTMode(block, punchThrough, opaque, pixels);
+        DecodeTMode(block, punchThrough, opaque, out);
     else if (g < 0 || g > 31)
-        DecodeHMode(block, punchThrough, opaque, pixels);
+        DecodeHMode(block, punchThrough, opaque, out);
     else if (b < 0 || b > 31)
-        DecodePlanarMode(block, pixels);
+        DecodePlanarMode(block, out);
     else
-        DecodeSubblocks(block, true, punchThrough, opaque, pixels);
+        DecodeSubblocks(block, true, punchThrough, opaque, out);
 }
 
 // One EAC channel as 11-bit values (0..2047, or -1023..1023 signed) or, for
@@ -218,23 +227,38 @@ uint8_t ElevenBitToByte(int value, bool isSigned)
 }
 }  // namespace
 
+void DecodeETC2Block(uint64_t block, uint8_t rgb[48], uint8_t* alphas, bool punchThrough)
+{
+    uint8_t ignoredAlphas[16];
+    DecodeETC2Color(block, punchThrough, ETCPixels{rgb, alphas != nullptr ? alphas : ignoredAlphas});
+}
+
+void DecodeETC2AlphaBlock(const uint8_t* block, uint8_t alphas[16])
+{
+    int values[16];
+    DecodeEACChannel(block, false, false, values);
+    for (int i = 0; i < 16; ++i)
+        alphas[i] = static_cast<uint8_t>(values[i]);
+}
+
+void DecodeETC2PixelBlock(const uint8_t* block, bool punchThrough, uint8_t pixels[16][4])
+{
+    uint8_t rgb[48];
+    uint8_t alphas[16];
+    DecodeETC2Block(LoadBigEndian64(block), rgb, alphas, punchThrough);
+    for (int i = 0; i < 16; ++i)
+    {
+        pixels[i][0] = rgb[i * 3];
+        pixels[i][1] = rgb[i * 3 + 1];
+        pixels[i][2] = rgb[i * 3 + 2];
+        pixels[i][3] = alphas[i];
+    }
+}
+
 // ETC2 decodes every ETC1 block alike; a block ETC1 cannot hold (a
 // differential base out of range) gets the meaning ETC2 gives it, as on GPUs
 // that sample ETC1 data as ETC2.
-void DecodeETC1Block(const uint8_t* block, uint8_t pixels[16][4]) { DecodeETC2Color(block, false, pixels); }
-
-void DecodeETC2RGBBlock(const uint8_t* block, uint8_t pixels[16][4]) { DecodeETC2Color(block, false, pixels); }
-
-void DecodeETC2RGBA1Block(const uint8_t* block, uint8_t pixels[16][4]) { DecodeETC2Color(block, true, pixels); }
-
-void DecodeETC2RGBA8Block(const uint8_t* block, uint8_t pixels[16][4])
-{
-    DecodeETC2Color(block + 8, false, pixels);
-    int alphas[16];
-    DecodeEACChannel(block, false, false, alphas);
-    for (int i = 0; i < 16; ++i)
-        pixels[i][3] = static_cast<uint8_t>(alphas[i]);
-}
+void DecodeETC1Block(const uint8_t* block, uint8_t pixels[16][4]) { DecodeETC2PixelBlock(block, false, pixels); }
 
 void DecodeEACRBlock(const uint8_t* block, bool isSigned, uint8_t pixels[16][4])
 {

@@ -40,7 +40,8 @@ public:
         const int paddedWidth = (width + block - 1) / block * block;
         const int paddedHeight = (height + block - 1) / block * block;
         m_Decoded.resize(static_cast<size_t>(paddedWidth) * static_cast<size_t>(paddedHeight) * 4);
-        DecompressTextureImage(format, width, height, image, paddedWidth, paddedHeight, m_Decoded.data());
+        DecompressTextureImage(format, width, height, image, CalculateImageSize(width, height, format), paddedWidth,
+                               paddedHeight, m_Decoded.data(), m_Decoded.size());
         m_Image = m_Decoded.data();
         m_Width = paddedWidth;
         m_Format = kTexFormatRGBA32;

@@ -71,7 +71,7 @@ struct LevelConverter
         {
             uint8_t* padded = buffer.data() + sliceBytes * static_cast<size_t>(slice);
             DecompressTextureImage(sourceFormat, width, height, source + sourceSlice * static_cast<size_t>(slice),
-                                   paddedWidth, paddedHeight, padded);
+                                   sourceSlice, paddedWidth, paddedHeight, padded, sliceBytes);
             // The level is uploaded at its own size: rows move down over the padding.
             for (int y = 0; y < height; ++y)
                 std::memmove(packed + rowBytes * static_cast<size_t>(y),

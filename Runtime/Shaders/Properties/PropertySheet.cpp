@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Support/RuntimeStaticSlot.h"
@@ -25,6 +26,8 @@ namespace
 constexpr uint32_t kBuiltinTagMask = FastPropertyName::kTagMask;
 constexpr uint32_t kBuiltinIndexMask = FastPropertyName::kPositionMask;
 constexpr float kPlacementSnap = 1e-6f;
+// Texture colour space 1: the texture decodes to linear values.
+constexpr int kLinearColorSpace = 1;
 
 const char* const kDimensionNames[kTexDimCount] = {"NONE", "1D", "2D", "3D", "cubemap", "any"};
 
@@ -380,7 +383,7 @@ void TexEnv::SetTextureAndBuiltins(TexEnvSource* object, Vector4f* texelSizeOut,
     SetTexture(object->textureID, object->dimension, object, VectorSlot());
     const Vector4f texelSize(object->texelSize[0], object->texelSize[1], static_cast<float>(object->deviceWidth),
                              static_cast<float>(object->deviceHeight));
-    const Vector4f hdr = GetTextureDecodeValues(object->usageMode, object->colorSpace, true);
+    const Vector4f hdr = GetTextureDecodeValues(object->usageMode, object->colorSpace == kLinearColorSpace, 1.0f);
     BuiltinShaderValues* builtins = CurrentBuiltins();
     if (texelSizeOut != nullptr)
         *texelSizeOut = texelSize;
@@ -462,7 +465,7 @@ void PropertySheet::EnsureCompanions(int nameID, TexEnvEntry& entry)
     if (!entry.texelSize.IsSet())
         entry.texelSize = EnsureCompanion(nameID, "_TexelSize", Vector4f(1.0f, 1.0f, 1.0f, 1.0f));
     if (!entry.hdr.IsSet())
-        entry.hdr = EnsureCompanion(nameID, "_HDR", GetTextureDecodeValues(0, 0, true));
+        entry.hdr = EnsureCompanion(nameID, "_HDR", GetTextureDecodeValues(0, false, 1.0f));
 }
 
 TexEnvEntry& PropertySheet::GetOrCreateTexEnv(int nameID)
@@ -492,13 +495,13 @@ void PropertySheet::WriteScaleOffset(TexEnvEntry& entry)
 void PropertySheet::UpdateTextureCompanions(TexEnvEntry& entry, TexEnvSource* texture)
 {
     Vector4f texelSize(1.0f, 1.0f, 1.0f, 1.0f);
-    Vector4f hdr = GetTextureDecodeValues(0, 0, true);
+    Vector4f hdr = GetTextureDecodeValues(0, false, 1.0f);
     if (texture != nullptr)
     {
         texelSize = Vector4f(texture->texelSize[0], texture->texelSize[1], static_cast<float>(texture->deviceWidth),
                              static_cast<float>(texture->deviceHeight));
         const int colorSpace = GetShaderPlayerValues().activeColorSpace == 1 ? texture->colorSpace : 0;
-        hdr = GetTextureDecodeValues(texture->usageMode, colorSpace, true);
+        hdr = GetTextureDecodeValues(texture->usageMode, colorSpace == kLinearColorSpace, 1.0f);
     }
     if (Vector4f* out = entry.texelSize.Get())
         *out = texelSize;
@@ -558,7 +561,7 @@ void PropertySheet::SetRawTexture(int nameID, int textureID, int width, int heig
         *out = texelSize;
     WriteScaleOffset(entry);
     if (Vector4f* out = entry.hdr.Get())
-        *out = GetTextureDecodeValues(0, 0, true);
+        *out = GetTextureDecodeValues(0, false, 1.0f);
 }
 
 void PropertySheet::SetTexEnv(int nameID, const TexEnv& values)

@@ -1,24 +1,8 @@
-// A texture's list of the environments that bind it, and HDR decode values.
+// A texture's list of the environments that bind it.
 #include "Runtime/Shaders/Properties/TexEnvSource.h"
-
-#include <cmath>
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
-
-namespace
-{
-enum TextureUsageMode : int
-{
-    kTextureUsageDefault = 0,
-    kTextureUsageLightmapDoubleLDR = 1,
-    kTextureUsageLightmapRGBM = 2,
-};
-constexpr float kDoubleLDRRange = 2.0f;
-constexpr float kRGBMRange = 5.0f;
-constexpr float kGammaExponent = 2.2f;
-constexpr int kLinearColorSpace = 1;
-}  // namespace
 
 TexEnvSource::~TexEnvSource()
 {
@@ -59,16 +43,4 @@ void TexEnvSource::SetUVScale(float x, float y)
     uvScale[1] = y;
     for (Shadrix::TexEnv* user : m_Users)
         user->SetUVScale(x, y);
-}
-
-Vector4f GetTextureDecodeValues(int usageMode, int colorSpace, bool /*hdrAllowed*/)
-{
-    float range = 1.0f;
-    if (usageMode == kTextureUsageLightmapDoubleLDR)
-        range = kDoubleLDRRange;
-    else if (usageMode == kTextureUsageLightmapRGBM)
-        range = kRGBMRange;
-    if (usageMode != kTextureUsageDefault && colorSpace == kLinearColorSpace)
-        range = std::pow(range, kGammaExponent);
-    return Vector4f(range, 1.0f, 0.0f, 0.0f);
 }

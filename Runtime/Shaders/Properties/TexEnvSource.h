@@ -46,9 +46,3 @@ public:
 private:
     DynamicArray<Shadrix::TexEnv*> m_Users{kMemShaderId};
 };
-
-// The values a shader multiplies a texture's samples by to decode HDR
-// content: (1, 1, 0, 0) for plain textures; encoded lightmaps (usage 1
-// double-LDR, 2 RGBM) scale by their range, raised to 2.2 in linear space
-// (colour space 1).
-Vector4f GetTextureDecodeValues(int usageMode, int colorSpace, bool hdrAllowed);

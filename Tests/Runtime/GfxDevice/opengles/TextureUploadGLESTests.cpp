@@ -283,7 +283,7 @@ TEST_F(TextureUploadGLESTest, SRGBRequestsPickTheirStorageOrWarnAndStayLinear)
     const Case cases[] = {
         {"RGB24 as SRGB8", kTexFormatRGB24, true, GL_SRGB8, 0},
         {"RGB24 without sRGB stays linear", kTexFormatRGB24, false, GL_RGB8, 1},
-        {"PVRTC without its extension decompresses to sRGB RGBA8", kTexFormatPVRTC_RGB4, true, GL_SRGB8_ALPHA8, 2},
+        {"PVRTC without its extension decompresses to sRGB RGBA8", kTexFormatPVRTC_RGB4, true, GL_SRGB8_ALPHA8, 1},
         {"RGBA32 as SRGB8_ALPHA8", kTexFormatRGBA32, true, GL_SRGB8_ALPHA8, 0},
     };
     for (const Case& c : cases)
@@ -297,7 +297,7 @@ TEST_F(TextureUploadGLESTest, SRGBRequestsPickTheirStorageOrWarnAndStayLinear)
                                   kTextureColorSpaceSRGB);
         EXPECT_TRUE(recorder.Contains(GLCall("glTexStorage2D", GL_TEXTURE_2D, 1, c.storage, 8, 8))) << c.what << "\n"
                                                                                                   << recorder.Text();
-        // PVRTC also logs its decompression warning and the missing decoder.
+        // PVRTC logs its decompression warning.
         EXPECT_EQ(c.warnings, log.Messages().size()) << c.what;
         EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), m_Api->gl.glGetError()) << c.what;
         m_Device->DeleteTexture(texture);

@@ -192,6 +192,33 @@ protected:
         return image;
     }
 
+    // Draws the kTarget x kTarget blocks and compares every channel with
+    // DecompressTextureImage's.
+    void ExpectDriverAgrees(const char* name, TextureFormat format, const std::vector<uint8_t>& blocks, int tolerance)
+    {
+        std::vector<uint8_t> expected(kTarget * kTarget * 4);
+        ASSERT_TRUE(DecompressTextureImage(format, kTarget, kTarget, blocks.data(), blocks.size(), kTarget, kTarget,
+                                           expected.data(), expected.size()))
+            << name;
+        const TextureID texture = UploadPointFiltered(blocks, kTarget, format);
+        const Image image = DrawQuad(texture);
+        ASSERT_NE(nullptr, image.GetImageData()) << name;
+        int worst = 0;
+        int worstPixel = -1;
+        for (int i = 0; i < kTarget * kTarget * 4; ++i)
+        {
+            const int difference = std::abs(int{image.GetImageData()[i]} - int{expected[i]});
+            if (difference > worst)
+            {
+                worst = difference;
+                worstPixel = i / 4;
+            }
+        }
+        EXPECT_LE(worst, tolerance) << name << ": pixel " << worstPixel << " (x " << worstPixel % kTarget << ", y "
+                                    << worstPixel / kTarget << ")";
+        m_Device->DeleteTexture(texture);
+    }
+
     TextureID UploadPointFiltered(const std::vector<uint8_t>& data, int size, TextureFormat format)
     {
         const TextureID texture = GfxDevice::CreateTextureID();
@@ -294,8 +321,10 @@ TEST_F(TexturedQuadGLESTest, CheckerboardDrawsTexelForTexel)
 
 TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnRandomBlocks)
 {
-    // Mesa decodes every one of these formats itself: the CPU decoders must
-    // give the colours it samples (interpolated DXT colours may round apart).
+    // Mesa decodes every one of these formats but PVRTC itself: the CPU
+    // decoders must give the colours it samples (interpolated DXT colours may
+    // round apart). PVRTC, which Mesa lacks, the device decodes on the CPU:
+    // it must draw those colours, not a placeholder.
     struct Case
     {
         const char* name;
@@ -303,11 +332,17 @@ TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnRandomBlocks)
         int tolerance;
     };
     const Case cases[] = {
-        {"DXT1", kTexFormatDXT1, 3},           {"DXT3", kTexFormatDXT3, 3},
-        {"DXT5", kTexFormatDXT5, 3},           {"ETC1", kTexFormatETC_RGB4, 1},
-        {"ETC2 RGB", kTexFormatETC2_RGB, 1},   {"ETC2 punch-through", kTexFormatETC2_RGBA1, 1},
-        {"ETC2 RGBA8", kTexFormatETC2_RGBA8, 1}, {"EAC R11", kTexFormatEAC_R, 1},
+        {"DXT1", kTexFormatDXT1, 3},
+        {"DXT3", kTexFormatDXT3, 3},
+        {"DXT5", kTexFormatDXT5, 3},
+        {"ETC1", kTexFormatETC_RGB4, 1},
+        {"ETC2 RGB", kTexFormatETC2_RGB, 1},
+        {"ETC2 punch-through", kTexFormatETC2_RGBA1, 1},
+        {"ETC2 RGBA8", kTexFormatETC2_RGBA8, 1},
+        {"EAC R11", kTexFormatEAC_R, 1},
         {"EAC RG11", kTexFormatEAC_RG, 1},
+        {"PVRTC 4 bits", kTexFormatPVRTC_RGBA4, 0},
+        {"PVRTC 2 bits", kTexFormatPVRTC_RGB2, 0},
     };
     uint32_t seed = 12345;
     for (const Case& c : cases)
@@ -318,26 +353,52 @@ TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnRandomBlocks)
             seed = seed * 1664525u + 1013904223u;
             byte = static_cast<uint8_t>(seed >> 24);
         }
-        std::vector<uint8_t> expected(kTarget * kTarget * 4);
-        ASSERT_TRUE(DecompressTextureImage(c.format, kTarget, kTarget, blocks.data(), kTarget, kTarget,
-                                           expected.data()));
-        const TextureID texture = UploadPointFiltered(blocks, kTarget, c.format);
-        const Image image = DrawQuad(texture);
-        ASSERT_NE(nullptr, image.GetImageData()) << c.name;
-        int worst = 0;
-        int worstPixel = -1;
-        for (int i = 0; i < kTarget * kTarget * 4; ++i)
-        {
-            const int difference = std::abs(int{image.GetImageData()[i]} - int{expected[i]});
-            if (difference > worst)
-            {
-                worst = difference;
-                worstPixel = i / 4;
-            }
-        }
-        EXPECT_LE(worst, c.tolerance) << c.name << ": pixel " << worstPixel << " (x " << worstPixel % kTarget
-                                      << ", y " << worstPixel / kTarget << ")";
-        m_Device->DeleteTexture(texture);
+        ExpectDriverAgrees(c.name, c.format, blocks, c.tolerance);
+    }
+}
+
+TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnHandMadeBlocks)
+{
+    // One block of each mode, repeated over the target.
+    struct Case
+    {
+        const char* name;
+        TextureFormat format;
+        std::vector<uint8_t> block;
+    };
+    const Case cases[] = {
+        {"ETC2 individual", kTexFormatETC2_RGB, {0x8F, 0x3C, 0x55, 0x40, 0xA5, 0x5A, 0x3C, 0xC3}},
+        {"ETC2 differential", kTexFormatETC2_RGB, {0x83, 0x7A, 0x45, 0xA3, 0x0F, 0xF0, 0x33, 0xCC}},
+        {"ETC2 T", kTexFormatETC2_RGB, {0xFB, 0x12, 0x34, 0x56, 0xA5, 0x5A, 0x3C, 0xC3}},
+        {"ETC2 H", kTexFormatETC2_RGB, {0x80, 0xFB, 0x4C, 0x27, 0x96, 0x69, 0xF0, 0x0F}},
+        {"ETC2 planar", kTexFormatETC2_RGB, {0x84, 0x82, 0xFB, 0x5E, 0x3D, 0x9A, 0x61, 0xC7}},
+        {"ETC2 punch-through differential", kTexFormatETC2_RGBA1, {0x80, 0x80, 0x80, 0x00, 0x0F, 0xF0, 0x33, 0xCC}},
+        {"ETC2 punch-through T", kTexFormatETC2_RGBA1, {0xFB, 0x12, 0x34, 0x54, 0xA5, 0x5A, 0x3C, 0xC3}},
+        {"ETC2 punch-through H", kTexFormatETC2_RGBA1, {0x80, 0xFB, 0x4C, 0x25, 0x96, 0x69, 0xF0, 0x0F}},
+        {"ETC2 RGBA8 alpha",
+         kTexFormatETC2_RGBA8,
+         {0x80, 0x3B, 0x49, 0x24, 0x92, 0x6D, 0xB6, 0xDB, 0x8F, 0x3C, 0x55, 0x40, 0xA5, 0x5A, 0x3C, 0xC3}},
+        {"ETC1", kTexFormatETC_RGB4, {0x83, 0x7A, 0x45, 0xA3, 0x0F, 0xF0, 0x33, 0xCC}},
+        {"EAC R11", kTexFormatEAC_R, {0x90, 0x7B, 0x49, 0x24, 0x92, 0x6D, 0xB6, 0xDB}},
+        {"EAC RG11 multiplier 0",
+         kTexFormatEAC_RG,
+         {0x40, 0x05, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0xC0, 0x7B, 0x49, 0x24, 0x92, 0x6D, 0xB6, 0xDB}},
+        {"DXT1 four colours", kTexFormatDXT1, {0xE0, 0x07, 0x1F, 0x00, 0xE4, 0x1B, 0x4E, 0xB1}},
+        {"DXT3",
+         kTexFormatDXT3,
+         {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE, 0x00, 0xF8, 0x1F, 0x00, 0xE4, 0x1B, 0x4E, 0xB1}},
+        {"DXT5 six alphas",
+         kTexFormatDXT5,
+         {0x20, 0xC0, 0x88, 0xC6, 0xFA, 0x05, 0x39, 0x7E, 0x00, 0xF8, 0x1F, 0x00, 0xE4, 0x1B, 0x4E, 0xB1}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> blocks;
+        while (blocks.size() < CalculateImageSize(kTarget, kTarget, c.format))
+            blocks.insert(blocks.end(), c.block.begin(), c.block.end());
+        const bool interpolatedDXT =
+            c.format == kTexFormatDXT1 || c.format == kTexFormatDXT3 || c.format == kTexFormatDXT5;
+        ExpectDriverAgrees(c.name, c.format, blocks, interpolatedDXT ? 3 : 1);
     }
 }
 
