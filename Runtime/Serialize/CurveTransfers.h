@@ -1,9 +1,12 @@
 // The stored forms of the curves and gradients: "Keyframe" (time, value and
-// the two slopes), "AnimationCurve" (its keys and wrap modes; the caches are
-// reset after a read) and "GradientNEW" (eight colour keys, eight colour and
+// the two slopes; 16, 40 or 52 bytes for float, Vector3f and Quaternionf
+// values), "AnimationCurve" (version 2: its keys and wrap modes, all hidden;
+// the caches are reset after a read) and "GradientNEW" (eight colour keys, eight colour and
 // eight alpha times, the two counts, all hidden; the counts are repaired after
 // a read).
 #pragma once
+
+#include <type_traits>
 
 #include "Runtime/Numerics/AnimationCurve.h"
 #include "Runtime/Numerics/Gradient.h"
@@ -15,18 +18,20 @@ template <class T>
 template <class TransferFunction>
 void KeyframeTpl<T>::Transfer(TransferFunction& transfer)
 {
+    // Vector and quaternion values are marked as compound math values.
+    constexpr TransferMetaFlags valueFlags = std::is_same_v<T, float> ? kNoTransferMetaFlags : kMetaCompoundMathType;
     TRANSFER(time);
-    TRANSFER(value);
-    TRANSFER(inSlope);
-    TRANSFER(outSlope);
+    TRANSFER_WITH_FLAGS(value, valueFlags);
+    TRANSFER_WITH_FLAGS(inSlope, valueFlags);
+    TRANSFER_WITH_FLAGS(outSlope, valueFlags);
 }
 
-template <class TransferFunction>
-void AnimationCurve::Transfer(TransferFunction& transfer)
+template <class T> template <class TransferFunction> void AnimationCurveTpl<T>::Transfer(TransferFunction& transfer)
 {
-    TRANSFER(m_Curve);
-    TRANSFER(m_PreInfinity);
-    TRANSFER(m_PostInfinity);
+    transfer.SetVersion(2);
+    TRANSFER_WITH_FLAGS(m_Curve, kMetaHidden);
+    TRANSFER_WITH_FLAGS(m_PreInfinity, kMetaHidden);
+    TRANSFER_WITH_FLAGS(m_PostInfinity, kMetaHidden);
     if constexpr (TransferFunction::kIsReading)
         ResetCache();
 }
