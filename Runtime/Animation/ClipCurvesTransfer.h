@@ -8,38 +8,52 @@
 #include "Runtime/Serialize/CurveTransfers.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
-template <class TransferFunction> void QuaternionCurve::Transfer(TransferFunction& transfer)
+// Transform tracks: the curve, then the path.
+template <class Record, class TransferFunction>
+void TransferTransformTrack(Record& record, TransferFunction& transfer)
 {
-    TRANSFER(curve);
-    TRANSFER(path);
+    transfer.Transfer(record.curve, "curve");
+    transfer.Transfer(record.path, "path");
 }
 
-template <class TransferFunction> void Vector3Curve::Transfer(TransferFunction& transfer)
+// Property tracks: the curve, the property, the path, the class and the script.
+template <class Record, class TransferFunction>
+void TransferPropertyTrack(Record& record, TransferFunction& transfer)
 {
-    TRANSFER(curve);
-    TRANSFER(path);
+    transfer.Transfer(record.curve, "curve");
+    transfer.Transfer(record.attribute, "attribute");
+    transfer.Transfer(record.path, "path");
+    transfer.Transfer(record.classID, "classID");
+    transfer.Transfer(record.script, "script");
 }
 
-template <class TransferFunction> void FloatCurve::Transfer(TransferFunction& transfer)
+template <class TransferFunction>
+void QuaternionCurve::Transfer(TransferFunction& transfer)
 {
-    TRANSFER(curve);
-    TRANSFER(attribute);
-    TRANSFER(path);
-    TRANSFER(classID);
-    TRANSFER(script);
+    TransferTransformTrack(*this, transfer);
 }
 
-template <class TransferFunction> void PPtrKeyframe::Transfer(TransferFunction& transfer)
+template <class TransferFunction>
+void Vector3Curve::Transfer(TransferFunction& transfer)
+{
+    TransferTransformTrack(*this, transfer);
+}
+
+template <class TransferFunction>
+void FloatCurve::Transfer(TransferFunction& transfer)
+{
+    TransferPropertyTrack(*this, transfer);
+}
+
+template <class TransferFunction>
+void PPtrKeyframe::Transfer(TransferFunction& transfer)
 {
     TRANSFER(time);
     TRANSFER(value);
 }
 
-template <class TransferFunction> void PPtrCurve::Transfer(TransferFunction& transfer)
+template <class TransferFunction>
+void PPtrCurve::Transfer(TransferFunction& transfer)
 {
-    TRANSFER(curve);
-    TRANSFER(attribute);
-    TRANSFER(path);
-    TRANSFER(classID);
-    TRANSFER(script);
+    TransferPropertyTrack(*this, transfer);
 }
