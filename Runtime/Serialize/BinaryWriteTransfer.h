@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/CachedBlockWriter.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
-class BinaryWriteTransfer
+class BinaryWriteTransfer : public TransferAllocatorSlot
 {
 public:
     static constexpr bool kIsReading = false;

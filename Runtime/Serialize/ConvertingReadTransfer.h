@@ -25,6 +25,7 @@
 
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/StlAllocator.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/ByteSwap.h"
 #include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/CachedBlockReader.h"
@@ -127,7 +128,7 @@ enum ConvertingReadFieldResult : int
     kStoredFieldConvert = -1,
 };
 
-class ConvertingReadTransfer
+class ConvertingReadTransfer : public TransferAllocatorSlot
 {
 public:
     static constexpr bool kIsReading = true;

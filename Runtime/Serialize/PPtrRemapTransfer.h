@@ -4,6 +4,7 @@
 // replaces the reference.
 #pragma once
 #include <cstdint>
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Memory/DynamicArray.h"
 
@@ -16,7 +17,7 @@ protected:
     ~GenerateIDFunctor() = default;
 };
 
-class PPtrRemapTransfer
+class PPtrRemapTransfer : public TransferAllocatorSlot
 {
 public:
     static constexpr bool kIsReading = false;

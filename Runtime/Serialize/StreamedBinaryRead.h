@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "Runtime/Memory/MemoryLabels.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/ByteSwap.h"
 #include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
@@ -19,8 +20,7 @@
 #include "Runtime/Serialize/SmallCopy.h"
 #include "Runtime/Serialize/StoredElements.h"
 
-template <bool kSwap>
-class StreamedBinaryRead
+template <bool kSwap> class StreamedBinaryRead : public TransferAllocatorSlot
 {
 public:
     static constexpr bool kIsReading = true;
@@ -158,7 +158,7 @@ public:
 
 private:
     StreamedBinaryRead(CachedBlockReader::CursorCopy, StreamedBinaryRead& home)
-        : m_Flags(home.m_Flags), m_MemoryLabel(home.m_MemoryLabel), m_Home(home.m_Home),
+        : TransferAllocatorSlot(home), m_Flags(home.m_Flags), m_MemoryLabel(home.m_MemoryLabel), m_Home(home.m_Home),
           m_Cache(CachedBlockReader::CursorCopy{}, home.m_Cache)
     {
     }

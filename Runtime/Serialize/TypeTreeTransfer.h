@@ -12,10 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TypeTree.h"
 
-class TypeTreeTransfer
+class TypeTreeTransfer : public TransferAllocatorSlot
 {
 public:
     static constexpr bool kIsReading = false;
