@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/CachedBlockWriter.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 
 class BinaryWriteTransfer : public TransferAllocatorSlot
 {

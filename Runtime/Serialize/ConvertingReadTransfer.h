@@ -25,7 +25,6 @@
 
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Memory/StlAllocator.h"
-#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/ByteSwap.h"
 #include "Runtime/Serialize/ConversionPlan.h"
 #include "Runtime/Serialize/CachedBlockReader.h"
@@ -33,6 +32,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/StoredElements.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/TypeTree.h"
 

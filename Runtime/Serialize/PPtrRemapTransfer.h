@@ -4,8 +4,8 @@
 // replaces the reference.
 #pragma once
 #include <cstdint>
-#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Memory/DynamicArray.h"
 
 class GenerateIDFunctor

@@ -12,13 +12,13 @@
 #include <cstring>
 
 #include "Runtime/Memory/MemoryLabels.h"
-#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/ByteSwap.h"
 #include "Runtime/Serialize/CachedBlockReader.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/SmallCopy.h"
 #include "Runtime/Serialize/StoredElements.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 
 template <bool kSwap> class StreamedBinaryRead : public TransferAllocatorSlot
 {

@@ -12,8 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 class TypeTreeTransfer : public TransferAllocatorSlot
