@@ -9,12 +9,6 @@
 class AnimationCurve : public AnimationCurveTpl<float>
 {
 public:
-    // The transfer is defined with the other value-type transfers
-    // (Serialize/CurveTransfers.h).
-    static const char* GetTypeString() { return "AnimationCurve"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-
     // The value at t on the main cache, outside the keys by the wrap modes;
     // ping-pong is evaluated without the cache. 0 without keys.
     float Evaluate(float t);

@@ -48,6 +48,12 @@ public:
     using Key = KeyframeTpl<T>;
     using Cache = CurveCacheTpl<T>;
 
+    // All three value types store as "AnimationCurve" version 2; the
+    // transfer is defined with the other value-type transfers
+    // (Serialize/CurveTransfers.h).
+    static const char* GetTypeString() { return "AnimationCurve"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
     void ResetCache();
 
     // (first key time, last key time); (+infinity, −infinity) without keys.

@@ -7,8 +7,9 @@
 #include "Runtime/Serialize/CachedBlockWriter.h"
 #include "Runtime/Serialize/LocalIdentifierMapping.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 
-class BinaryWriteTransfer
+class BinaryWriteTransfer : public TransferAllocatorSlot
 {
 public:
     static constexpr bool kIsReading = false;

@@ -32,6 +32,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/StoredElements.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/TypeConversions.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -127,7 +128,7 @@ enum ConvertingReadFieldResult : int
     kStoredFieldConvert = -1,
 };
 
-class ConvertingReadTransfer
+class ConvertingReadTransfer : public TransferAllocatorSlot
 {
 public:
     static constexpr bool kIsReading = true;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Memory/DynamicArray.h"
 
 class GenerateIDFunctor
@@ -16,7 +17,7 @@ protected:
     ~GenerateIDFunctor() = default;
 };
 
-class PPtrRemapTransfer
+class PPtrRemapTransfer : public TransferAllocatorSlot
 {
 public:
     static constexpr bool kIsReading = false;

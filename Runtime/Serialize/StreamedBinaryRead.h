@@ -18,9 +18,9 @@
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/SmallCopy.h"
 #include "Runtime/Serialize/StoredElements.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 
-template <bool kSwap>
-class StreamedBinaryRead
+template <bool kSwap> class StreamedBinaryRead : public TransferAllocatorSlot
 {
 public:
     static constexpr bool kIsReading = true;
@@ -158,7 +158,7 @@ public:
 
 private:
     StreamedBinaryRead(CachedBlockReader::CursorCopy, StreamedBinaryRead& home)
-        : m_Flags(home.m_Flags), m_MemoryLabel(home.m_MemoryLabel), m_Home(home.m_Home),
+        : TransferAllocatorSlot(home), m_Flags(home.m_Flags), m_MemoryLabel(home.m_MemoryLabel), m_Home(home.m_Home),
           m_Cache(CachedBlockReader::CursorCopy{}, home.m_Cache)
     {
     }

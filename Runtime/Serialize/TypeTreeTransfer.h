@@ -13,9 +13,10 @@
 #include <cstdint>
 
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferAllocator.h"
 #include "Runtime/Serialize/TypeTree.h"
 
-class TypeTreeTransfer
+class TypeTreeTransfer : public TransferAllocatorSlot
 {
 public:
     static constexpr bool kIsReading = false;

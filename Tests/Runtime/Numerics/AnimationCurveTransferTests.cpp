@@ -132,17 +132,12 @@ TEST(AnimationCurveTransfer, TypeTreeIsKeyArrayAndWrapModes)
     TypeTree tree;
     GenerateTypeTree(curve, tree, kNoTransferInstructionFlags);
     const std::vector<std::string> expected = {
-        "0 AnimationCurve Base -1 0x0 v1",
-        "1 vector m_Curve -1 0x0 v1",
-        "2 Array Array -1 0x0 v1 array",
-        "3 int size 4 0x0 v1",
-        "3 Keyframe data 16 0x0 v1",
-        "4 float time 4 0x0 v1",
-        "4 float value 4 0x0 v1",
-        "4 float inSlope 4 0x0 v1",
-        "4 float outSlope 4 0x0 v1",
-        "1 int m_PreInfinity 4 0x0 v1",
-        "1 int m_PostInfinity 4 0x0 v1",
+        "0 AnimationCurve Base -1 0x0 v2", "1 vector m_Curve -1 0x1 v1",
+        "2 Array Array -1 0x1 v1 array",   "3 int size 4 0x1 v1",
+        "3 Keyframe data 16 0x1 v1",       "4 float time 4 0x1 v1",
+        "4 float value 4 0x1 v1",          "4 float inSlope 4 0x1 v1",
+        "4 float outSlope 4 0x1 v1",       "1 int m_PreInfinity 4 0x1 v1",
+        "1 int m_PostInfinity 4 0x1 v1",
     };
     EXPECT_EQ(expected, TypeTreeLines(tree));
 }
