@@ -27,15 +27,13 @@ const KnownAttribute kKnownAttributes[] = {
     {"sRGB", kPropertyGamma},
 };
 
-FloatValue Literal(float value) { return FloatValue{value, -1}; }
-
 VectorValue LiteralVector(float x, float y, float z, float w)
 {
     VectorValue vector;
-    vector.components[0] = Literal(x);
-    vector.components[1] = Literal(y);
-    vector.components[2] = Literal(z);
-    vector.components[3] = Literal(w);
+    vector.components[0] = MakeLiteral(x);
+    vector.components[1] = MakeLiteral(y);
+    vector.components[2] = MakeLiteral(z);
+    vector.components[3] = MakeLiteral(w);
     return vector;
 }
 
@@ -161,21 +159,21 @@ bool IsValidChannelBinding(int source, int target, ShaderErrors& errors)
 ParserStateValues MakeInitialStateValues()
 {
     ParserStateValues values;
-    values.depthTest = Literal(4);
-    values.depthWrite = Literal(1);
-    values.cullMode = Literal(2);
-    values.srcBlend = Literal(1);
-    values.srcBlendAlpha = Literal(1);
-    values.colorMask = Literal(15);
+    values.depthTest = MakeLiteral(4);
+    values.depthWrite = MakeLiteral(1);
+    values.cullMode = MakeLiteral(2);
+    values.srcBlend = MakeLiteral(1);
+    values.srcBlendAlpha = MakeLiteral(1);
+    values.colorMask = MakeLiteral(15);
     values.constantColor = LiteralVector(0, 0, 0, 1);
     values.materialDiffuse = LiteralVector(0, 0, 0, 1);
     values.materialAmbient = LiteralVector(0, 0, 0, 1);
     values.materialSpecular = LiteralVector(0, 0, 0, 1);
     values.materialEmission = LiteralVector(0, 0, 0, 1);
     for (auto& face : values.stencilOps)
-        face[kStencilFieldComp] = Literal(8);
-    values.stencilReadMask = Literal(255);
-    values.stencilWriteMask = Literal(255);
+        face[kStencilFieldComp] = MakeLiteral(8);
+    values.stencilReadMask = MakeLiteral(255);
+    values.stencilWriteMask = MakeLiteral(255);
     values.fogStart.nameID = GetPropertyNameIndex("moxel_FogStart");
     values.fogEnd.nameID = GetPropertyNameIndex("moxel_FogEnd");
     values.fogDensity.nameID = GetPropertyNameIndex("moxel_FogDensity");

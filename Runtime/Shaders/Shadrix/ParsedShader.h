@@ -17,6 +17,9 @@
 
 namespace Shadrix
 {
+// A render-state value that names no property.
+inline FloatValue MakeLiteral(float value) { return FloatValue{value, -1}; }
+
 enum ParserPropertyType : int
 {
     kParserPropertyColor = 0,

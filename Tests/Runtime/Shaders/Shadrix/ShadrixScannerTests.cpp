@@ -8,6 +8,7 @@
 
 #include "Runtime/Memory/StackAllocator.h"
 #include "Runtime/Shaders/Shadrix/ShaderErrors.h"
+#include "Tests/Runtime/Shaders/Shadrix/ShaderErrorsTestSupport.h"
 #include "Runtime/Shaders/Shadrix/ShadrixScanner.h"
 
 using namespace Shadrix;
@@ -60,13 +61,7 @@ protected:
             codes.push_back(scanned.token);
         return codes;
     }
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> messages;
-        for (const ShaderError& error : errors.GetErrors())
-            messages.push_back(error.message);
-        return messages;
-    }
+    std::vector<std::string> Messages() const { return ErrorMessages(errors); }
 
     ShaderErrors errors;
     StackAllocator arena{0x8000, "ALLOC_TEMP_STRINGS"};
