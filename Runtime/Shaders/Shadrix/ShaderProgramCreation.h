@@ -1,0 +1,19 @@
+// The programs of a built pass: one variant per parsed sub-program the
+// device can run, the first compiled at once.
+#pragma once
+
+#include "Runtime/Shaders/Shadrix/ParsedShader.h"
+
+class Shader;
+struct PropertyNameSet;
+
+namespace Shadrix
+{
+class Program;
+class SubProgram;
+
+// Reference count 1, also when no variant was kept.
+Program* CreateProgram(const ParserSubProgramList& parsed, int stage, int gpuProgramID, PropertyNameSet& used,
+                       const Shader* shader);
+SubProgram* CreateSubProgram(const ParserSubProgram& parsed, PropertyNameSet& used);
+}  // namespace Shadrix
