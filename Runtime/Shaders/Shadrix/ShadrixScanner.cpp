@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -564,6 +565,19 @@ int ScanOne()
         return kTokenEnd;
     if (state == kScanColorMaterialMode)
         return ScanColorMaterialMode();
+    // No other rule starts with a blank or a line break, so they go first.
+    if (c == ' ' || c == '\t')
+    {
+        while (Peek() == ' ' || Peek() == '\t')
+            ++s_Scanner.position;
+        return -1;
+    }
+    if (const size_t lineBreak = MatchLineBreak())
+    {
+        s_Scanner.position += lineBreak;
+        ++s_Scanner.line;
+        return -1;
+    }
 
     const KeywordTable& table = GetKeywordTable();
     if (IsWordStart(c) || IsDigit(c))
@@ -643,33 +657,21 @@ int ScanOne()
     }
     if (c == '"')
     {
-        size_t end = 1;
-        while (Peek(end) != 0 && Peek(end) != '"')
-            ++end;
-        if (Peek(end) == '"')
+        // The buffer ends in a zero byte, which also ends a string.
+        const char* close = text + 1 + strcspn(text + 1, "\"");
+        if (*close == '"')
         {
-            SetText(text + 1, end - 1);
-            for (size_t i = 1; i < end; ++i)
-                s_Scanner.line += text[i] == '\n';
-            s_Scanner.position += end + 1;
+            const size_t count = static_cast<size_t>(close - text - 1);
+            SetText(text + 1, count);
+            s_Scanner.line += static_cast<int>(std::count(text + 1, close, '\n'));
+            s_Scanner.position += count + 2;
             return kTokenString;
         }
-    }
-    if (c == ' ' || c == '\t')
-    {
-        ++s_Scanner.position;
-        return -1;
     }
     if (c == '/' && Peek(1) == '/')
     {
         while (Peek() != 0 && Peek() != '\r' && Peek() != '\n')
             ++s_Scanner.position;
-        return -1;
-    }
-    if (const size_t lineBreak = MatchLineBreak())
-    {
-        s_Scanner.position += lineBreak;
-        ++s_Scanner.line;
         return -1;
     }
     if (c == '/' && Peek(1) == '*')
