@@ -330,6 +330,12 @@ unsigned char Peek(size_t offset = 0)
 
 void EndInput() { s_Scanner.position = s_Scanner.length; }
 
+// The counter saturates: "#line" may have set it to the largest int.
+void CountLines(std::ptrdiff_t count)
+{
+    s_Scanner.line = static_cast<int>(std::min<int64_t>(INT_MAX, int64_t(s_Scanner.line) + count));
+}
+
 int Fail(const char* message)
 {
     ReportParseError(message);
@@ -425,13 +431,13 @@ int SkipBlockComment()
     {
         int c = NextCommentChar();
         if (c == '\n')
-            ++s_Scanner.line;
+            CountLines(1);
         else if (c == '\r')
         {
-            ++s_Scanner.line;
+            CountLines(1);
             c = NextCommentChar();
             if (c == '\r')
-                ++s_Scanner.line;
+                CountLines(1);
         }
         else if (c == '*')
         {
@@ -575,7 +581,7 @@ int ScanOne()
     if (const size_t lineBreak = MatchLineBreak())
     {
         s_Scanner.position += lineBreak;
-        ++s_Scanner.line;
+        CountLines(1);
         return -1;
     }
 
@@ -663,7 +669,7 @@ int ScanOne()
         {
             const size_t count = static_cast<size_t>(close - text - 1);
             SetText(text + 1, count);
-            s_Scanner.line += static_cast<int>(std::count(text + 1, close, '\n'));
+            CountLines(std::count(text + 1, close, '\n'));
             s_Scanner.position += count + 2;
             return kTokenString;
         }

@@ -230,6 +230,9 @@ TEST_F(ShadrixScannerTest, LineDirectives)
     EXPECT_TRUE(errors.IsEmpty());
     Scan("#LINE 99999999999999999999\n");
     EXPECT_EQ(INT_MAX, line);
+    // Found by fuzzing: the breaks after a saturated line stay saturated.
+    Scan("#line 2147483647\n\r\n\"a\nb\" /* \n */");
+    EXPECT_EQ(INT_MAX, line);
     EXPECT_EQ((std::vector<int>{kTokenIdentifier}), Codes("#lines"));
     EXPECT_TRUE(Codes("Pass\n#line 12").size() == 1);
     EXPECT_EQ((std::vector<std::string>{"Parse error: EOF in #LINE directive"}), Messages());
