@@ -8,6 +8,7 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Shaders/Properties/SubProgram.h"
 #include "Runtime/Shaders/Shadrix/Program.h"
+#include "Runtime/Support/FastPropertyName.h"
 
 namespace Shadrix
 {
@@ -18,10 +19,18 @@ constexpr int kKeywordShadowsNative = 11;
 int CurrentRendererCode() { return IsGfxDevice() ? GetGfxDevice().GetRenderer() : kGfxRendererNull; }
 }  // namespace
 
+int PaddedConstantBufferSize(int size) { return (size + 15) & ~15; }
+
 SubProgram* CreateSubProgram(const ParserSubProgram& parsed, PropertyNameSet& used)
 {
     SubProgram* variant = LabelNewObject<SubProgram>(kMemShaderId, parsed.source.c_str(), &used);
     variant->keywords = parsed.keywords;
+    // The device's constant-buffer set holds a buffer of each declared name
+    // and padded size for the programs that read it.
+    if (IsGfxDevice())
+        for (const ParserConstantBuffer& buffer : parsed.constantBuffers)
+            GetGfxDevice().RegisterConstantBuffer(GetPropertyNameIndex(buffer.name.c_str()),
+                                                  PaddedConstantBufferSize(buffer.size));
     return variant;
 }
 

@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/Shadrix/Program.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Shaders/Shadrix/ShaderBuild.h"
+#include "Runtime/Shaders/Shadrix/ShaderProgramCreation.h"
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 #include "Runtime/Shaders/Shadrix/SubShaderSupport.h"
 #include "Runtime/Support/FastPropertyName.h"
@@ -225,6 +226,18 @@ TEST_F(ShaderBuildTest, SubShaderInfoFromPasses)
     EXPECT_FALSE(repaired.hasForwardAddPass);
     EXPECT_FALSE(repaired.forwardAddShadows);
     EXPECT_EQ(1, repaired.shadowCasterPassIndex);
+}
+
+TEST_F(ShaderBuildTest, ConstantBuffersAreRegisteredWithPaddedSizes)
+{
+    auto shader = Build("Shader \"C\" { SubShader { Pass { Program \"vp\" { SubProgram {"
+                        " ConstBuffer \"Odd\" 20 Vector 0 [_A] ConstBuffer \"Even\" 32 Float 0 [_B]"
+                        " \"text\" } } } } }");
+    ASSERT_NE(nullptr, shader);
+    const std::vector<std::pair<int, int>> expected = {{ID("Odd"), 32}, {ID("Even"), 32}};
+    EXPECT_EQ(expected, Device().constantBuffers);
+    EXPECT_EQ(0, PaddedConstantBufferSize(0));
+    EXPECT_EQ(16, PaddedConstantBufferSize(1));
 }
 
 TEST_F(ShaderBuildTest, VariantsKeptPerContextLevel)
