@@ -2,6 +2,7 @@
 
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/Shaders/Shadrix/ParsedShader.h"
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 
 std::string CheckGPURequirements() { return std::string(); }
@@ -10,12 +11,14 @@ void InitializeShaderGlobals()
 {
     ShaderKeywordRegistry::Create();
     ShaderTagRegistry::Init();
+    Shadrix::ParserStateStack::Create();
     Shadrix::CreateDefaultTexEnvs();
 }
 
 void CleanupShaderGlobals()
 {
     Shadrix::DestroyDefaultTexEnvs();
+    Shadrix::ParserStateStack::Destroy();
     ShaderTagRegistry::Shutdown();
     ShaderKeywordRegistry::Destroy();
 }

@@ -18,8 +18,10 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
 #include "Tools/DataBuilder/ObjectStoredForm.h"
+#include "Tools/DataBuilder/ShaderTextCheck.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
 namespace
@@ -318,7 +320,23 @@ private:
             return;
         }
         if (!ReadObjectStoredForm(target, partial, bytes))
+        {
             Refuse(object.part, object.node["id"], "the object's fields cannot be read from their encoding");
+            return;
+        }
+        CheckShader(object, target);
+    }
+
+    // A shader's text must parse and build, so a broken one never ships.
+    void CheckShader(const ContentObject& object, Object& target)
+    {
+        const auto* shader = DynamicObjectCast<Shader>(&target);
+        if (shader == nullptr || shader->GetText().empty())
+            return;
+        const std::string failure = CheckShaderText(std::string(shader->GetText().c_str(), shader->GetText().size()));
+        if (!failure.empty())
+            Refuse(object.part, object.node["m_Script"],
+                   FormatString("shader '%s' does not build: %s", shader->GetName(), failure.c_str()));
     }
 
     // A resource path is looked up in lower case; a key with capitals could never be found.

@@ -12,6 +12,7 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
+#include "Runtime/Shaders/Shadrix/SubShaderSupport.h"
 #include "Runtime/Support/StringCompare.h"
 
 namespace Shadrix
@@ -81,11 +82,9 @@ SubShader::~SubShader()
 SubShader* SubShader::CopyForFallback(const SubShader& source)
 {
     SubShader* copy = LabelNewObject<SubShader>(kMemShaderId);
-    for (Pass* pass : source.passes)
-    {
+    CopyPassArray(*copy, source.passes);
+    for (Pass* pass : copy->passes)
         pass->AddRef();
-        copy->passes.push_back(pass);
-    }
     copy->passCount = static_cast<int32_t>(source.passes.size());
     copy->tags = source.tags;
     copy->lod = source.lod;
@@ -255,9 +254,10 @@ void RuntimeShader::LinkDependencies(std::vector<std::string>& dependencyNames, 
 
 void RuntimeShader::RemoveUnsupportedSubShaders()
 {
+    bool shadowPassSeen = false;
     for (size_t i = subShaders.size(); i-- > 0;)
     {
-        if (GetShaderBuildServices().CheckSubShaderSupport(*subShaders[i]))
+        if (GetShaderBuildServices().CheckSubShaderSupport(*subShaders[i], shadowPassSeen))
             continue;
         LabelDeleteObject(subShaders[i], kMemShaderId);
         subShaders.erase(subShaders.begin() + static_cast<std::ptrdiff_t>(i));

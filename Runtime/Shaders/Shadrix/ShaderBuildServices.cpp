@@ -14,7 +14,7 @@ public:
         return false;
     }
     void UpdateSubShaderInfo(SubShader&) override {}
-    bool CheckSubShaderSupport(SubShader&) override { return true; }
+    bool CheckSubShaderSupport(SubShader&, bool&) override { return true; }
     const char* GetCurrentShaderName() override { return ""; }
     RuntimeShader* GetErrorShader() override { return nullptr; }
     void QueueRecheck(const Shader*) override {}

@@ -31,7 +31,8 @@ public:
     virtual bool FindShader(const std::string& name, std::vector<std::string>& dependencies, bool baked,
                             RuntimeShader*& runtime) = 0;
     virtual void UpdateSubShaderInfo(SubShader& subShader) = 0;
-    virtual bool CheckSubShaderSupport(SubShader& subShader) = 0;
+    // `shadowPassSeen` is shared by one run over a shader's subshaders.
+    virtual bool CheckSubShaderSupport(SubShader& subShader, bool& shadowPassSeen) = 0;
     // The name of the shader being built, for messages.
     virtual const char* GetCurrentShaderName() = 0;
     // Null before the error shader is loaded.

@@ -78,31 +78,30 @@ struct RefusalCase
 };
 
 const RefusalCase kRefusals[] = {
-    {"unknown class", "file: data\nobjects:\n  - id: 1\n    class: Bookshelf\n", "case.yaml:4:12:",
-     "unknown class 'Bookshelf'"},
+    {"unknown class", "file: data\nobjects:\n  - id: 1\n    class: Bookshelf\n",
+     "case.yaml:4:12:", "unknown class 'Bookshelf'"},
     // Found by the fuzz target: the missing class was used as a text.
-    {"object without a class", "file: data\nobjects:\n  - {id: 1, cls: Transform}\n", "case.yaml:3:5:",
-     "unknown class ''"},
-    {"unknown field", "file: data\nobjects:\n  - id: 1\n    class: TimeManager\n    m_Colour: red\n", "case.yaml:5:5:",
-     "'TimeManager' has no field 'm_Colour'"},
-    {"unknown nested field",
-     "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_LocalScale: {x: 1, w: 2}\n", "case.yaml:5:26:",
-     "'Vector3f' has no field 'w'"},
+    {"object without a class", "file: data\nobjects:\n  - {id: 1, cls: Transform}\n",
+     "case.yaml:3:5:", "unknown class ''"},
+    {"unknown field", "file: data\nobjects:\n  - id: 1\n    class: TimeManager\n    m_Colour: red\n",
+     "case.yaml:5:5:", "'TimeManager' has no field 'm_Colour'"},
+    {"unknown nested field", "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_LocalScale: {x: 1, w: 2}\n",
+     "case.yaml:5:26:", "'Vector3f' has no field 'w'"},
     {"duplicate key", "file: data\nobjects:\n  - id: 1\n    class: TimeManager\n    class: TagManager\n",
      "case.yaml:5:5:", "duplicate key 'class'"},
-    {"duplicate id",
-     "file: data\nobjects:\n  - id: 1\n    class: TimeManager\n  - id: 1\n    class: TagManager\n", "case.yaml:5:9:",
-     "the id 1 is taken in 'data'"},
-    {"id not positive", "file: data\nobjects:\n  - id: 0\n    class: TimeManager\n", "case.yaml:3:9:",
-     "an object's 'id' is a positive whole number"},
-    {"anchor", "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Name: &name Till\n", "case.yaml:5:",
-     "anchors are not allowed in content"},
+    {"duplicate id", "file: data\nobjects:\n  - id: 1\n    class: TimeManager\n  - id: 1\n    class: TagManager\n",
+     "case.yaml:5:9:", "the id 1 is taken in 'data'"},
+    {"id not positive", "file: data\nobjects:\n  - id: 0\n    class: TimeManager\n",
+     "case.yaml:3:9:", "an object's 'id' is a positive whole number"},
+    {"anchor", "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Name: &name Till\n",
+     "case.yaml:5:", "anchors are not allowed in content"},
     {"alias",
-     "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Name: &name Till\n  - id: 2\n    class: GameObject\n"
+     "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Name: &name Till\n  - id: 2\n    class: "
+     "GameObject\n"
      "    m_Name: *name\n",
      "case.yaml:8:", "aliases are not allowed in content"},
-    {"tag", "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Name: !!str Till\n", "case.yaml:5:",
-     "tags are not allowed in content ('tag:yaml.org,2002:str')"},
+    {"tag", "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Name: !!str Till\n",
+     "case.yaml:5:", "tags are not allowed in content ('tag:yaml.org,2002:str')"},
     {"float for an integer", "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Layer: 1.5\n",
      "case.yaml:5:14:", "'m_Layer': '1.5' is not a value of type"},
     {"text for a float",
@@ -114,23 +113,19 @@ const RefusalCase kRefusals[] = {
      "case.yaml:5:12:", "'m_Tag': '70000' is not a value of type"},
     {"map for a text", "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Name: {first: 1}\n",
      "case.yaml:5:13:", "'m_Name' is a text, not a map"},
-    {"missing object",
-     "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Father: {id: 9}\n", "case.yaml:5:20:",
-     "'data' has no object 9"},
-    {"missing file",
-     "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Father: {file: nowhere, id: 1}\n",
+    {"missing object", "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Father: {id: 9}\n",
+     "case.yaml:5:20:", "'data' has no object 9"},
+    {"missing file", "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Father: {file: nowhere, id: 1}\n",
      "case.yaml:5:22:", "no data file 'nowhere' is built"},
     {"reference to an object of another class",
      "file: data\nobjects:\n  - {id: 1, class: GameObject}\n  - id: 2\n    class: Transform\n    m_Father: {id: 1}\n",
-     "case.yaml:6:15:",
-     "'m_Father' (PPtr<Transform>) takes a Transform, but object 1 of 'data' is a GameObject"},
+     "case.yaml:6:15:", "'m_Father' (PPtr<Transform>) takes a Transform, but object 1 of 'data' is a GameObject"},
     {"script's reference to an object of another class",
      "file: data\nobjects:\n  - {id: 1, class: MonoScript, m_ClassName: Shelf, m_AssemblyName: Game.dll}\n"
      "  - {id: 3, class: BoxCollider}\n  - id: 2\n    class: MonoBehaviour\n    m_Script: {id: 1}\n    sign: {id: 3}\n",
      "case.yaml:8:11:", "'sign' (PPtr<$Transform>) takes a Transform, but object 3 of 'data' is a BoxCollider"},
-    {"malformed reference",
-     "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Father: {path: 1}\n", "case.yaml:5:15:",
-     "a reference is null, {id: n} or {file: name, id: n}"},
+    {"malformed reference", "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Father: {path: 1}\n",
+     "case.yaml:5:15:", "a reference is null, {id: n} or {file: name, id: n}"},
     {"resource path with capitals",
      "file: data\nobjects:\n  - id: 1\n    class: ResourceManager\n    m_Container:\n      - {first: Texts/Intro, "
      "second: null}\n",
@@ -139,22 +134,21 @@ const RefusalCase kRefusals[] = {
      "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    m_Component: []\n"
      "  - {id: 2, class: Transform, m_GameObject: {id: 1}}\n",
      "case.yaml:5:18:", "'m_Component' does not agree with the objects that name this one"},
-    {"child list that disagrees",
-     "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Children: [{id: 1}]\n", "case.yaml:5:17:",
-     "'m_Children' does not agree with the objects that name this one"},
+    {"child list that disagrees", "file: data\nobjects:\n  - id: 1\n    class: Transform\n    m_Children: [{id: 1}]\n",
+     "case.yaml:5:17:", "'m_Children' does not agree with the objects that name this one"},
     {"component that names another owner",
      "file: data\nobjects:\n  - id: 1\n    class: GameObject\n    components:\n"
      "      - {id: 2, class: Transform, m_GameObject: {id: 3}}\n  - {id: 3, class: GameObject}\n",
      "case.yaml:6:49:", "a component listed under a game object belongs to it"},
-    {"file outside the data folder", "file: ../data\nobjects: []\n", "case.yaml:1:7:",
-     "'../data' is not a file name within the data folder"},
-    {"file at an absolute path", "file: /tmp/data\nobjects: []\n", "case.yaml:1:7:",
-     "'/tmp/data' is not a file name within the data folder"},
-    {"version the reader refuses", "file: data\nversion: 99\nobjects: []\n", "case.yaml:2:10:",
-     "version 99 is not one the reader accepts"},
+    {"file outside the data folder", "file: ../data\nobjects: []\n",
+     "case.yaml:1:7:", "'../data' is not a file name within the data folder"},
+    {"file at an absolute path", "file: /tmp/data\nobjects: []\n",
+     "case.yaml:1:7:", "'/tmp/data' is not a file name within the data folder"},
+    {"version the reader refuses", "file: data\nversion: 99\nobjects: []\n",
+     "case.yaml:2:10:", "version 99 is not one the reader accepts"},
     {"malformed text", "file: data\nobjects: [\n", "case.yaml:", "end of sequence flow not found"},
-    {"second document", "file: data\nobjects: []\n---\nfile: more\nobjects: []\n", "case.yaml:",
-     "a content file is one YAML document"},
+    {"second document", "file: data\nobjects: []\n---\nfile: more\nobjects: []\n",
+     "case.yaml:", "a content file is one YAML document"},
     // Found by the fuzz target: the library's document loop never ended.
     {"stray comma", "\n,", "case.yaml:", "a content file is one YAML document"},
     {"script reference to no script asset",
@@ -173,6 +167,10 @@ const RefusalCase kRefusals[] = {
      "file: data\nobjects:\n  - {id: 1, class: MonoScript, m_ClassName: Shelf, m_AssemblyName: Game.dll}\n"
      "  - id: 2\n    class: MonoBehaviour\n    m_Script: {id: 1}\n    capacity: many\n",
      "case.yaml:7:15:", "'capacity': 'many' is not a value of type 'int'"},
+    {"shader text that does not parse",
+     "file: data\nobjects:\n  - id: 1\n    class: Shader\n    m_Name: Broken\n"
+     "    m_Script: \"Shader \\\"Broken\\\" {\\n  SubShader { }\\n}\"\n",
+     "case.yaml:6:15:", "shader 'Broken' does not build: line 2: Parse error: syntax error"},
 };
 
 class ContentRefusal : public testing::TestWithParam<RefusalCase>
@@ -281,6 +279,14 @@ private:
     BuiltFile m_File;
     ScopedReferenceMapping m_Mapping;
 };
+
+TEST(ContentText, ShaderTextsThatBuildAreAccepted)
+{
+    ScratchFolder folder;
+    EXPECT_TRUE(BuildParts({{"case.yaml", "file: data\nobjects:\n  - id: 1\n    class: Shader\n    m_Name: Fixed\n"
+                                          "    m_Script: \"Shader \\\"Fixed\\\" {\\n  SubShader { Pass { } }\\n}\"\n"}},
+                           folder.Root()));
+}
 
 TEST(ContentText, FieldsLeftOutKeepTheFreshObjectsValues)
 {

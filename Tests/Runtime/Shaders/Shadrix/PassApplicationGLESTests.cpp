@@ -1,8 +1,11 @@
 // Passes of a hand-built shader made current on a headless OpenGL ES 3.0
 // device: an opaque quad and an alpha-blended one whose blend factors and
 // colour mask come from material properties, then a grab pass and a pass
-// that draws the grabbed picture shifted. Pixels are checked analytically
-// and the frame is written as PNG in the test's temporary folder.
+// that draws the grabbed picture shifted; and the passes of a description
+// built from text, a programmed one whose blend and stencil values are
+// material properties and a fixed-function texture stage tinted by one.
+// Pixels are checked analytically and each frame is written as PNG in the
+// test's temporary folder.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -25,6 +28,9 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Shadrix/GrabPass.h"
+#include "Runtime/Shaders/Shadrix/ParsedShader.h"
+#include "Runtime/Shaders/Shadrix/ShaderBuild.h"
+#include "Runtime/Shaders/Shadrix/ShaderErrors.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/TextureFormat.h"
@@ -377,4 +383,62 @@ TEST_F(PassApplicationGLESTest, ANamedGrabFillsOneEntryOncePerFrameAfterAFailedA
     EXPECT_EQ(0, GetRenderBufferManager()->GetTempBufferCount());
     EXPECT_EQ(nullptr, GrabPass::GetGrabTexture(named));
     EXPECT_EQ(nullptr, GrabPass::GetGrabTexture(-1));
+}
+
+TEST_F(PassApplicationGLESTest, ABuiltDescriptionDrawsItsProgramAndFixedFunctionPasses)
+{
+    TestBuildServices services;
+    const std::string text =
+        std::string("Shader \"Built/TwoPasses\" {\n"
+                    " Properties { _Color (\"Color\", Color) = (1, 0, 0, 1)\n"
+                    "  _Tint (\"Tint\", Color) = (0, 1, 0, 1)\n"
+                    "  _SrcBlend (\"Src\", Float) = 1 _DstBlend (\"Dst\", Float) = 0\n"
+                    "  _Ref (\"Ref\", Float) = 3 _MainTex (\"Tex\", 2D) = \"white\" {} }\n"
+                    " SubShader {\n"
+                    "  Pass { Blend [_SrcBlend] [_DstBlend] ZTest Always Cull Off\n"
+                    "   Stencil { Ref [_Ref] Comp Always Pass Replace }\n"
+                    "   Program \"vp\" { SubProgram \"gles3 \" { \"") +
+        kColorProgram +
+        "\" } } }\n"
+        "  Pass { ZTest Always Cull Off Color [_Tint] SetTexture [_MainTex] { combine texture * primary } }\n"
+        " }\n"
+        " Fallback \"Hidden/Missing\"\n"
+        "}\n";
+    ShaderErrors errors;
+    std::vector<std::string> dependencies;
+    std::unique_ptr<Shadrix::ParsedShader> parsed;
+    Shadrix::RuntimeShader* shader = Shadrix::ParseAndBuildShader(text.data(), text.size(), dependencies, false, parsed,
+                                                                  errors, m_Device->GetRenderer(), nullptr);
+    ASSERT_NE(nullptr, shader) << (errors.IsEmpty() ? "" : errors.GetErrors().begin()->message);
+    shader->PostLoad();
+    ASSERT_EQ(1u, shader->subShaders.size());
+    Shadrix::SubShader& subShader = *shader->subShaders[0];
+    ASSERT_EQ(2, subShader.passCount);
+
+    ShaderPassContext& context = GetDefaultPassContext();
+    Shadrix::PropertySheet* sheet = shader->CreatePropertySheet();
+    const int key = subShader.passes[0]->state.ComputeStateKey(shader->stateProperties, sheet, context);
+    shader->CreateStateObjects(key, sheet, context);
+
+    Clear(0, 0, 1);
+    const VertexChannelMap* channels = Shadrix::Pass::Apply(*subShader.passes[0], key, sheet, context, nullptr, 0);
+    ASSERT_NE(nullptr, channels);
+    DrawQuad(*channels, 8, 8, 40, 40);
+    channels = Shadrix::Pass::Apply(*subShader.passes[1], key, sheet, context, nullptr, 1);
+    ASSERT_NE(nullptr, channels);
+    DrawQuad(*channels, 24, 24, 56, 56);
+    const ImageBuffer frame = Read();
+    WritePng(m_Folder + "/built-passes.png", frame);
+    if (const char* keep = std::getenv("MOXEL_KEEP_BUILT_TEST_PNG"))
+        WritePng(keep, frame);
+
+    constexpr Rgba kGreen = {0, 255, 0, 255};
+    for (int y = 0; y < kSize; y += 3)
+        for (int x = 0; x < kSize; x += 3)
+        {
+            const Rgba expected = Inside(x, y, 24, 56) ? kGreen : Inside(x, y, 8, 40) ? kRed : kBlue;
+            ExpectPixel(frame, x, y, expected, "built passes");
+        }
+    sheet->Release();
+    LabelDeleteObject(shader, kMemShaderId);
 }

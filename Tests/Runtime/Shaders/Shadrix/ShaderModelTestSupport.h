@@ -55,7 +55,7 @@ public:
         return true;
     }
     void UpdateSubShaderInfo(Shadrix::SubShader&) override { ++infoUpdates; }
-    bool CheckSubShaderSupport(Shadrix::SubShader& subShader) override
+    bool CheckSubShaderSupport(Shadrix::SubShader& subShader, bool&) override
     {
         for (const Shadrix::SubShader* refused : unsupported)
             if (refused == &subShader)

@@ -102,6 +102,7 @@ public:
         return new FakeGpuProgram;
     }
     void DestroyGpuProgram(GpuProgram* program) override { delete program; }
+    void RegisterConstantBuffer(int nameID, int byteSize) override { constantBuffers.emplace_back(nameID, byteSize); }
     DeviceTextureCombiners* CreateTextureCombiners(int stageCount, const Shadrix::TextureStage*,
                                                    const ShaderPassContext&, bool, bool) override
     {
@@ -118,6 +119,7 @@ public:
     const GfxDepthStateDesc* lastDepth = nullptr;
     GpuProgram* shaders[kShaderStageCount] = {};
     std::vector<std::string> calls;
+    std::vector<std::pair<int, int>> constantBuffers;
     int programsCreated = 0;
     int combinersCreated = 0;
     int refuseCombinersAbove = 8;

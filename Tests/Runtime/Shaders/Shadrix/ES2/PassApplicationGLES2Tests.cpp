@@ -1,6 +1,8 @@
-// A pass made current on a driver held to strict ES 2.0 (device level 1):
-// its "!!GLES" variant is chosen for the keywords in force, created on
-// first use, and draws its colour property into a small target.
+// Passes made current on a driver held to strict ES 2.0 (device level 1):
+// a hand-made pass whose "!!GLES" variant is chosen for the keywords in
+// force, created on first use, and draws its colour property into a small
+// target; and a pass built from description text, which keeps only its
+// level-one variant and draws its colour property's default.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -20,7 +22,11 @@
 #include "Runtime/Shaders/Properties/SubProgram.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
+#include "Runtime/Shaders/Shadrix/ParsedShader.h"
 #include "Runtime/Shaders/Shadrix/Program.h"
+#include "Runtime/Shaders/Shadrix/RuntimeShader.h"
+#include "Runtime/Shaders/Shadrix/ShaderBuild.h"
+#include "Runtime/Shaders/Shadrix/ShaderErrors.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/TextureFormat.h"
@@ -157,4 +163,39 @@ TEST_F(PassApplicationGLES2Test, TheKeywordsInForceChooseTheVariantThatDraws)
     EXPECT_EQ(0x00FF00FFu, DrawAndReadCentre(*channels));
     EXPECT_NE(nullptr, green->GetProgram());
     pass->Release();
+}
+
+TEST_F(PassApplicationGLES2Test, ABuiltDescriptionKeepsTheLevelOneVariantAndDraws)
+{
+    const std::string text = "Shader \"Built/Level1\" {\n"
+                             " Properties { _Color (\"Color\", Color) = (0, 0, 1, 1) _Src (\"Src\", Float) = 1 }\n"
+                             " SubShader { Pass { Blend [_Src] Zero ZTest Always Cull Off\n"
+                             "  Stencil { Ref 1 Comp Always Pass Replace }\n"
+                             "  Program \"vp\" { SubProgram \"gles \" { \"" +
+                             VariantText("_Color") +
+                             "\" } SubProgram \"gles3 \" { \"!!GLES3 never compiled here\" } } } }\n"
+                             " Fallback \"Hidden/Missing\"\n"
+                             "}\n";
+    ShaderErrors errors;
+    std::vector<std::string> dependencies;
+    std::unique_ptr<Shadrix::ParsedShader> parsed;
+    Shadrix::RuntimeShader* shader = Shadrix::ParseAndBuildShader(text.data(), text.size(), dependencies, false, parsed,
+                                                                  errors, m_Device->GetRenderer(), nullptr);
+    ASSERT_NE(nullptr, shader) << (errors.IsEmpty() ? "" : errors.GetErrors().begin()->message);
+    shader->PostLoad();
+    Shadrix::Pass& pass = *shader->subShaders.at(0)->passes[0];
+    const Shadrix::Program* vertex = pass.state.programs[kShaderStageVertex];
+    ASSERT_NE(nullptr, vertex);
+    ASSERT_EQ(1u, vertex->subPrograms.size());
+    EXPECT_NE(nullptr, vertex->subPrograms[0]->GetProgram());
+
+    ShaderPassContext& context = GetDefaultPassContext();
+    Shadrix::PropertySheet* sheet = shader->CreatePropertySheet();
+    const int key = pass.state.ComputeStateKey(shader->stateProperties, sheet, context);
+    shader->CreateStateObjects(key, sheet, context);
+    const VertexChannelMap* channels = Shadrix::Pass::Apply(pass, key, sheet, context, nullptr, 0);
+    ASSERT_NE(nullptr, channels);
+    EXPECT_EQ(0x0000FFFFu, DrawAndReadCentre(*channels));
+    sheet->Release();
+    LabelDeleteObject(shader, kMemShaderId);
 }
