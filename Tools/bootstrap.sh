@@ -19,6 +19,7 @@ packages=(
   libfreetype-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libsndfile1-dev
+  libogg-dev libvorbis-dev
   "$@"
 )
 
