@@ -2,10 +2,14 @@
 // non-blocking loads, disposal and release.
 #include "Runtime/Audio/sound/SoundManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <thread>
 
 #include "Platform/AudioKit/Sound.h"
 #include "Platform/AudioKit/System.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioResultCheck.h"
 #include "Runtime/Audio/sound/SoundThreadRules.h"
@@ -18,6 +22,22 @@ constexpr const char* kSoundManagerSource = "Runtime/Audio/sound/SoundManager.cp
 constexpr auto kFlushSleep = std::chrono::milliseconds(10);
 
 FMOD::System* SoundKitSystem() { return GetAudioManager().GetFMODSystem(); }
+
+constexpr unsigned int kEncoderDelayFrames = 2112;
+constexpr int kEncoderDelayCompressionFormat = 7;
+
+// Sounds of the one compression format whose decoder puts a fixed delay in
+// front loop past it, to the clip's length; computed in 64 bits and clamped.
+void ApplyEncoderDelayLoop(FMOD::Sound* sound, PPtr<SampleClip> clipReference)
+{
+    const auto* clip = dynamic_cast<const SampleClip*>(InstanceIDToObject(clipReference.GetInstanceID()));
+    if (sound == nullptr || clip == nullptr || clip->m_CompressionFormat != kEncoderDelayCompressionFormat ||
+        !clip->HasPlayableFormat())
+        return;
+    const double frames = std::floor(static_cast<double>(clip->m_Length) * clip->m_Frequency) + kEncoderDelayFrames;
+    const auto end = static_cast<unsigned int>(std::min(frames, static_cast<double>(UINT32_MAX)));
+    sound->setLoopPoints(kEncoderDelayFrames, FMOD_TIMEUNIT_PCM, end, FMOD_TIMEUNIT_PCM);
+}
 
 template <class T> int CountListNodes(const List<T>& list)
 {
@@ -117,6 +137,7 @@ SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int subsou
         DestroyInstance(instance);
         return SoundHandle();
     }
+    ApplyEncoderDelayLoop(instance->m_FSB != nullptr ? instance->m_FSB : instance->m_Sound, clip);
     return SoundHandle(instance);
 }
 
@@ -155,6 +176,7 @@ FMOD_RESULT SoundManager::createSound(const char* nameOrData, FMOD_MODE mode, FM
     }
     if ((mode & FMOD_NONBLOCKING) != 0 || AwaitLoading(*instance))
     {
+        ApplyEncoderDelayLoop(instance->m_Sound, clip);
         handle = SoundHandle(instance);
         return FMOD_OK;
     }

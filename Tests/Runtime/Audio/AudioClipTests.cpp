@@ -223,6 +223,22 @@ TEST_F(AudioClipTest, APCMClipAtTheOutputRateIsHeardSampleExact)
         ASSERT_EQ(m_Samples[i] / 32768.0f, g_Heard[i]) << i;
 }
 
+TEST_F(AudioClipTest, TheEncoderDelayFormatLoopsPastItsDelayWithinTheSound)
+{
+    AudioClip& clip = NewClip();
+    clip.m_CompressionFormat = 7;
+    clip.AwakeFromLoad(0);
+    ASSERT_TRUE(clip.m_Sound.IsValid());
+    unsigned int start = 0, end = 0;
+    clip.m_Sound->GetSound()->getLoopPoints(&start, FMOD_TIMEUNIT_PCM, &end, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(2112u, start);
+    EXPECT_EQ(2999u, end) << "length × frequency + 2112 is past the last frame";
+    AudioClip& plain = NewClip();
+    plain.AwakeFromLoad(0);
+    plain.m_Sound->GetSound()->getLoopPoints(&start, FMOD_TIMEUNIT_PCM, &end, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(0u, start);
+}
+
 // The clip's stored fields as another program wrote them; the converting
 // case lacks the resource and the compression format.
 struct StoredClip
