@@ -381,39 +381,48 @@ void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, u
     const float right = gain * (m_Pan < 0.0f ? 1.0f + m_Pan : 1.0f);
     const size_t stride = static_cast<size_t>(sourceChannels);
     const int rightChannel = sourceChannels > 1 ? 1 : 0;
-    for (unsigned int frame = 0; frame < frames && !m_Ended; ++frame)
+    // The delays cut the block into silence before the start and a stop or
+    // pause at their tick; the frames between them mix without further tests.
+    unsigned int first = 0;
+    unsigned int last = frames;
+    bool endsHere = false, pausesHere = false;
+    const uint64_t start = m_Delay[FMOD_DELAYTYPE_DSPCLOCK_START];
+    if (start > clock)
+        first = static_cast<unsigned int>(std::min<uint64_t>(frames, start - clock));
+    const uint64_t end = m_Delay[FMOD_DELAYTYPE_DSPCLOCK_END];
+    if (end != 0 && end < clock + frames)
     {
-        const uint64_t tick = clock + frame;
-        if (m_Delay[FMOD_DELAYTYPE_DSPCLOCK_START] > tick)
-            continue;
-        if (m_Delay[FMOD_DELAYTYPE_DSPCLOCK_END] != 0 && tick >= m_Delay[FMOD_DELAYTYPE_DSPCLOCK_END])
-        {
-            m_Ended = true;
-            break;
-        }
-        if (m_Delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] != 0 && tick >= m_Delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE])
-        {
-            m_Paused = true;
-            m_Delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] = 0;
-            break;
-        }
-        const size_t index = static_cast<size_t>(m_Position);
-        const float fraction = static_cast<float>(m_Position - static_cast<double>(index));
+        last = std::max(first, static_cast<unsigned int>(end > clock ? end - clock : 0));
+        endsHere = true;
+    }
+    const uint64_t pause = m_Delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE];
+    if (pause != 0 && pause < clock + last)
+    {
+        last = std::max(first, static_cast<unsigned int>(pause > clock ? pause - clock : 0));
+        pausesHere = true;
+        endsHere = false;
+    }
+    // Locals: stores to out could alias the members, which would then be
+    // reloaded every frame.
+    double position = m_Position;
+    bool ended = false;
+    const float* data = samples.data();
+    const size_t outStride = static_cast<size_t>(channels);
+    for (unsigned int frame = first; frame < last && !ended; ++frame)
+    {
+        const size_t index = static_cast<size_t>(position);
         if (out != nullptr)
         {
+            const float fraction = static_cast<float>(position - static_cast<double>(index));
             size_t next = index + 1;
             if (looping && static_cast<double>(next) > loopEnd)
                 next = static_cast<size_t>(loopStart);
-            const float* a = &samples[index * stride];
-            const float* b = next < length ? &samples[next * stride] : a;
-            float l = a[0], r = a[rightChannel];
-            if (fraction != 0.0f)
-            {
-                l += (b[0] - l) * fraction;
-                r += (b[rightChannel] - r) * fraction;
-            }
-            float* target = out + static_cast<size_t>(frame) * static_cast<size_t>(channels);
-            if (channels == 1)
+            const float* a = data + index * stride;
+            const float* b = next < length ? data + next * stride : a;
+            const float l = a[0] + (b[0] - a[0]) * fraction;
+            const float r = a[rightChannel] + (b[rightChannel] - a[rightChannel]) * fraction;
+            float* target = out + static_cast<size_t>(frame) * outStride;
+            if (outStride == 1)
                 target[0] += 0.5f * (l * left + r * right);
             else
             {
@@ -421,11 +430,20 @@ void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, u
                 target[1] += r * right;
             }
         }
-        m_Position += step;
-        if (looping && m_Position > loopEnd)
-            m_Position = loopStart + std::fmod(m_Position - loopEnd - 1.0, loopEnd - loopStart + 1.0);
-        else if (!looping && m_Position >= static_cast<double>(length))
-            m_Ended = true;
+        position += step;
+        if (looping && position > loopEnd)
+            position = loopStart + std::fmod(position - loopEnd - 1.0, loopEnd - loopStart + 1.0);
+        else if (!looping && position >= static_cast<double>(length))
+            ended = true;
+    }
+    m_Position = position;
+    m_Ended = m_Ended || ended;
+    if (endsHere)
+        m_Ended = true;
+    if (pausesHere)
+    {
+        m_Paused = true;
+        m_Delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] = 0;
     }
 }
 }  // namespace FMOD

@@ -57,6 +57,7 @@ FMOD_RESULT Sound::Open(const char* name, const FileAccess& access)
         result = access.seek != nullptr ? access.seek(handle, m_FileOffset, fileUserData) : FMOD_ERR_FILE_COULDNOTSEEK;
     // A length of 0 reads to the end of the file.
     const size_t window = m_Length != 0 ? m_Length : SIZE_MAX;
+    m_Bytes.reserve(std::min<size_t>(window, size >= m_FileOffset ? size - m_FileOffset : 0));
     unsigned char chunk[kReadChunk];
     while (result == FMOD_OK && m_Bytes.size() < window)
     {

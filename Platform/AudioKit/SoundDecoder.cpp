@@ -97,6 +97,8 @@ FMOD_RESULT DecodeVorbis(MemoryCursor& cursor, AudioKitDecodedSound& decoded)
     decoded.rate = static_cast<int>(info->rate);
     decoded.bits = 16;
     const ogg_int64_t promised = ov_pcm_total(&file, -1);
+    if (promised > 0 && static_cast<size_t>(promised) <= cursor.size * 64)
+        decoded.samples.reserve(static_cast<size_t>(promised) * static_cast<size_t>(decoded.channels));
     int section = 0;
     for (;;)
     {
@@ -156,10 +158,13 @@ FMOD_RESULT DecodeWithSndfile(MemoryCursor& cursor, AudioKitDecodedSound& decode
     const size_t channels = static_cast<size_t>(info.channels);
     size_t frames = 0;
     const size_t promised = static_cast<size_t>(info.frames);
+    // A header may promise more than the bytes hold: the buffer grows with what is read.
+    size_t chunk = std::min(promised, std::max(kDecodeChunkFrames, cursor.size / channels));
     while (frames < promised)
     {
-        const size_t wanted = std::min(kDecodeChunkFrames, promised - frames);
+        const size_t wanted = std::min(chunk, promised - frames);
         decoded.samples.resize((frames + wanted) * channels);
+        chunk = std::max(chunk, kDecodeChunkFrames);
         const sf_count_t got =
             sf_readf_float(file, decoded.samples.data() + frames * channels, static_cast<sf_count_t>(wanted));
         if (got <= 0)

@@ -196,6 +196,25 @@ TEST_F(AudioKitChannels, AHigherFrequencyIsResampledLinearly)
     sound->release();
 }
 
+TEST_F(AudioKitChannels, DelaysOnTheDSPClockStartAndEndAVoice)
+{
+    Files::Table()["fx"] = Wav(1, kRate, std::vector<int16_t>(4096, 16384));
+    FMOD::Sound* sound = Create("fx", FMOD_CREATESAMPLE | FMOD_LOOP_NORMAL);
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, m_System->playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
+    channel->setCallback(&OnEnd);
+    channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, 0, 100);
+    channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_END, 0, 300);
+    Mix(512);
+    ASSERT_EQ(1024u, g_Mixed.size());
+    EXPECT_EQ(0.0f, g_Mixed[99 * 2]);
+    EXPECT_EQ(0.5f, g_Mixed[100 * 2]);
+    EXPECT_EQ(0.5f, g_Mixed[299 * 2]);
+    EXPECT_EQ(0.0f, g_Mixed[300 * 2]);
+    EXPECT_EQ(std::vector<FMOD::Channel*>{channel}, g_Ended);
+    sound->release();
+}
+
 TEST_F(AudioKitChannels, StopRunsTheEndCallbackInsideIt)
 {
     Files::Table()["fx"] = Wav(1, kRate, Sine(1, kRate, 64));
