@@ -21,7 +21,15 @@ bool AudioIsOff()
 }
 }  // namespace
 
-void SampleClip::CleanupBeforeDestroy() { NamedObject::CleanupBeforeDestroy(); }
+SampleClip::SampleClip(MemLabelIdentifier label, ObjectCreationMode mode)
+    : NamedObject(label, mode), m_ModifiedClipNode(static_cast<AudioClip*>(nullptr))
+{}
+
+void SampleClip::CleanupBeforeDestroy()
+{
+    m_ModifiedClipNode.RemoveFromList();
+    NamedObject::CleanupBeforeDestroy();
+}
 
 int SampleClip::GetLoadState() const
 {
@@ -40,6 +48,11 @@ void AudioClip::CleanupBeforeDestroy()
 {
     m_Sound.Release();
     SampleClip::CleanupBeforeDestroy();
+}
+
+AudioClip::AudioClip(MemLabelIdentifier label, ObjectCreationMode mode) : SampleClip(label, mode)
+{
+    m_ModifiedClipNode.SetOwner(this);
 }
 
 void AudioClip::AwakeFromLoad(int awakeMode)
@@ -138,6 +151,8 @@ bool AudioClip::LoadAudioData()
         return false;
     m_DynamicallyLoaded = true;
     LoadSoundFromResource();
+    if (SoundManager* manager = GetSoundManager())
+        manager->RegisterModifiedClip(*this);
     return true;
 }
 
@@ -160,8 +175,8 @@ bool AudioClip::UnloadAudioData()
                    "performance.",
                    0, "", 0, kLogModeWarning, GetInstanceID());
     m_DynamicallyLoaded = false;
-    if (SoundManager* manager = GetSoundManager(); manager != nullptr && m_Sound.IsValid())
-        manager->DynamicUnload(*m_Sound.Get());
+    if (SoundManager* manager = GetSoundManager())
+        manager->UnloadDynamicClip(*this);
     m_Sound.Release();
     return true;
 }

@@ -10,7 +10,10 @@
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/FileSystem/StreamedResource.h"
+#include "Runtime/Objects/LinkedList.h"
 #include "Runtime/Objects/NamedObject.h"
+
+class AudioClip;
 
 class SampleClip : public NamedObject
 {
@@ -24,7 +27,7 @@ public:
         kStreaming = 2,
     };
 
-    SampleClip(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    SampleClip(MemLabelIdentifier label, ObjectCreationMode mode);
     void CleanupBeforeDestroy() override;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
@@ -50,13 +53,15 @@ public:
     StreamedResource m_Resource;
     int32_t m_CompressionFormat = 0;
     bool m_DynamicallyLoaded = false;
+    // In the sound manager's list of clips loaded on demand.
+    ListNode<AudioClip> m_ModifiedClipNode;
 };
 
 class AudioClip : public SampleClip
 {
     DECLARE_OBJECT_CLASS(AudioClip, SampleClip, 83, false)
 public:
-    AudioClip(MemLabelIdentifier label, ObjectCreationMode mode) : SampleClip(label, mode) {}
+    AudioClip(MemLabelIdentifier label, ObjectCreationMode mode);
     void CleanupBeforeDestroy() override;
     void AwakeFromLoad(int awakeMode) override;
     void AwakeFromLoadThreaded() override {}

@@ -77,6 +77,7 @@ SoundManager::~SoundManager()
     FlushDisposedSounds();
     m_Channels.UnlinkAll();
     m_DisposedInstances.UnlinkAll();
+    m_ModifiedClips.UnlinkAll();
 }
 
 SoundHandle::Instance* SoundManager::NewInstance(const StreamedResource& resource, int subsoundIndex, FMOD_MODE mode,
@@ -313,6 +314,23 @@ void SoundManager::DynamicUnload(SoundHandle::Instance& instance)
         current = next;
     }
 }
+
+void SoundManager::RegisterModifiedClip(AudioClip& clip)
+{
+    SOUND_MAIN_THREAD_OR_RETURN();
+    if (!clip.m_ModifiedClipNode.IsInList())
+        m_ModifiedClips.push_back(clip.m_ModifiedClipNode);
+}
+
+void SoundManager::UnloadDynamicClip(AudioClip& clip)
+{
+    SOUND_MAIN_THREAD_OR_RETURN();
+    if (SoundHandle::Instance* instance = clip.m_Sound.Get())
+        DynamicUnload(*instance);
+    clip.m_ModifiedClipNode.RemoveFromList();
+}
+
+int SoundManager::ModifiedClipCount() const { return CountListNodes(m_ModifiedClips); }
 
 int SoundManager::LoadingCount() const { return CountListNodes(m_LoadingInstances); }
 int SoundManager::LoadedCount() const { return CountListNodes(m_LoadedInstances); }

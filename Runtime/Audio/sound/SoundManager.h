@@ -13,6 +13,8 @@
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/Objects/LinkedList.h"
 
+class AudioClip;
+
 class SoundManager
 {
 public:
@@ -35,6 +37,11 @@ public:
     void FlushDisposedSounds();
     // Disposes the instance and every instance of its ring.
     void DynamicUnload(SoundHandle::Instance& instance);
+    // The clips whose audio data LoadAudioData loaded, each once.
+    void RegisterModifiedClip(AudioClip& clip);
+    // DynamicUnload of the clip's instance, then the clip leaves the list.
+    void UnloadDynamicClip(AudioClip& clip);
+    int ModifiedClipCount() const;
 
     int LoadingCount() const;
     int LoadedCount() const;
@@ -55,6 +62,7 @@ private:
     List<SoundHandle::Instance> m_LoadingInstances;
     List<SoundHandle::Instance> m_LoadedInstances;
     List<SoundHandle::Instance> m_DisposedInstances;
+    List<AudioClip> m_ModifiedClips;
 };
 
 // The audio manager's sound manager; null while the kit is not running.

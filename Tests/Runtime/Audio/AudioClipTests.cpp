@@ -135,7 +135,9 @@ TEST_F(AudioClipTest, AClipThatIsNotPreloadedWaitsForLoadAudioData)
     EXPECT_TRUE(clip.LoadAudioData());
     EXPECT_EQ(SoundHandle::kLoadingBase, clip.GetLoadState());
     EXPECT_FALSE(clip.LoadAudioData());
+    EXPECT_EQ(1, Manager().GetSoundManager()->ModifiedClipCount()) << "listed once";
     EXPECT_TRUE(clip.UnloadAudioData());
+    EXPECT_EQ(0, Manager().GetSoundManager()->ModifiedClipCount());
     ASSERT_EQ(1u, Warnings().size());
     EXPECT_NE(std::string::npos, Warnings()[0].find("Dynamically unloading a sound that hasn't finished loading yet."));
     EXPECT_EQ(SoundHandle::kUnloaded, clip.GetLoadState());
