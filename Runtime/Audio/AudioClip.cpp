@@ -7,6 +7,7 @@
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
 
 namespace
 {
@@ -188,4 +189,11 @@ SoundChannel AudioClip::CreateChannel(bool paused)
     if (!m_Sound.IsValid())
         LoadSoundFromResource();
     return m_Sound.CreateChannel(paused);
+}
+
+void AudioClip::ReloadFromDisk()
+{
+    m_ModifiedClipNode.RemoveFromList();
+    if (PersistentManagerInterface* persistent = GetPersistentManagerInterface())
+        persistent->ReloadFromDisk(*this);
 }

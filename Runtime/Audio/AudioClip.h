@@ -78,6 +78,8 @@ public:
     SoundHandle CreateSound();
     void LoadSoundFromResource();
     void ReleaseSound() { m_Sound.Release(); }
+    // Leaves the list of clips loaded on demand and reads the clip again from its file.
+    void ReloadFromDisk();
 
     // The kit mode and handle flags LoadSoundFromResource asks for; false
     // when the load type makes no sound.

@@ -330,6 +330,29 @@ void SoundManager::UnloadDynamicClip(AudioClip& clip)
     clip.m_ModifiedClipNode.RemoveFromList();
 }
 
+void SoundManager::OnExitPlayMode()
+{
+    SOUND_MAIN_THREAD_OR_RETURN();
+    SoundLoopWatchdog watchdog(kSoundManagerSource, __LINE__);
+    while (!m_ModifiedClips.empty())
+    {
+        watchdog.Check();
+        AudioClip* clip = m_ModifiedClips.front().GetOwner();
+        // Out first: with audio switched off UnloadAudioData leaves the list alone.
+        clip->m_ModifiedClipNode.RemoveFromList();
+        if (clip->m_PreloadAudioData || !clip->m_DynamicallyLoaded)
+            clip->ReloadFromDisk();
+        else
+            clip->UnloadAudioData();
+    }
+}
+
+void SoundManager::OnExitPlayModeStatic()
+{
+    if (SoundManager* manager = GetSoundManager())
+        manager->OnExitPlayMode();
+}
+
 int SoundManager::ModifiedClipCount() const { return CountListNodes(m_ModifiedClips); }
 
 int SoundManager::LoadingCount() const { return CountListNodes(m_LoadingInstances); }

@@ -42,6 +42,10 @@ public:
     // DynamicUnload of the clip's instance, then the clip leaves the list.
     void UnloadDynamicClip(AudioClip& clip);
     int ModifiedClipCount() const;
+    // At the end of play mode: clips preloaded or not loaded on demand are
+    // read again from their files, the others unload their audio data.
+    void OnExitPlayMode();
+    static void OnExitPlayModeStatic();
 
     int LoadingCount() const;
     int LoadedCount() const;

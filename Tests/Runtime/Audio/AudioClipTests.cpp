@@ -147,6 +147,20 @@ TEST_F(AudioClipTest, AClipThatIsNotPreloadedWaitsForLoadAudioData)
     EXPECT_EQ(0, Manager().GetSoundManager()->DisposedCount());
 }
 
+TEST_F(AudioClipTest, LeavingPlayModeUnloadsTheClipsLoadedOnDemand)
+{
+    AudioClip& onDemand = NewClip(false);
+    AudioClip& alsoOnDemand = NewClip(false);
+    EXPECT_TRUE(onDemand.LoadAudioData());
+    EXPECT_TRUE(alsoOnDemand.LoadAudioData());
+    EXPECT_EQ(SoundHandle::kLoaded, onDemand.GetLoadState());
+    SoundManager::OnExitPlayModeStatic();
+    EXPECT_EQ(0, Manager().GetSoundManager()->ModifiedClipCount());
+    EXPECT_EQ(SoundHandle::kUnloaded, onDemand.GetLoadState());
+    EXPECT_EQ(SoundHandle::kUnloaded, alsoOnDemand.GetLoadState());
+    EXPECT_TRUE(onDemand.LoadAudioData()) << "unloaded clips load again";
+}
+
 TEST_F(AudioClipTest, TwoClipsOfOneResourceHoldTwoInstances)
 {
     AudioClip& first = NewClip();
