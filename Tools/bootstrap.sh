@@ -20,6 +20,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libsndfile1-dev
   libsquish-dev
+  libogg-dev libvorbis-dev
   "$@"
 )
 

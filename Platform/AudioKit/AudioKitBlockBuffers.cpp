@@ -1,6 +1,7 @@
 #include "Platform/AudioKit/AudioKitBlockBuffers.h"
 
 #include <algorithm>
+#include <cstring>
 
 void AudioKitBlockBuffers::BeginBlock(size_t samples)
 {
@@ -23,4 +24,14 @@ float* AudioKitBlockBuffers::Take()
     float* buffer = m_Free.back();
     m_Free.pop_back();
     return buffer;
+}
+
+float* AudioKitBlockBuffers::TakeCopy(const float* source, const float* silence, size_t samples)
+{
+    float* own = Take();
+    if (source == silence)
+        std::memset(own, 0, samples * sizeof(float));
+    else
+        std::memcpy(own, source, samples * sizeof(float));
+    return own;
 }

@@ -17,6 +17,8 @@ public:
     // A free buffer; its contents are undefined.
     float* Take();
     void Give(float* buffer) { m_Free.push_back(buffer); }
+    // A free buffer holding a copy of source, or zeros when source is silence.
+    float* TakeCopy(const float* source, const float* silence, size_t samples);
 
 private:
     using SampleBuffer = std::vector<float, AudioKitAllocator<float, FMOD_MEMORY_DSP_OUTPUTBUFFER>>;

@@ -67,3 +67,12 @@ FMOD_RESULT FMOD_TakeFailure(FMOD_KITCALL call)
     }
     return result;
 }
+
+namespace
+{
+std::atomic<bool> g_LoadsHeld{false};
+}  // namespace
+
+void FMOD_HoldLoads(bool hold) { g_LoadsHeld = hold; }
+
+bool FMOD_LoadsHeld() { return g_LoadsHeld.load(); }

@@ -33,6 +33,9 @@ enum class FMOD_KITCALL : int
     DSP_getNumInputs,
     DSP_getUserData,
     DSP_setBypass,
+    System_playSound,
+    Channel_setPosition,
+    Sound_getOpenState,
     Count
 };
 
@@ -41,5 +44,9 @@ enum class FMOD_KITCALL : int
 void FMOD_FailCall(FMOD_KITCALL call, int nth, FMOD_RESULT result);
 // Forgets every pending failure.
 void FMOD_ClearFailures();
+// While held, non-blocking opens stay FMOD_OPENSTATE_LOADING: System::update
+// finishes none of them.
+void FMOD_HoldLoads(bool hold);
+bool FMOD_LoadsHeld();
 // Counts one call of the kind; FMOD_OK unless a failure was due.
 FMOD_RESULT FMOD_TakeFailure(FMOD_KITCALL call);

@@ -12,6 +12,7 @@ class System;
 class ChannelGroup;
 class DSP;
 class Sound;
+class Channel;
 }  // namespace FMOD
 
 // Results 0 to 95; the texts are FMOD_ErrorString's.
@@ -158,10 +159,66 @@ enum FMOD_SOUND_FORMAT : int
 enum FMOD_SOUND_TYPE : int
 {
     FMOD_SOUND_TYPE_UNKNOWN = 0,
+    FMOD_SOUND_TYPE_AIFF = 1,
+    FMOD_SOUND_TYPE_FLAC = 6,
+    // A sound bank: the kit reads none and answers FMOD_ERR_FORMAT.
+    FMOD_SOUND_TYPE_FSB = 8,
+    FMOD_SOUND_TYPE_IT = 10,
+    FMOD_SOUND_TYPE_MOD = 11,
     FMOD_SOUND_TYPE_MPEG = 12,
     FMOD_SOUND_TYPE_OGGVORBIS = 14,
     FMOD_SOUND_TYPE_RAW = 17,
+    FMOD_SOUND_TYPE_S3M = 18,
     FMOD_SOUND_TYPE_WAV = 20,
+    FMOD_SOUND_TYPE_XM = 23,
+};
+
+// Where a sound's opening stands; non-blocking opens pass through LOADING.
+enum FMOD_OPENSTATE : int
+{
+    FMOD_OPENSTATE_READY = 0,
+    FMOD_OPENSTATE_LOADING,
+    FMOD_OPENSTATE_ERROR,
+    FMOD_OPENSTATE_CONNECTING,
+    FMOD_OPENSTATE_BUFFERING,
+    FMOD_OPENSTATE_SEEKING,
+    FMOD_OPENSTATE_PLAYING,
+    FMOD_OPENSTATE_SETPOSITION,
+};
+
+// The channel index playSound takes: any free channel.
+enum FMOD_CHANNELINDEX : int
+{
+    FMOD_CHANNEL_FREE = -1,
+    FMOD_CHANNEL_REUSE = -2,
+};
+
+enum FMOD_DELAYTYPE : int
+{
+    FMOD_DELAYTYPE_END_MS = 0,
+    FMOD_DELAYTYPE_DSPCLOCK_START,
+    FMOD_DELAYTYPE_DSPCLOCK_END,
+    FMOD_DELAYTYPE_DSPCLOCK_PAUSE,
+    FMOD_DELAYTYPE_MAX,
+};
+
+enum FMOD_CHANNEL_CALLBACKTYPE : int
+{
+    FMOD_CHANNEL_CALLBACKTYPE_END = 0,
+    FMOD_CHANNEL_CALLBACKTYPE_VIRTUALVOICE,
+    FMOD_CHANNEL_CALLBACKTYPE_SYNCPOINT,
+    FMOD_CHANNEL_CALLBACKTYPE_OCCLUSION,
+};
+
+using FMOD_CHANNEL_CALLBACK = FMOD_RESULT (*)(FMOD::Channel* channel, FMOD_CHANNEL_CALLBACKTYPE type,
+                                              void* commanddata1, void* commanddata2);
+
+struct FMOD_REVERB_CHANNELPROPERTIES
+{
+    int Direct;
+    int Room;
+    unsigned int Flags;
+    void* ConnectionPoint;
 };
 
 enum FMOD_DSP_RESAMPLER : int

@@ -399,14 +399,7 @@ float* DSP::Produce(const MixBlock& block, bool& held)
         // The effect may write to its input: silence and a result that other
         // units read as well are copied first.
         if (!held)
-        {
-            float* own = block.buffers->Take();
-            if (input == block.silence)
-                std::memset(own, 0, block.samples * sizeof(float));
-            else
-                std::memcpy(own, input, block.samples * sizeof(float));
-            input = own;
-        }
+            input = block.buffers->TakeCopy(input, block.silence, block.samples);
         float* output = block.buffers->Take();
         const FMOD_RESULT result =
             m_Description.read(&m_State, input, output, block.frames, block.channels, block.channels);
@@ -420,6 +413,8 @@ float* DSP::Produce(const MixBlock& block, bool& held)
         held = true;
         return output;
     }
+    case Role::kMixer:
+        return m_System->MixVoices(this, block, input, held);
     default:
         return input;
     }

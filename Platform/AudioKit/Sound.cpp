@@ -1,5 +1,10 @@
-// A sound's record and the whole-file read of a named sound.
+// A sound's record, the windowed read of a named sound and its decoding.
 #include "Platform/AudioKit/Sound.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Platform/AudioKit/AudioKitFaults.h"
 
 namespace
 {
@@ -33,39 +38,150 @@ Sound::Sound(System* system, FMOD_MODE mode, const FMOD_CREATESOUNDEXINFO* exinf
       m_Channels(exinfo != nullptr ? exinfo->numchannels : 0),
       m_Frequency(exinfo != nullptr && exinfo->defaultfrequency > 0 ? static_cast<float>(exinfo->defaultfrequency)
                                                                     : kDefaultFrequency),
-      m_Length(exinfo != nullptr ? exinfo->length : 0), m_UserData(exinfo != nullptr ? exinfo->userdata : nullptr)
+      m_Length(exinfo != nullptr ? exinfo->length : 0), m_UserData(exinfo != nullptr ? exinfo->userdata : nullptr),
+      m_FileOffset(exinfo != nullptr ? exinfo->fileoffset : 0)
 {}
 
-FMOD_RESULT Sound::ReadFile(const char* name, FMOD_FILE_OPENCALLBACK open, FMOD_FILE_CLOSECALLBACK close,
-                            FMOD_FILE_READCALLBACK read, void* userdata)
+FMOD_RESULT Sound::Open(const char* name, const FileAccess& access)
 {
-    if (open == nullptr || read == nullptr || close == nullptr)
+    m_OpenState = FMOD_OPENSTATE_ERROR;
+    if (access.open == nullptr || access.read == nullptr || access.close == nullptr)
         return FMOD_ERR_FILE_NOTFOUND;
     unsigned int size = 0;
     void* handle = nullptr;
-    void* fileUserData = userdata;
-    if (FMOD_RESULT result = open(name, 0, &size, &handle, &fileUserData))
+    void* fileUserData = access.userdata;
+    if (FMOD_RESULT result = access.open(name, 0, &size, &handle, &fileUserData))
         return result;
     FMOD_RESULT result = FMOD_OK;
+    if (m_FileOffset != 0)
+        result = access.seek != nullptr ? access.seek(handle, m_FileOffset, fileUserData) : FMOD_ERR_FILE_COULDNOTSEEK;
+    // A length of 0 reads to the end of the file.
+    const size_t window = m_Length != 0 ? m_Length : SIZE_MAX;
+    m_Bytes.reserve(std::min<size_t>(window, size >= m_FileOffset ? size - m_FileOffset : 0));
     unsigned char chunk[kReadChunk];
-    for (;;)
+    while (result == FMOD_OK && m_Bytes.size() < window)
     {
+        const unsigned int wanted = static_cast<unsigned int>(std::min<size_t>(kReadChunk, window - m_Bytes.size()));
         unsigned int got = 0;
-        result = read(handle, chunk, kReadChunk, &got, fileUserData);
-        m_Bytes.insert(m_Bytes.end(), chunk, chunk + got);
-        if (result != FMOD_OK)
-            break;
+        result = access.read(handle, chunk, wanted, &got, fileUserData);
+        m_Bytes.insert(m_Bytes.end(), chunk, chunk + std::min(got, wanted));
     }
-    close(handle, fileUserData);
-    if (result != FMOD_ERR_FILE_EOF)
+    access.close(handle, fileUserData);
+    if (result == FMOD_ERR_FILE_EOF || m_Bytes.size() >= window)
+        result = FMOD_OK;
+    if (result != FMOD_OK)
         return result;
-    if (m_Length == 0)
-        m_Length = static_cast<unsigned int>(m_Bytes.size());
+    if (m_Type == FMOD_SOUND_TYPE_FSB)
+        return FMOD_ERR_FORMAT;
+    const FMOD_SOUND_TYPE detected = AudioKitDetectSoundType(m_Bytes.data(), m_Bytes.size());
+    if (detected == FMOD_SOUND_TYPE_UNKNOWN || (m_Mode & FMOD_OPENRAW) != 0)
+    {
+        if (m_Length == 0)
+            m_Length = static_cast<unsigned int>(m_Bytes.size());
+        m_OpenState = FMOD_OPENSTATE_READY;
+        return FMOD_OK;
+    }
+    AudioKitDecodedSound decoded;
+    if (FMOD_RESULT decodeResult = AudioKitDecodeSound(m_Bytes.data(), m_Bytes.size(), decoded))
+        return decodeResult;
+    m_Type = decoded.type;
+    m_Channels = decoded.channels;
+    m_Frequency = static_cast<float>(decoded.rate);
+    m_Format = decoded.bits == 8    ? FMOD_SOUND_FORMAT_PCM8
+               : decoded.bits == 24 ? FMOD_SOUND_FORMAT_PCM24
+               : decoded.bits == 32 ? FMOD_SOUND_FORMAT_PCMFLOAT
+                                    : FMOD_SOUND_FORMAT_PCM16;
+    m_Samples = std::move(decoded.samples);
+    m_Length = Frames();
+    m_LoopStart = 0;
+    m_LoopEnd = m_Length > 0 ? m_Length - 1 : 0;
+    // The samples are all a channel needs.
+    m_Bytes.clear();
+    m_Bytes.shrink_to_fit();
+    m_OpenState = FMOD_OPENSTATE_READY;
+    return FMOD_OK;
+}
+
+unsigned int Sound::Frames() const
+{
+    return m_Channels > 0 ? static_cast<unsigned int>(m_Samples.size() / static_cast<size_t>(m_Channels)) : 0;
+}
+
+FMOD_RESULT Sound::getOpenState(FMOD_OPENSTATE* openstate, unsigned int* percentbuffered, bool* starving,
+                                bool* diskbusy)
+{
+    if (FMOD_RESULT failure = FMOD_TakeFailure(FMOD_KITCALL::Sound_getOpenState))
+        return failure;
+    if (openstate != nullptr)
+        *openstate = m_OpenState;
+    if (percentbuffered != nullptr)
+        *percentbuffered = m_OpenState == FMOD_OPENSTATE_READY ? 100 : 0;
+    if (starving != nullptr)
+        *starving = false;
+    if (diskbusy != nullptr)
+        *diskbusy = m_OpenState == FMOD_OPENSTATE_LOADING;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Sound::getNumSubSounds(int* count)
+{
+    if (count == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *count = 0;
+    return m_OpenState == FMOD_OPENSTATE_READY ? FMOD_OK : FMOD_ERR_NOTREADY;
+}
+
+FMOD_RESULT Sound::getSubSound(int, Sound** subsound)
+{
+    if (subsound != nullptr)
+        *subsound = nullptr;
+    return FMOD_ERR_INVALID_PARAM;
+}
+
+namespace
+{
+bool ToFrames(unsigned int value, FMOD_TIMEUNIT unit, float frequency, uint64_t& frames)
+{
+    if (unit == FMOD_TIMEUNIT_PCM)
+        frames = value;
+    else if (unit == FMOD_TIMEUNIT_MS)
+        frames = static_cast<uint64_t>(static_cast<double>(value) * frequency / 1000.0);
+    else
+        return false;
+    return true;
+}
+}  // namespace
+
+FMOD_RESULT Sound::setLoopPoints(unsigned int loopstart, FMOD_TIMEUNIT startunit, unsigned int loopend,
+                                 FMOD_TIMEUNIT endunit)
+{
+    uint64_t start = 0, end = 0;
+    if (!ToFrames(loopstart, startunit, m_Frequency, start) || !ToFrames(loopend, endunit, m_Frequency, end))
+        return FMOD_ERR_FORMAT;
+    const uint64_t last = Frames() > 0 ? Frames() - 1 : 0;
+    end = std::min(end, last);
+    if (start > end)
+        return FMOD_ERR_INVALID_PARAM;
+    m_LoopStart = static_cast<unsigned int>(start);
+    m_LoopEnd = static_cast<unsigned int>(end);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Sound::getLoopPoints(unsigned int* loopstart, FMOD_TIMEUNIT startunit, unsigned int* loopend,
+                                 FMOD_TIMEUNIT endunit)
+{
+    if (startunit != FMOD_TIMEUNIT_PCM || endunit != FMOD_TIMEUNIT_PCM)
+        return FMOD_ERR_FORMAT;
+    if (loopstart != nullptr)
+        *loopstart = m_LoopStart;
+    if (loopend != nullptr)
+        *loopend = m_LoopEnd;
     return FMOD_OK;
 }
 
 FMOD_RESULT Sound::release()
 {
+    m_System->ForgetSound(this);
     delete this;
     return FMOD_OK;
 }

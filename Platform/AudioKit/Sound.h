@@ -1,12 +1,17 @@
 // FMOD::Sound: a sound made by System::createSound: a user stream (its
-// read callback pulls the samples) or a named file read whole through the
-// file callbacks, with its mode and format.
+// read callback pulls the samples) or a named file read through the file
+// callbacks within the window of the extended information's file offset and
+// length, with its mode and format. Bytes in an encoding the kit decodes are
+// decoded to float samples that channels play; other bytes are kept as they
+// are. A non-blocking open stays FMOD_OPENSTATE_LOADING until the next
+// System::update opens it.
 #pragma once
 
 #include <vector>
 
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Platform/AudioKit/SoundDecoder.h"
 
 namespace FMOD
 {
@@ -24,10 +29,36 @@ public:
     FMOD_RESULT setUserData(void* userdata);
     FMOD_RESULT getUserData(void** userdata);
     FMOD_RESULT getSystemObject(System** system);
+    FMOD_RESULT getOpenState(FMOD_OPENSTATE* openstate, unsigned int* percentbuffered, bool* starving, bool* diskbusy);
+    // A sound of the kit holds no sub-sounds.
+    FMOD_RESULT getNumSubSounds(int* count);
+    FMOD_RESULT getSubSound(int index, Sound** subsound);
+    // Both in PCM samples (or milliseconds); the end is clamped to the last frame.
+    FMOD_RESULT setLoopPoints(unsigned int loopstart, FMOD_TIMEUNIT startunit, unsigned int loopend,
+                              FMOD_TIMEUNIT endunit);
+    FMOD_RESULT getLoopPoints(unsigned int* loopstart, FMOD_TIMEUNIT startunit, unsigned int* loopend,
+                              FMOD_TIMEUNIT endunit);
 
-    // Kit side: the file's bytes, read through the open, read and close callbacks.
-    FMOD_RESULT ReadFile(const char* name, FMOD_FILE_OPENCALLBACK open, FMOD_FILE_CLOSECALLBACK close,
-                         FMOD_FILE_READCALLBACK read, void* userdata);
+    // Kit side: the file's bytes in the window, read through the open, seek,
+    // read and close callbacks, then decoded when their encoding is known.
+    struct FileAccess
+    {
+        FMOD_FILE_OPENCALLBACK open;
+        FMOD_FILE_CLOSECALLBACK close;
+        FMOD_FILE_READCALLBACK read;
+        FMOD_FILE_SEEKCALLBACK seek;
+        void* userdata;
+    };
+    FMOD_RESULT Open(const char* name, const FileAccess& access);
+    // Records a non-blocking open to be run by Open later.
+    void SetOpenState(FMOD_OPENSTATE state) { m_OpenState = state; }
+    const AudioKitSampleVector& Samples() const { return m_Samples; }
+    int Channels() const { return m_Channels; }
+    float Frequency() const { return m_Frequency; }
+    // Frames of decoded samples.
+    unsigned int Frames() const;
+    unsigned int LoopStart() const { return m_LoopStart; }
+    unsigned int LoopEnd() const { return m_LoopEnd; }
     const std::vector<unsigned char, AudioKitAllocator<unsigned char, FMOD_MEMORY_SAMPLEDATA>>& Bytes() const
     {
         return m_Bytes;
@@ -42,6 +73,11 @@ private:
     float m_Frequency;
     unsigned int m_Length;
     void* m_UserData;
+    unsigned int m_FileOffset;
+    FMOD_OPENSTATE m_OpenState = FMOD_OPENSTATE_READY;
+    unsigned int m_LoopStart = 0;
+    unsigned int m_LoopEnd = 0;
+    AudioKitSampleVector m_Samples;
     std::vector<unsigned char, AudioKitAllocator<unsigned char, FMOD_MEMORY_SAMPLEDATA>> m_Bytes;
 };
 }  // namespace FMOD

@@ -7,6 +7,7 @@
 
 #include "Platform/AudioKit/AudioKitDevice.h"
 #include "Platform/AudioKit/AudioKitFaults.h"
+#include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/Sound.h"
@@ -326,6 +327,9 @@ FMOD_RESULT System::close()
         m_Device = nullptr;
     }
     m_Initialized = false;
+    m_PendingOpens.clear();
+    while (!m_Channels.empty())
+        m_Channels.back()->Finish();
     while (!m_Groups.empty())
         m_Groups.back()->release();
     // Units the owner left behind are released with their callbacks.
@@ -367,6 +371,8 @@ FMOD_RESULT System::update()
     if (!m_Initialized)
         return FMOD_ERR_INITIALIZATION;
     m_Device->Pump();
+    FinishPendingOpens();
+    FinishEndedChannels();
     CheckDeviceList();
     return FMOD_OK;
 }
@@ -384,6 +390,7 @@ void System::MixFrames(unsigned int frames, float* out)
         const size_t samples = static_cast<size_t>(length) * static_cast<size_t>(m_MixChannels);
         m_BlockBuffers.BeginBlock(samples);
         const DSP::MixBlock block{m_Block++, length, m_MixChannels, samples, m_Silence.data(), &m_BlockBuffers};
+        ChooseRealVoices(length);
         const float* mixed = m_Soundcard->Mix(block);
         if (out != nullptr)
         {
@@ -511,6 +518,10 @@ void System::ForgetGroup(ChannelGroup* group)
     auto found = std::find(m_Groups.begin(), m_Groups.end(), group);
     if (found != m_Groups.end())
         m_Groups.erase(found);
+    // Channels of a released group go on in the master group.
+    for (Channel* channel : m_Channels)
+        if (channel->Group() == group)
+            channel->SetGroup(m_Master);
 }
 
 void System::ForgetUnit(DSP* unit)
@@ -567,10 +578,18 @@ FMOD_RESULT System::createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOU
     if ((mode & FMOD_OPENUSER) == 0)
     {
         const bool own = exinfo != nullptr && exinfo->useropen != nullptr;
-        FMOD_RESULT result =
-            own ? created->ReadFile(name, exinfo->useropen, exinfo->userclose, exinfo->userread, exinfo->userdata)
-                : created->ReadFile(name, m_Files.open, m_Files.close, m_Files.read, nullptr);
-        if (result != FMOD_OK)
+        const Sound::FileAccess access =
+            own ? Sound::FileAccess{exinfo->useropen, exinfo->userclose, exinfo->userread, exinfo->userseek,
+                                    exinfo->userdata}
+                : Sound::FileAccess{m_Files.open, m_Files.close, m_Files.read, m_Files.seek, nullptr};
+        if ((mode & FMOD_NONBLOCKING) != 0)
+        {
+            created->SetOpenState(FMOD_OPENSTATE_LOADING);
+            m_PendingOpens.push_back({created, name != nullptr ? name : "", access});
+            *sound = created;
+            return FMOD_OK;
+        }
+        if (FMOD_RESULT result = created->Open(name, access))
         {
             created->release();
             return result;
@@ -578,6 +597,146 @@ FMOD_RESULT System::createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOU
     }
     *sound = created;
     return FMOD_OK;
+}
+
+void System::FinishPendingOpens()
+{
+    if (FMOD_LoadsHeld())
+        return;
+    // An open may create sounds of its own (through the file callbacks): take the list first.
+    std::vector<PendingOpen> opens;
+    opens.swap(m_PendingOpens);
+    for (PendingOpen& open : opens)
+        open.sound->Open(open.name.c_str(), open.access);
+}
+
+FMOD_RESULT System::playSound(FMOD_CHANNELINDEX, Sound* sound, bool paused, Channel** channel)
+{
+    if (FMOD_RESULT failure = FMOD_TakeFailure(FMOD_KITCALL::System_playSound))
+        return failure;
+    if (channel == nullptr || sound == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *channel = nullptr;
+    if (!m_Initialized)
+        return FMOD_ERR_INITIALIZATION;
+    FMOD_OPENSTATE state = FMOD_OPENSTATE_READY;
+    sound->getOpenState(&state, nullptr, nullptr, nullptr);
+    if (state == FMOD_OPENSTATE_ERROR)
+        return FMOD_ERR_FORMAT;
+    if (state != FMOD_OPENSTATE_READY)
+        return FMOD_ERR_NOTREADY;
+    FMOD_MODE mode = 0;
+    sound->getMode(&mode);
+    if ((mode & FMOD_CREATESTREAM) != 0)
+    {
+        Channel* previous = nullptr;
+        for (Channel* playing : m_Channels)
+            if (playing->PlayedSound() == sound)
+                previous = playing;
+        if (previous != nullptr)
+            previous->Finish();
+    }
+    if (static_cast<int>(m_Channels.size()) >= m_MaxChannels)
+        return FMOD_ERR_CHANNEL_ALLOC;
+    auto* created = new Channel(this, sound, m_Master, paused);
+    {
+        std::lock_guard<std::mutex> lock(m_GraphMutex);
+        m_Channels.push_back(created);
+    }
+    *channel = created;
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::getChannelsPlaying(int* channels)
+{
+    if (channels == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::mutex> lock(m_GraphMutex);
+    *channels = static_cast<int>(m_Channels.size());
+    return FMOD_OK;
+}
+
+void System::ForgetChannel(Channel* channel)
+{
+    std::lock_guard<std::mutex> lock(m_GraphMutex);
+    auto found = std::find(m_Channels.begin(), m_Channels.end(), channel);
+    if (found != m_Channels.end())
+        m_Channels.erase(found);
+    auto real = std::find(m_RealVoices.begin(), m_RealVoices.end(), channel);
+    if (real != m_RealVoices.end())
+        m_RealVoices.erase(real);
+}
+
+void System::ForgetSound(Sound* sound)
+{
+    for (size_t i = 0; i < m_PendingOpens.size(); ++i)
+        if (m_PendingOpens[i].sound == sound)
+            m_PendingOpens.erase(m_PendingOpens.begin() + static_cast<long>(i--));
+    for (;;)
+    {
+        Channel* playing = nullptr;
+        for (Channel* channel : m_Channels)
+            if (channel->PlayedSound() == sound)
+                playing = channel;
+        if (playing == nullptr)
+            break;
+        playing->Finish();
+    }
+}
+
+void System::FinishEndedChannels()
+{
+    for (;;)
+    {
+        Channel* ended = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_GraphMutex);
+            for (Channel* channel : m_Channels)
+                if (channel->Ended())
+                {
+                    ended = channel;
+                    break;
+                }
+        }
+        if (ended == nullptr)
+            break;
+        ended->Finish();
+    }
+}
+
+void System::ChooseRealVoices(unsigned int frames)
+{
+    m_RealVoices.clear();
+    for (Channel* channel : m_Channels)
+        if (channel->Audible())
+            m_RealVoices.push_back(channel);
+    std::stable_sort(m_RealVoices.begin(), m_RealVoices.end(), [](const Channel* a, const Channel* b) {
+        if (a->Priority() != b->Priority())
+            return a->Priority() < b->Priority();
+        return a->Loudness() > b->Loudness();
+    });
+    const size_t real = static_cast<size_t>(std::max(0, m_SoftwareChannels));
+    for (size_t i = real; i < m_RealVoices.size(); ++i)
+        m_RealVoices[i]->MixInto(nullptr, frames, m_MixChannels, m_SampleRate, m_DSPClock);
+    if (m_RealVoices.size() > real)
+        m_RealVoices.resize(real);
+}
+
+float* System::MixVoices(const DSP* unit, const DSP::MixBlock& block, float* input, bool& held)
+{
+    float* out = input;
+    for (Channel* channel : m_RealVoices)
+    {
+        if (channel->Group() == nullptr || channel->Group()->GetMixUnit() != unit)
+            continue;
+        if (!held)
+        {
+            out = block.buffers->TakeCopy(input, block.silence, block.samples);
+            held = true;
+        }
+        channel->MixInto(out, block.frames, block.channels, m_SampleRate, m_DSPClock);
+    }
+    return out;
 }
 
 FMOD_RESULT System::getDSPClock(unsigned int* hi, unsigned int* lo)

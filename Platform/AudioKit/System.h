@@ -16,6 +16,8 @@
 #include "Platform/AudioKit/AudioKitBlockBuffers.h"
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/Sound.h"
 
 class AudioKitDevice;
 
@@ -102,7 +104,14 @@ public:
     // The description's user data becomes the unit's; its create callback runs inside.
     FMOD_RESULT createDSP(const FMOD_DSP_DESCRIPTION* description, DSP** dsp);
     FMOD_RESULT createDSPByType(FMOD_DSP_TYPE type, DSP** dsp);
+    // With FMOD_NONBLOCKING the sound comes back FMOD_OPENSTATE_LOADING and
+    // the next update opens it; its failure is then FMOD_OPENSTATE_ERROR.
     FMOD_RESULT createSound(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound);
+    // A free channel on the master group, paused or not. FMOD_ERR_NOTREADY
+    // while the sound opens, FMOD_ERR_CHANNEL_ALLOC beyond init's channel
+    // count. A stream plays on one channel: playing it again ends the first.
+    FMOD_RESULT playSound(FMOD_CHANNELINDEX index, Sound* sound, bool paused, Channel** channel);
+    FMOD_RESULT getChannelsPlaying(int* channels);
     // Frames mixed since init.
     FMOD_RESULT getDSPClock(unsigned int* hi, unsigned int* lo);
 
@@ -118,6 +127,12 @@ public:
     ChannelGroup* MasterGroup() const { return m_Master; }
     void ForgetGroup(ChannelGroup* group);
     void ForgetUnit(DSP* unit);
+    // A released sound's channels end first; a pending open is dropped.
+    void ForgetSound(Sound* sound);
+    void ForgetChannel(Channel* channel);
+    // Adds the real voices of the group whose mixing unit is unit to input
+    // (taking a scratch buffer when input is not held); under the graph mutex.
+    float* MixVoices(const DSP* unit, const DSP::MixBlock& block, float* input, bool& held);
     // The file callbacks named sounds are read through.
     struct FileCallbacks
     {
@@ -131,6 +146,11 @@ public:
 private:
     FMOD_RESULT OpenDevice();
     void CheckDeviceList();
+    void FinishPendingOpens();
+    void FinishEndedChannels();
+    // Picks the voices the mix hears (the most important, then the loudest,
+    // up to the software channel count); the others advance silently.
+    void ChooseRealVoices(unsigned int frames);
 
     std::mutex m_GraphMutex;
     FMOD_OUTPUTTYPE m_Output = FMOD_OUTPUTTYPE_AUTODETECT;
@@ -158,6 +178,15 @@ private:
     DSP* m_Reverb = nullptr;
     std::vector<ChannelGroup*, AudioKitAllocator<ChannelGroup*>> m_Groups;
     std::vector<DSP*, AudioKitAllocator<DSP*>> m_Units;
+    struct PendingOpen
+    {
+        Sound* sound;
+        std::string name;
+        Sound::FileAccess access;
+    };
+    std::vector<PendingOpen> m_PendingOpens;
+    std::vector<Channel*, AudioKitAllocator<Channel*>> m_Channels;
+    std::vector<Channel*, AudioKitAllocator<Channel*>> m_RealVoices;
     int m_HeadlessGeneration = 0;
     std::vector<std::string> m_KnownDevices;
     std::vector<float, AudioKitAllocator<float, FMOD_MEMORY_DSP_OUTPUTBUFFER>> m_Silence;

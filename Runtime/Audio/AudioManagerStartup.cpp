@@ -14,7 +14,7 @@
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/AudioResultCheck.h"
 #include "Runtime/Audio/GlobalDSPClock.h"
-#include "Runtime/Audio/SoundManager.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/LabelAllocation.h"

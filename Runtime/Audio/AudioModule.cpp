@@ -3,7 +3,7 @@
 
 #include "Platform/AudioKit/DSP.h"
 #include "Runtime/Audio/AudioManager.h"
-#include "Runtime/Audio/SoundManager.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Memory/LabelAllocation.h"

@@ -2,6 +2,7 @@
 // whose classes are not in this system have no list.
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -129,9 +130,9 @@ const ClassListEntry kAudioClasses[] = {
     MOXEL_BUILT_CLASS(AudioManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_OVER_PLACEHOLDER(AudioListener, AudioListener::kAudioBehaviourClassID),
     MOXEL_BUILT_OVER_PLACEHOLDER(AudioSource, AudioSource::kAudioBehaviourClassID),
-    MOXEL_ASSET(AudioClip, 83, 271),
+    MOXEL_BUILT_CLASS(AudioClip, nullptr, nullptr, nullptr),
     MOXEL_ABSTRACT_BEHAVIOUR(AudioBehaviour, 180, 8),
-    MOXEL_ASSET(SampleClip, 271, 130),
+    MOXEL_BUILT_CLASS(SampleClip, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(AudioReverbFilter, 164, 181),
     MOXEL_BEHAVIOUR(AudioHighPassFilter, 165, 181),
     MOXEL_BEHAVIOUR(AudioChorusFilter, 166, 181),

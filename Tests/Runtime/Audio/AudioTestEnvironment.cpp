@@ -2,6 +2,7 @@
 // program and shuts it down at the end.
 #include <gtest/gtest.h>
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -19,6 +20,8 @@ public:
     {
         RegisterObjectModelClasses();
         RegisterClassCallbacksOf<AudioManager>();
+        RegisterClassCallbacksOf<SampleClip>();
+        RegisterClassCallbacksOf<AudioClip>();
         Object::RegisterClassCallbacks(
             AudioSource::kClassID, &RegisterClassOverPlaceholderBase<AudioSource, AudioSource::kAudioBehaviourClassID>,
             nullptr, nullptr, nullptr);

@@ -12,6 +12,7 @@
 #include "Managed/Engine/AudioSettings.h"
 #include "Managed/Engine/AudioSource.h"
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioConfigurationNotification.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -55,7 +56,7 @@ protected:
     {
         RegisterEngineClassesForScripts(
             {&RegisterClassOverPlaceholderBase<::AudioSource, ::AudioSource::kAudioBehaviourClassID>,
-             &RegisterPlaceholderClass<kAudioClipClassID, NamedObject, false>, &RegisterClassInfoOf<AudioManager>});
+             &RegisterClassInfoOf<SampleClip>, &RegisterClassInfoOf<::AudioClip>, &RegisterClassInfoOf<AudioManager>});
         m_Manager = ProduceObject<AudioManager>();
         ASSERT_NE(nullptr, m_Manager);
         SetManagerPtrInContext(AudioManager::kManagerContextSlot, m_Manager);

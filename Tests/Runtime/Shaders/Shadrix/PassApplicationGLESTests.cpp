@@ -427,7 +427,7 @@ TEST_F(PassApplicationGLESTest, ABuiltDescriptionDrawsItsProgramAndFixedFunction
     channels = Shadrix::Pass::Apply(*subShader.passes[1], key, sheet, context, nullptr, 1);
     ASSERT_NE(nullptr, channels);
     DrawQuad(*channels, 24, 24, 56, 56);
-    const ImageBuffer frame = Read();
+    const Image frame = Read();
     WritePng(m_Folder + "/built-passes.png", frame);
     if (const char* keep = std::getenv("MOXEL_KEEP_BUILT_TEST_PNG"))
         WritePng(keep, frame);

@@ -1,0 +1,104 @@
+// Fuzz target: the audio kit's sound creation on outside bytes, read through
+// the file callbacks within an offset and length window. The selector picks
+// the seed (the input alone, or a WAV, Ogg Vorbis, AIFF or FLAC sound made
+// here) and whether the bytes sit behind a prefix; the input's first four
+// bytes place it over the seed and cut the seed, so every truncation of a
+// short seed is reached. Whatever was read, a created sound holds whole
+// frames of at most eight channels and plays one block without fault.
+#include <sndfile.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Fuzz/FuzzHarness.h"
+#include "Platform/AudioKit/Channel.h"
+#include "Platform/AudioKit/Sound.h"
+#include "Platform/AudioKit/System.h"
+#include "Tests/Platform/AudioKit/AudioKitTestSounds.h"
+
+namespace
+{
+using namespace AudioKitTestSounds;
+
+constexpr unsigned int kPrefix = 13;
+
+FMOD::System* g_System = nullptr;
+std::vector<std::vector<unsigned char>>* g_Seeds = nullptr;
+
+std::vector<unsigned char> Written(int format, int channels)
+{
+    VirtualFile file;
+    SF_VIRTUAL_IO io{&VirtualLength, &VirtualSeek, &VirtualRead, &VirtualWrite, &VirtualTell};
+    SF_INFO info{};
+    info.channels = channels;
+    info.samplerate = 22050;
+    info.format = format;
+    SNDFILE* out = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+    if (out == nullptr)
+        return {};
+    const std::vector<int16_t> samples = Sine(channels, 22050, 64);
+    sf_writef_short(out, samples.data(), 64);
+    sf_close(out);
+    return file.bytes;
+}
+}  // namespace
+
+void FuzzSetUp()
+{
+    FMOD_SetAutodetectOutput(FMOD_OUTPUTTYPE_NOSOUND);
+    FMOD_SetMixClock(+[] { return 0.0; });
+    FMOD::System_Create(&g_System);
+    Files::Install(*g_System);
+    g_System->init(4, FMOD_INIT_NORMAL, nullptr);
+    g_Seeds = new std::vector<std::vector<unsigned char>>{
+        {},
+        Wav(2, 22050, Sine(2, 22050, 64)),
+        Vorbis(1, 22050, Sine(1, 22050, 256)),
+        Written(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1),
+        Written(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2),
+    };
+}
+
+void FuzzOneInput(const FuzzInput& input)
+{
+    const std::vector<unsigned char>& seed = (*g_Seeds)[input.selector % g_Seeds->size()];
+    const bool prefixed = (input.selector & 0x80) != 0;
+    std::vector<unsigned char> bytes = seed;
+    if (seed.empty())
+        bytes.assign(input.bytes, input.bytes + input.size);
+    else if (input.size >= 4)
+    {
+        const size_t at = (input.bytes[0] | (input.bytes[1] << 8)) % (seed.size() + 1);
+        const size_t cut = (input.bytes[2] | (input.bytes[3] << 8)) % (seed.size() + 1);
+        for (size_t i = 4; i < input.size && at + i - 4 < bytes.size(); ++i)
+            bytes[at + i - 4] = input.bytes[i];
+        bytes.resize(cut);
+    }
+    std::vector<unsigned char> file(prefixed ? kPrefix : 0, 'p');
+    file.insert(file.end(), bytes.begin(), bytes.end());
+    file.insert(file.end(), 7, 's');
+    Files::Table()["fuzz"] = file;
+
+    FMOD_CREATESOUNDEXINFO exinfo{};
+    exinfo.cbsize = sizeof(exinfo);
+    exinfo.fileoffset = prefixed ? kPrefix : 0;
+    exinfo.length = static_cast<unsigned int>(bytes.size());
+    FMOD::Sound* sound = nullptr;
+    if (g_System->createSound("fuzz", FMOD_CREATESAMPLE | FMOD_LOOP_NORMAL, &exinfo, &sound) != FMOD_OK)
+    {
+        FuzzCheck(sound == nullptr);
+        return;
+    }
+    FuzzCheck(sound->Channels() >= 0 && sound->Channels() <= kAudioKitMaxSoundChannels);
+    if (sound->Channels() > 0)
+        FuzzCheck(sound->Samples().size() % static_cast<size_t>(sound->Channels()) == 0);
+    FMOD::Channel* channel = nullptr;
+    if (g_System->playSound(FMOD_CHANNEL_FREE, sound, false, &channel) == FMOD_OK)
+    {
+        channel->setFrequency(30000.0f);
+        std::vector<float> out(256 * 2);
+        g_System->MixFrames(256, out.data());
+    }
+    sound->release();
+}

@@ -1,0 +1,449 @@
+// A channel's settings, its voice in the mix and its end.
+#include "Platform/AudioKit/Channel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "Platform/AudioKit/AudioKitFaults.h"
+#include "Platform/AudioKit/ChannelGroup.h"
+#include "Platform/AudioKit/Sound.h"
+#include "Platform/AudioKit/System.h"
+
+namespace
+{
+constexpr float kMaxFrequency = 768000.0f;
+
+uint64_t Tick(unsigned int hi, unsigned int lo) { return (static_cast<uint64_t>(hi) << 32) | lo; }
+}  // namespace
+
+namespace FMOD
+{
+Channel::Channel(System* system, Sound* sound, ChannelGroup* group, bool paused)
+    : m_System(system), m_Sound(sound), m_Group(group), m_Frequency(sound->Frequency()), m_Paused(paused)
+{
+    FMOD_MODE mode = 0;
+    sound->getMode(&mode);
+    m_Mode = mode;
+}
+
+#define MOXEL_KIT_LOCK std::lock_guard<std::mutex> lock(m_System->GraphMutex())
+
+FMOD_RESULT Channel::stop()
+{
+    Finish();
+    return FMOD_OK;
+}
+
+void Channel::Finish()
+{
+    m_System->ForgetChannel(this);
+    if (m_Callback != nullptr)
+        m_Callback(this, FMOD_CHANNEL_CALLBACKTYPE_END, nullptr, nullptr);
+    delete this;
+}
+
+FMOD_RESULT Channel::isPlaying(bool* playing)
+{
+    if (playing == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    MOXEL_KIT_LOCK;
+    *playing = !m_Ended;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setPaused(bool paused)
+{
+    MOXEL_KIT_LOCK;
+    m_Paused = paused;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getPaused(bool* paused)
+{
+    if (paused == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    MOXEL_KIT_LOCK;
+    *paused = m_Paused;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setVolume(float volume)
+{
+    if (!std::isfinite(volume))
+        return FMOD_ERR_INVALID_FLOAT;
+    MOXEL_KIT_LOCK;
+    m_Volume = std::clamp(volume, 0.0f, 1.0f);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getVolume(float* volume)
+{
+    if (volume == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    MOXEL_KIT_LOCK;
+    *volume = m_Volume;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setFrequency(float frequency)
+{
+    if (!std::isfinite(frequency))
+        return FMOD_ERR_INVALID_FLOAT;
+    MOXEL_KIT_LOCK;
+    // Negative frequencies (backwards play) are not mixed: they hold the voice.
+    m_Frequency = std::clamp(frequency, 0.0f, kMaxFrequency);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getFrequency(float* frequency)
+{
+    if (frequency == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    MOXEL_KIT_LOCK;
+    *frequency = m_Frequency;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setPan(float pan)
+{
+    if (!std::isfinite(pan))
+        return FMOD_ERR_INVALID_FLOAT;
+    MOXEL_KIT_LOCK;
+    m_Pan = std::clamp(pan, -1.0f, 1.0f);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getPan(float* pan)
+{
+    if (pan == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    MOXEL_KIT_LOCK;
+    *pan = m_Pan;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setMute(bool mute)
+{
+    MOXEL_KIT_LOCK;
+    m_Mute = mute;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getMute(bool* mute)
+{
+    if (mute == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    MOXEL_KIT_LOCK;
+    *mute = m_Mute;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setPriority(int priority)
+{
+    if (priority < 0 || priority > 256)
+        return FMOD_ERR_INVALID_PARAM;
+    MOXEL_KIT_LOCK;
+    m_Priority = priority;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getPriority(int* priority)
+{
+    if (priority == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    MOXEL_KIT_LOCK;
+    *priority = m_Priority;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setMode(FMOD_MODE mode)
+{
+    constexpr FMOD_MODE kLoopBits = FMOD_LOOP_OFF | FMOD_LOOP_NORMAL;
+    MOXEL_KIT_LOCK;
+    m_Mode = (m_Mode & ~kLoopBits) | (mode & kLoopBits);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getMode(FMOD_MODE* mode)
+{
+    if (mode == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    MOXEL_KIT_LOCK;
+    *mode = m_Mode;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT unit)
+{
+    if (FMOD_RESULT failure = FMOD_TakeFailure(FMOD_KITCALL::Channel_setPosition))
+        return failure;
+    double frames = 0.0;
+    if (unit == FMOD_TIMEUNIT_PCM)
+        frames = position;
+    else if (unit == FMOD_TIMEUNIT_MS)
+        frames = static_cast<double>(position) * m_Sound->Frequency() / 1000.0;
+    else
+        return FMOD_ERR_FORMAT;
+    if (frames >= static_cast<double>(m_Sound->Frames()))
+        return FMOD_ERR_INVALID_POSITION;
+    MOXEL_KIT_LOCK;
+    m_Position = std::floor(frames);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getPosition(unsigned int* position, FMOD_TIMEUNIT unit)
+{
+    if (position == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    MOXEL_KIT_LOCK;
+    if (unit == FMOD_TIMEUNIT_PCM)
+        *position = static_cast<unsigned int>(m_Position);
+    else if (unit == FMOD_TIMEUNIT_MS)
+        *position = static_cast<unsigned int>(m_Position * 1000.0 / m_Sound->Frequency());
+    else
+        return FMOD_ERR_FORMAT;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setDelay(FMOD_DELAYTYPE type, unsigned int hi, unsigned int lo)
+{
+    if (type < FMOD_DELAYTYPE_END_MS || type >= FMOD_DELAYTYPE_MAX)
+        return FMOD_ERR_INVALID_PARAM;
+    MOXEL_KIT_LOCK;
+    m_Delay[type] = Tick(hi, lo);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getDelay(FMOD_DELAYTYPE type, unsigned int* hi, unsigned int* lo)
+{
+    if (type < FMOD_DELAYTYPE_END_MS || type >= FMOD_DELAYTYPE_MAX || hi == nullptr || lo == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    MOXEL_KIT_LOCK;
+    *hi = static_cast<unsigned int>(m_Delay[type] >> 32);
+    *lo = static_cast<unsigned int>(m_Delay[type] & 0xFFFFFFFFu);
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setChannelGroup(ChannelGroup* group)
+{
+    MOXEL_KIT_LOCK;
+    m_Group = group != nullptr ? group : m_System->MasterGroup();
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getChannelGroup(ChannelGroup** group)
+{
+    if (group == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    MOXEL_KIT_LOCK;
+    *group = m_Group;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getCurrentSound(Sound** sound)
+{
+    if (sound == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *sound = m_Sound;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setUserData(void* userdata)
+{
+    m_UserData = userdata;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getUserData(void** userdata)
+{
+    if (userdata == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *userdata = m_UserData;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setCallback(FMOD_CHANNEL_CALLBACK callback)
+{
+    m_Callback = callback;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::set3DAttributes(const FMOD_VECTOR* pos, const FMOD_VECTOR* vel)
+{
+    if (pos != nullptr)
+        m_Pos = *pos;
+    if (vel != nullptr)
+        m_Vel = *vel;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::get3DAttributes(FMOD_VECTOR* pos, FMOD_VECTOR* vel)
+{
+    if (pos != nullptr)
+        *pos = m_Pos;
+    if (vel != nullptr)
+        *vel = m_Vel;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::set3DConeOrientation(FMOD_VECTOR* orientation)
+{
+    if (orientation == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    m_Orientation = *orientation;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::set3DConeSettings(float insideconeangle, float outsideconeangle, float outsidevolume)
+{
+    if (insideconeangle > outsideconeangle)
+        return FMOD_ERR_INVALID_PARAM;
+    m_ConeInside = insideconeangle;
+    m_ConeOutside = outsideconeangle;
+    m_ConeVolume = outsidevolume;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::set3DDopplerLevel(float level)
+{
+    m_Doppler = level;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::set3DMinMaxDistance(float mindistance, float maxdistance)
+{
+    if (mindistance < 0.0f || maxdistance < mindistance)
+        return FMOD_ERR_INVALID_PARAM;
+    m_MinDistance = mindistance;
+    m_MaxDistance = maxdistance;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::set3DPanLevel(float level)
+{
+    if (level < 0.0f || level > 1.0f)
+        return FMOD_ERR_INVALID_PARAM;
+    m_PanLevel = level;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::get3DPanLevel(float* level)
+{
+    if (level == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *level = m_PanLevel;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::set3DSpread(float angle)
+{
+    if (angle < 0.0f || angle > 360.0f)
+        return FMOD_ERR_INVALID_PARAM;
+    m_Spread = angle;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* properties)
+{
+    if (properties == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    m_Reverb = *properties;
+    return FMOD_OK;
+}
+
+FMOD_RESULT Channel::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* properties)
+{
+    if (properties == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *properties = m_Reverb;
+    return FMOD_OK;
+}
+
+bool Channel::Audible() const { return !m_Ended && !m_Paused; }
+
+void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, uint64_t clock)
+{
+    const AudioKitSampleVector& samples = m_Sound->Samples();
+    const int sourceChannels = m_Sound->Channels();
+    const unsigned int length = m_Sound->Frames();
+    if (length == 0 || sourceChannels <= 0)
+    {
+        m_Ended = true;
+        return;
+    }
+    const bool looping = (m_Mode & FMOD_LOOP_NORMAL) != 0;
+    const double loopStart = m_Sound->LoopStart();
+    const double loopEnd = std::min<double>(m_Sound->LoopEnd(), length - 1);
+    const double step = static_cast<double>(m_Frequency) / static_cast<double>(rate);
+    const float gain = m_Mute ? 0.0f : m_Volume;
+    const float left = gain * (m_Pan > 0.0f ? 1.0f - m_Pan : 1.0f);
+    const float right = gain * (m_Pan < 0.0f ? 1.0f + m_Pan : 1.0f);
+    const size_t stride = static_cast<size_t>(sourceChannels);
+    const int rightChannel = sourceChannels > 1 ? 1 : 0;
+    // The delays cut the block into silence before the start and a stop or
+    // pause at their tick; the frames between them mix without further tests.
+    unsigned int first = 0;
+    unsigned int last = frames;
+    bool endsHere = false, pausesHere = false;
+    const uint64_t start = m_Delay[FMOD_DELAYTYPE_DSPCLOCK_START];
+    if (start > clock)
+        first = static_cast<unsigned int>(std::min<uint64_t>(frames, start - clock));
+    const uint64_t end = m_Delay[FMOD_DELAYTYPE_DSPCLOCK_END];
+    if (end != 0 && end < clock + frames)
+    {
+        last = std::max(first, static_cast<unsigned int>(end > clock ? end - clock : 0));
+        endsHere = true;
+    }
+    const uint64_t pause = m_Delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE];
+    if (pause != 0 && pause < clock + last)
+    {
+        last = std::max(first, static_cast<unsigned int>(pause > clock ? pause - clock : 0));
+        pausesHere = true;
+        endsHere = false;
+    }
+    // Locals: stores to out could alias the members, which would then be
+    // reloaded every frame.
+    double position = m_Position;
+    bool ended = false;
+    const float* data = samples.data();
+    const size_t outStride = static_cast<size_t>(channels);
+    for (unsigned int frame = first; frame < last && !ended; ++frame)
+    {
+        const size_t index = static_cast<size_t>(position);
+        if (out != nullptr)
+        {
+            const float fraction = static_cast<float>(position - static_cast<double>(index));
+            size_t next = index + 1;
+            if (looping && static_cast<double>(next) > loopEnd)
+                next = static_cast<size_t>(loopStart);
+            const float* a = data + index * stride;
+            const float* b = next < length ? data + next * stride : a;
+            const float l = a[0] + (b[0] - a[0]) * fraction;
+            const float r = a[rightChannel] + (b[rightChannel] - a[rightChannel]) * fraction;
+            float* target = out + static_cast<size_t>(frame) * outStride;
+            if (outStride == 1)
+                target[0] += 0.5f * (l * left + r * right);
+            else
+            {
+                target[0] += l * left;
+                target[1] += r * right;
+            }
+        }
+        position += step;
+        if (looping && position > loopEnd)
+            position = loopStart + std::fmod(position - loopEnd - 1.0, loopEnd - loopStart + 1.0);
+        else if (!looping && position >= static_cast<double>(length))
+            ended = true;
+    }
+    m_Position = position;
+    m_Ended = m_Ended || ended;
+    if (endsHere)
+        m_Ended = true;
+    if (pausesHere)
+    {
+        m_Paused = true;
+        m_Delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] = 0;
+    }
+}
+}  // namespace FMOD

@@ -1,0 +1,105 @@
+// FMOD::Channel: one playback of a sound, made by System::playSound. The
+// mixer thread reads it under the graph mutex; every setter takes that
+// mutex. A channel ends when it is stopped or, not looping, when it passes
+// the end of its sound; the end callback then runs on the main thread
+// (inside stop, or inside System::update for one that ended by itself) and
+// the channel is freed right after it.
+#pragma once
+
+#include <cstdint>
+
+#include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/AudioKitTypes.h"
+
+namespace FMOD
+{
+class Channel : public AudioKitObject
+{
+public:
+    Channel(System* system, Sound* sound, ChannelGroup* group, bool paused);
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    FMOD_RESULT stop();
+    FMOD_RESULT isPlaying(bool* playing);
+    FMOD_RESULT setPaused(bool paused);
+    FMOD_RESULT getPaused(bool* paused);
+    FMOD_RESULT setVolume(float volume);
+    FMOD_RESULT getVolume(float* volume);
+    FMOD_RESULT setFrequency(float frequency);
+    FMOD_RESULT getFrequency(float* frequency);
+    // -1 left, 0 centre, 1 right.
+    FMOD_RESULT setPan(float pan);
+    FMOD_RESULT getPan(float* pan);
+    FMOD_RESULT setMute(bool mute);
+    FMOD_RESULT getMute(bool* mute);
+    // 0 (most important) to 256.
+    FMOD_RESULT setPriority(int priority);
+    FMOD_RESULT getPriority(int* priority);
+    // Only the loop bits of the mode are taken.
+    FMOD_RESULT setMode(FMOD_MODE mode);
+    FMOD_RESULT getMode(FMOD_MODE* mode);
+    FMOD_RESULT setPosition(unsigned int position, FMOD_TIMEUNIT unit);
+    FMOD_RESULT getPosition(unsigned int* position, FMOD_TIMEUNIT unit);
+    // A DSP-clock start delays the first frame, an end delay stops the
+    // channel at that tick and a pause delay pauses it there.
+    FMOD_RESULT setDelay(FMOD_DELAYTYPE type, unsigned int hi, unsigned int lo);
+    FMOD_RESULT getDelay(FMOD_DELAYTYPE type, unsigned int* hi, unsigned int* lo);
+    FMOD_RESULT setChannelGroup(ChannelGroup* group);
+    FMOD_RESULT getChannelGroup(ChannelGroup** group);
+    FMOD_RESULT getCurrentSound(Sound** sound);
+    FMOD_RESULT setUserData(void* userdata);
+    FMOD_RESULT getUserData(void** userdata);
+    FMOD_RESULT setCallback(FMOD_CHANNEL_CALLBACK callback);
+
+    // 3D settings and reverb properties are kept and read back; the mix
+    // pans by setPan only.
+    FMOD_RESULT set3DAttributes(const FMOD_VECTOR* pos, const FMOD_VECTOR* vel);
+    FMOD_RESULT get3DAttributes(FMOD_VECTOR* pos, FMOD_VECTOR* vel);
+    FMOD_RESULT set3DConeOrientation(FMOD_VECTOR* orientation);
+    FMOD_RESULT set3DConeSettings(float insideconeangle, float outsideconeangle, float outsidevolume);
+    FMOD_RESULT set3DDopplerLevel(float level);
+    FMOD_RESULT set3DMinMaxDistance(float mindistance, float maxdistance);
+    FMOD_RESULT set3DPanLevel(float level);
+    FMOD_RESULT get3DPanLevel(float* level);
+    FMOD_RESULT set3DSpread(float angle);
+    FMOD_RESULT setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* properties);
+    FMOD_RESULT getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* properties);
+
+    // Kit side, under the graph mutex. Adds this block of the voice, at the
+    // mixing rate and with its gains, into out (frames × channels floats)
+    // whose first frame is DSP tick clock; marks the channel ended when it
+    // passes the end of a sound it does not loop.
+    void MixInto(float* out, unsigned int frames, int channels, int rate, uint64_t clock);
+    bool Audible() const;
+    float Loudness() const { return m_Mute ? 0.0f : m_Volume; }
+    bool Ended() const { return m_Ended; }
+    ChannelGroup* Group() const { return m_Group; }
+    void SetGroup(ChannelGroup* group) { m_Group = group; }
+    int Priority() const { return m_Priority; }
+    Sound* PlayedSound() const { return m_Sound; }
+    // Runs the end callback and frees the channel.
+    void Finish();
+
+private:
+    System* m_System;
+    Sound* m_Sound;
+    ChannelGroup* m_Group;
+    double m_Position = 0.0;
+    float m_Frequency;
+    float m_Volume = 1.0f;
+    float m_Pan = 0.0f;
+    int m_Priority = 128;
+    FMOD_MODE m_Mode;
+    bool m_Paused;
+    bool m_Mute = false;
+    bool m_Ended = false;
+    uint64_t m_Delay[FMOD_DELAYTYPE_MAX] = {};
+    void* m_UserData = nullptr;
+    FMOD_CHANNEL_CALLBACK m_Callback = nullptr;
+    FMOD_VECTOR m_Pos{}, m_Vel{}, m_Orientation{};
+    float m_ConeInside = 360.0f, m_ConeOutside = 360.0f, m_ConeVolume = 1.0f;
+    float m_Doppler = 1.0f, m_MinDistance = 1.0f, m_MaxDistance = 10000.0f, m_PanLevel = 0.0f, m_Spread = 0.0f;
+    FMOD_REVERB_CHANNELPROPERTIES m_Reverb{};
+};
+}  // namespace FMOD
