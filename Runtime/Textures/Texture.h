@@ -9,7 +9,31 @@
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Shaders/Properties/TexEnvSource.h"
+
+// The sampler settings every texture stores ("GLTextureSettings").
+struct GLTextureSettings
+{
+    DECLARE_SERIALIZE(GLTextureSettings)
+
+    int32_t m_FilterMode = 1;
+    int32_t m_Aniso = 1;
+    float m_MipBias = 0.0f;
+    int32_t m_WrapMode = 0;
+
+    void Reset() { *this = GLTextureSettings{}; }
+    // Filter mode into 0-2, wrap mode into 0-1.
+    void CheckConsistency();
+};
+
+template <class TransferFunction> void GLTextureSettings::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_FilterMode);
+    TRANSFER(m_Aniso);
+    TRANSFER(m_MipBias);
+    TRANSFER(m_WrapMode);
+}
 
 class Texture : public NamedObject
 {
@@ -18,41 +42,71 @@ public:
     // Stored colour spaces.
     static constexpr int kColorSpaceLinear = 0;
     static constexpr int kColorSpaceSRGB = 1;
+    // Anisotropic filtering modes of the quality settings.
+    static constexpr int kAnisoDisabled = 0;
+    static constexpr int kAnisoEnabled = 1;
+    static constexpr int kAnisoForced = 2;
 
-    Texture(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode)
-    {
-        m_TexEnvSource.colorSpace = kColorSpaceSRGB;
-    }
+    // Takes a device texture ID of its own.
+    Texture(MemLabelIdentifier label, ObjectCreationMode mode);
+
+    // Create and destroy the map of device texture IDs.
+    static void InitializeClass();
+    static void CleanupClass();
+
+    void CleanupBeforeDestroy() override;
+    void CheckConsistency() override;
+    void Reset() override;
+    bool ShouldIgnoreInDependencyTracking() const override { return true; }
 
     // The image's size in pixels; 0 while there is no image.
     virtual int GetDataWidth() const { return 0; }
     virtual int GetDataHeight() const { return 0; }
+    // Whether the device takes the texture at a size that is not a power of two.
+    virtual bool IsNonPowerOfTwoSupported() const { return false; }
+    virtual bool HasMipMap() const { return m_MipMapFlag; }
+    virtual int CountMipmaps() const { return 1; }
+    // Sends the sampler settings to the device and the mip bias to every
+    // texture environment that shows the texture.
+    virtual void ApplySettings();
+    // What the device holds of the texture; textures without device data of
+    // their own keep nothing to unload or upload.
+    virtual void UnloadFromGfxDevice(bool /*forceUnloadAll*/) {}
+    virtual void UploadToGfxDevice() {}
 
     // How the stored pixels are to be read: gamma (sRGB) or linear.
-    int GetStoredColorSpace() const { return m_StoredColorSpace; }
+    int GetStoredColorSpace() const { return m_ColorSpace; }
     void SetStoredColorSpace(int value);
+    void SetStoredColorSpaceNoApply(int value);
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
     // What texture environments bind: the device texture, its dimension and
     // sizes, the part of it the data covers, mip bias and usage.
-    int GetTextureID() const { return m_TexEnvSource.textureID; }
+    virtual int GetTextureID() const { return m_TexEnvSource.textureID; }
     void SetTextureID(int textureID) { m_TexEnvSource.textureID = textureID; }
-    int GetDimension() const { return m_TexEnvSource.dimension; }
+    virtual int GetDimension() const { return m_TexEnvSource.dimension; }
     void SetDimension(int dimension) { m_TexEnvSource.dimension = dimension; }
-    int GetGLWidth() const { return m_TexEnvSource.deviceWidth; }
-    int GetGLHeight() const { return m_TexEnvSource.deviceHeight; }
+    virtual int GetGLWidth() const { return m_TexEnvSource.deviceWidth; }
+    virtual int GetGLHeight() const { return m_TexEnvSource.deviceHeight; }
     // Also sets the texel size to the inverse of the size.
     void SetDeviceSize(int width, int height);
     float GetTexelSizeX() const { return m_TexEnvSource.texelSize[0]; }
     float GetTexelSizeY() const { return m_TexEnvSource.texelSize[1]; }
-    float GetMipMapBias() const { return m_TexEnvSource.mipBias; }
-    // Both tell every environment that binds the texture.
-    void SetMipMapBias(float bias) { m_TexEnvSource.SetMipBias(bias); }
+    float GetUVScaleX() const { return m_TexEnvSource.uvScale[0]; }
+    float GetUVScaleY() const { return m_TexEnvSource.uvScale[1]; }
+    float GetMipMapBias() const { return m_TextureSettings.m_MipBias; }
+    void SetMipMapBias(float bias);
+    // Tells every environment that binds the texture.
     void SetUVScale(float x, float y) { m_TexEnvSource.SetUVScale(x, y); }
+    void NotifyUVScaleChanged();
+    void NotifyMipBiasChanged();
+    // How the pixels are to be interpreted (plain, encoded lightmap, ...).
     int GetUsageMode() const { return m_TexEnvSource.usageMode; }
-    void SetUsageMode(int mode) { m_TexEnvSource.usageMode = mode; }
+    void SetUsageMode(int mode) { SetLightmapFormat(mode); }
+    int GetLightmapFormat() const { return m_TexEnvSource.usageMode; }
+    void SetLightmapFormat(int format);
     static void AddTexEnvUser(Texture& texture, Shadrix::TexEnv& environment)
     {
         texture.m_TexEnvSource.AddTexEnvUser(environment);
@@ -66,15 +120,50 @@ public:
     // Whether the image is stored upside down for the device.
     bool GetUVFlipped() const { return m_UVFlipped; }
     void SetUVFlipped(bool flipped) { m_UVFlipped = flipped; }
-    // The sampling filter (TextureFilterMode); the device texture follows
-    // when it exists.
-    int GetFilterMode() const { return m_FilterMode; }
+    // The sampler settings; each setter applies them when the value changes.
+    const GLTextureSettings& GetSettings() const { return m_TextureSettings; }
+    GLTextureSettings& GetSettings() { return m_TextureSettings; }
+    int GetFilterMode() const { return m_TextureSettings.m_FilterMode; }
     void SetFilterMode(int mode);
+    int GetWrapMode() const { return m_TextureSettings.m_WrapMode; }
+    void SetWrapMode(int mode);
+    int GetAnisoLevel() const { return m_TextureSettings.m_Aniso; }
+    void SetAnisoLevel(int level);
+
+    // The anisotropy the device is sent: 1 for point filtering or a level of
+    // 0, else the level held between the global limits.
+    int GetEffectiveAniso() const;
+
+    // Device texture IDs of uploaded textures, for the device to find the
+    // texture behind an ID. Inserting keeps an existing entry.
+    static void InsertTextureID(int textureID, Texture& texture);
+    static void EraseTextureID(int textureID);
+    static Texture* FindTextureByID(int textureID);
+
+    // Top mip levels that uploads skip. A changed limit with reloadNow
+    // uploads every texture again.
+    static void SetMasterTextureLimit(int limit, bool reloadNow);
+    static int GetMasterTextureLimit();
+    // kAnisoDisabled, kAnisoEnabled or kAnisoForced (anything else counts as
+    // enabled); a new mode reapplies every texture's settings.
+    static void SetAnisotropicFiltering(int mode, bool forceReapply);
+    static int GetAnisotropicFiltering();
+    // Every texture but the procedural ones, sorted by instance ID.
+    static void ReloadAll(bool unload, bool load, bool forceUnloadAll, bool keepTexEnvs);
+
+protected:
+    void SetMipMapFlag(bool hasMipMap) { m_MipMapFlag = hasMipMap; }
+    // Sends the settings for one device texture of this texture.
+    void SendSettingsToDevice(int textureID, bool hasMipMap) const;
+    // Detaches every texture environment that shows the texture.
+    void ClearTexEnvUsers();
+
+    GLTextureSettings m_TextureSettings;
 
 private:
-    int m_StoredColorSpace = kColorSpaceSRGB;
+    int m_ColorSpace = kColorSpaceLinear;
     bool m_UVFlipped = false;
-    int m_FilterMode = 1;
+    bool m_MipMapFlag = false;
     TexEnvSource m_TexEnvSource;
 };
 
@@ -119,6 +208,7 @@ public:
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     bool HasMipMaps() const { return m_MipMap; }
+    bool HasMipMap() const override { return m_MipMap; }
     int GetTextureFormat() const { return m_Format; }
     int GetImageCount() const { return m_ImageCount; }
     // Null when the texture holds no pixels. Write access counts as a change

@@ -20,7 +20,9 @@ constexpr float kGammaExponent = 2.2f;
 constexpr int kLinearColorSpace = 1;
 }  // namespace
 
-TexEnvSource::~TexEnvSource()
+TexEnvSource::~TexEnvSource() { DetachAllUsers(); }
+
+void TexEnvSource::DetachAllUsers()
 {
     // Environments that outlive the texture keep its ID but forget the object.
     while (!m_Users.empty())
