@@ -28,6 +28,9 @@ public:
     virtual bool IsLoadableFromDisk(int32_t instanceID) = 0;
     // Mode 1 also remembers the object's local identifier as removed.
     virtual void MakeObjectUnpersistent(int32_t instanceID, int mode) = 0;
+    // Main thread: reads the object's fields again from its file; false when
+    // it has no file or the read fails.
+    virtual bool ReloadFromDisk(Object& /*object*/) { return false; }
 };
 
 // Null removes it; without one, nothing outside memory resolves.

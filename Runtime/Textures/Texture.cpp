@@ -164,9 +164,11 @@ void Texture::SetLightmapFormat(int format)
 {
     if (m_TexEnvSource.usageMode == format)
         return;
-    m_TexEnvSource.usageMode = format;
+    SetLightmapFormatNoApply(format);
     ApplySettings();
 }
+
+void Texture::SetLightmapFormatNoApply(int format) { m_TexEnvSource.usageMode = format; }
 
 void Texture::SetStoredColorSpace(int value)
 {
@@ -188,6 +190,12 @@ void Texture::SetDeviceSize(int width, int height)
     m_TexEnvSource.deviceHeight = height;
     m_TexEnvSource.texelSize[0] = width > 0 ? 1.0f / static_cast<float>(width) : 1.0f;
     m_TexEnvSource.texelSize[1] = height > 0 ? 1.0f / static_cast<float>(height) : 1.0f;
+}
+
+void Texture::SetTexelSize(float x, float y)
+{
+    m_TexEnvSource.texelSize[0] = x;
+    m_TexEnvSource.texelSize[1] = y;
 }
 
 void Texture::InsertTextureID(int textureID, Texture& texture)
@@ -282,22 +290,4 @@ void Texture::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
 }
 
-void Texture2D::SetDimensions(int width, int height)
-{
-    m_Width = std::max(width, 0);
-    m_Height = std::max(height, 0);
-    m_ImageData.clear();
-    m_ImageCount = 0;
-    ++m_ImageVersion;
-}
-
-template <class TransferFunction>
-void Texture2D::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    TRANSFER(m_Width);
-    TRANSFER(m_Height);
-}
-
 IMPLEMENT_OBJECT_TRANSFERS(Texture)
-IMPLEMENT_OBJECT_TRANSFERS(Texture2D)

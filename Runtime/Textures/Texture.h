@@ -153,6 +153,8 @@ public:
 
 protected:
     void SetMipMapFlag(bool hasMipMap) { m_MipMapFlag = hasMipMap; }
+    void SetLightmapFormatNoApply(int format);
+    void SetTexelSize(float x, float y);
     // Sends the settings for one device texture of this texture.
     void SendSettingsToDevice(int textureID, bool hasMipMap) const;
     // Detaches every texture environment that shows the texture.
@@ -167,29 +169,86 @@ private:
     TexEnvSource m_TexEnvSource;
 };
 
+class SharedTextureData;
+class ImageReference;
+
 class Texture2D : public Texture
 {
     DECLARE_OBJECT_CLASS(Texture2D, Texture, 28, false)
 public:
     // InitTexture's flag bits.
-    static constexpr int kMipmapFlag = 1;
-    // The load option that asks for a block-compressed result; the pixels
-    // stay uncompressed in memory here.
+    static constexpr int kMipmapFlag = 0x1;
+    // Passed on to the device upload.
+    static constexpr int kDeviceUploadFlag = 0x8;
+    // The new pixel buffer stays uninitialised (else it is filled with 0xCD).
+    static constexpr int kUninitializedFlag = 0x10;
+    // The device textures stay; only the CPU data is replaced.
+    static constexpr int kKeepDeviceTexturesFlag = 0x20;
+    // No CPU data: the pixels come from a native texture.
+    static constexpr int kNoCPUDataFlag = 0x40;
+    // The load option that asks for a block-compressed result.
     static constexpr int kLoadCompressed = 2;
+    // The largest side a texture is initialised or read with.
+    static constexpr int kMaxTextureSide = 16384;
 
-    Texture2D(MemLabelIdentifier label, ObjectCreationMode mode) : Texture(label, mode) {}
+    Texture2D(MemLabelIdentifier label, ObjectCreationMode mode);
+
+    void CleanupBeforeDestroy() override;
+    void Reset() override;
+    void AwakeFromLoad(int awakeMode) override;
+    // Queues the texture for the main thread's upload.
+    void AwakeFromLoadThreaded() override;
+    int64_t GetRuntimeMemorySize() const override { return static_cast<int64_t>(sizeof(Texture2D)); }
 
     int GetDataWidth() const override { return m_Width; }
     int GetDataHeight() const override { return m_Height; }
+    int GetDimension() const override { return m_TextureDimension; }
+    // The unscaled device texture when it is uploaded.
+    int GetTextureID() const override;
+    int GetUnscaledTextureID() const { return m_UnscaledTextureID; }
+    bool IsNonPowerOfTwoSupported() const override;
+    int CountMipmaps() const override;
+    // Levels of the pixel data: the whole chain with mipmaps, else 1.
+    int CountDataMipmaps() const;
+    void ApplySettings() override;
+    void UnloadFromGfxDevice(bool forceUnloadAll) override;
+    void UploadToGfxDevice() override;
+
     // Negative sizes read as 0. Only the size changes; any pixels are released.
     void SetDimensions(int width, int height);
 
-    // Sizes the texture's pixel storage (zeroed) for `imageCount` images of
-    // width x height in `format`. False, changing nothing, for a size of 0
-    // or past the device's largest texture, a format without a pixel size, an
-    // image count below 1, or a native texture the graphics device did not
-    // make (0 means none).
+    // Sizes the texture's pixel storage for `imageCount` images of width x
+    // height in `format` (0xCD-filled unless kUninitializedFlag). False,
+    // changing nothing, for a side outside 1-16384 or past the device's
+    // largest texture, an invalid format (both logged), an image count below
+    // 1, a size that overflows, or a native texture the graphics device did
+    // not make (0 means none).
     virtual bool InitTexture(int width, int height, int format, int flags, int imageCount, intptr_t nativeTexture);
+    // Puts the pixels on the device (main texture, and the padded unscaled
+    // one when the device takes the size only padded); a texture that is not
+    // readable drops its CPU copy afterwards.
+    virtual void UploadTexture(bool recreate);
+    virtual void ApplyWithMipRebuild();
+    virtual void ApplyWithoutMipRebuild();
+    // Levels 1 and on from level 0 of every image; compressed formats log.
+    virtual void RebuildMipMap();
+    void DeleteDeviceTextures();
+    // The data for the main and the unscaled device texture, each with one
+    // reference the caller releases.
+    void CreateUploadData(SharedTextureData*& mainData, SharedTextureData*& unscaledData);
+
+    // Copies the closest level of one image into the caller's image of any
+    // size, bilinearly scaled (compressed data decoded first).
+    bool BlitToImage(ImageReference& image, int imageIndex);
+
+    // Makes the pixel data private when an upload still holds it.
+    void UnshareTextureData();
+    // A view of one image at one level; false without data or for a
+    // compressed format.
+    bool ExtractImage(ImageReference& image, int imageIndex, int mipLevel);
+
+    // Uploads what loading queued, on the main thread.
+    static void UploadPendingTextures();
 
     // Decodes a PNG (first byte 0x89) or JPEG (first byte 0xFF) into image 0,
     // resizing the texture to it (one image, mipmap flag kept). Images larger
@@ -207,12 +266,17 @@ public:
 
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    bool IsUploaded() const { return m_Uploaded; }
+    bool IsUnscaledUploaded() const { return m_UnscaledUploaded; }
     bool HasMipMaps() const { return m_MipMap; }
     bool HasMipMap() const override { return m_MipMap; }
     int GetTextureFormat() const { return m_Format; }
     int GetImageCount() const { return m_ImageCount; }
-    // Null when the texture holds no pixels. Write access counts as a change
-    // of the pixels (see GetImageVersion).
+    const SharedTextureData* GetTextureData() const { return m_TexData; }
+    // Bytes of one image with its chain; 0 without data.
+    size_t GetImageByteSize() const;
+    // Null when the texture holds no pixels. Write access makes the pixels
+    // private and counts as a change (see GetImageVersion).
     const uint8_t* GetImageData(int imageIndex) const;
     uint8_t* GetImageData(int imageIndex);
     // Grows whenever the pixels may have changed (a new size or format, a
@@ -224,20 +288,49 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-private:
-    size_t GetImageByteSize() const;
+    // The device size of a data size: raised to the format's size multiple,
+    // and to a power of two where the device needs one.
+    static int CalculateGLTextureSize(int size, bool hasMipMap, int format);
 
+private:
+    void ReleaseTextureData();
+    // GL size, texel size, power-of-two status and the clamp that size-1
+    // devices need, after any change of the data size.
+    void UpdateSizeDerivedState();
+    // Installs data read from a file after the checks of its fields; false,
+    // with an error naming the texture, keeps no data.
+    bool InstallReadData(int width, int height, int format, int imageSize, int imageCount, bool hasMipMap,
+                         int storedBytes);
+    void UploadDeviceTexture(int textureID, SharedTextureData& data, uint32_t uploadFlags);
+
+    int m_TextureDimension = 0;
     int m_Width = 0;
     int m_Height = 0;
     int m_Format = 0;
     int m_ImageCount = 0;
+    int m_InitFlags = 0;
     bool m_MipMap = false;
+    bool m_IsPowerOfTwo = true;
+    bool m_Uploaded = false;
+    bool m_UnscaledUploaded = false;
     bool m_IsReadable = true;
+    bool m_ReadAllowed = true;
+    bool m_Unreloadable = false;
+    int m_UnscaledTextureID = 0;
     intptr_t m_NativeTexture = 0;
     uint32_t m_ImageVersion = 0;
-    // Image after image, rows bottom to top.
-    DynamicArray<uint8_t> m_ImageData{kMemTextureId};
+    SharedTextureData* m_TexData = nullptr;
 };
+
+// Uploads one device texture from the data: top levels skipped for the
+// master limit (never below 8 pixels a side) and the device's largest size,
+// and a 1 x 1 texture when no level fits.
+void UploadTexture2DData(int textureID, const SharedTextureData& data, int mipCount, uint32_t uploadFlags, int usage,
+                         int colorSpace, int masterLimit);
+
+// Byte-swaps the 16-bit words of ARGB4444, RGB565 and RGBA4444 data and the
+// 32-bit words of format 6; other formats stay.
+void SwapTextureDataEndian(int format, uint8_t* data, size_t byteCount);
 
 // A new Texture2D with a runtime instance ID, reset and woken with the
 // awake mode (4 for objects made by code).

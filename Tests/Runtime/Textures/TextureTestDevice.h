@@ -10,7 +10,9 @@
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Support/ThreadSharedObject.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Textures/AnisoLimits.h"
 #include "Runtime/Textures/Texture.h"
@@ -28,7 +30,47 @@ public:
         TextureColorSpace colorSpace;
     };
 
-    ~TextureTestDevice() override { ReleaseScratchBuffers(); }
+    struct Upload
+    {
+        TextureID texture;
+        std::vector<uint8_t> bytes;
+        int width, height, format, mipCount;
+        uint32_t flags;
+    };
+
+    ~TextureTestDevice() override
+    {
+        ReleaseHeldData();
+        ReleaseScratchBuffers();
+    }
+
+    void UploadTexture2D(TextureID texture, TextureDimension, const uint8_t* data, size_t size, int width, int height,
+                         TextureFormat format, int mipCount, uint32_t flags, TextureColorSpace) override
+    {
+        uploads.push_back(
+            Upload{texture, std::vector<uint8_t>(data, data + size), width, height, format, mipCount, flags});
+    }
+    void DeleteTexture(TextureID texture) override { deleted.push_back(texture); }
+    // With holdData the device keeps the references it is handed, as a
+    // device still reading them would.
+    void ReleaseSharedTextureData(ThreadSharedObject* data) override
+    {
+        if (holdData)
+            held.push_back(data);
+        else
+            data->Release();
+    }
+    void ReleaseHeldData()
+    {
+        for (ThreadSharedObject* data : held)
+            data->Release();
+        held.clear();
+    }
+
+    std::vector<Upload> uploads;
+    std::vector<TextureID> deleted;
+    std::vector<ThreadSharedObject*> held;
+    bool holdData = false;
 
     void SetTextureParams(TextureID texture, TextureDimension, TextureFilterMode filter, TextureWrapMode wrap,
                           int aniso, float, bool hasMipMaps, TextureColorSpace colorSpace) override
@@ -51,11 +93,15 @@ protected:
         Object::RunClassRegistration();
         Texture::InitializeClass();
         SetGfxDevice(&m_Device);
+        m_SavedCaps = GetDeviceCaps();
+        GetDeviceCaps().npotLevel = 2;
+        GetDeviceCaps().maxTextureSize = 4096;
     }
     ~TextureTestFixture() override
     {
         for (Texture* texture : m_Textures)
             DestroySingleObject(texture);
+        GetDeviceCaps() = m_SavedCaps;
         SetGfxDevice(nullptr);
         Texture::CleanupClass();
         Texture::SetAnisotropicFiltering(Texture::kAnisoEnabled, true);
@@ -70,5 +116,14 @@ protected:
     }
 
     TextureTestDevice& m_Device = *LabelNewObject<TextureTestDevice>(kMemGfxDeviceId);
+    // A new registered texture the fixture destroys.
+    Texture2D& MakeTexture()
+    {
+        Texture2D* texture = ProduceObject<Texture2D>(0, kMemTextureId);
+        m_Textures.push_back(texture);
+        return *texture;
+    }
+
     std::vector<Texture*> m_Textures;
+    DeviceCaps m_SavedCaps;
 };

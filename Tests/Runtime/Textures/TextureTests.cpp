@@ -13,16 +13,7 @@
 
 namespace
 {
-class TextureBase : public TextureTestFixture
-{
-protected:
-    Texture2D& MakeTexture()
-    {
-        Texture2D* texture = ProduceObject<Texture2D>(0, kMemTextureId);
-        m_Textures.push_back(texture);
-        return *texture;
-    }
-};
+using TextureBase = TextureTestFixture;
 
 TEST_F(TextureBase, EachSetterAppliesTheSettingsOnlyWhenTheValueChanges)
 {
