@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialize/Transfer.h"
@@ -263,6 +264,23 @@ public:
     // and gives opaque white; so does, silently, a coordinate that is not a
     // finite position in the texture.
     ColorRGBAf GetPixelBilinear(int imageIndex, float u, float v) const;
+
+    // True when the texture has pixel data; otherwise logs why it has none.
+    bool CheckReadable() const;
+    // The level of image 0 as RGBA32 into `colors` (at least the level's
+    // pixels, compressed levels raised to whole blocks); false, logged, for
+    // an invalid level, a short buffer or a format without a decoder.
+    bool GetPixels32(int mipLevel, ColorRGBA32* colors, int length) const;
+    // Writes the level of image 0 from exactly its pixel count of colours.
+    void SetPixels32(int mipLevel, const ColorRGBA32* colors, int length);
+    // The rectangle of the current render target (or back buffer) into
+    // image `imageIndex` at (destX, destY), clipped to the texture.
+    void ReadPixels(int imageIndex, int sourceX, int sourceY, int width, int height, int destX, int destY, bool flip,
+                    bool recalculateMipMaps);
+    // A new, unfilled size and format of a readable texture.
+    bool Resize(int width, int height, int format, bool hasMipMap);
+    // Uploads the changed pixels, with mip levels rebuilt when asked.
+    void Apply(bool updateMipMaps, bool makeNoLongerReadable);
 
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }

@@ -67,7 +67,18 @@ public:
         held.clear();
     }
 
+    struct Readback
+    {
+        int left, bottom, width, height, destX, destY;
+    };
+    bool ReadbackImage(ImageReference&, int left, int bottom, int width, int height, int destX, int destY) override
+    {
+        readbacks.push_back(Readback{left, bottom, width, height, destX, destY});
+        return true;
+    }
+
     std::vector<Upload> uploads;
+    std::vector<Readback> readbacks;
     std::vector<TextureID> deleted;
     std::vector<ThreadSharedObject*> held;
     bool holdData = false;
