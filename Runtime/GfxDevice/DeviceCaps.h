@@ -126,6 +126,8 @@ struct DeviceCaps
     bool randomWriteFormatSupported[kRandomWriteFormatCount] = {};
     bool isGLES = false;
     int npotLevel = 0;
+    // Compressed textures need power-of-two sizes below full support.
+    bool compressedNeedsPowerOfTwo = false;
     int npotRTLevel = 0;
     bool has3DTextures = false;
     bool hasComputeShaders = false;

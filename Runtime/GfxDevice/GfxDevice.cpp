@@ -8,6 +8,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/ImmediateModeData.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Support/ThreadSharedObject.h"
 
 namespace
 {
@@ -95,4 +96,10 @@ void GfxDevice::ImmediateTexCoord(int unit, float x, float y, float z)
     m_Immediate.texCoords[unit][0] = x;
     m_Immediate.texCoords[unit][1] = y;
     m_Immediate.texCoords[unit][2] = z;
+}
+
+void GfxDevice::ReleaseSharedTextureData(ThreadSharedObject* sharedData)
+{
+    if (sharedData != nullptr)
+        sharedData->Release();
 }

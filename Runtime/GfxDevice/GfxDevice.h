@@ -418,6 +418,9 @@ public:
     // Takes over one reference of a mesh's shared data and drops it once the
     // device no longer reads it; a device that executes at once drops it now.
     virtual void ReleaseSharedMeshData(ThreadSharedObject* sharedData) = 0;
+    // The same for a texture's pixel data handed with an upload; the base
+    // uploads at once, so it drops the reference now.
+    virtual void ReleaseSharedTextureData(ThreadSharedObject* sharedData);
     // Unique per device made in this process; caches of device objects
     // (vertex declarations) compare it to know whose objects they hold.
     uint32_t GetDeviceSerial() const { return m_DeviceSerial; }

@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,29 +14,51 @@
 
 namespace
 {
+// Fast, larger files.
+constexpr int kPngCompressionLevel = 1;
+constexpr size_t kPngInitialReserve = 4096;
+
+struct PngSink
+{
+    DynamicArray<uint8_t>* bytes;
+    PNGAppendFunction append;
+};
+
 void ReportPngEncodeError(png_structp png, png_const_charp message)
 {
     LogError(FormatString("PNG: %s", message).c_str());
     png_longjmp(png, 1);
 }
 
-void AppendPngBytes(png_structp png, png_bytep data, png_size_t length)
+void ForwardPngBytes(png_structp png, png_bytep data, png_size_t length)
 {
-    auto* output = static_cast<DynamicArray<uint8_t>*>(png_get_io_ptr(png));
-    const size_t start = output->size();
-    output->resize_uninitialized(start + length);
-    std::memcpy(output->data() + start, data, length);
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    sink->append(*sink->bytes, data, length);
 }
 
 void FlushNothing(png_structp) {}
+}  // namespace
 
-// `image` holds RGB24 or RGBA32 pixels.
-bool EncodeRows(const ImageReference& image, DynamicArray<uint8_t>& output)
+void AppendToByteBuffer(DynamicArray<uint8_t>& bytes, const uint8_t* data, size_t count)
 {
-    const bool hasAlpha = image.GetFormat() == kTexFormatRGBA32;
-    std::vector<png_bytep> rows(static_cast<size_t>(image.GetHeight()));
-    for (int y = 0; y < image.GetHeight(); ++y)
-        rows[static_cast<size_t>(y)] = image.GetRowPtr(image.GetHeight() - 1 - y);
+    const size_t needed = bytes.size() + count;
+    if (needed > bytes.capacity())
+        bytes.reserve(std::max(needed, bytes.capacity() + bytes.capacity() / 2));
+    const size_t start = bytes.size();
+    bytes.resize_uninitialized(needed);
+    std::memcpy(bytes.data() + start, data, count);
+}
+
+bool EncodeImageToPNG(const uint8_t* pixels, int width, int height, int rowBytes, int format,
+                      DynamicArray<uint8_t>& bytes, PNGAppendFunction append)
+{
+    const bool hasAlpha = format != kTexFormatRGB24;
+    // Every buffer exists before the jump buffer is set: a long jump skips destructors.
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] =
+            const_cast<png_bytep>(pixels + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(rowBytes));
+    PngSink sink{&bytes, append};
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &ReportPngEncodeError, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -50,8 +73,9 @@ bool EncodeRows(const ImageReference& image, DynamicArray<uint8_t>& output)
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &output, &AppendPngBytes, &FlushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.GetWidth()), static_cast<png_uint_32>(image.GetHeight()), 8,
+    png_set_write_fn(png, &sink, &ForwardPngBytes, &FlushNothing);
+    png_set_compression_level(png, kPngCompressionLevel);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -59,6 +83,15 @@ bool EncodeRows(const ImageReference& image, DynamicArray<uint8_t>& output)
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+namespace
+{
+// `image` holds RGB24 or RGBA32 pixels.
+bool EncodeRows(const ImageReference& image, DynamicArray<uint8_t>& output)
+{
+    return EncodeImageToPNG(image.GetImageData(), image.GetWidth(), image.GetHeight(), image.GetRowBytes(),
+                            image.GetFormat(), output, &AppendToByteBuffer);
 }
 }  // namespace
 
@@ -82,8 +115,35 @@ bool EncodeImageToPNG(const ImageReference& image, DynamicArray<uint8_t>& png)
     return EncodeRows(converted, png);
 }
 
-bool ConvertImageToPNGFile(const ImageReference& image, const char* path)
+bool ConvertImageToPNG(const ImageReference& image, DynamicArray<uint8_t>& bytes)
 {
-    DynamicArray<uint8_t> png(kMemTextureId);
-    return EncodeImageToPNG(image, png) && WriteBytesToFile(png.data(), png.size(), path);
+    bytes.clear();
+    if (image.GetWidth() <= 0 || image.GetHeight() <= 0 || !image.IsValidFor(image.GetWidth(), image.GetHeight()) ||
+        !IsImageFormat(image.GetFormat()))
+        return false;
+    const int target = HasAlphaTextureFormat(image.GetFormat()) ? kTexFormatRGBA32 : kTexFormatRGB24;
+    Image converted;
+    const ImageReference* source = &image;
+    if (image.GetFormat() != target)
+    {
+        converted = Image(image.GetWidth(), image.GetHeight(), target);
+        if (converted.GetImageData() == nullptr)
+            return false;
+        converted.BlitImage(image);
+        source = &converted;
+    }
+    bytes.reserve(kPngInitialReserve);
+    // A PNG cut short by an error is no PNG: nothing of it stays.
+    if (!EncodeRows(*source, bytes))
+    {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool SaveImageToPNGFile(const ImageReference& image, const char* path)
+{
+    DynamicArray<uint8_t> png(kMemTempAllocId);
+    return ConvertImageToPNG(image, png) && WriteBytesToFile(png.data(), png.size(), path);
 }

@@ -28,8 +28,8 @@ public:
     virtual bool IsLoadableFromDisk(int32_t instanceID) = 0;
     // Mode 1 also remembers the object's local identifier as removed.
     virtual void MakeObjectUnpersistent(int32_t instanceID, int mode) = 0;
-    // Reads the object's data again from its serialized file; false when it
-    // is stored in none.
+    // Main thread: reads the object's fields again from its file; false when
+    // it has no file or the read fails.
     virtual bool ReloadFromDisk(Object& /*object*/) { return false; }
 };
 

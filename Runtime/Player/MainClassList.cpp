@@ -49,7 +49,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(MeshRenderer, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(MeshFilter, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Renderer, &Renderer::InitializeClass, &Renderer::PostInitializeClass, &Renderer::CleanupClass),
-    MOXEL_BUILT_CLASS(Texture, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(Texture, &Texture::InitializeClass, nullptr, &Texture::CleanupClass),
     MOXEL_BUILT_CLASS(Texture2D, nullptr, nullptr, nullptr),
     MOXEL_COMPONENT(OcclusionPortal, 41, 2),
     MOXEL_BEHAVIOUR(Skybox, 45, 8),

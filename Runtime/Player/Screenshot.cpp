@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"
@@ -16,6 +18,7 @@
 #include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Support/CoreString.h"
 #include "Runtime/Textures/AnisoLimits.h"
+#include "Runtime/Textures/Texture.h"
 #include "Runtime/Images/ImageEncodingPNG.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Threading/Thread.h"
@@ -106,6 +109,40 @@ bool CaptureSizeFits(int width, int height, int n)
     return columns * rows <= kMaxCaptureBytes / kCapturePixelBytes;
 }
 
+struct SavedMipBias
+{
+    int32_t instanceID;
+    float bias;
+};
+
+// Each mip-mapped 2D texture samples 1 + log2(n) levels sharper, so the
+// n x n renders average to what one render at the large size would show.
+std::vector<SavedMipBias> SharpenMipMappedTextures(int n)
+{
+    ObjectPointerList textures;
+    Object::FindAllDerivedObjects(Texture2D::kClassID, &textures, false);
+    std::vector<SavedMipBias> saved;
+    const float sharpening = 1.0f + std::log2(static_cast<float>(n));
+    for (Object* object : textures)
+    {
+        auto* texture = static_cast<Texture2D*>(object);
+        if (texture->GetDimension() != kTextureDimension2D || !texture->HasMipMap())
+            continue;
+        saved.push_back(SavedMipBias{texture->GetInstanceID(), texture->GetMipMapBias()});
+        texture->SetMipMapBias(texture->GetMipMapBias() - sharpening);
+    }
+    return saved;
+}
+
+void RestoreMipBiases(const std::vector<SavedMipBias>& saved)
+{
+    for (const SavedMipBias& entry : saved)
+    {
+        if (auto* texture = DynamicObjectCast<Texture2D>(Object::IDToPointer(entry.instanceID)))
+            texture->SetMipMapBias(entry.bias);
+    }
+}
+
 // The n × n renders, each shifted by a sub-pixel, interleaved into the
 // image, with the sharpest texture filtering while they render.
 bool CaptureSupersampled(GfxDevice& device, Image& image, int left, int bottom, int w, int h, int n)
@@ -113,6 +150,7 @@ bool CaptureSupersampled(GfxDevice& device, Image& image, int left, int bottom, 
     Image tile(w, h, kTexFormatRGBA32);
     const AnisoLimits savedAniso = GetAnisoLimits();
     SetAnisoLimits(kSupersampleAniso, kSupersampleAniso);
+    const std::vector<SavedMipBias> savedBiases = SharpenMipMappedTextures(n);
     for (int m = 0; m < n; ++m)
     {
         for (int i = 0; i < n; ++i)
@@ -136,6 +174,7 @@ bool CaptureSupersampled(GfxDevice& device, Image& image, int left, int bottom, 
             }
         }
     }
+    RestoreMipBiases(savedBiases);
     SetAnisoLimits(savedAniso.minimum, savedAniso.maximum);
     return true;
 }

@@ -95,3 +95,5 @@ void Sprite::Transfer(TransferFunction& transfer)
 
 IMPLEMENT_OBJECT_TRANSFERS(Sprite)
 INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(Sprite);
+
+void MarkAllSpriteUVsDirty() {}

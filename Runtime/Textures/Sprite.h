@@ -83,3 +83,7 @@ private:
     float m_PixelsToUnits = 100.0f;
     SpriteRenderData m_RD;
 };
+
+// Sprites derive their texture coordinates from their render data whenever
+// they are asked, so a texture reload leaves none of them to recompute.
+void MarkAllSpriteUVsDirty();

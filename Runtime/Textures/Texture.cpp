@@ -1,18 +1,186 @@
-// The texture's stored size and colour space.
+// The texture base: sampler settings and how they reach the device, the
+// device texture IDs, the master texture limit and anisotropy modes.
 #include "Runtime/Textures/Texture.h"
 
 #include <algorithm>
+#include <map>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Objects/NamedObjectTransfer.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
+#include "Runtime/Textures/AnisoLimits.h"
+#include "Runtime/Textures/ProceduralTextureSystem.h"
+#include "Runtime/Textures/Sprite.h"
+
+namespace
+{
+constexpr int kProceduralTextureClassID = 186;
+constexpr int kForcedMinAniso = 9;
+constexpr int kForcedMaxAniso = 16;
+
+using TextureIDMap = std::map<int, Texture*>;
+
+// Created when the class is initialised, destroyed at class clean-up.
+TextureIDMap* gTextureIDMap = nullptr;
+int gMasterTextureLimit = 0;
+int gAnisotropicFiltering = Texture::kAnisoEnabled;
+
+ObjectPointerList LiveTextures(bool sorted)
+{
+    ObjectPointerList textures;
+    Object::FindAllDerivedObjects(Texture::kClassID, &textures, sorted);
+    return textures;
+}
+
+bool IsProcedural(const Object& texture) { return texture.GetClassIDVirtual() == kProceduralTextureClassID; }
+
+// The procedural system and the sprites hear of every texture reload.
+void ReloadTextureDependents()
+{
+    if (ProceduralTextureSystem* procedural = GetProceduralTextureSystem())
+        procedural->ReloadAll();
+    MarkAllSpriteUVsDirty();
+}
+}  // namespace
+
+void Texture::InitializeClass()
+{
+    MOXEL_ASSERT(gTextureIDMap == nullptr);
+    gTextureIDMap = new TextureIDMap();
+}
+
+void Texture::CleanupClass()
+{
+    delete gTextureIDMap;
+    gTextureIDMap = nullptr;
+}
+
+void GLTextureSettings::CheckConsistency()
+{
+    m_FilterMode = std::clamp(m_FilterMode, static_cast<int32_t>(kTextureFilterPoint),
+                              static_cast<int32_t>(kTextureFilterTrilinear));
+    m_WrapMode =
+        std::clamp(m_WrapMode, static_cast<int32_t>(kTextureWrapRepeat), static_cast<int32_t>(kTextureWrapClamp));
+}
+
+Texture::Texture(MemLabelIdentifier label, ObjectCreationMode mode) : NamedObject(label, mode)
+{
+    m_TexEnvSource.textureID = GfxDevice::CreateTextureID();
+    m_TexEnvSource.colorSpace = m_ColorSpace;
+}
+
+void Texture::CleanupBeforeDestroy()
+{
+    EraseTextureID(GetTextureID());
+    GfxDevice::FreeTextureID(GetTextureID());
+    ClearTexEnvUsers();
+    Super::CleanupBeforeDestroy();
+}
+
+void Texture::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_TextureSettings.CheckConsistency();
+}
+
+void Texture::Reset()
+{
+    Super::Reset();
+    SetLightmapFormat(0);
+    SetStoredColorSpaceNoApply(kColorSpaceLinear);
+}
+
+int Texture::GetEffectiveAniso() const
+{
+    if (m_TextureSettings.m_Aniso == 0 || m_TextureSettings.m_FilterMode == kTextureFilterPoint)
+        return 1;
+    const AnisoLimits limits = GetAnisoLimits();
+    if (m_TextureSettings.m_Aniso < limits.minimum)
+        return limits.minimum;
+    return std::min(m_TextureSettings.m_Aniso, limits.maximum);
+}
+
+void Texture::SendSettingsToDevice(int textureID, bool hasMipMap) const
+{
+    if (!IsGfxDevice())
+        return;
+    // The stored colour space matters only when rendering in linear space.
+    const int colorSpace = IsActiveColorSpaceLinear() ? m_ColorSpace : kColorSpaceLinear;
+    GetGfxDevice().SetTextureParams(textureID, static_cast<TextureDimension>(GetDimension()),
+                                    static_cast<TextureFilterMode>(m_TextureSettings.m_FilterMode),
+                                    static_cast<TextureWrapMode>(m_TextureSettings.m_WrapMode), GetEffectiveAniso(),
+                                    m_TextureSettings.m_MipBias, hasMipMap, static_cast<TextureColorSpace>(colorSpace));
+}
+
+void Texture::ApplySettings()
+{
+    SendSettingsToDevice(GetTextureID(), HasMipMap());
+    NotifyMipBiasChanged();
+}
+
+void Texture::NotifyUVScaleChanged() { m_TexEnvSource.SetUVScale(GetUVScaleX(), GetUVScaleY()); }
+
+void Texture::NotifyMipBiasChanged() { m_TexEnvSource.SetMipBias(m_TextureSettings.m_MipBias); }
+
+void Texture::ClearTexEnvUsers() { m_TexEnvSource.DetachAllUsers(); }
+
+void Texture::SetFilterMode(int mode)
+{
+    if (m_TextureSettings.m_FilterMode == mode)
+        return;
+    m_TextureSettings.m_FilterMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetWrapMode(int mode)
+{
+    if (m_TextureSettings.m_WrapMode == mode)
+        return;
+    m_TextureSettings.m_WrapMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetAnisoLevel(int level)
+{
+    if (m_TextureSettings.m_Aniso == level)
+        return;
+    m_TextureSettings.m_Aniso = level;
+    ApplySettings();
+}
+
+void Texture::SetMipMapBias(float bias)
+{
+    if (m_TextureSettings.m_MipBias == bias)
+        return;
+    m_TextureSettings.m_MipBias = bias;
+    ApplySettings();
+}
+
+void Texture::SetLightmapFormat(int format)
+{
+    if (m_TexEnvSource.usageMode == format)
+        return;
+    SetLightmapFormatNoApply(format);
+    ApplySettings();
+}
+
+void Texture::SetLightmapFormatNoApply(int format) { m_TexEnvSource.usageMode = format; }
 
 void Texture::SetStoredColorSpace(int value)
 {
-    // Textures are not uploaded, so there are no sampler settings to reapply.
-    m_StoredColorSpace = value;
+    if (m_ColorSpace == value)
+        return;
+    SetStoredColorSpaceNoApply(value);
+    ApplySettings();
+}
+
+void Texture::SetStoredColorSpaceNoApply(int value)
+{
+    m_ColorSpace = value;
     m_TexEnvSource.colorSpace = value;
 }
 
@@ -24,14 +192,88 @@ void Texture::SetDeviceSize(int width, int height)
     m_TexEnvSource.texelSize[1] = height > 0 ? 1.0f / static_cast<float>(height) : 1.0f;
 }
 
-void Texture::SetFilterMode(int mode)
+void Texture::SetTexelSize(float x, float y)
 {
-    m_FilterMode = mode;
-    if (GetTextureID() == 0 || !IsGfxDevice())
+    m_TexEnvSource.texelSize[0] = x;
+    m_TexEnvSource.texelSize[1] = y;
+}
+
+void Texture::InsertTextureID(int textureID, Texture& texture)
+{
+    MOXEL_ASSERT(gTextureIDMap != nullptr);
+    gTextureIDMap->emplace(textureID, &texture);
+}
+
+void Texture::EraseTextureID(int textureID)
+{
+    if (gTextureIDMap != nullptr)
+        gTextureIDMap->erase(textureID);
+}
+
+Texture* Texture::FindTextureByID(int textureID)
+{
+    if (gTextureIDMap == nullptr)
+        return nullptr;
+    const auto found = gTextureIDMap->find(textureID);
+    return found != gTextureIDMap->end() ? found->second : nullptr;
+}
+
+void Texture::SetMasterTextureLimit(int limit, bool reloadNow)
+{
+    if (limit == gMasterTextureLimit)
         return;
-    GetGfxDevice().SetTextureParams(GetTextureID(), static_cast<TextureDimension>(GetDimension()),
-                                    static_cast<TextureFilterMode>(mode), kTextureWrapClamp, 1, GetMipMapBias(), false,
-                                    static_cast<TextureColorSpace>(GetStoredColorSpace()));
+    gMasterTextureLimit = limit;
+    if (!reloadNow)
+        return;
+    for (Object* object : LiveTextures(false))
+    {
+        if (IsProcedural(*object))
+            continue;
+        auto* texture = static_cast<Texture*>(object);
+        texture->UnloadFromGfxDevice(false);
+        texture->UploadToGfxDevice();
+    }
+    ReloadTextureDependents();
+}
+
+int Texture::GetMasterTextureLimit() { return gMasterTextureLimit; }
+
+void Texture::SetAnisotropicFiltering(int mode, bool forceReapply)
+{
+    if (mode < kAnisoDisabled || mode > kAnisoForced)
+        mode = kAnisoEnabled;
+    if (mode == gAnisotropicFiltering && !forceReapply)
+        return;
+    gAnisotropicFiltering = mode;
+    if (mode == kAnisoDisabled)
+        SetAnisoLimits(1, 1);
+    else if (mode == kAnisoForced)
+        SetAnisoLimits(kForcedMinAniso, kForcedMaxAniso);
+    else
+        SetAnisoLimits(1, kForcedMaxAniso);
+    for (Object* object : LiveTextures(false))
+        static_cast<Texture*>(object)->ApplySettings();
+}
+
+int Texture::GetAnisotropicFiltering() { return gAnisotropicFiltering; }
+
+void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll, bool keepTexEnvs)
+{
+    for (Object* object : LiveTextures(true))
+    {
+        if (IsProcedural(*object))
+            continue;
+        auto* texture = static_cast<Texture*>(object);
+        if (unload)
+        {
+            texture->UnloadFromGfxDevice(forceUnloadAll);
+            if (!keepTexEnvs)
+                texture->ClearTexEnvUsers();
+        }
+        if (load)
+            texture->UploadToGfxDevice();
+    }
+    ReloadTextureDependents();
 }
 
 void SetGlobalShaderTexture(Texture* texture, int nameID)
@@ -48,22 +290,4 @@ void Texture::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
 }
 
-void Texture2D::SetDimensions(int width, int height)
-{
-    m_Width = std::max(width, 0);
-    m_Height = std::max(height, 0);
-    m_ImageData.clear();
-    m_ImageCount = 0;
-    ++m_ImageVersion;
-}
-
-template <class TransferFunction>
-void Texture2D::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    TRANSFER(m_Width);
-    TRANSFER(m_Height);
-}
-
 IMPLEMENT_OBJECT_TRANSFERS(Texture)
-IMPLEMENT_OBJECT_TRANSFERS(Texture2D)

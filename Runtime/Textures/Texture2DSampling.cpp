@@ -68,6 +68,8 @@ private:
 
 ColorRGBAf Texture2D::GetPixelBilinear(int imageIndex, float u, float v) const
 {
+    if (!CheckReadable())
+        return kOpaqueWhite;
     const uint8_t* image = GetImageData(imageIndex);
     if (image == nullptr)
     {

@@ -5,7 +5,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Textures/ProceduralTextureSystem.h"
-#include "Runtime/Textures/TextureUploadQueue.h"
+#include "Runtime/Textures/Texture.h"
 
 namespace
 {
@@ -61,7 +61,7 @@ bool LoadOperation::IntegrateTimeSliced(int32_t budgetMilliseconds)
 
 void LoadOperation::IntegrateMainThread()
 {
-    UploadQueuedTextures();
+    Texture2D::UploadPendingTextures();
     m_IntegrationQueue.FreeAllBlocks();
 }
 

@@ -6,7 +6,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/Loading/PreloadManagerOperation.h"
 #include "Runtime/Textures/ProceduralTextureSystem.h"
-#include "Runtime/Textures/TextureUploadQueue.h"
+#include "Runtime/Textures/Texture.h"
 
 namespace
 {
@@ -116,7 +116,7 @@ void PreloadManager::IntegrateStep(int flags)
     const bool stopping = (flags & kIntegrateStopping) != 0;
     if (!stopping)
         StartThreadIfNeeded();
-    UploadQueuedTextures();
+    Texture2D::UploadPendingTextures();
     ProceduralTextureSystem* procedural = GetProceduralTextureSystem();
     if (procedural != nullptr && !procedural->IsIdle())
         procedural->UpdateMainThread(stopping);

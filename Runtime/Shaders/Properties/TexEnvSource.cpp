@@ -4,7 +4,9 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 
-TexEnvSource::~TexEnvSource()
+TexEnvSource::~TexEnvSource() { DetachAllUsers(); }
+
+void TexEnvSource::DetachAllUsers()
 {
     // Environments that outlive the texture keep its ID but forget the object.
     while (!m_Users.empty())

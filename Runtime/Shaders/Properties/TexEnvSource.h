@@ -28,6 +28,8 @@ public:
     // The last user moves into the hole and learns its new position.
     void RemoveTexEnvUser(Shadrix::TexEnv& environment, int index);
     int GetTexEnvUserCount() const { return static_cast<int>(m_Users.size()); }
+    // Every user leaves the list; each keeps the texture ID it bound.
+    void DetachAllUsers();
 
     // Both tell every user.
     void SetMipBias(float bias);

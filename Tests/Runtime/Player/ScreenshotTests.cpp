@@ -16,8 +16,11 @@
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Player/Screenshot.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Textures/AnisoLimits.h"
+#include "Runtime/Textures/Texture.h"
 #include "Runtime/Images/ImageReference.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -33,6 +36,8 @@ public:
     {
         const int call = readbacks++;
         anisoDuringReadbacks.push_back(GetAnisoLimits());
+        if (watched != nullptr)
+            biasDuringReadbacks.push_back(watched->GetMipMapBias());
         if (fail || !image.IsValidFor(destX + width, destY + height))
             return false;
         for (int y = 0; y < height; ++y)
@@ -51,6 +56,8 @@ public:
     int readbacks = 0;
     bool fail = false;
     std::vector<AnisoLimits> anisoDuringReadbacks;
+    const Texture* watched = nullptr;
+    std::vector<float> biasDuringReadbacks;
 };
 
 struct Png
@@ -182,6 +189,32 @@ TEST_F(ScreenshotTest, ASuperSizedCaptureInterleavesOneRenderPerSubPixel)
             }
         }
     }
+}
+
+TEST_F(ScreenshotTest, ASuperSizedCaptureSharpensMipMappedTexturesWhileItRenders)
+{
+    // This process starts the runtime without the engine's class list.
+    if (Object::ClassIDToClassInfo(Texture2D::kClassID) == nullptr)
+    {
+        RegisterClassCallbacksOf<Texture2D>();
+        Object::RunClassRegistration();
+    }
+    Texture2D* mipMapped = ProduceObject<Texture2D>(0, kMemTextureId);
+    Texture2D* plain = ProduceObject<Texture2D>(0, kMemTextureId);
+    ASSERT_NE(nullptr, mipMapped);
+    ASSERT_TRUE(mipMapped->InitTexture(8, 8, kTexFormatRGBA32, Texture2D::kMipmapFlag, 1, 0));
+    ASSERT_TRUE(plain->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, 0));
+    plain->SetMipMapBias(0.5f);
+    m_Device->watched = mipMapped;
+    ASSERT_TRUE(Capture("sharp.png", 4));
+    ASSERT_EQ(16u, m_Device->biasDuringReadbacks.size());
+    for (float bias : m_Device->biasDuringReadbacks)
+        EXPECT_FLOAT_EQ(-3.0f, bias) << "1 + log2(4) levels sharper";
+    EXPECT_FLOAT_EQ(0.0f, mipMapped->GetMipMapBias()) << "restored after the capture";
+    EXPECT_FLOAT_EQ(0.5f, plain->GetMipMapBias()) << "textures without mipmaps keep theirs";
+    m_Device->watched = nullptr;
+    DestroySingleObject(mipMapped);
+    DestroySingleObject(plain);
 }
 
 TEST_F(ScreenshotTest, AFailedReadbackIsReportedAndClearsTheRequest)

@@ -172,6 +172,8 @@ TEST_F(Texture2DPixels, AnUndefinedImageLogsAndReadsOpaqueWhite)
 TEST_F(Texture2DPixels, CoordinatesWithNoPlaceInTheTextureReadOpaqueWhite)
 {
     ASSERT_TRUE(m_Texture.InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
+    // New pixels start as 0xCD; transparent black marks a place that was read.
+    std::memset(m_Texture.GetImageData(0), 0, 4 * 4 * 4);
     const float kNoPlace[][2] = {{3e38f, 0.5f}, {0.5f, -3e38f}, {NAN, 0.5f}, {0.5f, INFINITY}};
     for (const auto& uv : kNoPlace)
         ExpectColorNear({1, 1, 1, 1}, m_Texture.GetPixelBilinear(0, uv[0], uv[1]), 0.0f);

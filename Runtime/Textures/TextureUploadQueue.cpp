@@ -1,4 +1,0 @@
-// Main-thread upload of the textures that loading queued.
-#include "Runtime/Textures/TextureUploadQueue.h"
-
-void UploadQueuedTextures() {}

@@ -1,0 +1,140 @@
+// A null device that records the sampler settings and uploads textures
+// send it, installed with the texture classes and the texture-ID map for
+// the life of a fixture; the fixture destroys the textures a test makes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Support/ThreadSharedObject.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Textures/AnisoLimits.h"
+#include "Runtime/Textures/Texture.h"
+
+class TextureTestDevice : public GfxDeviceNull
+{
+public:
+    struct Params
+    {
+        TextureID texture;
+        TextureFilterMode filter;
+        TextureWrapMode wrap;
+        int aniso;
+        bool hasMipMaps;
+        TextureColorSpace colorSpace;
+    };
+
+    struct Upload
+    {
+        TextureID texture;
+        std::vector<uint8_t> bytes;
+        int width, height, format, mipCount;
+        uint32_t flags;
+    };
+
+    ~TextureTestDevice() override
+    {
+        ReleaseHeldData();
+        ReleaseScratchBuffers();
+    }
+
+    void UploadTexture2D(TextureID texture, TextureDimension, const uint8_t* data, size_t size, int width, int height,
+                         TextureFormat format, int mipCount, uint32_t flags, TextureColorSpace) override
+    {
+        uploads.push_back(
+            Upload{texture, std::vector<uint8_t>(data, data + size), width, height, format, mipCount, flags});
+    }
+    void DeleteTexture(TextureID texture) override { deleted.push_back(texture); }
+    // With holdData the device keeps the references it is handed, as a
+    // device still reading them would.
+    void ReleaseSharedTextureData(ThreadSharedObject* data) override
+    {
+        if (holdData)
+            held.push_back(data);
+        else
+            data->Release();
+    }
+    void ReleaseHeldData()
+    {
+        for (ThreadSharedObject* data : held)
+            data->Release();
+        held.clear();
+    }
+
+    struct Readback
+    {
+        int left, bottom, width, height, destX, destY;
+    };
+    bool ReadbackImage(ImageReference&, int left, int bottom, int width, int height, int destX, int destY) override
+    {
+        readbacks.push_back(Readback{left, bottom, width, height, destX, destY});
+        return true;
+    }
+
+    std::vector<Upload> uploads;
+    std::vector<Readback> readbacks;
+    std::vector<TextureID> deleted;
+    std::vector<ThreadSharedObject*> held;
+    bool holdData = false;
+
+    void SetTextureParams(TextureID texture, TextureDimension, TextureFilterMode filter, TextureWrapMode wrap,
+                          int aniso, float, bool hasMipMaps, TextureColorSpace colorSpace) override
+    {
+        params.push_back(Params{texture, filter, wrap, aniso, hasMipMaps, colorSpace});
+    }
+
+    std::vector<Params> params;
+};
+
+class TextureTestFixture : public ::testing::Test
+{
+protected:
+    TextureTestFixture()
+    {
+        ExecuteStaticInitializations();
+        // The callback table outlives the fixtures; the class tables do not.
+        static const bool registered = (RegisterClassCallbacksOf<Texture2D>(), true);
+        (void)registered;
+        Object::RunClassRegistration();
+        Texture::InitializeClass();
+        SetGfxDevice(&m_Device);
+        m_SavedCaps = GetDeviceCaps();
+        GetDeviceCaps().npotLevel = 2;
+        GetDeviceCaps().maxTextureSize = 4096;
+    }
+    ~TextureTestFixture() override
+    {
+        for (Texture* texture : m_Textures)
+            DestroySingleObject(texture);
+        GetDeviceCaps() = m_SavedCaps;
+        SetGfxDevice(nullptr);
+        Texture::CleanupClass();
+        Texture::SetAnisotropicFiltering(Texture::kAnisoEnabled, true);
+        ExecuteStaticCleanups();
+    }
+
+    // Destroys one of the fixture's textures early.
+    void DestroyTexture(Texture& texture)
+    {
+        std::erase(m_Textures, &texture);
+        DestroySingleObject(&texture);
+    }
+
+    TextureTestDevice& m_Device = *LabelNewObject<TextureTestDevice>(kMemGfxDeviceId);
+    // A new registered texture the fixture destroys.
+    Texture2D& MakeTexture()
+    {
+        Texture2D* texture = ProduceObject<Texture2D>(0, kMemTextureId);
+        m_Textures.push_back(texture);
+        return *texture;
+    }
+
+    std::vector<Texture*> m_Textures;
+    DeviceCaps m_SavedCaps;
+};
