@@ -222,20 +222,15 @@ const char* const kRows[] = {"RGB565ToBGRA32", "BGRA32ToRGB565", "BilinearDown",
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* row : kRows)
-    {
-        const double ours = reporter.Time(std::string("BM_") + row + "_Blitter");
-        const double pixman = reporter.Time(std::string("BM_") + row + "_Pixman");
-        const double floor = reporter.Time(std::string("BM_") + row + "_Floor");
-        if (ours > 0 && pixman > 0 && floor > 0)
-            std::printf("%-16s blitter/pixman %.2f (goal <= 1.5), blitter/floor %.2f, pixman/floor %.2f\n", row,
-                        ours / pixman, ours / floor, pixman / floor);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RatioReporter::RunAll(argc, argv, [](const RatioReporter& reporter) {
+        for (const char* row : kRows)
+        {
+            const double ours = reporter.Time(std::string("BM_") + row + "_Blitter");
+            const double pixman = reporter.Time(std::string("BM_") + row + "_Pixman");
+            const double floor = reporter.Time(std::string("BM_") + row + "_Floor");
+            if (ours > 0 && pixman > 0 && floor > 0)
+                std::printf("%-16s blitter/pixman %.2f (goal <= 1.5), blitter/floor %.2f, pixman/floor %.2f\n", row,
+                            ours / pixman, ours / floor, pixman / floor);
+        }
+    });
 }

@@ -181,12 +181,5 @@ BENCHMARK(BM_DirectUniforms)->MinWarmUpTime(kWarmUpSeconds);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintCachedDirectRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RatioReporter::RunAll(argc, argv, [](const RatioReporter& reporter) { PrintCachedDirectRatios(reporter); });
 }

@@ -137,20 +137,15 @@ BENCHMARK(BM_HalfToFloat_Floor)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* row : {"FloatToHalf", "HalfToFloat"})
-    {
-        const double ours = reporter.Time(std::string("BM_") + row + "_Rows");
-        const double peer = reporter.Time(std::string("BM_") + row + "_F16C");
-        const double floor = reporter.Time(std::string("BM_") + row + "_Floor");
-        if (ours > 0 && peer > 0 && floor > 0)
-            std::printf("%-12s rows/F16C %.2f (goal <= 3), rows/floor %.2f, F16C/floor %.2f\n", row, ours / peer,
-                        ours / floor, peer / floor);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RatioReporter::RunAll(argc, argv, [](const RatioReporter& reporter) {
+        for (const char* row : {"FloatToHalf", "HalfToFloat"})
+        {
+            const double ours = reporter.Time(std::string("BM_") + row + "_Rows");
+            const double peer = reporter.Time(std::string("BM_") + row + "_F16C");
+            const double floor = reporter.Time(std::string("BM_") + row + "_Floor");
+            if (ours > 0 && peer > 0 && floor > 0)
+                std::printf("%-12s rows/F16C %.2f (goal <= 3), rows/floor %.2f, F16C/floor %.2f\n", row, ours / peer,
+                            ours / floor, peer / floor);
+        }
+    });
 }

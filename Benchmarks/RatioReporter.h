@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -76,15 +77,23 @@ public:
     }
 
     // Runs the benchmarks the command line selects with this reporter, then
-    // prints the pairs' time ratios.
-    static int RunAll(int argc, char** argv, const std::vector<Pair>& pairs)
+    // prints the ratios through printRatios; 1 for an argument the library
+    // does not know.
+    static int RunAll(int argc, char** argv, const std::function<void(const RatioReporter&)>& printRatios)
     {
         benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return 1;
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintTimeRatios(pairs);
+        printRatios(reporter);
         benchmark::Shutdown();
         return 0;
+    }
+    // The same, printing the pairs' time ratios.
+    static int RunAll(int argc, char** argv, const std::vector<Pair>& pairs)
+    {
+        return RunAll(argc, argv, [&pairs](const RatioReporter& reporter) { reporter.PrintTimeRatios(pairs); });
     }
 
 private:
