@@ -267,6 +267,11 @@ public:
 
     // True when the texture has pixel data; otherwise logs why it has none.
     bool CheckReadable() const;
+    // The width x height rectangle at (x, y) of one level of one image, as
+    // RGBA32 row by row; true at once for an empty rectangle. False, logged,
+    // without data, for an invalid level or image, or a rectangle outside
+    // the level.
+    bool GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBA32* colors, int imageIndex) const;
     // The level of image 0 as RGBA32 into `colors` (at least the level's
     // pixels, compressed levels raised to whole blocks); false, logged, for
     // an invalid level, a short buffer or a format without a decoder.
