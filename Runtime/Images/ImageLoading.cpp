@@ -9,11 +9,21 @@
 #include "Runtime/Images/TextureDecompression.h"
 #include "Runtime/Images/TextureFormat.h"
 
-namespace
-{
-constexpr uint8_t kPNGFirstByte = 0x89;
-constexpr uint8_t kJPEGFirstByte = 0xFF;
-}  // namespace
+// White and red.
+#define W 255, 255, 255
+#define R 255, 0, 0
+const uint8_t kErrorImageRGB24[kErrorImageSize * kErrorImageSize * 3] = {
+    W, W, W, R, R, W, W, W,  //
+    W, W, W, R, R, W, W, W,  //
+    W, W, W, W, W, W, W, W,  //
+    W, W, W, R, R, W, W, W,  //
+    W, W, W, W, R, R, W, W,  //
+    W, R, R, W, W, R, R, W,  //
+    W, R, R, W, W, R, R, W,  //
+    W, W, R, R, R, R, W, W,  //
+};
+#undef W
+#undef R
 
 Image MakePlaceholderImage()
 {
