@@ -5,6 +5,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "Runtime/Images/ImageDecoder.h"
@@ -219,4 +221,34 @@ TEST(ImageDecoder, AJPEGCutInsideItsFirstBufferEndsOnTheInsertedMarker)
     decoder.ReadImage(pixels.data(), 256 * 3, false, kTexFormatRGB24);
     EXPECT_FALSE(decoder.IsFailed()) << "libjpeg fills in the missing rows";
     EXPECT_TRUE(decoder.HasWarned());
+}
+
+TEST(ImageDecoder, AProgressiveJPEGStopsPastAThousandScans)
+{
+    // The last scan of a progressive file, repeated: libjpeg only warns
+    // about the bogus progression and would decode every copy.
+    const std::vector<uint8_t> progressive = EncodeJPEG(8, 8, 1, std::vector<uint8_t>(64, 90), true);
+    const uint8_t startOfScan[] = {0xFF, 0xDA};
+    const auto last =
+        std::find_end(progressive.begin(), progressive.end(), std::begin(startOfScan), std::end(startOfScan));
+    ASSERT_NE(progressive.end(), last);
+    const std::vector<uint8_t> scan(last, progressive.end() - 2);
+    struct Case
+    {
+        int extraScans;
+        bool decodes;
+    };
+    // Coded data stuffs every 0xFF with a 0, so 0xFF 0xDA only starts scans.
+    int scans = 0;
+    for (size_t i = 0; i + 1 < progressive.size(); ++i)
+        scans += progressive[i] == 0xFF && progressive[i + 1] == 0xDA ? 1 : 0;
+    for (const Case& c : {Case{1000 - scans, true}, Case{1001, false}})
+    {
+        std::vector<uint8_t> bytes(progressive.begin(), progressive.end() - 2);
+        for (int i = 0; i < c.extraScans; ++i)
+            bytes.insert(bytes.end(), scan.begin(), scan.end());
+        bytes.push_back(0xFF);
+        bytes.push_back(0xD9);
+        EXPECT_EQ(c.decodes, !Decode<JpegDecoder>(bytes, kTexFormatRGB24, 3).empty()) << c.extraScans;
+    }
 }
