@@ -9,7 +9,9 @@
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Images/ImageEncodingPNG.h"
 #include "Runtime/Images/ImageLoading.h"
+#include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/SharedTextureData.h"
 #include "Runtime/Textures/Texture.h"
@@ -217,6 +219,29 @@ TEST_F(Texture2DPixels, ATextureOfTheDecodedSizeAndFormatKeepsItsData)
     ASSERT_TRUE(m_Texture.GetPixels32(1, level1.data(), 1));
     EXPECT_NEAR(128, level1[0].r, 1);
     EXPECT_NEAR(128, level1[0].g, 1);
+}
+
+TEST_F(Texture2DPixels, ATextureSavedAsPNGLoadsBackPixelForPixel)
+{
+    // The encoder writes the last row (the top of the picture) first and
+    // the loader puts the file's first row last, so rows come back in place.
+    ASSERT_TRUE(m_Texture.InitTexture(5, 3, kTexFormatRGBA32, 0, 1, 0));
+    uint8_t* pixels = m_Texture.GetImageData(0);
+    for (int i = 0; i < 5 * 3 * 4; ++i)
+        pixels[i] = static_cast<uint8_t>(i * 7 + 1);
+    ImageReference view;
+    ASSERT_TRUE(m_Texture.ExtractImage(view, 0, 0));
+    DynamicArray<uint8_t> png(kMemTempAllocId);
+    ASSERT_TRUE(ConvertImageToPNG(view, png));
+    std::vector<ColorRGBA32> saved(15);
+    ASSERT_TRUE(m_Texture.GetPixels32(0, saved.data(), 15));
+
+    Texture2D loaded{kMemTextureId, kCreateAndRegister};
+    ASSERT_TRUE(loaded.LoadImage(png.data(), png.size()));
+    EXPECT_EQ(kTexFormatARGB32, loaded.GetTextureFormat());
+    std::vector<ColorRGBA32> back(15);
+    ASSERT_TRUE(loaded.GetPixels32(0, back.data(), 15));
+    EXPECT_EQ(saved, back);
 }
 
 TEST_F(Texture2DPixels, LoadingCanMarkTheTextureNonReadable)
