@@ -1,15 +1,18 @@
 // Fuzz target: PNG and JPEG loading into a texture, as Texture2D.LoadImage
 // does it. The selector's low bit picks which first byte the input gets
 // (0x89 PNG, 0xFF JPEG), so both decoders see every input; its next three
-// bits pick the device's largest texture (none, or 16 to 1024 pixels).
-// Whatever the bytes, the texture ends up holding a readable image no larger
-// than that: the decoded one or the 8x8 placeholder, and sampling it works.
+// bits pick the device's largest texture (none, or 16 to 1024 pixels); the
+// bit after them asks for a DXT5 result on a device with DXT.
+// Whatever the bytes, the load succeeds and the texture ends up holding an
+// image no larger than that: the decoded one or the 8x8 RGB24 error image,
+// and sampling it works.
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Images/ImageLoading.h"
+#include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/Texture.h"
 
 void FuzzSetUp() { StartRuntime(); }
@@ -23,14 +26,16 @@ void FuzzOneInput(const FuzzInput& input)
     const int maxTextureSize = sizeChoice == 0 ? 0 : 8 << sizeChoice;
     GetDeviceCaps().maxTextureSize = maxTextureSize;
     const int limit = maxTextureSize > 0 ? maxTextureSize : kMaxLoadedImageDimension;
+    const bool compress = ((input.selector >> 4) & 1) != 0;
+    GetDeviceCaps().hasS3TC = compress;
 
     Texture2D texture(kMemTextureId, kCreateAndRegister);
-    const bool loaded = texture.LoadImage(bytes.data(), bytes.size());
+    FuzzCheck(texture.LoadImage(bytes.data(), bytes.size(), compress ? Texture2D::kLoadCompressed : 0));
     FuzzCheck(texture.GetImageData(0) != nullptr);
     FuzzCheck(texture.GetDataWidth() > 0 && texture.GetDataHeight() > 0);
     FuzzCheck(texture.GetDataWidth() <= limit && texture.GetDataHeight() <= limit);
-    if (!loaded)
-        FuzzCheck(texture.GetDataWidth() == kPlaceholderImageSize && texture.GetDataHeight() == kPlaceholderImageSize);
+    const int format = texture.GetTextureFormat();
+    FuzzCheck(format == kTexFormatRGB24 || format == kTexFormatARGB32 || (compress && format == kTexFormatDXT5));
     const ColorRGBAf corner = texture.GetPixelBilinear(0, 1.0f, 1.0f);
     FuzzCheck(corner.a >= 0.0f && corner.a <= 1.0f);
 }

@@ -62,7 +62,7 @@ int LoadOptionFor(const Texture2D& texture)
     return texture.GetImageCount() > 0 && compressed ? Texture2D::kLoadCompressed : 0;
 }
 
-// A null array loads as no data: the placeholder, and false.
+// A null array loads as no data: the error image.
 bool Texture2D_LoadImage(ScriptingObjectPtr self, ScriptingArrayPtr data)
 {
     Texture2D& texture = ScriptingObjectToNative<Texture2D>(self);

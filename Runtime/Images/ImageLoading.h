@@ -9,7 +9,15 @@
 
 #include "Runtime/Images/ImageReference.h"
 
+// The first bytes the loaders tell the formats by.
+constexpr uint8_t kPNGFirstByte = 0x89;
+constexpr uint8_t kJPEGFirstByte = 0xFF;
+
 constexpr int kPlaceholderImageSize = 8;
+// What a texture shows for data that does not load: 8 x 8 RGB24, white with
+// a red question mark, row 0 (the bottom of the picture) first.
+constexpr int kErrorImageSize = 8;
+extern const uint8_t kErrorImageRGB24[kErrorImageSize * kErrorImageSize * 3];
 // Larger images are refused: no texture of the engine can hold them.
 constexpr int kMaxLoadedImageDimension = 16384;
 

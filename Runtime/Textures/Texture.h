@@ -251,11 +251,14 @@ public:
     // Uploads what loading queued, on the main thread.
     static void UploadPendingTextures();
 
-    // Decodes a PNG (first byte 0x89) or JPEG (first byte 0xFF) into image 0,
-    // resizing the texture to it (one image, mipmap flag kept). Images larger
-    // than the device's largest texture, and data that does not decode, leave
-    // the 8 x 8 placeholder instead and return false. With markNonReadable
-    // the pixels can no longer be read by scripts.
+    // Decodes a JPEG (first byte 0xFF, as RGB24) or PNG (first byte 0x89,
+    // as ARGB32) into image 0, sized to the image (one image, mipmap flag
+    // kept; a texture of that size and format keeps its state), and uploads
+    // it with its chain rebuilt. With kLoadCompressed on a device with DXT,
+    // the pixels are compressed to DXT5. Data that does not decode, or an
+    // image past the device's largest texture, gives the 8 x 8 RGB24 error
+    // image (logged). False only when the texture cannot take even that.
+    // With markNonReadable the pixels can no longer be read by scripts.
     bool LoadImage(const uint8_t* data, size_t length, int loadOption = 0, bool markNonReadable = false);
 
     // The colour at texture coordinates (u, v), (0, 0) the bottom left
@@ -267,6 +270,11 @@ public:
 
     // True when the texture has pixel data; otherwise logs why it has none.
     bool CheckReadable() const;
+    // The width x height rectangle at (x, y) of one level of one image, as
+    // RGBA32 row by row; true at once for an empty rectangle. False, logged,
+    // without data, for an invalid level or image, or a rectangle outside
+    // the level.
+    bool GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBA32* colors, int imageIndex) const;
     // The level of image 0 as RGBA32 into `colors` (at least the level's
     // pixels, compressed levels raised to whole blocks); false, logged, for
     // an invalid level, a short buffer or a format without a decoder.

@@ -13,6 +13,7 @@
 #include "Runtime/Images/ImageSize.h"
 #include "Runtime/Images/TextureDecompression.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Images/TexturePixelReads.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/SharedTextureData.h"
 #include "Runtime/Textures/Texture.h"
@@ -49,6 +50,30 @@ bool Texture2D::CheckReadable() const
                                         "scripts. You can make the texture readable in the Texture Import Settings.";
     LogError(FormatString(format, GetName()).c_str(), 0, GetInstanceID());
     return false;
+}
+
+bool Texture2D::GetPixels(int x, int y, int width, int height, int mipLevel, ColorRGBA32* colors, int imageIndex) const
+{
+    if (width == 0 || height == 0)
+        return true;
+    if (!CheckReadable())
+        return false;
+    if (mipLevel < 0 || mipLevel >= CountDataMipmaps())
+    {
+        LogError("Invalid mip level", 0, GetInstanceID());
+        return false;
+    }
+    if (imageIndex < 0 || imageIndex >= m_TexData->GetImageCount())
+    {
+        LogError(FormatString("GetPixels called on an undefined image (valid values are 0 - %d",
+                              m_TexData->GetImageCount() - 1)
+                     .c_str(),
+                 0, GetInstanceID());
+        return false;
+    }
+    const uint8_t* level = GetImageData(imageIndex) + CalculateMipMapsSize(m_Width, m_Height, m_Format, mipLevel);
+    return GetTexturePixels32(level, std::max(m_Width >> mipLevel, 1), std::max(m_Height >> mipLevel, 1), m_Format, x,
+                              y, width, height, colors);
 }
 
 bool Texture2D::GetPixels32(int mipLevel, ColorRGBA32* colors, int length) const

@@ -155,7 +155,7 @@ TEST_F(TextureScripts, APNGAndAJPEGLoadAndSampleBilinearly)
                     3 * kByte);
 }
 
-TEST_F(TextureScripts, DataThatDoesNotLoadGivesFalseAndThePlaceholder)
+TEST_F(TextureScripts, DataThatDoesNotLoadGivesTheErrorImage)
 {
     const std::vector<uint8_t> png = EncodePNG(4, 4, std::vector<uint8_t>(64, 200));
     const std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
@@ -164,9 +164,9 @@ TEST_F(TextureScripts, DataThatDoesNotLoadGivesFalseAndThePlaceholder)
     {
         Ref<ScriptTexture2D> texture = NewTexture(32, 32);
         LogCapture log;
-        EXPECT_FALSE(texture->LoadImage(data.Get()));
-        EXPECT_EQ(kPlaceholderImageSize, texture->width());
-        EXPECT_EQ(kPlaceholderImageSize, texture->height());
+        EXPECT_TRUE(texture->LoadImage(data.Get()));
+        EXPECT_EQ(kErrorImageSize, texture->width());
+        EXPECT_EQ(kErrorImageSize, texture->height());
     }
 }
 

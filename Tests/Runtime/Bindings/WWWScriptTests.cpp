@@ -389,7 +389,7 @@ TEST_F(WWWScripts, DisposeAbortsAtOnceAndEveryLaterCallRaises)
         EXPECT_EQ(kDisposed, RaisedBy(call)) << name;
 }
 
-TEST_F(WWWScripts, ADownloadedImageBecomesATextureAndABrokenOneThePlaceholder)
+TEST_F(WWWScripts, ADownloadedImageBecomesATextureAndABrokenOneTheErrorImage)
 {
     Image image(3, 2, kTexFormatRGBA32);
     DynamicArray<uint8_t> png(kMemTempAllocId);
@@ -405,13 +405,13 @@ TEST_F(WWWScripts, ADownloadedImageBecomesATextureAndABrokenOneThePlaceholder)
         int width;
         int height;
     };
-    for (const Case& c : {Case{"/cover.png", 3, 2}, Case{"/broken.png", kPlaceholderImageSize, kPlaceholderImageSize}})
+    for (const Case& c : {Case{"/cover.png", 3, 2}, Case{"/broken.png", kErrorImageSize, kErrorImageSize}})
     {
         Ref<ScriptWWW> request = Get(c.path);
         Ref<MoxelEngine::Texture2D> early = request->texture();
         Texture2D* earlyNative = Kept(early);
         ASSERT_NE(nullptr, earlyNative);
-        EXPECT_EQ(kPlaceholderImageSize, earlyNative->GetDataWidth()) << "not done yet";
+        EXPECT_EQ(kErrorImageSize, earlyNative->GetDataWidth()) << "not done yet";
         ASSERT_TRUE(Finish(*request));
         Ref<MoxelEngine::Texture2D> texture = request->texture();
         Texture2D* native = Kept(texture);

@@ -57,6 +57,70 @@ TEST_F(Texture2DPixelAccess, GetPixels32NeedsABufferForTheWholeLevel)
     EXPECT_EQ(1u, log.Count("(63), must be at least 8 x 8")) << "a 4 x 4 level is raised to the 8-pixel block";
 }
 
+TEST_F(Texture2DPixelAccess, GetPixelsReadsARectangleOfOneLevelAndImage)
+{
+    Texture2D& texture = MakeTexture();
+    std::vector<ColorRGBA32> colors(4);
+    {
+        LogCapture log;
+        EXPECT_TRUE(texture.GetPixels(0, 0, 0, 3, 0, colors.data(), 0)) << "an empty rectangle needs no data";
+        EXPECT_TRUE(log.Entries().empty());
+    }
+    ASSERT_TRUE(texture.InitTexture(8, 4, kTexFormatRGB24, Texture2D::kMipmapFlag, 1, 0));
+    // Level 1 is 4 x 2; mark its pixel (3, 1).
+    uint8_t* level1 = texture.GetImageData(0) + 8 * 4 * 3;
+    level1[(1 * 4 + 3) * 3] = 7;
+    ASSERT_TRUE(texture.GetPixels(2, 1, 2, 1, 1, colors.data(), 0));
+    EXPECT_EQ(0xCD, colors[0].r);
+    EXPECT_EQ(7, colors[1].r);
+    EXPECT_EQ(255, colors[1].a);
+
+    struct Refusal
+    {
+        int x, width, mipLevel, imageIndex;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {0, 1, 4, 0, "Invalid mip level"},
+        {0, 1, -1, 0, "Invalid mip level"},
+        {0, 1, 0, 1, "GetPixels called on an undefined image (valid values are 0 - 0"},
+        {4, 5, 0, 0, "Texture rectangle is out of bounds (4 + 5 > 8)"},
+    };
+    for (const Refusal& r : refusals)
+    {
+        LogCapture log;
+        EXPECT_FALSE(texture.GetPixels(r.x, 0, r.width, 1, r.mipLevel, colors.data(), r.imageIndex)) << r.message;
+        EXPECT_EQ(1u, log.Count(r.message)) << r.message;
+    }
+}
+
+TEST_F(Texture2DPixelAccess, GetPixelsDecodesCompressedLevels)
+{
+    Texture2D& texture = MakeTexture();
+    ASSERT_TRUE(texture.InitTexture(8, 8, kTexFormatETC2_RGBA8, 0, 1, 0));
+    std::vector<ColorRGBA32> whole(64);
+    ASSERT_TRUE(texture.GetPixels32(0, whole.data(), 64));
+    std::vector<ColorRGBA32> part(6);
+    ASSERT_TRUE(texture.GetPixels(3, 2, 3, 2, 0, part.data(), 0));
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(whole[(2 + row) * 8 + 3 + column], part[row * 3 + column]) << column << ", " << row;
+}
+
+TEST_F(Texture2DPixelAccess, FormatsWithoutADecoderAreRefusedAndLeaveTheBuffer)
+{
+    for (int format : {kTexFormatATC_RGB4, kTexFormatASTC_RGB_4x4})
+    {
+        Texture2D& texture = MakeTexture();
+        ASSERT_TRUE(texture.InitTexture(8, 8, format, 0, 1, 0));
+        std::vector<ColorRGBA32> colors(64, ColorRGBA32{1, 2, 3, 4});
+        LogCapture log;
+        EXPECT_FALSE(texture.GetPixels32(0, colors.data(), 64)) << format;
+        EXPECT_EQ(1u, log.Count("no decoder for this compressed format")) << format;
+        EXPECT_EQ((ColorRGBA32{1, 2, 3, 4}), colors[0]) << format;
+    }
+}
+
 TEST_F(Texture2DPixelAccess, LevelsOutsideTheDataAreRefusedForReadsAndWrites)
 {
     Texture2D& texture = MakeTexture();

@@ -1,5 +1,5 @@
 // Texture2D's pixels: sizing them for a format, loading PNG and JPEG images
-// into them (bottom row first, the device's largest side, the placeholder)
+// into them (bottom row first, the device's largest side, the error image)
 // and bilinear reads.
 #include <gtest/gtest.h>
 
@@ -9,9 +9,11 @@
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Images/ImageEncodingPNG.h"
 #include "Runtime/Images/ImageLoading.h"
-#include "Runtime/Images/TextureDecompression.h"
+#include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Textures/SharedTextureData.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Support/EncodedImages.h"
 #include "Tests/Support/LogCapture.h"
@@ -114,37 +116,132 @@ TEST_F(Texture2DPixels, APNGLoadsBottomRowFirstAndSamplesBilinearly)
     }
 }
 
-TEST_F(Texture2DPixels, AJPEGLoadsIntoAnRGBA32Texture)
+TEST_F(Texture2DPixels, AJPEGLoadsAsRGB24OrCompressedToDXT5)
 {
-    ASSERT_TRUE(m_Texture.InitTexture(4, 4, kTexFormatDXT5, 0, 1, 0));
+    struct Case
+    {
+        bool deviceHasDXT;
+        int option;
+        int format;
+        float tolerance;
+    };
+    // DXT5 keeps colours at 5-6-5 bits.
+    const Case cases[] = {
+        {true, 0, kTexFormatRGB24, 3 * kByte},
+        {false, Texture2D::kLoadCompressed, kTexFormatRGB24, 3 * kByte},
+        {true, Texture2D::kLoadCompressed, kTexFormatDXT5, 8 * kByte},
+    };
+    const bool savedDXT = GetDeviceCaps().hasS3TC;
     const std::vector<uint8_t> jpeg = EncodeFlatJPEG(6, 4, 200, 40, 120);
-    ASSERT_TRUE(m_Texture.LoadImage(jpeg.data(), jpeg.size(), Texture2D::kLoadCompressed));
-    EXPECT_EQ(6, m_Texture.GetDataWidth());
-    EXPECT_EQ(4, m_Texture.GetDataHeight());
-    EXPECT_EQ(kTexFormatRGBA32, m_Texture.GetTextureFormat());
-    ExpectColorNear({200 * kByte, 40 * kByte, 120 * kByte, 1}, m_Texture.GetPixelBilinear(0, 0.3f, 0.6f), 3 * kByte);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "DXT " << c.deviceHasDXT << ", option " << c.option);
+        GetDeviceCaps().hasS3TC = c.deviceHasDXT;
+        ASSERT_TRUE(m_Texture.InitTexture(4, 4, kTexFormatDXT5, Texture2D::kMipmapFlag, 1, 0));
+        ASSERT_TRUE(m_Texture.LoadImage(jpeg.data(), jpeg.size(), c.option));
+        EXPECT_EQ(6, m_Texture.GetDataWidth());
+        EXPECT_EQ(4, m_Texture.GetDataHeight());
+        EXPECT_EQ(c.format, m_Texture.GetTextureFormat());
+        const ColorRGBAf expected{200 * kByte, 40 * kByte, 120 * kByte, 1};
+        ExpectColorNear(expected, m_Texture.GetPixelBilinear(0, 0.3f, 0.6f), c.tolerance);
+        // The last level (1 x 1) holds the same flat colour: the chain was written.
+        std::vector<ColorRGBA32> last(16);
+        ASSERT_TRUE(m_Texture.GetPixels32(m_Texture.CountDataMipmaps() - 1, last.data(), 16));
+        EXPECT_NEAR(200, last[0].r, c.tolerance * 255);
+        EXPECT_NEAR(120, last[0].b, c.tolerance * 255);
+    }
+    GetDeviceCaps().hasS3TC = savedDXT;
 }
 
-TEST_F(Texture2DPixels, DataThatDoesNotLoadLeavesThePlaceholder)
+TEST_F(Texture2DPixels, DataThatDoesNotLoadGivesTheErrorImage)
 {
     GetDeviceCaps().maxTextureSize = 16;
     const std::vector<uint8_t> tooWide = EncodePNG(17, 1, std::vector<uint8_t>(17 * 4, 255));
     const std::vector<uint8_t> png = EncodePNG(2, 2, FourColourPixels());
-    const std::vector<uint8_t> cut(png.begin(), png.end() - 20);
-    const std::vector<uint8_t> garbage = {0x89, 'P', 'N', 'G', 0, 0, 0};
-    for (const std::vector<uint8_t>* bytes : {&tooWide, &cut, &garbage})
+    const std::vector<uint8_t> jpeg = EncodeFlatJPEG(8, 8, 1, 2, 3);
+    struct Case
     {
-        ASSERT_TRUE(m_Texture.InitTexture(4, 4, kTexFormatRGB24, 0, 1, 0));
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"past the largest side", tooWide},
+        {"PNG cut short", std::vector<uint8_t>(png.begin(), png.end() - 20)},
+        {"0x89 but not a PNG", {0x89, 'P', 'N', 'G', 0, 0, 0}},
+        {"0xFF but not a JPEG", {0xFF, 0x00, 0x12, 0x34}},
+        {"JPEG header only", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 20)},
+        {"empty", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_Texture.InitTexture(4, 4, kTexFormatARGB32, Texture2D::kMipmapFlag, 1, 0));
         LogCapture log;
-        EXPECT_FALSE(m_Texture.LoadImage(bytes->data(), bytes->size()));
+        EXPECT_TRUE(m_Texture.LoadImage(c.bytes.data(), c.bytes.size()));
         EXPECT_EQ(1u, log.Count("LoadImage:"));
-        EXPECT_EQ(kPlaceholderImageSize, m_Texture.GetDataWidth());
-        EXPECT_EQ(kPlaceholderImageSize, m_Texture.GetDataHeight());
-        const ColorRGBAf placeholder = m_Texture.GetPixelBilinear(0, 0.5f, 0.5f);
-        ExpectColorNear({kUndecodedPlaceholderRGBA[0] * kByte, kUndecodedPlaceholderRGBA[1] * kByte,
-                         kUndecodedPlaceholderRGBA[2] * kByte, 1},
-                        placeholder, 1e-5f);
+        ASSERT_EQ(kErrorImageSize, m_Texture.GetDataWidth());
+        ASSERT_EQ(kErrorImageSize, m_Texture.GetDataHeight());
+        EXPECT_EQ(kTexFormatRGB24, m_Texture.GetTextureFormat());
+        EXPECT_FALSE(m_Texture.HasMipMaps());
+        ASSERT_EQ(sizeof(kErrorImageRGB24), m_Texture.GetImageByteSize());
+        EXPECT_EQ(0, std::memcmp(kErrorImageRGB24, m_Texture.GetTextureData()->GetData(), sizeof(kErrorImageRGB24)));
     }
+}
+
+TEST_F(Texture2DPixels, TheErrorImageIsAWhiteSquareWithARedQuestionMark)
+{
+    // Row 0 is the bottom of the picture; 'R' red, '.' white.
+    const char* const rows[kErrorImageSize] = {
+        "...RR...", "...RR...", "........", "...RR...", "....RR..", ".RR..RR.", ".RR..RR.", "..RRRR..",
+    };
+    for (int y = 0; y < kErrorImageSize; ++y)
+        for (int x = 0; x < kErrorImageSize; ++x)
+        {
+            const uint8_t* pixel = kErrorImageRGB24 + (y * kErrorImageSize + x) * 3;
+            const uint8_t other = rows[y][x] == 'R' ? 0 : 255;
+            EXPECT_EQ((std::vector<uint8_t>{255, other, other}), std::vector<uint8_t>(pixel, pixel + 3))
+                << x << ", " << y;
+        }
+}
+
+TEST_F(Texture2DPixels, ATextureOfTheDecodedSizeAndFormatKeepsItsData)
+{
+    ASSERT_TRUE(m_Texture.InitTexture(2, 2, kTexFormatARGB32, Texture2D::kMipmapFlag, 1, 0));
+    const SharedTextureData* before = m_Texture.GetTextureData();
+    const std::vector<uint8_t> png = EncodePNG(2, 2, FourColourPixels());
+    ASSERT_TRUE(m_Texture.LoadImage(png.data(), png.size()));
+    EXPECT_EQ(before, m_Texture.GetTextureData()) << "no new storage for the same size and format";
+    EXPECT_TRUE(m_Texture.HasMipMaps());
+    // Bottom row first: blue, white; level 1 averages all four.
+    const uint8_t* pixels = m_Texture.GetTextureData()->GetData();
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), std::vector<uint8_t>(pixels, pixels + 4)) << "ARGB blue";
+    std::vector<ColorRGBA32> level1(1);
+    ASSERT_TRUE(m_Texture.GetPixels32(1, level1.data(), 1));
+    EXPECT_NEAR(128, level1[0].r, 1);
+    EXPECT_NEAR(128, level1[0].g, 1);
+}
+
+TEST_F(Texture2DPixels, ATextureSavedAsPNGLoadsBackPixelForPixel)
+{
+    // The encoder writes the last row (the top of the picture) first and
+    // the loader puts the file's first row last, so rows come back in place.
+    ASSERT_TRUE(m_Texture.InitTexture(5, 3, kTexFormatRGBA32, 0, 1, 0));
+    uint8_t* pixels = m_Texture.GetImageData(0);
+    for (int i = 0; i < 5 * 3 * 4; ++i)
+        pixels[i] = static_cast<uint8_t>(i * 7 + 1);
+    ImageReference view;
+    ASSERT_TRUE(m_Texture.ExtractImage(view, 0, 0));
+    DynamicArray<uint8_t> png(kMemTempAllocId);
+    ASSERT_TRUE(ConvertImageToPNG(view, png));
+    std::vector<ColorRGBA32> saved(15);
+    ASSERT_TRUE(m_Texture.GetPixels32(0, saved.data(), 15));
+
+    Texture2D loaded{kMemTextureId, kCreateAndRegister};
+    ASSERT_TRUE(loaded.LoadImage(png.data(), png.size()));
+    EXPECT_EQ(kTexFormatARGB32, loaded.GetTextureFormat());
+    std::vector<ColorRGBA32> back(15);
+    ASSERT_TRUE(loaded.GetPixels32(0, back.data(), 15));
+    EXPECT_EQ(saved, back);
 }
 
 TEST_F(Texture2DPixels, LoadingCanMarkTheTextureNonReadable)
