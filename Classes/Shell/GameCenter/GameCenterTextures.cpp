@@ -4,6 +4,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Images/ImageLoading.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -30,10 +31,18 @@ Texture2D* CreateGameCenterTextureFromPNG(const std::vector<uint8_t>& png)
 {
     if (png.empty())
         return nullptr;
+    // A texture's loader answers bad data with its error image, so the bytes
+    // are checked first: an image that does not decode gives no texture.
+    Image decoded;
+    if (!DecodePNGImage(png.data(), png.size(), decoded))
+    {
+        LogError("Game Center: an image from the service could not be loaded");
+        return nullptr;
+    }
     Texture2D* texture = CreateTextureOfBlankSize();
     if (texture == nullptr)
         return nullptr;
-    // The loader sizes the texture to the image, or refuses it.
+    // The loader sizes the texture to the image.
     if (!texture->LoadImage(png.data(), png.size()))
     {
         LogError("Game Center: an image from the service could not be loaded");
