@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "Runtime/Animation/Kinetra/BuiltinNames.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/EngineMessages.h"
 
 namespace
@@ -19,6 +21,52 @@ void Widen(AnimationClip::Range& range, float time)
 {
     range.first = std::min(range.first, time);
     range.second = std::max(range.second, time);
+}
+
+// Whether times 0 to count − 1 are all finite and strictly rising.
+template <class TimeAt> bool TimesRise(size_t count, TimeAt timeAt)
+{
+    float previous = -std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float time = timeAt(i);
+        if (!std::isfinite(time) || time <= previous)
+            return false;
+        previous = time;
+    }
+    return true;
+}
+
+template <class Curve> bool KeyTimesRise(const Curve& curve)
+{
+    return TimesRise(static_cast<size_t>(curve.GetKeyCount()),
+                     [&curve](size_t i) { return curve.GetKey(static_cast<int>(i)).time; });
+}
+
+bool KeyTimesRise(const DynamicArray<PPtrKeyframe>& keys)
+{
+    return TimesRise(keys.size(), [&keys](size_t i) { return keys[i].time; });
+}
+
+template <class Curve> void DropKeys(Curve& curve) { curve.Assign(nullptr, nullptr); }
+void DropKeys(DynamicArray<PPtrKeyframe>& keys) { keys.clear(); }
+
+// Stored keys out of order or at no finite time would break every reader
+// that looks only at the first and last key, so such a curve is kept without
+// keys.
+template <class Records> void DropDisorderedKeys(const AnimationClip& clip, Records& records)
+{
+    for (auto& record : records)
+    {
+        if (KeyTimesRise(record.curve))
+            continue;
+        LogError(FormatString("AnimationClip '%s': the curve of '%s' has key times that are not finite or not rising; "
+                              "it is used without keys",
+                              clip.GetName(), record.path.c_str())
+                     .c_str(),
+                 0, clip.GetInstanceID());
+        DropKeys(record.curve);
+    }
 }
 
 template <class Records> void WidenByKeys(AnimationClip::Range& range, const Records& records)
@@ -70,8 +118,33 @@ void AnimationClip::ClearContents()
     m_ClipBindingConstant.pptrCurveMapping.clear();
 }
 
+void AnimationClip::SortEvents()
+{
+    const size_t stored = m_Events.size();
+    std::erase_if(m_Events, [](const AnimationEvent& event) { return !std::isfinite(event.time); });
+    if (m_Events.size() != stored)
+        LogError(FormatString("AnimationClip '%s': %d events at a time that is not finite are dropped", GetName(),
+                              static_cast<int>(stored - m_Events.size()))
+                     .c_str(),
+                 0, GetInstanceID());
+    const auto earlier = [](const AnimationEvent& a, const AnimationEvent& b) {
+        return a.time < b.time;
+    };
+    if (std::is_sorted(m_Events.begin(), m_Events.end(), earlier))
+        return;
+    LogWarning(FormatString("AnimationClip '%s': its events are not in time order and are sorted", GetName()).c_str(),
+               0, GetInstanceID());
+    std::stable_sort(m_Events.begin(), m_Events.end(), earlier);
+}
+
 void AnimationClip::AwakeFromLoad(int)
 {
+    DropDisorderedKeys(*this, m_RotationCurves);
+    DropDisorderedKeys(*this, m_PositionCurves);
+    DropDisorderedKeys(*this, m_ScaleCurves);
+    DropDisorderedKeys(*this, m_FloatCurves);
+    DropDisorderedKeys(*this, m_PPtrCurves);
+    SortEvents();
     NotifyMotionUsers();
     m_CachedRange = kRangeNotComputed;
 }

@@ -38,6 +38,9 @@ public:
 
     AnimationClip(MemLabelIdentifier label, ObjectCreationMode mode);
     ~AnimationClip() override;
+    // Keys and events are used in rising time order: a curve whose stored
+    // key times are not finite or not rising is used without keys, events
+    // are sorted and those at no finite time dropped, each logged.
     void AwakeFromLoad(int awakeMode) override;
     void CleanupBeforeDestroy() override;
     void SetName(const char* name) override;
@@ -78,6 +81,9 @@ private:
     template <class TransferFunction> bool TransferFlagsAndRotationCurves(TransferFunction& transfer);
     template <class TransferFunction> void TransferMuscleClip(TransferFunction& transfer);
     void DropConstant();
+    // Drops events at no finite time and sorts the rest by time, keeping
+    // the stored order of equal times.
+    void SortEvents();
     // Back to the state of a new clip's stored fields.
     void ClearContents();
 

@@ -343,6 +343,40 @@ TEST_F(AnimationClipTest, HumanMotionNeedsAnAnimatorMuscleCurve)
     }
 }
 
+TEST_F(AnimationClipTest, LoadingSortsEventsAndDropsThoseAtNoFiniteTime)
+{
+    StoredClip stored;
+    stored.events = {EventAt(1.0f, "late"), EventAt(std::nanf(""), "never"), EventAt(0.5f, "first"),
+                     EventAt(1.0f, "later"), EventAt(std::numeric_limits<float>::infinity(), "never")};
+    LogCapture log;
+    AnimationClip& clip = Load(stored);
+    std::vector<std::string> order;
+    for (const AnimationEvent& event : clip.GetEvents())
+        order.push_back(event.functionName);
+    EXPECT_EQ((std::vector<std::string>{"first", "late", "later"}), order);
+    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open': 2 events at a time that is not finite are dropped"));
+    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open': its events are not in time order and are sorted"));
+    EXPECT_FLOAT_EQ(1.0f, clip.GetRange().second);
+}
+
+TEST_F(AnimationClipTest, CurvesWithDisorderedKeysAreUsedWithoutKeys)
+{
+    StoredClip stored;
+    stored.floatCurves = {FloatTrack("rising", 4, {0.0f, 1.0f}), FloatTrack("falling", 4, {0.0f, 2.0f, 1.0f}),
+                          FloatTrack("repeated", 4, {0.0f, 0.0f}), FloatTrack("nan", 4, {std::nanf("")})};
+    stored.floatCurves[1].path = "Entrance/Falling";
+    LogCapture log;
+    AnimationClip& clip = Load(stored);
+    ASSERT_EQ(4u, clip.GetFloatCurves().size());
+    EXPECT_EQ(2, clip.GetFloatCurves()[0].curve.GetKeyCount());
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_EQ(0, clip.GetFloatCurves()[i].curve.GetKeyCount()) << clip.GetFloatCurves()[i].attribute;
+    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open': the curve of 'Entrance/Falling' has key times that are not "
+                            "finite or not rising"));
+    EXPECT_EQ(3u, log.Count("has key times that are not finite or not rising"));
+    EXPECT_FLOAT_EQ(1.0f, clip.GetRange().second);
+}
+
 TEST_F(AnimationClipTest, CompressedClipIsRefusedWithOneError)
 {
     StoredClip stored;
