@@ -21,9 +21,17 @@ class IAnimationBinding;
 
 // An animated attribute as a clip names it, before it is bound to an object;
 // a binding fills in what it needs to find the attribute again.
+// Clips store it as 24 bytes: the script as a reference, the class ID as
+// two bytes and the last two as one byte each.
 struct GenericBinding
 {
+    // The hash of the animated object's transform path.
+    uint32_t path = 0;
     uint32_t attribute = 0;
+    // The instance ID of the script class a script property belongs to.
+    int32_t script = 0;
+    uint16_t classID = 0;
+    uint8_t customType = 0;
     bool isPPtrCurve = false;
 };
 

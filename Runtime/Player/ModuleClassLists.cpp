@@ -1,6 +1,7 @@
 // The module class lists, in their order of registration. The two modules
 // whose classes are not in this system have no list.
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -37,12 +38,12 @@ const ClassListEntry kUIClasses[] = {
 
 const ClassListEntry kAnimationClasses[] = {
     MOXEL_BUILT_CLASS(Animation, &InstallLegacyAnimationUpdate, nullptr, &RemoveLegacyAnimationUpdate),
-    MOXEL_ASSET(AnimationClip, 74, 207),
+    MOXEL_BUILT_CLASS(AnimationClip, nullptr, nullptr, nullptr),
     MOXEL_ABSTRACT_ASSET(RuntimeAnimatorController, 93, 130),
     MOXEL_ASSET(AnimatorController, 91, 93),
     MOXEL_BUILT_CLASS(Animator, nullptr, nullptr, nullptr),
     MOXEL_ASSET(Avatar, 90, 130),
-    MOXEL_ABSTRACT_ASSET(Motion, 207, 130),
+    MOXEL_BUILT_CLASS(Motion, nullptr, nullptr, nullptr),
     MOXEL_ASSET(AnimatorOverrideController, 221, 93),
 };
 

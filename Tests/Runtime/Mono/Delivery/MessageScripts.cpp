@@ -45,6 +45,8 @@ ostrac::Enumerator Receiver::Countdown(int32_t from)
     }
 }
 
+void Receiver::NoteDestructionRefused() { NoteValue("destruction refused", GetDisableImmediateDestruction()); }
+
 void Receiver::OnApplicationPause(bool paused) { NoteValue("pause", paused); }
 void Receiver::OnLevelWasLoaded(int32_t level) { NoteValue("level", level); }
 void Receiver::OnJointBreak(float force) { NoteValue("break", force); }
@@ -88,6 +90,7 @@ OSTRAC_GAME_CLASS(messages::Receiver, MoxelEngine::MonoBehaviour)
     OSTRAC_METHOD(TakeTwo);
     OSTRAC_METHOD(Explode);
     OSTRAC_METHOD(Countdown);
+    OSTRAC_METHOD(NoteDestructionRefused);
     OSTRAC_METHOD(OnTriggerEnter);
 }
 OSTRAC_GAME_CLASS(messages::Unlisted, MoxelEngine::MonoBehaviour) {}

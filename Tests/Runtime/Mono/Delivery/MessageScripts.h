@@ -24,6 +24,8 @@ public:
     void TakeTwo(int32_t first, int32_t second);
     void Explode();
     ostrac::Enumerator Countdown(int32_t from);
+    // Notes whether immediate destruction is refused while it runs.
+    void NoteDestructionRefused();
 
     void OnApplicationPause(bool paused);
     void OnLevelWasLoaded(int32_t level);

@@ -1,0 +1,144 @@
+// The clip's stored form, class version 6: name; the legacy, compression and
+// quality flags; rotation curves, then the compressed rotation curves; the
+// position, scale, float and reference curves; sample rate, wrap mode and
+// bounds; the constant's size and the constant; the curve bindings; the
+// events. Every kind visits the same fields in this order.
+#include <algorithm>
+#include <new>
+#include <type_traits>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationEventTransfer.h"
+#include "Runtime/Animation/ClipCurvesTransfer.h"
+#include "Runtime/Animation/GenericBindingTransfer.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/Objects/NamedObjectTransfer.h"
+#include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Serialize/Transfer.h"
+
+namespace
+{
+// Serves the constant's transfer from the clip's arena and remembers a
+// refused request, so that a constant missing parts is not kept.
+class WatchedArena : public kinetra::memory::Allocator
+{
+public:
+    explicit WatchedArena(kinetra::memory::Allocator& arena) : m_Arena(arena) {}
+
+    void* Allocate(uint64_t size, uint64_t alignment) override
+    {
+        void* memory = m_Arena.Allocate(size, alignment);
+        m_Refused = m_Refused || memory == nullptr;
+        return memory;
+    }
+    void Deallocate(void* memory) override { m_Arena.Deallocate(memory); }
+    bool Refused() const { return m_Refused; }
+
+private:
+    kinetra::memory::Allocator& m_Arena;
+    bool m_Refused = false;
+};
+
+// A stored count larger than the data left stops a read there.
+template <class TransferFunction> bool ReadPastTheData(TransferFunction& transfer)
+{
+    if constexpr (TransferFunction::kIsReading)
+        return transfer.GetCachedReader().IsOutOfBounds();
+    else
+        return false;
+}
+}  // namespace
+
+template <class TransferFunction> bool AnimationClip::TransferFlagsAndRotationCurves(TransferFunction& transfer)
+{
+    const bool omitCompressed = (transfer.GetFlags() & kTransferUnusedAssetScan) != 0;
+    // Rotation curves are held uncompressed, so a clip stores them that way;
+    // only a pass that leaves out the compressed curves keeps the flag.
+    bool compressed = m_Compressed && omitCompressed;
+    TRANSFER(m_Legacy);
+    transfer.Transfer(compressed, "m_Compressed", kMetaNotEditable);
+    TRANSFER_WITH_FLAGS(m_UseHighQualityCurve, kMetaNotEditable);
+    transfer.Align();
+    if constexpr (TransferFunction::kIsReading)
+        m_Compressed = compressed;
+    if (!compressed)
+    {
+        TRANSFER_WITH_FLAGS(m_RotationCurves, kMetaHidden);
+        std::vector<QuaternionCurve> droppedCompressedCurves;
+        transfer.Transfer(droppedCompressedCurves, "m_CompressedRotationCurves", kMetaHidden);
+        return true;
+    }
+    std::vector<QuaternionCurve> droppedCurves;
+    transfer.Transfer(droppedCurves, "m_RotationCurves", kMetaHidden);
+    m_RotationCurves.clear();
+    if (omitCompressed)
+        return true;
+    // Only a read gets here: the packed form of the compressed curves has no
+    // reader in this build, and without it the fields after them cannot be
+    // found, so the clip is refused whole.
+    LogError(FormatString("AnimationClip '%s' holds compressed rotation curves, which cannot be read; the clip is left "
+                          "empty",
+                          GetName())
+                 .c_str(),
+             0, GetInstanceID());
+    ClearContents();
+    return false;
+}
+
+template <class TransferFunction> void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
+{
+    TRANSFER(m_MuscleClipSize);
+    if constexpr (!TransferFunction::kIsReading && !std::is_same_v<TransferFunction, BinaryWriteTransfer>)
+    {
+        // The type tree and the reference remap see a default constant.
+        kinetra::ClipMuscleConstant described;
+        transfer.Transfer(described, "m_MuscleClip");
+        return;
+    }
+    WatchedArena arena(m_ClipAllocator);
+    transfer.SetAllocator(&arena);
+    if (m_MuscleClip == nullptr)
+    {
+        if constexpr (TransferFunction::kIsReading)
+            m_ClipAllocator.Reserve(std::min<uint64_t>(m_MuscleClipSize, transfer.GetCachedReader().GetBytesLeft()));
+        void* memory =
+            m_ClipAllocator.Allocate(sizeof(kinetra::ClipMuscleConstant), alignof(kinetra::ClipMuscleConstant));
+        if (memory != nullptr)
+            m_MuscleClip = new (memory) kinetra::ClipMuscleConstant();
+    }
+    kinetra::ClipMuscleConstant unplaced;
+    transfer.Transfer(m_MuscleClip != nullptr ? *m_MuscleClip : unplaced, "m_MuscleClip");
+    transfer.SetAllocator(nullptr);
+    if (m_MuscleClip == nullptr || arena.Refused() || ReadPastTheData(transfer))
+    {
+        LogError(FormatString("AnimationClip '%s': its clip constant does not fit its stored data; the clip has no "
+                              "constant",
+                              GetName())
+                     .c_str(),
+                 0, GetInstanceID());
+        DropConstant();
+    }
+}
+
+template <class TransferFunction> void AnimationClip::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(6);
+    if (!TransferFlagsAndRotationCurves(transfer))
+        return;
+    TRANSFER_WITH_FLAGS(m_PositionCurves, kMetaHidden);
+    TRANSFER_WITH_FLAGS(m_ScaleCurves, kMetaHidden);
+    TRANSFER_WITH_FLAGS(m_FloatCurves, kMetaHidden);
+    TRANSFER_WITH_FLAGS(m_PPtrCurves, kMetaHidden);
+    TRANSFER(m_SampleRate);
+    TRANSFER(m_WrapMode);
+    TRANSFER(m_Bounds);
+    TransferMuscleClip(transfer);
+    TRANSFER(m_ClipBindingConstant);
+    TRANSFER_WITH_FLAGS(m_Events, kMetaHidden);
+}
+
+IMPLEMENT_OBJECT_TRANSFERS(Motion)
+IMPLEMENT_OBJECT_TRANSFERS(AnimationClip)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(AnimationClip);

@@ -1,0 +1,447 @@
+// Animation clips: the stored form in every read kind and its type tree,
+// the range with its rules for reference curves, events and unusable sample
+// rates, the motion answers with and without a constant, the humanoid test,
+// name changes heard by users, refused compressed clips and constants that
+// do not fit their data.
+#include "Runtime/Animation/AnimationClip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/AnimationEventTransfer.h"
+#include "Runtime/Animation/ClipCurvesTransfer.h"
+#include "Runtime/Animation/GenericBindingTransfer.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectTransfers.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
+#include "Tests/Runtime/Numerics/TypeTreeLines.h"
+#include "Tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+// A clip's fields laid out as a clip stores them, so tests make the bytes
+// they read.
+struct StoredClip
+{
+    static const char* GetTypeString() { return "AnimationClip"; }
+
+    std::string name = "Door1Open";
+    bool legacy = true;
+    bool compressed = false;
+    bool highQuality = true;
+    std::vector<QuaternionCurve> rotationCurves;
+    std::vector<QuaternionCurve> compressedCurves;
+    std::vector<Vector3Curve> positionCurves;
+    std::vector<Vector3Curve> scaleCurves;
+    std::vector<FloatCurve> floatCurves;
+    std::vector<PPtrCurve> pptrCurves;
+    float sampleRate = 60.0f;
+    int32_t wrapMode = 0;
+    AABB bounds;
+    uint32_t muscleClipSize = 0;
+    kinetra::ClipMuscleConstant constant;
+    AnimationClipBindingConstant bindings;
+    std::vector<AnimationEvent> events;
+    bool withCompressedField = true;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(name, "m_Name");
+        transfer.Transfer(legacy, "m_Legacy");
+        transfer.Transfer(compressed, "m_Compressed");
+        transfer.Transfer(highQuality, "m_UseHighQualityCurve");
+        transfer.Align();
+        transfer.Transfer(rotationCurves, "m_RotationCurves");
+        if (withCompressedField)
+            transfer.Transfer(compressedCurves, "m_CompressedRotationCurves");
+        transfer.Transfer(positionCurves, "m_PositionCurves");
+        transfer.Transfer(scaleCurves, "m_ScaleCurves");
+        transfer.Transfer(floatCurves, "m_FloatCurves");
+        transfer.Transfer(pptrCurves, "m_PPtrCurves");
+        transfer.Transfer(sampleRate, "m_SampleRate");
+        transfer.Transfer(wrapMode, "m_WrapMode");
+        transfer.Transfer(bounds, "m_Bounds");
+        transfer.Transfer(muscleClipSize, "m_MuscleClipSize");
+        transfer.Transfer(constant, "m_MuscleClip");
+        transfer.Transfer(bindings, "m_ClipBindingConstant");
+        transfer.Transfer(events, "m_Events");
+    }
+};
+
+template <class Curve> Curve KeysAt(std::initializer_list<float> times)
+{
+    Curve curve;
+    std::vector<typename Curve::Key> keys;
+    for (float time : times)
+        keys.emplace_back(time, typename Curve::Key().value);
+    curve.Assign(keys.data(), keys.data() + keys.size());
+    return curve;
+}
+
+FloatCurve FloatTrack(const char* attribute, int32_t classID, std::initializer_list<float> times)
+{
+    FloatCurve track;
+    track.path = "Entrance/Door";
+    track.attribute = attribute;
+    track.classID = classID;
+    track.curve = KeysAt<AnimationCurve>(times);
+    return track;
+}
+
+AnimationEvent EventAt(float time, const char* function)
+{
+    AnimationEvent event;
+    event.time = time;
+    event.functionName = function;
+    return event;
+}
+
+// The first-level fields of the clip's type tree, one "type name" per line.
+std::vector<std::string> TreeFields(AnimationClip& clip, uint32_t flags = kNoTransferInstructionFlags)
+{
+    TypeTree tree;
+    GenerateTypeTree(clip, tree, flags);
+    std::vector<std::string> fields;
+    for (const std::string& line : TypeTreeLines(tree))
+        if (line.rfind("1 ", 0) == 0)
+        {
+            // "1 type name size flags version": drop the level and the last three.
+            std::string field = line.substr(2);
+            for (int i = 0; i < 3; ++i)
+                field.erase(field.rfind(' '));
+            fields.push_back(field);
+        }
+    return fields;
+}
+
+class AnimationClipTest : public testing::Test
+{
+protected:
+    AnimationClipTest()
+    {
+        if (Object::ClassIDToClassInfo(AnimationClip::kClassID) == nullptr)
+        {
+            RegisterClassInfoOf<AnimationClip>();
+            Object::RunClassRegistration();
+        }
+    }
+    void TearDown() override
+    {
+        for (AnimationClip* clip : m_Clips)
+            DestroySingleObject(clip);
+    }
+
+    AnimationClip& NewClip()
+    {
+        AnimationClip* clip = ProduceObject<AnimationClip>();
+        EXPECT_NE(nullptr, clip);
+        m_Clips.push_back(clip);
+        return *clip;
+    }
+
+    // A clip read from `stored` and awoken, as loading leaves it.
+    template <class Read = StreamedBinaryRead<false>> AnimationClip& Load(StoredClip& stored)
+    {
+        AnimationClip& clip = NewClip();
+        const DynamicArray<uint8_t> bytes = WriteToBytes(stored);
+        const ReadResult result = ReadFromBytes<Read>(clip, bytes);
+        EXPECT_FALSE(result.outOfBounds);
+        clip.AwakeFromLoad(0);
+        return clip;
+    }
+
+    std::vector<AnimationClip*> m_Clips;
+};
+
+TEST_F(AnimationClipTest, ReadsEveryStoredField)
+{
+    StoredClip stored;
+    stored.rotationCurves.resize(1);
+    stored.rotationCurves[0].path = "Entrance/Door";
+    stored.rotationCurves[0].curve = KeysAt<AnimationCurveQuaternion>({0.0f, 0.5f});
+    stored.positionCurves.resize(2);
+    stored.floatCurves.push_back(FloatTrack("m_LocalScale.x", 4, {0.25f}));
+    stored.pptrCurves.resize(1);
+    stored.pptrCurves[0].curve.push_back(PPtrKeyframe{0.0f, PPtr<Object>(0)});
+    stored.sampleRate = 30.0f;
+    stored.wrapMode = 2;
+    stored.bounds.center = Vector3f(1.0f, 2.0f, 3.0f);
+    GenericBinding binding;
+    binding.path = 11;
+    binding.attribute = 22;
+    binding.classID = 95;
+    binding.customType = 3;
+    binding.isPPtrCurve = true;
+    stored.bindings.genericBindings.push_back(binding);
+    stored.events = {EventAt(0.5f, "OpenSound"), EventAt(1.0f, "Opened")};
+
+    {
+        AnimationClip& clip = Load(stored);
+        EXPECT_STREQ("Door1Open", clip.GetName());
+        EXPECT_TRUE(clip.IsLegacy());
+        ASSERT_EQ(1u, clip.GetRotationCurves().size());
+        EXPECT_EQ("Entrance/Door", clip.GetRotationCurves()[0].path);
+        EXPECT_EQ(2, clip.GetRotationCurves()[0].curve.GetKeyCount());
+        EXPECT_EQ(2u, clip.GetPositionCurves().size());
+        ASSERT_EQ(1u, clip.GetFloatCurves().size());
+        EXPECT_EQ("m_LocalScale.x", clip.GetFloatCurves()[0].attribute);
+        EXPECT_EQ(4, clip.GetFloatCurves()[0].classID);
+        ASSERT_EQ(1u, clip.GetPPtrCurves().size());
+        EXPECT_EQ(30.0f, clip.GetSampleRate());
+        EXPECT_EQ(2, clip.GetWrapMode());
+        EXPECT_EQ(3.0f, clip.GetBounds().center.z);
+        ASSERT_EQ(1u, clip.GetBindingConstant().genericBindings.size());
+        const GenericBinding& read = clip.GetBindingConstant().genericBindings[0];
+        EXPECT_EQ(11u, read.path);
+        EXPECT_EQ(22u, read.attribute);
+        EXPECT_EQ(95, read.classID);
+        EXPECT_EQ(3, read.customType);
+        EXPECT_TRUE(read.isPPtrCurve);
+        ASSERT_EQ(2u, clip.GetEvents().size());
+        EXPECT_EQ("Opened", clip.GetEvents()[1].functionName);
+        // The constant was read, but a stored size of 0 leaves the clip without one.
+        EXPECT_EQ(nullptr, clip.GetRuntimeClipConstant());
+    }
+}
+
+TEST_F(AnimationClipTest, WriteGivesBackTheBytesItWasReadFrom)
+{
+    StoredClip stored;
+    stored.floatCurves.push_back(FloatTrack("m_Intensity", 108, {0.0f, 2.0f}));
+    stored.events = {EventAt(1.0f, "Ring")};
+    const DynamicArray<uint8_t> bytes = WriteToBytes(stored);
+    AnimationClip& clip = NewClip();
+    ReadFromBytes<StreamedBinaryRead<false>>(clip, bytes);
+    const DynamicArray<uint8_t> written = WriteToBytes(clip);
+    ASSERT_EQ(bytes.size(), written.size());
+    EXPECT_EQ(0, std::memcmp(bytes.data(), written.data(), bytes.size()));
+}
+
+TEST_F(AnimationClipTest, TypeTreeListsTheFieldsInStoredOrder)
+{
+    const std::vector<std::string> expected = {
+        "string m_Name",
+        "bool m_Legacy",
+        "bool m_Compressed",
+        "bool m_UseHighQualityCurve",
+        "vector m_RotationCurves",
+        "vector m_CompressedRotationCurves",
+        "vector m_PositionCurves",
+        "vector m_ScaleCurves",
+        "vector m_FloatCurves",
+        "vector m_PPtrCurves",
+        "float m_SampleRate",
+        "int m_WrapMode",
+        "AABB m_Bounds",
+        "unsigned int m_MuscleClipSize",
+        "ClipMuscleConstant m_MuscleClip",
+        "AnimationClipBindingConstant m_ClipBindingConstant",
+        "vector m_Events",
+    };
+    EXPECT_EQ(expected, TreeFields(NewClip()));
+}
+
+struct RangeCase
+{
+    const char* name;
+    std::vector<FloatCurve> floatCurves;
+    std::vector<float> pptrKeys;
+    float sampleRate;
+    std::vector<float> events;
+    float start, stop;
+};
+
+TEST_F(AnimationClipTest, RangeSpansKeysReferenceSamplesAndEvents)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const RangeCase cases[] = {
+        {"nothing", {}, {}, 60.0f, {}, 0.0f, 1.0f},
+        {"reference keys hold one sample", {}, {0.0f, 1.0f}, 30.0f, {}, 0.0f, 1.0f + 1.0f / 30.0f},
+        {"a later event", {FloatTrack("a", 4, {0.0f, 1.0f})}, {}, 60.0f, {1.5f}, 0.0f, 1.5f},
+        {"an earlier event", {FloatTrack("a", 4, {0.0f, 1.0f})}, {}, 60.0f, {-0.25f}, -0.25f, 1.0f},
+        {"rate 0 adds nothing", {}, {0.0f, 1.0f}, 0.0f, {}, 0.0f, 1.0f},
+        {"infinite rate adds nothing", {}, {0.0f, 1.0f}, inf, {}, 0.0f, 1.0f},
+        {"NaN rate adds nothing", {}, {0.0f, 1.0f}, std::nanf(""), {}, 0.0f, 1.0f},
+        {"negative rate adds nothing", {}, {0.0f, 1.0f}, -30.0f, {}, 0.0f, 1.0f},
+    };
+    for (const RangeCase& range : cases)
+    {
+        SCOPED_TRACE(range.name);
+        StoredClip stored;
+        stored.floatCurves = range.floatCurves;
+        if (!range.pptrKeys.empty())
+        {
+            stored.pptrCurves.resize(1);
+            for (float time : range.pptrKeys)
+                stored.pptrCurves[0].curve.push_back(PPtrKeyframe{time, PPtr<Object>(0)});
+        }
+        stored.sampleRate = range.sampleRate;
+        for (float time : range.events)
+            stored.events.push_back(EventAt(time, "Step"));
+        const AnimationClip::Range result = Load(stored).GetRange();
+        EXPECT_FLOAT_EQ(range.start, result.first);
+        EXPECT_FLOAT_EQ(range.stop, result.second);
+    }
+}
+
+TEST_F(AnimationClipTest, RangeIsEmptyUntilTheClipIsLoaded)
+{
+    const AnimationClip::Range range = NewClip().GetRange();
+    EXPECT_EQ(0.0f, range.first);
+    EXPECT_EQ(0.0f, range.second);
+}
+
+TEST_F(AnimationClipTest, MotionAnswersComeFromTheConstant)
+{
+    StoredClip stored;
+    stored.muscleClipSize = 512;
+    stored.constant.m_StartTime = 0.5f;
+    stored.constant.m_StopTime = 2.0f;
+    stored.constant.m_AverageSpeed = {3.0f, 4.0f, 0.0f, 0.0f};
+    stored.constant.m_AverageAngularSpeed = 2.0f;
+    stored.constant.m_LoopTime = true;
+    AnimationClip& clip = Load(stored);
+    ASSERT_NE(nullptr, clip.GetRuntimeClipConstant());
+    EXPECT_FLOAT_EQ(1.5f, clip.GetAverageDuration());
+    EXPECT_FLOAT_EQ(10.0f, clip.GetApparentSpeed());
+    EXPECT_TRUE(clip.IsLooping());
+
+    stored.constant.m_AverageAngularSpeed = 0.0f;
+    EXPECT_FLOAT_EQ(5.0f, Load(stored).GetApparentSpeed());
+
+    AnimationClip& fresh = NewClip();
+    EXPECT_EQ(0.0f, fresh.GetAverageDuration());
+    EXPECT_EQ(0.0f, fresh.GetApparentSpeed());
+    EXPECT_EQ(0.0f, fresh.GetAverageSpeed().x);
+    EXPECT_FALSE(fresh.IsLooping());
+}
+
+TEST_F(AnimationClipTest, HumanMotionNeedsAnAnimatorMuscleCurve)
+{
+    struct HumanCase
+    {
+        const char* attribute;
+        int32_t classID;
+        bool human;
+    };
+    const HumanCase cases[] = {
+        {"RootT.x", 95, false},       {"MotionQ.w", 95, false},       {"Spine Front-Back", 4, false},
+        {"not a channel", 95, false}, {"Spine Front-Back", 95, true},
+    };
+    for (const HumanCase& human : cases)
+    {
+        SCOPED_TRACE(human.attribute);
+        StoredClip stored;
+        stored.floatCurves.push_back(FloatTrack(human.attribute, human.classID, {0.0f}));
+        EXPECT_EQ(human.human, Load(stored).IsHumanMotion());
+    }
+}
+
+TEST_F(AnimationClipTest, LoadingSortsEventsAndDropsThoseAtNoFiniteTime)
+{
+    StoredClip stored;
+    stored.events = {EventAt(1.0f, "late"), EventAt(std::nanf(""), "never"), EventAt(0.5f, "first"),
+                     EventAt(1.0f, "later"), EventAt(std::numeric_limits<float>::infinity(), "never")};
+    LogCapture log;
+    AnimationClip& clip = Load(stored);
+    std::vector<std::string> order;
+    for (const AnimationEvent& event : clip.GetEvents())
+        order.push_back(event.functionName);
+    EXPECT_EQ((std::vector<std::string>{"first", "late", "later"}), order);
+    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open': 2 events at a time that is not finite are dropped"));
+    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open': its events are not in time order and are sorted"));
+    EXPECT_FLOAT_EQ(1.0f, clip.GetRange().second);
+}
+
+TEST_F(AnimationClipTest, CurvesWithDisorderedKeysAreUsedWithoutKeys)
+{
+    StoredClip stored;
+    stored.floatCurves = {FloatTrack("rising", 4, {0.0f, 1.0f}), FloatTrack("falling", 4, {0.0f, 2.0f, 1.0f}),
+                          FloatTrack("repeated", 4, {0.0f, 0.0f}), FloatTrack("nan", 4, {std::nanf("")})};
+    stored.floatCurves[1].path = "Entrance/Falling";
+    LogCapture log;
+    AnimationClip& clip = Load(stored);
+    ASSERT_EQ(4u, clip.GetFloatCurves().size());
+    EXPECT_EQ(2, clip.GetFloatCurves()[0].curve.GetKeyCount());
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_EQ(0, clip.GetFloatCurves()[i].curve.GetKeyCount()) << clip.GetFloatCurves()[i].attribute;
+    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open': the curve of 'Entrance/Falling' has key times that are not "
+                            "finite or not rising"));
+    EXPECT_EQ(3u, log.Count("has key times that are not finite or not rising"));
+    EXPECT_FLOAT_EQ(1.0f, clip.GetRange().second);
+}
+
+TEST_F(AnimationClipTest, CompressedClipIsRefusedWithOneError)
+{
+    StoredClip stored;
+    stored.compressed = true;
+    stored.floatCurves.push_back(FloatTrack("a", 4, {0.0f}));
+    stored.events = {EventAt(0.5f, "Step")};
+    LogCapture log;
+    AnimationClip& clip = Load(stored);
+    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open' holds compressed rotation curves"));
+    EXPECT_TRUE(clip.GetFloatCurves().empty());
+    EXPECT_FALSE(clip.HasEvents());
+    EXPECT_FALSE(clip.IsCompressed());
+}
+
+TEST_F(AnimationClipTest, ScanWithoutCompressedCurvesKeepsTheFlag)
+{
+    // With the compressed curves left out, the stored form has no such field.
+    StoredClip scanned;
+    scanned.withCompressedField = false;
+    scanned.compressed = true;
+    scanned.rotationCurves.resize(1);
+    scanned.events = {EventAt(0.5f, "Step")};
+    AnimationClip& clip = NewClip();
+    ReadFromBytes<StreamedBinaryRead<false>>(clip, WriteToBytes(scanned), kTransferUnusedAssetScan);
+    EXPECT_TRUE(clip.IsCompressed());
+    EXPECT_TRUE(clip.GetRotationCurves().empty());
+    ASSERT_EQ(1u, clip.GetEvents().size());
+    // The stored rotation curve is not kept.
+    scanned.rotationCurves.clear();
+    const DynamicArray<uint8_t> expectedBytes = WriteToBytes(scanned);
+    const DynamicArray<uint8_t> written = WriteToBytes(clip, kTransferUnusedAssetScan);
+    ASSERT_EQ(expectedBytes.size(), written.size());
+    EXPECT_EQ(0, std::memcmp(expectedBytes.data(), written.data(), written.size()));
+    for (const std::string& field : TreeFields(clip, kTransferUnusedAssetScan))
+        EXPECT_EQ(std::string::npos, field.find("m_CompressedRotationCurves"));
+}
+
+TEST_F(AnimationClipTest, ConstantClaimingMoreThanItsDataIsDropped)
+{
+    StoredClip stored;
+    stored.muscleClipSize = 64;
+    stored.constant.m_StopTime = 1234.5f;
+    DynamicArray<uint8_t> bytes = WriteToBytes(stored);
+    size_t stopAt = 0;
+    while (stopAt + 4 <= bytes.size() && std::memcmp(bytes.data() + stopAt, &stored.constant.m_StopTime, 4) != 0)
+        stopAt += 4;
+    ASSERT_LT(stopAt + 4, bytes.size());
+    // After the stop time: four floats, the muscle index's count and its 134
+    // entries, then the count of the value deltas, which claims a billion.
+    const size_t deltaCountAt = stopAt + 4 + 4 * 4 + 4 + 134 * 4;
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + deltaCountAt, 4);
+    ASSERT_EQ(0u, count);
+    count = 1u << 30;
+    std::memcpy(bytes.data() + deltaCountAt, &count, 4);
+
+    LogCapture log;
+    AnimationClip& clip = NewClip();
+    MemoryCacheReader reader(bytes);
+    StreamedBinaryRead<false> transfer(kNoTransferInstructionFlags, kMemSerializationId);
+    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
+    transfer.Transfer(clip, "Base");
+    transfer.GetCachedReader().End();
+    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open': its clip constant does not fit its stored data"));
+    EXPECT_EQ(nullptr, clip.GetRuntimeClipConstant());
+    EXPECT_EQ(0.0f, clip.GetAverageDuration());
+}
+}  // namespace

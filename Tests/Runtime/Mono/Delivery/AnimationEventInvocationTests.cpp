@@ -1,0 +1,116 @@
+// Animation events delivered to a game object's scripts: the argument each
+// parameter kind receives, methods no event can call, every script of the
+// game object in component order, coroutines, an inactive game object, and
+// immediate destruction refused during the call.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DeliveryFixture.h"
+#include "MessageScripts.h"
+#include "Runtime/Animation/AnimationEventInvocation.h"
+
+using messages::Receiver;
+
+namespace
+{
+class AnimationEventInvocation : public DeliveryTest
+{
+protected:
+    AnimationEventInvocation() : receiver(AddScript<Receiver>(MakeGameObject("Door"))) {}
+
+    AnimationEvent Event(const char* function)
+    {
+        AnimationEvent event;
+        event.functionName = function;
+        event.data = "creak";
+        event.floatParameter = 0.5f;
+        event.intParameter = 7;
+        return event;
+    }
+
+    MonoBehaviour& receiver;
+};
+
+struct ArgumentCase
+{
+    const char* method;
+    const char* received;
+};
+
+TEST_F(AnimationEventInvocation, EachParameterKindReceivesItsArgument)
+{
+    const ArgumentCase cases[] = {
+        {"NoArgument", "none"},
+        {"TakeInt", "int 7"},
+        {"TakeFloat", "float 0.5"},
+        {"TakeText", "text creak"},
+    };
+    for (const ArgumentCase& test : cases)
+    {
+        SCOPED_TRACE(test.method);
+        Journal().clear();
+        EXPECT_TRUE(InvokeAnimationEvent(Event(test.method), receiver));
+        EXPECT_EQ(std::vector<std::string>{test.received}, Journal());
+    }
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(AnimationEventInvocation, AnObjectParameterReceivesTheReferencedObject)
+{
+    AnimationEvent event = Event("TakeComponent");
+    event.objectReferenceParameter = PPtr<Object>(receiver.GetInstanceID());
+    InvokeAnimationEvent(event, receiver);
+    EXPECT_EQ(std::vector<std::string>{"component Receiver"}, Journal());
+}
+
+TEST_F(AnimationEventInvocation, MethodsNoEventFitsAreReportedAndTheOthersStillCalled)
+{
+    MonoBehaviour& second = AddScript<Receiver>(receiver.GetGameObject());
+    for (const char* method : {"TakeDouble", "TakeTwo"})
+    {
+        SCOPED_TRACE(method);
+        m_Log.Clear();
+        Journal().clear();
+        EXPECT_TRUE(InvokeAnimationEvent(Event(method), receiver));
+        EXPECT_TRUE(Journal().empty());
+        const std::string message = std::string("Failed to call AnimationEvent ") + method +
+                                    " of class Receiver.\nThe function must have either 0 or 1 parameters and the "
+                                    "parameter can only be: string, float, int, enum, Object and AnimationEvent.";
+        EXPECT_EQ(2u, m_Log.Count(message));
+        EXPECT_TRUE(Reported(message, second.GetInstanceID()));
+    }
+}
+
+TEST_F(AnimationEventInvocation, EveryScriptOfTheGameObjectIsCalled)
+{
+    AddScript<Receiver>(receiver.GetGameObject());
+    InvokeAnimationEvent(Event("TakeInt"), receiver);
+    EXPECT_EQ((std::vector<std::string>{"int 7", "int 7"}), Journal());
+}
+
+TEST_F(AnimationEventInvocation, AnEnumeratorRunsAsACoroutine)
+{
+    AnimationEvent event = Event("Countdown");
+    event.intParameter = 2;
+    InvokeAnimationEvent(event, receiver);
+    RunFrame();
+    EXPECT_EQ((std::vector<std::string>{"countdown 2", "frame", "countdown 1", "render"}), Journal());
+}
+
+TEST_F(AnimationEventInvocation, AnInactiveGameObjectReceivesNothing)
+{
+    receiver.GetGameObject().SetActive(false);
+    EXPECT_FALSE(InvokeAnimationEvent(Event("NoArgument"), receiver));
+    EXPECT_TRUE(Journal().empty());
+}
+
+TEST_F(AnimationEventInvocation, ImmediateDestructionIsRefusedOnlyDuringTheCall)
+{
+    ASSERT_FALSE(GetDisableImmediateDestruction());
+    InvokeAnimationEvent(Event("NoteDestructionRefused"), receiver);
+    EXPECT_EQ(std::vector<std::string>{"destruction refused 1"}, Journal());
+    EXPECT_FALSE(GetDisableImmediateDestruction());
+}
+}  // namespace
