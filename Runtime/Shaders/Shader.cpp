@@ -173,8 +173,12 @@ bool Shader::SetTextAndRefresh(const ScriptString& text)
 
 void Shader::Parse(const char* text, size_t length)
 {
-    m_NeedsParse = false;
     DeleteOwnRuntime();
+    ClearShadowCaster();
+    // Objects loaded before graphics start-up are parsed on first lookup.
+    m_NeedsParse = !Shadrix::ParserStateStack::IsCreated();
+    if (m_NeedsParse)
+        return;
     if (!m_ShaderIsBaked)
         m_Dependencies.clear();
 
