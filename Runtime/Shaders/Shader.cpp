@@ -10,6 +10,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Memory/DynamicArray.h"
@@ -215,7 +216,7 @@ void Shader::Parse(const char* text, size_t length)
     else if (m_Runtime->subShaders.empty())
     {
         PrintShaderProblem("ERROR: Shader ", "%s - Has No SubShaders - Setting to default shader.\n", m_ParsedName);
-        const std::string message = "No valid subshaders in '" + m_ParsedName + "'.shader";
+        const std::string message = FormatString("No valid subshaders in '%s'.shader", m_ParsedName.c_str());
         LogError(message.c_str(), 0, GetInstanceID());
         DeleteOwnRuntime();
         m_Runtime = s_DefaultRuntime;
