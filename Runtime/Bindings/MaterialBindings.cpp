@@ -38,7 +38,7 @@ void Material_Internal_CreateWithMaterial(ScriptingObjectPtr self, ScriptingObje
 ScriptingObjectRef Material_get_shader(ScriptingObjectPtr self)
 {
     Shader* shader = SelfMaterial(self).GetShader();
-    return NativeToScriptingObject(shader != nullptr ? shader : GetErrorShader());
+    return NativeToScriptingObject(shader != nullptr ? shader : Shader::GetErrorShader());
 }
 
 void Material_set_shader(ScriptingObjectPtr self, ScriptingObjectPtr shader)

@@ -30,6 +30,7 @@
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Sprite.h"
@@ -61,7 +62,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(RenderTexture, nullptr, nullptr, nullptr),
     MOXEL_ASSET(Cubemap, 89, 28),
     MOXEL_BUILT_CLASS(GUILayer, nullptr, nullptr, nullptr),
-    MOXEL_GLOBAL_MANAGER(ScriptMapper, 94),
+    MOXEL_BUILT_CLASS(ScriptMapper, nullptr, nullptr, nullptr),
     MOXEL_PLACEHOLDER(TrailRenderer, 96, 25, PlaceholderRenderer<kRendererTrail>, false),
     MOXEL_BUILT_CLASS(DelayedCallManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Light, nullptr, nullptr, nullptr),

@@ -30,6 +30,7 @@
 #include "Runtime/Player/PlayerLoopState.h"
 #include "Runtime/Player/PluginMessageDelivery.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/ThreadId.h"
@@ -282,6 +283,7 @@ void PlayerLoop()
     if (input != nullptr)
         input->EndFrame();
     GetGUIEventManager().Clear();
+    Shader::ProcessQueuedErrors();
     ReleasePendingShaderDeletions();
     ScriptingRunSafePoint();
     GetMemoryHub().FrameMaintenance(false);

@@ -27,11 +27,13 @@
 #include "Runtime/Player/PlayerLoopState.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
+#include "Runtime/Player/Loading/ShaderLookup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Shaders/Properties/ShaderPlayerValues.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Shaders/Shadrix/BuiltinTimeValues.h"
 #include "Runtime/Player/ActiveColorSpace.h"
@@ -200,6 +202,7 @@ bool InitializeEngineGraphics()
     SetShaderPlayerValuesSource(&ReadShaderPlayerValues);
     StartObjectModelGraphics();
     InitializeBuiltinResources();
+    InstallShaderLookups();
     LoadDefaultShaders();
     SetGfxPresentFrameStats(&GetPlayerLoopFrameStats());
     SetGUIDefaultFont(nullptr);
@@ -213,6 +216,7 @@ void ShutdownEngineGraphics()
     if (!g_EngineGraphicsInitialized)
         return;
     SetShaderPlayerValuesSource(nullptr);
+    Shader::Shutdown();
     CleanupShaderGlobals();
     GetBuiltinResources().DestroyLoadedResources();
     g_EngineGraphicsInitialized = false;

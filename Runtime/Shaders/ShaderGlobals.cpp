@@ -2,6 +2,7 @@
 
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Shadrix/ParsedShader.h"
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 
@@ -23,6 +24,10 @@ void CleanupShaderGlobals()
     ShaderKeywordRegistry::Destroy();
 }
 
-void LoadDefaultShaders() {}
+void LoadDefaultShaders()
+{
+    Shader::InstallBuildServices(true);
+    Shader::GetErrorShader();
+}
 
 void ReleasePendingShaderDeletions() {}

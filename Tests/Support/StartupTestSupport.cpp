@@ -11,6 +11,7 @@
 #include "Platform/Host/PlayerPrefs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
 #include <yaml-cpp/yaml.h>
@@ -127,7 +128,15 @@ bool StartEngineWithoutGraphics(const std::string& dataFolder)
     // As the shell does before anything else: scenes hold script components.
     InitializeScriptingRootDomain();
     PlayerPreInitialize();
-    return PlayerInitEngineNoGraphics(dataFolder.c_str(), dataFolder.c_str());
+    if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), dataFolder.c_str()))
+        return false;
+    // The shell's application folder holds the data in "Data"; a test's data
+    // folder is its own application folder, so the built-in resources lie
+    // beside "mainData". A remap is replaced by removing it first.
+    constexpr const char* kBuiltinResources = "library/moxel default resources";
+    GetPersistentManager()->SetPathRemap(kBuiltinResources, "");
+    GetPersistentManager()->SetPathRemap(kBuiltinResources, (dataFolder + "/moxel default resources").c_str());
+    return true;
 }
 
 bool StartEngine(const std::string& dataFolder)

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Support/CommandLine.h"
 #include "Runtime/Textures/TextureReload.h"
 
@@ -59,8 +60,8 @@ void RecreateEngineGfxResources(GfxDevice& device, int bits)
 {
     if ((bits & kRecreateTextures) != 0)
         ReloadAllTextures();
-    // Loaded shaders keep only their source text here (no parsed passes and
-    // no device programs), so the shader bit has nothing to rebuild.
+    if ((bits & kRecreateShaders) != 0)
+        Shader::ReloadAllShaders();
     if ((bits & kRecreateRenderTextures) != 0)
         ReleaseAllRenderTextures(device);
 }

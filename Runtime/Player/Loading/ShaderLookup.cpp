@@ -8,8 +8,6 @@
 
 namespace
 {
-constexpr char kErrorShaderName[] = "Internal-ErrorShader.shader";
-
 Shader* FindShaderNamed(std::string_view name)
 {
     const int32_t builtinID = GetBuiltinResources().GetResourceInstanceID(Shader::kClassID, name);
@@ -39,7 +37,10 @@ Shader* FindShaderByName(std::string_view name)
     return currentName != nullptr ? FindShaderNamed(currentName) : nullptr;
 }
 
-Shader* GetErrorShader()
+void InstallShaderLookups()
 {
-    return DynamicObjectCast<Shader>(GetBuiltinResources().GetResource(Shader::kClassID, kErrorShaderName));
+    Shader::SetBuiltinShaderLoader([](const char* resourceName) {
+        return DynamicObjectCast<Shader>(GetBuiltinResources().GetResource(Shader::kClassID, resourceName));
+    });
+    Shader::SetShaderNameLookup([](const std::string& name) { return FindShaderByName(name); });
 }

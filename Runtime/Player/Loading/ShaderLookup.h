@@ -12,6 +12,6 @@ class Shader;
 // demand); a former name of a built-in shader is searched once more under
 // its current name. Null when none has the name.
 Shader* FindShaderByName(std::string_view name);
-// The built-in "Internal-ErrorShader.shader" that materials without a
-// shader report; null (logged by the table) when the build lacks it.
-Shader* GetErrorShader();
+// Gives the shader assets their loader of built-in shaders and their lookup
+// by name.
+void InstallShaderLookups();

@@ -254,6 +254,8 @@ void Destroy()
     s_CurrentShaderName = nullptr;
 }
 
+bool IsCreated() { return s_StateStack != nullptr; }
+
 void Push(const ParserState& state)
 {
     MOXEL_ASSERT_MSG(s_StateStack != nullptr, "the parser state stack is made at start-up");

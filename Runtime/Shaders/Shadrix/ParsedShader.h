@@ -319,6 +319,8 @@ namespace ParserStateStack
 {
 void Create();
 void Destroy();
+// False before the shader language started and after it stopped.
+bool IsCreated();
 // Pushes the given state; the parse driver starts with the initial one.
 void Push(const ParserState& state);
 void PushCopy();

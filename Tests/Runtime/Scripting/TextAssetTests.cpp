@@ -202,7 +202,8 @@ TEST(TextAsset, ShadersAndProgramsAreTextAssetsThatKeepTheirText)
         Object* produced = Object::Produce(classID, 0, kMemBaseObjectId, kCreateAndRegister);
         auto* asset = DynamicObjectCast<TextAsset>(produced);
         ASSERT_NE(nullptr, asset);
-        EXPECT_TRUE(asset->SetTextAndRefresh(Text("Shader \"Unlit\" {}", 17)));
+        // A shader answers whether it runs on a runtime shader of its own.
+        EXPECT_EQ(classID == CGProgram::kClassID, asset->SetTextAndRefresh(Text("Shader \"Unlit\" {}", 17)));
         EXPECT_EQ(Text("Shader \"Unlit\" {}", 17), asset->GetText());
         EXPECT_TRUE(asset->GetScriptClassName().empty());
         DestroySingleObject(produced);

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/Loading/BuiltinResources.h"
@@ -203,7 +204,10 @@ TEST_F(ContentBuiltinResourcesTest, EveryRowReadsAnObjectOfItsClassNamedAsTheRow
         }
         ASSERT_NE(nullptr, object) << row.name;
         EXPECT_EQ(row.classID, object->GetCachedClassID()) << row.name;
-        EXPECT_STREQ(row.name, object->GetName());
+        // The row names the asset; a shader answers its description's name.
+        const auto* named = DynamicObjectCast<NamedObject>(object);
+        ASSERT_NE(nullptr, named) << row.name;
+        EXPECT_STREQ(row.name, named->NamedObject::GetName());
     }
     EXPECT_EQ(1u, log.Messages().size());
 }
