@@ -68,7 +68,12 @@ TEST(CaptureSession, DiscardingLateFramesKeepsAtMostOneWaiting)
     int frames = 0;
     session->setFrameHandler([&](const CaptureFrame&) { ++frames; });
     ASSERT_TRUE(session->startRunning());
-    // The main thread is busy: the worker reads many frames meanwhile.
+    // The main thread is busy: once a frame waits, the worker reads many more
+    // meanwhile. The first frame's wait is bounded, not timed, so a loaded
+    // machine that starts the worker late still has one waiting.
+    const auto deadline = std::chrono::steady_clock::now() + kBoundedWait;
+    while (IsMainQueueEmpty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     session->stopRunning();
     EXPECT_EQ(1, DrainMainQueue()) << "one frame waited, the late ones were dropped";
