@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
+#include "Fuzz/FuzzStoredObject.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/StreamedResourceTraits.h"
@@ -80,16 +80,9 @@ void FuzzSetUp()
 void FuzzOneInput(const FuzzInput& input)
 {
     DynamicArray<uint8_t> bytes = (*g_Seeds)[input.selector % g_Seeds->size()];
-    for (size_t i = 0; i < input.size && i < bytes.size(); ++i)
-        bytes[i] ^= input.bytes[i];
-
-    SerializedFile* file = SerializedFile::Create();
-    if (file->OpenFromMemory(bytes, 0u) == SerializedFile::kOpened)
-    {
-        AudioClip clip(kMemBaseObjectId, kCreateAndRegister);
-        ObjectReadTarget target(clip);
-        for (const SerializedObjectEntry& entry : file->GetObjects())
-            file->ReadObject(entry.pathID, 0, true, target, nullptr, nullptr);
+    XorInputInto(bytes, input);
+    AudioClip clip(kMemBaseObjectId, kCreateAndRegister);
+    ReadStoredFileInto(bytes, clip, [&clip] {
         // No kit runs here: a clip of any stored form asks for no sound and gets none.
         clip.AwakeFromLoad(0);
         FuzzCheck(!clip.m_Sound.IsValid());
@@ -97,6 +90,5 @@ void FuzzOneInput(const FuzzInput& input)
         uint32_t flags = 0;
         if (clip.ChooseCreationMode(mode, flags))
             FuzzCheck((mode & (FMOD_CREATESAMPLE | FMOD_CREATECOMPRESSEDSAMPLE | FMOD_CREATESTREAM)) != 0);
-    }
-    file->Release();
+    });
 }

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
+#include "Fuzz/FuzzStoredObject.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/Transfer.h"
@@ -82,16 +82,9 @@ void FuzzSetUp()
 void FuzzOneInput(const FuzzInput& input)
 {
     DynamicArray<uint8_t> bytes = (*g_Seeds)[input.selector % g_Seeds->size()];
-    for (size_t i = 0; i < input.size && i < bytes.size(); ++i)
-        bytes[i] ^= input.bytes[i];
-
-    SerializedFile* file = SerializedFile::Create();
-    if (file->OpenFromMemory(bytes, 0u) == SerializedFile::kOpened)
-    {
-        AudioManager manager(kMemManagerId, kCreateAndRegister);
-        ObjectReadTarget target(manager);
-        for (const SerializedObjectEntry& entry : file->GetObjects())
-            file->ReadObject(entry.pathID, 0, true, target, nullptr, nullptr);
+    XorInputInto(bytes, input);
+    AudioManager manager(kMemManagerId, kCreateAndRegister);
+    ReadStoredFileInto(bytes, manager, [&manager] {
         manager.CheckConsistency();
         FuzzCheck(std::isfinite(manager.GetVolume()) && manager.GetVolume() >= 0.0f && manager.GetVolume() <= 1.0f);
         FuzzCheck(std::isfinite(manager.GetRolloffScale()) && std::isfinite(manager.GetDopplerFactor()));
@@ -99,6 +92,5 @@ void FuzzOneInput(const FuzzInput& input)
         FuzzCheck(configuration.speakerMode >= 1 && configuration.speakerMode <= 7);
         FuzzCheck(configuration.sampleRate >= 0 && configuration.sampleRate <= 96000);
         FuzzCheck(configuration.virtualVoiceCount >= 1 && configuration.realVoiceCount <= 255);
-    }
-    file->Release();
+    });
 }

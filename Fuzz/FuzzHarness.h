@@ -20,8 +20,6 @@ struct FuzzInput
 void FuzzSetUp();
 void FuzzOneInput(const FuzzInput& input);
 
-// A broken promise of the code under test: stops the run, and libFuzzer
-// keeps the input that broke it.
 // A value as stored in the input bytes, wherever they are aligned.
 template <class Value> Value FuzzRead(const uint8_t* bytes)
 {
@@ -30,6 +28,16 @@ template <class Value> Value FuzzRead(const uint8_t* bytes)
     return value;
 }
 
+// XORs the input over the start of a seed's bytes, so that mutations change
+// a well-formed file rather than replace it.
+template <class Bytes> void XorInputInto(Bytes& bytes, const FuzzInput& input)
+{
+    for (size_t i = 0; i < input.size && i < bytes.size(); ++i)
+        bytes[i] ^= input.bytes[i];
+}
+
+// A broken promise of the code under test: stops the run, and libFuzzer
+// keeps the input that broke it.
 inline void FuzzCheck(bool condition)
 {
     if (!condition)

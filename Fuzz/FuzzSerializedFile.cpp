@@ -327,8 +327,7 @@ void FuzzOneInput(const FuzzInput& input)
     else
     {
         bytes = (*g_BaseFiles)[input.selector % kBaseFileCount];
-        for (size_t i = 0; i < input.size && i < bytes.size(); ++i)
-            bytes[i] ^= input.bytes[i];
+        XorInputInto(bytes, input);
     }
 
     SerializedFile* file = SerializedFile::Create();

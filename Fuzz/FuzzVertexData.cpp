@@ -77,8 +77,7 @@ void FuzzOneInput(const FuzzInput& input)
     if ((input.selector & 0x04) != 0)
     {
         bytes = g_Seed;
-        for (size_t i = 0; i < input.size && i < bytes.size(); ++i)
-            bytes[i] ^= input.bytes[i];
+        XorInputInto(bytes, input);
     }
     else
         bytes.assign(input.bytes, input.bytes + input.size);

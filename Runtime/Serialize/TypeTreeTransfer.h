@@ -50,7 +50,9 @@ public:
         using Element = typename ContainerElement<Container>::Type;
         int32_t size = 0;
         BeginArray("Array", "Array", &size, metaFlags);
-        Element element{};
+        // Value-initialised, not list-initialised: an element holding a container
+        // with an explicit default constructor cannot be copy-list-initialised.
+        Element element = Element();
         Transfer(element, "data");
         EndArray();
     }

@@ -1,0 +1,23 @@
+// For targets that read one engine object from a stored file: every object
+// of the file is read into that object, as the player reads a file's entries.
+#pragma once
+
+#include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Persistent/ObjectReadTarget.h"
+#include "Runtime/Serialize/SerializedFile.h"
+
+// Reads the file in `bytes` into `object` and then calls `checkRead` while
+// the file is still open; nothing when the file does not open.
+template <class CheckRead>
+void ReadStoredFileInto(const DynamicArray<uint8_t>& bytes, Object& object, const CheckRead& checkRead)
+{
+    SerializedFile* file = SerializedFile::Create();
+    if (file->OpenFromMemory(bytes, 0u) == SerializedFile::kOpened)
+    {
+        ObjectReadTarget target(object);
+        for (const SerializedObjectEntry& entry : file->GetObjects())
+            file->ReadObject(entry.pathID, 0, true, target, nullptr, nullptr);
+        checkRead();
+    }
+    file->Release();
+}
