@@ -38,4 +38,6 @@ void FuzzOneInput(const FuzzInput& input)
     FuzzCheck(format == kTexFormatRGB24 || format == kTexFormatARGB32 || (compress && format == kTexFormatDXT5));
     const ColorRGBAf corner = texture.GetPixelBilinear(0, 1.0f, 1.0f);
     FuzzCheck(corner.a >= 0.0f && corner.a <= 1.0f);
+    // The engine runs this before it destroys an object; it releases the pixels.
+    texture.CleanupBeforeDestroy();
 }
