@@ -19,14 +19,16 @@
 #include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/Texture.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
 #include "Tools/DataBuilder/ObjectStoredForm.h"
 #include "Tools/DataBuilder/ShaderTextCheck.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
+#include "Tools/DataBuilder/TextureSourceImage.h"
 
 namespace
 {
-const std::set<std::string> kObjectKeys = {"id", "class", "components"};
+const std::set<std::string> kObjectKeys = {"id", "class", "components", kTextureImageKey};
 // The script's class is checked as the binding's own refusal.
 constexpr const char* kUncheckedReferenceType = "PPtr<$>";
 
@@ -310,6 +312,8 @@ private:
     void ReadFields(const ContentObject& object, Object& target, const TypeTree& classTree)
     {
         CheckResourcePaths(object);
+        if (!AcceptsTextureImage(object, target))
+            return;
         m_Resolver.SetPart(object.part);
         FieldEncoder encoder(object.part, m_Resolver);
         TypeTree partial;
@@ -325,6 +329,42 @@ private:
             return;
         }
         CheckShader(object, target);
+        FillTextureImage(object, target);
+    }
+
+    // A texture's pixels come from the image source it names, after its
+    // other fields, which the source's size and format do not touch.
+    void FillTextureImage(const ContentObject& object, Object& target)
+    {
+        const YAML::Node image = object.node[kTextureImageKey];
+        if (image.IsDefined() &&
+            !FillTextureFromImageSource(object.part, image, m_Index.folder, static_cast<Texture2D&>(target)))
+            m_Passed = false;
+    }
+
+    // An image belongs to a Texture2D whose text leaves its size, format and
+    // pixels to it; false, reported, otherwise.
+    bool AcceptsTextureImage(const ContentObject& object, const Object& target)
+    {
+        const YAML::Node image = object.node[kTextureImageKey];
+        if (!image.IsDefined())
+            return true;
+        if (target.GetClassIDVirtual() != Texture2D::kClassID)
+        {
+            Refuse(object.part, image, "only a Texture2D takes an 'image'");
+            return false;
+        }
+        for (const auto& entry : object.node)
+        {
+            if (IsFieldOfTextureImage(entry.first.Scalar()))
+            {
+                Refuse(object.part, entry.first,
+                       FormatString("'%s' comes from the texture's image and cannot be given beside it",
+                                    entry.first.Scalar().c_str()));
+                return false;
+            }
+        }
+        return true;
     }
 
     // A shader's text must parse and build, so a broken one never ships.
