@@ -392,7 +392,8 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
     transfer.Transfer(lightmapFormat, "m_LightmapFormat");
     transfer.Transfer(colorSpace, "m_ColorSpace");
 
-    int32_t storedBytes = imageSize * imageCount;
+    // Stored sizes may describe more bytes than an int counts; the read checks them.
+    int32_t storedBytes = static_cast<int32_t>(std::clamp<int64_t>(int64_t{imageSize} * imageCount, 0, INT32_MAX));
     transfer.TransferTypeless(&storedBytes, "image data", kMetaHidden);
     if constexpr (TransferFunction::kIsReading)
     {

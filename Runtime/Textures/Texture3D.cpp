@@ -238,9 +238,8 @@ template <class TransferFunction> void Texture3D::Transfer(TransferFunction& tra
     uint32_t dataSize = static_cast<uint32_t>(m_DataSize);
     transfer.Transfer(dataSize, "m_DataSize", kMetaNotEditable);
     transfer.Transfer(m_TextureSettings, "m_TextureSettings");
-    int32_t storedBytes = m_DataSize;
-    if constexpr (TransferFunction::kIsReading)
-        storedBytes = -1;
+    // A reader that finds no count leaves it at 0: no pixels.
+    int32_t storedBytes = TransferFunction::kIsReading ? 0 : m_DataSize;
     transfer.TransferTypeless(&storedBytes, "image data", kMetaHidden);
     if constexpr (TransferFunction::kIsReading)
     {

@@ -19,7 +19,9 @@
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/ImageSize.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture3D.h"
 #include "Runtime/Textures/TextureImageLoading.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
@@ -37,9 +39,10 @@ const StoredFormatName kStoredFormats[] = {{"RGBA32", kTexFormatRGBA32}, {"ARGB3
                                            {"RGB565", kTexFormatRGB565}, {"Alpha8", kTexFormatAlpha8},
                                            {"DXT1", kTexFormatDXT1},     {"DXT5", kTexFormatDXT5}};
 
-const std::set<std::string> kImageKeys = {"source", "format", "mipmaps"};
+const std::set<std::string> kImageKeys = {"format", "mipmaps"};
 const std::set<std::string> kFieldsOfImage = {"m_Width",  "m_Height",     "m_CompleteImageSize", "m_TextureFormat",
-                                              "m_MipMap", "m_ImageCount", "m_TextureDimension",  "image data"};
+                                              "m_MipMap", "m_ImageCount", "m_TextureDimension",  "image data",
+                                              "m_Depth",  "m_Format",     "m_DataSize"};
 // Larger files cannot hold a source the decoder accepts for the content.
 constexpr uintmax_t kMaxSourceBytes = 64u << 20;
 
@@ -80,11 +83,14 @@ bool ReadSourceBytes(const std::filesystem::path& path, std::vector<uint8_t>& by
     return in.good() || in.eof();
 }
 
-// The decoded RGBA32 pixels, bottom row first, into the texture's format and chain.
-void ConvertIntoTexture(const Image& decoded, Texture2D& texture)
+bool IsCompressedStoredFormat(int format) { return format == kTexFormatDXT1 || format == kTexFormatDXT5; }
+
+// The decoded RGBA32 pixels, bottom row first, into one image of the
+// texture in its format; compressed images get their whole chain.
+void ConvertIntoTexture(const Image& decoded, Texture2D& texture, int imageIndex)
 {
     const int format = texture.GetTextureFormat();
-    if (format == kTexFormatDXT1 || format == kTexFormatDXT5)
+    if (IsCompressedStoredFormat(format))
     {
         const int width = decoded.GetWidth();
         const int height = decoded.GetHeight();
@@ -94,13 +100,85 @@ void ConvertIntoTexture(const Image& decoded, Texture2D& texture)
         if (texture.HasMipMaps())
             CreateMipMap(chain.data(), width, height, 1, kTexFormatRGBA32);
         CompressRGBA32ChainToDXT(chain.data(), width, height, texture.CountDataMipmaps(), format,
-                                 texture.GetImageData(0));
+                                 texture.GetImageData(imageIndex));
         return;
     }
     ImageReference level;
-    texture.ExtractImage(level, 0, 0);
+    texture.ExtractImage(level, imageIndex, 0);
     level.BlitImage(decoded);
-    texture.RebuildMipMap();
+}
+
+// What a description gives: its stored format, mip flag and decoded sources.
+struct DecodedSources
+{
+    int format = kTexFormatNone;
+    bool hasMipMap = true;
+    std::vector<Image> images;
+};
+
+// One description: {<sourceKey>: path (or [paths] for a list), format: name,
+// mipmaps: bool}, each source decoded and turned bottom row first, every
+// source of a list of the first one's size. False, reported, when refused.
+bool DecodeSourceDescription(const std::string& part, const YAML::Node& description, const char* key,
+                             const char* sourceKey, bool sourceList, const std::string& contentFolder,
+                             DecodedSources& decoded)
+{
+    auto refuse = [&](const YAML::Node& at, const std::string& message) {
+        ReportTextError(part, at.IsDefined() ? at.Mark() : description.Mark(), message);
+        return false;
+    };
+    if (!description.IsMap())
+        return refuse(description, FormatString("'%s' is {%s: %s, format: name, mipmaps: true or false}", key,
+                                                sourceKey, sourceList ? "[paths]" : "path"));
+    for (const auto& entry : description)
+    {
+        if (!entry.first.IsScalar() ||
+            (entry.first.Scalar() != sourceKey && kImageKeys.count(entry.first.Scalar()) == 0))
+            return refuse(entry.first, FormatString("'%s' takes only '%s', 'format' and 'mipmaps'", key, sourceKey));
+    }
+    const YAML::Node source = description[sourceKey];
+    const YAML::Node formatName = description["format"];
+    const YAML::Node mipmaps = description["mipmaps"];
+    const bool sourcesGiven =
+        source.IsDefined() && (sourceList ? source.IsSequence() && source.size() > 0 : source.IsScalar());
+    if (!sourcesGiven)
+        return refuse(source, FormatString(sourceList ? "'%s' names its PNG files under '%s'"
+                                                      : "'%s' names its PNG file under '%s'",
+                                           key, sourceKey));
+    decoded.format =
+        formatName.IsDefined() && formatName.IsScalar() ? FindStoredFormat(formatName.Scalar()) : kTexFormatNone;
+    if (decoded.format == kTexFormatNone)
+        return refuse(formatName, "'format' is one of " + StoredFormatList());
+    if (mipmaps.IsDefined() && (!mipmaps.IsScalar() || !YAML::convert<bool>::decode(mipmaps, decoded.hasMipMap)))
+        return refuse(mipmaps, "'mipmaps' is true or false");
+
+    std::vector<YAML::Node> paths;
+    if (!sourceList)
+        paths.push_back(source);
+    for (size_t i = 0; sourceList && i < source.size(); ++i)
+        paths.push_back(source[i]);
+    for (const YAML::Node& pathNode : paths)
+    {
+        const std::string name = pathNode.IsScalar() ? pathNode.Scalar() : std::string();
+        const std::filesystem::path path = SourcePath(contentFolder, name);
+        if (contentFolder.empty() || path.empty())
+            return refuse(pathNode,
+                          FormatString("the source '%s' is not a path inside the content folder", name.c_str()));
+        std::vector<uint8_t> bytes;
+        if (!ReadSourceBytes(path, bytes))
+            return refuse(pathNode, FormatString("the source '%s' cannot be read", name.c_str()));
+        Image image;
+        if (bytes.empty() || bytes[0] != kPNGFirstByte || !DecodePNGImage(bytes.data(), bytes.size(), image))
+            return refuse(pathNode, FormatString("the source '%s' is not a PNG image that decodes", name.c_str()));
+        if (!decoded.images.empty() &&
+            (image.GetWidth() != decoded.images[0].GetWidth() || image.GetHeight() != decoded.images[0].GetHeight()))
+            return refuse(pathNode, FormatString("the source '%s' is %d x %d, not the %d x %d of the first",
+                                                 name.c_str(), image.GetWidth(), image.GetHeight(),
+                                                 decoded.images[0].GetWidth(), decoded.images[0].GetHeight()));
+        image.FlipImageY();
+        decoded.images.push_back(std::move(image));
+    }
+    return true;
 }
 }  // namespace
 
@@ -109,45 +187,78 @@ bool IsFieldOfTextureImage(const std::string& field) { return kFieldsOfImage.cou
 bool FillTextureFromImageSource(const std::string& part, const YAML::Node& image, const std::string& contentFolder,
                                 Texture2D& texture)
 {
-    auto refuse = [&](const YAML::Node& at, const std::string& message) {
-        ReportTextError(part, at.IsDefined() ? at.Mark() : image.Mark(), message);
+    DecodedSources decoded;
+    if (!DecodeSourceDescription(part, image, kTextureImageKey, "source", false, contentFolder, decoded))
         return false;
-    };
-    if (!image.IsMap())
-        return refuse(image, "'image' is {source: path, format: name, mipmaps: true or false}");
-    for (const auto& entry : image)
+    const Image& source = decoded.images[0];
+    const int flags = (decoded.hasMipMap ? Texture2D::kMipmapFlag : 0) | Texture2D::kUninitializedFlag;
+    if (!texture.InitTexture(source.GetWidth(), source.GetHeight(), decoded.format, flags, 1, 0))
     {
-        if (!entry.first.IsScalar() || kImageKeys.count(entry.first.Scalar()) == 0)
-            return refuse(entry.first, "'image' takes only 'source', 'format' and 'mipmaps'");
+        ReportTextError(part, image["source"].Mark(),
+                        FormatString("a texture cannot take the %d x %d source '%s'", source.GetWidth(),
+                                     source.GetHeight(), image["source"].Scalar().c_str()));
+        return false;
     }
-    const YAML::Node source = image["source"];
-    const YAML::Node formatName = image["format"];
-    const YAML::Node mipmaps = image["mipmaps"];
-    if (!source.IsDefined() || !source.IsScalar())
-        return refuse(source, "'image' names its PNG file under 'source'");
-    const int format =
-        formatName.IsDefined() && formatName.IsScalar() ? FindStoredFormat(formatName.Scalar()) : kTexFormatNone;
-    if (format == kTexFormatNone)
-        return refuse(formatName, "'format' is one of " + StoredFormatList());
-    bool hasMipMap = true;
-    if (mipmaps.IsDefined() && (!mipmaps.IsScalar() || !YAML::convert<bool>::decode(mipmaps, hasMipMap)))
-        return refuse(mipmaps, "'mipmaps' is true or false");
+    ConvertIntoTexture(source, texture, 0);
+    if (!IsCompressedStoredFormat(decoded.format))
+        texture.RebuildMipMap();
+    return true;
+}
 
-    const std::filesystem::path path = SourcePath(contentFolder, source.Scalar());
-    if (contentFolder.empty() || path.empty())
-        return refuse(source,
-                      FormatString("the source '%s' is not a path inside the content folder", source.Scalar().c_str()));
-    std::vector<uint8_t> bytes;
-    if (!ReadSourceBytes(path, bytes))
-        return refuse(source, FormatString("the source '%s' cannot be read", source.Scalar().c_str()));
-    Image decoded;
-    if (bytes.empty() || bytes[0] != kPNGFirstByte || !DecodePNGImage(bytes.data(), bytes.size(), decoded))
-        return refuse(source, FormatString("the source '%s' is not a PNG image that decodes", source.Scalar().c_str()));
-    decoded.FlipImageY();
-    const int flags = (hasMipMap ? Texture2D::kMipmapFlag : 0) | Texture2D::kUninitializedFlag;
-    if (!texture.InitTexture(decoded.GetWidth(), decoded.GetHeight(), format, flags, 1, 0))
-        return refuse(source, FormatString("a texture cannot take the %d x %d source '%s'", decoded.GetWidth(),
-                                           decoded.GetHeight(), source.Scalar().c_str()));
-    ConvertIntoTexture(decoded, texture);
+bool FillCubemapFromFaceSources(const std::string& part, const YAML::Node& faces, const std::string& contentFolder,
+                                Cubemap& cube)
+{
+    DecodedSources decoded;
+    if (!DecodeSourceDescription(part, faces, kCubemapFacesKey, "sources", true, contentFolder, decoded))
+        return false;
+    if (decoded.images.size() != Cubemap::kFaceCount)
+    {
+        ReportTextError(part, faces["sources"].Mark(),
+                        FormatString("a cube map has 6 faces, not %zu", decoded.images.size()));
+        return false;
+    }
+    const Image& first = decoded.images[0];
+    const int flags = (decoded.hasMipMap ? Texture2D::kMipmapFlag : 0) | Texture2D::kUninitializedFlag;
+    if (!cube.InitTexture(first.GetWidth(), first.GetHeight(), decoded.format, flags, Cubemap::kFaceCount, 0))
+    {
+        ReportTextError(part, faces["sources"].Mark(),
+                        FormatString("a cube map cannot take %d x %d faces: they are square, a power of two a side",
+                                     first.GetWidth(), first.GetHeight()));
+        return false;
+    }
+    for (int face = 0; face < Cubemap::kFaceCount; ++face)
+        ConvertIntoTexture(decoded.images[static_cast<size_t>(face)], cube, face);
+    if (!IsCompressedStoredFormat(decoded.format))
+        cube.RebuildMipMap();
+    return true;
+}
+
+bool FillVolumeFromSliceSources(const std::string& part, const YAML::Node& slices, const std::string& contentFolder,
+                                Texture3D& volume)
+{
+    DecodedSources decoded;
+    if (!DecodeSourceDescription(part, slices, kVolumeSlicesKey, "sources", true, contentFolder, decoded))
+        return false;
+    const Image& first = decoded.images[0];
+    const int depth = static_cast<int>(decoded.images.size());
+    if (IsCompressedStoredFormat(decoded.format) ||
+        !volume.InitTexture(first.GetWidth(), first.GetHeight(), depth, decoded.format, decoded.hasMipMap))
+    {
+        ReportTextError(part, slices["sources"].Mark(),
+                        FormatString("a volume texture cannot take %d slices of %d x %d in that format: sides are "
+                                     "powers of two up to 1024, formats uncompressed",
+                                     depth, first.GetWidth(), first.GetHeight()));
+        return false;
+    }
+    const int format = volume.GetTextureFormat();
+    const int rowBytes = GetRowBytesFromWidthAndFormat(first.GetWidth(), format);
+    const size_t sliceBytes = static_cast<size_t>(rowBytes) * static_cast<size_t>(first.GetHeight());
+    for (int slice = 0; slice < depth; ++slice)
+    {
+        ImageReference(first.GetWidth(), first.GetHeight(), rowBytes, format,
+                       volume.GetImageData() + static_cast<size_t>(slice) * sliceBytes)
+            .BlitImage(decoded.images[static_cast<size_t>(slice)]);
+    }
+    volume.RebuildMipMap();
     return true;
 }

@@ -22,6 +22,7 @@
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Tools/DataBuilder/FilledTextures.h"
 #include "Tools/DataBuilder/ContentObjects.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
 
@@ -51,48 +52,6 @@ Image MakeSource()
     }
     return source;
 }
-
-// The source as a PNG file under the folder; a PNG starts at the top row,
-// which is the image's last.
-void WriteSourcePNG(const ScratchFolder& folder, const std::string& name, const Image& source)
-{
-    DynamicArray<uint8_t> png(kMemTempAllocId);
-    ASSERT_TRUE(ConvertImageToPNG(source, png));
-    folder.Write(name, std::string(reinterpret_cast<const char*>(png.data()), png.size()));
-}
-
-// One part filled as the builder fills it, with its sources under a folder.
-class FilledTextures
-{
-public:
-    FilledTextures(const std::string& text, const std::string& folder) : m_Mapping(m_File.references)
-    {
-        std::map<std::string, ContentFile> files;
-        filled = AddContentPart("part.yaml", text, files) && files.size() == 1;
-        if (!filled)
-            return;
-        ContentIndex index = IndexContent(files);
-        index.folder = folder;
-        filled = FillFromContent(files.begin()->second, index, m_File);
-    }
-    ~FilledTextures() { DestroyBuiltObjects(m_File); }
-    FilledTextures(const FilledTextures&) = delete;
-    FilledTextures& operator=(const FilledTextures&) = delete;
-
-    Texture2D* Texture(int64_t id)
-    {
-        for (const BuiltObject& built : m_File.objects)
-            if (built.pathID == id)
-                return dynamic_cast<Texture2D*>(built.object);
-        return nullptr;
-    }
-
-    bool filled = false;
-
-private:
-    BuiltFile m_File;
-    ScopedReferenceMapping m_Mapping;
-};
 
 std::string TexturePart(const std::string& image, const std::string& fields = std::string())
 {
