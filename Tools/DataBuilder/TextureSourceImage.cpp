@@ -117,11 +117,12 @@ struct DecodedSources
 };
 
 // One description: {<sourceKey>: path (or [paths] for a list), format: name,
-// mipmaps: bool}, each source decoded and turned bottom row first, every
-// source of a list of the first one's size. False, reported, when refused.
+// mipmaps: bool}, each source decoded (and turned bottom row first when
+// asked), every source of a list of the first one's size. False, reported,
+// when refused.
 bool DecodeSourceDescription(const std::string& part, const YAML::Node& description, const char* key,
-                             const char* sourceKey, bool sourceList, const std::string& contentFolder,
-                             DecodedSources& decoded)
+                             const char* sourceKey, bool sourceList, bool bottomRowFirst,
+                             const std::string& contentFolder, DecodedSources& decoded)
 {
     auto refuse = [&](const YAML::Node& at, const std::string& message) {
         ReportTextError(part, at.IsDefined() ? at.Mark() : description.Mark(), message);
@@ -175,7 +176,8 @@ bool DecodeSourceDescription(const std::string& part, const YAML::Node& descript
             return refuse(pathNode, FormatString("the source '%s' is %d x %d, not the %d x %d of the first",
                                                  name.c_str(), image.GetWidth(), image.GetHeight(),
                                                  decoded.images[0].GetWidth(), decoded.images[0].GetHeight()));
-        image.FlipImageY();
+        if (bottomRowFirst)
+            image.FlipImageY();
         decoded.images.push_back(std::move(image));
     }
     return true;
@@ -188,7 +190,7 @@ bool FillTextureFromImageSource(const std::string& part, const YAML::Node& image
                                 Texture2D& texture)
 {
     DecodedSources decoded;
-    if (!DecodeSourceDescription(part, image, kTextureImageKey, "source", false, contentFolder, decoded))
+    if (!DecodeSourceDescription(part, image, kTextureImageKey, "source", false, true, contentFolder, decoded))
         return false;
     const Image& source = decoded.images[0];
     const int flags = (decoded.hasMipMap ? Texture2D::kMipmapFlag : 0) | Texture2D::kUninitializedFlag;
@@ -209,7 +211,9 @@ bool FillCubemapFromFaceSources(const std::string& part, const YAML::Node& faces
                                 Cubemap& cube)
 {
     DecodedSources decoded;
-    if (!DecodeSourceDescription(part, faces, kCubemapFacesKey, "sources", true, contentFolder, decoded))
+    // The device samples a cube face with its first row at the top, as seen
+    // from inside the cube: the faces keep the PNG's row order.
+    if (!DecodeSourceDescription(part, faces, kCubemapFacesKey, "sources", true, false, contentFolder, decoded))
         return false;
     if (decoded.images.size() != Cubemap::kFaceCount)
     {
@@ -237,7 +241,7 @@ bool FillVolumeFromSliceSources(const std::string& part, const YAML::Node& slice
                                 Texture3D& volume)
 {
     DecodedSources decoded;
-    if (!DecodeSourceDescription(part, slices, kVolumeSlicesKey, "sources", true, contentFolder, decoded))
+    if (!DecodeSourceDescription(part, slices, kVolumeSlicesKey, "sources", true, true, contentFolder, decoded))
         return false;
     const Image& first = decoded.images[0];
     const int depth = static_cast<int>(decoded.images.size());

@@ -35,7 +35,8 @@ bool FillTextureFromImageSource(const std::string& part, const YAML::Node& image
                                 Texture2D& texture);
 // The same for the six square faces of a cube map and the slices of a
 // volume texture (uncompressed formats only), every source of the first
-// one's size.
+// one's size. Cube faces keep the PNG's top row first, the row the device
+// samples at the top of a face seen from inside the cube.
 bool FillCubemapFromFaceSources(const std::string& part, const YAML::Node& faces, const std::string& contentFolder,
                                 Cubemap& cube);
 bool FillVolumeFromSliceSources(const std::string& part, const YAML::Node& slices, const std::string& contentFolder,

@@ -2,7 +2,8 @@
 // sources: each face or slice holds its source bottom row first with the
 // chain rebuilt from it, the text's settings stay, the built file reads
 // back, refused descriptions are reported at their place, and the street
-// cube map of Content/ is built from its faces.
+// cube map of Content/ is built from its faces. Faces keep the PNG's row
+// order, slices are turned bottom row first like 2D textures.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -85,8 +86,9 @@ TEST_F(TextureSourceFacesTest, EachFaceHoldsItsSourceAndItsOwnChain)
     for (int face = 0; face < kFaces; ++face)
     {
         std::vector<uint8_t> expected(CalculateImageSizeWithMipMaps(kSide, kSide, kTexFormatRGBA32));
-        // The PNG encoder writes row 0 last, so the texture holds the image as made.
-        const Image source = MakeSource(face);
+        // The PNG encoder writes row 0 last; a face keeps the PNG's top row first.
+        Image source = MakeSource(face);
+        source.FlipImageY();
         std::memcpy(expected.data(), source.GetImageData(), static_cast<size_t>(kSide * kSide * 4));
         CreateMipMap(expected.data(), kSide, kSide, 1, kTexFormatRGBA32);
         ASSERT_EQ(expected.size(), cube->GetImageByteSize());
