@@ -8,43 +8,21 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/opengles/TextureGLES.h"
+#include "Tests/Runtime/GfxDevice/opengles/TextureTestSupport.h"
 #include "Tests/Runtime/Textures/OnDevice/TextureClassesGLESTest.h"
 
 namespace
 {
-using PFNFramebufferTextureLayer = void (*)(GLenum, GLenum, GLuint, GLint, GLint);
-
 class CubeAndVolumeUploadGLESTest : public TextureClassesGLESTest
 {
 protected:
-    // RGBA bytes of one level of a cube face or of a volume's slice.
     std::vector<uint8_t> ReadBack(TextureID texture, int width, int height, GLenum faceTarget, int level, int layer)
     {
         const TextureGLES* record = FindTextureGLES(texture);
         EXPECT_NE(nullptr, record);
         if (record == nullptr)
             return {};
-        const GLEntryPoints& gl = m_Api->gl;
-        GLuint framebuffer = 0;
-        gl.glGenFramebuffers(1, &framebuffer);
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        if (layer < 0)
-        {
-            gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, faceTarget, record->glName, level);
-        }
-        else
-        {
-            const auto attachLayer =
-                reinterpret_cast<PFNFramebufferTextureLayer>(LoadGLFunction("glFramebufferTextureLayer"));
-            attachLayer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, record->glName, level, layer);
-        }
-        EXPECT_EQ(static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE), gl.glCheckFramebufferStatus(GL_FRAMEBUFFER));
-        std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0xCD);
-        gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Api->GetFramebufferBinding(0));
-        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Api->GetFramebufferBinding(1));
-        gl.glDeleteFramebuffers(1, &framebuffer);
-        return pixels;
+        return ReadTextureLevel(*m_Api, record->glName, width, height, faceTarget, level, layer);
     }
 };
 

@@ -23,6 +23,7 @@
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Tests/Runtime/GfxDevice/opengles/PlainDrawStates.h"
 #include "Tests/Runtime/GfxDevice/opengles/ReadbackPng.h"
 #include "Tests/Runtime/Textures/OnDevice/TextureClassesGLESTest.h"
 
@@ -161,27 +162,6 @@ protected:
         TextureClassesGLESTest::TearDown();
     }
 
-    // Clears the target and sets the states of a plain opaque draw.
-    void PrepareTarget()
-    {
-        m_Device->SetRenderTargets(SingleColorTargetSetup(m_Target, nullptr));
-        m_Device->SetViewport({0, 0, kTargetWidth, kView});
-        GfxDepthStateDesc depth;
-        depth.depthWrite = 0;
-        depth.depthFunc = 0;
-        m_Device->SetDepthState(m_Device->CreateDepthState(depth));
-        GfxRasterStateDesc raster;
-        raster.cullMode = 0;
-        m_Device->SetRasterState(m_Device->CreateRasterState(raster));
-        m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendStateDesc()), 0.0f);
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        m_Device->SetProjectionMatrix(identity);
-        m_Device->SetWorldMatrix(identity);
-        const float grey[4] = {0.25f, 0.25f, 0.25f, 1.0f};
-        m_Device->Clear(kGfxClearColor, grey, 1.0f, 0);
-    }
-
     // Draws the faces of the cube that face the corner into the view at viewX.
     void DrawCorner(const CornerView& view, int viewX, const VertexChannelMap& channels)
     {
@@ -253,7 +233,8 @@ TEST_F(StreetCubemapPictureTest, TheBuiltStreetCubemapDrawsItsSixFacesOnACube)
     GlslGpuProgramGLES* program = Build(kCubeProgram, output);
     ASSERT_NE(nullptr, program);
     ASSERT_NE(nullptr, output.channels);
-    PrepareTarget();
+    const float grey[4] = {0.25f, 0.25f, 0.25f, 1.0f};
+    PreparePlainDraw(*m_Device, m_Target, kTargetWidth, kView, grey);
     GpuProgram* programs[kShaderStageCount] = {};
     const GpuProgramParameters* parameters[kShaderStageCount] = {};
     programs[kShaderStageVertex] = program;
@@ -265,9 +246,7 @@ TEST_F(StreetCubemapPictureTest, TheBuiltStreetCubemapDrawsItsSixFacesOnACube)
         DrawCorner(views[i], i * kView, *output.channels);
     Image frame(kTargetWidth, kView, kTexFormatRGBA32);
     ASSERT_TRUE(m_Device->ReadbackImage(frame, 0, 0, kTargetWidth, kView, 0, 0));
-    GpuProgram* none[kShaderStageCount] = {};
-    const GpuProgramParameters* noParameters[kShaderStageCount] = {};
-    m_Device->SetShadersThreadable(none, noParameters, nullptr);
+    SetNoProgram(*m_Device);
     Destroy(program);
     const std::string picture = testing::TempDir() + "street-cubemap.png";
     WriteBottomUpRGBA8Png(picture, kTargetWidth, kView, frame.GetImageData());
