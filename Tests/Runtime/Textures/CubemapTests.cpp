@@ -197,6 +197,17 @@ TEST_F(CubemapTest, TheStoredFormKeepsFacesSettingsAndSourceTextures)
     EXPECT_TRUE(withoutSources.GetSourceTextures().empty());
 }
 
+TEST_F(CubemapTest, RemappingReferencesRemapsEverySourceTexture)
+{
+    Cubemap& cube = MakeTexture<Cubemap>();
+    cube.SetSourceTextures(Cubemap::SourceTextures{PPtr<Texture2D>(12), PPtr<Texture2D>(0), PPtr<Texture2D>(14)});
+    RemapReferences(cube, [](int32_t instanceID, TransferMetaFlags) { return instanceID == 0 ? 0 : instanceID + 100; });
+    ASSERT_EQ(3u, cube.GetSourceTextures().size());
+    EXPECT_EQ(112, cube.GetSourceTextures()[0].GetInstanceID());
+    EXPECT_EQ(0, cube.GetSourceTextures()[1].GetInstanceID());
+    EXPECT_EQ(114, cube.GetSourceTextures()[2].GetInstanceID());
+}
+
 TEST_F(CubemapTest, AStoredCubeMapMustHoldExactlySixFaces)
 {
     Cubemap& source = MakeTexture<Cubemap>();
