@@ -32,9 +32,12 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/SparseTexture.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture3D.h"
 #include "Runtime/Player/ClassListMacros.h"
 
 namespace
@@ -60,7 +63,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(ComputeShader, 72, 130),
     MOXEL_BUILT_CLASS(TagManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(RenderTexture, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(Cubemap, 89, 28),
+    MOXEL_BUILT_CLASS(Cubemap, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(GUILayer, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(ScriptMapper, nullptr, nullptr, nullptr),
     MOXEL_PLACEHOLDER(TrailRenderer, 96, 25, PlaceholderRenderer<kRendererTrail>, false),
@@ -69,7 +72,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(CGProgram, nullptr, nullptr, nullptr),
     MOXEL_ASSET(ShaderVariantCollection, 200, 130),
     MOXEL_BUILT_CLASS(ResourceManager, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(Texture3D, 117, 27),
+    MOXEL_BUILT_CLASS(Texture3D, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(Projector, 119, 8),
     MOXEL_PLACEHOLDER(LineRenderer, 120, 25, PlaceholderRenderer<kRendererLine>, false),
     MOXEL_ASSET(Flare, 121, 130),
@@ -112,7 +115,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_GLOBAL_MANAGER(MasterServerInterface, 155),
     MOXEL_BUILT_CLASS(SpriteRenderer, &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass),
     MOXEL_BUILT_CLASS(Sprite, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(SparseTexture, 171, 27),
+    MOXEL_BUILT_CLASS(SparseTexture, nullptr, nullptr, nullptr),
     MOXEL_ASSET(LightProbes, 258, 130),
 };
 }  // namespace

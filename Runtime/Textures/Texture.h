@@ -318,8 +318,14 @@ public:
     // and to a power of two where the device needs one.
     static int CalculateGLTextureSize(int size, bool hasMipMap, int format);
 
-private:
+protected:
+    // The image count a stored texture of this class must have.
+    virtual int GetStoredImageCount() const { return 1; }
+    SharedTextureData* GetSharedTextureData() { return m_TexData; }
+    void SetUploaded(bool uploaded) { m_Uploaded = uploaded; }
     void ReleaseTextureData();
+
+private:
     // GL size, texel size, power-of-two status and the clamp that size-1
     // devices need, after any change of the data size.
     void UpdateSizeDerivedState();
@@ -368,3 +374,10 @@ void SetGlobalShaderTexture(Texture* texture, int nameID);
 
 // The built-in white texture (4 x 4, opaque white), made on first use.
 Texture2D* GetBuiltinWhiteTexture();
+
+// The side check of cube and volume textures, where a side of 0 passes.
+inline bool IsPowerOfTwoOrZero(int side)
+{
+    const auto bits = static_cast<unsigned>(side);
+    return (bits & (bits - 1u)) == 0;
+}

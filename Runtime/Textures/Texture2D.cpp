@@ -341,9 +341,10 @@ bool Texture2D::InstallReadData(int width, int height, int format, int imageSize
     const size_t levelSize = sizesValid ? CalculateImageSize(width, height, format) : 0;
     const size_t chainSize = sizesValid ? CalculateImageSizeWithMipMaps(width, height, format) : 0;
     const size_t expectedSize = hasMipMap ? chainSize : levelSize;
-    const bool valid = sizesValid && IsValidTextureFormat(format) && imageCount == 1 && imageSize > 0 &&
-                       static_cast<size_t>(imageSize) == expectedSize && FitsStorage(expectedSize, 1, format) &&
-                       storedBytes >= 0 && static_cast<int64_t>(storedBytes) <= static_cast<int64_t>(imageSize);
+    const bool valid = sizesValid && IsValidTextureFormat(format) && imageCount == GetStoredImageCount() &&
+                       imageSize > 0 && static_cast<size_t>(imageSize) == expectedSize &&
+                       FitsStorage(expectedSize, imageCount, format) && storedBytes >= 0 &&
+                       static_cast<int64_t>(storedBytes) <= static_cast<int64_t>(imageSize) * imageCount;
     if (!valid)
     {
         LogError(("Texture2D '" + std::string(GetName()) +
@@ -391,7 +392,8 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
     transfer.Transfer(lightmapFormat, "m_LightmapFormat");
     transfer.Transfer(colorSpace, "m_ColorSpace");
 
-    int32_t storedBytes = imageSize * imageCount;
+    // Stored sizes may describe more bytes than an int counts; the read checks them.
+    int32_t storedBytes = static_cast<int32_t>(std::clamp<int64_t>(int64_t{imageSize} * imageCount, 0, INT32_MAX));
     transfer.TransferTypeless(&storedBytes, "image data", kMetaHidden);
     if constexpr (TransferFunction::kIsReading)
     {

@@ -6,6 +6,7 @@
 
 #include <squish.h>
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
@@ -52,17 +53,24 @@ void CompressIntoTexture(Texture2D& texture, std::vector<uint8_t>& rgba)
     const int height = texture.GetDataHeight();
     if (texture.HasMipMaps())
         CreateMipMap(rgba.data(), width, height, 1, kTexFormatRGBA32);
-    uint8_t* blocks = texture.GetImageData(0);
-    for (int level = 0; level < texture.CountDataMipmaps(); ++level)
+    CompressRGBA32ChainToDXT(rgba.data(), width, height, texture.CountDataMipmaps(), kTexFormatDXT5,
+                             texture.GetImageData(0));
+}
+}  // namespace
+
+void CompressRGBA32ChainToDXT(const uint8_t* rgbaChain, int width, int height, int levelCount, int format,
+                              uint8_t* blocks)
+{
+    MOXEL_ASSERT_MSG(format == kTexFormatDXT1 || format == kTexFormatDXT5, "libsquish writes DXT1 or DXT5 here");
+    const int flags = format == kTexFormatDXT1 ? squish::kDxt1 : squish::kDxt5;
+    for (int level = 0; level < levelCount; ++level)
     {
         const int levelWidth = std::max(width >> level, 1);
         const int levelHeight = std::max(height >> level, 1);
-        squish::CompressImage(rgba.data() + CalculateMipMapsSize(width, height, kTexFormatRGBA32, level), levelWidth,
-                              levelHeight, blocks + CalculateMipMapsSize(width, height, kTexFormatDXT5, level),
-                              squish::kDxt5);
+        squish::CompressImage(rgbaChain + CalculateMipMapsSize(width, height, kTexFormatRGBA32, level), levelWidth,
+                              levelHeight, blocks + CalculateMipMapsSize(width, height, format, level), flags);
     }
 }
-}  // namespace
 
 bool PrepareTextureForImage(Texture2D& texture, int format, int width, int height, bool compress, ImageReference& out,
                             std::vector<uint8_t>& buffer)

@@ -48,6 +48,9 @@ struct ContentIndex
     std::map<std::string, std::map<int64_t, std::string>> objects;
     // Every script asset by its file and local ID.
     std::map<std::pair<std::string, int64_t>, ContentScript> scripts;
+    // Where the sources the text names (texture images) are found; empty
+    // for text that comes without its folder.
+    std::string folder;
 };
 
 // Reads one part's text into the files; false, reported at the place,

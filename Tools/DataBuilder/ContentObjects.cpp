@@ -19,14 +19,30 @@
 #include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture3D.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
 #include "Tools/DataBuilder/ObjectStoredForm.h"
 #include "Tools/DataBuilder/ShaderTextCheck.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
+#include "Tools/DataBuilder/TextureSourceImage.h"
 
 namespace
 {
-const std::set<std::string> kObjectKeys = {"id", "class", "components"};
+const std::set<std::string> kObjectKeys = {
+    "id", "class", "components", kTextureImageKey, kCubemapFacesKey, kVolumeSlicesKey};
+
+// The key each texture class takes its pixels from, as messages name it.
+struct TextureSourceKey
+{
+    const char* key;
+    int classID;
+    const char* named;
+};
+const TextureSourceKey kTextureSourceKeys[] = {{kTextureImageKey, Texture2D::kClassID, "an 'image'"},
+                                               {kCubemapFacesKey, Cubemap::kClassID, "'faces'"},
+                                               {kVolumeSlicesKey, Texture3D::kClassID, "'slices'"}};
 // The script's class is checked as the binding's own refusal.
 constexpr const char* kUncheckedReferenceType = "PPtr<$>";
 
@@ -310,6 +326,8 @@ private:
     void ReadFields(const ContentObject& object, Object& target, const TypeTree& classTree)
     {
         CheckResourcePaths(object);
+        if (!AcceptsTextureImage(object, target))
+            return;
         m_Resolver.SetPart(object.part);
         FieldEncoder encoder(object.part, m_Resolver);
         TypeTree partial;
@@ -325,6 +343,59 @@ private:
             return;
         }
         CheckShader(object, target);
+        FillTextureImage(object, target);
+    }
+
+    // A texture's pixels come from the image source it names, after its
+    // other fields, which the source's size and format do not touch.
+    void FillTextureImage(const ContentObject& object, Object& target)
+    {
+        const YAML::Node image = object.node[kTextureImageKey];
+        const YAML::Node faces = object.node[kCubemapFacesKey];
+        const YAML::Node slices = object.node[kVolumeSlicesKey];
+        bool filled = true;
+        if (image.IsDefined())
+            filled = FillTextureFromImageSource(object.part, image, m_Index.folder, static_cast<Texture2D&>(target));
+        else if (faces.IsDefined())
+            filled = FillCubemapFromFaceSources(object.part, faces, m_Index.folder, static_cast<Cubemap&>(target));
+        else if (slices.IsDefined())
+            filled = FillVolumeFromSliceSources(object.part, slices, m_Index.folder, static_cast<Texture3D&>(target));
+        if (!filled)
+            m_Passed = false;
+    }
+
+    // Image sources belong to a texture of the class that takes them, whose
+    // text leaves its size, format and pixels to them; false, reported,
+    // otherwise.
+    bool AcceptsTextureImage(const ContentObject& object, const Object& target)
+    {
+        const TextureSourceKey* given = nullptr;
+        for (const TextureSourceKey& entry : kTextureSourceKeys)
+        {
+            const YAML::Node sources = object.node[entry.key];
+            if (!sources.IsDefined())
+                continue;
+            if (target.GetClassIDVirtual() != entry.classID || given != nullptr)
+            {
+                Refuse(object.part, sources,
+                       FormatString("only a %s takes %s", Object::ClassIDToString(entry.classID), entry.named));
+                return false;
+            }
+            given = &entry;
+        }
+        if (given == nullptr)
+            return true;
+        for (const auto& entry : object.node)
+        {
+            if (IsFieldOfTextureImage(entry.first.Scalar()))
+            {
+                Refuse(object.part, entry.first,
+                       FormatString("'%s' comes from the texture's image and cannot be given beside it",
+                                    entry.first.Scalar().c_str()));
+                return false;
+            }
+        }
+        return true;
     }
 
     // A shader's text must parse and build, so a broken one never ships.

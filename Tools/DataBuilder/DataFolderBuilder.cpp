@@ -42,7 +42,8 @@ bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
     return built;
 }
 
-bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const std::string& folder)
+bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const std::string& folder,
+                       const std::string& contentFolder)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -51,7 +52,8 @@ bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const 
         LogError(FormatString("Cannot create the data folder '%s': %s", folder.c_str(), error.message().c_str()).c_str());
         return false;
     }
-    const ContentIndex index = IndexContent(content);
+    ContentIndex index = IndexContent(content);
+    index.folder = contentFolder;
     const BuildScriptManager scripts(content, index);
     const std::set<std::string> unknown = ReportUnknownDataFiles(content);
     bool built = unknown.empty();
@@ -69,5 +71,5 @@ bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const 
 bool BuildDataFolder(const std::string& folder, const std::string& contentFolder)
 {
     std::map<std::string, ContentFile> content;
-    return LoadContentFolder(contentFolder, content) && BuildContentFiles(content, folder);
+    return LoadContentFolder(contentFolder, content) && BuildContentFiles(content, folder, contentFolder);
 }

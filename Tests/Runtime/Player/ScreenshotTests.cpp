@@ -18,6 +18,7 @@
 #include "Runtime/Player/Screenshot.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Textures/AnisoLimits.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/TextureFormat.h"
@@ -38,6 +39,8 @@ public:
         anisoDuringReadbacks.push_back(GetAnisoLimits());
         if (watched != nullptr)
             biasDuringReadbacks.push_back(watched->GetMipMapBias());
+        if (watchedCube != nullptr)
+            cubeBiasDuringReadbacks.push_back(watchedCube->GetMipMapBias());
         if (fail || !image.IsValidFor(destX + width, destY + height))
             return false;
         for (int y = 0; y < height; ++y)
@@ -58,6 +61,8 @@ public:
     std::vector<AnisoLimits> anisoDuringReadbacks;
     const Texture* watched = nullptr;
     std::vector<float> biasDuringReadbacks;
+    const Texture* watchedCube = nullptr;
+    std::vector<float> cubeBiasDuringReadbacks;
 };
 
 struct Png
@@ -215,6 +220,27 @@ TEST_F(ScreenshotTest, ASuperSizedCaptureSharpensMipMappedTexturesWhileItRenders
     m_Device->watched = nullptr;
     DestroySingleObject(mipMapped);
     DestroySingleObject(plain);
+}
+
+TEST_F(ScreenshotTest, ASuperSizedCaptureLeavesCubeMapsTheirBias)
+{
+    if (Object::ClassIDToClassInfo(Cubemap::kClassID) == nullptr)
+    {
+        RegisterClassCallbacksOf<Cubemap>();
+        Object::RunClassRegistration();
+    }
+    Cubemap* cube = ProduceObject<Cubemap>(0, kMemTextureId);
+    ASSERT_NE(nullptr, cube);
+    ASSERT_TRUE(cube->InitTexture(8, 8, kTexFormatRGBA32, Texture2D::kMipmapFlag, 6, 0));
+    cube->SetMipMapBias(0.25f);
+    m_Device->watchedCube = cube;
+    ASSERT_TRUE(Capture("cube.png", 4));
+    ASSERT_EQ(16u, m_Device->cubeBiasDuringReadbacks.size());
+    for (float bias : m_Device->cubeBiasDuringReadbacks)
+        EXPECT_FLOAT_EQ(0.25f, bias) << "only 2D textures are sharpened";
+    EXPECT_FLOAT_EQ(0.25f, cube->GetMipMapBias());
+    m_Device->watchedCube = nullptr;
+    DestroySingleObject(cube);
 }
 
 TEST_F(ScreenshotTest, AFailedReadbackIsReportedAndClearsTheRequest)

@@ -306,6 +306,11 @@ TEST_F(Texture2DData, StoredFieldsThatDoNotDescribeTheDataLeaveNoPixels)
          [](StoredTexture2D& s) {
              s.mipMap = true;
          }},
+        {"image count times size past an int",
+         [](StoredTexture2D& s) {
+             s.imageCount = 384;
+             s.imageSize = 16777472;
+         }},
         {"more bytes than the image",
          [](StoredTexture2D& s) {
              s.storedBytes = 68;

@@ -15,7 +15,10 @@
 #include "Runtime/Support/ThreadSharedObject.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Textures/AnisoLimits.h"
+#include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/SparseTexture.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture3D.h"
 
 class TextureTestDevice : public GfxDeviceNull
 {
@@ -50,6 +53,35 @@ public:
         uploads.push_back(
             Upload{texture, std::vector<uint8_t>(data, data + size), width, height, format, mipCount, flags});
     }
+    struct CubeUpload
+    {
+        TextureID texture;
+        std::vector<uint8_t> bytes;
+        size_t faceSize;
+        size_t edge;
+        int format, mipCount;
+        uint32_t flags;
+        TextureColorSpace colorSpace;
+    };
+    void UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size, TextureFormat format,
+                           int mipCount, uint32_t flags, TextureColorSpace colorSpace) override
+    {
+        cubeUploads.push_back(CubeUpload{texture, std::vector<uint8_t>(data, data + faceSize * 6), faceSize, size,
+                                         format, mipCount, flags, colorSpace});
+    }
+    struct VolumeUpload
+    {
+        TextureID texture;
+        std::vector<uint8_t> bytes;
+        int width, height, depth, format, mipCount;
+        uint32_t flags;
+    };
+    void UploadTexture3D(TextureID texture, const uint8_t* data, size_t size, int width, int height, int depth,
+                         TextureFormat format, int mipCount, uint32_t flags) override
+    {
+        volumeUploads.push_back(VolumeUpload{texture, std::vector<uint8_t>(data, data + size), width, height, depth,
+                                             format, mipCount, flags});
+    }
     void DeleteTexture(TextureID texture) override { deleted.push_back(texture); }
     // With holdData the device keeps the references it is handed, as a
     // device still reading them would.
@@ -78,6 +110,8 @@ public:
     }
 
     std::vector<Upload> uploads;
+    std::vector<CubeUpload> cubeUploads;
+    std::vector<VolumeUpload> volumeUploads;
     std::vector<Readback> readbacks;
     std::vector<TextureID> deleted;
     std::vector<ThreadSharedObject*> held;
@@ -99,7 +133,9 @@ protected:
     {
         ExecuteStaticInitializations();
         // The callback table outlives the fixtures; the class tables do not.
-        static const bool registered = (RegisterClassCallbacksOf<Texture2D>(), true);
+        static const bool registered =
+            (RegisterClassCallbacksOf<Texture2D>(), RegisterClassCallbacksOf<Cubemap>(),
+             RegisterClassCallbacksOf<Texture3D>(), RegisterClassCallbacksOf<SparseTexture>(), true);
         (void)registered;
         Object::RunClassRegistration();
         Texture::InitializeClass();
@@ -128,9 +164,9 @@ protected:
 
     TextureTestDevice& m_Device = *LabelNewObject<TextureTestDevice>(kMemGfxDeviceId);
     // A new registered texture the fixture destroys.
-    Texture2D& MakeTexture()
+    template <class T = Texture2D> T& MakeTexture()
     {
-        Texture2D* texture = ProduceObject<Texture2D>(0, kMemTextureId);
+        T* texture = ProduceObject<T>(0, kMemTextureId);
         m_Textures.push_back(texture);
         return *texture;
     }

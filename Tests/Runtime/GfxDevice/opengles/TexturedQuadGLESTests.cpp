@@ -26,6 +26,7 @@
 #include "Runtime/Images/TextureDecompression.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Tests/Runtime/GfxDevice/opengles/GlslProgramTestFixture.h"
+#include "Tests/Runtime/GfxDevice/opengles/PlainDrawStates.h"
 #include "Tests/Runtime/GfxDevice/opengles/ReadbackPng.h"
 
 namespace
@@ -237,31 +238,11 @@ private:
 
     void PrepareTarget()
     {
-        m_Device->SetRenderTargets(SingleColorTargetSetup(m_Target, nullptr));
-        m_Device->SetViewport({0, 0, kTarget, kTarget});
-        GfxDepthStateDesc depth;
-        depth.depthWrite = 0;
-        depth.depthFunc = 0;
-        m_Device->SetDepthState(m_Device->CreateDepthState(depth));
-        GfxRasterStateDesc raster;
-        raster.cullMode = 0;
-        m_Device->SetRasterState(m_Device->CreateRasterState(raster));
-        m_Device->SetBlendState(m_Device->CreateBlendState(GfxBlendStateDesc()), 0.0f);
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        m_Device->SetProjectionMatrix(identity);
-        m_Device->SetViewMatrix(identity);
-        m_Device->SetWorldMatrix(identity);
         const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
-        m_Device->Clear(kGfxClearColor, grey, 1.0f, 0);
+        PreparePlainDraw(*m_Device, m_Target, kTarget, kTarget, grey);
     }
 
-    void SetNoProgram()
-    {
-        GpuProgram* none[kShaderStageCount] = {};
-        const GpuProgramParameters* noParameters[kShaderStageCount] = {};
-        m_Device->SetShadersThreadable(none, noParameters, nullptr);
-    }
+    void SetNoProgram() { ::SetNoProgram(*m_Device); }
 
     Image DrawAndReadBack(const VertexChannelMap& channels)
     {

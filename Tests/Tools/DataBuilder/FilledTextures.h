@@ -1,0 +1,57 @@
+// Test support for textures built from image sources: a source written as
+// a PNG file under a folder, and one content part filled as the builder
+// fills it, with its sources under a folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "Runtime/Images/ImageEncodingPNG.h"
+#include "Runtime/Images/ImageReference.h"
+#include "Runtime/Textures/Texture.h"
+#include "Tests/Runtime/FileSystem/ScratchFolder.h"
+#include "Tools/DataBuilder/ContentObjects.h"
+
+// The image as a PNG file under the folder; a PNG starts at the top row,
+// which is the image's last, so the built texture holds the image as made.
+inline void WriteSourcePNG(const ScratchFolder& folder, const std::string& name, const Image& source)
+{
+    DynamicArray<uint8_t> png(kMemTempAllocId);
+    ASSERT_TRUE(ConvertImageToPNG(source, png));
+    folder.Write(name, std::string(reinterpret_cast<const char*>(png.data()), png.size()));
+}
+
+class FilledTextures
+{
+public:
+    FilledTextures(const std::string& text, const std::string& folder) : m_Mapping(m_File.references)
+    {
+        std::map<std::string, ContentFile> files;
+        filled = AddContentPart("part.yaml", text, files) && files.size() == 1;
+        if (!filled)
+            return;
+        ContentIndex index = IndexContent(files);
+        index.folder = folder;
+        filled = FillFromContent(files.begin()->second, index, m_File);
+    }
+    ~FilledTextures() { DestroyBuiltObjects(m_File); }
+    FilledTextures(const FilledTextures&) = delete;
+    FilledTextures& operator=(const FilledTextures&) = delete;
+
+    // The object of that local ID as a T, else null.
+    template <class T = Texture2D> T* Texture(int64_t id)
+    {
+        for (const BuiltObject& built : m_File.objects)
+            if (built.pathID == id)
+                return dynamic_cast<T*>(built.object);
+        return nullptr;
+    }
+
+    bool filled = false;
+
+private:
+    BuiltFile m_File;
+    ScopedReferenceMapping m_Mapping;
+};
