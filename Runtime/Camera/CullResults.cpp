@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraLODSelection.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Threading/JobScheduling.h"

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 
 namespace
