@@ -91,6 +91,15 @@ public:
     const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
     uint8_t GetTransformType() const { return m_TransformType; }
     TransformInfo GetTransformInfo() const { return {m_WorldMatrix, m_WorldAABB, m_LocalAABB, m_TransformType}; }
+    // Asks the processor for the lines GetWorldAABB and GetTransformInfo read.
+    void PrefetchTransformInfo() const
+    {
+        constexpr size_t kCacheLine = 64;
+        const char* end = reinterpret_cast<const char*>(&m_LocalAABB + 1);
+        for (const char* at = reinterpret_cast<const char*>(&m_TransformDirty); at < end; at += kCacheLine)
+            __builtin_prefetch(at);
+        __builtin_prefetch(end - 1);
+    }
     bool IsTransformDirty() const { return m_TransformDirty; }
     bool IsBoundsDirty() const { return m_BoundsDirty; }
 

@@ -62,8 +62,15 @@ void CullScene(const SceneCullingParameters& parameters, CullResults& results)
     SyncJobFence(results.combineFence);
 
     SendWillRenderObject(results.willRenderObjects);
-    for (VisibleNode& visible : results.visibleRenderers)
+    // The renderers lie scattered in memory: fetching a few entries ahead
+    // keeps the walk from waiting on each one in turn.
+    constexpr size_t kPrefetchDistance = 8;
+    DynamicArray<VisibleNode>& visibleRenderers = results.visibleRenderers;
+    for (size_t i = 0; i < visibleRenderers.size(); ++i)
     {
+        if (i + kPrefetchDistance < visibleRenderers.size())
+            visibleRenderers[i + kPrefetchDistance].renderer->PrefetchTransformInfo();
+        VisibleNode& visible = visibleRenderers[i];
         // Refreshes the transform information when either dirty flag is set.
         visible.renderer->GetWorldAABB();
         visible.transformInfo = visible.renderer->GetTransformInfo();
@@ -76,18 +83,21 @@ void CombineVisibleRenderers(void* userData)
 {
     CullResults& results = *static_cast<CullResults*>(userData);
     const CameraLODSelection* lod = results.parameters.lodSelection;
+    DynamicArray<VisibleNode>& visibleRenderers = results.visibleRenderers;
     for (int list = 0; list < kRendererListCount; ++list)
     {
         const RendererCullList& nodes = results.parameters.renderers.lists[list];
         const int* visible = results.visibleIndices.visible[list];
         const int count = results.visibleIndices.visibleCount[list];
-        results.visibleRenderers.reserve(results.visibleRenderers.size() + static_cast<size_t>(count));
+        const size_t first = visibleRenderers.size();
+        // The transform information is copied in after the wait for this job.
+        visibleRenderers.resize_uninitialized(first + static_cast<size_t>(count));
         for (int k = 0; k < count; ++k)
         {
             const RendererSceneNode& node = nodes.nodes[visible[k]];
             if (node.needsCullCallback != 0)
                 results.willRenderObjects.push_back(node.renderer);
-            VisibleNode& entry = results.visibleRenderers.emplace_back();
+            VisibleNode& entry = visibleRenderers[first + static_cast<size_t>(k)];
             entry.renderer = node.renderer;
             entry.lodFade = lod != nullptr ? lod->GetNodeLODFade(node) : 0.0f;
         }

@@ -24,28 +24,34 @@ RendererScene::~RendererScene() { GetGlobalCallbacks().afterCulling.Unregister(&
 
 void RendererScene::NotifyVisible(const CullingOutput& visible)
 {
-    const int firstOfList[] = {0, GetStaticNodeCount()};
-    const RendererListIndex lists[] = {kRendererListStatic, kRendererListDynamic};
-    for (int i = 0; i < 2; ++i)
-    {
-        const int* indices = visible.visible[lists[i]];
-        for (int k = 0; k < visible.visibleCount[lists[i]]; ++k)
+    // The static list indexes the nodes from the first, the dynamic one from the first dynamic node.
+    const auto forEachListed = [&](auto&& function) {
+        const RendererListIndex lists[] = {kRendererListStatic, kRendererListDynamic};
+        const int firstOfList[] = {0, GetStaticNodeCount()};
+        for (int i = 0; i < 2; ++i)
         {
-            const int handle = firstOfList[i] + indices[k];
-            MOXEL_ASSERT_MSG(IsValidHandle(handle), "the visible lists index this scene's nodes");
-            m_Visibility[static_cast<size_t>(handle)] |= kVisibleThisFrame;
+            const int* indices = visible.visible[lists[i]];
+            for (int k = 0; k < visible.visibleCount[lists[i]]; ++k)
+            {
+                const int handle = firstOfList[i] + indices[k];
+                MOXEL_ASSERT_MSG(IsValidHandle(handle), "the visible lists index this scene's nodes");
+                function(static_cast<size_t>(handle));
+            }
         }
-    }
-    // A renderer told it became visible may change the scene; that waits.
+    };
+    forEachListed([this](size_t handle) { m_Visibility[handle] |= kVisibleThisFrame; });
+    // Only nodes listed here can read exactly "visible now, not before, not
+    // told yet" (an earlier cull of this frame told its own), and the lists
+    // run in node order: walking them tells the renderers in node order
+    // without reading every node. A renderer told may change the scene; that waits.
     SetLocked(true);
-    for (size_t handle = 0; handle < m_Nodes.size(); ++handle)
-    {
+    forEachListed([this](size_t handle) {
         if (m_Visibility[handle] != kVisibleThisFrame)
-            continue;
+            return;
         m_Visibility[handle] |= kBecameVisibleSent;
         if (BaseRenderer* renderer = m_Nodes[handle].renderer)
             renderer->RendererBecameVisible();
-    }
+    });
     SetLocked(false);
 }
 
@@ -178,8 +184,14 @@ void RendererScene::PrepareForCulling()
     if (!m_ReinitializeStaticNodes)
         return;
     m_ReinitializeStaticNodes = false;
+    InitializeStaticNodes();
+}
+
+void RendererScene::InitializeStaticNodes()
+{
     RecalculateDirtyBounds();
     DropOcclusionState();
+    // Without an occlusion module no occlusion data is loaded, so every node stays dynamic.
 }
 
 void RendererScene::DropOcclusionState()

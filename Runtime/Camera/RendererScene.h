@@ -124,6 +124,7 @@ public:
 
 private:
     void RemoveNow(int handle);
+    void InitializeStaticNodes();
     void DropOcclusionState();
 
     struct EndOfFrameEntry

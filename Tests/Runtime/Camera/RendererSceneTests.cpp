@@ -204,6 +204,29 @@ TEST_F(RendererSceneNodes, DirtyBoundsAreRefreshedFromTheRendererOnce)
     EXPECT_TRUE(scene.GetDirtyList().empty());
 }
 
+TEST_F(RendererSceneNodes, ChangedOcclusionDataDropsPlaceholdersAndRefreshesBoundsBeforeTheNextCull)
+{
+    RendererScene& scene = GetRendererScene();
+    SceneRenderer a;
+    scene.AddNode(nullptr, 0, AABB{});
+    Add(a);
+    scene.GetNode(a.m_Handle).staticIndex = 0;
+    scene.NotifyOcclusionDataChanged();
+    ASSERT_EQ(1, scene.GetNodeCount());
+    EXPECT_EQ(0, a.m_Handle);
+    EXPECT_EQ(-1, scene.GetNode(0).staticIndex);
+
+    a.MoveTo(AABB{Vector3f(6.0f, 0.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f)});
+    scene.MarkNodeDirty(0);
+    scene.PrepareForCulling();
+    EXPECT_EQ(6.0f, scene.GetBoundingBoxes()[0].center.x);
+    // Only once per change.
+    a.MoveTo(AABB{Vector3f(8.0f, 0.0f, 0.0f), Vector3f(1.0f, 1.0f, 1.0f)});
+    scene.MarkNodeDirty(0);
+    scene.PrepareForCulling();
+    EXPECT_EQ(6.0f, scene.GetBoundingBoxes()[0].center.x);
+}
+
 // The visibility notifications over frames: the lists culling hands the
 // scene after each camera, then the end of the frame.
 class RendererSceneVisibility : public RendererSceneNodes
