@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -308,6 +309,34 @@ TEST_F(SceneCulling, OnlyVisibleNodesThatAskForTheWillRenderMessageAreListed)
     CullScene(SceneParameters(), results);
     EXPECT_EQ((std::vector<BaseRenderer*>{m_Renderers[1].get(), m_Renderers[3].get()}),
               std::vector<BaseRenderer*>(results.willRenderObjects.begin(), results.willRenderObjects.end()));
+}
+
+// Records, when asked for its game object, its name and whether the scene was locked.
+std::string g_WillRenderAsked;
+class WillRenderRenderer : public SceneTestRenderer
+{
+public:
+    explicit WillRenderRenderer(char name) : m_Name(name) {}
+    Moxel::GameObject* GetRendererGameObject() const override
+    {
+        g_WillRenderAsked += m_Name;
+        g_WillRenderAsked += GetRendererScene().IsLocked() ? "L" : "U";
+        return nullptr;
+    }
+    char m_Name;
+};
+
+TEST(SceneCullingLists, TheWillRenderMessageGoesToEachRendererInOrderWithTheSceneLocked)
+{
+    WillRenderRenderer a('a'), b('b');
+    DynamicArray<BaseRenderer*> renderers;
+    renderers.push_back(&b);
+    renderers.push_back(&a);
+    renderers.push_back(&b);
+    g_WillRenderAsked.clear();
+    SendWillRenderObject(renderers);
+    EXPECT_EQ("bLaLbL", g_WillRenderAsked);
+    EXPECT_FALSE(GetRendererScene().IsLocked());
 }
 
 // A block callback slow enough that the destructor finds the jobs running.
