@@ -1,7 +1,8 @@
 // BaseRenderer: the render-queue side of everything that draws as a node of
 // the renderer scene: lightmap data, shadow and probe settings, the cached
-// world matrix and bounds, the custom property block and the sort key.
-// Component renderers (Renderer) fill it in; culling and drawing read it.
+// world matrix and bounds, the custom property block and the sort key, and
+// the draws the batch renderer asks of it (one subset, or a batch of its
+// kind). Component renderers (Renderer) fill it in; culling and drawing read it.
 #pragma once
 
 #include <cstdint>

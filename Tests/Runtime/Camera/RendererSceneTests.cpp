@@ -279,7 +279,7 @@ TEST_F(RendererSceneVisibility, TheFirstFrameNoCameraSeesARendererTellsItOnce)
     GetRendererScene().EndFrameVisibility();
     EXPECT_EQ(1, a.m_BecameInvisible);
     EXPECT_EQ(0, GetRendererScene().GetVisibility(0));
-    // Seen again later: visible once more.
+    // Seen again in a following frame: visible once more.
     Seen({0});
     EXPECT_EQ(2, a.m_BecameVisible);
 }
