@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Benchmarks/HeadlessGLES.h"
+#include "Benchmarks/MeshDrawingGLES.h"
 #include "Benchmarks/RatioReporter.h"
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -23,36 +24,14 @@
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
-#include "Runtime/Core/StaticInitCleanup.h"
-#include "Runtime/Meshes/Mesh.h"
-#include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
-#include "Runtime/Support/FastPropertyName.h"
 
 namespace
 {
 constexpr int kDrawsPerFrame = 2000;
 constexpr int kWarmUpFrames = 5;
-// The mode AwakeFromLoad gets for objects made at run time.
-constexpr int kAwakeFromCode = 4;
 
-const char* const kProgram = "!!GLES3"
-                             "#ifdef VERTEX\n"
-                             "#version 300 es\n"
-                             "in highp vec4 _glesVertex;\n"
-                             "uniform highp mat4 glstate_matrix_mvp;\n"
-                             "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-                             "#endif\n"
-                             "#ifdef FRAGMENT\n"
-                             "#version 300 es\n"
-                             "precision mediump float;\n"
-                             "uniform vec4 _Color;\n"
-                             "out vec4 color;\n"
-                             "void main() { color = _Color; }\n"
-                             "#endif\n";
-
-struct SquareMesh : BatchRenderer
+struct SquareMesh : MeshBatchSource
 {
     Mesh* GetCachedMesh() const override { return mesh; }
     Mesh* mesh = nullptr;
@@ -73,16 +52,12 @@ struct Scene : HeadlessGLES
     Scene()
     {
         // The square is an engine mesh.
-        ExecuteStaticInitializations();
-        RegisterObjectModelClasses();
-        RegisterClassCallbacksOf<Mesh>();
-        Object::RunClassRegistration();
-        InitializePropertyNames();
+        RegisterMeshDrawingClasses();
         if (!Start())
             return;
         CreateTextureIdMap();
         colorID = GetPropertyNameIndex("_Color");
-        program = static_cast<GlslGpuProgramGLES*>(device->CreateGpuProgram(kProgram, output));
+        program = static_cast<GlslGpuProgramGLES*>(device->CreateGpuProgram(kSolidColorProgram, output));
         BuildSquare();
         for (int i = 0; i < kDrawsPerFrame; ++i)
         {
