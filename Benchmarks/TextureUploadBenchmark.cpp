@@ -90,8 +90,8 @@ void UploadThroughDevice(benchmark::State& state, const std::vector<uint8_t>& da
     const TextureID texture = GfxDevice::CreateTextureID();
     for (auto _ : state)
     {
-        scene.device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), kEdge, kEdge, format, kLevels, 0,
-                                       kTextureColorSpaceLinear);
+        scene.device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), kEdge, kEdge, format,
+                                      kLevels, 0, 0, kTextureColorSpaceLinear);
         scene.device->GetDispatch().gl.glFinish();
     }
     supported = saved;

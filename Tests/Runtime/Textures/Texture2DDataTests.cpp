@@ -176,8 +176,10 @@ TEST_F(Texture2DData, TheMasterLimitSkipsTopLevelsDownToEightPixels)
 
 TEST_F(Texture2DData, ATextureNoLevelOfWhichFitsTheDeviceBecomesOneGreyPixel)
 {
+    constexpr int kLightmapUsage = 1;
     GetDeviceCaps().maxTextureSize = 16;
     Texture2D& texture = MakeTexture();
+    texture.SetLightmapFormat(kLightmapUsage);
     ASSERT_TRUE(texture.InitTexture(16, 16, kTexFormatRGBA32, 0, 1, 0));
     GetDeviceCaps().maxTextureSize = 8;
     texture.UploadTexture(false);
@@ -185,6 +187,21 @@ TEST_F(Texture2DData, ATextureNoLevelOfWhichFitsTheDeviceBecomesOneGreyPixel)
     EXPECT_EQ(1, m_Device.uploads[0].width);
     EXPECT_EQ(kTexFormatARGB32, m_Device.uploads[0].format);
     EXPECT_EQ((std::vector<uint8_t>{0xFF, 0x80, 0x80, 0xFF}), m_Device.uploads[0].bytes);
+    EXPECT_EQ(kLightmapUsage, m_Device.uploads[0].usage) << "the stand-in keeps the usage format";
+}
+
+// The device is told the usage format with the main and the padded copy alike.
+TEST_F(Texture2DData, UploadsCarryTheTexturesUsageFormat)
+{
+    constexpr int kNormalMapUsage = 2;
+    GetDeviceCaps().npotLevel = 1;
+    Texture2D& texture = MakeTexture();
+    texture.SetLightmapFormat(kNormalMapUsage);
+    ASSERT_TRUE(texture.InitTexture(100, 60, kTexFormatRGB24, Texture2D::kMipmapFlag, 1, 0));
+    texture.UploadTexture(false);
+    ASSERT_EQ(2u, m_Device.uploads.size());
+    EXPECT_EQ(kNormalMapUsage, m_Device.uploads[0].usage);
+    EXPECT_EQ(kNormalMapUsage, m_Device.uploads[1].usage);
 }
 
 TEST_F(Texture2DData, SettingTheMasterLimitReloadsOnlyOnChange)

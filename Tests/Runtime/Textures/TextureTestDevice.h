@@ -36,6 +36,7 @@ public:
         std::vector<uint8_t> bytes;
         int width, height, format, mipCount;
         uint32_t flags;
+        int usage;
     };
 
     ~TextureTestDevice() override
@@ -45,10 +46,10 @@ public:
     }
 
     void UploadTexture2D(TextureID texture, TextureDimension, const uint8_t* data, size_t size, int width, int height,
-                         TextureFormat format, int mipCount, uint32_t flags, TextureColorSpace) override
+                         TextureFormat format, int mipCount, uint32_t flags, int usage, TextureColorSpace) override
     {
         uploads.push_back(
-            Upload{texture, std::vector<uint8_t>(data, data + size), width, height, format, mipCount, flags});
+            Upload{texture, std::vector<uint8_t>(data, data + size), width, height, format, mipCount, flags, usage});
     }
     void DeleteTexture(TextureID texture) override { deleted.push_back(texture); }
     // With holdData the device keeps the references it is handed, as a

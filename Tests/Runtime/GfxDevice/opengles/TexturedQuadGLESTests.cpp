@@ -224,7 +224,7 @@ protected:
         const TextureID texture = GfxDevice::CreateTextureID();
         m_Device->SetTextureParams(texture, kTextureDimension2D, kTextureFilterPoint, kTextureWrapClamp, 0, 0.0f, false,
                                    kTextureColorSpaceLinear);
-        m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), size, size, format, 1, 0,
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), size, size, format, 1, 0, 0,
                                   kTextureColorSpaceLinear);
         return texture;
     }
