@@ -14,46 +14,13 @@
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Textures/SharedTextureData.h"
 #include "Tests/Runtime/Objects/ObjectTransferRunner.h"
+#include "Tests/Runtime/Textures/StoredTexture2D.h"
 #include "Tests/Runtime/Textures/TextureTestDevice.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
 {
 using Texture2DData = TextureTestFixture;
-
-// The fields of the stored form, written by hand to make broken files.
-struct StoredTexture2D
-{
-    static const char* GetTypeString() { return "Texture2D"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(name, "m_Name");
-        transfer.Transfer(width, "m_Width");
-        transfer.Transfer(height, "m_Height");
-        transfer.Transfer(imageSize, "m_CompleteImageSize");
-        transfer.Transfer(format, "m_TextureFormat");
-        transfer.Transfer(mipMap, "m_MipMap");
-        transfer.Transfer(readable, "m_IsReadable");
-        transfer.Transfer(readAllowed, "m_ReadAllowed");
-        transfer.Align();
-        transfer.Transfer(imageCount, "m_ImageCount");
-        transfer.Transfer(dimension, "m_TextureDimension");
-        transfer.Transfer(settings, "m_TextureSettings");
-        transfer.Transfer(lightmapFormat, "m_LightmapFormat");
-        transfer.Transfer(colorSpace, "m_ColorSpace");
-        transfer.TransferTypeless(&storedBytes, "image data");
-        transfer.TransferTypelessData(static_cast<int32_t>(pixels.size()), pixels.data());
-    }
-
-    std::string name = "Boards";
-    int32_t width = 4, height = 4, imageSize = 64, format = kTexFormatRGBA32;
-    bool mipMap = false, readable = true, readAllowed = true;
-    int32_t imageCount = 1, dimension = 2;
-    GLTextureSettings settings;
-    int32_t lightmapFormat = 0, colorSpace = 1;
-    int32_t storedBytes = 64;
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(64, 0x5A);
-};
 
 class ReloadingManager : public PersistentManagerInterface
 {
@@ -327,6 +294,12 @@ TEST_F(Texture2DData, StoredFieldsThatDoNotDescribeTheDataLeaveNoPixels)
          [](StoredTexture2D& s) {
              s.storedBytes = 68;
              s.pixels.resize(68);
+         }},
+        // Found by fuzzing: the product of the two overflowed before they were checked.
+        {"image size times image count past 32 bits",
+         [](StoredTexture2D& s) {
+             s.imageSize = 1684366707;
+             s.imageCount = 64;
          }},
     };
     for (const Case& c : cases)
