@@ -4,6 +4,8 @@
 // and reloading what is not readable.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -233,6 +235,43 @@ TEST_F(Texture2DData, QueuedTexturesUploadOnceAndDestroyedOnesAreSkipped)
     Texture2D::UploadPendingTextures();
     ASSERT_EQ(1u, m_Device.uploads.size());
     EXPECT_EQ(kept.Texture::GetTextureID(), m_Device.uploads[0].texture);
+}
+
+// Loading queues textures on its thread while the main thread uploads what
+// is queued: each texture reaches the device exactly once, with the pixels
+// the loading thread wrote (the ThreadSanitizer build runs this too).
+TEST_F(Texture2DData, TexturesQueuedWhileTheMainThreadUploadsGoUpExactlyOnce)
+{
+    constexpr int kQueued = 24;
+    constexpr auto kDeadline = std::chrono::seconds(10);
+    std::vector<Texture2D*> textures;
+    for (int i = 0; i < kQueued; ++i)
+    {
+        textures.push_back(&MakeTexture());
+        ASSERT_TRUE(textures.back()->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
+    }
+    std::atomic<bool> loaded{false};
+    std::thread loader([&] {
+        for (int i = 0; i < kQueued; ++i)
+        {
+            std::memset(textures[i]->GetImageData(0), i, textures[i]->GetImageByteSize());
+            textures[i]->AwakeFromLoadThreaded();
+        }
+        loaded = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    while (m_Device.uploads.size() < kQueued && std::chrono::steady_clock::now() - start < kDeadline)
+        Texture2D::UploadPendingTextures();
+    loader.join();
+    ASSERT_TRUE(loaded);
+    Texture2D::UploadPendingTextures();
+    ASSERT_EQ(static_cast<size_t>(kQueued), m_Device.uploads.size());
+    for (int i = 0; i < kQueued; ++i)
+    {
+        const TextureTestDevice::Upload& upload = m_Device.uploads[i];
+        EXPECT_EQ(textures[i]->Texture::GetTextureID(), upload.texture) << i;
+        EXPECT_EQ(std::vector<uint8_t>(upload.bytes.size(), static_cast<uint8_t>(i)), upload.bytes) << i;
+    }
 }
 
 TEST_F(Texture2DData, TheStoredFormRoundTripsWithItsSettings)
