@@ -338,7 +338,7 @@ private:
     {
         const YAML::Node image = object.node[kTextureImageKey];
         if (image.IsDefined() &&
-            !FillTextureFromImageSource(object.part, image, m_Index.folder, static_cast<Texture2D&>(target)))
+            !FillTextureFromImageSource(object.part, image, m_Content.folder, static_cast<Texture2D&>(target)))
             m_Passed = false;
     }
 

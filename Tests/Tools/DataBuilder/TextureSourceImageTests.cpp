@@ -71,9 +71,8 @@ public:
         filled = AddContentPart("part.yaml", text, files) && files.size() == 1;
         if (!filled)
             return;
-        ContentIndex index = IndexContent(files);
-        index.folder = folder;
-        filled = FillFromContent(files.begin()->second, index, m_File);
+        files.begin()->second.folder = folder;
+        filled = FillFromContent(files.begin()->second, IndexContent(files), m_File);
     }
     ~FilledTextures() { DestroyBuiltObjects(m_File); }
     FilledTextures(const FilledTextures&) = delete;
@@ -226,7 +225,8 @@ TEST_F(TextureSourceImageTest, BuiltFileKeepsTheTextsFieldsAndReadsBack)
     }
     std::map<std::string, ContentFile> files;
     ASSERT_TRUE(AddContentPart("part.yaml", text, files));
-    EXPECT_TRUE(BuildContentFiles(files, folder.Path("Data"), folder.Root()));
+    files.begin()->second.folder = folder.Root();
+    EXPECT_TRUE(BuildContentFiles(files, folder.Path("Data")));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path("Data/textures")));
 }
 
@@ -277,8 +277,7 @@ TEST(TextureSourceImage, ContentRoomTexturesAreBuiltFromTheirSources)
 {
     std::map<std::string, ContentFile> content;
     ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
-    ContentIndex index = IndexContent(content);
-    index.folder = MOXEL_CONTENT_FOLDER;
+    const ContentIndex index = IndexContent(content);
     BuiltFile file;
     file.name = "sharedassets0.assets";
     ScopedReferenceMapping mapping(file.references);
