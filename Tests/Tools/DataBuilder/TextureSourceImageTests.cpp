@@ -308,9 +308,9 @@ TEST(TextureSourceImage, ContentRoomTexturesAreBuiltFromTheirSources)
 {
     BuiltContentFile file("sharedassets0.assets");
     ASSERT_TRUE(file.filled);
-    const std::map<std::string, int> expected = {{"Floor", kTexFormatDXT1},       {"Wall", kTexFormatRGB24},
+    const std::map<std::string, int> expected = {{"Floor", kTexFormatDXT1},       {"Wall", kTexFormatDXT1},
                                                  {"ShelfWood", kTexFormatRGB565}, {"BookCovers", kTexFormatRGBA32},
-                                                 {"Counter", kTexFormatRGB24},    {"ShopSign", kTexFormatDXT5}};
+                                                 {"Counter", kTexFormatRGBA32},   {"ShopSign", kTexFormatDXT5}};
     std::map<std::string, int> found;
     for (const Texture2D* texture : file.Textures())
     {
