@@ -80,3 +80,22 @@ void RunFrames(benchmark::State& state, int draws, Draw&& draw)
     }
     state.SetItemsProcessed(state.iterations() * draws);
 }
+
+// A GL texture of the straight-GL peers of uploads, made and bound on unit 0
+// with rows unpacked byte by byte; deleting it also drops the device's
+// cached binding, which still names it.
+inline GLuint CreateBoundPeerTexture(const GLEntryPoints& gl)
+{
+    GLuint texture = 0;
+    gl.glGenTextures(1, &texture);
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    return texture;
+}
+
+inline void DeletePeerTexture(GfxDeviceGLES& device, GLuint texture)
+{
+    device.GetDispatch().gl.glDeleteTextures(1, &texture);
+    device.InvalidateState();
+}

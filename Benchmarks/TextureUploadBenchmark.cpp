@@ -90,8 +90,8 @@ void UploadThroughDevice(benchmark::State& state, const std::vector<uint8_t>& da
     const TextureID texture = GfxDevice::CreateTextureID();
     for (auto _ : state)
     {
-        scene.device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), kEdge, kEdge, format, kLevels, 0,
-                                       kTextureColorSpaceLinear);
+        scene.device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), kEdge, kEdge, format,
+                                      kLevels, 0, 0, kTextureColorSpaceLinear);
         scene.device->GetDispatch().gl.glFinish();
     }
     supported = saved;
@@ -106,12 +106,8 @@ void UploadStraight(benchmark::State& state, const std::vector<uint8_t>& data, G
     if (!SkipUnlessReady(state, scene.device != nullptr))
         return;
     const GLEntryPoints& gl = scene.device->GetDispatch().gl;
-    GLuint texture = 0;
-    gl.glGenTextures(1, &texture);
-    gl.glActiveTexture(GL_TEXTURE0);
-    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    const GLuint texture = CreateBoundPeerTexture(gl);
     gl.glTexStorage2D(GL_TEXTURE_2D, kLevels, internalFormat, kEdge, kEdge);
-    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool compressed = format == kTexFormatDXT5;
     for (auto _ : state)
     {
@@ -129,9 +125,7 @@ void UploadStraight(benchmark::State& state, const std::vector<uint8_t>& data, G
         }
         gl.glFinish();
     }
-    gl.glDeleteTextures(1, &texture);
-    // The device's cache still names the deleted texture on unit 0.
-    scene.device->InvalidateState();
+    DeletePeerTexture(*scene.device, texture);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size()));
 }
 

@@ -19,7 +19,7 @@ packages=(
   libfreetype-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libsndfile1-dev
-  libsquish-dev
+  libsquish-dev libturbojpeg0-dev
   libogg-dev libvorbis-dev
   "$@"
 )

@@ -290,9 +290,11 @@ public:
     // refused with a logged error and the texture keeps a placeholder.
     // `size` of a 2D or 3D upload is the data's length; a cube's data holds six
     // faces of `faceSize` bytes each, `size` being the faces' edge in pixels.
+    // `usage` is the texture's usage format (plain, encoded lightmap, normal
+    // map, ...), for devices that upload such pixels differently.
     virtual void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, size_t size,
                                  int width, int height, TextureFormat format, int mipCount, uint32_t uploadFlags,
-                                 TextureColorSpace colorSpace) = 0;
+                                 int usage, TextureColorSpace colorSpace) = 0;
     virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int mip, int x, int y,
                                         int width, int height, TextureFormat format, TextureColorSpace colorSpace) = 0;
     virtual void UploadTextureCube(TextureID texture, const uint8_t* data, size_t faceSize, size_t size,

@@ -184,7 +184,7 @@ public:
     void RegisterNativeTexture(TextureID texture, intptr_t nativeHandle) override;
     void UnregisterNativeTexture(TextureID texture) override;
     void UploadTexture2D(TextureID, TextureDimension, const uint8_t*, size_t, int, int, TextureFormat, int, uint32_t,
-                         TextureColorSpace) override
+                         int, TextureColorSpace) override
     {
     }
     void UploadTextureSubData2D(TextureID, const uint8_t*, size_t, int, int, int, int, int, TextureFormat,

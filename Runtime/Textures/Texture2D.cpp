@@ -376,6 +376,9 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
     int32_t format = m_TexData != nullptr ? m_Format : 0;
     bool hasMipMap = m_TexData != nullptr && m_MipMap;
     int32_t imageCount = m_TexData != nullptr ? m_TexData->GetImageCount() : 0;
+    // What is written; a reader takes the count the file gives, never a
+    // product of fields read from it.
+    int32_t storedBytes = imageSize * imageCount;
     transfer.Transfer(width, "m_Width", kMetaNotEditable);
     transfer.Transfer(height, "m_Height", kMetaNotEditable);
     transfer.Transfer(imageSize, "m_CompleteImageSize", kMetaNotEditable);
@@ -392,8 +395,6 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
     transfer.Transfer(lightmapFormat, "m_LightmapFormat");
     transfer.Transfer(colorSpace, "m_ColorSpace");
 
-    // Stored sizes may describe more bytes than an int counts; the read checks them.
-    int32_t storedBytes = static_cast<int32_t>(std::clamp<int64_t>(int64_t{imageSize} * imageCount, 0, INT32_MAX));
     transfer.TransferTypeless(&storedBytes, "image data", kMetaHidden);
     if constexpr (TransferFunction::kIsReading)
     {

@@ -92,8 +92,8 @@ int MaxTextureSize()
 }
 }  // namespace
 
-void UploadTexture2DData(int textureID, const SharedTextureData& data, int mipCount, uint32_t uploadFlags,
-                         int /*usage*/, int colorSpace, int masterLimit)
+void UploadTexture2DData(int textureID, const SharedTextureData& data, int mipCount, uint32_t uploadFlags, int usage,
+                         int colorSpace, int masterLimit)
 {
     if (!IsGfxDevice())
         return;
@@ -121,12 +121,12 @@ void UploadTexture2DData(int textureID, const SharedTextureData& data, int mipCo
     if (width > maxSize || height > maxSize)
     {
         device.UploadTexture2D(textureID, kTextureDimension2D, kFallbackPixel, sizeof(kFallbackPixel), 1, 1,
-                               kTexFormatARGB32, 1, uploadFlags, static_cast<TextureColorSpace>(colorSpace));
+                               kTexFormatARGB32, 1, uploadFlags, usage, static_cast<TextureColorSpace>(colorSpace));
         return;
     }
     const size_t size = static_cast<size_t>(data.GetData() + data.GetDataSize() - pixels);
     device.UploadTexture2D(textureID, kTextureDimension2D, pixels, size, width, height,
-                           static_cast<TextureFormat>(format), remaining, uploadFlags,
+                           static_cast<TextureFormat>(format), remaining, uploadFlags, usage,
                            static_cast<TextureColorSpace>(colorSpace));
 }
 

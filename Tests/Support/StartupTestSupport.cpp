@@ -77,7 +77,7 @@ void ChangeMainData(ContentFile& mainData, MainDataContent content)
         _exit(2);
     ChangeMainData(files[kMainDataFileName], content);
     // Nothing is shut down: the process exists only to write the files.
-    _exit(BuildContentFiles(files, folder, MOXEL_CONTENT_FOLDER) ? 0 : 3);
+    _exit(BuildContentFiles(files, folder) ? 0 : 3);
 }
 
 std::filesystem::path CurrentTestFolder()

@@ -232,6 +232,8 @@ bool LoadContentFolder(const std::string& folder, std::map<std::string, ContentF
         const std::string name = std::filesystem::relative(part, folder).string();
         loaded = AddContentPart(name, text.str(), files) && loaded;
     }
+    for (auto& [name, file] : files)
+        file.folder = folder;
     return loaded;
 }
 

@@ -32,6 +32,9 @@ struct ContentFile
     std::vector<ContentObject> objects;  // in file order
     // Each part that names the file, with the place of its 'file' value.
     std::vector<std::pair<std::string, YAML::Mark>> namedBy;
+    // The content folder the parts were read from, where the sources they
+    // name (texture images) are found; empty for text given without one.
+    std::string folder;
 };
 
 // The names a script asset of the text gives its class by.
@@ -48,14 +51,11 @@ struct ContentIndex
     std::map<std::string, std::map<int64_t, std::string>> objects;
     // Every script asset by its file and local ID.
     std::map<std::pair<std::string, int64_t>, ContentScript> scripts;
-    // Where the sources the text names (texture images) are found; empty
-    // for text that comes without its folder.
-    std::string folder;
 };
 
 // Reads one part's text into the files; false, reported at the place,
 // on any refusal of the form.
 bool AddContentPart(const std::string& partName, const std::string& text, std::map<std::string, ContentFile>& files);
-// Every ".yaml" file under the folder, in path order.
+// Every ".yaml" file under the folder, in path order; each file keeps the folder.
 bool LoadContentFolder(const std::string& folder, std::map<std::string, ContentFile>& files);
 ContentIndex IndexContent(const std::map<std::string, ContentFile>& files);

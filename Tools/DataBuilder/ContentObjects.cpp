@@ -355,11 +355,11 @@ private:
         const YAML::Node slices = object.node[kVolumeSlicesKey];
         bool filled = true;
         if (image.IsDefined())
-            filled = FillTextureFromImageSource(object.part, image, m_Index.folder, static_cast<Texture2D&>(target));
+            filled = FillTextureFromImageSource(object.part, image, m_Content.folder, static_cast<Texture2D&>(target));
         else if (faces.IsDefined())
-            filled = FillCubemapFromFaceSources(object.part, faces, m_Index.folder, static_cast<Cubemap&>(target));
+            filled = FillCubemapFromFaceSources(object.part, faces, m_Content.folder, static_cast<Cubemap&>(target));
         else if (slices.IsDefined())
-            filled = FillVolumeFromSliceSources(object.part, slices, m_Index.folder, static_cast<Texture3D&>(target));
+            filled = FillVolumeFromSliceSources(object.part, slices, m_Content.folder, static_cast<Texture3D&>(target));
         if (!filled)
             m_Passed = false;
     }

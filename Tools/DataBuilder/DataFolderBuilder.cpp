@@ -42,8 +42,7 @@ bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
     return built;
 }
 
-bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const std::string& folder,
-                       const std::string& contentFolder)
+bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const std::string& folder)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -52,8 +51,7 @@ bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const 
         LogError(FormatString("Cannot create the data folder '%s': %s", folder.c_str(), error.message().c_str()).c_str());
         return false;
     }
-    ContentIndex index = IndexContent(content);
-    index.folder = contentFolder;
+    const ContentIndex index = IndexContent(content);
     const BuildScriptManager scripts(content, index);
     const std::set<std::string> unknown = ReportUnknownDataFiles(content);
     bool built = unknown.empty();
@@ -71,5 +69,5 @@ bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const 
 bool BuildDataFolder(const std::string& folder, const std::string& contentFolder)
 {
     std::map<std::string, ContentFile> content;
-    return LoadContentFolder(contentFolder, content) && BuildContentFiles(content, folder, contentFolder);
+    return LoadContentFolder(contentFolder, content) && BuildContentFiles(content, folder);
 }

@@ -22,10 +22,8 @@ struct DataFileRecipe
 // on the first failing step; a failed file is removed.
 bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder);
 // Creates the folder when missing and builds every file of the content;
-// false when any file fails. Sources the text names are looked up under
-// contentFolder.
-bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const std::string& folder,
-                       const std::string& contentFolder = std::string());
+// false when any file fails.
+bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const std::string& folder);
 // The same for every file the content folder's text describes; false when
 // the text is refused or any file fails.
 bool BuildDataFolder(const std::string& folder, const std::string& contentFolder);

@@ -271,7 +271,7 @@ TextureID UploadCheckerboard(GfxDevice& device)
     device.SetTextureParams(texture, kTextureDimension2D, kTextureFilterPoint, kTextureWrapClamp, 0, 0.0f, false,
                             kTextureColorSpaceLinear);
     device.UploadTexture2D(texture, kTextureDimension2D, texels.data(), texels.size(), L::kCheckerTexels,
-                           L::kCheckerTexels, kTexFormatRGBA32, 1, 0, kTextureColorSpaceLinear);
+                           L::kCheckerTexels, kTexFormatRGBA32, 1, 0, 0, kTextureColorSpaceLinear);
     return texture;
 }
 

@@ -446,7 +446,7 @@ bool DrawImageOverSystemFramebufferGLES(MoxelDisplaySurfaceGLES& surface, const 
     const TextureFilterMode filter = bilinear ? kTextureFilterBilinear : kTextureFilterPoint;
     device->SetTextureParams(texture, kTextureDimension2D, filter, kTextureWrapClamp, 0, 0.0f, false,
                              kTextureColorSpaceLinear);
-    device->UploadTexture2D(texture, kTextureDimension2D, rgba, size, width, height, kTexFormatRGBA32, 1, 0,
+    device->UploadTexture2D(texture, kTextureDimension2D, rgba, size, width, height, kTexFormatRGBA32, 1, 0, 0,
                             kTextureColorSpaceLinear);
     const bool drawn = EngineDrawTextureOverSystemBuffers(texture, color, depth);
     device->DeleteTexture(texture);

@@ -5,6 +5,16 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 
+namespace
+{
+// Whatever a texture asks, GL is given an anisotropy it takes: at least 1
+// (off), at most the device's limit.
+int ClampAnisotropy(int anisotropy, const DeviceCaps& caps)
+{
+    return std::clamp(anisotropy, 1, std::max(caps.maxAnisotropy, 1));
+}
+}  // namespace
+
 void GLDispatchGLES::UseProgram(uint32_t program, bool usesPatches)
 {
     if (m_Cache.cacheValid && m_Cache.currentProgram == program)
@@ -100,8 +110,8 @@ void GLDispatchGLES::SetTextureSampling(int targetIndex, int filter, int wrap, i
         gl.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(GetGLMagFilter(filter)));
         gl.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GetGLMinFilter(filter, hasMipmaps)));
     }
-    if (caps.hasAnisoFilter && anisotropy > 0)
-        gl.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisotropy, caps.maxAnisotropy));
+    if (caps.hasAnisoFilter)
+        gl.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, ClampAnisotropy(anisotropy, caps));
 }
 
 void GLDispatchGLES::GenerateMipmaps(uint32_t texture, int targetIndex)
@@ -143,8 +153,8 @@ uint32_t GLDispatchGLES::CreateSampler(int filter, int wrap, int anisotropy)
         gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, wrapMode);
     gl.glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(GetGLMagFilter(filter)));
     gl.glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(GetGLMinFilter(filter, false)));
-    if (caps.hasAnisoFilter && anisotropy > 0)
-        gl.glSamplerParameteri(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisotropy, caps.maxAnisotropy));
+    if (caps.hasAnisoFilter)
+        gl.glSamplerParameteri(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, ClampAnisotropy(anisotropy, caps));
     return sampler;
 }
 

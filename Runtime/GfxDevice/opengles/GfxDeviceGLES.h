@@ -242,8 +242,9 @@ public:
     void SetTextureParams(TextureID texture, TextureDimension dimension, TextureFilterMode filterMode,
                           TextureWrapMode wrapMode, int anisoLevel, float mipBias, bool hasMipMaps,
                           TextureColorSpace colorSpace) override;
+    // GL takes every usage format's pixels as they are.
     void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, size_t size, int width,
-                         int height, TextureFormat format, int mipCount, uint32_t uploadFlags,
+                         int height, TextureFormat format, int mipCount, uint32_t uploadFlags, int usage,
                          TextureColorSpace colorSpace) override;
     void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int mip, int x, int y, int width,
                                 int height, TextureFormat format, TextureColorSpace colorSpace) override;

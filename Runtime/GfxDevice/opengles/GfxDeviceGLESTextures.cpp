@@ -65,7 +65,7 @@ TextureGLES* GfxDeviceGLES::PrepareTextureUpload(TextureID texture, int dimensio
 }
 
 void GfxDeviceGLES::UploadTexture2D(TextureID texture, TextureDimension, const uint8_t* data, size_t size, int width,
-                                    int height, TextureFormat format, int mipCount, uint32_t,
+                                    int height, TextureFormat format, int mipCount, uint32_t, int,
                                     TextureColorSpace colorSpace)
 {
     const TextureGLES* record = PrepareTextureUpload(texture, kTextureDimension2D);

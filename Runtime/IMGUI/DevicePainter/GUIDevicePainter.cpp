@@ -310,7 +310,7 @@ TextureID GUIDevicePainter::PrepareAtlas(const FontFace& font)
     rgba.ClearImage(ColorRGBA32(255, 255, 255, 255), kClearColor);
     const size_t bytes = static_cast<size_t>(rgba.GetRowBytes()) * static_cast<size_t>(std::max(rgba.GetHeight(), 0));
     m_Device.UploadTexture2D(uploaded.texture, kTextureDimension2D, rgba.GetImageData(), bytes, atlas.GetWidth(),
-                             atlas.GetHeight(), kTexFormatRGBA32, 1, 0, kTextureColorSpaceLinear);
+                             atlas.GetHeight(), kTexFormatRGBA32, 1, 0, 0, kTextureColorSpaceLinear);
     uploaded.version = atlas.GetVersion();
     uploaded.width = atlas.GetWidth();
     uploaded.height = atlas.GetHeight();
@@ -346,7 +346,7 @@ TextureID GUIDevicePainter::PrepareTexture2D(int32_t instanceID)
     }
     const TextureFormat format = static_cast<TextureFormat>(texture->GetTextureFormat());
     m_Device.UploadTexture2D(uploaded.texture, kTextureDimension2D, pixels, CalculateImageSize(width, height, format),
-                             width, height, format, 1, 0, kTextureColorSpaceLinear);
+                             width, height, format, 1, 0, 0, kTextureColorSpaceLinear);
     uploaded.version = texture->GetImageVersion();
     uploaded.width = width;
     uploaded.height = height;

@@ -4,6 +4,8 @@
 // and reloading what is not readable.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -14,46 +16,13 @@
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Textures/SharedTextureData.h"
 #include "Tests/Runtime/Objects/ObjectTransferRunner.h"
+#include "Tests/Runtime/Textures/StoredTexture2D.h"
 #include "Tests/Runtime/Textures/TextureTestDevice.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
 {
 using Texture2DData = TextureTestFixture;
-
-// The fields of the stored form, written by hand to make broken files.
-struct StoredTexture2D
-{
-    static const char* GetTypeString() { return "Texture2D"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(name, "m_Name");
-        transfer.Transfer(width, "m_Width");
-        transfer.Transfer(height, "m_Height");
-        transfer.Transfer(imageSize, "m_CompleteImageSize");
-        transfer.Transfer(format, "m_TextureFormat");
-        transfer.Transfer(mipMap, "m_MipMap");
-        transfer.Transfer(readable, "m_IsReadable");
-        transfer.Transfer(readAllowed, "m_ReadAllowed");
-        transfer.Align();
-        transfer.Transfer(imageCount, "m_ImageCount");
-        transfer.Transfer(dimension, "m_TextureDimension");
-        transfer.Transfer(settings, "m_TextureSettings");
-        transfer.Transfer(lightmapFormat, "m_LightmapFormat");
-        transfer.Transfer(colorSpace, "m_ColorSpace");
-        transfer.TransferTypeless(&storedBytes, "image data");
-        transfer.TransferTypelessData(static_cast<int32_t>(pixels.size()), pixels.data());
-    }
-
-    std::string name = "Boards";
-    int32_t width = 4, height = 4, imageSize = 64, format = kTexFormatRGBA32;
-    bool mipMap = false, readable = true, readAllowed = true;
-    int32_t imageCount = 1, dimension = 2;
-    GLTextureSettings settings;
-    int32_t lightmapFormat = 0, colorSpace = 1;
-    int32_t storedBytes = 64;
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(64, 0x5A);
-};
 
 class ReloadingManager : public PersistentManagerInterface
 {
@@ -176,8 +145,10 @@ TEST_F(Texture2DData, TheMasterLimitSkipsTopLevelsDownToEightPixels)
 
 TEST_F(Texture2DData, ATextureNoLevelOfWhichFitsTheDeviceBecomesOneGreyPixel)
 {
+    constexpr int kLightmapUsage = 1;
     GetDeviceCaps().maxTextureSize = 16;
     Texture2D& texture = MakeTexture();
+    texture.SetLightmapFormat(kLightmapUsage);
     ASSERT_TRUE(texture.InitTexture(16, 16, kTexFormatRGBA32, 0, 1, 0));
     GetDeviceCaps().maxTextureSize = 8;
     texture.UploadTexture(false);
@@ -185,6 +156,21 @@ TEST_F(Texture2DData, ATextureNoLevelOfWhichFitsTheDeviceBecomesOneGreyPixel)
     EXPECT_EQ(1, m_Device.uploads[0].width);
     EXPECT_EQ(kTexFormatARGB32, m_Device.uploads[0].format);
     EXPECT_EQ((std::vector<uint8_t>{0xFF, 0x80, 0x80, 0xFF}), m_Device.uploads[0].bytes);
+    EXPECT_EQ(kLightmapUsage, m_Device.uploads[0].usage) << "the stand-in keeps the usage format";
+}
+
+// The device is told the usage format with the main and the padded copy alike.
+TEST_F(Texture2DData, UploadsCarryTheTexturesUsageFormat)
+{
+    constexpr int kNormalMapUsage = 2;
+    GetDeviceCaps().npotLevel = 1;
+    Texture2D& texture = MakeTexture();
+    texture.SetLightmapFormat(kNormalMapUsage);
+    ASSERT_TRUE(texture.InitTexture(100, 60, kTexFormatRGB24, Texture2D::kMipmapFlag, 1, 0));
+    texture.UploadTexture(false);
+    ASSERT_EQ(2u, m_Device.uploads.size());
+    EXPECT_EQ(kNormalMapUsage, m_Device.uploads[0].usage);
+    EXPECT_EQ(kNormalMapUsage, m_Device.uploads[1].usage);
 }
 
 TEST_F(Texture2DData, SettingTheMasterLimitReloadsOnlyOnChange)
@@ -251,6 +237,43 @@ TEST_F(Texture2DData, QueuedTexturesUploadOnceAndDestroyedOnesAreSkipped)
     EXPECT_EQ(kept.Texture::GetTextureID(), m_Device.uploads[0].texture);
 }
 
+// Loading queues textures on its thread while the main thread uploads what
+// is queued: each texture reaches the device exactly once, with the pixels
+// the loading thread wrote (the ThreadSanitizer build runs this too).
+TEST_F(Texture2DData, TexturesQueuedWhileTheMainThreadUploadsGoUpExactlyOnce)
+{
+    constexpr int kQueued = 24;
+    constexpr auto kDeadline = std::chrono::seconds(10);
+    std::vector<Texture2D*> textures;
+    for (int i = 0; i < kQueued; ++i)
+    {
+        textures.push_back(&MakeTexture());
+        ASSERT_TRUE(textures.back()->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
+    }
+    std::atomic<bool> loaded{false};
+    std::thread loader([&] {
+        for (int i = 0; i < kQueued; ++i)
+        {
+            std::memset(textures[i]->GetImageData(0), i, textures[i]->GetImageByteSize());
+            textures[i]->AwakeFromLoadThreaded();
+        }
+        loaded = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    while (m_Device.uploads.size() < kQueued && std::chrono::steady_clock::now() - start < kDeadline)
+        Texture2D::UploadPendingTextures();
+    loader.join();
+    ASSERT_TRUE(loaded);
+    Texture2D::UploadPendingTextures();
+    ASSERT_EQ(static_cast<size_t>(kQueued), m_Device.uploads.size());
+    for (int i = 0; i < kQueued; ++i)
+    {
+        const TextureTestDevice::Upload& upload = m_Device.uploads[i];
+        EXPECT_EQ(textures[i]->Texture::GetTextureID(), upload.texture) << i;
+        EXPECT_EQ(std::vector<uint8_t>(upload.bytes.size(), static_cast<uint8_t>(i)), upload.bytes) << i;
+    }
+}
+
 TEST_F(Texture2DData, TheStoredFormRoundTripsWithItsSettings)
 {
     Texture2D& written = MakeTexture();
@@ -315,6 +338,12 @@ TEST_F(Texture2DData, StoredFieldsThatDoNotDescribeTheDataLeaveNoPixels)
          [](StoredTexture2D& s) {
              s.storedBytes = 68;
              s.pixels.resize(68);
+         }},
+        // Found by fuzzing: the product of the two overflowed before they were checked.
+        {"image size times image count past 32 bits",
+         [](StoredTexture2D& s) {
+             s.imageSize = 1684366707;
+             s.imageCount = 64;
          }},
     };
     for (const Case& c : cases)

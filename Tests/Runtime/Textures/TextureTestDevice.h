@@ -39,6 +39,7 @@ public:
         std::vector<uint8_t> bytes;
         int width, height, format, mipCount;
         uint32_t flags;
+        int usage;
     };
 
     ~TextureTestDevice() override
@@ -48,10 +49,10 @@ public:
     }
 
     void UploadTexture2D(TextureID texture, TextureDimension, const uint8_t* data, size_t size, int width, int height,
-                         TextureFormat format, int mipCount, uint32_t flags, TextureColorSpace) override
+                         TextureFormat format, int mipCount, uint32_t flags, int usage, TextureColorSpace) override
     {
         uploads.push_back(
-            Upload{texture, std::vector<uint8_t>(data, data + size), width, height, format, mipCount, flags});
+            Upload{texture, std::vector<uint8_t>(data, data + size), width, height, format, mipCount, flags, usage});
     }
     struct CubeUpload
     {

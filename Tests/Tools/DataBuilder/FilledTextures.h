@@ -32,9 +32,8 @@ public:
         filled = AddContentPart("part.yaml", text, files) && files.size() == 1;
         if (!filled)
             return;
-        ContentIndex index = IndexContent(files);
-        index.folder = folder;
-        filled = FillFromContent(files.begin()->second, index, m_File);
+        files.begin()->second.folder = folder;
+        filled = FillFromContent(files.begin()->second, IndexContent(files), m_File);
     }
     ~FilledTextures() { DestroyBuiltObjects(m_File); }
     FilledTextures(const FilledTextures&) = delete;

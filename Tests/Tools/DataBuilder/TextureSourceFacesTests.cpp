@@ -142,7 +142,8 @@ TEST_F(TextureSourceFacesTest, BuiltFilesOfFacesAndSlicesReadBack)
                              "Alpha8, mipmaps: false}}\n";
     std::map<std::string, ContentFile> files;
     ASSERT_TRUE(AddContentPart("part.yaml", text, files));
-    EXPECT_TRUE(BuildContentFiles(files, folder.Path("Data"), folder.Root()));
+    files.begin()->second.folder = folder.Root();
+    EXPECT_TRUE(BuildContentFiles(files, folder.Path("Data")));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path("Data/textures")));
 }
 
@@ -209,8 +210,7 @@ TEST(TextureSourceFaces, ContentStreetCubemapIsBuiltFromItsSixFaces)
 {
     std::map<std::string, ContentFile> content;
     ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
-    ContentIndex index = IndexContent(content);
-    index.folder = MOXEL_CONTENT_FOLDER;
+    const ContentIndex index = IndexContent(content);
     BuiltFile file;
     file.name = "resources.assets";
     ScopedReferenceMapping mapping(file.references);

@@ -185,7 +185,8 @@ TEST_F(TextureSourceImageTest, BuiltFileKeepsTheTextsFieldsAndReadsBack)
     }
     std::map<std::string, ContentFile> files;
     ASSERT_TRUE(AddContentPart("part.yaml", text, files));
-    EXPECT_TRUE(BuildContentFiles(files, folder.Path("Data"), folder.Root()));
+    files.begin()->second.folder = folder.Root();
+    EXPECT_TRUE(BuildContentFiles(files, folder.Path("Data")));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path("Data/textures")));
 }
 
@@ -230,27 +231,49 @@ TEST_F(TextureSourceImageTest, RefusedDescriptionsAreReportedAtTheirPlace)
     EXPECT_FALSE(built.filled);
 }
 
+// One file of the content folder, filled as the builder fills it.
+class BuiltContentFile
+{
+public:
+    explicit BuiltContentFile(const std::string& name) : m_Mapping(m_File.references)
+    {
+        std::map<std::string, ContentFile> content;
+        m_File.name = name;
+        filled = LoadContentFolder(MOXEL_CONTENT_FOLDER, content) && content.count(name) != 0 &&
+                 FillFromContent(content.at(name), IndexContent(content), m_File);
+    }
+    ~BuiltContentFile() { DestroyBuiltObjects(m_File); }
+    BuiltContentFile(const BuiltContentFile&) = delete;
+    BuiltContentFile& operator=(const BuiltContentFile&) = delete;
+
+    std::vector<const Texture2D*> Textures() const
+    {
+        std::vector<const Texture2D*> textures;
+        for (const BuiltObject& built : m_File.objects)
+            if (const auto* texture = dynamic_cast<const Texture2D*>(built.object))
+                textures.push_back(texture);
+        return textures;
+    }
+
+    bool filled = false;
+
+private:
+    BuiltFile m_File;
+    ScopedReferenceMapping m_Mapping;
+};
+
 // The room's textures in Content/ are built in their named formats, each at
 // most 256 x 256, with their whole chains.
 TEST(TextureSourceImage, ContentRoomTexturesAreBuiltFromTheirSources)
 {
-    std::map<std::string, ContentFile> content;
-    ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
-    ContentIndex index = IndexContent(content);
-    index.folder = MOXEL_CONTENT_FOLDER;
-    BuiltFile file;
-    file.name = "sharedassets0.assets";
-    ScopedReferenceMapping mapping(file.references);
-    ASSERT_TRUE(FillFromContent(content.at(file.name), index, file));
-    const std::map<std::string, int> expected = {{"Floor", kTexFormatDXT1},       {"Wall", kTexFormatRGB24},
+    BuiltContentFile file("sharedassets0.assets");
+    ASSERT_TRUE(file.filled);
+    const std::map<std::string, int> expected = {{"Floor", kTexFormatDXT1},       {"Wall", kTexFormatDXT1},
                                                  {"ShelfWood", kTexFormatRGB565}, {"BookCovers", kTexFormatRGBA32},
-                                                 {"Counter", kTexFormatRGB24},    {"ShopSign", kTexFormatDXT5}};
+                                                 {"Counter", kTexFormatRGBA32},   {"ShopSign", kTexFormatDXT5}};
     std::map<std::string, int> found;
-    for (const BuiltObject& built : file.objects)
+    for (const Texture2D* texture : file.Textures())
     {
-        const auto* texture = dynamic_cast<Texture2D*>(built.object);
-        if (texture == nullptr)
-            continue;
         found[texture->GetName()] = texture->GetTextureFormat();
         EXPECT_NE(nullptr, texture->GetTextureData()) << texture->GetName();
         EXPECT_TRUE(texture->HasMipMaps()) << texture->GetName();
@@ -259,5 +282,25 @@ TEST(TextureSourceImage, ContentRoomTexturesAreBuiltFromTheirSources)
         EXPECT_EQ(Texture::kColorSpaceSRGB, texture->GetStoredColorSpace()) << texture->GetName();
     }
     EXPECT_EQ(expected, found);
-    DestroyBuiltObjects(file);
+}
+
+// The built-in resources' textures (the font's excepted, which the font
+// fills) hold RGBA32 pixels without mipmaps: the soft spot, the warning
+// sign, the escape badge and the 26 skin backgrounds.
+TEST(TextureSourceImage, BuiltinResourceTexturesHaveTheirPixels)
+{
+    constexpr size_t kWithPixels = 30;
+    BuiltContentFile file("moxel default resources");
+    ASSERT_TRUE(file.filled);
+    size_t withPixels = 0;
+    for (const Texture2D* texture : file.Textures())
+    {
+        if (std::string(texture->GetName()) == "Arial.ttf")
+            continue;
+        ++withPixels;
+        EXPECT_NE(nullptr, texture->GetTextureData()) << texture->GetName();
+        EXPECT_EQ(kTexFormatRGBA32, texture->GetTextureFormat()) << texture->GetName();
+        EXPECT_FALSE(texture->HasMipMaps()) << texture->GetName();
+    }
+    EXPECT_EQ(kWithPixels, withPixels);
 }

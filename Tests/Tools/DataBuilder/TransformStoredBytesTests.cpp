@@ -72,8 +72,7 @@ TEST(TransformStoredBytes, ContentScenesWriteTheSameBytesAfterTheirHierarchiesWe
 {
     std::map<std::string, ContentFile> content;
     ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
-    ContentIndex index = IndexContent(content);
-    index.folder = MOXEL_CONTENT_FOLDER;
+    const ContentIndex index = IndexContent(content);
     const BuildScriptManager scripts(content, index);
     bool sawChild = false;
     for (const auto& [name, text] : content)

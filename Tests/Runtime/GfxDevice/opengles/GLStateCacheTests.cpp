@@ -293,6 +293,28 @@ TEST_F(GLStateCacheTest, SamplingParametersClampAnisotropyToTheDevicesLimit)
     EXPECT_EQ(0, recorder.CountOf("glTexParameteri"));
     m_Api->DeleteSampler(sampler);
     EXPECT_EQ(kGLUnknownName, sampler);
+
+    // Texture and sampler alike get a value in [1, limit], whatever they ask.
+    struct Case
+    {
+        int asked;
+        int sent;
+    };
+    const Case cases[] = {{0, 1}, {-7, 1}, {1, 1}, {limit - 1, limit - 1}, {limit, limit}, {limit + 1, limit}};
+    for (const Case& c : cases)
+    {
+        recorder.Clear();
+        m_Api->SetTextureSampling(kGLTextureTarget2D, kBilinear, kRepeat, c.asked, true);
+        EXPECT_TRUE(recorder.Contains(GLCall("glTexParameteri", target,
+                                             static_cast<GLenum>(GL_TEXTURE_MAX_ANISOTROPY_EXT), c.sent)))
+            << c.asked;
+        uint32_t clamped = m_Api->CreateSampler(kBilinear, kRepeat, c.asked);
+        EXPECT_TRUE(recorder.Contains(GLCall("glSamplerParameteri", clamped,
+                                             static_cast<GLenum>(GL_TEXTURE_MAX_ANISOTROPY_EXT), c.sent)))
+            << c.asked;
+        m_Api->DeleteSampler(clamped);
+    }
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), m_Api->gl.glGetError());
     m_Api->DeleteTexture(texture);
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), m_Api->gl.glGetError());
 }

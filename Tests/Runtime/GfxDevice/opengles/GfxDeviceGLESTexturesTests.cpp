@@ -29,7 +29,7 @@ protected:
         const TextureID texture = GfxDevice::CreateTextureID();
         const std::vector<uint8_t> pixels(4 * 4 * 4, 0x11);
         m_Device->UploadTexture2D(texture, kTextureDimension2D, pixels.data(), pixels.size(), 4, 4, kTexFormatRGBA32, 1,
-                                  0, kTextureColorSpaceLinear);
+                                  0, 0, kTextureColorSpaceLinear);
         return texture;
     }
     // What a dispatch writing the texture leaves behind: the write stamped
@@ -108,12 +108,12 @@ TEST_F(GfxDeviceGLESTexturesTest, UploadsAfterAComputeWriteIssueOneTextureUpdate
     MarkWrittenByCompute(written);
     GLCallRecorder recorder(*m_Api);
     m_Device->UploadTexture2D(untouched, kTextureDimension2D, pixels.data(), pixels.size(), 4, 4, kTexFormatRGBA32, 1,
-                              0, kTextureColorSpaceLinear);
+                              0, 0, kTextureColorSpaceLinear);
     EXPECT_TRUE(recorder.CallsTo("glMemoryBarrier").empty()) << recorder.Text();
     m_Device->UploadTexture2D(written, kTextureDimension2D, pixels.data(), pixels.size(), 4, 4, kTexFormatRGBA32, 1, 0,
-                              kTextureColorSpaceLinear);
+                              0, kTextureColorSpaceLinear);
     m_Device->UploadTexture2D(written, kTextureDimension2D, pixels.data(), pixels.size(), 4, 4, kTexFormatRGBA32, 1, 0,
-                              kTextureColorSpaceLinear);
+                              0, kTextureColorSpaceLinear);
     const std::vector<std::string> barriers = recorder.CallsTo("glMemoryBarrier");
     ASSERT_EQ(1u, barriers.size()) << recorder.Text();
     EXPECT_EQ(GLCall("glMemoryBarrier", static_cast<GLbitfield>(GL_TEXTURE_UPDATE_BARRIER_BIT)), barriers[0]);

@@ -42,7 +42,7 @@ public:
     {
         g_Log->push_back("upload texture");
         const uint8_t pixel[4] = {10, 20, 30, 255};
-        m_Device.UploadTexture2D(m_ID, kTextureDimension2D, pixel, sizeof(pixel), 1, 1, kTexFormatRGBA32, 1, 0,
+        m_Device.UploadTexture2D(m_ID, kTextureDimension2D, pixel, sizeof(pixel), 1, 1, kTexFormatRGBA32, 1, 0, 0,
                                  kTextureColorSpaceLinear);
     }
     TextureID GetID() const { return m_ID; }

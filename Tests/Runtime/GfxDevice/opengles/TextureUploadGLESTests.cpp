@@ -60,7 +60,7 @@ TEST_F(TextureUploadGLESTest, TheOnePixelLevelIsDropped)
     const size_t chain = CalculateTextureChainSize(kTexFormatRGBA32, 64, 64, 1, 7);
     const std::vector<uint8_t> data = Filled(chain, 0x80);
     GLCallRecorder recorder(*m_Api);
-    m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 64, 64, kTexFormatRGBA32, 7, 0,
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 64, 64, kTexFormatRGBA32, 7, 0, 0,
                               kTextureColorSpaceLinear);
     EXPECT_TRUE(recorder.Contains(GLCall("glTexStorage2D", GL_TEXTURE_2D, 6, GL_RGBA8, 64, 64))) << recorder.Text();
     EXPECT_EQ(6u, recorder.CallsTo("glTexSubImage2D").size()) << recorder.Text();
@@ -72,10 +72,10 @@ TEST_F(TextureUploadGLESTest, ImmutableTexturesAreNotReallocated)
 {
     const TextureID texture = NewTexture();
     const std::vector<uint8_t> data = Filled(16 * 16 * 4, 0x40);
-    m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 16, 16, kTexFormatRGBA32, 1, 0,
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 16, 16, kTexFormatRGBA32, 1, 0, 0,
                               kTextureColorSpaceLinear);
     GLCallRecorder recorder(*m_Api);
-    m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 16, 16, kTexFormatRGBA32, 1, 0,
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 16, 16, kTexFormatRGBA32, 1, 0, 0,
                               kTextureColorSpaceLinear);
     EXPECT_TRUE(recorder.CallsTo({"glTexStorage2D", "glTexImage2D"}).empty()) << recorder.Text();
     EXPECT_EQ(1u, recorder.CallsTo("glTexSubImage2D").size()) << recorder.Text();
@@ -133,7 +133,7 @@ TEST_F(TextureUploadGLESTest, UnsupportedCompressedTexturesReadBackAsTheirBlocks
         LogCapture log;
         GLCallRecorder recorder(*m_Api);
         m_Device->UploadTexture2D(texture, kTextureDimension2D, block.bytes, CalculateImageSize(4, 4, block.format), 4,
-                                  4, static_cast<TextureFormat>(block.format), 1, 0, kTextureColorSpaceLinear);
+                                  4, static_cast<TextureFormat>(block.format), 1, 0, 0, kTextureColorSpaceLinear);
         EXPECT_TRUE(recorder.CallsTo({"glCompressedTexImage2D", "glCompressedTexSubImage2D"}).empty()) << c.block;
         EXPECT_EQ(c.warning != nullptr ? 1u : 0u, log.Messages().size()) << c.block;
         if (c.warning != nullptr)
@@ -161,7 +161,7 @@ TEST_F(TextureUploadGLESTest, SupportedETC1GoesUpCompressed)
     const TextureID texture = NewTexture();
     LogCapture log;
     GLCallRecorder recorder(*m_Api);
-    m_Device->UploadTexture2D(texture, kTextureDimension2D, block.bytes, 8, 4, 4, kTexFormatETC_RGB4, 1, 0,
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, block.bytes, 8, 4, 4, kTexFormatETC_RGB4, 1, 0, 0,
                               kTextureColorSpaceLinear);
     EXPECT_EQ(1u, recorder.CallsTo("glCompressedTexSubImage2D").size()) << recorder.Text();
     EXPECT_TRUE(recorder.Contains(GLCall("glTexStorage2D", GL_TEXTURE_2D, 1, GetDeviceCaps().gles.etc1Format, 4, 4)))
@@ -192,7 +192,7 @@ TEST_F(TextureUploadGLESTest, SubstitutedFormatsAreConverted)
         for (int i = 0; i < 4; ++i)
             data.insert(data.end(), c.pixel.begin(), c.pixel.end());
         const TextureID texture = NewTexture();
-        m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 2, 2, c.format, 1, 0,
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 2, 2, c.format, 1, 0, 0,
                                   kTextureColorSpaceLinear);
         const std::vector<uint8_t> pixels = ReadTexture(GLNameOf(texture), 2, 2);
         EXPECT_EQ(c.expected, std::vector<uint8_t>(pixels.begin(), pixels.begin() + 4)) << c.what;
@@ -226,7 +226,7 @@ TEST_F(TextureUploadGLESTest, ChainsLongerThanTheirDataAreRefusedWithAPlaceholde
         LogCapture log;
         GLCallRecorder recorder(*m_Api);
         m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), c.dataSize, c.width, c.height, c.format,
-                                  c.levels, 0, kTextureColorSpaceLinear);
+                                  c.levels, 0, 0, kTextureColorSpaceLinear);
         EXPECT_EQ(1u, log.Count("UploadTexture: the texture data is shorter")) << c.what;
         EXPECT_TRUE(recorder.CallsTo("glCompressedTexSubImage2D").empty()) << c.what;
         const std::vector<uint8_t> pixels = ReadTexture(GLNameOf(texture), 1, 1);
@@ -250,7 +250,7 @@ TEST_F(TextureUploadGLESTest, SubRectanglesLandInPlace)
 {
     const TextureID texture = NewTexture();
     const std::vector<uint8_t> base = Filled(8 * 8 * 4, 0);
-    m_Device->UploadTexture2D(texture, kTextureDimension2D, base.data(), base.size(), 8, 8, kTexFormatRGBA32, 1, 0,
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, base.data(), base.size(), 8, 8, kTexFormatRGBA32, 1, 0, 0,
                               kTextureColorSpaceLinear);
     const uint8_t bgra[8] = {0, 0, 200, 255, 0, 0, 200, 255};
     GetDeviceCaps().textureFormatSupported[kTexFormatBGRA32] = false;
@@ -293,7 +293,7 @@ TEST_F(TextureUploadGLESTest, SRGBRequestsPickTheirStorageOrWarnAndStayLinear)
         const TextureID texture = NewTexture();
         LogCapture log;
         GLCallRecorder recorder(*m_Api);
-        m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 8, 8, c.format, 1, 0,
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), 8, 8, c.format, 1, 0, 0,
                                   kTextureColorSpaceSRGB);
         EXPECT_TRUE(recorder.Contains(GLCall("glTexStorage2D", GL_TEXTURE_2D, 1, c.storage, 8, 8))) << c.what << "\n"
                                                                                                   << recorder.Text();

@@ -1,8 +1,9 @@
 // Textured quads drawn through the device's draw paths into a render
 // texture and read back pixel by pixel: a nearest-filtered checkerboard
-// uploaded as RGBA32, DXT1 and ETC2 through a GLSL program, and two texture
-// stages under a directional light through the fixed-function emulation.
-// Each frame is written as PNG in the test's temporary folder.
+// uploaded as RGBA32, DXT1 and ETC2 through a GLSL program, every
+// uncompressed format texel for texel, a texture of the game's content, and
+// two texture stages under a directional light through the fixed-function
+// emulation. Frames are written as PNG in the test's temporary folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "Runtime/GfxDevice/opengles/TextureStageSetGLES.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Properties/TextureCombiners.h"
+#include "Runtime/Images/ImageLoading.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/ImageSize.h"
 #include "Runtime/Images/TextureDecompression.h"
@@ -222,10 +226,14 @@ protected:
 
     TextureID UploadPointFiltered(const std::vector<uint8_t>& data, int size, TextureFormat format)
     {
+        return UploadPointFiltered(data.data(), data.size(), size, size, format);
+    }
+    TextureID UploadPointFiltered(const uint8_t* data, size_t bytes, int width, int height, TextureFormat format)
+    {
         const TextureID texture = GfxDevice::CreateTextureID();
         m_Device->SetTextureParams(texture, kTextureDimension2D, kTextureFilterPoint, kTextureWrapClamp, 0, 0.0f, false,
                                    kTextureColorSpaceLinear);
-        m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), data.size(), size, size, format, 1, 0,
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, data, bytes, width, height, format, 1, 0, 0,
                                   kTextureColorSpaceLinear);
         return texture;
     }
@@ -239,7 +247,7 @@ private:
     void PrepareTarget()
     {
         const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
-        PreparePlainDraw(*m_Device, m_Target, kTarget, kTarget, grey);
+        PreparePlainDraw(*m_Device, m_Target, m_TargetWidth, m_TargetHeight, grey);
     }
 
     void SetNoProgram() { ::SetNoProgram(*m_Device); }
@@ -257,14 +265,27 @@ private:
         range.indexCount = 6;
         range.vertexCount = 4;
         m_Device->DrawBuffers(m_Indices, &stream, 1, &range, 1, m_Device->GetVertexDeclaration(layout), channels);
-        Image image(kTarget, kTarget, kTexFormatRGBA32);
-        EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, kTarget, kTarget, 0, 0));
+        Image image(m_TargetWidth, m_TargetHeight, kTexFormatRGBA32);
+        EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, m_TargetWidth, m_TargetHeight, 0, 0));
         return image;
     }
 
 protected:
+    // Draws from now on into a target of that size.
+    void UseTargetOfSize(int width, int height)
+    {
+        m_Device->SetRenderTargets(SingleColorTargetSetup(&GetDefaultColorSurface(), &GetDefaultDepthSurface()));
+        m_Device->DestroyRenderSurface(m_Target);
+        m_Target = m_Device->CreateRenderColorSurface(m_TargetTexture, width, height, 1, 1, kTextureDimension2D,
+                                                      kRenderTextureRGBA32, 0);
+        m_TargetWidth = width;
+        m_TargetHeight = height;
+    }
+
     TextureID m_TargetTexture = 0;
     RenderSurfaceBase* m_Target = nullptr;
+    int m_TargetWidth = kTarget;
+    int m_TargetHeight = kTarget;
     VertexBuffer* m_Vertices = nullptr;
     IndexBuffer* m_Indices = nullptr;
 };
@@ -298,6 +319,108 @@ TEST_F(TexturedQuadGLESTest, CheckerboardDrawsTexelForTexel)
         EXPECT_EQ(0, wrong) << c.name << ": pixels that differ from the checkerboard";
         m_Device->DeleteTexture(texture);
     }
+}
+
+// Every uncompressed format, texel for texel, whether GL takes it as it is
+// or the device converts it on upload: the source holds only 0 and the
+// channel's full value, which each format keeps exactly, and a channel the
+// format lacks reads as GL gives it (colour 0, alpha full). R16 goes to GL
+// as luminance and alpha, its two bytes read as such.
+TEST_F(TexturedQuadGLESTest, EveryUncompressedFormatDrawsItsSourceTexelForTexel)
+{
+    constexpr uint8_t kRed = 1, kGreen = 2, kBlue = 4, kAlpha = 8, kLuminanceAlpha = 16;
+    struct Case
+    {
+        const char* name;
+        TextureFormat format;
+        uint8_t channels;
+    };
+    const Case cases[] = {
+        {"Alpha8", kTexFormatAlpha8, kAlpha},
+        {"ARGB4444", kTexFormatARGB4444, kRed | kGreen | kBlue | kAlpha},
+        {"RGB24", kTexFormatRGB24, kRed | kGreen | kBlue},
+        {"RGBA32", kTexFormatRGBA32, kRed | kGreen | kBlue | kAlpha},
+        {"ARGB32", kTexFormatARGB32, kRed | kGreen | kBlue | kAlpha},
+        {"RGB565", kTexFormatRGB565, kRed | kGreen | kBlue},
+        {"R16", kTexFormatR16, kLuminanceAlpha},
+        {"RGBA4444", kTexFormatRGBA4444, kRed | kGreen | kBlue | kAlpha},
+        {"RHalf", kTexFormatRHalf, kRed},
+        {"RGHalf", kTexFormatRGHalf, kRed | kGreen},
+        {"RGBAHalf", kTexFormatRGBAHalf, kRed | kGreen | kBlue | kAlpha},
+        {"RFloat", kTexFormatRFloat, kRed},
+        {"RGFloat", kTexFormatRGFloat, kRed | kGreen},
+        {"RGBAFloat", kTexFormatRGBAFloat, kRed | kGreen | kBlue | kAlpha},
+    };
+    // Each channel on or off by its own pattern of the texel's position.
+    Image source(kTarget, kTarget, kTexFormatRGBA32);
+    for (int y = 0; y < kTarget; ++y)
+        for (int x = 0; x < kTarget; ++x)
+        {
+            uint8_t* texel = source.GetRowPtr(y) + x * 4;
+            texel[0] = (x & 1) != 0 ? 255 : 0;
+            texel[1] = (y & 2) != 0 ? 255 : 0;
+            texel[2] = ((x + y) & 4) != 0 ? 255 : 0;
+            texel[3] = ((x ^ y) & 8) != 0 ? 255 : 0;
+        }
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> data(CalculateImageSize(kTarget, kTarget, c.format));
+        ImageReference(kTarget, kTarget, GetRowBytesFromWidthAndFormat(kTarget, c.format), c.format, data.data())
+            .BlitImage(source);
+        const TextureID texture = UploadPointFiltered(data, kTarget, c.format);
+        const Image image = DrawQuad(texture);
+        ASSERT_NE(nullptr, image.GetImageData()) << c.name;
+        int wrong = 0;
+        int firstWrong = -1;
+        for (int y = 0; y < kTarget; ++y)
+            for (int x = 0; x < kTarget; ++x)
+            {
+                const uint8_t* texel = source.GetRowPtr(y) + x * 4;
+                uint8_t expected[4] = {(c.channels & kRed) != 0 ? texel[0] : uint8_t{0},
+                                       (c.channels & kGreen) != 0 ? texel[1] : uint8_t{0},
+                                       (c.channels & kBlue) != 0 ? texel[2] : uint8_t{0},
+                                       (c.channels & kAlpha) != 0 ? texel[3] : uint8_t{255}};
+                if (c.channels == kLuminanceAlpha)
+                {
+                    const uint8_t* stored = data.data() + (static_cast<size_t>(y) * kTarget + x) * 2;
+                    expected[0] = expected[1] = expected[2] = stored[0];
+                    expected[3] = stored[1];
+                }
+                if (std::memcmp(expected, image.GetRowPtr(y) + x * 4, 4) != 0)
+                {
+                    firstWrong = firstWrong < 0 ? y * kTarget + x : firstWrong;
+                    ++wrong;
+                }
+            }
+        EXPECT_EQ(0, wrong) << c.name << ": texels that differ from the source, the first at " << firstWrong;
+        m_Device->DeleteTexture(texture);
+    }
+}
+
+// A texture of the game's content, decoded by the engine's PNG loader, drawn
+// pixel for pixel over a target of its size. The frame is written as
+// "content-texture.png" in the test's temporary folder for a person to see.
+TEST_F(TexturedQuadGLESTest, AContentTextureDrawsAsItsDecodedPixels)
+{
+    std::ifstream file(std::string(MOXEL_CONTENT_FOLDER) + "/Textures/BookCovers.png", std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Image decoded;
+    ASSERT_TRUE(LoadImageFromMemory(png.data(), png.size(), decoded));
+    // Textures hold the bottom row first.
+    decoded.FlipImageY();
+    const int width = decoded.GetWidth();
+    const int height = decoded.GetHeight();
+    const TextureID texture = UploadPointFiltered(
+        decoded.GetImageData(), CalculateImageSize(width, height, kTexFormatRGBA32), width, height, kTexFormatRGBA32);
+    UseTargetOfSize(width, height);
+    const Image image = DrawQuad(texture);
+    ASSERT_NE(nullptr, image.GetImageData());
+    WritePNG(::testing::TempDir() + "content-texture.png", image);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+        wrong += std::memcmp(image.GetRowPtr(y), decoded.GetRowPtr(y), static_cast<size_t>(width) * 4) != 0 ? 1 : 0;
+    EXPECT_EQ(0, wrong) << "rows that differ from the decoded texture";
+    m_Device->DeleteTexture(texture);
 }
 
 TEST_F(TexturedQuadGLESTest, DecodersAgreeWithTheDriverOnRandomBlocks)

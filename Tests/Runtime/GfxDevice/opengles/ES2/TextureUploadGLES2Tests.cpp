@@ -42,7 +42,7 @@ TEST_F(TextureUploadGLES2Test, EveryLevelGoesUpUnsized)
             chain.resize(chain.size() + static_cast<size_t>(edge * edge * c.bytesPerPixel), 0x7F);
         const TextureID texture = GfxDevice::CreateTextureID();
         GLCallRecorder recorder(m_Device->GetDispatch());
-        m_Device->UploadTexture2D(texture, kTextureDimension2D, chain.data(), chain.size(), 8, 8, c.format, 4, 0,
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, chain.data(), chain.size(), 8, 8, c.format, 4, 0, 0,
                                   kTextureColorSpaceLinear);
         EXPECT_TRUE(recorder.CallsTo("glTexStorage2D").empty()) << recorder.Text();
         const std::vector<std::string> images = recorder.CallsTo("glTexImage2D");

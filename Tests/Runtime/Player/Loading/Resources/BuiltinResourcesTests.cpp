@@ -182,7 +182,7 @@ protected:
         ASSERT_TRUE(LoadContentFolder(MOXEL_CONTENT_FOLDER, content));
         ASSERT_EQ(1u, content.count(kFileName));
         const std::map<std::string, ContentFile> builtin = {{kFileName, content.at(kFileName)}};
-        ASSERT_TRUE(BuildContentFiles(builtin, m_Folder, MOXEL_CONTENT_FOLDER));
+        ASSERT_TRUE(BuildContentFiles(builtin, m_Folder));
         GetPersistentManager()->SetPathRemap("library/moxel default resources", (m_Folder + "/" + kFileName).c_str());
     }
 
