@@ -37,6 +37,7 @@
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderModelTestSupport.h"
+#include "Tests/Runtime/Shaders/Shadrix/ContentShaderBuilds.h"
 
 namespace
 {
@@ -441,4 +442,12 @@ TEST_F(PassApplicationGLESTest, ABuiltDescriptionDrawsItsProgramAndFixedFunction
         }
     sheet->Release();
     LabelDeleteObject(shader, kMemShaderId);
+}
+
+TEST_F(PassApplicationGLESTest, EveryContentShaderBuildsAtLevelTwo)
+{
+    const auto texts = ReadContentShaderTexts();
+    ASSERT_FALSE(texts.empty());
+    for (const auto& [file, text] : texts)
+        ExpectShaderBuildsOnDevice(file, text, GetGfxDevice().GetRenderer());
 }

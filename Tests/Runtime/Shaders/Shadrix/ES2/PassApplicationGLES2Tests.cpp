@@ -30,6 +30,7 @@
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Tests/Runtime/Shaders/Shadrix/ContentShaderBuilds.h"
 
 namespace
 {
@@ -198,4 +199,12 @@ TEST_F(PassApplicationGLES2Test, ABuiltDescriptionKeepsTheLevelOneVariantAndDraw
     EXPECT_EQ(0x0000FFFFu, DrawAndReadCentre(*channels));
     sheet->Release();
     LabelDeleteObject(shader, kMemShaderId);
+}
+
+TEST_F(PassApplicationGLES2Test, EveryContentShaderBuildsAtLevelOne)
+{
+    const auto texts = ReadContentShaderTexts();
+    ASSERT_FALSE(texts.empty());
+    for (const auto& [file, text] : texts)
+        ExpectShaderBuildsOnDevice(file, text, m_Device->GetRenderer());
 }
