@@ -40,6 +40,7 @@
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Shaders/Shadrix/SubShaderSupport.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderModelTestSupport.h"
 #include "Tests/Runtime/Shaders/Shadrix/ContentShaderBuilds.h"
 
@@ -252,6 +253,16 @@ protected:
     std::string m_Folder;
     bool m_ContextMade = false;
     bool m_HadNullDevice = false;
+};
+
+// The build's own support check, which makes each pass's texture combiners.
+class SupportCheckingServices : public TestBuildServices
+{
+public:
+    bool CheckSubShaderSupport(Shadrix::SubShader& subShader, bool& shadowPassSeen) override
+    {
+        return Shadrix::CheckSubShaderSupport(subShader, shadowPassSeen);
+    }
 };
 
 void ExpectPixel(const Image& image, int x, int y, const Rgba& expected, const char* what)
@@ -537,4 +548,38 @@ TEST_F(PassApplicationGLESTest, OneDescriptionDrawsTheSamePixelAtLevelTwo)
     const Rgba expected = {uint8_t(kBothLevelsPixel >> 24), uint8_t(kBothLevelsPixel >> 16),
                            uint8_t(kBothLevelsPixel >> 8), uint8_t(kBothLevelsPixel)};
     ExpectPixel(Read(), kSize / 2, kSize / 2, expected, "colour");
+}
+
+// A fixed-function stage that combines its constant colour draws that
+// colour, given as a literal or by a material property, once the support
+// check has made the pass's combiners.
+TEST_F(PassApplicationGLESTest, AConstantColourStageDrawsItsColour)
+{
+    const std::string text = "Shader \"Built/Constant\" { Properties { _Tint (\"Tint\", Color) = (0, 1, 1, 1)"
+                             " _MainTex (\"Tex\", 2D) = \"white\" {} }\n"
+                             " SubShader {\n"
+                             "  Pass { ZTest Always Cull Off SetTexture [_MainTex] { constantColor (1, 1, 0, 1)"
+                             " combine constant } }\n"
+                             "  Pass { ZTest Always Cull Off SetTexture [_MainTex] { constantColor [_Tint]"
+                             " combine constant } } } }\n";
+    SupportCheckingServices services;
+    ShaderErrors errors;
+    const BuiltShader shader = BuildShaderText(text, m_Device->GetRenderer(), errors);
+    ASSERT_NE(nullptr, shader) << FirstMessage(errors);
+    Shadrix::SubShader& subShader = *shader->subShaders.at(0);
+    ShaderPassContext& context = GetDefaultPassContext();
+    Shadrix::PropertySheet* sheet = shader->CreatePropertySheet();
+    const int key = subShader.passes[0]->state.ComputeStateKey(shader->stateProperties, sheet, context);
+    shader->CreateStateObjects(key, sheet, context);
+    Clear(0, 0, 1);
+    const VertexChannelMap* channels = Shadrix::Pass::Apply(*subShader.passes[0], key, sheet, context, nullptr, 0);
+    ASSERT_NE(nullptr, channels);
+    DrawQuad(*channels, 0, 0, kSize / 2, kSize / 2);
+    channels = Shadrix::Pass::Apply(*subShader.passes[1], key, sheet, context, nullptr, 1);
+    ASSERT_NE(nullptr, channels);
+    DrawQuad(*channels, kSize / 2, kSize / 2, kSize, kSize);
+    const Image frame = Read();
+    ExpectPixel(frame, kSize / 4, kSize / 4, {255, 255, 0, 255}, "literal constant colour");
+    ExpectPixel(frame, kSize * 3 / 4, kSize * 3 / 4, {0, 255, 255, 255}, "property constant colour");
+    sheet->Release();
 }
