@@ -22,6 +22,8 @@ struct ContentObject
     std::string className;
     // Set for a component listed under its game object.
     int64_t ownerID = 0;
+    // A shader's text file within the content folder, for messages.
+    std::string sourceFile;
 };
 
 struct ContentFile

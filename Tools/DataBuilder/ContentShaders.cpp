@@ -59,6 +59,7 @@ bool ReadSource(const std::string& folder, ContentObject& object)
                         FormatString("the shader source '%s' cannot be read", source.Scalar().c_str()));
         return false;
     }
+    object.sourceFile = source.Scalar();
     object.node.remove(kSourceKey);
     object.node["m_Script"] = text.str();
     return true;

@@ -63,6 +63,26 @@ TEST_F(ContentShaders, TheScriptMapperNamesEveryShaderAndLookupsBecomeDependenci
         << shaders;
 }
 
+// The refusal names the shader's own file and its line there; the fixed
+// text builds.
+TEST_F(ContentShaders, AShaderFileThatDoesNotParseFailsTheBuildNamingItsLine)
+{
+    m_Content.Write("shaders.yaml", "file: shared\nobjects:\n"
+                                    "  - {id: 1, class: Shader, m_Name: Bad, source: Shaders/Bad.shader}\n");
+    m_Content.Write("Shaders/Bad.shader", "Shader \"Game/Bad\" {\n  SubShader {\n    Pass { Cull }\n  }\n}\n");
+    std::map<std::string, ContentFile> content;
+    LogCapture log;
+    ASSERT_TRUE(LoadContentFolder(m_Content.Root(), content));
+    EXPECT_FALSE(BuildContentFiles(content, m_Data.Root()));
+    EXPECT_TRUE(log.Contains("Shaders/Bad.shader: shader 'Bad' does not build: line 3: Parse error: syntax error"))
+        << log.Text();
+
+    m_Content.Write("Shaders/Bad.shader", "Shader \"Game/Bad\" {\n  SubShader {\n    Pass { Cull Off }\n  }\n}\n");
+    content.clear();
+    ASSERT_TRUE(LoadContentFolder(m_Content.Root(), content));
+    EXPECT_TRUE(BuildContentFiles(content, m_Data.Root()));
+}
+
 TEST_F(ContentShaders, SourcesOutsideTheFolderOrMissingAreRefused)
 {
     struct Case
