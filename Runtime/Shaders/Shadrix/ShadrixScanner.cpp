@@ -427,6 +427,7 @@ void SetText(const char* start, size_t count)
     memcpy(copy, start, count);
     copy[count] = 0;
     s_Scanner.value.text = copy;
+    s_Scanner.value.textLength = count;
 }
 
 size_t MatchNumber()
