@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 #include "Runtime/Shaders/Shadrix/SubShaderSupport.h"
 #include "Runtime/Support/FastPropertyName.h"
+#include "Tests/Runtime/Shaders/Shadrix/ContentShaderBuilds.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderErrorsTestSupport.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderModelTestSupport.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderTestDevice.h"
@@ -347,4 +349,29 @@ TEST_F(ShaderBuildTest, VariantsKeptPerContextLevel)
                         " Program \"fp\" { SubProgram { \"!!GLES3 only\" } } } } }");
     EXPECT_EQ(nullptr, broken);
     EXPECT_EQ((std::vector<std::string>{"No subshaders can run on this graphics card"}), Messages());
+}
+
+// The built-in clear shader draws a quad per clear: pass n writes colour
+// with the colour flag of n, depth with its depth flag and the stencil
+// reference with its stencil flag, whatever the depth buffer holds.
+TEST_F(ShaderBuildTest, TheClearShaderHasAPassPerCombinationOfClearFlags)
+{
+    auto shader = Build(ReadContentShaderText("Resources/Shaders/Internal-Clear.shader"));
+    ASSERT_NE(nullptr, shader) << (Messages().empty() ? "" : Messages()[0]);
+    ASSERT_EQ(1u, shader->subShaders.size());
+    const SubShader& subShader = *shader->subShaders[0];
+    constexpr int kClearFlagCombinations = kGfxClearColor | kGfxClearDepth | kGfxClearStencil;
+    ASSERT_EQ(kClearFlagCombinations + 1, subShader.passCount);
+    constexpr float kColorMaskAll = 15.0f;
+    constexpr float kCompareAlways = 8.0f;
+    for (int flags = 0; flags <= kClearFlagCombinations; ++flags)
+    {
+        const PassState& state = subShader.passes[static_cast<size_t>(flags)]->state;
+        EXPECT_EQ((flags & kGfxClearColor) != 0 ? kColorMaskAll : 0.0f, state.blend[kBlendColorMask].value) << flags;
+        EXPECT_EQ((flags & kGfxClearDepth) != 0 ? 1.0f : 0.0f, state.depth[kDepthWrite].value) << flags;
+        EXPECT_EQ(kCompareAlways, state.depth[kDepthTest].value) << flags;
+        EXPECT_EQ((flags & kGfxClearStencil) != 0 ? ID("_Stencil") : -1, state.stencilRef.nameID) << flags;
+        ASSERT_NE(nullptr, state.programs[kShaderStageVertex]) << flags;
+    }
+    EXPECT_EQ("COLORDEPTHSTENCIL", subShader.passes[kClearFlagCombinations]->name);
 }
