@@ -200,7 +200,9 @@ void WriteBlockEntry(ConstantBufferSetGLES& blocks, int block, const ValueParame
 
 // Constant-buffer values reach GL through the device's blocks: each block
 // of the program is bound at its bind index (else at its own index, where
-// reflection bound the program's block) and its values are written.
+// reflection bound the program's block) and its values are written. Without
+// values (a program whose blocks hold only per-draw matrices) the blocks
+// are still bound.
 void WriteBlockValues(const GpuProgramParameters& parameters, const uint8_t** stream)
 {
     DeviceStateGLES* state = GetCurrentDeviceStateGLES();
@@ -212,6 +214,8 @@ void WriteBlockValues(const GpuProgramParameters& parameters, const uint8_t** st
         const ConstantBufferInfo& info = blocks[i];
         const int point = info.bindIndex >= 0 ? info.bindIndex : static_cast<int>(i);
         const int block = state != nullptr ? state->constantBuffers.Find(info.nameID, point, info.byteSize) : -1;
+        if (*stream == nullptr)
+            continue;
         for (const ValueParameter& parameter : info.parameters)
         {
             const float* values = nullptr;
@@ -271,7 +275,6 @@ void SetUniformsFromValues(UniformCacheGLES& cache, const GpuProgramParameters& 
         return;
     for (const ValueParameter& parameter : parameters.GetValueParams())
         SetParameterFromValues(cache, api->gl, parameter, builtins, stream);
-    if (stream == nullptr || *stream == nullptr)
-        return;
-    WriteBlockValues(parameters, stream);
+    if (stream != nullptr)
+        WriteBlockValues(parameters, stream);
 }

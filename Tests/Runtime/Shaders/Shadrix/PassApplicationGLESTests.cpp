@@ -508,6 +508,35 @@ TEST_F(PassApplicationGLESTest, ABlockColourIsDrawnThroughItsBindIndex)
     sheet->Release();
 }
 
+// A program whose only block holds the per-draw matrix has no values to
+// write, and its block is still bound where the device writes the matrix.
+TEST_F(PassApplicationGLESTest, ABlockOfPerDrawMatricesAloneIsBound)
+{
+    const std::string text = "Shader \"Built/MatrixBlock\" { SubShader { Pass { ZTest Always Cull Off\n"
+                             "  Program \"vp\" { SubProgram \"gles3 \" {\n"
+                             "   \"!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n"
+                             "layout(std140) uniform PerDraw { highp mat4 glstate_matrix_mvp; };\n"
+                             "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+                             "#ifdef FRAGMENT\n#version 300 es\nprecision mediump float;\nout vec4 color;\n"
+                             "void main() { color = vec4(1.0, 0.0, 1.0, 1.0); }\n#endif\n\" } } } } }\n";
+    ShaderErrors errors;
+    const BuiltShader shader = BuildShaderText(text, m_Device->GetRenderer(), errors);
+    ASSERT_NE(nullptr, shader) << FirstMessage(errors);
+    Shadrix::Pass& pass = *shader->subShaders.at(0)->passes[0];
+    ShaderPassContext& context = GetDefaultPassContext();
+    Shadrix::PropertySheet* sheet = shader->CreatePropertySheet();
+    const int key = pass.state.ComputeStateKey(shader->stateProperties, sheet, context);
+    shader->CreateStateObjects(key, sheet, context);
+    Clear(0, 0, 1);
+    const VertexChannelMap* channels = Shadrix::Pass::Apply(pass, key, sheet, context, nullptr, 0);
+    ASSERT_NE(nullptr, channels);
+    DrawQuad(*channels, 8, 8, 40, 40);
+    const Image frame = Read();
+    ExpectPixel(frame, 20, 20, {255, 0, 255, 255}, "quad placed by the block's matrix");
+    ExpectPixel(frame, 50, 50, kBlue, "outside the quad");
+    sheet->Release();
+}
+
 // The vertex and fragment variants of one keyword set exist together: a
 // first fragment variant that does not compile takes its vertex variant
 // with it, and the other keyword set still draws.
