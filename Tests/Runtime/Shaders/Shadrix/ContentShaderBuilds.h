@@ -94,39 +94,30 @@ constexpr char kBothLevelsShader[] =
     "#ifdef FRAGMENT\n#version 300 es\nprecision mediump float;\nuniform mediump vec4 _Color;\nout vec4 color;\n"
     "void main() { color = _Color; }\n#endif\n\" } } } } }\n";
 
-// The both-levels description's pass made current with its colour; the
-// channels are none when it cannot be.
-class BothLevelsPass
+// A built shader's pass made current with the shader's defaults, and its
+// "_Color" set when a colour is given; the channels are none when it cannot
+// be made current.
+class AppliedPass
 {
 public:
-    explicit BothLevelsPass(int rendererCode)
+    AppliedPass(Shadrix::RuntimeShader& shader, int passIndex, const float* color = nullptr)
     {
-        ShaderErrors errors;
-        m_Shader = BuildShaderText(kBothLevelsShader, rendererCode, errors);
-        EXPECT_NE(nullptr, m_Shader) << FirstMessage(errors);
-        if (m_Shader == nullptr)
-            return;
-        Shadrix::Pass& pass = *m_Shader->subShaders.at(0)->passes[0];
+        Shadrix::Pass& pass = *shader.subShaders.at(0)->passes[static_cast<size_t>(passIndex)];
         ShaderPassContext& context = GetDefaultPassContext();
-        m_Sheet = m_Shader->CreatePropertySheet();
-        m_Sheet->SetVector(GetPropertyNameIndex("_Color"), Vector4f(kBothLevelsColor[0], kBothLevelsColor[1],
-                                                                    kBothLevelsColor[2], kBothLevelsColor[3]));
-        const int key = pass.state.ComputeStateKey(m_Shader->stateProperties, m_Sheet, context);
-        m_Shader->CreateStateObjects(key, m_Sheet, context);
-        channels = Shadrix::Pass::Apply(pass, key, m_Sheet, context, nullptr, 0);
+        m_Sheet = shader.CreatePropertySheet();
+        if (color != nullptr)
+            m_Sheet->SetVector(GetPropertyNameIndex("_Color"), Vector4f(color[0], color[1], color[2], color[3]));
+        const int key = pass.state.ComputeStateKey(shader.stateProperties, m_Sheet, context);
+        shader.CreateStateObjects(key, m_Sheet, context);
+        channels = Shadrix::Pass::Apply(pass, key, m_Sheet, context, nullptr, passIndex);
     }
-    ~BothLevelsPass()
-    {
-        if (m_Sheet != nullptr)
-            m_Sheet->Release();
-    }
-    BothLevelsPass(const BothLevelsPass&) = delete;
-    BothLevelsPass& operator=(const BothLevelsPass&) = delete;
+    ~AppliedPass() { m_Sheet->Release(); }
+    AppliedPass(const AppliedPass&) = delete;
+    AppliedPass& operator=(const AppliedPass&) = delete;
 
     const VertexChannelMap* channels = nullptr;
 
 private:
-    BuiltShader m_Shader;
     Shadrix::PropertySheet* m_Sheet = nullptr;
 };
 

@@ -494,18 +494,13 @@ TEST_F(PassApplicationGLESTest, ABlockColourIsDrawnThroughItsBindIndex)
     for (const ConstantBufferInfo& block : blocks)
         EXPECT_EQ(block.nameID == GetPropertyNameIndex("Colors") ? 3 : -1, block.bindIndex);
 
-    ShaderPassContext& context = GetDefaultPassContext();
-    Shadrix::PropertySheet* sheet = shader->CreatePropertySheet();
-    const int key = pass.state.ComputeStateKey(shader->stateProperties, sheet, context);
-    shader->CreateStateObjects(key, sheet, context);
     Clear(0, 0, 1);
-    const VertexChannelMap* channels = Shadrix::Pass::Apply(pass, key, sheet, context, nullptr, 0);
-    ASSERT_NE(nullptr, channels);
-    DrawQuad(*channels, 8, 8, 40, 40);
+    const AppliedPass applied(*shader, 0);
+    ASSERT_NE(nullptr, applied.channels);
+    DrawQuad(*applied.channels, 8, 8, 40, 40);
     const Image frame = Read();
     ExpectPixel(frame, 20, 20, {255, 255, 0, 255}, "block colour");
     ExpectPixel(frame, 50, 50, kBlue, "outside the quad");
-    sheet->Release();
 }
 
 // A program whose only block holds the per-draw matrix has no values to
@@ -522,19 +517,13 @@ TEST_F(PassApplicationGLESTest, ABlockOfPerDrawMatricesAloneIsBound)
     ShaderErrors errors;
     const BuiltShader shader = BuildShaderText(text, m_Device->GetRenderer(), errors);
     ASSERT_NE(nullptr, shader) << FirstMessage(errors);
-    Shadrix::Pass& pass = *shader->subShaders.at(0)->passes[0];
-    ShaderPassContext& context = GetDefaultPassContext();
-    Shadrix::PropertySheet* sheet = shader->CreatePropertySheet();
-    const int key = pass.state.ComputeStateKey(shader->stateProperties, sheet, context);
-    shader->CreateStateObjects(key, sheet, context);
     Clear(0, 0, 1);
-    const VertexChannelMap* channels = Shadrix::Pass::Apply(pass, key, sheet, context, nullptr, 0);
-    ASSERT_NE(nullptr, channels);
-    DrawQuad(*channels, 8, 8, 40, 40);
+    const AppliedPass applied(*shader, 0);
+    ASSERT_NE(nullptr, applied.channels);
+    DrawQuad(*applied.channels, 8, 8, 40, 40);
     const Image frame = Read();
     ExpectPixel(frame, 20, 20, {255, 0, 255, 255}, "quad placed by the block's matrix");
     ExpectPixel(frame, 50, 50, kBlue, "outside the quad");
-    sheet->Release();
 }
 
 // The vertex and fragment variants of one keyword set exist together: a
@@ -570,8 +559,11 @@ TEST_F(PassApplicationGLESTest, AnUnsupportedFragmentVariantStripsItsVertexVaria
 
 TEST_F(PassApplicationGLESTest, OneDescriptionDrawsTheSamePixelAtLevelTwo)
 {
+    ShaderErrors errors;
+    const BuiltShader shader = BuildShaderText(kBothLevelsShader, m_Device->GetRenderer(), errors);
+    ASSERT_NE(nullptr, shader) << FirstMessage(errors);
     Clear(0, 0, 1);
-    const BothLevelsPass pass(m_Device->GetRenderer());
+    const AppliedPass pass(*shader, 0, kBothLevelsColor);
     ASSERT_NE(nullptr, pass.channels);
     DrawQuad(*pass.channels, 0, 0, kSize, kSize);
     const Rgba expected = {uint8_t(kBothLevelsPixel >> 24), uint8_t(kBothLevelsPixel >> 16),

@@ -213,7 +213,10 @@ TEST_F(PassApplicationGLES2Test, OneDescriptionDrawsTheSamePixelAtLevelOne)
     m_Device->SetProjectionMatrix(identity);
     m_Device->SetViewMatrix(identity);
     m_Device->SetWorldMatrix(identity);
-    const BothLevelsPass pass(m_Device->GetRenderer());
+    ShaderErrors errors;
+    const BuiltShader shader = BuildShaderText(kBothLevelsShader, m_Device->GetRenderer(), errors);
+    ASSERT_NE(nullptr, shader) << FirstMessage(errors);
+    const AppliedPass pass(*shader, 0, kBothLevelsColor);
     ASSERT_NE(nullptr, pass.channels);
     EXPECT_EQ(kBothLevelsPixel, DrawAndReadCentre(*pass.channels));
 }
