@@ -14,6 +14,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Tools/DataBuilder/ContentShaders.h"
 #include "Tools/DataBuilder/StrictYaml.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
@@ -234,6 +235,8 @@ bool LoadContentFolder(const std::string& folder, std::map<std::string, ContentF
     }
     for (auto& [name, file] : files)
         file.folder = folder;
+    loaded = ReadShaderSources(folder, files) && loaded;
+    NameContentShaders(files);
     return loaded;
 }
 

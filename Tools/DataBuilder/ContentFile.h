@@ -22,6 +22,8 @@ struct ContentObject
     std::string className;
     // Set for a component listed under its game object.
     int64_t ownerID = 0;
+    // A shader's text file within the content folder, for messages.
+    std::string sourceFile;
 };
 
 struct ContentFile
@@ -56,6 +58,8 @@ struct ContentIndex
 // Reads one part's text into the files; false, reported at the place,
 // on any refusal of the form.
 bool AddContentPart(const std::string& partName, const std::string& text, std::map<std::string, ContentFile>& files);
-// Every ".yaml" file under the folder, in path order; each file keeps the folder.
+// Every ".yaml" file under the folder, in path order, with the shaders'
+// sources read and the shaders named (ContentShaders.h); each file keeps
+// the folder.
 bool LoadContentFolder(const std::string& folder, std::map<std::string, ContentFile>& files);
 ContentIndex IndexContent(const std::map<std::string, ContentFile>& files);

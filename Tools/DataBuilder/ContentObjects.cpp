@@ -404,10 +404,16 @@ private:
         const auto* shader = DynamicObjectCast<Shader>(&target);
         if (shader == nullptr || shader->GetText().empty())
             return;
-        const std::string failure = CheckShaderText(std::string(shader->GetText().c_str(), shader->GetText().size()));
-        if (!failure.empty())
-            Refuse(object.part, object.node["m_Script"],
-                   FormatString("shader '%s' does not build: %s", shader->GetName(), failure.c_str()));
+        const std::string failure =
+            CheckShaderText(std::string(shader->GetText().c_str(), shader->GetText().size())).failure;
+        if (failure.empty())
+            return;
+        const std::string message = FormatString("shader '%s' does not build: %s", shader->GetName(), failure.c_str());
+        // A text read from its own file is named by that file; its lines are the file's.
+        if (object.sourceFile.empty())
+            Refuse(object.part, object.node["m_Script"], message);
+        else
+            Refuse(object.sourceFile, YAML::Node(YAML::NodeType::Undefined), message);
     }
 
     // A resource path is looked up in lower case; a key with capitals could never be found.

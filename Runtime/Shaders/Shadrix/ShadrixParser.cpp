@@ -65,7 +65,7 @@ private:
         m_Float = value.floatValue;
         if (m_Token == kTokenIdentifier || m_Token == kTokenString || m_Token == kTokenPropertyRef)
         {
-            m_Text = value.text;
+            m_Text.assign(value.text, value.textLength);
             ReleaseTokenText(value.text);
         }
     }

@@ -1,7 +1,9 @@
 // The scanner: per position, the longest text any rule of the current state
-// accepts, keywords before the general rules on equal length. Keywords are
-// found by their lower-cased word in one table whose entries list the states
-// they belong to, in rule priority order.
+// accepts, keywords before the general rules on equal length. Characters
+// are classified by one table; keywords are found by their lower-cased word
+// (lowered on the stack, never allocated) in one open-addressed table whose
+// slots list the word's entries in rule priority order, each naming the
+// states it belongs to.
 #include "Runtime/Shaders/Shadrix/ShadrixScanner.h"
 
 #include <strings.h>
@@ -10,8 +12,10 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <array>
+#include <cstdint>
+#include <map>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Runtime/Core/Assert.h"
@@ -42,7 +46,7 @@ struct Keyword
 
 // In rule priority order: the tables of the normal states, of the program
 // states, of texture stages, then of the single-purpose states.
-const Keyword kKeywords[] = {
+constexpr Keyword kKeywords[] = {
     {"properties", kTokenProperties, 0, kKeep, kNormalStates},
     {"range", kTokenRange, 0, kKeep, kNormalStates},
     {"bind", kTokenBind, 0, kScanBindTarget, kNormalStates},
@@ -246,43 +250,88 @@ const Keyword kKeywords[] = {
 // The states whose "}" returns to INITIAL.
 constexpr unsigned kBlockStates = Bit(kScanTextureStage) | Bit(kScanFogBlock) | Bit(kScanStencilBlock);
 
+constexpr size_t LongestKeyword()
+{
+    size_t longest = 0;
+    for (const Keyword& keyword : kKeywords)
+        longest = std::max(longest, std::string_view(keyword.text).size());
+    return longest;
+}
+// Longer words are never looked up.
+constexpr size_t kLongestKeyword = LongestKeyword();
+
+// FNV-1a over the lower-cased word.
+uint32_t HashWord(std::string_view lowered)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : lowered)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    return hash;
+}
+
 // Keywords by lower-cased word; a word's entries keep the priority order.
 class KeywordTable
 {
 public:
     KeywordTable()
     {
+        std::map<std::string, std::vector<const Keyword*>> byWord;
         for (const Keyword& keyword : kKeywords)
-            m_Entries[keyword.text].push_back(&keyword);
+            byWord[keyword.text].push_back(&keyword);
         // The numbered bind targets: texcoord0-7 are 4-11, attr0-15 are 12-27.
         m_Numbered.reserve(kNumberedTargets);
         for (int i = 0; i < kNumberedTargets; ++i)
         {
             const std::string text = i < 8 ? FormatString("texcoord%d", i) : FormatString("attr%d", i - 8);
             m_Numbered.push_back(Keyword{nullptr, kTokenBindTarget, 4 + i, kScanInitial, Bit(kScanBindTarget)});
-            m_Entries[text].push_back(&m_Numbered.back());
+            byWord[text].push_back(&m_Numbered.back());
+        }
+        MOXEL_ASSERT_MSG(byWord.size() * 2 <= kSlotCount, "the keyword table keeps at least half its slots free");
+        for (const auto& [word, entries] : byWord)
+        {
+            MOXEL_ASSERT(word.size() <= kLongestKeyword);
+            size_t slot = HashWord(word) & (kSlotCount - 1);
+            while (m_Slots[slot].count != 0)
+                slot = (slot + 1) & (kSlotCount - 1);
+            Slot& target = m_Slots[slot];
+            target.length = static_cast<uint8_t>(word.size());
+            memcpy(target.text, word.data(), word.size());
+            target.first = static_cast<uint16_t>(m_Entries.size());
+            target.count = static_cast<uint16_t>(entries.size());
+            m_Entries.insert(m_Entries.end(), entries.begin(), entries.end());
         }
     }
     // The first entry of the lower-cased word that the state knows.
     const Keyword* Find(std::string_view lowered, ScannerState state) const
     {
-        auto it = m_Entries.find(lowered);
-        if (it == m_Entries.end())
+        if (lowered.size() > kLongestKeyword)
             return nullptr;
-        for (const Keyword* keyword : it->second)
-            if (keyword->states & Bit(state))
-                return keyword;
+        for (size_t slot = HashWord(lowered) & (kSlotCount - 1); m_Slots[slot].count != 0;
+             slot = (slot + 1) & (kSlotCount - 1))
+        {
+            const Slot& candidate = m_Slots[slot];
+            if (candidate.length != lowered.size() || memcmp(candidate.text, lowered.data(), lowered.size()) != 0)
+                continue;
+            for (uint16_t i = 0; i < candidate.count; ++i)
+                if (m_Entries[candidate.first + i]->states & Bit(state))
+                    return m_Entries[candidate.first + i];
+            return nullptr;
+        }
         return nullptr;
     }
 
 private:
     static constexpr int kNumberedTargets = 24;
-    struct Hash
+    static constexpr size_t kSlotCount = 512;
+    struct Slot
     {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+        char text[kLongestKeyword];
+        uint8_t length = 0;
+        uint16_t first = 0;
+        uint16_t count = 0;
     };
-    std::unordered_map<std::string, std::vector<const Keyword*>, Hash, std::equal_to<>> m_Entries;
+    std::array<Slot, kSlotCount> m_Slots{};
+    std::vector<const Keyword*> m_Entries;
     std::vector<Keyword> m_Numbered;
 };
 
@@ -306,19 +355,47 @@ struct Scanner
 };
 Scanner s_Scanner;
 
-bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsWordStart(unsigned char c) { return IsLetter(c) || c == '_' || c == '#'; }
-bool IsWordChar(unsigned char c) { return IsWordStart(c) || IsDigit(c); }
-bool IsReferenceChar(unsigned char c)
+enum CharClass : uint8_t
 {
-    return IsWordChar(c) || c == ' ' || c == '.' || c == '(' || c == ')' || c == ',';
-}
-bool IsMaskChar(unsigned char c)
+    kClassWordStart = 1,
+    kClassDigit = 2,
+    kClassReference = 4,
+    kClassMask = 8,
+    kClassBlank = 16,
+};
+
+constexpr std::array<uint8_t, 256> MakeCharClasses()
 {
-    const char upper = static_cast<char>(c & ~0x20);
-    return c == '0' || upper == 'R' || upper == 'G' || upper == 'B' || upper == 'A';
+    std::array<uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c)
+    {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        const bool wordStart = letter || c == '_' || c == '#';
+        const int upper = c & ~0x20;
+        uint8_t bits = 0;
+        if (wordStart)
+            bits |= kClassWordStart;
+        if (digit)
+            bits |= kClassDigit;
+        if (wordStart || digit || c == ' ' || c == '.' || c == '(' || c == ')' || c == ',')
+            bits |= kClassReference;
+        if (c == '0' || upper == 'R' || upper == 'G' || upper == 'B' || upper == 'A')
+            bits |= kClassMask;
+        if (c == ' ' || c == '\t')
+            bits |= kClassBlank;
+        classes[static_cast<size_t>(c)] = bits;
+    }
+    return classes;
 }
+constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
+
+bool HasClass(unsigned char c, uint8_t bits) { return (kCharClasses[c] & bits) != 0; }
+bool IsDigit(unsigned char c) { return HasClass(c, kClassDigit); }
+bool IsWordStart(unsigned char c) { return HasClass(c, kClassWordStart); }
+bool IsWordChar(unsigned char c) { return HasClass(c, kClassWordStart | kClassDigit); }
+bool IsReferenceChar(unsigned char c) { return HasClass(c, kClassReference); }
+bool IsMaskChar(unsigned char c) { return HasClass(c, kClassMask); }
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 // The byte at `offset` past the position; zero past the end.
@@ -350,6 +427,7 @@ void SetText(const char* start, size_t count)
     memcpy(copy, start, count);
     copy[count] = 0;
     s_Scanner.value.text = copy;
+    s_Scanner.value.textLength = count;
 }
 
 size_t MatchNumber()
@@ -546,14 +624,12 @@ int ScanColorMaterialMode()
             ++word;
         if (word > 0)
         {
-            std::string lowered(&s_Scanner.buffer[s_Scanner.position], word);
-            for (char& c : lowered)
-                c = Lower(c);
             // The mode words match as prefixes: nothing else is a rule here.
+            const char* text = &s_Scanner.buffer[s_Scanner.position];
             for (const char* mode : {"ambientanddiffuse", "emission"})
             {
                 const size_t modeLength = strlen(mode);
-                if (word >= modeLength && lowered.compare(0, modeLength, mode) == 0)
+                if (word >= modeLength && strncasecmp(text, mode, modeLength) == 0)
                     return TakeKeyword(*table.Find(mode, kScanColorMaterialMode), modeLength);
             }
         }
@@ -572,10 +648,13 @@ int ScanOne()
     if (state == kScanColorMaterialMode)
         return ScanColorMaterialMode();
     // No other rule starts with a blank or a line break, so they go first.
-    if (c == ' ' || c == '\t')
+    if (HasClass(c, kClassBlank))
     {
-        while (Peek() == ' ' || Peek() == '\t')
-            ++s_Scanner.position;
+        const char* end = text + 1;
+        // The buffer ends in a zero byte, which is no blank.
+        while (HasClass(static_cast<unsigned char>(*end), kClassBlank))
+            ++end;
+        s_Scanner.position += static_cast<size_t>(end - text);
         return -1;
     }
     if (const size_t lineBreak = MatchLineBreak())
@@ -586,14 +665,17 @@ int ScanOne()
     }
 
     const KeywordTable& table = GetKeywordTable();
-    if (IsWordStart(c) || IsDigit(c))
+    if (IsWordChar(c))
     {
+        // Only words no longer than the longest keyword are lowered; the
+        // rest are never keywords nor directives.
+        char loweredText[kLongestKeyword];
         size_t word = 0;
-        while (IsWordChar(Peek(word)))
-            ++word;
-        std::string lowered(text, word);
-        for (char& ch : lowered)
-            ch = Lower(ch);
+        for (; IsWordChar(static_cast<unsigned char>(text[word])); ++word)
+            if (word < kLongestKeyword)
+                loweredText[word] = Lower(text[word]);
+        const std::string_view lowered(loweredText, std::min(word, kLongestKeyword));
+        const bool lookedUp = word <= kLongestKeyword;
         if (IsWordStart(c))
         {
             if (state == kScanTextureStage && Peek(word) == ' ' && word <= 8)
@@ -610,7 +692,7 @@ int ScanOne()
                         return kTokenTexSource;
                     }
             }
-            const Keyword* keyword = table.Find(lowered, state);
+            const Keyword* keyword = lookedUp ? table.Find(lowered, state) : nullptr;
             if (keyword != nullptr)
                 return TakeKeyword(*keyword, word);
             if (state == kScanColorMask)
@@ -621,12 +703,12 @@ int ScanOne()
                 if (mask == word)
                     return TakeColorMask(text, mask);
             }
-            if (lowered == "#line")
+            if (lookedUp && lowered == "#line")
             {
                 s_Scanner.position += word;
                 return ReadLineDirective();
             }
-            if (lowered == "#warning" || lowered == "#error")
+            if (lookedUp && (lowered == "#warning" || lowered == "#error"))
             {
                 s_Scanner.position += word;
                 return ReadMessageDirective(lowered == "#warning");
@@ -637,7 +719,7 @@ int ScanOne()
         }
         // A digit: "2D"/"3D", a colour mask of zeros, or a number.
         if (word >= 2 && (state == kScanInitial || state == kScanTextureStage))
-            if (const Keyword* keyword = table.Find(lowered.substr(0, 2), state))
+            if (const Keyword* keyword = table.Find(std::string_view(loweredText, 2), state))
                 return TakeKeyword(*keyword, 2);
     }
     const size_t number = MatchNumber();

@@ -142,6 +142,8 @@ struct TokenValue
     int intValue = 0;
     float floatValue = 0.0f;
     char* text = nullptr;
+    // The copy's length, without its terminating zero.
+    size_t textLength = 0;
 };
 
 // Where messages and token texts go during the next scan.

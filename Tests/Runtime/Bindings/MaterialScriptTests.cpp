@@ -52,7 +52,7 @@ protected:
 
 TEST_F(MaterialScripts, ShaderFindReturnsTheShaderOfThatNameOrNull)
 {
-    ::Shader& shader = Produce<::Shader>(kShaderName);
+    ::Shader& shader = ProduceNamedShader(kShaderName);
     Ref<ScriptShader> found = ScriptShader::Find(ostrac::String::Create(kShaderName).Get());
     ASSERT_TRUE(found);
     EXPECT_EQ(shader.GetInstanceID(), found->GetInstanceID());
@@ -64,9 +64,9 @@ TEST_F(MaterialScripts, ShaderFindReturnsTheShaderOfThatNameOrNull)
 // has the name itself still wins.
 TEST_F(MaterialScripts, ShaderFindTriesAFormerNameOnceUnderItsCurrentName)
 {
-    ::Shader& specular = Produce<::Shader>("Legacy Shaders/Specular");
-    Produce<::Shader>("Skybox/6 Sided");
-    ::Shader& oldSkybox = Produce<::Shader>("RenderFX/Skybox");
+    ::Shader& specular = ProduceNamedShader("Legacy Shaders/Specular");
+    ProduceNamedShader("Skybox/6 Sided");
+    ::Shader& oldSkybox = ProduceNamedShader("RenderFX/Skybox");
     struct Case
     {
         const char* requested;
@@ -164,7 +164,7 @@ TEST_F(MaterialScripts, MainTextureWithItsOffsetAndScale)
 
 TEST_F(MaterialScripts, ACopyTakesTheSourcesShaderAndValues)
 {
-    ::Shader& shader = Produce<::Shader>(kShaderName);
+    ::Shader& shader = ProduceNamedShader(kShaderName);
     Ref<ScriptShader> scriptShader = ScriptShader::Find(ostrac::String::Create(kShaderName).Get());
     Ref<ScriptMaterial> source = NewMaterial(scriptShader.Get());
     source->SetFloat("_Cutoff"_str.Get(), 0.5f);
@@ -181,7 +181,7 @@ TEST_F(MaterialScripts, ACopyTakesTheSourcesShaderAndValues)
 
 TEST_F(MaterialScripts, SettingANullShaderClearsIt)
 {
-    Produce<::Shader>(kShaderName);
+    ProduceNamedShader(kShaderName);
     Ref<ScriptShader> shader = ScriptShader::Find(ostrac::String::Create(kShaderName).Get());
     Ref<ScriptMaterial> material = NewMaterial(shader.Get());
     material->set_shader(nullptr);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Shadrix/Program.h"
@@ -14,6 +17,7 @@
 #include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 #include "Runtime/Shaders/Shadrix/SubShaderSupport.h"
 #include "Runtime/Support/FastPropertyName.h"
+#include "Tests/Runtime/Shaders/Shadrix/ContentShaderBuilds.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderErrorsTestSupport.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderModelTestSupport.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderTestDevice.h"
@@ -240,6 +244,72 @@ TEST_F(ShaderBuildTest, ConstantBuffersAreRegisteredWithPaddedSizes)
     EXPECT_EQ(16, PaddedConstantBufferSize(1));
 }
 
+// A variant not compiled during the build keeps what its description
+// declares: parameters by list, padded buffers with their bind indices, and
+// its channels (the vertex position at input 0 when it binds none).
+TEST_F(ShaderBuildTest, VariantsKeepTheirDeclaredParametersAndChannels)
+{
+    auto shader = Build("Shader \"D\" { SubShader { Pass { Program \"vp\" {"
+                        " SubProgram { \"!!GLES skipped at this level\" }"
+                        " SubProgram { Keywords { \"A\" } Bind \"color\" Color Vector 0 [_Tint] Float 16 [_Gloss]"
+                        "  Matrix 32 [_Frame] 3 SetTexture 2 [_MainTex] 2D 1 SetBuffer 1 [_Points]"
+                        "  ConstBuffer \"Odd\" 20 Vector 0 [_A] ConstBuffer \"Even\" 32 Float 0 [_B]"
+                        "  BindCB \"Odd\" 2 BindCB \"Odd\" 5 \"!!GLES3 declared\" }"
+                        " SubProgram { Keywords { \"B\" } \"!!GLES3 unbound\" } } } } }");
+    ASSERT_NE(nullptr, shader) << (Messages().empty() ? "" : Messages()[0]);
+    const Program& vertex = *shader->subShaders[0]->passes[0]->state.programs[kShaderStageVertex];
+    ASSERT_EQ(2u, vertex.subPrograms.size());
+    const SubProgram& declared = *vertex.subPrograms[0];
+    ASSERT_EQ(nullptr, declared.GetProgram());
+    const GpuProgramParameters& parameters = *declared.GetParameters();
+
+    ASSERT_EQ(3u, parameters.GetValueParams().size());
+    const ValueParameter* tint = nullptr;
+    const ValueParameter* frame = nullptr;
+    const ValueParameter* gloss = nullptr;
+    for (const ValueParameter& value : parameters.GetValueParams())
+        (value.nameID == ID("_Tint") ? tint : value.nameID == ID("_Gloss") ? gloss : frame) = &value;
+    ASSERT_NE(nullptr, tint);
+    ASSERT_NE(nullptr, gloss);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(0, tint->location);
+    EXPECT_EQ(4, tint->declaredSize);
+    EXPECT_EQ(kShaderParamVector, tint->GetType());
+    EXPECT_EQ(kShaderParamFloat, gloss->GetType());
+    EXPECT_EQ(16, gloss->location);
+    EXPECT_EQ(ID("_Frame"), frame->nameID);
+    EXPECT_EQ(1, frame->isMatrix);
+    EXPECT_EQ(3, frame->rows);
+    EXPECT_EQ(32, frame->location);
+
+    ASSERT_EQ(1u, parameters.GetTextureParams().size());
+    EXPECT_EQ(ID("_MainTex"), parameters.GetTextureParams()[0].nameID);
+    EXPECT_EQ(2, parameters.GetTextureParams()[0].location);
+    EXPECT_EQ(1, parameters.GetTextureParams()[0].samplerIndex);
+    ASSERT_EQ(2u, parameters.GetBufferParams().size());
+    EXPECT_EQ(ID("_Points"), parameters.GetBufferParams()[1].nameID);
+
+    ASSERT_EQ(2u, parameters.GetConstantBuffers().size());
+    EXPECT_EQ(32, parameters.GetConstantBuffers()[0].byteSize);
+    EXPECT_EQ(5, parameters.GetConstantBuffers()[0].bindIndex);
+    EXPECT_EQ(32, parameters.GetConstantBuffers()[1].byteSize);
+    EXPECT_EQ(-1, parameters.GetConstantBuffers()[1].bindIndex);
+    EXPECT_EQ(ID("_A"), parameters.GetConstantBuffers()[0].parameters[0].nameID);
+
+    const VertexChannelMap& bound = *declared.GetChannels();
+    EXPECT_EQ(1u << 1, bound.slotMask);
+    EXPECT_EQ(kShaderChannelColor, bound.slots[1]);
+    const VertexChannelMap& unbound = *vertex.subPrograms[1]->GetChannels();
+    EXPECT_EQ(1u, unbound.slotMask);
+    EXPECT_EQ(kShaderChannelVertex, unbound.slots[0]);
+    EXPECT_EQ(1u << kShaderChannelVertex, unbound.channelMask);
+
+    // The pass's used properties hold the declared material properties.
+    const PropertyNameSet& used = shader->subShaders[0]->passes[0]->usedProperties;
+    for (const char* name : {"_Tint", "_Gloss", "_Frame", "_MainTex", "_Points", "_A", "_B"})
+        EXPECT_TRUE(used.Contains(ID(name))) << name;
+}
+
 TEST_F(ShaderBuildTest, VariantsKeptPerContextLevel)
 {
     const std::string text = "Shader \"P\" { SubShader { Pass { Program \"vp\" {"
@@ -279,4 +349,29 @@ TEST_F(ShaderBuildTest, VariantsKeptPerContextLevel)
                         " Program \"fp\" { SubProgram { \"!!GLES3 only\" } } } } }");
     EXPECT_EQ(nullptr, broken);
     EXPECT_EQ((std::vector<std::string>{"No subshaders can run on this graphics card"}), Messages());
+}
+
+// The built-in clear shader draws a quad per clear: pass n writes colour
+// with the colour flag of n, depth with its depth flag and the stencil
+// reference with its stencil flag, whatever the depth buffer holds.
+TEST_F(ShaderBuildTest, TheClearShaderHasAPassPerCombinationOfClearFlags)
+{
+    auto shader = Build(ReadContentShaderText("Resources/Shaders/Internal-Clear.shader"));
+    ASSERT_NE(nullptr, shader) << (Messages().empty() ? "" : Messages()[0]);
+    ASSERT_EQ(1u, shader->subShaders.size());
+    const SubShader& subShader = *shader->subShaders[0];
+    constexpr int kClearFlagCombinations = kGfxClearColor | kGfxClearDepth | kGfxClearStencil;
+    ASSERT_EQ(kClearFlagCombinations + 1, subShader.passCount);
+    constexpr float kColorMaskAll = 15.0f;
+    constexpr float kCompareAlways = 8.0f;
+    for (int flags = 0; flags <= kClearFlagCombinations; ++flags)
+    {
+        const PassState& state = subShader.passes[static_cast<size_t>(flags)]->state;
+        EXPECT_EQ((flags & kGfxClearColor) != 0 ? kColorMaskAll : 0.0f, state.blend[kBlendColorMask].value) << flags;
+        EXPECT_EQ((flags & kGfxClearDepth) != 0 ? 1.0f : 0.0f, state.depth[kDepthWrite].value) << flags;
+        EXPECT_EQ(kCompareAlways, state.depth[kDepthTest].value) << flags;
+        EXPECT_EQ((flags & kGfxClearStencil) != 0 ? ID("_Stencil") : -1, state.stencilRef.nameID) << flags;
+        ASSERT_NE(nullptr, state.programs[kShaderStageVertex]) << flags;
+    }
+    EXPECT_EQ("COLORDEPTHSTENCIL", subShader.passes[kClearFlagCombinations]->name);
 }
