@@ -489,4 +489,3 @@ void Shader::Shutdown()
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Shader)
-IMPLEMENT_OBJECT_TRANSFERS(CGProgram)

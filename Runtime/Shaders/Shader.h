@@ -2,7 +2,6 @@
 // from it. A shader whose text does not build, or whose subshaders cannot
 // run, falls back to the default runtime shader (the error shader's); the
 // shaders it was built with are kept so a baked build finds them again.
-// CGProgram keeps program source text unparsed.
 #pragma once
 
 #include <cstddef>
@@ -110,11 +109,4 @@ private:
     DependencyList m_Dependencies;
     bool m_ShaderIsBaked = false;
     bool m_NeedsParse = false;
-};
-
-class CGProgram : public TextAsset
-{
-    DECLARE_OBJECT_CLASS(CGProgram, TextAsset, 109, false)
-public:
-    CGProgram(MemLabelIdentifier label, ObjectCreationMode mode) : TextAsset(label, mode) {}
 };
