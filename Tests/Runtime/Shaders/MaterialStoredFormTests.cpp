@@ -229,6 +229,71 @@ TEST_F(MaterialStoredForm, TheEarlierLayoutIsReadByTheConvertingRead)
     }
 }
 
+// The fields and versions of the stored form, the members of the saved
+// maps' elements, and the texture placement stored texture first.
+TEST_F(MaterialStoredForm, TheTypeTreeNamesEveryFieldInOrder)
+{
+    Material& material = Blank();
+    // "<depth> <name> <type>[ v<version>]" of the fields that say the layout.
+    std::vector<std::string> shown;
+    for (const std::string& line : DescribeTypeTreeOf(material))
+    {
+        const size_t depth = line.find_first_not_of(' ');
+        const size_t nameEnd = line.find(' ', depth);
+        const std::string name = line.substr(depth, nameEnd - depth);
+        const size_t flags = line.find(" 0", nameEnd + 1);
+        const std::string type = line.substr(nameEnd + 1, flags - nameEnd - 1);
+        const size_t version = line.find(" v", flags);
+        const bool kept = depth <= 1 || name == "first" || name == "second" || name.rfind("m_", 0) == 0;
+        if (kept && name != "m_FileID" && name != "m_PathID")
+            shown.push_back(std::to_string(depth) + " " + name + " " + type +
+                            (version != std::string::npos ? line.substr(version) : ""));
+    }
+    const std::vector<std::string> expected = {
+        "0 Base Material v6",
+        "1 m_Name string",
+        "1 m_Shader PPtr<Shader>",
+        "1 m_ShaderKeywords string",
+        "1 m_LightmapFlags unsigned int",
+        "1 m_CustomRenderQueue int",
+        "1 stringTagMap map",
+        "4 first string",
+        "4 second string",
+        "1 m_SavedProperties MoxelPropertySheet v2",
+        "2 m_TexEnvs map",
+        "5 first FastPropertyName",
+        "5 second MoxelTexEnv",
+        "6 m_Texture PPtr<Texture>",
+        "6 m_Scale Vector2f",
+        "6 m_Offset Vector2f",
+        "2 m_Floats map",
+        "5 first FastPropertyName",
+        "5 second float",
+        "2 m_Colors map",
+        "5 first FastPropertyName",
+        "5 second ColorRGBA",
+    };
+    EXPECT_EQ(expected, shown);
+}
+
+TEST_F(MaterialStoredForm, TheRemapVisitsTheShaderThenTexturesInIDOrder)
+{
+    const int first = ID("_RemapFirst");
+    const int second = ID("_RemapSecond");
+    Material& material = Blank();
+    material.GetSavedProperties().m_TexEnvs[second].m_Texture.SetInstanceID(30);
+    material.GetSavedProperties().m_TexEnvs[first].m_Texture.SetInstanceID(20);
+    // No shader: its reference, 0, still comes first.
+    std::vector<int32_t> visited;
+    RemapReferences(material, [&](int32_t instanceID, TransferMetaFlags) {
+        visited.push_back(instanceID);
+        return instanceID + 1;
+    });
+    EXPECT_EQ((std::vector<int32_t>{0, 20, 30}), visited);
+    EXPECT_EQ(21, material.GetSavedProperties().m_TexEnvs.at(first).m_Texture.GetInstanceID());
+    EXPECT_EQ(1, material.GetShaderInstanceID());
+}
+
 // The values scripts set survive a write and a read, and resolve by
 // property ID in the read material's live sheet.
 TEST_F(MaterialStoredForm, ColoursFloatsAndTextureScaleAndOffsetSurviveARoundTrip)
