@@ -4,6 +4,7 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
+#include "Runtime/Shaders/Properties/PropertySheet.h"
 
 namespace
 {
@@ -14,13 +15,19 @@ void SetBuildEnablesDynamicBatching(bool enabled) { g_BuildEnablesDynamicBatchin
 
 bool GetBuildEnablesDynamicBatching() { return g_BuildEnablesDynamicBatching; }
 
-BatchRenderer::BatchRenderer() : m_Device(GetGfxDevice()) { m_Instances.reserve(kInitialCapacity); }
+BatchRenderer::BatchRenderer(ShaderPropertyBlock::TextureResolver resolveTexture)
+    : m_ResolveTexture(resolveTexture), m_Device(GetGfxDevice())
+{
+    m_Instances.reserve(kInitialCapacity);
+}
 
 void BatchRenderer::ApplyPendingProperties()
 {
     if (m_PendingProperties.IsEmpty())
         return;
-    m_Device.ApplyShaderProperties(m_PendingProperties.GetPropertySheet());
+    Shadrix::PropertySheet sheet;
+    m_PendingProperties.FillPropertySheet(sheet, m_ResolveTexture);
+    m_Device.ApplyShaderProperties(sheet);
     m_PendingProperties.Clear();
 }
 

@@ -26,8 +26,9 @@ class BatchRenderer
 public:
     static constexpr size_t kInitialCapacity = 128;
 
-    // Bound to the current graphics device.
-    BatchRenderer();
+    // Bound to the current graphics device; the pending properties' textures,
+    // kept by instance ID, are found through resolveTexture (none when null).
+    explicit BatchRenderer(ShaderPropertyBlock::TextureResolver resolveTexture = nullptr);
     BatchRenderer(const BatchRenderer&) = delete;
     BatchRenderer& operator=(const BatchRenderer&) = delete;
 
@@ -55,6 +56,7 @@ private:
                  const VertexChannelMap& channels);
 
     ShaderPropertyBlock m_PendingProperties{kMemRendererId};
+    ShaderPropertyBlock::TextureResolver m_ResolveTexture;
     GfxDevice& m_Device;
     DynamicArray<BatchInstanceData> m_Instances{kMemRendererId};
     const VertexChannelMap* m_CurrentChannels = nullptr;

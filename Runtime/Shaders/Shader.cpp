@@ -487,4 +487,3 @@ void Shader::Shutdown()
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Shader)
-IMPLEMENT_OBJECT_TRANSFERS(CGProgram)

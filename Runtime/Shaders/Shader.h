@@ -2,7 +2,6 @@
 // from it. A shader whose text does not build, or whose subshaders cannot
 // run, falls back to the default runtime shader (the error shader's); the
 // shaders it was built with are kept so a baked build finds them again.
-// CGProgram keeps program source text unparsed.
 #pragma once
 
 #include <cstddef>
@@ -61,6 +60,8 @@ public:
     const VertexChannelMap* SetPass(int subShaderIndex, int passIndex, int stateKey,
                                     const Shadrix::PropertySheet* sheet, const ShaderPassContext& context);
     Shadrix::Pass* GetShadowCasterPass(int subShaderIndex, int& passIndex) const;
+    // The first shadow-caster pass over all subshaders; none without one.
+    Shadrix::Pass* GetShadowCasterPass() const { return m_ShadowCasterPass; }
     // -1 when no subshader has the tag value.
     int FindSubShaderWithTag(int tagNameID, int tagValueID) const;
     Shader* GetDependency(const std::string& name);
@@ -107,11 +108,4 @@ private:
     DependencyList m_Dependencies;
     bool m_ShaderIsBaked = false;
     bool m_NeedsParse = false;
-};
-
-class CGProgram : public TextAsset
-{
-    DECLARE_OBJECT_CLASS(CGProgram, TextAsset, 109, false)
-public:
-    CGProgram(MemLabelIdentifier label, ObjectCreationMode mode) : TextAsset(label, mode) {}
 };

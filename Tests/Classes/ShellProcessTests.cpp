@@ -491,6 +491,33 @@ TEST_F(ShellProcess, InAWindowFocusLossAndMinimisingGiveTheResignationAndBackgro
     EXPECT_EQ(1u, CountOf(run.output, "-> applicationWillTerminate()\n")) << run.output;
 }
 
+// The built data's room materials each draw a quad through their own pass,
+// in name order, and after them a material whose shader cannot run draws
+// the error shader's magenta: its quad's place counts the room materials.
+TEST_F(ShellProcess, TheTestFrameDrawsTheRoomMaterialsThenTheErrorShadersMagenta)
+{
+    const CapturedRun& captured = HeadlessTestFrameRun();
+    ASSERT_EQ(0, captured.run.status) << captured.run.output;
+    const PngImage& image = captured.image;
+    ASSERT_GT(image.width, 0);
+    const auto pixel = [&image](int quad) {
+        using L = TestFrameLayout;
+        const int column = static_cast<int>(L::MaterialQuadCentre(0, quad) * static_cast<float>(image.width));
+        const int row =
+            image.height - 1 - static_cast<int>(L::MaterialQuadCentre(1, quad) * static_cast<float>(image.height));
+        const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(image.width) + column) * 4;
+        return std::vector<uint8_t>(image.rgba.begin() + static_cast<std::ptrdiff_t>(at),
+                                    image.rgba.begin() + static_cast<std::ptrdiff_t>(at) + 4);
+    };
+    // Floor, wall, shelf wood, four book covers and the counter.
+    constexpr int kRoomMaterials = 8;
+    const std::vector<uint8_t> kMagenta = {255, 0, 255, 255};
+    EXPECT_EQ(kMagenta, pixel(kRoomMaterials));
+    for (int quad = 0; quad < kRoomMaterials; ++quad)
+        EXPECT_NE(kMagenta, pixel(quad)) << quad;
+    EXPECT_EQ(std::string::npos, captured.run.output.find("could not be loaded")) << captured.run.output;
+}
+
 // A window shows what the headless run captures, pixel for pixel, whether
 // the device level can blit the frame into the window (2) or draws it there
 // (1, the game's own level when none is asked).

@@ -1,5 +1,6 @@
 #include "Classes/Shell/App/TestFrame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,7 +12,11 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Images/TextureFormat.h"
 
 namespace
@@ -293,6 +298,83 @@ void DrawTexturedQuad(GfxDevice& device, const VertexChannelMap& channels)
     device.ImmediateEnd();
     device.DeleteTexture(texture);
 }
+constexpr char kCannotRunShaderText[] =
+    "Shader \"Hidden/TestFrame/CannotRun\" { SubShader { Pass { Tags { \"LightMode\" = \"Deferred\" } } } }";
+
+// A quad through the material's first pass, with its texture coordinates.
+void DrawMaterialQuad(GfxDevice& device, Material& material, int index)
+{
+    using L = TestFrameLayout;
+    Shader* shader = material.GetShader();
+    const int subShader = shader != nullptr ? shader->GetActiveSubShaderIndex() : 0;
+    const VertexChannelMap* channels = material.SetPass(0, GetDefaultPassContext(), subShader);
+    if (channels == nullptr)
+        return;
+    const float left = L::kMaterialQuadsLeft + L::kMaterialQuadStep * static_cast<float>(index);
+    const float bottom = L::kMaterialQuadsBottom;
+    const float side = L::kMaterialQuadSide;
+    device.ImmediateBegin(kPrimitiveQuads, channels);
+    // Clockwise: the winding of front faces, which the passes' culling keeps.
+    const float corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (const auto& corner : corners)
+    {
+        device.ImmediateTexCoordAll(corner[0], corner[1], 0.0f);
+        device.ImmediateVertex(Clip(left + side * corner[0]), Clip(bottom + side * corner[1]), 0.0f);
+    }
+    device.ImmediateEnd();
+}
+
+// The loaded materials of the room shader, by name.
+std::vector<Material*> RoomMaterials()
+{
+    DynamicArray<Object*> objects;
+    Object::FindAllDerivedObjectsArray(Material::kClassID, objects, false);
+    std::vector<Material*> materials;
+    for (Object* object : objects)
+    {
+        auto& material = static_cast<Material&>(*object);
+        const Shader* shader = material.GetShader();
+        if (shader != nullptr && std::strcmp(shader->GetName(), TestFrameLayout::kRoomShaderName) == 0)
+            materials.push_back(&material);
+    }
+    std::sort(materials.begin(), materials.end(),
+              [](const Material* a, const Material* b) { return std::strcmp(a->GetName(), b->GetName()) < 0; });
+    if (materials.size() > TestFrameLayout::kMaxRoomMaterialQuads)
+        materials.resize(TestFrameLayout::kMaxRoomMaterialQuads);
+    return materials;
+}
+
+// The material whose shader cannot run, made once (so its shader's
+// warnings show once) and kept out of scenes; the engine's clean-up
+// destroys it with every other object.
+Material* CannotRunMaterial()
+{
+    static int32_t s_MaterialID = 0;
+    if (auto* held = DynamicObjectCast<Material>(Object::IDToPointer(s_MaterialID)))
+        return held;
+    Shader* shader = ProduceObject<Shader>();
+    if (shader == nullptr)
+        return nullptr;
+    shader->SetHideFlags(Material::kProcessWideHideFlags);
+    shader->SetTextAndRefresh(TextAsset::ScriptString(kCannotRunShaderText));
+    Material* material = Material::CreateMaterial(shader, Material::kProcessWideHideFlags);
+    s_MaterialID = material != nullptr ? material->GetInstanceID() : 0;
+    return material;
+}
+
+void DrawMaterialQuads(GfxDevice& device)
+{
+    if (Shader::GetErrorShader() == nullptr || !HasDefaultPassContext())
+        return;
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetWorldMatrix(identity);
+    const std::vector<Material*> room = RoomMaterials();
+    for (size_t i = 0; i < room.size(); ++i)
+        DrawMaterialQuad(device, *room[i], static_cast<int>(i));
+    if (Material* cannotRun = CannotRunMaterial())
+        DrawMaterialQuad(device, *cannotRun, static_cast<int>(room.size()));
+}
 }  // namespace
 
 bool DrawTestFrame()
@@ -319,6 +401,7 @@ bool DrawTestFrame()
     DrawBatchedSquares(device, channels);
     DrawPanel(device, channels);
     DrawTexturedQuad(device, textured.Use());
+    DrawMaterialQuads(device);
 
     GpuProgram* none[kShaderStageCount] = {};
     const GpuProgramParameters* noParameters[kShaderStageCount] = {};

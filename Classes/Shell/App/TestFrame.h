@@ -6,7 +6,11 @@
 // panel below them (a yellow triangle sub-mesh and a cyan quad sub-mesh whose
 // colours come from a second mesh), and a quad with a nearest-filtered white
 // and magenta checkerboard texture in the upper left. The meshes are made
-// through the mesh editing operations and uploaded as meshes upload.
+// through the mesh editing operations and uploaded as meshes upload. Once
+// the error shader is loaded, a row of quads in the right half shows the
+// loaded materials of the room shader (by name) through their own passes,
+// then a material whose shader cannot run, which draws the error shader's
+// magenta.
 #pragma once
 
 // Clears the current render target and draws the frame into it. False,
@@ -39,6 +43,19 @@ struct TestFrameLayout
     static constexpr float kTexturedQuadSide = 0.4f;
     static constexpr int kCheckerTexels = 4;
     static constexpr bool IsWhiteTexel(int column, int row) { return (column + row) % 2 == 0; }
+    // The material quads: quad i spans kMaterialQuadsLeft + i * kMaterialQuadStep
+    // plus kMaterialQuadSide across, from kMaterialQuadsBottom up by the same side.
+    static constexpr float kMaterialQuadsLeft = 0.55f;
+    static constexpr float kMaterialQuadsBottom = 0.38f;
+    static constexpr float kMaterialQuadSide = 0.04f;
+    static constexpr float kMaterialQuadStep = 0.045f;
+    static constexpr int kMaxRoomMaterialQuads = 8;
+    static constexpr const char* kRoomShaderName = "Pellmora/Room";
+    static constexpr float MaterialQuadCentre(int axis, int index)
+    {
+        return axis == 0 ? kMaterialQuadsLeft + kMaterialQuadStep * static_cast<float>(index) + kMaterialQuadSide / 2
+                         : kMaterialQuadsBottom + kMaterialQuadSide / 2;
+    }
     // Centre of the quad's texel (column, row).
     static constexpr float TexelCentre(int axis, int index)
     {

@@ -24,6 +24,10 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Player/Screenshot.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderGlobals.h"
 #include "Runtime/Support/FastPropertyName.h"
 
 namespace
@@ -131,6 +135,78 @@ TEST_F(TestFrameTest, EachPartLandsWhereTheLayoutSays)
     const std::string png = m_Folder + "/test-frame.png";
     ASSERT_TRUE(WriteFramePng(png, kSize, kSize, m_Pixels.data()));
     EXPECT_GT(std::filesystem::file_size(png), 0u);
+}
+
+// A room-shader stand-in drawing its colour, and the error shader's magenta.
+constexpr char kRoomColorShader[] = "Shader \"Pellmora/Room\" { Properties { _Color (\"C\", Color) = (1, 1, 1, 1) }"
+                                    " SubShader { Pass { Program \"vp\" { SubProgram \"gles3 \" { \"!!GLES3\n"
+                                    "#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n"
+                                    "uniform highp mat4 glstate_matrix_mvp;\n"
+                                    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+                                    "#ifdef FRAGMENT\n#version 300 es\nprecision mediump float;\n"
+                                    "uniform mediump vec4 _Color;\nout vec4 color;\n"
+                                    "void main() { color = _Color; }\n#endif\n\" } } } } }";
+constexpr char kMagentaShader[] = "Shader \"Hidden/InternalErrorShader\" { SubShader { Pass { Program \"vp\" {"
+                                  " SubProgram \"gles3 \" { \"!!GLES3\n"
+                                  "#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n"
+                                  "uniform highp mat4 glstate_matrix_mvp;\n"
+                                  "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+                                  "#ifdef FRAGMENT\n#version 300 es\nprecision mediump float;\nout vec4 color;\n"
+                                  "void main() { color = vec4(1.0, 0.0, 1.0, 1.0); }\n#endif\n\" } } } } }";
+
+Shader* ShaderFromText(const char* text)
+{
+    Shader* shader = ProduceObject<Shader>();
+    shader->SetTextAndRefresh(TextAsset::ScriptString(text));
+    return shader;
+}
+
+// The frame with the shader classes registered before the classes are run.
+class MaterialTestFrameTest : public TestFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        RegisterClassCallbacksOf<TextAsset>();
+        RegisterClassCallbacksOf<Shader>();
+        RegisterClassCallbacksOf<Material>();
+        TestFrameTest::SetUp();
+    }
+};
+
+// The room's materials draw their colours through their own passes, in name
+// order, and the material whose shader cannot run draws the error shader's magenta.
+TEST_F(MaterialTestFrameTest, MaterialQuadsDrawThroughTheMaterialsPasses)
+{
+    InitializeShaderGlobals();
+    Shader::InstallBuildServices(true);
+    Shader::SetBuiltinShaderLoader([](const char*) { return ShaderFromText(kMagentaShader); });
+    Shader* room = ShaderFromText(kRoomColorShader);
+    Material* second = Material::CreateMaterial(room, 0);
+    second->SetName("Wall");
+    second->SetColor(GetPropertyNameIndex("_Color"), ColorRGBAf{0.0f, 1.0f, 1.0f, 1.0f});
+    Material* first = Material::CreateMaterial(room, 0);
+    first->SetName("Floor");
+    first->SetColor(GetPropertyNameIndex("_Color"), ColorRGBAf{1.0f, 1.0f, 0.0f, 1.0f});
+
+    ASSERT_TRUE(DrawTestFrame());
+    ASSERT_TRUE(GetGfxDevice().CaptureScreenshot(0, 0, kSize, kSize, m_Pixels.data()));
+    using L = TestFrameLayout;
+    EXPECT_EQ(kYellow, PixelAt(L::MaterialQuadCentre(0, 0), L::MaterialQuadCentre(1, 0)));
+    EXPECT_EQ(kCyan, PixelAt(L::MaterialQuadCentre(0, 1), L::MaterialQuadCentre(1, 1)));
+    EXPECT_EQ(kMagenta, PixelAt(L::MaterialQuadCentre(0, 2), L::MaterialQuadCentre(1, 2)));
+    EXPECT_EQ(kBlack, PixelAt(L::MaterialQuadCentre(0, 3), L::MaterialQuadCentre(1, 3)));
+
+    for (int classID : {Material::kClassID, Shader::kClassID})
+    {
+        DynamicArray<Object*> objects;
+        Object::FindAllDerivedObjectsArray(classID, objects, false);
+        for (Object* object : objects)
+            DestroySingleObject(object);
+    }
+    Shader::Shutdown();
+    Shader::SetBuiltinShaderLoader(nullptr);
+    CleanupShaderGlobals();
 }
 
 // The engine's screenshot reads the finished frame back through the device
