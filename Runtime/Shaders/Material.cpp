@@ -1,5 +1,6 @@
 // The material's lifecycle, its live sheet built from the shader and the
 // saved values, the two state hashes, and its passes made current.
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/Shaders/Material.h"
 
 #include <algorithm>
@@ -77,16 +78,24 @@ int64_t Material::GetRuntimeMemorySize() const
     return m_Properties != nullptr ? own + m_Properties->GetMemorySize() : own;
 }
 
+Shader* Material::ResolveOwnShader() const
+{
+    // A shader in another file loads on first use; other threads only find loaded ones.
+    const int32_t instanceID = m_Shader.GetInstanceID();
+    return DynamicObjectCast<Shader>(CurrentThreadIsMainThread() ? InstanceIDToObject(instanceID)
+                                                                 : Object::IDToPointer(instanceID));
+}
+
 Shader* Material::GetShader() const
 {
-    if (Shader* shader = DynamicObjectCast<Shader>(Object::IDToPointer(m_Shader.GetInstanceID())))
+    if (Shader* shader = ResolveOwnShader())
         return shader;
     return Shader::GetErrorShader();
 }
 
 Shader* Material::GetOwnShaderWithRuntime() const
 {
-    Shader* shader = DynamicObjectCast<Shader>(Object::IDToPointer(m_Shader.GetInstanceID()));
+    Shader* shader = ResolveOwnShader();
     return shader != nullptr && shader->GetRuntimeShader() != nullptr ? shader : nullptr;
 }
 

@@ -161,6 +161,7 @@ private:
     Shadrix::PropertySheet* EnsureSheet();
     // The resolving shader with a runtime shader; no error-shader fallback.
     Shader* GetOwnShaderWithRuntime() const;
+    Shader* ResolveOwnShader() const;
     void ReplaceProperties(Shadrix::PropertySheet* sheet);
     void KeywordSetChanged();
     const VertexChannelMap* ApplyPass(Shader& shader, int subShaderIndex, int passIndex, ShaderPassContext& state,

@@ -133,7 +133,7 @@ Texture* Material::GetTexture(int nameID)
     const MoxelTexEnv* saved = FindSaved(m_SavedProperties.m_TexEnvs, nameID);
     if (saved == nullptr)
         return nullptr;
-    return DynamicObjectCast<Texture>(Object::IDToPointer(saved->m_Texture.GetInstanceID()));
+    return DynamicObjectCast<Texture>(InstanceIDToObject(saved->m_Texture.GetInstanceID()));
 }
 
 void Material::SetTextureOffset(int nameID, const Vector2f& offset)
