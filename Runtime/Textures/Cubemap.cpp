@@ -54,7 +54,7 @@ void Cubemap::UploadTexture(bool recreate)
     data = GetSharedTextureData();
     data->AddRef();
     const uint32_t flags = kCubeUploadAlways | (recreate || !IsUploaded() ? kCubeUploadCreate : 0u);
-    const int colorSpace = IsActiveColorSpaceLinear() ? GetStoredColorSpace() : kColorSpaceLinear;
+    const int colorSpace = GetDeviceColorSpace();
     GfxDevice& device = GetGfxDevice();
     const int textureID = Texture::GetTextureID();
     device.UploadTextureCube(textureID, data->GetData(), data->GetImageSize(), static_cast<size_t>(GetGLWidth()),

@@ -104,12 +104,13 @@ int Texture::GetEffectiveAniso() const
     return std::min(m_TextureSettings.m_Aniso, limits.maximum);
 }
 
+int Texture::GetDeviceColorSpace() const { return IsActiveColorSpaceLinear() ? m_ColorSpace : kColorSpaceLinear; }
+
 void Texture::SendSettingsToDevice(int textureID, bool hasMipMap) const
 {
     if (!IsGfxDevice())
         return;
-    // The stored colour space matters only when rendering in linear space.
-    const int colorSpace = IsActiveColorSpaceLinear() ? m_ColorSpace : kColorSpaceLinear;
+    const int colorSpace = GetDeviceColorSpace();
     GetGfxDevice().SetTextureParams(textureID, static_cast<TextureDimension>(GetDimension()),
                                     static_cast<TextureFilterMode>(m_TextureSettings.m_FilterMode),
                                     static_cast<TextureWrapMode>(m_TextureSettings.m_WrapMode), GetEffectiveAniso(),

@@ -77,6 +77,9 @@ public:
 
     // How the stored pixels are to be read: gamma (sRGB) or linear.
     int GetStoredColorSpace() const { return m_ColorSpace; }
+    // What the device samples by: the stored colour space matters only when
+    // rendering in linear space.
+    int GetDeviceColorSpace() const;
     void SetStoredColorSpace(int value);
     void SetStoredColorSpaceNoApply(int value);
 

@@ -213,7 +213,7 @@ void Texture2D::CreateUploadData(SharedTextureData*& mainData, SharedTextureData
 void Texture2D::UploadDeviceTexture(int textureID, SharedTextureData& data, uint32_t uploadFlags)
 {
     const int mipCount = data.HasMipMap() ? CalculateMipMapCount3D(data.GetWidth(), data.GetHeight(), 1) : 1;
-    UploadTexture2DData(textureID, data, mipCount, uploadFlags, GetLightmapFormat(), GetStoredColorSpace(),
+    UploadTexture2DData(textureID, data, mipCount, uploadFlags, GetLightmapFormat(), GetDeviceColorSpace(),
                         GetMasterTextureLimit());
     InsertTextureID(textureID, *this);
     SendSettingsToDevice(textureID, data.HasMipMap());
