@@ -131,11 +131,11 @@ struct PxHitFlag
     enum Enum
     {
         ePOSITION = 1 << 0,
-        eIMPACT = 1 << 1,
-        eNORMAL = 1 << 2,
-        eDISTANCE = 1 << 3,
-        eUV = 1 << 4,
-        eDEFAULT = ePOSITION | eIMPACT | eNORMAL | eDISTANCE,
+        eIMPACT = ePOSITION,
+        eNORMAL = 1 << 1,
+        eDISTANCE = 1 << 2,
+        eUV = 1 << 3,
+        eDEFAULT = ePOSITION | eNORMAL | eDISTANCE,
     };
 };
 using PxHitFlags = PxU32;

@@ -343,16 +343,35 @@ void SceneImpl::removeActor(PxRigidActor& actor, bool)
     core.SetScene(nullptr);
 }
 
+namespace
+{
+bool IsSelected(const PxRigidActor& actor, PxU32 typeSelection)
+{
+    const PxU32 bit = actor.getType() == PxActorType::eRIGID_STATIC ? PxActorTypeSelectionFlag::eRIGID_STATIC
+                                                                     : PxActorTypeSelectionFlag::eRIGID_DYNAMIC;
+    return (typeSelection & bit) != 0;
+}
+}  // namespace
+
 PxU32 SceneImpl::getNbActors(PxU32 typeSelection) const
 {
-    PxU32 count = 0;
-    for (const PxRigidActor* actor : m_Actors)
+    return static_cast<PxU32>(std::count_if(m_Actors.begin(), m_Actors.end(), [typeSelection](const PxRigidActor* actor)
+                                            { return IsSelected(*actor, typeSelection); }));
+}
+
+PxU32 SceneImpl::getActors(PxU32 typeSelection, PxRigidActor** buffer, PxU32 bufferSize, PxU32 startIndex) const
+{
+    PxU32 seen = 0;
+    PxU32 written = 0;
+    for (PxRigidActor* actor : m_Actors)
     {
-        const PxU32 bit = actor->getType() == PxActorType::eRIGID_STATIC ? PxActorTypeSelectionFlag::eRIGID_STATIC
-                                                                          : PxActorTypeSelectionFlag::eRIGID_DYNAMIC;
-        count += (typeSelection & bit) ? 1 : 0;
+        if (!IsSelected(*actor, typeSelection) || seen++ < startIndex)
+            continue;
+        if (written == bufferSize)
+            break;
+        buffer[written++] = actor;
     }
-    return count;
+    return written;
 }
 
 void SceneImpl::setGravity(const PxVec3& gravity)

@@ -198,6 +198,10 @@ public:
     virtual void addActor(PxRigidActor& actor) = 0;
     virtual void removeActor(PxRigidActor& actor, bool wakeOnLostTouch = true) = 0;
     virtual PxU32 getNbActors(PxU32 typeSelection) const = 0;
+    // The actors of the selected types in the order they were added; the
+    // number written.
+    virtual PxU32 getActors(PxU32 typeSelection, PxRigidActor** buffer, PxU32 bufferSize,
+                            PxU32 startIndex = 0) const = 0;
     virtual void setGravity(const PxVec3& gravity) = 0;
     virtual PxVec3 getGravity() const = 0;
     virtual void setBounceThresholdVelocity(PxReal velocity) = 0;

@@ -26,6 +26,7 @@ public:
     void addActor(PxRigidActor& actor) override;
     void removeActor(PxRigidActor& actor, bool wakeOnLostTouch) override;
     PxU32 getNbActors(PxU32 typeSelection) const override;
+    PxU32 getActors(PxU32 typeSelection, PxRigidActor** buffer, PxU32 bufferSize, PxU32 startIndex) const override;
     void setGravity(const PxVec3& gravity) override;
     PxVec3 getGravity() const override { return m_Gravity; }
     void setBounceThresholdVelocity(PxReal velocity) override;

@@ -4,6 +4,9 @@
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -14,9 +17,12 @@ namespace
 {
 bool RegisterPhysicsClasses()
 {
+    RegisterClassCallbacksOf<PhysicsManager>(&InitializePhysicsManagerClass, nullptr, &CleanupPhysicsManagerClass);
     RegisterClassCallbacksOf<Collider>(&Collider::InitializeClass);
     RegisterClassCallbacksOf<BoxCollider>();
     RegisterClassCallbacksOf<SphereCollider>();
+    RegisterClassCallbacksOf<CapsuleCollider>();
+    RegisterClassCallbacksOf<PhysicMaterial>();
     RegisterClassCallbacksOf<Rigidbody>();
     RegisterClassCallbacksOf<Collider2D>(&Collider2D::InitializeClass);
     RegisterClassCallbacksOf<BoxCollider2D>();
