@@ -54,7 +54,7 @@ class ShapeImpl;
 class ActorCore
 {
 public:
-    explicit ActorCore(PxRigidActor& owner, const PxTransform& pose) : m_Owner(owner), m_Pose(pose) {}
+    ActorCore(PxRigidActor& owner, const PxTransform& pose);
     ~ActorCore();
     PxRigidActor& Owner() const { return m_Owner; }
     const PxTransform& Pose() const { return m_Pose; }

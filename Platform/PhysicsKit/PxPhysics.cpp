@@ -28,10 +28,12 @@ public:
     PxHeightField* createHeightField(const PxHeightFieldDesc& desc) override { return CreateHeightField(desc); }
     PxU32 getNbScenes() const override { return static_cast<PxU32>(m_SceneCount); }
     PxU32 getNbShapes() const override { return static_cast<PxU32>(m_ShapeCount); }
+    PxU32 getNbActors() const override { return static_cast<PxU32>(m_ActorCount); }
 
     std::vector<PxMaterial*> m_Materials;
     int m_ShapeCount = 0;
     int m_SceneCount = 0;
+    int m_ActorCount = 0;
 
 private:
     PxTolerancesScale m_Scale;
@@ -276,8 +278,16 @@ ActorCore& CoreOf(const PxRigidActor& actor)
     return const_cast<RigidDynamicImpl&>(static_cast<const RigidDynamicImpl&>(actor)).m_Core;
 }
 
+ActorCore::ActorCore(PxRigidActor& owner, const PxTransform& pose) : m_Owner(owner), m_Pose(pose)
+{
+    if (g_Physics != nullptr)
+        ++g_Physics->m_ActorCount;
+}
+
 ActorCore::~ActorCore()
 {
+    if (g_Physics != nullptr)
+        --g_Physics->m_ActorCount;
     if (m_Scene != nullptr)
         m_Scene->removeActor(m_Owner, false);
     for (ShapeImpl* shape : m_Shapes)

@@ -193,6 +193,7 @@ public:
     // Live objects of each kind, for leak checks.
     virtual PxU32 getNbScenes() const = 0;
     virtual PxU32 getNbShapes() const = 0;
+    virtual PxU32 getNbActors() const = 0;
 
 protected:
     virtual ~PxPhysics() = default;
