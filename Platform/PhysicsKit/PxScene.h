@@ -65,6 +65,16 @@ struct PxSceneFlag
 };
 using PxSceneFlags = PxU32;
 
+struct PxPruningStructure
+{
+    enum Enum
+    {
+        eSTATIC_AABB_TREE = 0,
+        eDYNAMIC_AABB_TREE = 1,
+        eNONE = 2,
+    };
+};
+
 class PxSimulationEventCallback
 {
 public:
@@ -86,8 +96,8 @@ public:
     PxReal contactCorrelationDistance;
     PxReal bounceThresholdVelocity;
     PxReal frictionOffsetThreshold;
-    PxU32 staticStructure = 1;
-    PxU32 dynamicStructure = 1;
+    PxPruningStructure::Enum staticStructure = PxPruningStructure::eDYNAMIC_AABB_TREE;
+    PxPruningStructure::Enum dynamicStructure = PxPruningStructure::eDYNAMIC_AABB_TREE;
     PxU32 dynamicTreeRebuildRateHint = 100;
     PxU32 solverBatchSize = 128;
     PxU32 nbContactDataBlocks = 0;

@@ -22,6 +22,7 @@ physx::PxFoundation* gFoundation = nullptr;
 physx::PxPhysics* gPhysicsSDK = nullptr;
 physx::PxCooking* gCooking = nullptr;
 physx::PxScene* gPhysicsScene = nullptr;
+physx::PxScene* gClothScene = nullptr;
 
 namespace
 {
@@ -205,6 +206,8 @@ void PhysicsManager::CreateScene(bool adaptiveForce)
     desc.filterShader = &Collider::FilterShapePair;
     desc.cpuDispatcher = &g_Dispatcher;
     desc.flags = physx::PxSceneFlag::eENABLE_CCD | (adaptiveForce ? physx::PxSceneFlag::eADAPTIVE_FORCE : 0);
+    desc.staticStructure = physx::PxPruningStructure::eDYNAMIC_AABB_TREE;
+    desc.dynamicStructure = physx::PxPruningStructure::eDYNAMIC_AABB_TREE;
     gPhysicsScene = gPhysicsSDK->createScene(desc);
     if (gPhysicsScene != nullptr)
         gPhysicsScene->setGravity(desc.gravity);
@@ -212,6 +215,12 @@ void PhysicsManager::CreateScene(bool adaptiveForce)
 
 void PhysicsManager::DestroySceneState()
 {
+    if (gClothScene != nullptr)
+    {
+        gClothScene->fetchResults(false);
+        gClothScene->release();
+        gClothScene = nullptr;
+    }
     if (gPhysicsScene == nullptr)
         return;
     gPhysicsScene->release();

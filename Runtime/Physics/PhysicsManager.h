@@ -23,6 +23,8 @@ extern physx::PxFoundation* gFoundation;
 extern physx::PxPhysics* gPhysicsSDK;
 extern physx::PxCooking* gCooking;
 extern physx::PxScene* gPhysicsScene;
+// The scene of cloth alone, made when cloth first needs it.
+extern physx::PxScene* gClothScene;
 
 class PhysicsManager : public GlobalGameManager, public physx::PxSimulationEventCallback
 {

@@ -123,6 +123,39 @@ TEST_F(PhysicsKit, ASceneStepRunsThroughTheDispatcherAndCompletes)
     }
 }
 
+TEST(PhysicsKitCallbacks, TheErrorStreamDropsWarningsAndLogsTheRestAtTheKitsLine)
+{
+    const struct
+    {
+        physx::PxErrorCode::Enum code;
+        bool logged;
+        int mode;
+    } cases[] = {
+        {physx::PxErrorCode::eDEBUG_WARNING, false, 0},   {physx::PxErrorCode::ePERF_WARNING, false, 0},
+        {physx::PxErrorCode::eDEBUG_INFO, true, kLogModeLog}, {physx::PxErrorCode::eINVALID_PARAMETER, true, kLogModeError},
+        {physx::PxErrorCode::eINTERNAL_ERROR, true, kLogModeError},
+    };
+    ErrorStream errors;
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        errors.reportError(c.code, "kit says", "PxScene.cpp", 77);
+        const std::vector<LogCapture::Entry> entries = log.Entries();
+        ASSERT_EQ(c.logged ? 1u : 0u, entries.size()) << c.code;
+        if (!c.logged)
+            continue;
+        EXPECT_EQ("kit says", entries[0].message);
+        EXPECT_EQ(c.mode, entries[0].mode);
+        EXPECT_EQ(77, entries[0].line);
+    }
+}
+
+TEST(PhysicsKitCallbacks, TheDispatcherReportsTheJobQueuesWorkers)
+{
+    PhysxJobDispatcher dispatcher;
+    EXPECT_EQ(static_cast<physx::PxU32>(GetJobWorkerCount()), dispatcher.getWorkerCount());
+}
+
 TEST_F(PhysicsKit, AStepBeforeTheLastIsFetchedIsRefused)
 {
     LogCapture log;
