@@ -1,27 +1,11 @@
-// The 3D physics classes registered before the object model starts (which
-// starts the physics kit, as engine start-up does), and a physics manager
-// at its defaults in its context slot, for the physics benchmarks.
+// A physics manager at its defaults in its context slot, for the physics
+// benchmarks, which register the physics classes before the object model
+// starts (which starts the physics kit, as engine start-up does).
 #pragma once
 
-#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
-#include "Runtime/Physics/BoxCollider.h"
-#include "Runtime/Physics/CapsuleCollider.h"
-#include "Runtime/Physics/PhysicMaterial.h"
-#include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/Physics/SphereCollider.h"
+#include "Tests/Support/PhysicsClassCallbacks.h"
 
-inline void RegisterPhysicsClassesForBenchmark()
-{
-    RegisterClassCallbacksOf<Rigidbody>();
-    RegisterClassCallbacksOf<PhysicsManager>(&InitializePhysicsManagerClass, nullptr, &CleanupPhysicsManagerClass);
-    RegisterClassCallbacksOf<Collider>(&Collider::InitializeClass);
-    RegisterClassCallbacksOf<BoxCollider>();
-    RegisterClassCallbacksOf<PhysicMaterial>();
-    RegisterClassCallbacksOf<SphereCollider>();
-    RegisterClassCallbacksOf<CapsuleCollider>();
-}
 
 inline PhysicsManager& CreatePhysicsManagerForBenchmark()
 {

@@ -21,6 +21,7 @@
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Numerics/Ray.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/PhysicsQueries.h"
 #include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
@@ -43,7 +44,7 @@ struct Environment
 {
     Environment()
     {
-        RegisterPhysicsClassesForBenchmark();
+        RegisterPhysicsClassCallbacks();
         InstallBindings();
         StartScriptingForBenchmark();
         manager = new LoadedMonoManager({"MoxelEngine.dll"});
@@ -286,16 +287,7 @@ void BM_BulletSegmentsFloor(benchmark::State& state)
             const float length = (callback.m_rayToWorld - callback.m_rayFromWorld).length();
             const RaycastHit hit = ConvertBulletHit(callback.m_collisionObject, callback.m_hitPointWorld,
                                                     callback.m_hitNormalWorld, callback.m_closestHitFraction, length);
-            BatchedHit& record = results[static_cast<size_t>(written++)];
-            record.segmentIndex = j;
-            record.point[0] = hit.point.x;
-            record.point[1] = hit.point.y;
-            record.point[2] = hit.point.z;
-            record.normal[0] = hit.normal.x;
-            record.normal[1] = hit.normal.y;
-            record.normal[2] = hit.normal.z;
-            record.colliderInstanceID = hit.collider->GetInstanceID();
-            record.bodyInstanceID = hit.collider->GetInstanceID();
+            results[static_cast<size_t>(written++)] = MakeBatchedHit(j, hit.point, hit.normal, *hit.collider);
         }
         benchmark::DoNotOptimize(written);
     }

@@ -45,7 +45,7 @@ struct Environment
     Environment()
     {
         RegisterClassCallbacksOf<Camera>();
-        RegisterPhysicsClassesForBenchmark();
+        RegisterPhysicsClassCallbacks();
         InstallBindings();
         StartScriptingForBenchmark();
         manager = new LoadedMonoManager({"MoxelEngine.dll"});

@@ -101,12 +101,13 @@ private:
     PxCombineMode::Enum m_RestitutionMode = PxCombineMode::eAVERAGE;
 };
 
-class RigidStaticImpl final : public PxRigidStatic
+// What both kinds of actor answer alike, through their ActorCore.
+template <class Interface, PxActorType::Enum kType>
+class RigidActorImpl : public Interface
 {
 public:
-    explicit RigidStaticImpl(const PxTransform& pose) : m_Core(*this, pose) {}
-    void release() override { Delete(this); }
-    PxActorType::Enum getType() const override { return PxActorType::eRIGID_STATIC; }
+    explicit RigidActorImpl(const PxTransform& pose) : m_Core(*this, pose) {}
+    PxActorType::Enum getType() const override { return kType; }
     PxScene* getScene() const override { return m_Core.Scene(); }
     void setGlobalPose(const PxTransform& pose, bool) override { m_Core.SetPose(pose); }
     PxTransform getGlobalPose() const override { return m_Core.Pose(); }
@@ -117,27 +118,28 @@ public:
     }
     void detachShape(PxShape& shape, bool) override { m_Core.DetachShape(shape); }
     PxU32 getNbShapes() const override { return static_cast<PxU32>(m_Core.Shapes().size()); }
-    PxU32 getShapes(PxShape** buffer, PxU32 bufferSize, PxU32 startIndex) const override;
+    PxU32 getShapes(PxShape** buffer, PxU32 bufferSize, PxU32 startIndex) const override
+    {
+        PxU32 written = 0;
+        for (size_t i = startIndex; i < m_Core.Shapes().size() && written < bufferSize; ++i)
+            buffer[written++] = m_Core.Shapes()[i];
+        return written;
+    }
     ActorCore m_Core;
 };
 
-class RigidDynamicImpl final : public PxRigidDynamic
+class RigidStaticImpl final : public RigidActorImpl<PxRigidStatic, PxActorType::eRIGID_STATIC>
 {
 public:
-    explicit RigidDynamicImpl(const PxTransform& pose) : m_Core(*this, pose) {}
+    using RigidActorImpl::RigidActorImpl;
     void release() override { Delete(this); }
-    PxActorType::Enum getType() const override { return PxActorType::eRIGID_DYNAMIC; }
-    PxScene* getScene() const override { return m_Core.Scene(); }
-    void setGlobalPose(const PxTransform& pose, bool) override { m_Core.SetPose(pose); }
-    PxTransform getGlobalPose() const override { return m_Core.Pose(); }
-    PxShape* createShape(const PxGeometry& geometry, PxMaterial* const* materials, uint16_t count,
-                         PxShapeFlags flags) override
-    {
-        return m_Core.CreateShape(geometry, materials, count, flags);
-    }
-    void detachShape(PxShape& shape, bool) override { m_Core.DetachShape(shape); }
-    PxU32 getNbShapes() const override { return static_cast<PxU32>(m_Core.Shapes().size()); }
-    PxU32 getShapes(PxShape** buffer, PxU32 bufferSize, PxU32 startIndex) const override;
+};
+
+class RigidDynamicImpl final : public RigidActorImpl<PxRigidDynamic, PxActorType::eRIGID_DYNAMIC>
+{
+public:
+    using RigidActorImpl::RigidActorImpl;
+    void release() override { Delete(this); }
     void setRigidBodyFlag(PxRigidBodyFlag::Enum flag, bool value) override
     {
         m_Flags = value ? (m_Flags | flag) : (m_Flags & ~static_cast<PxU32>(flag));
@@ -152,31 +154,12 @@ public:
     PxReal getMass() const override { return m_Mass; }
     void wakeUp() override { m_Sleeping = false; }
     bool isSleeping() const override { return m_Sleeping; }
-    ActorCore m_Core;
 
 private:
     PxRigidBodyFlags m_Flags = 0;
     PxReal m_Mass = 1.0f;
     bool m_Sleeping = false;
 };
-
-PxU32 CopyShapes(const std::vector<ShapeImpl*>& shapes, PxShape** buffer, PxU32 bufferSize, PxU32 startIndex)
-{
-    PxU32 written = 0;
-    for (size_t i = startIndex; i < shapes.size() && written < bufferSize; ++i)
-        buffer[written++] = shapes[i];
-    return written;
-}
-
-PxU32 RigidStaticImpl::getShapes(PxShape** buffer, PxU32 bufferSize, PxU32 startIndex) const
-{
-    return CopyShapes(m_Core.Shapes(), buffer, bufferSize, startIndex);
-}
-
-PxU32 RigidDynamicImpl::getShapes(PxShape** buffer, PxU32 bufferSize, PxU32 startIndex) const
-{
-    return CopyShapes(m_Core.Shapes(), buffer, bufferSize, startIndex);
-}
 
 class CookingImpl final : public PxCooking
 {

@@ -129,19 +129,21 @@ int PhysXRaycast::BatchIntersect(const BatchedSegment* segments, int segmentCoun
         }
         if (nearestCollider == nullptr)
             continue;
-        BatchedHit& result = results[written++];
-        result.segmentIndex = j;
-        result.point[0] = nearest.position.x;
-        result.point[1] = nearest.position.y;
-        result.point[2] = nearest.position.z;
-        result.normal[0] = nearest.normal.x;
-        result.normal[1] = nearest.normal.y;
-        result.normal[2] = nearest.normal.z;
-        result.colliderInstanceID = nearestCollider->GetInstanceID();
-        const Rigidbody* body = nearestCollider->GetRigidbody();
-        result.bodyInstanceID = body != nullptr ? body->GetInstanceID() : nearestCollider->GetInstanceID();
+        results[written++] =
+            MakeBatchedHit(j, Vector3f(nearest.position.x, nearest.position.y, nearest.position.z),
+                           Vector3f(nearest.normal.x, nearest.normal.y, nearest.normal.z), *nearestCollider);
     }
     return written;
+}
+
+BatchedHit MakeBatchedHit(int segmentIndex, const Vector3f& point, const Vector3f& normal, const Collider& collider)
+{
+    const Rigidbody* body = collider.GetRigidbody();
+    return BatchedHit{segmentIndex,
+                      {point.x, point.y, point.z},
+                      {normal.x, normal.y, normal.z},
+                      collider.GetInstanceID(),
+                      body != nullptr ? body->GetInstanceID() : collider.GetInstanceID()};
 }
 
 bool PhysXRaycast::Raycast(const Ray& ray, uint32_t layerMask, RaycastHit& hit, float maxDistance)

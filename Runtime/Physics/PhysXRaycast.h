@@ -5,6 +5,9 @@
 
 #include "Runtime/Interfaces/IRaycast.h"
 
+class Collider;
+struct Vector3f;
+
 class PhysXRaycast final : public IRaycast
 {
 public:
@@ -17,6 +20,9 @@ public:
     void RaycastAll(const Ray& ray, uint32_t layerMask, std::vector<RaycastHit>& hits, float maxDistance) override;
     Moxel::GameObject* GetHitGameObject(const RaycastHit& hit) override;
 };
+
+// The batch's record of a segment's hit on the collider.
+BatchedHit MakeBatchedHit(int segmentIndex, const Vector3f& point, const Vector3f& normal, const Collider& collider);
 
 // Creates and installs the service (idempotent); the release clears the slot.
 void InstallPhysXRaycast();

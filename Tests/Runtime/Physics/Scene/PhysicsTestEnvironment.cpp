@@ -4,16 +4,10 @@
 // kit's tasks.
 #include <gtest/gtest.h>
 
-#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Physics/BoxCollider.h"
-#include "Runtime/Physics/CapsuleCollider.h"
-#include "Runtime/Physics/PhysicMaterial.h"
-#include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Threading/JobScheduling.h"
+#include "Tests/Support/PhysicsClassCallbacks.h"
 
 namespace
 {
@@ -23,13 +17,7 @@ public:
     void SetUp() override
     {
         RegisterObjectModelClasses();
-        RegisterClassCallbacksOf<Rigidbody>();
-        RegisterClassCallbacksOf<PhysicsManager>(&InitializePhysicsManagerClass, nullptr, &CleanupPhysicsManagerClass);
-        RegisterClassCallbacksOf<Collider>(&Collider::InitializeClass);
-        RegisterClassCallbacksOf<BoxCollider>();
-        RegisterClassCallbacksOf<PhysicMaterial>();
-        RegisterClassCallbacksOf<SphereCollider>();
-        RegisterClassCallbacksOf<CapsuleCollider>();
+        RegisterPhysicsClassCallbacks();
         CreateJobQueue();
         StartObjectModel();
     }

@@ -32,27 +32,37 @@ physx::PxCapsuleGeometry CapsuleOf(const CapsuleCollider& capsule)
     return geometry;
 }
 
-// The capsule's fields as stored, with any direction.
-struct StoredCapsule
+// The fields every collider stores before its own.
+struct StoredColliderFields
 {
-    static const char* GetTypeString() { return "CapsuleCollider"; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    void TransferColliderFields(TransferFunction& transfer)
     {
         transfer.Transfer(gameObject, "m_GameObject");
         transfer.Transfer(material, "m_Material");
         transfer.Transfer(isTrigger, "m_IsTrigger");
         transfer.Transfer(enabled, "m_Enabled");
         transfer.Align();
-        transfer.Transfer(radius, "m_Radius");
-        transfer.Transfer(height, "m_Height");
-        transfer.Transfer(direction, "m_Direction");
-        transfer.Transfer(center, "m_Center");
     }
     PPtr<Object> gameObject;
     PPtr<Object> material;
     bool isTrigger = false;
     bool enabled = true;
+};
+
+// The capsule's fields as stored, with any direction.
+struct StoredCapsule : StoredColliderFields
+{
+    static const char* GetTypeString() { return "CapsuleCollider"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferColliderFields(transfer);
+        transfer.Transfer(radius, "m_Radius");
+        transfer.Transfer(height, "m_Height");
+        transfer.Transfer(direction, "m_Direction");
+        transfer.Transfer(center, "m_Center");
+    }
     float radius = 0.5f;
     float height = 3.0f;
     int direction = 7;
@@ -60,25 +70,17 @@ struct StoredCapsule
 };
 
 // A box of the first stored version: half sizes under the old name.
-struct StoredBoxVersion1
+struct StoredBoxVersion1 : StoredColliderFields
 {
     static const char* GetTypeString() { return "BoxCollider"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(gameObject, "m_GameObject");
-        transfer.Transfer(material, "m_Material");
-        transfer.Transfer(isTrigger, "m_IsTrigger");
-        transfer.Transfer(enabled, "m_Enabled");
-        transfer.Align();
+        TransferColliderFields(transfer);
         transfer.SetVersion(1);
         transfer.Transfer(extents, "m_Extents");
         transfer.Transfer(center, "m_Center");
     }
-    PPtr<Object> gameObject;
-    PPtr<Object> material;
-    bool isTrigger = false;
-    bool enabled = true;
     Vector3f extents{1.5f, 0.25f, 2.0f};
     Vector3f center{0.0f, 1.0f, 0.0f};
 };
