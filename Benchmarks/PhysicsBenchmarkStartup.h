@@ -6,7 +6,6 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Tests/Support/PhysicsClassCallbacks.h"
 
-
 inline PhysicsManager& CreatePhysicsManagerForBenchmark()
 {
     PhysicsManager* manager = ProduceObject<PhysicsManager>();

@@ -314,7 +314,8 @@ int main(int argc, char** argv)
 {
     return RatioReporter::RunAll(
         argc, argv,
-        {{"PhysicsManager::Raycast over Bullet closest-hit rayTest (goal 1.2)", "BM_ManagerRaycast", "BM_BulletClosest"},
+        {{"PhysicsManager::Raycast over Bullet closest-hit rayTest (goal 1.2)", "BM_ManagerRaycast",
+          "BM_BulletClosest"},
          {"PhysicsManager::Raycast over its floor", "BM_ManagerRaycast", "BM_BulletClosestFloor"},
          {"RaycastAll through 20 boxes over Bullet all-hits rayTest (goal 1.3)", "BM_ManagerRaycastAll",
           "BM_BulletAllHits"},

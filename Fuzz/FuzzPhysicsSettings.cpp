@@ -31,8 +31,7 @@ constexpr int kFileVersion = 15;
 struct OlderPhysicsSettings
 {
     static const char* GetTypeString() { return "PhysicsManager"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(gravity, "m_Gravity");
         transfer.Transfer(bounce, "m_BounceTreshold");
@@ -53,8 +52,7 @@ struct Seed
 
 std::vector<Seed>* g_Seeds = nullptr;
 
-template <class T>
-void AddSeed(T& value, int classID, bool bigEndian)
+template <class T> void AddSeed(T& value, int classID, bool bigEndian)
 {
     SerializedFileWriter writer(kFileVersion, bigEndian);
     writer.AddObject(value, static_cast<uint16_t>(classID));

@@ -18,21 +18,19 @@ namespace physx::kit
 {
 // Reports through the foundation's error callback; nothing without one.
 void ReportError(PxErrorCode::Enum code, const char* file, int line, const char* message);
-#define PX_KIT_INVALID_PARAMETER(message) \
+#define PX_KIT_INVALID_PARAMETER(message)                                                                              \
     ::physx::kit::ReportError(::physx::PxErrorCode::eINVALID_PARAMETER, __FILE__, __LINE__, message)
 
 void* Allocate(size_t size, const char* typeName);
 void Deallocate(void* memory);
 
-template <class T, class... Args>
-T* New(Args&&... args)
+template <class T, class... Args> T* New(Args&&... args)
 {
     void* memory = Allocate(sizeof(T), "kit object");
     return memory != nullptr ? new (memory) T(std::forward<Args>(args)...) : nullptr;
 }
 
-template <class T>
-void Delete(T* object)
+template <class T> void Delete(T* object)
 {
     if (object == nullptr)
         return;

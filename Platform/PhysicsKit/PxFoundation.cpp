@@ -15,8 +15,7 @@ class FoundationImpl final : public PxFoundation
 {
 public:
     FoundationImpl(PxAllocatorCallback& allocator, PxErrorCallback& errors) : m_Allocator(allocator), m_Errors(errors)
-    {
-    }
+    {}
     void release() override;
     PxAllocatorCallback& getAllocator() override { return m_Allocator; }
     PxErrorCallback& getErrorCallback() override { return m_Errors; }
@@ -65,7 +64,8 @@ PxFoundation* PxCreateFoundation(PxU32 version, PxAllocatorCallback& allocator, 
     }
     if (g_Foundation != nullptr)
     {
-        errorCallback.reportError(PxErrorCode::eINVALID_OPERATION, "Foundation object exists already. Only one instance per process can be created.",
+        errorCallback.reportError(PxErrorCode::eINVALID_OPERATION,
+                                  "Foundation object exists already. Only one instance per process can be created.",
                                   __FILE__, __LINE__);
         return nullptr;
     }

@@ -23,7 +23,8 @@ public:
         m_Heights.resize(static_cast<size_t>(m_Rows) * m_Columns);
         for (PxU32 row = 0; row < m_Rows; ++row)
             for (PxU32 column = 0; column < m_Columns; ++column)
-                m_Heights[static_cast<size_t>(column) * m_Rows + row] = desc.samples[static_cast<size_t>(row) * m_Columns + column];
+                m_Heights[static_cast<size_t>(column) * m_Rows + row] =
+                    desc.samples[static_cast<size_t>(row) * m_Columns + column];
         const auto [low, high] = std::minmax_element(m_Heights.begin(), m_Heights.end());
         m_Lowest = *low;
         m_Highest = *high;
@@ -225,11 +226,21 @@ void PxGeometryHolder::storeAny(const PxGeometry& geometry)
     mType = geometry.getType();
     switch (mType)
     {
-    case PxGeometryType::eBOX: mBox = static_cast<const PxBoxGeometry&>(geometry); break;
-    case PxGeometryType::eSPHERE: mSphere = static_cast<const PxSphereGeometry&>(geometry); break;
-    case PxGeometryType::eCAPSULE: mCapsule = static_cast<const PxCapsuleGeometry&>(geometry); break;
-    case PxGeometryType::eHEIGHTFIELD: mHeightField = static_cast<const PxHeightFieldGeometry&>(geometry); break;
-    default: mType = PxGeometryType::eINVALID; break;
+    case PxGeometryType::eBOX:
+        mBox = static_cast<const PxBoxGeometry&>(geometry);
+        break;
+    case PxGeometryType::eSPHERE:
+        mSphere = static_cast<const PxSphereGeometry&>(geometry);
+        break;
+    case PxGeometryType::eCAPSULE:
+        mCapsule = static_cast<const PxCapsuleGeometry&>(geometry);
+        break;
+    case PxGeometryType::eHEIGHTFIELD:
+        mHeightField = static_cast<const PxHeightFieldGeometry&>(geometry);
+        break;
+    default:
+        mType = PxGeometryType::eINVALID;
+        break;
     }
 }
 
@@ -237,10 +248,14 @@ const PxGeometry& PxGeometryHolder::any() const
 {
     switch (mType)
     {
-    case PxGeometryType::eSPHERE: return mSphere;
-    case PxGeometryType::eCAPSULE: return mCapsule;
-    case PxGeometryType::eHEIGHTFIELD: return mHeightField;
-    default: return mBox;
+    case PxGeometryType::eSPHERE:
+        return mSphere;
+    case PxGeometryType::eCAPSULE:
+        return mCapsule;
+    case PxGeometryType::eHEIGHTFIELD:
+        return mHeightField;
+    default:
+        return mBox;
     }
 }
 
@@ -268,22 +283,20 @@ PxBounds3 PxGeometryQuery::getWorldBounds(const PxGeometry& geometry, const PxTr
     switch (geometry.getType())
     {
     case PxGeometryType::eBOX:
-        return BoundsAround(center, RotatedExtents(pose.q, kit::ToBullet(static_cast<const PxBoxGeometry&>(geometry).halfExtents)),
-                            inflation);
-    case PxGeometryType::eSPHERE:
-    {
+        return BoundsAround(
+            center, RotatedExtents(pose.q, kit::ToBullet(static_cast<const PxBoxGeometry&>(geometry).halfExtents)),
+            inflation);
+    case PxGeometryType::eSPHERE: {
         const float r = static_cast<const PxSphereGeometry&>(geometry).radius;
         return BoundsAround(center, btVector3(r, r, r), inflation);
     }
-    case PxGeometryType::eCAPSULE:
-    {
+    case PxGeometryType::eCAPSULE: {
         const auto& capsule = static_cast<const PxCapsuleGeometry&>(geometry);
         const btVector3 axis = Rotate(pose.q, btVector3(capsule.halfHeight, 0.0f, 0.0f)).absolute();
         const float r = capsule.radius;
         return BoundsAround(center, axis + btVector3(r, r, r), inflation);
     }
-    default:
-    {
+    default: {
         std::unique_ptr<btCollisionShape> child;
         std::unique_ptr<btCollisionShape> shape = kit::MakeBulletShape(geometry, child);
         if (shape == nullptr)
@@ -311,11 +324,16 @@ bool IsValidGeometry(const PxGeometry& geometry)
 {
     switch (geometry.getType())
     {
-    case PxGeometryType::eBOX: return static_cast<const PxBoxGeometry&>(geometry).isValid();
-    case PxGeometryType::eSPHERE: return static_cast<const PxSphereGeometry&>(geometry).isValid();
-    case PxGeometryType::eCAPSULE: return static_cast<const PxCapsuleGeometry&>(geometry).isValid();
-    case PxGeometryType::eHEIGHTFIELD: return static_cast<const PxHeightFieldGeometry&>(geometry).isValid();
-    default: return false;
+    case PxGeometryType::eBOX:
+        return static_cast<const PxBoxGeometry&>(geometry).isValid();
+    case PxGeometryType::eSPHERE:
+        return static_cast<const PxSphereGeometry&>(geometry).isValid();
+    case PxGeometryType::eCAPSULE:
+        return static_cast<const PxCapsuleGeometry&>(geometry).isValid();
+    case PxGeometryType::eHEIGHTFIELD:
+        return static_cast<const PxHeightFieldGeometry&>(geometry).isValid();
+    default:
+        return false;
     }
 }
 
@@ -324,21 +342,18 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const PxGeometry& geometry, st
     child.reset();
     switch (geometry.getType())
     {
-    case PxGeometryType::eBOX:
-    {
+    case PxGeometryType::eBOX: {
         auto box = std::make_unique<btBoxShape>(ToBullet(static_cast<const PxBoxGeometry&>(geometry).halfExtents));
         box->setMargin(0.0f);
         return box;
     }
     case PxGeometryType::eSPHERE:
         return std::make_unique<btSphereShape>(static_cast<const PxSphereGeometry&>(geometry).radius);
-    case PxGeometryType::eCAPSULE:
-    {
+    case PxGeometryType::eCAPSULE: {
         const auto& capsule = static_cast<const PxCapsuleGeometry&>(geometry);
         return std::make_unique<btCapsuleShapeX>(capsule.radius, 2.0f * capsule.halfHeight);
     }
-    case PxGeometryType::eHEIGHTFIELD:
-    {
+    case PxGeometryType::eHEIGHTFIELD: {
         const auto& description = static_cast<const PxHeightFieldGeometry&>(geometry);
         const auto* field = static_cast<const HeightFieldImpl*>(description.heightField);
         auto terrain = std::make_unique<btHeightfieldTerrainShape>(
@@ -354,7 +369,8 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const PxGeometry& geometry, st
         child = std::move(terrain);
         return compound;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -367,8 +383,7 @@ bool RaycastGeometry(const PxVec3& origin, const PxVec3& unitDir, const PxGeomet
     btVector3 localNormal;
     switch (geometry.getType())
     {
-    case PxGeometryType::eBOX:
-    {
+    case PxGeometryType::eBOX: {
         int axis = -1;
         float side = 1.0f;
         if (!RayBox(localOrigin, localDir, ToBullet(static_cast<const PxBoxGeometry&>(geometry).halfExtents), maxDist,
@@ -385,14 +400,14 @@ bool RaycastGeometry(const PxVec3& origin, const PxVec3& unitDir, const PxGeomet
             return false;
         localNormal = t > 0.0f ? (localOrigin + localDir * t).normalized() : -localDir;
         break;
-    case PxGeometryType::eCAPSULE:
-    {
+    case PxGeometryType::eCAPSULE: {
         const auto& capsule = static_cast<const PxCapsuleGeometry&>(geometry);
         if (!RayCapsule(localOrigin, localDir, capsule.radius, capsule.halfHeight, maxDist, t, localNormal))
             return false;
         break;
     }
-    default: return RayBulletShape(origin, unitDir, geometry, pose, maxDist, hit);
+    default:
+        return RayBulletShape(origin, unitDir, geometry, pose, maxDist, hit);
     }
     hit.distance = t;
     hit.position = FromBullet(ToBullet(origin) + ToBullet(unitDir) * t);

@@ -91,8 +91,7 @@ public:
     PxHeightFieldGeometry(PxHeightField* field, PxReal height, PxReal row, PxReal column)
         : PxGeometry(PxGeometryType::eHEIGHTFIELD), heightField(field), heightScale(height), rowScale(row),
           columnScale(column)
-    {
-    }
+    {}
     bool isValid() const;
     PxHeightField* heightField = nullptr;
     PxReal heightScale = 1.0f;

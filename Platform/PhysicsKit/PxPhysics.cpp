@@ -45,7 +45,10 @@ PhysicsImpl* g_Physics = nullptr;
 bool g_ExtensionsOpen = false;
 bool g_VehiclesOpen = false;
 
-bool IsCombineMode(PxCombineMode::Enum mode) { return mode >= PxCombineMode::eAVERAGE && mode < PxCombineMode::eN_VALUES; }
+bool IsCombineMode(PxCombineMode::Enum mode)
+{
+    return mode >= PxCombineMode::eAVERAGE && mode < PxCombineMode::eN_VALUES;
+}
 
 class MaterialImpl final : public PxMaterial
 {
@@ -102,8 +105,7 @@ private:
 };
 
 // What both kinds of actor answer alike, through their ActorCore.
-template <class Interface, PxActorType::Enum kType>
-class RigidActorImpl : public Interface
+template <class Interface, PxActorType::Enum kType> class RigidActorImpl : public Interface
 {
 public:
     explicit RigidActorImpl(const PxTransform& pose) : m_Core(*this, pose) {}
@@ -291,7 +293,8 @@ PxShape* ActorCore::CreateShape(const PxGeometry& geometry, PxMaterial* const* m
 {
     if (!IsValidGeometry(geometry))
     {
-        PX_KIT_INVALID_PARAMETER("PxRigidActor::createShape: Supplied PxGeometry is not valid. Shape creation method returns NULL.");
+        PX_KIT_INVALID_PARAMETER(
+            "PxRigidActor::createShape: Supplied PxGeometry is not valid. Shape creation method returns NULL.");
         return nullptr;
     }
     if (count == 0 || materials == nullptr || materials[0] == nullptr)

@@ -123,8 +123,7 @@ public:
     virtual void detachShape(PxShape& shape, bool wakeOnLostTouch = true) = 0;
     virtual PxU32 getNbShapes() const = 0;
     virtual PxU32 getShapes(PxShape** buffer, PxU32 bufferSize, PxU32 startIndex = 0) const = 0;
-    template <class T>
-    T* is();
+    template <class T> T* is();
     void* userData = nullptr;
 
 protected:
@@ -156,13 +155,11 @@ public:
     virtual bool isSleeping() const = 0;
 };
 
-template <>
-inline PxRigidDynamic* PxRigidActor::is<PxRigidDynamic>()
+template <> inline PxRigidDynamic* PxRigidActor::is<PxRigidDynamic>()
 {
     return getType() == PxActorType::eRIGID_DYNAMIC ? static_cast<PxRigidDynamic*>(this) : nullptr;
 }
-template <>
-inline PxRigidStatic* PxRigidActor::is<PxRigidStatic>()
+template <> inline PxRigidStatic* PxRigidActor::is<PxRigidStatic>()
 {
     return getType() == PxActorType::eRIGID_STATIC ? static_cast<PxRigidStatic*>(this) : nullptr;
 }

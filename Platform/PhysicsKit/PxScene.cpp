@@ -32,10 +32,14 @@ float Combine(float a, float b, PxCombineMode::Enum mode)
 {
     switch (mode)
     {
-    case PxCombineMode::eMIN: return std::min(a, b);
-    case PxCombineMode::eMULTIPLY: return a * b;
-    case PxCombineMode::eMAX: return std::max(a, b);
-    default: return 0.5f * (a + b);
+    case PxCombineMode::eMIN:
+        return std::min(a, b);
+    case PxCombineMode::eMULTIPLY:
+        return a * b;
+    case PxCombineMode::eMAX:
+        return std::max(a, b);
+    default:
+        return 0.5f * (a + b);
     }
 }
 
@@ -114,14 +118,13 @@ struct QueryRules
     PxQueryHitType::Enum Demote(PxQueryHitType::Enum type) const
     {
         return type == PxQueryHitType::eBLOCK && (filterData.flags & PxQueryFlag::eNO_BLOCK) ? PxQueryHitType::eTOUCH
-                                                                                            : type;
+                                                                                             : type;
     }
 };
 
 // Collects hits into a callback: the nearest block, and touches handed
 // over whenever the buffer is full.
-template <class Hit>
-class HitCollector
+template <class Hit> class HitCollector
 {
 public:
     explicit HitCollector(PxHitCallback<Hit>& callback) : m_Callback(callback)
@@ -195,8 +198,7 @@ public:
              const QueryRules& rules, HitCollector<PxRaycastHit>& collector)
         : m_Origin(origin), m_Direction(direction), m_Distance(distance), m_HitFlags(hitFlags), m_Rules(rules),
           m_Collector(collector)
-    {
-    }
+    {}
 
     void SetSegment(const btVector3& from, const btVector3& to)
     {
@@ -245,8 +247,7 @@ public:
     OverlapQuery(btCollisionWorld& world, btCollisionObject& probe, const QueryRules& rules,
                  HitCollector<PxOverlapHit>& collector)
         : m_World(world), m_Probe(probe), m_Rules(rules), m_Collector(collector)
-    {
-    }
+    {}
 
     bool process(const btBroadphaseProxy* proxy) override
     {
@@ -292,15 +293,15 @@ private:
 }  // namespace
 
 SceneImpl::SceneImpl(PhysicsImpl& physics, const PxSceneDesc& desc)
-    : m_Physics(physics), m_Gravity(desc.gravity), m_BounceThreshold(desc.bounceThresholdVelocity),
-      m_Flags(desc.flags), m_FilterShader(desc.filterShader), m_Dispatcher(desc.cpuDispatcher),
+    : m_Physics(physics), m_Gravity(desc.gravity), m_BounceThreshold(desc.bounceThresholdVelocity), m_Flags(desc.flags),
+      m_FilterShader(desc.filterShader), m_Dispatcher(desc.cpuDispatcher),
       m_EventCallback(desc.simulationEventCallback),
       m_Configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_CollisionDispatcher(std::make_unique<btCollisionDispatcher>(m_Configuration.get())),
       m_Broadphase(std::make_unique<btDbvtBroadphase>()),
       m_Solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      m_World(std::make_unique<btDiscreteDynamicsWorld>(m_CollisionDispatcher.get(), m_Broadphase.get(),
-                                                        m_Solver.get(), m_Configuration.get())),
+      m_World(std::make_unique<btDiscreteDynamicsWorld>(m_CollisionDispatcher.get(), m_Broadphase.get(), m_Solver.get(),
+                                                        m_Configuration.get())),
       m_PairFilter(std::make_unique<PairFilter>(*this))
 {
     InstallCombineCallbacks();
@@ -325,7 +326,8 @@ void SceneImpl::addActor(PxRigidActor& actor)
 {
     ActorCore& core = CoreOf(actor);
     if (core.Scene() != nullptr)
-        return PX_KIT_INVALID_PARAMETER("PxScene::addActor(): Actor already assigned to a scene. Call will be ignored!");
+        return PX_KIT_INVALID_PARAMETER(
+            "PxScene::addActor(): Actor already assigned to a scene. Call will be ignored!");
     core.SetScene(this);
     m_Actors.push_back(&actor);
     for (ShapeImpl* shape : core.Shapes())
@@ -336,7 +338,8 @@ void SceneImpl::removeActor(PxRigidActor& actor, bool)
 {
     ActorCore& core = CoreOf(actor);
     if (core.Scene() != this)
-        return PX_KIT_INVALID_PARAMETER("PxScene::removeActor(): Actor is not assigned to this scene. Call will be ignored!");
+        return PX_KIT_INVALID_PARAMETER(
+            "PxScene::removeActor(): Actor is not assigned to this scene. Call will be ignored!");
     for (ShapeImpl* shape : core.Shapes())
         RemoveShape(*shape);
     std::erase(m_Actors, &actor);
@@ -348,15 +351,16 @@ namespace
 bool IsSelected(const PxRigidActor& actor, PxU32 typeSelection)
 {
     const PxU32 bit = actor.getType() == PxActorType::eRIGID_STATIC ? PxActorTypeSelectionFlag::eRIGID_STATIC
-                                                                     : PxActorTypeSelectionFlag::eRIGID_DYNAMIC;
+                                                                    : PxActorTypeSelectionFlag::eRIGID_DYNAMIC;
     return (typeSelection & bit) != 0;
 }
 }  // namespace
 
 PxU32 SceneImpl::getNbActors(PxU32 typeSelection) const
 {
-    return static_cast<PxU32>(std::count_if(m_Actors.begin(), m_Actors.end(), [typeSelection](const PxRigidActor* actor)
-                                            { return IsSelected(*actor, typeSelection); }));
+    return static_cast<PxU32>(
+        std::count_if(m_Actors.begin(), m_Actors.end(),
+                      [typeSelection](const PxRigidActor* actor) { return IsSelected(*actor, typeSelection); }));
 }
 
 PxU32 SceneImpl::getActors(PxU32 typeSelection, PxRigidActor** buffer, PxU32 bufferSize, PxU32 startIndex) const
@@ -385,7 +389,8 @@ void SceneImpl::setGravity(const PxVec3& gravity)
 void SceneImpl::setBounceThresholdVelocity(PxReal velocity)
 {
     if (!IsFinite(velocity) || velocity <= 0.0f)
-        return PX_KIT_INVALID_PARAMETER("PxScene::setBounceThresholdVelocity(): threshold value has to be in (0, PX_MAX_F32)!");
+        return PX_KIT_INVALID_PARAMETER(
+            "PxScene::setBounceThresholdVelocity(): threshold value has to be in (0, PX_MAX_F32)!");
     m_BounceThreshold = velocity;
 }
 
@@ -406,8 +411,9 @@ void SceneImpl::simulate(PxReal elapsedTime, PxBaseTask* completionTask)
     if (!IsFinite(elapsedTime) || elapsedTime <= 0.0f)
         return PX_KIT_INVALID_PARAMETER("PxScene::simulate: The elapsed time must be positive!");
     if (m_Simulating.load())
-        return ReportError(PxErrorCode::eINVALID_OPERATION, __FILE__, __LINE__,
-                           "PxScene::simulate: Simulation is still processing last simulate call, you should call fetchResults()!");
+        return ReportError(
+            PxErrorCode::eINVALID_OPERATION, __FILE__, __LINE__,
+            "PxScene::simulate: Simulation is still processing last simulate call, you should call fetchResults()!");
     m_StepTime = elapsedTime;
     m_Completion = completionTask;
     m_Simulating.store(true);
@@ -450,8 +456,8 @@ SceneImpl::ShapePair SceneImpl::Key(const PxShape& a, const PxShape& b)
 
 void SceneImpl::ForgetPairsOf(const PxShape& shape)
 {
-    std::erase_if(m_Pairs, [&shape](const auto& entry)
-                  { return entry.first.first == &shape || entry.first.second == &shape; });
+    std::erase_if(m_Pairs,
+                  [&shape](const auto& entry) { return entry.first.first == &shape || entry.first.second == &shape; });
 }
 
 bool SceneImpl::FilterPair(ShapeImpl& shape0, ShapeImpl& shape1)
@@ -581,8 +587,7 @@ bool SceneImpl::overlap(const PxGeometry& geometry, const PxTransform& pose, PxO
 PxSceneDesc::PxSceneDesc(const PxTolerancesScale& scale)
     : meshContactMargin(0.01f * scale.length), contactCorrelationDistance(0.025f * scale.length),
       bounceThresholdVelocity(0.2f * scale.speed), frictionOffsetThreshold(0.04f * scale.length)
-{
-}
+{}
 
 bool PxSceneDesc::isValid() const
 {

@@ -160,8 +160,7 @@ public:
 
 // Where a query puts its hits: one blocking hit, and touches in a buffer
 // that processTouches empties whenever it is full and at the end.
-template <class HitType>
-class PxHitCallback
+template <class HitType> class PxHitCallback
 {
 public:
     PxHitCallback(HitType* touchBuffer, PxU32 touchCount) : touches(touchBuffer), maxNbTouches(touchCount) {}
@@ -178,14 +177,12 @@ public:
     PxU32 nbTouches = 0;
 };
 
-template <class HitType>
-class PxHitBuffer : public PxHitCallback<HitType>
+template <class HitType> class PxHitBuffer : public PxHitCallback<HitType>
 {
 public:
     explicit PxHitBuffer(HitType* touchBuffer = nullptr, PxU32 touchCount = 0)
         : PxHitCallback<HitType>(touchBuffer, touchCount)
-    {
-    }
+    {}
     bool processTouches(const HitType*, PxU32) override { return false; }
     void finalizeQuery() override {}
     PxU32 getNbTouches() const { return this->nbTouches; }

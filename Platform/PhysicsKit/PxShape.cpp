@@ -42,7 +42,8 @@ bool ShapeImpl::getCapsuleGeometry(PxCapsuleGeometry& geometry) const
 void ShapeImpl::setGeometry(const PxGeometry& geometry)
 {
     if (geometry.getType() != m_Geometry.getType())
-        return PX_KIT_INVALID_PARAMETER("PxShape::setGeometry(): Invalid geometry type. Changing the type of the shape is not supported.");
+        return PX_KIT_INVALID_PARAMETER(
+            "PxShape::setGeometry(): Invalid geometry type. Changing the type of the shape is not supported.");
     if (!IsValidGeometry(geometry))
         return PX_KIT_INVALID_PARAMETER("PxShape::setGeometry(): Invalid geometry!");
     m_Geometry.storeAny(geometry);
@@ -67,8 +68,9 @@ void ShapeImpl::setFlags(PxShapeFlags flags)
     if ((flags & PxShapeFlag::eSIMULATION_SHAPE) && (flags & PxShapeFlag::eTRIGGER_SHAPE))
         return PX_KIT_INVALID_PARAMETER("PxShape::setFlags: shapes cannot simulate and be triggers at once");
     m_Flags = flags;
-    m_Object.setCollisionFlags((m_Object.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE) |
-                               ((flags & PxShapeFlag::eSIMULATION_SHAPE) ? 0 : btCollisionObject::CF_NO_CONTACT_RESPONSE));
+    m_Object.setCollisionFlags(
+        (m_Object.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE) |
+        ((flags & PxShapeFlag::eSIMULATION_SHAPE) ? 0 : btCollisionObject::CF_NO_CONTACT_RESPONSE));
     if (SceneImpl* scene = m_Actor.Scene())
         scene->ResetFiltering(*this);
 }

@@ -58,11 +58,12 @@ ScriptingObjectRef RaycastFromCamera(ScriptingObjectPtr self, MoxelEngine::Ray* 
 
 ScriptingObjectRef Camera_RaycastTry(ScriptingObjectPtr self, MoxelEngine::Ray* given, float distance, int32_t)
 {
-    return RaycastFromCamera<RaycastHit>(self, given, distance, GetIRaycast(),
-                                         [distance](IRaycast& service, const Ray& ray, uint32_t mask, RaycastHit& hit) {
-                                             return service.Raycast(ray, mask, hit, distance);
-                                         },
-                                         [](IRaycast& service, const RaycastHit& hit) { return service.GetHitGameObject(hit); });
+    return RaycastFromCamera<RaycastHit>(
+        self, given, distance, GetIRaycast(),
+        [distance](IRaycast& service, const Ray& ray, uint32_t mask, RaycastHit& hit) {
+            return service.Raycast(ray, mask, hit, distance);
+        },
+        [](IRaycast& service, const RaycastHit& hit) { return service.GetHitGameObject(hit); });
 }
 
 ScriptingObjectRef Camera_RaycastTry2D(ScriptingObjectPtr self, MoxelEngine::Ray* given, float distance, int32_t)

@@ -87,10 +87,9 @@ ScriptingArrayRef Physics_RaycastAll(Vector3* origin, Vector3* direction, float 
     static const std::vector<RaycastHit> kNoHits;
     PhysicsManager* manager = GetPhysicsManagerPtr();
     Ray ray;
-    const std::vector<RaycastHit>& hits =
-        manager != nullptr && MakeQueryRay(origin, direction, ray)
-            ? manager->RaycastAll(ray, static_cast<uint32_t>(layerMask), maxDistance)
-            : kNoHits;
+    const std::vector<RaycastHit>& hits = manager != nullptr && MakeQueryRay(origin, direction, ray)
+                                              ? manager->RaycastAll(ray, static_cast<uint32_t>(layerMask), maxDistance)
+                                              : kNoHits;
     return CreateScriptingArrayOfHits<ScriptingRaycastHit, RaycastHit>(&CommonScriptingClasses::raycastHit, hits);
 }
 

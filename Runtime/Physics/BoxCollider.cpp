@@ -18,7 +18,8 @@ constexpr int kBoxVersion = 2;
 Vector3f BoxCollider::GetScaledHalfExtents(const Vector3f& extraScale) const
 {
     const Vector3f scaled = Scale(Scale(GetWorldScale(), extraScale), m_Size) * 0.5f;
-    return Vector3f(std::max(std::fabs(scaled.x), kMinimumHalfExtent), std::max(std::fabs(scaled.y), kMinimumHalfExtent),
+    return Vector3f(std::max(std::fabs(scaled.x), kMinimumHalfExtent),
+                    std::max(std::fabs(scaled.y), kMinimumHalfExtent),
                     std::max(std::fabs(scaled.z), kMinimumHalfExtent));
 }
 

@@ -23,7 +23,8 @@ physx::PxCapsuleGeometry CapsuleCollider::GetScaledRadiusAndLength(const Vector3
 {
     const int axis = CapsuleAxisOf(m_Direction);
     const Vector3f t = Scale(GetWorldScale(), extraScale);
-    const float r = m_Radius * std::max(std::fabs(AxisComponent(t, (axis + 1) % 3)), std::fabs(AxisComponent(t, (axis + 2) % 3)));
+    const float r =
+        m_Radius * std::max(std::fabs(AxisComponent(t, (axis + 1) % 3)), std::fabs(AxisComponent(t, (axis + 2) % 3)));
     const float length = std::max(std::fabs(m_Height * AxisComponent(t, axis)), kMinimumRadiusOrLength) - 2.0f * r;
     return physx::PxCapsuleGeometry(std::max(r, kMinimumRadiusOrLength),
                                     std::max(length, kMinimumRadiusOrLength) * 0.5f);
@@ -139,8 +140,7 @@ void CapsuleCollider::SmartReset()
         TransformChanged(kGeometryChanged);
 }
 
-template <class TransferFunction>
-void CapsuleCollider::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void CapsuleCollider::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     TRANSFER_WITH_FLAGS(m_Radius, kMetaScriptVisible);

@@ -33,8 +33,7 @@ public:
     void TransformChanged(uint32_t mask) override;
     AABB GetBounds() override;
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
     float m_Radius = 0.5f;

@@ -269,10 +269,9 @@ uint32_t Collider::ShapeFlagsFor(physx::PxShapeFlags current, const physx::PxRig
         return flags | PxShapeFlag::eTRIGGER_SHAPE;
     const physx::PxGeometryType::Enum type = m_Shape->getGeometryType();
     auto* dynamic = const_cast<physx::PxRigidActor&>(actor).is<physx::PxRigidDynamic>();
-    const bool meshOnMovingBody = (type == physx::PxGeometryType::eTRIANGLEMESH ||
-                                   type == physx::PxGeometryType::eHEIGHTFIELD) &&
-                                  dynamic != nullptr &&
-                                  !(dynamic->getRigidBodyFlags() & physx::PxRigidBodyFlag::eKINEMATIC);
+    const bool meshOnMovingBody =
+        (type == physx::PxGeometryType::eTRIANGLEMESH || type == physx::PxGeometryType::eHEIGHTFIELD) &&
+        dynamic != nullptr && !(dynamic->getRigidBodyFlags() & physx::PxRigidBodyFlag::eKINEMATIC);
     return meshOnMovingBody ? flags : flags | PxShapeFlag::eSIMULATION_SHAPE;
 }
 
@@ -281,8 +280,8 @@ void Collider::CreateShape(const physx::PxGeometry& geometry, physx::PxRigidActo
 {
     physx::PxMaterial* material = ChooseKitMaterial();
     constexpr physx::PxShapeFlags kCreationFlags = physx::PxShapeFlag::eSIMULATION_SHAPE |
-                                                    physx::PxShapeFlag::eSCENE_QUERY_SHAPE |
-                                                    physx::PxShapeFlag::eVISUALIZATION;
+                                                   physx::PxShapeFlag::eSCENE_QUERY_SHAPE |
+                                                   physx::PxShapeFlag::eVISUALIZATION;
     m_Shape = actor.createShape(geometry, &material, 1, kCreationFlags);
     if (m_Shape == nullptr)
         return;
@@ -395,10 +394,10 @@ void Collider::SetIsTrigger(bool isTrigger)
 void Collider::SetMaterial(PPtr<PhysicMaterial> material)
 {
     if (!SupportsMaterial())
-        LogError(FormatString("Setting the Material property is not supported for Colliders of type %s.",
-                              GetClassName())
-                     .c_str(),
-                 0, GetInstanceID());
+        LogError(
+            FormatString("Setting the Material property is not supported for Colliders of type %s.", GetClassName())
+                .c_str(),
+            0, GetInstanceID());
     m_Material = material;
     if (m_Shape == nullptr)
         return;

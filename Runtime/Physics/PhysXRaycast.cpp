@@ -81,10 +81,11 @@ int PhysXRaycast::BatchIntersect(const BatchedSegment* segments, int segmentCoun
     physx::PxOverlapBuffer buffer(touches, kBatchShapeCount);
     CastFilter filter(physx::PxQueryHitType::eTOUCH, nullptr, static_cast<int32_t>(layerMask), false,
                       manager->GetRaycastsHitTriggers());
-    const physx::PxQueryFlags flags = physx::PxQueryFlag::eSTATIC | physx::PxQueryFlag::ePREFILTER |
-                                      (staticOnly ? 0 : physx::PxQueryFlag::eDYNAMIC);
-    gPhysicsScene->overlap(physx::PxBoxGeometry(ToKitVector(half)), physx::PxTransform(ToKitVector(center), physx::PxQuat()),
-                           buffer, physx::PxQueryFilterData(physx::PxFilterData(), flags), &filter);
+    const physx::PxQueryFlags flags =
+        physx::PxQueryFlag::eSTATIC | physx::PxQueryFlag::ePREFILTER | (staticOnly ? 0 : physx::PxQueryFlag::eDYNAMIC);
+    gPhysicsScene->overlap(physx::PxBoxGeometry(ToKitVector(half)),
+                           physx::PxTransform(ToKitVector(center), physx::PxQuat()), buffer,
+                           physx::PxQueryFilterData(physx::PxFilterData(), flags), &filter);
 
     std::vector<CandidateShape> candidates;
     candidates.reserve(buffer.getNbTouches());
@@ -117,8 +118,8 @@ int PhysXRaycast::BatchIntersect(const BatchedSegment* segments, int segmentCoun
             if (!segmentBox.Touches(candidate.bounds) || collider == nullptr || collider->GetIsTrigger())
                 continue;
             physx::PxRaycastHit hit;
-            if (physx::PxGeometryQuery::raycast(ToKitVector(start), ToKitVector(direction), candidate.shape->getGeometry().any(),
-                                                candidate.pose, length,
+            if (physx::PxGeometryQuery::raycast(ToKitVector(start), ToKitVector(direction),
+                                                candidate.shape->getGeometry().any(), candidate.pose, length,
                                                 physx::PxHitFlag::ePOSITION | physx::PxHitFlag::eNORMAL, 1, &hit) == 0)
                 continue;
             if (nearestCollider == nullptr || hit.distance < nearest.distance)

@@ -15,8 +15,7 @@ namespace
 float KitRestitution(float bounciness) { return std::clamp(bounciness, 0.0f, 1.0f); }
 }  // namespace
 
-template <class TransferFunction>
-void PhysicMaterial::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void PhysicMaterial::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     // The old name "bouncyness" is in the serialization's rename table.
@@ -54,8 +53,9 @@ void PhysicMaterial::AwakeFromLoad(int awakeMode)
     {
         m_KitMaterial = gPhysicsSDK->createMaterial(m_StaticFriction, m_DynamicFriction, KitRestitution(m_Bounciness));
         if (m_KitMaterial == nullptr)
-            LogError("Could not create Material. Maybe you have too many materials in your scene. Only 65535 are allowed.",
-                     0, GetInstanceID());
+            LogError(
+                "Could not create Material. Maybe you have too many materials in your scene. Only 65535 are allowed.",
+                0, GetInstanceID());
     }
     ApplyToKitMaterial();
     PhysicsManager* manager = GetPhysicsManagerPtr();

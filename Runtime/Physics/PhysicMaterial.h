@@ -22,8 +22,7 @@ public:
     void Reset() override;
     void CleanupBeforeDestroy() override;
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     // Into target, or into the own kit material when target is null.
     void ApplyToKitMaterial(physx::PxMaterial* target = nullptr) const;

@@ -83,8 +83,7 @@ PhysicsManager::PhysicsManager(MemLabelIdentifier label, ObjectCreationMode mode
 
 PhysicsManager::~PhysicsManager() = default;
 
-template <class TransferFunction>
-void PhysicsManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     TRANSFER_WITH_FLAGS(m_Gravity, kMetaScriptVisible | kMetaCompoundMathType);
@@ -293,8 +292,8 @@ void CleanupPhysicsManagerClass()
         return;
     }
     ReleaseEveryKitMaterial(nullptr);
-    if (PhysicsManager* manager = GetPhysicsManagerPtr(); manager != nullptr && gPhysicsScene != nullptr &&
-                                                          gPhysicsScene->getSimulationEventCallback() == manager)
+    if (PhysicsManager* manager = GetPhysicsManagerPtr();
+        manager != nullptr && gPhysicsScene != nullptr && gPhysicsScene->getSimulationEventCallback() == manager)
         gPhysicsScene->setSimulationEventCallback(nullptr);
     PhysicsManager::DestroySceneState();
     if (gCooking != nullptr)

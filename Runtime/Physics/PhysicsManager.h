@@ -50,8 +50,7 @@ public:
     void Reset() override;
     void CleanupBeforeDestroy() override;
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     const Vector3f& GetGravity() const { return m_Gravity; }
     float GetBounceThreshold() const { return m_BounceThreshold; }

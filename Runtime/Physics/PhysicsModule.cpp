@@ -62,8 +62,7 @@ void PhysicsModule::SetCapsuleHeight(Object& capsule, float height)
 
 ostrac::Ref<ostrac::Object> PhysicsModule::ConvertCollisionToScripting(Collision* collision)
 {
-    return collision != nullptr ? ::ConvertCollisionToScripting(*collision)
-                                : nullptr;
+    return collision != nullptr ? ::ConvertCollisionToScripting(*collision) : nullptr;
 }
 
 int32_t PhysicsModule::GetColliderMaterial(Object& collider)

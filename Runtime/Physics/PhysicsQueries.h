@@ -15,8 +15,7 @@ public:
                bool block, bool hitTriggers)
         : m_HitType(hitType), m_IgnoredActor(ignoredActor), m_LayerMask(layerMask), m_Block(block),
           m_HitTriggers(hitTriggers)
-    {
-    }
+    {}
     physx::PxQueryHitType::Enum preFilter(const physx::PxFilterData& filterData, const physx::PxShape* shape,
                                           const physx::PxRigidActor* actor, physx::PxHitFlags& queryFlags) override;
     physx::PxQueryHitType::Enum postFilter(const physx::PxFilterData& filterData,
@@ -35,8 +34,7 @@ class RaycastCallback : public physx::PxHitCallback<physx::PxRaycastHit>
 public:
     RaycastCallback(physx::PxRaycastHit* touches, physx::PxU32 touchCount, std::vector<RaycastHit>& results)
         : PxHitCallback(touches, touchCount), m_Results(results)
-    {
-    }
+    {}
     bool processTouches(const physx::PxRaycastHit* buffer, physx::PxU32 nbHits) override;
     void finalizeQuery() override {}
 
@@ -48,8 +46,8 @@ private:
 RaycastHit ConvertKitHit(const physx::PxRaycastHit& hit);
 
 // The ray queries' hit flags: position, normal, distance and uv.
-inline constexpr physx::PxHitFlags kRaycastHitFlags = physx::PxHitFlag::ePOSITION | physx::PxHitFlag::eNORMAL |
-                                                      physx::PxHitFlag::eDISTANCE | physx::PxHitFlag::eUV;
+inline constexpr physx::PxHitFlags kRaycastHitFlags =
+    physx::PxHitFlag::ePOSITION | physx::PxHitFlag::eNORMAL | physx::PxHitFlag::eDISTANCE | physx::PxHitFlag::eUV;
 // Static, dynamic, pre-filter and post-filter.
 inline constexpr physx::PxQueryFlags kRaycastQueryFlags = physx::PxQueryFlag::eSTATIC | physx::PxQueryFlag::eDYNAMIC |
                                                           physx::PxQueryFlag::ePREFILTER |

@@ -20,19 +20,18 @@ inline Quaternionf CapsuleAxisRotation(int direction)
     constexpr float kHalfRoot2 = 0.70710677f;
     switch (direction)
     {
-    case 1: return Quaternionf(0.0f, 0.0f, -kHalfRoot2, kHalfRoot2);
-    case 2: return Quaternionf(0.0f, kHalfRoot2, 0.0f, kHalfRoot2);
-    default: return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    case 1:
+        return Quaternionf(0.0f, 0.0f, -kHalfRoot2, kHalfRoot2);
+    case 2:
+        return Quaternionf(0.0f, kHalfRoot2, 0.0f, kHalfRoot2);
+    default:
+        return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
     }
 }
 
 // Binary reads always hold the current version; the converting read knows
 // the stored one.
-template <class TransferFunction>
-bool StoredVersionBefore(TransferFunction&, int)
-{
-    return false;
-}
+template <class TransferFunction> bool StoredVersionBefore(TransferFunction&, int) { return false; }
 inline bool StoredVersionBefore(ConvertingReadTransfer& transfer, int version)
 {
     return !transfer.IsStoredVersion(static_cast<int16_t>(version));

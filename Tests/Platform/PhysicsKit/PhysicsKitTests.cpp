@@ -51,7 +51,8 @@ TEST_F(PhysicsKit, CreationCallsCheckTheKitsVersion)
 {
     LogCapture log;
     EXPECT_EQ(nullptr, physx::PxCreatePhysics(0x03030000, *gFoundation, physx::PxTolerancesScale{}));
-    EXPECT_EQ(nullptr, physx::PxCreateCooking(0x03040000, *gFoundation, physx::PxCookingParams(physx::PxTolerancesScale{})));
+    EXPECT_EQ(nullptr,
+              physx::PxCreateCooking(0x03040000, *gFoundation, physx::PxCookingParams(physx::PxTolerancesScale{})));
     EXPECT_EQ(2u, log.Count("Wrong version"));
     EXPECT_EQ(0x03030100u, physx::PX_PHYSICS_VERSION);
 }
@@ -131,8 +132,10 @@ TEST(PhysicsKitCallbacks, TheErrorStreamDropsWarningsAndLogsTheRestAtTheKitsLine
         bool logged;
         int mode;
     } cases[] = {
-        {physx::PxErrorCode::eDEBUG_WARNING, false, 0},   {physx::PxErrorCode::ePERF_WARNING, false, 0},
-        {physx::PxErrorCode::eDEBUG_INFO, true, kLogModeLog}, {physx::PxErrorCode::eINVALID_PARAMETER, true, kLogModeError},
+        {physx::PxErrorCode::eDEBUG_WARNING, false, 0},
+        {physx::PxErrorCode::ePERF_WARNING, false, 0},
+        {physx::PxErrorCode::eDEBUG_INFO, true, kLogModeLog},
+        {physx::PxErrorCode::eINVALID_PARAMETER, true, kLogModeError},
         {physx::PxErrorCode::eINTERNAL_ERROR, true, kLogModeError},
     };
     ErrorStream errors;

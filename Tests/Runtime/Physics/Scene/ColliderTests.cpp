@@ -132,8 +132,7 @@ TEST_F(ColliderTest, ATriggerShapeDoesNotSimulateAndTurnsBack)
 TEST_F(ColliderTest, FilterWordsHoldTheLayerAndGiveBackTheCollider)
 {
     BoxCollider& box = PlaceBox("Shelf", Vector3f(0.0f, 0.0f, 5.0f), 8);
-    const auto check = [&box](uint32_t layer)
-    {
+    const auto check = [&box](uint32_t layer) {
         const physx::PxFilterData simulation = box.GetShape()->getSimulationFilterData();
         const physx::PxFilterData query = box.GetShape()->getQueryFilterData();
         EXPECT_EQ(&box, Collider::FromFilterWords(simulation));
@@ -155,8 +154,11 @@ TEST_F(ColliderTest, MessageInterestSetsTheContactReportBitsOfStaticShapesOnly)
     {
         uint32_t mask;
         uint32_t bits;
-    } cases[] = {{1u, Collider::kReportStayBits}, {3u, Collider::kReportStayBits},
-                 {2u, Collider::kReportEnterExitBits}, {0x200u, 0u}, {0u, 0u}};
+    } cases[] = {{1u, Collider::kReportStayBits},
+                 {3u, Collider::kReportStayBits},
+                 {2u, Collider::kReportEnterExitBits},
+                 {0x200u, 0u},
+                 {0u, 0u}};
     for (const auto& c : cases)
     {
         box.SupportedMessagesDidChange(c.mask);

@@ -14,8 +14,7 @@ namespace
 struct StoredMaterial
 {
     static const char* GetTypeString() { return "PhysicMaterial"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(name, "m_Name");
         transfer.Transfer(dynamicFriction, "dynamicFriction");
@@ -92,7 +91,8 @@ TEST_F(PhysicMaterialTest, ARefusedMaterialLeavesItsCollidersOnTheDefault)
     LogCapture log;
     PhysicMaterial& material = Load(stored);
     EXPECT_EQ(nullptr, material.GetKitMaterial());
-    EXPECT_TRUE(log.Contains("Could not create Material. Maybe you have too many materials in your scene. Only 65535 are allowed."));
+    EXPECT_TRUE(log.Contains(
+        "Could not create Material. Maybe you have too many materials in your scene. Only 65535 are allowed."));
 
     BoxCollider& box = PlaceBox("Slab", Vector3f(0.0f, 0.0f, 5.0f));
     PPtr<PhysicMaterial> reference;

@@ -23,8 +23,7 @@ constexpr uint32_t kAll = PhysicsManager::kAllLayersCollide;
 struct StoredPhysicsSettings
 {
     static const char* GetTypeString() { return "PhysicsManager"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(gravity, "m_Gravity");
         transfer.Transfer(bounce, "m_BounceTreshold");

@@ -36,8 +36,7 @@ protected:
         DestroySingleObject(m_Manager);
     }
 
-    template <class T>
-    T& AddTo(Moxel::GameObject& gameObject)
+    template <class T> T& AddTo(Moxel::GameObject& gameObject)
     {
         auto* component = static_cast<T*>(AddComponent(gameObject, T::kClassID, nullptr));
         EXPECT_NE(nullptr, component);

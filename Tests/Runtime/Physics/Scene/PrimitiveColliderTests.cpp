@@ -35,8 +35,7 @@ physx::PxCapsuleGeometry CapsuleOf(const CapsuleCollider& capsule)
 // The fields every collider stores before its own.
 struct StoredColliderFields
 {
-    template <class TransferFunction>
-    void TransferColliderFields(TransferFunction& transfer)
+    template <class TransferFunction> void TransferColliderFields(TransferFunction& transfer)
     {
         transfer.Transfer(gameObject, "m_GameObject");
         transfer.Transfer(material, "m_Material");
@@ -54,8 +53,7 @@ struct StoredColliderFields
 struct StoredCapsule : StoredColliderFields
 {
     static const char* GetTypeString() { return "CapsuleCollider"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TransferColliderFields(transfer);
         transfer.Transfer(radius, "m_Radius");
@@ -73,8 +71,7 @@ struct StoredCapsule : StoredColliderFields
 struct StoredBoxVersion1 : StoredColliderFields
 {
     static const char* GetTypeString() { return "BoxCollider"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TransferColliderFields(transfer);
         transfer.SetVersion(1);
@@ -86,8 +83,7 @@ struct StoredBoxVersion1 : StoredColliderFields
 };
 
 // Reads stored fields into a placed collider, which keeps its game object.
-template <class Stored, class T>
-void ReadStored(Stored stored, T& collider)
+template <class Stored, class T> void ReadStored(Stored stored, T& collider)
 {
     Moxel::GameObject* gameObject = collider.GetGameObjectPtr();
     ASSERT_TRUE(ReadSingleObjectFile(WriteSingleObjectFile(stored, T::kClassID), collider).read);
