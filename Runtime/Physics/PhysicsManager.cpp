@@ -52,6 +52,20 @@ physx::PxMaterial* KitDefaultMaterial()
     return material;
 }
 
+// Colliders and rigid bodies that outlive the kit forget their shapes and
+// actors before the scene that owns them goes.
+void ReleaseEveryShapeAndActor()
+{
+    DynamicArray<Object*> objects(kMemTempAllocId);
+    Object::FindAllDerivedObjectsArray(Collider::kClassID, objects, false);
+    for (Object* object : objects)
+        static_cast<Collider*>(object)->Cleanup();
+    objects.clear();
+    Object::FindAllDerivedObjectsArray(Rigidbody::kClassID, objects, false);
+    for (Object* object : objects)
+        static_cast<Rigidbody*>(object)->ReleaseActor();
+}
+
 void ReleaseEveryKitMaterial(std::vector<PhysicMaterial*>* collected)
 {
     DynamicArray<Object*> materials(kMemTempAllocId);
@@ -291,6 +305,7 @@ void CleanupPhysicsManagerClass()
         gFoundation = nullptr;
         return;
     }
+    ReleaseEveryShapeAndActor();
     ReleaseEveryKitMaterial(nullptr);
     if (PhysicsManager* manager = GetPhysicsManagerPtr();
         manager != nullptr && gPhysicsScene != nullptr && gPhysicsScene->getSimulationEventCallback() == manager)

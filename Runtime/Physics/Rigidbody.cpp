@@ -72,8 +72,15 @@ void Rigidbody::CleanupBeforeDestroy()
             if (collider->GetEnabled())
                 collider->Create(this);
         }
-        m_Actor->release();
-        m_Actor = nullptr;
     }
+    ReleaseActor();
     Super::CleanupBeforeDestroy();
+}
+
+void Rigidbody::ReleaseActor()
+{
+    if (m_Actor == nullptr)
+        return;
+    m_Actor->release();
+    m_Actor = nullptr;
 }

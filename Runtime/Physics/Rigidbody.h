@@ -23,6 +23,8 @@ public:
     // transform's pose); false without one.
     bool Create(bool addToScene);
     physx::PxRigidDynamic* GetActor() const { return m_Actor; }
+    // Releases the actor with whatever shapes it still carries.
+    void ReleaseActor();
     int GetCollisionDetectionMode() const { return 0; }
     bool GetDetectCollisions() const { return true; }
     void UpdateMassDistribution() {}

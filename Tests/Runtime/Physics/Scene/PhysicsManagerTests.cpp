@@ -11,6 +11,7 @@
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsKitCallbacks.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -184,7 +185,13 @@ TEST_F(PhysicsManagerTest, AnUnloadThatLeftNoActorRebuildsTheScene)
 
 TEST_F(PhysicsManagerTest, ShutdownReleasesTheKitAndStartUpMakesItAgain)
 {
+    BoxCollider& survivor = PlaceBox("Survivor", Vector3f(0.0f, 0.0f, 5.0f));
+    Moxel::GameObject& cart = Make("Cart");
+    Rigidbody& body = AddTo<Rigidbody>(cart);
+    AddTo<BoxCollider>(cart);
     CleanupPhysicsManagerClass();
+    EXPECT_EQ(nullptr, survivor.GetShape()) << "colliders that outlive the kit keep no shape";
+    EXPECT_EQ(nullptr, body.GetActor());
     EXPECT_EQ(nullptr, gPhysicsScene);
     EXPECT_EQ(nullptr, gCooking);
     EXPECT_EQ(nullptr, gPhysicsSDK);
