@@ -5,6 +5,7 @@
 
 #include "PhysicsSceneFixture.h"
 #include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -30,6 +31,17 @@ struct StoredMaterial
     int frictionCombine = 1;
     int bounceCombine = 3;
     const char* bouncinessName = "bounciness";
+};
+
+// Points every reference it visits at one object.
+class PointEveryReferenceAt final : public GenerateIDFunctor
+{
+public:
+    explicit PointEveryReferenceAt(int32_t instanceID) : m_InstanceID(instanceID) {}
+    int32_t MapInstanceID(int32_t, TransferMetaFlags) override { return m_InstanceID; }
+
+private:
+    int32_t m_InstanceID;
 };
 
 class PhysicMaterialTest : public PhysicsScene
@@ -115,6 +127,33 @@ TEST_F(PhysicMaterialTest, AColliderWithAMaterialUsesItsKitMaterial)
     physx::PxMaterial* used = nullptr;
     box.GetShape()->getMaterials(&used, 1);
     EXPECT_EQ(material.GetKitMaterial(), used);
+}
+
+TEST_F(PhysicMaterialTest, TheManagersDefaultMaterialGovernsCollidersWithoutOne)
+{
+    PhysicMaterial& material = Load(StoredMaterial{});
+    PointEveryReferenceAt pointer(material.GetInstanceID());
+    PPtrRemapTransfer remap(kNoTransferInstructionFlags, true);
+    remap.SetGenerateIDFunctor(&pointer);
+    m_Manager->VirtualTransferPPtrRemap(remap);
+    ASSERT_EQ(material.GetInstanceID(), m_Manager->GetDefaultMaterialInstanceID());
+    m_Manager->AwakeFromLoad(0);
+    EXPECT_EQ(&material, m_Manager->GetCachedDefaultMaterial());
+
+    BoxCollider& box = PlaceBox("Plain", Vector3f(0.0f, 0.0f, 5.0f));
+    physx::PxMaterial* used = nullptr;
+    box.GetShape()->getMaterials(&used, 1);
+    EXPECT_EQ(0.4f, used->getDynamicFriction());
+    EXPECT_EQ(0.5f, used->getStaticFriction());
+    EXPECT_EQ(0.3f, used->getRestitution());
+
+    StoredMaterial changed;
+    changed.dynamicFriction = 0.1f;
+    ASSERT_TRUE(ReadSingleObjectFile(WriteSingleObjectFile(changed, PhysicMaterial::kClassID), material).read);
+    material.AwakeFromLoad(0);
+    EXPECT_EQ(0.1f, used->getDynamicFriction()) << "awaking the default material again reaches every plain collider";
+    used->setFrictionCombineMode(physx::PxCombineMode::eAVERAGE);
+    used->setRestitutionCombineMode(physx::PxCombineMode::eAVERAGE);
 }
 
 TEST_F(PhysicMaterialTest, TheKitRefusesACombineModeOutOfRangeAndKeepsTheOld)
