@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Platform/PhysicsKit/PxScene.h"
+#include "Platform/PhysicsKit/SceneImpl.h"
 #include "Runtime/Physics/PhysicsKitCallbacks.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Threading/JobScheduling.h"
@@ -157,6 +158,71 @@ TEST(PhysicsKitCallbacks, TheDispatcherReportsTheJobQueuesWorkers)
 {
     PhysxJobDispatcher dispatcher;
     EXPECT_EQ(static_cast<physx::PxU32>(GetJobWorkerCount()), dispatcher.getWorkerCount());
+}
+
+// The combined values of the contacts between a shape of each material.
+struct Combined
+{
+    float friction;
+    float restitution;
+};
+
+Combined CombineByStepping(physx::PxMaterial& first, physx::PxMaterial& second)
+{
+    physx::PxRigidStatic* ground = gPhysicsSDK->createRigidStatic(physx::PxTransform());
+    physx::PxRigidDynamic* crate = gPhysicsSDK->createRigidDynamic(physx::PxTransform());
+    physx::PxMaterial* firstMaterial = &first;
+    physx::PxMaterial* secondMaterial = &second;
+    const physx::PxBoxGeometry box(physx::PxVec3(1.0f, 1.0f, 1.0f));
+    ground->createShape(box, &firstMaterial, 1, physx::PxShapeFlag::eSIMULATION_SHAPE);
+    crate->createShape(box, &secondMaterial, 1, physx::PxShapeFlag::eSIMULATION_SHAPE);
+    gPhysicsScene->addActor(*ground);
+    gPhysicsScene->addActor(*crate);
+    gPhysicsScene->simulate(0.02f);
+    gPhysicsScene->fetchResults(true);
+    btDispatcher& dispatcher = *static_cast<physx::kit::SceneImpl*>(gPhysicsScene)->World().getDispatcher();
+    Combined combined{-1.0f, -1.0f};
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        if (manifold.getNumContacts() > 0)
+            combined = Combined{manifold.getContactPoint(0).m_combinedFriction,
+                                manifold.getContactPoint(0).m_combinedRestitution};
+    }
+    crate->release();
+    ground->release();
+    return combined;
+}
+
+TEST_F(PhysicsKit, ContactsCombineTheTwoMaterialsByTheHigherMode)
+{
+    using physx::PxCombineMode;
+    const struct
+    {
+        PxCombineMode::Enum firstMode;
+        PxCombineMode::Enum secondMode;
+        float friction;
+        float restitution;
+    } cases[] = {
+        {PxCombineMode::eAVERAGE, PxCombineMode::eAVERAGE, 0.5f, 0.3f},
+        {PxCombineMode::eMIN, PxCombineMode::eAVERAGE, 0.2f, 0.1f},
+        {PxCombineMode::eMIN, PxCombineMode::eMULTIPLY, 0.16f, 0.05f},
+        {PxCombineMode::eMAX, PxCombineMode::eMIN, 0.8f, 0.5f},
+    };
+    for (const auto& c : cases)
+    {
+        physx::PxMaterial* first = gPhysicsSDK->createMaterial(0.2f, 0.2f, 0.1f);
+        physx::PxMaterial* second = gPhysicsSDK->createMaterial(0.8f, 0.8f, 0.5f);
+        first->setFrictionCombineMode(c.firstMode);
+        first->setRestitutionCombineMode(c.firstMode);
+        second->setFrictionCombineMode(c.secondMode);
+        second->setRestitutionCombineMode(c.secondMode);
+        const Combined combined = CombineByStepping(*first, *second);
+        EXPECT_NEAR(c.friction, combined.friction, 1e-6f) << c.firstMode << " " << c.secondMode;
+        EXPECT_NEAR(c.restitution, combined.restitution, 1e-6f) << c.firstMode << " " << c.secondMode;
+        first->release();
+        second->release();
+    }
 }
 
 TEST_F(PhysicsKit, AStepBeforeTheLastIsFetchedIsRefused)
