@@ -6,7 +6,9 @@
 
 #include <limits>
 
+#include "MaterialFreeCollider.h"
 #include "PhysicsSceneFixture.h"
+#include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
@@ -240,5 +242,22 @@ TEST_F(ColliderTest, TheSceneKeepsTheFiltersAnswerForANewPair)
     gPhysicsScene->fetchResults(true);
     EXPECT_EQ(physx::PxPairFlag::eSOLVE_CONTACT | physx::PxPairFlag::eDETECT_DISCRETE_CONTACT,
               gPhysicsScene->getPairFlags(*ground.GetShape(), *carried.GetShape()));
+}
+TEST_F(ColliderTest, SettingAMaterialOnATypeWithoutMaterialsIsReportedAndApplied)
+{
+    MaterialFreeCollider& collider = Place<MaterialFreeCollider>("Wheel", Vector3f(0.0f, 0.0f, 5.0f));
+    PhysicMaterial* material = ProduceObject<PhysicMaterial>();
+    material->AwakeFromLoad(0);
+    PPtr<PhysicMaterial> reference;
+    reference.SetInstanceID(material->GetInstanceID());
+    LogCapture log;
+    collider.SetMaterial(reference);
+    EXPECT_TRUE(
+        log.Contains("Setting the Material property is not supported for Colliders of type MaterialFreeCollider."));
+    EXPECT_EQ(material->GetInstanceID(), collider.GetMaterial().GetInstanceID());
+    physx::PxMaterial* used = nullptr;
+    collider.GetShape()->getMaterials(&used, 1);
+    EXPECT_EQ(material->GetKitMaterial(), used);
+    DestroySingleObject(material);
 }
 }  // namespace
