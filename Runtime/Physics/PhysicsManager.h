@@ -23,7 +23,7 @@ extern physx::PxFoundation* gFoundation;
 extern physx::PxPhysics* gPhysicsSDK;
 extern physx::PxCooking* gCooking;
 extern physx::PxScene* gPhysicsScene;
-// The scene of cloth alone, made when cloth first needs it.
+// The scene of cloth alone; null while no cloth has one.
 extern physx::PxScene* gClothScene;
 
 class PhysicsManager : public GlobalGameManager, public physx::PxSimulationEventCallback

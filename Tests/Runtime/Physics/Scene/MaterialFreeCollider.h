@@ -1,5 +1,5 @@
-// A box collider of a type that takes no material, as the character
-// controller and the wheel collider are, for the material setter's rule.
+// A box collider of a type that takes no material, for the material
+// setter's rule.
 #pragma once
 
 #include "Runtime/Physics/BoxCollider.h"

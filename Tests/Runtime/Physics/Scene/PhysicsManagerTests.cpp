@@ -203,7 +203,7 @@ TEST_F(PhysicsManagerTest, ShutdownReleasesTheKitAndStartUpMakesItAgain)
 }
 
 // A kit that cannot start leaves the engine running without physics.
-TEST_F(PhysicsManagerTest, CouldNotLoadPhysicsLeavesEveryLaterStepDoingNothing)
+TEST_F(PhysicsManagerTest, CouldNotLoadPhysicsLeavesEveryFollowingStepDoingNothing)
 {
     EXPECT_EXIT(
         {
