@@ -121,8 +121,8 @@ template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction
                 std::clamp(solverIterations, kMinimumSolverIterationCount, kMaximumSolverIterationCount);
         }
     }
-    transfer.Transfer(m_RaycastsHitTriggers, "m_RaycastsHitTriggers", kMetaBoolean);
-    transfer.Transfer(m_EnableAdaptiveForce, "m_EnableAdaptiveForce", kMetaBoolean);
+    TRANSFER(m_RaycastsHitTriggers);
+    TRANSFER(m_EnableAdaptiveForce);
     transfer.Align();
     TRANSFER(m_LayerCollisionMatrix);
     // The matrix's rows are read by index on the kit's workers.

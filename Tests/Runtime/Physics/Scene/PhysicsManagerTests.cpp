@@ -60,6 +60,31 @@ physx::PxMaterial* KitFirstMaterial()
 
 using PhysicsManagerTest = PhysicsScene;
 
+TEST_F(PhysicsManagerTest, TheTypeTreeHoldsTheSettingsInOrder)
+{
+    const std::vector<std::string> expected = {
+        "0 PhysicsManager Base -1 0x8000 v1",
+        "1 Vector3f m_Gravity 12 0x200800 v1",
+        "2 float x 4 0x200800 v1",
+        "2 float y 4 0x200800 v1",
+        "2 float z 4 0x200800 v1",
+        "1 PPtr<PhysicMaterial> m_DefaultMaterial 12 0x800 v1",
+        "2 int m_FileID 4 0x801 v1",
+        "2 SInt64 m_PathID 8 0x801 v1",
+        "1 float m_BounceThreshold 4 0x800 v1",
+        "1 float m_SleepThreshold 4 0x0 v1",
+        "1 float m_DefaultContactOffset 4 0x0 v1",
+        "1 int m_SolverIterationCount 4 0x0 v1",
+        "1 bool m_RaycastsHitTriggers 1 0x0 v1",
+        "1 bool m_EnableAdaptiveForce 1 0x4000 v1",
+        "1 vector m_LayerCollisionMatrix -1 0x0 v1",
+        "2 Array Array -1 0x0 v1 array",
+        "3 int size 4 0x0 v1",
+        "3 unsigned int data 4 0x0 v1",
+    };
+    EXPECT_EQ(expected, ManagerTreeLines<PhysicsManager>());
+}
+
 TEST_F(PhysicsManagerTest, StoredDataFillsTheSettingsTheOldBounceNameIncluded)
 {
     LocalManager<PhysicsManager> manager;
