@@ -22,8 +22,8 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
+#include "PhysicsBenchmarkStartup.h"
 #include "Runtime/Physics/BoxCollider.h"
-#include "Runtime/Physics/PhysicsScene.h"
 #include "Runtime/Player/ObjectOperations/GameObjectQueries.h"
 #include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Player/ScriptingRandomState.h"
@@ -45,11 +45,11 @@ struct Environment
     Environment()
     {
         RegisterClassCallbacksOf<Camera>();
-        RegisterClassCallbacksOf<Collider>(&Collider::InitializeClass);
-        RegisterClassCallbacksOf<BoxCollider>();
+        RegisterPhysicsClassCallbacks();
         InstallBindings();
         StartScriptingForBenchmark();
         manager = new LoadedMonoManager({"MoxelEngine.dll"});
+        physics = &CreatePhysicsManagerForBenchmark();
         // The entrance: the main camera at eye height, looking along the
         // floor the first touch's ray falls onto.
         GetRenderManager().SetWindowRect(RenderWindowRect{0, 0, kScreenWidth, kScreenHeight});
@@ -72,6 +72,7 @@ struct Environment
 
     TimeManager* time;
     LoadedMonoManager* manager;
+    PhysicsManager* physics;
 };
 
 Environment& Env()
@@ -142,7 +143,7 @@ void BM_DirectFrame(benchmark::State& state)
         const Ray ray = static_cast<Camera*>(FindMainCamera())
                             ->ScreenPointToRay(Vector3f(first.m_Position.x, first.m_Position.y, 0.0f));
         RaycastHit hit;
-        if (GetPhysicsScene().Raycast(ray, FLT_MAX, kDefaultRaycastLayers, hit))
+        if (Env().physics->Raycast(ray, hit, kDefaultRaycastLayers, FLT_MAX))
         {
             moved += hit.distance;
             ++floorHits;

@@ -8,6 +8,7 @@
 #include "Classes/Shell/Video/InstallVideo.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Player/NavigationModule.h"
 #include "Runtime/TextRendering/Module/TextRenderingModule.h"
 #include "Runtime/VR/VRModule.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     InstallTextRenderingModule();
     InstallAudioModule();
     InstallNavigationModule();
+    InstallPhysicsModule();
     // The engine's binding groups over the shell's Game Center layer; the
     // ads and the video layer, which the shell reaches through what they install.
     InstallShellBindings();

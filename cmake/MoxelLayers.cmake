@@ -4,7 +4,7 @@
 # moxel_add_library must appear here.
 set(MOXEL_LAYERS
   "moxel_core moxel_interfaces moxel_gi"
-  "moxel_host moxel_memory moxel_eglcontext moxel_networkkit moxel_audiokit moxel_navmeshruntime"
+  "moxel_host moxel_memory moxel_eglcontext moxel_networkkit moxel_audiokit moxel_navmeshruntime moxel_physicskit"
   "moxel_threading moxel_builtinparams moxel_host_sdl"
   "moxel_support moxel_urlloading moxel_media moxel_gamekit"
   "moxel_filesystem moxel_numerics moxel_scriptruntime"
@@ -18,7 +18,8 @@ set(MOXEL_LAYERS
   "moxel_mono moxel_textures moxel_meshes moxel_input moxel_cloudwebservices moxel_ui"
   "moxel_shadrix"
   "moxel_shaders"
-  "moxel_persistence moxel_objectoperations moxel_imgui_painter moxel_renderers moxel_meshbatch moxel_physics moxel_physics2d moxel_navmesh moxel_gfxdevicesetup moxel_animation moxel_networking moxel_textmodule"
+  "moxel_persistence moxel_objectoperations moxel_imgui_painter moxel_renderers moxel_meshbatch moxel_physics2d moxel_navmesh moxel_gfxdevicesetup moxel_animation moxel_networking moxel_textmodule"
+  "moxel_physics"
   "moxel_loading"
   "moxel_player"
   "moxel_bindings"

@@ -42,9 +42,9 @@ bool PrepareCameraQuery(ScriptingObjectPtr self, MoxelEngine::Ray* given, float 
 }
 
 // The game object the module reports for the closest hit, or null.
-template <class Hit, class Module, class Cast>
+template <class Hit, class Module, class Cast, class HitObject>
 ScriptingObjectRef RaycastFromCamera(ScriptingObjectPtr self, MoxelEngine::Ray* given, float distance, Module* module,
-                                     Cast cast)
+                                     Cast cast, HitObject hitObject)
 {
     Ray ray;
     uint32_t layerMask = 0;
@@ -53,15 +53,17 @@ ScriptingObjectRef RaycastFromCamera(ScriptingObjectPtr self, MoxelEngine::Ray* 
     Hit hit{};
     if (!cast(*module, ray, layerMask, hit))
         return nullptr;
-    return NativeToScriptingObject(module->GetHitObject(hit));
+    return NativeToScriptingObject(hitObject(*module, hit));
 }
 
 ScriptingObjectRef Camera_RaycastTry(ScriptingObjectPtr self, MoxelEngine::Ray* given, float distance, int32_t)
 {
-    return RaycastFromCamera<RaycastHit>(self, given, distance, GetIRaycast(),
-                                         [distance](IRaycast& service, const Ray& ray, uint32_t mask, RaycastHit& hit) {
-                                             return service.Raycast(ray, distance, mask, hit);
-                                         });
+    return RaycastFromCamera<RaycastHit>(
+        self, given, distance, GetIRaycast(),
+        [distance](IRaycast& service, const Ray& ray, uint32_t mask, RaycastHit& hit) {
+            return service.Raycast(ray, mask, hit, distance);
+        },
+        [](IRaycast& service, const RaycastHit& hit) { return service.GetHitGameObject(hit); });
 }
 
 ScriptingObjectRef Camera_RaycastTry2D(ScriptingObjectPtr self, MoxelEngine::Ray* given, float distance, int32_t)
@@ -70,7 +72,8 @@ ScriptingObjectRef Camera_RaycastTry2D(ScriptingObjectPtr self, MoxelEngine::Ray
         self, given, distance, GetIPhysics2D(),
         [distance](IPhysics2D& module, const Ray& ray, uint32_t mask, RaycastHit2D& hit) {
             return module.Raycast(ray, mask, hit, distance);
-        });
+        },
+        [](IPhysics2D& module, const RaycastHit2D& hit) { return module.GetHitObject(hit); });
 }
 }  // namespace
 

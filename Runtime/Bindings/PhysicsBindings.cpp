@@ -15,8 +15,7 @@
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Numerics/Ray.h"
 #include "Runtime/Physics/BoxCollider.h"
-#include "Runtime/Physics/PhysXRaycast.h"
-#include "Runtime/Physics/PhysicsScene.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 
 namespace MoxelEngine
@@ -35,7 +34,7 @@ struct ScriptingRaycastHit
 {
     Vector3f point;
     Vector3f normal;
-    uint32_t faceID;
+    int32_t faceID;
     float distance;
     Vector2f uv;
     ScriptingObjectRef collider;
@@ -65,8 +64,6 @@ bool MakeQueryRay(const Vector3* origin, const Vector3* direction, Ray& ray)
     return true;
 }
 
-float FiniteDistance(float maxDistance) { return std::isinf(maxDistance) && maxDistance > 0.0f ? FLT_MAX : maxDistance; }
-
 bool Physics_Internal_Raycast(Vector3* origin, Vector3* direction, MoxelEngine::RaycastHit* hitInfo,
                               float maxDistance, int32_t layerMask)
 {
@@ -77,8 +74,9 @@ bool Physics_Internal_Raycast(Vector3* origin, Vector3* direction, MoxelEngine::
     Ray ray;
     if (!MakeQueryRay(origin, direction, ray))
         return false;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
     RaycastHit hit;
-    if (!GetPhysicsScene().Raycast(ray, FiniteDistance(maxDistance), static_cast<uint32_t>(layerMask), hit))
+    if (manager == nullptr || !manager->Raycast(ray, hit, static_cast<uint32_t>(layerMask), maxDistance))
         return false;
     WriteHit(hit, *target);
     return true;
@@ -86,10 +84,12 @@ bool Physics_Internal_Raycast(Vector3* origin, Vector3* direction, MoxelEngine::
 
 ScriptingArrayRef Physics_RaycastAll(Vector3* origin, Vector3* direction, float maxDistance, int32_t layerMask)
 {
-    std::vector<RaycastHit> hits;
+    static const std::vector<RaycastHit> kNoHits;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
     Ray ray;
-    if (MakeQueryRay(origin, direction, ray))
-        GetPhysicsScene().RaycastAll(ray, FiniteDistance(maxDistance), static_cast<uint32_t>(layerMask), hits);
+    const std::vector<RaycastHit>& hits = manager != nullptr && MakeQueryRay(origin, direction, ray)
+                                              ? manager->RaycastAll(ray, static_cast<uint32_t>(layerMask), maxDistance)
+                                              : kNoHits;
     return CreateScriptingArrayOfHits<ScriptingRaycastHit, RaycastHit>(&CommonScriptingClasses::raycastHit, hits);
 }
 
@@ -102,12 +102,12 @@ void Collider_set_isTrigger(ScriptingObjectPtr self, bool value) { ColliderSelf(
 
 ScriptingObjectRef Collider_get_attachedRigidbody(ScriptingObjectPtr self)
 {
-    return NativeToScriptingObject(ColliderSelf(self).GetAttachedRigidbody());
+    return NativeToScriptingObject(ColliderSelf(self).GetRigidbody());
 }
 
 void Collider_get_bounds(ScriptingObjectPtr self, Bounds* value)
 {
-    WriteScriptingValue(value, ColliderSelf(self).GetWorldBounds());
+    WriteScriptingValue(value, ColliderSelf(self).GetBounds());
 }
 
 template <const Vector3f& (BoxCollider::*Get)() const>
@@ -126,9 +126,6 @@ void BoxCollider_Set(ScriptingObjectPtr self, Vector3* value)
 
 void RegisterPhysicsBindings()
 {
-    // The physics module is present wherever its bindings are: the cameras find its ray-cast service.
-    InstallPhysXRaycast();
-
     RegisterBinding(Calls::Physics::INTERNAL_CALL_Internal_Raycast, &Physics_Internal_Raycast);
     RegisterBinding(Calls::Physics::INTERNAL_CALL_RaycastAll, &Physics_RaycastAll);
     RegisterBinding(Calls::Collider::get_enabled, &Collider_get_enabled);

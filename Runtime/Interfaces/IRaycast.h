@@ -1,8 +1,11 @@
-// IRaycast: the 3D ray-cast service the cameras use to find what a ray from
-// the screen meets. The 3D physics module installs it with SetIRaycast.
+// IRaycast: the 3D ray-cast service of other engine parts (the cameras, the
+// UI toolkit, particle collisions): segments tested in one batch, the
+// closest hit and every hit of a ray, and the game object a hit stands for.
+// The 3D physics module installs it with SetIRaycast.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct Ray;
 struct RaycastHit;
@@ -12,16 +15,41 @@ namespace Moxel
 class GameObject;
 }  // namespace Moxel
 
+// One segment of a batch: float 0 unread, then the start and end points.
+struct BatchedSegment
+{
+    float unused;
+    float start[3];
+    float end[3];
+};
+static_assert(sizeof(BatchedSegment) == 28, "batched segments are 28-byte records");
+
+// One result of a batch: the segment's index, the hit, the collider's and
+// its rigid body's (or its own) instance IDs.
+struct BatchedHit
+{
+    int32_t segmentIndex;
+    float point[3];
+    float normal[3];
+    int32_t colliderInstanceID;
+    int32_t bodyInstanceID;
+};
+static_assert(sizeof(BatchedHit) == 36, "batched hits are 36-byte records");
+
 class IRaycast
 {
 public:
-    // The closest hit of the ray (direction of unit length) up to distance
-    // among the colliders on the mask's layers; false when nothing is hit.
-    virtual bool Raycast(const Ray& ray, float distance, uint32_t layerMask, RaycastHit& hit) = 0;
-    // The game object of the hit collider's attached rigid body when it has
-    // one, else the collider's own game object.
-    virtual Moxel::GameObject* GetHitObject(const RaycastHit& hit) = 0;
-
-protected:
-    ~IRaycast() = default;
+    virtual ~IRaycast() = default;
+    // Writes one record per segment that hits (results has room for one per
+    // segment); the number written.
+    virtual int BatchIntersect(const BatchedSegment* segments, int segmentCount, BatchedHit* results,
+                               uint32_t layerMask, bool staticOnly) = 0;
+    // The closest hit of the ray (direction of unit length) up to
+    // maxDistance among the colliders on the mask's layers.
+    virtual bool Raycast(const Ray& ray, uint32_t layerMask, RaycastHit& hit, float maxDistance) = 0;
+    // Appends every hit, in the kit's order, after what hits holds.
+    virtual void RaycastAll(const Ray& ray, uint32_t layerMask, std::vector<RaycastHit>& hits, float maxDistance) = 0;
+    // The game object of the hit collider's rigid body when it has one, else
+    // the collider's own; null without a collider.
+    virtual Moxel::GameObject* GetHitGameObject(const RaycastHit& hit) = 0;
 };

@@ -45,7 +45,8 @@ ScriptingObjectRef ConvertCollisionMessage(const MessageData& data)
     if (data.type == kMessageCollisionParameter)
     {
         IPhysics* physics = GetIPhysics();
-        return physics != nullptr ? physics->ConvertContactToMono(static_cast<Collision*>(data.GetPointer())) : nullptr;
+        return physics != nullptr ? physics->ConvertCollisionToScripting(static_cast<Collision*>(data.GetPointer()))
+                                  : nullptr;
     }
     IPhysics2D* physics2D = GetIPhysics2D();
     return physics2D != nullptr ? physics2D->ConvertContactToMono(static_cast<Collision2D*>(data.GetPointer()))

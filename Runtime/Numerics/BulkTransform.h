@@ -15,3 +15,10 @@ void TransformDirectionsStrided(const Matrix4x4f& matrix, const void* in, size_t
 // out = 3x3 · in + translation, with byte strides as above.
 void TransformPointsStrided(const Matrix4x4f& matrix, const void* in, size_t inStride, void* out, size_t outStride,
                             int count);
+// Points by the matrix's upper 3×4 part (rotation and scale, then
+// translation), in place when both arrays and strides are the same.
+inline void TransformPoints3x4(const Matrix4x4f& matrix, const void* in, size_t inStride, void* out, size_t outStride,
+                               int count)
+{
+    TransformPointsStrided(matrix, in, inStride, out, outStride, count);
+}

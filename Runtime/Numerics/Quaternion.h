@@ -54,3 +54,5 @@ Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v);
 Quaternionf QuaternionSlerp(const Quaternionf& q1, const Quaternionf& q2, float t);
 // The rotation angle in radians between two unit quaternions, in [0, π].
 float QuaternionAngularDistance(const Quaternionf& q1, const Quaternionf& q2);
+// The same angle under the name the physics and navigation code use.
+inline float QuaternionAngle(const Quaternionf& q1, const Quaternionf& q2) { return QuaternionAngularDistance(q1, q2); }

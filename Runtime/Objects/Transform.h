@@ -123,6 +123,14 @@ public:
     void SetPositionWithoutNotification(const Vector3f& position);
     void SetRotationWithoutNotification(const Quaternionf& rotation);
     void MoveLocalPointTo(const Vector3f& target, const Vector3f& localPoint);
+    void SetPositionWithLocalOffset(const Vector3f& target, const Vector3f& localPoint)
+    {
+        MoveLocalPointTo(target, localPoint);
+    }
+    Vector3f PositionForLocalPointAt(const Vector3f& target, const Vector3f& localPoint) const
+    {
+        return CalculatePositionForLocalPoint(target, localPoint);
+    }
     // Keeps a recorded world placement under a new parent: position and
     // rotation converted, the local scale taken from the recorded world
     // rotation-and-scale matrix. Sends nothing.

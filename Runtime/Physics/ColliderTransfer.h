@@ -1,5 +1,5 @@
-// The serialized form of Collider: its physic material, the trigger and
-// enabled flags (one byte each, then alignment to 4).
+// The serialized form of Collider: its physic material and trigger flag
+// where the collider type has them, then the enabled flag.
 #pragma once
 
 #include "Runtime/Objects/ComponentTransfer.h"
@@ -11,8 +11,10 @@ template <class TransferFunction>
 void Collider::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    TRANSFER(m_Material);
-    transfer.Transfer(m_IsTrigger, "m_IsTrigger", kMetaBoolean);
-    transfer.Transfer(m_Enabled, "m_Enabled", kMetaBoolean);
+    if (SupportsMaterial())
+        TRANSFER_WITH_FLAGS(m_Material, kMetaScriptVisible);
+    if (SupportsTrigger())
+        transfer.Transfer(m_IsTrigger, "m_IsTrigger", kMetaScriptVisible);
+    transfer.Transfer(m_Enabled, "m_Enabled", kMetaBoolean | kMetaHidden);
     transfer.Align();
 }

@@ -46,3 +46,8 @@ static_assert(sizeof(ScriptingContactPoint) == 32, "script contact points are 32
 // collision and contact-point classes. The contact array holds no more than
 // the report's list has, whatever its count says.
 ScriptingObjectRef ConvertCollisionToScripting(const CollisionReport& report);
+
+// The record the collision messages carry through IPhysics.
+struct Collision : CollisionReport
+{
+};

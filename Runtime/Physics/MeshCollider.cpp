@@ -1,12 +1,8 @@
 // The mesh collider's stored references.
 #include "Runtime/Physics/MeshCollider.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Physics/ColliderTransfer.h"
-
-std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3f&) const { return nullptr; }
 
 template <class TransferFunction>
 void MeshCollider::Transfer(TransferFunction& transfer)

@@ -1,5 +1,6 @@
 // MeshCollider: a collider holding a mesh reference (which the unused-asset
-// walk follows) and no shape, so queries pass through it.
+// walk follows) and no shape, since no cooked mesh is made for it, so
+// queries pass through it.
 #pragma once
 
 #include "Runtime/Meshes/Mesh.h"
@@ -14,12 +15,11 @@ public:
     int32_t GetMeshInstanceID() const { return m_Mesh.GetInstanceID(); }
     void SetMesh(int32_t instanceID) { m_Mesh.SetInstanceID(instanceID); }
 
+    void Create(Rigidbody*) override {}
+    void ScaleChanged() override {}
+
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
-
-protected:
-    std::unique_ptr<btCollisionShape> CreateShape(const Vector3f& scale) const override;
-    Vector3f GetShapeCenter() const override { return Vector3f(0.0f, 0.0f, 0.0f); }
 
 private:
     PPtr<Mesh> m_Mesh;

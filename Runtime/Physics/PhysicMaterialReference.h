@@ -1,5 +1,5 @@
-// The stored type name of a reference to a physic material, before the
-// material class itself exists.
+// The stored type name of a reference to a physic material, for the headers
+// that hold one without the material's own.
 #pragma once
 
 #include "Runtime/Serialize/PPtr.h"

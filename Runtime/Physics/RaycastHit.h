@@ -13,12 +13,14 @@ class Collider;
 // queries report no hit for them without querying.
 inline constexpr float kShortestRayDirection = 0.00001f;
 
+inline constexpr int32_t kNoFace = -1;
+
 struct RaycastHit
 {
     Vector3f point;
     Vector3f normal;
-    // The hit face of a mesh collider; 0 for boxes and spheres.
-    uint32_t faceID;
+    // The source triangle of a triangle-mesh hit, else kNoFace.
+    int32_t faceID;
     float distance;
     Vector2f uv;
     Collider* collider;

@@ -12,7 +12,10 @@
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -83,16 +86,16 @@ const ClassListEntry kTerrainPhysicsClasses[] = {
 
 const ClassListEntry kPhysicsClasses[] = {
     MOXEL_BUILT_CLASS(Rigidbody, nullptr, nullptr, nullptr),
-    MOXEL_GLOBAL_MANAGER(PhysicsManager, 55),
+    MOXEL_BUILT_CLASS(PhysicsManager, &InitializePhysicsManagerClass, nullptr, &CleanupPhysicsManagerClass),
     MOXEL_BUILT_CLASS(Collider, &Collider::InitializeClass, nullptr, nullptr),
     MOXEL_ABSTRACT_COMPONENT(Joint, 57, 2),
     MOXEL_COMPONENT(HingeJoint, 59, 57),
     MOXEL_BUILT_CLASS(MeshCollider, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(BoxCollider, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(ConstantForce, 75, 8),
-    MOXEL_ASSET(PhysicMaterial, 134, 130),
+    MOXEL_BUILT_CLASS(PhysicMaterial, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(SphereCollider, nullptr, nullptr, nullptr),
-    MOXEL_COMPONENT(CapsuleCollider, 136, 56),
+    MOXEL_BUILT_CLASS(CapsuleCollider, nullptr, nullptr, nullptr),
     MOXEL_COMPONENT(FixedJoint, 138, 57),
     MOXEL_COMPONENT(CharacterController, 143, 56),
     MOXEL_COMPONENT(CharacterJoint, 144, 57),

@@ -5,6 +5,8 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Threading/JobQueue.h"
 
+#include <thread>
+
 namespace
 {
 // The dependency of the calls without one. A constant rather than a
@@ -170,4 +172,10 @@ bool RunOneJob()
 {
     JobQueue* queue = GetJobQueue();
     return queue != nullptr && queue->RunOneJob();
+}
+
+void RunPendingJobOrYield()
+{
+    if (!RunOneJob())
+        std::this_thread::yield();
 }

@@ -42,3 +42,7 @@ void SyncJobFence(JobFence& fence);
 // The calling thread runs one pending job or one queued group, if there is
 // one; answers whether it ran something.
 bool RunOneJob();
+
+// Runs one pending job, or yields the processor when there is none: the
+// step of a wait for work that other threads (or this one) complete.
+void RunPendingJobOrYield();

@@ -901,6 +901,38 @@ TEST_F(ShellProcess, ATapOverTheFloorLogsTheFloorAsTheWalkTargetAndOneOverEmptyS
     }
 }
 
+// Taps in the entrance land on the room's box colliders, found through the
+// physics manager. The counter's tap and the floor's tap just before it
+// cross the trigger zone where customers queue: with the manager's
+// hit-triggers setting off, as the game stores it, they pass through it.
+TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfAndDoorThroughTheQueueZone)
+{
+    const struct
+    {
+        const char* touch;
+        const char* target;
+    } cases[] = {
+        {"568,600", "Floor"}, {"568,368", "Counter"}, {"460,359", "Arrivals"},
+        {"651,361", "Door"},  {"568,400", "Floor"},
+    };
+    std::string touches;
+    std::string expected;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        touches += (i == 0 ? "" : ",") + std::string(cases[i].touch) + "@" + std::to_string(1 + 2 * i);
+        expected += std::string("Walk target: ") + cases[i].target + "\n";
+    }
+    const std::string bundle = CompleteBundle();
+    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 12 -touches " + touches);
+    EXPECT_EQ(0, run.status) << run.output;
+    std::string logged;
+    for (size_t at = run.output.find("Walk target: "); at != std::string::npos;
+         at = run.output.find("Walk target: ", at + 1))
+        logged += run.output.substr(at, run.output.find('\n', at) + 1 - at);
+    EXPECT_EQ(expected, logged) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("QueueZone")) << run.output;
+}
+
 // The service counter: a tap on the bell is a press and release over it,
 // which the mouse messages turn into the bell's ring; the ring event's
 // stored call brings the clerk to counter 2. A tap beside the bell, or one

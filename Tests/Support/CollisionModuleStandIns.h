@@ -9,6 +9,7 @@
 #include "Platform/ScriptRuntime/Class.h"
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Runtime/Interfaces/IPhysics.h"
+#include "Tests/Support/PhysicsStandIn.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 
 template <class NativeCollision>
@@ -26,13 +27,10 @@ protected:
     }
 };
 
-class RecordingCollisionPhysics final : public IPhysics, public CollisionConversionRecorder<Collision>
+class RecordingCollisionPhysics final : public PhysicsStandIn, public CollisionConversionRecorder<Collision>
 {
 public:
-    PhysicsKitMesh* CreateKitMesh(Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
-    void ReleaseTriangleMesh(PhysicsKitMesh*) override {}
-    void ReleaseConvexMesh(PhysicsKitMesh*) override {}
-    ostrac::Ref<ostrac::Object> ConvertContactToMono(Collision* collision) override { return Record(collision); }
+    ostrac::Ref<ostrac::Object> ConvertCollisionToScripting(Collision* collision) override { return Record(collision); }
 };
 
 class RecordingCollisionPhysics2D final : public IPhysics2D, public CollisionConversionRecorder<Collision2D>

@@ -211,7 +211,7 @@ bool GenericSlowGarbageCollector::SearchBoxCollider(Object& object)
     auto* collider = DynamicObjectCast<BoxCollider>(&object);
     if (collider == nullptr)
         return false;
-    MarkInstanceID(collider->GetMaterialInstanceID());
+    MarkInstanceID(collider->GetMaterial().GetInstanceID());
     return true;
 }
 
@@ -220,7 +220,7 @@ bool GenericSlowGarbageCollector::SearchMeshCollider(Object& object)
     auto* collider = DynamicObjectCast<MeshCollider>(&object);
     if (collider == nullptr)
         return false;
-    MarkInstanceID(collider->GetMaterialInstanceID());
+    MarkInstanceID(collider->GetMaterial().GetInstanceID());
     MarkInstanceID(collider->GetMeshInstanceID());
     return true;
 }

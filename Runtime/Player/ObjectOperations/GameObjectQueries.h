@@ -49,6 +49,7 @@ Behaviour* FindMainCamera();
 TempString GetHierarchyPath(const Object& object);
 // Scene hierarchy path "<path>", or empty for an empty path.
 TempString FormatHierarchyPathForMessage(const Object& object);
+inline TempString DescribeHierarchyPath(const Object& object) { return FormatHierarchyPathForMessage(object); }
 // "name (MoxelEngine.Class)", or "null".
 TempString DescribeObject(const Object* object);
 

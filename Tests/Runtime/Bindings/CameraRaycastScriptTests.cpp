@@ -46,12 +46,14 @@ std::string NameOf(const Ref<MoxelEngine::GameObject>& gameObject)
 class CountingRaycast final : public IRaycast
 {
 public:
-    bool Raycast(const ::Ray&, float, uint32_t, RaycastHit&) override
+    int BatchIntersect(const BatchedSegment*, int, BatchedHit*, uint32_t, bool) override { return 0; }
+    bool Raycast(const ::Ray&, uint32_t, RaycastHit&, float) override
     {
         ++casts;
         return false;
     }
-    Moxel::GameObject* GetHitObject(const RaycastHit&) override { return nullptr; }
+    void RaycastAll(const ::Ray&, uint32_t, std::vector<RaycastHit>&, float) override {}
+    Moxel::GameObject* GetHitGameObject(const RaycastHit&) override { return nullptr; }
 
     int casts = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "Managed/Engine/Rigidbody.h"
 #include "Managed/Engine/SphereCollider.h"
 #include "PhysicsTestScene.h"
-#include "Runtime/Physics/PhysicsScene.h"
+#include "Runtime/Physics/PhysicsManager.h"
 
 namespace
 {
@@ -183,7 +184,8 @@ TEST_F(PhysicsScript, RaysThatCannotBeCastHitNothing)
     }
 }
 
-TEST_F(PhysicsScript, RaycastAllReturnsEveryHitNearestFirst)
+// The hits come in the kit's order, which need not be by distance.
+TEST_F(PhysicsScript, RaycastAllReturnsEveryHitAlongTheRay)
 {
     PlaceBox("Third", Vector3(0, 0, 30), Vector3(1, 1, 1));
     PlaceBox("First", Vector3(0, 0, 10), Vector3(1, 1, 1));
@@ -191,11 +193,11 @@ TEST_F(PhysicsScript, RaycastAllReturnsEveryHitNearestFirst)
     PlaceBox("Second", Vector3(0, 0, 20), Vector3(1, 1, 1), 2);
 
     ostrac::Array<RaycastHit> all = Physics::RaycastAll(kAlongZ, kInfinity, -1);
-    std::vector<std::string> names;
+    std::map<std::string, float> distances;
     for (const RaycastHit& hit : all)
-        names.push_back(NameOf(hit.collider()));
-    EXPECT_EQ((std::vector<std::string>{"First", "Second", "Third"}), names);
-    EXPECT_NEAR(9.5f, all[0].distance(), kTolerance);
+        distances[NameOf(hit.collider())] = hit.distance();
+    EXPECT_EQ(3, all.Length());
+    EXPECT_EQ((std::map<std::string, float>{{"First", 9.5f}, {"Second", 19.5f}, {"Third", 29.5f}}), distances);
 
     ostrac::Array<RaycastHit> withoutLayerTwo = Physics::RaycastAll(kAlongZ);
     EXPECT_EQ(2, withoutLayerTwo.Length());
@@ -208,7 +210,7 @@ TEST_F(PhysicsScript, TriggersAreHitOnlyWhenTheSettingsSaySo)
     PlaceBox("Wall", Vector3(0, 0, 10), Vector3(1, 1, 1));
     sensor->set_isTrigger(true);
     EXPECT_EQ("Sensor", FirstHit(kAlongZ));
-    GetPhysicsScene().SetQueriesHitTriggers(false);
+    m_Manager->SetRaycastsHitTriggers(false);
     EXPECT_EQ("Wall", FirstHit(kAlongZ));
     sensor->set_isTrigger(false);
     EXPECT_EQ("Sensor", FirstHit(kAlongZ));

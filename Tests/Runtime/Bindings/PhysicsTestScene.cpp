@@ -1,19 +1,24 @@
 // The physics test scene's settings and boxes.
 #include "PhysicsTestScene.h"
 
-#include "Runtime/Physics/PhysicsScene.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/Physics2DScene.h"
+#include "Runtime/Player/ObjectOperations/DestroyObject.h"
 
-PhysicsTestScene::PhysicsTestScene()
+PhysicsTestScene::PhysicsTestScene() : m_Manager(ProduceObject<PhysicsManager>())
 {
-    GetPhysicsScene().SetQueriesHitTriggers(true);
+    SetManagerPtrInContext(PhysicsManager::kManagerContextSlot, m_Manager);
+    m_Manager->AwakeFromLoad(0);
     GetPhysics2DScene().SetQueriesStartInColliders(true);
 }
 
 PhysicsTestScene::~PhysicsTestScene()
 {
-    GetPhysicsScene().SetQueriesHitTriggers(true);
     GetPhysics2DScene().SetQueriesStartInColliders(true);
+    SetManagerPtrInContext(PhysicsManager::kManagerContextSlot, nullptr);
+    DestroySingleObject(m_Manager);
 }
 
 ostrac::Ref<MoxelEngine::BoxCollider> PhysicsTestScene::PlaceBox(const char* name, MoxelEngine::Vector3 position,

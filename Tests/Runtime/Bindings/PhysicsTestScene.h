@@ -16,6 +16,8 @@ inline void ExpectNear(const MoxelEngine::Vector3& expected, const MoxelEngine::
                                                                              << expected.y << ", " << expected.z;
 }
 
+class PhysicsManager;
+
 class PhysicsTestScene : public BindingTest
 {
 protected:
@@ -35,4 +37,7 @@ protected:
     // A box collider of the size at the position.
     ostrac::Ref<MoxelEngine::BoxCollider> PlaceBox(const char* name, MoxelEngine::Vector3 position,
                                                    MoxelEngine::Vector3 size, int32_t layer = 0);
+
+    // The scene's settings, in the manager-context slot for the test.
+    PhysicsManager* m_Manager;
 };

@@ -3,21 +3,16 @@
 // the player's class list does.
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Objects/ClassRegistration.h"
-#include "Runtime/Physics/BoxCollider.h"
-#include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Tests/Support/PhysicsClassCallbacks.h"
 
 namespace
 {
 bool RegisterPhysicsClasses()
 {
-    RegisterClassCallbacksOf<Collider>(&Collider::InitializeClass);
-    RegisterClassCallbacksOf<BoxCollider>();
-    RegisterClassCallbacksOf<SphereCollider>();
-    RegisterClassCallbacksOf<Rigidbody>();
+    RegisterPhysicsClassCallbacks();
     RegisterClassCallbacksOf<Collider2D>(&Collider2D::InitializeClass);
     RegisterClassCallbacksOf<BoxCollider2D>();
     RegisterClassCallbacksOf<CircleCollider2D>();

@@ -9,8 +9,9 @@
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Numerics/Matrix4x4.h"
+#include "Tests/Support/PhysicsStandIn.h"
 
-class RecordingPhysics final : public IPhysics
+class RecordingPhysics final : public PhysicsStandIn
 {
 public:
     enum class CallKind
@@ -53,7 +54,6 @@ public:
     {
         calls.push_back({CallKind::kReleaseConvex, nullptr, true, false, 0, mesh});
     }
-    ostrac::Ref<ostrac::Object> ConvertContactToMono(Collision*) override { return nullptr; }
 
     size_t CountCalls(CallKind kind) const
     {

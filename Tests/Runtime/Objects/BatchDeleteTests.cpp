@@ -4,7 +4,6 @@
 // ones into the same lists.
 #include <gtest/gtest.h>
 
-#include <btBulletCollisionCommon.h>
 #include <box2d/box2d.h>
 
 #include <set>
@@ -15,7 +14,7 @@
 #include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/BoxCollider.h"
-#include "Runtime/Physics/PhysicsScene.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Physics2DScene.h"
 #include "Runtime/Player/ObjectOperations/AddComponent.h"
@@ -42,12 +41,23 @@ struct SceneMember
     Animation* animation;
 };
 
+// The colliders of the shapes in the kit scene.
 std::set<const void*> CollisionObjectOwners()
 {
     std::set<const void*> owners;
-    const btCollisionObjectArray& objects = GetPhysicsScene().GetCollisionWorld().getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i)
-        owners.insert(objects[i]->getUserPointer());
+    if (gPhysicsScene == nullptr)
+        return owners;
+    constexpr physx::PxU32 kEveryActor =
+        physx::PxActorTypeSelectionFlag::eRIGID_STATIC | physx::PxActorTypeSelectionFlag::eRIGID_DYNAMIC;
+    std::vector<physx::PxRigidActor*> actors(gPhysicsScene->getNbActors(kEveryActor));
+    gPhysicsScene->getActors(kEveryActor, actors.data(), static_cast<physx::PxU32>(actors.size()));
+    for (physx::PxRigidActor* actor : actors)
+    {
+        std::vector<physx::PxShape*> shapes(actor->getNbShapes());
+        actor->getShapes(shapes.data(), static_cast<physx::PxU32>(shapes.size()));
+        for (physx::PxShape* shape : shapes)
+            owners.insert(shape->userData);
+    }
     return owners;
 }
 
@@ -60,13 +70,10 @@ std::set<const void*> BodyOwners()
 }
 
 // The scenes' own lists, read through what they do with them: a sync puts
-// every listed collider into its world, an update advances every listed
-// animation once.
-void SyncScenes()
-{
-    GetPhysicsScene().SyncColliders();
-    GetPhysics2DScene().SyncColliders();
-}
+// every listed 2D collider into its world (3D colliders are in the kit
+// scene from their awakening), an update advances every listed animation
+// once.
+void SyncScenes() { GetPhysics2DScene().SyncColliders(); }
 
 class BatchDeleteOfSceneMembers : public GameObjectScene
 {

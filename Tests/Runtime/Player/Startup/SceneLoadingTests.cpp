@@ -320,7 +320,7 @@ TEST_F(SceneLoadingTest, TheContentsTillSurvivesTheNextSingleLoadWithItsDrawer)
         Transform* drawerTransform = static_cast<Moxel::GameObject*>(drawer)->QueryTransform();
         EXPECT_EQ(static_cast<Moxel::GameObject*>(till)->QueryTransform(), drawerTransform->GetParent());
         EXPECT_EQ(0u, till->GetHideFlags() & kKeepMark);
-        for (const char* gone : {"Counter", "Shelf"})
+        for (const char* gone : {"Shelf", "Mystery Row"})
             EXPECT_EQ(nullptr, FindGameObject(gone)) << gone;
         for (const char* back : {"Main Camera", "Entrance", "Sign", "Door", "Arrivals"})
             EXPECT_NE(nullptr, FindGameObject(back)) << back;

@@ -1,0 +1,148 @@
+// The kit layer's own parts over Bullet: object allocation through the
+// foundation's allocator, error reports with the layer's file and line,
+// conversions to Bullet's math, and the shape, actor and scene records the
+// public objects are. Only the layer's sources include this header.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "Platform/PhysicsKit/PxScene.h"
+
+namespace physx::kit
+{
+// Reports through the foundation's error callback; nothing without one.
+void ReportError(PxErrorCode::Enum code, const char* file, int line, const char* message);
+#define PX_KIT_INVALID_PARAMETER(message)                                                                              \
+    ::physx::kit::ReportError(::physx::PxErrorCode::eINVALID_PARAMETER, __FILE__, __LINE__, message)
+
+void* Allocate(size_t size, const char* typeName);
+void Deallocate(void* memory);
+
+template <class T, class... Args> T* New(Args&&... args)
+{
+    void* memory = Allocate(sizeof(T), "kit object");
+    return memory != nullptr ? new (memory) T(std::forward<Args>(args)...) : nullptr;
+}
+
+template <class T> void Delete(T* object)
+{
+    if (object == nullptr)
+        return;
+    object->~T();
+    Deallocate(object);
+}
+
+inline btVector3 ToBullet(const PxVec3& v) { return btVector3(v.x, v.y, v.z); }
+inline PxVec3 FromBullet(const btVector3& v) { return PxVec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBullet(const PxQuat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btTransform ToBullet(const PxTransform& t) { return btTransform(ToBullet(t.q), ToBullet(t.p)); }
+
+bool IsFinite(PxReal value);
+
+class SceneImpl;
+class ShapeImpl;
+
+// What the rigid actors share: pose, exclusive shapes and scene.
+class ActorCore
+{
+public:
+    ActorCore(PxRigidActor& owner, const PxTransform& pose);
+    ~ActorCore();
+    PxRigidActor& Owner() const { return m_Owner; }
+    const PxTransform& Pose() const { return m_Pose; }
+    void SetPose(const PxTransform& pose);
+    PxShape* CreateShape(const PxGeometry& geometry, PxMaterial* const* materials, uint16_t count, PxShapeFlags flags);
+    void DetachShape(PxShape& shape);
+    const std::vector<ShapeImpl*>& Shapes() const { return m_Shapes; }
+    SceneImpl* Scene() const { return m_Scene; }
+    void SetScene(SceneImpl* scene);
+
+private:
+    PxRigidActor& m_Owner;
+    PxTransform m_Pose;
+    std::vector<ShapeImpl*> m_Shapes;
+    SceneImpl* m_Scene = nullptr;
+};
+
+ActorCore& CoreOf(const PxRigidActor& actor);
+
+// A shape: its geometry, Bullet shape and collision object (whose world
+// transform is the actor's pose times the local pose), flags, filter data
+// and material.
+class ShapeImpl final : public PxShape
+{
+public:
+    ShapeImpl(ActorCore& actor, const PxGeometry& geometry, PxMaterial* material, PxShapeFlags flags);
+    ~ShapeImpl() override;
+
+    PxGeometryType::Enum getGeometryType() const override { return m_Geometry.getType(); }
+    PxGeometryHolder getGeometry() const override { return m_Geometry; }
+    bool getBoxGeometry(PxBoxGeometry& geometry) const override;
+    bool getSphereGeometry(PxSphereGeometry& geometry) const override;
+    bool getCapsuleGeometry(PxCapsuleGeometry& geometry) const override;
+    void setGeometry(const PxGeometry& geometry) override;
+    PxRigidActor* getActor() const override { return &m_Actor.Owner(); }
+    void setLocalPose(const PxTransform& pose) override;
+    PxTransform getLocalPose() const override { return m_LocalPose; }
+    void setFlags(PxShapeFlags flags) override;
+    PxShapeFlags getFlags() const override { return m_Flags; }
+    void setSimulationFilterData(const PxFilterData& data) override;
+    PxFilterData getSimulationFilterData() const override { return m_SimulationFilter; }
+    void setQueryFilterData(const PxFilterData& data) override { m_QueryFilter = data; }
+    PxFilterData getQueryFilterData() const override { return m_QueryFilter; }
+    void setMaterials(PxMaterial* const* materials, uint16_t count) override;
+    PxU32 getMaterials(PxMaterial** buffer, PxU32 bufferSize) const override;
+    void setContactOffset(PxReal offset) override;
+    PxReal getContactOffset() const override { return m_ContactOffset; }
+    void setRestOffset(PxReal offset) override;
+    PxReal getRestOffset() const override { return m_RestOffset; }
+
+    PxMaterial* Material() const { return m_Material; }
+    const PxGeometryHolder& Geometry() const { return m_Geometry; }
+    ActorCore& Actor() const { return m_Actor; }
+    btCollisionObject& Object() { return m_Object; }
+    PxTransform WorldPose() const { return m_Actor.Pose().transform(m_LocalPose); }
+    // Renews the collision object's transform (and its broadphase box).
+    void UpdateWorldPose();
+    PxFilterObjectAttributes FilterAttributes() const;
+
+private:
+    void RebuildBulletShape();
+
+    ActorCore& m_Actor;
+    PxGeometryHolder m_Geometry;
+    PxMaterial* m_Material;
+    PxShapeFlags m_Flags;
+    PxTransform m_LocalPose;
+    PxFilterData m_SimulationFilter;
+    PxFilterData m_QueryFilter;
+    PxReal m_ContactOffset = 0.02f;
+    PxReal m_RestOffset = 0.0f;
+    std::unique_ptr<btCollisionShape> m_BulletShape;
+    std::unique_ptr<btCollisionShape> m_BulletChild;
+    btCollisionObject m_Object;
+};
+
+// The Bullet shape for a valid geometry (a compound holding child when the
+// geometry's origin differs from Bullet's).
+std::unique_ptr<btCollisionShape> MakeBulletShape(const PxGeometry& geometry, std::unique_ptr<btCollisionShape>& child);
+bool IsValidGeometry(const PxGeometry& geometry);
+PxHeightField* CreateHeightField(const PxHeightFieldDesc& desc);
+// The ray against one geometry at a pose, the hit's distance 0 when the
+// origin lies inside; false when it misses within maxDist.
+bool RaycastGeometry(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry, const PxTransform& pose,
+                     PxReal maxDist, PxRaycastHit& hit);
+
+class PhysicsImpl;
+PhysicsImpl* GetPhysics();
+void RegisterMaterial(PxMaterial& material);
+void UnregisterMaterial(PxMaterial& material);
+void CountShape(int delta);
+void CountScene(int delta);
+}  // namespace physx::kit

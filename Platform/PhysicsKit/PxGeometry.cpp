@@ -1,0 +1,419 @@
+// The geometries' checks, their Bullet shapes, the exact ray tests of the
+// box, sphere and capsule (Bullet's ray test for height fields) and their
+// world bounds.
+#include "Platform/PhysicsKit/PxGeometry.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/PhysicsKit/KitInternals.h"
+
+namespace physx
+{
+namespace
+{
+class HeightFieldImpl final : public PxHeightField
+{
+public:
+    explicit HeightFieldImpl(const PxHeightFieldDesc& desc) : m_Rows(desc.nbRows), m_Columns(desc.nbColumns)
+    {
+        // Bullet reads x (rows) fastest; the description is row-major.
+        m_Heights.resize(static_cast<size_t>(m_Rows) * m_Columns);
+        for (PxU32 row = 0; row < m_Rows; ++row)
+            for (PxU32 column = 0; column < m_Columns; ++column)
+                m_Heights[static_cast<size_t>(column) * m_Rows + row] =
+                    desc.samples[static_cast<size_t>(row) * m_Columns + column];
+        const auto [low, high] = std::minmax_element(m_Heights.begin(), m_Heights.end());
+        m_Lowest = *low;
+        m_Highest = *high;
+    }
+    void release() override { kit::Delete(this); }
+    PxU32 getNbRows() const override { return m_Rows; }
+    PxU32 getNbColumns() const override { return m_Columns; }
+    PxReal getHeight(PxU32 row, PxU32 column) const override
+    {
+        return m_Heights[static_cast<size_t>(column) * m_Rows + row];
+    }
+    const float* Heights() const { return m_Heights.data(); }
+    float Lowest() const { return m_Lowest; }
+    float Highest() const { return m_Highest; }
+
+private:
+    PxU32 m_Rows;
+    PxU32 m_Columns;
+    std::vector<float> m_Heights;
+    float m_Lowest = 0.0f;
+    float m_Highest = 0.0f;
+};
+
+btVector3 Rotate(const PxQuat& q, const btVector3& v) { return quatRotate(kit::ToBullet(q), v); }
+
+// The ray in the pose's frame.
+void ToLocal(const PxTransform& pose, const PxVec3& origin, const PxVec3& direction, btVector3& localOrigin,
+             btVector3& localDirection)
+{
+    const btQuaternion inverse = kit::ToBullet(pose.q).inverse();
+    localOrigin = quatRotate(inverse, kit::ToBullet(origin) - kit::ToBullet(pose.p));
+    localDirection = quatRotate(inverse, kit::ToBullet(direction));
+}
+
+// Smallest t in [0, maxT] where origin + t·dir meets the sphere; the normal
+// is the outward one there.
+bool RaySphere(const btVector3& origin, const btVector3& dir, const btVector3& center, float radius, float maxT,
+               float& t)
+{
+    const btVector3 offset = origin - center;
+    const float c = offset.dot(offset) - radius * radius;
+    if (c <= 0.0f)
+    {
+        t = 0.0f;
+        return true;
+    }
+    const float b = offset.dot(dir);
+    const float discriminant = b * b - c;
+    if (b > 0.0f || discriminant < 0.0f)
+        return false;
+    t = -b - std::sqrt(discriminant);
+    return t <= maxT;
+}
+
+bool RayBox(const btVector3& origin, const btVector3& dir, const btVector3& half, float maxT, float& t, int& axis,
+            float& side)
+{
+    float nearT = 0.0f;
+    float farT = maxT;
+    axis = -1;
+    side = 1.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (std::fabs(dir[i]) < 1e-12f)
+        {
+            if (origin[i] < -half[i] || origin[i] > half[i])
+                return false;
+            continue;
+        }
+        const float inverse = 1.0f / dir[i];
+        float t0 = (-half[i] - origin[i]) * inverse;
+        float t1 = (half[i] - origin[i]) * inverse;
+        const float entrySide = t0 < t1 ? -1.0f : 1.0f;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        if (t0 > nearT)
+        {
+            nearT = t0;
+            axis = i;
+            side = entrySide;
+        }
+        farT = std::min(farT, t1);
+        if (nearT > farT)
+            return false;
+    }
+    t = nearT;
+    return true;
+}
+
+// The capsule along X from -halfHeight to +halfHeight.
+bool RayCapsule(const btVector3& origin, const btVector3& dir, float radius, float halfHeight, float maxT, float& t,
+                btVector3& normal)
+{
+    const float along = std::clamp(origin.x(), -halfHeight, halfHeight);
+    if ((origin - btVector3(along, 0.0f, 0.0f)).length2() <= radius * radius)
+    {
+        t = 0.0f;
+        normal = -dir;
+        return true;
+    }
+    bool found = false;
+    float best = maxT;
+    // The side: y² + z² = r² with |x| ≤ halfHeight.
+    const float a = dir.y() * dir.y() + dir.z() * dir.z();
+    if (a > 1e-12f)
+    {
+        const float b = origin.y() * dir.y() + origin.z() * dir.z();
+        const float c = origin.y() * origin.y() + origin.z() * origin.z() - radius * radius;
+        const float discriminant = b * b - a * c;
+        if (discriminant >= 0.0f)
+        {
+            const float hitT = (-b - std::sqrt(discriminant)) / a;
+            const float x = origin.x() + hitT * dir.x();
+            if (hitT >= 0.0f && hitT <= best && x >= -halfHeight && x <= halfHeight)
+            {
+                best = hitT;
+                found = true;
+                const btVector3 point = origin + dir * hitT;
+                normal = btVector3(0.0f, point.y(), point.z()).normalized();
+            }
+        }
+    }
+    for (const float end : {-halfHeight, halfHeight})
+    {
+        float hitT = 0.0f;
+        const btVector3 center(end, 0.0f, 0.0f);
+        if (RaySphere(origin, dir, center, radius, best, hitT) && (!found || hitT < best))
+        {
+            best = hitT;
+            found = true;
+            normal = (origin + dir * hitT - center).normalized();
+        }
+    }
+    t = best;
+    return found;
+}
+
+// A ray against any Bullet shape, for the geometries without an exact test.
+bool RayBulletShape(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry, const PxTransform& pose,
+                    PxReal maxDist, PxRaycastHit& hit)
+{
+    std::unique_ptr<btCollisionShape> child;
+    std::unique_ptr<btCollisionShape> shape = kit::MakeBulletShape(geometry, child);
+    if (shape == nullptr)
+        return false;
+    btCollisionObject object;
+    object.setCollisionShape(shape.get());
+    object.setWorldTransform(kit::ToBullet(pose));
+    const btVector3 from = kit::ToBullet(origin);
+    const btVector3 to = from + kit::ToBullet(unitDir) * maxDist;
+    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), &object, shape.get(),
+                                    object.getWorldTransform(), callback);
+    if (!callback.hasHit())
+        return false;
+    hit.distance = callback.m_closestHitFraction * maxDist;
+    hit.position = kit::FromBullet(callback.m_hitPointWorld);
+    hit.normal = kit::FromBullet(callback.m_hitNormalWorld.normalized());
+    return true;
+}
+
+PxBounds3 BoundsAround(const btVector3& center, const btVector3& extents, PxReal inflation)
+{
+    const btVector3 grown = extents * inflation;
+    return PxBounds3{kit::FromBullet(center - grown), kit::FromBullet(center + grown)};
+}
+
+// Half extents of a box of the half sizes, rotated.
+btVector3 RotatedExtents(const PxQuat& q, const btVector3& half)
+{
+    const btMatrix3x3 basis(kit::ToBullet(q));
+    return btVector3(basis[0].absolute().dot(half), basis[1].absolute().dot(half), basis[2].absolute().dot(half));
+}
+}  // namespace
+
+bool PxBoxGeometry::isValid() const
+{
+    return halfExtents.isFinite() && halfExtents.x > 0.0f && halfExtents.y > 0.0f && halfExtents.z > 0.0f;
+}
+
+bool PxSphereGeometry::isValid() const { return kit::IsFinite(radius) && radius > 0.0f; }
+
+bool PxCapsuleGeometry::isValid() const
+{
+    return kit::IsFinite(radius) && kit::IsFinite(halfHeight) && radius > 0.0f && halfHeight > 0.0f;
+}
+
+bool PxHeightFieldDesc::isValid() const { return nbRows >= 2 && nbColumns >= 2 && samples != nullptr; }
+
+bool PxHeightFieldGeometry::isValid() const
+{
+    return heightField != nullptr && kit::IsFinite(heightScale) && kit::IsFinite(rowScale) &&
+           kit::IsFinite(columnScale) && heightScale > 0.0f && rowScale > 0.0f && columnScale > 0.0f;
+}
+
+void PxGeometryHolder::storeAny(const PxGeometry& geometry)
+{
+    mType = geometry.getType();
+    switch (mType)
+    {
+    case PxGeometryType::eBOX:
+        mBox = static_cast<const PxBoxGeometry&>(geometry);
+        break;
+    case PxGeometryType::eSPHERE:
+        mSphere = static_cast<const PxSphereGeometry&>(geometry);
+        break;
+    case PxGeometryType::eCAPSULE:
+        mCapsule = static_cast<const PxCapsuleGeometry&>(geometry);
+        break;
+    case PxGeometryType::eHEIGHTFIELD:
+        mHeightField = static_cast<const PxHeightFieldGeometry&>(geometry);
+        break;
+    default:
+        mType = PxGeometryType::eINVALID;
+        break;
+    }
+}
+
+const PxGeometry& PxGeometryHolder::any() const
+{
+    switch (mType)
+    {
+    case PxGeometryType::eSPHERE:
+        return mSphere;
+    case PxGeometryType::eCAPSULE:
+        return mCapsule;
+    case PxGeometryType::eHEIGHTFIELD:
+        return mHeightField;
+    default:
+        return mBox;
+    }
+}
+
+PxU32 PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry,
+                               const PxTransform& pose, PxReal maxDist, PxHitFlags hitFlags, PxU32 maxHits,
+                               PxRaycastHit* rayHits)
+{
+    if (maxHits == 0 || rayHits == nullptr || !origin.isFinite() || !unitDir.isFinite() || !pose.isValid() ||
+        std::isnan(maxDist) || maxDist < 0.0f || !kit::IsValidGeometry(geometry))
+    {
+        PX_KIT_INVALID_PARAMETER("PxGeometryQuery::raycast(): invalid parameters");
+        return 0;
+    }
+    PxRaycastHit hit;
+    if (!kit::RaycastGeometry(origin, unitDir, geometry, pose, std::min(maxDist, PX_MAX_F32), hit))
+        return 0;
+    hit.flags = hitFlags & (PxHitFlag::ePOSITION | PxHitFlag::eNORMAL | PxHitFlag::eDISTANCE);
+    rayHits[0] = hit;
+    return 1;
+}
+
+PxBounds3 PxGeometryQuery::getWorldBounds(const PxGeometry& geometry, const PxTransform& pose, PxReal inflation)
+{
+    const btVector3 center = kit::ToBullet(pose.p);
+    switch (geometry.getType())
+    {
+    case PxGeometryType::eBOX:
+        return BoundsAround(
+            center, RotatedExtents(pose.q, kit::ToBullet(static_cast<const PxBoxGeometry&>(geometry).halfExtents)),
+            inflation);
+    case PxGeometryType::eSPHERE: {
+        const float r = static_cast<const PxSphereGeometry&>(geometry).radius;
+        return BoundsAround(center, btVector3(r, r, r), inflation);
+    }
+    case PxGeometryType::eCAPSULE: {
+        const auto& capsule = static_cast<const PxCapsuleGeometry&>(geometry);
+        const btVector3 axis = Rotate(pose.q, btVector3(capsule.halfHeight, 0.0f, 0.0f)).absolute();
+        const float r = capsule.radius;
+        return BoundsAround(center, axis + btVector3(r, r, r), inflation);
+    }
+    default: {
+        std::unique_ptr<btCollisionShape> child;
+        std::unique_ptr<btCollisionShape> shape = kit::MakeBulletShape(geometry, child);
+        if (shape == nullptr)
+            return PxBounds3{pose.p, pose.p};
+        btVector3 minimum, maximum;
+        shape->getAabb(kit::ToBullet(pose), minimum, maximum);
+        return BoundsAround((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f, inflation);
+    }
+    }
+}
+
+namespace kit
+{
+PxHeightField* CreateHeightField(const PxHeightFieldDesc& desc)
+{
+    if (!desc.isValid())
+    {
+        PX_KIT_INVALID_PARAMETER("PxPhysics::createHeightField: desc.isValid() failed");
+        return nullptr;
+    }
+    return kit::New<HeightFieldImpl>(desc);
+}
+
+bool IsValidGeometry(const PxGeometry& geometry)
+{
+    switch (geometry.getType())
+    {
+    case PxGeometryType::eBOX:
+        return static_cast<const PxBoxGeometry&>(geometry).isValid();
+    case PxGeometryType::eSPHERE:
+        return static_cast<const PxSphereGeometry&>(geometry).isValid();
+    case PxGeometryType::eCAPSULE:
+        return static_cast<const PxCapsuleGeometry&>(geometry).isValid();
+    case PxGeometryType::eHEIGHTFIELD:
+        return static_cast<const PxHeightFieldGeometry&>(geometry).isValid();
+    default:
+        return false;
+    }
+}
+
+std::unique_ptr<btCollisionShape> MakeBulletShape(const PxGeometry& geometry, std::unique_ptr<btCollisionShape>& child)
+{
+    child.reset();
+    switch (geometry.getType())
+    {
+    case PxGeometryType::eBOX: {
+        auto box = std::make_unique<btBoxShape>(ToBullet(static_cast<const PxBoxGeometry&>(geometry).halfExtents));
+        box->setMargin(0.0f);
+        return box;
+    }
+    case PxGeometryType::eSPHERE:
+        return std::make_unique<btSphereShape>(static_cast<const PxSphereGeometry&>(geometry).radius);
+    case PxGeometryType::eCAPSULE: {
+        const auto& capsule = static_cast<const PxCapsuleGeometry&>(geometry);
+        return std::make_unique<btCapsuleShapeX>(capsule.radius, 2.0f * capsule.halfHeight);
+    }
+    case PxGeometryType::eHEIGHTFIELD: {
+        const auto& description = static_cast<const PxHeightFieldGeometry&>(geometry);
+        const auto* field = static_cast<const HeightFieldImpl*>(description.heightField);
+        auto terrain = std::make_unique<btHeightfieldTerrainShape>(
+            static_cast<int>(field->getNbRows()), static_cast<int>(field->getNbColumns()), field->Heights(), 1.0f,
+            field->Lowest(), field->Highest(), 1, PHY_FLOAT, false);
+        terrain->setLocalScaling(btVector3(description.rowScale, description.heightScale, description.columnScale));
+        // Bullet centres a height field on its box; the kit's starts at sample (0, 0).
+        const btVector3 offset(0.5f * static_cast<float>(field->getNbRows() - 1) * description.rowScale,
+                               0.5f * (field->Lowest() + field->Highest()) * description.heightScale,
+                               0.5f * static_cast<float>(field->getNbColumns() - 1) * description.columnScale);
+        auto compound = std::make_unique<btCompoundShape>(false, 1);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), offset), terrain.get());
+        child = std::move(terrain);
+        return compound;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+bool RaycastGeometry(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry, const PxTransform& pose,
+                     PxReal maxDist, PxRaycastHit& hit)
+{
+    btVector3 localOrigin, localDir;
+    ToLocal(pose, origin, unitDir, localOrigin, localDir);
+    float t = 0.0f;
+    btVector3 localNormal;
+    switch (geometry.getType())
+    {
+    case PxGeometryType::eBOX: {
+        int axis = -1;
+        float side = 1.0f;
+        if (!RayBox(localOrigin, localDir, ToBullet(static_cast<const PxBoxGeometry&>(geometry).halfExtents), maxDist,
+                    t, axis, side))
+            return false;
+        localNormal = axis < 0 ? -localDir : btVector3(0.0f, 0.0f, 0.0f);
+        if (axis >= 0)
+            localNormal[axis] = side;
+        break;
+    }
+    case PxGeometryType::eSPHERE:
+        if (!RaySphere(localOrigin, localDir, btVector3(0.0f, 0.0f, 0.0f),
+                       static_cast<const PxSphereGeometry&>(geometry).radius, maxDist, t))
+            return false;
+        localNormal = t > 0.0f ? (localOrigin + localDir * t).normalized() : -localDir;
+        break;
+    case PxGeometryType::eCAPSULE: {
+        const auto& capsule = static_cast<const PxCapsuleGeometry&>(geometry);
+        if (!RayCapsule(localOrigin, localDir, capsule.radius, capsule.halfHeight, maxDist, t, localNormal))
+            return false;
+        break;
+    }
+    default:
+        return RayBulletShape(origin, unitDir, geometry, pose, maxDist, hit);
+    }
+    hit.distance = t;
+    hit.position = FromBullet(ToBullet(origin) + ToBullet(unitDir) * t);
+    hit.normal = FromBullet(Rotate(pose.q, localNormal));
+    hit.faceIndex = 0xFFFFFFFF;
+    return true;
+}
+}  // namespace kit
+}  // namespace physx

@@ -1,0 +1,181 @@
+// The kit's geometries (box, sphere, capsule along local X, height field)
+// and the queries against one geometry at a pose: world bounds and a ray.
+#pragma once
+
+#include "Platform/PhysicsKit/PxFoundation.h"
+
+namespace physx
+{
+struct PxGeometryType
+{
+    enum Enum
+    {
+        eSPHERE,
+        ePLANE,
+        eCAPSULE,
+        eBOX,
+        eCONVEXMESH,
+        eTRIANGLEMESH,
+        eHEIGHTFIELD,
+        eINVALID = -1,
+    };
+};
+
+class PxGeometry
+{
+public:
+    PxGeometryType::Enum getType() const { return mType; }
+
+protected:
+    explicit PxGeometry(PxGeometryType::Enum type) : mType(type) {}
+    PxGeometryType::Enum mType;
+};
+
+class PxBoxGeometry : public PxGeometry
+{
+public:
+    PxBoxGeometry() : PxGeometry(PxGeometryType::eBOX) {}
+    explicit PxBoxGeometry(const PxVec3& extents) : PxGeometry(PxGeometryType::eBOX), halfExtents(extents) {}
+    bool isValid() const;
+    PxVec3 halfExtents;
+};
+
+class PxSphereGeometry : public PxGeometry
+{
+public:
+    PxSphereGeometry() : PxGeometry(PxGeometryType::eSPHERE) {}
+    explicit PxSphereGeometry(PxReal r) : PxGeometry(PxGeometryType::eSPHERE), radius(r) {}
+    bool isValid() const;
+    PxReal radius = 0.0f;
+};
+
+// Along the local X axis: two half spheres of radius around a segment of
+// length 2 × halfHeight.
+class PxCapsuleGeometry : public PxGeometry
+{
+public:
+    PxCapsuleGeometry() : PxGeometry(PxGeometryType::eCAPSULE) {}
+    PxCapsuleGeometry(PxReal r, PxReal h) : PxGeometry(PxGeometryType::eCAPSULE), radius(r), halfHeight(h) {}
+    bool isValid() const;
+    PxReal radius = 0.0f;
+    PxReal halfHeight = 0.0f;
+};
+
+// Samples of one height field, rows along X and columns along Z.
+class PxHeightField
+{
+public:
+    virtual void release() = 0;
+    virtual PxU32 getNbRows() const = 0;
+    virtual PxU32 getNbColumns() const = 0;
+    // The stored height of a sample, row-major.
+    virtual PxReal getHeight(PxU32 row, PxU32 column) const = 0;
+
+protected:
+    virtual ~PxHeightField() = default;
+};
+
+struct PxHeightFieldDesc
+{
+    PxU32 nbRows = 0;
+    PxU32 nbColumns = 0;
+    // nbRows × nbColumns heights, row-major; the kit copies them.
+    const int16_t* samples = nullptr;
+    bool isValid() const;
+};
+
+class PxHeightFieldGeometry : public PxGeometry
+{
+public:
+    PxHeightFieldGeometry() : PxGeometry(PxGeometryType::eHEIGHTFIELD) {}
+    PxHeightFieldGeometry(PxHeightField* field, PxReal height, PxReal row, PxReal column)
+        : PxGeometry(PxGeometryType::eHEIGHTFIELD), heightField(field), heightScale(height), rowScale(row),
+          columnScale(column)
+    {}
+    bool isValid() const;
+    PxHeightField* heightField = nullptr;
+    PxReal heightScale = 1.0f;
+    PxReal rowScale = 1.0f;
+    PxReal columnScale = 1.0f;
+};
+
+// Any one geometry by value, as a shape keeps it.
+class PxGeometryHolder
+{
+public:
+    PxGeometryHolder() = default;
+    explicit PxGeometryHolder(const PxGeometry& geometry) { storeAny(geometry); }
+    void storeAny(const PxGeometry& geometry);
+    PxGeometryType::Enum getType() const { return mType; }
+    const PxGeometry& any() const;
+    PxBoxGeometry& box() { return mBox; }
+    PxSphereGeometry& sphere() { return mSphere; }
+    PxCapsuleGeometry& capsule() { return mCapsule; }
+    PxHeightFieldGeometry& heightField() { return mHeightField; }
+    const PxBoxGeometry& box() const { return mBox; }
+    const PxSphereGeometry& sphere() const { return mSphere; }
+    const PxCapsuleGeometry& capsule() const { return mCapsule; }
+    const PxHeightFieldGeometry& heightField() const { return mHeightField; }
+
+private:
+    PxGeometryType::Enum mType = PxGeometryType::eINVALID;
+    PxBoxGeometry mBox;
+    PxSphereGeometry mSphere;
+    PxCapsuleGeometry mCapsule;
+    PxHeightFieldGeometry mHeightField;
+};
+
+struct PxHitFlag
+{
+    enum Enum
+    {
+        ePOSITION = 1 << 0,
+        eIMPACT = ePOSITION,
+        eNORMAL = 1 << 1,
+        eDISTANCE = 1 << 2,
+        eUV = 1 << 3,
+        eDEFAULT = ePOSITION | eNORMAL | eDISTANCE,
+    };
+};
+using PxHitFlags = PxU32;
+
+class PxShape;
+class PxRigidActor;
+
+struct PxQueryHit
+{
+    PxRigidActor* actor = nullptr;
+    PxShape* shape = nullptr;
+    PxU32 faceIndex = 0xFFFFFFFF;
+};
+
+struct PxRaycastHit : PxQueryHit
+{
+    PxHitFlags flags = 0;
+    PxVec3 position;
+    PxVec3 normal;
+    PxReal distance = PX_MAX_F32;
+    PxReal u = 0.0f;
+    PxReal v = 0.0f;
+};
+
+struct PxOverlapHit : PxQueryHit
+{
+};
+
+struct PxSweepHit : PxRaycastHit
+{
+};
+
+class PxGeometryQuery
+{
+public:
+    // At most one hit (maxHits is 1 or more) of the ray against the geometry
+    // at the pose; the number of hits written.
+    static PxU32 raycast(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry,
+                         const PxTransform& pose, PxReal maxDist, PxHitFlags hitFlags, PxU32 maxHits,
+                         PxRaycastHit* rayHits);
+    // The world box of the geometry at the pose, grown by the factor.
+    static PxBounds3 getWorldBounds(const PxGeometry& geometry, const PxTransform& pose, PxReal inflation = 1.01f);
+};
+}  // namespace physx

@@ -1,0 +1,235 @@
+// The kit's objects: materials, shapes with their flags, filter data and
+// local poses, static and dynamic rigid actors, the physics object that
+// creates them, and the extension, cooking and vehicle libraries' start and
+// close.
+#pragma once
+
+#include "Platform/PhysicsKit/PxGeometry.h"
+
+namespace physx
+{
+struct PxCombineMode
+{
+    enum Enum
+    {
+        eAVERAGE = 0,
+        eMIN = 1,
+        eMULTIPLY = 2,
+        eMAX = 3,
+        eN_VALUES = 4,
+    };
+};
+
+class PxMaterial
+{
+public:
+    virtual void release() = 0;
+    virtual void setDynamicFriction(PxReal coefficient) = 0;
+    virtual PxReal getDynamicFriction() const = 0;
+    virtual void setStaticFriction(PxReal coefficient) = 0;
+    virtual PxReal getStaticFriction() const = 0;
+    // Refused (an invalid-parameter error) outside 0 to 1.
+    virtual void setRestitution(PxReal restitution) = 0;
+    virtual PxReal getRestitution() const = 0;
+    // Refused (an invalid-parameter error) outside the combine modes.
+    virtual void setFrictionCombineMode(PxCombineMode::Enum mode) = 0;
+    virtual PxCombineMode::Enum getFrictionCombineMode() const = 0;
+    virtual void setRestitutionCombineMode(PxCombineMode::Enum mode) = 0;
+    virtual PxCombineMode::Enum getRestitutionCombineMode() const = 0;
+    void* userData = nullptr;
+
+protected:
+    virtual ~PxMaterial() = default;
+};
+
+struct PxFilterData
+{
+    PxU32 word0 = 0, word1 = 0, word2 = 0, word3 = 0;
+    PxFilterData() = default;
+    PxFilterData(PxU32 w0, PxU32 w1, PxU32 w2, PxU32 w3) : word0(w0), word1(w1), word2(w2), word3(w3) {}
+};
+
+struct PxShapeFlag
+{
+    enum Enum
+    {
+        eSIMULATION_SHAPE = 1 << 0,
+        eSCENE_QUERY_SHAPE = 1 << 1,
+        eTRIGGER_SHAPE = 1 << 2,
+        eVISUALIZATION = 1 << 3,
+    };
+};
+using PxShapeFlags = PxU32;
+
+class PxRigidActor;
+
+class PxShape
+{
+public:
+    virtual PxGeometryType::Enum getGeometryType() const = 0;
+    virtual PxGeometryHolder getGeometry() const = 0;
+    // False, with the geometry untouched, when the shape is of another type.
+    virtual bool getBoxGeometry(PxBoxGeometry& geometry) const = 0;
+    virtual bool getSphereGeometry(PxSphereGeometry& geometry) const = 0;
+    virtual bool getCapsuleGeometry(PxCapsuleGeometry& geometry) const = 0;
+    // A geometry of another type, or an invalid one, is refused.
+    virtual void setGeometry(const PxGeometry& geometry) = 0;
+    virtual PxRigidActor* getActor() const = 0;
+    virtual void setLocalPose(const PxTransform& pose) = 0;
+    virtual PxTransform getLocalPose() const = 0;
+    virtual void setFlags(PxShapeFlags flags) = 0;
+    virtual PxShapeFlags getFlags() const = 0;
+    virtual void setSimulationFilterData(const PxFilterData& data) = 0;
+    virtual PxFilterData getSimulationFilterData() const = 0;
+    virtual void setQueryFilterData(const PxFilterData& data) = 0;
+    virtual PxFilterData getQueryFilterData() const = 0;
+    virtual void setMaterials(PxMaterial* const* materials, uint16_t count) = 0;
+    virtual PxU32 getMaterials(PxMaterial** buffer, PxU32 bufferSize) const = 0;
+    virtual void setContactOffset(PxReal offset) = 0;
+    virtual PxReal getContactOffset() const = 0;
+    virtual void setRestOffset(PxReal offset) = 0;
+    virtual PxReal getRestOffset() const = 0;
+    void* userData = nullptr;
+
+protected:
+    virtual ~PxShape() = default;
+};
+
+struct PxActorType
+{
+    enum Enum
+    {
+        eRIGID_STATIC,
+        eRIGID_DYNAMIC,
+    };
+};
+
+class PxScene;
+
+class PxRigidActor
+{
+public:
+    // Releases the actor with its exclusive shapes, out of its scene first.
+    virtual void release() = 0;
+    virtual PxActorType::Enum getType() const = 0;
+    virtual PxScene* getScene() const = 0;
+    virtual void setGlobalPose(const PxTransform& pose, bool autowake = true) = 0;
+    virtual PxTransform getGlobalPose() const = 0;
+    // A new shape attached to this actor alone; null when the geometry or
+    // the materials are refused.
+    virtual PxShape* createShape(const PxGeometry& geometry, PxMaterial* const* materials, uint16_t materialCount,
+                                 PxShapeFlags flags) = 0;
+    // Detaching an exclusive shape releases it.
+    virtual void detachShape(PxShape& shape, bool wakeOnLostTouch = true) = 0;
+    virtual PxU32 getNbShapes() const = 0;
+    virtual PxU32 getShapes(PxShape** buffer, PxU32 bufferSize, PxU32 startIndex = 0) const = 0;
+    template <class T> T* is();
+    void* userData = nullptr;
+
+protected:
+    virtual ~PxRigidActor() = default;
+};
+
+class PxRigidStatic : public PxRigidActor
+{
+};
+
+struct PxRigidBodyFlag
+{
+    enum Enum
+    {
+        eKINEMATIC = 1 << 0,
+        eENABLE_CCD = 1 << 2,
+    };
+};
+using PxRigidBodyFlags = PxU32;
+
+class PxRigidDynamic : public PxRigidActor
+{
+public:
+    virtual void setRigidBodyFlag(PxRigidBodyFlag::Enum flag, bool value) = 0;
+    virtual PxRigidBodyFlags getRigidBodyFlags() const = 0;
+    virtual void setMass(PxReal mass) = 0;
+    virtual PxReal getMass() const = 0;
+    virtual void wakeUp() = 0;
+    virtual bool isSleeping() const = 0;
+};
+
+template <> inline PxRigidDynamic* PxRigidActor::is<PxRigidDynamic>()
+{
+    return getType() == PxActorType::eRIGID_DYNAMIC ? static_cast<PxRigidDynamic*>(this) : nullptr;
+}
+template <> inline PxRigidStatic* PxRigidActor::is<PxRigidStatic>()
+{
+    return getType() == PxActorType::eRIGID_STATIC ? static_cast<PxRigidStatic*>(this) : nullptr;
+}
+
+struct PxTolerancesScale
+{
+    PxReal length = 1.0f;
+    PxReal mass = 1000.0f;
+    PxReal speed = 10.0f;
+};
+
+class PxSceneDesc;
+
+class PxPhysics
+{
+public:
+    virtual void release() = 0;
+    virtual const PxTolerancesScale& getTolerancesScale() const = 0;
+    virtual PxScene* createScene(const PxSceneDesc& desc) = 0;
+    virtual PxRigidStatic* createRigidStatic(const PxTransform& pose) = 0;
+    virtual PxRigidDynamic* createRigidDynamic(const PxTransform& pose) = 0;
+    // Null for frictions below 0 or a restitution outside 0 to 1.
+    virtual PxMaterial* createMaterial(PxReal staticFriction, PxReal dynamicFriction, PxReal restitution) = 0;
+    virtual PxU32 getNbMaterials() const = 0;
+    // The materials in creation order from startIndex; the number written.
+    virtual PxU32 getMaterials(PxMaterial** buffer, PxU32 bufferSize, PxU32 startIndex = 0) const = 0;
+    virtual PxHeightField* createHeightField(const PxHeightFieldDesc& desc) = 0;
+    // Live objects of each kind, for leak checks.
+    virtual PxU32 getNbScenes() const = 0;
+    virtual PxU32 getNbShapes() const = 0;
+    virtual PxU32 getNbActors() const = 0;
+
+protected:
+    virtual ~PxPhysics() = default;
+};
+
+// Null when the version is wrong, no foundation exists or a physics exists.
+PxPhysics* PxCreatePhysics(PxU32 version, PxFoundation& foundation, const PxTolerancesScale& scale,
+                           bool trackOutstandingAllocations = false);
+bool PxInitExtensions(PxPhysics& physics);
+void PxCloseExtensions();
+
+struct PxCookingParams
+{
+    explicit PxCookingParams(const PxTolerancesScale& tolerances) : scale(tolerances) {}
+    PxU32 targetPlatform = 0;
+    PxReal skinWidth = 0.025f;
+    PxReal areaTestEpsilon = 0.06f;
+    bool suppressTriangleMeshRemapTable = false;
+    bool buildTriangleAdjacencies = false;
+    PxTolerancesScale scale;
+    PxU32 meshPreprocessParams = 0;
+    PxU32 meshCookingHint = 0;
+    PxReal meshWeldTolerance = 0.0f;
+    PxReal meshSizePerformanceTradeOff = 0.55f;
+};
+
+class PxCooking
+{
+public:
+    virtual void release() = 0;
+    virtual const PxCookingParams& getParams() const = 0;
+
+protected:
+    virtual ~PxCooking() = default;
+};
+
+PxCooking* PxCreateCooking(PxU32 version, PxFoundation& foundation, const PxCookingParams& params);
+
+class PxSerializationRegistry;
+bool PxInitVehicleSDK(PxPhysics& physics, PxSerializationRegistry* registry = nullptr);
+void PxCloseVehicleSDK();
+}  // namespace physx

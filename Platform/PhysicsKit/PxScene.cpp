@@ -1,0 +1,597 @@
+// The scene over Bullet: membership, pair filtering through the shader,
+// stepping through the CPU dispatcher, the combined friction and
+// restitution of a contact by the two materials' modes, and the ray and
+// overlap queries with their filters and hit buffers.
+#include "Platform/PhysicsKit/SceneImpl.h"
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace physx
+{
+namespace kit
+{
+namespace
+{
+// Marks the collision objects that are the kit's shapes, since Bullet's
+// combine callbacks are the process's and see every world's objects.
+constexpr int kKitShapeMarker = 0x50785368;
+constexpr float kRayReachMargin = 1.0f;
+
+const ShapeImpl* KitShapeOf(const btCollisionObject* object)
+{
+    return object != nullptr && object->getUserIndex() == kKitShapeMarker
+               ? static_cast<const ShapeImpl*>(object->getUserPointer())
+               : nullptr;
+}
+
+float Combine(float a, float b, PxCombineMode::Enum mode)
+{
+    switch (mode)
+    {
+    case PxCombineMode::eMIN:
+        return std::min(a, b);
+    case PxCombineMode::eMULTIPLY:
+        return a * b;
+    case PxCombineMode::eMAX:
+        return std::max(a, b);
+    default:
+        return 0.5f * (a + b);
+    }
+}
+
+template <PxReal (PxMaterial::*Value)() const, PxCombineMode::Enum (PxMaterial::*Mode)() const>
+btScalar CombineMaterials(const btCollisionObject* body0, const btCollisionObject* body1)
+{
+    const ShapeImpl* shape0 = KitShapeOf(body0);
+    const ShapeImpl* shape1 = KitShapeOf(body1);
+    if (shape0 == nullptr || shape1 == nullptr)
+        return Value == &PxMaterial::getRestitution ? body0->getRestitution() * body1->getRestitution()
+                                                    : body0->getFriction() * body1->getFriction();
+    const PxMaterial& a = *shape0->Material();
+    const PxMaterial& b = *shape1->Material();
+    return Combine((a.*Value)(), (b.*Value)(), std::max((a.*Mode)(), (b.*Mode)()));
+}
+
+void InstallCombineCallbacks()
+{
+    gCalculateCombinedFrictionCallback =
+        &CombineMaterials<&PxMaterial::getDynamicFriction, &PxMaterial::getFrictionCombineMode>;
+    gCalculateCombinedRestitutionCallback =
+        &CombineMaterials<&PxMaterial::getRestitution, &PxMaterial::getRestitutionCombineMode>;
+}
+
+class PairFilter final : public btOverlapFilterCallback
+{
+public:
+    explicit PairFilter(SceneImpl& scene) : m_Scene(scene) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
+    {
+        auto* object0 = static_cast<btCollisionObject*>(proxy0->m_clientObject);
+        auto* object1 = static_cast<btCollisionObject*>(proxy1->m_clientObject);
+        return m_Scene.FilterPair(*static_cast<ShapeImpl*>(object0->getUserPointer()),
+                                  *static_cast<ShapeImpl*>(object1->getUserPointer()));
+    }
+
+private:
+    SceneImpl& m_Scene;
+};
+
+// What a query asks of every shape before the exact test.
+struct QueryRules
+{
+    const PxQueryFilterData& filterData;
+    PxQueryFilterCallback* filterCall;
+    PxQueryHitType::Enum defaultType;
+
+    PxQueryHitType::Enum PreFilter(const ShapeImpl& shape, PxHitFlags& hitFlags) const
+    {
+        if (!(shape.getFlags() & PxShapeFlag::eSCENE_QUERY_SHAPE))
+            return PxQueryHitType::eNONE;
+        const bool isStatic = shape.Actor().Owner().getType() == PxActorType::eRIGID_STATIC;
+        if (!(filterData.flags & (isStatic ? PxQueryFlag::eSTATIC : PxQueryFlag::eDYNAMIC)))
+            return PxQueryHitType::eNONE;
+        const PxFilterData& asked = filterData.data;
+        if (asked.word0 | asked.word1 | asked.word2 | asked.word3)
+        {
+            const PxFilterData own = shape.getQueryFilterData();
+            if (((asked.word0 & own.word0) | (asked.word1 & own.word1) | (asked.word2 & own.word2) |
+                 (asked.word3 & own.word3)) == 0)
+                return PxQueryHitType::eNONE;
+        }
+        PxQueryHitType::Enum type = defaultType;
+        if ((filterData.flags & PxQueryFlag::ePREFILTER) && filterCall != nullptr)
+            type = filterCall->preFilter(asked, &shape, &shape.Actor().Owner(), hitFlags);
+        return Demote(type);
+    }
+
+    PxQueryHitType::Enum PostFilter(const PxQueryHit& hit, PxQueryHitType::Enum type) const
+    {
+        if ((filterData.flags & PxQueryFlag::ePOSTFILTER) && filterCall != nullptr)
+            type = filterCall->postFilter(filterData.data, hit);
+        return Demote(type);
+    }
+
+    PxQueryHitType::Enum Demote(PxQueryHitType::Enum type) const
+    {
+        return type == PxQueryHitType::eBLOCK && (filterData.flags & PxQueryFlag::eNO_BLOCK) ? PxQueryHitType::eTOUCH
+                                                                                             : type;
+    }
+};
+
+// Collects hits into a callback: the nearest block, and touches handed
+// over whenever the buffer is full.
+template <class Hit> class HitCollector
+{
+public:
+    explicit HitCollector(PxHitCallback<Hit>& callback) : m_Callback(callback)
+    {
+        m_Callback.hasBlock = false;
+        m_Callback.nbTouches = 0;
+    }
+    bool Stopped() const { return m_Stopped; }
+    // The distance beyond which hits no longer count.
+    float Limit(float maximum) const { return m_Callback.hasBlock ? BlockDistance() : maximum; }
+
+    void Add(const Hit& hit, PxQueryHitType::Enum type)
+    {
+        if (type == PxQueryHitType::eBLOCK)
+        {
+            if (!m_Callback.hasBlock || DistanceOf(hit) < BlockDistance())
+            {
+                m_Callback.block = hit;
+                m_Callback.hasBlock = true;
+            }
+            return;
+        }
+        if (type != PxQueryHitType::eTOUCH || m_Callback.maxNbTouches == 0 || m_Callback.touches == nullptr)
+            return;
+        m_Callback.touches[m_Callback.nbTouches++] = hit;
+        if (m_Callback.nbTouches == m_Callback.maxNbTouches)
+        {
+            const PxU32 count = m_Callback.nbTouches;
+            if (!m_Callback.processTouches(m_Callback.touches, count))
+                m_Stopped = true;
+            else
+                m_Callback.nbTouches = 0;
+        }
+    }
+
+    bool Finish()
+    {
+        if (m_Callback.hasBlock)
+        {
+            // Touches behind the block are hidden by it.
+            PxU32 kept = 0;
+            for (PxU32 i = 0; i < m_Callback.nbTouches; ++i)
+                if (DistanceOf(m_Callback.touches[i]) <= BlockDistance())
+                    m_Callback.touches[kept++] = m_Callback.touches[i];
+            m_Callback.nbTouches = kept;
+        }
+        if (!m_Stopped && m_Callback.nbTouches > 0)
+            m_Callback.processTouches(m_Callback.touches, m_Callback.nbTouches);
+        m_Callback.finalizeQuery();
+        return m_Callback.hasAnyHits();
+    }
+
+private:
+    static float DistanceOf(const Hit& hit)
+    {
+        if constexpr (std::is_base_of_v<PxRaycastHit, Hit>)
+            return hit.distance;
+        else
+            return 0.0f;
+    }
+    float BlockDistance() const { return DistanceOf(m_Callback.block); }
+
+    PxHitCallback<Hit>& m_Callback;
+    bool m_Stopped = false;
+};
+
+class RayQuery final : public btBroadphaseRayCallback
+{
+public:
+    RayQuery(const PxVec3& origin, const PxVec3& direction, float distance, PxHitFlags hitFlags,
+             const QueryRules& rules, HitCollector<PxRaycastHit>& collector)
+        : m_Origin(origin), m_Direction(direction), m_Distance(distance), m_HitFlags(hitFlags), m_Rules(rules),
+          m_Collector(collector)
+    {}
+
+    void SetSegment(const btVector3& from, const btVector3& to)
+    {
+        btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i)
+        {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (m_Collector.Stopped())
+            return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* shape = static_cast<const ShapeImpl*>(object->getUserPointer());
+        PxHitFlags hitFlags = m_HitFlags;
+        const PxQueryHitType::Enum type = m_Rules.PreFilter(*shape, hitFlags);
+        if (type == PxQueryHitType::eNONE)
+            return true;
+        PxRaycastHit hit;
+        if (!RaycastGeometry(m_Origin, m_Direction, shape->Geometry().any(), shape->WorldPose(),
+                             m_Collector.Limit(m_Distance), hit))
+            return true;
+        hit.shape = const_cast<ShapeImpl*>(shape);
+        hit.actor = &shape->Actor().Owner();
+        hit.flags = hitFlags & (PxHitFlag::ePOSITION | PxHitFlag::eNORMAL | PxHitFlag::eDISTANCE | PxHitFlag::eUV);
+        m_Collector.Add(hit, m_Rules.PostFilter(hit, type));
+        return true;
+    }
+
+private:
+    PxVec3 m_Origin;
+    PxVec3 m_Direction;
+    float m_Distance;
+    PxHitFlags m_HitFlags;
+    const QueryRules& m_Rules;
+    HitCollector<PxRaycastHit>& m_Collector;
+};
+
+class OverlapQuery final : public btBroadphaseAabbCallback
+{
+public:
+    OverlapQuery(btCollisionWorld& world, btCollisionObject& probe, const QueryRules& rules,
+                 HitCollector<PxOverlapHit>& collector)
+        : m_World(world), m_Probe(probe), m_Rules(rules), m_Collector(collector)
+    {}
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (m_Collector.Stopped())
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const auto* shape = static_cast<const ShapeImpl*>(object->getUserPointer());
+        PxHitFlags hitFlags = 0;
+        const PxQueryHitType::Enum type = m_Rules.PreFilter(*shape, hitFlags);
+        if (type == PxQueryHitType::eNONE || !Touches(*object))
+            return true;
+        PxOverlapHit hit;
+        hit.shape = const_cast<ShapeImpl*>(shape);
+        hit.actor = &shape->Actor().Owner();
+        m_Collector.Add(hit, m_Rules.PostFilter(hit, type));
+        return true;
+    }
+
+private:
+    struct AnyContact final : btCollisionWorld::ContactResultCallback
+    {
+        bool found = false;
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override
+        {
+            found = found || point.getDistance() <= 0.0f;
+            return 0.0f;
+        }
+    };
+
+    bool Touches(btCollisionObject& object) const
+    {
+        AnyContact contact;
+        m_World.contactPairTest(&m_Probe, &object, contact);
+        return contact.found;
+    }
+
+    btCollisionWorld& m_World;
+    btCollisionObject& m_Probe;
+    const QueryRules& m_Rules;
+    HitCollector<PxOverlapHit>& m_Collector;
+};
+}  // namespace
+
+SceneImpl::SceneImpl(PhysicsImpl& physics, const PxSceneDesc& desc)
+    : m_Physics(physics), m_Gravity(desc.gravity), m_BounceThreshold(desc.bounceThresholdVelocity), m_Flags(desc.flags),
+      m_FilterShader(desc.filterShader), m_Dispatcher(desc.cpuDispatcher),
+      m_EventCallback(desc.simulationEventCallback),
+      m_Configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_CollisionDispatcher(std::make_unique<btCollisionDispatcher>(m_Configuration.get())),
+      m_Broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_Solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_World(std::make_unique<btDiscreteDynamicsWorld>(m_CollisionDispatcher.get(), m_Broadphase.get(), m_Solver.get(),
+                                                        m_Configuration.get())),
+      m_PairFilter(std::make_unique<PairFilter>(*this))
+{
+    InstallCombineCallbacks();
+    m_World->setGravity(ToBullet(m_Gravity));
+    m_Broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_PairFilter.get());
+    CountScene(1);
+}
+
+SceneImpl::~SceneImpl()
+{
+    fetchResults(true);
+    while (!m_Actors.empty())
+        removeActor(*m_Actors.back(), false);
+    CountScene(-1);
+}
+
+void SceneImpl::release() { Delete(this); }
+
+PxPhysics& SceneImpl::getPhysics() { return reinterpret_cast<PxPhysics&>(m_Physics); }
+
+void SceneImpl::addActor(PxRigidActor& actor)
+{
+    ActorCore& core = CoreOf(actor);
+    if (core.Scene() != nullptr)
+        return PX_KIT_INVALID_PARAMETER(
+            "PxScene::addActor(): Actor already assigned to a scene. Call will be ignored!");
+    core.SetScene(this);
+    m_Actors.push_back(&actor);
+    for (ShapeImpl* shape : core.Shapes())
+        AddShape(*shape);
+}
+
+void SceneImpl::removeActor(PxRigidActor& actor, bool)
+{
+    ActorCore& core = CoreOf(actor);
+    if (core.Scene() != this)
+        return PX_KIT_INVALID_PARAMETER(
+            "PxScene::removeActor(): Actor is not assigned to this scene. Call will be ignored!");
+    for (ShapeImpl* shape : core.Shapes())
+        RemoveShape(*shape);
+    std::erase(m_Actors, &actor);
+    core.SetScene(nullptr);
+}
+
+namespace
+{
+bool IsSelected(const PxRigidActor& actor, PxU32 typeSelection)
+{
+    const PxU32 bit = actor.getType() == PxActorType::eRIGID_STATIC ? PxActorTypeSelectionFlag::eRIGID_STATIC
+                                                                    : PxActorTypeSelectionFlag::eRIGID_DYNAMIC;
+    return (typeSelection & bit) != 0;
+}
+}  // namespace
+
+PxU32 SceneImpl::getNbActors(PxU32 typeSelection) const
+{
+    return static_cast<PxU32>(
+        std::count_if(m_Actors.begin(), m_Actors.end(),
+                      [typeSelection](const PxRigidActor* actor) { return IsSelected(*actor, typeSelection); }));
+}
+
+PxU32 SceneImpl::getActors(PxU32 typeSelection, PxRigidActor** buffer, PxU32 bufferSize, PxU32 startIndex) const
+{
+    PxU32 seen = 0;
+    PxU32 written = 0;
+    for (PxRigidActor* actor : m_Actors)
+    {
+        if (!IsSelected(*actor, typeSelection) || seen++ < startIndex)
+            continue;
+        if (written == bufferSize)
+            break;
+        buffer[written++] = actor;
+    }
+    return written;
+}
+
+void SceneImpl::setGravity(const PxVec3& gravity)
+{
+    if (!gravity.isFinite())
+        return PX_KIT_INVALID_PARAMETER("PxScene::setGravity(): invalid float");
+    m_Gravity = gravity;
+    m_World->setGravity(ToBullet(gravity));
+}
+
+void SceneImpl::setBounceThresholdVelocity(PxReal velocity)
+{
+    if (!IsFinite(velocity) || velocity <= 0.0f)
+        return PX_KIT_INVALID_PARAMETER(
+            "PxScene::setBounceThresholdVelocity(): threshold value has to be in (0, PX_MAX_F32)!");
+    m_BounceThreshold = velocity;
+}
+
+void SceneImpl::setSimulationEventCallback(PxSimulationEventCallback* callback, PxU32 client)
+{
+    if (client != 0)
+        return PX_KIT_INVALID_PARAMETER("PxScene::setSimulationEventCallback(): invalid client");
+    m_EventCallback = callback;
+}
+
+PxSimulationEventCallback* SceneImpl::getSimulationEventCallback(PxU32 client) const
+{
+    return client == 0 ? m_EventCallback : nullptr;
+}
+
+void SceneImpl::simulate(PxReal elapsedTime, PxBaseTask* completionTask)
+{
+    if (!IsFinite(elapsedTime) || elapsedTime <= 0.0f)
+        return PX_KIT_INVALID_PARAMETER("PxScene::simulate: The elapsed time must be positive!");
+    if (m_Simulating.load())
+        return ReportError(
+            PxErrorCode::eINVALID_OPERATION, __FILE__, __LINE__,
+            "PxScene::simulate: Simulation is still processing last simulate call, you should call fetchResults()!");
+    m_StepTime = elapsedTime;
+    m_Completion = completionTask;
+    m_Simulating.store(true);
+    if (m_Dispatcher != nullptr)
+        m_Dispatcher->submitTask(m_StepTask);
+    else
+        m_StepTask.run();
+}
+
+void SceneImpl::Step()
+{
+    m_World->stepSimulation(m_StepTime, 0);
+    PxBaseTask* completion = m_Completion;
+    m_Completion = nullptr;
+    m_Simulating.store(false);
+    if (completion == nullptr)
+        return;
+    if (m_Dispatcher != nullptr)
+        m_Dispatcher->submitTask(*completion);
+    else
+    {
+        completion->run();
+        completion->release();
+    }
+}
+
+bool SceneImpl::fetchResults(bool block)
+{
+    if (!block)
+        return !m_Simulating.load();
+    while (m_Simulating.load())
+        std::this_thread::yield();
+    return true;
+}
+
+SceneImpl::ShapePair SceneImpl::Key(const PxShape& a, const PxShape& b)
+{
+    return &a < &b ? ShapePair(&a, &b) : ShapePair(&b, &a);
+}
+
+void SceneImpl::ForgetPairsOf(const PxShape& shape)
+{
+    std::erase_if(m_Pairs,
+                  [&shape](const auto& entry) { return entry.first.first == &shape || entry.first.second == &shape; });
+}
+
+bool SceneImpl::FilterPair(ShapeImpl& shape0, ShapeImpl& shape1)
+{
+    if (&shape0.Actor() == &shape1.Actor())
+        return false;
+    const PxFilterObjectAttributes attributes0 = shape0.FilterAttributes();
+    const PxFilterObjectAttributes attributes1 = shape1.FilterAttributes();
+    if (!(attributes0 & kFilterObjectRigidDynamic) && !(attributes1 & kFilterObjectRigidDynamic))
+        return false;
+    const ShapePair key = Key(shape0, shape1);
+    if (auto found = m_Pairs.find(key); found != m_Pairs.end())
+        return found->second.kept;
+    PxPairFlags pairFlags = PxPairFlag::eSOLVE_CONTACT | PxPairFlag::eDETECT_DISCRETE_CONTACT;
+    PxFilterFlags filterFlags = PxFilterFlag::eDEFAULT;
+    if (m_FilterShader != nullptr)
+        filterFlags = m_FilterShader(attributes0, shape0.getSimulationFilterData(), attributes1,
+                                     shape1.getSimulationFilterData(), pairFlags, nullptr, 0);
+    const bool kept = (filterFlags & (PxFilterFlag::eKILL | PxFilterFlag::eSUPPRESS)) == 0;
+    m_Pairs[key] = PairAnswer{kept, kept ? pairFlags : 0};
+    return kept;
+}
+
+PxPairFlags SceneImpl::getPairFlags(const PxShape& shape0, const PxShape& shape1) const
+{
+    auto found = m_Pairs.find(Key(shape0, shape1));
+    return found != m_Pairs.end() ? found->second.flags : 0;
+}
+
+void SceneImpl::AddShape(ShapeImpl& shape)
+{
+    const bool isStatic = shape.Actor().Owner().getType() == PxActorType::eRIGID_STATIC;
+    shape.Object().setUserIndex(kKitShapeMarker);
+    shape.UpdateWorldPose();
+    m_World->addCollisionObject(&shape.Object(),
+                                isStatic ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter);
+}
+
+void SceneImpl::RemoveShape(ShapeImpl& shape)
+{
+    if (shape.Object().getBroadphaseHandle() != nullptr)
+        m_World->removeCollisionObject(&shape.Object());
+    ForgetPairsOf(shape);
+}
+
+void SceneImpl::UpdateShapeBounds(ShapeImpl& shape)
+{
+    if (shape.Object().getBroadphaseHandle() != nullptr)
+        m_World->updateSingleAabb(&shape.Object());
+}
+
+void SceneImpl::ResetFiltering(ShapeImpl& shape)
+{
+    btBroadphaseProxy* proxy = shape.Object().getBroadphaseHandle();
+    if (proxy != nullptr)
+        m_Broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, m_CollisionDispatcher.get());
+    ForgetPairsOf(shape);
+    if (proxy != nullptr)
+    {
+        m_World->removeCollisionObject(&shape.Object());
+        AddShape(shape);
+    }
+}
+
+float SceneImpl::ReachOfRay(const btVector3& origin) const
+{
+    btVector3 minimum, maximum;
+    m_Broadphase->getBroadphaseAabb(minimum, maximum);
+    const btVector3 center = (minimum + maximum) * 0.5f;
+    const float reach = (origin - center).length() + ((maximum - minimum) * 0.5f).length() + kRayReachMargin;
+    return std::isfinite(reach) ? reach : PX_MAX_F32;
+}
+
+bool SceneImpl::raycast(const PxVec3& origin, const PxVec3& unitDir, PxReal distance, PxRaycastCallback& hitCall,
+                        PxHitFlags hitFlags, const PxQueryFilterData& filterData, PxQueryFilterCallback* filterCall,
+                        const PxQueryCache*) const
+{
+    const float length = std::sqrt(unitDir.x * unitDir.x + unitDir.y * unitDir.y + unitDir.z * unitDir.z);
+    if (!origin.isFinite() || !unitDir.isFinite() || std::fabs(length - 1.0f) > 1e-3f || std::isnan(distance) ||
+        distance < 0.0f)
+    {
+        PX_KIT_INVALID_PARAMETER("PxScene::raycast(): invalid origin, direction or distance");
+        hitCall.hasBlock = false;
+        hitCall.nbTouches = 0;
+        return false;
+    }
+    const float limit = std::min(distance, PX_MAX_F32);
+    HitCollector<PxRaycastHit> collector(hitCall);
+    const QueryRules rules{filterData, filterCall, PxQueryHitType::eBLOCK};
+    RayQuery query(origin, unitDir, limit, hitFlags, rules, collector);
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = from + ToBullet(unitDir) * std::min(limit, ReachOfRay(from));
+    if (limit > 0.0f)
+    {
+        query.SetSegment(from, to);
+        m_Broadphase->rayTest(from, to, query);
+    }
+    return collector.Finish();
+}
+
+bool SceneImpl::overlap(const PxGeometry& geometry, const PxTransform& pose, PxOverlapCallback& hitCall,
+                        const PxQueryFilterData& filterData, PxQueryFilterCallback* filterCall) const
+{
+    if (!IsValidGeometry(geometry) || !pose.isValid())
+    {
+        PX_KIT_INVALID_PARAMETER("PxScene::overlap(): invalid geometry or pose");
+        hitCall.hasBlock = false;
+        hitCall.nbTouches = 0;
+        return false;
+    }
+    std::unique_ptr<btCollisionShape> child;
+    std::unique_ptr<btCollisionShape> shape = MakeBulletShape(geometry, child);
+    btCollisionObject probe;
+    probe.setCollisionShape(shape.get());
+    probe.setWorldTransform(ToBullet(pose));
+    HitCollector<PxOverlapHit> collector(hitCall);
+    const QueryRules rules{filterData, filterCall, PxQueryHitType::eTOUCH};
+    OverlapQuery query(*m_World, probe, rules, collector);
+    btVector3 minimum, maximum;
+    shape->getAabb(probe.getWorldTransform(), minimum, maximum);
+    m_Broadphase->aabbTest(minimum, maximum, query);
+    return collector.Finish();
+}
+}  // namespace kit
+
+PxSceneDesc::PxSceneDesc(const PxTolerancesScale& scale)
+    : meshContactMargin(0.01f * scale.length), contactCorrelationDistance(0.025f * scale.length),
+      bounceThresholdVelocity(0.2f * scale.speed), frictionOffsetThreshold(0.04f * scale.length)
+{}
+
+bool PxSceneDesc::isValid() const
+{
+    return filterShader != nullptr && cpuDispatcher != nullptr && gravity.isFinite() &&
+           bounceThresholdVelocity > 0.0f && maxNbContactDataBlocks >= nbContactDataBlocks;
+}
+}  // namespace physx

@@ -1,0 +1,102 @@
+// The scene over a Bullet dynamics world: each shape of an actor in the
+// scene is one collision object, the pair filter shader runs when the
+// broadphase first finds a pair (its answer kept with the pair until one of
+// the shapes changes or leaves), and queries walk Bullet's broadphase with
+// the kit's pre- and post-filter before the exact test.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <utility>
+
+#include "Platform/PhysicsKit/KitInternals.h"
+
+namespace physx::kit
+{
+class PhysicsImpl;
+
+class SceneImpl final : public PxScene
+{
+public:
+    SceneImpl(PhysicsImpl& physics, const PxSceneDesc& desc);
+    ~SceneImpl() override;
+
+    void release() override;
+    PxPhysics& getPhysics() override;
+    void addActor(PxRigidActor& actor) override;
+    void removeActor(PxRigidActor& actor, bool wakeOnLostTouch) override;
+    PxU32 getNbActors(PxU32 typeSelection) const override;
+    PxU32 getActors(PxU32 typeSelection, PxRigidActor** buffer, PxU32 bufferSize, PxU32 startIndex) const override;
+    void setGravity(const PxVec3& gravity) override;
+    PxVec3 getGravity() const override { return m_Gravity; }
+    void setBounceThresholdVelocity(PxReal velocity) override;
+    PxReal getBounceThresholdVelocity() const override { return m_BounceThreshold; }
+    void setSimulationEventCallback(PxSimulationEventCallback* callback, PxU32 client) override;
+    PxSimulationEventCallback* getSimulationEventCallback(PxU32 client) const override;
+    PxSceneFlags getFlags() const override { return m_Flags; }
+    PxCpuDispatcher* getCpuDispatcher() const override { return m_Dispatcher; }
+    void simulate(PxReal elapsedTime, PxBaseTask* completionTask) override;
+    bool fetchResults(bool block) override;
+    bool raycast(const PxVec3& origin, const PxVec3& unitDir, PxReal distance, PxRaycastCallback& hitCall,
+                 PxHitFlags hitFlags, const PxQueryFilterData& filterData, PxQueryFilterCallback* filterCall,
+                 const PxQueryCache* cache) const override;
+    bool overlap(const PxGeometry& geometry, const PxTransform& pose, PxOverlapCallback& hitCall,
+                 const PxQueryFilterData& filterData, PxQueryFilterCallback* filterCall) const override;
+    PxPairFlags getPairFlags(const PxShape& shape0, const PxShape& shape1) const override;
+
+    void AddShape(ShapeImpl& shape);
+    void RemoveShape(ShapeImpl& shape);
+    void UpdateShapeBounds(ShapeImpl& shape);
+    // Forgets the shape's pairs, so the shader sees them anew.
+    void ResetFiltering(ShapeImpl& shape);
+    // The broadphase's question for a new pair: the shader's answer, kept.
+    bool FilterPair(ShapeImpl& shape0, ShapeImpl& shape1);
+    // One step of the world, on whatever thread the dispatcher chose.
+    void Step();
+
+    btCollisionWorld& World() const { return *m_World; }
+
+private:
+    using ShapePair = std::pair<const PxShape*, const PxShape*>;
+    struct PairAnswer
+    {
+        bool kept;
+        PxPairFlags flags;
+    };
+    static ShapePair Key(const PxShape& a, const PxShape& b);
+    void ForgetPairsOf(const PxShape& shape);
+    // Ray segments past the world's bounds only lose precision in Bullet.
+    float ReachOfRay(const btVector3& origin) const;
+
+    class StepTask final : public PxLightCpuTask
+    {
+    public:
+        explicit StepTask(SceneImpl& scene) : m_Scene(scene) {}
+        void run() override { m_Scene.Step(); }
+        const char* getName() const override { return "PxScene step"; }
+
+    private:
+        SceneImpl& m_Scene;
+    };
+
+    PhysicsImpl& m_Physics;
+    PxVec3 m_Gravity;
+    PxReal m_BounceThreshold;
+    PxSceneFlags m_Flags;
+    PxSimulationFilterShader m_FilterShader;
+    PxCpuDispatcher* m_Dispatcher;
+    PxSimulationEventCallback* m_EventCallback = nullptr;
+    std::unique_ptr<btDefaultCollisionConfiguration> m_Configuration;
+    std::unique_ptr<btCollisionDispatcher> m_CollisionDispatcher;
+    std::unique_ptr<btDbvtBroadphase> m_Broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_World;
+    std::unique_ptr<btOverlapFilterCallback> m_PairFilter;
+    std::vector<PxRigidActor*> m_Actors;
+    std::map<ShapePair, PairAnswer> m_Pairs;
+    StepTask m_StepTask{*this};
+    PxBaseTask* m_Completion = nullptr;
+    PxReal m_StepTime = 0.0f;
+    std::atomic<bool> m_Simulating{false};
+};
+}  // namespace physx::kit

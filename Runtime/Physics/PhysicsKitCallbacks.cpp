@@ -1,0 +1,47 @@
+#include "Runtime/Physics/PhysicsKitCallbacks.h"
+
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Memory/MemoryLabels.h"
+#include "Runtime/Threading/JobScheduling.h"
+
+namespace
+{
+constexpr size_t kKitAlignment = 16;
+
+void RunKitTask(void* userData)
+{
+    auto* task = static_cast<physx::PxBaseTask*>(userData);
+    task->run();
+    task->release();
+}
+}  // namespace
+
+void* NovodexAllocator::allocate(size_t size, const char*, const char*, int line)
+{
+    return LabelAlloc(size, kKitAlignment, kMemPhysicsId, 0, "", line);
+}
+
+void NovodexAllocator::deallocate(void* ptr) { LabelFree(ptr, kMemPhysicsId); }
+
+void ErrorStream::reportError(physx::PxErrorCode::Enum code, const char* message, const char* file, int line)
+{
+    if (code == physx::PxErrorCode::eDEBUG_WARNING || code == physx::PxErrorCode::ePERF_WARNING)
+        return;
+    const int mode = code == physx::PxErrorCode::eDEBUG_INFO ? kLogModeLog : kLogModeError;
+    LogMessage(message, 0, file, line, mode);
+}
+
+void PhysxJobDispatcher::submitTask(physx::PxBaseTask& task)
+{
+    JobFence fence;
+    ScheduleJob(fence, &RunKitTask, &task);
+}
+
+physx::PxU32 PhysxJobDispatcher::getWorkerCount() const { return static_cast<physx::PxU32>(GetJobWorkerCount()); }
+
+void CompletionTask::Wait() const
+{
+    while (!IsDone())
+        RunPendingJobOrYield();
+}

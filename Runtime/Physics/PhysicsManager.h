@@ -1,0 +1,114 @@
+// PhysicsManager: the global manager (class 55) of the 3D physics world: the
+// project's physics settings and layer collision matrix, the kit's start at
+// engine start-up (foundation, physics, extensions, cooking, vehicles, the
+// one scene), the scene's rebuild after an unload left it empty, the ray
+// queries against it, and the kit's shutdown. Main thread only; the kit's
+// workers reach only the filter shader's matrix reads.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Platform/PhysicsKit/PxScene.h"
+#include "Runtime/Numerics/Vector3.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Physics/PhysicMaterialReference.h"
+#include "Runtime/Physics/RaycastHit.h"
+
+struct Ray;
+class PhysicMaterial;
+
+// The kit objects of the running world; null without a kit.
+extern physx::PxFoundation* gFoundation;
+extern physx::PxPhysics* gPhysicsSDK;
+extern physx::PxCooking* gCooking;
+extern physx::PxScene* gPhysicsScene;
+// The scene of cloth alone; null while no cloth has one.
+extern physx::PxScene* gClothScene;
+
+class PhysicsManager : public GlobalGameManager, public physx::PxSimulationEventCallback
+{
+    DECLARE_OBJECT_CLASS(PhysicsManager, GlobalGameManager, 55, false)
+public:
+    static constexpr int kManagerContextSlot = 9;
+    static constexpr int kLayerCount = 32;
+    static constexpr uint32_t kAllLayersCollide = 0xFFFFFFFFu;
+    static constexpr int kDefaultSolverIterationCount = 6;
+    static constexpr int kMinimumSolverIterationCount = 1;
+    static constexpr int kMaximumSolverIterationCount = 100;
+    static constexpr float kDefaultBounceThreshold = 2.0f;
+    static constexpr float kDefaultSleepThreshold = 0.005f;
+    static constexpr float kDefaultContactOffset = 0.01f;
+    static constexpr float kDefaultFriction = 0.6f;
+    // The rays' touch buffer and the result vector's reserve.
+    static constexpr int kRaycastTouchCount = 128;
+
+    PhysicsManager(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~PhysicsManager() override;
+
+    void AwakeFromLoad(int awakeMode) override;
+    void Reset() override;
+    void CleanupBeforeDestroy() override;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    const Vector3f& GetGravity() const { return m_Gravity; }
+    float GetBounceThreshold() const { return m_BounceThreshold; }
+    float GetSleepThreshold() const { return m_SleepThreshold; }
+    int GetSolverIterationCount() const { return m_SolverIterationCount; }
+    float GetDefaultContactOffset() const { return m_DefaultContactOffset; }
+    // Refused (logged, the old value kept) for values not above 0; nothing
+    // without the kit.
+    void SetDefaultContactOffset(float offset);
+    bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+    void SetRaycastsHitTriggers(bool hit) { m_RaycastsHitTriggers = hit; }
+    bool GetEnableAdaptiveForce() const { return m_EnableAdaptiveForce; }
+    const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
+    // True when bit layerB of row layerA is clear; layers outside 0-31 are
+    // logged and collide.
+    bool GetIgnoreCollision(int layerA, int layerB) const;
+    int32_t GetDefaultMaterialInstanceID() const { return m_DefaultMaterial.GetInstanceID(); }
+    PhysicMaterial* GetCachedDefaultMaterial() const { return m_CachedDefaultMaterial; }
+    // Resolves and caches the default material and writes its values (or
+    // the kit's defaults without one) into the kit's first material.
+    void ApplyDefaultMaterial();
+
+    // The closest hit along the ray (unit direction) within maxDistance.
+    bool Raycast(const Ray& ray, RaycastHit& hit, uint32_t layerMask, float maxDistance);
+    // Every hit in the kit's order; valid until the next call.
+    const std::vector<RaycastHit>& RaycastAll(const Ray& ray, uint32_t layerMask, float maxDistance);
+
+    // Creates gPhysicsScene with the filter shader and the dispatcher.
+    static void CreateScene(bool adaptiveForce);
+    // Releases the scene and what hangs on it.
+    static void DestroySceneState();
+    // The hook after a scene unload: a new scene when no actor is left.
+    static void RebuildSceneAfterUnload();
+
+private:
+    void InstallEventCallback();
+    void RemoveEventCallback();
+
+    Vector3f m_Gravity{0.0f, -9.81f, 0.0f};
+    PPtr<PhysicMaterial> m_DefaultMaterial;
+    float m_BounceThreshold = kDefaultBounceThreshold;
+    float m_SleepThreshold = kDefaultSleepThreshold;
+    float m_DefaultContactOffset = kDefaultContactOffset;
+    int m_SolverIterationCount = kDefaultSolverIterationCount;
+    bool m_RaycastsHitTriggers = true;
+    bool m_EnableAdaptiveForce = false;
+    std::vector<uint32_t> m_LayerCollisionMatrix;
+
+    PhysicMaterial* m_CachedDefaultMaterial = nullptr;
+    std::vector<int> m_ColliderClassIDs;
+    bool m_RigidbodyClassRegistered = false;
+    std::vector<physx::PxRaycastHit> m_TouchBuffer;
+    std::vector<RaycastHit> m_RaycastHits;
+};
+
+// The manager in the context's slot, or null.
+PhysicsManager* GetPhysicsManagerPtr();
+
+// The class callbacks: the kit's start-up and shutdown.
+void InitializePhysicsManagerClass();
+void CleanupPhysicsManagerClass();

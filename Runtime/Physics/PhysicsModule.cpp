@@ -1,0 +1,110 @@
+// The physics module's services to the rest of the engine. The rigid-body
+// state, cooking and cloth slots answer nothing: no body moves and no mesh
+// is cooked in this build.
+#include "Runtime/Physics/PhysicsModule.h"
+
+#include "Platform/PhysicsKit/PxPhysics.h"
+#include "Platform/ScriptRuntime/Ref.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Objects/BuiltinModules.h"
+#include "Runtime/Objects/RuntimeCallbackRegistry.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CollisionToScripting.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/PhysicsManager.h"
+
+namespace
+{
+PhysicsModule* g_Module = nullptr;
+
+void CreatePhysicsModule()
+{
+    if (g_Module != nullptr)
+        return;
+    g_Module = LabelNewObject<PhysicsModule>(kMemPhysicsId);
+    SetIPhysics(g_Module);
+}
+
+void NoPhysicsModuleWork() {}
+
+void ReleasePhysicsModule()
+{
+    if (GetIPhysics() == g_Module)
+        SetIPhysics(nullptr);
+    LabelDeleteObject(g_Module, kMemPhysicsId);
+    g_Module = nullptr;
+}
+
+void RegisterPhysicsModule(RuntimeCallbackRegistry& registry)
+{
+    registry.RegisterModule(&NoPhysicsModuleWork, &CreatePhysicsModule, &ReleasePhysicsModule);
+}
+}  // namespace
+
+void PhysicsModule::SetRigidbodyState(Object&, const RigidbodyState&) {}
+
+void PhysicsModule::GetRigidbodyState(Object&, RigidbodyState&) {}
+
+Vector3f PhysicsModule::GetRigidbodyVelocity(Object&) { return Vector3f(0.0f, 0.0f, 0.0f); }
+
+Vector3f PhysicsModule::GetGravity()
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    return manager != nullptr ? manager->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+void PhysicsModule::SetCapsuleHeight(Object& capsule, float height)
+{
+    if (auto* collider = DynamicObjectCast<CapsuleCollider>(&capsule))
+        collider->SetHeight(height);
+}
+
+ostrac::Ref<ostrac::Object> PhysicsModule::ConvertCollisionToScripting(Collision* collision)
+{
+    return collision != nullptr ? ::ConvertCollisionToScripting(*collision) : nullptr;
+}
+
+int32_t PhysicsModule::GetColliderMaterial(Object& collider)
+{
+    auto* typed = DynamicObjectCast<Collider>(&collider);
+    return typed != nullptr ? typed->GetMaterial().GetInstanceID() : 0;
+}
+
+int32_t PhysicsModule::GetMeshColliderMesh(Object& meshCollider)
+{
+    auto* typed = DynamicObjectCast<MeshCollider>(&meshCollider);
+    return typed != nullptr ? typed->GetMeshInstanceID() : 0;
+}
+
+PhysicsKitMesh* PhysicsModule::CreateKitMesh(Mesh&, bool, const Matrix4x4f&, int) { return nullptr; }
+
+bool PhysicsModule::CookMeshForPlatform(Mesh&, bool, int, uint8_t*& bytes, size_t& size)
+{
+    bytes = nullptr;
+    size = 0;
+    return false;
+}
+
+void PhysicsModule::SetClothSkinnedData(Object&, const void*, const void*, const void*, int, bool) {}
+
+void PhysicsModule::ReleaseKitObject(void* kitObject)
+{
+    if (kitObject != nullptr)
+        static_cast<physx::PxHeightField*>(kitObject)->release();
+}
+
+physx::PxHeightField* PhysicsModule::CreateHeightField(const physx::PxHeightFieldDesc& desc)
+{
+    return gPhysicsSDK != nullptr ? gPhysicsSDK->createHeightField(desc) : nullptr;
+}
+
+void PhysicsModule::ReleaseTriangleMesh(PhysicsKitMesh*) {}
+
+void PhysicsModule::ReleaseConvexMesh(PhysicsKitMesh*) {}
+
+PhysicsKitMesh* PhysicsModule::CreateKitMeshFromBytes(bool, const void*, size_t) { return nullptr; }
+
+void PhysicsModule::FreeCookedBytes(void* bytes) { ::operator delete(bytes); }
+
+void InstallPhysicsModule() { SetBuiltinModuleRegistration(BuiltinModule::kPhysics, &RegisterPhysicsModule); }

@@ -1,0 +1,39 @@
+// Starts the object model with the 3D physics classes once for the whole
+// test program (which starts the physics kit, as engine start-up does) and
+// shuts it down at the end (which releases it). The job queue runs the
+// kit's tasks; a collider type without materials is registered beside them.
+#include <gtest/gtest.h>
+
+#include "MaterialFreeCollider.h"
+#include "Runtime/Objects/ObjectTransfers.h"
+
+#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Threading/JobScheduling.h"
+#include "Tests/Support/PhysicsClassCallbacks.h"
+
+namespace
+{
+class PhysicsEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterObjectModelClasses();
+        RegisterPhysicsClassCallbacks();
+        RegisterClassCallbacksOf<MaterialFreeCollider>();
+        CreateJobQueue();
+        StartObjectModel();
+    }
+
+    void TearDown() override
+    {
+        StopObjectModel();
+        DestroyJobQueue();
+    }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new PhysicsEnvironment);
+}  // namespace
+
+IMPLEMENT_OBJECT_TRANSFERS(MaterialFreeCollider)

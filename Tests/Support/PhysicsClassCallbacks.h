@@ -1,0 +1,23 @@
+// The 3D physics classes' callbacks as the physics module's class list has
+// them (the physics manager's start the kit and stop it), for the programs
+// that start the object model without the whole class list.
+#pragma once
+
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
+
+inline void RegisterPhysicsClassCallbacks()
+{
+    RegisterClassCallbacksOf<Rigidbody>();
+    RegisterClassCallbacksOf<PhysicsManager>(&InitializePhysicsManagerClass, nullptr, &CleanupPhysicsManagerClass);
+    RegisterClassCallbacksOf<Collider>(&Collider::InitializeClass);
+    RegisterClassCallbacksOf<BoxCollider>();
+    RegisterClassCallbacksOf<PhysicMaterial>();
+    RegisterClassCallbacksOf<SphereCollider>();
+    RegisterClassCallbacksOf<CapsuleCollider>();
+}
