@@ -32,6 +32,7 @@ public:
     PhysicsKitMesh* CreateKitMesh(Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
     void ReleaseTriangleMesh(PhysicsKitMesh*) override {}
     void ReleaseConvexMesh(PhysicsKitMesh*) override {}
+    PhysicsKitMesh* CreateKitMeshFromBakedData(int, const uint8_t*, size_t) override { return nullptr; }
     ostrac::Ref<ostrac::Object> ConvertContactToMono(Collision* collision) override { return Record(collision); }
 };
 

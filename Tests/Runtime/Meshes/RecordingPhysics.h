@@ -18,6 +18,7 @@ public:
         kCook,
         kReleaseTriangle,
         kReleaseConvex,
+        kCreateFromBaked,
     };
 
     struct Call
@@ -33,6 +34,8 @@ public:
     // The next cooks answer these, in order; afterwards each answers a new address.
     std::deque<PhysicsKitMesh*> cookResults;
     std::vector<Call> calls;
+    // The bytes of each creation from baked data.
+    std::vector<std::vector<uint8_t>> bakedBytes;
 
     PhysicsKitMesh* CreateKitMesh(Mesh& mesh, bool convex, const Matrix4x4f& scaleMatrix, int scaleFlags) override
     {
@@ -52,6 +55,13 @@ public:
     void ReleaseConvexMesh(PhysicsKitMesh* mesh) override
     {
         calls.push_back({CallKind::kReleaseConvex, nullptr, true, false, 0, mesh});
+    }
+    PhysicsKitMesh* CreateKitMeshFromBakedData(int kind, const uint8_t* bytes, size_t byteCount) override
+    {
+        PhysicsKitMesh* result = NextCookResult();
+        calls.push_back({CallKind::kCreateFromBaked, nullptr, kind == kBakedConvexMesh, false, 0, result});
+        bakedBytes.emplace_back(bytes, bytes + byteCount);
+        return result;
     }
     ostrac::Ref<ostrac::Object> ConvertContactToMono(Collision*) override { return nullptr; }
 
