@@ -13,6 +13,8 @@
 
 class Material;
 class ShaderPropertyBlock;
+struct MeshBatchRun;
+struct VertexChannelMap;
 class Transform;
 struct EnlightenRendererInformation;
 
@@ -46,6 +48,17 @@ public:
     {
         return false;
     }
+
+    // Drawing, with the material's pass already set up by the caller: one
+    // sub-mesh after the world matrix was set, or a run of renderers that
+    // CanBatch allows to share the pass. A renderer of its own kind draws
+    // nothing by default.
+    virtual void Render(int /*subsetIndex*/, const VertexChannelMap& /*channels*/) {}
+    virtual bool CanBatch() const { return false; }
+    virtual void RenderMultiple(const MeshBatchRun& /*batch*/, const VertexChannelMap& /*channels*/) {}
+    // The render queue's sort keys: the mesh of a static batch, the mesh drawn; 0 for none.
+    virtual uint32_t GetStaticBatchMeshID() const { return 0; }
+    virtual uint32_t GetMeshID() const { return 0; }
 
     // Runs UpdateTransformInfo when either dirty flag is set, then clears both.
     const AABB& GetWorldAABB();
