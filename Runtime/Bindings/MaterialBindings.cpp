@@ -60,14 +60,12 @@ void Material_GetColor(ScriptingObjectPtr self, int32_t nameID, MoxelEngine::Col
 void Material_SetTexture(ScriptingObjectPtr self, int32_t nameID, ScriptingObjectPtr texture)
 {
     Material& material = SelfMaterial(self);
-    Texture* native = ScriptingObjectToOptionalNative<Texture>(texture);
-    material.SetTexture(nameID, native != nullptr ? native->GetInstanceID() : 0);
+    material.SetTexture(nameID, ScriptingObjectToOptionalNative<Texture>(texture));
 }
 
 ScriptingObjectRef Material_GetTexture(ScriptingObjectPtr self, int32_t nameID)
 {
-    const int32_t textureID = SelfMaterial(self).GetTextureInstanceID(nameID);
-    return NativeToScriptingObject(DynamicObjectCast<Texture>(InstanceIDToObject(textureID)));
+    return NativeToScriptingObject(SelfMaterial(self).GetTexture(nameID));
 }
 
 void Material_SetFloat(ScriptingObjectPtr self, int32_t nameID, float value) { SelfMaterial(self).SetFloat(nameID, value); }

@@ -350,7 +350,7 @@ Material* Renderer::GetMaterialInstance(int index, bool silent)
     if (index < 0)
         return nullptr;
     Material* current = DynamicObjectCast<Material>(InstanceIDToObject(GetMaterial(index).GetInstanceID()));
-    Material* instance = Material::GetInstanceForRenderer(current, *this, silent);
+    Material* instance = Material::GetInstanceForRenderer(current, this, silent);
     if (instance == nullptr || instance == current)
         return instance;
     SetMaterialCount(std::max(GetMaterialCount(), index + 1));

@@ -222,8 +222,7 @@ float RendererMaterialAnimationBinding::GetFloatValue(const BoundProperty& bound
     }
     for (int i = 0; i < renderer->GetMaterialCount(); ++i)
     {
-        const auto* material =
-            DynamicObjectCast<Material>(InstanceIDToObject(renderer->GetMaterial(i).GetInstanceID()));
+        auto* material = DynamicObjectCast<Material>(InstanceIDToObject(renderer->GetMaterial(i).GetInstanceID()));
         if (material == nullptr || !material->HasProperty(property.nameID))
             continue;
         if (property.kind == kFloat)

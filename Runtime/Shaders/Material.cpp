@@ -1,236 +1,263 @@
-// The material's property values and their stored form.
+// The material's lifecycle, its live sheet built from the shader and the
+// saved values, the two state hashes, and its passes made current.
 #include "Runtime/Shaders/Material.h"
 
-#include <cstring>
+#include <algorithm>
 
-#include "Runtime/Core/LogMessage.h"
-#include "Runtime/Objects/NamedObjectTransfer.h"
-#include "Runtime/Objects/ObjectTransfers.h"
-#include "Runtime/Serialize/MathSerializeTraits.h"
-#include "Runtime/Serialize/SerializeTraits.h"
-#include "Runtime/Serialize/Transfer.h"
-#include "Runtime/Support/FastPropertyName.h"
-#include "Runtime/Support/TempStringFormat.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/Shaders/Shadrix/Pass.h"
+#include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 
 namespace
 {
-constexpr char kUnregisteredName[] = "<noninit>";
-
-// The property's name text; null for an ID that names no property.
-const char* PropertyNameOfID(int nameID)
+// ORs the material's keywords into the state's words in use for the life
+// of the guard; the state's words come back on every way out.
+class ScopedKeywordOr
 {
-    FastPropertyName property;
-    property.index = nameID;
-    const char* name = property.GetName();
-    return std::strcmp(name, kUnregisteredName) == 0 ? nullptr : name;
-}
-
-Vector4f ColorAsVector(const ColorRGBAf& color) { return Vector4f(color.r, color.g, color.b, color.a); }
-
-// The value saved under the name, null when there is none; const or not
-// as the list is.
-template <class List>
-auto FindNamed(List& values, const char* name) -> decltype(&values.begin()->second)
-{
-    for (auto& entry : values)
+public:
+    ScopedKeywordOr(ShaderPassContext& state, const ShaderKeywordSet& keywords)
+        : m_State(state), m_Saved(state.keywords)
     {
-        if (entry.first == name)
-            return &entry.second;
+        const int words = std::clamp(state.keywordWordCount, 0, ShaderKeywordSet::kWordCount);
+        for (int i = 0; i < words; ++i)
+            state.keywords.words[i] |= keywords.words[i];
     }
-    return nullptr;
+    ~ScopedKeywordOr() { m_State.keywords = m_Saved; }
+    ScopedKeywordOr(const ScopedKeywordOr&) = delete;
+    ScopedKeywordOr& operator=(const ScopedKeywordOr&) = delete;
+
+private:
+    ShaderPassContext& m_State;
+    ShaderKeywordSet m_Saved;
+};
+
+bool IsOwnShader(const Shader* shader, const PPtr<Shader>& own)
+{
+    return shader != nullptr && shader->GetInstanceID() == own.GetInstanceID();
 }
 }  // namespace
 
-template <class TransferFunction>
-void Material::TexEnv::Transfer(TransferFunction& transfer)
+Material::~Material() { ReleaseProperties(); }
+
+void Material::CleanupBeforeDestroy()
 {
-    TRANSFER(m_Texture);
-    TRANSFER(m_Scale);
-    TRANSFER(m_Offset);
+    if (m_Properties != nullptr)
+        m_Properties->UnregisterTextures();
+    Super::CleanupBeforeDestroy();
 }
 
-template <class TransferFunction>
-void Material::SavedProperties::Transfer(TransferFunction& transfer)
+void Material::AwakeFromLoad(int awakeMode)
 {
-    TRANSFER(m_TexEnvs);
-    TRANSFER(m_Floats);
-    TRANSFER(m_Colors);
+    Super::AwakeFromLoad(awakeMode);
+    m_ShaderKeywordSet = ShaderKeywordSet::FromString(m_ShaderKeywords.c_str());
+    BuildProperties();
 }
 
-template <class TransferFunction>
-void Material::Transfer(TransferFunction& transfer)
+void Material::Reset()
 {
-    Super::Transfer(transfer);
-    TRANSFER(m_Shader);
-    TRANSFER(m_SavedProperties);
-    m_PropertySheetBuilt = false;
+    Super::Reset();
+    m_CustomRenderQueue = -1;
+    ReleaseProperties();
+    m_SavedProperties.Clear();
+    if (DynamicObjectCast<Shader>(Object::IDToPointer(m_Shader.GetInstanceID())) == nullptr)
+    {
+        m_Shader.SetInstanceID(0);
+        if (Shader::GetErrorShader() == nullptr)
+            return;
+    }
+    m_ShaderKeywordSet = ShaderKeywordSet::FromString(m_ShaderKeywords.c_str());
+    BuildProperties();
+}
+
+int64_t Material::GetRuntimeMemorySize() const
+{
+    const int64_t own = static_cast<int64_t>(sizeof(Material));
+    return m_Properties != nullptr ? own + m_Properties->GetMemorySize() : own;
 }
 
 Shader* Material::GetShader() const
 {
-    return DynamicObjectCast<Shader>(Object::IDToPointer(m_Shader.GetInstanceID()));
+    if (Shader* shader = DynamicObjectCast<Shader>(Object::IDToPointer(m_Shader.GetInstanceID())))
+        return shader;
+    return Shader::GetErrorShader();
+}
+
+Shader* Material::GetOwnShaderWithRuntime() const
+{
+    Shader* shader = DynamicObjectCast<Shader>(Object::IDToPointer(m_Shader.GetInstanceID()));
+    return shader != nullptr && shader->GetRuntimeShader() != nullptr ? shader : nullptr;
 }
 
 void Material::SetShader(Shader* shader)
 {
-    m_Shader.SetInstanceID(shader != nullptr ? shader->GetInstanceID() : 0);
-    RebuildPropertySheet();
-}
-
-void Material::CopyPropertiesFrom(const Material& source)
-{
-    m_Shader = source.m_Shader;
-    m_SavedProperties = source.m_SavedProperties;
-    RebuildPropertySheet();
-}
-
-void Material::SetTextureInstanceID(const char* propertyName, int32_t instanceID)
-{
-    if (TexEnv* saved = FindNamed(m_SavedProperties.m_TexEnvs, propertyName))
+    if (shader == nullptr)
     {
-        saved->m_Texture.SetInstanceID(instanceID);
+        m_Shader.SetInstanceID(0);
         return;
     }
-    TexEnv texEnv;
-    texEnv.m_Texture.SetInstanceID(instanceID);
-    m_SavedProperties.m_TexEnvs.push_back(std::make_pair(CoreString(propertyName), texEnv));
+    m_Shader.SetInstanceID(shader->GetInstanceID());
+    BuildProperties();
 }
 
-template <class Value>
-Value* Material::FindSaved(NamedValues<Value>& values, int nameID, bool add)
+void Material::ReplaceProperties(Shadrix::PropertySheet* sheet)
 {
-    const char* name = PropertyNameOfID(nameID);
-    if (name == nullptr)
-    {
-        if (add)
-            LogError(FormatTempString("Material '%s': %d is not the ID of a property name.", GetName(), nameID).c_str());
-        return nullptr;
-    }
-    if (Value* found = FindNamed(values, name))
-        return found;
-    if (!add)
-        return nullptr;
-    values.push_back(std::make_pair(CoreString(name), Value{}));
-    return &values.back().second;
+    // A render thread may still hold the old sheet: it is released, never deleted.
+    if (m_Properties != nullptr)
+        m_Properties->Release();
+    m_Properties = sheet;
 }
 
-template <class Value>
-const Value* Material::FindSaved(const NamedValues<Value>& values, int nameID) const
+void Material::ReleaseProperties() { ReplaceProperties(nullptr); }
+
+void Material::BuildProperties()
 {
-    const char* name = PropertyNameOfID(nameID);
-    return name != nullptr ? FindNamed(values, name) : nullptr;
+    ReleaseProperties();
+    Shader* shader = GetShader();
+    if (shader == nullptr)
+        return;
+    shader->EnsureParsed();
+    const Shadrix::RuntimeShader* runtime = shader->GetRuntimeShader();
+    if (runtime == nullptr)
+        return;
+    m_Properties = runtime->CreatePropertySheet();
+    if (runtime->defaults != nullptr)
+        m_SavedProperties.AddShaderDefaults(*runtime->defaults);
+    m_SavedProperties.AssignToPropertySheet(*m_Properties);
+    UpdateHashes();
 }
 
-void Material::SetColor(int nameID, const ColorRGBAf& color)
+Shadrix::PropertySheet* Material::EnsureSheet()
 {
-    if (ColorRGBAf* saved = FindSaved(m_SavedProperties.m_Colors, nameID, true))
-    {
-        *saved = color;
-        m_PropertySheet.SetVector(nameID, ColorAsVector(color));
-    }
-}
-
-ColorRGBAf Material::GetColor(int nameID) const
-{
-    const ColorRGBAf* saved = FindSaved(m_SavedProperties.m_Colors, nameID);
-    return saved != nullptr ? *saved : ColorRGBAf{};
-}
-
-void Material::SetFloat(int nameID, float value)
-{
-    if (float* saved = FindSaved(m_SavedProperties.m_Floats, nameID, true))
-    {
-        *saved = value;
-        m_PropertySheet.SetFloat(nameID, value);
-    }
-}
-
-float Material::GetFloat(int nameID) const
-{
-    const float* saved = FindSaved(m_SavedProperties.m_Floats, nameID);
-    return saved != nullptr ? *saved : 0.0f;
-}
-
-void Material::SetTexture(int nameID, int32_t textureInstanceID)
-{
-    if (TexEnv* saved = FindSaved(m_SavedProperties.m_TexEnvs, nameID, true))
-    {
-        saved->m_Texture.SetInstanceID(textureInstanceID);
-        UpdateSheetTexEnv(nameID, *saved);
-    }
-}
-
-int32_t Material::GetTextureInstanceID(int nameID) const
-{
-    const TexEnv* saved = FindSaved(m_SavedProperties.m_TexEnvs, nameID);
-    return saved != nullptr ? saved->m_Texture.GetInstanceID() : 0;
-}
-
-void Material::SetTextureOffset(int nameID, const Vector2f& offset)
-{
-    if (TexEnv* saved = FindSaved(m_SavedProperties.m_TexEnvs, nameID, true))
-    {
-        saved->m_Offset = offset;
-        UpdateSheetTexEnv(nameID, *saved);
-    }
-}
-
-void Material::SetTextureScale(int nameID, const Vector2f& scale)
-{
-    if (TexEnv* saved = FindSaved(m_SavedProperties.m_TexEnvs, nameID, true))
-    {
-        saved->m_Scale = scale;
-        UpdateSheetTexEnv(nameID, *saved);
-    }
-}
-
-Vector2f Material::GetTextureScale(int nameID) const
-{
-    const TexEnv* saved = FindSaved(m_SavedProperties.m_TexEnvs, nameID);
-    return saved != nullptr ? saved->m_Scale : TexEnv{}.m_Scale;
-}
-
-Vector2f Material::GetTextureOffset(int nameID) const
-{
-    const TexEnv* saved = FindSaved(m_SavedProperties.m_TexEnvs, nameID);
-    return saved != nullptr ? saved->m_Offset : TexEnv{}.m_Offset;
-}
-
-bool Material::HasProperty(int nameID) const
-{
-    return FindSaved(m_SavedProperties.m_Colors, nameID) != nullptr ||
-           FindSaved(m_SavedProperties.m_Floats, nameID) != nullptr ||
-           FindSaved(m_SavedProperties.m_TexEnvs, nameID) != nullptr;
+    if (m_Properties == nullptr)
+        BuildProperties();
+    return m_Properties;
 }
 
 const Shadrix::PropertySheet& Material::GetPropertySheet()
 {
-    if (!m_PropertySheetBuilt)
-        RebuildPropertySheet();
-    return m_PropertySheet;
+    static const Shadrix::PropertySheet kEmptySheet;
+    const Shadrix::PropertySheet* sheet = EnsureSheet();
+    return sheet != nullptr ? *sheet : kEmptySheet;
 }
 
-void Material::UpdateSheetTexEnv(int nameID, const TexEnv& texEnv)
+int Material::GetPassCount() const
 {
-    Shadrix::TexEnv live;
-    live.scale[0] = texEnv.m_Scale.x;
-    live.scale[1] = texEnv.m_Scale.y;
-    live.offset[0] = texEnv.m_Offset.x;
-    live.offset[1] = texEnv.m_Offset.y;
-    m_PropertySheet.SetTexEnv(nameID, live);
+    const Shader* shader = GetShader();
+    const Shadrix::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+    if (runtime == nullptr || runtime->subShaders.empty())
+        return 0;
+    return runtime->subShaders[static_cast<size_t>(shader->GetActiveSubShaderIndex())]->passCount;
 }
 
-void Material::RebuildPropertySheet()
+int Material::GetActualRenderQueue() const
 {
-    m_PropertySheet.Clear();
-    for (const auto& [name, value] : m_SavedProperties.m_Floats)
-        m_PropertySheet.SetFloat(GetPropertyNameIndex(name.c_str()), value);
-    for (const auto& [name, color] : m_SavedProperties.m_Colors)
-        m_PropertySheet.SetVector(GetPropertyNameIndex(name.c_str()), ColorAsVector(color));
-    for (const auto& [name, texEnv] : m_SavedProperties.m_TexEnvs)
-        UpdateSheetTexEnv(GetPropertyNameIndex(name.c_str()), texEnv);
-    m_PropertySheetBuilt = true;
+    if (m_CustomRenderQueue >= 0)
+        return m_CustomRenderQueue;
+    const Shader* shader = GetShader();
+    const Shadrix::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+    return runtime != nullptr ? runtime->renderQueue : Shadrix::kDefaultRenderQueue;
 }
 
-IMPLEMENT_OBJECT_TRANSFERS(Material)
-INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(Material);
+void Material::UpdateHashes()
+{
+    m_ShadowCasterHash = 0;
+    m_StateKeyHash = 0;
+    m_HashesDirty = false;
+    Shader* shader = GetOwnShaderWithRuntime();
+    if (shader == nullptr || m_Properties == nullptr || !HasDefaultPassContext())
+        return;
+    ShaderPassContext& context = GetDefaultPassContext();
+    Shadrix::RuntimeShader& runtime = *shader->GetRuntimeShader();
+    if (Shadrix::Pass* caster = shader->GetShadowCasterPass())
+        m_ShadowCasterHash =
+            Shadrix::Pass::ComputeProgramValuesHash(*caster, m_ShaderKeywordSet, m_Properties, context, shader);
+    // Any pass hashes the shader's state properties alike; the passes use
+    // the key to find their state objects.
+    for (const Shadrix::SubShader* subShader : runtime.subShaders)
+        if (subShader->passCount > 0)
+        {
+            m_StateKeyHash =
+                subShader->passes[0]->state.ComputeStateKey(runtime.stateProperties, m_Properties, context);
+            break;
+        }
+    runtime.CreateStateObjects(m_StateKeyHash, m_Properties, context);
+}
+
+void Material::NotePropertyChange(int nameID)
+{
+    Shader* shader = GetOwnShaderWithRuntime();
+    if (shader == nullptr || m_Properties == nullptr)
+        return;
+    if (const Shadrix::Pass* caster = shader->GetShadowCasterPass())
+        if (caster->usedProperties.Contains(nameID))
+        {
+            m_HashesDirty = true;
+            return;
+        }
+    const DynamicArray<int32_t>& state = shader->GetRuntimeShader()->stateProperties;
+    if (std::find(state.begin(), state.end(), nameID) != state.end())
+        m_HashesDirty = true;
+}
+
+const VertexChannelMap* Material::ApplyPass(Shader& shader, int subShaderIndex, int passIndex, ShaderPassContext& state,
+                                            bool countCall)
+{
+    if (countCall && IsGfxDevice())
+        GetGfxDevice().AddSetPassCall();
+    EnsureSheet();
+    return shader.SetPass(subShaderIndex, passIndex, m_StateKeyHash, m_Properties, state);
+}
+
+const VertexChannelMap* Material::SetPass(int passIndex, ShaderPassContext& state, int subShaderIndex)
+{
+    ScopedKeywordOr keywords(state, m_ShaderKeywordSet);
+    Shader* shader = GetShader();
+    if (shader == nullptr)
+        return nullptr;
+    EnsureSheet();
+    if (m_HashesDirty)
+        UpdateHashes();
+    return ApplyPass(*shader, subShaderIndex, passIndex, state, true);
+}
+
+const VertexChannelMap* Material::SetPassWithShader(int passIndex, Shader* shader, ShaderPassContext& state,
+                                                    int subShaderIndex)
+{
+    if (shader == nullptr || IsOwnShader(shader, m_Shader))
+        return SetPass(passIndex, state, subShaderIndex);
+    ScopedKeywordOr keywords(state, m_ShaderKeywordSet);
+    if (m_HashesDirty)
+        UpdateHashes();
+    return ApplyPass(*shader, subShaderIndex, passIndex, state, false);
+}
+
+const VertexChannelMap* Material::SetShadowCasterPass(int subShaderIndex, ShaderPassContext& state)
+{
+    Shader* shader = GetShader();
+    return shader != nullptr ? ApplyShadowCaster(*shader, subShaderIndex, state) : nullptr;
+}
+
+const VertexChannelMap* Material::SetShadowCasterPassWithShader(Shader* shader, ShaderPassContext& state,
+                                                                int subShaderIndex)
+{
+    if (shader == nullptr || IsOwnShader(shader, m_Shader))
+        return SetShadowCasterPass(subShaderIndex, state);
+    return ApplyShadowCaster(*shader, subShaderIndex, state);
+}
+
+const VertexChannelMap* Material::ApplyShadowCaster(Shader& shader, int subShaderIndex, ShaderPassContext& state)
+{
+    ScopedKeywordOr keywords(state, m_ShaderKeywordSet);
+    int passIndex = 0;
+    Shadrix::Pass* pass = shader.GetShadowCasterPass(subShaderIndex, passIndex);
+    EnsureSheet();
+    if (m_HashesDirty)
+        UpdateHashes();
+    if (IsGfxDevice())
+        GetGfxDevice().AddSetPassCall();
+    if (pass == nullptr)
+        return nullptr;
+    return Shadrix::Pass::Apply(*pass, m_StateKeyHash, m_Properties, state, &shader, passIndex);
+}

@@ -62,6 +62,8 @@ public:
     const VertexChannelMap* SetPass(int subShaderIndex, int passIndex, int stateKey,
                                     const Shadrix::PropertySheet* sheet, const ShaderPassContext& context);
     Shadrix::Pass* GetShadowCasterPass(int subShaderIndex, int& passIndex) const;
+    // The first shadow-caster pass over all subshaders; none without one.
+    Shadrix::Pass* GetShadowCasterPass() const { return m_ShadowCasterPass; }
     // -1 when no subshader has the tag value.
     int FindSubShaderWithTag(int tagNameID, int tagValueID) const;
     Shader* GetDependency(const std::string& name);

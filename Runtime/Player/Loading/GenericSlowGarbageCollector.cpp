@@ -181,9 +181,7 @@ bool GenericSlowGarbageCollector::SearchMaterial(Object& object)
     auto* material = DynamicObjectCast<Material>(&object);
     if (material == nullptr)
         return false;
-    MarkInstanceID(material->GetShaderInstanceID());
-    for (const auto& texEnv : material->GetTexEnvs())
-        MarkInstanceID(texEnv.second.m_Texture.GetInstanceID());
+    material->ReportReferences([this](int32_t instanceID) { MarkInstanceID(instanceID); });
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Textures/Texture.h"
+#include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 
 using namespace ostrac::literals;
 using ostrac::Ref;
@@ -35,19 +36,44 @@ namespace
     } while (false)
 
 constexpr char kShaderName[] = "Pellmora/Shelf";
+constexpr char kShelfShaderText[] = "Shader \"Pellmora/Shelf\" { Properties { _Color (\"Color\", Color) = (1, 1, 1, 1)"
+                                    " _MainTex (\"Base\", 2D) = \"white\" {} _Shininess (\"Shininess\", Float) = 1"
+                                    " _Cutoff (\"Cutoff\", Float) = 0.5 } SubShader { Pass { } } }";
 
 class MaterialScripts : public AssetScriptTest
 {
 protected:
+    // Without a shader: on the shelf shader, which declares the properties the tests set.
     Ref<ScriptMaterial> NewMaterial(ScriptShader* shader = nullptr)
     {
+        if (shader == nullptr)
+            shader = ShelfShader().Get();
         Ref<ScriptMaterial> material = ScriptMaterial::Create(shader);
         Keep(material->GetInstanceID());
         return material;
     }
+    ::Shader& ProduceShelfShader()
+    {
+        ::Shader& shader = Produce<::Shader>(kShaderName);
+        ScopedShaderGlobals::SetShaderText(shader, kShelfShaderText);
+        return shader;
+    }
+    Ref<ScriptShader> ShelfShader()
+    {
+        if (m_Shelf == nullptr)
+            m_Shelf = &ProduceShelfShader();
+        return ScriptShader::Find(ostrac::String::Create(kShaderName).Get());
+    }
 
     static ::Material& NativeMaterial(const ScriptMaterial* material) { return *NativeOf<::Material>(material); }
     static int ID(const char* name) { return GetPropertyNameIndex(name); }
+
+    // For the whole suite: the natives each test keeps go before the globals.
+    static void SetUpTestSuite() { s_ShaderGlobals = new ScopedShaderGlobals; }
+    static void TearDownTestSuite() { delete s_ShaderGlobals; }
+
+    static inline ScopedShaderGlobals* s_ShaderGlobals = nullptr;
+    ::Shader* m_Shelf = nullptr;
 };
 
 TEST_F(MaterialScripts, ShaderFindReturnsTheShaderOfThatNameOrNull)
@@ -135,7 +161,7 @@ TEST_F(MaterialScripts, AnIDOfNoPropertyNameIsRefusedAndStoresNothing)
     constexpr int32_t kUnregisteredID = 0x3FFFFFF0;
     material->SetFloat(kUnregisteredID, 2.0f);
     EXPECT_FALSE(material->HasProperty(kUnregisteredID));
-    EXPECT_TRUE(NativeMaterial(material.Get()).GetPropertySheet().GetFloats().empty());
+    EXPECT_EQ(nullptr, NativeMaterial(material.Get()).GetPropertySheet().FindFloat(kUnregisteredID));
 }
 
 TEST_F(MaterialScripts, MainTextureWithItsOffsetAndScale)
@@ -164,8 +190,8 @@ TEST_F(MaterialScripts, MainTextureWithItsOffsetAndScale)
 
 TEST_F(MaterialScripts, ACopyTakesTheSourcesShaderAndValues)
 {
-    ::Shader& shader = Produce<::Shader>(kShaderName);
-    Ref<ScriptShader> scriptShader = ScriptShader::Find(ostrac::String::Create(kShaderName).Get());
+    Ref<ScriptShader> scriptShader = ShelfShader();
+    ::Shader& shader = *m_Shelf;
     Ref<ScriptMaterial> source = NewMaterial(scriptShader.Get());
     source->SetFloat("_Cutoff"_str.Get(), 0.5f);
 

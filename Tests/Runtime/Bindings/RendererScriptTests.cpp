@@ -9,14 +9,18 @@
 #include "AssetClassesForTests.h"
 #include "BindingTestFixture.h"
 #include "EngineClassesForScripts.h"
+#include "Managed/Engine/Material.h"
 #include "Managed/Engine/MeshRenderer.h"
+#include "Managed/Engine/Shader.h"
 #include "Managed/Engine/SkinnedMeshRenderer.h"
 #include "Managed/Engine/Transform.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Support/FastPropertyName.h"
+#include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 
 using ostrac::Array;
 using ostrac::Ref;
@@ -45,9 +49,15 @@ protected:
         }
     }
 
+    // On a shader that declares the glossiness the tests set.
     Ref<ScriptMaterial> NewMaterial(const char* name)
     {
-        Ref<ScriptMaterial> material = ScriptMaterial::Create(static_cast<MoxelEngine::Shader*>(nullptr));
+        ::Shader* shader = ProduceObject<::Shader>();
+        m_Materials.push_back(shader->GetInstanceID());
+        ScopedShaderGlobals::SetShaderText(
+            *shader, "Shader \"Brass\" { Properties { _Glossiness (\"G\", Float) = 0 } SubShader { Pass { } } }");
+        Ref<ScriptMaterial> material =
+            ScriptMaterial::Create(ostrac::CastTo<MoxelEngine::Shader>(GetScriptingWrapper(shader)).Get());
         NativeOf<::Material>(material.Get())->SetName(name);
         m_Materials.push_back(material->GetInstanceID());
         return material;
@@ -63,6 +73,11 @@ protected:
         return array;
     }
 
+    // For the whole suite: the natives each test keeps go before the globals.
+    static void SetUpTestSuite() { s_ShaderGlobals = new ScopedShaderGlobals; }
+    static void TearDownTestSuite() { delete s_ShaderGlobals; }
+
+    static inline ScopedShaderGlobals* s_ShaderGlobals = nullptr;
     std::vector<int32_t> m_Materials;
 };
 
@@ -95,6 +110,7 @@ TEST_F(RendererScripts, ARendererWithoutMaterialsGetsAnInstanceOfTheDefault)
     Ref<ScriptMaterial> material = renderer->material();
     ASSERT_TRUE(material);
     m_Materials.push_back(material->GetInstanceID());
+    m_Materials.push_back(::Material::GetDefaultMaterial()->GetInstanceID());
     EXPECT_STREQ("Default-Material (Instance)", NativeOf<::Material>(material.Get())->GetName());
     EXPECT_EQ(1, renderer->sharedMaterials().Length());
 }

@@ -15,6 +15,8 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Renderers/RendererAnimationBinding.h"
 #include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/Shaders/Material.h"
+#include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
 
@@ -168,7 +170,11 @@ TEST_F(RendererAnimationBindings, PropertiesGoThroughTheBlockAndFallBackToTheMat
     RendererObject object;
     Renderer& renderer = object.Renderer();
     const int glossiness = GetPropertyNameIndex("_Glossiness");
-    Material* material = ProduceObject<Material>();
+    ScopedShaderGlobals shaderGlobals;
+    Shader* shader = ProduceObject<Shader>();
+    ScopedShaderGlobals::SetShaderText(
+        *shader, "Shader \"Gloss\" { Properties { _Glossiness (\"G\", Float) = 0 } SubShader { Pass { } } }");
+    Material* material = Material::CreateMaterial(shader, 0);
     ASSERT_NE(nullptr, material);
     material->SetFloat(glossiness, 0.75f);
     renderer.SetMaterialCount(2);
@@ -199,6 +205,7 @@ TEST_F(RendererAnimationBindings, PropertiesGoThroughTheBlockAndFallBackToTheMat
     EXPECT_NE(Binding::kUnboundName, cutoff.valueHandle & Binding::kNameMask);
     EXPECT_EQ(0.0f, m_Properties->GetFloatValue(cutoff));
     DestroySingleObject(material);
+    DestroySingleObject(shader);
 }
 
 TEST_F(RendererAnimationBindings, AHashNoNameHasNeverReachesTheBlock)

@@ -120,6 +120,8 @@ TEST(RendererMaterialInstance, GrowsTheListToHoldTheInstance)
     EXPECT_EQ(4, renderer.GetMaterialCount());
     EXPECT_EQ(nullptr, renderer.GetMaterialInstance(-1));
     DestroySingleObject(instance);
+    // The instance's source, the process-wide default material, goes with the test.
+    DestroySingleObject(Material::GetDefaultMaterial());
 }
 
 TEST(RendererMaterialSlots, IndicesOutsideTheListNeitherReadNorWrite)

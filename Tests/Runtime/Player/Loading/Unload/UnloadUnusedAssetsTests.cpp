@@ -25,6 +25,7 @@
 #include "Runtime/Player/Loading/UnusedAssetCollection.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Runtime/Mono/Glue/LoadedMonoManager.h"
 #include "Tests/Runtime/Player/Loading/Unload/StoredObjectsTest.h"
 #include "Tests/Runtime/Player/Loading/Unload/UnloadTestEnvironment.h"
@@ -98,7 +99,8 @@ protected:
         auto* material = static_cast<Material*>(MakeAsset(Material::kClassID));
         Object* used = MakeAsset(kTexture2DClassID);
         Object* unused = MakeAsset(kTexture2DClassID);
-        material->SetTextureInstanceID("_MainTex", used->GetInstanceID());
+        material->GetSavedProperties().m_TexEnvs[GetPropertyNameIndex("_MainTex")].m_Texture.SetInstanceID(
+            used->GetInstanceID());
         return StoreAndLoad(fileName, {material, used, unused});
     }
 
