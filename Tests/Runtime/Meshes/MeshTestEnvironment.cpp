@@ -2,6 +2,7 @@
 // for the whole program.
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -34,6 +35,7 @@ public:
         RegisterClassCallbacksOf<MeshFilter>(&MeshFilter::InitializeClass);
         RegisterClassCallbacksOf<SkinnedMeshRenderer>();
         RegisterClassCallbacksOf<MeshParticleEmitter>();
+        RegisterClassCallbacksOf<Camera>();
         RegisterClassCallbacksOf<LODGroup>(&LODGroup::InitializeClass, nullptr, &LODGroup::CleanupClass);
         RegisterClassCallbacksOf<RecordingMeshUser>(&RecordingMeshUser::InitializeClass);
         // The mesh ID pool is made by the start-up registry.
