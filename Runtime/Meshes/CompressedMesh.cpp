@@ -279,20 +279,20 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
     }
     const uint32_t n = m_Vertices.numItems / 3;
 
+    // Unpacked wide, so that an index above 16 bits is seen before it is cut short.
+    DynamicArray<uint32_t> wideIndices = TempArray<uint32_t>(m_Triangles.numItems);
+    m_Triangles.UnpackInts(wideIndices.data());
     DynamicArray<uint8_t> indexBytes(mesh.m_SharedData->m_IndexBuffer.get_memory_label());
     indexBytes.resize_uninitialized(static_cast<size_t>(m_Triangles.numItems) * Mesh::kBytesPerIndex);
     uint16_t* indices = reinterpret_cast<uint16_t*>(indexBytes.data());
-    m_Triangles.UnpackInts16(indices);
-    // Compared in 32 bits: an index above 16 bits was cut short by the unpack.
-    DynamicArray<uint32_t> wideIndices = TempArray<uint32_t>(m_Triangles.numItems);
-    m_Triangles.UnpackInts(wideIndices.data());
-    for (uint32_t index : wideIndices)
+    for (size_t i = 0; i < wideIndices.size(); ++i)
     {
-        if (index >= n)
+        if (wideIndices[i] >= n)
         {
             LogError(kCorruptCompressedMesh);
             return false;
         }
+        indices[i] = static_cast<uint16_t>(wideIndices[i]);
     }
     DecodedSkin decodedSkin;
     if (!DecodeSkin(*this, n, decodedSkin))

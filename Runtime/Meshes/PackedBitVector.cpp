@@ -1,6 +1,8 @@
 #include "Runtime/Meshes/PackedBitVector.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -48,28 +50,32 @@ private:
     uint64_t m_Position = 0;
 };
 
-// Callers check that the data holds every bit they read.
+// Callers check that the data holds every bit they read. An item is taken
+// from the eight bytes around it in one load: the stream's byte order is
+// the machine's.
+static_assert(std::endian::native == std::endian::little, "the bit stream is read as little-endian words");
 class BitReader
 {
 public:
-    BitReader(const uint8_t* data, uint64_t firstBit) : m_Data(data), m_Position(firstBit) {}
+    BitReader(const uint8_t* data, size_t size, uint64_t firstBit) : m_Data(data), m_Size(size), m_Position(firstBit) {}
     uint32_t Read(int bits)
     {
-        uint64_t value = 0;
-        for (int read = 0; read < bits;)
-        {
-            const int bitInByte = static_cast<int>(m_Position & 7);
-            const int take = std::min(8 - bitInByte, bits - read);
-            const uint32_t part = (static_cast<uint32_t>(m_Data[m_Position >> 3]) >> bitInByte) & ((1u << take) - 1);
-            value |= static_cast<uint64_t>(part) << read;
-            read += take;
-            m_Position += static_cast<uint64_t>(take);
-        }
-        return static_cast<uint32_t>(value);
+        if (bits == 0)
+            return 0;
+        const size_t byte = static_cast<size_t>(m_Position >> 3);
+        const int shift = static_cast<int>(m_Position & 7);
+        uint64_t word = 0;
+        if (byte + sizeof(word) <= m_Size)
+            std::memcpy(&word, m_Data + byte, sizeof(word));
+        else
+            std::memcpy(&word, m_Data + byte, m_Size - byte);
+        m_Position += static_cast<uint64_t>(bits);
+        return static_cast<uint32_t>((word >> shift) & MaxQuantised(bits));
     }
 
 private:
     const uint8_t* m_Data;
+    size_t m_Size;
     uint64_t m_Position;
 };
 
@@ -102,7 +108,7 @@ template <class T> bool UnpackIntegers(const PackedBitVector& vector, T* destina
 {
     if (!vector.HasValidData())
         return false;
-    BitReader reader(vector.data.data(), 0);
+    BitReader reader(vector.data.data(), vector.data.size(), 0);
     for (uint32_t i = 0; i < vector.numItems; ++i)
         destination[i] = static_cast<T>(reader.Read(vector.bitSize));
     return true;
@@ -172,7 +178,7 @@ bool PackedBitVector::UnpackFloats(float* destination, int itemsPerChunk, int ch
         return false;
     const double step = bitSize != 0 ? static_cast<double>(range) / static_cast<double>(MaxQuantised(bitSize))
                                      : static_cast<double>(range);
-    BitReader reader(data.data(), static_cast<uint64_t>(firstItem) * bitSize);
+    BitReader reader(data.data(), data.size(), static_cast<uint64_t>(firstItem) * bitSize);
     for (int chunk = 0; chunk < chunkCount; ++chunk)
     {
         float* out = reinterpret_cast<float*>(reinterpret_cast<uint8_t*>(destination) +
@@ -227,7 +233,7 @@ bool PackedBitVector::UnpackQuaternions(Quaternionf* destination) const
 {
     if (!HasValidQuaternionData())
         return false;
-    BitReader reader(data.data(), 0);
+    BitReader reader(data.data(), data.size(), 0);
     for (uint32_t i = 0; i < numItems; ++i)
     {
         const uint32_t flags = reader.Read(kQuaternionFlagBits);
