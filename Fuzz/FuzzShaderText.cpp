@@ -2,7 +2,8 @@
 // and the build into a runtime shader on the null device. A selector below
 // the seed count picks a seed description and the input is spliced into it;
 // any other selector takes the input alone. Whatever the text, the parse
-// ends with its scope stack empty and a failed parse leaves an error.
+// ends with its scope stack empty and a failed parse leaves an error. The
+// corpus starts with the content's shader texts (FuzzShaderText.seeds).
 #include <memory>
 #include <string>
 #include <vector>

@@ -16,8 +16,8 @@
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
-#include "Runtime/Player/Loading/ShaderLookup.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
@@ -46,7 +46,7 @@ ScriptingObjectRef DefaultMaterial(int32_t& instanceID, const char* shaderName, 
     Material* material = DynamicObjectCast<Material>(Object::IDToPointer(instanceID));
     if (material == nullptr)
     {
-        material = Material::CreateMaterial(FindShaderByName(shaderName), kDefaultMaterialHideFlags);
+        material = Material::CreateMaterial(FindShaderThroughScriptMapper(shaderName), kDefaultMaterialHideFlags);
         if (material == nullptr)
             return nullptr;
         material->SetName(materialName);

@@ -8,8 +8,8 @@
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Player/ScriptingPropertyID.h"
-#include "Runtime/Player/Loading/ShaderLookup.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
@@ -18,7 +18,7 @@ Material& SelfMaterial(ScriptingObjectPtr self) { return ScriptingObjectToNative
 
 ScriptingObjectRef Shader_Find(ScriptingStringPtr name)
 {
-    return NativeToScriptingObject(FindShaderByName(ICallString{name}.ToUTF8()));
+    return NativeToScriptingObject(FindShaderThroughScriptMapper(ICallString{name}.ToUTF8()));
 }
 
 int32_t Shader_PropertyToID(ScriptingStringPtr name) { return ScriptingStringToPropertyID(name); }

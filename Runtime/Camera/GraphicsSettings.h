@@ -48,6 +48,9 @@ public:
 
     // Both modes back to 1; shaders and lists stay.
     void SmartReset() override;
+    // Parses each always-included shader now rather than on first use;
+    // once the graphics settings are loaded. Defined with the shader assets.
+    void PrepareAlwaysIncludedShaders();
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

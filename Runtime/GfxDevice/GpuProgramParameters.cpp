@@ -116,12 +116,13 @@ ValueParameterArray& GpuProgramParameters::ListFor(int constantBuffer)
     return m_ConstantBuffers[static_cast<size_t>(constantBuffer)].parameters;
 }
 
-int GpuProgramParameters::AddConstantBuffer(const char* name, int byteSize)
+int GpuProgramParameters::AddConstantBuffer(const char* name, int byteSize, int bindIndex)
 {
     ConstantBufferInfo info;
     info.nameID = GetPropertyNameIndex(name);
     info.parameters = ValueParameterArray(kMemGfxDeviceId);
     info.byteSize = byteSize;
+    info.bindIndex = bindIndex;
     m_ConstantBuffers.push_back(std::move(info));
     m_State = kChanged;
     return static_cast<int>(m_ConstantBuffers.size()) - 1;

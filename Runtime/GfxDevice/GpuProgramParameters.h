@@ -100,6 +100,8 @@ struct ConstantBufferInfo
     int32_t nameID = -1;
     ValueParameterArray parameters;
     int32_t byteSize = 0;
+    // The binding point of the program's block; -1 binds it at its own index.
+    int32_t bindIndex = -1;
 };
 
 // One texture in the value buffer: 16 bytes.
@@ -210,7 +212,7 @@ public:
     void AddTextureParameter(const char* name, int location, int samplerIndex, int dimension, PropertyNameSet* names);
     void AddBufferParameter(int index, const char* name, PropertyNameSet* names, int value);
     // Appends a uniform block; answers its index for AddValueParameter.
-    int AddConstantBuffer(const char* name, int byteSize);
+    int AddConstantBuffer(const char* name, int byteSize, int bindIndex = -1);
     void AddImageParameter(const char* name, int unit);
 
     // Sorts each list by name and builds the name index; nothing when ready.
@@ -278,4 +280,7 @@ struct GpuProgramCreationOutput
     VertexChannelMap* channels = nullptr;
     PropertyNameSet* propertyNames = nullptr;
     const char* shaderName = nullptr;
+    // What the program's description declared, when it was parsed: a device
+    // that reflects its own parameters takes the blocks' bind indices from it.
+    const GpuProgramParameters* declared = nullptr;
 };

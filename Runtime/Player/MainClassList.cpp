@@ -29,6 +29,7 @@
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/SpriteRenderer.h"
+#include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
@@ -45,7 +46,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(TimeManager, &TimeManager::InitializeClass, nullptr, &TimeManager::CleanupClass),
     MOXEL_BUILT_CLASS(InputManager, &InputManager::InitializeClass, nullptr, &InputManager::CleanupClass),
     MOXEL_BUILT_CLASS(Camera, nullptr, nullptr, nullptr),
-    MOXEL_BUILT_CLASS(Material, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(Material, nullptr, nullptr, &Material::CleanupClass),
     MOXEL_BUILT_CLASS(Mesh, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(MeshRenderer, &MeshRenderer::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(MeshFilter, &MeshFilter::InitializeClass, nullptr, nullptr),

@@ -12,6 +12,7 @@
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Support/LogMessageOnce.h"
 #include "Runtime/TextRendering/ITextRendering.h"
@@ -103,6 +104,7 @@ void CleanupAllObjects()
     DeleteContextManagers();
     ForEachLiveObject(Object::kClassID, [](Object& object) { Object::DestroyUnderLock(&object); });
     SetManagerPtrInContext(0, nullptr);
+    ForEachLiveObject(Material::kClassID, [](Object& object) { static_cast<Material&>(object).ReleaseProperties(); });
     UnlockObjectCreation();
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/Host/PlayerPlatformHooks.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/FileSystem/FileFunctions.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -186,6 +187,8 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    if (GraphicsSettings* settings = GetGraphicsSettings())
+        settings->PrepareAlwaysIncludedShaders();
     UpdateBuiltinTimeValues(-1.0f);
     return true;
 }

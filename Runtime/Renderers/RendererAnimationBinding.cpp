@@ -180,7 +180,7 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundProperty& bound,
     switch (property.kind)
     {
     case kVectorComponent:
-        block.SetVectorComponent(property.nameID, kVectorColumns, component, value);
+        block.SetComponent(property.nameID, kVectorColumns, component, value);
         break;
     case kColorComponent:
         block.SetColorComponent(property.nameID, kVectorColumns, component, value);
@@ -204,7 +204,6 @@ float RendererMaterialAnimationBinding::GetFloatValue(const BoundProperty& bound
         return 0.0f;
     if (const ShaderPropertyBlock* block = renderer->GetCustomProperties())
     {
-        ColorRGBAf color;
         if (property.kind == kVectorComponent)
         {
             if (const Vector4f* vector = block->FindVector(property.nameID))
@@ -212,8 +211,13 @@ float RendererMaterialAnimationBinding::GetFloatValue(const BoundProperty& bound
         }
         else if (property.kind == kColorComponent)
         {
-            if (block->GetColor(property.nameID, color))
-                return ColorComponent(color, property.component);
+            // Written through SetColorComponent, which converts every
+            // component, alpha included: read back the same way.
+            if (const Vector4f* vector = block->FindVector(property.nameID))
+            {
+                const float value = VectorComponent(*vector, property.component);
+                return IsActiveColorSpaceLinear() ? LinearToGammaSpace(value) : value;
+            }
         }
         else if (const float* found = block->FindFloat(property.nameID))
         {

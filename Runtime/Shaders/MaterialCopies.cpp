@@ -49,6 +49,8 @@ void Material::SetUpFromShader(Shader* shader)
 {
     SetName(shader != nullptr ? shader->GetName() : "");
     m_Shader.SetInstanceID(shader != nullptr ? shader->GetInstanceID() : 0);
+    // Made on the error shader: its defaults would stand in for the shader's own.
+    m_SavedProperties.Clear();
     BuildProperties();
 }
 

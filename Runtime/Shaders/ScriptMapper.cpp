@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr int kScriptMapperSlot = 4;
 // Hidden and never saved: such a shader is found only when nothing else is.
 constexpr uint32_t kSkippedHideFlags = 61;
 }  // namespace
@@ -75,6 +74,12 @@ Shader* ScriptMapper::FindShader(const std::string& name) const
     return currentName != nullptr ? m_Shaders.Find(currentName) : nullptr;
 }
 
-ScriptMapper* GetScriptMapper() { return static_cast<ScriptMapper*>(GetManagerFromContext(kScriptMapperSlot)); }
+ScriptMapper* GetScriptMapper() { return static_cast<ScriptMapper*>(GetManagerFromContext(kScriptMapperManagerSlot)); }
+
+Shader* FindShaderThroughScriptMapper(const std::string& name)
+{
+    const ScriptMapper* mapper = GetScriptMapper();
+    return mapper != nullptr ? mapper->FindShader(name) : nullptr;
+}
 
 IMPLEMENT_OBJECT_TRANSFERS(ScriptMapper)

@@ -56,5 +56,9 @@ private:
     bool m_PreloadShaders = false;
 };
 
-// The manager in slot 4; none before the global managers are loaded.
+constexpr int kScriptMapperManagerSlot = 4;
+
+// The manager in its slot; none before the global managers are loaded.
 ScriptMapper* GetScriptMapper();
+// The script mapper's FindShader; none before the global managers are loaded.
+Shader* FindShaderThroughScriptMapper(const std::string& name);

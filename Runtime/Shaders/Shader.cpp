@@ -18,6 +18,7 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Scripting/TextAssetTransfer.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderRenameTable.h"
 #include "Runtime/Shaders/Shadrix/ParsedShader.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
@@ -37,7 +38,6 @@ Shader* s_ErrorShader = nullptr;
 Shader* s_ClearShader = nullptr;
 Shadrix::RuntimeShader* s_DefaultRuntime = nullptr;
 Shader::BuiltinShaderLoader s_BuiltinLoader = nullptr;
-Shader::ShaderNameLookup s_NameLookup = nullptr;
 DynamicArray<int32_t> s_ResetList{kMemShaderId};
 DynamicArray<int32_t> s_RecheckList{kMemShaderId};
 // The shaders being built, innermost last: a lookup during a build may
@@ -370,8 +370,8 @@ Shader* Shader::FindShaderForBuild(const std::string& name, DependencyList& depe
             }
         }
     }
-    else if (s_NameLookup != nullptr)
-        found = s_NameLookup(name);
+    else
+        found = FindShaderThroughScriptMapper(name);
     Shadrix::SetCurrentShaderName(currentName);
     if (found == nullptr)
         return nullptr;
@@ -392,8 +392,6 @@ Shader* Shader::FindShaderForBuild(const std::string& name, DependencyList& depe
 }
 
 void Shader::SetBuiltinShaderLoader(BuiltinShaderLoader loader) { s_BuiltinLoader = loader; }
-
-void Shader::SetShaderNameLookup(ShaderNameLookup lookup) { s_NameLookup = lookup; }
 
 void Shader::InstallBuildServices(bool install)
 {
@@ -489,4 +487,3 @@ void Shader::Shutdown()
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Shader)
-IMPLEMENT_OBJECT_TRANSFERS(CGProgram)

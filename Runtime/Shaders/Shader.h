@@ -2,7 +2,6 @@
 // from it. A shader whose text does not build, or whose subshaders cannot
 // run, falls back to the default runtime shader (the error shader's); the
 // shaders it was built with are kept so a baked build finds them again.
-// CGProgram keeps program source text unparsed.
 #pragma once
 
 #include <cstddef>
@@ -28,10 +27,9 @@ class Shader : public TextAsset
 public:
     using DependencyList = std::vector<PPtr<Shader>>;
     // The engine's built-in resources lie above the shaders: the loader
-    // installs how a built-in shader is loaded by name and how shaders are
-    // found by name when building; without them both answer none.
+    // installs how a built-in shader is loaded by name; without it the
+    // built-in shaders are none.
     using BuiltinShaderLoader = Shader* (*)(const char* resourceName);
-    using ShaderNameLookup = Shader* (*)(const std::string& name);
 
     Shader(MemLabelIdentifier label, ObjectCreationMode mode);
     ~Shader() override;
@@ -82,10 +80,10 @@ public:
     static Shader* GetClearShader();
     // None before the error shader is loaded.
     static Shadrix::RuntimeShader* GetDefaultRuntimeShader();
-    // The lookup of fallbacks, dependencies and use-pass references.
+    // The lookup of fallbacks, dependencies and use-pass references: among
+    // the dependencies when baked, else through the script mapper.
     static Shader* FindShaderForBuild(const std::string& name, DependencyList& dependencies, bool baked);
     static void SetBuiltinShaderLoader(BuiltinShaderLoader loader);
-    static void SetShaderNameLookup(ShaderNameLookup lookup);
     // The shader assets as the runtime model's build services; false
     // restores the neutral ones.
     static void InstallBuildServices(bool install);
@@ -110,11 +108,4 @@ private:
     DependencyList m_Dependencies;
     bool m_ShaderIsBaked = false;
     bool m_NeedsParse = false;
-};
-
-class CGProgram : public TextAsset
-{
-    DECLARE_OBJECT_CLASS(CGProgram, TextAsset, 109, false)
-public:
-    CGProgram(MemLabelIdentifier label, ObjectCreationMode mode) : TextAsset(label, mode) {}
 };

@@ -14,6 +14,7 @@
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/SerializedFileFormat.h"
+#include "Tools/DataBuilder/ContentShaders.h"
 #include "Tools/DataBuilder/StrictYaml.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
@@ -232,6 +233,8 @@ bool LoadContentFolder(const std::string& folder, std::map<std::string, ContentF
         const std::string name = std::filesystem::relative(part, folder).string();
         loaded = AddContentPart(name, text.str(), files) && loaded;
     }
+    loaded = ReadShaderSources(folder, files) && loaded;
+    NameContentShaders(files);
     return loaded;
 }
 

@@ -53,6 +53,7 @@ struct ContentIndex
 // Reads one part's text into the files; false, reported at the place,
 // on any refusal of the form.
 bool AddContentPart(const std::string& partName, const std::string& text, std::map<std::string, ContentFile>& files);
-// Every ".yaml" file under the folder, in path order.
+// Every ".yaml" file under the folder, in path order, with the shaders'
+// sources read and the shaders named (ContentShaders.h).
 bool LoadContentFolder(const std::string& folder, std::map<std::string, ContentFile>& files);
 ContentIndex IndexContent(const std::map<std::string, ContentFile>& files);

@@ -342,7 +342,8 @@ private:
         const auto* shader = DynamicObjectCast<Shader>(&target);
         if (shader == nullptr || shader->GetText().empty())
             return;
-        const std::string failure = CheckShaderText(std::string(shader->GetText().c_str(), shader->GetText().size()));
+        const std::string failure =
+            CheckShaderText(std::string(shader->GetText().c_str(), shader->GetText().size())).failure;
         if (!failure.empty())
             Refuse(object.part, object.node["m_Script"],
                    FormatString("shader '%s' does not build: %s", shader->GetName(), failure.c_str()));

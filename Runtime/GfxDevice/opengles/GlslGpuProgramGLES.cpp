@@ -161,7 +161,7 @@ void GlslGpuProgramGLES::Finish(GLDispatchGLES& api, const GlslStageTexts& stage
 
     MakeCurrent(api);
     GpuProgramParameters& parameters = *output.CreateParameters();
-    ReflectProgram(api, m_Program, parameters, output.propertyNames, true);
+    ReflectProgram(api, m_Program, parameters, output.propertyNames, true, output.declared);
     if (IsGfxDevice())
     {
         for (const ConstantBufferInfo& block : parameters.GetConstantBuffers())

@@ -84,8 +84,11 @@ bool BindVertexAttributes(GLDispatchGLES& api, uint32_t program, const std::stri
                           VertexChannelMap* channels);
 
 // Fills parameter lists from a linked program (the program must be current).
+// Each uniform block binds at the bind index `declared` gives its name, else
+// at its own block index.
 void ReflectProgram(GLDispatchGLES& api, uint32_t program, GpuProgramParameters& parameters,
-                    PropertyNameSet* propertyNames, bool assignTextureUnits);
+                    PropertyNameSet* propertyNames, bool assignTextureUnits,
+                    const GpuProgramParameters* declared = nullptr);
 
 // The reported name of a reflected uniform: the built-in map's name, the
 // name without a leading "hlslcc_zcmp", or the name itself.

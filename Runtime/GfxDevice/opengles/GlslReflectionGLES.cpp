@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/Support/FastPropertyName.h"
 
 namespace
 {
@@ -143,6 +144,7 @@ struct ReflectionContext
     GpuProgramParameters& parameters;
     PropertyNameSet* names;
     bool assignTextureUnits;
+    const GpuProgramParameters* declared;
     // Binding of each atomic counter buffer, by buffer index.
     std::vector<GLint> atomicBindings;
     // Storage buffers' counters: property name and counter binding.
@@ -175,6 +177,17 @@ std::string ResourceName(const ReflectionContext& context, GLenum interface, GLu
     return std::string(name.data(), static_cast<size_t>(length));
 }
 
+// The bind index the description gave the block of that name; -1 when none.
+int DeclaredBindIndex(const GpuProgramParameters* declared, int nameID)
+{
+    if (declared == nullptr)
+        return -1;
+    for (const ConstantBufferInfo& block : declared->GetConstantBuffers())
+        if (block.nameID == nameID)
+            return block.bindIndex;
+    return -1;
+}
+
 void ReflectUniformBlocks(ReflectionContext& context)
 {
     const GLEntryPoints& gl = context.api.gl;
@@ -190,8 +203,11 @@ void ReflectUniformBlocks(ReflectionContext& context)
                                        &length, name.data());
         GLint size = 0;
         gl.glGetActiveUniformBlockiv(context.program, static_cast<GLuint>(i), GL_UNIFORM_BLOCK_DATA_SIZE, &size);
-        context.parameters.AddConstantBuffer(std::string(name.data(), static_cast<size_t>(length)).c_str(), size);
-        gl.glUniformBlockBinding(context.program, static_cast<GLuint>(i), static_cast<GLuint>(i));
+        const std::string blockName(name.data(), static_cast<size_t>(length));
+        const int bindIndex = DeclaredBindIndex(context.declared, GetPropertyNameIndex(blockName.c_str()));
+        context.parameters.AddConstantBuffer(blockName.c_str(), size, bindIndex);
+        gl.glUniformBlockBinding(context.program, static_cast<GLuint>(i),
+                                 static_cast<GLuint>(bindIndex >= 0 ? bindIndex : i));
     }
 }
 
@@ -388,10 +404,10 @@ const char* GetReportedUniformName(const char* name)
 }
 
 void ReflectProgram(GLDispatchGLES& api, uint32_t program, GpuProgramParameters& parameters,
-                    PropertyNameSet* propertyNames, bool assignTextureUnits)
+                    PropertyNameSet* propertyNames, bool assignTextureUnits, const GpuProgramParameters* declared)
 {
     const DeviceCaps& caps = GetDeviceCaps();
-    ReflectionContext context{api, program, parameters, propertyNames, assignTextureUnits, {}, {}};
+    ReflectionContext context{api, program, parameters, propertyNames, assignTextureUnits, declared, {}, {}};
     if (caps.gles.hasUniformBuffers)
         ReflectUniformBlocks(context);
     if (caps.hasComputeShaders)

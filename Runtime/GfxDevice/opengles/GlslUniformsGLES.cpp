@@ -6,6 +6,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/opengles/GLDispatchGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Support/FastPropertyName.h"
@@ -163,13 +164,68 @@ void SetParameterFromValues(UniformCacheGLES& cache, const GLEntryPoints& gl, co
         SetCachedUniform(cache, KindOf(parameter), parameter.location, values, parameter.declaredSize);
 }
 
-// Constant-buffer values reach GL through their blocks, not uniforms.
-void SkipStreamEntry(const ValueParameter& parameter, const uint8_t** stream)
+// One value of a block into its shadow copy: a matrix as std140 columns
+// (a 3 by 3 takes the first three padded columns of the 4 by 4), a vector
+// as its declared components, integers converted.
+void WriteBlockEntry(ConstantBufferSetGLES& blocks, int block, const ValueParameter& parameter, const float* values)
 {
     if (IsMatrixEntry(parameter))
-        ReadMatrixEntry(stream);
-    else
-        *stream += kGpuValueVectorBytes;
+    {
+        const int columns = parameter.rows == 3 && parameter.columnsOrType == 3 ? 3 : 4;
+        blocks.Write(block, parameter.location, values, columns * kCacheEntryWords * static_cast<int>(sizeof(float)));
+        return;
+    }
+    const int columns = parameter.declaredSize;
+    if (columns < 1 || columns > kCacheEntryWords)
+        return;
+    uint32_t words[kCacheEntryWords] = {};
+    for (int i = 0; i < columns; ++i)
+    {
+        switch (KindOf(parameter))
+        {
+        case kUniformInt: {
+            const GLint value = ToUniformInt(values[i]);
+            std::memcpy(&words[i], &value, sizeof(value));
+            break;
+        }
+        case kUniformUInt:
+            words[i] = ToUniformUInt(values[i]);
+            break;
+        default:
+            std::memcpy(&words[i], &values[i], sizeof(float));
+        }
+    }
+    blocks.Write(block, parameter.location, words, columns * static_cast<int>(sizeof(uint32_t)));
+}
+
+// Constant-buffer values reach GL through the device's blocks: each block
+// of the program is bound at its bind index (else at its own index, where
+// reflection bound the program's block) and its values are written.
+void WriteBlockValues(const GpuProgramParameters& parameters, const uint8_t** stream)
+{
+    DeviceStateGLES* state = GetCurrentDeviceStateGLES();
+    const auto& blocks = parameters.GetConstantBuffers();
+    if (state != nullptr && !blocks.empty())
+        state->constantBuffers.ResetBindings();
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        const ConstantBufferInfo& info = blocks[i];
+        const int point = info.bindIndex >= 0 ? info.bindIndex : static_cast<int>(i);
+        const int block = state != nullptr ? state->constantBuffers.Find(info.nameID, point, info.byteSize) : -1;
+        for (const ValueParameter& parameter : info.parameters)
+        {
+            const float* values = nullptr;
+            if (IsMatrixEntry(parameter))
+                values = ReadMatrixEntry(stream);
+            else
+            {
+                values = reinterpret_cast<const float*>(*stream);
+                *stream += kGpuValueVectorBytes;
+            }
+            if (values != nullptr && block >= 0)
+                WriteBlockEntry(state->constantBuffers, block, parameter, values);
+        }
+    }
 }
 }  // namespace
 
@@ -217,9 +273,5 @@ void SetUniformsFromValues(UniformCacheGLES& cache, const GpuProgramParameters& 
         SetParameterFromValues(cache, api->gl, parameter, builtins, stream);
     if (stream == nullptr || *stream == nullptr)
         return;
-    for (const ConstantBufferInfo& block : parameters.GetConstantBuffers())
-    {
-        for (const ValueParameter& parameter : block.parameters)
-            SkipStreamEntry(parameter, stream);
-    }
+    WriteBlockValues(parameters, stream);
 }

@@ -1,6 +1,7 @@
 // Program variants: device programs made from their text on first use.
 #include "Runtime/Shaders/Properties/SubProgram.h"
 
+#include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -55,16 +56,29 @@ void SubProgram::EnsureGpuProgram()
         return;
     GfxDevice& device = GetGfxDevice();
     GpuProgramCreationOutput output;
+    output.declared = m_Parameters;
     GpuProgram* program = CreateProgram(device, m_Source, output);
     if (program == nullptr)
         return;
     device.SetGpuProgramName(program, m_ShaderName.c_str());
     m_Device = &device;
     m_Program = program;
-    std::swap(m_Parameters, output.parameters);
-    std::swap(m_Channels, output.channels);
+    // The device's own report replaces the declared one, which the record
+    // then frees; a device that reports nothing keeps the declared one.
+    if (output.parameters != nullptr)
+        std::swap(m_Parameters, output.parameters);
+    if (output.channels != nullptr)
+        std::swap(m_Channels, output.channels);
     std::string().swap(m_Source);
     std::string().swap(m_ShaderName);
+}
+
+void SubProgram::SetDeclared(GpuProgramParameters* parameters, VertexChannelMap* channels)
+{
+    MOXEL_ASSERT_MSG(m_Program == nullptr && m_Parameters == nullptr && m_Channels == nullptr,
+                     "a variant's declared parameters are set once, before its program exists");
+    m_Parameters = parameters;
+    m_Channels = channels;
 }
 
 void SubProgram::Release()

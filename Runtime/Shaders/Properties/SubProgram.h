@@ -34,6 +34,10 @@ public:
     // Creates the device program from the source once; the source and the
     // shader name are freed when it exists.
     void EnsureGpuProgram();
+    // Takes the parameters and input channels the description declared;
+    // they stand until the device program reports its own, and the device
+    // reads the declared blocks' bind indices when it creates the program.
+    void SetDeclared(GpuProgramParameters* parameters, VertexChannelMap* channels);
 
     GpuProgram* GetProgram() const { return m_Program; }
     const GpuProgramParameters* GetParameters() const { return m_Parameters; }

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/Loading/ResourceManager.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture.h"
@@ -18,6 +19,7 @@ bool RegisterOnce()
     RegisterClassCallbacksOf<TextAsset>();
     RegisterClassCallbacksOf<Shader>();
     RegisterClassCallbacksOf<Material>();
+    RegisterClassCallbacksOf<ScriptMapper>();
     RegisterClassCallbacksOf<Texture2D>();
     RegisterClassCallbacksOf<RenderTexture>();
     RegisterClassCallbacksOf<Sprite>();

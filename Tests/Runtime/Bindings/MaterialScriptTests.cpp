@@ -54,7 +54,7 @@ protected:
     }
     ::Shader& ProduceShelfShader()
     {
-        ::Shader& shader = Produce<::Shader>(kShaderName);
+        ::Shader& shader = ProduceNamedShader(kShaderName);
         ScopedShaderGlobals::SetShaderText(shader, kShelfShaderText);
         return shader;
     }
@@ -78,7 +78,7 @@ protected:
 
 TEST_F(MaterialScripts, ShaderFindReturnsTheShaderOfThatNameOrNull)
 {
-    ::Shader& shader = Produce<::Shader>(kShaderName);
+    ::Shader& shader = ProduceNamedShader(kShaderName);
     Ref<ScriptShader> found = ScriptShader::Find(ostrac::String::Create(kShaderName).Get());
     ASSERT_TRUE(found);
     EXPECT_EQ(shader.GetInstanceID(), found->GetInstanceID());
@@ -90,9 +90,9 @@ TEST_F(MaterialScripts, ShaderFindReturnsTheShaderOfThatNameOrNull)
 // has the name itself still wins.
 TEST_F(MaterialScripts, ShaderFindTriesAFormerNameOnceUnderItsCurrentName)
 {
-    ::Shader& specular = Produce<::Shader>("Legacy Shaders/Specular");
-    Produce<::Shader>("Skybox/6 Sided");
-    ::Shader& oldSkybox = Produce<::Shader>("RenderFX/Skybox");
+    ::Shader& specular = ProduceNamedShader("Legacy Shaders/Specular");
+    ProduceNamedShader("Skybox/6 Sided");
+    ::Shader& oldSkybox = ProduceNamedShader("RenderFX/Skybox");
     struct Case
     {
         const char* requested;
@@ -207,7 +207,7 @@ TEST_F(MaterialScripts, ACopyTakesTheSourcesShaderAndValues)
 
 TEST_F(MaterialScripts, SettingANullShaderClearsIt)
 {
-    Produce<::Shader>(kShaderName);
+    ProduceNamedShader(kShaderName);
     Ref<ScriptShader> shader = ScriptShader::Find(ostrac::String::Create(kShaderName).Get());
     Ref<ScriptMaterial> material = NewMaterial(shader.Get());
     material->set_shader(nullptr);

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/MonoScriptTransfer.h"
 #include "Runtime/Objects/ClassInfo.h"
 #include "Runtime/Scripting/TextAssetTransfer.h"
+#include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Numerics/TypeTreeLines.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Support/FastPropertyName.h"
+#include "Tests/Runtime/Shaders/ScopedScriptMapper.h"
 #include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderTestDevice.h"
 
@@ -29,12 +30,8 @@ protected:
     void SetUp() override
     {
         ShaderDeviceTest::SetUp();
-        s_Named.clear();
         Shader::InstallBuildServices(true);
-        Shader::SetShaderNameLookup([](const std::string& name) -> Shader* {
-            auto found = s_Named.find(name);
-            return found != s_Named.end() ? found->second : nullptr;
-        });
+        s_Mapper = std::make_unique<ScopedScriptMapper>();
         Shader::SetBuiltinShaderLoader([](const char* resourceName) -> Shader* {
             return std::string(resourceName) == "Internal-ErrorShader.shader" ? NewShader(kTestErrorShaderText)
                                                                               : nullptr;
@@ -50,7 +47,7 @@ protected:
                 DestroySingleObject(object);
         s_Made.clear();
         Shader::Shutdown();
-        Shader::SetShaderNameLookup(nullptr);
+        s_Mapper.reset();
         Shader::SetBuiltinShaderLoader(nullptr);
         ShaderDeviceTest::TearDown();
     }
@@ -73,7 +70,7 @@ protected:
     static Shader* NewNamedShader(const std::string& name, const std::string& body)
     {
         Shader* shader = NewShader("Shader \"" + name + "\" { " + body + " }");
-        s_Named[name] = shader;
+        s_Mapper->Name(*shader, name);
         return shader;
     }
     static Material* NewMaterial(Shader* shader)
@@ -86,5 +83,6 @@ protected:
     static int ID(const char* name) { return GetPropertyNameIndex(name); }
 
     static inline std::vector<int32_t> s_Made;
-    static inline std::map<std::string, Shader*> s_Named;
+    // Finds the named shaders, as the script mapper of "mainData" does.
+    static inline std::unique_ptr<ScopedScriptMapper> s_Mapper;
 };

@@ -35,6 +35,8 @@ TEST_F(MaterialTest, TheLiveSheetHoldsTheShadersPropertiesAndTheSavedValues)
     EXPECT_EQ(1u, saved.m_TexEnvs.count(ID("_MainTex")));
     EXPECT_EQ(0.5f, saved.m_Floats.at(ID("_Glow")));
     EXPECT_EQ(4.0f, saved.m_Colors.at(ID("_Offset")).a);
+    // The shader's own default, not that of the error shader the material started on.
+    EXPECT_EQ(1.0f, saved.m_Colors.at(ID("_Color")).g);
     EXPECT_EQ(0u, saved.m_Colors.count(ID("_MainTex_ST")));
     EXPECT_EQ(0u, saved.m_Colors.count(ID("_MainTex_TexelSize")));
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "Runtime/Objects/ClassRegistration.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
+#include "Tests/Runtime/Shaders/ScopedScriptMapper.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderTestDevice.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -20,7 +22,6 @@ namespace
 constexpr char kErrorText[] = "Shader \"Hidden/InternalErrorShader\" { SubShader { Pass { Name \"MAGENTA\" } } }";
 constexpr char kCannotRunText[] = "Shader \"Broken\" { SubShader { Pass { Tags { \"LightMode\" = \"Deferred\" } } } }";
 
-std::map<std::string, Shader*> s_Named;
 Shader* s_BuiltinError = nullptr;
 int s_ErrorLoads = 0;
 
@@ -30,13 +31,9 @@ protected:
     void SetUp() override
     {
         ShaderDeviceTest::SetUp();
-        s_Named.clear();
         s_ErrorLoads = 0;
         Shader::InstallBuildServices(true);
-        Shader::SetShaderNameLookup([](const std::string& name) -> Shader* {
-            auto found = s_Named.find(name);
-            return found != s_Named.end() ? found->second : nullptr;
-        });
+        s_Mapper = std::make_unique<ScopedScriptMapper>();
         Shader::SetBuiltinShaderLoader([](const char* resourceName) -> Shader* {
             if (std::string(resourceName) != "Internal-ErrorShader.shader")
                 return nullptr;
@@ -52,7 +49,7 @@ protected:
             if (Object* object = Object::IDToPointer(instanceID))
                 DestroySingleObject(object);
         s_Made.clear();
-        Shader::SetShaderNameLookup(nullptr);
+        s_Mapper.reset();
         Shader::SetBuiltinShaderLoader(nullptr);
         ShaderDeviceTest::TearDown();
     }
@@ -68,14 +65,16 @@ protected:
     static Shader* NewNamedShader(const std::string& name, const std::string& body)
     {
         Shader* shader = NewShader("Shader \"" + name + "\" { " + body + " }");
-        s_Named[name] = shader;
+        s_Mapper->Name(*shader, name);
         return shader;
     }
 
     static std::vector<int32_t> s_Made;
+    static std::unique_ptr<ScopedScriptMapper> s_Mapper;
 };
 
 std::vector<int32_t> ShaderAsset::s_Made;
+std::unique_ptr<ScopedScriptMapper> ShaderAsset::s_Mapper;
 
 TEST_F(ShaderAsset, ShadersThatCannotRunFallBackToTheErrorShader)
 {
@@ -179,7 +178,7 @@ TEST_F(ShaderAsset, ThreadedLoadIsParsedOnFirstLookup)
     shader->AwakeFromLoadThreaded();
     EXPECT_TRUE(shader->NeedsParse());
     EXPECT_EQ(nullptr, shader->GetRuntimeShader());
-    s_Named["Later"] = shader;
+    s_Mapper->Name(*shader, "Later");
 
     Shader::DependencyList dependencies;
     EXPECT_EQ(shader, Shader::FindShaderForBuild("Later", dependencies, false));

@@ -3,8 +3,11 @@
 // colour mask come from material properties, then a grab pass and a pass
 // that draws the grabbed picture shifted; and the passes of a description
 // built from text, a programmed one whose blend and stencil values are
-// material properties and a fixed-function texture stage tinted by one.
-// Pixels are checked analytically and each frame is written as PNG in the
+// material properties and a fixed-function texture stage tinted by one;
+// a colour read from a uniform block at its bind index, a failed fragment
+// variant taking its vertex variant with it, every shader of the content
+// built, and the description with a variant per level drawing the pixel it
+// draws at level one. Pixels are checked analytically and each frame is written as PNG in the
 // test's temporary folder.
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Shaders/Shadrix/ParsedShader.h"
 #include "Runtime/Shaders/Shadrix/ShaderBuild.h"
@@ -36,7 +40,9 @@
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Shaders/Shadrix/SubShaderSupport.h"
 #include "Tests/Runtime/Shaders/Shadrix/ShaderModelTestSupport.h"
+#include "Tests/Runtime/Shaders/Shadrix/ContentShaderBuilds.h"
 
 namespace
 {
@@ -249,6 +255,16 @@ protected:
     bool m_HadNullDevice = false;
 };
 
+// The build's own support check, which makes each pass's texture combiners.
+class SupportCheckingServices : public TestBuildServices
+{
+public:
+    bool CheckSubShaderSupport(Shadrix::SubShader& subShader, bool& shadowPassSeen) override
+    {
+        return Shadrix::CheckSubShaderSupport(subShader, shadowPassSeen);
+    }
+};
+
 void ExpectPixel(const Image& image, int x, int y, const Rgba& expected, const char* what)
 {
     const uint8_t* p = image.GetRowPtr(y) + x * 4;
@@ -405,12 +421,8 @@ TEST_F(PassApplicationGLESTest, ABuiltDescriptionDrawsItsProgramAndFixedFunction
         " Fallback \"Hidden/Missing\"\n"
         "}\n";
     ShaderErrors errors;
-    std::vector<std::string> dependencies;
-    std::unique_ptr<Shadrix::ParsedShader> parsed;
-    Shadrix::RuntimeShader* shader = Shadrix::ParseAndBuildShader(text.data(), text.size(), dependencies, false, parsed,
-                                                                  errors, m_Device->GetRenderer(), nullptr);
-    ASSERT_NE(nullptr, shader) << (errors.IsEmpty() ? "" : errors.GetErrors().begin()->message);
-    shader->PostLoad();
+    const BuiltShader shader = BuildShaderText(text, m_Device->GetRenderer(), errors);
+    ASSERT_NE(nullptr, shader) << FirstMessage(errors);
     ASSERT_EQ(1u, shader->subShaders.size());
     Shadrix::SubShader& subShader = *shader->subShaders[0];
     ASSERT_EQ(2, subShader.passCount);
@@ -440,5 +452,134 @@ TEST_F(PassApplicationGLESTest, ABuiltDescriptionDrawsItsProgramAndFixedFunction
             ExpectPixel(frame, x, y, expected, "built passes");
         }
     sheet->Release();
-    LabelDeleteObject(shader, kMemShaderId);
+}
+
+TEST_F(PassApplicationGLESTest, EveryContentShaderBuildsAtLevelTwo)
+{
+    const auto texts = ReadContentShaderTexts();
+    ASSERT_FALSE(texts.empty());
+    for (const auto& [file, text] : texts)
+        ExpectShaderBuildsOnDevice(file, text, GetGfxDevice().GetRenderer());
+}
+
+// A colour that lives in a uniform block reaches the program through the
+// device's block at the description's bind index, not as zeros; a second
+// block without a bind index keeps its own index.
+TEST_F(PassApplicationGLESTest, ABlockColourIsDrawnThroughItsBindIndex)
+{
+    TestBuildServices services;
+    const std::string text =
+        "Shader \"Built/Block\" {\n"
+        " Properties { _BlockColor (\"Color\", Color) = (1, 1, 0, 1) _Scale (\"Scale\", Float) = 1 }\n"
+        " SubShader { Pass { ZTest Always Cull Off\n"
+        "  Program \"vp\" { SubProgram \"gles3 \" {\n"
+        "   ConstBuffer \"Scales\" 16 Float 0 [_Scale]\n"
+        "   ConstBuffer \"Colors\" 20 Vector 0 [_Unused] Vector 16 [_BlockColor] BindCB \"Colors\" 3\n"
+        "   \"!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n"
+        "uniform highp mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\n#version 300 es\nprecision mediump float;\n"
+        "layout(std140) uniform Scales { float _Scale; };\n"
+        "layout(std140) uniform Colors { vec4 _Unused; vec4 _BlockColor; };\n"
+        "out vec4 color;\nvoid main() { color = _BlockColor * _Scale; }\n#endif\n\" } } } }\n"
+        "}\n";
+    ShaderErrors errors;
+    const BuiltShader shader = BuildShaderText(text, m_Device->GetRenderer(), errors);
+    ASSERT_NE(nullptr, shader) << FirstMessage(errors);
+    Shadrix::Pass& pass = *shader->subShaders.at(0)->passes[0];
+    const Shadrix::SubProgram& variant = *pass.state.programs[kShaderStageVertex]->subPrograms[0];
+    ASSERT_NE(nullptr, variant.GetProgram());
+    const auto& blocks = variant.GetParameters()->GetConstantBuffers();
+    ASSERT_EQ(2u, blocks.size());
+    for (const ConstantBufferInfo& block : blocks)
+        EXPECT_EQ(block.nameID == GetPropertyNameIndex("Colors") ? 3 : -1, block.bindIndex);
+
+    ShaderPassContext& context = GetDefaultPassContext();
+    Shadrix::PropertySheet* sheet = shader->CreatePropertySheet();
+    const int key = pass.state.ComputeStateKey(shader->stateProperties, sheet, context);
+    shader->CreateStateObjects(key, sheet, context);
+    Clear(0, 0, 1);
+    const VertexChannelMap* channels = Shadrix::Pass::Apply(pass, key, sheet, context, nullptr, 0);
+    ASSERT_NE(nullptr, channels);
+    DrawQuad(*channels, 8, 8, 40, 40);
+    const Image frame = Read();
+    ExpectPixel(frame, 20, 20, {255, 255, 0, 255}, "block colour");
+    ExpectPixel(frame, 50, 50, kBlue, "outside the quad");
+    sheet->Release();
+}
+
+// The vertex and fragment variants of one keyword set exist together: a
+// first fragment variant that does not compile takes its vertex variant
+// with it, and the other keyword set still draws.
+TEST_F(PassApplicationGLESTest, AnUnsupportedFragmentVariantStripsItsVertexVariant)
+{
+    const std::string good = std::string(kColorProgram);
+    const std::string broken = "!!GLES3#ifdef VERTEX\n#version 300 es\nvoid main() { gl_Position = vec4(0.0); }\n"
+                               "#endif\n#ifdef FRAGMENT\n#version 300 es\nvoid main() { undeclared(); }\n#endif\n";
+    const std::string text = "Shader \"Built/Strip\" { Properties { _Color (\"C\", Color) = (1, 0, 0, 1) }\n"
+                             " SubShader { Pass { ZTest Always Cull Off\n"
+                             "  Program \"vp\" { SubProgram \"gles3 \" { Keywords { \"SET_A\" } \"" +
+                             good + "\" } SubProgram \"gles3 \" { Keywords { \"SET_B\" } \"" + good +
+                             "\" } }\n"
+                             "  Program \"fp\" { SubProgram \"gles3 \" { Keywords { \"SET_A\" } \"" +
+                             broken + "\" } SubProgram \"gles3 \" { Keywords { \"SET_B\" } \"" + good +
+                             "\" } } } } }\n";
+    ShaderErrors errors;
+    LogCapture log;
+    const BuiltShader shader = BuildShaderText(text, m_Device->GetRenderer(), errors);
+    ASSERT_NE(nullptr, shader) << FirstMessage(errors);
+    const Shadrix::PassState& state = shader->subShaders.at(0)->passes[0]->state;
+    const int setB = ShaderKeywordRegistry::GetOrCreate("SET_B");
+    for (const int stage : {kShaderStageVertex, kShaderStageFragment})
+    {
+        const Shadrix::Program& program = *state.programs[stage];
+        ASSERT_EQ(1u, program.subPrograms.size()) << stage;
+        EXPECT_TRUE(program.subPrograms[0]->keywords.IsEnabled(setB)) << stage;
+    }
+    EXPECT_FALSE(state.unsupported);
+}
+
+TEST_F(PassApplicationGLESTest, OneDescriptionDrawsTheSamePixelAtLevelTwo)
+{
+    Clear(0, 0, 1);
+    const BothLevelsPass pass(m_Device->GetRenderer());
+    ASSERT_NE(nullptr, pass.channels);
+    DrawQuad(*pass.channels, 0, 0, kSize, kSize);
+    const Rgba expected = {uint8_t(kBothLevelsPixel >> 24), uint8_t(kBothLevelsPixel >> 16),
+                           uint8_t(kBothLevelsPixel >> 8), uint8_t(kBothLevelsPixel)};
+    ExpectPixel(Read(), kSize / 2, kSize / 2, expected, "colour");
+}
+
+// A fixed-function stage that combines its constant colour draws that
+// colour, given as a literal or by a material property, once the support
+// check has made the pass's combiners.
+TEST_F(PassApplicationGLESTest, AConstantColourStageDrawsItsColour)
+{
+    const std::string text = "Shader \"Built/Constant\" { Properties { _Tint (\"Tint\", Color) = (0, 1, 1, 1)"
+                             " _MainTex (\"Tex\", 2D) = \"white\" {} }\n"
+                             " SubShader {\n"
+                             "  Pass { ZTest Always Cull Off SetTexture [_MainTex] { constantColor (1, 1, 0, 1)"
+                             " combine constant } }\n"
+                             "  Pass { ZTest Always Cull Off SetTexture [_MainTex] { constantColor [_Tint]"
+                             " combine constant } } } }\n";
+    SupportCheckingServices services;
+    ShaderErrors errors;
+    const BuiltShader shader = BuildShaderText(text, m_Device->GetRenderer(), errors);
+    ASSERT_NE(nullptr, shader) << FirstMessage(errors);
+    Shadrix::SubShader& subShader = *shader->subShaders.at(0);
+    ShaderPassContext& context = GetDefaultPassContext();
+    Shadrix::PropertySheet* sheet = shader->CreatePropertySheet();
+    const int key = subShader.passes[0]->state.ComputeStateKey(shader->stateProperties, sheet, context);
+    shader->CreateStateObjects(key, sheet, context);
+    Clear(0, 0, 1);
+    const VertexChannelMap* channels = Shadrix::Pass::Apply(*subShader.passes[0], key, sheet, context, nullptr, 0);
+    ASSERT_NE(nullptr, channels);
+    DrawQuad(*channels, 0, 0, kSize / 2, kSize / 2);
+    channels = Shadrix::Pass::Apply(*subShader.passes[1], key, sheet, context, nullptr, 1);
+    ASSERT_NE(nullptr, channels);
+    DrawQuad(*channels, kSize / 2, kSize / 2, kSize, kSize);
+    const Image frame = Read();
+    ExpectPixel(frame, kSize / 4, kSize / 4, {255, 255, 0, 255}, "literal constant colour");
+    ExpectPixel(frame, kSize * 3 / 4, kSize * 3 / 4, {0, 255, 255, 255}, "property constant colour");
+    sheet->Release();
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Shadrix/Program.h"
@@ -238,6 +240,72 @@ TEST_F(ShaderBuildTest, ConstantBuffersAreRegisteredWithPaddedSizes)
     EXPECT_EQ(expected, Device().constantBuffers);
     EXPECT_EQ(0, PaddedConstantBufferSize(0));
     EXPECT_EQ(16, PaddedConstantBufferSize(1));
+}
+
+// A variant not compiled during the build keeps what its description
+// declares: parameters by list, padded buffers with their bind indices, and
+// its channels (the vertex position at input 0 when it binds none).
+TEST_F(ShaderBuildTest, VariantsKeepTheirDeclaredParametersAndChannels)
+{
+    auto shader = Build("Shader \"D\" { SubShader { Pass { Program \"vp\" {"
+                        " SubProgram { \"!!GLES skipped at this level\" }"
+                        " SubProgram { Keywords { \"A\" } Bind \"color\" Color Vector 0 [_Tint] Float 16 [_Gloss]"
+                        "  Matrix 32 [_Frame] 3 SetTexture 2 [_MainTex] 2D 1 SetBuffer 1 [_Points]"
+                        "  ConstBuffer \"Odd\" 20 Vector 0 [_A] ConstBuffer \"Even\" 32 Float 0 [_B]"
+                        "  BindCB \"Odd\" 2 BindCB \"Odd\" 5 \"!!GLES3 declared\" }"
+                        " SubProgram { Keywords { \"B\" } \"!!GLES3 unbound\" } } } } }");
+    ASSERT_NE(nullptr, shader) << (Messages().empty() ? "" : Messages()[0]);
+    const Program& vertex = *shader->subShaders[0]->passes[0]->state.programs[kShaderStageVertex];
+    ASSERT_EQ(2u, vertex.subPrograms.size());
+    const SubProgram& declared = *vertex.subPrograms[0];
+    ASSERT_EQ(nullptr, declared.GetProgram());
+    const GpuProgramParameters& parameters = *declared.GetParameters();
+
+    ASSERT_EQ(3u, parameters.GetValueParams().size());
+    const ValueParameter* tint = nullptr;
+    const ValueParameter* frame = nullptr;
+    const ValueParameter* gloss = nullptr;
+    for (const ValueParameter& value : parameters.GetValueParams())
+        (value.nameID == ID("_Tint") ? tint : value.nameID == ID("_Gloss") ? gloss : frame) = &value;
+    ASSERT_NE(nullptr, tint);
+    ASSERT_NE(nullptr, gloss);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(0, tint->location);
+    EXPECT_EQ(4, tint->declaredSize);
+    EXPECT_EQ(kShaderParamVector, tint->GetType());
+    EXPECT_EQ(kShaderParamFloat, gloss->GetType());
+    EXPECT_EQ(16, gloss->location);
+    EXPECT_EQ(ID("_Frame"), frame->nameID);
+    EXPECT_EQ(1, frame->isMatrix);
+    EXPECT_EQ(3, frame->rows);
+    EXPECT_EQ(32, frame->location);
+
+    ASSERT_EQ(1u, parameters.GetTextureParams().size());
+    EXPECT_EQ(ID("_MainTex"), parameters.GetTextureParams()[0].nameID);
+    EXPECT_EQ(2, parameters.GetTextureParams()[0].location);
+    EXPECT_EQ(1, parameters.GetTextureParams()[0].samplerIndex);
+    ASSERT_EQ(2u, parameters.GetBufferParams().size());
+    EXPECT_EQ(ID("_Points"), parameters.GetBufferParams()[1].nameID);
+
+    ASSERT_EQ(2u, parameters.GetConstantBuffers().size());
+    EXPECT_EQ(32, parameters.GetConstantBuffers()[0].byteSize);
+    EXPECT_EQ(5, parameters.GetConstantBuffers()[0].bindIndex);
+    EXPECT_EQ(32, parameters.GetConstantBuffers()[1].byteSize);
+    EXPECT_EQ(-1, parameters.GetConstantBuffers()[1].bindIndex);
+    EXPECT_EQ(ID("_A"), parameters.GetConstantBuffers()[0].parameters[0].nameID);
+
+    const VertexChannelMap& bound = *declared.GetChannels();
+    EXPECT_EQ(1u << 1, bound.slotMask);
+    EXPECT_EQ(kShaderChannelColor, bound.slots[1]);
+    const VertexChannelMap& unbound = *vertex.subPrograms[1]->GetChannels();
+    EXPECT_EQ(1u, unbound.slotMask);
+    EXPECT_EQ(kShaderChannelVertex, unbound.slots[0]);
+    EXPECT_EQ(1u << kShaderChannelVertex, unbound.channelMask);
+
+    // The pass's used properties hold the declared material properties.
+    const PropertyNameSet& used = shader->subShaders[0]->passes[0]->usedProperties;
+    for (const char* name : {"_Tint", "_Gloss", "_Frame", "_MainTex", "_Points", "_A", "_B"})
+        EXPECT_TRUE(used.Contains(ID(name))) << name;
 }
 
 TEST_F(ShaderBuildTest, VariantsKeptPerContextLevel)

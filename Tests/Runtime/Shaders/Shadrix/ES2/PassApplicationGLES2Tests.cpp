@@ -1,8 +1,10 @@
 // Passes made current on a driver held to strict ES 2.0 (device level 1):
 // a hand-made pass whose "!!GLES" variant is chosen for the keywords in
 // force, created on first use, and draws its colour property into a small
-// target; and a pass built from description text, which keeps only its
-// level-one variant and draws its colour property's default.
+// target; a pass built from description text, which keeps only its
+// level-one variant and draws its colour property's default; every shader
+// of the content built; and the description with a variant per level
+// drawing the pixel it draws at level two.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -30,6 +32,7 @@
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Tests/Runtime/Shaders/Shadrix/ContentShaderBuilds.h"
 
 namespace
 {
@@ -177,12 +180,8 @@ TEST_F(PassApplicationGLES2Test, ABuiltDescriptionKeepsTheLevelOneVariantAndDraw
                              " Fallback \"Hidden/Missing\"\n"
                              "}\n";
     ShaderErrors errors;
-    std::vector<std::string> dependencies;
-    std::unique_ptr<Shadrix::ParsedShader> parsed;
-    Shadrix::RuntimeShader* shader = Shadrix::ParseAndBuildShader(text.data(), text.size(), dependencies, false, parsed,
-                                                                  errors, m_Device->GetRenderer(), nullptr);
-    ASSERT_NE(nullptr, shader) << (errors.IsEmpty() ? "" : errors.GetErrors().begin()->message);
-    shader->PostLoad();
+    const BuiltShader shader = BuildShaderText(text, m_Device->GetRenderer(), errors);
+    ASSERT_NE(nullptr, shader) << FirstMessage(errors);
     Shadrix::Pass& pass = *shader->subShaders.at(0)->passes[0];
     const Shadrix::Program* vertex = pass.state.programs[kShaderStageVertex];
     ASSERT_NE(nullptr, vertex);
@@ -197,5 +196,24 @@ TEST_F(PassApplicationGLES2Test, ABuiltDescriptionKeepsTheLevelOneVariantAndDraw
     ASSERT_NE(nullptr, channels);
     EXPECT_EQ(0x0000FFFFu, DrawAndReadCentre(*channels));
     sheet->Release();
-    LabelDeleteObject(shader, kMemShaderId);
+}
+
+TEST_F(PassApplicationGLES2Test, EveryContentShaderBuildsAtLevelOne)
+{
+    const auto texts = ReadContentShaderTexts();
+    ASSERT_FALSE(texts.empty());
+    for (const auto& [file, text] : texts)
+        ExpectShaderBuildsOnDevice(file, text, m_Device->GetRenderer());
+}
+
+TEST_F(PassApplicationGLES2Test, OneDescriptionDrawsTheSamePixelAtLevelOne)
+{
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    m_Device->SetProjectionMatrix(identity);
+    m_Device->SetViewMatrix(identity);
+    m_Device->SetWorldMatrix(identity);
+    const BothLevelsPass pass(m_Device->GetRenderer());
+    ASSERT_NE(nullptr, pass.channels);
+    EXPECT_EQ(kBothLevelsPixel, DrawAndReadCentre(*pass.channels));
 }
