@@ -10,6 +10,7 @@
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
+#include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 
 namespace
 {
@@ -142,7 +143,12 @@ uint32_t MeshRenderer::GetStaticBatchMeshID() const
 const Shadrix::PropertySheet* MeshRenderer::GetPropertyBlockSheet() const
 {
     const ShaderPropertyBlock* block = GetCustomProperties();
-    return block != nullptr && !block->IsEmpty() ? &block->GetPropertySheet() : nullptr;
+    if (block == nullptr || block->IsEmpty())
+        return nullptr;
+    // Filled at each use, so its textures resolve as they are now.
+    m_PropertyBlockSheet.Clear();
+    block->FillPropertySheet(m_PropertyBlockSheet, &ResolvePropertyBlockTexture);
+    return &m_PropertyBlockSheet;
 }
 
 void DrawMeshRaw(const VertexChannelMap& channels, Mesh& mesh, int subMeshIndex, int32_t /*rendererInstanceID*/,

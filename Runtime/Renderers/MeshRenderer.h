@@ -12,6 +12,7 @@
 #include "Runtime/Objects/LinkedList.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Shaders/Properties/PropertySheet.h"
 
 class MeshRenderer : public Renderer, public BatchRenderer
 {
@@ -68,6 +69,7 @@ private:
     PPtr<Mesh> m_Mesh;
     Mesh* m_CachedMesh = nullptr;
     ListNode<Object> m_MeshUserNode{this};
+    mutable Shadrix::PropertySheet m_PropertyBlockSheet;
     PPtr<Mesh> m_AdditionalVertexStreams;
     bool m_BatchingDisabled = false;
 };

@@ -13,6 +13,7 @@
 #include "Runtime/Meshes/MeshSubRecordsTransfer.h"
 #include "Runtime/Objects/NamedObjectTransfer.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"
+#include "Tests/Runtime/Meshes/OldestMeshLayout.h"
 #include "Tests/Runtime/Meshes/RecordingPhysics.h"
 #include "Tests/Runtime/Objects/ObjectTransferRunner.h"
 #include "Tests/Runtime/Renderers/StoredReadKinds.h"
@@ -91,33 +92,6 @@ template <class Check> void ExpectPlainAndConvertingReadsGiveBack(Mesh& written,
         check(read);
     }
 }
-
-// The stored layout of version 5: the attributes in arrays of their own.
-struct MeshVersion5
-{
-    static const char* GetTypeString() { return "Mesh"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(name, "m_Name");
-        transfer.SetVersion(5);
-        transfer.Transfer(subMeshes, "m_SubMeshes");
-        transfer.Transfer(indexBuffer, "m_IndexBuffer");
-        transfer.Align();
-        transfer.Transfer(skin, "m_Skin");
-        transfer.Transfer(vertices, "m_Vertices");
-        transfer.Transfer(uv, "m_UV");
-        transfer.Transfer(normals, "m_Normals");
-        transfer.Transfer(localAABB, "m_LocalAABB");
-    }
-    std::string name = "Old";
-    std::vector<Mesh::SubMesh> subMeshes;
-    std::vector<uint8_t> indexBuffer;
-    std::vector<BoneWeight> skin;
-    std::vector<Vector3f> vertices;
-    std::vector<Vector2f> uv;
-    std::vector<Vector3f> normals;
-    AABB localAABB{};
-};
 
 struct SubMeshVersion1
 {
@@ -247,7 +221,7 @@ TEST_F(MeshTransferTest, SwappedReadReversesIndicesAndVertexComponents)
 TEST_F(MeshTransferTest, OldestLayoutBecomesOneStreamWithDefaultsBeyondShortArrays)
 {
     RegisterAllConverters();
-    MeshVersion5 old;
+    OldestMeshLayout old;
     old.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     old.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
     old.uv = {{0.25f, 0.5f}, {0.75f, 1.0f}};
@@ -264,7 +238,7 @@ TEST_F(MeshTransferTest, OldestLayoutBecomesOneStreamWithDefaultsBeyondShortArra
     mesh.GetUv(0, uv.data(), 2);
     EXPECT_EQ((std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f, 0, 0, 0, 0}), uv);
 
-    MeshVersion5 skinned = old;
+    OldestMeshLayout skinned = old;
     skinned.skin.resize(4);
     Mesh& split = Make("");
     EXPECT_FALSE(Convert(skinned, split, true).outOfBounds);
