@@ -12,7 +12,9 @@
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"
+#include "Tests/Runtime/Objects/ObjectTransferRunner.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
 namespace
 {
@@ -275,4 +277,39 @@ TEST_F(MeshRendererTest, InstantiatedMeshIsTheFiltersOwnCopy)
     EXPECT_EQ(copy->GetInstanceID(), filter.GetSharedMesh());
     EXPECT_EQ(copy, renderer.GetCachedMesh());
     EXPECT_EQ(copy, filter.GetInstantiatedMesh());
+}
+
+namespace
+{
+// A filter as stored before its mesh field took its current name.
+struct FilterWithLodMesh
+{
+    static const char* GetTypeString() { return "MeshFilter"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(gameObject, "m_GameObject");
+        transfer.Transfer(lodMesh, "m_LodMesh");
+    }
+    PPtr<Object> gameObject;
+    PPtr<Mesh> lodMesh;
+};
+}  // namespace
+
+TEST_F(MeshRendererTest, StoredReferencesComeBackThroughTheirFields)
+{
+    RegisterAllConverters();
+    Mesh& mesh = MakeTwoBoxMesh();
+    FilterWithLodMesh old;
+    old.lodMesh.SetInstanceID(mesh.GetInstanceID());
+    MeshFilter filter(kMemBaseObjectId, kCreateAndRegister);
+    EXPECT_FALSE(Convert(old, filter, false).outOfBounds);
+    EXPECT_EQ(mesh.GetInstanceID(), filter.GetSharedMesh());
+
+    MeshRenderer written(kMemBaseObjectId, kCreateAndRegister);
+    written.SetAdditionalVertexStreams(mesh.GetInstanceID());
+    MeshRenderer read(kMemBaseObjectId, kCreateAndRegister);
+    EXPECT_FALSE(ReadStored(read, WriteStored(written)).corrupted);
+    EXPECT_EQ(mesh.GetInstanceID(), read.GetAdditionalVertexStreamsInstanceID());
+    EXPECT_EQ(&mesh, read.GetAdditionalVertexStreamsMesh());
+    ClearConverters();
 }
