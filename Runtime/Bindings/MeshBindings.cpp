@@ -106,7 +106,7 @@ int32_t Mesh_get_vertexCount(ScriptingObjectPtr self) { return ScriptingObjectTo
 
 ScriptingObjectRef MeshFilter_get_mesh(ScriptingObjectPtr self)
 {
-    return NativeToScriptingObject(ScriptingObjectToNative<MeshFilter>(self).GetInstanceMesh());
+    return NativeToScriptingObject(ScriptingObjectToNative<MeshFilter>(self).GetInstantiatedMesh());
 }
 
 void MeshFilter_set_mesh(ScriptingObjectPtr self, ScriptingObjectPtr value)

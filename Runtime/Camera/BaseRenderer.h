@@ -15,6 +15,8 @@
 class BaseRenderer;
 class Material;
 class ShaderPropertyBlock;
+struct MeshBatchRun;
+struct VertexChannelMap;
 class Transform;
 struct EnlightenRendererInformation;
 struct VertexChannelMap;
@@ -85,6 +87,10 @@ public:
     {
         return false;
     }
+
+    // The render queue's sort keys: the mesh of a static batch, the mesh drawn; 0 for none.
+    virtual uint32_t GetStaticBatchMeshID() const { return 0; }
+    virtual uint32_t GetMeshID() const { return 0; }
 
     // Runs UpdateTransformInfo when either dirty flag is set, then clears both.
     const AABB& GetWorldAABB();

@@ -2,10 +2,34 @@
 
 #include <algorithm>
 
+#include "Runtime/Camera/Camera.h"
+
 namespace
 {
 RenderManager::RenderObjectCall g_RenderObjectCall = nullptr;
+RenderManager::CameraRenderCall g_CameraRenderCall = nullptr;
 }  // namespace
+
+void RenderManager::SetCameraRenderCall(CameraRenderCall call) { g_CameraRenderCall = call; }
+
+void RenderManager::RenderCameras()
+{
+    std::vector<Camera*> cameras;
+    for (CameraTargets* targets : m_Onscreen)
+    {
+        if (Camera* camera = Camera::FromTargets(*targets))
+            cameras.push_back(camera);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->GetDepth() < b->GetDepth(); });
+    for (Camera* camera : cameras)
+    {
+        SetCurrentCamera(camera);
+        if (g_CameraRenderCall != nullptr)
+            g_CameraRenderCall(*camera);
+    }
+    SetCurrentCamera(nullptr);
+}
 
 void RenderManager::AddCamera(CameraTargets* camera, bool offscreen)
 {

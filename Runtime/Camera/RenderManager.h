@@ -1,6 +1,7 @@
 // RenderManager: the on-screen and off-screen cameras of a frame, listed by
-// their targets (rendering them draws nothing), and the script components
-// with OnRenderObject, which it calls.
+// their targets, and the script components with OnRenderObject, which it
+// calls. Each on-screen camera is drawn, in depth order, through the drawing
+// the renderers install.
 #pragma once
 
 #include <vector>
@@ -26,8 +27,12 @@ public:
 
     // The cameras that render into a target texture.
     void RenderOffscreenCameras() {}
-    // The on-screen cameras in depth order.
-    void RenderCameras() {}
+    // The on-screen cameras in depth order (cameras of equal depth in
+    // joining order), each made current while the installed call draws it.
+    void RenderCameras();
+    using CameraRenderCall = void (*)(Camera& camera);
+    // Null draws nothing.
+    static void SetCameraRenderCall(CameraRenderCall call);
 
     // Not owned; a camera is in one list at a time.
     void AddCamera(CameraTargets* camera, bool offscreen);

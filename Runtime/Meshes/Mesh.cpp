@@ -13,9 +13,6 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/MessageDispatch.h"
-#include "Runtime/Objects/NamedObjectTransfer.h"
-#include "Runtime/Objects/ObjectTransfers.h"
-#include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Support/VersionedHandlePool.h"
 
 namespace
@@ -109,6 +106,7 @@ void Mesh::ReleaseMeshID()
 void Mesh::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
+    ValidateLoadedData();
     UploadMeshData(!m_IsReadable);
     if (m_MeshID == 0 && g_MeshIDPool != nullptr)
         m_MeshID = g_MeshIDPool->AllocateIndex() & kMeshIDBits;
@@ -164,6 +162,7 @@ void Mesh::NotifyBoundsChanged()
 void Mesh::AwakeFromLoadThreaded()
 {
     Super::AwakeFromLoadThreaded();
+    ValidateLoadedData();
     m_CollisionShapes.PrepareOnLoadingThread(*this);
 }
 
@@ -394,14 +393,6 @@ const DynamicArray<MinMaxAABB>& Mesh::GetCachedBonesBounds()
     }
     return m_CachedBonesAABB;
 }
-
-template <class TransferFunction>
-void Mesh::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}
-
-IMPLEMENT_OBJECT_TRANSFERS(Mesh)
 
 Mesh* CreateMeshFromCode(int awakeMode, MemLabelIdentifier label)
 {

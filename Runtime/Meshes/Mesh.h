@@ -4,8 +4,9 @@
 // another holder keeps a frozen copy. The mesh itself keeps the sub-mesh
 // records, bounds, blend shapes, skinning caches, the readable flag scripts
 // are checked against, and its collision shapes; every change of the
-// geometry ends in SetChannelsDirty or a bounds change. Its stored form is
-// its name.
+// geometry ends in SetChannelsDirty or a bounds change. It is stored plain
+// or compressed (MeshTransfer.cpp), and what a file gave it is checked when
+// loading completes.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,7 @@ uint32_t GetMeshPrimitiveCount(int32_t topology, uint32_t indexCount);
 // A vertex moved by a blend shape at full weight.
 struct BlendShapeVertex
 {
+    DECLARE_SERIALIZE(BlendShapeVertex)
     Vector3f vertex;
     Vector3f normal;
     Vector3f tangent;
@@ -54,6 +56,7 @@ struct BlendShapeVertex
 
 struct MeshBlendShape
 {
+    DECLARE_SERIALIZE(MeshBlendShape)
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
     bool hasNormals = false;
@@ -62,6 +65,7 @@ struct MeshBlendShape
 
 struct MeshBlendShapeChannel
 {
+    DECLARE_SERIALIZE(MeshBlendShapeChannel)
     std::string name;
     uint32_t nameHash = 0;
     int32_t frameIndex = 0;
@@ -70,6 +74,7 @@ struct MeshBlendShapeChannel
 
 struct BlendShapeData
 {
+    DECLARE_SERIALIZE(BlendShapeData)
     DynamicArray<BlendShapeVertex> vertices;
     DynamicArray<MeshBlendShape> shapes;
     std::vector<MeshBlendShapeChannel> channels;
@@ -100,6 +105,7 @@ public:
     // fields are the draw range handed to the device.
     struct SubMesh
     {
+        DECLARE_SERIALIZE(SubMesh)
         int32_t topology = kMeshTopologyNone;
         // Of the first index in the index buffer (2 bytes per index).
         uint32_t firstByte = 0;
@@ -144,10 +150,27 @@ public:
     void MarkDynamic() { m_Dynamic = true; }
     bool IsDynamic() const { return m_Dynamic; }
 
-    // The stored layout of the mesh data, m_MeshUsageFlags among it, comes
-    // with that data; until then only the name is stored.
+    // The stored layout's version; stored version 5 and older kept one
+    // array per vertex attribute in place of the vertex data.
+    static constexpr int16_t kStoredVersion = 8;
+    static constexpr int16_t kFirstVertexDataVersion = 6;
+    // Every field, written plain or at the compression level (a cloning
+    // transfer always keeps the data plain).
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    // 0 plain, else the compression level (1 to 3) a write uses.
+    uint8_t GetMeshCompression() const { return m_MeshCompression; }
+    void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    const DynamicArray<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    void SetBoneNameHashes(const uint32_t* hashes, int count, uint32_t rootHash);
+    const DynamicArray<BoneWeight>& GetBoneWeights() const { return m_SharedData->m_Skin; }
+    const DynamicArray<uint8_t>& GetIndexBuffer() const { return m_SharedData->m_IndexBuffer; }
+    // What a file gave the mesh, checked when loading completes: a sub-mesh
+    // outside the indices or vertices is emptied, blend shapes reaching
+    // outside their arrays are dropped, bone weights not one per vertex are
+    // cleared; each logged with the mesh's name.
+    void ValidateLoadedData();
 
     int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
     void SetMeshUsageFlags(int32_t flags) { m_MeshUsageFlags = flags; }
@@ -333,6 +356,10 @@ public:
     }
 
 private:
+    friend class CompressedMesh;
+    // The stored per-attribute arrays of the oldest layout into vertex data.
+    template <class TransferFunction> void TransferOldestVertexLayout(TransferFunction& transfer);
+    template <class TransferFunction> void TransferBakedCollisionMeshes(TransferFunction& transfer);
     // Whether any index of any sub-mesh is not below the count.
     bool HasIndexAtOrAbove(int count) const;
     void UpdateSubMeshVertexRange(int subMesh);

@@ -51,6 +51,23 @@ void MeshCollisionShapes::PrepareOnLoadingThread(Mesh& mesh)
         GetConvexShape(mesh);
 }
 
+void MeshCollisionShapes::AdoptBakedShapes(PhysicsKitMesh* convex, PhysicsKitMesh* triangle)
+{
+    IPhysics* physics = GetIPhysics();
+    if (convex != nullptr)
+    {
+        if (m_ConvexShape != nullptr && physics != nullptr)
+            physics->ReleaseConvexMesh(m_ConvexShape);
+        m_ConvexShape = convex;
+    }
+    if (triangle != nullptr)
+    {
+        if (m_TriangleShape != nullptr && physics != nullptr)
+            physics->ReleaseTriangleMesh(m_TriangleShape);
+        m_TriangleShape = triangle;
+    }
+}
+
 void MeshCollisionShapes::MarkChanged()
 {
     if (m_TriangleShape != nullptr || m_ConvexShape != nullptr)

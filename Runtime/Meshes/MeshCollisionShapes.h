@@ -22,6 +22,10 @@ public:
     // Loading thread: cooks the missing shapes the mesh's usage flags ask for.
     void PrepareOnLoadingThread(Mesh& mesh);
 
+    // Takes the shapes made from the baked bytes stored with the mesh,
+    // releasing the kept ones they replace; a null one keeps its kind as it is.
+    void AdoptBakedShapes(PhysicsKitMesh* convex, PhysicsKitMesh* triangle);
+
     // Sets changed when either shape exists.
     void MarkChanged();
     bool IsChanged() const { return m_Changed; }

@@ -11,6 +11,7 @@
 #include "Runtime/Navigation/NavMeshAreas.h"
 #include "Runtime/Navigation/NavMeshData.h"
 #include "Runtime/Navigation/NavMeshSettings.h"
+#include "Runtime/ParticleSystem/MeshParticleEmitter.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/MeshCollider.h"
@@ -60,7 +61,7 @@ const ClassListEntry kLegacyParticleClasses[] = {
     MOXEL_COMPONENT(EllipsoidParticleEmitter, 15, 88),
     MOXEL_PLACEHOLDER(ParticleRenderer, 26, 25, PlaceholderRenderer<kRendererParticle>, false),
     MOXEL_COMPONENT(WorldParticleCollider, 76, 2),
-    MOXEL_COMPONENT(MeshParticleEmitter, 87, 88),
+    MOXEL_BUILT_OVER_PLACEHOLDER(MeshParticleEmitter, MeshParticleEmitter::kParticleEmitterClassID),
     MOXEL_ABSTRACT_COMPONENT(ParticleEmitter, 88, 2),
 };
 

@@ -31,6 +31,7 @@
 #include "Runtime/Player/Loading/ShaderLookup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/CameraSceneDrawing.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Shaders/Properties/ShaderPlayerValues.h"
@@ -207,6 +208,7 @@ bool InitializeEngineGraphics()
     InitializeBuiltinResources();
     InstallShaderLookups();
     LoadDefaultShaders();
+    InstallCameraSceneDrawing();
     SetGfxPresentFrameStats(&GetPlayerLoopFrameStats());
     SetGUIDefaultFont(nullptr);
     g_EngineGraphicsInitialized = true;
@@ -219,6 +221,7 @@ void ShutdownEngineGraphics()
     if (!g_EngineGraphicsInitialized)
         return;
     SetShaderPlayerValuesSource(nullptr);
+    RemoveCameraSceneDrawing();
     Shader::Shutdown();
     CleanupShaderGlobals();
     GetBuiltinResources().DestroyLoadedResources();

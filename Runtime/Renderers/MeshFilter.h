@@ -1,5 +1,7 @@
-// MeshFilter: the component holding the mesh reference for its game object's
-// renderer, with the filter's own instance of the mesh that scripts edit.
+// MeshFilter: the component holding the mesh reference of its game object.
+// It pushes the mesh into the game object's mesh renderer (and into a mesh
+// particle emitter) whenever the pairing may have changed: on load, when
+// the mesh is set, and when either component is added later.
 #pragma once
 
 #include "Runtime/Meshes/Mesh.h"
@@ -15,11 +17,23 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
+    void AwakeFromLoad(int awakeMode) override;
+
+    // The reference as stored.
+    int32_t GetSharedMesh() const { return m_Mesh.GetInstanceID(); }
     int32_t GetMeshInstanceID() const { return m_Mesh.GetInstanceID(); }
-    void SetSharedMesh(int32_t instanceID) { m_Mesh.SetInstanceID(instanceID); }
-    // The shared mesh when this filter already owns it; else a copy made
-    // for the filter (a new mesh with none), which becomes its mesh.
-    Mesh* GetInstanceMesh();
+    // Stores the reference and pushes it into the game object's
+    // MeshRenderer (exactly that class) and mesh particle emitter.
+    void SetSharedMesh(int32_t instanceID);
+    // The filter's own copy of its mesh (the mesh itself when the filter
+    // already owns it; a new empty mesh when there is none), which becomes
+    // the filter's mesh.
+    Mesh* GetInstantiatedMesh();
+    // Pushes the reference where it differs; nothing without a game object.
+    void AssignMeshToRenderer();
+
+    // The "OnDidAddComponent" handler.
+    static void InitializeClass();
 
 private:
     PPtr<Mesh> m_Mesh;

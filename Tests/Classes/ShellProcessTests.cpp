@@ -176,17 +176,18 @@ std::string MakeBundleWithoutData()
     return bundle.string();
 }
 
-// The complete bundle, built once per process for the runs that only read
-// it; a test folder goes with its test, so it moves to a folder of its own.
+// A bundle built once per process for the runs that only read it; a test
+// folder goes with its test, so it moves to a folder of its own.
 class SharedBundle
 {
 public:
-    SharedBundle()
-        : m_Owner(getpid()),
-          m_Folder(std::filesystem::path(::testing::TempDir()) / ("pellmora-shell-bundle-" + std::to_string(m_Owner)))
+    explicit SharedBundle(MainDataContent content)
+        : m_Owner(getpid()), m_Folder(std::filesystem::path(::testing::TempDir()) /
+                                      ("pellmora-shell-bundle-" + std::to_string(static_cast<int>(content)) + "-" +
+                                       std::to_string(m_Owner)))
     {
         std::filesystem::remove_all(m_Folder);
-        std::filesystem::rename(MakeBundle(MainDataContent::kComplete), m_Folder);
+        std::filesystem::rename(MakeBundle(content), m_Folder);
     }
     // A child process forked by a later test ends with the static objects
     // it inherited; the bundle stays until the process that made it ends.
@@ -206,7 +207,15 @@ private:
 
 std::string CompleteBundle()
 {
-    static const SharedBundle bundle;
+    static const SharedBundle bundle(MainDataContent::kComplete);
+    return bundle.Path();
+}
+
+// The complete bundle without scene 0's camera, for runs whose frames must
+// hold only what their command lines draw.
+std::string BundleWithoutCameras()
+{
+    static const SharedBundle bundle(MainDataContent::kWithoutCameras);
     return bundle.Path();
 }
 
@@ -223,7 +232,7 @@ CapturedRun RunAndCapture(const std::string& arguments)
 {
     const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
     CapturedRun result;
-    result.run = RunPellmora("-bundle " + CompleteBundle() + " " + arguments + " -capture-png " + png);
+    result.run = RunPellmora("-bundle " + BundleWithoutCameras() + " " + arguments + " -capture-png " + png);
     result.image = ReadPng(png);
     return result;
 }
@@ -545,7 +554,7 @@ TEST_F(ShellProcess, AWindowShowsTheTestFrameAsTheHeadlessCaptureHasItAtEveryDev
     {
         SCOPED_TRACE(*level != '\0' ? level : "the game's own level");
         const std::string dump = (std::filesystem::path(MakeEmptyDataFolder()) / "window.xwd").string();
-        const ProcessResult run = RunPellmora(CompleteBundle() + " " + dump + " -test-frame " + level,
+        const ProcessResult run = RunPellmora(BundleWithoutCameras() + " " + dump + " -test-frame " + level,
                                               UnderVirtualScreen("WindowCapture.sh"));
         ASSERT_EQ(0, run.status) << run.output;
         EXPECT_EQ(std::string::npos, run.output.find("cannot copy the frame into the window")) << run.output;
@@ -661,6 +670,33 @@ TEST_F(ShellProcess, ClearsTheScreenToTheCommandLineColourAndWritesTheRequestedF
     }
 }
 
+// The game's first scene through its main camera: the room's surfaces fill
+// the frame, and the camera's background shows only through the doorway in
+// the back wall.
+TEST_F(ShellProcess, TheEntranceRoomIsDrawnThroughItsMainCamera)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    const std::string png = bundle + "/entrance.png";
+    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 60 -capture-frame 59 -capture-png " + png);
+    ASSERT_EQ(0, run.status) << run.output;
+    const PngImage image = ReadPng(png);
+    ASSERT_EQ(1136, image.width) << run.output;
+    ASSERT_EQ(640, image.height);
+    const auto pixel = [&image](int x, int y) {
+        const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+        return std::vector<uint8_t>(p, p + 4);
+    };
+    // The camera's stored background colour, as the frame holds it.
+    const std::vector<uint8_t> background = {49, 77, 121, 0};
+    // The floor low in the middle, the back wall above it, the side walls
+    // and the ceiling towards the corners.
+    for (const auto& [x, y] : {std::pair{568, 600}, std::pair{568, 150}, std::pair{40, 320}, std::pair{1096, 320},
+                               std::pair{40, 20}, std::pair{1096, 620}})
+        EXPECT_NE(background, pixel(x, y)) << "at (" << x << ", " << y << ")";
+    // Through the doorway beside the entrance's door.
+    EXPECT_EQ(background, pixel(628, 320));
+}
+
 TEST_F(ShellProcess, WritesTheSplashFrameWithTheLaunchImageAndTheSpinner)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
@@ -773,7 +809,7 @@ TEST_F(ShellProcess, TheShaderCacheIsKeptInTheUsersCacheFolderAcrossRuns)
 
 TEST_F(ShellProcess, AHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFrame)
 {
-    const std::string bundle = CompleteBundle();
+    const std::string bundle = BundleWithoutCameras();
     const PngImage golden = ReadPng(std::string(SHELL_TEST_FOLDER) + "/Golden/HalfSizeTargetFourSamples.png");
     // Frame 0 is the first presented one: the shell's unpresented first
     // frame never reaches the screen and is not counted.
@@ -807,7 +843,7 @@ TEST_F(ShellProcess, AHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFr
 TEST_F(ShellProcess, TheTestFrameDrawnIntoAHalfSizeTargetWithFourSamplesReachesTheScreenAsTheGoldenFrame)
 {
     const std::string png = (std::filesystem::path(MakeEmptyDataFolder()) / "frame.png").string();
-    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() +
+    const ProcessResult run = RunPellmora("-bundle " + BundleWithoutCameras() +
                                           " -frames 3 -screen-size 128x96 -render-size 64x48 -msaa 4 -test-frame"
                                           " -capture-frame 2 -capture-png " +
                                           png);

@@ -60,6 +60,9 @@ void ChangeMainData(ContentFile& mainData, MainDataContent content)
     case MainDataContent::kOldEngineVersion:
         GiveEngineVersion(mainData, kOldEngineVersion);
         break;
+    case MainDataContent::kWithoutCameras:
+        LeaveOutClass(mainData, "Camera");
+        break;
     case MainDataContent::kComplete:
         break;
     }

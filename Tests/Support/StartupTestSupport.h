@@ -22,6 +22,9 @@ enum class MainDataContent
     kWithoutTagManager,
     // As complete, but built by an engine version that sent no focus messages.
     kOldEngineVersion,
+    // As complete, without the cameras of scene 0: its frames hold only
+    // what the command line draws.
+    kWithoutCameras,
 };
 
 // Removes the test's data folder afterwards.

@@ -13,6 +13,7 @@
 
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/MemoryLabels.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/Object.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture3D.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
+#include "Tools/DataBuilder/MeshContent.h"
 #include "Tools/DataBuilder/ObjectStoredForm.h"
 #include "Tools/DataBuilder/ShaderTextCheck.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
@@ -332,7 +334,11 @@ private:
         FieldEncoder encoder(object.part, m_Resolver);
         TypeTree partial;
         DynamicArray<uint8_t> bytes(kMemSerializationId);
-        if (!encoder.EncodeObject(classTree, object.node, kObjectKeys, partial, bytes))
+        auto* mesh = DynamicObjectCast<Mesh>(&target);
+        std::set<std::string> skipped = kObjectKeys;
+        if (mesh != nullptr)
+            skipped.insert(kMeshGeometryKey);
+        if (!encoder.EncodeObject(classTree, object.node, skipped, partial, bytes))
         {
             m_Passed = false;
             return;
@@ -342,6 +348,9 @@ private:
             Refuse(object.part, object.node["id"], "the object's fields cannot be read from their encoding");
             return;
         }
+        if (mesh != nullptr && object.node[kMeshGeometryKey].IsDefined() &&
+            !FillMeshGeometry(object.part, object.node[kMeshGeometryKey], *mesh))
+            m_Passed = false;
         CheckShader(object, target);
         FillTextureImage(object, target);
     }

@@ -82,15 +82,12 @@ void DrawSingle(GfxDevice& device, const MeshRenderItem& item, const VertexChann
                 const Shadrix::PropertySheet* propertyBlock)
 {
     Mesh* mesh = nullptr;
-    const Mesh::SubMesh* submesh = SubMeshOf(item, mesh);
-    VertexStreamSet set;
-    if (submesh == nullptr || !mesh->GetVertexStreams(set, channelMask, AdditionalOf(item), 0))
+    if (SubMeshOf(item, mesh) == nullptr)
         return;
     if (propertyBlock != nullptr)
         device.ApplyShaderProperties(*propertyBlock);
     device.SetWorldMatrixAndType(item.world, static_cast<int>(item.transformFlags));
-    const DrawBuffersRange range = mesh->GetSubMeshDrawRange(item.submesh, IsTessellating(device));
-    device.DrawBuffers(set.indexBuffer, set.streams, set.streamCount, &range, 1, set.declaration, channels);
+    DrawMeshStreams(device, *mesh, item.submesh, AdditionalOf(item), channels, channelMask);
 }
 
 class BatchWalker
@@ -276,6 +273,17 @@ bool CanDynamicBatch(const Mesh& mesh, uint32_t channelMask, int vertexCount)
         vertexCount > kDynamicBatchMaxMeshVertices)
         return false;
     return vertexCount * std::popcount(used) <= kDynamicBatchMaxMeshAttributes;
+}
+
+bool DrawMeshStreams(GfxDevice& device, Mesh& mesh, int subMesh, Mesh* additionalStreams,
+                     const VertexChannelMap& channels, uint32_t channelMask)
+{
+    VertexStreamSet set;
+    if (!mesh.GetVertexStreams(set, channelMask, additionalStreams, 0))
+        return false;
+    const DrawBuffersRange range = mesh.GetSubMeshDrawRange(subMesh, IsTessellating(device));
+    device.DrawBuffers(set.indexBuffer, set.streams, set.streamCount, &range, 1, set.declaration, channels);
+    return true;
 }
 
 void DrawMeshBatch(GfxDevice& device, const MeshBatchRun& run, const VertexChannelMap& channels)

@@ -64,5 +64,12 @@ bool CanDynamicBatch(const Mesh& mesh, uint32_t channelMask, int vertexCount);
 // while its vertices are read and then handed to the device's release.
 void DrawMeshBatch(GfxDevice& device, const MeshBatchRun& run, const VertexChannelMap& channels);
 
+// Draws the sub-mesh (which the caller checked exists) with the streams of
+// the mesh and of the additional mesh that the channel mask reads, default
+// buffers standing in for channels neither has; false, drawing nothing,
+// when the meshes give no streams.
+bool DrawMeshStreams(GfxDevice& device, Mesh& mesh, int subMesh, Mesh* additionalStreams,
+                     const VertexChannelMap& channels, uint32_t channelMask);
+
 // The device's SetWorldMatrixAndType with a render item's matrix and flags.
 void SetDeviceWorldMatrixAndType(const Matrix4x4f& world, uint32_t transformFlags);

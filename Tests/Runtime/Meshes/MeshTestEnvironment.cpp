@@ -1,14 +1,18 @@
-// Starts the object model with the mesh, material, renderer and LOD group classes once
+// Starts the object model with the mesh, material, filter, renderer, emitter and LOD group classes once
 // for the whole program.
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Renderers/LODGroup.h"
+#include "Runtime/ParticleSystem/MeshParticleEmitter.h"
+#include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -27,7 +31,11 @@ public:
         RegisterClassCallbacksOf<Material>();
         RegisterClassCallbacksOf<Renderer>(&Renderer::InitializeClass, &Renderer::PostInitializeClass,
                                            &Renderer::CleanupClass);
-        RegisterClassCallbacksOf<MeshRenderer>();
+        RegisterClassCallbacksOf<MeshRenderer>(&MeshRenderer::InitializeClass);
+        RegisterClassCallbacksOf<MeshFilter>(&MeshFilter::InitializeClass);
+        RegisterClassCallbacksOf<SkinnedMeshRenderer>();
+        RegisterClassCallbacksOf<MeshParticleEmitter>();
+        RegisterClassCallbacksOf<Camera>();
         RegisterClassCallbacksOf<LODGroup>(&LODGroup::InitializeClass, nullptr, &LODGroup::CleanupClass);
         RegisterClassCallbacksOf<RecordingMeshUser>(&RecordingMeshUser::InitializeClass);
         // The mesh ID pool is made by the start-up registry.

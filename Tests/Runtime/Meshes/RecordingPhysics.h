@@ -19,6 +19,7 @@ public:
         kCook,
         kReleaseTriangle,
         kReleaseConvex,
+        kCreateFromBaked,
     };
 
     struct Call
@@ -34,6 +35,8 @@ public:
     // The next cooks answer these, in order; afterwards each answers a new address.
     std::deque<PhysicsKitMesh*> cookResults;
     std::vector<Call> calls;
+    // The bytes of each creation from baked data.
+    std::vector<std::vector<uint8_t>> bakedBytes;
 
     PhysicsKitMesh* CreateKitMesh(Mesh& mesh, bool convex, const Matrix4x4f& scaleMatrix, int scaleFlags) override
     {
@@ -53,6 +56,14 @@ public:
     void ReleaseConvexMesh(PhysicsKitMesh* mesh) override
     {
         calls.push_back({CallKind::kReleaseConvex, nullptr, true, false, 0, mesh});
+    }
+    PhysicsKitMesh* CreateKitMeshFromBytes(bool convex, const void* data, size_t size) override
+    {
+        PhysicsKitMesh* result = NextCookResult();
+        calls.push_back({CallKind::kCreateFromBaked, nullptr, convex, false, 0, result});
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        bakedBytes.emplace_back(bytes, bytes + size);
+        return result;
     }
 
     size_t CountCalls(CallKind kind) const
