@@ -3,6 +3,7 @@
 
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GI/GlobalIllumination.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -85,10 +86,14 @@ void AwakePhysicsManager()
         physics->AwakeFromLoad(kAwakeFromCodeReset);
 }
 
+// The delayed calls of the loaded scene, then the current quality level
+// once more: the scene's cameras and LOD groups read it.
 void RunAfterSceneLoadCalls()
 {
     if (DelayedCallManager* calls = GetDelayedCallManager())
         calls->Update(kRunAfterSceneLoad);
+    if (QualitySettings* quality = GetQualitySettings())
+        quality->ApplySettings();
 }
 }  // namespace
 

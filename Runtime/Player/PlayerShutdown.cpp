@@ -11,6 +11,7 @@
 #include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Support/LogMessageOnce.h"
@@ -120,4 +121,5 @@ void ShutdownEngine()
     ReleaseScreenManager();
     ResetLogMessageOnce();
     SetActiveColorSpaceQuery(nullptr);
+    UninstallPlayerCameraServices();
 }

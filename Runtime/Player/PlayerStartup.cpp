@@ -5,6 +5,7 @@
 
 #include "Platform/Host/PlayerPlatformHooks.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
+#include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/FileSystem/FileFunctions.h"
@@ -147,6 +148,7 @@ bool InitializeEngine()
 {
     RecordMainThreadID();
     SetActiveColorSpaceQuery(&GetActiveColorSpace);
+    InstallPlayerCameraServices();
     InstallAudioPlayerQueries();
     InitHalfTables();
     InitBatchDelete();
