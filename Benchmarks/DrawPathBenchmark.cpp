@@ -52,7 +52,7 @@ const char* const kProgram = "!!GLES3"
                              "void main() { color = _Color; }\n"
                              "#endif\n";
 
-struct SquareMesh : BatchRenderer
+struct SquareMesh : MeshBatchSource
 {
     Mesh* GetCachedMesh() const override { return mesh; }
     Mesh* mesh = nullptr;

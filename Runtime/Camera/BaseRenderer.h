@@ -11,15 +11,40 @@
 #include "Runtime/Objects/AABB.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class BaseRenderer;
 class Material;
 class ShaderPropertyBlock;
 class Transform;
 struct EnlightenRendererInformation;
+struct VertexChannelMap;
+namespace Moxel
+{
+class GameObject;
+}  // namespace Moxel
 
 // A stored lightmap index meaning "no lightmap".
 constexpr uint16_t kNoLightmapIndex = 0xFFFF;
 // The sort key of sorting layer value 0 and sorting order 0.
 constexpr uint32_t kDefaultRendererSortKey = 0x80008000u;
+
+// A copy of a renderer's placement, taken after culling so the render loops
+// read it from contiguous memory.
+struct TransformInfo
+{
+    Matrix4x4f worldMatrix;
+    AABB worldAABB{};
+    AABB localAABB{};
+    uint8_t transformType = 0;
+};
+
+// One draw a batch holds: a renderer's subset with its world matrix.
+struct BatchInstanceData
+{
+    Matrix4x4f worldMatrix;
+    BaseRenderer* renderer = nullptr;
+    int subsetIndex = 0;
+    uint8_t transformType = 0;
+};
 
 class BaseRenderer
 {
@@ -28,6 +53,19 @@ public:
     BaseRenderer(const BaseRenderer&) = delete;
     BaseRenderer& operator=(const BaseRenderer&) = delete;
     virtual ~BaseRenderer();
+
+    // Draws one subset with the pass's channel binding; the device's world
+    // matrix is set. Renderers that draw nothing keep the base's.
+    virtual void Render(int /*subsetIndex*/, const VertexChannelMap& /*channels*/) {}
+    // Whether this renderer's draws may be merged with others of its kind.
+    virtual bool CanDynamicBatch() const { return false; }
+    // Draws the batch's instances (all of this renderer's kind) together.
+    virtual void RenderMultiple(const BatchInstanceData* /*instances*/, int /*count*/, bool /*dynamicBatching*/,
+                                const VertexChannelMap& /*channels*/)
+    {}
+    // The game object whose components hear the renderer's messages; null
+    // for renderers without one.
+    virtual Moxel::GameObject* GetRendererGameObject() const { return nullptr; }
 
     // Culling's visibility changes.
     virtual void RendererBecameVisible() {}
@@ -52,6 +90,7 @@ public:
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
     const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
     uint8_t GetTransformType() const { return m_TransformType; }
+    TransformInfo GetTransformInfo() const { return {m_WorldMatrix, m_WorldAABB, m_LocalAABB, m_TransformType}; }
     bool IsTransformDirty() const { return m_TransformDirty; }
     bool IsBoundsDirty() const { return m_BoundsDirty; }
 

@@ -5,6 +5,9 @@
 
 #include "Runtime/Core/ThreadId.h"
 
+// Logs the error of a registration a full list dropped, naming the list.
+void ReportCallbackListFull(const char* listName);
+
 template <class... Args>
 class CallbackArray
 {
@@ -12,7 +15,12 @@ public:
     static constexpr int kCapacity = 24;
     using Function = void (*)(Args...);
 
-    // Into the first empty entry; a full list silently drops it.
+    constexpr CallbackArray() = default;
+    // The name the error of a dropped registration gives.
+    constexpr explicit CallbackArray(const char* name) : m_Name(name) {}
+
+    // Into the first empty entry. A full list drops it and logs an error:
+    // a module whose hook vanished would otherwise fail without a trace.
     void Register(Function function)
     {
         MOXEL_ASSERT_MAIN_THREAD();
@@ -24,6 +32,7 @@ public:
                 return;
             }
         }
+        ReportCallbackListFull(m_Name);
     }
 
     // Clears every entry holding the function.
@@ -59,6 +68,9 @@ public:
         return m_Entries[index];
     }
 
+    const char* GetName() const { return m_Name; }
+
 private:
     Function m_Entries[kCapacity] = {};
+    const char* m_Name = "unnamed";
 };

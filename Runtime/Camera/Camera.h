@@ -21,7 +21,10 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class RenderTexture;
-struct CullResults;
+class Shader;
+class CullResults;
+struct Plane;
+struct SceneCullingParameters;
 struct ShaderPassContext;
 template <> inline const char* PPtr<RenderTexture>::GetTypeString() { return "PPtr<RenderTexture>"; }
 
@@ -52,7 +55,7 @@ enum CameraCullFlag : int
 
 struct CameraCullingArguments
 {
-    int32_t replacementShader = 0;
+    Shader* replacementShader = nullptr;
     int32_t replacementTagIndex = -1;
     int flags = 0;
     int32_t customCullValues[2] = {};
@@ -273,15 +276,19 @@ public:
     // --- One render ----------------------------------------------------------
     // Culls with flags 4 (6 with occlusion culling).
     void Cull(CullResults& results);
+    // The planes of the world-to-clip matrix (left, right, bottom, top, near,
+    // far); with a derived view, near and far square to the view.
+    void CalculateFrustumPlanes(Plane outPlanes[6]) const;
+    void CalculateCullingParameters(SceneCullingParameters& parameters) const;
     // Culls with flags 5 (7) and the replacement shader and tag.
-    void StandaloneCull(int32_t replacementShader, const char* replacementTag, CullResults& results);
+    void StandaloneCull(Shader* replacementShader, const char* replacementTag, CullResults& results);
     void CustomCull(const CameraCullingArguments& arguments, CullResults& results);
     void Render(CullResults& results, ShaderPassContext& context, int flags);
     using RenderCallback = void (*)(Camera& camera, CullResults& results, int flags);
     void DoRender(CullResults& results, RenderCallback callback, int flags);
     // A render outside the render manager's frame; the device state and the
     // current camera are restored on every way out once they were saved.
-    void StandaloneRender(int flags, int32_t replacementShader, const char* replacementTag);
+    void StandaloneRender(int flags, Shader* replacementShader, const char* replacementTag);
     void SetupRender(ShaderPassContext& context, int flags);
     void SetupCurrentRender(ShaderPassContext& context);
     void SetCameraShaderProps(ShaderPassContext& context);
@@ -325,6 +332,8 @@ private:
     };
     void SetProjectionDirty();
     void RenderDepthTexture(CullResults& results, ShaderPassContext& context, bool withNormals);
+    void PrepareSceneCullingParameters(const CameraCullingArguments& arguments, CullResults& results,
+                                       SceneCullingParameters& parameters);
     void ComputeProjection(Matrix4x4f& outMatrix, float nearDistance, float farDistance) const;
     const Matrix4x4f& GetNonObliqueProjection() const;
     void ReregisterWithManager();

@@ -12,6 +12,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Camera/ScreenProjection.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
@@ -128,7 +129,7 @@ void Camera::Cull(CullResults& results)
     CustomCull(arguments, results);
 }
 
-void Camera::StandaloneCull(int32_t replacementShader, const char* replacementTag, CullResults& results)
+void Camera::StandaloneCull(Shader* replacementShader, const char* replacementTag, CullResults& results)
 {
     CameraCullingArguments arguments;
     arguments.flags = kCullFlagForceEvenIfCameraIsNotActive | kCullFlagNeedsLighting |
@@ -155,29 +156,69 @@ void Camera::CustomCull(const CameraCullingArguments& arguments, CullResults& re
         return;
 
     m_IsCulling = true;
-    results.renderingPath = GetRenderingPath();
-    results.wantsForwardLights = results.renderingPath == kRenderPathForward;
-    results.cullLights = (arguments.flags & kCullFlagNeedsLighting) != 0;
+    SceneCullingParameters parameters;
+    PrepareSceneCullingParameters(arguments, results, parameters);
+    results.replacementShader = arguments.replacementShader;
+    results.replacementTag = arguments.replacementTagIndex;
+    CullScene(parameters, results);
+    m_IsCulling = false;
+}
+
+void Camera::PrepareSceneCullingParameters(const CameraCullingArguments& arguments, CullResults& results,
+                                           SceneCullingParameters& parameters)
+{
+    const RendererScene& scene = GetRendererScene();
+    parameters.renderers.lists[kRendererListStatic] = {scene.GetStaticBounds(), scene.GetStaticNodes(),
+                                                       scene.GetStaticNodeCount()};
+    parameters.renderers.lists[kRendererListDynamic] = {scene.GetDynamicBounds(), scene.GetDynamicNodes(),
+                                                        scene.GetDynamicNodeCount()};
+    CalculateCullingParameters(parameters);
     results.customCullValues[0] = arguments.customCullValues[0];
     results.customCullValues[1] = arguments.customCullValues[1];
+    parameters.cullLightsAndShadows = (arguments.flags & kCullFlagNeedsLighting) != 0;
+    parameters.renderingPath = GetRenderingPath();
+    results.wantsForwardLights = parameters.renderingPath == kRenderPathForward;
     const CameraServices& services = Hooks();
     results.lodSelection.Update(*this, GetLODParameters(),
                                 services.frameDeltaTime != nullptr ? services.frameDeltaTime() : 0.0f);
-    results.replacementShader = arguments.replacementShader;
-    results.replacementTagIndex = arguments.replacementTagIndex;
-    // The renderer scene's nodes in the culling mask and their LOD.
-    RendererScene& scene = GetRendererScene();
-    DynamicArray<int> shown(kMemTempAllocId);
-    results.lodSelection.CullSceneByLOD(scene, shown);
-    results.visibleNodes.clear();
-    for (int handle : shown)
+    parameters.lodSelection = &results.lodSelection;
+}
+
+void Camera::CalculateCullingParameters(SceneCullingParameters& parameters) const
+{
+    Plane planes[kFrustumPlaneCount];
+    CalculateFrustumPlanes(planes);
+    parameters.SetCullingPlanes(planes, kFrustumPlaneCount);
+    parameters.cullingMask = GetCullingMask();
+    parameters.cameraPosition = GetPosition();
+    if (m_LayerCullSpherical)
     {
-        const RendererSceneNode& node = scene.GetNode(handle);
-        if (node.renderer != nullptr && (GetCullingMask() & (1u << (node.layer & 31))) != 0)
-            results.visibleNodes.push_back(handle);
+        parameters.layerCullMode = kLayerCullSpherical;
+        std::copy(std::begin(m_LayerCullDistances), std::end(m_LayerCullDistances), parameters.layerCullDistances);
+        return;
     }
-    results.isCulled = true;
-    m_IsCulling = false;
+    // Each layer's far plane: the far plane's distance term without the far
+    // distance, plus the layer's distance (the far clip plane for 0).
+    parameters.layerCullMode = kLayerCullPlanar;
+    const Plane& farPlane = planes[kFrustumPlaneFar];
+    parameters.layerCullPlaneNormal = farPlane.normal;
+    const float base = farPlane.distance - m_FarClip;
+    for (int layer = 0; layer < kLayerCount; ++layer)
+        parameters.layerCullDistances[layer] =
+            base + (m_LayerCullDistances[layer] != 0.0f ? m_LayerCullDistances[layer] : m_FarClip);
+}
+
+void Camera::CalculateFrustumPlanes(Plane outPlanes[kFrustumPlaneCount]) const
+{
+    ExtractProjectionPlanes(GetWorldToClipMatrix(), outPlanes);
+    if (!m_ImplicitWorldToCamera)
+        return;
+    // Planes square to the view, at exactly the clip distances.
+    const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+    const Vector3f forward(-cameraToWorld.Get(0, 2), -cameraToWorld.Get(1, 2), -cameraToWorld.Get(2, 2));
+    const Vector3f position = GetPosition();
+    outPlanes[kFrustumPlaneNear] = Plane{forward, -Dot(position, forward) - m_NearClip};
+    outPlanes[kFrustumPlaneFar] = Plane{-forward, Dot(position, forward) + m_FarClip};
 }
 
 void Camera::Render(CullResults& results, ShaderPassContext& context, int flags)
@@ -209,7 +250,7 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, int flags)
     const bool shown = (flags & kRenderFlagStandalone) != 0 || GetEnabled();
     if (shown)
     {
-        if (results.replacementShader == 0)
+        if (results.replacementShader == nullptr)
             RenderFlaresAndObjectCallbacks();
         RenderImageFilters(GetInstanceID(), m_CurrentTarget, m_Targets.targetTexture, false);
     }
@@ -459,7 +500,7 @@ void Camera::UpdateDepthTextures(CullResults& results, ShaderPassContext& contex
     SetKeyword(context, "SOFTPARTICLES_ON", false);
     const QualitySetting* level = CurrentQualityLevel();
     const bool softParticles = !GetOrthographic() && level != nullptr && level->softParticles;
-    const int32_t path = results.renderingPath;
+    const int32_t path = results.parameters.renderingPath;
     const bool deferred = path == kRenderPathPrePass || path == kRenderPathDeferred;
     if (softParticles && deferred)
         SetKeyword(context, "SOFTPARTICLES_ON", true);
@@ -550,7 +591,7 @@ void Camera::RenderGUILayer()
         Hooks().renderGUILayer(*this);
 }
 
-void Camera::StandaloneRender(int flags, int32_t replacementShader, const char* replacementTag)
+void Camera::StandaloneRender(int flags, Shader* replacementShader, const char* replacementTag)
 {
     const CameraServices& services = Hooks();
     UpdateAllRenderers();
@@ -572,8 +613,8 @@ void Camera::StandaloneRender(int flags, int32_t replacementShader, const char* 
         device.BeginFrame();
     if (device.IsValidState())
         Render(results, context,
-               flags | (replacementShader != 0 ? kRenderFlagStandalone | kRenderFlagNoScriptEvents
-                                               : kRenderFlagStandalone));
+               flags | (replacementShader != nullptr ? kRenderFlagStandalone | kRenderFlagNoScriptEvents
+                                                     : kRenderFlagStandalone));
     // Restored on every way out, also when the device was lost.
     if (saveState)
         RestoreDeviceState(device, state, context);
@@ -655,7 +696,7 @@ bool Camera::RenderToCubemap(int32_t texture, int faceMask)
                                     Vector3f(basis[2][0], basis[2][1], basis[2][2]));
         SetWorldToCameraMatrix(rotation * translation);
         CullResults results;
-        StandaloneCull(0, "", results);
+        StandaloneCull(nullptr, "", results);
         Render(results, context, kRenderFlagStandalone | kRenderFlagSetTarget);
         if (services.copyIntoCubeFace != nullptr)
             services.copyIntoCubeFace(*temporary, texture, face);

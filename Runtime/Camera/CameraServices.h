@@ -9,7 +9,7 @@
 class Camera;
 class RenderTexture;
 class RenderSurfaceBase;
-struct CullResults;
+class CullResults;
 struct ShaderPassContext;
 
 enum CameraScriptEvent : int

@@ -1,5 +1,8 @@
 #include "Runtime/Camera/GlobalCallbacks.h"
 
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+
 namespace
 {
 // Constant-initialised, so a registration from any static initialiser finds it zeroed.
@@ -7,3 +10,10 @@ constinit GlobalCallbacks g_GlobalCallbacks;
 }  // namespace
 
 GlobalCallbacks& GetGlobalCallbacks() { return g_GlobalCallbacks; }
+
+void ReportCallbackListFull(const char* listName)
+{
+    LogError(FormatString("The callback list %s is full (%d entries): a registration was dropped", listName,
+                          CallbackArray<>::kCapacity)
+                 .c_str());
+}

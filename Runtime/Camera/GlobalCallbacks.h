@@ -15,27 +15,27 @@ struct GlobalCallbacks
 {
     using SceneLoadCallbacks = CallbackArray<const char* /*scenePath*/, AwakeQueue& /*loadedObjects*/, int /*loadMode*/>;
 
-    CallbackArray<> didLoadScene;                          // 0
-    CallbackArray<> beforeDomainUnload;                    // 1
-    CallbackArray<> didDestroySceneObjects;                // 2
-    SceneLoadCallbacks beforeSceneAwake;                   // 3
-    SceneLoadCallbacks afterSceneAwake;                    // 4
-    CallbackArray<> afterSingleSceneLoad;                  // 5
-    CallbackArray<> unused6;                               // 6
-    CallbackArray<> afterGlobalManagersPreloaded;          // 7
-    CallbackArray<> beforeGraphicsDeviceCreated;           // 8
-    CallbackArray<> afterGraphicsInitialized;              // 9
-    CallbackArray<> unused10;                              // 10
-    CallbackArray<> unused11;                              // 11
-    CallbackArray<> unused12;                              // 12
-    CallbackArray<> unused13;                              // 13
-    CallbackArray<> beforePlayerShutdown;                  // 14
-    CallbackArray<> unused15;                              // 15
-    CallbackArray<> beforeRuntimeManagersStop;             // 16
-    CallbackArray<> exitPlayMode;                          // 17
-    CallbackArray<Camera&> beforeCameraRender;             // 18
-    CallbackArray<Camera&> beforeStandaloneCameraCulling;  // 19
-    CallbackArray<CullingOutput&, const SceneNodeLists&> afterCulling;  // 20
+    CallbackArray<> didLoadScene{"0 (didLoadScene)"};
+    CallbackArray<> beforeDomainUnload{"1 (beforeDomainUnload)"};
+    CallbackArray<> didDestroySceneObjects{"2 (didDestroySceneObjects)"};
+    SceneLoadCallbacks beforeSceneAwake{"3 (beforeSceneAwake)"};
+    SceneLoadCallbacks afterSceneAwake{"4 (afterSceneAwake)"};
+    CallbackArray<> afterSingleSceneLoad{"5 (afterSingleSceneLoad)"};
+    CallbackArray<> unused6{"6 (unused6)"};
+    CallbackArray<> afterGlobalManagersPreloaded{"7 (afterGlobalManagersPreloaded)"};
+    CallbackArray<> beforeGraphicsDeviceCreated{"8 (beforeGraphicsDeviceCreated)"};
+    CallbackArray<> afterGraphicsInitialized{"9 (afterGraphicsInitialized)"};
+    CallbackArray<> unused10{"10 (unused10)"};
+    CallbackArray<> unused11{"11 (unused11)"};
+    CallbackArray<> unused12{"12 (unused12)"};
+    CallbackArray<> unused13{"13 (unused13)"};
+    CallbackArray<> beforePlayerShutdown{"14 (beforePlayerShutdown)"};
+    CallbackArray<> unused15{"15 (unused15)"};
+    CallbackArray<> beforeRuntimeManagersStop{"16 (beforeRuntimeManagersStop)"};
+    CallbackArray<> exitPlayMode{"17 (exitPlayMode)"};
+    CallbackArray<Camera&> beforeCameraRender{"18 (beforeCameraRender)"};
+    CallbackArray<Camera&> beforeStandaloneCameraCulling{"19 (beforeStandaloneCameraCulling)"};
+    CallbackArray<CullingOutput&, const SceneNodeLists&> afterCulling{"20 (afterCulling)"};
 };
 
 // Zero-filled before any registration; lives for the whole process.

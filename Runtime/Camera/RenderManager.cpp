@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RendererScene.h"
 
 namespace
 {
@@ -123,11 +124,14 @@ void RenderManager::RenderCameras()
         // Only display 0 is active here.
         if (camera == nullptr || camera->GetTargetDisplay() != 0)
             continue;
+        RendererScene& scene = GetRendererScene();
+        scene.PrepareForCulling();
         m_CurrentCamera = cameraID;
         if (camera->GetEnabled() && camera->UsesStereoRendering())
             camera->RenderStereo(kRenderFlagSetTarget);
         else
             CullAndRenderFromManager(*camera);
+        scene.ApplyPendingRemovals();
     }
     m_InsideRenderLoop = false;
     ApplyPendingCameraChanges();

@@ -2,7 +2,7 @@
 // matrices, and the frustum planes of a projection.
 #pragma once
 
-#include "Runtime/Geometry/Plane.h"
+#include "Runtime/Geometry/PlaneBounds.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Rect.h"
@@ -23,6 +23,7 @@ bool CameraProject(const Vector3f& world, const Matrix4x4f& cameraToWorld, const
 bool CameraUnProject(const Vector3f& screen, const Matrix4x4f& cameraToWorld, const Matrix4x4f& clipToWorld,
                      const RectInt& viewport, Vector3f& outWorld);
 
+// The planes in the order ExtractProjectionPlanes writes them.
 enum FrustumPlane
 {
     kFrustumPlaneLeft,
@@ -31,8 +32,8 @@ enum FrustumPlane
     kFrustumPlaneTop,
     kFrustumPlaneNear,
     kFrustumPlaneFar,
-    kFrustumPlaneCount,
 };
+static_assert(kFrustumPlaneFar + 1 == kFrustumPlaneCount, "six frustum planes");
 // The six planes of a projection (or world-to-clip) matrix, normals pointing
 // inwards and of unit length.
 void ExtractProjectionPlanes(const Matrix4x4f& matrix, Plane outPlanes[kFrustumPlaneCount]);

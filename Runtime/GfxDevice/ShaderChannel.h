@@ -26,6 +26,8 @@ struct VertexChannelMap
 {
     static constexpr int kSlotCount = 28;
     static constexpr uint8_t kUnbound = 0xFF;
+    // Flags bit: the draws of the pass binding this map may be batched.
+    static constexpr uint32_t kBatchable = 1u << 0;
 
     VertexChannelMap();
 
@@ -35,5 +37,6 @@ struct VertexChannelMap
 
     uint32_t slotMask = 0;
     uint32_t channelMask = 0;
+    uint32_t flags = kBatchable;
     uint8_t slots[kSlotCount];
 };

@@ -1,6 +1,7 @@
 // Scene file naming and the lookups of the build settings.
 #include "Runtime/Player/BuildSettings.h"
 
+#include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -35,6 +36,7 @@ void BuildSettings::AwakeFromLoad(int awakeMode)
     for (size_t i = 1; i < m_SceneFileNames.size(); ++i)
         m_SceneFileNames[i] = FormatString("level%d", static_cast<int>(i - 1)).c_str();
     m_IntVersion = static_cast<int32_t>(ParseVersionToNumber(m_Version.c_str()));
+    SetBuildEnablesDynamicBatching(enableDynamicBatching);
 }
 
 CoreString BuildSettings::GetSceneFileName(int32_t index) const

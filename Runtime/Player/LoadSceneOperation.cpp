@@ -10,16 +10,15 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/Interfaces/IParticleSystem.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
+#include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Player/Loading/PreloadData.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/Loading/UnloadUnusedAssetsOperation.h"
-#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Support/LogMessageOnce.h"
 #include "Runtime/Textures/ProceduralTextureSystem.h"
 
@@ -71,13 +70,6 @@ void AwakeRegisteredScene(const char* scenePath, AwakeQueue& queue, int loadMode
     GetGlobalCallbacks().beforeSceneAwake.Invoke(scenePath, queue, loadMode);
     queue.AwakeAll();
     GetGlobalCallbacks().afterSceneAwake.Invoke(scenePath, queue, loadMode);
-}
-
-void CompleteParticlesAndRenderers()
-{
-    if (IParticleSystem* particles = GetIParticleSystem())
-        particles->WaitForUpdateCompletion();
-    Renderer::ProcessPendingSceneUpdates();
 }
 
 void AwakePhysicsManager()

@@ -5,13 +5,17 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Interfaces/DisplayManagerAccess.h"
+#include "Runtime/Interfaces/IParticleSystem.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/ScriptingArguments.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Player/PlayerLoopCallbacks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
 
@@ -103,6 +107,13 @@ void ReleaseTemporaryTexture(RenderTexture* texture)
         pool->ReleaseTempBuffer(texture);
 }
 
+void CanvasBeforeRender()
+{
+    const PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
+    CallPlayerLoopHook(callbacks.CanvasUpdateForRendering);
+    CallPlayerLoopHook(callbacks.CanvasSendWillRender);
+}
+
 void SetActiveTexture(RenderTexture* texture, int cubeFace)
 {
     GfxDevice& device = GetGfxDevice();
@@ -116,6 +127,13 @@ void SetActiveTexture(RenderTexture* texture, int cubeFace)
     device.SetActiveRenderTexture(texture);
 }
 }  // namespace
+
+void CompleteParticlesAndRenderers()
+{
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->WaitForUpdateCompletion();
+    Renderer::ProcessPendingSceneUpdates();
+}
 
 void InstallPlayerCameraServices()
 {
@@ -133,6 +151,8 @@ void InstallPlayerCameraServices()
     services.getTemporaryTexture = &GetTemporaryTexture;
     services.releaseTemporaryTexture = &ReleaseTemporaryTexture;
     services.setActiveTexture = &SetActiveTexture;
+    services.updateAllRenderers = &CompleteParticlesAndRenderers;
+    services.canvasBeforeRender = &CanvasBeforeRender;
     SetCameraServices(services);
 }
 

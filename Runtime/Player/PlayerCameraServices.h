@@ -4,4 +4,8 @@
 #pragma once
 
 void InstallPlayerCameraServices();
+// The renderer update before anything is drawn (the cameras' and a loaded
+// scene's): the particle module finishes its update, then renderers update
+// their membership in the renderer scene.
+void CompleteParticlesAndRenderers();
 void UninstallPlayerCameraServices();

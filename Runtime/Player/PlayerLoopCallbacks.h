@@ -27,6 +27,8 @@ struct PlayerLoopCallbacks
     Function CanvasUpdateLayout;
     Function CanvasUpdateCameraSpace;
     Function CanvasSendWillRender;
+    // Brings the canvases up to date before a standalone camera render.
+    Function CanvasUpdateForRendering;
     Function FontCacheCleanup;
     Function ParticleSystemUpdate;
     Function ParticleSystemLateUpdate;

@@ -1,4 +1,5 @@
 // Rendering and presenting the frame.
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
@@ -43,6 +44,7 @@ void PlayerRender(bool presentNow)
         return;
     }
     RenderManager& renderManager = GetRenderManager();
+    UpdateAllRenderers();
     renderManager.RenderOffscreenCameras();
     renderManager.RenderCameras();
     GfxDevice& device = GetGfxDevice();

@@ -92,6 +92,7 @@ public:
     // BaseRenderer's visibility changes arrive here.
     void RendererBecameVisible() override { BecameVisible(); }
     void RendererBecameInvisible() override { BecameInvisible(); }
+    Moxel::GameObject* GetRendererGameObject() const override { return GetGameObjectPtr(); }
     void SetSceneHandle(int handle) override { m_SceneHandle = handle; }
     int GetSceneHandle() const { return m_SceneHandle; }
     bool IsInScene() const { return m_SceneHandle != -1; }

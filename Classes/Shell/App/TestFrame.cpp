@@ -96,7 +96,7 @@ float Clip(float unit) { return unit * 2.0f - 1.0f; }
 
 // A mesh made through the editing operations, as scripts and the UI
 // toolkit make theirs, and uploaded; the renderer batching reads it from.
-class FrameMesh : public BatchRenderer
+class FrameMesh : public MeshBatchSource
 {
 public:
     FrameMesh() : m_Mesh(CreateMeshFromCode(kAwakeFromCode, kMemBaseObjectId)) {}

@@ -105,7 +105,7 @@ public:
     void Walk()
     {
         // The run shares the first renderer's property block.
-        const BatchRenderer* renderer = m_Run.items[0].renderer;
+        const MeshBatchSource* renderer = m_Run.items[0].renderer;
         m_PropertyBlock = renderer != nullptr ? renderer->GetPropertyBlock() : nullptr;
         if (m_PropertyBlock != nullptr)
             m_Device.ApplyShaderProperties(*m_PropertyBlock);

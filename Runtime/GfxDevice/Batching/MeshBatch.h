@@ -16,11 +16,12 @@ namespace Shadrix
 class PropertySheet;
 }  // namespace Shadrix
 
-// What batching asks of a renderer.
-class BatchRenderer
+// What batching asks of a renderer: its mesh, its static batch, its extra
+// streams and its own property values.
+class MeshBatchSource
 {
 public:
-    virtual ~BatchRenderer() = default;
+    virtual ~MeshBatchSource() = default;
     // 0 when the renderer is not part of a static batch.
     virtual uint32_t GetStaticBatchID() const { return 0; }
     // The mesh to draw; null when the renderer has none.
@@ -34,7 +35,7 @@ public:
 struct MeshRenderItem
 {
     Matrix4x4f world;
-    const BatchRenderer* renderer = nullptr;
+    const MeshBatchSource* renderer = nullptr;
     int32_t submesh = 0;
     uint32_t transformFlags = 0;
 };

@@ -1,11 +1,13 @@
 // The callback lists of the global table: registration into the first free
-// entry, removal of every copy, walks in index order.
+// entry (a full list drops it with an error), removal of every copy, walks
+// in index order.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Runtime/Camera/CallbackArray.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
+#include "Tests/Support/LogCapture.h"
 
 namespace
 {
@@ -51,14 +53,23 @@ TEST_F(CallbackArrayTest, ARemovalLeavesAGapThatTheNextRegistrationFills)
     EXPECT_EQ("7", g_Calls);
 }
 
-TEST_F(CallbackArrayTest, ARegistrationBeyondTheCapacityIsDroppedSilently)
+TEST_F(CallbackArrayTest, ARegistrationBeyondTheCapacityIsDroppedWithAnErrorNamingTheList)
 {
-    CallbackArray<> list;
+    CallbackArray<> list("7 (afterGlobalManagersPreloaded)");
     for (int i = 0; i < CallbackArray<>::kCapacity; ++i)
         list.Register(&First);
+    LogCapture log;
     list.Register(&Second);
     list.Invoke();
     EXPECT_EQ(std::string(CallbackArray<>::kCapacity, '1'), g_Calls);
+    EXPECT_EQ(1u, log.Count("The callback list 7 (afterGlobalManagersPreloaded) is full (24 entries): a "
+                            "registration was dropped"));
+    // Room made by a removal takes the next registration without a word.
+    list.Unregister(&First);
+    LogCapture quiet;
+    list.Register(&Second);
+    EXPECT_EQ(0u, quiet.Count("is full"));
+    EXPECT_EQ(&Second, list[0]);
 }
 
 TEST_F(CallbackArrayTest, AnEmptyListCallsNothing)
@@ -75,4 +86,6 @@ TEST(GlobalCallbacks, TheTableHasItsTwentyOneListsStartingEmpty)
     EXPECT_EQ(&table, &GetGlobalCallbacks());
     EXPECT_EQ(nullptr, table.afterGlobalManagersPreloaded[0]);
     EXPECT_EQ(nullptr, table.beforePlayerShutdown[CallbackArray<>::kCapacity - 1]);
+    EXPECT_STREQ("20 (afterCulling)", table.afterCulling.GetName());
+    EXPECT_STREQ("18 (beforeCameraRender)", table.beforeCameraRender.GetName());
 }

@@ -1,10 +1,16 @@
 // A renderer's node in the renderer scene: entering only through the
 // pending list, leaving on disable, deactivation and destruction, the
-// visibility events paired, and the node's fields kept up to date.
+// visibility events paired, the node's fields kept up to date, and a
+// renderer enabled during a cull joining only after it.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
+#include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 
 namespace
 {
@@ -177,5 +183,48 @@ TEST_F(RendererSceneMembership, ChangesMarkTheNodeDirtyOnceAndRefreshWritesIt)
     EXPECT_EQ(3.0f, scene.GetBoundingBoxes()[renderer.GetSceneHandle()].center.x);
     EXPECT_FALSE(renderer.IsTransformDirty());
     scene.ClearDirtyList();
+}
+// Enables a renderer during a cull, while the scene is locked.
+RendererObject* g_EnabledDuringCulling = nullptr;
+void EnableDuringCulling(CullingOutput&, const SceneNodeLists&)
+{
+    EXPECT_TRUE(GetRendererScene().IsLocked());
+    g_EnabledDuringCulling->Renderer().SetEnabled(true);
+}
+
+// Every node of the scene, no planes.
+std::vector<BaseRenderer*> CullEverything()
+{
+    const RendererScene& scene = GetRendererScene();
+    SceneCullingParameters parameters;
+    parameters.renderers.lists[kRendererListDynamic] = {scene.GetDynamicBounds(), scene.GetDynamicNodes(),
+                                                        scene.GetDynamicNodeCount()};
+    CullResults results;
+    CullScene(parameters, results);
+    std::vector<BaseRenderer*> visible;
+    for (const VisibleNode& node : results.visibleRenderers)
+        visible.push_back(node.renderer);
+    return visible;
+}
+
+TEST_F(RendererSceneMembership, ARendererEnabledDuringACullJoinsAfterItAndNotInIt)
+{
+    ScopedJobQueue queue(2);
+    RendererObject early;
+    RendererObject late;
+    late.Renderer().SetEnabled(false);
+    Enter(early.Renderer());
+    ASSERT_FALSE(late.Renderer().IsInScene());
+
+    g_EnabledDuringCulling = &late;
+    GetGlobalCallbacks().afterCulling.Register(&EnableDuringCulling);
+    const std::vector<BaseRenderer*> during = CullEverything();
+    GetGlobalCallbacks().afterCulling.Unregister(&EnableDuringCulling);
+    EXPECT_EQ((std::vector<BaseRenderer*>{&early.Renderer()}), during);
+    EXPECT_FALSE(GetRendererScene().IsLocked());
+    EXPECT_FALSE(late.Renderer().IsInScene());
+
+    Enter(late.Renderer());
+    EXPECT_EQ((std::vector<BaseRenderer*>{&early.Renderer(), &late.Renderer()}), CullEverything());
 }
 }  // namespace

@@ -25,7 +25,7 @@ constexpr uint32_t kUV0 = 1u << kShaderChannelTexCoord0;
 
 // A mesh with position, normal, colour and UV0, made through the editing
 // operations, and the renderer that draws it.
-struct TestMesh : BatchRenderer
+struct TestMesh : MeshBatchSource
 {
     TestMesh(RecordingDevice&, int vertexCount, int indexCount, GfxPrimitiveType topology, uint32_t staticBatch = 0)
         : batchID(staticBatch)

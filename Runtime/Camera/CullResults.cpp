@@ -1,0 +1,131 @@
+// The scene culling pass and the lists it fills.
+#include "Runtime/Camera/CullResults.h"
+
+#include "Runtime/Camera/CameraLODSelection.h"
+#include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Assert.h"
+#include "Runtime/Objects/EngineMessages.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Threading/JobScheduling.h"
+
+CullResults::CullResults()
+{
+    for (DynamicArray<int>& storage : m_VisibleIndexStorage)
+        storage.set_memory_label(kMemTempJobAllocId);
+}
+
+CullResults::~CullResults() { SyncFences(); }
+
+void CullResults::PrepareVisibleLists(const SceneNodeLists& renderers)
+{
+    for (int list = 0; list < kRendererListCount; ++list)
+    {
+        DynamicArray<int>& storage = m_VisibleIndexStorage[list];
+        storage.resize_uninitialized(static_cast<size_t>(renderers.lists[list].count));
+        visibleIndices.visible[list] = storage.data();
+        visibleIndices.visibleCount[list] = 0;
+    }
+    visibleIndices.useOcclusionCulling = false;
+    lights.directionalCount = 0;
+    lights.localCount = 0;
+}
+
+void CullResults::SyncFences()
+{
+    SyncJobFence(occlusionFence);
+    SyncJobFence(listFences.GetFence());
+    SyncJobFence(combineFence);
+    SyncJobFence(shadowFence);
+    for (ShadowEntry& entry : shadowEntries)
+        SyncJobFence(entry.fence);
+}
+
+void CullScene(const SceneCullingParameters& parameters, CullResults& results)
+{
+    RendererScene& scene = GetRendererScene();
+    // Bounds are read by the jobs; moved renderers refresh theirs first.
+    scene.RecalculateDirtyBounds();
+    scene.SetLocked(true);
+
+    results.parameters = parameters;
+    results.visibleRenderers.clear();
+    results.willRenderObjects.clear();
+    results.PrepareVisibleLists(results.parameters.renderers);
+    ScheduleSceneCullingJobs(results.occlusionFence, results.listFences, results.parameters, results);
+    ScheduleJobDepends(results.combineFence, &CombineVisibleRenderers, &results, results.listFences.GetFence());
+    if (results.parameters.cullLightsAndShadows)
+        CullLightsAndShadowCasters(results.parameters, results);
+
+    SyncJobFence(results.listFences.GetFence());
+    GetGlobalCallbacks().afterCulling.Invoke(results.visibleIndices, results.parameters.renderers);
+    SyncJobFence(results.combineFence);
+
+    SendWillRenderObject(results.willRenderObjects);
+    for (VisibleNode& visible : results.visibleRenderers)
+    {
+        // Refreshes the transform information when either dirty flag is set.
+        visible.renderer->GetWorldAABB();
+        visible.transformInfo = visible.renderer->GetTransformInfo();
+    }
+    scene.SetLocked(false);
+    results.isCulled = true;
+}
+
+void CombineVisibleRenderers(void* userData)
+{
+    CullResults& results = *static_cast<CullResults*>(userData);
+    const CameraLODSelection* lod = results.parameters.lodSelection;
+    for (int list = 0; list < kRendererListCount; ++list)
+    {
+        const RendererCullList& nodes = results.parameters.renderers.lists[list];
+        const int* visible = results.visibleIndices.visible[list];
+        const int count = results.visibleIndices.visibleCount[list];
+        results.visibleRenderers.reserve(results.visibleRenderers.size() + static_cast<size_t>(count));
+        for (int k = 0; k < count; ++k)
+        {
+            const RendererSceneNode& node = nodes.nodes[visible[k]];
+            if (node.needsCullCallback != 0)
+                results.willRenderObjects.push_back(node.renderer);
+            VisibleNode& entry = results.visibleRenderers.emplace_back();
+            entry.renderer = node.renderer;
+            entry.lodFade = lod != nullptr ? lod->GetNodeLODFade(node) : 0.0f;
+        }
+    }
+}
+
+void SendWillRenderObject(const DynamicArray<BaseRenderer*>& renderers)
+{
+    RendererScene& scene = GetRendererScene();
+    scene.SetLocked(true);
+    for (BaseRenderer* renderer : renderers)
+    {
+        MessageData none;
+        if (Moxel::GameObject* gameObject = renderer->GetRendererGameObject())
+            gameObject->SendMessageAny(kOnWillRenderObject, none);
+    }
+    scene.SetLocked(false);
+}
+
+void CullLightsAndShadowCasters(const SceneCullingParameters& /*parameters*/, CullResults& results)
+{
+    results.lights.hasMainLight = false;
+    results.lights.hasAnyLight = false;
+}
+
+void AddShadowEntries(VisibleLightInfos& lights, DynamicArray<ShadowEntry>& shadowEntries, int first, int end)
+{
+    MOXEL_ASSERT(first >= 0 && first <= end && end <= static_cast<int>(lights.lights.size()));
+    constexpr uint8_t kBothLeadingFlags = kVisibleLightOnScreen | kVisibleLightShadowsVisible;
+    for (int index = first; index < end; ++index)
+    {
+        VisibleLightInfo& light = lights.lights[static_cast<size_t>(index)];
+        if ((light.flags & kBothLeadingFlags) != kBothLeadingFlags || light.shadowType == kLightShadowsNone)
+        {
+            light.shadowEntry = -1;
+            continue;
+        }
+        light.shadowEntry = static_cast<int>(shadowEntries.size());
+        shadowEntries.emplace_back().lightIndex = index;
+    }
+}

@@ -1,0 +1,122 @@
+// The culling jobs of the renderer lists: node, plane and layer distance
+// tests over blocks, joined in block order.
+#include "Runtime/Camera/SceneCulling.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/Camera/CameraLODSelection.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Assert.h"
+#include "Runtime/Threading/JobFenceList.h"
+
+void SceneCullingParameters::SetCullingPlanes(const Plane* planes, int count)
+{
+    MOXEL_ASSERT(count >= 0 && count <= kMaxCullingPlanes);
+    cullingPlaneCount = count;
+    std::copy(planes, planes + count, cullingPlanes);
+    preparedPlaneCount = PrepareOptimizedPlanes(cullingPlanes, count, preparedPlanes);
+}
+
+namespace
+{
+bool PassesNodeTest(const RendererSceneNode& node, const SceneCullingParameters& parameters)
+{
+    if ((parameters.cullingMask & (1u << (static_cast<uint32_t>(node.layer) & 31u))) == 0)
+        return false;
+    if (node.renderer == nullptr || node.removalPending != 0)
+        return false;
+    if (node.lodMask == 0)
+        return true;
+    return parameters.lodSelection != nullptr && parameters.lodSelection->IsNodeInLOD(node);
+}
+
+bool PassesLayerDistanceTest(const RendererSceneNode& node, const AABB& bounds,
+                             const SceneCullingParameters& parameters)
+{
+    const float distance = parameters.layerCullDistances[static_cast<uint32_t>(node.layer) & 31u];
+    switch (parameters.layerCullMode)
+    {
+    case kLayerCullSpherical:
+        return distance == 0.0f || SqrMagnitude(bounds.center - parameters.cameraPosition) <= distance * distance;
+    case kLayerCullPlanar: {
+        const Plane plane{parameters.layerCullPlaneNormal, distance};
+        return IntersectAABBPlaneBounds(bounds, &plane, 1);
+    }
+    default:
+        return true;
+    }
+}
+}  // namespace
+
+int SceneListCulling::CullRange(int first, int count) const
+{
+    const SceneCullingParameters& cull = *parameters;
+    int* kept = output + first;
+    int survivors = 0;
+    for (int index = first; index < first + count; ++index)
+    {
+        const RendererSceneNode& node = list.nodes[index];
+        const AABB& bounds = list.bounds[index];
+        if (!PassesNodeTest(node, cull))
+            continue;
+        if (!IntersectAABBPlaneBoundsOptimized(bounds, cull.preparedPlanes, cull.preparedPlaneCount))
+            continue;
+        if (!PassesLayerDistanceTest(node, bounds, cull))
+            continue;
+        kept[survivors++] = index;
+    }
+    if (cull.blockCallback != nullptr)
+        survivors = cull.blockCallback(cull.blockCallbackData, list, kept, survivors);
+    return survivors;
+}
+
+void SceneListCulling::CullBlock(void* userData, unsigned block)
+{
+    SceneListCulling& culling = *static_cast<SceneListCulling*>(userData);
+    const JobBlockRange& range = culling.blocks[block];
+    culling.survivors[block] = culling.CullRange(static_cast<int>(range.startIndex), static_cast<int>(range.rangeSize));
+}
+
+void SceneListCulling::CombineBlocks(void* userData)
+{
+    SceneListCulling& culling = *static_cast<SceneListCulling*>(userData);
+    const int blockCount = static_cast<int>(culling.blocks[0].rangesTotal);
+    int total = culling.survivors[0];
+    for (int block = 1; block < blockCount; ++block)
+    {
+        const int* from = culling.output + culling.blocks[block].startIndex;
+        std::memmove(culling.output + total, from, static_cast<size_t>(culling.survivors[block]) * sizeof(int));
+        total += culling.survivors[block];
+    }
+    *culling.outputCount = total;
+}
+
+void ScheduleSceneCullingJobs(JobFence& occlusionFence, JobFenceList& listFences,
+                              const SceneCullingParameters& parameters, CullResults& results)
+{
+    results.visibleIndices.useOcclusionCulling = false;
+    listFences.Begin(kRendererListCount);
+    for (int list = 0; list < kRendererListCount; ++list)
+    {
+        SceneListCulling& culling = results.listCulling[list];
+        culling.parameters = &parameters;
+        culling.list = parameters.renderers.lists[list];
+        culling.output = results.visibleIndices.visible[list];
+        culling.outputCount = &results.visibleIndices.visibleCount[list];
+        *culling.outputCount = 0;
+        if (culling.list.count == 0)
+            continue;
+        const int blockCount = BuildJobBlockRanges(culling.blocks, culling.list.count, kMinimumNodesPerCullingJob);
+        listFences.AddJobForEach(&SceneListCulling::CullBlock, &culling, blockCount, occlusionFence,
+                                 &SceneListCulling::CombineBlocks);
+    }
+    listFences.End();
+}
+
+int CountNonEmptyRendererLists(const SceneNodeLists& lists)
+{
+    return static_cast<int>(std::count_if(std::begin(lists.lists), std::end(lists.lists),
+                                          [](const RendererCullList& list) { return list.count != 0; }));
+}
