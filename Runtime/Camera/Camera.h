@@ -293,7 +293,11 @@ public:
     void SetupCurrentRender(ShaderPassContext& context);
     void SetCameraShaderProps(ShaderPassContext& context);
     void ClearNoSkybox(bool skipColor);
+    // Only with clear flags 1 and a skybox material.
     void RenderSkybox();
+    // The scene's skybox material (an instance ID; 0 for none): cameras have
+    // no skybox component of their own here.
+    int32_t GetSkyboxMaterial() const;
     void UpdateDepthTextures(CullResults& results, ShaderPassContext& context);
     void CleanupDepthTextures();
     RenderTexture* GetDepthTexture() const { return m_DepthTexture; }

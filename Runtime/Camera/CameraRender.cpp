@@ -11,6 +11,7 @@
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Camera/ScreenProjection.h"
@@ -480,13 +481,19 @@ void Camera::ClearNoSkybox(bool skipColor)
     ClearWithRect(GetGfxDevice(), flags, color, GetRenderRectangle());
 }
 
+int32_t Camera::GetSkyboxMaterial() const
+{
+    const RenderSettings* settings = GetRenderSettings();
+    return settings != nullptr ? settings->GetSkyboxMaterial() : 0;
+}
+
 void Camera::RenderSkybox()
 {
     const CameraServices& services = Hooks();
-    if (GetClearFlags() != kSkybox || services.hasSkybox == nullptr || !services.hasSkybox(*this) ||
-        services.renderSkybox == nullptr)
+    const int32_t material = GetSkyboxMaterial();
+    if (GetClearFlags() != kSkybox || material == 0 || services.renderSkybox == nullptr)
         return;
-    services.renderSkybox(*this);
+    services.renderSkybox(*this, material);
 }
 
 bool Camera::CanUseScreenSpaceShadows() const

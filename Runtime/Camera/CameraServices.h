@@ -66,10 +66,9 @@ struct CameraServices
     void (*renderDepthPass)(Camera& camera, CullResults& results, bool withNormals) = nullptr;
     // Sets a global shader texture property.
     void (*setGlobalTexture)(int nameID, RenderTexture* texture) = nullptr;
-    // The skybox material of the camera (its own skybox, else the scene's)
-    // and its drawing; no skybox without them.
-    bool (*hasSkybox)(Camera& camera) = nullptr;
-    void (*renderSkybox)(Camera& camera) = nullptr;
+    // Draws the skybox material (an instance ID) around the camera with its
+    // skybox projection; no skybox without it.
+    void (*renderSkybox)(Camera& camera, int32_t material) = nullptr;
     // Reads the current target's pixels into face `face` of a cube map, or
     // draws the texture into face `face` of a cube render texture.
     void (*copyIntoCubeFace)(RenderTexture& source, int32_t cubeTexture, int face) = nullptr;

@@ -27,8 +27,6 @@ struct PlayerLoopCallbacks
     Function CanvasUpdateLayout;
     Function CanvasUpdateCameraSpace;
     Function CanvasSendWillRender;
-    // Brings the canvases up to date before a standalone camera render.
-    Function CanvasUpdateForRendering;
     Function FontCacheCleanup;
     Function ParticleSystemUpdate;
     Function ParticleSystemLateUpdate;
@@ -37,6 +35,9 @@ struct PlayerLoopCallbacks
     Function GlobalIlluminationUpdate;
     Function CloudServicesUpdate;
     Function VRBeforeFrame;
+    // Brings the canvases up to date before a standalone camera render, beside
+    // CanvasSendWillRender.
+    Function CanvasUpdateForRendering;
 };
 
 // The one record of the process; every entry null until a module sets it.

@@ -1,5 +1,4 @@
 // Rendering and presenting the frame.
-#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
@@ -44,7 +43,6 @@ void PlayerRender(bool presentNow)
         return;
     }
     RenderManager& renderManager = GetRenderManager();
-    UpdateAllRenderers();
     renderManager.RenderOffscreenCameras();
     renderManager.RenderCameras();
     GfxDevice& device = GetGfxDevice();

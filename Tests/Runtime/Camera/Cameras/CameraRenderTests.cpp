@@ -7,6 +7,9 @@
 
 #include "CameraFixture.h"
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
@@ -17,6 +20,14 @@
 namespace
 {
 using CameraRendering = CameraTest;
+
+void RenderFrameOf(Camera& camera)
+{
+    CullResults results;
+    camera.Cull(results);
+    ShaderPassContext context;
+    camera.Render(results, context, kRenderFlagSetTarget);
+}
 
 Vector4f BuiltinVector(GfxDevice& device, const char* name)
 {
@@ -166,25 +177,6 @@ TEST_F(CameraRendering, ClearFlagsChooseWhatIsCleared)
     }
 }
 
-TEST_F(CameraRendering, AScreenSpaceShadowDepthIsRenderedWithDepthTextureModeZero)
-{
-    DeviceCaps& caps = GetDeviceCaps();
-    const DeviceCaps saved = caps;
-    caps.renderTextureCount = 1;
-    Camera& camera = MakeCamera("Camera");
-    camera.SetRenderingPath(Camera::kRenderPathForward);
-    CullResults results;
-    camera.Cull(results);
-    ShaderPassContext context;
-    camera.UpdateDepthTextures(results, context);
-    EXPECT_TRUE(Temporaries().empty()) << "neither asked for nor wanted";
-    results.needsScreenSpaceShadowDepth = true;
-    // Shadows need a quality level that has them.
-    camera.UpdateDepthTextures(results, context);
-    EXPECT_EQ(nullptr, camera.GetDepthTexture());
-    caps = saved;
-}
-
 TEST_F(CameraRendering, ADepthOnlyCameraThroughImageFiltersCopiesItsTargetFirst)
 {
     Camera& camera = MakeCamera("Camera");
@@ -328,5 +320,113 @@ TEST_F(CubemapRendering, ACubeLargerThanTheDeviceTakesIsRefused)
     EXPECT_EQ(1u, log.Count("Error while rendering to cubemap - failed to get temporary render texture"));
     EXPECT_TRUE(Temporaries().empty()) << "no texture of that size is asked for";
     EXPECT_TRUE(Faces().empty());
+}
+}  // namespace
+
+namespace
+{
+constexpr int kRenderSettingsSlot = 20;
+constexpr int kQualitySettingsSlot = 11;
+
+// The scene's render settings, in their manager slot while the test runs.
+class SceneSettingsTest : public CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraTest::SetUp();
+        m_RenderSettings.Reset();
+        SetManagerPtrInContext(kRenderSettingsSlot, &m_RenderSettings);
+        CameraServices services = GetCameraServices();
+        services.renderSkybox = [](Camera& camera, int32_t material) {
+            Skyboxes().push_back({camera.GetInstanceID(), material});
+        };
+        SetCameraServices(services);
+        Skyboxes().clear();
+    }
+    void TearDown() override
+    {
+        SetManagerPtrInContext(kRenderSettingsSlot, nullptr);
+        CameraTest::TearDown();
+    }
+    static std::vector<std::pair<int32_t, int32_t>>& Skyboxes()
+    {
+        static std::vector<std::pair<int32_t, int32_t>> s_Skyboxes;
+        return s_Skyboxes;
+    }
+    RenderSettings m_RenderSettings{kMemManagerId, kCreateAndRegister};
+};
+
+TEST_F(SceneSettingsTest, ASkyboxCameraDrawsTheScenesSkyboxAfterItsClear)
+{
+    constexpr int32_t kSkyboxMaterial = 4711;
+    Camera& camera = MakeCamera("Camera");
+    RenderFrameOf(camera);
+    EXPECT_TRUE(Skyboxes().empty()) << "no skybox material, no skybox";
+
+    m_RenderSettings.SetSkyboxMaterial(kSkyboxMaterial);
+    RenderFrameOf(camera);
+    ASSERT_EQ(1u, Skyboxes().size());
+    EXPECT_EQ(camera.GetInstanceID(), Skyboxes()[0].first);
+    EXPECT_EQ(kSkyboxMaterial, Skyboxes()[0].second);
+
+    camera.SetClearFlags(Camera::kSolidColor);
+    RenderFrameOf(camera);
+    EXPECT_EQ(1u, Skyboxes().size()) << "only clear flags 1 draw the skybox";
+}
+
+TEST_F(SceneSettingsTest, TheAmbientLightIsTheSkyColourTimesTheIntensity)
+{
+    m_RenderSettings.SetAmbientSkyColor(ColorRGBAf{0.5f, 0.25f, 1.0f, 1.0f});
+    m_RenderSettings.SetAmbientIntensity(2.0f);
+    const ColorRGBAf ambient = m_RenderSettings.GetAmbientLight();
+    EXPECT_EQ(1.0f, ambient.r);
+    EXPECT_EQ(0.5f, ambient.g);
+    EXPECT_EQ(2.0f, ambient.b);
+    EXPECT_EQ(2.0f, ambient.a);
+    EXPECT_FALSE(m_RenderSettings.GetUseFog());
+    m_RenderSettings.SetUseFog(true);
+    EXPECT_TRUE(m_RenderSettings.GetUseFog());
+}
+
+TEST_F(SceneSettingsTest, AShadowedForwardCameraRendersTheDepthTextureWithModeZero)
+{
+    QualitySettings quality(kMemManagerId, kCreateAndRegister);
+    quality.Reset();
+    quality.GetLevels()[static_cast<size_t>(quality.GetCurrentIndex())].shadows = 2;
+    quality.GetLevels()[static_cast<size_t>(quality.GetCurrentIndex())].softParticles = true;
+    SetManagerPtrInContext(kQualitySettingsSlot, &quality);
+    DeviceCaps& caps = GetDeviceCaps();
+    const DeviceCaps saved = caps;
+    caps.renderTextureCount = 1;
+    Camera& camera = MakeCamera("Camera");
+    camera.SetRenderingPath(Camera::kRenderPathForward);
+    CullResults results;
+    camera.Cull(results);
+    results.needsScreenSpaceShadowDepth = true;
+    ShaderPassContext context;
+    camera.UpdateDepthTextures(results, context);
+    EXPECT_EQ((std::vector<std::string>{"Camera DepthTexture"}), Temporaries());
+    EXPECT_NE(nullptr, camera.GetDepthTexture());
+    EXPECT_TRUE(context.keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate("SOFTPARTICLES_ON")));
+
+    // An oblique projection rules screen-space shadows out.
+    Matrix4x4f oblique = camera.GetProjectionMatrix();
+    oblique.Get(2, 0) = 0.5f;
+    camera.SetProjectionMatrix(oblique);
+    camera.CleanupDepthTextures();
+    Temporaries().clear();
+    camera.UpdateDepthTextures(results, context);
+    EXPECT_TRUE(Temporaries().empty());
+
+    camera.SetOrthographic(true);
+    camera.ResetProjectionMatrix();
+    camera.SetDepthTextureMode(Camera::kDepthTexDepthBit);
+    camera.UpdateDepthTextures(results, context);
+    EXPECT_FALSE(context.keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate("SOFTPARTICLES_ON")))
+        << "never for an orthographic camera";
+    camera.CleanupDepthTextures();
+    SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
+    caps = saved;
 }
 }  // namespace
