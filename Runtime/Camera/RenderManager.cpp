@@ -4,6 +4,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Interfaces/DisplayManagerAccess.h"
 
 namespace
 {
@@ -13,6 +14,15 @@ RenderManager::RenderObjectCall g_RenderObjectCall = nullptr;
 RenderManager::FrameHook g_AfterOffscreenCameras = nullptr;
 
 // dynamic_cast: the lists also serve code that runs without the class registry.
+// Without the shell's display manager only display 0 shows anything.
+bool IsDisplayActive(int display)
+{
+    const DisplayManagerAccess* access = GetDisplayManagerAccess();
+    if (access == nullptr || access->isDisplayActive == nullptr)
+        return display == 0;
+    return access->isDisplayActive(display);
+}
+
 Camera* ResolveCamera(int32_t cameraID) { return dynamic_cast<Camera*>(Object::IDToPointer(cameraID)); }
 }  // namespace
 
@@ -121,8 +131,7 @@ void RenderManager::RenderCameras()
     for (int32_t cameraID : m_Onscreen)
     {
         Camera* camera = ResolveCamera(cameraID);
-        // Only display 0 is active here.
-        if (camera == nullptr || camera->GetTargetDisplay() != 0)
+        if (camera == nullptr || !IsDisplayActive(camera->GetTargetDisplay()))
             continue;
         RendererScene& scene = GetRendererScene();
         scene.PrepareForCulling();

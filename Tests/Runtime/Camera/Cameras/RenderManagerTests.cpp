@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CameraFixture.h"
+#include "Runtime/Interfaces/DisplayManagerAccess.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 
 namespace
@@ -111,6 +112,24 @@ TEST_F(RenderManagerCameras, ACurrentCameraRemovedHandsTheRoleToTheFirstOnscreen
     second.SetEnabled(false);
     EXPECT_EQ(first.GetInstanceID(), manager.GetCurrentCameraID());
     EXPECT_EQ(&first, manager.GetCurrentCamera());
+}
+
+TEST_F(RenderManagerCameras, ACameraOnAnotherDisplayRendersOnlyWhileThatDisplayIsActive)
+{
+    Camera& main = MakeCamera("Main");
+    Camera& external = MakeCamera("External", 1.0f);
+    external.SetTargetDisplay(1);
+    RenderFrame();
+    EXPECT_EQ((std::vector<int32_t>{main.GetInstanceID()}), Drawn());
+
+    static const DisplayManagerAccess kAllActive = {nullptr, nullptr, nullptr, nullptr, [](int) {
+                                                        return true;
+                                                    }};
+    SetDisplayManagerAccess(&kAllActive);
+    Drawn().clear();
+    RenderFrame();
+    SetDisplayManagerAccess(nullptr);
+    EXPECT_EQ((std::vector<int32_t>{main.GetInstanceID(), external.GetInstanceID()}), Drawn());
 }
 
 TEST_F(RenderManagerCameras, CameraRenderablesAreKeptInQueueOrder)
