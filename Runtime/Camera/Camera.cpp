@@ -331,21 +331,21 @@ bool Camera::GetUsingHDR() const
     return !(path == kRenderPathDeferred && !GetDeviceCaps().hasMRTMixedBitDepth);
 }
 
+// clang-format off
+constexpr char kHDRWithMSAAWarning[] = "HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera will render without HDR buffers. Disable Antialiasing in the Quality settings if you want to use HDR.";
+constexpr char kHDRFormatWarning[] = "HDR RenderTexture format is not supported on this platform. This camera will render without HDR buffers.";
+constexpr char kHDRDeferredWarning[] = "HDR in combination with Deferred Shading Rendering Path requires mixed bit depth MRTs, which are not available on this platform. This camera will render without HDR buffers.";
+// clang-format on
+
 void Camera::DisplayHDRWarnings() const
 {
     const int32_t path = GetRenderingPath();
     if (QualityAntiAliasing() > 0 && path == kRenderPathForward)
-        LogWarning("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera will "
-                   "render without HDR buffers. Disable Antialiasing in the Quality settings if you want to use HDR.",
-                   0, GetInstanceID());
+        LogWarning(kHDRWithMSAAWarning, 0, GetInstanceID());
     if (!DeviceHasHDRFormat())
-        LogWarning("HDR RenderTexture format is not supported on this platform. This camera will render without HDR "
-                   "buffers.",
-                   0, GetInstanceID());
+        LogWarning(kHDRFormatWarning, 0, GetInstanceID());
     if (path == kRenderPathDeferred && !GetDeviceCaps().hasMRTMixedBitDepth)
-        LogWarning("HDR in combination with Deferred Shading Rendering Path requires mixed bit depth MRTs, which are "
-                   "not available on this platform. This camera will render without HDR buffers.",
-                   0, GetInstanceID());
+        LogWarning(kHDRDeferredWarning, 0, GetInstanceID());
 }
 
 float Camera::GetShadowDistance(float* outFar) const

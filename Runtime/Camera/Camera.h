@@ -28,6 +28,37 @@ struct SceneCullingParameters;
 struct ShaderPassContext;
 template <> inline const char* PPtr<RenderTexture>::GetTypeString() { return "PPtr<RenderTexture>"; }
 
+// The points of a render at which a camera's command buffers run.
+enum CameraEvent : int
+{
+    BeforeDepthTexture,
+    AfterDepthTexture,
+    BeforeDepthNormalsTexture,
+    AfterDepthNormalsTexture,
+    BeforeGBuffer,
+    AfterGBuffer,
+    BeforeLighting,
+    AfterLighting,
+    BeforeFinalPass,
+    AfterFinalPass,
+    BeforeForwardOpaque,
+    AfterForwardOpaque,
+    BeforeImageEffectsOpaque,
+    AfterImageEffectsOpaque,
+    BeforeSkybox,
+    AfterSkybox,
+    BeforeForwardAlpha,
+    AfterForwardAlpha,
+    BeforeImageEffects,
+    AfterImageEffects,
+    AfterEverything,
+    // Accepted, never run.
+    kCameraEventReserved21,
+    kCameraEventReserved22,
+    kCameraEventCount,
+};
+static_assert(kCameraEventCount == 23, "one command-buffer list per camera event");
+
 // Bits of the flags of Camera::Render, DoRender and SetupRender.
 enum CameraRenderFlag : int
 {
@@ -113,7 +144,6 @@ public:
         kDepthTexDepthNormalsBit = 2,
     };
     static constexpr int kLayerCount = 32;
-    static constexpr int kCameraEventCount = 23;
 
     Camera(MemLabelIdentifier label, ObjectCreationMode mode);
 
@@ -280,6 +310,8 @@ public:
     // far); with a derived view, near and far square to the view.
     void CalculateFrustumPlanes(Plane outPlanes[6]) const;
     void CalculateCullingParameters(SceneCullingParameters& parameters) const;
+    // The planes, mask and position of one cull.
+    void FillCullingParameters(SceneCullingParameters& parameters, const Plane* planes, int planeCount) const;
     // Culls with flags 5 (7) and the replacement shader and tag.
     void StandaloneCull(Shader* replacementShader, const char* replacementTag, CullResults& results);
     void CustomCull(const CameraCullingArguments& arguments, CullResults& results);
@@ -303,6 +335,8 @@ public:
     RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
     RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
     RenderTexture* GetCurrentTarget() const { return m_CurrentTarget; }
+    // Slot 2 is the current target; the render loop fills no other slot.
+    RenderTexture* GetBuiltinRenderTexture(int slot) const;
     // The six faces in the mask rendered at a 90-degree field of view.
     bool RenderToCubemap(int32_t texture, int faceMask);
     void RenderStereo(int flags);
@@ -335,7 +369,12 @@ private:
         kMatrixSlotCount,
     };
     void SetProjectionDirty();
-    void RenderDepthTexture(CullResults& results, ShaderPassContext& context, bool withNormals);
+    // The camera depth (or depth-normals) texture of the current render.
+    bool TakeDepthTexture(CullResults& results, ShaderPassContext& context, bool withNormals);
+    void RenderDepthTexture(CullResults& results, ShaderPassContext& context);
+    void RenderDepthNormalsTexture(CullResults& results, ShaderPassContext& context);
+    // Every LOD group manager computes this camera's LOD selection.
+    void PrepareLODData(CullResults& results);
     void PrepareSceneCullingParameters(const CameraCullingArguments& arguments, CullResults& results,
                                        SceneCullingParameters& parameters);
     void ComputeProjection(Matrix4x4f& outMatrix, float nearDistance, float farDistance) const;

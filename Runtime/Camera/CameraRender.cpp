@@ -54,6 +54,22 @@ enum CameraBuiltinMatrix : int
 
 const CameraServices& Hooks() { return GetCameraServices(); }
 
+// clang-format off
+constexpr char kRenderingWhileRenderingWarning[] = "Attempting to render from a camera that is currently rendering. Create a copy of the camera (Camera.CopyFrom) if you wish to do this.";
+// clang-format on
+
+// The shader the depth-normals texture is drawn with.
+constexpr char kDepthNormalsShader[] = "Hidden/Camera-DepthNormalTexture";
+
+// The refusals of RenderToCubemap, by the texture check's answer.
+const char* const kCubemapTargetErrors[kCubemapTargetCheckCount] = {
+    nullptr,
+    "Unable to render to cubemap, make sure it's marked as'Readable'",
+    "Unsupported cubemap format - needs to be ARGB32 or RGB24",
+    "Render texture must be a cubemap",
+    "A valid Cubemap texture or render texture must be provided",
+};
+
 void SendCameraMessage(Camera& camera, const MessageDescriptor& message, CameraScriptEvent event)
 {
     if (Moxel::GameObject* gameObject = camera.GetGameObjectPtr())
@@ -179,19 +195,29 @@ void Camera::PrepareSceneCullingParameters(const CameraCullingArguments& argumen
     parameters.cullLightsAndShadows = (arguments.flags & kCullFlagNeedsLighting) != 0;
     parameters.renderingPath = GetRenderingPath();
     results.wantsForwardLights = parameters.renderingPath == kRenderPathForward;
+    PrepareLODData(results);
+    parameters.lodSelection = &results.lodSelection;
+}
+
+void Camera::PrepareLODData(CullResults& results)
+{
     const CameraServices& services = Hooks();
     results.lodSelection.Update(*this, GetLODParameters(),
                                 services.frameDeltaTime != nullptr ? services.frameDeltaTime() : 0.0f);
-    parameters.lodSelection = &results.lodSelection;
+}
+
+void Camera::FillCullingParameters(SceneCullingParameters& parameters, const Plane* planes, int planeCount) const
+{
+    parameters.SetCullingPlanes(planes, planeCount);
+    parameters.cullingMask = GetCullingMask();
+    parameters.cameraPosition = GetPosition();
 }
 
 void Camera::CalculateCullingParameters(SceneCullingParameters& parameters) const
 {
     Plane planes[kFrustumPlaneCount];
     CalculateFrustumPlanes(planes);
-    parameters.SetCullingPlanes(planes, kFrustumPlaneCount);
-    parameters.cullingMask = GetCullingMask();
-    parameters.cameraPosition = GetPosition();
+    FillCullingParameters(parameters, planes, kFrustumPlaneCount);
     if (m_LayerCullSpherical)
     {
         parameters.layerCullMode = kLayerCullSpherical;
@@ -228,9 +254,7 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, int flags)
         return;
     if (m_IsRendering)
     {
-        LogWarning("Attempting to render from a camera that is currently rendering. Create a copy of the camera "
-                   "(Camera.CopyFrom) if you wish to do this.",
-                   0, GetInstanceID());
+        LogWarning(kRenderingWhileRenderingWarning, 0, GetInstanceID());
         return;
     }
     GfxDevice& device = GetGfxDevice();
@@ -529,19 +553,19 @@ void Camera::UpdateDepthTextures(CullResults& results, ShaderPassContext& contex
     {
         if (softParticles)
             SetKeyword(context, "SOFTPARTICLES_ON", true);
-        RenderDepthTexture(results, context, false);
+        RenderDepthTexture(results, context);
     }
     if ((mode & kDepthTexDepthNormalsBit) != 0)
-        RenderDepthTexture(results, context, true);
+        RenderDepthNormalsTexture(results, context);
     if (m_CurrentTarget != nullptr && Hooks().setActiveTexture != nullptr)
         Hooks().setActiveTexture(m_CurrentTarget, 0);
 }
 
-void Camera::RenderDepthTexture(CullResults& results, ShaderPassContext& context, bool withNormals)
+bool Camera::TakeDepthTexture(CullResults& results, ShaderPassContext& context, bool withNormals)
 {
     const CameraServices& services = Hooks();
     if (services.getTemporaryTexture == nullptr)
-        return;
+        return false;
     RenderTexture*& slot = withNormals ? m_DepthNormalsTexture : m_DepthTexture;
     if (slot != nullptr && services.releaseTemporaryTexture != nullptr)
         services.releaseTemporaryTexture(slot);
@@ -555,7 +579,7 @@ void Camera::RenderDepthTexture(CullResults& results, ShaderPassContext& context
     desc.name = withNormals ? "Camera DepthNormalsTexture" : "Camera DepthTexture";
     slot = services.getTemporaryTexture(desc);
     if (slot == nullptr)
-        return;
+        return false;
     if (services.setActiveTexture != nullptr)
         services.setActiveTexture(slot, 0);
     const float depthClear[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -572,6 +596,27 @@ void Camera::RenderDepthTexture(CullResults& results, ShaderPassContext& context
         static const int s_DepthNormalsID = GetPropertyNameIndex("_CameraDepthNormalsTexture");
         services.setGlobalTexture(withNormals ? s_DepthNormalsID : s_DepthID, slot);
     }
+    return true;
+}
+
+void Camera::RenderDepthTexture(CullResults& results, ShaderPassContext& context)
+{
+    TakeDepthTexture(results, context, false);
+}
+
+void Camera::RenderDepthNormalsTexture(CullResults& results, ShaderPassContext& context)
+{
+    // Drawn with the depth-normals shader, which a device may not support.
+    const CameraServices& services = Hooks();
+    if (services.findSupportedShader == nullptr || services.findSupportedShader(kDepthNormalsShader) == nullptr)
+        return;
+    TakeDepthTexture(results, context, true);
+}
+
+RenderTexture* Camera::GetBuiltinRenderTexture(int slot) const
+{
+    constexpr int kCurrentTargetSlot = 2;
+    return slot == kCurrentTargetSlot ? m_CurrentTarget : nullptr;
 }
 
 void Camera::CleanupDepthTextures()
@@ -632,12 +677,12 @@ void Camera::StandaloneRender(int flags, Shader* replacementShader, const char* 
 bool Camera::RenderToCubemap(int32_t texture, int faceMask)
 {
     const CameraServices& services = Hooks();
-    const char* refusal = services.checkCubemapTarget != nullptr
-                              ? services.checkCubemapTarget(texture)
-                              : "A valid Cubemap texture or render texture must be provided";
-    if (refusal != nullptr)
+    const CubemapTargetCheck check =
+        services.checkCubemapTarget != nullptr ? services.checkCubemapTarget(texture) : kCubemapTargetInvalid;
+    if (check != kCubemapTargetUsable)
     {
-        LogError(refusal, 0, GetInstanceID());
+        // The first refusal names no camera.
+        LogError(kCubemapTargetErrors[check], 0, check == kCubemapNotReadable ? 0 : GetInstanceID());
         return false;
     }
     const DeviceCaps& caps = GetDeviceCaps();

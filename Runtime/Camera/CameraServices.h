@@ -9,6 +9,7 @@
 class Camera;
 class RenderTexture;
 class RenderSurfaceBase;
+class Shader;
 class CullResults;
 struct ShaderPassContext;
 
@@ -18,6 +19,17 @@ enum CameraScriptEvent : int
     kCameraFireOnPreRender,
     kCameraFireOnPostRender,
     kCameraScriptEventCount,
+};
+
+// What RenderToCubemap may render into.
+enum CubemapTargetCheck : int
+{
+    kCubemapTargetUsable,
+    kCubemapNotReadable,
+    kCubemapUnsupportedFormat,
+    kRenderTextureNotCube,
+    kCubemapTargetInvalid,
+    kCubemapTargetCheckCount,
 };
 
 struct CameraTemporaryTextureDesc
@@ -64,6 +76,8 @@ struct CameraServices
     void (*renderLoop)(Camera& camera, CullResults& results, ShaderPassContext& context, int flags) = nullptr;
     // Draws the visible renderers into the camera depth (or depth-normals) texture.
     void (*renderDepthPass)(Camera& camera, CullResults& results, bool withNormals) = nullptr;
+    // The shader of that name when the device supports it; null otherwise.
+    Shader* (*findSupportedShader)(const char* name) = nullptr;
     // Sets a global shader texture property.
     void (*setGlobalTexture)(int nameID, RenderTexture* texture) = nullptr;
     // Draws the skybox material (an instance ID) around the camera with its
@@ -72,9 +86,9 @@ struct CameraServices
     // Reads the current target's pixels into face `face` of a cube map, or
     // draws the texture into face `face` of a cube render texture.
     void (*copyIntoCubeFace)(RenderTexture& source, int32_t cubeTexture, int face) = nullptr;
-    // Cube-map checks of RenderToCubemap: 0 when the texture can be
-    // rendered to, else the error message; its data width.
-    const char* (*checkCubemapTarget)(int32_t cubeTexture) = nullptr;
+    // Whether the texture (a cube map or a cube render texture) can be
+    // rendered to; invalid without the entry. Its data width.
+    CubemapTargetCheck (*checkCubemapTarget)(int32_t cubeTexture) = nullptr;
     int (*cubemapDataWidth)(int32_t cubeTexture) = nullptr;
     // Uploads a cube map's pixels after its faces were rendered.
     void (*finishCubemap)(int32_t cubeTexture) = nullptr;

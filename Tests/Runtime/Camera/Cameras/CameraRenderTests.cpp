@@ -250,6 +250,8 @@ TEST_F(CameraRendering, AStandaloneRenderOnALostDeviceRestoresTheCurrentCamera)
     EXPECT_EQ(current.GetInstanceID(), manager.GetCurrentCameraID());
 }
 
+constexpr int32_t kUnreadableCube = 77;
+
 class CubemapRendering : public CameraTest
 {
 protected:
@@ -261,8 +263,8 @@ protected:
         GetDeviceCaps().hasRenderToCubemap = true;
         GetDeviceCaps().maxCubeMapSize = 512;
         CameraServices services = GetCameraServices();
-        services.checkCubemapTarget = [](int32_t) -> const char* {
-            return nullptr;
+        services.checkCubemapTarget = [](int32_t texture) -> CubemapTargetCheck {
+            return texture == kUnreadableCube ? kCubemapNotReadable : kCubemapTargetUsable;
         };
         services.cubemapDataWidth = [](int32_t texture) {
             return texture;
@@ -310,6 +312,18 @@ TEST_F(CubemapRendering, SixFacesAtNinetyDegreesLeaveTheCameraAsItWas)
     EXPECT_EQ(Camera::kRenderPathDeferred, camera.GetStoredRenderingPath());
     EXPECT_EQ(target, camera.GetTargetTexture());
     EXPECT_TRUE(Temporaries().size() >= 1u);
+}
+
+TEST_F(CubemapRendering, TargetsThatCannotBeRenderedToAreRefused)
+{
+    Camera& camera = MakeCamera("Camera");
+    LogCapture log;
+    EXPECT_FALSE(camera.RenderToCubemap(kUnreadableCube, 0x3F));
+    EXPECT_EQ(1u, log.Count("Unable to render to cubemap, make sure it's marked as'Readable'"));
+    SetCameraServices(CameraServices());
+    EXPECT_FALSE(camera.RenderToCubemap(64, 0x3F));
+    EXPECT_EQ(1u, log.Count("A valid Cubemap texture or render texture must be provided"));
+    EXPECT_TRUE(Faces().empty());
 }
 
 TEST_F(CubemapRendering, ACubeLargerThanTheDeviceTakesIsRefused)
