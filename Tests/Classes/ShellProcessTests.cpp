@@ -634,6 +634,34 @@ TEST_F(ShellProcess, ClearsTheScreenToTheCommandLineColourAndWritesTheRequestedF
     }
 }
 
+TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)
+{
+    struct Case
+    {
+        const char* arguments;
+        uint8_t background[3];  // the camera's stored background, in bytes
+    };
+    const Case kCases[] = {
+        {"", {148, 184, 219}},
+        {"-level ServiceBell", {92, 64, 46}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const CapturedRun captured = RunAndCapture(std::string("-frames 3 -capture-frame 2 ") + c.arguments);
+        ASSERT_EQ(0, captured.run.status) << captured.run.output;
+        const PngImage& image = captured.image;
+        ASSERT_GT(image.width, 0) << captured.run.output;
+        for (size_t pixel : {size_t{0}, static_cast<size_t>(image.width * image.height / 2),
+                             static_cast<size_t>(image.width * image.height - 1)})
+        {
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_EQ(c.background[channel], image.rgba[pixel * 4 + channel])
+                    << "pixel " << pixel << " channel " << channel;
+        }
+    }
+}
+
 TEST_F(ShellProcess, WritesTheSplashFrameWithTheLaunchImageAndTheSpinner)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
