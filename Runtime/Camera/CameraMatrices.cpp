@@ -225,8 +225,12 @@ Rectf Camera::GetCameraRect(bool zeroOrigin) const
     }
     else if (texture == nullptr && m_Targets.targetColorSurface != nullptr)
     {
-        width = static_cast<float>(m_Targets.targetColorSurface->width);
-        height = static_cast<float>(m_Targets.targetColorSurface->height);
+        // The shell keeps the window rectangle at the drawable's size, which
+        // the back buffer's surface record may not carry.
+        const RenderSurfaceBase& surface = *m_Targets.targetColorSurface;
+        const RenderWindowRect& window = GetRenderManager().GetWindowRect();
+        width = surface.backBuffer ? window.width : static_cast<float>(surface.width);
+        height = surface.backBuffer ? window.height : static_cast<float>(surface.height);
     }
     else
     {

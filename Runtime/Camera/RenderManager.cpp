@@ -103,6 +103,11 @@ Camera* RenderManager::GetCurrentCamera() const
     return m_CurrentCamera != 0 ? ResolveCamera(m_CurrentCamera) : nullptr;
 }
 
+void RenderManager::SetCurrentCamera(const Camera* camera)
+{
+    m_CurrentCamera = camera != nullptr ? camera->GetInstanceID() : 0;
+}
+
 void RenderManager::CullAndRender(int32_t cameraID)
 {
     Camera* camera = ResolveCamera(cameraID);

@@ -51,6 +51,8 @@ public:
     Camera* GetCurrentCamera() const;
     int32_t GetCurrentCameraID() const { return m_CurrentCamera; }
     void SetCurrentCameraID(int32_t cameraID) { m_CurrentCamera = cameraID; }
+    // Null for none.
+    void SetCurrentCamera(const Camera* camera);
     const RectInt& GetCurrentViewport() const { return m_CurrentViewport; }
     void SetCurrentViewport(const RectInt& viewport) { m_CurrentViewport = viewport; }
 
