@@ -13,6 +13,8 @@
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Interfaces/IVRDevice.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Tests/Support/LogCapture.h"
@@ -442,5 +444,46 @@ TEST_F(SceneSettingsTest, AShadowedForwardCameraRendersTheDepthTextureWithModeZe
     camera.CleanupDepthTextures();
     SetManagerPtrInContext(kQualitySettingsSlot, nullptr);
     caps = saved;
+}
+}  // namespace
+
+namespace
+{
+// A head-mounted display as the camera drives it: each eye's matrices, and
+// the order of the calls.
+class RecordingVRDevice : public IVRDevice
+{
+public:
+    bool IsStereoEnabled() override { return true; }
+    void BeginStereoCamera(Camera*) override { calls.push_back("begin camera"); }
+    void EndStereoCamera() override { calls.push_back("end camera"); }
+    void BeginEye(int eye) override { calls.push_back("begin eye " + std::to_string(eye)); }
+    void EndEye(int eye) override { calls.push_back("end eye " + std::to_string(eye)); }
+    void GetEyeMatrices(int eye, Matrix4x4f& view, Matrix4x4f& projection, int32_t&, int32_t&) override
+    {
+        view.SetTranslate(Vector3f(static_cast<float>(eye), 0.0f, 0.0f));
+        projection.SetPerspective(90.0f, 1.0f, 0.1f, 10.0f);
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(CameraRendering, AStereoCameraRendersBothEyesAndGetsItsMatricesBack)
+{
+    RecordingVRDevice vr;
+    SetIVRDevice(&vr);
+    Camera& camera = MakeCamera("Camera");
+    std::vector<float> eyeOffsets;
+    OnRenderLoop() = [&](Camera& drawn) {
+        eyeOffsets.push_back(drawn.GetWorldToCameraMatrix().Get(0, 3));
+    };
+    GetRenderManager().RenderCameras();
+    SetIVRDevice(nullptr);
+    EXPECT_EQ((std::vector<float>{0.0f, 1.0f}), eyeOffsets) << "each eye renders with its own view";
+    EXPECT_EQ((std::vector<std::string>{"begin camera", "begin eye 0", "end eye 0", "begin eye 1", "end eye 1",
+                                        "begin eye 0", "end camera"}),
+              vr.calls);
+    camera.GetGameObject().QueryTransform()->SetPosition(Vector3f(0, 0, 2));
+    EXPECT_NEAR(2.0f, camera.GetWorldToCameraMatrix().Get(2, 3), 1e-5f) << "the view is derived again";
+    EXPECT_TRUE(camera.IsProjectionImplicit());
 }
 }  // namespace
