@@ -421,6 +421,12 @@ void Camera::ApplyTargetBuffers(int32_t texture, int colorCount, RenderSurfaceBa
     }
 }
 
+void Camera::SetReplacementShader(int32_t shader, const char* tag)
+{
+    m_ReplacementShader = shader;
+    m_ReplacementTag = tag != nullptr ? tag : "";
+}
+
 void Camera::ClearShadowMapCache()
 {
     const CameraServices& services = GetCameraServices();

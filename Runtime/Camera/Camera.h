@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "Runtime/Camera/CameraTargets.h"
 #include "Runtime/Camera/LODGroupManager.h"
@@ -303,6 +304,13 @@ public:
     // Restores them and marks every derived matrix stale.
     void RestoreMatrixState(const MatrixState& state);
 
+    // The shader (an instance ID) that renders in place of the objects'
+    // own when a render is given none, and the tag that pairs sub-shaders.
+    void SetReplacementShader(int32_t shader, const char* tag);
+    void ResetReplacementShader() { SetReplacementShader(0, ""); }
+    int32_t GetReplacementShader() const { return m_ReplacementShader; }
+    const std::string& GetReplacementTag() const { return m_ReplacementTag; }
+
     // --- One render ----------------------------------------------------------
     // Culls with flags 4 (6 with occlusion culling).
     void Cull(CullResults& results);
@@ -411,6 +419,8 @@ private:
     float m_LayerCullDistances[kLayerCount] = {};
     float m_Aspect = 1.0f;
     int32_t m_TransparencySortMode = 0;
+    int32_t m_ReplacementShader = 0;
+    std::string m_ReplacementTag;
     uint32_t m_DepthTextureMode = 0;
     mutable bool m_Dirty[kMatrixSlotCount] = {true, true, true, true};
     bool m_ImplicitWorldToCamera = true;

@@ -175,8 +175,16 @@ void Camera::CustomCull(const CameraCullingArguments& arguments, CullResults& re
     m_IsCulling = true;
     SceneCullingParameters parameters;
     PrepareSceneCullingParameters(arguments, results, parameters);
-    results.replacementShader = arguments.replacementShader;
-    results.replacementTag = arguments.replacementTagIndex;
+    // A render given no replacement uses the camera's own.
+    const CameraServices& services = Hooks();
+    Shader* own = m_ReplacementShader != 0 && services.resolveShader != nullptr
+                      ? services.resolveShader(m_ReplacementShader)
+                      : nullptr;
+    const bool given = arguments.replacementShader != nullptr;
+    results.replacementShader = given ? arguments.replacementShader : own;
+    results.replacementTag = given                      ? arguments.replacementTagIndex
+                             : m_ReplacementTag.empty() ? -1
+                                                        : GetPropertyNameIndex(m_ReplacementTag.c_str());
     CullScene(parameters, results);
     m_IsCulling = false;
 }

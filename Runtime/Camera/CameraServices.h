@@ -76,6 +76,8 @@ struct CameraServices
     void (*renderLoop)(Camera& camera, CullResults& results, ShaderPassContext& context, int flags) = nullptr;
     // Draws the visible renderers into the camera depth (or depth-normals) texture.
     void (*renderDepthPass)(Camera& camera, CullResults& results, bool withNormals) = nullptr;
+    // The shader of an instance ID; null without it.
+    Shader* (*resolveShader)(int32_t instanceID) = nullptr;
     // The shader of that name when the device supports it; null otherwise.
     Shader* (*findSupportedShader)(const char* name) = nullptr;
     // Sets a global shader texture property.

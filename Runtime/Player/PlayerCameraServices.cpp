@@ -16,6 +16,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
 
@@ -37,6 +38,8 @@ void RenderTextureSurfaces(RenderTexture& texture, RenderSurfaceBase** color, Re
     *color = texture.GetColorSurface();
     *depth = nullptr;
 }
+
+Shader* ResolveShader(int32_t instanceID) { return DynamicObjectCast<Shader>(Object::IDToPointer(instanceID)); }
 
 bool CreateRenderTexture(RenderTexture& texture) { return texture.IsCreated() || texture.Create(); }
 
@@ -142,6 +145,7 @@ void InstallPlayerCameraServices()
     services.renderTextureSize = &RenderTextureSize;
     services.renderTextureSurfaces = &RenderTextureSurfaces;
     services.createRenderTexture = &CreateRenderTexture;
+    services.resolveShader = &ResolveShader;
     services.textureInstanceID = &TextureInstanceID;
     services.playerRenderingPath = &PlayerRenderingPath;
     services.frameDeltaTime = &FrameDeltaTime;

@@ -17,6 +17,7 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/Support/FastPropertyName.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -485,5 +486,38 @@ TEST_F(CameraRendering, AStereoCameraRendersBothEyesAndGetsItsMatricesBack)
     camera.GetGameObject().QueryTransform()->SetPosition(Vector3f(0, 0, 2));
     EXPECT_NEAR(2.0f, camera.GetWorldToCameraMatrix().Get(2, 3), 1e-5f) << "the view is derived again";
     EXPECT_TRUE(camera.IsProjectionImplicit());
+}
+}  // namespace
+
+namespace
+{
+TEST_F(CameraRendering, ACullGivenNoReplacementShaderTakesTheCamerasOwn)
+{
+    static Shader* const s_Own = reinterpret_cast<Shader*>(0x1000);
+    static Shader* const s_Given = reinterpret_cast<Shader*>(0x2000);
+    constexpr int32_t kOwnShader = 31;
+    CameraServices services = GetCameraServices();
+    services.resolveShader = [](int32_t id) {
+        return id == kOwnShader ? s_Own : nullptr;
+    };
+    SetCameraServices(services);
+    Camera& camera = MakeCamera("Camera");
+    camera.SetReplacementShader(kOwnShader, "RenderType");
+
+    CullResults own;
+    camera.Cull(own);
+    EXPECT_EQ(s_Own, own.replacementShader);
+    EXPECT_EQ(GetPropertyNameIndex("RenderType"), own.replacementTag);
+
+    CullResults given;
+    camera.StandaloneCull(s_Given, "", given);
+    EXPECT_EQ(s_Given, given.replacementShader);
+    EXPECT_EQ(-1, given.replacementTag);
+
+    camera.ResetReplacementShader();
+    CullResults none;
+    camera.Cull(none);
+    EXPECT_EQ(nullptr, none.replacementShader);
+    EXPECT_EQ(-1, none.replacementTag);
 }
 }  // namespace
