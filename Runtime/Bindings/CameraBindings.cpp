@@ -52,9 +52,11 @@ void Camera_SetRect(ScriptingObjectPtr self, Rect* value)
     Camera& camera = CameraSelf(self);
     camera.SetNormalizedViewportRect(ReadScriptingValue<Rectf>(value));
 }
+// Measured from the viewport's own corner.
 void Camera_GetPixelRect(ScriptingObjectPtr self, Rect* value)
 {
-    WriteScriptingValue(value, CameraSelf(self).GetCameraRect(true));
+    const Rectf pixels = CameraSelf(self).GetCameraRect(true);
+    WriteScriptingValue(value, Rectf{0.0f, 0.0f, pixels.width, pixels.height});
 }
 int32_t Camera_GetPixelWidth(ScriptingObjectPtr self)
 {
@@ -130,8 +132,9 @@ ScriptingObjectRef Camera_GetMain() { return NativeToScriptingObject(FindMainCam
 
 int32_t Camera_GetAllCamerasCount()
 {
-    const RenderManager& manager = GetRenderManager();
-    return static_cast<int32_t>(manager.GetOnscreenCameras().size() + manager.GetOffscreenCameras().size());
+    std::vector<Camera*> cameras;
+    GetRenderManager().CollectCameras(cameras);
+    return static_cast<int32_t>(cameras.size());
 }
 
 // On-screen cameras first, each list in its own order; slots after them null.
@@ -146,14 +149,12 @@ int32_t Camera_GetAllCameras(ScriptingArrayPtr cameras)
                                     static_cast<int32_t>(sizeof(void*)));
 
     int32_t index = 0;
-    const RenderManager& manager = GetRenderManager();
-    for (const RenderManager::CameraList* list : {&manager.GetOnscreenCameras(), &manager.GetOffscreenCameras()})
+    std::vector<Camera*> listed;
+    GetRenderManager().CollectCameras(listed);
+    for (Camera* camera : listed)
     {
-        for (CameraTargets* targets : *list)
-        {
-            ScriptingObjectRef wrapper = NativeToScriptingObject(Camera::FromTargets(*targets));
-            SetScriptingArrayElementPtr(cameras, index++, wrapper.Get());
-        }
+        ScriptingObjectRef wrapper = NativeToScriptingObject(camera);
+        SetScriptingArrayElementPtr(cameras, index++, wrapper.Get());
     }
     for (int32_t rest = index; rest < cameras->GetLength(); ++rest)
         SetScriptingArrayElementPtr(cameras, rest, nullptr);

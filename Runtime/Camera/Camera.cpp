@@ -1,74 +1,187 @@
-// The camera's settings, its render-manager membership and its point
-// conversions. Camera space here has +z along the view; the viewport spans
-// the view's half extents at the point's depth.
+// The camera's settings, their defaults and repairs, its stored form, its
+// render-manager membership and its targets.
 #include "Runtime/Camera/Camera.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Numerics/MathConstants.h"
-#include "Runtime/Numerics/Quaternion.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialize/FieldRenames.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
 
 namespace
 {
-// How far past the near plane a perspective ray's second point lies.
-constexpr float kRayReach = 1000.0f;
+constexpr float kMinimumPerspectiveNear = 0.01f;
+constexpr float kMinimumClipSeparation = 0.01f;
+constexpr ColorRGBAf kDefaultBackground{49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f};
 
-float Clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
-
-struct CameraPose
+CameraServices& Services()
 {
-    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
-    Quaternionf rotation = Quaternionf::Identity();
-};
+    static CameraServices s_Services;
+    return s_Services;
+}
 
-CameraPose PoseOf(const Camera& camera)
+void HandleCameraTransformChanged(Object* receiver, int, MessageData&)
 {
-    CameraPose pose;
-    Moxel::GameObject* gameObject = camera.GetGameObjectPtr();
-    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
-    if (transform != nullptr)
-        transform->GetPositionAndRotation(pose.position, pose.rotation);
-    return pose;
+    static_cast<Camera*>(receiver)->OnTransformChanged();
+}
+
+RenderSurfaceBase* BackBufferColor()
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    return device != nullptr ? device->GetBackBufferColorSurface() : nullptr;
+}
+
+RenderSurfaceBase* BackBufferDepth()
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    return device != nullptr ? device->GetBackBufferDepthSurface() : nullptr;
 }
 }  // namespace
 
-Camera::Camera(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) { m_Targets.camera = this; }
+void SetCameraServices(const CameraServices& services) { Services() = services; }
+const CameraServices& GetCameraServices() { return Services(); }
+
+Camera::Camera(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode)
+{
+    m_Targets.camera = this;
+    m_Targets.targetColorSurface = BackBufferColor();
+    m_Targets.targetDepthSurface = BackBufferDepth();
+    m_WorldToCamera.SetIdentity();
+    m_Projection.SetIdentity();
+    m_WorldToClip.SetIdentity();
+    m_NonObliqueProjection.SetIdentity();
+}
+
+Camera::~Camera() = default;
+
+void Camera::InitializeClass()
+{
+    RegisterFieldRename("Camera", "is ortho graphic", "orthographic");
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleCameraTransformChanged,
+                                              kMessageIntParameter);
+    ShaderKeywordRegistry::GetOrCreate("SOFTPARTICLES_ON");
+    ShaderKeywordRegistry::GetOrCreate("MOXEL_HDR_ON");
+    ShaderKeywordRegistry::GetOrCreate("MOXEL_COLORSPACE_GAMMA");
+}
 
 template <class TransferFunction>
 void Camera::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    TRANSFER(m_ClearFlags);
-    TRANSFER(m_BackGroundColor);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_ClearFlags, "m_ClearFlags", kMetaScriptVisible);
+    transfer.Transfer(m_BackGroundColor, "m_BackGroundColor", kMetaScriptVisible);
     TRANSFER(m_NormalizedViewPortRect);
     TRANSFER_AS(m_NearClip, "near clip plane");
     TRANSFER_AS(m_FarClip, "far clip plane");
-    TRANSFER_AS(m_FieldOfView, "field of view");
+    transfer.Transfer(m_FieldOfView, "field of view", kMetaScriptVisible);
     transfer.Transfer(m_Orthographic, "orthographic", kMetaBoolean);
     transfer.Align();
     TRANSFER_AS(m_OrthographicSize, "orthographic size");
     TRANSFER(m_Depth);
     TRANSFER(m_CullingMask);
-    TRANSFER(m_EventMask);
-    TRANSFER_AS(m_Targets.targetDisplay, "m_TargetDisplay");
+    TRANSFER(m_RenderingPath);
+    PPtr<RenderTexture> targetTexture(m_Targets.targetTexture);
+    transfer.Transfer(targetTexture, "m_TargetTexture");
+    uint32_t targetDisplay = static_cast<uint32_t>(m_Targets.targetDisplay);
+    transfer.Transfer(targetDisplay, "m_TargetDisplay");
+    transfer.Transfer(m_HDR, "m_HDR", kMetaBoolean);
+    transfer.Transfer(m_OcclusionCulling, "m_OcclusionCulling", kMetaBoolean);
+    transfer.Align();
+    TRANSFER(m_StereoConvergence);
+    TRANSFER(m_StereoSeparation);
+    transfer.Transfer(m_StereoMirrorMode, "m_StereoMirrorMode", kMetaBoolean);
+    if constexpr (TransferFunction::kIsReading)
+    {
+        m_Targets.targetTexture = targetTexture.GetInstanceID();
+        m_Targets.targetDisplay = static_cast<int>(targetDisplay);
+    }
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Camera)
 
-void Camera::AddToManager() { GetRenderManager().AddCamera(&m_Targets, m_Targets.targetTexture != 0); }
+void Camera::Reset()
+{
+    Super::Reset();
+    m_ClearFlags = kSkybox;
+    m_BackGroundColor = kDefaultBackground;
+    m_NormalizedViewPortRect = Rectf{0.0f, 0.0f, 1.0f, 1.0f};
+    m_Depth = 0.0f;
+    m_NearClip = 0.3f;
+    m_FarClip = 1000.0f;
+    m_FieldOfView = 60.0f;
+    m_OrthographicSize = 5.0f;
+    m_Orthographic = 0;
+    m_RenderingPath = kRenderPathUsePlayerSettings;
+    m_Aspect = 1.0f;
+    m_TransparencySortMode = 0;
+    m_HDR = 0;
+    m_Targets.targetDisplay = 0;
+    m_Dirty[kWorldToCameraSlot] = m_Dirty[kProjectionSlot] = m_Dirty[kWorldToClipSlot] = true;
+}
 
-void Camera::RemoveFromManager() { GetRenderManager().RemoveCamera(&m_Targets); }
+void Camera::CheckConsistency()
+{
+    Super::CheckConsistency();
+    m_RenderingPath = std::clamp<int32_t>(m_RenderingPath, kRenderPathUsePlayerSettings, kRenderPathDeferred);
+    if (!GetOrthographic() && m_NearClip < kMinimumPerspectiveNear)
+        m_NearClip = kMinimumPerspectiveNear;
+    if (m_FarClip < m_NearClip + kMinimumClipSeparation)
+        m_FarClip = m_NearClip + kMinimumClipSeparation;
+}
+
+void Camera::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    if ((awakeMode & 1) == 0 && IsAddedToManager())
+        ReregisterWithManager();
+    m_Dirty[kWorldToCameraSlot] = m_Dirty[kProjectionSlot] = m_Dirty[kWorldToClipSlot] = true;
+    if (m_ImplicitAspect)
+        ResetAspect();
+    if (m_HDR)
+        DisplayHDRWarnings();
+}
+
+void Camera::ReregisterWithManager()
+{
+    RenderManager& manager = GetRenderManager();
+    manager.RemoveCamera(GetInstanceID());
+    manager.AddCamera(GetInstanceID());
+}
+
+void Camera::AddToManager()
+{
+    GetRenderManager().AddCamera(GetInstanceID());
+    if (m_ImplicitAspect)
+        ResetAspect();
+    m_LastPosition = GetPosition();
+    m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
+    const CameraServices& services = GetCameraServices();
+    const int displayCount = services.displayCount != nullptr ? services.displayCount() : 1;
+    if (m_Targets.targetDisplay >= displayCount)
+        SetEnabled(false);
+}
+
+void Camera::RemoveFromManager() { GetRenderManager().RemoveCamera(GetInstanceID()); }
 
 void Camera::CleanupBeforeDestroy()
 {
+    RemoveImageFilters(GetInstanceID());
+    CleanupAfterRender(nullptr);
     DynamicArray<LODGroupManager*> managers(kMemRendererId);
     CollectLODGroupManagers(this, managers, 0);
     for (LODGroupManager* manager : managers)
@@ -79,152 +192,248 @@ void Camera::CleanupBeforeDestroy()
     Super::CleanupBeforeDestroy();
 }
 
-CameraLODParameters Camera::GetLODParameters() const
+void Camera::OnTransformChanged() { m_Dirty[kWorldToCameraSlot] = m_Dirty[kWorldToClipSlot] = true; }
+
+void Camera::SetProjectionDirty() { m_Dirty[kProjectionSlot] = m_Dirty[kWorldToClipSlot] = true; }
+
+void Camera::SetFov(float degrees)
 {
-    CameraLODParameters parameters;
-    parameters.orthographic = GetOrthographic();
-    parameters.cameraPosition = PoseOf(*this).position;
-    parameters.fieldOfView = m_FieldOfView;
-    parameters.orthographicSize = m_OrthographicSize;
-    return parameters;
+    m_FieldOfView = degrees;
+    SetProjectionDirty();
 }
 
-void Camera::SetTargetTexture(int32_t texture)
+void Camera::SetNear(float distance)
 {
-    m_Targets.SetTargetTexture(texture);
-    if (IsAddedToManager())
-        AddToManager();
+    m_NearClip = distance;
+    SetProjectionDirty();
 }
 
-float Camera::GetAspect() const
+void Camera::SetFar(float distance)
 {
-    if (!m_ImplicitAspect)
-        return m_Aspect;
-    const Rectf pixels = GetCameraRect(true);
-    return pixels.height > 0.0f ? pixels.width / pixels.height : 1.0f;
+    m_FarClip = distance;
+    SetProjectionDirty();
+}
+
+void Camera::SetOrthographicSize(float halfHeight)
+{
+    m_OrthographicSize = halfHeight;
+    SetProjectionDirty();
+}
+
+void Camera::SetOrthographic(bool orthographic)
+{
+    m_Orthographic = orthographic ? 1 : 0;
+    SetProjectionDirty();
 }
 
 void Camera::SetAspect(float aspect)
 {
     m_Aspect = aspect;
     m_ImplicitAspect = false;
+    SetProjectionDirty();
 }
 
-Matrix4x4f Camera::GetWorldToCameraMatrix() const
+void Camera::ResetAspect()
 {
-    const CameraPose pose = PoseOf(*this);
-    Matrix4x4f matrix;
-    matrix.SetTRInverse(pose.position, pose.rotation);
-    // The third row negated: camera space is right-handed.
-    for (int column = 0; column < 4; ++column)
-        matrix.m_Data[4 * column + 2] = -matrix.m_Data[4 * column + 2];
-    return matrix;
+    const Rectf pixels = GetCameraRect(true);
+    m_Aspect = pixels.height != 0.0f ? pixels.width / pixels.height : 1.0f;
+    m_ImplicitAspect = true;
+    SetProjectionDirty();
 }
 
-Matrix4x4f Camera::GetCameraToWorldMatrix() const
+void Camera::SetNormalizedViewportRect(const Rectf& rect)
 {
-    const CameraPose pose = PoseOf(*this);
-    Matrix4x4f matrix;
-    matrix.SetTR(pose.position, pose.rotation);
-    for (int row = 0; row < 3; ++row)
-        matrix.m_Data[8 + row] = -matrix.m_Data[8 + row];
-    return matrix;
+    m_NormalizedViewPortRect = rect;
+    if (m_ImplicitAspect)
+        ResetAspect();
 }
 
-Rectf Camera::GetCameraRect(bool zeroOrigin) const
+void Camera::SetLayerCullDistances(const float distances[kLayerCount])
 {
-    const RenderWindowRect& window = GetRenderManager().GetWindowRect();
+    std::memcpy(m_LayerCullDistances, distances, sizeof(m_LayerCullDistances));
+}
+
+CameraLODParameters Camera::GetLODParameters() const
+{
+    CameraLODParameters parameters;
+    parameters.orthographic = GetOrthographic();
+    parameters.cameraPosition = GetPosition();
+    parameters.fieldOfView = m_FieldOfView;
+    parameters.orthographicSize = m_OrthographicSize;
+    return parameters;
+}
+
+Vector3f Camera::GetPosition() const
+{
+    Moxel::GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+    return transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+bool Camera::IsValidToRender() const
+{
+    constexpr float kMinimumViewport = 1e-5f;
+    constexpr float kMinimumExtent = 1e-6f;
     const Rectf& r = m_NormalizedViewPortRect;
-    const float left = Clamp01(r.x);
-    const float bottom = Clamp01(r.y);
-    const float right = Clamp01(r.x + r.width);
-    const float top = Clamp01(r.y + r.height);
-    Rectf pixels;
-    pixels.x = zeroOrigin ? 0.0f : window.x + left * window.width;
-    pixels.y = zeroOrigin ? 0.0f : window.y + bottom * window.height;
-    pixels.width = std::max(0.0f, right - left) * window.width;
-    pixels.height = std::max(0.0f, top - bottom) * window.height;
-    return pixels;
-}
-
-Rectf Camera::GetTargetPixelRect() const
-{
-    const RenderWindowRect& window = GetRenderManager().GetWindowRect();
-    const Rectf& r = m_NormalizedViewPortRect;
-    const float left = std::round(Clamp01(r.x) * window.width);
-    const float bottom = std::round(Clamp01(r.y) * window.height);
-    const float right = std::round(Clamp01(r.x + r.width) * window.width);
-    const float top = std::round(Clamp01(r.y + r.height) * window.height);
-    return Rectf{left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
-}
-
-void Camera::GetHalfExtents(float& halfWidth, float& halfHeight) const
-{
-    halfHeight = GetOrthographic() ? m_OrthographicSize : std::tan(m_FieldOfView * (kPI / 180.0f) * 0.5f);
-    halfWidth = halfHeight * GetAspect();
-}
-
-Vector3f Camera::WorldToViewportPoint(const Vector3f& world) const
-{
-    const CameraPose pose = PoseOf(*this);
-    const Vector3f local = RotateVectorByQuat(Conjugate(pose.rotation), world - pose.position);
-    float halfWidth, halfHeight;
-    GetHalfExtents(halfWidth, halfHeight);
-    // A perspective view widens with depth; a point in the camera's own
-    // plane has no place on the screen and maps to the viewport's corner.
-    const float scale = GetOrthographic() ? 1.0f : local.z;
-    if (halfWidth * scale == 0.0f || halfHeight * scale == 0.0f)
-        return Vector3f(0.0f, 0.0f, local.z);
-    return Vector3f(0.5f + 0.5f * local.x / (halfWidth * scale), 0.5f + 0.5f * local.y / (halfHeight * scale), local.z);
-}
-
-Vector3f Camera::ViewportToWorldPoint(const Vector3f& viewport) const
-{
-    const CameraPose pose = PoseOf(*this);
-    float halfWidth, halfHeight;
-    GetHalfExtents(halfWidth, halfHeight);
-    const float scale = GetOrthographic() ? 1.0f : viewport.z;
-    const Vector3f local((viewport.x * 2.0f - 1.0f) * halfWidth * scale,
-                         (viewport.y * 2.0f - 1.0f) * halfHeight * scale, viewport.z);
-    return pose.position + RotateVectorByQuat(pose.rotation, local);
-}
-
-Vector3f Camera::ViewportToScreenPoint(const Vector3f& viewport) const
-{
-    const Rectf pixels = GetCameraRect(false);
-    return Vector3f(pixels.x + viewport.x * pixels.width, pixels.y + viewport.y * pixels.height, viewport.z);
-}
-
-Vector3f Camera::ScreenToViewportPoint(const Vector3f& screen) const
-{
-    const Rectf pixels = GetCameraRect(false);
-    const float x = pixels.width != 0.0f ? (screen.x - pixels.x) / pixels.width : 0.0f;
-    const float y = pixels.height != 0.0f ? (screen.y - pixels.y) / pixels.height : 0.0f;
-    return Vector3f(x, y, screen.z);
-}
-
-Vector3f Camera::WorldToScreenPoint(const Vector3f& world) const
-{
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
-}
-
-Vector3f Camera::ScreenToWorldPoint(const Vector3f& screen) const
-{
-    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
-}
-
-Ray Camera::ScreenPointToRay(const Vector3f& screen) const
-{
-    Vector3f viewport = ScreenToViewportPoint(screen);
-    viewport.z = m_NearClip;
-    Ray ray;
-    ray.origin = ViewportToWorldPoint(viewport);
+    if (r.width <= kMinimumViewport || r.height <= kMinimumViewport)
+        return false;
+    if (r.x >= 1.0f || r.x + r.width <= 0.0f || r.y >= 1.0f || r.y + r.height <= 0.0f)
+        return false;
+    if (m_FarClip <= m_NearClip)
+        return false;
     if (GetOrthographic())
+        return std::abs(m_OrthographicSize) >= kMinimumExtent;
+    return m_NearClip > 0.0f && std::abs(m_FieldOfView) >= kMinimumExtent;
+}
+
+int32_t Camera::GetRenderingPath() const
+{
+    const CameraServices& services = GetCameraServices();
+    int32_t path = m_RenderingPath;
+    if (path == kRenderPathUsePlayerSettings)
+        path = services.playerRenderingPath != nullptr ? services.playerRenderingPath() : kRenderPathForward;
+    if (path == kRenderPathVertex || path == kRenderPathForward)
+        return path;
+    const DeviceCaps& caps = GetDeviceCaps();
+    const bool loopSupported = path == kRenderPathPrePass ? caps.hasPrePassRenderLoop : caps.hasDeferredRenderLoop;
+    if (loopSupported && !GetOrthographic() && caps.renderTextureCount > 0 && !IsProjectionOblique())
+        return path;
+    return kRenderPathForward;
+}
+
+namespace
+{
+int QualityAntiAliasing()
+{
+    const QualitySettings* quality = GetQualitySettings();
+    const QualitySetting* level = quality != nullptr ? quality->GetCurrentLevel() : nullptr;
+    return level != nullptr ? level->antiAliasing : 0;
+}
+
+bool DeviceHasHDRFormat()
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr)
+        return false;
+    const int format = device->GetDefaultHDRRenderTextureFormat();
+    return format >= 0 && format < kRTFormatCount && GetDeviceCaps().renderTextureFormatSupported[format];
+}
+}  // namespace
+
+bool Camera::GetUsingHDR() const
+{
+    if (!m_HDR || !DeviceHasHDRFormat())
+        return false;
+    const int32_t path = GetRenderingPath();
+    const bool deferred = path == kRenderPathPrePass || path == kRenderPathDeferred;
+    if (QualityAntiAliasing() != 0 && !deferred)
+        return false;
+    return !(path == kRenderPathDeferred && !GetDeviceCaps().hasMRTMixedBitDepth);
+}
+
+// clang-format off
+constexpr char kHDRWithMSAAWarning[] = "HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera will render without HDR buffers. Disable Antialiasing in the Quality settings if you want to use HDR.";
+constexpr char kHDRFormatWarning[] = "HDR RenderTexture format is not supported on this platform. This camera will render without HDR buffers.";
+constexpr char kHDRDeferredWarning[] = "HDR in combination with Deferred Shading Rendering Path requires mixed bit depth MRTs, which are not available on this platform. This camera will render without HDR buffers.";
+// clang-format on
+
+void Camera::DisplayHDRWarnings() const
+{
+    const int32_t path = GetRenderingPath();
+    if (QualityAntiAliasing() > 0 && path == kRenderPathForward)
+        LogWarning(kHDRWithMSAAWarning, 0, GetInstanceID());
+    if (!DeviceHasHDRFormat())
+        LogWarning(kHDRFormatWarning, 0, GetInstanceID());
+    if (path == kRenderPathDeferred && !GetDeviceCaps().hasMRTMixedBitDepth)
+        LogWarning(kHDRDeferredWarning, 0, GetInstanceID());
+}
+
+float Camera::GetShadowDistance(float* outFar) const
+{
+    const QualitySettings* quality = GetQualitySettings();
+    const QualitySetting* level = quality != nullptr ? quality->GetCurrentLevel() : nullptr;
+    if (outFar != nullptr)
+        *outFar = m_FarClip;
+    return level != nullptr ? std::min(m_FarClip, level->shadowDistance) : m_FarClip;
+}
+
+void Camera::SetTargetTexture(int32_t texture)
+{
+    RenderSurfaceBase* color = BackBufferColor();
+    RenderSurfaceBase* depth = BackBufferDepth();
+    if (texture != 0)
     {
-        ray.direction = RotateVectorByQuat(PoseOf(*this).rotation, Vector3f(0.0f, 0.0f, 1.0f));
-        return ray;
+        color = depth = nullptr;
+        const CameraServices& services = GetCameraServices();
+        RenderTexture* renderTexture =
+            services.resolveRenderTexture != nullptr ? services.resolveRenderTexture(texture) : nullptr;
+        if (renderTexture != nullptr && services.renderTextureSurfaces != nullptr)
+            services.renderTextureSurfaces(*renderTexture, &color, &depth);
     }
-    viewport.z = m_NearClip + kRayReach;
-    ray.direction = Normalize(ViewportToWorldPoint(viewport) - ray.origin);
-    return ray;
+    ApplyTargetBuffers(texture, 1, &color, depth, 0);
+}
+
+void Camera::SetTargetBuffers(int32_t texture, int colorCount, RenderSurfaceBase* const* colorSurfaces,
+                              RenderSurfaceBase* depthSurface, int32_t buffersTexture)
+{
+    if (colorSurfaces == nullptr || colorSurfaces[0] == nullptr)
+    {
+        std::string message = "Camera ";
+        message += GetName();
+        message += " cannot render to target buffers without a colour buffer.";
+        LogError(message.c_str(), 0, GetInstanceID());
+        return;
+    }
+    ApplyTargetBuffers(texture, std::clamp(colorCount, 1, CameraTargets::kMaxColorSurfaces), colorSurfaces,
+                       depthSurface, buffersTexture);
+}
+
+void Camera::ApplyTargetBuffers(int32_t texture, int colorCount, RenderSurfaceBase* const* colorSurfaces,
+                                RenderSurfaceBase* depthSurface, int32_t buffersTexture)
+{
+    CameraTargets& targets = m_Targets;
+    if (texture == targets.targetTexture)
+    {
+        bool unchanged =
+            texture != 0 || (colorCount == targets.colorSurfaceCount && depthSurface == targets.targetDepthSurface);
+        for (int i = 0; unchanged && texture == 0 && i < colorCount; ++i)
+            unchanged = targets.GetColorSurface(i) == colorSurfaces[i];
+        if (unchanged)
+            return;
+    }
+    RenderManager& manager = GetRenderManager();
+    const bool wasCurrent = manager.GetCurrentCameraID() == GetInstanceID();
+    const bool drewToTexture = targets.targetTexture != 0 || targets.buffersTexture != 0;
+
+    targets.targetTexture = texture;
+    for (int i = 0; i < CameraTargets::kMaxColorSurfaces; ++i)
+        targets.SetColorSurface(i, i < colorCount ? colorSurfaces[i] : nullptr);
+    targets.colorSurfaceCount = colorCount;
+    targets.targetDepthSurface = depthSurface;
+    targets.buffersTexture = buffersTexture;
+    if (m_ImplicitAspect)
+        ResetAspect();
+    if (IsAddedToManager())
+    {
+        ReregisterWithManager();
+        if (wasCurrent && drewToTexture && (texture != 0 || buffersTexture != 0))
+            manager.SetCurrentCameraID(GetInstanceID());
+    }
+}
+
+void Camera::SetReplacementShader(int32_t shader, const char* tag)
+{
+    m_ReplacementShader = shader;
+    m_ReplacementTag = tag != nullptr ? tag : "";
+}
+
+void Camera::ClearShadowMapCache()
+{
+    const CameraServices& services = GetCameraServices();
+    for (auto& [light, shadowMap] : m_ShadowMapCache)
+    {
+        if (shadowMap.texture != nullptr && services.releaseTemporaryTexture != nullptr)
+            services.releaseTemporaryTexture(shadowMap.texture);
+    }
+    m_ShadowMapCache.clear();
 }

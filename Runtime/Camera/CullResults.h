@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/CameraLODSelection.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Geometry/Plane.h"
@@ -106,6 +107,14 @@ public:
     Shader* replacementShader = nullptr;
     int replacementTag = -1;
     bool isCulled = false;
+    // Per-object forward lights are wanted (the forward path only).
+    bool wantsForwardLights = false;
+    // Passed through from the camera's culling arguments.
+    int customCullValues[2] = {};
+    // Set by culling: a shadowed directional light collects screen-space shadows.
+    bool needsScreenSpaceShadowDepth = false;
+    // The LOD selection the cull used.
+    CameraLODSelection lodSelection;
 
     SceneListCulling listCulling[kRendererListCount];
 

@@ -322,9 +322,11 @@ void LODGroupManager::GarbageCollectCameraLODData()
 {
     // NaN and negative durations expire records as soon as time moves.
     const float duration = m_CrossFadeDuration > 0.0f ? m_CrossFadeDuration : 0.0f;
+    // One clock read: every camera's cull collects every camera's record.
+    const double now = CameraLODData::Now();
     for (size_t i = 0; i < m_CameraRecords.size();)
     {
-        if (m_CameraRecords[i]->IsExpired(duration))
+        if (m_CameraRecords[i]->IsExpired(duration, now))
             DeleteCameraRecord(i);
         else
             ++i;

@@ -1,4 +1,5 @@
-// The render settings manager's fog mode and its place in the manager context.
+// The render settings manager's fog, ambient light and skybox material, and
+// its place in the manager context.
 #include "Runtime/Camera/RenderSettings.h"
 
 #include "Runtime/Objects/ManagerContext.h"
@@ -13,6 +14,21 @@ constexpr int kRenderSettingsSlot = 20;
 template <class TransferFunction> void RenderSettings::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+}
+
+void RenderSettings::Reset()
+{
+    Super::Reset();
+    m_Fog = false;
+    m_AmbientSkyColor = ColorRGBAf{0.212f, 0.227f, 0.259f, 1.0f};
+    m_AmbientIntensity = 1.0f;
+}
+
+ColorRGBAf RenderSettings::GetAmbientLight() const
+{
+    const ColorRGBAf& sky = m_AmbientSkyColor;
+    const float k = m_AmbientIntensity;
+    return ColorRGBAf{sky.r * k, sky.g * k, sky.b * k, sky.a * k};
 }
 
 RenderSettings* GetRenderSettings() { return static_cast<RenderSettings*>(GetManagerFromContext(kRenderSettingsSlot)); }

@@ -1,10 +1,12 @@
 // RenderSettings: the scene's level manager (manager slot 20) for its
-// rendering settings; it holds the scene's current fog mode, which passes
-// without a fog mode of their own follow (0 while scene fog is off).
+// rendering settings: the scene's current fog mode, which passes without a
+// fog mode of their own follow (0 while scene fog is off), the fog switch,
+// the ambient light and the skybox material of cameras without their own.
 #pragma once
 
 #include <cstdint>
 
+#include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Objects/GameManager.h"
 
 class RenderSettings : public LevelGameManager
@@ -15,11 +17,30 @@ public:
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
+    // The skybox material is left as it is.
+    void Reset() override;
+
     int32_t GetFogMode() const { return m_FogMode; }
     void SetFogMode(int32_t mode) { m_FogMode = mode; }
+    bool GetUseFog() const { return m_Fog; }
+    // Cameras switch fog off and back on around what must not be fogged.
+    void SetUseFog(bool fog) { m_Fog = fog; }
+
+    // The intensity times the sky colour, on all four channels.
+    ColorRGBAf GetAmbientLight() const;
+    void SetAmbientSkyColor(const ColorRGBAf& color) { m_AmbientSkyColor = color; }
+    void SetAmbientIntensity(float intensity) { m_AmbientIntensity = intensity; }
+
+    // The instance ID of the scene's skybox material; 0 for none.
+    int32_t GetSkyboxMaterial() const { return m_SkyboxMaterial; }
+    void SetSkyboxMaterial(int32_t material) { m_SkyboxMaterial = material; }
 
 private:
     int32_t m_FogMode = 0;
+    bool m_Fog = false;
+    ColorRGBAf m_AmbientSkyColor{0.212f, 0.227f, 0.259f, 1.0f};
+    float m_AmbientIntensity = 1.0f;
+    int32_t m_SkyboxMaterial = 0;
 };
 
 // Null while the scene's managers do not exist.

@@ -167,6 +167,12 @@ struct DeviceCaps
     int renderTextureCount = 0;
     // Passes without programs run on the device's fixed-function emulation.
     bool hasFixedFunction = true;
+    // Cameras: the deferred render loops, mixed-bit-depth render targets
+    // (HDR deferred shading) and rendering into cube faces.
+    bool hasPrePassRenderLoop = false;
+    bool hasDeferredRenderLoop = false;
+    bool hasMRTMixedBitDepth = false;
+    bool hasRenderToCubemap = false;
 
     DeviceCapsGLES gles;
 };

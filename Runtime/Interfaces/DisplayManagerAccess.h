@@ -16,6 +16,8 @@ struct DisplayManagerAccess
     void (*systemSize)(int screen, int* width, int* height);
     void (*renderBuffers)(int screen, RenderSurfaceBase** color, RenderSurfaceBase** depth);
     void (*setRenderingResolution)(int screen, int width, int height);
+    // Whether cameras targeting the display render: display 0 only here.
+    bool (*isDisplayActive)(int display);
 };
 
 // Null removes it; the access must outlive its installation.

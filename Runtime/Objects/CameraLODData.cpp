@@ -27,10 +27,14 @@ CameraLODData::CameraLODData(Camera* camera, size_t size, MemLabelIdentifier lab
     m_FadeValues.resize_initialized(count, 0.0f);
 }
 
-bool CameraLODData::IsExpired(float seconds) const
+bool CameraLODData::IsExpired(float seconds) const { return IsExpired(seconds, Now()); }
+
+bool CameraLODData::IsExpired(float seconds, double now) const
 {
-    return static_cast<float>(gTimeSource() - m_LastUpdateTime) > seconds;
+    return static_cast<float>(now - m_LastUpdateTime) > seconds;
 }
+
+double CameraLODData::Now() { return gTimeSource(); }
 
 bool CameraLODData::BeginUpdate(Arrays& out)
 {

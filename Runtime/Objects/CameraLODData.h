@@ -33,6 +33,9 @@ public:
 
     // True when more than `seconds` have passed since the last update.
     bool IsExpired(float seconds) const;
+    // The same at a time read once for many records.
+    bool IsExpired(float seconds, double now) const;
+    static double Now();
     // Hands out the arrays; true, with the time recorded, when the caller
     // should recompute them (more than a millisecond since the last time).
     bool BeginUpdate(Arrays& out);

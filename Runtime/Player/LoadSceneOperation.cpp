@@ -3,22 +3,22 @@
 
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GI/GlobalIllumination.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/Interfaces/IParticleSystem.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
+#include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Player/Loading/PreloadData.h"
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/Loading/UnloadUnusedAssetsOperation.h"
-#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Support/LogMessageOnce.h"
 #include "Runtime/Textures/ProceduralTextureSystem.h"
 
@@ -72,23 +72,20 @@ void AwakeRegisteredScene(const char* scenePath, AwakeQueue& queue, int loadMode
     GetGlobalCallbacks().afterSceneAwake.Invoke(scenePath, queue, loadMode);
 }
 
-void CompleteParticlesAndRenderers()
-{
-    if (IParticleSystem* particles = GetIParticleSystem())
-        particles->WaitForUpdateCompletion();
-    Renderer::ProcessPendingSceneUpdates();
-}
-
 void AwakePhysicsManager()
 {
     if (Object* physics = GetManagerFromContext(kPhysicsManagerSlot))
         physics->AwakeFromLoad(kAwakeFromCodeReset);
 }
 
+// The delayed calls of the loaded scene, then the current quality level
+// once more: the scene's cameras and LOD groups read it.
 void RunAfterSceneLoadCalls()
 {
     if (DelayedCallManager* calls = GetDelayedCallManager())
         calls->Update(kRunAfterSceneLoad);
+    if (QualitySettings* quality = GetQualitySettings())
+        quality->ApplySettings();
 }
 }  // namespace
 

@@ -48,7 +48,7 @@ const ClassListEntry kMainClassList[] = {
      &UI::RectTransform::InitializeClass, nullptr, nullptr},
     MOXEL_BUILT_CLASS(TimeManager, &TimeManager::InitializeClass, nullptr, &TimeManager::CleanupClass),
     MOXEL_BUILT_CLASS(InputManager, &InputManager::InitializeClass, nullptr, &InputManager::CleanupClass),
-    MOXEL_BUILT_CLASS(Camera, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(Camera, &Camera::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Material, nullptr, nullptr, &Material::CleanupClass),
     MOXEL_BUILT_CLASS(Mesh, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(MeshRenderer, &MeshRenderer::InitializeClass, nullptr, nullptr),

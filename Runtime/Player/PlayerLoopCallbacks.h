@@ -35,6 +35,9 @@ struct PlayerLoopCallbacks
     Function GlobalIlluminationUpdate;
     Function CloudServicesUpdate;
     Function VRBeforeFrame;
+    // Brings the canvases up to date before a standalone camera render, beside
+    // CanvasSendWillRender.
+    Function CanvasUpdateForRendering;
 };
 
 // The one record of the process; every entry null until a module sets it.

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/BatchDelete.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shadrix/GrabPass.h"
@@ -122,4 +123,5 @@ void ShutdownEngine()
     ReleaseScreenManager();
     ResetLogMessageOnce();
     SetActiveColorSpaceQuery(nullptr);
+    UninstallPlayerCameraServices();
 }

@@ -5,6 +5,7 @@
 
 #include "Platform/Host/PlayerPlatformHooks.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
+#include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
@@ -31,7 +32,6 @@
 #include "Runtime/Player/Loading/ShaderLookup.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Renderers/CameraSceneDrawing.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Shaders/Properties/ShaderPlayerValues.h"
@@ -149,6 +149,7 @@ bool InitializeEngine()
 {
     RecordMainThreadID();
     SetActiveColorSpaceQuery(&GetActiveColorSpace);
+    InstallPlayerCameraServices();
     InstallAudioPlayerQueries();
     InitHalfTables();
     InitBatchDelete();
@@ -208,7 +209,6 @@ bool InitializeEngineGraphics()
     InitializeBuiltinResources();
     InstallShaderLookups();
     LoadDefaultShaders();
-    InstallCameraSceneDrawing();
     SetGfxPresentFrameStats(&GetPlayerLoopFrameStats());
     SetGUIDefaultFont(nullptr);
     g_EngineGraphicsInitialized = true;
@@ -221,7 +221,6 @@ void ShutdownEngineGraphics()
     if (!g_EngineGraphicsInitialized)
         return;
     SetShaderPlayerValuesSource(nullptr);
-    RemoveCameraSceneDrawing();
     Shader::Shutdown();
     CleanupShaderGlobals();
     GetBuiltinResources().DestroyLoadedResources();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StaticInitCleanup.h"
@@ -143,11 +144,70 @@ void RestoreMipBiases(const std::vector<SavedMipBias>& saved)
     }
 }
 
-// The n × n renders, each shifted by a sub-pixel, interleaved into the
-// image, with the sharpest texture filtering while they render.
+struct SavedCameraViewport
+{
+    int32_t instanceID;
+    Rectf viewport;
+};
+
+std::vector<SavedCameraViewport> SaveOnscreenCameras()
+{
+    std::vector<SavedCameraViewport> saved;
+    for (int32_t cameraID : GetRenderManager().GetOnscreenCameras())
+    {
+        if (const auto* camera = DynamicObjectCast<Camera>(Object::IDToPointer(cameraID)))
+            saved.push_back(SavedCameraViewport{cameraID, camera->GetNormalizedViewportRect()});
+    }
+    return saved;
+}
+
+// Moves each camera's image by (i / n - 0.5, m / n - 0.5) pixels through
+// its projection; cameras destroyed meanwhile are skipped.
+void ShiftCameras(const std::vector<SavedCameraViewport>& cameras, int i, int m, int n)
+{
+    for (const SavedCameraViewport& saved : cameras)
+    {
+        auto* camera = DynamicObjectCast<Camera>(Object::IDToPointer(saved.instanceID));
+        if (camera == nullptr)
+            continue;
+        camera->ResetProjectionMatrix();
+        const Rectf r = camera->GetCameraRect(false);
+        Matrix4x4f projection = camera->GetProjectionMatrix();
+        const float dx = (static_cast<float>(i) / n - 0.5f) / (r.width * 0.5f);
+        const float dy = (static_cast<float>(m) / n - 0.5f) / (r.height * 0.5f);
+        if (camera->GetOrthographic())
+        {
+            projection.Get(0, 3) -= dx;
+            projection.Get(1, 3) -= dy;
+        }
+        else
+        {
+            projection.Get(0, 2) += dx;
+            projection.Get(1, 2) += dy;
+        }
+        camera->SetProjectionMatrix(projection);
+    }
+}
+
+void RestoreCameras(const std::vector<SavedCameraViewport>& cameras)
+{
+    for (const SavedCameraViewport& saved : cameras)
+    {
+        if (auto* camera = DynamicObjectCast<Camera>(Object::IDToPointer(saved.instanceID)))
+        {
+            camera->SetNormalizedViewportRect(saved.viewport);
+            camera->ResetProjectionMatrix();
+        }
+    }
+}
+
+// The n × n renders, each with the cameras shifted by a sub-pixel,
+// interleaved into the image, with the sharpest texture filtering while
+// they render.
 bool CaptureSupersampled(GfxDevice& device, Image& image, int left, int bottom, int w, int h, int n)
 {
     Image tile(w, h, kTexFormatRGBA32);
+    const std::vector<SavedCameraViewport> cameras = SaveOnscreenCameras();
     const AnisoLimits savedAniso = GetAnisoLimits();
     SetAnisoLimits(kSupersampleAniso, kSupersampleAniso);
     const std::vector<SavedMipBias> savedBiases = SharpenMipMappedTextures(n);
@@ -155,6 +215,7 @@ bool CaptureSupersampled(GfxDevice& device, Image& image, int left, int bottom, 
     {
         for (int i = 0; i < n; ++i)
         {
+            ShiftCameras(cameras, i, m, n);
             GetRenderManager().RenderCameras();
             if (GUIManager* gui = GetGUIManagerPtr())
             {
@@ -174,8 +235,9 @@ bool CaptureSupersampled(GfxDevice& device, Image& image, int left, int bottom, 
             }
         }
     }
-    RestoreMipBiases(savedBiases);
     SetAnisoLimits(savedAniso.minimum, savedAniso.maximum);
+    RestoreMipBiases(savedBiases);
+    RestoreCameras(cameras);
     return true;
 }
 

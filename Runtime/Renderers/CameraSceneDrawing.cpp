@@ -1,22 +1,16 @@
 #include "Runtime/Renderers/CameraSceneDrawing.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraLODSelection.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Numerics/ColorRGBAf.h"
-#include "Runtime/Objects/ObjectTypeTree.h"
 #include "Runtime/Renderers/Renderer.h"
-#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
@@ -42,88 +36,15 @@ struct DrawItem
     float depth;
 };
 
-// The camera keeps its background colour in its stored field; its place in
-// the object is the one its type tree records.
-ColorRGBAf BackgroundColorOf(Camera& camera)
+void CollectItems(const Matrix4x4f& view, const CullResults& results, std::vector<DrawItem>& items)
 {
-    static int32_t s_Offset = -1;
-    if (s_Offset < 0)
+    for (const VisibleNode& node : results.visibleRenderers)
     {
-        TypeTree tree;
-        GenerateTypeTree(camera, tree, kNoTransferInstructionFlags);
-        for (TypeTreeIterator field = tree.Root().Children(); !field.IsNull(); field = field.Next())
-        {
-            if (std::strcmp(field.Name(), "m_BackGroundColor") == 0)
-                s_Offset = field.ByteOffset();
-        }
-    }
-    ColorRGBAf color(0.0f, 0.0f, 0.0f, 0.0f);
-    if (s_Offset >= 0)
-        std::memcpy(&color, reinterpret_cast<const uint8_t*>(&camera) + s_Offset, sizeof(color));
-    return color;
-}
-
-void SetViewportAndClear(GfxDevice& device, Camera& camera)
-{
-    const Rectf pixels = camera.GetCameraRect(false);
-    RectInt viewport;
-    viewport.x = static_cast<int>(pixels.x);
-    viewport.y = static_cast<int>(pixels.y);
-    viewport.width = static_cast<int>(pixels.width);
-    viewport.height = static_cast<int>(pixels.height);
-    device.SetViewport(viewport);
-    uint32_t flags = 0;
-    switch (camera.GetClearFlags())
-    {
-    case Camera::kSkybox:
-    case Camera::kSolidColor:
-        flags = kGfxClearColor | kGfxClearDepth | kGfxClearStencil;
-        break;
-    case Camera::kDepthOnly:
-        flags = kGfxClearDepth | kGfxClearStencil;
-        break;
-    default:
-        break;
-    }
-    if (flags == 0)
-        return;
-    const ColorRGBAf background = BackgroundColorOf(camera);
-    const float color[4] = {background.r, background.g, background.b, background.a};
-    device.Clear(flags, color, 1.0f, 0);
-}
-
-Matrix4x4f ProjectionOf(const Camera& camera)
-{
-    Matrix4x4f projection;
-    if (camera.GetOrthographic())
-    {
-        const float halfHeight = camera.GetOrthographicSize();
-        const float halfWidth = halfHeight * camera.GetAspect();
-        projection.SetOrtho(-halfWidth, halfWidth, -halfHeight, halfHeight, camera.GetNear(), camera.GetFar());
-    }
-    else
-        projection.SetPerspective(camera.GetFov(), camera.GetAspect(), camera.GetNear(), camera.GetFar());
-    return projection;
-}
-
-void CollectItems(Camera& camera, const Matrix4x4f& view, std::vector<DrawItem>& items)
-{
-    RendererScene& scene = GetRendererScene();
-    const uint32_t cullingMask = camera.GetCullingMask();
-    // Of a LOD group only the level the camera selects is drawn.
-    CameraLODSelection lod;
-    lod.Update(camera, camera.GetLODParameters(), 0.0f);
-    for (int handle = 0; handle < scene.GetNodeCount(); ++handle)
-    {
-        const RendererSceneNode& node = scene.GetNode(handle);
-        if (node.renderer == nullptr || (cullingMask & (1u << (node.layer & 31))) == 0 || !lod.IsNodeInLOD(node))
-            continue;
         BaseRenderer& renderer = *node.renderer;
         auto* component = dynamic_cast<Renderer*>(&renderer);
         if (component == nullptr || !component->GetEnabled())
             continue;
-        const AABB& bounds = renderer.GetWorldAABB();
-        const float depth = -view.MultiplyPoint3(bounds.center).z;
+        const float depth = -view.MultiplyPoint3(node.transformInfo.worldAABB.center).z;
         for (int m = 0; m < renderer.GetMaterialCount(); ++m)
         {
             auto* material = dynamic_cast<Material*>(InstanceIDToObject(renderer.GetMaterial(m).GetInstanceID()));
@@ -170,9 +91,8 @@ void DrawRun(BatchRenderer& batch, const DrawItem* run, int count, const VertexC
     batch.Flush();
 }
 
-void DrawItems(const std::vector<DrawItem>& items)
+void DrawItems(const std::vector<DrawItem>& items, ShaderPassContext& context)
 {
-    ShaderPassContext& context = GetDefaultPassContext();
     BatchRenderer batch(&ResolvePropertyBlockTexture);
     size_t start = 0;
     while (start < items.size())
@@ -194,25 +114,13 @@ void DrawItems(const std::vector<DrawItem>& items)
     }
 }
 
-void DrawThroughCamera(Camera& camera) { DrawCameraScene(camera); }
 }  // namespace
 
-void DrawCameraScene(Camera& camera)
+void DrawVisibleRenderers(Camera& camera, CullResults& results, ShaderPassContext& context, int /*flags*/)
 {
     GetGlobalCallbacks().beforeCameraRender.Invoke(camera);
     UpdateBuiltinTimeValues(kTimeFromClock);
-    GfxDevice& device = GetGfxDevice();
-    if (!device.IsInsideFrame())
-        device.BeginFrame();
-    SetViewportAndClear(device, camera);
-    const Matrix4x4f view = camera.GetWorldToCameraMatrix();
-    device.SetViewMatrix(view);
-    device.SetProjectionMatrix(ProjectionOf(camera));
     std::vector<DrawItem> items;
-    CollectItems(camera, view, items);
-    DrawItems(items);
+    CollectItems(camera.GetWorldToCameraMatrix(), results, items);
+    DrawItems(items, context);
 }
-
-void InstallCameraSceneDrawing() { RenderManager::SetCameraRenderCall(&DrawThroughCamera); }
-
-void RemoveCameraSceneDrawing() { RenderManager::SetCameraRenderCall(nullptr); }

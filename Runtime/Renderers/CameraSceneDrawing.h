@@ -1,15 +1,12 @@
-// The drawing a camera does of its scene: its viewport, its clear, its view
-// and projection, and the enabled renderers of the renderer scene on layers
-// its culling mask admits (of a LOD group, the level the camera selects),
-// the opaque queues first, then the rest back to front. Runs of renderers
-// sharing a material pass are batched. No frustum culling, lights or shadows.
+// The drawing of a camera's visible renderers, the render loop a culled
+// camera hands its results to: the enabled renderers with their materials,
+// the opaque queues first (grouped by material so runs share a pass), then
+// the rest back to front, each run submitted through the batch renderer.
+// No lights or shadows.
 #pragma once
 
 class Camera;
+class CullResults;
+struct ShaderPassContext;
 
-// Draws the scene through the camera, which the render manager made current.
-void DrawCameraScene(Camera& camera);
-
-// Makes the render manager draw each on-screen camera through DrawCameraScene.
-void InstallCameraSceneDrawing();
-void RemoveCameraSceneDrawing();
+void DrawVisibleRenderers(Camera& camera, CullResults& results, ShaderPassContext& context, int flags);

@@ -686,8 +686,8 @@ TEST_F(ShellProcess, TheEntranceRoomIsDrawnThroughItsMainCamera)
         const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
         return std::vector<uint8_t>(p, p + 4);
     };
-    // The camera's stored background colour, as the frame holds it.
-    const std::vector<uint8_t> background = {49, 77, 121, 0};
+    // The camera's stored sky colour, as the frame holds it.
+    const std::vector<uint8_t> background = {148, 184, 219, 255};
     // The floor low in the middle, the back wall above it, the side walls
     // and the ceiling towards the corners.
     for (const auto& [x, y] : {std::pair{568, 600}, std::pair{568, 150}, std::pair{40, 320}, std::pair{1096, 320},
@@ -695,6 +695,33 @@ TEST_F(ShellProcess, TheEntranceRoomIsDrawnThroughItsMainCamera)
         EXPECT_NE(background, pixel(x, y)) << "at (" << x << ", " << y << ")";
     // Through the doorway beside the entrance's door.
     EXPECT_EQ(background, pixel(628, 320));
+}
+
+TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)
+{
+    struct Case
+    {
+        const char* arguments;
+        uint8_t background[3];  // the camera's stored background, in bytes
+    };
+    const Case kCases[] = {
+        {"-level ServiceBell", {92, 64, 46}},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const CapturedRun captured = RunAndCapture(std::string("-frames 3 -capture-frame 2 ") + c.arguments);
+        ASSERT_EQ(0, captured.run.status) << captured.run.output;
+        const PngImage& image = captured.image;
+        ASSERT_GT(image.width, 0) << captured.run.output;
+        for (size_t pixel : {size_t{0}, static_cast<size_t>(image.width * image.height / 2),
+                             static_cast<size_t>(image.width * image.height - 1)})
+        {
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_EQ(c.background[channel], image.rgba[pixel * 4 + channel])
+                    << "pixel " << pixel << " channel " << channel;
+        }
+    }
 }
 
 TEST_F(ShellProcess, WritesTheSplashFrameWithTheLaunchImageAndTheSpinner)

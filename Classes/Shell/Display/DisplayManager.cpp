@@ -313,6 +313,8 @@ void DisplayManager::Initialize()
         &MoxelDisplayManagerSystemSize,
         &MoxelDisplayManagerRenderBuffers,
         &MoxelDisplayManagerSetRenderingResolution,
+        // Cameras render to the main display only on this platform.
+        [](int display) { return display == 0; },
     };
     SetDisplayManagerAccess(&kAccess);
 }

@@ -8,6 +8,7 @@
 #include "Classes/Shell/Display/ContextGlueGLES.h"
 #include "Classes/Shell/Engine/EngineInterface.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -278,16 +279,15 @@ void EngineReleaseDisplaySurfaces(RenderSurfaceBase* color, RenderSurfaceBase* d
 {
     if (CurrentGLESDevice() != nullptr)
         EngineFinishRendering();
-    const RenderManager& manager = GetRenderManager();
-    for (const RenderManager::CameraList* list : {&manager.GetOnscreenCameras(), &manager.GetOffscreenCameras()})
+    std::vector<Camera*> cameras;
+    GetRenderManager().CollectCameras(cameras);
+    for (Camera* camera : cameras)
     {
-        for (CameraTargets* camera : *list)
-        {
-            const bool targetsDisplay = (color != nullptr && camera->targetColorSurface == color) ||
-                                        (depth != nullptr && camera->targetDepthSurface == depth);
-            if (targetsDisplay)
-                camera->SetTargetTexture(0);
-        }
+        const CameraTargets& targets = camera->GetTargets();
+        const bool targetsDisplay = (color != nullptr && targets.targetColorSurface == color) ||
+                                    (depth != nullptr && targets.targetDepthSurface == depth);
+        if (targetsDisplay)
+            camera->GetTargets().SetTargetTexture(0);
     }
 }
 

@@ -234,6 +234,7 @@ void DetectStagesAndBuffers(GLDispatchGLES& api, DeviceCaps& caps, bool es2)
     caps.hasBlendSubtract = true;
     caps.hasGrabPass = true;
     caps.renderTextureCount = 1;
+    caps.hasRenderToCubemap = true;
     caps.hasBlendAdvanced = has("GL_KHR_blend_equation_advanced") || has("GL_NV_blend_equation_advanced");
     caps.hasBlendAdvancedCoherent =
         has("GL_KHR_blend_equation_advanced_coherent") || has("GL_NV_blend_equation_advanced_coherent");

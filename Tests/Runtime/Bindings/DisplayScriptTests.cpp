@@ -55,7 +55,8 @@ struct FakeDisplayManager
     {
         resolutionRequests.push_back({screen, width, height});
     }
-    static constexpr DisplayManagerAccess kAccess = {&Listed, &SystemSize, &RenderBuffers, &SetRenderingResolution};
+    static constexpr DisplayManagerAccess kAccess = {&Listed, &SystemSize, &RenderBuffers, &SetRenderingResolution,
+                                                     nullptr};
 };
 
 RenderSurfaceBase* SurfaceAt(uintptr_t address) { return reinterpret_cast<RenderSurfaceBase*>(address); }

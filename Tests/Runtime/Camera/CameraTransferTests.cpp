@@ -1,5 +1,5 @@
-// The stored camera and light: their fields in the stored order after the
-// behaviour's, and values kept through a file round trip in both byte
+// The stored camera (version 2) and light: their fields in the stored order
+// after the behaviour's, and values kept through a file round trip in both byte
 // orders.
 #include <gtest/gtest.h>
 
@@ -33,18 +33,24 @@ TEST(CameraTransfer, StoresTheProjectionSettingsAfterTheBehaviour)
     const std::vector<std::string> camera = {
         "1 PPtr<GameObject> m_GameObject 12 0x10041 v1",
         "1 UInt8 m_Enabled 1 0x4101 v1",
-        "1 int m_ClearFlags 4 0x0 v1",
-        "1 ColorRGBA m_BackGroundColor 16 0x200000 v1",
+        "1 unsigned int m_ClearFlags 4 0x800 v1",
+        "1 ColorRGBA m_BackGroundColor 16 0x200800 v1",
         "1 Rectf m_NormalizedViewPortRect 16 0x0 v2",
         "1 float near clip plane 4 0x0 v1",
         "1 float far clip plane 4 0x0 v1",
-        "1 float field of view 4 0x0 v1",
+        "1 float field of view 4 0x800 v1",
         "1 UInt8 orthographic 1 0x4100 v1",
         "1 float orthographic size 4 0x0 v1",
         "1 float m_Depth 4 0x0 v1",
-        "1 unsigned int m_CullingMask 4 0x0 v1",
-        "1 unsigned int m_EventMask 4 0x0 v1",
-        "1 int m_TargetDisplay 4 0x0 v1",
+        "1 BitField m_CullingMask 4 0x0 v2",
+        "1 int m_RenderingPath 4 0x0 v1",
+        "1 PPtr<RenderTexture> m_TargetTexture 12 0x0 v1",
+        "1 unsigned int m_TargetDisplay 4 0x0 v1",
+        "1 UInt8 m_HDR 1 0x100 v1",
+        "1 UInt8 m_OcclusionCulling 1 0x4100 v1",
+        "1 float m_StereoConvergence 4 0x0 v1",
+        "1 float m_StereoSeparation 4 0x0 v1",
+        "1 UInt8 m_StereoMirrorMode 1 0x100 v1",
     };
     EXPECT_EQ(camera, TopLevelFields<Camera>());
     const std::vector<std::string> light = {
@@ -59,6 +65,7 @@ TEST(CameraTransfer, StoresTheProjectionSettingsAfterTheBehaviour)
 TEST(CameraTransfer, SettingsSurviveARoundTrip)
 {
     Camera written(kMemBaseObjectId, kCreateAndRegister);
+    written.Reset();
     written.SetFov(42.0f);
     written.SetOrthographic(true);
     written.SetOrthographicSize(3.5f);

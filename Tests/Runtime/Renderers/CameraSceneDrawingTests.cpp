@@ -4,7 +4,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Objects/ComponentCreation.h"
-#include "Runtime/Renderers/CameraSceneDrawing.h"
+#include "Tests/Runtime/Renderers/CameraDrawing.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
@@ -78,13 +78,13 @@ TEST_F(CameraSceneDrawingTest, RenderersOnLayersTheCullingMaskExcludesAreNotDraw
     RendererObject viewer;
     auto& camera = *static_cast<Camera*>(AddComponentToGameObject(viewer.GameObject(), Camera::kClassID, nullptr));
     camera.SetCullingMask(~(1u << kHiddenLayer));
-    DrawCameraScene(camera);
+    RenderThroughCamera(camera);
     ASSERT_EQ(1u, m_Device.draws.size());
     EXPECT_EQ(3u, m_Device.draws[0].ranges[0].indexCount);
 
     m_Device.draws.clear();
     camera.SetCullingMask(~0u);
-    DrawCameraScene(camera);
+    RenderThroughCamera(camera);
     EXPECT_EQ(2u, m_Device.draws.size());
     DestroySingleObject(&shownMesh);
     DestroySingleObject(&hiddenMesh);

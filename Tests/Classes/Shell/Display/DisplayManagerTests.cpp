@@ -8,6 +8,7 @@
 #include "Classes/Shell/Display/DisplayManager.h"
 #include "Classes/Shell/Engine/EngineInterface.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Tests/Classes/Shell/ListedCamera.h"
 #include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
 #include "Tests/Classes/Shell/Display/DisplayTestSupport.h"
 
@@ -74,17 +75,13 @@ TEST_F(DisplayManagerTest, DisconnectingADisplaySendsItsCamerasBackToTheirDefaul
     RenderSurfaceBase* color = nullptr;
     RenderSurfaceBase* depth = nullptr;
     MoxelDisplayManagerRenderBuffers(screen, &color, &depth);
-    CameraTargets onDisplay{color, depth, 7, 1, 0};
-    CameraTargets onMain{nullptr, nullptr, 9, 0, 0};
-    GetRenderManager().AddCamera(&onDisplay, false);
-    GetRenderManager().AddCamera(&onMain, true);
+    ListedCamera onDisplay(color, depth, 7, 1);
+    ListedCamera onMain(nullptr, nullptr, 9, 0);
     DisconnectHostScreen(screen);
-    EXPECT_EQ(0, onDisplay.targetTexture);
-    EXPECT_EQ(nullptr, onDisplay.targetColorSurface) << "detached before the surfaces went";
-    EXPECT_EQ(9, onMain.targetTexture);
+    EXPECT_EQ(0, onDisplay.targets().targetTexture);
+    EXPECT_EQ(nullptr, onDisplay.targets().targetColorSurface) << "detached before the surfaces went";
+    EXPECT_EQ(9, onMain.targets().targetTexture);
     EXPECT_EQ(nullptr, Manager().display(screen));
-    GetRenderManager().RemoveCamera(&onDisplay);
-    GetRenderManager().RemoveCamera(&onMain);
 }
 
 TEST_F(DisplayManagerTest, ARequestedRenderingResolutionTakesEffectAtTheNextPresent)

@@ -11,6 +11,7 @@
 #include "Classes/Shell/Video/CMVideoSampling.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Tests/Classes/Shell/ListedCamera.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
@@ -165,17 +166,13 @@ TEST_F(DisplaySurfaceMTL, ADrawableWithoutATextureSendsTheDisplaysCamerasBackToT
 {
     g_Drawables = RecordingMetalLayer::Drawables::kWithoutTexture;
     MoxelDisplaySurfaceMTL& surface = Display(0, 0, 0, 0);
-    CameraTargets onDisplay{surface.engineColorSurface, surface.engineDepthSurface, 7, 1, 0};
-    CameraTargets elsewhere{nullptr, nullptr, 9, 0, 0};
-    GetRenderManager().AddCamera(&onDisplay, false);
-    GetRenderManager().AddCamera(&elsewhere, true);
+    ListedCamera onDisplay(surface.engineColorSurface, surface.engineDepthSurface, 7, 1);
+    ListedCamera elsewhere(nullptr, nullptr, 9, 0);
     StartFrameMTL(&surface);
     EXPECT_NE(nullptr, surface.drawable);
     EXPECT_EQ(nullptr, surface.drawableTexture);
-    EXPECT_EQ(0, onDisplay.targetTexture);
-    EXPECT_EQ(9, elsewhere.targetTexture);
-    GetRenderManager().RemoveCamera(&onDisplay);
-    GetRenderManager().RemoveCamera(&elsewhere);
+    EXPECT_EQ(0, onDisplay.targets().targetTexture);
+    EXPECT_EQ(9, elsewhere.targets().targetTexture);
     EndFrameMTL(&surface);
 }
 

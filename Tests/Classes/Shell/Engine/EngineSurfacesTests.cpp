@@ -9,6 +9,7 @@
 #include "Classes/Shell/Engine/EngineSurfaces.h"
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Tests/Classes/Shell/ListedCamera.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -93,21 +94,17 @@ TEST_F(EngineSurfacesTest, ReleasingADisplayDetachesOnlyTheCamerasThatTargetIt)
     RenderSurfaceBase* color = Dummy(true, 16, 16);
     RenderSurfaceBase* depth = Dummy(false, 16, 16);
     RenderSurfaceBase* other = Dummy(true, 16, 16);
-    CameraTargets onDisplay{color, depth, 7, 1, 0};
-    CameraTargets onOther{other, nullptr, 9, 2, 0};
-    GetRenderManager().AddCamera(&onDisplay, false);
-    GetRenderManager().AddCamera(&onOther, true);
+    ListedCamera onDisplay(color, depth, 7, 1);
+    ListedCamera onOther(other, nullptr, 9, 2);
 
     EngineReleaseDisplaySurfaces(Dummy(true, 4, 4), Dummy(false, 4, 4));
-    EXPECT_EQ(7, onDisplay.targetTexture) << "a display no camera targets changes no camera";
-    EXPECT_EQ(color, onDisplay.targetColorSurface);
+    EXPECT_EQ(7, onDisplay.targets().targetTexture) << "a display no camera targets changes no camera";
+    EXPECT_EQ(color, onDisplay.targets().targetColorSurface);
 
     EngineReleaseDisplaySurfaces(color, depth);
-    EXPECT_EQ(0, onDisplay.targetTexture);
-    EXPECT_EQ(nullptr, onDisplay.targetColorSurface);
-    EXPECT_EQ(9, onOther.targetTexture);
-    GetRenderManager().RemoveCamera(&onDisplay);
-    GetRenderManager().RemoveCamera(&onOther);
+    EXPECT_EQ(0, onDisplay.targets().targetTexture);
+    EXPECT_EQ(nullptr, onDisplay.targets().targetColorSurface);
+    EXPECT_EQ(9, onOther.targets().targetTexture);
 }
 
 TEST_F(EngineSurfacesTest, TheBlitTexelHeightIsNegativeOnMetalAndPositiveOnOpenGLES)

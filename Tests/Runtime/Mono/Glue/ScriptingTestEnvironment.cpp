@@ -35,7 +35,7 @@ public:
         RegisterClassCallbacksOf<UI::RectTransform>(&UI::RectTransform::InitializeClass);
         RegisterClassCallbacksOf<DelayedCallManager>();
         RegisterClassCallbacksOf<TagManager>();
-        RegisterClassCallbacksOf<Camera>();
+        RegisterClassCallbacksOf<Camera>(&Camera::InitializeClass);
         RegisterClassCallbacksOf<Light>();
         RegisterClassCallbacksOf<GUIElement>();
         RegisterClassCallbacksOf<GUITexture>();

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Camera/LODGroupManager.h"
+#include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
@@ -264,6 +266,25 @@ TEST_F(SceneLoadingTest, TheLoadEndsAfterTheAwakeAndResetsTheSceneClock)
         AdvanceManualClock(0.5);
         PlayerLoop();
         EXPECT_DOUBLE_EQ(0.0, GetTimeManager().GetTimeSinceSceneLoad());
+        StopEngine();
+    });
+}
+
+TEST_F(SceneLoadingTest, ASceneLoadAppliesTheCurrentQualityLevelAgain)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        AddSecondSceneToBuild();
+        std::vector<Object*> sceneObjects;
+        AddGameObject(sceneObjects, "Loaded");
+        WriteSceneFile(folder, "level0", sceneObjects);
+        const QualitySetting* level = GetQualitySettings()->GetCurrentLevel();
+        ASSERT_NE(nullptr, level);
+        // Something changed the level's effect since it was applied.
+        GetLODGroupManager()->SetLODBias(level->lodBias + 7.0f);
+        LoadAndWait("Store", LoadSceneOperation::kLoadSingle);
+        EXPECT_EQ(level->lodBias, GetLODGroupManager()->GetLODBias());
         StopEngine();
     });
 }

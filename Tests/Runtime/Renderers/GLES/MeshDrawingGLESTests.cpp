@@ -15,6 +15,7 @@
 #include "Platform/EGLContext/EGLContextGLES.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
@@ -29,6 +30,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Textures/RenderBufferManager.h"
@@ -122,6 +124,12 @@ protected:
     {
         Shader& shader = Keep(ProduceObject<Shader>());
         ScopedShaderGlobals::SetShaderText(shader, shaderText);
+        return MakeMaterial(shader, r, g, b);
+    }
+
+    // Materials of one shader, as a scene's materials share theirs.
+    Material& MakeMaterial(Shader& shader, float r, float g, float b)
+    {
         Material& material = Keep(Material::CreateMaterial(&shader, 0));
         material.SetColor(GetPropertyNameIndex("_Color"), ColorRGBAf(r, g, b, 1.0f));
         return material;
@@ -175,7 +183,16 @@ protected:
     Image DrawAndRead(Camera& camera, const std::string& pngName)
     {
         Renderer::ProcessPendingSceneUpdates();
-        DrawCameraScene(camera);
+        // The camera's cull and matrices, drawn by the render loop into this
+        // test's target.
+        m_Device->SetViewport({0, 0, kSize, kSize});
+        const float background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        m_Device->Clear(kGfxClearColor | kGfxClearDepth, background, 1.0f, 0);
+        m_Device->SetViewMatrix(camera.GetWorldToCameraMatrix());
+        m_Device->SetProjectionMatrix(camera.GetProjectionMatrix());
+        CullResults results;
+        camera.Cull(results);
+        DrawVisibleRenderers(camera, results, GetDefaultPassContext(), 0);
         Image image(kSize, kSize, kTexFormatRGBA32);
         EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
         png_image png{};
@@ -212,7 +229,7 @@ protected:
 TEST_F(MeshDrawingGLESTest, EachSubMeshDrawsWithItsMaterialPlainAndCompressed)
 {
     Material& red = MakeMaterial(kColorShader, 1, 0, 0);
-    Material& green = MakeMaterial(kColorShader, 0, 1, 0);
+    Material& green = MakeMaterial(*red.GetShader(), 0, 1, 0);
     for (int level : {0, 1, 2})
     {
         SCOPED_TRACE(level);

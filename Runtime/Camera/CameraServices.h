@@ -1,0 +1,108 @@
+// CameraServices: what cameras need of engine areas above them (render
+// textures, the time manager, the player settings, the scripting layer, the
+// renderers, the skybox), reached through entry points those areas install
+// at start-up. An entry left null gives the neutral answer named beside it.
+#pragma once
+
+#include <cstdint>
+
+class Camera;
+class RenderTexture;
+class RenderSurfaceBase;
+class Shader;
+class CullResults;
+struct ShaderPassContext;
+
+enum CameraScriptEvent : int
+{
+    kCameraFireOnPreCull,
+    kCameraFireOnPreRender,
+    kCameraFireOnPostRender,
+    kCameraScriptEventCount,
+};
+
+// What RenderToCubemap may render into.
+enum CubemapTargetCheck : int
+{
+    kCubemapTargetUsable,
+    kCubemapNotReadable,
+    kCubemapUnsupportedFormat,
+    kRenderTextureNotCube,
+    kCubemapTargetInvalid,
+    kCubemapTargetCheckCount,
+};
+
+struct CameraTemporaryTextureDesc
+{
+    int width = 0;
+    int height = 0;
+    int depthBits = 0;
+    int format = 0;
+    int readWrite = 0;
+    int antiAliasing = 1;
+    // The name the texture carries ("Camera DepthTexture", ...).
+    const char* name = "";
+};
+
+struct CameraServices
+{
+    // The render texture of an instance ID; null (no texture) without it.
+    RenderTexture* (*resolveRenderTexture)(int32_t instanceID) = nullptr;
+    // Size and surfaces of a render texture; (0, 0) and null without them.
+    void (*renderTextureSize)(const RenderTexture& texture, int* width, int* height) = nullptr;
+    void (*renderTextureSurfaces)(RenderTexture& texture, RenderSurfaceBase** color,
+                                  RenderSurfaceBase** depth) = nullptr;
+    int (*renderTextureAntiAliasing)(const RenderTexture& texture) = nullptr;
+    int32_t (*textureInstanceID)(const RenderTexture& texture) = nullptr;
+    // Makes the device texture when it does not exist yet; true without the entry.
+    bool (*createRenderTexture)(RenderTexture& texture) = nullptr;
+    // The player settings' rendering path; forward (1) without it.
+    int32_t (*playerRenderingPath)() = nullptr;
+    // The time manager's frame delta and its inverse; 0 without them.
+    float (*frameDeltaTime)() = nullptr;
+    float (*inverseFrameDeltaTime)() = nullptr;
+    // The scripting API's static "Camera" events; nothing without scripting.
+    void (*fireScriptEvent)(CameraScriptEvent event, Camera& camera) = nullptr;
+    // The number of displays of the shell's display manager; 1 without it.
+    int (*displayCount)() = nullptr;
+    // Temporary render textures of the pool; none without the entries.
+    RenderTexture* (*getTemporaryTexture)(const CameraTemporaryTextureDesc& desc) = nullptr;
+    void (*releaseTemporaryTexture)(RenderTexture* texture) = nullptr;
+    // A full-screen copy of the source into the destination.
+    void (*blitCopy)(RenderTexture* source, RenderTexture* destination) = nullptr;
+    // Makes the texture the device's render target (null: the back buffer).
+    void (*setActiveTexture)(RenderTexture* texture, int cubeFace) = nullptr;
+    // Draws the visible renderers of the results for the camera's path.
+    void (*renderLoop)(Camera& camera, CullResults& results, ShaderPassContext& context, int flags) = nullptr;
+    // Draws the visible renderers into the camera depth (or depth-normals) texture.
+    void (*renderDepthPass)(Camera& camera, CullResults& results, bool withNormals) = nullptr;
+    // The shader of an instance ID; null without it.
+    Shader* (*resolveShader)(int32_t instanceID) = nullptr;
+    // The shader of that name when the device supports it; null otherwise.
+    Shader* (*findSupportedShader)(const char* name) = nullptr;
+    // Sets a global shader texture property.
+    void (*setGlobalTexture)(int nameID, RenderTexture* texture) = nullptr;
+    // Draws the skybox material (an instance ID) around the camera with its
+    // skybox projection; no skybox without it.
+    void (*renderSkybox)(Camera& camera, int32_t material) = nullptr;
+    // Reads the current target's pixels into face `face` of a cube map, or
+    // draws the texture into face `face` of a cube render texture.
+    void (*copyIntoCubeFace)(RenderTexture& source, int32_t cubeTexture, int face) = nullptr;
+    // Whether the texture (a cube map or a cube render texture) can be
+    // rendered to; invalid without the entry. Its data width.
+    CubemapTargetCheck (*checkCubemapTarget)(int32_t cubeTexture) = nullptr;
+    int (*cubemapDataWidth)(int32_t cubeTexture) = nullptr;
+    // Uploads a cube map's pixels after its faces were rendered.
+    void (*finishCubemap)(int32_t cubeTexture) = nullptr;
+    // Draws the camera's GUI layer and its lens flares when it has them.
+    void (*renderGUILayer)(Camera& camera) = nullptr;
+    void (*renderFlares)(Camera& camera) = nullptr;
+    // Brings renderers up to date before anything is drawn.
+    void (*updateAllRenderers)() = nullptr;
+    // The UI canvas module's two before-render hooks.
+    void (*canvasBeforeRender)() = nullptr;
+};
+
+// The installed services; a copy is kept.
+void SetCameraServices(const CameraServices& services);
+const CameraServices& GetCameraServices();

@@ -1,0 +1,165 @@
+#include "Runtime/Player/PlayerCameraServices.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/Interfaces/DisplayManagerAccess.h"
+#include "Runtime/Interfaces/IParticleSystem.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Mono/ScriptingArguments.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Player/PlayerLoopCallbacks.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/CameraSceneDrawing.h"
+#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/RenderBufferManager.h"
+#include "Runtime/Textures/RenderTexture.h"
+
+namespace
+{
+RenderTexture* ResolveRenderTexture(int32_t instanceID)
+{
+    return DynamicObjectCast<RenderTexture>(Object::IDToPointer(instanceID));
+}
+
+void RenderTextureSize(const RenderTexture& texture, int* width, int* height)
+{
+    *width = texture.GetWidth();
+    *height = texture.GetHeight();
+}
+
+void RenderTextureSurfaces(RenderTexture& texture, RenderSurfaceBase** color, RenderSurfaceBase** depth)
+{
+    *color = texture.GetColorSurface();
+    *depth = nullptr;
+}
+
+Shader* ResolveShader(int32_t instanceID) { return DynamicObjectCast<Shader>(Object::IDToPointer(instanceID)); }
+
+bool CreateRenderTexture(RenderTexture& texture) { return texture.IsCreated() || texture.Create(); }
+
+int32_t TextureInstanceID(const RenderTexture& texture) { return texture.GetInstanceID(); }
+
+int32_t PlayerRenderingPath()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->m_RenderingPath : Camera::kRenderPathForward;
+}
+
+float FrameDeltaTime()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetActiveTime().deltaTime : 0.0f;
+}
+
+float InverseFrameDeltaTime()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetActiveTime().invDeltaTime : 0.0f;
+}
+
+void FireScriptEvent(CameraScriptEvent event, Camera& camera)
+{
+    const ScriptingManager* scripting = GetScriptingManager();
+    if (scripting == nullptr)
+        return;
+    const CommonScriptingClasses& common = scripting->GetCommonClasses();
+    const ScriptingMethodPtr methods[kCameraScriptEventCount] = {
+        common.cameraFireOnPreCull, common.cameraFireOnPreRender, common.cameraFireOnPostRender};
+    static_assert(kCameraScriptEventCount == 3, "one method per camera event");
+    if (methods[event] == nullptr)
+        return;
+    ScriptingObjectRef wrapper = GetScriptingWrapper(&camera);
+    ScriptingArguments arguments;
+    arguments.AddObject(wrapper.Get());
+    ostrac::Ref<ostrac::Exception> exception;
+    ScriptingInvokeMethod(methods[event], nullptr, arguments, &exception);
+    if (exception)
+        LogScriptingException(exception.Get(), "", camera.GetInstanceID());
+}
+
+int DisplayCount()
+{
+    const DisplayManagerAccess* access = GetDisplayManagerAccess();
+    if (access == nullptr || access->listedScreens == nullptr)
+        return 1;
+    const size_t listed = access->listedScreens().size();
+    return listed > 0 ? static_cast<int>(listed) : 1;
+}
+
+RenderTexture* GetTemporaryTexture(const CameraTemporaryTextureDesc& desc)
+{
+    RenderBufferManager* pool = GetRenderBufferManager();
+    if (pool == nullptr || desc.width <= 0 || desc.height <= 0)
+        return nullptr;
+    RenderTexture* texture =
+        pool->GetTempBuffer(desc.width, desc.height, desc.depthBits, desc.format, 0, desc.readWrite, desc.antiAliasing);
+    if (texture != nullptr)
+        texture->SetName(desc.name);
+    return texture;
+}
+
+void ReleaseTemporaryTexture(RenderTexture* texture)
+{
+    if (RenderBufferManager* pool = GetRenderBufferManager())
+        pool->ReleaseTempBuffer(texture);
+}
+
+void CanvasBeforeRender()
+{
+    const PlayerLoopCallbacks& callbacks = GetPlayerLoopCallbacks();
+    CallPlayerLoopHook(callbacks.CanvasUpdateForRendering);
+    CallPlayerLoopHook(callbacks.CanvasSendWillRender);
+}
+
+void SetActiveTexture(RenderTexture* texture, int cubeFace)
+{
+    GfxDevice& device = GetGfxDevice();
+    RenderTargetSetup setup;
+    setup.colorCount = 1;
+    setup.cubeFace = texture != nullptr ? cubeFace : -1;
+    setup.color[0] = texture != nullptr ? texture->GetColorSurface() : device.GetBackBufferColorSurface();
+    setup.depth = texture != nullptr ? nullptr : device.GetBackBufferDepthSurface();
+    if (setup.color[0] != nullptr)
+        device.SetRenderTargets(setup);
+    device.SetActiveRenderTexture(texture);
+}
+}  // namespace
+
+void CompleteParticlesAndRenderers()
+{
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->WaitForUpdateCompletion();
+    Renderer::ProcessPendingSceneUpdates();
+}
+
+void InstallPlayerCameraServices()
+{
+    CameraServices services;
+    services.resolveRenderTexture = &ResolveRenderTexture;
+    services.renderTextureSize = &RenderTextureSize;
+    services.renderTextureSurfaces = &RenderTextureSurfaces;
+    services.createRenderTexture = &CreateRenderTexture;
+    services.resolveShader = &ResolveShader;
+    services.textureInstanceID = &TextureInstanceID;
+    services.playerRenderingPath = &PlayerRenderingPath;
+    services.frameDeltaTime = &FrameDeltaTime;
+    services.inverseFrameDeltaTime = &InverseFrameDeltaTime;
+    services.fireScriptEvent = &FireScriptEvent;
+    services.displayCount = &DisplayCount;
+    services.getTemporaryTexture = &GetTemporaryTexture;
+    services.releaseTemporaryTexture = &ReleaseTemporaryTexture;
+    services.setActiveTexture = &SetActiveTexture;
+    services.updateAllRenderers = &CompleteParticlesAndRenderers;
+    services.canvasBeforeRender = &CanvasBeforeRender;
+    services.renderLoop = &DrawVisibleRenderers;
+    SetCameraServices(services);
+}
+
+void UninstallPlayerCameraServices() { SetCameraServices(CameraServices()); }

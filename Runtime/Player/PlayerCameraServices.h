@@ -1,0 +1,11 @@
+// What cameras reach of the areas above them (render textures and their
+// pool, the time manager, the player settings, the scripting API's camera
+// events, the shell's displays), installed with the engine.
+#pragma once
+
+void InstallPlayerCameraServices();
+// The renderer update before anything is drawn (the cameras' and a loaded
+// scene's): the particle module finishes its update, then renderers update
+// their membership in the renderer scene.
+void CompleteParticlesAndRenderers();
+void UninstallPlayerCameraServices();

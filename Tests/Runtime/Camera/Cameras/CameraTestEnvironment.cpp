@@ -1,0 +1,28 @@
+// Starts the object model once for the camera tests, with the real camera
+// class (its field rename, message handler and keywords) and the probe that
+// lets a test act inside a camera's messages.
+#include <gtest/gtest.h>
+
+#include "CameraFixture.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
+#include "Runtime/Objects/ObjectModelStartup.h"
+
+namespace
+{
+class CameraEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterObjectModelClasses();
+        RegisterClassCallbacksOf<Camera>(&Camera::InitializeClass);
+        RegisterClassCallbacksOf<CameraProbe>(&CameraProbe::InitializeClass);
+        StartObjectModel();
+    }
+
+    void TearDown() override { StopObjectModel(); }
+};
+
+testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new CameraEnvironment);
+}  // namespace
