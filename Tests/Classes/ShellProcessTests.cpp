@@ -975,8 +975,8 @@ TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfAndDoorThroughTheQ
         const char* touch;
         const char* target;
     } cases[] = {
-        {"568,600", "Floor"}, {"568,368", "Counter"}, {"460,359", "Arrivals"},
-        {"651,361", "Door"},  {"568,400", "Floor"},
+        {"568,600", "Floor"}, {"800,395", "Counter"}, {"460,359", "Arrivals"},
+        {"651,361", "Door"},  {"800,450", "Floor"},
     };
     std::string touches;
     std::string expected;
