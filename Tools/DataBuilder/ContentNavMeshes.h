@@ -1,0 +1,18 @@
+// The navigation bake of the content: a scene's NavMeshSettings gives its
+// bake under "bake": the settings, the game objects whose box colliders
+// (their own and their children's) are walked on or only block, the area
+// marks of walkable ones, whether a height mesh is baked and how far drop
+// links reach. The builder bakes their world-space boxes into a
+// NavMeshData stored under the path ID "data" names in the same file, makes
+// the settings refer to it, and loads it into the navigation manager once;
+// a refused tile or asset fails the build naming the scene's text.
+#pragma once
+
+#include "Tools/DataBuilder/BuiltFile.h"
+#include "Tools/DataBuilder/ContentFile.h"
+
+inline constexpr const char* kNavMeshBakeKey = "bake";
+
+// False, with every refusal reported at its place. The file holds the
+// content's objects in content order (FillFromContent succeeded).
+bool BakeContentNavMeshes(const ContentFile& content, BuiltFile& file);
