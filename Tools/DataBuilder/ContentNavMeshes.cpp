@@ -42,7 +42,8 @@ public:
         : m_Object(object), m_File(file), m_Objects(objects), m_Text(object.node[kNavMeshBakeKey])
     {}
 
-    bool Run()
+    // The settings and the boxes in world space; false, reported.
+    bool Read(ContentNavMeshBake& bake)
     {
         if (!m_Text.IsMap())
             return Refuse(m_Text, "'bake' is a map of the bake's settings and objects");
@@ -51,10 +52,9 @@ public:
             if (kBakeKeys.count(entry.first.Scalar()) == 0)
                 Refuse(entry.first, FormatString("'%s' is no bake setting", entry.first.Scalar().c_str()));
         }
-        NavMeshBakeSettings settings;
+        NavMeshBakeSettings& settings = bake.settings;
         RecastBakeSettings& recast = settings.recast;
-        int64_t dataID = 0;
-        ReadPathID(dataID);
+        ReadPathID(bake.dataID);
         ReadPositive("agentRadius", recast.agentRadius);
         ReadPositive("agentHeight", recast.agentHeight);
         ReadPositive("agentClimb", recast.agentClimb);
@@ -69,12 +69,17 @@ public:
             Refuse(m_Text["heightMesh"], "'heightMesh' is true or false");
         std::map<int64_t, unsigned char> marks;
         ReadAreas(marks);
-        NavMeshBakeGeometry geometry;
-        GatherListed("walkable", marks, RC_WALKABLE_AREA, geometry);
-        GatherListed("blocking", marks, RC_NULL_AREA, geometry);
-        if (!m_Passed)
-            return false;
+        GatherListed("walkable", marks, RC_WALKABLE_AREA, bake.geometry);
+        GatherListed("blocking", marks, RC_NULL_AREA, bake.geometry);
+        return m_Passed;
+    }
 
+    bool Run()
+    {
+        ContentNavMeshBake bake;
+        if (!Read(bake))
+            return false;
+        const int64_t dataID = bake.dataID;
         auto* data =
             static_cast<NavMeshData*>(Object::Produce(NavMeshData::kClassID, 0, kMemBaseObjectId, kCreateAndRegister));
         data->Reset();
@@ -83,7 +88,7 @@ public:
         m_File.references.AddLocal(dataID, data->GetInstanceID());
         m_Objects[dataID] = data;
         std::string failure;
-        if (!BakeNavMesh(geometry, settings, *data, failure))
+        if (!BakeNavMesh(bake.geometry, bake.settings, *data, failure))
             return Refuse(m_Text, "the navigation mesh cannot be baked: " + failure);
         static_cast<NavMeshSettings*>(m_Objects.at(m_Object.id))
             ->SetNavMeshData(PPtr<NavMeshData>(data->GetInstanceID()));
@@ -232,14 +237,27 @@ private:
     const YAML::Node m_Text;
     bool m_Passed = true;
 };
-}  // namespace
 
-bool BakeContentNavMeshes(const ContentFile& content, BuiltFile& file)
+std::map<int64_t, Object*> ObjectsByPathID(const ContentFile& content, const BuiltFile& file)
 {
     MOXEL_ASSERT(file.objects.size() == content.objects.size());
     std::map<int64_t, Object*> objects;
     for (const BuiltObject& built : file.objects)
         objects[built.pathID] = built.object;
+    return objects;
+}
+}  // namespace
+
+bool ReadContentNavMeshBake(const ContentFile& content, const ContentObject& settings, BuiltFile& file,
+                            ContentNavMeshBake& bake)
+{
+    std::map<int64_t, Object*> objects = ObjectsByPathID(content, file);
+    return SceneBake(settings, file, objects).Read(bake);
+}
+
+bool BakeContentNavMeshes(const ContentFile& content, BuiltFile& file)
+{
+    std::map<int64_t, Object*> objects = ObjectsByPathID(content, file);
     bool passed = true;
     for (const ContentObject& object : content.objects)
     {

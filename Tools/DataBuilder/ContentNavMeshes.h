@@ -8,10 +8,26 @@
 // a refused tile or asset fails the build naming the scene's text.
 #pragma once
 
+#include <cstdint>
+
 #include "Tools/DataBuilder/BuiltFile.h"
 #include "Tools/DataBuilder/ContentFile.h"
+#include "Tools/DataBuilder/NavMeshBake.h"
 
 inline constexpr const char* kNavMeshBakeKey = "bake";
+
+struct ContentNavMeshBake
+{
+    NavMeshBakeGeometry geometry;
+    NavMeshBakeSettings settings;
+    int64_t dataID = 0;  // the baked asset's path ID
+};
+
+// The bake a settings object's text gives, with its boxes in world space
+// from the file's objects (filled in content order); false, with every
+// refusal reported at its place.
+bool ReadContentNavMeshBake(const ContentFile& content, const ContentObject& settings, BuiltFile& file,
+                            ContentNavMeshBake& bake);
 
 // False, with every refusal reported at its place. The file holds the
 // content's objects in content order (FillFromContent succeeded).

@@ -272,7 +272,7 @@ HeightMeshData BuildHeightMesh(const NavMeshBakeGeometry& geometry, float maxSlo
 }
 
 bool BakeNavMesh(const NavMeshBakeGeometry& geometry, const NavMeshBakeSettings& settings, NavMeshData& data,
-                 std::string& failure)
+                 std::string& failure, std::vector<std::unique_ptr<RecastTile>>* recastTiles)
 {
     MOXEL_ASSERT(geometry.marks.size() == geometry.tris.size() / 3);
     const RecastBakeSettings& base = settings.recast;
@@ -293,7 +293,7 @@ bool BakeNavMesh(const NavMeshBakeGeometry& geometry, const NavMeshBakeSettings&
     {
         for (int x = range.minX; x <= range.maxX; ++x)
         {
-            const std::unique_ptr<RecastTile> tile =
+            std::unique_ptr<RecastTile> tile =
                 BakeRecastTile(geometry.verts, geometry.tris, recast, x, y, geometry.marks);
             if (tile == nullptr)
             {
@@ -318,6 +318,8 @@ bool BakeNavMesh(const NavMeshBakeGeometry& geometry, const NavMeshBakeSettings&
             DynamicArray<uint8_t>& bytes = data.GetNavMeshTiles().back().m_MeshData;
             bytes.assign(blob.begin(), blob.end());
             sources.push_back(std::move(source));
+            if (recastTiles != nullptr)
+                recastTiles->push_back(std::move(tile));
         }
     }
     // Added once the list no longer grows, so the bytes stay where the mesh sees them.

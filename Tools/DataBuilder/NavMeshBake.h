@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,10 @@ struct NavMeshBakeSettings
 
 // Fills the asset's tiles, parameters, height meshes and links. False, with
 // the failure naming the tile, when Recast or the tile writer refuses one.
+// recastTiles, when given, receives the Recast tile each stored tile was
+// written from, in the same order.
 bool BakeNavMesh(const NavMeshBakeGeometry& geometry, const NavMeshBakeSettings& settings, NavMeshData& data,
-                 std::string& failure);
+                 std::string& failure, std::vector<std::unique_ptr<RecastTile>>* recastTiles = nullptr);
 
 // The walkable triangles (marked walkable and no steeper than the slope)
 // as a height mesh with its node tree: leaves of up to
