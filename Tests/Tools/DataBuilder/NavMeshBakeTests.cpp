@@ -1,7 +1,8 @@
 // The navigation bake: paths over a baked shop keep the agent's radius from
 // what blocks and stop short of a closed-off counter; a platform too high to
 // climb gets one drop link; the height mesh's tree reaches every walkable
-// triangle; the same input bakes the same bytes; the content's bake text is
+// triangle; the same input bakes the same bytes, and its file in the other
+// byte order reads as its native twin; the content's bake text is
 // refused where it is wrong; and the entrance's built data carries a path.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "Runtime/Navigation/NavigationManager.h"
 #include "Runtime/Objects/Object.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
+#include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tools/DataBuilder/BuildScriptManager.h"
 #include "Tools/DataBuilder/ContentNavMeshes.h"
@@ -245,6 +247,24 @@ TEST_F(NavMeshBakeTest, AnAreaTheEngineLacksFailsTheBakeNamingTheTile)
     std::string failure;
     EXPECT_FALSE(BakeNavMesh(geometry, ShopSettings(), data, failure));
     EXPECT_EQ("tile (0, 0) has an area mark the engine has no area for", failure);
+}
+
+// The baked asset written in the other byte order by the project's writer
+// reads back as its native twin and loads the same.
+TEST_F(NavMeshBakeTest, ASwappedFileOfTheBakedAssetReadsAsItsNativeTwin)
+{
+    NavMeshData& baked = Bake(ShopGeometry(0.6f));
+    DynamicArray<uint8_t> native(kMemTempAllocId), swapped(kMemTempAllocId);
+    WriteObjectStoredBytes(baked, native);
+    NavMeshData& read = Bake(NavMeshBakeGeometry{});
+    ASSERT_TRUE(ReadSingleObjectFile(WriteSingleObjectFile(baked, NavMeshData::kClassID, true), read).read);
+    WriteObjectStoredBytes(read, swapped);
+    EXPECT_TRUE(std::equal(native.begin(), native.end(), swapped.begin(), swapped.end()));
+    EXPECT_EQ(1u, read.GetOffMeshLinks().size());
+    EXPECT_EQ(1u, read.GetHeightMeshes().size());
+    int status = -1;
+    EXPECT_FALSE(Corners(read, Vector3f(6.0f, 0.0f, 1.0f), Vector3f(6.0f, 0.0f, 6.0f), status).empty());
+    EXPECT_EQ(kPathComplete, status);
 }
 
 std::vector<char> FileBytes(const std::string& path)
