@@ -40,7 +40,10 @@ struct TileRange
     float minHeight, maxHeight;
 };
 
-TileRange TilesOver(const std::vector<float>& verts, float tileWorld)
+// The tiles the geometry's bounds cover; false, with the failure, for
+// geometry that is not finite or would take too many tiles or cells.
+bool TilesOver(const std::vector<float>& verts, const RecastBakeSettings& settings, TileRange& range,
+               std::string& failure)
 {
     float lo[3], hi[3];
     for (int axis = 0; axis < 3; ++axis)
@@ -50,15 +53,38 @@ TileRange TilesOver(const std::vector<float>& verts, float tileWorld)
     }
     for (size_t i = 0; i < verts.size(); ++i)
     {
+        if (!std::isfinite(verts[i]))
+        {
+            failure = "a vertex of the geometry is not finite";
+            return false;
+        }
         lo[i % 3] = std::min(lo[i % 3], verts[i]);
         hi[i % 3] = std::max(hi[i % 3], verts[i]);
     }
-    return TileRange{static_cast<int>(std::floor(lo[0] / tileWorld)),
-                     static_cast<int>(std::floor(lo[2] / tileWorld)),
-                     static_cast<int>(std::floor(hi[0] / tileWorld)),
-                     static_cast<int>(std::floor(hi[2] / tileWorld)),
-                     lo[1],
-                     hi[1]};
+    const double tileWorld = static_cast<double>(settings.tileCells) * settings.cellSize;
+    const double minX = std::floor(lo[0] / tileWorld), maxX = std::floor(hi[0] / tileWorld);
+    const double minY = std::floor(lo[2] / tileWorld), maxY = std::floor(hi[2] / tileWorld);
+    if (std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)}) >
+        std::numeric_limits<int>::max())
+    {
+        failure = "the geometry lies beyond the tiles' coordinates";
+        return false;
+    }
+    const double tiles = (maxX - minX + 1.0) * (maxY - minY + 1.0);
+    if (tiles > kMaxBakeTiles)
+    {
+        failure = FormatString("the geometry covers %.0f tiles, more than %d", tiles, kMaxBakeTiles);
+        return false;
+    }
+    const double cellsPerSide = settings.tileCells + 2.0 * (std::ceil(settings.agentRadius / settings.cellSize) + 3.0);
+    if (cellsPerSide > kMaxTileCellsPerSide)
+    {
+        failure = FormatString("a tile of %.0f cells a side is more than %d", cellsPerSide, kMaxTileCellsPerSide);
+        return false;
+    }
+    range = TileRange{
+        static_cast<int>(minX), static_cast<int>(minY), static_cast<int>(maxX), static_cast<int>(maxY), lo[1], hi[1]};
+    return true;
 }
 
 // Depth first over triangles [begin, end) of the order: a leaf for few
@@ -283,7 +309,9 @@ bool BakeNavMesh(const NavMeshBakeGeometry& geometry, const NavMeshBakeSettings&
     data.GetOffMeshLinks().clear();
     if (geometry.tris.empty())
         return true;
-    const TileRange range = TilesOver(geometry.verts, tileWorld);
+    TileRange range{};
+    if (!TilesOver(geometry.verts, base, range, failure))
+        return false;
     RecastBakeSettings recast = base;
     recast.tileOriginY = range.minHeight - 1.0f;
     recast.tileTopY = range.maxHeight + base.agentHeight + 1.0f;

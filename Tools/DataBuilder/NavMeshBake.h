@@ -18,6 +18,9 @@
 constexpr uint16_t kDropLinkType = 1;
 // Triangles per height-mesh leaf at most.
 constexpr int kHeightMeshLeafTriangles = 4;
+// What one bake may take: tiles in all, and cells a tile side with its border.
+constexpr int kMaxBakeTiles = 4096;
+constexpr int kMaxTileCellsPerSide = 4096;
 
 struct NavMeshBakeGeometry
 {
@@ -42,7 +45,8 @@ struct NavMeshBakeSettings
 };
 
 // Fills the asset's tiles, parameters, height meshes and links. False, with
-// the failure naming the tile, when Recast or the tile writer refuses one.
+// the failure naming the tile, when Recast or the tile writer refuses one,
+// and for geometry that is not finite or would take more than the bake may.
 // recastTiles, when given, receives the Recast tile each stored tile was
 // written from, in the same order.
 bool BakeNavMesh(const NavMeshBakeGeometry& geometry, const NavMeshBakeSettings& settings, NavMeshData& data,

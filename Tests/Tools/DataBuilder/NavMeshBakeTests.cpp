@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <iterator>
 #include <map>
 #include <string>
@@ -239,15 +241,52 @@ TEST_F(NavMeshBakeTest, TheSameInputBakesTheSameBytes)
     EXPECT_TRUE(std::equal(firstBytes.begin(), firstBytes.end(), secondBytes.begin(), secondBytes.end()));
 }
 
-TEST_F(NavMeshBakeTest, AnAreaTheEngineLacksFailsTheBakeNamingTheTile)
+struct RefusedBake
+{
+    const char* name;
+    std::function<void(NavMeshBakeGeometry&, NavMeshBakeSettings&)> change;
+    const char* failure;
+};
+
+class RefusedBakes : public NavMeshBakeTest, public testing::WithParamInterface<RefusedBake>
+{
+};
+
+TEST_P(RefusedBakes, FailWithTheReason)
 {
     NavMeshBakeGeometry geometry;
-    AddBlock(geometry, {0.5f, 0.5f, 3.0f, 3.0f}, 0.1f, 40);
+    AddBlock(geometry, {0.5f, 0.5f, 3.0f, 3.0f}, 0.1f, RC_WALKABLE_AREA);
+    NavMeshBakeSettings settings = ShopSettings();
+    GetParam().change(geometry, settings);
     NavMeshData& data = Bake(NavMeshBakeGeometry{});
     std::string failure;
-    EXPECT_FALSE(BakeNavMesh(geometry, ShopSettings(), data, failure));
-    EXPECT_EQ("tile (0, 0) has an area mark the engine has no area for", failure);
+    EXPECT_FALSE(BakeNavMesh(geometry, settings, data, failure));
+    EXPECT_EQ(GetParam().failure, failure);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedBakes,
+    testing::Values(
+        RefusedBake{"AreaTheEngineLacks",
+                    [](NavMeshBakeGeometry& geometry, NavMeshBakeSettings&) {
+                        std::fill(geometry.marks.begin(), geometry.marks.end(), 40);
+                    },
+                    "tile (0, 0) has an area mark the engine has no area for"},
+        RefusedBake{"VertexNotFinite",
+                    [](NavMeshBakeGeometry& geometry, NavMeshBakeSettings&) {
+                        geometry.verts[4] = std::numeric_limits<float>::quiet_NaN();
+                    },
+                    "a vertex of the geometry is not finite"},
+        RefusedBake{"TooManyTiles",
+                    [](NavMeshBakeGeometry&, NavMeshBakeSettings& settings) { settings.recast.cellSize = 1e-4f; },
+                    "the geometry covers 152881 tiles, more than 4096"},
+        RefusedBake{"TooManyCells",
+                    [](NavMeshBakeGeometry&, NavMeshBakeSettings& settings) { settings.recast.agentRadius = 500.0f; },
+                    "a tile of 10070 cells a side is more than 4096"},
+        RefusedBake{"BeyondTheCoordinates",
+                    [](NavMeshBakeGeometry& geometry, NavMeshBakeSettings&) { geometry.verts[0] = 1e30f; },
+                    "the geometry lies beyond the tiles' coordinates"}),
+    [](const testing::TestParamInfo<RefusedBake>& info) { return std::string(info.param.name); });
 
 // The baked asset written in the other byte order by the project's writer
 // reads back as its native twin and loads the same.
