@@ -12,6 +12,7 @@
 #include "Managed/Engine/Events/MoxelEvent.h"
 #include "Managed/Engine/Input.h"
 #include "Managed/Engine/Mathf.h"
+#include "Managed/Engine/NavMesh.h"
 #include "Managed/Engine/Physics.h"
 #include "Managed/Engine/Quaternion.h"
 #include "Managed/Engine/Random.h"

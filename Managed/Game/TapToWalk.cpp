@@ -2,8 +2,14 @@
 
 namespace bookstore
 {
+namespace
+{
+constexpr int32_t kAllAreas = -1;
+}  // namespace
+
 void TapToWalk::Update()
 {
+    Walk();
     if (Input::touchCount() == 0)
         return;
     const Touch touch = Input::GetTouch(0);
@@ -16,7 +22,46 @@ void TapToWalk::Update()
     if (!Physics::Raycast(camera->ScreenPointToRay(touch.position()), hit, Physics::kInfinity))
         return;
     Debug::Log("Walk target: {}", hit.collider()->gameObject()->name());
+    StartWalk(hit.point());
+}
+
+void TapToWalk::StartWalk(Vector3 target)
+{
+    if (!m_Walker)
+    {
+        const Ref<GameObject> customer = GameObject::Find(String::Create("Customer"));
+        if (!customer)
+            return;
+        m_Walker = customer->transform();
+    }
+    if (!m_Path)
+        m_Path = NavMeshPath::Create();
+    m_NextCorner = -1;
+    if (!NavMesh::CalculatePath(m_Walker->position(), target, kAllAreas, m_Path.Get()))
+    {
+        Debug::Log("No walk path");
+        return;
+    }
+    const int32_t corners = m_Path->corners().Length();
+    Debug::Log("Walk path: {} corners", corners);
+    m_NextCorner = corners > 1 ? 1 : -1;
+}
+
+void TapToWalk::Walk()
+{
+    if (m_NextCorner < 0 || !m_Walker)
+        return;
+    const ostrac::Array<Vector3> corners = m_Path->corners();
+    const Vector3 corner = corners[m_NextCorner];
+    const Vector3 position = Vector3::MoveTowards(m_Walker->position(), corner, speed * Time::deltaTime());
+    m_Walker->set_position(position);
+    if (Vector3::Distance(position, corner) > 0.0f)
+        return;
+    if (++m_NextCorner < corners.Length())
+        return;
+    m_NextCorner = -1;
+    Debug::Log("Arrived at {}", position);
 }
 }  // namespace bookstore
 
-OSTRAC_GAME_CLASS(bookstore::TapToWalk, MoxelEngine::MonoBehaviour) {}
+OSTRAC_GAME_CLASS(bookstore::TapToWalk, MoxelEngine::MonoBehaviour) { OSTRAC_FIELD(speed); }

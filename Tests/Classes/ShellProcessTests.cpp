@@ -996,6 +996,22 @@ TEST_F(ShellProcess, TapsInTheEntranceFindTheFloorCounterShelfAndDoorThroughTheQ
     EXPECT_EQ(std::string::npos, run.output.find("QueueZone")) << run.output;
 }
 
+// A tap on the floor sets the entrance's customer walking: the path to the
+// tapped point on the baked navigation mesh is found and its corners
+// counted, one line after the walk target's.
+TEST_F(ShellProcess, ATapOnTheFloorFindsTheCustomersPathOnTheBakedNavigationMesh)
+{
+    const ProcessResult run = RunPellmora("-bundle " + CompleteBundle() + " -frames 4 -touches 568,600@1");
+    EXPECT_EQ(0, run.status) << run.output;
+    const size_t target = run.output.find("Walk target: Floor\n");
+    ASSERT_NE(std::string::npos, target) << run.output;
+    const size_t path = run.output.find("Walk path: ", target);
+    ASSERT_NE(std::string::npos, path) << run.output;
+    // From the arrivals to the floor before the camera nothing stands in the way.
+    EXPECT_EQ(0u, run.output.compare(path, 21, "Walk path: 2 corners\n")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("No walk path")) << run.output;
+}
+
 // The service counter: a tap on the bell is a press and release over it,
 // which the mouse messages turn into the bell's ring; the ring event's
 // stored call brings the clerk to counter 2. A tap beside the bell, or one

@@ -23,6 +23,7 @@
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture3D.h"
+#include "Tools/DataBuilder/ContentNavMeshes.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
 #include "Tools/DataBuilder/MeshContent.h"
 #include "Tools/DataBuilder/ObjectStoredForm.h"
@@ -33,7 +34,7 @@
 namespace
 {
 const std::set<std::string> kObjectKeys = {
-    "id", "class", "components", kTextureImageKey, kCubemapFacesKey, kVolumeSlicesKey};
+    "id", "class", "components", kTextureImageKey, kCubemapFacesKey, kVolumeSlicesKey, kNavMeshBakeKey};
 
 // The key each texture class takes its pixels from, as messages name it.
 struct TextureSourceKey

@@ -9,11 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Runtime/FileSystem/AsyncReadManager.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Objects/Object.h"
-#include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/Player/RuntimeStartup.h"
+#include "Tools/DataBuilder/BuilderRuntime.h"
 #include "Tools/DataBuilder/BundleFilesWriter.h"
 #include "Tools/DataBuilder/DataFileDump.h"
 #include "Tools/DataBuilder/DataFolderBuilder.h"
@@ -38,22 +34,13 @@ int main(int argc, char** argv)
                      argc > 0 ? argv[0] : "pellmora_databuilder", argc > 0 ? argv[0] : "pellmora_databuilder");
         return 2;
     }
-    StartRuntime();
-    InitializeScriptingRootDomain();
-    CreateAsyncReadManager();
-    RegisterAllClasses();
-    Object::RunClassRegistration();
-    Object::RunInitializeCallbacks();
-    Object::RunPostInitializeCallbacks();
+    StartBuilderRuntime();
 
     const bool done = std::strcmp(argv[1], "--dump") == 0
                           ? Dump(argv[2])
                           : BuildDataFolder(argv[1], argv[2]) &&
                                 WriteBundleFiles(argv[2], std::filesystem::path(argv[1]).parent_path().string());
 
-    Object::RunCleanupCallbacks();
-    DestroyAsyncReadManager();
-    CleanupScripting();
-    StopRuntime();
+    StopBuilderRuntime();
     return done ? 0 : 1;
 }

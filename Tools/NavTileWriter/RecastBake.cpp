@@ -7,6 +7,8 @@
 #include <cmath>
 #include <utility>
 
+#include "Runtime/Core/Assert.h"
+
 namespace
 {
 template <class T, void (*Free)(T*)> struct RecastOwned
@@ -38,7 +40,8 @@ RecastTile& RecastTile::operator=(RecastTile&& other) noexcept
 }
 
 std::unique_ptr<RecastTile> BakeRecastTile(const std::vector<float>& verts, const std::vector<int>& tris,
-                                           const RecastBakeSettings& settings, int tileX, int tileY)
+                                           const RecastBakeSettings& settings, int tileX, int tileY,
+                                           const std::vector<unsigned char>& marks)
 {
     rcContext context(false);
     rcConfig config{};
@@ -50,8 +53,8 @@ std::unique_ptr<RecastTile> BakeRecastTile(const std::vector<float>& verts, cons
     config.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / config.cs));
     config.maxEdgeLen = static_cast<int>(12.0f / config.cs);
     config.maxSimplificationError = 1.3f;
-    config.minRegionArea = 8 * 8;
-    config.mergeRegionArea = 20 * 20;
+    config.minRegionArea = settings.minRegionArea;
+    config.mergeRegionArea = settings.mergeRegionArea;
     config.maxVertsPerPoly = 6;
     config.tileSize = settings.tileCells;
     config.borderSize = config.walkableRadius + 3;
@@ -77,6 +80,15 @@ std::unique_ptr<RecastTile> BakeRecastTile(const std::vector<float>& verts, cons
     std::vector<unsigned char> areas(static_cast<size_t>(triCount), 0);
     rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, verts.data(), vertCount, tris.data(), triCount,
                             areas.data());
+    if (!marks.empty())
+    {
+        MOXEL_ASSERT(marks.size() == areas.size());
+        for (size_t i = 0; i < areas.size(); ++i)
+        {
+            if (areas[i] == RC_WALKABLE_AREA)
+                areas[i] = marks[i];
+        }
+    }
     if (!rcRasterizeTriangles(&context, verts.data(), vertCount, tris.data(), areas.data(), triCount, *field.value,
                               config.walkableClimb))
         return nullptr;

@@ -21,6 +21,9 @@ struct RecastBakeSettings
     int tileCells = 64;
     float tileOriginY = -10.0f;
     float tileTopY = 10.0f;
+    // Smallest region kept and largest region merged into a neighbour, in cells.
+    int minRegionArea = 8 * 8;
+    int mergeRegionArea = 20 * 20;
 };
 
 struct RecastTile
@@ -37,5 +40,9 @@ struct RecastTile
 };
 
 // Null when Recast fails; a tile without walkable ground has no polygons.
+// marks, when given, holds one Recast area per triangle for the triangles
+// flat enough to walk on: RC_WALKABLE_AREA, an area below 32, or
+// RC_NULL_AREA for geometry that blocks without being walked on.
 std::unique_ptr<RecastTile> BakeRecastTile(const std::vector<float>& verts, const std::vector<int>& tris,
-                                           const RecastBakeSettings& settings, int tileX, int tileY);
+                                           const RecastBakeSettings& settings, int tileX, int tileY,
+                                           const std::vector<unsigned char>& marks = {});

@@ -161,7 +161,14 @@ int dtNavMesh::collectNeighbourTiles(int x, int y, int side, const dtMeshTile** 
 {
     static constexpr int kStepX[8] = {1, 1, 0, -1, -1, -1, 0, 1};
     static constexpr int kStepY[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-    return collectTilesAt(x + kStepX[side & 7], y + kStepY[side & 7], tiles, max);
+    // A tile's coordinates come from its file: one at the end of the range
+    // has no neighbour beyond it.
+    const int64_t nx = static_cast<int64_t>(x) + kStepX[side & 7];
+    const int64_t ny = static_cast<int64_t>(y) + kStepY[side & 7];
+    if (nx < std::numeric_limits<int>::min() || nx > std::numeric_limits<int>::max() ||
+        ny < std::numeric_limits<int>::min() || ny > std::numeric_limits<int>::max())
+        return 0;
+    return collectTilesAt(static_cast<int>(nx), static_cast<int>(ny), tiles, max);
 }
 
 const dtMeshTile* dtNavMesh::tileFromRef(NavPolyRef ref) const

@@ -376,6 +376,28 @@ TEST_F(NavContainer, TileCoordinates)
     EXPECT_FALSE(m_Mesh->tileCoordsOf(nan, x, y));
 }
 
+// A tile's coordinates come from its file: at the ends of the range its
+// neighbours lie beyond what an int holds, and there are none.
+TEST_F(NavContainer, TilesAtTheEndsOfTheCoordinateRangeHaveNoNeighboursBeyond)
+{
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    const int corners[][2] = {{kLowest, kLowest}, {kHighest, kHighest}, {kLowest, kHighest}, {kHighest, 0}};
+    for (const auto& corner : corners)
+    {
+        GridTileLayout layout;
+        layout.tileX = corner[0];
+        layout.tileY = corner[1];
+        HeldTile tile = Grid(layout);
+        const NavPolyRef ref = add(tile);
+        ASSERT_NE(0u, ref) << corner[0] << ", " << corner[1];
+        const dtMeshTile* tiles[4];
+        for (int side = 0; side < 8; ++side)
+            m_Mesh->collectNeighbourTiles(corner[0], corner[1], side, tiles, 4);
+        EXPECT_EQ(NavStatusSuccess, m_Mesh->removeTile(ref, nullptr, nullptr));
+    }
+}
+
 TEST(NavContainerParams, InitRefusesUnusableParameters)
 {
     ScopedNavTestHooks hooks;

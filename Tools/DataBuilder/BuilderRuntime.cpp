@@ -1,0 +1,26 @@
+#include "Tools/DataBuilder/BuilderRuntime.h"
+
+#include "Runtime/FileSystem/AsyncReadManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Player/ClassRegistrationList.h"
+#include "Runtime/Player/RuntimeStartup.h"
+
+void StartBuilderRuntime()
+{
+    StartRuntime();
+    InitializeScriptingRootDomain();
+    CreateAsyncReadManager();
+    RegisterAllClasses();
+    Object::RunClassRegistration();
+    Object::RunInitializeCallbacks();
+    Object::RunPostInitializeCallbacks();
+}
+
+void StopBuilderRuntime()
+{
+    Object::RunCleanupCallbacks();
+    DestroyAsyncReadManager();
+    CleanupScripting();
+    StopRuntime();
+}
