@@ -19,9 +19,12 @@ bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
     BuiltFile file;
     file.name = recipe.name;
     const std::string path = folder + "/" + recipe.name;
+    const std::string resourcePath = folder + "/" + BuiltResourceFileName(recipe.name);
     WrittenForms written;
     bool built = false;
     std::error_code folderError;
+    // A resource file of an earlier build goes, so only this build's can be there.
+    std::filesystem::remove(resourcePath, folderError);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), folderError);
     if (folderError)
     {
@@ -30,7 +33,9 @@ bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
     }
     {
         ScopedReferenceMapping mapping(file.references);
-        built = recipe.fill(file) && WriteBuiltFile(file, path, written) && VerifyBuiltFile(file, path, written);
+        built = recipe.fill(file) && WriteBuiltFile(file, path, written) && VerifyBuiltFile(file, path, written) &&
+                (file.resource.empty() || WriteBuiltResourceFile(file, resourcePath)) &&
+                VerifyBuiltResourceFile(file, resourcePath);
         DestroyBuiltObjects(file);
     }
     if (!built)
@@ -38,6 +43,7 @@ bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
         // A file that does not read back as written must not reach the player.
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
+        std::filesystem::remove(resourcePath, ignored);
     }
     return built;
 }
