@@ -5,6 +5,7 @@
 
 #include "Platform/Host/PlayerPlatformHooks.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/FileSystem/FileFunctions.h"
@@ -148,6 +149,10 @@ bool InitializeEngine()
     RecordMainThreadID();
     SetActiveColorSpaceQuery(&GetActiveColorSpace);
     InstallAudioPlayerQueries();
+    // The sound manager stands beside the callback table's area and cannot
+    // register itself; once per process, however often the engine starts.
+    GetGlobalCallbacks().exitPlayMode.Unregister(&SoundManager::OnExitPlayModeStatic);
+    GetGlobalCallbacks().exitPlayMode.Register(&SoundManager::OnExitPlayModeStatic);
     InitHalfTables();
     InitBatchDelete();
     RegisterAllClasses();

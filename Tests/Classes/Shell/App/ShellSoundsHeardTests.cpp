@@ -1,4 +1,4 @@
-// The game's sounds heard: the engine starts on data built from Content/,
+// The game's sounds on the built data. Heard: the engine starts on data built from Content/,
 // with the headless output and the WAV capture the shell's -capture-wav
 // sets up, and plays each clip once, alone, through AudioClip::CreateChannel
 // into the master group. The capture, read back from its file, holds each
@@ -7,7 +7,9 @@
 // mono on both sides): PCM at the output rate sample-exact, PCM at other
 // rates within float rounding of the interpolation, Vorbis within the
 // rounding of a second decoder. The capture is left in the test folder's
-// parent ("pellmora-heard-sounds.wav") to be listened to.
+// parent ("pellmora-heard-sounds.wav") to be listened to. Leaving play
+// mode, through the callback list the engine's start fills, unloads a clip
+// whose data a script loaded.
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
@@ -27,6 +29,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/Audio/sound/SoundManager.h"
+#include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Persistent/PersistentManager.h"
 #include "Runtime/Support/CommandLine.h"
 #include "Tests/Support/SoundFileContents.h"
@@ -144,19 +147,26 @@ uint64_t PlayOnce(AudioClip& clip)
     return start;
 }
 
+// The kit opens files inside the application's data folder only: the
+// built files move into the "Data" folder of a bundle, as the shell has
+// them, which the scenario makes the application's.
+std::string MakeBundle()
+{
+    const std::string built = MakeDataFolder(MainDataContent::kComplete);
+    const std::filesystem::path bundle = std::filesystem::path(built) / "Bundle";
+    std::filesystem::create_directories(bundle / "Data");
+    for (const auto& entry : std::filesystem::directory_iterator(built))
+        if (entry.path() != bundle)
+            std::filesystem::rename(entry.path(), bundle / "Data" / entry.path().filename());
+    return bundle.string();
+}
+
 using SoundsHeard = StartupTest;
 
 TEST_F(SoundsHeard, EveryClipOfTheBuiltDataIsHeardAsItsSourceDecodedDirectly)
 {
-    // The kit opens files inside the application's data folder only: the
-    // built files move into the "Data" folder of a bundle, as the shell has them.
-    const std::string built = MakeDataFolder(MainDataContent::kComplete);
-    const std::string bundle = built + "/Bundle";
+    const std::string bundle = MakeBundle();
     const std::string folder = bundle + "/Data";
-    std::filesystem::create_directories(folder);
-    for (const auto& entry : std::filesystem::directory_iterator(built))
-        if (entry.path() != bundle)
-            std::filesystem::rename(entry.path(), folder / entry.path().filename());
     const std::string capture = (std::filesystem::path(::testing::TempDir()) / "pellmora-heard-sounds.wav").string();
     const std::string starts = folder + "/starts.txt";
     EXPECT_IN_CHILD_PROCESS({
@@ -208,5 +218,29 @@ TEST_F(SoundsHeard, EveryClipOfTheBuiltDataIsHeardAsItsSourceDecodedDirectly)
                     static_cast<double>(worst));
     }
     std::fclose(in);
+}
+TEST_F(SoundsHeard, LeavingPlayModeUnloadsTheClipsLoadedOnDemand)
+{
+    const std::string bundle = MakeBundle();
+    EXPECT_IN_CHILD_PROCESS({
+        SetAppBundlePath(bundle.c_str());
+        ASSERT_TRUE(StartEngine(bundle + "/Data"));
+        SoundManager* sounds = GetAudioManager().GetSoundManager();
+        ASSERT_NE(nullptr, sounds);
+        const int32_t id = GetPersistentManager()->InstanceIDForPathAndLocalID("sharedassets0.assets", 110);
+        auto* star = dynamic_cast<AudioClip*>(GetPersistentManager()->LoadObject(id));
+        ASSERT_NE(nullptr, star);
+        ASSERT_FALSE(star->m_PreloadAudioData);
+        EXPECT_FALSE(star->m_Sound.IsValid());
+        ASSERT_TRUE(star->LoadAudioData());
+        EXPECT_TRUE(star->m_Sound.IsValid());
+        EXPECT_EQ(1, sounds->ModifiedClipCount());
+        // The engine's start hooked the sound manager into the list.
+        GetGlobalCallbacks().exitPlayMode.Invoke();
+        EXPECT_EQ(0, sounds->ModifiedClipCount());
+        EXPECT_FALSE(star->m_DynamicallyLoaded);
+        EXPECT_FALSE(star->m_Sound.IsValid());
+        StopEngine();
+    });
 }
 }  // namespace
