@@ -9,7 +9,8 @@
 // rounding of a second decoder. The capture is left in the test folder's
 // parent ("pellmora-heard-sounds.wav") to be listened to. Leaving play
 // mode, through the callback list the engine's start fills, unloads a clip
-// whose data a script loaded.
+// whose data a script loaded; a clip read again from its file after the kit
+// was reset has the same sound, of the new kit.
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
@@ -240,6 +241,34 @@ TEST_F(SoundsHeard, LeavingPlayModeUnloadsTheClipsLoadedOnDemand)
         EXPECT_EQ(0, sounds->ModifiedClipCount());
         EXPECT_FALSE(star->m_DynamicallyLoaded);
         EXPECT_FALSE(star->m_Sound.IsValid());
+        StopEngine();
+    });
+}
+TEST_F(SoundsHeard, AClipReadAgainAfterAKitResetGivesTheSameSoundBack)
+{
+    const std::string bundle = MakeBundle();
+    EXPECT_IN_CHILD_PROCESS({
+        SetAppBundlePath(bundle.c_str());
+        ASSERT_TRUE(StartEngine(bundle + "/Data"));
+        const int32_t id = GetPersistentManager()->InstanceIDForPathAndLocalID("sharedassets0.assets", 103);
+        auto* bell = dynamic_cast<AudioClip*>(GetPersistentManager()->LoadObject(id));
+        ASSERT_NE(nullptr, bell);
+        ASSERT_TRUE(bell->m_Sound.IsValid());
+        const AudioKitSampleVector samples = bell->m_Sound->GetSound()->Samples();
+        ASSERT_FALSE(samples.empty());
+
+        GetAudioManager().ResetAudioSystem();
+        ASSERT_NE(nullptr, GetAudioManager().GetFMODSystem());
+        // The old kit's sounds went with it.
+        EXPECT_FALSE(bell->m_Sound.IsValid());
+        bell->ReloadFromDisk();
+        ASSERT_TRUE(bell->m_Sound.IsValid());
+        FMOD::System* owner = nullptr;
+        bell->m_Sound->GetSound()->getSystemObject(&owner);
+        EXPECT_EQ(GetAudioManager().GetFMODSystem(), owner);
+        EXPECT_TRUE(samples == bell->m_Sound->GetSound()->Samples());
+        EXPECT_STREQ("Bell", bell->GetName());
+        EXPECT_TRUE(bell->CreateChannel(true).IsValid());
         StopEngine();
     });
 }
