@@ -6,8 +6,8 @@
 // frames stepped at source rate over output rate, linearly interpolated,
 // mono on both sides): PCM at the output rate sample-exact, PCM at other
 // rates within float rounding of the interpolation, Vorbis within the
-// rounding of a second decoder. The capture is left in the test folder's
-// parent ("pellmora-heard-sounds.wav") to be listened to. Leaving play
+// rounding of a second decoder. A copy of the capture is left in the
+// temporary folder ("pellmora-heard-sounds.wav") to be listened to. Leaving play
 // mode, through the callback list the engine's start fills, unloads a clip
 // whose data a script loaded; a clip read again from its file after the kit
 // was reset has the same sound, of the new kit.
@@ -168,7 +168,7 @@ TEST_F(SoundsHeard, EveryClipOfTheBuiltDataIsHeardAsItsSourceDecodedDirectly)
 {
     const std::string bundle = MakeBundle();
     const std::string folder = bundle + "/Data";
-    const std::string capture = (std::filesystem::path(::testing::TempDir()) / "pellmora-heard-sounds.wav").string();
+    const std::string capture = bundle + "/heard.wav";
     const std::string starts = folder + "/starts.txt";
     EXPECT_IN_CHILD_PROCESS({
         const char* argv[] = {"pellmora", "-capture-wav", capture.c_str()};
@@ -196,6 +196,11 @@ TEST_F(SoundsHeard, EveryClipOfTheBuiltDataIsHeardAsItsSourceDecodedDirectly)
 
     const WavContents heard = ReadWav(capture);
     ASSERT_EQ(2, heard.channels);
+    // Renamed into place, so runs at the same time each leave a whole file.
+    const std::filesystem::path kept = std::filesystem::path(::testing::TempDir()) / "pellmora-heard-sounds.wav";
+    const std::filesystem::path keeping = kept.string() + "." + std::to_string(getpid());
+    std::filesystem::copy_file(capture, keeping, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(keeping, kept);
     std::FILE* in = std::fopen(starts.c_str(), "r");
     ASSERT_NE(nullptr, in);
     for (const HeardClip& clip : kClips)
@@ -220,6 +225,7 @@ TEST_F(SoundsHeard, EveryClipOfTheBuiltDataIsHeardAsItsSourceDecodedDirectly)
     }
     std::fclose(in);
 }
+
 TEST_F(SoundsHeard, LeavingPlayModeUnloadsTheClipsLoadedOnDemand)
 {
     const std::string bundle = MakeBundle();
