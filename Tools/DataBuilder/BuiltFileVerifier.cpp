@@ -3,7 +3,6 @@
 #include "Tools/DataBuilder/BuiltFileVerifier.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 #include "Runtime/Audio/AudioClip.h"

@@ -22,9 +22,10 @@ bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
     const std::string resourcePath = folder + "/" + BuiltResourceFileName(recipe.name);
     WrittenForms written;
     bool built = false;
-    std::error_code folderError;
     // A resource file of an earlier build goes, so only this build's can be there.
-    std::filesystem::remove(resourcePath, folderError);
+    std::error_code staleError;
+    std::filesystem::remove(resourcePath, staleError);
+    std::error_code folderError;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), folderError);
     if (folderError)
     {
