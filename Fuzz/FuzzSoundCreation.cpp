@@ -1,14 +1,19 @@
 // Fuzz target: the audio kit's sound creation on outside bytes, read through
 // the file callbacks within an offset and length window. The selector picks
-// the seed (the input alone, or a WAV, Ogg Vorbis, AIFF or FLAC sound made
-// here) and whether the bytes sit behind a prefix; the input's first four
+// the seed (the input alone, a WAV, Ogg Vorbis, AIFF or FLAC sound made
+// here, or one of the game's sounds in Content/Sounds) and whether the
+// bytes sit behind a prefix; the input's first four
 // bytes place it over the seed and cut the seed, so every truncation of a
 // short seed is reached. Whatever was read, a created sound holds whole
 // frames of at most eight channels and plays one block without fault.
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "Fuzz/FuzzHarness.h"
@@ -42,6 +47,21 @@ std::vector<unsigned char> Written(int format, int channels)
     sf_close(out);
     return file.bytes;
 }
+
+// The game's sound sources, in name order so a selector picks the same one every run.
+void AddContentSounds(std::vector<std::vector<unsigned char>>& seeds)
+{
+    std::vector<std::filesystem::path> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(MOXEL_CONTENT_FOLDER "/Sounds", error))
+        paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    for (const std::filesystem::path& path : paths)
+    {
+        std::ifstream in(path, std::ios::binary);
+        seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+}
 }  // namespace
 
 void FuzzSetUp()
@@ -58,6 +78,7 @@ void FuzzSetUp()
         Written(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1),
         Written(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2),
     };
+    AddContentSounds(*g_Seeds);
 }
 
 void FuzzOneInput(const FuzzInput& input)

@@ -15,6 +15,41 @@ namespace
 constexpr float kMaxFrequency = 768000.0f;
 
 uint64_t Tick(unsigned int hi, unsigned int lo) { return (static_cast<uint64_t>(hi) << 32) | lo; }
+
+// Mixes count frames into stereo output from a position where none of them
+// needs a wrap test: each frame's next source frame is the following one
+// and the stepped position stays inside the sound. The arithmetic is the
+// general path's, frame for frame, so a run changes no sample.
+double MixInteriorRun(const float* data, size_t stride, size_t rightChannel, double position, double step, float left,
+                      float right, float* target, unsigned int count)
+{
+    for (unsigned int i = 0; i < count; ++i, target += 2)
+    {
+        const size_t index = static_cast<size_t>(position);
+        const float fraction = static_cast<float>(position - static_cast<double>(index));
+        const float* a = data + index * stride;
+        const float* b = a + stride;
+        const float l = a[0] + (b[0] - a[0]) * fraction;
+        const float r = a[rightChannel] + (b[rightChannel] - a[rightChannel]) * fraction;
+        target[0] += l * left;
+        target[1] += r * right;
+        position += step;
+    }
+    return position;
+}
+
+// Frames from position that MixInteriorRun may mix before limit (the loop
+// end, or the last frame of a sound that does not loop), two frames short
+// of it so the accumulated steps cannot cross it; at most available.
+unsigned int InteriorFrames(double position, double limit, double step, unsigned int available)
+{
+    if (step <= 0.0)
+        return 0;
+    const double room = (limit - position) / step - 2.0;
+    if (!(room >= 1.0))
+        return 0;
+    return room >= static_cast<double>(available) ? available : static_cast<unsigned int>(room);
+}
 }  // namespace
 
 namespace FMOD
@@ -408,8 +443,19 @@ void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, u
     bool ended = false;
     const float* data = samples.data();
     const size_t outStride = static_cast<size_t>(channels);
+    const double interiorLimit = looping ? loopEnd : static_cast<double>(length) - 1.0;
     for (unsigned int frame = first; frame < last && !ended; ++frame)
     {
+        // Most frames lie well inside the sound: those go in runs without the tests below.
+        if (out != nullptr && outStride == 2)
+        {
+            const unsigned int run = InteriorFrames(position, interiorLimit, step, last - frame);
+            position = MixInteriorRun(data, stride, static_cast<size_t>(rightChannel), position, step, left, right,
+                                      out + static_cast<size_t>(frame) * outStride, run);
+            frame += run;
+            if (frame >= last)
+                break;
+        }
         const size_t index = static_cast<size_t>(position);
         if (out != nullptr)
         {

@@ -5,6 +5,7 @@
 
 #include "Platform/Host/PlayerPlatformHooks.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Player/PlayerCameraServices.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -151,6 +152,10 @@ bool InitializeEngine()
     SetActiveColorSpaceQuery(&GetActiveColorSpace);
     InstallPlayerCameraServices();
     InstallAudioPlayerQueries();
+    // The sound manager stands beside the callback table's area and cannot
+    // register itself; once per process, however often the engine starts.
+    GetGlobalCallbacks().exitPlayMode.Unregister(&SoundManager::OnExitPlayModeStatic);
+    GetGlobalCallbacks().exitPlayMode.Register(&SoundManager::OnExitPlayModeStatic);
     InitHalfTables();
     InitBatchDelete();
     RegisterAllClasses();

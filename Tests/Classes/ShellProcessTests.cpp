@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
-#include <sndfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 
 #include "Classes/Shell/App/FramePng.h"
 #include "Classes/Shell/App/TestFrame.h"
+#include "Tests/Support/SoundFileContents.h"
 #include "Tests/Support/StartupTestSupport.h"
 
 namespace
@@ -257,28 +257,6 @@ std::string UnderVirtualScreen(const char* script)
 {
     return "LSAN_OPTIONS=suppressions=" + std::string(SHELL_TEST_FOLDER) +
            "/SDLLeaks.supp timeout 120 " MOXEL_VIRTUAL_SCREEN " " + std::string(SHELL_TEST_FOLDER) + "/" + script;
-}
-
-struct WavContents
-{
-    int rate = 0;
-    int channels = 0;
-    std::vector<float> samples;
-};
-
-WavContents ReadWav(const std::string& path)
-{
-    WavContents contents;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (file == nullptr)
-        return contents;
-    contents.rate = info.samplerate;
-    contents.channels = info.channels;
-    contents.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-    sf_readf_float(file, contents.samples.data(), info.frames);
-    sf_close(file);
-    return contents;
 }
 
 // The game asks for 30 frames a second: each frame-timer frame is two

@@ -28,7 +28,15 @@ struct BuiltFile
     bool typeTrees = true;
     // Installed while the file is filled, written and verified.
     BuiltFileReferences references;
+    // The streamed bytes of its objects (clips' sounds), written beside it
+    // under BuiltResourceFileName(name) when there are any.
+    std::vector<uint8_t> resource;
 };
+
+// The name in the data folder of a file's resource file: the file's name
+// with its extension, if any, replaced ("sharedassets0.assets" has
+// "sharedassets0.resource").
+std::string BuiltResourceFileName(const std::string& fileName);
 
 // Destroys the file's objects and empties its list.
 void DestroyBuiltObjects(BuiltFile& file);

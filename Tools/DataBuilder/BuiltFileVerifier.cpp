@@ -3,7 +3,9 @@
 #include "Tools/DataBuilder/BuiltFileVerifier.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/Object.h"
@@ -11,6 +13,8 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Tools/DataBuilder/AudioClipSource.h"
+#include "Tools/DataBuilder/ContentSourceFiles.h"
 
 namespace
 {
@@ -64,6 +68,33 @@ std::string CheckReadBack(SerializedFile& stored, const BuiltObject& built, cons
     DestroySingleObject(fresh);
     return problem;
 }
+
+// Empty when the clip's range of the resource read back decodes to the
+// format the clip stores, else what went wrong. A range in another file is
+// not this build's to check.
+std::string CheckClipResource(const AudioClip& clip, const std::string& resourceName,
+                              const std::vector<uint8_t>& readBack)
+{
+    const StreamedResource& range = clip.m_Resource;
+    if (range.m_Source != resourceName)
+        return std::string();
+    if (range.m_Offset > readBack.size() || range.m_Size > readBack.size() - range.m_Offset)
+        return FormatString("names %llu bytes at %llu of '%s', outside the resource file",
+                            static_cast<unsigned long long>(range.m_Size),
+                            static_cast<unsigned long long>(range.m_Offset), range.m_Source.c_str());
+    const auto begin = readBack.begin() + static_cast<std::ptrdiff_t>(range.m_Offset);
+    const std::vector<uint8_t> bytes(begin, begin + static_cast<std::ptrdiff_t>(range.m_Size));
+    DecodedSoundFormat format;
+    std::string reason;
+    if (!ReadSoundSourceFormat(bytes, format, reason))
+        return "has a sound that does not decode again: " + reason;
+    const float length = static_cast<float>(static_cast<double>(format.frames) / format.frequency);
+    if (format.frequency != clip.m_Frequency || format.channels != clip.m_Channels ||
+        format.bitsPerSample != clip.m_BitsPerSample || format.compressionFormat != clip.m_CompressionFormat ||
+        length != clip.m_Length)
+        return "has a sound whose format differs from the clip's";
+    return std::string();
+}
 }  // namespace
 
 bool VerifyBuiltFile(const BuiltFile& file, const std::string& path, const WrittenForms& written)
@@ -97,5 +128,35 @@ bool VerifyBuiltFile(const BuiltFile& file, const std::string& path, const Writt
         }
     }
     stored->Release();
+    return same;
+}
+
+bool VerifyBuiltResourceFile(const BuiltFile& file, const std::string& path)
+{
+    std::vector<uint8_t> readBack;
+    const bool present = !file.resource.empty() && ReadContentSourceBytes(path, readBack);
+    if (file.resource.empty() ? std::filesystem::exists(path) : !present || readBack != file.resource)
+    {
+        LogError(
+            FormatString("%s: the resource file '%s' does not hold what was written", file.name.c_str(), path.c_str())
+                .c_str());
+        return false;
+    }
+    // Clips given their range by hand (a dump built again) name bytes this build did not write.
+    if (file.resource.empty())
+        return true;
+    bool same = true;
+    for (const BuiltObject& built : file.objects)
+    {
+        const auto* clip = DynamicObjectCast<AudioClip>(built.object);
+        const std::string problem =
+            clip == nullptr ? std::string() : CheckClipResource(*clip, BuiltResourceFileName(file.name), readBack);
+        if (problem.empty())
+            continue;
+        LogError(FormatString("%s: object %lld (AudioClip) %s", file.name.c_str(), static_cast<long long>(built.pathID),
+                              problem.c_str())
+                     .c_str());
+        same = false;
+    }
     return same;
 }

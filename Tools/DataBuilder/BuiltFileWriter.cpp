@@ -17,7 +17,7 @@
 
 namespace
 {
-bool WriteWholeFile(const std::string& path, const DynamicArray<uint8_t>& bytes)
+bool WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t size)
 {
     const std::string temporary = path + ".part";
     std::FILE* out = std::fopen(temporary.c_str(), "wb");
@@ -26,7 +26,7 @@ bool WriteWholeFile(const std::string& path, const DynamicArray<uint8_t>& bytes)
         LogError(FormatString("Cannot create '%s'", temporary.c_str()).c_str());
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const bool written = std::fwrite(bytes, 1, size, out) == size;
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
     {
@@ -120,5 +120,10 @@ bool WriteBuiltFile(const BuiltFile& file, const std::string& path, WrittenForms
     }
     DynamicArray<uint8_t> bytes;
     writer.Write(bytes);
-    return WriteWholeFile(path, bytes);
+    return WriteWholeFile(path, bytes.data(), bytes.size());
+}
+
+bool WriteBuiltResourceFile(const BuiltFile& file, const std::string& path)
+{
+    return WriteWholeFile(path, file.resource.data(), file.resource.size());
 }

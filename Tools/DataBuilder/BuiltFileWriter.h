@@ -15,3 +15,5 @@ using WrittenForms = std::vector<ObjectStoredForm>;
 // False, with the reason logged, when an object cannot be added or the file
 // cannot be written; a failed write leaves no file at path.
 bool WriteBuiltFile(const BuiltFile& file, const std::string& path, WrittenForms& written);
+// The file's resource bytes, the same way.
+bool WriteBuiltResourceFile(const BuiltFile& file, const std::string& path);

@@ -11,6 +11,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Memory/MemoryLabels.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture3D.h"
 #include "Tools/DataBuilder/ContentNavMeshes.h"
+#include "Tools/DataBuilder/AudioClipSource.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
 #include "Tools/DataBuilder/MeshContent.h"
 #include "Tools/DataBuilder/ObjectStoredForm.h"
@@ -34,7 +36,8 @@
 namespace
 {
 const std::set<std::string> kObjectKeys = {
-    "id", "class", "components", kTextureImageKey, kCubemapFacesKey, kVolumeSlicesKey, kNavMeshBakeKey};
+    "id", "class", "components", kTextureImageKey, kCubemapFacesKey, kVolumeSlicesKey, kNavMeshBakeKey,
+    kAudioClipSoundKey};
 
 // The key each texture class takes its pixels from, as messages name it.
 struct TextureSourceKey
@@ -329,7 +332,7 @@ private:
     void ReadFields(const ContentObject& object, Object& target, const TypeTree& classTree)
     {
         CheckResourcePaths(object);
-        if (!AcceptsTextureImage(object, target))
+        if (!AcceptsTextureImage(object, target) || !AcceptsSoundSource(object, target))
             return;
         m_Resolver.SetPart(object.part);
         FieldEncoder encoder(object.part, m_Resolver);
@@ -354,6 +357,32 @@ private:
             m_Passed = false;
         CheckShader(object, target);
         FillTextureImage(object, target);
+        FillSoundSource(object, target);
+    }
+
+    // A clip's format and resource range come from the sound it names.
+    void FillSoundSource(const ContentObject& object, Object& target)
+    {
+        const YAML::Node sound = object.node[kAudioClipSoundKey];
+        if (sound.IsDefined() &&
+            !FillAudioClipFromSoundSource(object.part, sound, m_Content.folder, BuiltResourceFileName(m_Content.name),
+                                          m_File.resource, static_cast<AudioClip&>(target)))
+            m_Passed = false;
+    }
+
+    // A sound source belongs to an audio clip whose text leaves its format
+    // and resource to it; false, reported, otherwise.
+    bool AcceptsSoundSource(const ContentObject& object, const Object& target)
+    {
+        const YAML::Node sound = object.node[kAudioClipSoundKey];
+        if (!sound.IsDefined())
+            return true;
+        if (target.GetClassIDVirtual() != AudioClip::kClassID)
+        {
+            Refuse(object.part, sound, FormatString("only an AudioClip takes a '%s'", kAudioClipSoundKey));
+            return false;
+        }
+        return GivesNoFieldOfSource(object, &IsFieldOfAudioClipSound, "the clip's sound");
     }
 
     // A texture's pixels come from the image source it names, after its
@@ -393,15 +422,20 @@ private:
             }
             given = &entry;
         }
-        if (given == nullptr)
-            return true;
+        return given == nullptr || GivesNoFieldOfSource(object, &IsFieldOfTextureImage, "the texture's image");
+    }
+
+    // False, reported, when the text gives a field that the object's source fills.
+    bool GivesNoFieldOfSource(const ContentObject& object, bool (*isFieldOfSource)(const std::string&),
+                              const char* source)
+    {
         for (const auto& entry : object.node)
         {
-            if (IsFieldOfTextureImage(entry.first.Scalar()))
+            if (isFieldOfSource(entry.first.Scalar()))
             {
                 Refuse(object.part, entry.first,
-                       FormatString("'%s' comes from the texture's image and cannot be given beside it",
-                                    entry.first.Scalar().c_str()));
+                       FormatString("'%s' comes from %s and cannot be given beside it", entry.first.Scalar().c_str(),
+                                    source));
                 return false;
             }
         }

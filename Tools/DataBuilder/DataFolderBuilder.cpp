@@ -20,8 +20,12 @@ bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
     BuiltFile file;
     file.name = recipe.name;
     const std::string path = folder + "/" + recipe.name;
+    const std::string resourcePath = folder + "/" + BuiltResourceFileName(recipe.name);
     WrittenForms written;
     bool built = false;
+    // A resource file of an earlier build goes, so only this build's can be there.
+    std::error_code staleError;
+    std::filesystem::remove(resourcePath, staleError);
     std::error_code folderError;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), folderError);
     if (folderError)
@@ -31,7 +35,9 @@ bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
     }
     {
         ScopedReferenceMapping mapping(file.references);
-        built = recipe.fill(file) && WriteBuiltFile(file, path, written) && VerifyBuiltFile(file, path, written);
+        built = recipe.fill(file) && WriteBuiltFile(file, path, written) && VerifyBuiltFile(file, path, written) &&
+                (file.resource.empty() || WriteBuiltResourceFile(file, resourcePath)) &&
+                VerifyBuiltResourceFile(file, resourcePath);
         DestroyBuiltObjects(file);
     }
     if (!built)
@@ -39,6 +45,7 @@ bool BuildDataFile(const DataFileRecipe& recipe, const std::string& folder)
         // A file that does not read back as written must not reach the player.
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
+        std::filesystem::remove(resourcePath, ignored);
     }
     return built;
 }

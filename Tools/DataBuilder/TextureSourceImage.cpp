@@ -2,12 +2,8 @@
 // into the texture's stored format and mip chain.
 #include "Tools/DataBuilder/TextureSourceImage.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <vector>
 
@@ -23,6 +19,7 @@
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture3D.h"
 #include "Runtime/Textures/TextureImageLoading.h"
+#include "Tools/DataBuilder/ContentSourceFiles.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
 namespace
@@ -43,9 +40,6 @@ const std::set<std::string> kImageKeys = {"format", "mipmaps"};
 const std::set<std::string> kFieldsOfImage = {"m_Width",  "m_Height",     "m_CompleteImageSize", "m_TextureFormat",
                                               "m_MipMap", "m_ImageCount", "m_TextureDimension",  "image data",
                                               "m_Depth",  "m_Format",     "m_DataSize"};
-// Larger files cannot hold a source the decoder accepts for the content.
-constexpr uintmax_t kMaxSourceBytes = 64u << 20;
-
 int FindStoredFormat(const std::string& name)
 {
     for (const StoredFormatName& entry : kStoredFormats)
@@ -60,27 +54,6 @@ std::string StoredFormatList()
     for (const StoredFormatName& entry : kStoredFormats)
         list += std::string(list.empty() ? "" : ", ") + entry.name;
     return list;
-}
-
-// The path inside the content folder, or empty when it leaves it.
-std::filesystem::path SourcePath(const std::string& contentFolder, const std::string& source)
-{
-    const std::filesystem::path relative = std::filesystem::path(source).lexically_normal();
-    if (source.empty() || relative.is_absolute() || relative.empty() || *relative.begin() == "..")
-        return std::filesystem::path();
-    return std::filesystem::path(contentFolder) / relative;
-}
-
-// A regular file's bytes, up to the limit.
-bool ReadSourceBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes)
-{
-    struct stat status = {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        static_cast<uintmax_t>(status.st_size) > kMaxSourceBytes)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.good() || in.eof();
 }
 
 bool IsCompressedStoredFormat(int format) { return format == kTexFormatDXT1 || format == kTexFormatDXT5; }
@@ -161,12 +134,12 @@ bool DecodeSourceDescription(const std::string& part, const YAML::Node& descript
     for (const YAML::Node& pathNode : paths)
     {
         const std::string name = pathNode.IsScalar() ? pathNode.Scalar() : std::string();
-        const std::filesystem::path path = SourcePath(contentFolder, name);
+        const std::filesystem::path path = ContentSourcePath(contentFolder, name);
         if (contentFolder.empty() || path.empty())
             return refuse(pathNode,
                           FormatString("the source '%s' is not a path inside the content folder", name.c_str()));
         std::vector<uint8_t> bytes;
-        if (!ReadSourceBytes(path, bytes))
+        if (!ReadContentSourceBytes(path, bytes))
             return refuse(pathNode, FormatString("the source '%s' cannot be read", name.c_str()));
         Image image;
         if (bytes.empty() || bytes[0] != kPNGFirstByte || !DecodePNGImage(bytes.data(), bytes.size(), image))

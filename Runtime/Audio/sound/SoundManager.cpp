@@ -228,6 +228,8 @@ void SoundManager::PollLoadingInstance(SoundHandle::Instance& instance)
     }
     if (instance.m_LoadState != SoundHandle::kLoaded)
         return;
+    // A background load has its frames only now; the waiting channels start with the loop in place.
+    ApplyEncoderDelayLoop(instance.m_Sound, instance.m_Clip);
     const bool hadPending = !instance.m_PendingChannels.empty();
     bool anyLive = false;
     SoundLoopWatchdog watchdog(kSoundManagerSource, __LINE__);

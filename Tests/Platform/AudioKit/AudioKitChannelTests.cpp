@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Platform/AudioKit/Channel.h"
@@ -193,6 +194,56 @@ TEST_F(AudioKitChannels, AHigherFrequencyIsResampledLinearly)
     const float expected[] = {0.0f, 1500.0f, 3000.0f, 4500.0f};
     for (int frame = 0; frame < 4; ++frame)
         EXPECT_NEAR(expected[frame] / 32768.0f, g_Mixed[frame * 2], 1e-6f) << frame;
+    sound->release();
+}
+
+// One voice of a stereo sound looping over [loopStart, loopEnd] as the mix
+// defines it, frame by frame: linear interpolation towards the next frame,
+// which past the loop end is the loop start, and the position wrapped back
+// by the loop's length once it passes the end.
+std::vector<float> LoopedReference(const std::vector<int16_t>& samples, double loopStart, double loopEnd, double step,
+                                   size_t frames)
+{
+    std::vector<float> out;
+    double position = 0.0;
+    for (size_t frame = 0; frame < frames; ++frame)
+    {
+        const size_t index = static_cast<size_t>(position);
+        const size_t next = static_cast<double>(index + 1) > loopEnd ? static_cast<size_t>(loopStart) : index + 1;
+        const float fraction = static_cast<float>(position - static_cast<double>(index));
+        for (size_t side = 0; side < 2; ++side)
+        {
+            const float a = samples[index * 2 + side] / 32768.0f;
+            const float b = samples[next * 2 + side] / 32768.0f;
+            out.push_back(a + (b - a) * fraction);
+        }
+        position += step;
+        if (position > loopEnd)
+            position = loopStart + std::fmod(position - loopEnd - 1.0, loopEnd - loopStart + 1.0);
+    }
+    return out;
+}
+
+TEST_F(AudioKitChannels, ALoopingVoiceWrapsAtItsLoopEndAtEveryPitch)
+{
+    const std::vector<int16_t> samples = Sine(2, 997, 200);
+    Files::Table()["loop"] = Wav(2, kRate, samples);
+    FMOD::Sound* sound = Create("loop", FMOD_CREATESAMPLE | FMOD_LOOP_NORMAL);
+    ASSERT_EQ(FMOD_OK, sound->setLoopPoints(20, FMOD_TIMEUNIT_PCM, 150, FMOD_TIMEUNIT_PCM));
+    for (const float pitch : {1.0f, 0.61f, 1.37f, 2.9f, 12.5f})
+    {
+        g_Mixed.clear();
+        FMOD::Channel* channel = nullptr;
+        ASSERT_EQ(FMOD_OK, m_System->playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
+        channel->setFrequency(kRate * pitch);
+        Mix(1500);
+        channel->stop();
+        const double step = static_cast<double>(kRate * pitch) / kRate;
+        const std::vector<float> expected = LoopedReference(samples, 20.0, 150.0, step, 1500);
+        ASSERT_EQ(expected.size(), g_Mixed.size()) << pitch;
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(expected[i], g_Mixed[i]) << "pitch " << pitch << ", sample " << i;
+    }
     sound->release();
 }
 

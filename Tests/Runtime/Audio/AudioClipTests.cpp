@@ -253,6 +253,18 @@ TEST_F(AudioClipTest, TheEncoderDelayFormatLoopsPastItsDelayWithinTheSound)
     plain.AwakeFromLoad(0);
     plain.m_Sound->GetSound()->getLoopPoints(&start, FMOD_TIMEUNIT_PCM, &end, FMOD_TIMEUNIT_PCM);
     EXPECT_EQ(0u, start);
+
+    // Loaded in the background, the sound has its frames only once the load ends.
+    AudioClip& background = NewClip(true, true);
+    background.m_CompressionFormat = 7;
+    background.AwakeFromLoad(0);
+    ASSERT_TRUE(background.m_Sound.IsValid());
+    for (int poll = 0; poll < 1000 && background.GetLoadState() != SoundHandle::kLoaded; ++poll)
+        SoundFrame();
+    ASSERT_EQ(SoundHandle::kLoaded, background.GetLoadState());
+    background.m_Sound->GetSound()->getLoopPoints(&start, FMOD_TIMEUNIT_PCM, &end, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(2112u, start);
+    EXPECT_EQ(2999u, end);
 }
 
 // The clip's stored fields as another program wrote them; the converting

@@ -55,7 +55,8 @@ void ExpectDumpsBuildTheSameBytes(const std::string& built, const std::string& r
     std::vector<std::pair<std::string, std::string>> dumps;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(built))
     {
-        if (!entry.is_regular_file())
+        // A resource file holds the sources' bytes as they are, no objects to dump.
+        if (!entry.is_regular_file() || entry.path().extension() == ".resource")
             continue;
         const std::string name = std::filesystem::relative(entry.path(), built).string();
         dumps.emplace_back(name + ".yaml", Dump(built, name));

@@ -48,6 +48,9 @@ public:
         return nullptr;
     }
 
+    // The bytes the file's objects put in its resource file.
+    const std::vector<uint8_t>& Resource() const { return m_File.resource; }
+
     bool filled = false;
 
 private:
