@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/Class.h"
@@ -115,8 +116,17 @@ void ClassRegistry::BuildAll()
                          .c_str());
         }
     }
-    for (const auto& entry : m_Tables->registrations)
-        Build(*entry.second);
+    // Built in the order the registrations ran (declaration order within a
+    // file), which is the order GetClasses gives.
+    std::vector<const ClassRegistration*> inOrder;
+    for (const ClassRegistration* registration = ClassRegistration::First(); registration != nullptr;
+         registration = registration->Next())
+        inOrder.push_back(registration);
+    for (auto registration = inOrder.rbegin(); registration != inOrder.rend(); ++registration)
+    {
+        if (m_Tables->registrations.at(*(*registration)->layout.cppType) == *registration)
+            Build(**registration);
+    }
 }
 
 Class* ClassRegistry::Build(const ClassRegistration& registration)
@@ -230,6 +240,10 @@ Class* ClassRegistry::Resolve(detail::CppTypeSlot& slot)
                      .c_str());
         return nullptr;
     }
+    // A class whose description names its own type resolved this slot while
+    // it was built; listing the slot twice would cut the list.
+    if (slot.klass.load(std::memory_order_acquire) != nullptr)
+        return klass;
     slot.next = m_Tables->resolvedSlots;
     m_Tables->resolvedSlots = &slot;
     slot.klass.store(klass, std::memory_order_release);
