@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "Managed/Framework/Pirog.h"
+#include "Platform/ScriptRuntime/RegistrationAccess.h"
 
 namespace Tollfen
 {
-class Local
+class Local : public ostrac::Object
 {
 public:
     using ProfileStore = Pirog<MarlProfile>;
@@ -28,8 +29,14 @@ public:
     // Drops both stores, so a test program ends with no record alive.
     static void ResetForTests();
 
+    class Stores;
+
 private:
-    static std::shared_ptr<ProfileStore> profilePirog;
-    static std::shared_ptr<ConfigStore> configPirog;
+    OSTRAC_REGISTRATION_ACCESS;
+
+    // The two stores, behind a static field of the class, so the runtime
+    // releases their records when it shuts down.
+    static Stores& Held();
+    static ostrac::Ref<ostrac::Object> s_Stores;
 };
 }  // namespace Tollfen
