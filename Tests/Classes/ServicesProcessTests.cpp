@@ -3,7 +3,6 @@
 // of the backend's local store under the persistent data folder.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,25 +10,10 @@
 #include <filesystem>
 #include <string>
 
+#include "Tests/Support/BackendEventRows.h"
+
 namespace
 {
-int64_t AppOpenedEvents(const std::filesystem::path& database)
-{
-    sqlite3* connection = nullptr;
-    int64_t count = -1;
-    if (sqlite3_open_v2(database.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-    {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(connection, "SELECT COUNT(*) FROM events WHERE name = 'AppOpened'", -1, &statement,
-                               nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            count = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(connection);
-    return count;
-}
-
 TEST(ServicesProcess, TheFirstSceneStartsTheFrameworkAndRecordsTheApplicationOpening)
 {
     const std::filesystem::path home =
@@ -50,7 +34,7 @@ TEST(ServicesProcess, TheFirstSceneStartsTheFrameworkAndRecordsTheApplicationOpe
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_NE(std::string::npos, output.find("Parse: the client of application \"local-placeholder\"")) << output;
     EXPECT_EQ(std::string::npos, output.find("Script runtime leak")) << output;
-    EXPECT_EQ(1, AppOpenedEvents(home / "data" / "pellmora" / "Documents" / "Backend.sqlite")) << output;
+    EXPECT_EQ(1, CountEventRows(home / "data" / "pellmora" / "Documents" / "Backend.sqlite", "AppOpened")) << output;
     std::filesystem::remove_all(home);
 }
 }  // namespace

@@ -4,16 +4,14 @@
 // in the backend's local store.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "BindingTestFixture.h"
+#include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Engine/Transform.h"
 #include "Managed/Framework/ConfigRecords.h"
-#include "Managed/Engine/PlayerPrefs.h"
 #include "Managed/Framework/Local.h"
 #include "Managed/Framework/ServiceComponents.h"
 #include "Managed/Framework/TF.h"
@@ -22,6 +20,7 @@
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/FileSystem/StandardFolders.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
+#include "Tests/Support/BackendEventRows.h"
 
 namespace
 {
@@ -33,23 +32,6 @@ constexpr auto kEventBound = std::chrono::seconds(10);
 
 std::string Text(const Ref<String>& text) { return ostrac::StringToUtf8(text.Get()).c_str(); }
 Ref<GameObject> Named(const char* name) { return GameObject::Find(String::Create(name)); }
-
-int64_t AppOpenedEvents(const std::filesystem::path& database)
-{
-    sqlite3* connection = nullptr;
-    int64_t count = -1;
-    if (sqlite3_open_v2(database.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-    {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(connection, "SELECT COUNT(*) FROM events WHERE name = 'AppOpened'", -1, &statement,
-                               nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            count = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(connection);
-    return count;
-}
 
 class FrameworkBootstrapTest : public BindingTest
 {
@@ -120,8 +102,8 @@ TEST_F(FrameworkBootstrapTest, AFailedStartIsRetriedWithItsObjectsAndASecondStar
     const std::filesystem::path database =
         std::filesystem::path(GetPersistentDataPath()) / BackendClient::kLocalDatabaseName;
     const auto deadline = std::chrono::steady_clock::now() + kEventBound;
-    while (AppOpenedEvents(database) < 1 && std::chrono::steady_clock::now() < deadline)
+    while (CountEventRows(database, "AppOpened") < 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(1, AppOpenedEvents(database));
+    EXPECT_EQ(1, CountEventRows(database, "AppOpened"));
 }
 }  // namespace
