@@ -28,14 +28,14 @@ constexpr int kObjectIdLength = 10;
 // The equality filters and the membership list travel as JSON arrays bound
 // to one parameter each, so the statement text never changes.
 constexpr char kFindStatement[] =
-    "SELECT o.object_id, o.created_at, o.updated_at FROM objects o WHERE o.class = ?1 "
+    "SELECT o.object_id, o.created_at, o.updated_at FROM objects o "
+    "LEFT JOIN object_keys ok ON ok.object_id = o.object_id AND ok.key = ?5 WHERE o.class = ?1 "
     "AND NOT EXISTS (SELECT 1 FROM json_each(?2) f WHERE NOT EXISTS (SELECT 1 FROM object_keys k "
     "WHERE k.object_id = o.object_id AND k.key = json_extract(f.value, '$[0]') "
     "AND k.text_value = json_extract(f.value, '$[1]'))) "
     "AND (?3 IS NULL OR EXISTS (SELECT 1 FROM object_keys k WHERE k.object_id = o.object_id AND k.key = ?3 "
     "AND k.text_value IN (SELECT value FROM json_each(?4)))) "
-    "ORDER BY (SELECT k.int_value FROM object_keys k WHERE k.object_id = o.object_id AND k.key = ?5) DESC NULLS LAST, "
-    "o.rowid LIMIT ?6";
+    "ORDER BY ok.int_value DESC NULLS LAST, o.rowid LIMIT ?6";
 constexpr char kGetStatement[] =
     "SELECT object_id, created_at, updated_at FROM objects WHERE class = ?1 AND object_id = ?2";
 constexpr char kKeysStatement[] =
