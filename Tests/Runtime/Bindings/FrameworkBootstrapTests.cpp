@@ -4,6 +4,7 @@
 // in the backend's local store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "Platform/Backend/BackendClient.h"
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/FileSystem/StandardFolders.h"
+#include "Runtime/Player/LoadedSceneRecord.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
 #include "Tests/Support/BackendEventRows.h"
 
@@ -89,6 +91,9 @@ TEST_F(FrameworkBootstrapTest, AFailedStartIsRetriedWithItsObjectsAndASecondStar
     for (int32_t i = 0; i < 4; ++i)
         EXPECT_EQ(children[i], Text(root->transform()->GetChild(i)->gameObject()->name())) << i;
     EXPECT_EQ(firstServices.Get(), root->transform()->GetChild(0)->gameObject().Get()) << "the retry reused it";
+    const auto& kept = GetLoadedSceneRecord().m_DontDestroyOnLoad;
+    EXPECT_NE(kept.end(), std::find(kept.begin(), kept.end(), root->GetInstanceID()))
+        << "the root outlives scene loads";
     EXPECT_TRUE(firstServices->GetComponent<Tollfen::ParseCloud>());
     Ref<Parse::ParseInitializeBehaviour> initializer =
         Named("ParseObject")->GetComponent<Parse::ParseInitializeBehaviour>();
