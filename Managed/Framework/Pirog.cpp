@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "Managed/Engine/Application.h"
 #include "Managed/Engine/Debug.h"
@@ -13,6 +14,7 @@
 #include "Managed/Framework/FrameworkAssembly.h"
 #include "Managed/Framework/Platform.h"
 #include "Platform/ScriptRuntime/Class.h"
+#include "Platform/ScriptRuntime/ClassRegistration.h"
 #include "Platform/ScriptRuntime/ClassRegistry.h"
 #include "Platform/ScriptRuntime/Exception.h"
 #include "Platform/ScriptRuntime/TypeObject.h"
@@ -31,6 +33,25 @@ std::string FullName(const ostrac::Class* klass)
     return nameSpace.empty() ? std::string(klass->GetName()) : nameSpace + "." + klass->GetName();
 }
 
+// The registered classes in the order their registrations ran, which within
+// one file is their declaration order (the runtime keeps the registrations
+// newest first).
+std::vector<ostrac::Class*> RecordClassesInRegistrationOrder()
+{
+    std::vector<ostrac::Class*> classes;
+    ostrac::ClassRegistry* registry = ostrac::ClassRegistry::Get();
+    for (const ostrac::ClassRegistration* registration = ostrac::ClassRegistration::First(); registration != nullptr;
+         registration = registration->Next())
+    {
+        ostrac::Image* image = registry->FindImage(registration->imageFileName);
+        ostrac::Class* klass =
+            image != nullptr ? registry->FindClass(image, registration->nameSpace, registration->name) : nullptr;
+        if (klass != nullptr)
+            classes.insert(classes.begin(), klass);
+    }
+    return classes;
+}
+
 std::string Text(const ostrac::Ref<ostrac::String>& text) { return ostrac::StringToUtf8(text.Get()).c_str(); }
 
 ostrac::Ref<ostrac::String> Script(const std::string& text)
@@ -43,7 +64,7 @@ PirogStore::PirogStore(ostrac::Class* recordClass) : m_ResourcePath(kResourceFol
 {
     if (recordClass == nullptr)
         ostrac::RaiseArgumentNull("recordClass");
-    for (ostrac::Class* klass : ostrac::ClassRegistry::Get()->GetClasses())
+    for (ostrac::Class* klass : RecordClassesInRegistrationOrder())
     {
         if (klass == recordClass || !klass->IsSubclassOf(recordClass) || klass->IsAbstract() ||
             std::strcmp(klass->GetNamespace(), recordClass->GetNamespace()) != 0)

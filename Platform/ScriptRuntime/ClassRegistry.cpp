@@ -8,7 +8,6 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-#include <vector>
 
 #include "Platform/ScriptRuntime/Array.h"
 #include "Platform/ScriptRuntime/Class.h"
@@ -116,17 +115,8 @@ void ClassRegistry::BuildAll()
                          .c_str());
         }
     }
-    // Built in the order the registrations ran (declaration order within a
-    // file), which is the order GetClasses gives.
-    std::vector<const ClassRegistration*> inOrder;
-    for (const ClassRegistration* registration = ClassRegistration::First(); registration != nullptr;
-         registration = registration->Next())
-        inOrder.push_back(registration);
-    for (auto registration = inOrder.rbegin(); registration != inOrder.rend(); ++registration)
-    {
-        if (m_Tables->registrations.at(*(*registration)->layout.cppType) == *registration)
-            Build(**registration);
-    }
+    for (const auto& entry : m_Tables->registrations)
+        Build(*entry.second);
 }
 
 Class* ClassRegistry::Build(const ClassRegistration& registration)

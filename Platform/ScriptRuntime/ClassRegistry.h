@@ -31,9 +31,7 @@ public:
     Class* GetArrayClass(Class* elementClass);
     Class* CreateGenericInstance(const ClassLayout& layout, const char* imageFileName, const char* nameSpace,
                                  const char* name, std::span<Class* const> arguments, DescribeClassFunction describe);
-    // A copy of the class list, for walks that may create classes. Registered
-    // classes come in the order their registrations ran (a parent before its
-    // first child), so classes of one file keep their declaration order.
+    // A copy of the class list, for walks that may create classes.
     MetadataVector<Class*> GetClasses();
 
     // Made and freed by Create and Destroy only.
