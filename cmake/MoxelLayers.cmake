@@ -4,9 +4,9 @@
 # moxel_add_library must appear here.
 set(MOXEL_LAYERS
   "moxel_core moxel_interfaces moxel_gi"
-  "moxel_host moxel_memory moxel_eglcontext moxel_networkkit moxel_audiokit moxel_navmeshruntime moxel_physicskit"
+  "moxel_host moxel_memory moxel_eglcontext moxel_networkkit moxel_audiokit moxel_navmeshruntime moxel_physicskit moxel_database"
   "moxel_threading moxel_builtinparams moxel_host_sdl"
-  "moxel_support moxel_urlloading moxel_media moxel_gamekit"
+  "moxel_support moxel_urlloading moxel_media moxel_gamekit moxel_backend"
   "moxel_filesystem moxel_numerics moxel_scriptruntime"
   "moxel_internalcalls"
   "moxel_vertexkernels moxel_image moxel_textrendering"

@@ -32,9 +32,14 @@ enum class NetworkReachability : int32_t
 // The platforms the player tells apart; this player is IPhonePlayer.
 enum class RuntimePlatform : int32_t
 {
+    OSXEditor = 0,
+    OSXPlayer = 1,
+    WindowsPlayer = 2,
     OSXWebPlayer = 3,
     WindowsWebPlayer = 5,
+    WindowsEditor = 7,
     IPhonePlayer = 8,
+    Android = 11,
 };
 
 class Application : public ostrac::Object

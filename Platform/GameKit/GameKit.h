@@ -18,7 +18,7 @@
 
 #include "Platform/GameKit/GameKitStore.h"
 #include "Platform/GameKit/GameKitTypes.h"
-#include "Platform/GameKit/GameKitWorker.h"
+#include "Platform/Database/SerialWorker.h"
 
 extern const char* const kGameKitDatabaseKey;
 // The alias the local player is made with on first sign-in (the user's
@@ -97,5 +97,5 @@ private:
     std::vector<GKViewRecord> m_Views;
     std::function<void()> m_ViewFinished;
     // Last, so it stops before the store closes.
-    GameKitWorker m_Worker;
+    SerialWorker m_Worker;
 };

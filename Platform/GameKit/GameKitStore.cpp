@@ -5,6 +5,8 @@
 
 #include <random>
 
+#include "Platform/Database/SQLiteStatement.h"
+
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 
@@ -34,12 +36,6 @@ bool IsLockedOut(int result)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-const char* DatabaseFileName(sqlite3* database)
-{
-    const char* name = database != nullptr ? sqlite3_db_filename(database, "main") : nullptr;
-    return name != nullptr && *name != '\0' ? name : "(in memory)";
-}
-
 // Game Center's form of a player ID: "G:" and ten digits.
 std::string NewPlayerID()
 {
@@ -51,101 +47,11 @@ std::string NewPlayerID()
     return id;
 }
 
-// One prepared statement; a statement that failed to prepare steps to nothing.
-class Statement
+// The store's statements log their failures as Game Center's.
+class Statement : public SQLiteStatement
 {
 public:
-    Statement(sqlite3* database, const char* sql) : m_Database(database)
-    {
-        m_LastResult = sqlite3_prepare_v2(database, sql, -1, &m_Statement, nullptr);
-        if (m_LastResult != SQLITE_OK)
-        {
-            Fail("cannot prepare a statement");
-            m_Statement = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(m_Statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& Bind(int index, const std::string& text)
-    {
-        if (m_Statement != nullptr)
-            sqlite3_bind_text(m_Statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& Bind(int index, int64_t value)
-    {
-        if (m_Statement != nullptr)
-            sqlite3_bind_int64(m_Statement, index, value);
-        return *this;
-    }
-    Statement& Bind(int index, double value)
-    {
-        if (m_Statement != nullptr)
-            sqlite3_bind_double(m_Statement, index, value);
-        return *this;
-    }
-
-    // True while there is a row.
-    bool Step()
-    {
-        if (m_Statement == nullptr)
-            return false;
-        const int result = sqlite3_step(m_Statement);
-        m_LastResult = result;
-        if (result == SQLITE_ROW)
-            return true;
-        if (result != SQLITE_DONE)
-            Fail("a statement failed");
-        return false;
-    }
-    // True when the statement ran to its end.
-    bool Execute()
-    {
-        if (m_Statement == nullptr)
-            return false;
-        while (Step())
-        {
-        }
-        return m_LastResult == SQLITE_DONE;
-    }
-    // SQLite's code for the last step (or the failed preparation).
-    int Result() const { return m_LastResult; }
-
-    std::string Text(int column) const
-    {
-        const unsigned char* text = sqlite3_column_text(m_Statement, column);
-        return text != nullptr ? std::string(reinterpret_cast<const char*>(text),
-                                             static_cast<size_t>(sqlite3_column_bytes(m_Statement, column)))
-                               : std::string();
-    }
-    int64_t Integer(int column) const { return sqlite3_column_int64(m_Statement, column); }
-    double Real(int column) const { return sqlite3_column_double(m_Statement, column); }
-    bool IsNull(int column) const { return sqlite3_column_type(m_Statement, column) == SQLITE_NULL; }
-    std::vector<uint8_t> Blob(int column) const
-    {
-        const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(m_Statement, column));
-        const int size = sqlite3_column_bytes(m_Statement, column);
-        return bytes != nullptr && size > 0 ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
-    }
-
-    // The logged error of the statement's failure; empty while it has none.
-    const std::string& Error() const { return m_Error; }
-
-private:
-    void Fail(const char* what)
-    {
-        m_Error = FormatString("GameKit: %s in the database %s: %s", what, DatabaseFileName(m_Database),
-                               sqlite3_errmsg(m_Database))
-                      .c_str();
-        LogError(m_Error.c_str());
-    }
-
-    sqlite3* m_Database;
-    sqlite3_stmt* m_Statement = nullptr;
-    int m_LastResult = SQLITE_OK;
-    std::string m_Error;
+    Statement(sqlite3* database, const char* sql) : SQLiteStatement(database, sql, "GameKit") {}
 };
 
 GKStoredPlayer ReadPlayer(const Statement& row, bool isFriend, bool isUnderage)

@@ -230,6 +230,10 @@ Class* ClassRegistry::Resolve(detail::CppTypeSlot& slot)
                      .c_str());
         return nullptr;
     }
+    // A class whose description names its own type resolved this slot while
+    // it was built; listing the slot twice would cut the list.
+    if (slot.klass.load(std::memory_order_acquire) != nullptr)
+        return klass;
     slot.next = m_Tables->resolvedSlots;
     m_Tables->resolvedSlots = &slot;
     slot.klass.store(klass, std::memory_order_release);

@@ -192,3 +192,8 @@ void RegisterEventBindings();
 // TouchScreenKeyboard's internal calls, over the keyboard functions the shell
 // installs (TouchScreenKeyboardBindings.h).
 void RegisterTouchScreenKeyboardBindings();
+
+// Internal calls of the backend SDK's Parse.ParseClient and
+// Parse.ParseAnalytics: the client's start over its local store and
+// analytics events.
+void RegisterParseBindings();

@@ -47,6 +47,7 @@ constexpr BindingGroup kBindingGroups[] = {
     {"RectTransformUtility", &RegisterRectTransformUtilityBindings},
     {"TextGenerator, Font and TextMesh", &RegisterTextRenderingBindings},
     {"GameCenterPlatform and GcLeaderboard", &RegisterGameCenterBindings},
+    {"ParseClient and ParseAnalytics", &RegisterParseBindings},
 };
 }  // namespace
 

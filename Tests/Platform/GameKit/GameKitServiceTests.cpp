@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Platform/GameKit/GameKit.h"
-#include "Platform/GameKit/GameKitWorker.h"
+#include "Platform/Database/SerialWorker.h"
 #include "Tests/Classes/Shell/GameCenter/GameKitTestDatabase.h"
 #include "Tests/Support/BoundedWait.h"
 #include "Tests/Support/LogCapture.h"
@@ -182,8 +182,8 @@ TEST_F(GameKitService, CompletionsRunOnTheWorkerOneAtATimeInPostingOrder)
 {
     std::vector<std::string> order;
     bool allOnWorker = true;
-    auto owned = std::make_unique<GameKitWorker>();
-    GameKitWorker& worker = *owned;
+    auto owned = std::make_unique<SerialWorker>();
+    SerialWorker& worker = *owned;
     for (int i = 0; i < 5; ++i)
         worker.Post([&, i] {
             allOnWorker = allOnWorker && worker.IsWorkerThread();

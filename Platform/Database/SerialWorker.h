@@ -1,4 +1,4 @@
-// The service's one serial queue: a thread that runs posted work in order of
+// One serial queue: a thread that runs posted work in order of
 // due time (then posting order), so completion handlers never run at the
 // same time as each other. Work posted with a delay models a reply that
 // takes longer than others.
@@ -13,16 +13,16 @@
 #include <thread>
 #include <utility>
 
-class GameKitWorker
+class SerialWorker
 {
 public:
     using Work = std::function<void()>;
 
-    GameKitWorker();
+    SerialWorker();
     // Drops work still waiting, then joins the thread.
-    ~GameKitWorker();
-    GameKitWorker(const GameKitWorker&) = delete;
-    GameKitWorker& operator=(const GameKitWorker&) = delete;
+    ~SerialWorker();
+    SerialWorker(const SerialWorker&) = delete;
+    SerialWorker& operator=(const SerialWorker&) = delete;
 
     void Post(Work work) { PostAfter(std::chrono::milliseconds(0), std::move(work)); }
     void PostAfter(std::chrono::milliseconds delay, Work work);

@@ -1,11 +1,11 @@
 // The serial queue's thread.
-#include "Platform/GameKit/GameKitWorker.h"
+#include "Platform/Database/SerialWorker.h"
 
 #include <pthread.h>
 
-GameKitWorker::GameKitWorker() : m_Thread([this] { Run(); }) {}
+SerialWorker::SerialWorker() : m_Thread([this] { Run(); }) {}
 
-GameKitWorker::~GameKitWorker()
+SerialWorker::~SerialWorker()
 {
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -17,7 +17,7 @@ GameKitWorker::~GameKitWorker()
         m_Thread.join();
 }
 
-void GameKitWorker::PostAfter(std::chrono::milliseconds delay, Work work)
+void SerialWorker::PostAfter(std::chrono::milliseconds delay, Work work)
 {
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -28,13 +28,13 @@ void GameKitWorker::PostAfter(std::chrono::milliseconds delay, Work work)
     m_Changed.notify_all();
 }
 
-bool GameKitWorker::WaitUntilIdle(std::chrono::milliseconds bound)
+bool SerialWorker::WaitUntilIdle(std::chrono::milliseconds bound)
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
     return m_Changed.wait_for(lock, bound, [this] { return m_Pending.empty() && !m_Running; });
 }
 
-void GameKitWorker::Run()
+void SerialWorker::Run()
 {
     pthread_setname_np(pthread_self(), "GameKit");
     std::unique_lock<std::mutex> lock(m_Mutex);

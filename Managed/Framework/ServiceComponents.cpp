@@ -1,0 +1,10 @@
+#include "Managed/Framework/ServiceComponents.h"
+
+#include "Managed/Framework/FrameworkAssembly.h"
+
+TOLLFEN_CLASS(Tollfen::ParseCloud, MoxelEngine::MonoBehaviour, "ParseCloud") {}
+OSTRAC_CLASS(ChartboostSDK::Chartboost, MoxelEngine::MonoBehaviour, ::Tollfen::kFrameworkAssemblyFileName,
+             "ChartboostSDK", "Chartboost")
+{
+}
+OSTRAC_CLASS(AdColony, MoxelEngine::MonoBehaviour, ::Tollfen::kFrameworkAssemblyFileName, "", "AdColony") {}

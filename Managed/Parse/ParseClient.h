@@ -1,0 +1,39 @@
+// The backend SDK's script side: the client's start, its initialiser
+// component (which carries the application id and client key) and
+// fire-and-forget analytics.
+#pragma once
+
+#include <initializer_list>
+#include <utility>
+
+#include "Managed/Engine/MonoBehaviour.h"
+#include "Platform/ScriptRuntime/String.h"
+
+namespace Parse
+{
+class ParseClient
+{
+public:
+    // Must run before the first query.
+    static void Initialize(const ostrac::Ref<ostrac::String>& applicationId,
+                           const ostrac::Ref<ostrac::String>& dotnetKey);
+};
+
+class ParseInitializeBehaviour : public MoxelEngine::MonoBehaviour
+{
+public:
+    ostrac::Ref<ostrac::String> applicationID;
+    ostrac::Ref<ostrac::String> dotnetKey;
+};
+
+class ParseAnalytics
+{
+public:
+    using Dimension = std::pair<ostrac::Ref<ostrac::String>, ostrac::Ref<ostrac::String>>;
+
+    // Recorded by the backend; nothing waits for it.
+    static void TrackAppOpenedAsync();
+    static void TrackEventAsync(const ostrac::Ref<ostrac::String>& name,
+                                std::initializer_list<Dimension> dimensions = {});
+};
+}  // namespace Parse

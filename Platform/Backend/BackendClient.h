@@ -1,0 +1,63 @@
+// The backend client: queries, saves and analytics events on a store, each
+// run as a task on one serial worker thread. Nothing leaves the machine:
+// the store is a local database.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Backend/BackendStore.h"
+#include "Platform/Backend/BackendTask.h"
+#include "Platform/Database/SerialWorker.h"
+
+class BackendClient
+{
+public:
+    // The file name of the local store under the persistent data folder.
+    static constexpr char kLocalDatabaseName[] = "Backend.sqlite";
+
+    explicit BackendClient(std::unique_ptr<BackendStore> store);
+    // Waits for the tasks already posted, then closes the store.
+    ~BackendClient();
+
+    // The client over the SQLite store in the folder; null (logged) when it
+    // cannot be opened.
+    static std::unique_ptr<BackendClient> OpenLocal(const std::string& folder);
+
+    BackendTask<std::vector<BackendObject>> FindAsync(const BackendQuery& query);
+    // The first object the query finds; none when it finds none.
+    BackendTask<std::optional<BackendObject>> FirstAsync(const BackendQuery& query);
+    BackendTask<std::optional<BackendObject>> GetAsync(const std::string& className, const std::string& objectId);
+    // The object as stored: its id and its stored keys.
+    BackendTask<BackendObject> SaveAsync(const BackendObject& object);
+    BackendTask<bool> TrackEventAsync(const std::string& name, const std::map<std::string, std::string>& dimensions);
+    // A task completed on the worker with nothing done: the hand-off alone.
+    BackendTask<bool> EmptyAsync();
+
+    // How the next task posted ends instead of running: a test's way to see
+    // what a failing or canceled request does.
+    enum class Outcome
+    {
+        kRun,
+        kFault,
+        kCancel,
+    };
+    void InjectNextOutcome(Outcome outcome, std::string error = std::string());
+
+    // True once every posted task has completed within the bound.
+    bool WaitUntilIdle(std::chrono::milliseconds bound) { return m_Worker.WaitUntilIdle(bound); }
+
+private:
+    template <class T, class Work> BackendTask<T> Post(Work work);
+
+    std::unique_ptr<BackendStore> m_Store;
+    std::mutex m_OutcomeMutex;
+    Outcome m_NextOutcome = Outcome::kRun;
+    std::string m_NextError;
+    SerialWorker m_Worker;
+};

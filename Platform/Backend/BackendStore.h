@@ -1,0 +1,33 @@
+// Where the backend keeps its objects and analytics events. Class names,
+// key names and values are always bound parameters of fixed statements.
+// Objects of the classes kept once per player ("UserInfo", "Score", "Save")
+// are one per network and uid: saving a new one for a pair that exists
+// updates that object, and a "Score" save keeps the stored "score" unless
+// the new one is greater. One thread uses a store at a time.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Backend/BackendTypes.h"
+
+class BackendStore
+{
+public:
+    virtual ~BackendStore() = default;
+
+    // False with the error text when the store cannot answer.
+    virtual bool Find(const BackendQuery& query, std::vector<BackendObject>& found, std::string& error) = 0;
+    virtual bool Get(const std::string& className, const std::string& objectId, std::optional<BackendObject>& found,
+                     std::string& error) = 0;
+    // Gives the object its id (the existing object's for a pair kept once)
+    // and its stored keys.
+    virtual bool Save(BackendObject& object, std::string& error) = 0;
+    virtual bool TrackEvent(const std::string& name, const std::map<std::string, std::string>& dimensions,
+                            std::string& error) = 0;
+};
+
+// Whether objects of the class are kept once per network and uid.
+bool IsKeptOncePerPlayer(const std::string& className);

@@ -1,0 +1,115 @@
+#include "Tests/Managed/Framework/FrameworkStandIns.h"
+
+#include <gtest/gtest.h>
+
+#include "Managed/Engine/TextAsset.h"
+#include "Managed/Framework/Local.h"
+#include "Platform/ScriptRuntime/ObjectAllocation.h"
+#include "Platform/ScriptRuntime/String.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/InternalCalls/ApplicationCalls.h"
+#include "Runtime/InternalCalls/DebugCalls.h"
+#include "Runtime/InternalCalls/PlayerPrefsCalls.h"
+#include "Runtime/InternalCalls/ResourcesCalls.h"
+#include "Runtime/InternalCalls/TextAssetCalls.h"
+
+namespace
+{
+using ostrac::Ref;
+using ostrac::String;
+
+std::string Text(const String* text) { return ostrac::StringToUtf8(text).c_str(); }
+Ref<String> Script(const std::string& text) { return String::Create(text.c_str(), text.size()); }
+
+// Each loaded text asset stands for the resource path it was loaded from.
+std::map<const ostrac::Object*, std::string>& LoadedAssets()
+{
+    static std::map<const ostrac::Object*, std::string> assets;
+    return assets;
+}
+std::vector<Ref<ostrac::Object>>& HeldAssets()
+{
+    static std::vector<Ref<ostrac::Object>> held;
+    return held;
+}
+
+void StandInLog(int32_t level, String* message, ostrac::Object*)
+{
+    const int mode = level == 0 ? kLogModeScriptLog : level == 1 ? kLogModeScriptWarning : kLogModeScriptError;
+    LogMessage(Text(message).c_str(), 0, "", 0, mode);
+}
+
+int32_t StandInPlatform() { return static_cast<int32_t>(FrameworkDevice::Current().platform); }
+Ref<String> StandInDataPath() { return Script(FrameworkDevice::Current().dataPath); }
+Ref<String> StandInPersistentDataPath() { return Script(FrameworkDevice::Current().persistentDataPath); }
+
+bool StandInSetString(String* key, String* value)
+{
+    FrameworkDevice& device = FrameworkDevice::Current();
+    if (device.refusePreferences)
+        return false;
+    device.preferences[Text(key)] = Text(value);
+    ++device.preferenceWrites;
+    return true;
+}
+
+Ref<String> StandInGetString(String* key, String* defaultValue)
+{
+    const auto& preferences = FrameworkDevice::Current().preferences;
+    auto found = preferences.find(Text(key));
+    return found != preferences.end() ? Script(found->second) : Ref<String>(defaultValue);
+}
+
+bool StandInHasKey(String* key) { return FrameworkDevice::Current().preferences.count(Text(key)) != 0; }
+
+Ref<ostrac::Object> StandInLoad(String* path, ostrac::Object*)
+{
+    const std::string wanted = Text(path);
+    if (FrameworkDevice::Current().resources.count(wanted) == 0)
+        return Ref<ostrac::Object>();
+    Ref<ostrac::Object> asset = ostrac::New<MoxelEngine::TextAsset>();
+    LoadedAssets()[asset.Get()] = wanted;
+    HeldAssets().push_back(asset);
+    return asset;
+}
+
+Ref<String> StandInText(ostrac::Object* asset)
+{
+    return Script(FrameworkDevice::Current().resources.at(LoadedAssets().at(asset)));
+}
+
+class FrameworkStandIns : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        namespace Calls = MoxelEngine::Calls;
+        Calls::Debug::Internal_Log.Register(&StandInLog);
+        Calls::Application::get_platform.Register(&StandInPlatform);
+        Calls::Application::get_dataPath.Register(&StandInDataPath);
+        Calls::Application::get_persistentDataPath.Register(&StandInPersistentDataPath);
+        Calls::PlayerPrefs::TrySetSetString.Register(&StandInSetString);
+        Calls::PlayerPrefs::GetString.Register(&StandInGetString);
+        Calls::PlayerPrefs::HasKey.Register(&StandInHasKey);
+        Calls::Resources::Load.Register(&StandInLoad);
+        Calls::TextAsset::get_text.Register(&StandInText);
+    }
+};
+
+testing::Environment* const s_StandIns = testing::AddGlobalTestEnvironment(new FrameworkStandIns);
+}  // namespace
+
+FrameworkDevice& FrameworkDevice::Current()
+{
+    static FrameworkDevice device;
+    return device;
+}
+
+FrameworkTestBase::FrameworkTestBase() { FrameworkDevice::Current() = FrameworkDevice(); }
+
+FrameworkTestBase::~FrameworkTestBase()
+{
+    Tollfen::Local::ResetForTests();
+    HeldAssets().clear();
+    LoadedAssets().clear();
+}

@@ -1,0 +1,257 @@
+// The backend client over its local SQLite store: the query shapes, the
+// objects kept once per player, the greater-score rule, 64-bit integer keys,
+// outside text as plain values, and tasks that fault or are canceled.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "Platform/Backend/BackendClient.h"
+#include "Platform/Backend/SQLiteBackendStore.h"
+
+namespace
+{
+constexpr auto kBound = std::chrono::seconds(10);
+constexpr int64_t kPast2038 = int64_t{1} << 32;
+
+BackendObject Score(const std::string& uid, int64_t score, const std::string& firstName = "First")
+{
+    BackendObject object;
+    object.className = "Score";
+    object.keys = {{"uid", BackendValue::Text(uid)},
+                   {"network", BackendValue::Text("Facebook")},
+                   {"first_name", BackendValue::Text(firstName)},
+                   {"score", BackendValue::Integer(score)}};
+    return object;
+}
+
+BackendQuery ScoresOf(const std::string& network)
+{
+    BackendQuery query;
+    query.className = "Score";
+    query.equalTo = {{"network", network}};
+    query.orderByDescending = "score";
+    return query;
+}
+
+class BackendClientTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder =
+            std::filesystem::temp_directory_path() / ("backend-test-" + std::to_string(::getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        client = BackendClient::OpenLocal(folder.string());
+        ASSERT_TRUE(client);
+    }
+    void TearDown() override
+    {
+        client.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    // Waits (bounded) for the task and gives its result.
+    template <class T> T Await(const BackendTask<T>& task)
+    {
+        EXPECT_TRUE(client->WaitUntilIdle(kBound));
+        EXPECT_TRUE(task.IsCompleted());
+        EXPECT_FALSE(task.IsFaulted()) << task.Exception();
+        return task.Result();
+    }
+
+    BackendObject Saved(const BackendObject& object) { return Await(client->SaveAsync(object)); }
+
+    int64_t ScoreOf(const std::string& uid)
+    {
+        BackendQuery query = ScoresOf("Facebook");
+        query.equalTo.push_back({"uid", uid});
+        std::optional<BackendObject> found = Await(client->FirstAsync(query));
+        return found ? found->keys.at("score").integer : -1;
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<BackendClient> client;
+};
+
+TEST_F(BackendClientTest, ASecondSubmissionForOnePlayerUpdatesTheOneObject)
+{
+    const BackendObject first = Saved(Score("p1", 10, "Ann"));
+    const BackendObject second = Saved(Score("p1", 5, "Anna"));
+    EXPECT_EQ(first.objectId, second.objectId);
+    EXPECT_EQ(1u, Await(client->FindAsync(ScoresOf("Facebook"))).size());
+    EXPECT_EQ("Anna", second.keys.at("first_name").text);
+    // Gifts are not kept once per player.
+    BackendObject gift;
+    gift.className = "Gift";
+    gift.keys = {{"uid", BackendValue::Text("p1")}, {"network", BackendValue::Text("Facebook")}};
+    EXPECT_NE(Saved(gift).objectId, Saved(gift).objectId);
+}
+
+TEST_F(BackendClientTest, AStoredScoreIsReplacedOnlyByAGreaterOne)
+{
+    struct Case
+    {
+        int64_t submitted;
+        int64_t kept;
+    } cases[] = {{100, 100}, {40, 100}, {100, 100}, {101, 101}, {kPast2038, kPast2038}};
+    for (const Case& c : cases)
+    {
+        const BackendObject saved = Saved(Score("p1", c.submitted, "Name" + std::to_string(c.submitted)));
+        EXPECT_EQ(c.kept, saved.keys.at("score").integer) << c.submitted;
+        EXPECT_EQ("Name" + std::to_string(c.submitted), saved.keys.at("first_name").text) << "names always change";
+    }
+}
+
+TEST_F(BackendClientTest, TwoRacingClientsKeepTheGreaterScore)
+{
+    std::unique_ptr<BackendClient> other = BackendClient::OpenLocal(folder.string());
+    ASSERT_TRUE(other);
+    Saved(Score("racer", 1));
+    for (int round = 0; round < 20; ++round)
+    {
+        const int64_t high = 1000 + round * 10;
+        BackendTask<BackendObject> a = client->SaveAsync(Score("racer", high));
+        BackendTask<BackendObject> b = other->SaveAsync(Score("racer", high - 5));
+        ASSERT_TRUE(client->WaitUntilIdle(kBound));
+        ASSERT_TRUE(other->WaitUntilIdle(kBound));
+        EXPECT_FALSE(a.IsFaulted()) << a.Exception();
+        EXPECT_FALSE(b.IsFaulted()) << b.Exception();
+        EXPECT_EQ(high, ScoreOf("racer")) << round;
+    }
+}
+
+TEST_F(BackendClientTest, TheWorldTopListIsTheFiftyHighestInDescendingOrder)
+{
+    for (int i = 0; i < 60; ++i)
+        client->SaveAsync(Score("p" + std::to_string(i), (i * 37) % 61));
+    BackendQuery top = ScoresOf("Facebook");
+    top.limit = 50;
+    const std::vector<BackendObject> found = Await(client->FindAsync(top));
+    ASSERT_EQ(50u, found.size());
+    for (size_t i = 1; i < found.size(); ++i)
+        EXPECT_GE(found[i - 1].keys.at("score").integer, found[i].keys.at("score").integer) << i;
+    EXPECT_EQ(60, found.front().keys.at("score").integer);
+    EXPECT_TRUE(Await(client->FindAsync(ScoresOf("Private"))).empty()) << "another network's rows are not listed";
+}
+
+TEST_F(BackendClientTest, TheMembershipFilterCombinesWithTheEqualityFilters)
+{
+    for (const char* uid : {"me", "friend", "stranger"})
+        client->SaveAsync(Score(uid, 5));
+    BackendQuery friends = ScoresOf("Facebook");
+    friends.containedIn = {{"uid", {"friend", "me"}}};
+    EXPECT_EQ(2u, Await(client->FindAsync(friends)).size());
+    friends.containedIn = {{"uid", {"me"}}};
+    const std::vector<BackendObject> alone = Await(client->FindAsync(friends));
+    ASSERT_EQ(1u, alone.size()) << "the player's own row with no friends";
+    EXPECT_EQ("me", alone[0].keys.at("uid").text);
+    friends.containedIn = {{"uid", {}}};
+    EXPECT_TRUE(Await(client->FindAsync(friends)).empty());
+}
+
+TEST_F(BackendClientTest, OutsideTextIsStoredAndFoundAsPlainText)
+{
+    const std::string hostile = "x'); DROP TABLE objects; -- \" OR 1=1; SELECT * FROM object_keys WHERE '1'='1";
+    Saved(Score(hostile, 7));
+    Saved(Score("plain", 3));
+    BackendQuery byHostile = ScoresOf("Facebook");
+    byHostile.equalTo.push_back({"uid", hostile});
+    const std::vector<BackendObject> found = Await(client->FindAsync(byHostile));
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ(hostile, found[0].keys.at("uid").text);
+    byHostile.equalTo.back().second = "' OR '1'='1";
+    EXPECT_TRUE(Await(client->FindAsync(byHostile)).empty());
+    BackendQuery inList = ScoresOf("Facebook");
+    inList.containedIn = {{"uid", {hostile, "\"]"}}};
+    EXPECT_EQ(1u, Await(client->FindAsync(inList)).size());
+    EXPECT_EQ(2u, Await(client->FindAsync(ScoresOf("Facebook"))).size());
+}
+
+TEST_F(BackendClientTest, GetFindsAnObjectByIdAndASaveOfItUpdatesIt)
+{
+    BackendObject gift;
+    gift.className = "Gift";
+    gift.keys = {{"accept_status", BackendValue::Text("N")}, {"delaytime", BackendValue::Integer(kPast2038)}};
+    BackendObject saved = Saved(gift);
+    saved.keys["accept_status"] = BackendValue::Text("Y");
+    Saved(saved);
+    std::optional<BackendObject> found = Await(client->GetAsync("Gift", saved.objectId));
+    ASSERT_TRUE(found);
+    EXPECT_EQ("Y", found->keys.at("accept_status").text);
+    EXPECT_EQ(kPast2038, found->keys.at("delaytime").integer);
+    EXPECT_FALSE(Await(client->GetAsync("Score", saved.objectId))) << "the id of another class's object";
+    EXPECT_FALSE(Await(client->GetAsync("Gift", "missing")));
+}
+
+TEST_F(BackendClientTest, InjectedFaultsAndCancellationsEndTheTaskWithoutAResult)
+{
+    Saved(Score("p1", 5));
+    client->InjectNextOutcome(BackendClient::Outcome::kFault, "The service is unavailable");
+    BackendTask<std::optional<BackendObject>> faulted = client->FirstAsync(ScoresOf("Facebook"));
+    client->InjectNextOutcome(BackendClient::Outcome::kCancel);
+    BackendTask<std::vector<BackendObject>> canceled = client->FindAsync(ScoresOf("Facebook"));
+    BackendTask<std::vector<BackendObject>> after = client->FindAsync(ScoresOf("Facebook"));
+    ASSERT_TRUE(client->WaitUntilIdle(kBound));
+    EXPECT_TRUE(faulted.IsCompleted() && faulted.IsFaulted() && !faulted.IsCanceled());
+    EXPECT_EQ("The service is unavailable", faulted.Exception());
+    EXPECT_FALSE(faulted.Result());
+    EXPECT_TRUE(canceled.IsCompleted() && canceled.IsCanceled() && !canceled.IsFaulted());
+    EXPECT_TRUE(canceled.Result().empty());
+    EXPECT_EQ(1u, after.Result().size()) << "only the next task is affected";
+}
+
+TEST_F(BackendClientTest, AContinuationRunsOnceTheTaskEndsAndThenCompletesItsOwnTask)
+{
+    std::optional<size_t> seen;
+    BackendTask<bool> continued =
+        client->FindAsync(ScoresOf("Facebook")).ContinueWith([&](const BackendTask<std::vector<BackendObject>>& task) {
+            seen = task.Result().size();
+        });
+    ASSERT_TRUE(client->WaitUntilIdle(kBound));
+    EXPECT_TRUE(continued.IsCompleted());
+    EXPECT_EQ(0u, seen.value_or(99));
+    bool late = false;
+    client->EmptyAsync();
+    ASSERT_TRUE(client->WaitUntilIdle(kBound));
+    BackendTask<bool> done = client->EmptyAsync();
+    ASSERT_TRUE(client->WaitUntilIdle(kBound));
+    EXPECT_TRUE(done.ContinueWith([&](const BackendTask<bool>&) { late = true; }).IsCompleted());
+    EXPECT_TRUE(late) << "a continuation of a completed task runs at once";
+}
+
+TEST_F(BackendClientTest, AnalyticsEventsAreRowsOfTheStore)
+{
+    Await(client->TrackEventAsync("AppOpened", {}));
+    Await(client->TrackEventAsync("Level", {{"name", "Store'; --"}}));
+    client.reset();
+    sqlite3* database = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open((folder / BackendClient::kLocalDatabaseName).c_str(), &database));
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, "SELECT name, dimensions FROM events ORDER BY event_id", -1, &statement, nullptr);
+    std::vector<std::pair<std::string, std::string>> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                          reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    ASSERT_EQ(2u, rows.size());
+    EXPECT_EQ("AppOpened", rows[0].first);
+    EXPECT_EQ("{\"name\":\"Store'; --\"}", rows[1].second);
+}
+
+TEST_F(BackendClientTest, AFileThatIsNoDatabaseGivesNoClient)
+{
+    client.reset();
+    std::filesystem::create_directories(folder);
+    {
+        std::FILE* file = std::fopen((folder / BackendClient::kLocalDatabaseName).c_str(), "wb");
+        std::fputs("this is not a database file at all, just text that is long enough", file);
+        std::fclose(file);
+    }
+    EXPECT_FALSE(BackendClient::OpenLocal(folder.string()));
+}
+}  // namespace

@@ -1,0 +1,114 @@
+// The service framework's bootstrap on the engine: the service objects
+// under their root, a start that fails part-way and its retry reusing what
+// it made, a second start doing nothing, and the application-opened event
+// in the backend's local store.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "BindingTestFixture.h"
+#include "Managed/Engine/PlayerPrefs.h"
+#include "Managed/Engine/Transform.h"
+#include "Managed/Framework/ConfigRecords.h"
+#include "Managed/Framework/Local.h"
+#include "Managed/Framework/ServiceComponents.h"
+#include "Managed/Framework/TF.h"
+#include "Managed/Parse/ParseClient.h"
+#include "Platform/Backend/BackendClient.h"
+#include "Platform/Host/StandardPaths.h"
+#include "Runtime/FileSystem/StandardFolders.h"
+#include "Runtime/Player/LoadedSceneRecord.h"
+#include "Tests/Platform/Host/TemporaryPrefsStore.h"
+#include "Tests/Support/BackendEventRows.h"
+
+namespace
+{
+using MoxelEngine::GameObject;
+using ostrac::Ref;
+using ostrac::String;
+
+constexpr auto kEventBound = std::chrono::seconds(10);
+
+std::string Text(const Ref<String>& text) { return ostrac::StringToUtf8(text.Get()).c_str(); }
+Ref<GameObject> Named(const char* name) { return GameObject::Find(String::Create(name)); }
+
+class FrameworkBootstrapTest : public BindingTest
+{
+protected:
+    FrameworkBootstrapTest()
+    {
+        documents = std::filesystem::path(testing::TempDir()) / ("tollfen-documents-" + std::to_string(getpid()));
+        SetDocumentsFolderPath(documents.c_str());
+    }
+    ~FrameworkBootstrapTest() override
+    {
+        // The root outlives scene loads, so the fixture removes it itself.
+        for (const char* name : {"Tollfen", "TollfenObject", "ParseObject", "Chartboost", "AdColony"})
+        {
+            if (Ref<GameObject> left = Named(name))
+                MoxelEngine::Object::DestroyImmediate(left);
+        }
+        Tollfen::Local::ResetForTests();
+        SetDocumentsFolderPath(nullptr);
+        std::filesystem::remove_all(documents);
+    }
+
+    // The four records saved as preferences, as a device that ran before has them.
+    void SaveConfigPreferences()
+    {
+        Ref<Tollfen::CloudConfig> cloud = ostrac::New<Tollfen::CloudConfig>();
+        cloud->ApplicationID = String::Create("local-placeholder");
+        MoxelEngine::PlayerPrefs::SetString(String::Create("CloudConfig"), cloud->GetXML());
+        MoxelEngine::PlayerPrefs::SetString(String::Create("AdConfig"), ostrac::New<Tollfen::AdConfig>()->GetXML());
+        MoxelEngine::PlayerPrefs::SetString(String::Create("PushConfig"), ostrac::New<Tollfen::PushConfig>()->GetXML());
+        MoxelEngine::PlayerPrefs::SetString(String::Create("SocialConfig"),
+                                            ostrac::New<Tollfen::SocialConfig>()->GetXML());
+    }
+
+    TemporaryPrefsStore prefs;
+    std::filesystem::path documents;
+};
+
+TEST_F(FrameworkBootstrapTest, AFailedStartIsRetriedWithItsObjectsAndASecondStartMakesNothing)
+{
+    ASSERT_FALSE(Tollfen::TF::IsInit());
+    EXPECT_NE(kNothingRaised, RaisedBy([] { Tollfen::TF::Init(); })) << "no configuration record to load";
+    EXPECT_FALSE(Tollfen::TF::IsInit());
+    Ref<GameObject> firstServices = Named("TollfenObject");
+    ASSERT_TRUE(firstServices);
+    EXPECT_FALSE(Named("ParseObject")) << "nothing after the configuration load ran";
+
+    SaveConfigPreferences();
+    EXPECT_EQ(kNothingRaised, RaisedBy([] { Tollfen::TF::Init(); }));
+    ASSERT_TRUE(Tollfen::TF::IsInit());
+    Ref<GameObject> root = Named("Tollfen");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(4, root->transform()->childCount());
+    const char* children[] = {"TollfenObject", "ParseObject", "Chartboost", "AdColony"};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(children[i], Text(root->transform()->GetChild(i)->gameObject()->name())) << i;
+    EXPECT_EQ(firstServices.Get(), root->transform()->GetChild(0)->gameObject().Get()) << "the retry reused it";
+    const auto& kept = GetLoadedSceneRecord().m_DontDestroyOnLoad;
+    EXPECT_NE(kept.end(), std::find(kept.begin(), kept.end(), root->GetInstanceID()))
+        << "the root outlives scene loads";
+    EXPECT_TRUE(firstServices->GetComponent<Tollfen::ParseCloud>());
+    Ref<Parse::ParseInitializeBehaviour> initializer =
+        Named("ParseObject")->GetComponent<Parse::ParseInitializeBehaviour>();
+    ASSERT_TRUE(initializer);
+    EXPECT_EQ("local-placeholder", Text(initializer->applicationID));
+
+    Tollfen::TF::Init();
+    EXPECT_EQ(4, root->transform()->childCount());
+    EXPECT_EQ(root.Get(), Named("Tollfen").Get());
+
+    const std::filesystem::path database =
+        std::filesystem::path(GetPersistentDataPath()) / BackendClient::kLocalDatabaseName;
+    const auto deadline = std::chrono::steady_clock::now() + kEventBound;
+    while (CountEventRows(database, "AppOpened") < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(1, CountEventRows(database, "AppOpened"));
+}
+}  // namespace
