@@ -40,6 +40,7 @@
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Support/PathNames.h"
 #include "Runtime/Support/StringConversion.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/ScreenManager.h"
 #include "Runtime/Threading/JobScheduling.h"
@@ -204,6 +205,7 @@ bool InitializeEngineGraphics()
     InitializeBuiltinResources();
     InstallShaderLookups();
     LoadDefaultShaders();
+    InitializeBuiltinTextures();
     SetGfxPresentFrameStats(&GetPlayerLoopFrameStats());
     SetGUIDefaultFont(nullptr);
     g_EngineGraphicsInitialized = true;
@@ -219,6 +221,8 @@ void ShutdownEngineGraphics()
     Shader::Shutdown();
     CleanupShaderGlobals();
     GetBuiltinResources().DestroyLoadedResources();
+    // The built-in textures go with the other objects; a new start makes them again.
+    ResetBuiltinTextureState();
     g_EngineGraphicsInitialized = false;
 }
 

@@ -372,9 +372,6 @@ Texture2D* CreateTexture2DFromCode(int awakeMode, MemLabelIdentifier label);
 // (0, 0)); null clears it.
 void SetGlobalShaderTexture(Texture* texture, int nameID);
 
-// The built-in white texture (4 x 4, opaque white), made on first use.
-Texture2D* GetBuiltinWhiteTexture();
-
 // The side check of cube and volume textures, where a side of 0 passes.
 inline bool IsPowerOfTwoOrZero(int side)
 {
