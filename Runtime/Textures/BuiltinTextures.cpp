@@ -26,8 +26,8 @@ namespace
 {
 // Hide and do not save: the engine's own objects, not a scene's.
 constexpr uint32_t kBuiltinHideFlags = 61;
-constexpr int kWrapClamp = 1;
-constexpr int kFilterPoint = 0;
+constexpr int kBuiltinWrapClamp = 1;
+constexpr int kBuiltinFilterPoint = 0;
 constexpr int kDefaultHandleCount = 6;
 // Texture properties of any dimension take the 2D default.
 constexpr int kDimensionAny = 5;
@@ -195,7 +195,7 @@ void Clamp(Texture* texture)
 {
     if (texture == nullptr)
         return;
-    texture->SetWrapMode(kWrapClamp);
+    texture->SetWrapMode(kBuiltinWrapClamp);
     texture->ApplySettings();
 }
 
@@ -226,7 +226,7 @@ template <class T> void PrepareDitherMask(T& texture, const char* name)
     texture.SetHideFlags(kBuiltinHideFlags);
     texture.SetName(name);
     texture.SetAnisoLevel(0);
-    texture.SetFilterMode(kFilterPoint);
+    texture.SetFilterMode(kBuiltinFilterPoint);
     texture.ApplySettings();
 }
 

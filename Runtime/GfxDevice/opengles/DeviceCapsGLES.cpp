@@ -236,6 +236,10 @@ void DetectStagesAndBuffers(GLDispatchGLES& api, DeviceCaps& caps, bool es2)
     caps.hasBlendSubtract = true;
     caps.hasGrabPass = true;
     caps.renderTextureCount = 1;
+    caps.hasRenderToCubemap = true;
+    caps.hasRenderTo3DTexture = !es2 && caps.has3DTextures;
+    caps.hasMipMappedRenderTextures = true;
+    caps.canFilterHalfFloat = !es2 || has("GL_OES_texture_half_float_linear");
     caps.hasBlendAdvanced = has("GL_KHR_blend_equation_advanced") || has("GL_NV_blend_equation_advanced");
     caps.hasBlendAdvancedCoherent =
         has("GL_KHR_blend_equation_advanced_coherent") || has("GL_NV_blend_equation_advanced_coherent");
