@@ -120,7 +120,9 @@ public:
 
     // Whether the image is stored upside down for the device.
     bool GetUVFlipped() const { return m_UVFlipped; }
-    void SetUVFlipped(bool flipped) { m_UVFlipped = flipped; }
+    // A texture drawn upside down (render targets on bottom-left devices)
+    // samples with a negative texel height; the magnitude stays.
+    void SetUVFlipped(bool flipped);
     // The sampler settings; each setter applies them when the value changes.
     const GLTextureSettings& GetSettings() const { return m_TextureSettings; }
     GLTextureSettings& GetSettings() { return m_TextureSettings; }

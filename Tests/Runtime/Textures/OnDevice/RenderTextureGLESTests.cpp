@@ -178,3 +178,16 @@ TEST_F(RenderTextureGLESTest, ReleaseAllLeavesNoTextureCreated)
     EXPECT_FALSE(second.IsCreated());
     EXPECT_EQ(nullptr, RenderTexture::GetActive());
 }
+
+TEST_F(RenderTextureGLESTest, FlippingTheUVsTurnsOnlyTheSignOfTheTexelHeight)
+{
+    RenderTexture& texture = Make(128, 256);
+    ASSERT_FLOAT_EQ(1.0f / 256.0f, texture.GetTexelSizeY());
+    texture.SetUVFlipped(false);
+    EXPECT_FLOAT_EQ(-1.0f / 256.0f, texture.GetTexelSizeY());
+    texture.SetUVFlipped(false);
+    EXPECT_FLOAT_EQ(-1.0f / 256.0f, texture.GetTexelSizeY());
+    texture.SetUVFlipped(true);
+    EXPECT_FLOAT_EQ(1.0f / 256.0f, texture.GetTexelSizeY());
+    EXPECT_FLOAT_EQ(1.0f / 128.0f, texture.GetTexelSizeX());
+}
