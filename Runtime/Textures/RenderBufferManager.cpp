@@ -3,11 +3,11 @@
 #include "Runtime/Textures/RenderBufferManager.h"
 
 #include <bit>
-#include <string>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Memory/LabelAllocation.h"
@@ -109,9 +109,7 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int dep
         return nullptr;
     texture->Reset();
     texture->SetHideFlags(kTemporaryHideFlags);
-    texture->SetName(
-        ("TempBuffer " + std::to_string(m_CreatedCount) + " " + std::to_string(width) + "x" + std::to_string(height))
-            .c_str());
+    texture->SetName(FormatString("TempBuffer %d %ix%i", m_CreatedCount, width, height).c_str());
     texture->SetWidth(width);
     texture->SetHeight(height);
     texture->SetColorFormat(colorFormat);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <string>
 
 #include "Runtime/Camera/Camera.h"
@@ -41,6 +42,19 @@ constexpr uint32_t kDepthNone = 0x40;
 
 // The process-wide list of render textures, newest first.
 RenderTexture* g_FirstRenderTexture = nullptr;
+
+// Stored sizes can be anything: byte counts stop at the largest value.
+int64_t SaturatingMultiply(int64_t a, int64_t b)
+{
+    int64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? INT64_MAX : product;
+}
+
+int64_t SaturatingAdd(int64_t a, int64_t b)
+{
+    int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
+}
 
 bool IsPositivePowerOfTwo(int value) { return value > 0 && std::has_single_bit(static_cast<unsigned>(value)); }
 bool IsRTDepthFormat(int format)
@@ -215,23 +229,23 @@ int64_t RenderTexture::GetSizeInBytes(int width, int height, int volumeDepth, in
         (colorFormat == kFormatShadowMap && caps.hasNativeShadowMaps))
         colorBytes = 0;
     const int64_t pixels = static_cast<int64_t>(std::max(width, 0)) * std::max(height, 0);
-    int64_t total = colorBytes * pixels;
+    int64_t total = SaturatingMultiply(colorBytes, pixels);
     if (dimension == kRTDimensionCube)
-        total *= 6;
+        total = SaturatingMultiply(total, 6);
     else if (dimension == kRTDimension3D)
-        total *= std::max(volumeDepth, 1);
+        total = SaturatingMultiply(total, std::max(volumeDepth, 1));
     if (caps.hasMipMappedRenderTextures && mipMap)
-        total += total / 3;
+        total = SaturatingAdd(total, total / 3);
     const int64_t depthBytes =
         static_cast<unsigned>(depthFormat) < kDepthFormatCount ? kDepthBytesPerPixel[depthFormat] : 0;
-    return total + pixels * depthBytes;
+    return SaturatingAdd(total, SaturatingMultiply(pixels, depthBytes));
 }
 
 int64_t RenderTexture::GetRuntimeMemorySize() const
 {
-    return GetSizeInBytes(m_Width, m_Height, m_VolumeDepth, m_ColorFormat, m_DepthFormat, m_TextureDimension,
-                          m_MipMap) *
-           m_AntiAliasing;
+    return SaturatingMultiply(
+        GetSizeInBytes(m_Width, m_Height, m_VolumeDepth, m_ColorFormat, m_DepthFormat, m_TextureDimension, m_MipMap),
+        m_AntiAliasing);
 }
 
 int RenderTexture::GetSurfaceSamples() const
@@ -304,9 +318,9 @@ bool RenderTexture::Create()
                              (format == kFormatShadowMap && caps.hasNativeShadowMaps);
     if (nativeDepth && m_DepthFormat == 0)
     {
-        LogWarning("RenderTexture.Create: Depth|ShadowMap RenderTexture requested without a depth buffer. Changing "
-                   "to a 16 bit depth buffer.",
-                   0, id);
+        constexpr char kDepthBufferAdded[] = "RenderTexture.Create: Depth|ShadowMap RenderTexture requested without a "
+                                             "depth buffer. Changing to a 16 bit depth buffer.";
+        LogWarning(kDepthBufferAdded, 0, id);
         m_DepthFormat = 1;
     }
     bool mipMapped = EffectiveMipMap(m_MipMap) && powerOfTwo;

@@ -57,6 +57,8 @@ public:
     virtual void GetCurrentResolution(int* width, int* height, int* refreshRate) const;
     // The engine's screen size follows the back buffer.
     virtual void UpdateBackBufferSize(int width, int height);
+    // Stereo screens render every frame once per eye.
+    virtual bool IsStereoscopic() const { return false; }
     // Dots per inch; 0 when unknown.
     virtual float GetDPI() const { return 0.0f; }
     // Seconds without input before the screen may sleep; -1 never.

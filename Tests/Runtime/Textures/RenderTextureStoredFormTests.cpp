@@ -1,8 +1,10 @@
 // A render texture's stored form: what it writes reads back into another,
 // and stored colour and depth formats outside their tables are corrected
-// on load with an error naming the texture.
+// on load with an error naming the texture, and sizes no device takes
+// saturate the byte count.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "Runtime/Textures/RenderTexture.h"
@@ -90,4 +92,18 @@ TEST_F(RenderTextureStoredForm, FormatsOutsideTheirTablesAreCorrectedWithTheText
     EXPECT_EQ(1, texture.GetWidth());
     EXPECT_EQ(1u, log.Count("'Mirror' has an invalid color format"));
     EXPECT_EQ(1u, log.Count("'Mirror' has an invalid depth format"));
+}
+
+TEST_F(RenderTextureStoredForm, HugeStoredSizesSaturateTheByteCount)
+{
+    StoredRenderTexture stored;
+    stored.width = 2147483647;
+    stored.height = 2147483647;
+    stored.colorFormat = 11;
+    stored.antiAliasing = 8;
+    RenderTexture& texture = MakeTexture<RenderTexture>();
+    ReadStored(texture, WriteStored(stored));
+    texture.AwakeFromLoad(0);
+    EXPECT_EQ(INT64_MAX, texture.GetRuntimeMemorySize());
+    EXPECT_EQ(INT64_MAX, RenderTexture::GetSizeInBytes(2147483647, 2147483647, 1, 11, 2, 4, true));
 }
