@@ -2,6 +2,9 @@
 // of the file is read into that object, as the player reads a file's entries.
 #pragma once
 
+#include <vector>
+
+#include "Fuzz/FuzzHarness.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Persistent/ObjectReadTarget.h"
 #include "Runtime/Serialize/SerializedFile.h"
@@ -20,4 +23,12 @@ void ReadStoredFileInto(const DynamicArray<uint8_t>& bytes, Object& object, cons
         checkRead();
     }
     file->Release();
+}
+
+// The seed file the input's selector picks, with the rest of the input laid over it.
+inline DynamicArray<uint8_t> PickSeed(const std::vector<DynamicArray<uint8_t>>& seeds, const FuzzInput& input)
+{
+    DynamicArray<uint8_t> bytes = seeds[input.selector % seeds.size()];
+    XorInputInto(bytes, input);
+    return bytes;
 }

@@ -103,8 +103,7 @@ void FuzzSetUp()
 
 void FuzzOneInput(const FuzzInput& input)
 {
-    DynamicArray<uint8_t> bytes = (*g_Seeds)[input.selector % g_Seeds->size()];
-    XorInputInto(bytes, input);
+    const DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
     Texture2D texture(kMemTextureId, kCreateAndRegister);
     texture.Reset();
     ReadStoredFileInto(bytes, texture, [&texture] { CheckReadTexture(texture); });

@@ -16,16 +16,6 @@ const float kUnitScale = std::bit_cast<float>(0x34000001u);
 constexpr uint32_t kMantissaMask = 0x7FFFFFu;
 }  // namespace
 
-uint32_t RandomNext(ScriptingRandomState& state)
-{
-    const uint32_t t = state.x ^ (state.x << 11);
-    state.x = state.y;
-    state.y = state.z;
-    state.z = state.w;
-    state.w = state.w ^ (state.w >> 19) ^ t ^ (t >> 8);
-    return state.w;
-}
-
 float RandomRange(ScriptingRandomState& state, float min, float max)
 {
     const float f = static_cast<float>(RandomNext(state) & kMantissaMask) * kUnitScale;

@@ -5,10 +5,8 @@
 
 #include <cstdint>
 
-struct ScriptingRandomState;
+#include "Runtime/Player/ScriptingRandomState.h"
 
-// One generator step: the state advances and the new w is the output.
-uint32_t RandomNext(ScriptingRandomState& state);
 // f × min + (1 − f) × max for f from 0 to 1 inclusive; always one step.
 float RandomRange(ScriptingRandomState& state, float min, float max);
 // [min, max) or (max, min]; equal bounds give min without a step. The

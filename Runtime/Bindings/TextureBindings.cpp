@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Images/TextureFormat.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

@@ -33,16 +33,6 @@ Vector3f Position(const Matrix4x4f& cameraToWorld)
 }
 }  // namespace
 
-RectInt RoundRectToRectInt(const Rectf& rect)
-{
-    RectInt pixels;
-    pixels.x = static_cast<int>(std::floor(rect.x + 0.5f));
-    pixels.y = static_cast<int>(std::floor(rect.y + 0.5f));
-    pixels.width = static_cast<int>(rect.x + rect.width + 0.5f) - pixels.x;
-    pixels.height = static_cast<int>(rect.y + rect.height + 0.5f) - pixels.y;
-    return pixels;
-}
-
 bool CameraProject(const Vector3f& world, const Matrix4x4f& cameraToWorld, const Matrix4x4f& worldToClip,
                    const RectInt& viewport, Vector3f& outScreen)
 {

@@ -2,15 +2,13 @@
 // matrices, and the frustum planes of a projection.
 #pragma once
 
+#include "Runtime/Camera/ScreenRects.h"
 #include "Runtime/Geometry/PlaneBounds.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Rect.h"
 #include "Runtime/Numerics/Vector3.h"
 
-// x and y as floor(v + 0.5); width and height so that the far corners round
-// the same way.
-RectInt RoundRectToRectInt(const Rectf& rect);
 
 // The screen point of a world point (x, y in viewport pixels, z the distance
 // in front of the camera); false, with (0, 0, 0), when clip w is within 1e-7

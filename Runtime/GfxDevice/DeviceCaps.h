@@ -165,14 +165,23 @@ struct DeviceCaps
     bool hasGrabPass = false;
     // Render textures work when positive.
     int renderTextureCount = 0;
+    // Render textures of cube and volume dimension, mipmapped ones, and the
+    // exceptions some devices make.
+    bool hasRenderToCubemap = false;
+    bool hasRenderTo3DTexture = false;
+    bool hasMipMappedRenderTextures = false;
+    bool noMipMappedCubeRT = false;
+    bool noMipMappedVolumeRT = false;
+    bool noDepthTextureForColorRT = false;
+    // Half-float render textures can be sampled with filtering.
+    bool canFilterHalfFloat = false;
     // Passes without programs run on the device's fixed-function emulation.
     bool hasFixedFunction = true;
-    // Cameras: the deferred render loops, mixed-bit-depth render targets
-    // (HDR deferred shading) and rendering into cube faces.
+    // Cameras: the deferred render loops and mixed-bit-depth render targets
+    // (HDR deferred shading).
     bool hasPrePassRenderLoop = false;
     bool hasDeferredRenderLoop = false;
     bool hasMRTMixedBitDepth = false;
-    bool hasRenderToCubemap = false;
 
     DeviceCapsGLES gles;
 };

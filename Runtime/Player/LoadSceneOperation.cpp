@@ -20,6 +20,7 @@
 #include "Runtime/Player/Loading/PreloadManager.h"
 #include "Runtime/Player/Loading/UnloadUnusedAssetsOperation.h"
 #include "Runtime/Support/LogMessageOnce.h"
+#include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/ProceduralTextureSystem.h"
 
 namespace
@@ -228,6 +229,9 @@ void ActivateLoadedScene(const char* scenePath, AwakeQueue& queue)
     AwakeRegisteredScene(scenePath, queue, kSceneLoadModeSingle);
 
     GetGlobalCallbacks().afterSingleSceneLoad.Invoke();
+    // The old scene's cameras and effects no longer want their temporaries.
+    if (RenderBufferManager* pool = GetRenderBufferManager())
+        pool->GarbageCollect(0);
     if (IsGfxDevice())
         GetGfxDevice().InvalidateState();
     ResetLogMessageOnce();

@@ -211,7 +211,7 @@ void PlayerLoop()
     }
     GetRendererScene().EndFrameVisibility();
     if (RenderBufferManager* pool = GetRenderBufferManager())
-        pool->ReleaseUnusedTemporaryTextures(kTemporaryTextureFrames);
+        pool->GarbageCollect(kTemporaryTextureFrames);
     CallPlayerLoopHook(hooks.FontCacheCleanup);
     CallPlayerLoopHook(hooks.CanvasUpdateLayout);
     TimeManager* time = GetTimeManagerPtr();

@@ -97,7 +97,7 @@ void CleanupAllObjects()
     if (TextRendering::ITextRendering* text = GetITextRendering())
         text->ReleaseFontData();
     if (RenderBufferManager* pool = GetRenderBufferManager())
-        pool->ReleaseAllTemporaryTextures();
+        pool->Cleanup();
     // The pool has destroyed the grab textures.
     GrabPass::Reset();
     DeleteNonManagers(true);

@@ -43,6 +43,7 @@
 #include "Runtime/Core/ConsoleOutput.h"
 #include "Runtime/Support/PathNames.h"
 #include "Runtime/Support/StringConversion.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/ScreenManager.h"
 #include "Runtime/Threading/JobScheduling.h"
@@ -214,6 +215,7 @@ bool InitializeEngineGraphics()
     InitializeBuiltinResources();
     InstallShaderLookups();
     LoadDefaultShaders();
+    InitializeBuiltinTextures();
     SetGfxPresentFrameStats(&GetPlayerLoopFrameStats());
     SetGUIDefaultFont(nullptr);
     g_EngineGraphicsInitialized = true;
@@ -229,6 +231,8 @@ void ShutdownEngineGraphics()
     Shader::Shutdown();
     CleanupShaderGlobals();
     GetBuiltinResources().DestroyLoadedResources();
+    // The built-in textures go with the other objects; a new start makes them again.
+    ResetBuiltinTextureState();
     g_EngineGraphicsInitialized = false;
 }
 

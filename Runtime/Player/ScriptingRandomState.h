@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-struct ScriptingRandomState
-{
-    uint32_t x, y, z, w;
-};
+#include "Runtime/Numerics/GlobalRandom.h"
+
+using ScriptingRandomState = RandomState;
 
 ScriptingRandomState* GetScriptingRandomState();
 

@@ -1,6 +1,15 @@
+// The temporary render-texture pool: request matching, reuse in release
+// order, collection by age and the final clean-up.
 #include "Runtime/Textures/RenderBufferManager.h"
 
+#include <bit>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -11,65 +20,160 @@ RenderBufferManager* g_RenderBufferManager = nullptr;
 constexpr int kTemporaryAwakeMode = 4;
 // Hide and do not save: the engine's own object, not a scene's.
 constexpr uint32_t kTemporaryHideFlags = 61;
+constexpr uint32_t kEntryPageSize = 32768;
+constexpr int kPoolClamp = 1;
 
-void DestroyTemporary(RenderTexture* texture)
+int ResolvePoolFormat(int format)
 {
-    texture->Release();
-    DestroySingleObject(texture);
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (format == RenderBufferManager::kFormatDefaultHDR)
+        return device != nullptr ? device->GetDefaultHDRRenderTextureFormat() : 2;
+    if (format == RenderBufferManager::kFormatDefault)
+        return device != nullptr ? device->GetDefaultRenderTextureFormat() : 0;
+    return format;
 }
+
+// A requested size below 1 from the camera's target size: -n divides it by n.
+int SizeFromCamera(int requested, int cameraSize) { return requested < 0 ? cameraSize / -requested : cameraSize; }
 }  // namespace
 
-RenderBufferManager::~RenderBufferManager() { ReleaseAllTemporaryTextures(); }
+RenderBufferManager::RenderBufferManager()
+    : m_FreeHead{&m_FreeHead, &m_FreeHead, 0, 0},
+      m_EntryPool("mempoolalloc", sizeof(FreeEntry), kEntryPageSize, kMemPoolAllocId, 16)
+{}
 
-RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int /*depthBits*/, int format,
-                                                  uint32_t /*flags*/, int /*readWrite*/, int /*antiAliasing*/)
+RenderBufferManager::~RenderBufferManager() { Cleanup(); }
+
+void RenderBufferManager::Unlink(FreeEntry* entry)
 {
-    if (!IsGfxDevice())
+    entry->previous->next = entry->next;
+    entry->next->previous = entry->previous;
+    m_EntryPool.Deallocate(entry);
+    --m_FreeCount;
+}
+
+RenderTexture* RenderBufferManager::TakeFree(int width, int height, int depthFormat, int colorFormat, int dimension,
+                                             bool srgb, uint32_t flags, int antiAliasing)
+{
+    const bool depthVariant = (flags & kFlagDepthSurfaceVariant) != 0;
+    for (FreeEntry* entry = m_FreeHead.next; entry != &m_FreeHead; entry = entry->next)
+    {
+        auto* texture = DynamicObjectCast<RenderTexture>(Object::IDToPointer(entry->texture));
+        if (texture == nullptr || texture->GetDepthFormat() != depthFormat ||
+            texture->GetColorFormat() != colorFormat || texture->GetDimension() != dimension ||
+            texture->GetSRGB() != srgb || texture->GetAntiAliasing() != antiAliasing ||
+            texture->GetDepthSurfaceVariant() != depthVariant || texture->GetWidth() != width ||
+            texture->GetHeight() != height)
+            continue;
+        m_Taken.insert(entry->texture);
+        Unlink(entry);
+        texture->GetSettings().Reset();
+        texture->GetSettings().m_WrapMode = kPoolClamp;
+        texture->GetSettings().m_Aniso = 0;
+        texture->ApplySettings();
+        texture->SetDiscardOnReuse((flags & kFlagDiscardOnReuse) != 0);
+        if ((flags & kFlagDiscardOnReuse) != 0)
+            texture->DiscardContents();
+        return texture;
+    }
+    return nullptr;
+}
+
+RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int depthFormat, int colorFormat,
+                                                  uint32_t flags, int readWrite, int antiAliasing)
+{
+    colorFormat = ResolvePoolFormat(colorFormat);
+    const bool linear = readWrite == 2 || (readWrite == 0 && IsActiveColorSpaceLinear());
+    const bool srgb = linear && colorFormat != ResolvePoolFormat(kFormatDefaultHDR);
+    const bool cube = (flags & kFlagCube) != 0;
+    if (width < 1 || height < 1)
+    {
+        const Camera* camera = GetRenderManager().GetCurrentCamera();
+        if (cube || camera == nullptr)
+            return nullptr;
+        const RectInt target = camera->GetTargetPixelRect();
+        width = SizeFromCamera(width, target.width);
+        height = SizeFromCamera(height, target.height);
+    }
+    if (cube && (width != height || !std::has_single_bit(static_cast<unsigned>(width))))
         return nullptr;
-    GfxDevice& device = GetGfxDevice();
-    if (format == kFormatDefault)
-        format = device.GetDefaultRenderTextureFormat();
-    else if (format == kFormatDefaultHDR)
-        format = device.GetDefaultHDRRenderTextureFormat();
-    RenderTexture* texture = ProduceObject<RenderTexture>(0, kMemTextureId);
+    if (antiAliasing != 1 && antiAliasing != 2 && antiAliasing != 4 && antiAliasing != 8)
+        return nullptr;
+    const int dimension = cube ? kTextureDimensionCube : kTextureDimension2D;
+    if (RenderTexture* reused = TakeFree(width, height, depthFormat, colorFormat, dimension, srgb, flags, antiAliasing))
+        return reused;
+
+    ++m_CreatedCount;
+    RenderTexture* texture = ProduceObject<RenderTexture>(0, kMemBaseObjectId);
     if (texture == nullptr)
         return nullptr;
     texture->Reset();
-    texture->AwakeFromLoad(kTemporaryAwakeMode);
     texture->SetHideFlags(kTemporaryHideFlags);
+    texture->SetName(FormatString("TempBuffer %d %ix%i", m_CreatedCount, width, height).c_str());
     texture->SetWidth(width);
     texture->SetHeight(height);
-    texture->SetColorFormat(format);
-    if (!texture->Create())
-    {
-        DestroySingleObject(texture);
-        return nullptr;
-    }
-    m_Handed.push_back(texture);
+    texture->SetColorFormat(colorFormat);
+    texture->SetDepthFormat(depthFormat);
+    texture->SetDimension(dimension);
+    texture->SetSRGB(srgb);
+    texture->SetAntiAliasing(antiAliasing);
+    texture->SetDepthSurfaceVariant((flags & kFlagDepthSurfaceVariant) != 0);
+    texture->AwakeFromLoad(kTemporaryAwakeMode);
+    m_Taken.insert(texture->GetInstanceID());
     return texture;
 }
 
 void RenderBufferManager::ReleaseTempBuffer(RenderTexture* texture)
 {
-    for (size_t i = 0; i < m_Handed.size(); ++i)
-        if (m_Handed[i] == texture)
-        {
-            m_Handed[i] = m_Handed.back();
-            m_Handed.pop_back();
-            DestroyTemporary(texture);
-            return;
-        }
+    if (texture == nullptr)
+        return;
+    const int32_t id = texture->GetInstanceID();
+    if (m_Taken.erase(id) == 0)
+    {
+        LogError("Attempting to release RenderTexture that were not gotten as a temp buffer", 0, id);
+        return;
+    }
+    auto* entry = static_cast<FreeEntry*>(m_EntryPool.Allocate(sizeof(FreeEntry)));
+    if (entry == nullptr)
+    {
+        DestroySingleObject(texture);
+        return;
+    }
+    *entry = FreeEntry{m_FreeHead.previous, &m_FreeHead, m_CurrentFrame, id};
+    m_FreeHead.previous->next = entry;
+    m_FreeHead.previous = entry;
+    ++m_FreeCount;
 }
 
-void RenderBufferManager::ReleaseUnusedTemporaryTextures(int /*frames*/) { ++m_CurrentFrame; }
-
-void RenderBufferManager::ReleaseAllTemporaryTextures()
+void RenderBufferManager::GarbageCollect(int maxAge)
 {
-    while (!m_Handed.empty())
+    ++m_CurrentFrame;
+    for (FreeEntry* entry = m_FreeHead.next; entry != &m_FreeHead;)
     {
-        RenderTexture* texture = m_Handed.back();
-        m_Handed.pop_back();
-        DestroyTemporary(texture);
+        FreeEntry* next = entry->next;
+        const auto age = static_cast<int32_t>(m_CurrentFrame - entry->releaseFrame);
+        if (age > maxAge || age < 0)
+        {
+            if (Object* texture = Object::IDToPointer(entry->texture))
+                DestroySingleObject(texture);
+            Unlink(entry);
+        }
+        entry = next;
+    }
+}
+
+void RenderBufferManager::Cleanup()
+{
+    for (int32_t id : m_Taken)
+        if (Object* texture = Object::IDToPointer(id))
+            DestroySingleObject(texture);
+    m_Taken.clear();
+    while (m_FreeHead.next != &m_FreeHead)
+    {
+        FreeEntry* entry = m_FreeHead.next;
+        if (Object* texture = Object::IDToPointer(entry->texture))
+            DestroySingleObject(texture);
+        Unlink(entry);
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
@@ -25,6 +26,14 @@ struct LowerResBlitTexture
 using OrientationsChangedHook = void (*)();
 void SetOrientationsChangedHook(OrientationsChangedHook hook);
 
+// One screen resolution.
+struct ScreenResolution
+{
+    int width = 0;
+    int height = 0;
+    int refreshRate = 0;
+};
+
 class ScreenManager
 {
 public:
@@ -38,6 +47,8 @@ public:
     static constexpr int kRefreshRate = 60;
 
     static constexpr int kNoFullscreenRequest = -1;
+    // A pending value of -1 keeps the current one.
+    static constexpr int kKeepCurrent = -1;
     static constexpr int kAutoRotation = 5;
 
     virtual int GetWidth() const { return m_Width; }
@@ -46,14 +57,28 @@ public:
     virtual void GetCurrentResolution(int* width, int* height, int* refreshRate) const;
     // The engine's screen size follows the back buffer.
     virtual void UpdateBackBufferSize(int width, int height);
+    // Stereo screens render every frame once per eye.
+    virtual bool IsStereoscopic() const { return false; }
     // Dots per inch; 0 when unknown.
     virtual float GetDPI() const { return 0.0f; }
     // Seconds without input before the screen may sleep; -1 never.
     virtual int GetSleepTimeout() const { return m_SleepTimeout; }
     virtual void SetSleepTimeout(int timeout) { m_SleepTimeout = timeout; }
 
-    // Resolution requests: the last one is kept for the shell.
+    // Resolution requests, pending until ApplyPendingResolution: the last
+    // one per value is kept. A width or height below 1 (other than -1) or a
+    // refresh rate below -1 is refused with an error naming the value.
     virtual void RequestResolution(int width, int height, bool fullscreen, int refreshRate);
+    // Applies what is pending (-1 values taken from the current state)
+    // through SetResolutionImmediate and clears it; false with nothing pending.
+    virtual bool ApplyPendingResolution();
+    // The platform's change of resolution; the base changes nothing.
+    virtual bool SetResolutionImmediate(int width, int height, bool fullscreen, int refreshRate);
+    // The resolutions the platform offers; none in the base.
+    virtual std::vector<ScreenResolution> GetResolutions() const { return {}; }
+    ScreenResolution QueryCurrentResolution() const;
+    // The screen size from fractional pixels, rounded half up.
+    virtual void SetScreenSize(float width, float height);
     int GetRequestedWidth() const { return m_RequestedWidth; }
     int GetRequestedHeight() const { return m_RequestedHeight; }
     int GetRequestedRefreshRate() const { return m_RequestedRefreshRate; }
@@ -61,6 +86,8 @@ public:
     bool IsFullscreen() const { return m_Fullscreen; }
     void SetFullscreen(bool fullscreen) { m_Fullscreen = fullscreen; }
     void RequestSetFullscreen(bool fullscreen) { m_FullscreenRequest = fullscreen ? 1 : 0; }
+    // Any pending value other than 1 (and -1) is windowed.
+    void SetPendingFullscreen(int value) { m_FullscreenRequest = value; }
     // kNoFullscreenRequest, 0 or 1.
     int GetFullscreenRequest() const { return m_FullscreenRequest; }
 
@@ -74,6 +101,11 @@ public:
     // system to re-evaluate the supported orientations.
     void SetAllowedOrientation(int orientation, bool enabled);
     bool IsOrientationEnabled(int orientation) const;
+    // The mask's bits: 1 portrait, 2 upside down, 4 landscape left, 8 landscape right.
+    virtual void SetAllowedAutorotateOrientation(uint32_t bit, bool enabled);
+    bool IsOrientationAllowed(int orientation) const { return IsOrientationEnabled(orientation); }
+    // The player setting's default orientation (0-3) as an orientation request.
+    void SetDefaultOrientation(int setting);
     uint32_t GetAutorotationMask() const { return m_AutorotationMask; }
 
     // Made on first use with a fresh texture ID.
@@ -85,16 +117,16 @@ public:
     bool GetCursorLock() const { return m_CursorLocked; }
     void SetShowCursor(bool show) { m_ShowCursor = show; }
     bool GetShowCursor() const { return m_ShowCursor; }
-
-    // True when a pending resolution request was applied; the size never changes here.
-    bool ApplyPendingResolution() { return false; }
+    // Refusing the lock also unlocks the cursor.
+    void SetAllowCursorLock(bool allowed);
+    bool GetAllowCursorLock() const { return m_AllowCursorLock; }
 
 private:
     int m_Width = kDefaultWidth;
     int m_Height = kDefaultHeight;
-    int m_RequestedWidth = 0;
-    int m_RequestedHeight = 0;
-    int m_RequestedRefreshRate = 0;
+    int m_RequestedWidth = kKeepCurrent;
+    int m_RequestedHeight = kKeepCurrent;
+    int m_RequestedRefreshRate = kKeepCurrent;
     bool m_Fullscreen = true;
     int m_FullscreenRequest = kNoFullscreenRequest;
     int m_RequestedOrientation = 0;
@@ -106,6 +138,7 @@ private:
     bool m_CursorInside = false;
     bool m_CursorLocked = false;
     bool m_ShowCursor = true;
+    bool m_AllowCursorLock = true;
 };
 
 // The platform's screen manager, made with the engine's allocator; null

@@ -3,6 +3,7 @@
 #include "Runtime/Textures/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "Runtime/Core/Assert.h"
@@ -191,6 +192,13 @@ void Texture::SetDeviceSize(int width, int height)
     m_TexEnvSource.deviceHeight = height;
     m_TexEnvSource.texelSize[0] = width > 0 ? 1.0f / static_cast<float>(width) : 1.0f;
     m_TexEnvSource.texelSize[1] = height > 0 ? 1.0f / static_cast<float>(height) : 1.0f;
+}
+
+void Texture::SetUVFlipped(bool flipped)
+{
+    m_UVFlipped = flipped;
+    const float height = std::fabs(m_TexEnvSource.texelSize[1]);
+    m_TexEnvSource.texelSize[1] = flipped ? height : -height;
 }
 
 void Texture::SetTexelSize(float x, float y)

@@ -123,7 +123,9 @@ public:
 
     // Whether the image is stored upside down for the device.
     bool GetUVFlipped() const { return m_UVFlipped; }
-    void SetUVFlipped(bool flipped) { m_UVFlipped = flipped; }
+    // A texture drawn upside down (render targets on bottom-left devices)
+    // samples with a negative texel height; the magnitude stays.
+    void SetUVFlipped(bool flipped);
     // The sampler settings; each setter applies them when the value changes.
     const GLTextureSettings& GetSettings() const { return m_TextureSettings; }
     GLTextureSettings& GetSettings() { return m_TextureSettings; }
@@ -374,9 +376,6 @@ Texture2D* CreateTexture2DFromCode(int awakeMode, MemLabelIdentifier label);
 // Sets the texture of the global texture property (scale (1, 1), offset
 // (0, 0)); null clears it.
 void SetGlobalShaderTexture(Texture* texture, int nameID);
-
-// The built-in white texture (4 x 4, opaque white), made on first use.
-Texture2D* GetBuiltinWhiteTexture();
 
 // The side check of cube and volume textures, where a side of 0 passes.
 inline bool IsPowerOfTwoOrZero(int side)

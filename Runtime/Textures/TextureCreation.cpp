@@ -1,48 +1,34 @@
-// Textures the engine makes in code: a blank Texture2D, and the built-in
-// white texture.
-#include <cstring>
-
+// Textures the engine makes in code: blank 2D, cube and volume textures.
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture3D.h"
 
 namespace
 {
-constexpr int kWhiteTextureSize = 4;
 constexpr int kAwakeFromCode = 4;
-// Hide and do not save: the engine's own object, not a scene's.
-constexpr uint32_t kBuiltinHideFlags = 61;
 
-int32_t gWhiteTextureID = 0;
-}  // namespace
-
-Texture2D* CreateTexture2DFromCode(int awakeMode, MemLabelIdentifier label)
+template <class T> T* CreateFromCode(int awakeMode, MemLabelIdentifier label)
 {
-    Texture2D* texture = ProduceObject<Texture2D>(0, label);
+    T* texture = ProduceObject<T>(0, label);
     if (texture == nullptr)
         return nullptr;
     texture->Reset();
     texture->AwakeFromLoad(awakeMode);
     return texture;
 }
+}  // namespace
 
-Texture2D* GetBuiltinWhiteTexture()
+Texture2D* CreateTexture2DFromCode(int awakeMode, MemLabelIdentifier label)
 {
-    // Looked up by ID so that a texture destroyed with the scene's objects is remade.
-    if (auto* existing = DynamicObjectCast<Texture2D>(Object::IDToPointer(gWhiteTextureID)))
-        return existing;
-    Texture2D* texture = CreateTexture2DFromCode(kAwakeFromCode, kMemTextureId);
-    if (texture == nullptr)
-        return nullptr;
-    if (!texture->InitTexture(kWhiteTextureSize, kWhiteTextureSize, kTexFormatRGBA32, 0, 1, 0))
-    {
-        DestroySingleObject(texture);
-        return nullptr;
-    }
-    texture->SetName("White");
-    texture->SetHideFlags(kBuiltinHideFlags);
-    std::memset(texture->GetImageData(0), 0xFF,
-                static_cast<size_t>(kWhiteTextureSize) * kWhiteTextureSize * 4);
-    gWhiteTextureID = texture->GetInstanceID();
-    return texture;
+    return CreateFromCode<Texture2D>(awakeMode, label);
+}
+
+Cubemap* CreateCubemapFromCode(MemLabelIdentifier label) { return CreateFromCode<Cubemap>(kAwakeFromCode, label); }
+
+Texture3D* CreateTexture3DFromCode(MemLabelIdentifier label)
+{
+    return CreateFromCode<Texture3D>(kAwakeFromCode, label);
 }

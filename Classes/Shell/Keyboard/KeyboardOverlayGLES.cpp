@@ -14,6 +14,7 @@
 #include "Runtime/IMGUI/GUIPainter.h"
 #include "Runtime/IMGUI/GUITextLayout.h"
 #include "Runtime/TextRendering/FontFace.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace

@@ -163,7 +163,9 @@ void DetectFeatures(GLDispatchGLES& api, DeviceCaps& caps, bool es2, bool es3)
     caps.hasMipMaxLevel = es2 ? has("GL_APPLE_texture_max_level") : true;
     caps.npotLevel = es2 ? (has("GL_OES_texture_npot") || has("GL_ARB_texture_non_power_of_two") ? 2 : 1) : 2;
     caps.npotRTLevel = caps.npotLevel;
-    caps.has3DTextures = es2 ? has("GL_OES_texture_3D") : true;
+    // The extension can be listed while its entry points do not resolve.
+    caps.has3DTextures =
+        es2 ? has("GL_OES_texture_3D") && api.gl.glTexImage3D != nullptr && api.gl.glTexSubImage3D != nullptr : true;
     caps.hasRandomWrite3D = caps.has3DTextures && caps.hasComputeShaders;
     caps.hasPackedDepthStencil = es2 ? has("GL_OES_packed_depth_stencil") : true;
     caps.hasRenderToPackedDepthStencil = caps.hasPackedDepthStencil;
@@ -235,6 +237,9 @@ void DetectStagesAndBuffers(GLDispatchGLES& api, DeviceCaps& caps, bool es2)
     caps.hasGrabPass = true;
     caps.renderTextureCount = 1;
     caps.hasRenderToCubemap = true;
+    caps.hasRenderTo3DTexture = !es2 && caps.has3DTextures;
+    caps.hasMipMappedRenderTextures = true;
+    caps.canFilterHalfFloat = !es2 || has("GL_OES_texture_half_float_linear");
     caps.hasBlendAdvanced = has("GL_KHR_blend_equation_advanced") || has("GL_NV_blend_equation_advanced");
     caps.hasBlendAdvancedCoherent =
         has("GL_KHR_blend_equation_advanced_coherent") || has("GL_NV_blend_equation_advanced_coherent");

@@ -7,6 +7,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/ScreenRects.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Textures/RenderBufferManager.h"
@@ -57,17 +58,6 @@ void GiveBack(RenderTexture*& texture)
         if (RenderBufferManager* pool = GetRenderBufferManager())
             pool->ReleaseTempBuffer(texture);
     texture = nullptr;
-}
-
-// Whole pixels: both corners rounded, so adjacent rectangles stay adjacent.
-RectInt RoundRectToRectInt(const Rectf& rect)
-{
-    RectInt pixels;
-    pixels.x = static_cast<int>(std::round(rect.x));
-    pixels.y = static_cast<int>(std::round(rect.y));
-    pixels.width = static_cast<int>(std::round(rect.x + rect.width)) - pixels.x;
-    pixels.height = static_cast<int>(std::round(rect.y + rect.height)) - pixels.y;
-    return pixels;
 }
 
 void Fill(RenderTexture& texture, const Camera& camera)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AssetScriptTest.h"
+#include "Tests/Runtime/Textures/BuiltinTexturesTestSupport.h"
 #include "Managed/Engine/RenderTexture.h"
 #include "Managed/Engine/Texture.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -129,11 +130,11 @@ TEST_F(TextureScripts, TheWhiteTextureIsOneSharedOpaqueWhiteTexture)
 {
     Ref<ScriptTexture2D> white = ScriptTexture2D::whiteTexture();
     ASSERT_TRUE(white);
-    // Destroyed with the fixture; the next use makes it again.
-    Keep(white->GetInstanceID());
     EXPECT_EQ(white.Get(), ScriptTexture2D::whiteTexture().Get());
     EXPECT_EQ(4, white->width());
     ExpectColorNear(Color(1, 1, 1, 1), white->GetPixelBilinear(0.3f, 0.8f), 0.0f);
+    // Destroyed with the other built-ins; the next use makes them again.
+    DestroyBuiltinTextures();
 }
 
 TEST_F(TextureScripts, APNGAndAJPEGLoadAndSampleBilinearly)

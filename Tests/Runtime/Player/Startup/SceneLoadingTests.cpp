@@ -27,6 +27,8 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Player/Loading/AssetBundleLoading.h"
 #include "Tests/Support/AssetBundleFileSupport.h"
+#include "Runtime/Textures/RenderBufferManager.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/SceneFileSupport.h"
 #include "Tests/Support/StartupTestSupport.h"
@@ -345,6 +347,31 @@ TEST_F(SceneLoadingTest, TheContentsTillSurvivesTheNextSingleLoadWithItsDrawer)
             EXPECT_EQ(nullptr, FindGameObject(gone)) << gone;
         for (const char* back : {"Main Camera", "Entrance", "Sign", "Door", "Arrivals"})
             EXPECT_NE(nullptr, FindGameObject(back)) << back;
+        StopEngine();
+    });
+}
+
+TEST_F(SceneLoadingTest, ASingleLoadReleasesPooledTexturesLeftUnused)
+{
+    const std::string folder = MakeDataFolder(MainDataContent::kComplete);
+    EXPECT_IN_CHILD_PROCESS({
+        ASSERT_TRUE(StartEngine(folder));
+        AddSecondSceneToBuild();
+        std::vector<Object*> sceneObjects;
+        AddGameObject(sceneObjects, "Loaded");
+        WriteSceneFile(folder, "level0", sceneObjects);
+        RenderBufferManager* pool = GetRenderBufferManager();
+        ASSERT_NE(nullptr, pool);
+        RenderTexture* unused = pool->GetTempBuffer(64, 64, 0, 0, 0, 1, 1);
+        RenderTexture* held = pool->GetTempBuffer(64, 64, 0, 0, 0, 1, 1);
+        ASSERT_NE(nullptr, unused);
+        ASSERT_NE(nullptr, held);
+        const int32_t unusedID = unused->GetInstanceID();
+        const int32_t heldID = held->GetInstanceID();
+        pool->ReleaseTempBuffer(unused);
+        LoadAndWait("Store", LoadSceneOperation::kLoadSingle);
+        EXPECT_EQ(nullptr, Object::IDToPointer(unusedID));
+        EXPECT_NE(nullptr, Object::IDToPointer(heldID)) << "a texture still handed out stays";
         StopEngine();
     });
 }

@@ -11,6 +11,7 @@
 
 #include "Classes/Shell/Keyboard/KeyboardTypes.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
+#include "Tests/Runtime/Textures/BuiltinTexturesTestSupport.h"
 #include "Tests/Classes/Shell/Display/DisplayTestSupport.h"
 #include "Tests/Classes/Shell/Keyboard/KeyboardTestSupport.h"
 
@@ -87,8 +88,9 @@ protected:
     }
     void TearDown() override
     {
-        // The painter's textures and program belong to this device.
+        // The painter's textures and program, and the built-in textures, belong to this device.
         ReleaseGUIDevicePainter();
+        DestroyBuiltinTextures();
         Destroy(m_Record);
         DisplayGLESTest::TearDown();
     }

@@ -5,7 +5,7 @@
 
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/ClassRegistrationList.h"
-#include "Runtime/Textures/Texture.h"
+#include "Tests/Runtime/Textures/BuiltinTexturesTestSupport.h"
 
 namespace
 {
@@ -20,8 +20,8 @@ public:
     }
     void TearDown() override
     {
-        // The engine's white texture, made by the first drawing, goes with the classes.
-        DestroySingleObject(GetBuiltinWhiteTexture());
+        // The engine's built-in textures, made by the first drawing, go with the classes.
+        DestroyBuiltinTextures();
         Object::RunCleanupCallbacks();
     }
 };

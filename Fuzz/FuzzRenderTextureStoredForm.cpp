@@ -1,0 +1,74 @@
+// Fuzz target: a RenderTexture's stored form (sizes, anti-aliasing, colour
+// and depth formats, mipmap and sRGB flags, sampler settings) read from a
+// serialized file by the plain and byte-swapped readers and then woken as
+// a loaded texture. The seeds are files the tools' writer makes of render
+// textures of several descriptions; the first byte picks the seed, the rest
+// is laid over it. Whatever was read, the woken texture's description stays
+// inside the tables its formats index, and its memory size is not negative.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Fuzz/FuzzHarness.h"
+#include "Fuzz/FuzzStoredObject.h"
+#include "Runtime/Player/RuntimeStartup.h"
+#include "Runtime/Serialize/TypeConversions.h"
+#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Textures/RenderTexture.h"
+
+namespace
+{
+constexpr int kFileVersion = 15;
+
+std::vector<DynamicArray<uint8_t>>* g_Seeds = nullptr;
+
+void AddSeed(int width, int height, int colorFormat, int depthFormat, int antiAliasing, bool bigEndian)
+{
+    RenderTexture texture(kMemTextureId, kCreateAndRegister);
+    texture.Reset();
+    texture.SetName("seed");
+    texture.SetWidth(width);
+    texture.SetHeight(height);
+    texture.SetColorFormat(colorFormat);
+    texture.SetDepthFormat(depthFormat);
+    texture.SetAntiAliasing(antiAliasing);
+    SerializedFileWriter writer(kFileVersion, bigEndian);
+    writer.AddObject(texture, static_cast<uint16_t>(RenderTexture::kClassID));
+    g_Seeds->emplace_back();
+    writer.Write(g_Seeds->back());
+    texture.CleanupBeforeDestroy();
+}
+
+void CheckReadTexture(RenderTexture& texture)
+{
+    texture.AwakeFromLoad(0);
+    FuzzCheck(texture.GetWidth() >= 1 && texture.GetHeight() >= 1);
+    FuzzCheck(texture.GetAntiAliasing() >= 1 && texture.GetAntiAliasing() <= 8);
+    FuzzCheck(texture.GetColorFormat() >= 0 && texture.GetColorFormat() < RenderTexture::kFormatCount);
+    FuzzCheck(texture.GetDepthFormat() >= 0 && texture.GetDepthFormat() < RenderTexture::kDepthFormatCount);
+    FuzzCheck(texture.GetRuntimeMemorySize() >= 0);
+    FuzzCheck(!texture.IsCreated());
+}
+}  // namespace
+
+void FuzzSetUp()
+{
+    StartRuntime();
+    RegisterAllConverters();
+    g_Seeds = new std::vector<DynamicArray<uint8_t>>();
+    for (bool bigEndian : {false, true})
+    {
+        AddSeed(256, 256, 0, 2, 1, bigEndian);
+        AddSeed(300, 200, 2, 0, 4, bigEndian);
+        AddSeed(1, 8192, 11, 1, 8, bigEndian);
+    }
+}
+
+void FuzzOneInput(const FuzzInput& input)
+{
+    const DynamicArray<uint8_t> bytes = PickSeed(*g_Seeds, input);
+    RenderTexture texture(kMemTextureId, kCreateAndRegister);
+    texture.Reset();
+    ReadStoredFileInto(bytes, texture, [&texture] { CheckReadTexture(texture); });
+    texture.CleanupBeforeDestroy();
+}
