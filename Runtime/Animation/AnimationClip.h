@@ -16,6 +16,7 @@
 #include "Runtime/Animation/Kinetra/Allocators.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Interfaces/IAnimation.h"
+#include "Runtime/Meshes/CompressedAnimationCurve.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Objects/AABB.h"
 
@@ -76,16 +77,21 @@ public:
     bool IsCompressed() const { return m_Compressed; }
     const AABB& GetBounds() const { return m_Bounds; }
 
+    // The rotation curves in packed form, one record per curve. Keys before
+    // 0 cannot be packed and are stored at 0; the first curve that starts
+    // before -0.00001 is reported once.
+    void CompressRotationCurves(std::vector<CompressedAnimationCurve>& out) const;
+    // Replaces the rotation curves by the unpacked records; a record whose
+    // counts or data do not agree is dropped with an error naming it.
+    void DecompressRotationCurves(const std::vector<CompressedAnimationCurve>& in);
+
 private:
-    // False when the clip was refused and the rest is not to be transferred.
-    template <class TransferFunction> bool TransferFlagsAndRotationCurves(TransferFunction& transfer);
+    template <class TransferFunction> void TransferFlagsAndRotationCurves(TransferFunction& transfer);
     template <class TransferFunction> void TransferMuscleClip(TransferFunction& transfer);
     void DropConstant();
     // Drops events at no finite time and sorts the rest by time, keeping
     // the stored order of equal times.
     void SortEvents();
-    // Back to the state of a new clip's stored fields.
-    void ClearContents();
 
     kinetra::memory::ChainedAllocator m_ClipAllocator;
     float m_SampleRate = 60.0f;

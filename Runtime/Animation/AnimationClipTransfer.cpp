@@ -13,9 +13,12 @@
 #include "Runtime/Animation/GenericBindingTransfer.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Meshes/CompressedAnimationCurve.h"
 #include "Runtime/Objects/NamedObjectTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/Transfer.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
 
 namespace
 {
@@ -50,40 +53,39 @@ template <class TransferFunction> bool ReadPastTheData(TransferFunction& transfe
 }
 }  // namespace
 
-template <class TransferFunction> bool AnimationClip::TransferFlagsAndRotationCurves(TransferFunction& transfer)
+template <class TransferFunction> void AnimationClip::TransferFlagsAndRotationCurves(TransferFunction& transfer)
 {
-    const bool omitCompressed = (transfer.GetFlags() & kTransferUnusedAssetScan) != 0;
-    // Rotation curves are held uncompressed, so a clip stores them that way;
-    // only a pass that leaves out the compressed curves keeps the flag.
-    bool compressed = m_Compressed && omitCompressed;
     TRANSFER(m_Legacy);
-    transfer.Transfer(compressed, "m_Compressed", kMetaNotEditable);
+    TRANSFER_WITH_FLAGS(m_Compressed, kMetaNotEditable);
     TRANSFER_WITH_FLAGS(m_UseHighQualityCurve, kMetaNotEditable);
     transfer.Align();
-    if constexpr (TransferFunction::kIsReading)
-        m_Compressed = compressed;
-    if (!compressed)
+    if (!m_Compressed)
     {
         TRANSFER_WITH_FLAGS(m_RotationCurves, kMetaHidden);
-        std::vector<QuaternionCurve> droppedCompressedCurves;
+        std::vector<CompressedAnimationCurve> droppedCompressedCurves;
         transfer.Transfer(droppedCompressedCurves, "m_CompressedRotationCurves", kMetaHidden);
-        return true;
+        return;
     }
     std::vector<QuaternionCurve> droppedCurves;
     transfer.Transfer(droppedCurves, "m_RotationCurves", kMetaHidden);
-    m_RotationCurves.clear();
-    if (omitCompressed)
-        return true;
-    // Only a read gets here: the packed form of the compressed curves has no
-    // reader in this build, and without it the fields after them cannot be
-    // found, so the clip is refused whole.
-    LogError(FormatString("AnimationClip '%s' holds compressed rotation curves, which cannot be read; the clip is left "
-                          "empty",
-                          GetName())
-                 .c_str(),
-             0, GetInstanceID());
-    ClearContents();
-    return false;
+    if ((transfer.GetFlags() & kTransferUnusedAssetScan) != 0)
+    {
+        if constexpr (TransferFunction::kIsReading)
+            m_RotationCurves.clear();
+        return;
+    }
+    std::vector<CompressedAnimationCurve> compressedCurves;
+    if constexpr (!TransferFunction::kIsReading && !std::is_same_v<TransferFunction, TypeTreeTransfer>)
+        CompressRotationCurves(compressedCurves);
+    transfer.Transfer(compressedCurves, "m_CompressedRotationCurves", kMetaHidden);
+    if constexpr (std::is_same_v<TransferFunction, ConvertingReadTransfer>)
+    {
+        // Curves of data without the packed field stay as they were.
+        if (!transfer.DidReadLastField())
+            return;
+    }
+    if constexpr (TransferFunction::kIsReading)
+        DecompressRotationCurves(compressedCurves);
 }
 
 template <class TransferFunction> void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
@@ -125,8 +127,7 @@ template <class TransferFunction> void AnimationClip::Transfer(TransferFunction&
 {
     Super::Transfer(transfer);
     transfer.SetVersion(6);
-    if (!TransferFlagsAndRotationCurves(transfer))
-        return;
+    TransferFlagsAndRotationCurves(transfer);
     TRANSFER_WITH_FLAGS(m_PositionCurves, kMetaHidden);
     TRANSFER_WITH_FLAGS(m_ScaleCurves, kMetaHidden);
     TRANSFER_WITH_FLAGS(m_FloatCurves, kMetaHidden);

@@ -1,8 +1,8 @@
 // Animation clips: the stored form in every read kind and its type tree,
 // the range with its rules for reference curves, events and unusable sample
 // rates, the motion answers with and without a constant, the humanoid test,
-// name changes heard by users, refused compressed clips and constants that
-// do not fit their data.
+// name changes heard by users, packed rotation curves and constants that do
+// not fit their data.
 #include "Runtime/Animation/AnimationClip.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +16,12 @@
 #include "Runtime/Animation/AnimationEventTransfer.h"
 #include "Runtime/Animation/ClipCurvesTransfer.h"
 #include "Runtime/Animation/GenericBindingTransfer.h"
+#include "Runtime/Meshes/CompressedAnimationCurve.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Runtime/Numerics/TypeTreeLines.h"
+#include "Tests/Runtime/Numerics/CurveKeyTimes.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -36,7 +38,7 @@ struct StoredClip
     bool compressed = false;
     bool highQuality = true;
     std::vector<QuaternionCurve> rotationCurves;
-    std::vector<QuaternionCurve> compressedCurves;
+    std::vector<CompressedAnimationCurve> compressedCurves;
     std::vector<Vector3Curve> positionCurves;
     std::vector<Vector3Curve> scaleCurves;
     std::vector<FloatCurve> floatCurves;
@@ -377,18 +379,125 @@ TEST_F(AnimationClipTest, CurvesWithDisorderedKeysAreUsedWithoutKeys)
     EXPECT_FLOAT_EQ(1.0f, clip.GetRange().second);
 }
 
-TEST_F(AnimationClipTest, CompressedClipIsRefusedWithOneError)
+QuaternionCurve RotationTrack(const char* path, std::initializer_list<float> times)
+{
+    QuaternionCurve track;
+    track.path = path;
+    track.curve = KeysAt<AnimationCurveQuaternion>(times);
+    return track;
+}
+
+CompressedAnimationCurve Packed(const QuaternionCurve& track)
+{
+    CompressedAnimationCurve packed;
+    packed.m_Path = track.path;
+    EXPECT_TRUE(packed.CompressQuaternionCurve(track.curve));
+    return packed;
+}
+
+TEST_F(AnimationClipTest, CompressedClipHoldsExactlyItsUnpackedCurves)
 {
     StoredClip stored;
     stored.compressed = true;
-    stored.floatCurves.push_back(FloatTrack("a", 4, {0.0f}));
+    // Uncompressed curves stored beside the packed ones are not kept.
+    stored.rotationCurves = {RotationTrack("Stale", {0.0f})};
+    stored.compressedCurves = {Packed(RotationTrack("Entrance/Door", {0.0f, 0.5f, 1.25f})),
+                               Packed(RotationTrack("Entrance/Door/Handle", {0.25f}))};
     stored.events = {EventAt(0.5f, "Step")};
+    AnimationClip& clip = Load(stored);
+    EXPECT_TRUE(clip.IsCompressed());
+    ASSERT_EQ(2u, clip.GetRotationCurves().size());
+    EXPECT_EQ("Entrance/Door", clip.GetRotationCurves()[0].path);
+    EXPECT_EQ((std::vector<float>{0.0f, 0.5f, 1.25f}), KeyTimes(clip.GetRotationCurves()[0].curve));
+    EXPECT_EQ("Entrance/Door/Handle", clip.GetRotationCurves()[1].path);
+    EXPECT_EQ(1u, clip.GetEvents().size());
+
+    // Written back, the clip packs its curves again and reads the same.
+    StoredClip written;
+    ReadFromBytes<StreamedBinaryRead<false>>(written, WriteToBytes(clip));
+    EXPECT_TRUE(written.compressed);
+    EXPECT_TRUE(written.rotationCurves.empty());
+    ASSERT_EQ(2u, written.compressedCurves.size());
+    AnimationClip& again = NewClip();
+    ReadFromBytes<StreamedBinaryRead<false>>(again, WriteToBytes(clip));
+    ASSERT_EQ(2u, again.GetRotationCurves().size());
+    EXPECT_EQ((std::vector<float>{0.0f, 0.5f, 1.25f}), KeyTimes(again.GetRotationCurves()[0].curve));
+}
+
+TEST_F(AnimationClipTest, UncompressedClipIgnoresStoredPackedCurves)
+{
+    StoredClip stored;
+    stored.rotationCurves = {RotationTrack("Entrance/Door", {0.0f, 1.0f})};
+    stored.compressedCurves = {Packed(RotationTrack("Packed", {0.0f}))};
+    AnimationClip& clip = Load(stored);
+    ASSERT_EQ(1u, clip.GetRotationCurves().size());
+    EXPECT_EQ("Entrance/Door", clip.GetRotationCurves()[0].path);
+    StoredClip written;
+    ReadFromBytes<StreamedBinaryRead<false>>(written, WriteToBytes(clip));
+    EXPECT_TRUE(written.compressedCurves.empty());
+}
+
+TEST_F(AnimationClipTest, PackedCurveWhoseCountsDisagreeIsDropped)
+{
+    StoredClip stored;
+    stored.compressed = true;
+    CompressedAnimationCurve shortValues = Packed(RotationTrack("Entrance/Door", {0.0f, 0.5f}));
+    shortValues.m_Values.numItems = 1;
+    CompressedAnimationCurve oddSlopes = Packed(RotationTrack("Entrance/Bell", {0.0f, 0.5f}));
+    oddSlopes.m_Slopes.numItems = 6;
+    stored.compressedCurves = {shortValues, Packed(RotationTrack("Entrance/Sign", {0.0f})), oddSlopes};
     LogCapture log;
     AnimationClip& clip = Load(stored);
-    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open' holds compressed rotation curves"));
-    EXPECT_TRUE(clip.GetFloatCurves().empty());
-    EXPECT_FALSE(clip.HasEvents());
-    EXPECT_FALSE(clip.IsCompressed());
+    ASSERT_EQ(1u, clip.GetRotationCurves().size());
+    EXPECT_EQ("Entrance/Sign", clip.GetRotationCurves()[0].path);
+    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open': the compressed curve of 'Entrance/Door' holds counts"));
+    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open': the compressed curve of 'Entrance/Bell' holds counts"));
+}
+
+TEST_F(AnimationClipTest, PackingReportsNegativeKeyTimesOnce)
+{
+    const char* message = "Animation Clip Door1Open contains negative time keys.";
+    struct Case
+    {
+        std::vector<float> firstKeys;
+        size_t messages;
+    };
+    for (const Case& test : {Case{{-0.5f, -1.0f}, 1u}, Case{{-0.00001f}, 0u}, Case{{0.0f, -2.0f}, 1u}})
+    {
+        StoredClip stored;
+        for (float first : test.firstKeys)
+            stored.rotationCurves.push_back(RotationTrack("Entrance/Door", {first, 1.0f}));
+        AnimationClip& clip = Load(stored);
+        LogCapture log;
+        std::vector<CompressedAnimationCurve> packed;
+        clip.CompressRotationCurves(packed);
+        EXPECT_EQ(test.messages, log.Count(message)) << test.firstKeys[0];
+        ASSERT_EQ(test.firstKeys.size(), packed.size());
+        // Keys before 0 are stored at 0; the rest keep their times.
+        AnimationCurveQuaternion unpacked;
+        ASSERT_TRUE(packed[0].DecompressQuaternionCurve(unpacked));
+        EXPECT_EQ((std::vector<float>{0.0f, 1.0f}), KeyTimes(unpacked));
+    }
+}
+
+TEST_F(AnimationClipTest, ConvertingReadWithoutThePackedFieldKeepsTheCurves)
+{
+    StoredClip uncompressed;
+    uncompressed.rotationCurves = {RotationTrack("Entrance/Door", {0.0f, 1.0f})};
+    AnimationClip& clip = Load(uncompressed);
+    StoredClip stored;
+    stored.compressed = true;
+    stored.withCompressedField = false;
+    ReadConverting(Store(stored, false), clip, false);
+    EXPECT_TRUE(clip.IsCompressed());
+    ASSERT_EQ(1u, clip.GetRotationCurves().size());
+    EXPECT_EQ("Entrance/Door", clip.GetRotationCurves()[0].path);
+
+    stored.withCompressedField = true;
+    stored.compressedCurves = {Packed(RotationTrack("Entrance/Bell", {0.5f}))};
+    ReadConverting(Store(stored, false), clip, false);
+    ASSERT_EQ(1u, clip.GetRotationCurves().size());
+    EXPECT_EQ("Entrance/Bell", clip.GetRotationCurves()[0].path);
 }
 
 TEST_F(AnimationClipTest, ScanWithoutCompressedCurvesKeepsTheFlag)
