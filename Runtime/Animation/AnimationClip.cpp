@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Animation/AnimationEventInvocation.h"
 #include "Runtime/Animation/Kinetra/BuiltinNames.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
@@ -15,6 +16,8 @@ namespace
 {
 constexpr uint64_t kClipArenaBlockSize = 4096;
 constexpr int32_t kAnimatorClassID = 95;
+AnimationClip::LegacyStateHook gLegacyStateHook = nullptr;
+
 constexpr AnimationClip::Range kRangeNotComputed{std::numeric_limits<float>::infinity(),
                                                  -std::numeric_limits<float>::infinity()};
 
@@ -133,10 +136,17 @@ void AnimationClip::AwakeFromLoad(int)
     SortEvents();
     NotifyMotionUsers();
     m_CachedRange = kRangeNotComputed;
+    if (gLegacyStateHook != nullptr)
+        gLegacyStateHook(this, m_LegacyStateUsers);
 }
+
+void AnimationClip::SetLegacyStateHook(LegacyStateHook hook) { gLegacyStateHook = hook; }
 
 void AnimationClip::CleanupBeforeDestroy()
 {
+    if (gLegacyStateHook != nullptr)
+        gLegacyStateHook(nullptr, m_LegacyStateUsers);
+    m_LegacyStateUsers.UnlinkAll();
     NotifyMotionUsers();
     Motion::CleanupBeforeDestroy();
 }
@@ -203,6 +213,24 @@ void AnimationClip::DecompressRotationCurves(const std::vector<CompressedAnimati
         }
         m_RotationCurves.push_back(std::move(record));
     }
+}
+
+void AnimationClip::FireAnimationEvents(Moxel::Component& receiver, const AnimatorStateInfo& stateInfo,
+                                        const AnimatorClipInfo& clipInfo, bool includeStart, bool reverse, float from,
+                                        float to) const
+{
+    // A handler may not change the list, but the count is taken once all the same.
+    const std::span<const AnimationEvent> events(m_Events.data(), m_Events.size());
+    FireEventsInStep(events, includeStart, reverse, from, to, [&](const AnimationEvent& event) {
+        InvokeAnimationEvent(event, receiver, nullptr, &stateInfo, &clipInfo);
+    });
+}
+
+DynamicArray<int32_t> AnimationClip::CollectClipInstanceIDs() const
+{
+    DynamicArray<int32_t> ids;
+    ids.push_back(GetInstanceID());
+    return ids;
 }
 
 const kinetra::ClipMuscleConstant* AnimationClip::GetRuntimeClipConstant() const

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Animation/AnimatorInfo.h"
 #include "Runtime/Animation/ClipCurves.h"
 #include "Runtime/Animation/ClipMuscleConstant.h"
 #include "Runtime/Animation/Kinetra/Allocators.h"
@@ -19,6 +20,14 @@
 #include "Runtime/Meshes/CompressedAnimationCurve.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Objects/AABB.h"
+#include "Runtime/Objects/LinkedList.h"
+
+class AnimationState;
+
+namespace Moxel
+{
+class Component;
+}
 
 // The bindings of the clip constant's curves and the objects its
 // object-reference curves select from.
@@ -36,6 +45,13 @@ class AnimationClip : public Motion
 public:
     // Start and stop time in seconds.
     using Range = std::pair<float, float>;
+    using LegacyStateList = List<AnimationState>;
+    // Told of a loaded clip, and of a destroyed one with no clip, with the
+    // legacy states playing it; a destroyed clip's states are to let go of it.
+    using LegacyStateHook = void (*)(AnimationClip* clip, LegacyStateList& states);
+
+    // One hook for the process; null removes it.
+    static void SetLegacyStateHook(LegacyStateHook hook);
 
     AnimationClip(MemLabelIdentifier label, ObjectCreationMode mode);
     ~AnimationClip() override;
@@ -62,6 +78,16 @@ public:
     // (0, 1) for a clip with neither, (0, 0) before the clip is loaded.
     Range GetRange();
     bool HasEvents() const { return !m_Events.empty(); }
+    // Fires the events the animator's step from `from` to `to` crosses
+    // (FireEventsInStep) into the receiver's scripts, with the animator's
+    // information.
+    void FireAnimationEvents(Moxel::Component& receiver, const AnimatorStateInfo& stateInfo,
+                             const AnimatorClipInfo& clipInfo, bool includeStart, bool reverse, float from,
+                             float to) const;
+    // The clips this motion is made of: this one.
+    virtual DynamicArray<int32_t> CollectClipInstanceIDs() const;
+    // The legacy states playing this clip; each links and unlinks its own node.
+    LegacyStateList& GetLegacyStateUsers() { return m_LegacyStateUsers; }
     // The constant when the clip has a usable one, else null.
     const kinetra::ClipMuscleConstant* GetRuntimeClipConstant() const;
 
@@ -94,6 +120,7 @@ private:
     void SortEvents();
 
     kinetra::memory::ChainedAllocator m_ClipAllocator;
+    LegacyStateList m_LegacyStateUsers;
     float m_SampleRate = 60.0f;
     bool m_Compressed = false;
     bool m_UseHighQualityCurve = true;

@@ -553,4 +553,60 @@ TEST_F(AnimationClipTest, ConstantClaimingMoreThanItsDataIsDropped)
     EXPECT_EQ(nullptr, clip.GetRuntimeClipConstant());
     EXPECT_EQ(0.0f, clip.GetAverageDuration());
 }
+
+struct HookCall
+{
+    AnimationClip* clip;
+    size_t states;
+};
+
+std::vector<HookCall>& HookCalls()
+{
+    static std::vector<HookCall> calls;
+    return calls;
+}
+
+void RecordHookCall(AnimationClip* clip, AnimationClip::LegacyStateList& states)
+{
+    size_t count = 0;
+    for (auto* node = states.begin(); node != states.end(); node = node->GetNext())
+        ++count;
+    HookCalls().push_back(HookCall{clip, count});
+}
+
+TEST_F(AnimationClipTest, LegacyStatesHearOfLoadingAndLetGoOnDestruction)
+{
+    HookCalls().clear();
+    AnimationClip::SetLegacyStateHook(&RecordHookCall);
+    AnimationClip* clip = ProduceObject<AnimationClip>();
+    ASSERT_NE(nullptr, clip);
+    ListNode<AnimationState> first;
+    ListNode<AnimationState> second;
+    clip->GetLegacyStateUsers().push_back(first);
+    clip->GetLegacyStateUsers().push_back(second);
+    clip->AwakeFromLoad(0);
+    ASSERT_EQ(1u, HookCalls().size());
+    EXPECT_EQ(clip, HookCalls()[0].clip);
+    EXPECT_EQ(2u, HookCalls()[0].states);
+    DestroySingleObject(clip);
+    ASSERT_EQ(2u, HookCalls().size());
+    EXPECT_EQ(nullptr, HookCalls()[1].clip);
+    EXPECT_EQ(2u, HookCalls()[1].states);
+    // Whatever the hook left linked is let go.
+    EXPECT_FALSE(first.IsInList());
+    EXPECT_FALSE(second.IsInList());
+
+    AnimationClip::SetLegacyStateHook(nullptr);
+    AnimationClip& unhooked = NewClip();
+    unhooked.AwakeFromLoad(0);
+    EXPECT_EQ(2u, HookCalls().size());
+}
+
+TEST_F(AnimationClipTest, AClipIsMadeOfItselfOnly)
+{
+    AnimationClip& clip = NewClip();
+    const DynamicArray<int32_t> ids = clip.CollectClipInstanceIDs();
+    ASSERT_EQ(1u, ids.size());
+    EXPECT_EQ(clip.GetInstanceID(), ids[0]);
+}
 }  // namespace
