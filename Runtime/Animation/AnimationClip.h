@@ -23,6 +23,7 @@
 #include "Runtime/Objects/LinkedList.h"
 
 class AnimationState;
+class ConvertingReadTransfer;
 
 namespace Moxel
 {
@@ -114,6 +115,10 @@ public:
 private:
     template <class TransferFunction> void TransferFlagsAndRotationCurves(TransferFunction& transfer);
     template <class TransferFunction> void TransferMuscleClip(TransferFunction& transfer);
+    // Older data: the root channels' former names and the animation type.
+    void UpgradeStoredVersion(ConvertingReadTransfer& transfer);
+    // The bindings of a constant's value constants, as older data kept them.
+    void AddBindingsOfValueConstants();
     void DropConstant();
     // Drops events at no finite time and sorts the rest by time, keeping
     // the stored order of equal times.

@@ -11,6 +11,7 @@
 #include "Runtime/Animation/AnimationEventTransfer.h"
 #include "Runtime/Animation/ClipCurvesTransfer.h"
 #include "Runtime/Animation/GenericBindingTransfer.h"
+#include "Runtime/Animation/Kinetra/BuiltinNames.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Meshes/CompressedAnimationCurve.h"
@@ -22,6 +23,10 @@
 
 namespace
 {
+// Class IDs as curves and bindings name them.
+constexpr uint16_t kAnimatorClass = 95;
+constexpr uint16_t kTransformClass = 4;
+
 // Serves the constant's transfer from the clip's arena and remembers a
 // refused request, so that a constant missing parts is not kept.
 class WatchedArena : public kinetra::memory::Allocator
@@ -135,9 +140,76 @@ template <class TransferFunction> void AnimationClip::Transfer(TransferFunction&
     TRANSFER(m_SampleRate);
     TRANSFER(m_WrapMode);
     TRANSFER(m_Bounds);
+    if constexpr (std::is_same_v<TransferFunction, ConvertingReadTransfer>)
+        UpgradeStoredVersion(transfer);
     TransferMuscleClip(transfer);
     TRANSFER(m_ClipBindingConstant);
+    if constexpr (std::is_same_v<TransferFunction, ConvertingReadTransfer>)
+        AddBindingsOfValueConstants();
     TRANSFER_WITH_FLAGS(m_Events, kMetaHidden);
+}
+
+void AnimationClip::UpgradeStoredVersion(ConvertingReadTransfer& transfer)
+{
+    // Clips before version 5 named the root channels of generic clips after the motion.
+    static constexpr std::pair<const char*, const char*> kRootRenames[] = {
+        {"MotionT.x", "RootT.x"}, {"MotionT.y", "RootT.y"}, {"MotionT.z", "RootT.z"}, {"MotionQ.x", "RootQ.x"},
+        {"MotionQ.y", "RootQ.y"}, {"MotionQ.z", "RootQ.z"}, {"MotionQ.w", "RootQ.w"},
+    };
+    if (transfer.IsStoredVersionAtMost(4) && !IsHumanMotion())
+    {
+        for (FloatCurve& curve : m_FloatCurves)
+        {
+            if (curve.classID != kAnimatorClass)
+                continue;
+            for (const auto& [motion, root] : kRootRenames)
+                if (curve.attribute == motion)
+                {
+                    curve.attribute = root;
+                    break;
+                }
+        }
+    }
+    // Before version 6 the kind of clip was an animation type, 1 for legacy.
+    if (transfer.IsStoredVersionAtMost(5))
+    {
+        constexpr int32_t kLegacyAnimationType = 1;
+        int32_t animationType = kLegacyAnimationType;
+        transfer.Transfer(animationType, "m_AnimationType");
+        m_Legacy = animationType == kLegacyAnimationType;
+    }
+}
+
+void AnimationClip::AddBindingsOfValueConstants()
+{
+    if (m_MuscleClip == nullptr || m_MuscleClip->m_Clip.IsNull() || m_MuscleClip->m_Clip->m_Binding.IsNull())
+        return;
+    // Older clips held their bindings as the value constants of the clip
+    // block: a transform's position, rotation or scale as one group of
+    // components, any other value as one constant of the Animator.
+    const uint32_t positionID = kinetra::GetBuiltinNameID(kinetra::kBuiltinPositionX);
+    const uint32_t rotationID = kinetra::GetBuiltinNameID(kinetra::kBuiltinQuaternionX);
+    const uint32_t scaleID = kinetra::GetBuiltinNameID(kinetra::kBuiltinScaleX);
+    const auto& values = m_MuscleClip->m_Clip->m_Binding->m_ValueArray;
+    for (uint32_t i = 0; i < values.size();)
+    {
+        const kinetra::ValueConstant& value = values[i];
+        GenericBinding binding;
+        if (value.m_TypeID == positionID || value.m_TypeID == rotationID || value.m_TypeID == scaleID)
+        {
+            binding.path = value.m_ID;
+            binding.classID = kTransformClass;
+            binding.attribute = value.m_TypeID == positionID ? 1 : value.m_TypeID == rotationID ? 2 : 3;
+            i += value.m_TypeID == rotationID ? 4 : 3;
+        }
+        else
+        {
+            binding.attribute = value.m_ID;
+            binding.classID = kAnimatorClass;
+            i += 1;
+        }
+        m_ClipBindingConstant.genericBindings.push_back(binding);
+    }
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Motion)

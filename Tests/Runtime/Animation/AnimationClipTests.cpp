@@ -10,12 +10,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Runtime/Animation/AnimationEventTransfer.h"
 #include "Runtime/Animation/ClipCurvesTransfer.h"
 #include "Runtime/Animation/GenericBindingTransfer.h"
+#include "Runtime/Animation/Kinetra/BuiltinNames.h"
 #include "Runtime/Meshes/CompressedAnimationCurve.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -51,9 +53,14 @@ struct StoredClip
     AnimationClipBindingConstant bindings;
     std::vector<AnimationEvent> events;
     bool withCompressedField = true;
+    // The class version the data is stored with, and the animation type
+    // that versions before 6 stored after the bounds.
+    int16_t version = 6;
+    std::optional<int32_t> animationType;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
+        transfer.SetVersion(version);
         transfer.Transfer(name, "m_Name");
         transfer.Transfer(legacy, "m_Legacy");
         transfer.Transfer(compressed, "m_Compressed");
@@ -69,6 +76,8 @@ struct StoredClip
         transfer.Transfer(sampleRate, "m_SampleRate");
         transfer.Transfer(wrapMode, "m_WrapMode");
         transfer.Transfer(bounds, "m_Bounds");
+        if (animationType)
+            transfer.Transfer(*animationType, "m_AnimationType");
         transfer.Transfer(muscleClipSize, "m_MuscleClipSize");
         transfer.Transfer(constant, "m_MuscleClip");
         transfer.Transfer(bindings, "m_ClipBindingConstant");
@@ -552,6 +561,119 @@ TEST_F(AnimationClipTest, ConstantClaimingMoreThanItsDataIsDropped)
     EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open': its clip constant does not fit its stored data"));
     EXPECT_EQ(nullptr, clip.GetRuntimeClipConstant());
     EXPECT_EQ(0.0f, clip.GetAverageDuration());
+}
+
+// The clip as a converting read of `stored` through its own tree leaves it.
+AnimationClip& ConvertInto(AnimationClip& clip, StoredClip& stored)
+{
+    EXPECT_FALSE(ReadConverting(Store(stored, false), clip, false).outOfBounds);
+    return clip;
+}
+
+TEST_F(AnimationClipTest, OlderVersionsNamedRootChannelsAfterTheMotion)
+{
+    struct Case
+    {
+        int16_t version;
+        const char* humanCurve;
+        const char* animatorAttribute;
+    };
+    const Case cases[] = {
+        {4, nullptr, "RootQ.w"},
+        {3, nullptr, "RootQ.w"},
+        {5, nullptr, "MotionQ.w"},
+        // A humanoid clip keeps its motion channels.
+        {4, "LeftFootT.x", "MotionQ.w"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.version);
+        StoredClip stored;
+        stored.version = test.version;
+        stored.floatCurves = {FloatTrack("MotionQ.w", 95, {0.0f}), FloatTrack("MotionQ.w", 4, {0.0f}),
+                              FloatTrack("MotionQ.ww", 95, {0.0f})};
+        if (test.humanCurve != nullptr)
+            stored.floatCurves.push_back(FloatTrack(test.humanCurve, 95, {0.0f}));
+        AnimationClip& clip = ConvertInto(NewClip(), stored);
+        ASSERT_GE(clip.GetFloatCurves().size(), 3u);
+        EXPECT_EQ(test.animatorAttribute, clip.GetFloatCurves()[0].attribute);
+        EXPECT_EQ("MotionQ.w", clip.GetFloatCurves()[1].attribute);
+        EXPECT_EQ("MotionQ.ww", clip.GetFloatCurves()[2].attribute);
+    }
+}
+
+TEST_F(AnimationClipTest, OlderVersionsTellLegacyClipsByTheirAnimationType)
+{
+    struct Case
+    {
+        int16_t version;
+        bool storedLegacy;
+        std::optional<int32_t> animationType;
+        bool legacy;
+    };
+    const Case cases[] = {
+        {5, true, 2, false}, {5, false, 1, true},  {5, false, std::nullopt, true},
+        {6, true, 2, true},  {6, false, 1, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.version << " " << test.animationType.value_or(-1));
+        StoredClip stored;
+        stored.version = test.version;
+        stored.legacy = test.storedLegacy;
+        stored.animationType = test.animationType;
+        EXPECT_EQ(test.legacy, ConvertInto(NewClip(), stored).IsLegacy());
+    }
+}
+
+TEST_F(AnimationClipTest, ValueConstantsOfOlderClipsBecomeBindings)
+{
+    const uint32_t positionID = kinetra::GetBuiltinNameID(kinetra::kBuiltinPositionX);
+    const uint32_t rotationID = kinetra::GetBuiltinNameID(kinetra::kBuiltinQuaternionX);
+    const uint32_t scaleID = kinetra::GetBuiltinNameID(kinetra::kBuiltinScaleX);
+    // Position (3), rotation (4), one Animator value, and a scale group
+    // the list ends inside of.
+    const std::vector<std::pair<uint32_t, uint32_t>> values = {
+        {positionID, 11}, {0, 0}, {0, 0}, {rotationID, 22}, {0, 0}, {0, 0}, {0, 0}, {555, 33}, {scaleID, 44}, {0, 0},
+    };
+    kinetra::memory::ChainedAllocator arena(4096);
+    StoredClip stored;
+    stored.muscleClipSize = 4096;
+    GenericBinding storedBinding;
+    storedBinding.path = 99;
+    stored.bindings.genericBindings.push_back(storedBinding);
+    kinetra::Clip* block = NewInArena<kinetra::Clip>(arena);
+    stored.constant.m_Clip = block;
+    kinetra::ValueArrayConstant* valueArray = NewInArena<kinetra::ValueArrayConstant>(arena);
+    block->m_Binding = valueArray;
+    ASSERT_TRUE(valueArray->m_ValueArray.Resize(arena, static_cast<uint32_t>(values.size())));
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        valueArray->m_ValueArray[static_cast<uint32_t>(i)].m_TypeID = values[i].first;
+        valueArray->m_ValueArray[static_cast<uint32_t>(i)].m_ID = values[i].second;
+    }
+    AnimationClip& clip = ConvertInto(NewClip(), stored);
+    const auto& bindings = clip.GetBindingConstant().genericBindings;
+    ASSERT_EQ(5u, bindings.size());
+    EXPECT_EQ(99u, bindings[0].path);
+    struct Expected
+    {
+        uint32_t path;
+        uint32_t attribute;
+        uint16_t classID;
+    };
+    const Expected expected[] = {{11, 1, 4}, {22, 2, 4}, {0, 33, 95}, {44, 3, 4}};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i].path, bindings[i + 1].path);
+        EXPECT_EQ(expected[i].attribute, bindings[i + 1].attribute);
+        EXPECT_EQ(expected[i].classID, bindings[i + 1].classID);
+        EXPECT_EQ(0, bindings[i + 1].script);
+        EXPECT_FALSE(bindings[i + 1].isPPtrCurve);
+    }
+    // The plain read leaves the stored bindings as they are.
+    EXPECT_EQ(1u, Load(stored).GetBindingConstant().genericBindings.size());
 }
 
 struct HookCall
