@@ -9,8 +9,12 @@
 
 #include "DeliveryFixture.h"
 #include "MessageScripts.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationEventInvocation.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Tests/Runtime/Animation/StoredClipLayout.h"
+#include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 
 using messages::Receiver;
 
@@ -104,6 +108,29 @@ TEST_F(AnimationEventInvocation, AnEventParameterSeesTheRecordAndItsSender)
     // The legacy sender's managed object is made once and kept by the state.
     EXPECT_NE(nullptr, state.GetScriptingObject());
     EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(AnimationEventInvocation, AClipFiresTheEventsOfAnAnimatorStep)
+{
+    StoredClip stored;
+    stored.events = {Event("TakeInt"), Event("TakeEvent")};
+    stored.events[0].time = 0.5f;
+    stored.events[1].time = 1.0f;
+    AnimationClip clipObject(kMemBaseObjectId, kCreateAndRegister);
+    AnimationClip* clip = &clipObject;
+    ReadFromBytes<StreamedBinaryRead<false>>(*clip, WriteToBytes(stored));
+    clip->AwakeFromLoad(0);
+    AnimatorStateInfo stateInfo;
+    stateInfo.m_FullPath = 5;
+    const AnimatorClipInfo clipInfo{PPtr<Object>(clip->GetInstanceID()), 1.0f};
+    const std::string fromAnimator = "event 1 TakeEvent creak null 0.5 7 0 source 2 none info 5 0 clip " +
+                                     std::to_string(clip->GetInstanceID()) + " 1";
+    clip->FireAnimationEvents(receiver, stateInfo, clipInfo, false, false, 0.25f, 1.0f);
+    EXPECT_EQ((std::vector<std::string>{"int 7", fromAnimator}), Journal());
+    Journal().clear();
+    // Backwards from 1 the event at 1 is where the step starts.
+    clip->FireAnimationEvents(receiver, stateInfo, clipInfo, false, true, 1.0f, 0.25f);
+    EXPECT_EQ(std::vector<std::string>{"int 7"}, Journal());
 }
 
 TEST_F(AnimationEventInvocation, MethodsNoEventFitsAreReportedAndTheOthersStillCalled)
