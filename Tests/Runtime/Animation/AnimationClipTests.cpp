@@ -21,6 +21,7 @@
 #include "Runtime/Meshes/CompressedAnimationCurve.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Tests/Runtime/Animation/StoredClipLayout.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Runtime/Numerics/TypeTreeLines.h"
@@ -619,6 +620,47 @@ TEST_F(AnimationClipTest, ValueConstantsOfOlderClipsBecomeBindings)
     }
     // The plain read leaves the stored bindings as they are.
     EXPECT_EQ(1u, Load(stored).GetBindingConstant().genericBindings.size());
+}
+
+// Notes every reference it is shown and answers each with the next number.
+class RecordingRemap : public GenerateIDFunctor
+{
+public:
+    int32_t MapInstanceID(int32_t instanceID, TransferMetaFlags) override
+    {
+        seen.push_back(instanceID);
+        return 1000 + static_cast<int32_t>(seen.size());
+    }
+    std::vector<int32_t> seen;
+};
+
+TEST_F(AnimationClipTest, ReferenceRemapVisitsScriptsKeysBindingsMappingAndEvents)
+{
+    StoredClip stored;
+    stored.floatCurves = {FloatTrack("a", 114, {0.0f}), FloatTrack("b", 114, {0.0f})};
+    stored.floatCurves[0].script = PPtr<MonoScript>(2);
+    stored.floatCurves[1].script = PPtr<MonoScript>(4);
+    stored.pptrCurves.resize(1);
+    stored.pptrCurves[0].curve.push_back(PPtrKeyframe{0.0f, PPtr<Object>(6)});
+    stored.pptrCurves[0].curve.push_back(PPtrKeyframe{0.5f, PPtr<Object>(8)});
+    stored.pptrCurves[0].script = PPtr<MonoScript>(10);
+    GenericBinding binding;
+    binding.script = 12;
+    stored.bindings.genericBindings.push_back(binding);
+    stored.bindings.pptrCurveMapping.push_back(PPtr<Object>(14));
+    stored.events = {EventAt(0.5f, "Step")};
+    stored.events[0].objectReferenceParameter = PPtr<Object>(16);
+    AnimationClip& clip = Load(stored);
+    RecordingRemap remap;
+    PPtrRemapTransfer transfer(kNoTransferInstructionFlags, true);
+    transfer.SetGenerateIDFunctor(&remap);
+    clip.VirtualTransferPPtrRemap(transfer);
+    EXPECT_EQ((std::vector<int32_t>{2, 4, 6, 8, 10, 12, 14, 16}), remap.seen);
+    // Written back in the same order.
+    EXPECT_EQ(1001, clip.GetFloatCurves()[0].script.GetInstanceID());
+    EXPECT_EQ(1005, clip.GetPPtrCurves()[0].script.GetInstanceID());
+    EXPECT_EQ(1006, clip.GetBindingConstant().genericBindings[0].script);
+    EXPECT_EQ(1008, clip.GetEvents()[0].objectReferenceParameter.GetInstanceID());
 }
 
 struct HookCall
