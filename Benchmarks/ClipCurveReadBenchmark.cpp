@@ -1,8 +1,8 @@
 // Reading the float tracks of a clip (200 curves of 60 keys, the bulk of a
-// clip's stored bytes) through the plain read, beside a plain loop that
-// fills one flat key array from the same bytes, with memcpy of those bytes
-// as the floor. After the table, prints the read's time as a ratio of the
-// loop's and of the floor's.
+// clip's stored bytes) through the plain read, alone and as the whole clip
+// holding them, beside a plain loop that fills one flat key array from the
+// same track bytes, with memcpy of the bytes as the floor. After the table,
+// prints each read's time as a ratio of the loop's and of the floor's.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,17 +10,23 @@
 #include <vector>
 
 #include "Benchmarks/RatioReporter.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/ClipCurvesTransfer.h"
+#include "Runtime/Core/StaticInitCleanup.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Tests/Runtime/Animation/StoredClipLayout.h"
 
 namespace
 {
 constexpr int kCurveCount = 200;
 constexpr int kKeyCount = 60;
 const char* const kOurs = "BM_PlainReadOfFloatTracks";
+const char* const kWholeClip = "BM_PlainReadOfWholeClip";
 const char* const kPeer = "BM_FlatKeyLoop";
 const char* const kFloor = "BM_MemcpyFloor";
 
@@ -34,31 +40,80 @@ struct Tracks
     }
 };
 
+template <class T> DynamicArray<uint8_t> Write(T& value)
+{
+    DynamicArray<uint8_t> written;
+    MemoryCacheWriter writer(written);
+    BinaryWriteTransfer transfer(0);
+    transfer.GetCachedWriter().InitWrite(writer);
+    transfer.Transfer(value, "Base");
+    transfer.GetCachedWriter().CompleteWriting();
+    return written;
+}
+
+std::vector<FloatCurve> MakeTracks()
+{
+    std::vector<FloatCurve> curves(kCurveCount);
+    for (int c = 0; c < kCurveCount; ++c)
+    {
+        FloatCurve& record = curves[size_t(c)];
+        record.path = "Root/Spine/Arm" + std::to_string(c);
+        record.attribute = "m_LocalPosition.x";
+        record.classID = 4;
+        std::vector<Keyframe> keys;
+        for (int k = 0; k < kKeyCount; ++k)
+            keys.push_back(Keyframe(float(k) / 30.0f, float(c + k)));
+        record.curve.Assign(keys.data(), keys.data() + keys.size());
+    }
+    return curves;
+}
+
 const DynamicArray<uint8_t>& StoredBytes()
 {
     static const DynamicArray<uint8_t> bytes = [] {
         Tracks tracks;
-        tracks.curves.resize(kCurveCount);
-        for (int c = 0; c < kCurveCount; ++c)
-        {
-            FloatCurve& record = tracks.curves[size_t(c)];
-            record.path = "Root/Spine/Arm" + std::to_string(c);
-            record.attribute = "m_LocalPosition.x";
-            record.classID = 4;
-            std::vector<Keyframe> keys;
-            for (int k = 0; k < kKeyCount; ++k)
-                keys.push_back(Keyframe(float(k) / 30.0f, float(c + k)));
-            record.curve.Assign(keys.data(), keys.data() + keys.size());
-        }
-        DynamicArray<uint8_t> written;
-        MemoryCacheWriter writer(written);
-        BinaryWriteTransfer transfer(0);
-        transfer.GetCachedWriter().InitWrite(writer);
-        transfer.Transfer(tracks, "Base");
-        transfer.GetCachedWriter().CompleteWriting();
-        return written;
+        tracks.curves = MakeTracks();
+        return Write(tracks);
     }();
     return bytes;
+}
+
+// A legacy clip as the builder stores it, holding the same tracks.
+const DynamicArray<uint8_t>& StoredClipBytes()
+{
+    static const DynamicArray<uint8_t> bytes = [] {
+        StoredClip clip;
+        clip.floatCurves = MakeTracks();
+        return Write(clip);
+    }();
+    return bytes;
+}
+
+void BM_PlainReadOfWholeClip(benchmark::State& state)
+{
+    static const bool registered = [] {
+        ExecuteStaticInitializations();
+        RegisterObjectModelClasses();
+        RegisterClassCallbacksOf<AnimationClip>();
+        Object::RunClassRegistration();
+        return true;
+    }();
+    benchmark::DoNotOptimize(registered);
+    const DynamicArray<uint8_t>& bytes = StoredClipBytes();
+    for (auto _ : state)
+    {
+        AnimationClip* clip = ProduceObject<AnimationClip>();
+        MemoryCacheReader reader(bytes);
+        BinaryReadTransfer transfer(0, kMemSerializationId);
+        transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
+        clip->VirtualTransferRead(transfer);
+        transfer.GetCachedReader().End();
+        benchmark::DoNotOptimize(clip->GetFloatCurves().data());
+        state.PauseTiming();
+        DestroySingleObject(clip);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
 }
 
 void BM_PlainReadOfFloatTracks(benchmark::State& state)
@@ -130,16 +185,20 @@ void BM_MemcpyFloor(benchmark::State& state)
 }
 
 BENCHMARK(BM_PlainReadOfFloatTracks);
+BENCHMARK(BM_PlainReadOfWholeClip);
 BENCHMARK(BM_FlatKeyLoop);
 BENCHMARK(BM_MemcpyFloor);
 
 void PrintRatios(const RatioReporter& reporter)
 {
-    const double ours = reporter.Time(kOurs);
     const double peer = reporter.Time(kPeer);
     const double floor = reporter.Time(kFloor);
-    if (ours > 0 && peer > 0 && floor > 0)
-        std::printf("plain read / flat loop: %.2f; plain read / memcpy floor: %.2f\n", ours / peer, ours / floor);
+    for (const char* row : {kOurs, kWholeClip})
+    {
+        const double ours = reporter.Time(row);
+        if (ours > 0 && peer > 0 && floor > 0)
+            std::printf("%s / flat loop: %.2f; / memcpy floor: %.2f\n", row, ours / peer, ours / floor);
+    }
 }
 }  // namespace
 

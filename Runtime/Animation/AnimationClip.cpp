@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Animation/AnimationEventInvocation.h"
 #include "Runtime/Animation/Kinetra/BuiltinNames.h"
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -14,6 +16,8 @@ namespace
 {
 constexpr uint64_t kClipArenaBlockSize = 4096;
 constexpr int32_t kAnimatorClassID = 95;
+AnimationClip::LegacyStateHook gLegacyStateHook = nullptr;
+
 constexpr AnimationClip::Range kRangeNotComputed{std::numeric_limits<float>::infinity(),
                                                  -std::numeric_limits<float>::infinity()};
 
@@ -103,21 +107,6 @@ void AnimationClip::DropConstant()
     m_ClipAllocator.Reset();
 }
 
-void AnimationClip::ClearContents()
-{
-    DropConstant();
-    m_Legacy = false;
-    m_Compressed = false;
-    m_RotationCurves.clear();
-    m_PositionCurves.clear();
-    m_ScaleCurves.clear();
-    m_FloatCurves.clear();
-    m_PPtrCurves.clear();
-    m_Events.clear();
-    m_ClipBindingConstant.genericBindings.clear();
-    m_ClipBindingConstant.pptrCurveMapping.clear();
-}
-
 void AnimationClip::SortEvents()
 {
     const size_t stored = m_Events.size();
@@ -147,10 +136,17 @@ void AnimationClip::AwakeFromLoad(int)
     SortEvents();
     NotifyMotionUsers();
     m_CachedRange = kRangeNotComputed;
+    if (gLegacyStateHook != nullptr)
+        gLegacyStateHook(this, m_LegacyStateUsers);
 }
+
+void AnimationClip::SetLegacyStateHook(LegacyStateHook hook) { gLegacyStateHook = hook; }
 
 void AnimationClip::CleanupBeforeDestroy()
 {
+    if (gLegacyStateHook != nullptr)
+        gLegacyStateHook(nullptr, m_LegacyStateUsers);
+    m_LegacyStateUsers.UnlinkAll();
     NotifyMotionUsers();
     Motion::CleanupBeforeDestroy();
 }
@@ -161,6 +157,80 @@ void AnimationClip::SetName(const char* name)
     Motion::SetName(name);
     if (oldName != GetName())
         NotifyMotionUsers();
+}
+
+void AnimationClip::CompressRotationCurves(std::vector<CompressedAnimationCurve>& out) const
+{
+    constexpr float kNegativeTimeTolerance = -0.00001f;
+    out.resize(m_RotationCurves.size());
+    bool reported = false;
+    for (size_t i = 0; i < m_RotationCurves.size(); ++i)
+    {
+        const QuaternionCurve& record = m_RotationCurves[i];
+        CompressedAnimationCurve& packed = out[i];
+        packed = CompressedAnimationCurve();
+        packed.m_Path = record.path;
+        if (!packed.CompressQuaternionCurve(record.curve))
+        {
+            std::vector<AnimationCurveQuaternion::Key> keys;
+            for (int k = 0; k < record.curve.GetKeyCount(); ++k)
+            {
+                keys.push_back(record.curve.GetKey(k));
+                keys.back().time = std::max(keys.back().time, 0.0f);
+            }
+            AnimationCurveQuaternion fromZero = record.curve;
+            fromZero.Assign(keys.data(), keys.data() + keys.size());
+            const bool packedFromZero = packed.CompressQuaternionCurve(fromZero);
+            MOXEL_ASSERT_MSG(packedFromZero, "key times from 0 always pack");
+        }
+        if (reported || record.curve.GetKeyCount() == 0 || !(record.curve.GetKey(0).time < kNegativeTimeTolerance))
+            continue;
+        LogMessage(FormatString("Animation Clip %s contains negative time keys. This may cause your animation to look "
+                                "wrong, as negative time keys are not supported in compressed animation clips!",
+                                GetName())
+                       .c_str(),
+                   0, "", 0, kLogModeLog, GetInstanceID());
+        reported = true;
+    }
+}
+
+void AnimationClip::DecompressRotationCurves(const std::vector<CompressedAnimationCurve>& in)
+{
+    m_RotationCurves.clear();
+    m_RotationCurves.reserve(in.size());
+    for (const CompressedAnimationCurve& packed : in)
+    {
+        QuaternionCurve record;
+        record.path = packed.m_Path;
+        if (!packed.DecompressQuaternionCurve(record.curve))
+        {
+            LogError(FormatString("AnimationClip '%s': the compressed curve of '%s' holds counts that do not agree "
+                                  "with its data; it is dropped",
+                                  GetName(), packed.m_Path.c_str())
+                         .c_str(),
+                     0, GetInstanceID());
+            continue;
+        }
+        m_RotationCurves.push_back(std::move(record));
+    }
+}
+
+void AnimationClip::FireAnimationEvents(Moxel::Component& receiver, const AnimatorStateInfo& stateInfo,
+                                        const AnimatorClipInfo& clipInfo, bool includeStart, bool reverse, float from,
+                                        float to) const
+{
+    // A handler may not change the list, but the count is taken once all the same.
+    const std::span<const AnimationEvent> events(m_Events.data(), m_Events.size());
+    FireEventsInStep(events, includeStart, reverse, from, to, [&](const AnimationEvent& event) {
+        InvokeAnimationEvent(event, receiver, nullptr, &stateInfo, &clipInfo);
+    });
+}
+
+DynamicArray<int32_t> AnimationClip::CollectClipInstanceIDs() const
+{
+    DynamicArray<int32_t> ids;
+    ids.push_back(GetInstanceID());
+    return ids;
 }
 
 const kinetra::ClipMuscleConstant* AnimationClip::GetRuntimeClipConstant() const

@@ -11,13 +11,24 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Animation/AnimatorInfo.h"
 #include "Runtime/Animation/ClipCurves.h"
 #include "Runtime/Animation/ClipMuscleConstant.h"
 #include "Runtime/Animation/Kinetra/Allocators.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Interfaces/IAnimation.h"
+#include "Runtime/Meshes/CompressedAnimationCurve.h"
 #include "Runtime/Memory/DynamicArray.h"
 #include "Runtime/Objects/AABB.h"
+#include "Runtime/Objects/LinkedList.h"
+
+class AnimationState;
+class ConvertingReadTransfer;
+
+namespace Moxel
+{
+class Component;
+}
 
 // The bindings of the clip constant's curves and the objects its
 // object-reference curves select from.
@@ -35,6 +46,13 @@ class AnimationClip : public Motion
 public:
     // Start and stop time in seconds.
     using Range = std::pair<float, float>;
+    using LegacyStateList = List<AnimationState>;
+    // Told of a loaded clip, and of a destroyed one with no clip, with the
+    // legacy states playing it; a destroyed clip's states are to let go of it.
+    using LegacyStateHook = void (*)(AnimationClip* clip, LegacyStateList& states);
+
+    // One hook for the process; null removes it.
+    static void SetLegacyStateHook(LegacyStateHook hook);
 
     AnimationClip(MemLabelIdentifier label, ObjectCreationMode mode);
     ~AnimationClip() override;
@@ -61,6 +79,16 @@ public:
     // (0, 1) for a clip with neither, (0, 0) before the clip is loaded.
     Range GetRange();
     bool HasEvents() const { return !m_Events.empty(); }
+    // Fires the events the animator's step from `from` to `to` crosses
+    // (FireEventsInStep) into the receiver's scripts, with the animator's
+    // information.
+    void FireAnimationEvents(Moxel::Component& receiver, const AnimatorStateInfo& stateInfo,
+                             const AnimatorClipInfo& clipInfo, bool includeStart, bool reverse, float from,
+                             float to) const;
+    // The clips this motion is made of: this one.
+    virtual DynamicArray<int32_t> CollectClipInstanceIDs() const;
+    // The legacy states playing this clip; each links and unlinks its own node.
+    LegacyStateList& GetLegacyStateUsers() { return m_LegacyStateUsers; }
     // The constant when the clip has a usable one, else null.
     const kinetra::ClipMuscleConstant* GetRuntimeClipConstant() const;
 
@@ -76,18 +104,28 @@ public:
     bool IsCompressed() const { return m_Compressed; }
     const AABB& GetBounds() const { return m_Bounds; }
 
+    // The rotation curves in packed form, one record per curve. Keys before
+    // 0 cannot be packed and are stored at 0; the first curve that starts
+    // before -0.00001 is reported once.
+    void CompressRotationCurves(std::vector<CompressedAnimationCurve>& out) const;
+    // Replaces the rotation curves by the unpacked records; a record whose
+    // counts or data do not agree is dropped with an error naming it.
+    void DecompressRotationCurves(const std::vector<CompressedAnimationCurve>& in);
+
 private:
-    // False when the clip was refused and the rest is not to be transferred.
-    template <class TransferFunction> bool TransferFlagsAndRotationCurves(TransferFunction& transfer);
+    template <class TransferFunction> void TransferFlagsAndRotationCurves(TransferFunction& transfer);
     template <class TransferFunction> void TransferMuscleClip(TransferFunction& transfer);
+    // Older data: the root channels' former names and the animation type.
+    void UpgradeStoredVersion(ConvertingReadTransfer& transfer);
+    // The bindings of a constant's value constants, as older data kept them.
+    void AddBindingsOfValueConstants();
     void DropConstant();
     // Drops events at no finite time and sorts the rest by time, keeping
     // the stored order of equal times.
     void SortEvents();
-    // Back to the state of a new clip's stored fields.
-    void ClearContents();
 
     kinetra::memory::ChainedAllocator m_ClipAllocator;
+    LegacyStateList m_LegacyStateUsers;
     float m_SampleRate = 60.0f;
     bool m_Compressed = false;
     bool m_UseHighQualityCurve = true;

@@ -11,14 +11,22 @@
 #include "Runtime/Animation/AnimationEventTransfer.h"
 #include "Runtime/Animation/ClipCurvesTransfer.h"
 #include "Runtime/Animation/GenericBindingTransfer.h"
+#include "Runtime/Animation/Kinetra/BuiltinNames.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Meshes/CompressedAnimationCurve.h"
 #include "Runtime/Objects/NamedObjectTransfer.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/Transfer.h"
+#include "Runtime/Serialize/TypeTreeTransfer.h"
 
 namespace
 {
+// Class IDs as curves and bindings name them.
+constexpr uint16_t kAnimatorClass = 95;
+constexpr uint16_t kTransformClass = 4;
+
 // Serves the constant's transfer from the clip's arena and remembers a
 // refused request, so that a constant missing parts is not kept.
 class WatchedArena : public kinetra::memory::Allocator
@@ -50,40 +58,39 @@ template <class TransferFunction> bool ReadPastTheData(TransferFunction& transfe
 }
 }  // namespace
 
-template <class TransferFunction> bool AnimationClip::TransferFlagsAndRotationCurves(TransferFunction& transfer)
+template <class TransferFunction> void AnimationClip::TransferFlagsAndRotationCurves(TransferFunction& transfer)
 {
-    const bool omitCompressed = (transfer.GetFlags() & kTransferUnusedAssetScan) != 0;
-    // Rotation curves are held uncompressed, so a clip stores them that way;
-    // only a pass that leaves out the compressed curves keeps the flag.
-    bool compressed = m_Compressed && omitCompressed;
     TRANSFER(m_Legacy);
-    transfer.Transfer(compressed, "m_Compressed", kMetaNotEditable);
+    TRANSFER_WITH_FLAGS(m_Compressed, kMetaNotEditable);
     TRANSFER_WITH_FLAGS(m_UseHighQualityCurve, kMetaNotEditable);
     transfer.Align();
-    if constexpr (TransferFunction::kIsReading)
-        m_Compressed = compressed;
-    if (!compressed)
+    if (!m_Compressed)
     {
         TRANSFER_WITH_FLAGS(m_RotationCurves, kMetaHidden);
-        std::vector<QuaternionCurve> droppedCompressedCurves;
+        std::vector<CompressedAnimationCurve> droppedCompressedCurves;
         transfer.Transfer(droppedCompressedCurves, "m_CompressedRotationCurves", kMetaHidden);
-        return true;
+        return;
     }
     std::vector<QuaternionCurve> droppedCurves;
     transfer.Transfer(droppedCurves, "m_RotationCurves", kMetaHidden);
-    m_RotationCurves.clear();
-    if (omitCompressed)
-        return true;
-    // Only a read gets here: the packed form of the compressed curves has no
-    // reader in this build, and without it the fields after them cannot be
-    // found, so the clip is refused whole.
-    LogError(FormatString("AnimationClip '%s' holds compressed rotation curves, which cannot be read; the clip is left "
-                          "empty",
-                          GetName())
-                 .c_str(),
-             0, GetInstanceID());
-    ClearContents();
-    return false;
+    if ((transfer.GetFlags() & kTransferUnusedAssetScan) != 0)
+    {
+        if constexpr (TransferFunction::kIsReading)
+            m_RotationCurves.clear();
+        return;
+    }
+    std::vector<CompressedAnimationCurve> compressedCurves;
+    if constexpr (!TransferFunction::kIsReading && !std::is_same_v<TransferFunction, TypeTreeTransfer>)
+        CompressRotationCurves(compressedCurves);
+    transfer.Transfer(compressedCurves, "m_CompressedRotationCurves", kMetaHidden);
+    if constexpr (std::is_same_v<TransferFunction, ConvertingReadTransfer>)
+    {
+        // Curves of data without the packed field stay as they were.
+        if (!transfer.DidReadLastField())
+            return;
+    }
+    if constexpr (TransferFunction::kIsReading)
+        DecompressRotationCurves(compressedCurves);
 }
 
 template <class TransferFunction> void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
@@ -125,8 +132,7 @@ template <class TransferFunction> void AnimationClip::Transfer(TransferFunction&
 {
     Super::Transfer(transfer);
     transfer.SetVersion(6);
-    if (!TransferFlagsAndRotationCurves(transfer))
-        return;
+    TransferFlagsAndRotationCurves(transfer);
     TRANSFER_WITH_FLAGS(m_PositionCurves, kMetaHidden);
     TRANSFER_WITH_FLAGS(m_ScaleCurves, kMetaHidden);
     TRANSFER_WITH_FLAGS(m_FloatCurves, kMetaHidden);
@@ -134,9 +140,76 @@ template <class TransferFunction> void AnimationClip::Transfer(TransferFunction&
     TRANSFER(m_SampleRate);
     TRANSFER(m_WrapMode);
     TRANSFER(m_Bounds);
+    if constexpr (std::is_same_v<TransferFunction, ConvertingReadTransfer>)
+        UpgradeStoredVersion(transfer);
     TransferMuscleClip(transfer);
     TRANSFER(m_ClipBindingConstant);
+    if constexpr (std::is_same_v<TransferFunction, ConvertingReadTransfer>)
+        AddBindingsOfValueConstants();
     TRANSFER_WITH_FLAGS(m_Events, kMetaHidden);
+}
+
+void AnimationClip::UpgradeStoredVersion(ConvertingReadTransfer& transfer)
+{
+    // Clips before version 5 named the root channels of generic clips after the motion.
+    static constexpr std::pair<const char*, const char*> kRootRenames[] = {
+        {"MotionT.x", "RootT.x"}, {"MotionT.y", "RootT.y"}, {"MotionT.z", "RootT.z"}, {"MotionQ.x", "RootQ.x"},
+        {"MotionQ.y", "RootQ.y"}, {"MotionQ.z", "RootQ.z"}, {"MotionQ.w", "RootQ.w"},
+    };
+    if (transfer.IsStoredVersionAtMost(4) && !IsHumanMotion())
+    {
+        for (FloatCurve& curve : m_FloatCurves)
+        {
+            if (curve.classID != kAnimatorClass)
+                continue;
+            for (const auto& [motion, root] : kRootRenames)
+                if (curve.attribute == motion)
+                {
+                    curve.attribute = root;
+                    break;
+                }
+        }
+    }
+    // Before version 6 the kind of clip was an animation type, 1 for legacy.
+    if (transfer.IsStoredVersionAtMost(5))
+    {
+        constexpr int32_t kLegacyAnimationType = 1;
+        int32_t animationType = kLegacyAnimationType;
+        transfer.Transfer(animationType, "m_AnimationType");
+        m_Legacy = animationType == kLegacyAnimationType;
+    }
+}
+
+void AnimationClip::AddBindingsOfValueConstants()
+{
+    if (m_MuscleClip == nullptr || m_MuscleClip->m_Clip.IsNull() || m_MuscleClip->m_Clip->m_Binding.IsNull())
+        return;
+    // Older clips held their bindings as the value constants of the clip
+    // block: a transform's position, rotation or scale as one group of
+    // components, any other value as one constant of the Animator.
+    const uint32_t positionID = kinetra::GetBuiltinNameID(kinetra::kBuiltinPositionX);
+    const uint32_t rotationID = kinetra::GetBuiltinNameID(kinetra::kBuiltinQuaternionX);
+    const uint32_t scaleID = kinetra::GetBuiltinNameID(kinetra::kBuiltinScaleX);
+    const auto& values = m_MuscleClip->m_Clip->m_Binding->m_ValueArray;
+    for (uint32_t i = 0; i < values.size();)
+    {
+        const kinetra::ValueConstant& value = values[i];
+        GenericBinding binding;
+        if (value.m_TypeID == positionID || value.m_TypeID == rotationID || value.m_TypeID == scaleID)
+        {
+            binding.path = value.m_ID;
+            binding.classID = kTransformClass;
+            binding.attribute = value.m_TypeID == positionID ? 1 : value.m_TypeID == rotationID ? 2 : 3;
+            i += value.m_TypeID == rotationID ? 4 : 3;
+        }
+        else
+        {
+            binding.attribute = value.m_ID;
+            binding.classID = kAnimatorClass;
+            i += 1;
+        }
+        m_ClipBindingConstant.genericBindings.push_back(binding);
+    }
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Motion)

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingMembers.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 
 AnimationState::AnimationState(std::string name, float length, int32_t clipWrapMode)
     : m_Name(std::move(name)), m_Length(length), m_ClipWrapMode(clipWrapMode)
@@ -123,4 +126,20 @@ void AnimationState::Update(float deltaTime)
         return;
     }
     m_WrappedTime = WrapAnimationTime(m_Time, m_Length, GetEffectiveWrapMode());
+}
+
+ScriptingObjectRef AnimationState::GetOrMakeScriptingObject()
+{
+    if (ScriptingObjectPtr cached = GetScriptingObject())
+        return ScriptingObjectRef(cached);
+    const ScriptingManager* manager = GetScriptingManager();
+    if (manager == nullptr)
+        return nullptr;
+    ScriptingObjectRef made = ScriptingInstantiateObject(manager->GetCommonClasses().animationState);
+    void** slot = ScriptingObjectGetNativePointerSlot(made.Get());
+    if (slot == nullptr)
+        return nullptr;
+    *slot = this;
+    m_ScriptingObject = made;
+    return made;
 }

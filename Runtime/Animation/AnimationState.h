@@ -60,6 +60,8 @@ public:
     // The managed object scripts hold for this state, null until made.
     ScriptingObjectPtr GetScriptingObject() const { return m_ScriptingObject.Get(); }
     void SetScriptingObject(ScriptingObjectRef object) { m_ScriptingObject = std::move(object); }
+    // The managed object, made once and cached; null without the script class.
+    ScriptingObjectRef GetOrMakeScriptingObject();
 
 private:
     void SetWeightFade(float targetWeight, float fadeLength);

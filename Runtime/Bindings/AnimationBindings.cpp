@@ -20,24 +20,9 @@ Animation& SelfAnimation(ScriptingObjectPtr self) { return ScriptingObjectToNati
 AnimationState& SelfState(ScriptingObjectPtr self) { return ScriptingOwnerToStructure<AnimationState>(self); }
 std::string AnimationText(ScriptingStringPtr text) { return ICallString{text}.ToUTF8(); }
 
-// The managed object of a state, made once and cached by the state, which
-// clears its address when it goes. Null for null or without the script class.
 ScriptingObjectRef StateToScripting(AnimationState* state)
 {
-    if (state == nullptr)
-        return nullptr;
-    if (ScriptingObjectPtr cached = state->GetScriptingObject())
-        return ScriptingObjectRef(cached);
-    const ScriptingManager* manager = GetScriptingManager();
-    if (manager == nullptr)
-        return nullptr;
-    ScriptingObjectRef made = ScriptingInstantiateObject(manager->GetCommonClasses().animationState);
-    void** slot = ScriptingObjectGetNativePointerSlot(made.Get());
-    if (slot == nullptr)
-        return nullptr;
-    *slot = state;
-    state->SetScriptingObject(made);
-    return made;
+    return state != nullptr ? state->GetOrMakeScriptingObject() : nullptr;
 }
 
 // --- Animation -------------------------------------------------------------------

@@ -33,6 +33,10 @@ ScriptingTypePtr ScriptingFieldGetType(ScriptingFieldPtr field) { return field->
 ScriptingClassPtr ScriptingFieldGetParent(ScriptingFieldPtr field) { return field->GetParent(); }
 
 int ScriptingFieldGetOffset(ScriptingFieldPtr field) { return field->GetOffset(); }
+void ScriptingFieldSetValue(ScriptingFieldPtr field, ScriptingObjectPtr object, const void* value)
+{
+    field->SetValue(object, value);
+}
 
 uint32_t ScriptingFieldGetFlags(ScriptingFieldPtr field) { return field->GetFlags(); }
 

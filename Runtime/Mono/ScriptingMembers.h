@@ -20,6 +20,9 @@ ScriptingTypePtr ScriptingFieldGetType(ScriptingFieldPtr field);
 ScriptingClassPtr ScriptingFieldGetParent(ScriptingFieldPtr field);
 // Bytes from the start of the object, header included.
 int ScriptingFieldGetOffset(ScriptingFieldPtr field);
+// Copies the value at `value` into the object's field; for a reference
+// field, `value` holds the object pointer.
+void ScriptingFieldSetValue(ScriptingFieldPtr field, ScriptingObjectPtr object, const void* value);
 uint32_t ScriptingFieldGetFlags(ScriptingFieldPtr field);
 bool ScriptingFieldHasAttribute(ScriptingFieldPtr field, ScriptingClassPtr attribute);
 // True for an attribute word whose low four bits are 6 (public).

@@ -1,8 +1,8 @@
 // Animation clips: the stored form in every read kind and its type tree,
 // the range with its rules for reference curves, events and unusable sample
 // rates, the motion answers with and without a constant, the humanoid test,
-// name changes heard by users, refused compressed clips and constants that
-// do not fit their data.
+// name changes heard by users, packed rotation curves and constants that do
+// not fit their data.
 #include "Runtime/Animation/AnimationClip.h"
 
 #include <gtest/gtest.h>
@@ -10,70 +10,27 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Runtime/Animation/AnimationEventTransfer.h"
 #include "Runtime/Animation/ClipCurvesTransfer.h"
 #include "Runtime/Animation/GenericBindingTransfer.h"
+#include "Runtime/Animation/Kinetra/BuiltinNames.h"
+#include "Runtime/Meshes/CompressedAnimationCurve.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
+#include "Tests/Runtime/Animation/StoredClipLayout.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Runtime/Numerics/TypeTreeLines.h"
+#include "Tests/Runtime/Numerics/CurveKeyTimes.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
 {
-// A clip's fields laid out as a clip stores them, so tests make the bytes
-// they read.
-struct StoredClip
-{
-    static const char* GetTypeString() { return "AnimationClip"; }
-
-    std::string name = "Door1Open";
-    bool legacy = true;
-    bool compressed = false;
-    bool highQuality = true;
-    std::vector<QuaternionCurve> rotationCurves;
-    std::vector<QuaternionCurve> compressedCurves;
-    std::vector<Vector3Curve> positionCurves;
-    std::vector<Vector3Curve> scaleCurves;
-    std::vector<FloatCurve> floatCurves;
-    std::vector<PPtrCurve> pptrCurves;
-    float sampleRate = 60.0f;
-    int32_t wrapMode = 0;
-    AABB bounds;
-    uint32_t muscleClipSize = 0;
-    kinetra::ClipMuscleConstant constant;
-    AnimationClipBindingConstant bindings;
-    std::vector<AnimationEvent> events;
-    bool withCompressedField = true;
-
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(name, "m_Name");
-        transfer.Transfer(legacy, "m_Legacy");
-        transfer.Transfer(compressed, "m_Compressed");
-        transfer.Transfer(highQuality, "m_UseHighQualityCurve");
-        transfer.Align();
-        transfer.Transfer(rotationCurves, "m_RotationCurves");
-        if (withCompressedField)
-            transfer.Transfer(compressedCurves, "m_CompressedRotationCurves");
-        transfer.Transfer(positionCurves, "m_PositionCurves");
-        transfer.Transfer(scaleCurves, "m_ScaleCurves");
-        transfer.Transfer(floatCurves, "m_FloatCurves");
-        transfer.Transfer(pptrCurves, "m_PPtrCurves");
-        transfer.Transfer(sampleRate, "m_SampleRate");
-        transfer.Transfer(wrapMode, "m_WrapMode");
-        transfer.Transfer(bounds, "m_Bounds");
-        transfer.Transfer(muscleClipSize, "m_MuscleClipSize");
-        transfer.Transfer(constant, "m_MuscleClip");
-        transfer.Transfer(bindings, "m_ClipBindingConstant");
-        transfer.Transfer(events, "m_Events");
-    }
-};
-
 template <class Curve> Curve KeysAt(std::initializer_list<float> times)
 {
     Curve curve;
@@ -377,18 +334,125 @@ TEST_F(AnimationClipTest, CurvesWithDisorderedKeysAreUsedWithoutKeys)
     EXPECT_FLOAT_EQ(1.0f, clip.GetRange().second);
 }
 
-TEST_F(AnimationClipTest, CompressedClipIsRefusedWithOneError)
+QuaternionCurve RotationTrack(const char* path, std::initializer_list<float> times)
+{
+    QuaternionCurve track;
+    track.path = path;
+    track.curve = KeysAt<AnimationCurveQuaternion>(times);
+    return track;
+}
+
+CompressedAnimationCurve Packed(const QuaternionCurve& track)
+{
+    CompressedAnimationCurve packed;
+    packed.m_Path = track.path;
+    EXPECT_TRUE(packed.CompressQuaternionCurve(track.curve));
+    return packed;
+}
+
+TEST_F(AnimationClipTest, CompressedClipHoldsExactlyItsUnpackedCurves)
 {
     StoredClip stored;
     stored.compressed = true;
-    stored.floatCurves.push_back(FloatTrack("a", 4, {0.0f}));
+    // Uncompressed curves stored beside the packed ones are not kept.
+    stored.rotationCurves = {RotationTrack("Stale", {0.0f})};
+    stored.compressedCurves = {Packed(RotationTrack("Entrance/Door", {0.0f, 0.5f, 1.25f})),
+                               Packed(RotationTrack("Entrance/Door/Handle", {0.25f}))};
     stored.events = {EventAt(0.5f, "Step")};
+    AnimationClip& clip = Load(stored);
+    EXPECT_TRUE(clip.IsCompressed());
+    ASSERT_EQ(2u, clip.GetRotationCurves().size());
+    EXPECT_EQ("Entrance/Door", clip.GetRotationCurves()[0].path);
+    EXPECT_EQ((std::vector<float>{0.0f, 0.5f, 1.25f}), KeyTimes(clip.GetRotationCurves()[0].curve));
+    EXPECT_EQ("Entrance/Door/Handle", clip.GetRotationCurves()[1].path);
+    EXPECT_EQ(1u, clip.GetEvents().size());
+
+    // Written back, the clip packs its curves again and reads the same.
+    StoredClip written;
+    ReadFromBytes<StreamedBinaryRead<false>>(written, WriteToBytes(clip));
+    EXPECT_TRUE(written.compressed);
+    EXPECT_TRUE(written.rotationCurves.empty());
+    ASSERT_EQ(2u, written.compressedCurves.size());
+    AnimationClip& again = NewClip();
+    ReadFromBytes<StreamedBinaryRead<false>>(again, WriteToBytes(clip));
+    ASSERT_EQ(2u, again.GetRotationCurves().size());
+    EXPECT_EQ((std::vector<float>{0.0f, 0.5f, 1.25f}), KeyTimes(again.GetRotationCurves()[0].curve));
+}
+
+TEST_F(AnimationClipTest, UncompressedClipIgnoresStoredPackedCurves)
+{
+    StoredClip stored;
+    stored.rotationCurves = {RotationTrack("Entrance/Door", {0.0f, 1.0f})};
+    stored.compressedCurves = {Packed(RotationTrack("Packed", {0.0f}))};
+    AnimationClip& clip = Load(stored);
+    ASSERT_EQ(1u, clip.GetRotationCurves().size());
+    EXPECT_EQ("Entrance/Door", clip.GetRotationCurves()[0].path);
+    StoredClip written;
+    ReadFromBytes<StreamedBinaryRead<false>>(written, WriteToBytes(clip));
+    EXPECT_TRUE(written.compressedCurves.empty());
+}
+
+TEST_F(AnimationClipTest, PackedCurveWhoseCountsDisagreeIsDropped)
+{
+    StoredClip stored;
+    stored.compressed = true;
+    CompressedAnimationCurve shortValues = Packed(RotationTrack("Entrance/Door", {0.0f, 0.5f}));
+    shortValues.m_Values.numItems = 1;
+    CompressedAnimationCurve oddSlopes = Packed(RotationTrack("Entrance/Bell", {0.0f, 0.5f}));
+    oddSlopes.m_Slopes.numItems = 6;
+    stored.compressedCurves = {shortValues, Packed(RotationTrack("Entrance/Sign", {0.0f})), oddSlopes};
     LogCapture log;
     AnimationClip& clip = Load(stored);
-    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open' holds compressed rotation curves"));
-    EXPECT_TRUE(clip.GetFloatCurves().empty());
-    EXPECT_FALSE(clip.HasEvents());
-    EXPECT_FALSE(clip.IsCompressed());
+    ASSERT_EQ(1u, clip.GetRotationCurves().size());
+    EXPECT_EQ("Entrance/Sign", clip.GetRotationCurves()[0].path);
+    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open': the compressed curve of 'Entrance/Door' holds counts"));
+    EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open': the compressed curve of 'Entrance/Bell' holds counts"));
+}
+
+TEST_F(AnimationClipTest, PackingReportsNegativeKeyTimesOnce)
+{
+    const char* message = "Animation Clip Door1Open contains negative time keys.";
+    struct Case
+    {
+        std::vector<float> firstKeys;
+        size_t messages;
+    };
+    for (const Case& test : {Case{{-0.5f, -1.0f}, 1u}, Case{{-0.00001f}, 0u}, Case{{0.0f, -2.0f}, 1u}})
+    {
+        StoredClip stored;
+        for (float first : test.firstKeys)
+            stored.rotationCurves.push_back(RotationTrack("Entrance/Door", {first, 1.0f}));
+        AnimationClip& clip = Load(stored);
+        LogCapture log;
+        std::vector<CompressedAnimationCurve> packed;
+        clip.CompressRotationCurves(packed);
+        EXPECT_EQ(test.messages, log.Count(message)) << test.firstKeys[0];
+        ASSERT_EQ(test.firstKeys.size(), packed.size());
+        // Keys before 0 are stored at 0; the rest keep their times.
+        AnimationCurveQuaternion unpacked;
+        ASSERT_TRUE(packed[0].DecompressQuaternionCurve(unpacked));
+        EXPECT_EQ((std::vector<float>{0.0f, 1.0f}), KeyTimes(unpacked));
+    }
+}
+
+TEST_F(AnimationClipTest, ConvertingReadWithoutThePackedFieldKeepsTheCurves)
+{
+    StoredClip uncompressed;
+    uncompressed.rotationCurves = {RotationTrack("Entrance/Door", {0.0f, 1.0f})};
+    AnimationClip& clip = Load(uncompressed);
+    StoredClip stored;
+    stored.compressed = true;
+    stored.withCompressedField = false;
+    ReadConverting(Store(stored, false), clip, false);
+    EXPECT_TRUE(clip.IsCompressed());
+    ASSERT_EQ(1u, clip.GetRotationCurves().size());
+    EXPECT_EQ("Entrance/Door", clip.GetRotationCurves()[0].path);
+
+    stored.withCompressedField = true;
+    stored.compressedCurves = {Packed(RotationTrack("Entrance/Bell", {0.5f}))};
+    ReadConverting(Store(stored, false), clip, false);
+    ASSERT_EQ(1u, clip.GetRotationCurves().size());
+    EXPECT_EQ("Entrance/Bell", clip.GetRotationCurves()[0].path);
 }
 
 TEST_F(AnimationClipTest, ScanWithoutCompressedCurvesKeepsTheFlag)
@@ -443,5 +507,215 @@ TEST_F(AnimationClipTest, ConstantClaimingMoreThanItsDataIsDropped)
     EXPECT_EQ(1u, log.Count("AnimationClip 'Door1Open': its clip constant does not fit its stored data"));
     EXPECT_EQ(nullptr, clip.GetRuntimeClipConstant());
     EXPECT_EQ(0.0f, clip.GetAverageDuration());
+}
+
+// The clip as a converting read of `stored` through its own tree leaves it.
+AnimationClip& ConvertInto(AnimationClip& clip, StoredClip& stored)
+{
+    EXPECT_FALSE(ReadConverting(Store(stored, false), clip, false).outOfBounds);
+    return clip;
+}
+
+TEST_F(AnimationClipTest, OlderVersionsNamedRootChannelsAfterTheMotion)
+{
+    struct Case
+    {
+        int16_t version;
+        const char* humanCurve;
+        const char* animatorAttribute;
+    };
+    const Case cases[] = {
+        {4, nullptr, "RootQ.w"},
+        {3, nullptr, "RootQ.w"},
+        {5, nullptr, "MotionQ.w"},
+        // A humanoid clip keeps its motion channels.
+        {4, "LeftFootT.x", "MotionQ.w"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.version);
+        StoredClip stored;
+        stored.version = test.version;
+        stored.floatCurves = {FloatTrack("MotionQ.w", 95, {0.0f}), FloatTrack("MotionQ.w", 4, {0.0f}),
+                              FloatTrack("MotionQ.ww", 95, {0.0f})};
+        if (test.humanCurve != nullptr)
+            stored.floatCurves.push_back(FloatTrack(test.humanCurve, 95, {0.0f}));
+        AnimationClip& clip = ConvertInto(NewClip(), stored);
+        ASSERT_GE(clip.GetFloatCurves().size(), 3u);
+        EXPECT_EQ(test.animatorAttribute, clip.GetFloatCurves()[0].attribute);
+        EXPECT_EQ("MotionQ.w", clip.GetFloatCurves()[1].attribute);
+        EXPECT_EQ("MotionQ.ww", clip.GetFloatCurves()[2].attribute);
+    }
+}
+
+TEST_F(AnimationClipTest, OlderVersionsTellLegacyClipsByTheirAnimationType)
+{
+    struct Case
+    {
+        int16_t version;
+        bool storedLegacy;
+        std::optional<int32_t> animationType;
+        bool legacy;
+    };
+    const Case cases[] = {
+        {5, true, 2, false}, {5, false, 1, true},  {5, false, std::nullopt, true},
+        {6, true, 2, true},  {6, false, 1, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.version << " " << test.animationType.value_or(-1));
+        StoredClip stored;
+        stored.version = test.version;
+        stored.legacy = test.storedLegacy;
+        stored.animationType = test.animationType;
+        EXPECT_EQ(test.legacy, ConvertInto(NewClip(), stored).IsLegacy());
+    }
+}
+
+TEST_F(AnimationClipTest, ValueConstantsOfOlderClipsBecomeBindings)
+{
+    const uint32_t positionID = kinetra::GetBuiltinNameID(kinetra::kBuiltinPositionX);
+    const uint32_t rotationID = kinetra::GetBuiltinNameID(kinetra::kBuiltinQuaternionX);
+    const uint32_t scaleID = kinetra::GetBuiltinNameID(kinetra::kBuiltinScaleX);
+    // Position (3), rotation (4), one Animator value, and a scale group
+    // the list ends inside of.
+    const std::vector<std::pair<uint32_t, uint32_t>> values = {
+        {positionID, 11}, {0, 0}, {0, 0}, {rotationID, 22}, {0, 0}, {0, 0}, {0, 0}, {555, 33}, {scaleID, 44}, {0, 0},
+    };
+    kinetra::memory::ChainedAllocator arena(4096);
+    StoredClip stored;
+    stored.muscleClipSize = 4096;
+    GenericBinding storedBinding;
+    storedBinding.path = 99;
+    stored.bindings.genericBindings.push_back(storedBinding);
+    kinetra::Clip* block = NewInArena<kinetra::Clip>(arena);
+    stored.constant.m_Clip = block;
+    kinetra::ValueArrayConstant* valueArray = NewInArena<kinetra::ValueArrayConstant>(arena);
+    block->m_Binding = valueArray;
+    ASSERT_TRUE(valueArray->m_ValueArray.Resize(arena, static_cast<uint32_t>(values.size())));
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        valueArray->m_ValueArray[static_cast<uint32_t>(i)].m_TypeID = values[i].first;
+        valueArray->m_ValueArray[static_cast<uint32_t>(i)].m_ID = values[i].second;
+    }
+    AnimationClip& clip = ConvertInto(NewClip(), stored);
+    const auto& bindings = clip.GetBindingConstant().genericBindings;
+    ASSERT_EQ(5u, bindings.size());
+    EXPECT_EQ(99u, bindings[0].path);
+    struct Expected
+    {
+        uint32_t path;
+        uint32_t attribute;
+        uint16_t classID;
+    };
+    const Expected expected[] = {{11, 1, 4}, {22, 2, 4}, {0, 33, 95}, {44, 3, 4}};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i].path, bindings[i + 1].path);
+        EXPECT_EQ(expected[i].attribute, bindings[i + 1].attribute);
+        EXPECT_EQ(expected[i].classID, bindings[i + 1].classID);
+        EXPECT_EQ(0, bindings[i + 1].script);
+        EXPECT_FALSE(bindings[i + 1].isPPtrCurve);
+    }
+    // The plain read leaves the stored bindings as they are.
+    EXPECT_EQ(1u, Load(stored).GetBindingConstant().genericBindings.size());
+}
+
+// Notes every reference it is shown and answers each with the next number.
+class RecordingRemap : public GenerateIDFunctor
+{
+public:
+    int32_t MapInstanceID(int32_t instanceID, TransferMetaFlags) override
+    {
+        seen.push_back(instanceID);
+        return 1000 + static_cast<int32_t>(seen.size());
+    }
+    std::vector<int32_t> seen;
+};
+
+TEST_F(AnimationClipTest, ReferenceRemapVisitsScriptsKeysBindingsMappingAndEvents)
+{
+    StoredClip stored;
+    stored.floatCurves = {FloatTrack("a", 114, {0.0f}), FloatTrack("b", 114, {0.0f})};
+    stored.floatCurves[0].script = PPtr<MonoScript>(2);
+    stored.floatCurves[1].script = PPtr<MonoScript>(4);
+    stored.pptrCurves.resize(1);
+    stored.pptrCurves[0].curve.push_back(PPtrKeyframe{0.0f, PPtr<Object>(6)});
+    stored.pptrCurves[0].curve.push_back(PPtrKeyframe{0.5f, PPtr<Object>(8)});
+    stored.pptrCurves[0].script = PPtr<MonoScript>(10);
+    GenericBinding binding;
+    binding.script = 12;
+    stored.bindings.genericBindings.push_back(binding);
+    stored.bindings.pptrCurveMapping.push_back(PPtr<Object>(14));
+    stored.events = {EventAt(0.5f, "Step")};
+    stored.events[0].objectReferenceParameter = PPtr<Object>(16);
+    AnimationClip& clip = Load(stored);
+    RecordingRemap remap;
+    PPtrRemapTransfer transfer(kNoTransferInstructionFlags, true);
+    transfer.SetGenerateIDFunctor(&remap);
+    clip.VirtualTransferPPtrRemap(transfer);
+    EXPECT_EQ((std::vector<int32_t>{2, 4, 6, 8, 10, 12, 14, 16}), remap.seen);
+    // Written back in the same order.
+    EXPECT_EQ(1001, clip.GetFloatCurves()[0].script.GetInstanceID());
+    EXPECT_EQ(1005, clip.GetPPtrCurves()[0].script.GetInstanceID());
+    EXPECT_EQ(1006, clip.GetBindingConstant().genericBindings[0].script);
+    EXPECT_EQ(1008, clip.GetEvents()[0].objectReferenceParameter.GetInstanceID());
+}
+
+struct HookCall
+{
+    AnimationClip* clip;
+    size_t states;
+};
+
+std::vector<HookCall>& HookCalls()
+{
+    static std::vector<HookCall> calls;
+    return calls;
+}
+
+void RecordHookCall(AnimationClip* clip, AnimationClip::LegacyStateList& states)
+{
+    size_t count = 0;
+    for (auto* node = states.begin(); node != states.end(); node = node->GetNext())
+        ++count;
+    HookCalls().push_back(HookCall{clip, count});
+}
+
+TEST_F(AnimationClipTest, LegacyStatesHearOfLoadingAndLetGoOnDestruction)
+{
+    HookCalls().clear();
+    AnimationClip::SetLegacyStateHook(&RecordHookCall);
+    AnimationClip* clip = ProduceObject<AnimationClip>();
+    ASSERT_NE(nullptr, clip);
+    ListNode<AnimationState> first;
+    ListNode<AnimationState> second;
+    clip->GetLegacyStateUsers().push_back(first);
+    clip->GetLegacyStateUsers().push_back(second);
+    clip->AwakeFromLoad(0);
+    ASSERT_EQ(1u, HookCalls().size());
+    EXPECT_EQ(clip, HookCalls()[0].clip);
+    EXPECT_EQ(2u, HookCalls()[0].states);
+    DestroySingleObject(clip);
+    ASSERT_EQ(2u, HookCalls().size());
+    EXPECT_EQ(nullptr, HookCalls()[1].clip);
+    EXPECT_EQ(2u, HookCalls()[1].states);
+    // Whatever the hook left linked is let go.
+    EXPECT_FALSE(first.IsInList());
+    EXPECT_FALSE(second.IsInList());
+
+    AnimationClip::SetLegacyStateHook(nullptr);
+    AnimationClip& unhooked = NewClip();
+    unhooked.AwakeFromLoad(0);
+    EXPECT_EQ(2u, HookCalls().size());
+}
+
+TEST_F(AnimationClipTest, AClipIsMadeOfItselfOnly)
+{
+    AnimationClip& clip = NewClip();
+    const DynamicArray<int32_t> ids = clip.CollectClipInstanceIDs();
+    ASSERT_EQ(1u, ids.size());
+    EXPECT_EQ(clip.GetInstanceID(), ids[0]);
 }
 }  // namespace

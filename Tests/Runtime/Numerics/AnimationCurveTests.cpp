@@ -6,20 +6,13 @@
 
 #include <cmath>
 
+#include "Tests/Runtime/Numerics/CurveKeyTimes.h"
 #include "Tests/Runtime/Numerics/CurveTestSupport.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
 {
-std::vector<float> KeyTimes(const AnimationCurve& curve)
-{
-    std::vector<float> times;
-    for (int i = 0; i < curve.GetKeyCount(); ++i)
-        times.push_back(curve.GetKey(i).time);
-    return times;
-}
-
 TEST(AnimationCurve, EvaluatesKeysTangentsAndWrapModes)
 {
     struct Case
@@ -332,4 +325,4 @@ TEST(AnimationCurve, KeysOutOfOrderOrNotNumbersEvaluateSafely)
         }
     }
 }
-} // namespace
+}  // namespace

@@ -9,7 +9,12 @@
 
 #include "DeliveryFixture.h"
 #include "MessageScripts.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationEventInvocation.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Serialize/StreamedBinaryRead.h"
+#include "Tests/Runtime/Animation/StoredClipLayout.h"
+#include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 
 using messages::Receiver;
 
@@ -63,6 +68,69 @@ TEST_F(AnimationEventInvocation, AnObjectParameterReceivesTheReferencedObject)
     event.objectReferenceParameter = PPtr<Object>(receiver.GetInstanceID());
     InvokeAnimationEvent(event, receiver);
     EXPECT_EQ(std::vector<std::string>{"component Receiver"}, Journal());
+}
+
+TEST_F(AnimationEventInvocation, AnEventParameterSeesTheRecordAndItsSender)
+{
+    AnimationEvent event = Event("TakeEvent");
+    event.time = 1.5f;
+    event.objectReferenceParameter = PPtr<Object>(receiver.GetInstanceID());
+    event.messageOptions = 1;
+    AnimationState state("Door1Open", 2.0f, 0);
+    AnimatorStateInfo stateInfo;
+    stateInfo.m_FullPath = 42;
+    stateInfo.m_NormalizedTime = 0.25f;
+    AnimatorClipInfo liveClip{PPtr<Object>(receiver.GetInstanceID()), 0.75f};
+    AnimatorClipInfo goneClip{PPtr<Object>(987654), 0.5f};
+    const std::string fields = "event 1.5 TakeEvent creak Receiver 0.5 7 1 source ";
+    const std::string live = std::to_string(receiver.GetInstanceID());
+    struct Case
+    {
+        const char* sender;
+        AnimationState* legacy;
+        const AnimatorStateInfo* stateInfo;
+        const AnimatorClipInfo* clipInfo;
+        std::string noted;
+    };
+    const Case cases[] = {
+        {"none", nullptr, nullptr, nullptr, fields + "0 none info 0 0 clip 0 0"},
+        {"legacy", &state, nullptr, nullptr, fields + "1 state info 0 0 clip 0 0"},
+        {"animator", nullptr, &stateInfo, &liveClip, fields + "2 none info 42 0.25 clip " + live + " 0.75"},
+        {"animator, clip gone", nullptr, &stateInfo, &goneClip, fields + "2 none info 42 0.25 clip 0 0.5"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.sender);
+        Journal().clear();
+        InvokeAnimationEvent(event, receiver, test.legacy, test.stateInfo, test.clipInfo);
+        EXPECT_EQ(std::vector<std::string>{test.noted}, Journal());
+    }
+    // The legacy sender's managed object is made once and kept by the state.
+    EXPECT_NE(nullptr, state.GetScriptingObject());
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(AnimationEventInvocation, AClipFiresTheEventsOfAnAnimatorStep)
+{
+    StoredClip stored;
+    stored.events = {Event("TakeInt"), Event("TakeEvent")};
+    stored.events[0].time = 0.5f;
+    stored.events[1].time = 1.0f;
+    AnimationClip clipObject(kMemBaseObjectId, kCreateAndRegister);
+    AnimationClip* clip = &clipObject;
+    ReadFromBytes<StreamedBinaryRead<false>>(*clip, WriteToBytes(stored));
+    clip->AwakeFromLoad(0);
+    AnimatorStateInfo stateInfo;
+    stateInfo.m_FullPath = 5;
+    const AnimatorClipInfo clipInfo{PPtr<Object>(clip->GetInstanceID()), 1.0f};
+    const std::string fromAnimator = "event 1 TakeEvent creak null 0.5 7 0 source 2 none info 5 0 clip " +
+                                     std::to_string(clip->GetInstanceID()) + " 1";
+    clip->FireAnimationEvents(receiver, stateInfo, clipInfo, false, false, 0.25f, 1.0f);
+    EXPECT_EQ((std::vector<std::string>{"int 7", fromAnimator}), Journal());
+    Journal().clear();
+    // Backwards from 1 the event at 1 is where the step starts.
+    clip->FireAnimationEvents(receiver, stateInfo, clipInfo, false, true, 1.0f, 0.25f);
+    EXPECT_EQ(std::vector<std::string>{"int 7"}, Journal());
 }
 
 TEST_F(AnimationEventInvocation, MethodsNoEventFitsAreReportedAndTheOthersStillCalled)

@@ -34,6 +34,19 @@ void Receiver::TakeComponent(MoxelEngine::Component* component)
 void Receiver::TakeVector(MoxelEngine::Vector3 vector) { NoteValue("vector", vector.x + vector.y + vector.z); }
 void Receiver::TakeObject(ostrac::Object* object) { NoteValue("object", object->GetClass()->GetName()); }
 void Receiver::TakeTwo(int32_t, int32_t) { Note("two"); }
+void Receiver::TakeEvent(MoxelEngine::AnimationEvent* event)
+{
+    std::ostringstream text;
+    text << "event " << event->m_Time << " " << ostrac::StringToUtf8(event->m_FunctionName.Get()) << " "
+         << ostrac::StringToUtf8(event->m_StringParameter.Get()) << " "
+         << (event->m_ObjectReferenceParameter ? event->m_ObjectReferenceParameter->GetClass()->GetName() : "null")
+         << " " << event->m_FloatParameter << " " << event->m_IntParameter << " "
+         << static_cast<int>(event->m_MessageOptions) << " source " << static_cast<int>(event->m_Source) << " "
+         << (event->m_StateSender ? "state" : "none") << " info " << event->m_AnimatorStateInfo.m_FullPath << " "
+         << event->m_AnimatorStateInfo.m_NormalizedTime << " clip " << event->m_AnimatorClipInfo.m_ClipInstanceID << " "
+         << event->m_AnimatorClipInfo.m_Weight;
+    Note(text.str());
+}
 void Receiver::Explode() { ostrac::Raise<ostrac::InvalidOperationException>("exploded"); }
 
 ostrac::Enumerator Receiver::Countdown(int32_t from)
@@ -88,6 +101,7 @@ OSTRAC_GAME_CLASS(messages::Receiver, MoxelEngine::MonoBehaviour)
     OSTRAC_METHOD(TakeVector);
     OSTRAC_METHOD(TakeObject);
     OSTRAC_METHOD(TakeTwo);
+    OSTRAC_METHOD(TakeEvent);
     OSTRAC_METHOD(Explode);
     OSTRAC_METHOD(Countdown);
     OSTRAC_METHOD(NoteDestructionRefused);

@@ -2,6 +2,7 @@
 // note what they received, and classes with chosen engine messages.
 #pragma once
 
+#include "Managed/Engine/AnimationEvent.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/ValueTypes.h"
 #include "Platform/ScriptRuntime/Enumerator.h"
@@ -22,6 +23,8 @@ public:
     void TakeVector(MoxelEngine::Vector3 vector);
     void TakeObject(ostrac::Object* object);
     void TakeTwo(int32_t first, int32_t second);
+    // Notes every field of the event, its sender as "state" or "none".
+    void TakeEvent(MoxelEngine::AnimationEvent* event);
     void Explode();
     ostrac::Enumerator Countdown(int32_t from);
     // Notes whether immediate destruction is refused while it runs.
