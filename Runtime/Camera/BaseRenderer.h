@@ -88,6 +88,11 @@ public:
         return false;
     }
 
+    // Its x is taken off the renderer's sort distance.
+    virtual Vector4f GetSortingFudge() const { return Vector4f(0.0f, 0.0f, 0.0f, 0.0f); }
+    // Orders draws at one distance; 0 but for the distance-sorted transient renderers.
+    virtual int GetDistanceSortingOrder() const { return 0; }
+
     // The render queue's sort keys: the mesh of a static batch, the mesh drawn; 0 for none.
     virtual uint32_t GetStaticBatchMeshID() const { return 0; }
     virtual uint32_t GetMeshID() const { return 0; }
