@@ -10,6 +10,7 @@
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Renderers/RenderDepthPass.h"
 #include "Runtime/Renderers/RenderLoop.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
@@ -124,6 +125,16 @@ void DoVertexLitRenderLoop(RenderLoop& /*loop*/, const RenderObjectQueue& queue,
                            bool opaque)
 {
     DrawQueue(queue, context, opaque);
+}
+
+void DrawCameraDepthPass(Camera& camera, CullResults& results, bool withNormals)
+{
+    if (withNormals)
+        return;
+    std::vector<DepthPassItem> items;
+    const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
+    CollectDepthPassItems(results, view, results.replacementShader, items);
+    RenderDepthPass(items, view, 0, GetDefaultPassContext());
 }
 
 void DrawVisibleRenderers(Camera& camera, CullResults& results, ShaderPassContext& context, int flags)

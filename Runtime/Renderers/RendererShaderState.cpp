@@ -23,32 +23,6 @@ constexpr int kCoefficientsPerChannel = 9;
 constexpr int kChannelCount = 3;
 const Vector4f kDefaultLightmapST(1.0f, 1.0f, 0.0f, 0.0f);
 
-// A built-in vector's device index and property name, found on first use.
-class BuiltinVectorName
-{
-public:
-    explicit BuiltinVectorName(const char* name) : m_Name(name) {}
-
-    void Set(ShaderPassContext* context, const Vector4f& value)
-    {
-        if (m_DeviceIndex < 0 && IsBuiltinNameLookupBuilt())
-            FindBuiltinVector(m_Name, &m_DeviceIndex);
-        if (m_DeviceIndex >= 0)
-            GetGfxDevice().GetBuiltinParamValues().SetVector(m_DeviceIndex, value);
-        if (context == nullptr)
-            return;
-        if (m_PropertyIndex < 0)
-            m_PropertyIndex = GetPropertyNameIndex(m_Name);
-        if (m_PropertyIndex >= 0)
-            context->properties.SetVector(m_PropertyIndex, value);
-    }
-
-private:
-    const char* m_Name;
-    int m_DeviceIndex = -1;
-    int m_PropertyIndex = -1;
-};
-
 BuiltinVectorName gSHA[kChannelCount] = {BuiltinVectorName("moxel_SHAr"), BuiltinVectorName("moxel_SHAg"),
                                          BuiltinVectorName("moxel_SHAb")};
 BuiltinVectorName gSHB[kChannelCount] = {BuiltinVectorName("moxel_SHBr"), BuiltinVectorName("moxel_SHBg"),
@@ -75,6 +49,20 @@ void SetKeyword(ShaderPassContext& context, const char* name, bool enabled)
 }
 
 }  // namespace
+
+void BuiltinVectorName::Set(ShaderPassContext* context, const Vector4f& value)
+{
+    if (m_DeviceIndex < 0 && IsBuiltinNameLookupBuilt())
+        FindBuiltinVector(m_Name, &m_DeviceIndex);
+    if (m_DeviceIndex >= 0)
+        GetGfxDevice().GetBuiltinParamValues().SetVector(m_DeviceIndex, value);
+    if (context == nullptr)
+        return;
+    if (m_PropertyIndex < 0)
+        m_PropertyIndex = GetPropertyNameIndex(m_Name);
+    if (m_PropertyIndex >= 0)
+        context->properties.SetVector(m_PropertyIndex, value);
+}
 
 bool RendererHasLightmap(const BaseRenderer& renderer)
 {

@@ -22,6 +22,21 @@ constexpr int32_t kLightProbeUsageSingleProbe = 2;
 // Quality options a pass can require.
 constexpr uint32_t kQualityOptionSoftVegetation = 1u << 0;
 
+// A built-in vector by name: its device index and property name are found
+// on first use.
+class BuiltinVectorName
+{
+public:
+    explicit BuiltinVectorName(const char* name) : m_Name(name) {}
+    // Sets the device's built-in value, and the context's property when given.
+    void Set(ShaderPassContext* context, const Vector4f& value);
+
+private:
+    const char* m_Name;
+    int m_DeviceIndex = -1;
+    int m_PropertyIndex = -1;
+};
+
 // Without a baked or a dynamic lightmap: usage 1 when the scene's probes
 // have tetrahedra, usage 2 when it has probes at all.
 bool RendererUsesLightProbes(const BaseRenderer& renderer, bool probesHaveTetrahedra, bool probesPresent);
