@@ -6,6 +6,7 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 #include "Runtime/Shaders/Shadrix/BuiltinTimeValues.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
+#include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 
 namespace
 {
@@ -129,12 +131,20 @@ void DoVertexLitRenderLoop(RenderLoop& /*loop*/, const RenderObjectQueue& queue,
 
 void DrawCameraDepthPass(Camera& camera, CullResults& results, bool withNormals)
 {
-    if (withNormals)
-        return;
     std::vector<DepthPassItem> items;
     const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
-    CollectDepthPassItems(results, view, results.replacementShader, items);
-    RenderDepthPass(items, view, 0, GetDefaultPassContext());
+    if (!withNormals)
+    {
+        CollectDepthPassItems(results, view, results.replacementShader, items);
+        RenderDepthPass(items, view, 0, GetDefaultPassContext());
+        return;
+    }
+    Shader* shader = GetCameraDepthNormalsShader();
+    if (shader == nullptr)
+        return;
+    static const int s_RenderType = ShaderTagRegistry::GetID("RenderType");
+    CollectReplacementItems(results, view, *shader, s_RenderType, items);
+    RenderWithReplacementShader(items, view, GetDefaultPassContext());
 }
 
 void DrawVisibleRenderers(Camera& camera, CullResults& results, ShaderPassContext& context, int flags)

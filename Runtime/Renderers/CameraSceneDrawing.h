@@ -10,6 +10,6 @@ class CullResults;
 struct ShaderPassContext;
 
 void DrawVisibleRenderers(Camera& camera, CullResults& results, ShaderPassContext& context, int flags);
-// The camera depth texture's objects with their shadow-caster passes; the
-// depth-normals texture draws nothing.
+// The camera depth texture's objects with their shadow-caster passes, or
+// the depth-normals texture's with the depth-normals shader by "RenderType".
 void DrawCameraDepthPass(Camera& camera, CullResults& results, bool withNormals);

@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 
 namespace
@@ -20,6 +21,21 @@ constexpr float kLODFadeSteps = 16.0f;
 const ShaderPropertyBlock* PropertyBlockOf(const DepthPassItem& item)
 {
     return item.node->renderer->GetCustomProperties();
+}
+
+void FillItem(const VisibleNode& node, int materialIndex, Material& material, Shader& shader, int subShader,
+              float depth, DepthPassItem& item)
+{
+    const BaseRenderer& renderer = *node.renderer;
+    item.sortKey = MakeDepthPassSortKey(subShader, static_cast<int32_t>(renderer.GetStaticBatchMeshID()), depth,
+                                        material.GetInstanceID());
+    item.subShaderIndex = subShader;
+    item.material = &material;
+    item.node = &node;
+    item.shader = &shader;
+    item.materialIndex = materialIndex;
+    item.sortingKey = renderer.GetSortKey();
+    item.distanceSortingOrder = static_cast<int16_t>(renderer.GetDistanceSortingOrder());
 }
 
 // The item for one material slot; false when the pass leaves it out.
@@ -36,15 +52,7 @@ bool MakeItem(const VisibleNode& node, int materialIndex, Material* material, Sh
     int passIndex = 0;
     if (subShader < 0 || shader->GetShadowCasterPass(subShader, passIndex) == nullptr)
         return false;
-    const BaseRenderer& renderer = *node.renderer;
-    item.sortKey = MakeDepthPassSortKey(subShader, static_cast<int32_t>(renderer.GetStaticBatchMeshID()), depth,
-                                        material->GetInstanceID());
-    item.subShaderIndex = subShader;
-    item.material = material;
-    item.node = &node;
-    item.shader = shader;
-    item.materialIndex = materialIndex;
-    item.sortingKey = renderer.GetSortKey();
+    FillItem(node, materialIndex, *material, *shader, subShader, depth, item);
     return true;
 }
 
@@ -64,6 +72,72 @@ bool ShareBatch(const DepthPassItem& a, const DepthPassItem& b)
 {
     return a.material == b.material && a.shader == b.shader && a.subShaderIndex == b.subShaderIndex &&
            PropertyBlockOf(a) == PropertyBlockOf(b) && IsSameLODFadeStep(a.node->lodFade, b.node->lodFade);
+}
+
+// The replacement pass's item for one material slot; false when the
+// replacement has no sub-shader for it.
+bool MakeReplacementItem(const VisibleNode& node, int materialIndex, Material* material, Shader& replacement,
+                         int tagIndex, float depth, DepthPassItem& item)
+{
+    Shader* own = material != nullptr ? material->GetShader() : nullptr;
+    if (own == nullptr || replacement.GetRuntimeShader() == nullptr)
+        return false;
+    const int subShader = FindReplacementSubShader(*own, *material, &replacement, tagIndex);
+    if (subShader < 0)
+        return false;
+    FillItem(node, materialIndex, *material, replacement, subShader, depth, item);
+    return true;
+}
+
+void SortReplacementItems(std::vector<DepthPassItem>& items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const DepthPassItem& a, const DepthPassItem& b) {
+        if (a.sortingKey != b.sortingKey)
+            return a.sortingKey < b.sortingKey;
+        if (a.sortKey != b.sortKey)
+            return a.sortKey < b.sortKey;
+        return a.distanceSortingOrder > b.distanceSortingOrder;
+    });
+}
+
+// Every material slot of every visible node but those of renderers that only
+// cast shadows, with the view-space depth of the node's centre.
+template <class MakeFunction>
+void CollectFromNodes(const CullResults& results, const Matrix4x4f& view, size_t reserve,
+                      std::vector<DepthPassItem>& items, MakeFunction make)
+{
+    items.clear();
+    items.reserve(reserve);
+    for (const VisibleNode& node : results.visibleRenderers)
+    {
+        const BaseRenderer& renderer = *node.renderer;
+        if (renderer.GetCastShadows() == kShadowCastingShadowsOnly)
+            continue;
+        const float z = view.MultiplyPoint3(node.transformInfo.worldAABB.center).z;
+        for (int m = 0; m < renderer.GetMaterialCount(); ++m)
+        {
+            DepthPassItem item;
+            if (make(node, m, MaterialOf(renderer, m), z, item))
+                items.push_back(item);
+        }
+    }
+}
+
+// Every entry of a queue, its sort distance as the depth.
+template <class MakeFunction>
+void CollectFromQueue(const RenderObjectQueue& queue, size_t reserve, std::vector<DepthPassItem>& items,
+                      MakeFunction make)
+{
+    items.clear();
+    items.reserve(reserve);
+    for (const RenderObjectData& entry : queue)
+    {
+        if (entry.node->renderer->GetCastShadows() == kShadowCastingShadowsOnly)
+            continue;
+        DepthPassItem item;
+        if (make(*entry.node, entry.materialIndex, entry.material, entry.sortDistance, item))
+            items.push_back(item);
+    }
 }
 
 }  // namespace
@@ -86,38 +160,21 @@ bool IsSameLODFadeStep(float a, float b)
 void CollectDepthPassItems(const CullResults& results, const Matrix4x4f& view, Shader* replacement,
                            std::vector<DepthPassItem>& items)
 {
-    items.clear();
-    items.reserve(results.visibleRenderers.size() / 2);
-    for (const VisibleNode& node : results.visibleRenderers)
-    {
-        const BaseRenderer& renderer = *node.renderer;
-        if (renderer.GetCastShadows() == kShadowCastingShadowsOnly)
-            continue;
-        const float z = view.MultiplyPoint3(node.transformInfo.worldAABB.center).z;
-        for (int m = 0; m < renderer.GetMaterialCount(); ++m)
-        {
-            DepthPassItem item;
-            if (MakeItem(node, m, MaterialOf(renderer, m), replacement, z, item))
-                items.push_back(item);
-        }
-    }
+    CollectFromNodes(
+        results, view, results.visibleRenderers.size() / 2, items,
+        [replacement](const VisibleNode& node, int m, Material* material, float depth, DepthPassItem& item) {
+            return MakeItem(node, m, material, replacement, depth, item);
+        });
     SortItems(items);
 }
 
 void CollectDepthPassItems(const RenderObjectQueue& queue, Shader* replacement, std::vector<DepthPassItem>& items)
 {
-    items.clear();
-    items.reserve(queue.size() / 2);
-    for (const RenderObjectData& entry : queue)
-    {
-        const BaseRenderer& renderer = *entry.node->renderer;
-        if (renderer.GetCastShadows() == kShadowCastingShadowsOnly)
-            continue;
-        DepthPassItem item;
-        if (MakeItem(*entry.node, entry.materialIndex, MaterialOf(renderer, entry.materialIndex), replacement,
-                     entry.sortDistance, item))
-            items.push_back(item);
-    }
+    // The queue's material is fetched again from the renderer.
+    CollectFromQueue(queue, queue.size() / 2, items,
+                     [replacement](const VisibleNode& node, int m, Material*, float depth, DepthPassItem& item) {
+                         return MakeItem(node, m, MaterialOf(*node.renderer, m), replacement, depth, item);
+                     });
     SortItems(items);
 }
 
@@ -147,4 +204,49 @@ void RenderDepthPass(const std::vector<DepthPassItem>& items, const Matrix4x4f& 
                       item.node->renderer->GetSubsetIndex(item.materialIndex), *channels);
     }
     batch.Flush();
+}
+
+void CollectReplacementItems(const CullResults& results, const Matrix4x4f& view, Shader& replacement, int tagIndex,
+                             std::vector<DepthPassItem>& items)
+{
+    CollectFromNodes(
+        results, view, results.visibleRenderers.size() / 4, items,
+        [&replacement, tagIndex](const VisibleNode& node, int m, Material* material, float depth, DepthPassItem& item) {
+            return MakeReplacementItem(node, m, material, replacement, tagIndex, depth, item);
+        });
+    SortReplacementItems(items);
+}
+
+void CollectReplacementItems(const RenderObjectQueue& queue, Shader& replacement, int tagIndex,
+                             std::vector<DepthPassItem>& items)
+{
+    CollectFromQueue(
+        queue, queue.size() / 4, items,
+        [&replacement, tagIndex](const VisibleNode& node, int m, Material* material, float depth, DepthPassItem& item) {
+            return MakeReplacementItem(node, m, material, replacement, tagIndex, depth, item);
+        });
+    SortReplacementItems(items);
+}
+
+void RenderWithReplacementShader(const std::vector<DepthPassItem>& items, const Matrix4x4f& view,
+                                 ShaderPassContext& context)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewMatrix(view);
+    for (const DepthPassItem& item : items)
+    {
+        SetLODFade(device, context, item.node->lodFade);
+        const Shadrix::RuntimeShader& runtime = *item.shader->GetRuntimeShader();
+        const int passCount = runtime.subShaders[static_cast<size_t>(item.subShaderIndex)]->passCount;
+        BaseRenderer& renderer = *item.node->renderer;
+        for (int pass = 0; pass < passCount; ++pass)
+        {
+            const VertexChannelMap* channels =
+                item.material->SetPassWithShader(pass, item.shader, context, item.subShaderIndex);
+            if (channels == nullptr)
+                continue;
+            SetDeviceWorldMatrixAndType(*item.node, item.node->transformInfo.transformType);
+            renderer.Render(renderer.GetSubsetIndex(item.materialIndex), *channels);
+        }
+    }
 }

@@ -1,7 +1,9 @@
-// The camera depth texture's pass: every opaque visible object drawn with
-// its shader's shadow-caster pass, sorted by one 32-bit key that groups
-// sub-shader, static batch, coarse depth and material so that compatible
-// draws share batches.
+// The two passes that draw visible objects outside the render queues, each
+// sorted by one 32-bit key that groups sub-shader, static batch, coarse
+// depth and material: the camera depth texture's pass (every opaque object
+// with its shader's shadow-caster pass, compatible draws sharing batches)
+// and the replacement-shader pass (every object with the replacement's
+// sub-shader matching its tag, such as the depth-normals texture).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,8 @@ struct DepthPassItem
     Shader* shader = nullptr;
     int materialIndex = 0;
     uint32_t sortingKey = kDefaultRendererSortKey;
+    // The replacement pass orders equal keys by it.
+    int16_t distanceSortingOrder = 0;
 };
 
 // Bits 31-27 the sub-shader, 26-19 the static-batch key's low byte, 18-9
@@ -46,3 +50,16 @@ void CollectDepthPassItems(const RenderObjectQueue& queue, Shader* replacement, 
 // only statically batched items share batches.
 void RenderDepthPass(const std::vector<DepthPassItem>& items, const Matrix4x4f& view, int flags,
                      ShaderPassContext& context);
+
+// The replacement pass's objects for the tag (a shader tag ID, -1 for
+// none), sorted by sorting layer and order, then key, then distance
+// sorting order descending; renderers that only cast shadows and objects
+// without a matching sub-shader are left out.
+void CollectReplacementItems(const CullResults& results, const Matrix4x4f& view, Shader& replacement, int tagIndex,
+                             std::vector<DepthPassItem>& items);
+void CollectReplacementItems(const RenderObjectQueue& queue, Shader& replacement, int tagIndex,
+                             std::vector<DepthPassItem>& items);
+// Every pass of each item's sub-shader that its material can set with the
+// replacement shader.
+void RenderWithReplacementShader(const std::vector<DepthPassItem>& items, const Matrix4x4f& view,
+                                 ShaderPassContext& context);

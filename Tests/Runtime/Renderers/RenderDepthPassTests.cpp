@@ -7,6 +7,7 @@
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderDepthPass.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 #include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
 #include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
@@ -84,5 +85,62 @@ TEST_F(RenderDepthPassTest, ShadowsOnlyTransparentAndCasterlessObjectsAreLeftOut
         CollectDepthPassItems(results, view, nullptr, items);
         EXPECT_TRUE(items.empty()) << int(c.castShadows) << " " << c.queue;
     }
+}
+}  // namespace
+
+namespace
+{
+TEST_F(RenderDepthPassTest, TheReplacementPassMatchesTagsAndSortsByLayerFirst)
+{
+    ScopedShaderGlobals::SetShaderText(*m_Shader, "Shader \"Test/Replace\" { "
+                                                  "SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { } } "
+                                                  "SubShader { Tags { \"RenderType\"=\"Transparent\" } Pass { } } }");
+    m_Material = Material::CreateMaterial(m_Shader, 0);
+    Shader* opaqueShader = ProduceObject<Shader>();
+    ScopedShaderGlobals::SetShaderText(
+        *opaqueShader, "Shader \"Test/Opaque\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { } } }");
+    Shader* untaggedShader = ProduceObject<Shader>();
+    ScopedShaderGlobals::SetShaderText(*untaggedShader, "Shader \"Test/Plain\" { SubShader { Pass { } } }");
+    Material* opaque = Material::CreateMaterial(opaqueShader, 0);
+    Material* untagged = Material::CreateMaterial(untaggedShader, 0);
+    Material* transparent = Material::CreateMaterial(opaqueShader, 0);
+    transparent->SetOwnTagValue(ShaderTagRegistry::GetID("RenderType"), ShaderTagRegistry::GetID("Transparent"));
+
+    RendererObject front;
+    RendererObject back;
+    RendererObject shadowsOnly;
+    front.Renderer().SetMaterialCount(3);
+    front.Renderer().SetMaterialAt(transparent->GetInstanceID(), 0);
+    front.Renderer().SetMaterialAt(untagged->GetInstanceID(), 1);
+    front.Renderer().SetMaterialAt(opaque->GetInstanceID(), 2);
+    // A higher sorting order sorts after whatever its shader.
+    front.Renderer().SetSortingOrder(5);
+    back.Renderer().SetMaterialAt(transparent->GetInstanceID(), 0);
+    shadowsOnly.Renderer().SetMaterialAt(opaque->GetInstanceID(), 0);
+    shadowsOnly.Renderer().SetCastShadows(kShadowCastingShadowsOnly);
+    CullResults results;
+    for (RendererObject* object : {&front, &back, &shadowsOnly})
+    {
+        VisibleNode node;
+        node.renderer = &object->Renderer();
+        results.visibleRenderers.push_back(node);
+    }
+    std::vector<DepthPassItem> items;
+    Matrix4x4f view;
+    view.SetIdentity();
+    CollectReplacementItems(results, view, *m_Shader, ShaderTagRegistry::GetID("RenderType"), items);
+
+    ASSERT_EQ(3u, items.size());
+    EXPECT_EQ(&back.Renderer(), items[0].node->renderer);
+    EXPECT_EQ(1, items[0].subShaderIndex);
+    EXPECT_EQ(opaque, items[1].material);
+    EXPECT_EQ(0, items[1].subShaderIndex);
+    EXPECT_EQ(transparent, items[2].material);
+    EXPECT_EQ(1, items[2].subShaderIndex);
+    for (const DepthPassItem& item : items)
+        EXPECT_EQ(m_Shader, item.shader);
+
+    for (Object* object : std::initializer_list<Object*>{opaque, untagged, transparent, opaqueShader, untaggedShader})
+        DestroySingleObject(object);
 }
 }  // namespace
