@@ -27,6 +27,8 @@ class GameObject;
 
 // A stored lightmap index meaning "no lightmap".
 constexpr uint16_t kNoLightmapIndex = 0xFFFF;
+// The largest index a renderer stores.
+constexpr int kMaxLightmapIndex = 65535;
 // The sort key of sorting layer value 0 and sorting order 0.
 constexpr uint32_t kDefaultRendererSortKey = 0x80008000u;
 
@@ -88,6 +90,11 @@ public:
         return false;
     }
 
+    // Its x is taken off the renderer's sort distance.
+    virtual Vector4f GetSortingFudge() const { return Vector4f(0.0f, 0.0f, 0.0f, 0.0f); }
+    // Orders draws at one distance; 0 but for the distance-sorted transient renderers.
+    virtual int GetDistanceSortingOrder() const { return 0; }
+
     // The render queue's sort keys: the mesh of a static batch, the mesh drawn; 0 for none.
     virtual uint32_t GetStaticBatchMeshID() const { return 0; }
     virtual uint32_t GetMeshID() const { return 0; }
@@ -117,6 +124,10 @@ public:
     // The stored 16-bit values.
     uint16_t GetLightmapIndexInt() const { return m_LightmapIndex; }
     uint16_t GetRealtimeLightmapIndexInt() const { return m_RealtimeLightmapIndex; }
+    // which: 0 static, 1 dynamic. -1 and every other negative index store
+    // "none"; 0 to 65535 are stored as given; a larger index stores "none"
+    // and logs an error naming the renderer.
+    void SetLightmapIndexInt(int index, int which);
     const Vector4f& GetLightmapST() const { return m_LightmapST; }
     void SetLightmapST(const Vector4f& scaleOffset) { m_LightmapST = scaleOffset; }
     const Vector4f& GetRealtimeLightmapST() const { return m_RealtimeLightmapST; }
@@ -138,6 +149,8 @@ public:
     const ShaderPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
 
 protected:
+    // The object the renderer's errors name; none in the base.
+    virtual int32_t GetLogInstanceID() const { return 0; }
     static int ReadLightmapIndex(uint16_t stored) { return stored == kNoLightmapIndex ? -1 : stored; }
 
     Vector4f m_LightmapST{1.0f, 1.0f, 0.0f, 0.0f};

@@ -66,7 +66,15 @@ Camera::Camera(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(la
     m_NonObliqueProjection.SetIdentity();
 }
 
-Camera::~Camera() = default;
+Camera::~Camera() { SetRenderLoop(nullptr, nullptr); }
+
+void Camera::SetRenderLoop(RenderLoop* loop, void (*destroy)(RenderLoop*))
+{
+    if (m_RenderLoop != nullptr && m_DestroyRenderLoop != nullptr)
+        m_DestroyRenderLoop(m_RenderLoop);
+    m_RenderLoop = loop;
+    m_DestroyRenderLoop = destroy;
+}
 
 void Camera::InitializeClass()
 {

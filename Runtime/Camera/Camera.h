@@ -21,6 +21,7 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class RenderLoop;
 class RenderTexture;
 class Shader;
 class CullResults;
@@ -309,6 +310,12 @@ public:
     void SetReplacementShader(int32_t shader, const char* tag);
     void ResetReplacementShader() { SetReplacementShader(0, ""); }
     int32_t GetReplacementShader() const { return m_ReplacementShader; }
+    int32_t GetTransparencySortMode() const { return m_TransparencySortMode; }
+    void SetTransparencySortMode(int32_t mode) { m_TransparencySortMode = mode; }
+    // The render loop context the renderers' drawing keeps with the camera;
+    // `destroy` frees it with the camera.
+    RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
+    void SetRenderLoop(RenderLoop* loop, void (*destroy)(RenderLoop*));
     const std::string& GetReplacementTag() const { return m_ReplacementTag; }
 
     // --- One render ----------------------------------------------------------
@@ -421,6 +428,8 @@ private:
     int32_t m_TransparencySortMode = 0;
     int32_t m_ReplacementShader = 0;
     std::string m_ReplacementTag;
+    RenderLoop* m_RenderLoop = nullptr;
+    void (*m_DestroyRenderLoop)(RenderLoop*) = nullptr;
     uint32_t m_DepthTextureMode = 0;
     mutable bool m_Dirty[kMatrixSlotCount] = {true, true, true, true};
     bool m_ImplicitWorldToCamera = true;

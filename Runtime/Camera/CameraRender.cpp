@@ -612,11 +612,16 @@ void Camera::RenderDepthTexture(CullResults& results, ShaderPassContext& context
     TakeDepthTexture(results, context, false);
 }
 
+Shader* GetCameraDepthNormalsShader()
+{
+    const CameraServices& services = Hooks();
+    return services.findSupportedShader != nullptr ? services.findSupportedShader(kDepthNormalsShader) : nullptr;
+}
+
 void Camera::RenderDepthNormalsTexture(CullResults& results, ShaderPassContext& context)
 {
     // Drawn with the depth-normals shader, which a device may not support.
-    const CameraServices& services = Hooks();
-    if (services.findSupportedShader == nullptr || services.findSupportedShader(kDepthNormalsShader) == nullptr)
+    if (GetCameraDepthNormalsShader() == nullptr)
         return;
     TakeDepthTexture(results, context, true);
 }

@@ -106,3 +106,6 @@ struct CameraServices
 // The installed services; a copy is kept.
 void SetCameraServices(const CameraServices& services);
 const CameraServices& GetCameraServices();
+
+// The depth-normals texture's shader when the device supports it; none otherwise.
+Shader* GetCameraDepthNormalsShader();

@@ -219,3 +219,21 @@ bool IntersectSegmentPlane(const Vector3f& a, const Vector3f& b, const Plane& pl
     outPoint = a + ab * t;
     return true;
 }
+
+Vector3f TriangleBarycentricCoordinates(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& p)
+{
+    const Vector3f v0 = b - a;
+    const Vector3f v1 = c - a;
+    const Vector3f v2 = p - a;
+    const float d00 = Dot(v0, v0);
+    const float d01 = Dot(v0, v1);
+    const float d11 = Dot(v1, v1);
+    const float d20 = Dot(v2, v0);
+    const float d21 = Dot(v2, v1);
+    const float denominator = d00 * d11 - d01 * d01;
+    if (denominator == 0.0f)
+        return Vector3f(1.0f, 0.0f, 0.0f);
+    const float v = (d11 * d20 - d01 * d21) / denominator;
+    const float w = (d00 * d21 - d01 * d20) / denominator;
+    return Vector3f(1.0f - v - w, v, w);
+}

@@ -50,3 +50,7 @@ bool IntersectTransformedAABBSphere(const AABB& localBox, const Matrix4x4f& loca
 bool IntersectRayPlane(const Ray& ray, const Plane& plane, float* outDistance);
 // The point where the segment a-b crosses the plane, t in [0, 1].
 bool IntersectSegmentPlane(const Vector3f& a, const Vector3f& b, const Plane& plane, Vector3f& outPoint);
+
+// The barycentric coordinates of p projected into the triangle a, b, c;
+// a degenerate triangle gives (1, 0, 0).
+Vector3f TriangleBarycentricCoordinates(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& p);

@@ -159,6 +159,7 @@ void InstallPlayerCameraServices()
     services.updateAllRenderers = &CompleteParticlesAndRenderers;
     services.canvasBeforeRender = &CanvasBeforeRender;
     services.renderLoop = &DrawVisibleRenderers;
+    services.renderDepthPass = &DrawCameraDepthPass;
     SetCameraServices(services);
 }
 

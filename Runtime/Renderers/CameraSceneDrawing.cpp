@@ -6,65 +6,37 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/RenderDepthPass.h"
+#include "Runtime/Renderers/RenderLoop.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 #include "Runtime/Shaders/Shadrix/BuiltinTimeValues.h"
+#include "Runtime/Shaders/Shadrix/RuntimeShader.h"
+#include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
 
 namespace
 {
-// Queues up to this one are opaque: drawn first, in queue order.
-constexpr int kLastOpaqueQueue = 2500;
 // Time values taken from the player's clock.
 constexpr float kTimeFromClock = -1.0f;
 
-// One sub-mesh of one renderer with one material.
-struct DrawItem
+// The first queue in queue order, grouped by material; the second in queue
+// order, back to front. Ties keep the queue's order.
+void SortForDrawing(std::vector<const RenderObjectData*>& items, bool opaque)
 {
-    BaseRenderer* renderer;
-    Material* material;
-    Shader* shader;
-    int subset;
-    int queue;
-    float depth;
-};
-
-void CollectItems(const Matrix4x4f& view, const CullResults& results, std::vector<DrawItem>& items)
-{
-    for (const VisibleNode& node : results.visibleRenderers)
-    {
-        BaseRenderer& renderer = *node.renderer;
-        auto* component = dynamic_cast<Renderer*>(&renderer);
-        if (component == nullptr || !component->GetEnabled())
-            continue;
-        const float depth = -view.MultiplyPoint3(node.transformInfo.worldAABB.center).z;
-        for (int m = 0; m < renderer.GetMaterialCount(); ++m)
-        {
-            auto* material = dynamic_cast<Material*>(InstanceIDToObject(renderer.GetMaterial(m).GetInstanceID()));
-            Shader* shader = material != nullptr ? material->GetShader() : nullptr;
-            if (shader == nullptr || shader->GetRuntimeShader() == nullptr)
-                continue;
-            items.push_back(
-                {&renderer, material, shader, renderer.GetSubsetIndex(m), material->GetActualRenderQueue(), depth});
-        }
-    }
-    // Opaque queues in order, grouped by material so runs share a pass;
-    // the rest back to front.
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        const bool aOpaque = a.queue <= kLastOpaqueQueue;
-        const bool bOpaque = b.queue <= kLastOpaqueQueue;
-        if (aOpaque != bOpaque)
-            return aOpaque;
-        if (aOpaque)
-            return a.queue != b.queue ? a.queue < b.queue : a.material < b.material;
-        return a.queue != b.queue ? a.queue < b.queue : a.depth > b.depth;
+    std::stable_sort(items.begin(), items.end(), [opaque](const RenderObjectData* a, const RenderObjectData* b) {
+        if (a->queue != b->queue)
+            return a->queue < b->queue;
+        if (opaque)
+            return a->material < b->material;
+        return a->sortDistance < b->sortDistance;
     });
 }
 
@@ -74,39 +46,69 @@ uint32_t PropertyBlockHash(const BaseRenderer& renderer)
     return block != nullptr ? block->GetHash() : ShaderPropertyBlock::kEmptyHash;
 }
 
-bool SameRun(const DrawItem& a, const DrawItem& b)
+bool SameRun(const RenderObjectData& a, const RenderObjectData& b)
 {
-    return a.material == b.material && a.renderer->GetRendererType() == b.renderer->GetRendererType() &&
-           PropertyBlockHash(*a.renderer) == PropertyBlockHash(*b.renderer) && a.renderer->CanDynamicBatch() &&
-           b.renderer->CanDynamicBatch();
+    const BaseRenderer& first = *a.node->renderer;
+    const BaseRenderer& second = *b.node->renderer;
+    return a.material == b.material && a.shader == b.shader && a.subShaderIndex == b.subShaderIndex &&
+           first.GetRendererType() == second.GetRendererType() &&
+           PropertyBlockHash(first) == PropertyBlockHash(second) && first.CanDynamicBatch() && second.CanDynamicBatch();
 }
 
 // One pass over a run of items through the batch renderer: one item drawn
 // alone, longer runs together.
-void DrawRun(BatchRenderer& batch, const DrawItem* run, int count, const VertexChannelMap& channels, bool batchable)
+void DrawRun(BatchRenderer& batch, const RenderObjectData* const* run, int count, const VertexChannelMap& channels,
+             bool batchable)
 {
     batch.SetDynamicBatchingAllowed(batchable);
     for (int i = 0; i < count; ++i)
-        batch.Add(run[i].renderer, run[i].renderer->GetTransformInfo(), run[i].subset, channels);
+        batch.Add(run[i]->node->renderer, run[i]->node->renderer->GetTransformInfo(), run[i]->subsetIndex, channels);
     batch.Flush();
 }
 
-void DrawItems(const std::vector<DrawItem>& items, ShaderPassContext& context)
+// The sub-shader an entry draws with and its pass count.
+int EntrySubShader(const RenderObjectData& entry)
 {
+    const int stored = entry.subShaderIndex & ~kMirroredSubShaderBit;
+    return stored == kNoReplacementSubShader ? entry.shader->GetActiveSubShaderIndex() : stored;
+}
+
+int EntryPassCount(const RenderObjectData& entry, int subShader)
+{
+    if ((entry.subShaderIndex & ~kMirroredSubShaderBit) == kNoReplacementSubShader)
+        return entry.material->GetPassCount();
+    return entry.shader->GetRuntimeShader()->subShaders[static_cast<size_t>(subShader)]->passCount;
+}
+
+const VertexChannelMap* SetEntryPass(const RenderObjectData& entry, int pass, int subShader, ShaderPassContext& context)
+{
+    if ((entry.subShaderIndex & ~kMirroredSubShaderBit) == kNoReplacementSubShader)
+        return entry.material->SetPass(pass, context, subShader);
+    return entry.material->SetPassWithShader(pass, entry.shader, context, subShader);
+}
+
+void DrawQueue(const RenderObjectQueue& queue, ShaderPassContext& context, bool opaque)
+{
+    std::vector<const RenderObjectData*> items;
+    items.reserve(queue.size());
+    for (const RenderObjectData& entry : queue)
+        items.push_back(&entry);
+    SortForDrawing(items, opaque);
+
     BatchRenderer batch(&ResolvePropertyBlockTexture);
     size_t start = 0;
     while (start < items.size())
     {
         size_t end = start + 1;
-        while (end < items.size() && SameRun(items[start], items[end]))
+        while (end < items.size() && SameRun(*items[start], *items[end]))
             ++end;
-        const DrawItem& first = items[start];
-        const int subShader = first.shader->GetActiveSubShaderIndex();
+        const RenderObjectData& first = *items[start];
+        const int subShader = EntrySubShader(first);
         const bool batchable = !first.shader->IsBatchingDisabled(0.0f);
-        const int passCount = first.material->GetPassCount();
+        const int passCount = EntryPassCount(first, subShader);
         for (int pass = 0; pass < passCount; ++pass)
         {
-            const VertexChannelMap* channels = first.material->SetPass(pass, context, subShader);
+            const VertexChannelMap* channels = SetEntryPass(first, pass, subShader, context);
             if (channels != nullptr)
                 DrawRun(batch, &items[start], static_cast<int>(end - start), *channels, batchable);
         }
@@ -116,11 +118,40 @@ void DrawItems(const std::vector<DrawItem>& items, ShaderPassContext& context)
 
 }  // namespace
 
-void DrawVisibleRenderers(Camera& camera, CullResults& results, ShaderPassContext& context, int /*flags*/)
+void DoForwardRenderLoop(RenderLoop& /*loop*/, const RenderObjectQueue& queue, ShaderPassContext& context, bool opaque)
+{
+    DrawQueue(queue, context, opaque);
+}
+
+void DoVertexLitRenderLoop(RenderLoop& /*loop*/, const RenderObjectQueue& queue, ShaderPassContext& context,
+                           bool opaque)
+{
+    DrawQueue(queue, context, opaque);
+}
+
+void DrawCameraDepthPass(Camera& camera, CullResults& results, bool withNormals)
+{
+    std::vector<DepthPassItem> items;
+    const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
+    if (!withNormals)
+    {
+        CollectDepthPassItems(results, view, results.replacementShader, items);
+        RenderDepthPass(items, view, 0, GetDefaultPassContext());
+        return;
+    }
+    Shader* shader = GetCameraDepthNormalsShader();
+    if (shader == nullptr)
+        return;
+    static const int s_RenderType = ShaderTagRegistry::GetID("RenderType");
+    CollectReplacementItems(results, view, *shader, s_RenderType, items);
+    RenderWithReplacementShader(items, view, GetDefaultPassContext());
+}
+
+void DrawVisibleRenderers(Camera& camera, CullResults& results, ShaderPassContext& context, int flags)
 {
     GetGlobalCallbacks().beforeCameraRender.Invoke(camera);
     UpdateBuiltinTimeValues(kTimeFromClock);
-    std::vector<DrawItem> items;
-    CollectItems(camera.GetWorldToCameraMatrix(), results, items);
-    DrawItems(items, context);
+    if (camera.GetRenderLoop() == nullptr)
+        camera.SetRenderLoop(RenderLoop::Create(camera), &RenderLoop::Destroy);
+    camera.GetRenderLoop()->DoRenderLoop(camera.GetRenderingPath(), results, context, flags);
 }

@@ -1,8 +1,8 @@
-// The drawing of a camera's visible renderers, the render loop a culled
-// camera hands its results to: the enabled renderers with their materials,
-// the opaque queues first (grouped by material so runs share a pass), then
-// the rest back to front, each run submitted through the batch renderer.
-// No lights or shadows.
+// The render loop a culled camera hands its results to: the camera's
+// render loop context sorts the visible renderers into its two queues, and
+// the forward and vertex-lit loops draw each entry's usable passes through
+// the batch renderer, the first queue grouped by material so runs share a
+// pass, the second back to front. No lights or shadows.
 #pragma once
 
 class Camera;
@@ -10,3 +10,6 @@ class CullResults;
 struct ShaderPassContext;
 
 void DrawVisibleRenderers(Camera& camera, CullResults& results, ShaderPassContext& context, int flags);
+// The camera depth texture's objects with their shadow-caster passes, or
+// the depth-normals texture's with the depth-normals shader by "RenderType".
+void DrawCameraDepthPass(Camera& camera, CullResults& results, bool withNormals);

@@ -387,20 +387,7 @@ Transform* Renderer::GetRenderingTransform() const
     return GetGameObjectPtr() != nullptr ? GetGameObject().QueryTransform() : nullptr;
 }
 
-void Renderer::SetLightmapIndex(int kind, int value)
-{
-    MOXEL_ASSERT(kind == 0 || kind == 1);
-    uint16_t stored = kNoLightmapIndex;
-    if (value != -1)
-    {
-        if (static_cast<uint32_t>(value) <= static_cast<uint32_t>(kMaxLightmapIndex))
-            stored = static_cast<uint16_t>(value);
-        else
-            LogMessage(FormatString("Lightmap index must be less than %d", kMaxLightmapIndex).c_str(), 0, "", 0,
-                       kLogModeError, GetInstanceID());
-    }
-    (kind == 0 ? m_LightmapIndex : m_RealtimeLightmapIndex) = stored;
-}
+void Renderer::SetLightmapIndex(int kind, int value) { SetLightmapIndexInt(value, kind); }
 
 void Renderer::SetSortingLayerID(int32_t layerID)
 {

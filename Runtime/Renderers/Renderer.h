@@ -52,8 +52,6 @@ public:
 
     // The bit of the game object's supported messages that asks for "OnWillRenderObject".
     static constexpr uint32_t kWantsWillRenderObject = 0x10;
-    // The most a stored lightmap index may be, as the error names it.
-    static constexpr int kMaxLightmapIndex = 65535;
 
     Renderer(uint8_t rendererType, MemLabelIdentifier label, ObjectCreationMode mode);
     ~Renderer() override;
@@ -136,8 +134,8 @@ public:
     // statically batched renderer, else the game object's own transform.
     Transform* GetRenderingTransform() const;
 
-    // Kind 0: the lightmap index; 1: the realtime lightmap index. -1 and
-    // 65535 store "none"; anything from 65536 up does too, with an error.
+    // Kind 0: the lightmap index; 1: the realtime lightmap index. Negative
+    // values and 65535 store "none"; anything from 65536 up does too, with an error.
     void SetLightmapIndex(int kind, int value);
 
     int32_t GetSortingLayerID() const { return m_SortingLayerID; }
@@ -163,6 +161,9 @@ public:
     // ((layer value XOR 0x8000) << 16) | (order + 0x8000): an unsigned
     // compare orders by layer first, then by order.
     static uint32_t MakeSortKey(uint16_t sortingLayerValue, int16_t sortingOrder);
+
+protected:
+    int32_t GetLogInstanceID() const override { return GetInstanceID(); }
 
 private:
     void ResolveSortingLayerValue();

@@ -86,7 +86,7 @@ TEST(RendererLightmapIndex, StoresSixteenBitsAndRefusesLargerValues)
         bool logged;
     };
     const Case cases[] = {
-        {65534, 65534, false}, {65535, -1, false}, {-1, -1, false}, {70000, -1, true}, {0, 0, false},
+        {65534, 65534, false}, {65535, -1, false}, {-1, -1, false}, {70000, -1, true}, {0, 0, false}, {-5, -1, false},
     };
     RendererObject object;
     Renderer& renderer = object.Renderer();

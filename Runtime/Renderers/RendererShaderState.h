@@ -1,0 +1,91 @@
+// The per-object state the render loops set between draws: LOD fade, light
+// probe spherical harmonics, lightmap scale-offsets, the world matrix, and
+// the quality filter for passes; and whether a renderer is probe-lit.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Numerics/Vector4.h"
+
+class BaseRenderer;
+class BatchRenderer;
+class GfxDevice;
+class Material;
+struct ShaderPassContext;
+struct VisibleNode;
+
+// Nine coefficients per colour channel, red, green, blue.
+constexpr int kSHCoefficientCount = 27;
+// Light-probe usage: blended at the anchor, one probe by index.
+constexpr int32_t kLightProbeUsageBlend = 1;
+constexpr int32_t kLightProbeUsageSingleProbe = 2;
+// Quality options a pass can require.
+constexpr uint32_t kQualityOptionSoftVegetation = 1u << 0;
+
+// A built-in vector by name: its device index and property name are found
+// on first use.
+class BuiltinVectorName
+{
+public:
+    explicit BuiltinVectorName(const char* name) : m_Name(name) {}
+    // Sets the device's built-in value, and the context's property when given.
+    void Set(ShaderPassContext* context, const Vector4f& value);
+
+private:
+    const char* m_Name;
+    int m_DeviceIndex = -1;
+    int m_PropertyIndex = -1;
+};
+
+// Without a baked or a dynamic lightmap: usage 1 when the scene's probes
+// have tetrahedra, usage 2 when it has probes at all.
+bool RendererUsesLightProbes(const BaseRenderer& renderer, bool probesHaveTetrahedra, bool probesPresent);
+// Whether either stored index names a lightmap.
+bool RendererHasLightmap(const BaseRenderer& renderer);
+
+// The device gets |fade|; a positive fade crossfades, a negative one blends by percentage.
+void SetLODFade(GfxDevice& device, ShaderPassContext& context, float fade);
+
+// Flushes the batch (when given), then sets the seven SH vectors as
+// properties of the context and as the device's built-in values.
+void SetSHConstants(BatchRenderer* batch, ShaderPassContext& context, const float coefficients[kSHCoefficientCount]);
+
+class SHConstantsSetter
+{
+public:
+    // Applies the zero set at once.
+    SHConstantsSetter(BatchRenderer* batch, ShaderPassContext& context);
+    void Apply(const float coefficients[kSHCoefficientCount]);
+
+private:
+    BatchRenderer* m_Batch;
+    ShaderPassContext& m_Context;
+    float m_Current[kSHCoefficientCount] = {};
+    float m_Zero[kSHCoefficientCount] = {};
+};
+
+// "moxel_LightmapST" and "moxel_DynamicLightmapST": the defaults go up
+// again only when they are not current, so objects without lightmaps keep
+// batching; a lightmapped object flushes and uploads its own.
+class LightmapScaleOffsetSetter
+{
+public:
+    explicit LightmapScaleOffsetSetter(BatchRenderer* batch);
+    void Apply(const BaseRenderer& renderer, bool forced);
+    bool AreDefaultsCurrent() const { return m_DefaultsCurrent; }
+
+private:
+    void Upload(const Vector4f& lightmap, const Vector4f& dynamic);
+
+    BatchRenderer* m_Batch;
+    bool m_DefaultsCurrent = false;
+};
+
+// The vertex-lit loop's fixed-function lightmap scale-offset.
+void SetRendererLightmapScaleOffset(const BaseRenderer& renderer, GfxDevice& device, bool forced);
+void SetDeviceWorldMatrixAndType(const VisibleNode& node, int transformType);
+
+// The current quality level's options as a mask; none without quality settings.
+uint32_t GetQualityRequiredOptions();
+// The options the pass of the material's active sub-shader requires are all on.
+bool IsPassAllowedByQuality(int passIndex, const Material& material);
