@@ -1,0 +1,327 @@
+// Lights: the repairs of their settings (cookies, modes, angles, values that
+// are not finite), the colour they light with in both colour spaces, the
+// scene's spot cookie, the light matrix, the fixed-function record, the
+// attenuation curve and the light manager's list.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "CameraFixture.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Tests/Support/LogCapture.h"
+
+namespace
+{
+constexpr int kCubemapClassID = 89;
+constexpr int kTexture2DClassID = 28;
+
+std::map<int32_t, TextureShape>& Shapes()
+{
+    static std::map<int32_t, TextureShape> s_Shapes;
+    return s_Shapes;
+}
+
+class LightTest : public GameObjectScene
+{
+protected:
+    void SetUp() override
+    {
+        CameraServices services;
+        services.textureShape = [](int32_t id, TextureShape& shape) {
+            const auto found = Shapes().find(id);
+            if (found == Shapes().end())
+                return false;
+            shape = found->second;
+            return true;
+        };
+        SetCameraServices(services);
+        Shapes()[kSquare2D] = TextureShape{kTexture2DClassID, 64, 64};
+        Shapes()[kWide2D] = TextureShape{kTexture2DClassID, 64, 32};
+        Shapes()[kCube] = TextureShape{kCubemapClassID, 32, 32};
+    }
+    void TearDown() override
+    {
+        GameObjectScene::TearDown();
+        SetCameraServices(CameraServices());
+        SetActiveColorSpaceQuery(nullptr);
+        Shapes().clear();
+    }
+
+    Light& MakeLight(const char* name, LightType type)
+    {
+        Moxel::GameObject& gameObject = Make(name);
+        Light& light = *static_cast<Light*>(AddComponent(gameObject, Light::kClassID, nullptr));
+        light.Reset();
+        light.SetType(type);
+        return light;
+    }
+
+    static constexpr int32_t kSquare2D = 9001;
+    static constexpr int32_t kWide2D = 9002;
+    static constexpr int32_t kCube = 9003;
+};
+
+TEST_F(LightTest, CookiesOfTheWrongKindAreDropped)
+{
+    struct Case
+    {
+        LightType type;
+        int32_t cookie;
+        bool kept;
+        bool logged;
+    };
+    const Case cases[] = {
+        {kLightPoint, kSquare2D, false, false},    {kLightPoint, kCube, true, false},
+        {kLightSpot, kWide2D, false, true},        {kLightSpot, kSquare2D, true, false},
+        {kLightSpot, kCube, false, false},         {kLightDirectional, kCube, false, false},
+        {kLightDirectional, kWide2D, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.cookie);
+        Light& light = MakeLight("Lamp", c.type);
+        light.SetCookie(c.cookie);
+        LogCapture log;
+        light.CheckConsistency();
+        EXPECT_EQ(c.kept ? c.cookie : 0, light.GetCookie());
+        EXPECT_EQ(c.logged, log.Contains("Spotlight cookies must be square (width and height must be equal)"));
+    }
+}
+
+TEST_F(LightTest, OutOfRangeSettingsAreRepaired)
+{
+    Light& light = MakeLight("Lamp", kLightSpot);
+    const std::pair<int32_t, int32_t> modes[] = {{3, 4}, {8, 4}, {0, 4}, {1, 1}, {2, 2}, {4, 4}};
+    for (const auto& [stored, repaired] : modes)
+    {
+        light.SetLightmappingMode(stored);
+        light.CheckConsistency();
+        EXPECT_EQ(repaired, light.GetLightmappingMode()) << stored;
+    }
+    const std::pair<float, float> angles[] = {{0.5f, 1.0f}, {200.0f, 179.0f}, {45.0f, 45.0f}};
+    for (const auto& [stored, repaired] : angles)
+    {
+        light.SetSpotAngle(stored);
+        light.CheckConsistency();
+        EXPECT_EQ(repaired, light.GetSpotAngle()) << stored;
+    }
+    light.SetType(static_cast<LightType>(7));
+    light.SetRange(-2.0f);
+    light.SetCookieSize(-1.0f);
+    ShadowSettings shadows;
+    shadows.m_Bias = 12.0f;
+    shadows.m_NormalBias = -1.0f;
+    shadows.m_Strength = 5.0f;
+    light.SetShadows(shadows);
+    light.CheckConsistency();
+    EXPECT_EQ(kLightArea, light.GetType());
+    EXPECT_EQ(0.0f, light.GetRange());
+    EXPECT_EQ(0.0f, light.GetCookieSize());
+    EXPECT_EQ(10.0f, light.GetShadows().m_Bias);
+    EXPECT_EQ(0.0f, light.GetShadows().m_NormalBias);
+    EXPECT_EQ(5.0f, light.GetShadows().m_Strength);
+}
+
+TEST_F(LightTest, ValuesThatAreNotFiniteBecomeTheDefaults)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    Light& light = MakeLight("Lamp", kLightSpot);
+    light.SetColor(ColorRGBAf{nan, 0.5f, 0.5f, 1.0f});
+    light.SetIntensity(nan);
+    light.SetRange(infinity);
+    light.SetSpotAngle(nan);
+    light.SetCookieSize(-infinity);
+    light.CheckConsistency();
+    light.UpdateDerivedValues();
+    EXPECT_EQ(1.0f, light.GetColor().r);
+    EXPECT_EQ(1.0f, light.GetIntensity());
+    EXPECT_EQ(10.0f, light.GetRange());
+    EXPECT_EQ(30.0f, light.GetSpotAngle());
+    EXPECT_EQ(10.0f, light.GetCookieSize());
+    EXPECT_TRUE(std::isfinite(light.GetFinalColor().r));
+}
+
+TEST_F(LightTest, TheFinalColourFollowsTheColourSpace)
+{
+    Light& light = MakeLight("Lamp", kLightPoint);
+    light.SetColor(ColorRGBAf{0.5f, 0.5f, 0.5f, 1.0f});
+    light.SetIntensity(2.0f);
+    EXPECT_EQ(1.0f, light.GetFinalColor().r);
+    EXPECT_EQ(1.0f, light.GetFinalColor().b);
+    EXPECT_EQ(2.0f, light.GetFinalColor().a);
+    SetActiveColorSpaceQuery([] { return kActiveColorSpaceLinear; });
+    light.SetColor(ColorRGBAf{0.25f, 0.5f, 0.5f, 1.0f});
+    EXPECT_NEAR(0.2140f, light.GetFinalColor().r, 1e-4f);
+    EXPECT_FLOAT_EQ(1.0f, light.GetFinalColor().g);
+    EXPECT_EQ(2.0f, light.GetFinalColor().a);
+}
+
+TEST_F(LightTest, TheKindAndKeywordFollowTheTypeAndCookie)
+{
+    struct Case
+    {
+        LightType type;
+        int32_t cookie;
+        LightMatrixKind kind;
+        LightKeyword keyword;
+    };
+    const Case cases[] = {
+        {kLightPoint, kCube, kLightMatrixPoint, kLightKeywordPointCookie},
+        {kLightPoint, 0, kLightMatrixPoint, kLightKeywordPoint},
+        {kLightDirectional, kSquare2D, kLightMatrixDirectionalCookie, kLightKeywordDirectionalCookie},
+        {kLightDirectional, 0, kLightMatrixDirectional, kLightKeywordDirectional},
+        {kLightSpot, kSquare2D, kLightMatrixSpot, kLightKeywordSpot},
+    };
+    for (const Case& c : cases)
+    {
+        Light& light = MakeLight("Lamp", c.type);
+        light.SetCookie(c.cookie);
+        EXPECT_EQ(c.kind, light.GetLightMatrixKind()) << c.type;
+        EXPECT_EQ(c.keyword, light.GetLightKeyword()) << c.type;
+        EXPECT_EQ(c.cookie, light.GetEffectiveCookie()) << c.type;
+    }
+}
+
+TEST_F(LightTest, ASpotLightUsesTheScenesCookieOnlyWhileActiveAndEnabled)
+{
+    RenderSettings settings(kMemBaseObjectId, kCreateAndRegister);
+    SetManagerPtrInContext(20, &settings);
+    settings.SetSpotCookie(kSquare2D);
+    Light& light = MakeLight("Spot", kLightSpot);
+    light.UpdateDerivedValues();
+    EXPECT_EQ(kSquare2D, light.GetEffectiveCookie());
+    light.SetEnabled(false);
+    light.UpdateDerivedValues();
+    EXPECT_EQ(0, light.GetEffectiveCookie());
+    light.SetEnabled(true);
+    light.GetGameObject().Activate();
+    light.UpdateDerivedValues();
+    EXPECT_EQ(kSquare2D, light.GetEffectiveCookie());
+    SetManagerPtrInContext(20, nullptr);
+}
+
+TEST_F(LightTest, TheLightMatrixByKind)
+{
+    Matrix4x4f worldToLight;
+    worldToLight.SetTranslate(Vector3f(1.0f, 2.0f, 3.0f));
+    const float sentinel = 42.0f;
+    Matrix4x4f output;
+    for (int i = 0; i < 16; ++i)
+        output.Get(i % 4, i / 4) = sentinel;
+
+    Light& directional = MakeLight("Sun", kLightDirectional);
+    directional.ComputeLightMatrix(worldToLight, output);
+    EXPECT_EQ(sentinel, output.Get(0, 0));
+
+    directional.SetCookie(kSquare2D);
+    directional.SetCookieSize(4.0f);
+    directional.ComputeLightMatrix(worldToLight, output);
+    EXPECT_FLOAT_EQ(0.25f, output.Get(0, 0));
+    EXPECT_FLOAT_EQ(0.5f + 0.25f, output.Get(0, 3));
+    EXPECT_EQ(0.0f, output.Get(2, 2));
+    directional.SetCookieSize(0.0f);
+    directional.ComputeLightMatrix(worldToLight, output);
+    EXPECT_EQ(0.0f, output.Get(0, 0));
+    EXPECT_EQ(0.5f, output.Get(0, 3));
+
+    Light& point = MakeLight("Bulb", kLightPoint);
+    point.SetRange(2.0f);
+    point.ComputeLightMatrix(worldToLight, output);
+    EXPECT_FLOAT_EQ(0.5f, output.Get(1, 1));
+    EXPECT_FLOAT_EQ(1.0f, output.Get(1, 3));
+
+    Light& spot = MakeLight("Spot", kLightSpot);
+    spot.SetRange(1.0f);
+    spot.SetSpotAngle(90.0f);
+    spot.ComputeLightMatrix(Matrix4x4f().SetIdentity(), output);
+    // w = 2 tan(45°) z: the projection scale is cot(45°) = 1.
+    EXPECT_NEAR(2.0f, output.Get(3, 2), 1e-6f);
+    EXPECT_EQ(0.0f, output.Get(3, 3));
+}
+
+TEST_F(LightTest, TheFixedFunctionRecordByType)
+{
+    Light& spot = MakeLight("Spot", kLightSpot);
+    spot.SetRange(5.0f);
+    spot.SetSpotAngle(40.0f);
+    spot.GetGameObject().QueryTransform()->SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    LightRecord record;
+    spot.BuildFixedFunctionLight(record);
+    EXPECT_EQ(kLightSpot, record.type);
+    EXPECT_EQ(1.0f, record.position[0]);
+    EXPECT_EQ(3.0f, record.position[2]);
+    EXPECT_EQ(1.0f, record.spotDirection[2]);
+    EXPECT_EQ(40.0f, record.spotAngle);
+    EXPECT_FLOAT_EQ(1.0f, record.quadraticAttenuation);
+    EXPECT_EQ(5.0f, record.range);
+
+    Light& sun = MakeLight("Sun", kLightDirectional);
+    sun.BuildFixedFunctionLight(record);
+    EXPECT_EQ(kLightDirectional, record.type);
+    EXPECT_EQ(1.0f, record.position[2]);
+    EXPECT_EQ(0.0f, record.pad0);
+    EXPECT_EQ(-1.0f, record.spotAngle);
+    EXPECT_EQ(0.0f, record.quadraticAttenuation);
+}
+
+TEST_F(LightTest, OnlyLocalLightsWithReachHaveAVolume)
+{
+    Light& spot = MakeLight("Spot", kLightSpot);
+    spot.SetRange(0.0005f);
+    EXPECT_FALSE(spot.HasLightVolume());
+    spot.SetRange(1.0f);
+    EXPECT_TRUE(spot.HasLightVolume());
+    Light& point = MakeLight("Bulb", kLightPoint);
+    point.SetRange(0.0005f);
+    EXPECT_TRUE(point.HasLightVolume());
+    point.SetRange(0.0f);
+    EXPECT_FALSE(point.HasLightVolume());
+    EXPECT_TRUE(MakeLight("Sun", kLightDirectional).HasLightVolume());
+    EXPECT_EQ(kLightmappingBakedOnly, MakeLight("Panel", kLightArea).GetBakeLightmapping());
+}
+
+TEST(LightAttenuation, TheNormalizedCurve)
+{
+    const std::pair<float, float> cases[] = {
+        {0.0f, 1.0f},          {0.6399f, 1.0f / (1.0f + 25.0f * 0.6399f)},
+        {0.64f, 1.0f / 17.0f}, {0.82f, 0.5f / (1.0f + 25.0f * 0.82f)},
+        {1.0f, 0.0f},          {1.5f, 0.0f},
+    };
+    for (const auto& [x, expected] : cases)
+        EXPECT_NEAR(expected, LightAttenuateNormalized(x), 1e-5f) << x;
+    EXPECT_EQ(0.25f, LightQuadraticAttenuation(10.0f));
+}
+
+TEST_F(LightTest, TheManagerListsEnabledActiveLightsInTheOrderAdded)
+{
+    LightManager* manager = GetLightManager();
+    ASSERT_NE(nullptr, manager);
+    Light& first = MakeLight("First", kLightPoint);
+    Light& second = MakeLight("Second", kLightDirectional);
+    first.GetGameObject().Activate();
+    second.GetGameObject().Activate();
+    second.SetCullingMask(1u << 4);
+    auto names = [&] {
+        std::vector<Light*> lights;
+        for (auto* node = manager->GetAllLights().begin(); node != manager->GetAllLights().end();
+             node = node->GetNext())
+            lights.push_back(node->GetOwner());
+        return lights;
+    };
+    EXPECT_EQ((std::vector<Light*>{&first, &second}), names());
+    first.SetEnabled(false);
+    first.SetEnabled(true);
+    EXPECT_EQ((std::vector<Light*>{&second, &first}), names());
+    EXPECT_EQ((std::vector<Light*>{&second}), manager->GetLightsOfTypeInLayer(kLightDirectional, 4));
+    EXPECT_TRUE(manager->GetLightsOfTypeInLayer(kLightDirectional, 5).empty());
+    second.SetEnabled(false);
+    EXPECT_FALSE(second.GetListNode().IsInList());
+}
+}  // namespace
