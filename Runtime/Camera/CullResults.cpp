@@ -123,13 +123,13 @@ void CullLightsAndShadowCasters(const SceneCullingParameters& /*parameters*/, Cu
     results.lights.hasAnyLight = false;
 }
 
-void AddShadowEntries(VisibleLightInfos& lights, DynamicArray<ShadowEntry>& shadowEntries, int first, int end)
+void AddShadowEntries(VisibleLightSet& lights, DynamicArray<ShadowEntry>& shadowEntries, int first, int end)
 {
     MOXEL_ASSERT(first >= 0 && first <= end && end <= static_cast<int>(lights.lights.size()));
     constexpr uint8_t kBothLeadingFlags = kVisibleLightOnScreen | kVisibleLightShadowsVisible;
     for (int index = first; index < end; ++index)
     {
-        VisibleLightInfo& light = lights.lights[static_cast<size_t>(index)];
+        VisibleLight& light = lights.lights[static_cast<size_t>(index)];
         if ((light.flags & kBothLeadingFlags) != kBothLeadingFlags || light.shadowType == kLightShadowsNone)
         {
             light.shadowEntry = -1;

@@ -41,13 +41,33 @@ enum VisibleLightFlags : uint8_t
 // The light's shadow type that casts none.
 constexpr int kLightShadowsNone = 0;
 
-struct VisibleLightInfo
+// What the light culling of one camera render keeps of one light.
+struct VisibleLight
 {
     Light* light = nullptr;
     uint8_t flags = 0;
     int shadowType = kLightShadowsNone;
     // The index of the light's shadow entry; -1 when it casts no shadows here.
     int shadowEntry = -1;
+    // 0 realtime; 1 mixed and baked (baked for lightmapped objects); 2 baked only.
+    int32_t bakeState = 0;
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    bool crossesNearPlane = false;
+    bool crossesFarPlane = false;
+    // The light volume's world box: center, then extents.
+    float bounds[6] = {};
+    // x, y, width, height in the viewport, 0..1.
+    float screenRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    bool hasCookie = false;
+    int32_t renderMode = 0;
+    int32_t type = 0;
+    int32_t localIndex = 0;
+    float position[3] = {};
+    float range = 0.0f;
+    // Intensity × luminance of the colour (weights 0.3, 0.59, 0.11).
+    float baseImportance = 0.0f;
+    bool offScreen = false;
+    float fade = 1.0f;
 };
 
 // The shadow set-up of one shadow-casting light.
@@ -58,10 +78,10 @@ struct ShadowEntry
     JobFence fence;
 };
 
-struct VisibleLightInfos
+struct VisibleLightSet
 {
     // The main directional light first, then the other directional lights, then the local ones.
-    DynamicArray<VisibleLightInfo> lights{kMemTempJobAllocId};
+    DynamicArray<VisibleLight> lights{kMemTempJobAllocId};
     int directionalCount = 0;
     int localCount = 0;
     bool hasMainLight = false;
@@ -91,7 +111,7 @@ public:
     DynamicArray<VisibleNode> visibleRenderers{kMemTempJobAllocId};
     DynamicArray<BaseRenderer*> willRenderObjects{kMemTempJobAllocId};
 
-    VisibleLightInfos lights;
+    VisibleLightSet lights;
     DynamicArray<Sphere> lightBoundingSpheres{kMemTempJobAllocId};
     DynamicArray<uint8_t> lightFlags{kMemTempJobAllocId};
     JobFence shadowFence;
@@ -137,4 +157,4 @@ void CullLightsAndShadowCasters(const SceneCullingParameters& parameters, CullRe
 // For each light in [first, end) whose two leading flags are set and whose
 // shadow type casts shadows: a zeroed shadow entry holding its index, linked
 // from the light; the others link none.
-void AddShadowEntries(VisibleLightInfos& lights, DynamicArray<ShadowEntry>& shadowEntries, int first, int end);
+void AddShadowEntries(VisibleLightSet& lights, DynamicArray<ShadowEntry>& shadowEntries, int first, int end);

@@ -408,9 +408,9 @@ TEST(SceneCullingLists, ShadowEntriesGoToLightsWithBothLeadingFlagsAndShadows)
         {kBoth, kLightShadowsNone, false},
         {kBoth, 2, true},
     };
-    VisibleLightInfos lights;
+    VisibleLightSet lights;
     for (const Case& c : cases)
-        lights.lights.push_back(VisibleLightInfo{nullptr, c.flags, c.shadowType, 99});
+        lights.lights.push_back(VisibleLight{nullptr, c.flags, c.shadowType, 99});
     DynamicArray<ShadowEntry> entries;
     // The first light is outside the range and keeps its link.
     AddShadowEntries(lights, entries, 1, static_cast<int>(std::size(cases)));
