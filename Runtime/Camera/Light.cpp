@@ -50,17 +50,6 @@ int LightTexturePropertyID()
     return s_LightTexture0;
 }
 
-int FindBuiltinVectorIndex(const char* name)
-{
-    for (int index = 0; index < kBuiltinVectorCount; ++index)
-    {
-        if (std::strcmp(GetBuiltinVectorName(index), name) == 0)
-            return index;
-    }
-    MOXEL_ASSERT_MSG(false, "a built-in vector the light writes is missing");
-    return 0;
-}
-
 bool IsFinite(const ColorRGBAf& color)
 {
     return std::isfinite(color.r) && std::isfinite(color.g) && std::isfinite(color.b) && std::isfinite(color.a);
@@ -377,7 +366,7 @@ int Light::GetBakeLightmapping() const { return m_Type == kLightArea ? kLightmap
 
 void Light::SetShaderColorAndCookie(ShaderPassContext& context, float fade) const
 {
-    static const int s_LightColor0 = FindBuiltinVectorIndex("_LightColor0");
+    static const int s_LightColor0 = LightBuiltinVectorIndex("_LightColor0");
     GetGfxDevice().GetBuiltinParamValues().SetVector(
         s_LightColor0,
         Vector4f(m_FinalColor.r * fade, m_FinalColor.g * fade, m_FinalColor.b * fade, m_FinalColor.a * fade));
@@ -488,6 +477,30 @@ void Light::SetFixedFunctionLight(int index, float fade)
     record.color[2] = m_FinalColor.b * fade;
     record.color[3] = 1.0f;
     GetGfxDevice().SetLight(index, record);
+}
+
+namespace
+{
+int FindNameInTable(const char* (*nameAt)(int), int count, const char* name)
+{
+    for (int index = 0; index < count; ++index)
+    {
+        if (std::strcmp(nameAt(index), name) == 0)
+            return index;
+    }
+    MOXEL_ASSERT_MSG(false, "a built-in entry lights write is missing from its table");
+    return 0;
+}
+}  // namespace
+
+int LightBuiltinVectorIndex(const char* name)
+{
+    return FindNameInTable(&GetBuiltinVectorName, kBuiltinVectorCount, name);
+}
+
+int LightBuiltinMatrixIndex(const char* name)
+{
+    return FindNameInTable(&GetBuiltinMatrixName, kBuiltinMatrixCount, name);
 }
 
 float LightQuadraticAttenuation(float range) { return range > 0.0f ? 25.0f / (range * range) : 0.0f; }

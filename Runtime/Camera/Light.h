@@ -132,6 +132,11 @@ public:
     LightKeyword GetLightKeyword() const { return m_LightKeyword; }
     const Matrix4x4f& GetWorldToLightMatrix() const { return m_WorldToLight; }
     const Vector3f& GetWorldPosition() const { return m_WorldPosition; }
+    // The light's local (0, 0, 1) axis in world space, from the cached matrix.
+    Vector3f GetWorldForward() const
+    {
+        return Vector3f(m_WorldToLight.Get(2, 0), m_WorldToLight.Get(2, 1), m_WorldToLight.Get(2, 2));
+    }
 
     int GetShadowResolution() const;
     // Whether the light reaches anything: zero-range local lights do not.
@@ -187,6 +192,10 @@ private:
     LightRecord m_FixedFunctionLight;
     bool m_FixedFunctionLightValid = false;
 };
+
+// Indices of the built-in vectors and matrices lights write, by name.
+int LightBuiltinVectorIndex(const char* name);
+int LightBuiltinMatrixIndex(const char* name);
 
 // The range's quadratic attenuation term of fixed-function lighting.
 float LightQuadraticAttenuation(float range);

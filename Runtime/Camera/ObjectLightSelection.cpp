@@ -50,13 +50,6 @@ bool CrossFade(const ObjectLightEntry* entries, int count, int index, float* fad
     *fade = std::clamp((entries[index].importance - entries[index + 1].importance) / (gap + 0.001f), 0.0f, 1.0f);
     return true;
 }
-
-// The light's world axis (0, 0, -1): the direction towards a directional light.
-Vector3f TowardsDirectionalLight(const Light& light)
-{
-    const Matrix4x4f& worldToLight = light.GetWorldToLightMatrix();
-    return Vector3f(-worldToLight.Get(2, 0), -worldToLight.Get(2, 1), -worldToLight.Get(2, 2));
-}
 }  // namespace
 
 void AddLightToObjectSH(const VisibleNode& node, const VisibleLight& visible, SphericalHarmonicsL2& sh, float weight)
@@ -65,7 +58,7 @@ void AddLightToObjectSH(const VisibleNode& node, const VisibleLight& visible, Sp
     const ColorRGBAf& color = light.GetFinalColor();
     if (visible.type == kLightDirectional)
     {
-        sh.AddDirectionalLight(TowardsDirectionalLight(light), color.r * weight, color.g * weight, color.b * weight);
+        sh.AddDirectionalLight(-light.GetWorldForward(), color.r * weight, color.g * weight, color.b * weight);
         return;
     }
     const Vector3f toLight = light.GetWorldPosition() - node.transformInfo.worldAABB.center;

@@ -1,15 +1,22 @@
 // Lights: the repairs of their settings (cookies, modes, angles, values that
 // are not finite), the colour they light with in both colour spaces, the
 // scene's spot cookie, the light matrix, the fixed-function record, the
-// attenuation curve and the light manager's list.
+// attenuation curve, the light manager's list, and the forward set-up of
+// base-pass, additive and fixed-function lights and a light's scissor.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 
 #include "CameraFixture.h"
+#include "Runtime/Camera/ForwardLightSetup.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ObjectLightSelection.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -323,5 +330,126 @@ TEST_F(LightTest, TheManagerListsEnabledActiveLightsInTheOrderAdded)
     EXPECT_TRUE(manager->GetLightsOfTypeInLayer(kLightDirectional, 5).empty());
     second.SetEnabled(false);
     EXPECT_FALSE(second.GetListNode().IsInList());
+}
+}  // namespace
+
+namespace
+{
+class LightDevice : public GfxDeviceNull
+{
+public:
+    void SetLight(int index, const LightRecord& light) override { lights.emplace_back(index, light); }
+    void DisableLights(int firstUnusedLight) override { firstDisabled = firstUnusedLight; }
+    void SetScissorRect(const RectInt& rect) override { scissor = rect; }
+
+    std::vector<std::pair<int, LightRecord>> lights;
+    int firstDisabled = -1;
+    RectInt scissor;
+};
+
+class ForwardLightSetupTest : public LightTest
+{
+protected:
+    void SetUp() override
+    {
+        LightTest::SetUp();
+        m_Device = LabelNewObject<LightDevice>(kMemGfxDeviceId);
+        SetGfxDevice(m_Device);
+    }
+    void TearDown() override
+    {
+        SetGfxDevice(nullptr);
+        LightTest::TearDown();
+    }
+
+    VisibleLight Visible(Light& light, float fade = 1.0f)
+    {
+        VisibleLight visible;
+        visible.light = &light;
+        visible.type = light.GetType();
+        visible.fade = fade;
+        return visible;
+    }
+
+    const Vector4f& Vector(const char* name) const
+    {
+        return m_Device->GetBuiltinParamValues().GetVector(LightBuiltinVectorIndex(name));
+    }
+
+    LightDevice* m_Device = nullptr;
+    ShaderPassContext m_Context;
+};
+
+TEST_F(ForwardLightSetupTest, TheBasePassGetsItsMainLightAndFadedVertexLights)
+{
+    Light& sun = MakeLight("Sun", kLightDirectional);
+    sun.GetGameObject().QueryTransform()->SetRotation(Quaternionf(0.7071068f, 0.0f, 0.0f, 0.7071068f));
+    sun.SetIntensity(0.5f);
+    Light& lamp = MakeLight("Lamp", kLightPoint);
+    lamp.SetRange(5.0f);
+    lamp.GetGameObject().QueryTransform()->SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    Light& bulb = MakeLight("Bulb", kLightPoint);
+    const VisibleLight visible[] = {Visible(sun), Visible(lamp), Visible(bulb)};
+
+    ObjectLightBuffer buffer(sizeof(ObjectLightBlock) + 2 * sizeof(VisibleLight*));
+    auto& block = *reinterpret_cast<ObjectLightBlock*>(buffer.data());
+    block.mainLight = &visible[0];
+    block.pixelLightCount = 0;
+    block.vertexLightCount = 2;
+    block.lastPixelLightFade = 0.25f;
+    block.lastVertexLightFade = 0.5f;
+    const VisibleLight* references[] = {&visible[1], &visible[2]};
+    std::memcpy(buffer.data() + sizeof(ObjectLightBlock), references, sizeof(references));
+
+    SetupForwardBaseLights(block, m_Context);
+    EXPECT_EQ(1.0f, Vector("moxel_4LightPosX0").x);
+    EXPECT_EQ(3.0f, Vector("moxel_4LightPosZ0").x);
+    EXPECT_EQ(1.0f, Vector("moxel_4LightAtten0").x);
+    EXPECT_EQ(0.25f, Vector("moxel_4LightAtten0").y);
+    EXPECT_EQ(1.0f, Vector("moxel_4LightAtten0").z);
+    EXPECT_EQ(0.75f, Vector("moxel_LightColor0").x);
+    EXPECT_EQ(0.5f, Vector("moxel_LightColor1").x);
+    EXPECT_EQ(0.0f, Vector("moxel_LightColor2").x);
+    EXPECT_TRUE(m_Context.keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate("VERTEXLIGHT_ON")));
+    EXPECT_TRUE(m_Context.keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate("DIRECTIONAL")));
+    EXPECT_EQ(0.5f, Vector("_LightColor0").x);
+    // Turned to look down, the sun lies straight up.
+    EXPECT_NEAR(1.0f, Vector("_WorldSpaceLightPos0").y, 1e-5f);
+    EXPECT_EQ(0.0f, Vector("_WorldSpaceLightPos0").w);
+
+    block.mainLight = nullptr;
+    block.vertexLightCount = 0;
+    SetupForwardBaseLights(block, m_Context);
+    EXPECT_EQ(0.0f, Vector("_LightColor0").x);
+    EXPECT_FALSE(m_Context.keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate("VERTEXLIGHT_ON")));
+}
+
+TEST_F(ForwardLightSetupTest, AnAdditiveLightAndTheFixedFunctionLights)
+{
+    Light& lamp = MakeLight("Lamp", kLightPoint);
+    lamp.GetGameObject().QueryTransform()->SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    SetupForwardAddLight(lamp, 0.5f, m_Context);
+    EXPECT_EQ(2.0f, Vector("_WorldSpaceLightPos0").y);
+    EXPECT_EQ(1.0f, Vector("_WorldSpaceLightPos0").w);
+    EXPECT_EQ(0.5f, Vector("_LightColor0").x);
+    EXPECT_TRUE(m_Context.keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate("POINT")));
+    EXPECT_FALSE(m_Context.keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate("DIRECTIONAL")));
+
+    const int previous = GetDeviceCaps().maxLights;
+    GetDeviceCaps().maxLights = 1;
+    const VisibleLight visible[] = {Visible(lamp, 0.25f), Visible(lamp)};
+    const VisibleLight* references[] = {&visible[0], &visible[1]};
+    SetupVertexLights(2, references);
+    ASSERT_EQ(1u, m_Device->lights.size());
+    EXPECT_EQ(0.25f, m_Device->lights[0].second.color[0]);
+    EXPECT_EQ(1.0f, m_Device->lights[0].second.color[3]);
+    EXPECT_EQ(1, m_Device->firstDisabled);
+    GetDeviceCaps().maxLights = previous;
+
+    SetLightScissorRect(Rectf{0.5f, 0.25f, 0.25f, 0.5f}, RectInt{10, 20, 200, 100}, 0, *m_Device);
+    EXPECT_EQ(110, m_Device->scissor.x);
+    EXPECT_EQ(45, m_Device->scissor.y);
+    EXPECT_EQ(50, m_Device->scissor.width);
+    EXPECT_EQ(50, m_Device->scissor.height);
 }
 }  // namespace
