@@ -3,6 +3,7 @@
 
 #include "Runtime/Camera/CameraLODSelection.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -119,8 +120,7 @@ void SendWillRenderObject(const DynamicArray<BaseRenderer*>& renderers)
 
 void CullLightsAndShadowCasters(const SceneCullingParameters& /*parameters*/, CullResults& results)
 {
-    results.lights.hasMainLight = false;
-    results.lights.hasAnyLight = false;
+    CullCameraLights(results);
 }
 
 void AddShadowEntries(VisibleLightSet& lights, DynamicArray<ShadowEntry>& shadowEntries, int first, int end)

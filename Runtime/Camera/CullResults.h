@@ -86,6 +86,24 @@ struct VisibleLightSet
     int localCount = 0;
     bool hasMainLight = false;
     bool hasAnyLight = false;
+    int64_t onScreenSpotCount = 0;
+    int64_t onScreenPointCount = 0;
+    int64_t offScreenSpotCount = 0;
+    int64_t offScreenPointCount = 0;
+    // Some directional light casts shadows.
+    bool hasDirectionalShadows = false;
+};
+
+// What the light culling needs of the camera it culls for.
+struct ShadowCullInfo
+{
+    Vector3f viewDirection = Vector3f(0.0f, 0.0f, 1.0f);
+    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
+    float nearPlane = 0.3f;
+    float farPlane = 1000.0f;
+    Matrix4x4f worldToClip;
+    // 0: no shadows reach anything.
+    float shadowDistance = 0.0f;
 };
 
 class CullResults
@@ -120,6 +138,7 @@ public:
     DynamicArray<ShadowEntry> shadowEntries{kMemTempJobAllocId};
 
     SceneCullingParameters parameters;
+    ShadowCullInfo shadowCullInfo;
     // Filled by the terrain module; renderer list 4 points into them.
     DynamicArray<RendererSceneNode> terrainNodes{kMemTempJobAllocId};
     DynamicArray<AABB> terrainBounds{kMemTempJobAllocId};

@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -451,5 +452,159 @@ TEST_F(ForwardLightSetupTest, AnAdditiveLightAndTheFixedFunctionLights)
     EXPECT_EQ(45, m_Device->scissor.y);
     EXPECT_EQ(50, m_Device->scissor.width);
     EXPECT_EQ(50, m_Device->scissor.height);
+}
+}  // namespace
+
+namespace
+{
+// A camera at the origin looking down +z with a 90° view; culling against
+// the planes the test gives.
+class LightCullingTest : public LightTest
+{
+protected:
+    void SetUp() override
+    {
+        LightTest::SetUp();
+        Matrix4x4f projection;
+        projection.SetPerspective(90.0f, 1.0f, 0.3f, 100.0f);
+        Matrix4x4f flip;
+        flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+        m_Camera.worldToClip = projection * flip;
+        m_Camera.nearPlane = 0.3f;
+        m_Camera.farPlane = 100.0f;
+        // The four side planes of the 90° view, facing inwards.
+        const float s = 0.70710678f;
+        const Plane planes[4] = {
+            {Vector3f(s, 0, s), 0}, {Vector3f(-s, 0, s), 0}, {Vector3f(0, s, s), 0}, {Vector3f(0, -s, s), 0}};
+        m_Parameters.SetCullingPlanes(planes, 4);
+    }
+
+    Light& Place(const char* name, LightType type, const Vector3f& position, float range = 2.0f)
+    {
+        Light& light = MakeLight(name, type);
+        light.SetRange(range);
+        light.GetGameObject().QueryTransform()->SetPosition(position);
+        return light;
+    }
+
+    VisibleLightSet Cull()
+    {
+        CullResults results;
+        results.parameters = m_Parameters;
+        results.shadowCullInfo = m_Camera;
+        CullCameraLights(results);
+        VisibleLightSet set;
+        for (const VisibleLight& light : results.lights.lights)
+            set.lights.push_back(light);
+        set.hasMainLight = results.lights.hasMainLight;
+        set.directionalCount = results.lights.directionalCount;
+        set.onScreenSpotCount = results.lights.onScreenSpotCount;
+        set.onScreenPointCount = results.lights.onScreenPointCount;
+        set.offScreenSpotCount = results.lights.offScreenSpotCount;
+        set.offScreenPointCount = results.lights.offScreenPointCount;
+        return set;
+    }
+
+    ShadowCullInfo m_Camera;
+    SceneCullingParameters m_Parameters;
+};
+
+TEST_F(LightCullingTest, NoLightsGiveAnEmptySet)
+{
+    const VisibleLightSet set = Cull();
+    EXPECT_TRUE(set.lights.empty());
+    EXPECT_FALSE(set.hasMainLight);
+}
+
+TEST_F(LightCullingTest, TheFilterKeepsOutBakedAreaFaintAndReachlessLights)
+{
+    Light& baked = Place("Baked", kLightPoint, Vector3f(0, 0, 5));
+    baked.SetActuallyLightmapped(true);
+    baked.SetLightmappingMode(kLightmappingBakedOnly);
+    EXPECT_FALSE(IsLightActiveForCamera(baked, ~0u));
+    baked.SetLightmappingMode(kLightmappingMixed);
+    EXPECT_TRUE(IsLightActiveForCamera(baked, ~0u));
+    EXPECT_FALSE(IsLightActiveForCamera(Place("Panel", kLightArea, Vector3f(0, 0, 5)), ~0u));
+    Light& faint = Place("Faint", kLightPoint, Vector3f(0, 0, 5));
+    faint.SetIntensity(0.0005f);
+    EXPECT_FALSE(IsLightActiveForCamera(faint, ~0u));
+    EXPECT_FALSE(IsLightActiveForCamera(Place("Short spot", kLightSpot, Vector3f(0, 0, 5), 0.0005f), ~0u));
+    EXPECT_TRUE(IsLightActiveForCamera(Place("Short point", kLightPoint, Vector3f(0, 0, 5), 0.0005f), ~0u));
+    Light& masked = Place("Masked", kLightPoint, Vector3f(0, 0, 5));
+    masked.SetCullingMask(1u << 3);
+    EXPECT_FALSE(IsLightActiveForCamera(masked, ~(1u << 3)));
+}
+
+TEST_F(LightCullingTest, TheBrighterDirectionalLightComesFirst)
+{
+    MakeLight("Dim sun", kLightDirectional).SetIntensity(0.5f);
+    Light& bright = MakeLight("Bright sun", kLightDirectional);
+    bright.SetIntensity(2.0f);
+    const VisibleLightSet set = Cull();
+    ASSERT_EQ(2u, set.lights.size());
+    EXPECT_TRUE(set.hasMainLight);
+    EXPECT_EQ(&bright, set.lights[0].light);
+    EXPECT_EQ(2, set.directionalCount);
+    EXPECT_EQ(kVisibleLightOnScreen | kVisibleLightShadowsVisible, set.lights[0].flags);
+}
+
+TEST_F(LightCullingTest, PointLightsOutsideAPlaneFadeOverOneRadius)
+{
+    // Centre 3 outside the left plane only, with radius 2: 1.5 radii, fade
+    // 0.5; 4.2 outside is beyond two radii.
+    const float root2 = 1.41421356f;
+    Place("Near edge", kLightPoint, Vector3f(-(1.0f + 3.0f * root2), 0.0f, 1.0f));
+    Place("Far out", kLightPoint, Vector3f(-(1.0f + 4.2f * root2), 0.0f, 1.0f));
+    Place("Inside", kLightPoint, Vector3f(0.0f, 0.0f, 10.0f));
+    const VisibleLightSet set = Cull();
+    ASSERT_EQ(2u, set.lights.size());
+    EXPECT_EQ(1, set.onScreenPointCount);
+    EXPECT_EQ(1, set.offScreenPointCount);
+    const VisibleLight& offScreen = set.lights[1];
+    EXPECT_TRUE(offScreen.offScreen);
+    EXPECT_NEAR(0.5f, offScreen.fade, 1e-3f);
+    EXPECT_EQ(0.0f, offScreen.screenRect[2]);
+    const VisibleLight& onScreen = set.lights[0];
+    EXPECT_GT(onScreen.screenRect[2], 0.0f);
+    EXPECT_LT(onScreen.screenRect[2], 1.0f);
+    EXPECT_FALSE(onScreen.crossesNearPlane);
+}
+
+TEST_F(LightCullingTest, ACameraInsideAPointLightSeesItOverTheWholeView)
+{
+    Place("Around", kLightPoint, Vector3f(0.0f, 0.0f, 0.5f), 5.0f);
+    const VisibleLightSet set = Cull();
+    ASSERT_EQ(1u, set.lights.size());
+    EXPECT_EQ(1, set.onScreenPointCount);
+    EXPECT_TRUE(set.lights[0].crossesNearPlane);
+    EXPECT_NEAR(0.0f, set.lights[0].screenRect[0], 1e-5f);
+    EXPECT_NEAR(1.0f, set.lights[0].screenRect[2], 1e-5f);
+}
+
+TEST_F(LightCullingTest, ASpotConeBehindTheNearPlaneIsOffScreenAtFullFade)
+{
+    // Behind the camera, pointing away: its sphere reaches the view but
+    // nothing of the cone lies in front of the near plane.
+    Light& spot = Place("Behind", kLightSpot, Vector3f(0.0f, 0.0f, -1.0f), 1.0f);
+    spot.GetGameObject().QueryTransform()->SetRotation(Quaternionf(0.0f, 1.0f, 0.0f, 0.0f));
+    const VisibleLightSet set = Cull();
+    ASSERT_EQ(1u, set.lights.size());
+    EXPECT_EQ(0, set.onScreenSpotCount);
+    EXPECT_EQ(1, set.offScreenSpotCount);
+    EXPECT_EQ(1.0f, set.lights[0].fade);
+}
+
+TEST_F(LightCullingTest, AMixedLightWithoutVisibleShadowsKeepsItsPlaceOffScreen)
+{
+    Light& mixed = Place("Mixed", kLightPoint, Vector3f(0.0f, 0.0f, 10.0f));
+    mixed.SetActuallyLightmapped(true);
+    mixed.SetLightmappingMode(kLightmappingMixed);
+    const VisibleLightSet set = Cull();
+    ASSERT_EQ(1u, set.lights.size());
+    EXPECT_EQ(1, set.onScreenPointCount);
+    EXPECT_EQ(1, set.lights[0].bakeState);
+    EXPECT_EQ(0, set.lights[0].flags & kVisibleLightOnScreen);
+    EXPECT_FALSE(set.lights[0].offScreen);
+    EXPECT_EQ(0.0f, set.lights[0].screenRect[2]);
 }
 }  // namespace
