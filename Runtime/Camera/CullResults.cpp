@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraLODSelection.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -38,6 +39,7 @@ void CullResults::SyncFences()
     SyncJobFence(listFences.GetFence());
     SyncJobFence(combineFence);
     SyncJobFence(shadowFence);
+    SyncJobFence(perObjectLightsFence);
     for (ShadowEntry& entry : shadowEntries)
         SyncJobFence(entry.fence);
 }
@@ -75,6 +77,13 @@ void CullScene(const SceneCullingParameters& parameters, CullResults& results)
         // Refreshes the transform information when either dirty flag is set.
         visible.renderer->GetWorldAABB();
         visible.transformInfo = visible.renderer->GetTransformInfo();
+    }
+    if (results.parameters.cullLightsAndShadows)
+    {
+        PerObjectLightFacts facts;
+        facts.renderingPath = results.parameters.renderingPath;
+        CullPerObjectLights(results.perObjectLightsFence, facts, visibleRenderers.data(),
+                            static_cast<int>(visibleRenderers.size()), results.lights, results.perObjectLights);
     }
     scene.SetLocked(false);
     results.isCulled = true;

@@ -1,7 +1,8 @@
 // CullResults: everything one camera cull produces (the visible node
 // indices of each renderer list, the visible renderers with a copy of their
 // transform information and LOD fade, the renderers that asked for
-// "OnWillRenderObject", the visible lights and their shadow entries) and
+// "OnWillRenderObject", the visible lights and their shadow entries, the
+// per-object light lists) and
 // CullScene, the pass that fills it: the scene's culling jobs, the combine
 // job that gathers the visible renderers, the callbacks after culling, the
 // will-render message and the transform refresh. A CullResults lives for one
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CameraLODSelection.h"
@@ -78,6 +80,14 @@ struct ShadowEntry
     JobFence fence;
 };
 
+// One light of a node's per-object list: its index in the visible-light
+// set and its importance for the node.
+struct ObjectLightEntry
+{
+    int32_t lightIndex = 0;
+    float importance = 0.0f;
+};
+
 struct VisibleLightSet
 {
     // The main directional light first, then the other directional lights, then the local ones.
@@ -92,6 +102,15 @@ struct VisibleLightSet
     int64_t offScreenPointCount = 0;
     // Some directional light casts shadows.
     bool hasDirectionalShadows = false;
+};
+
+// The per-object light lists of one cull: node i's entries run from offsets[i] to offsets[i + 1].
+struct PerObjectLights
+{
+    std::vector<ObjectLightEntry> entries;
+    std::vector<int32_t> offsets;
+    // Per visible node: an entry came from an off-screen light.
+    std::vector<uint8_t> litByOffScreenLights;
 };
 
 // What the light culling needs of the camera it culls for.
@@ -139,6 +158,10 @@ public:
 
     SceneCullingParameters parameters;
     ShadowCullInfo shadowCullInfo;
+    // Filled by jobs after culling when lights were culled; sync the fence
+    // before reading them.
+    PerObjectLights perObjectLights;
+    JobFence perObjectLightsFence;
     // Filled by the terrain module; renderer list 4 points into them.
     DynamicArray<RendererSceneNode> terrainNodes{kMemTempJobAllocId};
     DynamicArray<AABB> terrainBounds{kMemTempJobAllocId};

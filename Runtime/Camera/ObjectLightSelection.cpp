@@ -15,18 +15,8 @@ namespace
 // Importance gaps this wide never cross-fade: the important-light bonus.
 constexpr float kNoCrossFadeGap = 1000.0f;
 constexpr int kMaxVertexLights = 4;
-constexpr uint16_t kFirstNonLightmapIndex = 0xFFFE;
 
 uint32_t LayerBit(int layer) { return 1u << (static_cast<uint32_t>(layer) & 31u); }
-
-bool RendererIsProbeLit(const BaseRenderer& renderer, const ForwardLightSettings& settings)
-{
-    if (renderer.GetLightmapIndexInt() < kFirstNonLightmapIndex ||
-        renderer.GetRealtimeLightmapIndexInt() < kFirstNonLightmapIndex)
-        return false;
-    const int32_t usage = renderer.GetLightProbeUsage();
-    return (usage == 1 && settings.hasLightProbeTetrahedra) || (usage == 2 && settings.hasLightProbes);
-}
 
 void AppendReference(ObjectLightBuffer& buffer, const VisibleLight* light)
 {
@@ -51,6 +41,15 @@ bool CrossFade(const ObjectLightEntry* entries, int count, int index, float* fad
     return true;
 }
 }  // namespace
+
+bool RendererUsesLightProbes(const BaseRenderer& renderer, bool hasLightProbeTetrahedra, bool hasLightProbes)
+{
+    if (renderer.GetLightmapIndexInt() < kFirstNonLightmapIndex ||
+        renderer.GetRealtimeLightmapIndexInt() < kFirstNonLightmapIndex)
+        return false;
+    const int32_t usage = renderer.GetLightProbeUsage();
+    return (usage == 1 && hasLightProbeTetrahedra) || (usage == 2 && hasLightProbes);
+}
 
 void AddLightToObjectSH(const VisibleNode& node, const VisibleLight& visible, SphericalHarmonicsL2& sh, float weight)
 {
@@ -82,7 +81,8 @@ size_t SelectObjectLights(ObjectLightBuffer& buffer, const ObjectLightEntry* all
     const bool lightmapped = (settings.flags & kForwardLightLightmapped) != 0;
     const bool vertexLit = (settings.flags & kForwardLightVertexLit) != 0;
     const uint32_t layerBit = LayerBit(node.renderer->GetLayer());
-    const bool probeLit = RendererIsProbeLit(*node.renderer, settings);
+    const bool probeLit =
+        RendererUsesLightProbes(*node.renderer, settings.hasLightProbeTetrahedra, settings.hasLightProbes);
     const VisibleLight* visible = lights.lights.data();
 
     std::vector<ObjectLightEntry> onScreenEntries;

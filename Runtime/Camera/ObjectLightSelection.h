@@ -13,14 +13,6 @@
 
 class Light;
 
-// One light of a node's per-object list: its index in the visible-light
-// set and its importance for the node.
-struct ObjectLightEntry
-{
-    int32_t lightIndex = 0;
-    float importance = 0.0f;
-};
-
 enum ForwardLightFlags : uint32_t
 {
     kForwardLightLightmapped = 1 << 0,
@@ -60,6 +52,13 @@ inline const ObjectLightBlock& GetObjectLightBlock(const ObjectLightBuffer& buff
 {
     return *reinterpret_cast<const ObjectLightBlock*>(buffer.data() + offset);
 }
+
+// Lightmap indices from this value on are not lightmap positions.
+constexpr uint16_t kFirstNonLightmapIndex = 0xFFFE;
+
+// The renderer has no lightmap and takes its lighting from light probes
+// (usage 1 with probe tetrahedra, or usage 2 with light probes).
+bool RendererUsesLightProbes(const BaseRenderer& renderer, bool hasLightProbeTetrahedra, bool hasLightProbes);
 
 // Appends the node's block; answers its offset in the buffer.
 size_t SelectObjectLights(ObjectLightBuffer& buffer, const ObjectLightEntry* entries, int entryCount,
