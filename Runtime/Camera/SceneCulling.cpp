@@ -19,9 +19,7 @@ void SceneCullingParameters::SetCullingPlanes(const Plane* planes, int count)
     preparedPlaneCount = PrepareOptimizedPlanes(cullingPlanes, count, preparedPlanes);
 }
 
-namespace
-{
-bool PassesNodeTest(const RendererSceneNode& node, const SceneCullingParameters& parameters)
+bool IsNodeInLayerAndLOD(const RendererSceneNode& node, const SceneCullingParameters& parameters)
 {
     if ((parameters.cullingMask & (1u << (static_cast<uint32_t>(node.layer) & 31u))) == 0)
         return false;
@@ -32,6 +30,8 @@ bool PassesNodeTest(const RendererSceneNode& node, const SceneCullingParameters&
     return parameters.lodSelection != nullptr && parameters.lodSelection->IsNodeInLOD(node);
 }
 
+namespace
+{
 bool PassesLayerDistanceTest(const RendererSceneNode& node, const AABB& bounds,
                              const SceneCullingParameters& parameters)
 {
@@ -59,7 +59,7 @@ int SceneListCulling::CullRange(int first, int count) const
     {
         const RendererSceneNode& node = list.nodes[index];
         const AABB& bounds = list.bounds[index];
-        if (!PassesNodeTest(node, cull))
+        if (!IsNodeInLayerAndLOD(node, cull))
             continue;
         if (!IntersectAABBPlaneBoundsOptimized(bounds, cull.preparedPlanes, cull.preparedPlaneCount))
             continue;

@@ -135,5 +135,9 @@ struct SceneListCulling
 void ScheduleSceneCullingJobs(JobFence& occlusionFence, JobFenceList& listFences,
                               const SceneCullingParameters& parameters, CullResults& results);
 
+// The node's layer is in the culling mask, it has a renderer that is not
+// being removed, and its LOD mask is 0 or shows at its group's selected LOD.
+bool IsNodeInLayerAndLOD(const RendererSceneNode& node, const SceneCullingParameters& parameters);
+
 // How many of the five lists hold nodes.
 int CountNonEmptyRendererLists(const SceneNodeLists& lists);
