@@ -32,9 +32,13 @@ bool CameraLODSelection::IsNodeInLOD(const RendererSceneNode& node) const
     if (node.lodMask == 0)
         return true;
     const CameraLODData::Arrays* selection = GetSelection(node.lodGroupManager);
-    // A group whose manager made no selection for this camera shows nothing of it.
-    if (selection == nullptr || node.lodGroupIndex >= selection->size)
+    // A group whose manager made no selection for this camera shows nothing
+    // of it; a group added after the camera prepared its selection is shown
+    // rather than looked up past the selection's end.
+    if (selection == nullptr)
         return false;
+    if (node.lodGroupIndex >= selection->size)
+        return true;
     return (selection->lodStates[node.lodGroupIndex] & node.lodMask) != 0;
 }
 

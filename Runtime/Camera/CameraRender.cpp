@@ -203,6 +203,13 @@ void Camera::PrepareSceneCullingParameters(const CameraCullingArguments& argumen
     parameters.cullLightsAndShadows = (arguments.flags & kCullFlagNeedsLighting) != 0;
     parameters.renderingPath = GetRenderingPath();
     results.wantsForwardLights = parameters.renderingPath == kRenderPathForward;
+    ShadowCullInfo& lightCamera = results.shadowCullInfo;
+    const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+    lightCamera.viewDirection = -Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2));
+    lightCamera.position = GetPosition();
+    lightCamera.nearPlane = GetNear();
+    lightCamera.farPlane = GetFar();
+    lightCamera.worldToClip = GetWorldToClipMatrix();
     PrepareLODData(results);
     parameters.lodSelection = &results.lodSelection;
 }

@@ -44,6 +44,14 @@ struct CameraTemporaryTextureDesc
     const char* name = "";
 };
 
+// What a light's cookie checks need of a texture.
+struct TextureShape
+{
+    int classID = 0;
+    int dataWidth = 0;
+    int dataHeight = 0;
+};
+
 struct CameraServices
 {
     // The render texture of an instance ID; null (no texture) without it.
@@ -101,6 +109,11 @@ struct CameraServices
     void (*updateAllRenderers)() = nullptr;
     // The UI canvas module's two before-render hooks.
     void (*canvasBeforeRender)() = nullptr;
+    // The class and data size of a texture; false when the instance ID is
+    // not a loaded texture (cookies are then kept as they are).
+    bool (*textureShape)(int32_t instanceID, TextureShape& shape) = nullptr;
+    // Sets a texture property (an instance ID) of the pass context.
+    void (*bindTexture)(ShaderPassContext& context, int nameID, int32_t texture) = nullptr;
 };
 
 // The installed services; a copy is kept.

@@ -3,6 +3,8 @@
 
 #include "Runtime/Camera/CameraLODSelection.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Objects/EngineMessages.h"
@@ -37,6 +39,7 @@ void CullResults::SyncFences()
     SyncJobFence(listFences.GetFence());
     SyncJobFence(combineFence);
     SyncJobFence(shadowFence);
+    SyncJobFence(perObjectLightsFence);
     for (ShadowEntry& entry : shadowEntries)
         SyncJobFence(entry.fence);
 }
@@ -74,6 +77,13 @@ void CullScene(const SceneCullingParameters& parameters, CullResults& results)
         // Refreshes the transform information when either dirty flag is set.
         visible.renderer->GetWorldAABB();
         visible.transformInfo = visible.renderer->GetTransformInfo();
+    }
+    if (results.parameters.cullLightsAndShadows)
+    {
+        PerObjectLightFacts facts;
+        facts.renderingPath = results.parameters.renderingPath;
+        CullPerObjectLights(results.perObjectLightsFence, facts, visibleRenderers.data(),
+                            static_cast<int>(visibleRenderers.size()), results.lights, results.perObjectLights);
     }
     scene.SetLocked(false);
     results.isCulled = true;
@@ -119,17 +129,16 @@ void SendWillRenderObject(const DynamicArray<BaseRenderer*>& renderers)
 
 void CullLightsAndShadowCasters(const SceneCullingParameters& /*parameters*/, CullResults& results)
 {
-    results.lights.hasMainLight = false;
-    results.lights.hasAnyLight = false;
+    CullCameraLights(results);
 }
 
-void AddShadowEntries(VisibleLightInfos& lights, DynamicArray<ShadowEntry>& shadowEntries, int first, int end)
+void AddShadowEntries(VisibleLightSet& lights, DynamicArray<ShadowEntry>& shadowEntries, int first, int end)
 {
     MOXEL_ASSERT(first >= 0 && first <= end && end <= static_cast<int>(lights.lights.size()));
     constexpr uint8_t kBothLeadingFlags = kVisibleLightOnScreen | kVisibleLightShadowsVisible;
     for (int index = first; index < end; ++index)
     {
-        VisibleLightInfo& light = lights.lights[static_cast<size_t>(index)];
+        VisibleLight& light = lights.lights[static_cast<size_t>(index)];
         if ((light.flags & kBothLeadingFlags) != kBothLeadingFlags || light.shadowType == kLightShadowsNone)
         {
             light.shadowEntry = -1;

@@ -1,7 +1,8 @@
 // CullResults: everything one camera cull produces (the visible node
 // indices of each renderer list, the visible renderers with a copy of their
 // transform information and LOD fade, the renderers that asked for
-// "OnWillRenderObject", the visible lights and their shadow entries) and
+// "OnWillRenderObject", the visible lights and their shadow entries, the
+// per-object light lists) and
 // CullScene, the pass that fills it: the scene's culling jobs, the combine
 // job that gathers the visible renderers, the callbacks after culling, the
 // will-render message and the transform refresh. A CullResults lives for one
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CameraLODSelection.h"
@@ -41,13 +43,33 @@ enum VisibleLightFlags : uint8_t
 // The light's shadow type that casts none.
 constexpr int kLightShadowsNone = 0;
 
-struct VisibleLightInfo
+// What the light culling of one camera render keeps of one light.
+struct VisibleLight
 {
     Light* light = nullptr;
     uint8_t flags = 0;
     int shadowType = kLightShadowsNone;
     // The index of the light's shadow entry; -1 when it casts no shadows here.
     int shadowEntry = -1;
+    // 0 realtime; 1 mixed and baked (baked for lightmapped objects); 2 baked only.
+    int32_t bakeState = 0;
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    bool crossesNearPlane = false;
+    bool crossesFarPlane = false;
+    // The light volume's world box: center, then extents.
+    float bounds[6] = {};
+    // x, y, width, height in the viewport, 0..1.
+    float screenRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    bool hasCookie = false;
+    int32_t renderMode = 0;
+    int32_t type = 0;
+    int32_t localIndex = 0;
+    float position[3] = {};
+    float range = 0.0f;
+    // Intensity × luminance of the colour (weights 0.3, 0.59, 0.11).
+    float baseImportance = 0.0f;
+    bool offScreen = false;
+    float fade = 1.0f;
 };
 
 // The shadow set-up of one shadow-casting light.
@@ -58,14 +80,49 @@ struct ShadowEntry
     JobFence fence;
 };
 
-struct VisibleLightInfos
+// One light of a node's per-object list: its index in the visible-light
+// set and its importance for the node.
+struct ObjectLightEntry
+{
+    int32_t lightIndex = 0;
+    float importance = 0.0f;
+};
+
+struct VisibleLightSet
 {
     // The main directional light first, then the other directional lights, then the local ones.
-    DynamicArray<VisibleLightInfo> lights{kMemTempJobAllocId};
+    DynamicArray<VisibleLight> lights{kMemTempJobAllocId};
     int directionalCount = 0;
     int localCount = 0;
     bool hasMainLight = false;
     bool hasAnyLight = false;
+    int64_t onScreenSpotCount = 0;
+    int64_t onScreenPointCount = 0;
+    int64_t offScreenSpotCount = 0;
+    int64_t offScreenPointCount = 0;
+    // Some directional light casts shadows.
+    bool hasDirectionalShadows = false;
+};
+
+// The per-object light lists of one cull: node i's entries run from offsets[i] to offsets[i + 1].
+struct PerObjectLights
+{
+    std::vector<ObjectLightEntry> entries;
+    std::vector<int32_t> offsets;
+    // Per visible node: an entry came from an off-screen light.
+    std::vector<uint8_t> litByOffScreenLights;
+};
+
+// What the light culling needs of the camera it culls for.
+struct ShadowCullInfo
+{
+    Vector3f viewDirection = Vector3f(0.0f, 0.0f, 1.0f);
+    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
+    float nearPlane = 0.3f;
+    float farPlane = 1000.0f;
+    Matrix4x4f worldToClip;
+    // 0: no shadows reach anything.
+    float shadowDistance = 0.0f;
 };
 
 class CullResults
@@ -91,7 +148,7 @@ public:
     DynamicArray<VisibleNode> visibleRenderers{kMemTempJobAllocId};
     DynamicArray<BaseRenderer*> willRenderObjects{kMemTempJobAllocId};
 
-    VisibleLightInfos lights;
+    VisibleLightSet lights;
     DynamicArray<Sphere> lightBoundingSpheres{kMemTempJobAllocId};
     DynamicArray<uint8_t> lightFlags{kMemTempJobAllocId};
     JobFence shadowFence;
@@ -100,6 +157,11 @@ public:
     DynamicArray<ShadowEntry> shadowEntries{kMemTempJobAllocId};
 
     SceneCullingParameters parameters;
+    ShadowCullInfo shadowCullInfo;
+    // Filled by jobs after culling when lights were culled; sync the fence
+    // before reading them.
+    PerObjectLights perObjectLights;
+    JobFence perObjectLightsFence;
     // Filled by the terrain module; renderer list 4 points into them.
     DynamicArray<RendererSceneNode> terrainNodes{kMemTempJobAllocId};
     DynamicArray<AABB> terrainBounds{kMemTempJobAllocId};
@@ -137,4 +199,4 @@ void CullLightsAndShadowCasters(const SceneCullingParameters& parameters, CullRe
 // For each light in [first, end) whose two leading flags are set and whose
 // shadow type casts shadows: a zeroed shadow entry holding its index, linked
 // from the light; the others link none.
-void AddShadowEntries(VisibleLightInfos& lights, DynamicArray<ShadowEntry>& shadowEntries, int first, int end);
+void AddShadowEntries(VisibleLightSet& lights, DynamicArray<ShadowEntry>& shadowEntries, int first, int end);

@@ -2,6 +2,7 @@
 // its place in the manager context.
 #include "Runtime/Camera/RenderSettings.h"
 
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Serialize/Transfer.h"
@@ -15,6 +16,10 @@ template <class TransferFunction> void RenderSettings::Transfer(TransferFunction
 {
     Super::Transfer(transfer);
 }
+
+void RenderSettings::InitializeClass() { CreateLightManager(); }
+
+void RenderSettings::CleanupClass() { DestroyLightManager(); }
 
 void RenderSettings::Reset()
 {

@@ -17,6 +17,10 @@ public:
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
+    // Class callbacks: the light manager lives as long as the class.
+    static void InitializeClass();
+    static void CleanupClass();
+
     // The skybox material is left as it is.
     void Reset() override;
 
@@ -35,12 +39,17 @@ public:
     int32_t GetSkyboxMaterial() const { return m_SkyboxMaterial; }
     void SetSkyboxMaterial(int32_t material) { m_SkyboxMaterial = material; }
 
+    // The cookie (an instance ID) of spot lights without their own; 0 for none.
+    int32_t GetSpotCookie() const { return m_SpotCookie; }
+    void SetSpotCookie(int32_t texture) { m_SpotCookie = texture; }
+
 private:
     int32_t m_FogMode = 0;
     bool m_Fog = false;
     ColorRGBAf m_AmbientSkyColor{0.212f, 0.227f, 0.259f, 1.0f};
     float m_AmbientIntensity = 1.0f;
     int32_t m_SkyboxMaterial = 0;
+    int32_t m_SpotCookie = 0;
 };
 
 // Null while the scene's managers do not exist.

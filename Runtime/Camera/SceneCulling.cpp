@@ -19,9 +19,7 @@ void SceneCullingParameters::SetCullingPlanes(const Plane* planes, int count)
     preparedPlaneCount = PrepareOptimizedPlanes(cullingPlanes, count, preparedPlanes);
 }
 
-namespace
-{
-bool PassesNodeTest(const RendererSceneNode& node, const SceneCullingParameters& parameters)
+bool IsNodeInLayerAndLOD(const RendererSceneNode& node, const SceneCullingParameters& parameters)
 {
     if ((parameters.cullingMask & (1u << (static_cast<uint32_t>(node.layer) & 31u))) == 0)
         return false;
@@ -32,8 +30,8 @@ bool PassesNodeTest(const RendererSceneNode& node, const SceneCullingParameters&
     return parameters.lodSelection != nullptr && parameters.lodSelection->IsNodeInLOD(node);
 }
 
-bool PassesLayerDistanceTest(const RendererSceneNode& node, const AABB& bounds,
-                             const SceneCullingParameters& parameters)
+bool IsWithinLayerCullDistance(const RendererSceneNode& node, const AABB& bounds,
+                               const SceneCullingParameters& parameters)
 {
     const float distance = parameters.layerCullDistances[static_cast<uint32_t>(node.layer) & 31u];
     switch (parameters.layerCullMode)
@@ -48,25 +46,65 @@ bool PassesLayerDistanceTest(const RendererSceneNode& node, const AABB& bounds,
         return true;
     }
 }
+
+int SelectNodesInRange(const RendererSceneNode* nodes, const SceneCullingParameters& parameters, int first, int end,
+                       int* outList)
+{
+    int count = 0;
+    for (int index = first; index < end; ++index)
+    {
+        if (IsNodeInLayerAndLOD(nodes[index], parameters))
+            outList[count++] = index;
+    }
+    return count;
+}
+
+namespace
+{
+// Keeps the indices that pass, in order.
+template <class Predicate> int CompactIndexList(int* list, int count, Predicate passes)
+{
+    int kept = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        if (passes(list[k]))
+            list[kept++] = list[k];
+    }
+    return kept;
+}
 }  // namespace
+
+int FilterNodesByFrustum(const SceneCullingParameters& parameters, const AABB* bounds, int* list, int count)
+{
+    return CompactIndexList(list, count, [&](int index) {
+        return IntersectAABBPlaneBoundsOptimized(bounds[index], parameters.preparedPlanes,
+                                                 parameters.preparedPlaneCount);
+    });
+}
+
+int FilterNodesByLayerCullDistance(const SceneCullingParameters& parameters, const RendererSceneNode* nodes,
+                                   const AABB* bounds, int* list, int count)
+{
+    return CompactIndexList(
+        list, count, [&](int index) { return IsWithinLayerCullDistance(nodes[index], bounds[index], parameters); });
+}
+
+int FilterNodesByLayerAndDistance(const SceneCullingParameters& parameters, const RendererSceneNode* nodes,
+                                  const AABB* bounds, int* list, int count)
+{
+    return CompactIndexList(list, count, [&](int index) {
+        return IsNodeInLayerAndLOD(nodes[index], parameters) &&
+               IsWithinLayerCullDistance(nodes[index], bounds[index], parameters);
+    });
+}
 
 int SceneListCulling::CullRange(int first, int count) const
 {
     const SceneCullingParameters& cull = *parameters;
     int* kept = output + first;
-    int survivors = 0;
-    for (int index = first; index < first + count; ++index)
-    {
-        const RendererSceneNode& node = list.nodes[index];
-        const AABB& bounds = list.bounds[index];
-        if (!PassesNodeTest(node, cull))
-            continue;
-        if (!IntersectAABBPlaneBoundsOptimized(bounds, cull.preparedPlanes, cull.preparedPlaneCount))
-            continue;
-        if (!PassesLayerDistanceTest(node, bounds, cull))
-            continue;
-        kept[survivors++] = index;
-    }
+    int survivors = SelectNodesInRange(list.nodes, cull, first, first + count, kept);
+    survivors = FilterNodesByFrustum(cull, list.bounds, kept, survivors);
+    survivors = FilterNodesByLayerCullDistance(cull, list.nodes, list.bounds, kept, survivors);
     if (cull.blockCallback != nullptr)
         survivors = cull.blockCallback(cull.blockCallbackData, list, kept, survivors);
     return survivors;

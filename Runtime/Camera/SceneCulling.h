@@ -107,6 +107,7 @@ private:
     int preparedPlaneCount = 0;
 
     friend struct SceneListCulling;
+    friend int FilterNodesByFrustum(const SceneCullingParameters&, const AABB*, int*, int);
 };
 
 // One list's culling jobs: its blocks and the survivors of each.
@@ -134,6 +135,27 @@ struct SceneListCulling
 // stays empty: there is no occlusion module to query.
 void ScheduleSceneCullingJobs(JobFence& occlusionFence, JobFenceList& listFences,
                               const SceneCullingParameters& parameters, CullResults& results);
+
+// The node's layer is in the culling mask, it has a renderer that is not
+// being removed, and its LOD mask is 0 or shows at its group's selected LOD.
+bool IsNodeInLayerAndLOD(const RendererSceneNode& node, const SceneCullingParameters& parameters);
+
+// The layer distance test: spherical mode keeps boxes whose center is within
+// the layer's distance (0 keeps all), planar mode boxes not behind the
+// layer's plane.
+bool IsWithinLayerCullDistance(const RendererSceneNode& node, const AABB& bounds,
+                               const SceneCullingParameters& parameters);
+
+// The node-list filters: each compacts the index list in place and answers
+// how many remain. SelectNodesInRange writes the indices in [first, end)
+// that pass IsNodeInLayerAndLOD.
+int SelectNodesInRange(const RendererSceneNode* nodes, const SceneCullingParameters& parameters, int first, int end,
+                       int* outList);
+int FilterNodesByFrustum(const SceneCullingParameters& parameters, const AABB* bounds, int* list, int count);
+int FilterNodesByLayerCullDistance(const SceneCullingParameters& parameters, const RendererSceneNode* nodes,
+                                   const AABB* bounds, int* list, int count);
+int FilterNodesByLayerAndDistance(const SceneCullingParameters& parameters, const RendererSceneNode* nodes,
+                                  const AABB* bounds, int* list, int count);
 
 // How many of the five lists hold nodes.
 int CountNonEmptyRendererLists(const SceneNodeLists& lists);

@@ -17,6 +17,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/CameraSceneDrawing.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -45,6 +46,23 @@ Shader* ResolveShader(int32_t instanceID) { return DynamicObjectCast<Shader>(Obj
 bool CreateRenderTexture(RenderTexture& texture) { return texture.IsCreated() || texture.Create(); }
 
 int32_t TextureInstanceID(const RenderTexture& texture) { return texture.GetInstanceID(); }
+
+bool TextureShapeOf(int32_t instanceID, TextureShape& shape)
+{
+    const Texture* texture = DynamicObjectCast<Texture>(Object::IDToPointer(instanceID));
+    if (texture == nullptr)
+        return false;
+    shape.classID = texture->GetCachedClassID();
+    shape.dataWidth = texture->GetDataWidth();
+    shape.dataHeight = texture->GetDataHeight();
+    return true;
+}
+
+void BindTexture(ShaderPassContext& context, int nameID, int32_t instanceID)
+{
+    if (Texture* texture = DynamicObjectCast<Texture>(Object::IDToPointer(instanceID)))
+        context.properties.SetTexture(nameID, &texture->GetTexEnvSource());
+}
 
 int32_t PlayerRenderingPath()
 {
@@ -160,6 +178,8 @@ void InstallPlayerCameraServices()
     services.canvasBeforeRender = &CanvasBeforeRender;
     services.renderLoop = &DrawVisibleRenderers;
     services.renderDepthPass = &DrawCameraDepthPass;
+    services.textureShape = &TextureShapeOf;
+    services.bindTexture = &BindTexture;
     SetCameraServices(services);
 }
 

@@ -69,15 +69,6 @@ bool RendererHasLightmap(const BaseRenderer& renderer)
     return IsLightmapIndex(renderer.GetLightmapIndexInt()) || IsLightmapIndex(renderer.GetRealtimeLightmapIndexInt());
 }
 
-bool RendererUsesLightProbes(const BaseRenderer& renderer, bool probesHaveTetrahedra, bool probesPresent)
-{
-    if (RendererHasLightmap(renderer))
-        return false;
-    const int32_t usage = renderer.GetLightProbeUsage();
-    return (usage == kLightProbeUsageBlend && probesHaveTetrahedra) ||
-           (usage == kLightProbeUsageSingleProbe && probesPresent);
-}
-
 void SetLODFade(GfxDevice& device, ShaderPassContext& context, float fade)
 {
     device.SetLODFade(std::fabs(fade));

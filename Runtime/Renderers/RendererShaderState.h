@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/ObjectLightSelection.h"
 #include "Runtime/Numerics/Vector4.h"
 
 class BaseRenderer;
@@ -37,9 +38,6 @@ private:
     int m_PropertyIndex = -1;
 };
 
-// Without a baked or a dynamic lightmap: usage 1 when the scene's probes
-// have tetrahedra, usage 2 when it has probes at all.
-bool RendererUsesLightProbes(const BaseRenderer& renderer, bool probesHaveTetrahedra, bool probesPresent);
 // Whether either stored index names a lightmap.
 bool RendererHasLightmap(const BaseRenderer& renderer);
 

@@ -10,9 +10,7 @@
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Serialize/PPtr.h"
-
-class Texture;
-template <> inline const char* PPtr<Texture>::GetTypeString() { return "PPtr<Texture>"; }
+#include "Runtime/Serialize/TexturePPtr.h"
 
 namespace Shadrix
 {

@@ -1,5 +1,6 @@
 // Lights as scripts see them: the colour read back as set, the light's
-// final colour following it, and a destroyed light raising.
+// final colour (colour × intensity, alpha included) following it, and a
+// destroyed light raising.
 #include <gtest/gtest.h>
 
 #include "BindingTestFixture.h"
@@ -31,7 +32,7 @@ TEST_F(LightScriptTest, TheColourReachesTheLightAndItsFinalColour)
     EXPECT_EQ(0.5f, final.r);
     EXPECT_EQ(1.0f, final.g);
     EXPECT_EQ(0.25f, final.b);
-    EXPECT_EQ(0.75f, final.a);
+    EXPECT_EQ(1.5f, final.a);
 }
 
 TEST_F(LightScriptTest, ADestroyedLightRaises)

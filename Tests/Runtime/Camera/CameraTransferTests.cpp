@@ -56,8 +56,21 @@ TEST(CameraTransfer, StoresTheProjectionSettingsAfterTheBehaviour)
     const std::vector<std::string> light = {
         "1 PPtr<GameObject> m_GameObject 12 0x10041 v1",
         "1 UInt8 m_Enabled 1 0x4101 v1",
-        "1 ColorRGBA m_Color 16 0x200000 v1",
+        "1 int m_Type 4 0x800 v1",
+        "1 ColorRGBA m_Color 16 0x200800 v1",
         "1 float m_Intensity 4 0x0 v1",
+        "1 float m_Range 4 0x800 v1",
+        "1 float m_SpotAngle 4 0x800 v1",
+        "1 float m_CookieSize 4 0x0 v1",
+        "1 ShadowSettings m_Shadows 20 0x0 v1",
+        "1 PPtr<Texture> m_Cookie 12 0x0 v1",
+        "1 UInt8 m_DrawHalo 1 0x900 v1",
+        "1 UInt8 m_ActuallyLightmapped 1 0x804101 v1",
+        "1 PPtr<Flare> m_Flare 12 0x0 v1",
+        "1 int m_RenderMode 4 0x0 v1",
+        "1 BitField m_CullingMask 4 0x0 v2",
+        "1 int m_Lightmapping 4 0x0 v1",
+        "1 float m_BounceIntensity 4 0x0 v1",
     };
     EXPECT_EQ(light, TopLevelFields<Light>());
 }

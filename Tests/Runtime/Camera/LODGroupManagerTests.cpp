@@ -443,6 +443,9 @@ TEST(CameraLODSelection, NodesPassWhenTheirLevelsMeetTheSelection)
     EXPECT_FALSE(selection.IsNodeInLOD(levelZero));
     EXPECT_TRUE(selection.IsNodeInLOD(levelOne));
     EXPECT_FALSE(selection.IsNodeInLOD(otherManager));
+    RendererSceneNode addedLater = levelZero;
+    addedLater.lodGroupIndex = static_cast<uint16_t>(index + 1000);
+    EXPECT_TRUE(selection.IsNodeInLOD(addedLater));
     EXPECT_EQ(0.0f, selection.GetNodeLODFade(levelOne));
 
     global->RemoveCamera(camera);

@@ -408,9 +408,9 @@ TEST(SceneCullingLists, ShadowEntriesGoToLightsWithBothLeadingFlagsAndShadows)
         {kBoth, kLightShadowsNone, false},
         {kBoth, 2, true},
     };
-    VisibleLightInfos lights;
+    VisibleLightSet lights;
     for (const Case& c : cases)
-        lights.lights.push_back(VisibleLightInfo{nullptr, c.flags, c.shadowType, 99});
+        lights.lights.push_back(VisibleLight{nullptr, c.flags, c.shadowType, 99});
     DynamicArray<ShadowEntry> entries;
     // The first light is outside the range and keeps its link.
     AddShadowEntries(lights, entries, 1, static_cast<int>(std::size(cases)));
@@ -420,5 +420,36 @@ TEST(SceneCullingLists, ShadowEntriesGoToLightsWithBothLeadingFlagsAndShadows)
     EXPECT_EQ(0, lights.lights[4].shadowEntry);
     for (int i : {1, 2, 3})
         EXPECT_EQ(-1, lights.lights[static_cast<size_t>(i)].shadowEntry) << i;
+}
+
+TEST(SceneCullingFilters, LayerLODAndDistanceFiltersCompactTheList)
+{
+    SceneTestRenderer renderer;
+    RendererSceneNode nodes[4];
+    AABB bounds[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        nodes[i].renderer = &renderer;
+        nodes[i].layer = 1;
+        bounds[i] = AABB{Vector3f(0.0f, 0.0f, 10.0f * static_cast<float>(i)), Vector3f(0.5f, 0.5f, 0.5f)};
+    }
+    nodes[1].layer = 2;
+    // A LOD mask of 0 is not in a LOD group: it passes without a selection.
+    nodes[2].lodMask = 0;
+    SceneCullingParameters parameters;
+    parameters.cullingMask = 1u << 1;
+    parameters.layerCullMode = kLayerCullSpherical;
+    int list[4];
+    ASSERT_EQ(3, SelectNodesInRange(nodes, parameters, 0, 4, list));
+    EXPECT_EQ(0, list[0]);
+    EXPECT_EQ(2, list[1]);
+    EXPECT_EQ(3, list[2]);
+    // A layer distance of 0 never culls.
+    EXPECT_EQ(3, FilterNodesByLayerCullDistance(parameters, nodes, bounds, list, 3));
+    parameters.layerCullDistances[1] = 25.0f;
+    int both[4] = {0, 1, 2, 3};
+    ASSERT_EQ(2, FilterNodesByLayerAndDistance(parameters, nodes, bounds, both, 4));
+    EXPECT_EQ(0, both[0]);
+    EXPECT_EQ(2, both[1]);
 }
 }  // namespace

@@ -1,9 +1,12 @@
 // Starts the object model once for the camera tests, with the real camera
-// class (its field rename, message handler and keywords) and the probe that
+// class (its field rename, message handler and keywords), the light and
+// the render settings (the light manager), and the probe that
 // lets a test act inside a camera's messages.
 #include <gtest/gtest.h>
 
 #include "CameraFixture.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
@@ -18,6 +21,9 @@ public:
         RegisterObjectModelClasses();
         RegisterClassCallbacksOf<Camera>(&Camera::InitializeClass);
         RegisterClassCallbacksOf<CameraProbe>(&CameraProbe::InitializeClass);
+        RegisterClassCallbacksOf<Light>(&Light::InitializeClass);
+        RegisterClassCallbacksOf<RenderSettings>(&RenderSettings::InitializeClass, nullptr,
+                                                 &RenderSettings::CleanupClass);
         StartObjectModel();
     }
 

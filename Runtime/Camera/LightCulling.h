@@ -1,0 +1,56 @@
+// Per-camera light culling: which lights of the light manager a camera can
+// use, the directional lights with the brightest first, and the spot and
+// point lights sorted into on-screen lights (with their screen rectangles
+// and plane-crossing flags) and off-screen lights near the view that fade.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Camera/CullResults.h"
+
+class Light;
+class LightManager;
+
+// The camera light filter over the camera's culling mask.
+bool IsLightActiveForCamera(const Light& light, uint32_t cullingMask);
+
+struct CameraLights
+{
+    std::vector<Light*> directional;
+    std::vector<Light*> local;
+    std::vector<Sphere> spheres;
+    std::vector<int32_t> shadowFlags;
+};
+
+void CollectCameraLights(LightManager& manager, uint32_t cullingMask, CameraLights& out);
+void AddDirectionalVisibleLights(Light* const* lights, int count, VisibleLightSet& set);
+void InitDirectionalVisibleLight(Light& light, VisibleLight& out);
+
+// The local lights' visibility against the planes: `visible` gets the
+// indices whose sphere reaches into the view, `offScreen` and `fades` those
+// within one radius outside it. Run as jobs over blocks of lights.
+struct LightVisibility
+{
+    std::vector<int> visible;
+    std::vector<int> offScreen;
+    std::vector<float> fades;
+    std::vector<float> rects;
+    std::vector<uint8_t> rectValid;
+};
+void CullLocalLights(const SceneCullingParameters& parameters, const ShadowCullInfo& camera, const CameraLights& lights,
+                     LightVisibility& out);
+
+// The light's volume projected into the camera's viewport (x, y, width,
+// height in 0..1), clipped at a near plane pushed slightly forward. False
+// when nothing of it is in front of the camera.
+bool ComputeLightScreenRect(const ShadowCullInfo& camera, const Light& light, const Matrix4x4f& lightToWorld,
+                            float rect[4]);
+
+void AddLocalVisibleLights(const ShadowCullInfo& camera, const CameraLights& lights, const LightVisibility& visibility,
+                           VisibleLightSet& set);
+void InitLocalVisibleLight(const ShadowCullInfo& camera, Light& light, const Sphere& sphere, bool onScreen, int index,
+                           const float rect[4], float fade, VisibleLight& out);
+
+// The whole light half of a camera cull, into the results' light set.
+void CullCameraLights(CullResults& results);
