@@ -72,6 +72,48 @@ private:
 
 ActorCore& CoreOf(const PxRigidActor& actor);
 
+inline PxQuat FromBullet(const btQuaternion& q) { return PxQuat(q.x(), q.y(), q.z(), q.w()); }
+inline PxTransform FromBullet(const btTransform& t)
+{
+    return PxTransform(FromBullet(t.getOrigin()), FromBullet(t.getRotation()));
+}
+
+// A dynamic body's simulation state: its mass frame and inertia, damping,
+// velocities, the pushes gathered for the next step and a kinematic target.
+struct BodyState
+{
+    PxRigidBodyFlags flags = 0;
+    PxActorFlags actorFlags = 0;
+    PxReal mass = 1.0f;
+    PxVec3 inertia{1.0f, 1.0f, 1.0f};
+    PxTransform massFrame;
+    PxReal linearDamping = 0.0f;
+    PxReal angularDamping = 0.05f;
+    PxVec3 linearVelocity;
+    PxVec3 angularVelocity;
+    // World-space forces and torques, and accelerations, for the next step.
+    PxVec3 force;
+    PxVec3 torque;
+    PxVec3 linearAcceleration;
+    PxVec3 angularAcceleration;
+    PxTransform target;
+    bool hasTarget = false;
+    PxReal sleepThreshold = 0.005f;
+    PxU32 positionIterations = 4;
+    PxU32 velocityIterations = 1;
+    bool sleeping = false;
+
+    void AddLinear(const PxVec3& push, PxForceMode::Enum mode, bool autowake);
+    void AddAngular(const PxQuat& actorRotation, const PxVec3& push, PxForceMode::Enum mode, bool autowake);
+    // The inverse inertia applied to a world vector; zero components of the
+    // inertia block their axes.
+    btVector3 ApplyInverseInertia(const PxQuat& actorRotation, const btVector3& world) const;
+    void ClearPushes();
+};
+
+BodyState& BodyOf(PxRigidDynamic& body);
+const BodyState& BodyOf(const PxRigidDynamic& body);
+
 // A shape: its geometry, Bullet shape and collision object (whose world
 // transform is the actor's pose times the local pose), flags, filter data
 // and material.

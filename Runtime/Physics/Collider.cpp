@@ -70,6 +70,8 @@ bool IsFinite(const ShapePose& pose)
 }
 }  // namespace
 
+uint32_t Collider::ContactReportBitsFor(uint32_t supportedMessages) { return ReportBitsOf(supportedMessages); }
+
 physx::PxTransform ToKitPose(const ShapePose& pose)
 {
     return physx::PxTransform(physx::PxVec3(pose.position.x, pose.position.y, pose.position.z),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/PhysicsKit/PxScene.h"
+#include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Physics/PhysicMaterialReference.h"
@@ -17,6 +18,7 @@
 
 struct Ray;
 class PhysicMaterial;
+class Rigidbody;
 
 // The kit objects of the running world; null without a kit.
 extern physx::PxFoundation* gFoundation;
@@ -85,6 +87,31 @@ public:
     // The hook after a scene unload: a new scene when no actor is left.
     static void RebuildSceneAfterUnload();
 
+    // Rigid bodies by hierarchy depth, so poses are written parent first.
+    static constexpr int kDepthBucketCount = 64;
+    // Files the body under its transform's depth while it is in the scene.
+    void UpdateDepthBucket(Rigidbody& body);
+    // Drops the body from the depth buckets and the interpolated list.
+    void ForgetRigidbody(Rigidbody& body);
+    const std::vector<Rigidbody*>& GetDepthBucket(int depth) const { return m_DepthBuckets[depth]; }
+    // Off while simulated poses are written into transforms.
+    bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
+
+    // A body's pose before the last step, for blending between steps.
+    struct InterpolationRecord
+    {
+        Vector3f position{0.0f, 0.0f, 0.0f};
+        Quaternionf rotation{0.0f, 0.0f, 0.0f, 1.0f};
+        Rigidbody* body = nullptr;
+        bool reset = true;
+    };
+    // Makes or drops the body's record by its interpolation mode and
+    // scene membership.
+    void UpdateInterpolationRecord(Rigidbody& body);
+    // The next blend starts from the body's current pose.
+    void ResetInterpolation(Rigidbody& body);
+    const InterpolationRecord* FindInterpolationRecord(const Rigidbody& body) const;
+
 private:
     void InstallEventCallback();
     void RemoveEventCallback();
@@ -104,6 +131,9 @@ private:
     bool m_RigidbodyClassRegistered = false;
     std::vector<physx::PxRaycastHit> m_TouchBuffer;
     std::vector<RaycastHit> m_RaycastHits;
+    std::vector<Rigidbody*> m_DepthBuckets[kDepthBucketCount];
+    std::vector<InterpolationRecord> m_Interpolated;
+    bool m_TransformMessagesEnabled = true;
 };
 
 // The manager in the context's slot, or null.

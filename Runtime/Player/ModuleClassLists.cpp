@@ -86,7 +86,7 @@ const ClassListEntry kTerrainPhysicsClasses[] = {
 };
 
 const ClassListEntry kPhysicsClasses[] = {
-    MOXEL_BUILT_CLASS(Rigidbody, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(Rigidbody, &Rigidbody::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PhysicsManager, &InitializePhysicsManagerClass, nullptr, &CleanupPhysicsManagerClass),
     MOXEL_BUILT_CLASS(Collider, &Collider::InitializeClass, nullptr, nullptr),
     MOXEL_ABSTRACT_COMPONENT(Joint, 57, 2),
