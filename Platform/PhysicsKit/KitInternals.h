@@ -62,12 +62,16 @@ public:
     const std::vector<ShapeImpl*>& Shapes() const { return m_Shapes; }
     SceneImpl* Scene() const { return m_Scene; }
     void SetScene(SceneImpl* scene);
+    // Set whenever a shape is added, removed, reshaped, moved or reflagged.
+    void MarkShapesChanged() { m_ShapesChanged = true; }
+    bool TakeShapesChanged() { return std::exchange(m_ShapesChanged, false); }
 
 private:
     PxRigidActor& m_Owner;
     PxTransform m_Pose;
     std::vector<ShapeImpl*> m_Shapes;
     SceneImpl* m_Scene = nullptr;
+    bool m_ShapesChanged = true;
 };
 
 ActorCore& CoreOf(const PxRigidActor& actor);
@@ -102,6 +106,10 @@ struct BodyState
     PxU32 positionIterations = 4;
     PxU32 velocityIterations = 1;
     bool sleeping = false;
+    // The Bullet body that simulates the actor while it is in a scene; its
+    // compound holds the simulation shapes in the mass frame.
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> simulation;
 
     void AddLinear(const PxVec3& push, PxForceMode::Enum mode, bool autowake);
     void AddAngular(const PxQuat& actorRotation, const PxVec3& push, PxForceMode::Enum mode, bool autowake);
@@ -113,6 +121,19 @@ struct BodyState
 
 BodyState& BodyOf(PxRigidDynamic& body);
 const BodyState& BodyOf(const PxRigidDynamic& body);
+
+// Marks the Bullet bodies of dynamic actors among the world's objects.
+constexpr int kKitBodyMarker = 0x50784264;
+// The actor a Bullet body simulates, or null for other objects.
+PxRigidDynamic* KitBodyOf(const btCollisionObject* object);
+// Makes the actor's body, which joins the world at its first step, and
+// takes it out again.
+void AttachBody(PxRigidDynamic& actor);
+void DetachBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor);
+// Hands the actor's state to its body before a step of dt, and takes the
+// simulated pose and velocities back after it.
+void PrepareBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor, const PxVec3& gravity, PxReal dt);
+void CollectBody(PxRigidDynamic& actor, PxReal dt);
 
 // A shape: its geometry, Bullet shape and collision object (whose world
 // transform is the actor's pose times the local pose), flags, filter data
@@ -146,6 +167,7 @@ public:
     PxReal getRestOffset() const override { return m_RestOffset; }
 
     PxMaterial* Material() const { return m_Material; }
+    btCollisionShape* BulletShape() const { return m_BulletShape.get(); }
     const PxGeometryHolder& Geometry() const { return m_Geometry; }
     ActorCore& Actor() const { return m_Actor; }
     btCollisionObject& Object() { return m_Object; }

@@ -141,6 +141,12 @@ class RigidDynamicImpl final : public RigidActorImpl<PxRigidDynamic, PxActorType
 {
 public:
     using RigidActorImpl::RigidActorImpl;
+    // Leaves the scene while the body state its Bullet body lives in exists.
+    ~RigidDynamicImpl()
+    {
+        if (SceneImpl* scene = m_Core.Scene())
+            scene->removeActor(*this, false);
+    }
     void release() override { Delete(this); }
     void setRigidBodyFlag(PxRigidBodyFlag::Enum flag, bool value) override
     {
@@ -430,6 +436,7 @@ PxShape* ActorCore::CreateShape(const PxGeometry& geometry, PxMaterial* const* m
     if (shape == nullptr)
         return nullptr;
     m_Shapes.push_back(shape);
+    MarkShapesChanged();
     if (m_Scene != nullptr)
         m_Scene->AddShape(*shape);
     return shape;
@@ -442,6 +449,7 @@ void ActorCore::DetachShape(PxShape& shape)
         return PX_KIT_INVALID_PARAMETER("PxRigidActor::detachShape: shape is not attached to this actor!");
     ShapeImpl* detached = *found;
     m_Shapes.erase(found);
+    MarkShapesChanged();
     if (m_Scene != nullptr)
         m_Scene->RemoveShape(*detached);
     Delete(detached);

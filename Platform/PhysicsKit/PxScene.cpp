@@ -28,6 +28,18 @@ const ShapeImpl* KitShapeOf(const btCollisionObject* object)
                : nullptr;
 }
 
+// A shape's material; for a body, its first simulation shape's.
+const PxMaterial* MaterialOf(const btCollisionObject* object)
+{
+    if (const ShapeImpl* shape = KitShapeOf(object))
+        return shape->Material();
+    if (const PxRigidDynamic* body = KitBodyOf(object))
+        for (const ShapeImpl* shape : CoreOf(*body).Shapes())
+            if (shape->getFlags() & PxShapeFlag::eSIMULATION_SHAPE)
+                return shape->Material();
+    return nullptr;
+}
+
 float Combine(float a, float b, PxCombineMode::Enum mode)
 {
     switch (mode)
@@ -46,13 +58,13 @@ float Combine(float a, float b, PxCombineMode::Enum mode)
 template <PxReal (PxMaterial::*Value)() const, PxCombineMode::Enum (PxMaterial::*Mode)() const>
 btScalar CombineMaterials(const btCollisionObject* body0, const btCollisionObject* body1)
 {
-    const ShapeImpl* shape0 = KitShapeOf(body0);
-    const ShapeImpl* shape1 = KitShapeOf(body1);
-    if (shape0 == nullptr || shape1 == nullptr)
+    const PxMaterial* material0 = MaterialOf(body0);
+    const PxMaterial* material1 = MaterialOf(body1);
+    if (material0 == nullptr || material1 == nullptr)
         return Value == &PxMaterial::getRestitution ? body0->getRestitution() * body1->getRestitution()
                                                     : body0->getFriction() * body1->getFriction();
-    const PxMaterial& a = *shape0->Material();
-    const PxMaterial& b = *shape1->Material();
+    const PxMaterial& a = *material0;
+    const PxMaterial& b = *material1;
     return Combine((a.*Value)(), (b.*Value)(), std::max((a.*Mode)(), (b.*Mode)()));
 }
 
@@ -72,8 +84,12 @@ public:
     {
         auto* object0 = static_cast<btCollisionObject*>(proxy0->m_clientObject);
         auto* object1 = static_cast<btCollisionObject*>(proxy1->m_clientObject);
-        return m_Scene.FilterPair(*static_cast<ShapeImpl*>(object0->getUserPointer()),
-                                  *static_cast<ShapeImpl*>(object1->getUserPointer()));
+        PxRigidDynamic* body0 = KitBodyOf(object0);
+        PxRigidDynamic* body1 = KitBodyOf(object1);
+        if (body0 == nullptr && body1 == nullptr)
+            return m_Scene.FilterPair(*static_cast<ShapeImpl*>(object0->getUserPointer()),
+                                      *static_cast<ShapeImpl*>(object1->getUserPointer()));
+        return m_Scene.FilterBodyPair(object0, body0, object1, body1);
     }
 
 private:
@@ -216,7 +232,9 @@ public:
         if (m_Collector.Stopped())
             return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto* shape = static_cast<const ShapeImpl*>(object->getUserPointer());
+        const ShapeImpl* shape = KitShapeOf(object);
+        if (shape == nullptr)
+            return true;
         PxHitFlags hitFlags = m_HitFlags;
         const PxQueryHitType::Enum type = m_Rules.PreFilter(*shape, hitFlags);
         if (type == PxQueryHitType::eNONE)
@@ -254,7 +272,9 @@ public:
         if (m_Collector.Stopped())
             return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        const auto* shape = static_cast<const ShapeImpl*>(object->getUserPointer());
+        const ShapeImpl* shape = KitShapeOf(object);
+        if (shape == nullptr)
+            return true;
         PxHitFlags hitFlags = 0;
         const PxQueryHitType::Enum type = m_Rules.PreFilter(*shape, hitFlags);
         if (type == PxQueryHitType::eNONE || !Touches(*object))
@@ -332,6 +352,8 @@ void SceneImpl::addActor(PxRigidActor& actor)
     m_Actors.push_back(&actor);
     for (ShapeImpl* shape : core.Shapes())
         AddShape(*shape);
+    if (PxRigidDynamic* body = actor.is<PxRigidDynamic>())
+        AttachBody(*body);
 }
 
 void SceneImpl::removeActor(PxRigidActor& actor, bool)
@@ -340,6 +362,8 @@ void SceneImpl::removeActor(PxRigidActor& actor, bool)
     if (core.Scene() != this)
         return PX_KIT_INVALID_PARAMETER(
             "PxScene::removeActor(): Actor is not assigned to this scene. Call will be ignored!");
+    if (PxRigidDynamic* body = actor.is<PxRigidDynamic>())
+        DetachBody(*m_World, *body);
     for (ShapeImpl* shape : core.Shapes())
         RemoveShape(*shape);
     std::erase(m_Actors, &actor);
@@ -415,6 +439,7 @@ void SceneImpl::simulate(PxReal elapsedTime, PxBaseTask* completionTask)
             PxErrorCode::eINVALID_OPERATION, __FILE__, __LINE__,
             "PxScene::simulate: Simulation is still processing last simulate call, you should call fetchResults()!");
     m_StepTime = elapsedTime;
+    PrepareBodies();
     m_Completion = completionTask;
     m_Simulating.store(true);
     if (m_Dispatcher != nullptr)
@@ -425,7 +450,10 @@ void SceneImpl::simulate(PxReal elapsedTime, PxBaseTask* completionTask)
 
 void SceneImpl::Step()
 {
-    m_World->stepSimulation(m_StepTime, 0);
+    m_World->stepSimulation(m_StepTime, 0, m_StepTime);
+    for (PxRigidActor* actor : m_Actors)
+        if (PxRigidDynamic* body = actor->is<PxRigidDynamic>())
+            CollectBody(*body, m_StepTime);
     PxBaseTask* completion = m_Completion;
     m_Completion = nullptr;
     m_Simulating.store(false);
@@ -479,6 +507,49 @@ bool SceneImpl::FilterPair(ShapeImpl& shape0, ShapeImpl& shape1)
     const bool kept = (filterFlags & (PxFilterFlag::eKILL | PxFilterFlag::eSUPPRESS)) == 0;
     m_Pairs[key] = PairAnswer{kept, kept ? pairFlags : 0};
     return kept;
+}
+
+void SceneImpl::PrepareBodies()
+{
+    PxU32 iterations = 1;
+    for (PxRigidActor* actor : m_Actors)
+    {
+        PxRigidDynamic* body = actor->is<PxRigidDynamic>();
+        if (body == nullptr)
+            continue;
+        PrepareBody(*m_World, *body, m_Gravity, m_StepTime);
+        if (!body->isSleeping())
+            iterations = std::max(iterations, BodyOf(*body).positionIterations);
+    }
+    m_World->getSolverInfo().m_numIterations = static_cast<int>(iterations);
+}
+
+bool SceneImpl::FilterBodyPair(btCollisionObject* object0, PxRigidDynamic* body0, btCollisionObject* object1,
+                               PxRigidDynamic* body1)
+{
+    // A body meets other bodies and static simulation shapes; moving
+    // actors' own shape objects serve queries and triggers only.
+    const auto simulates = [](const ShapeImpl& shape) {
+        return (shape.getFlags() & PxShapeFlag::eSIMULATION_SHAPE) != 0;
+    };
+    const auto staticShape = [&](btCollisionObject* object) -> ShapeImpl* {
+        const ShapeImpl* shape = KitShapeOf(object);
+        if (shape == nullptr || shape->Actor().Owner().getType() != PxActorType::eRIGID_STATIC || !simulates(*shape))
+            return nullptr;
+        return const_cast<ShapeImpl*>(shape);
+    };
+    const auto anyKept = [&](const std::vector<ShapeImpl*>& left, const std::vector<ShapeImpl*>& right) {
+        for (ShapeImpl* a : left)
+            for (ShapeImpl* b : right)
+                if (simulates(*a) && simulates(*b) && FilterPair(*a, *b))
+                    return true;
+        return false;
+    };
+    if (body0 != nullptr && body1 != nullptr)
+        return body0 != body1 && anyKept(CoreOf(*body0).Shapes(), CoreOf(*body1).Shapes());
+    PxRigidDynamic* body = body0 != nullptr ? body0 : body1;
+    ShapeImpl* other = staticShape(body0 != nullptr ? object1 : object0);
+    return other != nullptr && anyKept(CoreOf(*body).Shapes(), {other});
 }
 
 PxPairFlags SceneImpl::getPairFlags(const PxShape& shape0, const PxShape& shape1) const

@@ -51,6 +51,9 @@ public:
     void ResetFiltering(ShapeImpl& shape);
     // The broadphase's question for a new pair: the shader's answer, kept.
     bool FilterPair(ShapeImpl& shape0, ShapeImpl& shape1);
+    // The broadphase's question for a pair with a body in it.
+    bool FilterBodyPair(btCollisionObject* object0, PxRigidDynamic* body0, btCollisionObject* object1,
+                        PxRigidDynamic* body1);
     // One step of the world, on whatever thread the dispatcher chose.
     void Step();
 
@@ -64,6 +67,7 @@ private:
         PxPairFlags flags;
     };
     static ShapePair Key(const PxShape& a, const PxShape& b);
+    void PrepareBodies();
     void ForgetPairsOf(const PxShape& shape);
     // Ray segments past the world's bounds only lose precision in Bullet.
     float ReachOfRay(const btVector3& origin) const;

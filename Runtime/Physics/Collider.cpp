@@ -460,6 +460,9 @@ void Collider::TransformChanged(uint32_t mask)
 
 void Collider::FollowTransform(uint32_t mask, uint32_t massRefreshMask)
 {
+    // Simulated poses written back into transforms leave the shapes alone.
+    if (PhysicsManager* manager = GetPhysicsManagerPtr(); manager != nullptr && !manager->GetTransformMessagesEnabled())
+        return;
     Collider::TransformChanged(mask);
     if (m_Shape == nullptr)
         return;

@@ -14,6 +14,7 @@
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Physics/PhysicMaterialReference.h"
+#include "Runtime/Physics/PhysicsKitCallbacks.h"
 #include "Runtime/Physics/RaycastHit.h"
 
 struct Ray;
@@ -97,6 +98,18 @@ public:
     // Off while simulated poses are written into transforms.
     bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
 
+    // One fixed step of fixedDelta: simulate with the main thread helping
+    // the job queue, then write awake bodies' poses into their transforms,
+    // parents first.
+    void PhysicsFixedUpdate(float fixedDelta);
+    // Before a frame's first fixed step: interpolated bodies are shown at
+    // their simulated poses again.
+    void PhysicsResetInterpolatedTransforms();
+    // After the frame's fixed steps: interpolated and extrapolated bodies
+    // shown sinceLastStep seconds past the last step.
+    void PhysicsInterpolate(float sinceLastStep, float fixedDelta);
+    double GetSimulatedTime() const { return m_SimulatedTime; }
+
     // A body's pose before the last step, for blending between steps.
     struct InterpolationRecord
     {
@@ -134,6 +147,9 @@ private:
     std::vector<Rigidbody*> m_DepthBuckets[kDepthBucketCount];
     std::vector<InterpolationRecord> m_Interpolated;
     bool m_TransformMessagesEnabled = true;
+    double m_SimulatedTime = 0.0;
+    // Outlives every step, since the job that ran it still releases it.
+    CompletionTask m_StepCompletion;
 };
 
 // The manager in the context's slot, or null.

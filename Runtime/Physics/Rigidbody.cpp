@@ -328,6 +328,13 @@ void Rigidbody::SetDetectCollisions(bool detect)
     RecreateCarriedColliders();
 }
 
+void Rigidbody::SetInterpolation(int mode)
+{
+    m_Interpolate = static_cast<uint8_t>(mode);
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->UpdateInterpolationRecord(*this);
+}
+
 void Rigidbody::SetCenterOfMass(const Vector3f& center)
 {
     m_AutomaticMassProperties = false;

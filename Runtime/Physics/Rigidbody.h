@@ -71,6 +71,8 @@ public:
     bool GetDetectCollisions() const { return m_DetectCollisions; }
     void SetDetectCollisions(bool detect);
     int GetInterpolation() const { return m_Interpolate; }
+    // 1 interpolates between steps, 2 extrapolates, 0 shows the steps.
+    void SetInterpolation(int mode);
     uint32_t GetStateBits() const { return m_StateBits; }
     void ClearStateBits() { m_StateBits = 0; }
     bool HasAutomaticMassProperties() const { return m_AutomaticMassProperties; }

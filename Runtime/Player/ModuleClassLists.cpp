@@ -17,6 +17,7 @@
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Player/PhysicsHooks.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -87,7 +88,7 @@ const ClassListEntry kTerrainPhysicsClasses[] = {
 
 const ClassListEntry kPhysicsClasses[] = {
     MOXEL_BUILT_CLASS(Rigidbody, &Rigidbody::InitializeClass, nullptr, nullptr),
-    MOXEL_BUILT_CLASS(PhysicsManager, &InitializePhysicsManagerClass, nullptr, &CleanupPhysicsManagerClass),
+    MOXEL_BUILT_CLASS(PhysicsManager, &InitializePhysicsWithHooks, nullptr, &CleanupPhysicsWithHooks),
     MOXEL_BUILT_CLASS(Collider, &Collider::InitializeClass, nullptr, nullptr),
     MOXEL_ABSTRACT_COMPONENT(Joint, 57, 2),
     MOXEL_COMPONENT(HingeJoint, 59, 57),

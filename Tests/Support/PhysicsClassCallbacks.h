@@ -13,7 +13,7 @@
 
 inline void RegisterPhysicsClassCallbacks()
 {
-    RegisterClassCallbacksOf<Rigidbody>();
+    RegisterClassCallbacksOf<Rigidbody>(&Rigidbody::InitializeClass);
     RegisterClassCallbacksOf<PhysicsManager>(&InitializePhysicsManagerClass, nullptr, &CleanupPhysicsManagerClass);
     RegisterClassCallbacksOf<Collider>(&Collider::InitializeClass);
     RegisterClassCallbacksOf<BoxCollider>();
