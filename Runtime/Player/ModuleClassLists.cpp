@@ -14,6 +14,7 @@
 #include "Runtime/ParticleSystem/MeshParticleEmitter.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -94,7 +95,7 @@ const ClassListEntry kPhysicsClasses[] = {
     MOXEL_COMPONENT(HingeJoint, 59, 57),
     MOXEL_BUILT_CLASS(MeshCollider, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(BoxCollider, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(ConstantForce, 75, 8),
+    MOXEL_BUILT_CLASS(ConstantForce, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PhysicMaterial, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(SphereCollider, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CapsuleCollider, nullptr, nullptr, nullptr),

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -20,4 +21,5 @@ inline void RegisterPhysicsClassCallbacks()
     RegisterClassCallbacksOf<PhysicMaterial>();
     RegisterClassCallbacksOf<SphereCollider>();
     RegisterClassCallbacksOf<CapsuleCollider>();
+    RegisterClassCallbacksOf<ConstantForce>();
 }

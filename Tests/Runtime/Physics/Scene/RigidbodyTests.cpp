@@ -6,6 +6,7 @@
 
 #include "PhysicsSceneFixture.h"
 #include "Runtime/Objects/TransformHierarchy.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Tests/Support/LogCapture.h"
@@ -172,5 +173,25 @@ TEST_F(RigidbodyTest, BodiesAreFiledByDepthAndTooDeepOnesShareTheLastBucket)
     Rigidbody& shallow = AddTo<Rigidbody>(Make("Top"));
     const std::vector<Rigidbody*>& first = m_Manager->GetDepthBucket(0);
     EXPECT_NE(first.end(), std::find(first.begin(), first.end(), &shallow));
+}
+}  // namespace
+
+namespace
+{
+TEST_F(RigidbodyTest, TheModulesStateRecordGoesThroughTheBodysSetters)
+{
+    PhysicsModule module;
+    Rigidbody& body = BodyWithBox("Crate", Vector3f(0.0f, 0.0f, 0.0f));
+    body.SetConstraints(Rigidbody::kFreezePositionY);
+    const RigidbodyState given{{1.0f, 2.0f, 3.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, {4.0f, 5.0f, 6.0f}, {0.5f, 0.0f, 0.0f}};
+    module.SetRigidbodyState(body, given);
+    RigidbodyState read{};
+    module.GetRigidbodyState(body, read);
+    ExpectNear(Vector3f(1.0f, 2.0f, 3.0f), Vector3f(read.position[0], read.position[1], read.position[2]));
+    // The frozen axis is zeroed by the body's own setter.
+    ExpectNear(Vector3f(4.0f, 0.0f, 6.0f), Vector3f(read.velocity[0], read.velocity[1], read.velocity[2]));
+    ExpectNear(Vector3f(4.0f, 0.0f, 6.0f), module.GetRigidbodyVelocity(body));
+    ExpectNear(Vector3f(0.5f, 0.0f, 0.0f),
+               Vector3f(read.angularVelocity[0], read.angularVelocity[1], read.angularVelocity[2]));
 }
 }  // namespace
