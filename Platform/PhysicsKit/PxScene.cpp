@@ -76,6 +76,18 @@ void InstallCombineCallbacks()
         &CombineMaterials<&PxMaterial::getRestitution, &PxMaterial::getRestitutionCombineMode>;
 }
 
+// Whether two objects touch or overlap.
+struct AnyContact final : btCollisionWorld::ContactResultCallback
+{
+    bool found = false;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override
+    {
+        found = found || point.getDistance() <= 0.0f;
+        return 0.0f;
+    }
+};
+
 class PairFilter final : public btOverlapFilterCallback
 {
 public:
@@ -287,17 +299,6 @@ public:
     }
 
 private:
-    struct AnyContact final : btCollisionWorld::ContactResultCallback
-    {
-        bool found = false;
-        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override
-        {
-            found = found || point.getDistance() <= 0.0f;
-            return 0.0f;
-        }
-    };
-
     bool Touches(btCollisionObject& object) const
     {
         AnyContact contact;
@@ -454,6 +455,7 @@ void SceneImpl::Step()
     for (PxRigidActor* actor : m_Actors)
         if (PxRigidDynamic* body = actor->is<PxRigidDynamic>())
             CollectBody(*body, m_StepTime);
+    FindTriggerChanges();
     PxBaseTask* completion = m_Completion;
     m_Completion = nullptr;
     m_Simulating.store(false);
@@ -470,11 +472,66 @@ void SceneImpl::Step()
 
 bool SceneImpl::fetchResults(bool block)
 {
-    if (!block)
-        return !m_Simulating.load();
+    if (!block && m_Simulating.load())
+        return false;
     while (m_Simulating.load())
         std::this_thread::yield();
+    if (!m_TriggerChanges.empty())
+    {
+        std::vector<PxTriggerPair> changes;
+        changes.swap(m_TriggerChanges);
+        if (m_EventCallback != nullptr)
+            m_EventCallback->onTrigger(changes.data(), static_cast<PxU32>(changes.size()));
+    }
     return true;
+}
+
+bool SceneImpl::Overlaps(ShapeImpl& trigger, ShapeImpl& other)
+{
+    AnyContact contact;
+    m_World->contactPairTest(&trigger.Object(), &other.Object(), contact);
+    return contact.found;
+}
+
+void SceneImpl::FindTriggerChanges()
+{
+    std::set<std::pair<PxShape*, PxShape*>> touches;
+    for (PxRigidActor* actor : m_Actors)
+    {
+        for (ShapeImpl* trigger : CoreOf(*actor).Shapes())
+        {
+            if (!(trigger->getFlags() & PxShapeFlag::eTRIGGER_SHAPE))
+                continue;
+            btVector3 minimum, maximum;
+            trigger->Object().getCollisionShape()->getAabb(trigger->Object().getWorldTransform(), minimum, maximum);
+            struct Candidates final : btBroadphaseAabbCallback
+            {
+                std::vector<ShapeImpl*> shapes;
+                bool process(const btBroadphaseProxy* proxy) override
+                {
+                    if (const ShapeImpl* shape = KitShapeOf(static_cast<btCollisionObject*>(proxy->m_clientObject)))
+                        shapes.push_back(const_cast<ShapeImpl*>(shape));
+                    return true;
+                }
+            } candidates;
+            m_Broadphase->aabbTest(minimum, maximum, candidates);
+            for (ShapeImpl* other : candidates.shapes)
+            {
+                // Triggers do not report each other.
+                if (other == trigger || (other->getFlags() & PxShapeFlag::eTRIGGER_SHAPE))
+                    continue;
+                if (FilterPair(*trigger, *other) && Overlaps(*trigger, *other))
+                    touches.emplace(trigger, other);
+            }
+        }
+    }
+    for (const auto& pair : touches)
+        if (!m_TriggerTouches.contains(pair))
+            m_TriggerChanges.push_back(PxTriggerPair{pair.first, pair.second, PxPairFlag::eNOTIFY_TOUCH_FOUND});
+    for (const auto& pair : m_TriggerTouches)
+        if (!touches.contains(pair))
+            m_TriggerChanges.push_back(PxTriggerPair{pair.first, pair.second, PxPairFlag::eNOTIFY_TOUCH_LOST});
+    m_TriggerTouches.swap(touches);
 }
 
 SceneImpl::ShapePair SceneImpl::Key(const PxShape& a, const PxShape& b)
@@ -573,6 +630,12 @@ void SceneImpl::RemoveShape(ShapeImpl& shape)
     if (shape.Object().getBroadphaseHandle() != nullptr)
         m_World->removeCollisionObject(&shape.Object());
     ForgetPairsOf(shape);
+    // A shape that leaves takes its trigger overlaps with it, unreported.
+    std::erase_if(m_TriggerTouches,
+                  [&shape](const auto& pair) { return pair.first == &shape || pair.second == &shape; });
+    std::erase_if(m_TriggerChanges, [&shape](const PxTriggerPair& pair) {
+        return pair.triggerShape == &shape || pair.otherShape == &shape;
+    });
 }
 
 void SceneImpl::UpdateShapeBounds(ShapeImpl& shape)

@@ -75,10 +75,21 @@ struct PxPruningStructure
     };
 };
 
+// A trigger shape and another shape that began or stopped overlapping in
+// the last step; status is PxPairFlag::eNOTIFY_TOUCH_FOUND or _LOST.
+struct PxTriggerPair
+{
+    PxShape* triggerShape = nullptr;
+    PxShape* otherShape = nullptr;
+    PxPairFlags status = 0;
+};
+
+// What the scene reports from fetchResults, on the thread that calls it.
 class PxSimulationEventCallback
 {
 public:
     virtual ~PxSimulationEventCallback() = default;
+    virtual void onTrigger(PxTriggerPair* pairs, PxU32 count) = 0;
 };
 
 class PxSceneDesc

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "Platform/PhysicsKit/KitInternals.h"
@@ -68,6 +69,9 @@ private:
     };
     static ShapePair Key(const PxShape& a, const PxShape& b);
     void PrepareBodies();
+    // Compares the trigger shapes' overlaps with the last step's.
+    void FindTriggerChanges();
+    bool Overlaps(ShapeImpl& trigger, ShapeImpl& other);
     void ForgetPairsOf(const PxShape& shape);
     // Ray segments past the world's bounds only lose precision in Bullet.
     float ReachOfRay(const btVector3& origin) const;
@@ -98,6 +102,10 @@ private:
     std::unique_ptr<btOverlapFilterCallback> m_PairFilter;
     std::vector<PxRigidActor*> m_Actors;
     std::map<ShapePair, PairAnswer> m_Pairs;
+    // (trigger, other) pairs overlapping after the last step, and the
+    // changes that fetchResults hands to the callback.
+    std::set<std::pair<PxShape*, PxShape*>> m_TriggerTouches;
+    std::vector<PxTriggerPair> m_TriggerChanges;
     StepTask m_StepTask{*this};
     PxBaseTask* m_Completion = nullptr;
     PxReal m_StepTime = 0.0f;

@@ -89,6 +89,8 @@ Collider::~Collider() { MOXEL_ASSERT_MSG(m_Shape == nullptr, "a collider is dest
 void Collider::CleanupBeforeDestroy()
 {
     Cleanup();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ForgetCollider(*this);
     Super::CleanupBeforeDestroy();
 }
 
@@ -162,6 +164,8 @@ void Collider::ReCreate()
 void Collider::Deactivate(int operation)
 {
     Cleanup();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ForgetTriggerPairs(*this);
     Super::Deactivate(operation);
 }
 
@@ -430,6 +434,9 @@ AABB Collider::GetBounds()
 
 void Collider::SupportedMessagesDidChange(uint32_t mask)
 {
+    if (PhysicsManager* manager = GetPhysicsManagerPtr();
+        manager != nullptr && m_Shape != nullptr && (mask & PhysicsManager::kTriggerStayInterest))
+        manager->PromoteTriggerPairs(*this);
     if (m_Shape == nullptr || m_Shape->getActor()->userData != nullptr)
         return;
     physx::PxFilterData data = m_Shape->getSimulationFilterData();

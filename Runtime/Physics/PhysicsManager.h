@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "Platform/PhysicsKit/PxScene.h"
@@ -20,6 +22,8 @@
 struct Ray;
 class PhysicMaterial;
 class Rigidbody;
+class Collider;
+struct MessageDescriptor;
 
 // The kit objects of the running world; null without a kit.
 extern physx::PxFoundation* gFoundation;
@@ -110,6 +114,22 @@ public:
     void PhysicsInterpolate(float sinceLastStep, float fixedDelta);
     double GetSimulatedTime() const { return m_SimulatedTime; }
 
+    // The kit's trigger changes of the last step, gathered for the reports.
+    void onTrigger(physx::PxTriggerPair* pairs, physx::PxU32 count) override;
+    // Pairs of the collider's (or the body's colliders') that were quiet
+    // get stay reports from now on.
+    void PromoteTriggerPairs(const Collider& collider);
+    void PromoteTriggerPairs(const Rigidbody& body);
+    // Pairs of the collider's (or the body's colliders') leave the quiet map.
+    void ForgetTriggerPairs(const Collider& collider);
+    void ForgetTriggerPairs(const Rigidbody& body);
+    // A destroyed collider leaves every trigger record.
+    void ForgetCollider(const Collider& collider);
+    // The message-interest bit of "OnTriggerStay".
+    static constexpr uint32_t kTriggerStayInterest = 0x200;
+    // The number of pairs that get stay reports.
+    size_t GetTriggerStayPairCount() const { return m_TriggerStayPairs.size(); }
+
     // A body's pose before the last step, for blending between steps.
     struct InterpolationRecord
     {
@@ -126,6 +146,26 @@ public:
     const InterpolationRecord* FindInterpolationRecord(const Rigidbody& body) const;
 
 private:
+    struct TriggerEvent
+    {
+        physx::PxPairFlags status;
+        Collider* trigger;
+        Collider* other;
+    };
+    struct TriggerPairValue
+    {
+        Collider* trigger;
+        Collider* other;
+        bool isNew;
+    };
+    using TriggerPairKey = std::pair<const physx::PxShape*, const physx::PxShape*>;
+    using TriggerPairMap = std::map<TriggerPairKey, TriggerPairValue>;
+
+    // Enters and exits in the kit's order, then the stays.
+    void SendTriggerReports();
+    static void SendTriggerMessage(const MessageDescriptor& message, Collider& trigger, Collider& other);
+    template <class Matches> void PromoteTriggerPairsWhere(Matches matches);
+
     void InstallEventCallback();
     void RemoveEventCallback();
 
@@ -148,6 +188,9 @@ private:
     std::vector<InterpolationRecord> m_Interpolated;
     bool m_TransformMessagesEnabled = true;
     double m_SimulatedTime = 0.0;
+    std::vector<TriggerEvent> m_TriggerEvents;
+    TriggerPairMap m_TriggerStayPairs;
+    TriggerPairMap m_TriggerQuietPairs;
     // Outlives every step, since the job that ran it still releases it.
     CompletionTask m_StepCompletion;
 };

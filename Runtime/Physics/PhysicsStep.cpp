@@ -83,6 +83,7 @@ void PhysicsManager::PhysicsFixedUpdate(float fixedDelta)
     for (const std::vector<Rigidbody*>& bucket : m_DepthBuckets)
         for (Rigidbody* body : bucket)
             body->ClearStateBits();
+    SendTriggerReports();
 }
 
 void PhysicsManager::PhysicsResetInterpolatedTransforms()

@@ -706,7 +706,10 @@ void Rigidbody::Deactivate(int operation)
     if (operation != kDeactivateDestroysHierarchy)
         Create(false);
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
+    {
         manager->ForgetRigidbody(*this);
+        manager->ForgetTriggerPairs(*this);
+    }
     Super::Deactivate(operation);
 }
 
@@ -754,6 +757,9 @@ void Rigidbody::SupportedMessagesDidChange(uint32_t mask)
 {
     if (m_Actor == nullptr)
         return;
+    if (PhysicsManager* manager = GetPhysicsManagerPtr();
+        manager != nullptr && (mask & PhysicsManager::kTriggerStayInterest))
+        manager->PromoteTriggerPairs(*this);
     const uint32_t reportBits = Collider::ContactReportBitsFor(mask);
     constexpr physx::PxU32 kBatch = 8;
     physx::PxShape* shapes[kBatch];

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MaterialFreeCollider.h"
+#include "TriggerRecorder.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 
 #include "Runtime/Objects/ObjectModelClasses.h"
@@ -22,6 +23,7 @@ public:
         RegisterObjectModelClasses();
         RegisterPhysicsClassCallbacks();
         RegisterClassCallbacksOf<MaterialFreeCollider>();
+        RegisterClassCallbacksOf<TriggerRecorder>(&TriggerRecorder::InitializeClass);
         CreateJobQueue();
         StartObjectModel();
     }

@@ -1,0 +1,27 @@
+// A component that writes down the trigger messages its game object gets,
+// as "receiver:message:argument" by game object names; with stays wanted
+// its game object asks for "OnTriggerStay".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Objects/Component.h"
+
+class TriggerRecorder : public Moxel::Component
+{
+    DECLARE_OBJECT_CLASS(TriggerRecorder, Moxel::Component, 297, false)
+public:
+    TriggerRecorder(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
+    static void InitializeClass();
+    uint32_t GetSupportedMessages() override { return m_WantsStays ? 0x200u : 0u; }
+    void SetWantsStays(bool wants);
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+
+private:
+    bool m_WantsStays = false;
+};
+
+// Every recorder's messages since the last clear, in order.
+std::vector<std::string>& TriggerMessages();

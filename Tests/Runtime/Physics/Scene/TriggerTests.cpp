@@ -1,0 +1,109 @@
+// Trigger reports on the real kit: a kinematic body carried through a
+// static trigger gets one enter and one exit, stays reach only game
+// objects that ask for them, and a child trigger of a body reports on the
+// body too.
+#include <gtest/gtest.h>
+
+#include "PhysicsSceneFixture.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "TriggerRecorder.h"
+
+namespace
+{
+constexpr float kFixedDelta = 0.02f;
+
+class TriggerTest : public PhysicsScene
+{
+protected:
+    void SetUp() override
+    {
+        PhysicsScene::SetUp();
+        TriggerMessages().clear();
+    }
+
+    // A trigger box of 2 × 2 × 2 around the origin.
+    BoxCollider& PlaceSensor()
+    {
+        BoxCollider& sensor = PlaceBox("Sensor", Vector3f(0.0f, 0.0f, 0.0f));
+        sensor.GetGameObject().QueryTransform()->SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
+        sensor.SetIsTrigger(true);
+        AddTo<TriggerRecorder>(sensor.GetGameObject());
+        return sensor;
+    }
+
+    Rigidbody& PlaceWalker(const Vector3f& position)
+    {
+        CapsuleCollider& capsule = Place<CapsuleCollider>("Walker", position);
+        Rigidbody& body = AddTo<Rigidbody>(capsule.GetGameObject());
+        body.SetIsKinematic(true);
+        AddTo<TriggerRecorder>(capsule.GetGameObject());
+        return body;
+    }
+
+    void Step() { m_Manager->PhysicsFixedUpdate(kFixedDelta); }
+
+    size_t Count(const std::string& entry) const
+    {
+        return static_cast<size_t>(std::count(TriggerMessages().begin(), TriggerMessages().end(), entry));
+    }
+};
+
+TEST_F(TriggerTest, AWalkerThroughTheSensorGetsOneEnterAndOneExit)
+{
+    PlaceSensor();
+    Rigidbody& walker = PlaceWalker(Vector3f(-4.0f, 0.0f, 0.0f));
+    for (int i = 0; i <= 80; ++i)
+    {
+        walker.GetGameObject().QueryTransform()->SetPosition(Vector3f(-4.0f + 0.1f * i, 0.0f, 0.0f));
+        Step();
+    }
+    EXPECT_EQ(1u, Count("Sensor:OnTriggerEnter:Walker"));
+    EXPECT_EQ(1u, Count("Walker:OnTriggerEnter:Sensor"));
+    EXPECT_EQ(1u, Count("Sensor:OnTriggerExit:Walker"));
+    EXPECT_EQ(1u, Count("Walker:OnTriggerExit:Sensor"));
+    EXPECT_EQ(0u, Count("Sensor:OnTriggerStay:Walker"));
+    // The enter comes before the exit.
+    const auto enter = std::find(TriggerMessages().begin(), TriggerMessages().end(), "Sensor:OnTriggerEnter:Walker");
+    const auto exit = std::find(TriggerMessages().begin(), TriggerMessages().end(), "Sensor:OnTriggerExit:Walker");
+    EXPECT_LT(enter, exit);
+}
+
+TEST_F(TriggerTest, StaysBeginOnlyOnceAGameObjectAsksForThem)
+{
+    BoxCollider& sensor = PlaceSensor();
+    PlaceWalker(Vector3f(0.0f, 0.0f, 0.0f));
+    Step();
+    Step();
+    EXPECT_EQ(1u, Count("Sensor:OnTriggerEnter:Walker"));
+    EXPECT_EQ(0u, Count("Sensor:OnTriggerStay:Walker"));
+    EXPECT_EQ(0u, m_Manager->GetTriggerStayPairCount());
+
+    static_cast<TriggerRecorder*>(sensor.GetGameObject().QueryComponentExactClassID(TriggerRecorder::kClassID))
+        ->SetWantsStays(true);
+    EXPECT_EQ(1u, m_Manager->GetTriggerStayPairCount());
+    Step();
+    Step();
+    EXPECT_EQ(2u, Count("Sensor:OnTriggerStay:Walker"));
+    EXPECT_EQ(2u, Count("Walker:OnTriggerStay:Sensor"));
+    EXPECT_EQ(1u, Count("Sensor:OnTriggerEnter:Walker"));
+}
+
+TEST_F(TriggerTest, AChildTriggerOfABodyReportsOnTheBodyToo)
+{
+    BoxCollider& wall = PlaceBox("Wall", Vector3f(0.0f, 0.0f, 0.0f));
+    AddTo<TriggerRecorder>(wall.GetGameObject());
+    Moxel::GameObject& cart = Make("Cart");
+    cart.QueryTransform()->SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
+    Rigidbody& body = AddTo<Rigidbody>(cart);
+    body.SetIsKinematic(true);
+    AddTo<TriggerRecorder>(cart);
+    BoxCollider& bumper = Place<BoxCollider>("Bumper", Vector3f(0.0f, 0.0f, 0.0f), 0, &cart);
+    bumper.SetIsTrigger(true);
+    AddTo<TriggerRecorder>(bumper.GetGameObject());
+    Step();
+    EXPECT_EQ(1u, Count("Bumper:OnTriggerEnter:Wall"));
+    EXPECT_EQ(1u, Count("Wall:OnTriggerEnter:Bumper"));
+    EXPECT_EQ(1u, Count("Cart:OnTriggerEnter:Wall"));
+}
+}  // namespace
