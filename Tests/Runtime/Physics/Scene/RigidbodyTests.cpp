@@ -9,6 +9,7 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -193,5 +194,48 @@ TEST_F(RigidbodyTest, TheModulesStateRecordGoesThroughTheBodysSetters)
     ExpectNear(Vector3f(4.0f, 0.0f, 6.0f), module.GetRigidbodyVelocity(body));
     ExpectNear(Vector3f(0.5f, 0.0f, 0.0f),
                Vector3f(read.angularVelocity[0], read.angularVelocity[1], read.angularVelocity[2]));
+}
+}  // namespace
+
+namespace
+{
+// Version 1 of the stored body: one flag froze every rotation.
+struct StoredRigidbodyVersion1
+{
+    DECLARE_SERIALIZE(Rigidbody)
+    float m_Mass = 3.0f;
+    uint8_t m_FreezeRotation = 0;
+};
+
+template <class TransferFunction> void StoredRigidbodyVersion1::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(1);
+    TRANSFER(m_Mass);
+    transfer.Transfer(m_FreezeRotation, "m_FreezeRotation", kMetaBoolean);
+    transfer.Align();
+}
+
+class RigidbodyOldLayout : public InstalledConverters
+{
+};
+
+TEST_F(RigidbodyOldLayout, TheOldRotationFlagBecomesTheThreeRotationConstraints)
+{
+    struct Case
+    {
+        uint8_t frozen;
+        int constraints;
+    };
+    const Case kCases[] = {{1, Rigidbody::kFreezeRotation}, {0, 0}};
+    for (const Case& c : kCases)
+    {
+        StoredRigidbodyVersion1 stored;
+        stored.m_FreezeRotation = c.frozen;
+        Rigidbody body(kMemBaseObjectId, kCreateAndRegister);
+        body.Reset();
+        Convert(stored, body, false);
+        EXPECT_EQ(c.constraints, body.GetConstraints()) << int(c.frozen);
+        EXPECT_FLOAT_EQ(3.0f, body.GetMass());
+    }
 }
 }  // namespace
