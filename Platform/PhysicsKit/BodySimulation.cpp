@@ -22,10 +22,14 @@ void RebuildCompound(ActorCore& core, BodyState& state)
 {
     while (state.compound->getNumChildShapes() > 0)
         state.compound->removeChildShapeByIndex(state.compound->getNumChildShapes() - 1);
+    state.compoundShapes.clear();
     const btTransform toMassFrame = ToBullet(state.massFrame).inverse();
     for (ShapeImpl* shape : core.Shapes())
         if ((shape->getFlags() & PxShapeFlag::eSIMULATION_SHAPE) && shape->BulletShape() != nullptr)
+        {
             state.compound->addChildShape(toMassFrame * ToBullet(shape->getLocalPose()), shape->BulletShape());
+            state.compoundShapes.push_back(shape);
+        }
 }
 
 // The kit's damping: v / (1 + dt × damping) per step.

@@ -110,6 +110,8 @@ struct BodyState
     // compound holds the simulation shapes in the mass frame.
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> simulation;
+    // The shape of each compound child, by child index.
+    std::vector<ShapeImpl*> compoundShapes;
 
     void AddLinear(const PxVec3& push, PxForceMode::Enum mode, bool autowake);
     void AddAngular(const PxQuat& actorRotation, const PxVec3& push, PxForceMode::Enum mode, bool autowake);

@@ -20,6 +20,8 @@ namespace
 // combine callbacks are the process's and see every world's objects.
 constexpr int kKitShapeMarker = 0x50785368;
 constexpr float kRayReachMargin = 1.0f;
+// Manifold points closer than this count as touching.
+constexpr float kContactReportDistance = 0.01f;
 
 const ShapeImpl* KitShapeOf(const btCollisionObject* object)
 {
@@ -456,6 +458,7 @@ void SceneImpl::Step()
         if (PxRigidDynamic* body = actor->is<PxRigidDynamic>())
             CollectBody(*body, m_StepTime);
     FindTriggerChanges();
+    FindContactChanges();
     PxBaseTask* completion = m_Completion;
     m_Completion = nullptr;
     m_Simulating.store(false);
@@ -476,6 +479,21 @@ bool SceneImpl::fetchResults(bool block)
         return false;
     while (m_Simulating.load())
         std::this_thread::yield();
+    if (!m_ContactChanges.empty())
+    {
+        std::vector<ContactChange> changes;
+        changes.swap(m_ContactChanges);
+        for (ContactChange& change : changes)
+        {
+            change.pair.points = change.points.data();
+            change.pair.pointCount = static_cast<PxU32>(change.points.size());
+            PxContactPairHeader header;
+            header.actors[0] = change.pair.shapes[0]->getActor();
+            header.actors[1] = change.pair.shapes[1]->getActor();
+            if (m_EventCallback != nullptr)
+                m_EventCallback->onContact(header, &change.pair, 1);
+        }
+    }
     if (!m_TriggerChanges.empty())
     {
         std::vector<PxTriggerPair> changes;
@@ -491,6 +509,72 @@ bool SceneImpl::Overlaps(ShapeImpl& trigger, ShapeImpl& other)
     AnyContact contact;
     m_World->contactPairTest(&trigger.Object(), &other.Object(), contact);
     return contact.found;
+}
+
+ShapeImpl* SceneImpl::ContactShape(const btCollisionObject* object, int childIndex) const
+{
+    if (const ShapeImpl* shape = KitShapeOf(object))
+        return const_cast<ShapeImpl*>(shape);
+    if (PxRigidDynamic* body = KitBodyOf(object))
+    {
+        const std::vector<ShapeImpl*>& shapes = BodyOf(*body).compoundShapes;
+        if (childIndex >= 0 && static_cast<size_t>(childIndex) < shapes.size())
+            return shapes[static_cast<size_t>(childIndex)];
+        return shapes.size() == 1 ? shapes.front() : nullptr;
+    }
+    return nullptr;
+}
+
+void SceneImpl::FindContactChanges()
+{
+    constexpr PxPairFlags kReported =
+        PxPairFlag::eNOTIFY_TOUCH_FOUND | PxPairFlag::eNOTIFY_TOUCH_PERSISTS | PxPairFlag::eNOTIFY_TOUCH_LOST;
+    std::map<ShapePair, std::vector<PxContactPairPoint>> touching;
+    btDispatcher& dispatcher = *m_World->getDispatcher();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        if (KitBodyOf(manifold.getBody0()) == nullptr && KitBodyOf(manifold.getBody1()) == nullptr)
+            continue;
+        for (int p = 0; p < manifold.getNumContacts(); ++p)
+        {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
+            if (point.getDistance() > kContactReportDistance)
+                continue;
+            ShapeImpl* shape0 = ContactShape(manifold.getBody0(), point.m_index0);
+            ShapeImpl* shape1 = ContactShape(manifold.getBody1(), point.m_index1);
+            if (shape0 == nullptr || shape1 == nullptr || !(getPairFlags(*shape0, *shape1) & kReported))
+                continue;
+            const bool inOrder = Key(*shape0, *shape1).first == shape0;
+            const btVector3 normal = inOrder ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+            touching[Key(*shape0, *shape1)].push_back(
+                PxContactPairPoint{FromBullet(point.getPositionWorldOnB()), FromBullet(normal)});
+        }
+    }
+    const auto report = [this](const ShapePair& key, PxPairFlags event, std::vector<PxContactPairPoint> points) {
+        const PxPairFlags flags = getPairFlags(*key.first, *key.second);
+        if (!(flags & event))
+            return;
+        ContactChange change;
+        change.pair.shapes[0] = const_cast<PxShape*>(key.first);
+        change.pair.shapes[1] = const_cast<PxShape*>(key.second);
+        change.pair.events = event;
+        if (flags & PxPairFlag::eNOTIFY_CONTACT_POINTS)
+            change.points = std::move(points);
+        m_ContactChanges.push_back(std::move(change));
+    };
+    std::set<ShapePair> touches;
+    for (auto& [key, points] : touching)
+    {
+        touches.insert(key);
+        report(key,
+               m_ContactTouches.contains(key) ? PxPairFlag::eNOTIFY_TOUCH_PERSISTS : PxPairFlag::eNOTIFY_TOUCH_FOUND,
+               std::move(points));
+    }
+    for (const ShapePair& key : m_ContactTouches)
+        if (!touches.contains(key))
+            report(key, PxPairFlag::eNOTIFY_TOUCH_LOST, {});
+    m_ContactTouches.swap(touches);
 }
 
 void SceneImpl::FindTriggerChanges()
@@ -635,6 +719,11 @@ void SceneImpl::RemoveShape(ShapeImpl& shape)
                   [&shape](const auto& pair) { return pair.first == &shape || pair.second == &shape; });
     std::erase_if(m_TriggerChanges, [&shape](const PxTriggerPair& pair) {
         return pair.triggerShape == &shape || pair.otherShape == &shape;
+    });
+    std::erase_if(m_ContactTouches,
+                  [&shape](const ShapePair& pair) { return pair.first == &shape || pair.second == &shape; });
+    std::erase_if(m_ContactChanges, [&shape](const ContactChange& change) {
+        return change.pair.shapes[0] == &shape || change.pair.shapes[1] == &shape;
     });
 }
 

@@ -72,6 +72,9 @@ private:
     // Compares the trigger shapes' overlaps with the last step's.
     void FindTriggerChanges();
     bool Overlaps(ShapeImpl& trigger, ShapeImpl& other);
+    // Compares the touching shape pairs with the last step's.
+    void FindContactChanges();
+    ShapeImpl* ContactShape(const btCollisionObject* object, int childIndex) const;
     void ForgetPairsOf(const PxShape& shape);
     // Ray segments past the world's bounds only lose precision in Bullet.
     float ReachOfRay(const btVector3& origin) const;
@@ -106,6 +109,13 @@ private:
     // changes that fetchResults hands to the callback.
     std::set<std::pair<PxShape*, PxShape*>> m_TriggerTouches;
     std::vector<PxTriggerPair> m_TriggerChanges;
+    struct ContactChange
+    {
+        PxContactPair pair;
+        std::vector<PxContactPairPoint> points;
+    };
+    std::set<ShapePair> m_ContactTouches;
+    std::vector<ContactChange> m_ContactChanges;
     StepTask m_StepTask{*this};
     PxBaseTask* m_Completion = nullptr;
     PxReal m_StepTime = 0.0f;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Physics/CollisionToScripting.h"
 #include "Runtime/Physics/PhysicMaterialReference.h"
 #include "Runtime/Physics/PhysicsKitCallbacks.h"
 #include "Runtime/Physics/RaycastHit.h"
@@ -116,6 +118,9 @@ public:
 
     // The kit's trigger changes of the last step, gathered for the reports.
     void onTrigger(physx::PxTriggerPair* pairs, physx::PxU32 count) override;
+    // The kit's touching pairs of the last step, gathered for the reports.
+    void onContact(const physx::PxContactPairHeader& header, const physx::PxContactPair* pairs,
+                   physx::PxU32 count) override;
     // Pairs of the collider's (or the body's colliders') that were quiet
     // get stay reports from now on.
     void PromoteTriggerPairs(const Collider& collider);
@@ -163,6 +168,8 @@ private:
 
     // Enters and exits in the kit's order, then the stays.
     void SendTriggerReports();
+    // Enter, exit and stay of each record, to side A and then side B.
+    void SendCollisionReports();
     static void SendTriggerMessage(const MessageDescriptor& message, Collider& trigger, Collider& other);
     template <class Matches> void PromoteTriggerPairsWhere(Matches matches);
 
@@ -191,6 +198,12 @@ private:
     std::vector<TriggerEvent> m_TriggerEvents;
     TriggerPairMap m_TriggerStayPairs;
     TriggerPairMap m_TriggerQuietPairs;
+    struct CollisionRecord
+    {
+        physx::PxPairFlags events;
+        Collision collision;
+    };
+    std::vector<std::unique_ptr<CollisionRecord>> m_CollisionRecords;
     // Outlives every step, since the job that ran it still releases it.
     CompletionTask m_StepCompletion;
 };

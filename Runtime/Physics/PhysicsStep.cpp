@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ImmediateDestructionGuard.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -83,7 +84,11 @@ void PhysicsManager::PhysicsFixedUpdate(float fixedDelta)
     for (const std::vector<Rigidbody*>& bucket : m_DepthBuckets)
         for (Rigidbody* body : bucket)
             body->ClearStateBits();
+    // Handlers that destroy objects do so after the reports, so no record
+    // outlives what it points to.
+    ImmediateDestructionGuard guard;
     SendTriggerReports();
+    SendCollisionReports();
 }
 
 void PhysicsManager::PhysicsResetInterpolatedTransforms()

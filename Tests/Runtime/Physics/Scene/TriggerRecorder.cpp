@@ -4,6 +4,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Physics/CollisionToScripting.h"
 
 std::vector<std::string>& TriggerMessages()
 {
@@ -13,6 +14,20 @@ std::vector<std::string>& TriggerMessages()
 
 void TriggerRecorder::InitializeClass()
 {
+    const MessageDescriptor* const collisions[] = {&kOnCollisionEnter, &kOnCollisionStay, &kOnCollisionExit};
+    for (const MessageDescriptor* message : collisions)
+        Moxel::GameObject::RegisterMessageHandler(
+            kClassID, *message,
+            [](Object* receiver, int messageID, MessageData& data) {
+                const auto* collision = reinterpret_cast<const Collision*>(data.value);
+                // The other side: B's while A receives, A's while B does.
+                Object* other = collision->swap ? collision->colliderA : collision->colliderB;
+                TriggerMessages().push_back(static_cast<TriggerRecorder*>(receiver)->GetGameObject().GetName() +
+                                            std::string(":") +
+                                            Moxel::GameObject::GetMessageHandler()->GetMessageName(messageID) + ":" +
+                                            static_cast<Moxel::Component*>(other)->GetGameObject().GetName());
+            },
+            message->parameterType);
     const MessageDescriptor* const handled[] = {&kOnTriggerEnter, &kOnTriggerStay, &kOnTriggerExit};
     for (const MessageDescriptor* message : handled)
         Moxel::GameObject::RegisterMessageHandler(
@@ -30,6 +45,12 @@ void TriggerRecorder::InitializeClass()
 void TriggerRecorder::SetWantsStays(bool wants)
 {
     m_WantsStays = wants;
+    GetGameObject().UpdateSupportedMessages();
+}
+
+void TriggerRecorder::SetCollisionInterest(uint32_t bits)
+{
+    m_CollisionInterest = bits;
     GetGameObject().UpdateSupportedMessages();
 }
 

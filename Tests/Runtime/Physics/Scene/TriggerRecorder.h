@@ -1,6 +1,7 @@
-// A component that writes down the trigger messages its game object gets,
-// as "receiver:message:argument" by game object names; with stays wanted
-// its game object asks for "OnTriggerStay".
+// A component that writes down the trigger and collision messages its game
+// object gets,
+// as "receiver:message:other" by game object names; with stays wanted its
+// game object asks for "OnTriggerStay".
 #pragma once
 
 #include <string>
@@ -14,13 +15,17 @@ class TriggerRecorder : public Moxel::Component
 public:
     TriggerRecorder(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
     static void InitializeClass();
-    uint32_t GetSupportedMessages() override { return m_WantsStays ? 0x200u : 0u; }
+    // 0x200 asks for trigger stays, bit 1 for collision enters and exits
+    // and bit 0 for their stays too.
+    uint32_t GetSupportedMessages() override { return (m_WantsStays ? 0x200u : 0u) | m_CollisionInterest; }
+    void SetCollisionInterest(uint32_t bits);
     void SetWantsStays(bool wants);
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 
 private:
     bool m_WantsStays = false;
+    uint32_t m_CollisionInterest = 0;
 };
 
 // Every recorder's messages since the last clear, in order.

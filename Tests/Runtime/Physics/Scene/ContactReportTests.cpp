@@ -1,7 +1,7 @@
-// Trigger reports on the real kit: a kinematic body carried through a
-// static trigger gets one enter and one exit, stays reach only game
-// objects that ask for them, and a child trigger of a body reports on the
-// body too.
+// Trigger and collision reports on the real kit: a kinematic body carried
+// through a static trigger gets one enter and one exit, stays reach only
+// game objects that ask for them, child colliders of a body report on the
+// body too, and a landing box gets enter, stays and exit.
 #include <gtest/gtest.h>
 
 #include "PhysicsSceneFixture.h"
@@ -13,7 +13,7 @@ namespace
 {
 constexpr float kFixedDelta = 0.02f;
 
-class TriggerTest : public PhysicsScene
+class ContactReportTest : public PhysicsScene
 {
 protected:
     void SetUp() override
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(TriggerTest, AWalkerThroughTheSensorGetsOneEnterAndOneExit)
+TEST_F(ContactReportTest, AWalkerThroughTheSensorGetsOneEnterAndOneExit)
 {
     PlaceSensor();
     Rigidbody& walker = PlaceWalker(Vector3f(-4.0f, 0.0f, 0.0f));
@@ -69,7 +69,7 @@ TEST_F(TriggerTest, AWalkerThroughTheSensorGetsOneEnterAndOneExit)
     EXPECT_LT(enter, exit);
 }
 
-TEST_F(TriggerTest, StaysBeginOnlyOnceAGameObjectAsksForThem)
+TEST_F(ContactReportTest, StaysBeginOnlyOnceAGameObjectAsksForThem)
 {
     BoxCollider& sensor = PlaceSensor();
     PlaceWalker(Vector3f(0.0f, 0.0f, 0.0f));
@@ -89,7 +89,7 @@ TEST_F(TriggerTest, StaysBeginOnlyOnceAGameObjectAsksForThem)
     EXPECT_EQ(1u, Count("Sensor:OnTriggerEnter:Walker"));
 }
 
-TEST_F(TriggerTest, AChildTriggerOfABodyReportsOnTheBodyToo)
+TEST_F(ContactReportTest, AChildTriggerOfABodyReportsOnTheBodyToo)
 {
     BoxCollider& wall = PlaceBox("Wall", Vector3f(0.0f, 0.0f, 0.0f));
     AddTo<TriggerRecorder>(wall.GetGameObject());
@@ -105,5 +105,36 @@ TEST_F(TriggerTest, AChildTriggerOfABodyReportsOnTheBodyToo)
     EXPECT_EQ(1u, Count("Bumper:OnTriggerEnter:Wall"));
     EXPECT_EQ(1u, Count("Wall:OnTriggerEnter:Bumper"));
     EXPECT_EQ(1u, Count("Cart:OnTriggerEnter:Wall"));
+}
+}  // namespace
+
+namespace
+{
+TEST_F(ContactReportTest, ABoxLandingOnTheFloorGetsEnterThenStaysOnBothSides)
+{
+    BoxCollider& floor = PlaceBox("Floor", Vector3f(0.0f, -0.5f, 0.0f));
+    floor.GetGameObject().QueryTransform()->SetLocalScale(Vector3f(10.0f, 1.0f, 10.0f));
+    AddTo<TriggerRecorder>(floor.GetGameObject());
+    Moxel::GameObject& crate = Make("Crate");
+    crate.QueryTransform()->SetPosition(Vector3f(0.0f, 0.6f, 0.0f));
+    AddTo<Rigidbody>(crate);
+    Place<BoxCollider>("Side", Vector3f(0.0f, 0.6f, 0.0f), 0, &crate);
+    AddTo<TriggerRecorder>(crate).SetCollisionInterest(0x3);
+    for (int i = 0; i < 30; ++i)
+        Step();
+    // The child collider reports on its body's game object.
+    EXPECT_EQ(1u, Count("Crate:OnCollisionEnter:Floor"));
+    EXPECT_EQ(1u, Count("Floor:OnCollisionEnter:Side"));
+    EXPECT_GT(Count("Crate:OnCollisionStay:Floor"), 10u);
+    EXPECT_EQ(Count("Crate:OnCollisionStay:Floor"), Count("Floor:OnCollisionStay:Side"));
+    const auto enter = std::find(TriggerMessages().begin(), TriggerMessages().end(), "Crate:OnCollisionEnter:Floor");
+    const auto stay = std::find(TriggerMessages().begin(), TriggerMessages().end(), "Crate:OnCollisionStay:Floor");
+    EXPECT_LT(enter, stay);
+
+    crate.QueryTransform()->SetPosition(Vector3f(0.0f, 5.0f, 0.0f));
+    Step();
+    Step();
+    EXPECT_EQ(1u, Count("Crate:OnCollisionExit:Floor"));
+    EXPECT_EQ(1u, Count("Floor:OnCollisionExit:Side"));
 }
 }  // namespace
