@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImmediateDestructionGuard.h"
 #include "Runtime/Objects/Transform.h"
@@ -16,6 +17,8 @@ namespace
 constexpr int kInterpolate = 1;
 constexpr int kExtrapolate = 2;
 constexpr float kSmallestAngularSpeed = 1e-5f;
+// The message-interest bit of "OnDidVelocityChange".
+constexpr uint32_t kVelocityChangeInterest = 0x20;
 
 // The switch that keeps written-back poses from moving the actors again.
 class TransformMessagesOff
@@ -78,6 +81,15 @@ void PhysicsManager::PhysicsFixedUpdate(float fixedDelta)
                     continue;
                 if (Transform* transform = body->GetGameObject().QueryTransform())
                     transform->SetPositionAndRotation(body->GetPosition(), body->GetRotation());
+                if (body->GetGameObject().GetSupportedMessages() & kVelocityChangeInterest)
+                {
+                    // The velocity lives on this frame for the send.
+                    Vector3f velocity = body->GetVelocity();
+                    MessageData data;
+                    data.type = kMessageVelocityParameter;
+                    data.value = reinterpret_cast<uintptr_t>(&velocity);
+                    body->SendMessageAny(kOnDidVelocityChange, data);
+                }
             }
         }
     }

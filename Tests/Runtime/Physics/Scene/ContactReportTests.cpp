@@ -138,3 +138,22 @@ TEST_F(ContactReportTest, ABoxLandingOnTheFloorGetsEnterThenStaysOnBothSides)
     EXPECT_EQ(1u, Count("Floor:OnCollisionExit:Side"));
 }
 }  // namespace
+
+namespace
+{
+TEST_F(ContactReportTest, AnAwakeBodyAskingForItGetsItsVelocityAfterEveryStep)
+{
+    Moxel::GameObject& falling = Make("Falling");
+    falling.QueryTransform()->SetPosition(Vector3f(0.0f, 50.0f, 0.0f));
+    AddTo<Rigidbody>(falling);
+    AddTo<TriggerRecorder>(falling).SetCollisionInterest(0x20);
+    Moxel::GameObject& quiet = Make("Quiet");
+    AddTo<Rigidbody>(quiet);
+    AddTo<TriggerRecorder>(quiet);
+    Step();
+    Step();
+    ASSERT_EQ(2u, TriggerMessages().size());
+    EXPECT_EQ("Falling:OnDidVelocityChange:" + std::to_string(-9.81f * 0.02f), TriggerMessages()[0]);
+    EXPECT_EQ("Falling:OnDidVelocityChange:" + std::to_string(-9.81f * 0.04f), TriggerMessages()[1]);
+}
+}  // namespace

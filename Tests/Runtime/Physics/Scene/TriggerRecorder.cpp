@@ -3,6 +3,7 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageRegistry.h"
+#include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Physics/CollisionToScripting.h"
 
@@ -14,6 +15,15 @@ std::vector<std::string>& TriggerMessages()
 
 void TriggerRecorder::InitializeClass()
 {
+    Moxel::GameObject::RegisterMessageHandler(
+        kClassID, kOnDidVelocityChange,
+        [](Object* receiver, int, MessageData& data) {
+            const auto* velocity = reinterpret_cast<const Vector3f*>(data.value);
+            TriggerMessages().push_back(
+                std::string(static_cast<TriggerRecorder*>(receiver)->GetGameObject().GetName()) +
+                ":OnDidVelocityChange:" + std::to_string(velocity->y));
+        },
+        kOnDidVelocityChange.parameterType);
     const MessageDescriptor* const collisions[] = {&kOnCollisionEnter, &kOnCollisionStay, &kOnCollisionExit};
     for (const MessageDescriptor* message : collisions)
         Moxel::GameObject::RegisterMessageHandler(

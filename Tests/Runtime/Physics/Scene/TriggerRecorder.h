@@ -1,5 +1,5 @@
-// A component that writes down the trigger and collision messages its game
-// object gets,
+// A component that writes down the trigger, collision and velocity
+// messages its game object gets,
 // as "receiver:message:other" by game object names; with stays wanted its
 // game object asks for "OnTriggerStay".
 #pragma once
@@ -15,8 +15,8 @@ class TriggerRecorder : public Moxel::Component
 public:
     TriggerRecorder(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
     static void InitializeClass();
-    // 0x200 asks for trigger stays, bit 1 for collision enters and exits
-    // and bit 0 for their stays too.
+    // 0x200 asks for trigger stays, 0x20 for velocity changes, bit 1 for
+    // collision enters and exits and bit 0 for their stays too.
     uint32_t GetSupportedMessages() override { return (m_WantsStays ? 0x200u : 0u) | m_CollisionInterest; }
     void SetCollisionInterest(uint32_t bits);
     void SetWantsStays(bool wants);
