@@ -22,19 +22,30 @@ int AncestorCount(const Transform& transform)
 
 void PhysicsManager::UpdateDepthBucket(Rigidbody& body)
 {
-    for (std::vector<Rigidbody*>& bucket : m_DepthBuckets)
-        std::erase(bucket, &body);
     const Transform* transform = body.GetGameObject().QueryTransform();
     if (!body.IsInScene() || transform == nullptr)
+    {
+        for (std::vector<Rigidbody*>& bucket : m_DepthBuckets)
+            std::erase(bucket, &body);
         return;
-    int depth = AncestorCount(*transform);
+    }
+    SetRigidbodyDepth(body, AncestorCount(*transform));
+}
+
+void PhysicsManager::SetRigidbodyDepth(Rigidbody& body, int depth)
+{
     if (depth >= kDepthBucketCount - 1)
     {
         LogError("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange", 0,
                  body.GetInstanceID());
         depth = kDepthBucketCount - 1;
     }
-    m_DepthBuckets[depth].push_back(&body);
+    std::vector<Rigidbody*>& target = m_DepthBuckets[depth];
+    if (std::find(target.begin(), target.end(), &body) != target.end())
+        return;
+    for (std::vector<Rigidbody*>& bucket : m_DepthBuckets)
+        std::erase(bucket, &body);
+    target.push_back(&body);
 }
 
 void PhysicsManager::ForgetRigidbody(Rigidbody& body)

@@ -98,6 +98,9 @@ public:
     static constexpr int kDepthBucketCount = 64;
     // Files the body under its transform's depth while it is in the scene.
     void UpdateDepthBucket(Rigidbody& body);
+    // Moves the body to the tail of the depth's bucket (the last one for
+    // depths past it); a body already there keeps its place.
+    void SetRigidbodyDepth(Rigidbody& body, int depth);
     // Drops the body from the depth buckets and the interpolated list.
     void ForgetRigidbody(Rigidbody& body);
     const std::vector<Rigidbody*>& GetDepthBucket(int depth) const { return m_DepthBuckets[depth]; }

@@ -239,3 +239,19 @@ TEST_F(RigidbodyOldLayout, TheOldRotationFlagBecomesTheThreeRotationConstraints)
     }
 }
 }  // namespace
+
+namespace
+{
+TEST_F(RigidbodyTest, ABodyFiledAgainAtItsDepthKeepsItsPlace)
+{
+    Rigidbody& first = AddTo<Rigidbody>(Make("First"));
+    Rigidbody& second = AddTo<Rigidbody>(Make("Second"));
+    m_Manager->SetRigidbodyDepth(first, 0);
+    const std::vector<Rigidbody*>& roots = m_Manager->GetDepthBucket(0);
+    ASSERT_EQ(2u, roots.size());
+    EXPECT_EQ(&first, roots[0]);
+    m_Manager->SetRigidbodyDepth(first, 2);
+    EXPECT_EQ(std::vector<Rigidbody*>{&second}, m_Manager->GetDepthBucket(0));
+    EXPECT_EQ(std::vector<Rigidbody*>{&first}, m_Manager->GetDepthBucket(2));
+}
+}  // namespace
