@@ -107,6 +107,12 @@ public:
     // Off while simulated poses are written into transforms.
     bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
 
+    // Where the frame's inverse delta time comes from (the time manager,
+    // which the player installs); 0 without one.
+    using InverseDeltaTimeSource = float (*)();
+    static void SetInverseDeltaTimeSource(InverseDeltaTimeSource source);
+    static float GetInverseDeltaTime();
+
     // One fixed step of fixedDelta: simulate with the main thread helping
     // the job queue, then write awake bodies' poses into their transforms,
     // parents first.

@@ -20,6 +20,8 @@ constexpr float kSmallestAngularSpeed = 1e-5f;
 // The message-interest bit of "OnDidVelocityChange".
 constexpr uint32_t kVelocityChangeInterest = 0x20;
 
+PhysicsManager::InverseDeltaTimeSource g_InverseDeltaTimeSource = nullptr;
+
 // The switch that keeps written-back poses from moving the actors again.
 class TransformMessagesOff
 {
@@ -47,6 +49,13 @@ Quaternionf Extrapolated(const Quaternionf& rotation, const Vector3f& angularVel
 }
 
 }  // namespace
+
+void PhysicsManager::SetInverseDeltaTimeSource(InverseDeltaTimeSource source) { g_InverseDeltaTimeSource = source; }
+
+float PhysicsManager::GetInverseDeltaTime()
+{
+    return g_InverseDeltaTimeSource != nullptr ? g_InverseDeltaTimeSource() : 0.0f;
+}
 
 void PhysicsManager::PhysicsFixedUpdate(float fixedDelta)
 {

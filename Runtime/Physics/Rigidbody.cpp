@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Platform/PhysicsKit/PxScene.h"
+#include "Runtime/Animation/AnimatorMoveRecord.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/ComponentTransfer.h"
@@ -37,6 +38,13 @@ constexpr int kForceModeAcceleration = 5;
 void OnBodyTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->TransformChanged(static_cast<uint32_t>(data.GetInt()));
+}
+
+void OnAnimatorMoveBuiltin(Object* receiver, int, MessageData& data)
+{
+    auto* motion = reinterpret_cast<AnimatorMoveRecord*>(data.value);
+    if (motion != nullptr)
+        static_cast<Rigidbody*>(receiver)->ApplyRootMotion(*motion, PhysicsManager::GetInverseDeltaTime());
 }
 
 Vector3f ZeroFrozenAxes(Vector3f v, int constraints, int xBit, int yBit, int zBit)
@@ -73,6 +81,8 @@ void Rigidbody::InitializeClass()
 {
     Moxel::GameObject::RegisterMessageHandler(kClassID, kOnTransformChanged, &OnBodyTransformChanged,
                                               kMessageIntParameter);
+    Moxel::GameObject::RegisterMessageHandler(kClassID, kOnAnimatorMoveBuiltin, &OnAnimatorMoveBuiltin,
+                                              kMessageAnimatorMoveParameter);
 }
 
 template <class TransferFunction>
@@ -680,6 +690,31 @@ void Rigidbody::AddRelativeTorque(const Vector3f& torque, int mode)
     if (!AcceptsPush(torque))
         return;
     AddTorque(RotateVectorByQuat(FromKitRotation(m_Actor->getGlobalPose().q), torque), mode);
+}
+
+void Rigidbody::ApplyRootMotion(AnimatorMoveRecord& motion, float inverseDeltaTime)
+{
+    if (m_Actor == nullptr || motion.consumed)
+        return;
+    if (m_IsKinematic)
+    {
+        SetPosition(GetPosition() + motion.deltaPosition);
+        SetRotation(motion.targetRotation);
+    }
+    else
+    {
+        const Quaternionf q = GetRotation();
+        const Vector3f animation = RotateVectorByQuat(Conjugate(q), motion.deltaPosition * inverseDeltaTime);
+        const Vector3f current = RotateVectorByQuat(Conjugate(q), GetVelocity());
+        const float w = motion.gravityWeight;
+        const Vector3f velocity(animation.x, current.y * w + animation.y * (1.0f - w), animation.z);
+        PhysicsManager* manager = GetPhysicsManagerPtr();
+        if (manager != nullptr && !(m_Actor->getActorFlags() & physx::PxActorFlag::eDISABLE_GRAVITY))
+            AddForce(manager->GetGravity() * -(1.0f - w), 0);
+        SetVelocity(RotateVectorByQuat(q, velocity));
+        MoveRotation(motion.targetRotation);
+    }
+    motion.consumed = true;
 }
 
 void Rigidbody::AwakeFromLoad(int awakeMode)

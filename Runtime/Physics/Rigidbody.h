@@ -13,6 +13,8 @@
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/Component.h"
 
+struct AnimatorMoveRecord;
+
 class Rigidbody : public Moxel::Component
 {
     DECLARE_OBJECT_CLASS(Rigidbody, Moxel::Component, 54, false)
@@ -105,6 +107,10 @@ public:
     void AddTorque(const Vector3f& torque, int mode);
     void AddRelativeTorque(const Vector3f& torque, int mode);
     static physx::PxForceMode::Enum ToKitForceMode(int mode);
+
+    // The animator's root motion, applied once; inverseDeltaTime turns the
+    // frame's delta position into a velocity.
+    void ApplyRootMotion(AnimatorMoveRecord& motion, float inverseDeltaTime);
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

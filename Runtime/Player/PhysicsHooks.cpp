@@ -21,6 +21,12 @@ void FixedUpdate()
         manager->PhysicsFixedUpdate(time->GetFixedDeltaTime());
 }
 
+float InverseDeltaTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetDynamicTime().invDeltaTime : 0.0f;
+}
+
 void Interpolate()
 {
     PhysicsManager* manager = GetPhysicsManagerPtr();
@@ -40,6 +46,7 @@ void InitializePhysicsWithHooks()
     hooks.PhysicsBeforeFixedLoop = &ResetInterpolatedTransforms;
     hooks.PhysicsFixedStep = &FixedUpdate;
     hooks.PhysicsAfterFixedLoop = &Interpolate;
+    PhysicsManager::SetInverseDeltaTimeSource(&InverseDeltaTime);
 }
 
 void CleanupPhysicsWithHooks()
@@ -48,5 +55,6 @@ void CleanupPhysicsWithHooks()
     hooks.PhysicsBeforeFixedLoop = nullptr;
     hooks.PhysicsFixedStep = nullptr;
     hooks.PhysicsAfterFixedLoop = nullptr;
+    PhysicsManager::SetInverseDeltaTimeSource(nullptr);
     CleanupPhysicsManagerClass();
 }

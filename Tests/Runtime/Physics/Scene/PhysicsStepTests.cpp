@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsSceneFixture.h"
+#include "Runtime/Animation/AnimatorMoveRecord.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
@@ -193,5 +195,40 @@ TEST_F(PhysicsStepTest, BlendsBetweenStepsByMode)
     EXPECT_NEAR(spin.w, shown.w, 1e-6f);
     EXPECT_NEAR(spin.x, shown.x, 1e-6f);
     EXPECT_EQ(unknownShown, PositionOf(unknown));
+}
+}  // namespace
+
+namespace
+{
+TEST_F(PhysicsStepTest, RootMotionSetsTheVelocityByItsGravityWeightOnce)
+{
+    struct Case
+    {
+        float gravityWeight;
+        float expectedVerticalSpeed;
+    };
+    // The body falls at -2 and the animation moves it 0.1 up in a frame of 1/50 s.
+    const Case cases[] = {{1.0f, -2.0f}, {0.0f, 5.0f}};
+    for (const Case& c : cases)
+    {
+        Rigidbody& body = DropBox("Walker", Vector3f(0.0f, 10.0f, 0.0f));
+        body.SetVelocity(Vector3f(0.0f, -2.0f, 0.0f));
+        AnimatorMoveRecord motion;
+        motion.deltaPosition = Vector3f(0.02f, 0.1f, 0.0f);
+        motion.gravityWeight = c.gravityWeight;
+        MessageData data;
+        data.type = kMessageAnimatorMoveParameter;
+        data.value = reinterpret_cast<uintptr_t>(&motion);
+        body.SendMessageAny(kOnAnimatorMoveBuiltin, data);
+        EXPECT_TRUE(motion.consumed);
+        body.ApplyRootMotion(motion, 1000.0f);
+        EXPECT_NEAR(c.expectedVerticalSpeed, body.GetVelocity().y, 1e-4f) << c.gravityWeight;
+        EXPECT_NEAR(1.0f, body.GetVelocity().x, 1e-4f);
+        Step(1);
+        // Weight 0 cancels gravity for the step.
+        const float expectedAfter = c.gravityWeight == 0.0f ? 5.0f : -2.0f - 9.81f * kFixedDelta;
+        EXPECT_NEAR(expectedAfter, body.GetVelocity().y, 1e-3f) << c.gravityWeight;
+        DestroyGameObjectHierarchy(body.GetGameObject());
+    }
 }
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Threading/JobScheduling.h"
 #include "Tests/Support/PhysicsClassCallbacks.h"
 
@@ -26,10 +27,13 @@ public:
         RegisterClassCallbacksOf<TriggerRecorder>(&TriggerRecorder::InitializeClass);
         CreateJobQueue();
         StartObjectModel();
+        // A frame of 1/50 s for root motion.
+        PhysicsManager::SetInverseDeltaTimeSource([] { return 50.0f; });
     }
 
     void TearDown() override
     {
+        PhysicsManager::SetInverseDeltaTimeSource(nullptr);
         StopObjectModel();
         DestroyJobQueue();
     }
