@@ -1,6 +1,7 @@
 // Fuzz target: opening a serialized file and reading all its objects, with
 // the plain, byte-swapped and converting reads; text assets, script assets
-// (current and version-1 layouts) and mesh renderers read into the engine's
+// (current and version-1 layouts), mesh renderers, rigid bodies (current
+// and version-1 layouts) and constant forces read into the engine's
 // classes. The first byte picks the
 // input's meaning: with bit 7 set the rest is a whole file; otherwise it
 // picks a valid file written by the tools' writer (version, byte order,
@@ -16,6 +17,8 @@
 #include "Fuzz/FuzzHarness.h"
 #include "Runtime/Mono/MonoScriptTransfer.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/MeshRenderer.h"
@@ -168,6 +171,37 @@ void AddLODGroups(SerializedFileWriter& writer)
     writer.AddObject(old, LODGroup::kClassID);
 }
 
+// A rigid body as class version 1 stored it: one flag froze every rotation.
+struct RigidbodyVersion1
+{
+    DECLARE_SERIALIZE(Rigidbody)
+    float m_Mass = 2.0f;
+    uint8_t m_FreezeRotation = 1;
+};
+
+template <class TransferFunction> void RigidbodyVersion1::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(1);
+    TRANSFER(m_Mass);
+    transfer.Transfer(m_FreezeRotation, "m_FreezeRotation", kMetaBoolean);
+    transfer.Align();
+}
+
+void AddPhysicsObjects(SerializedFileWriter& writer)
+{
+    Rigidbody body(kMemBaseObjectId, kCreateAndRegister);
+    body.Reset();
+    body.SetConstraints(Rigidbody::kFreezePositionY | Rigidbody::kFreezeRotationZ);
+    body.SetInterpolation(1);
+    writer.AddObject(body, Rigidbody::kClassID);
+    RigidbodyVersion1 old;
+    writer.AddObject(old, Rigidbody::kClassID);
+    ConstantForce force(kMemBaseObjectId, kCreateAndRegister);
+    force.SetForce(Vector3f(0.0f, 9.81f, 0.0f));
+    force.SetRelativeTorque(Vector3f(1.0f, 0.0f, 0.0f));
+    writer.AddObject(force, ConstantForce::kClassID);
+}
+
 void AddTextObjects(SerializedFileWriter& writer)
 {
     TextAsset text(kMemBaseObjectId, kCreateAndRegister);
@@ -187,6 +221,7 @@ void AddTextObjects(SerializedFileWriter& writer)
     renderer.SetSortingOrder(-4);
     writer.AddObject(renderer, MeshRenderer::kClassID);
     AddLODGroups(writer);
+    AddPhysicsObjects(writer);
 }
 
 // An engine object read through its own transfer operations.
@@ -300,6 +335,16 @@ void ReadEverything(SerializedFile& file)
         if (classID == LODGroup::kClassID)
         {
             ReadAsset<LODGroup>(file, entry, flags);
+            continue;
+        }
+        if (classID == Rigidbody::kClassID)
+        {
+            ReadAsset<Rigidbody>(file, entry, flags);
+            continue;
+        }
+        if (classID == ConstantForce::kClassID)
+        {
+            ReadAsset<ConstantForce>(file, entry, flags);
             continue;
         }
         Everything value;

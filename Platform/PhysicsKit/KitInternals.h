@@ -62,15 +62,80 @@ public:
     const std::vector<ShapeImpl*>& Shapes() const { return m_Shapes; }
     SceneImpl* Scene() const { return m_Scene; }
     void SetScene(SceneImpl* scene);
+    // Set whenever a shape is added, removed, reshaped, moved or reflagged.
+    void MarkShapesChanged() { m_ShapesChanged = true; }
+    bool TakeShapesChanged() { return std::exchange(m_ShapesChanged, false); }
 
 private:
     PxRigidActor& m_Owner;
     PxTransform m_Pose;
     std::vector<ShapeImpl*> m_Shapes;
     SceneImpl* m_Scene = nullptr;
+    bool m_ShapesChanged = true;
 };
 
 ActorCore& CoreOf(const PxRigidActor& actor);
+
+inline PxQuat FromBullet(const btQuaternion& q) { return PxQuat(q.x(), q.y(), q.z(), q.w()); }
+inline PxTransform FromBullet(const btTransform& t)
+{
+    return PxTransform(FromBullet(t.getOrigin()), FromBullet(t.getRotation()));
+}
+
+// A dynamic body's simulation state: its mass frame and inertia, damping,
+// velocities, the pushes gathered for the next step and a kinematic target.
+struct BodyState
+{
+    PxRigidBodyFlags flags = 0;
+    PxActorFlags actorFlags = 0;
+    PxReal mass = 1.0f;
+    PxVec3 inertia{1.0f, 1.0f, 1.0f};
+    PxTransform massFrame;
+    PxReal linearDamping = 0.0f;
+    PxReal angularDamping = 0.05f;
+    PxVec3 linearVelocity;
+    PxVec3 angularVelocity;
+    // World-space forces and torques, and accelerations, for the next step.
+    PxVec3 force;
+    PxVec3 torque;
+    PxVec3 linearAcceleration;
+    PxVec3 angularAcceleration;
+    PxTransform target;
+    bool hasTarget = false;
+    PxReal sleepThreshold = 0.005f;
+    PxU32 positionIterations = 4;
+    PxU32 velocityIterations = 1;
+    bool sleeping = false;
+    // The Bullet body that simulates the actor while it is in a scene; its
+    // compound holds the simulation shapes in the mass frame.
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> simulation;
+    // The shape of each compound child, by child index.
+    std::vector<ShapeImpl*> compoundShapes;
+
+    void AddLinear(const PxVec3& push, PxForceMode::Enum mode, bool autowake);
+    void AddAngular(const PxQuat& actorRotation, const PxVec3& push, PxForceMode::Enum mode, bool autowake);
+    // The inverse inertia applied to a world vector; zero components of the
+    // inertia block their axes.
+    btVector3 ApplyInverseInertia(const PxQuat& actorRotation, const btVector3& world) const;
+    void ClearPushes();
+};
+
+BodyState& BodyOf(PxRigidDynamic& body);
+const BodyState& BodyOf(const PxRigidDynamic& body);
+
+// Marks the Bullet bodies of dynamic actors among the world's objects.
+constexpr int kKitBodyMarker = 0x50784264;
+// The actor a Bullet body simulates, or null for other objects.
+PxRigidDynamic* KitBodyOf(const btCollisionObject* object);
+// Makes the actor's body, which joins the world at its first step, and
+// takes it out again.
+void AttachBody(PxRigidDynamic& actor);
+void DetachBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor);
+// Hands the actor's state to its body before a step of dt, and takes the
+// simulated pose and velocities back after it.
+void PrepareBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor, const PxVec3& gravity, PxReal dt);
+void CollectBody(PxRigidDynamic& actor, PxReal dt);
 
 // A shape: its geometry, Bullet shape and collision object (whose world
 // transform is the actor's pose times the local pose), flags, filter data
@@ -104,6 +169,7 @@ public:
     PxReal getRestOffset() const override { return m_RestOffset; }
 
     PxMaterial* Material() const { return m_Material; }
+    btCollisionShape* BulletShape() const { return m_BulletShape.get(); }
     const PxGeometryHolder& Geometry() const { return m_Geometry; }
     ActorCore& Actor() const { return m_Actor; }
     btCollisionObject& Object() { return m_Object; }

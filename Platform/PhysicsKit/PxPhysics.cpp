@@ -141,26 +141,148 @@ class RigidDynamicImpl final : public RigidActorImpl<PxRigidDynamic, PxActorType
 {
 public:
     using RigidActorImpl::RigidActorImpl;
+    // Leaves the scene while the body state its Bullet body lives in exists.
+    ~RigidDynamicImpl()
+    {
+        if (SceneImpl* scene = m_Core.Scene())
+            scene->removeActor(*this, false);
+    }
     void release() override { Delete(this); }
     void setRigidBodyFlag(PxRigidBodyFlag::Enum flag, bool value) override
     {
-        m_Flags = value ? (m_Flags | flag) : (m_Flags & ~static_cast<PxU32>(flag));
+        m_Body.flags = value ? (m_Body.flags | flag) : (m_Body.flags & ~static_cast<PxU32>(flag));
+        if (flag == PxRigidBodyFlag::eKINEMATIC && !value)
+            m_Body.hasTarget = false;
     }
-    PxRigidBodyFlags getRigidBodyFlags() const override { return m_Flags; }
+    PxRigidBodyFlags getRigidBodyFlags() const override { return m_Body.flags; }
+    void setActorFlag(PxActorFlag::Enum flag, bool value) override
+    {
+        m_Body.actorFlags = value ? (m_Body.actorFlags | flag) : (m_Body.actorFlags & ~static_cast<PxU32>(flag));
+    }
+    PxActorFlags getActorFlags() const override { return m_Body.actorFlags; }
     void setMass(PxReal mass) override
     {
         if (!IsFinite(mass) || mass < 0.0f)
             return PX_KIT_INVALID_PARAMETER("PxRigidDynamic::setMass: invalid float");
-        m_Mass = mass;
+        m_Body.mass = mass;
     }
-    PxReal getMass() const override { return m_Mass; }
-    void wakeUp() override { m_Sleeping = false; }
-    bool isSleeping() const override { return m_Sleeping; }
+    PxReal getMass() const override { return m_Body.mass; }
+    void setMassSpaceInertiaTensor(const PxVec3& inertia) override
+    {
+        if (!inertia.isFinite() || inertia.x < 0.0f || inertia.y < 0.0f || inertia.z < 0.0f)
+            return PX_KIT_INVALID_PARAMETER("PxRigidDynamic::setMassSpaceInertiaTensor: invalid inertia");
+        m_Body.inertia = inertia;
+    }
+    PxVec3 getMassSpaceInertiaTensor() const override { return m_Body.inertia; }
+    void setCMassLocalPose(const PxTransform& pose) override
+    {
+        if (!pose.isValid())
+            return PX_KIT_INVALID_PARAMETER("PxRigidDynamic::setCMassLocalPose: pose is not valid.");
+        m_Body.massFrame = pose;
+    }
+    PxTransform getCMassLocalPose() const override { return m_Body.massFrame; }
+    void setLinearDamping(PxReal damping) override
+    {
+        if (!IsFinite(damping) || damping < 0.0f)
+            return PX_KIT_INVALID_PARAMETER("PxRigidDynamic::setLinearDamping: invalid float");
+        m_Body.linearDamping = damping;
+    }
+    PxReal getLinearDamping() const override { return m_Body.linearDamping; }
+    void setAngularDamping(PxReal damping) override
+    {
+        if (!IsFinite(damping) || damping < 0.0f)
+            return PX_KIT_INVALID_PARAMETER("PxRigidDynamic::setAngularDamping: invalid float");
+        m_Body.angularDamping = damping;
+    }
+    PxReal getAngularDamping() const override { return m_Body.angularDamping; }
+    void setLinearVelocity(const PxVec3& velocity, bool autowake) override
+    {
+        if (!velocity.isFinite())
+            return PX_KIT_INVALID_PARAMETER("PxRigidDynamic::setLinearVelocity: velocity is not valid.");
+        m_Body.linearVelocity = velocity;
+        WakeIf(autowake);
+    }
+    PxVec3 getLinearVelocity() const override { return m_Body.linearVelocity; }
+    void setAngularVelocity(const PxVec3& velocity, bool autowake) override
+    {
+        if (!velocity.isFinite())
+            return PX_KIT_INVALID_PARAMETER("PxRigidDynamic::setAngularVelocity: velocity is not valid.");
+        m_Body.angularVelocity = velocity;
+        WakeIf(autowake);
+    }
+    PxVec3 getAngularVelocity() const override { return m_Body.angularVelocity; }
+    void addForce(const PxVec3& force, PxForceMode::Enum mode, bool autowake) override
+    {
+        if (AcceptsPush(force, "PxRigidDynamic::addForce"))
+            m_Body.AddLinear(force, mode, autowake);
+    }
+    void addTorque(const PxVec3& torque, PxForceMode::Enum mode, bool autowake) override
+    {
+        if (AcceptsPush(torque, "PxRigidDynamic::addTorque"))
+            m_Body.AddAngular(CoreOf(*this).Pose().q, torque, mode, autowake);
+    }
+    void setKinematicTarget(const PxTransform& target) override
+    {
+        if (!(m_Body.flags & PxRigidBodyFlag::eKINEMATIC))
+            return ReportError(PxErrorCode::eINVALID_OPERATION, __FILE__, __LINE__,
+                               "PxRigidDynamic::setKinematicTarget: Body must be kinematic!");
+        if (!target.isValid())
+            return PX_KIT_INVALID_PARAMETER("PxRigidDynamic::setKinematicTarget: target is not valid.");
+        m_Body.target = target;
+        m_Body.hasTarget = true;
+        m_Body.sleeping = false;
+    }
+    bool getKinematicTarget(PxTransform& target) const override
+    {
+        if (!m_Body.hasTarget || !(m_Body.flags & PxRigidBodyFlag::eKINEMATIC))
+            return false;
+        target = m_Body.target;
+        return true;
+    }
+    void setSleepThreshold(PxReal threshold) override
+    {
+        if (!IsFinite(threshold) || threshold < 0.0f)
+            return PX_KIT_INVALID_PARAMETER("PxRigidDynamic::setSleepThreshold: invalid float");
+        m_Body.sleepThreshold = threshold;
+    }
+    PxReal getSleepThreshold() const override { return m_Body.sleepThreshold; }
+    void setSolverIterationCounts(PxU32 positionIterations, PxU32 velocityIterations) override
+    {
+        if (positionIterations < 1 || positionIterations > 255 || velocityIterations < 1 || velocityIterations > 255)
+            return PX_KIT_INVALID_PARAMETER("PxRigidDynamic::setSolverIterationCounts: counts must be in 1 to 255");
+        m_Body.positionIterations = positionIterations;
+        m_Body.velocityIterations = velocityIterations;
+    }
+    void getSolverIterationCounts(PxU32& positionIterations, PxU32& velocityIterations) const override
+    {
+        positionIterations = m_Body.positionIterations;
+        velocityIterations = m_Body.velocityIterations;
+    }
+    void wakeUp() override { m_Body.sleeping = false; }
+    bool isSleeping() const override { return m_Body.sleeping; }
+
+    BodyState m_Body;
 
 private:
-    PxRigidBodyFlags m_Flags = 0;
-    PxReal m_Mass = 1.0f;
-    bool m_Sleeping = false;
+    void WakeIf(bool autowake)
+    {
+        if (autowake)
+            m_Body.sleeping = false;
+    }
+    bool AcceptsPush(const PxVec3& push, const char* what) const
+    {
+        if (!push.isFinite())
+        {
+            PX_KIT_INVALID_PARAMETER(what);
+            return false;
+        }
+        if (m_Body.flags & PxRigidBodyFlag::eKINEMATIC)
+        {
+            ReportError(PxErrorCode::eINVALID_OPERATION, __FILE__, __LINE__, what);
+            return false;
+        }
+        return true;
+    }
 };
 
 class CookingImpl final : public PxCooking
@@ -256,6 +378,9 @@ void CountScene(int delta)
         g_Physics->m_SceneCount += delta;
 }
 
+BodyState& BodyOf(PxRigidDynamic& body) { return static_cast<RigidDynamicImpl&>(body).m_Body; }
+const BodyState& BodyOf(const PxRigidDynamic& body) { return static_cast<const RigidDynamicImpl&>(body).m_Body; }
+
 ActorCore& CoreOf(const PxRigidActor& actor)
 {
     if (actor.getType() == PxActorType::eRIGID_STATIC)
@@ -311,6 +436,7 @@ PxShape* ActorCore::CreateShape(const PxGeometry& geometry, PxMaterial* const* m
     if (shape == nullptr)
         return nullptr;
     m_Shapes.push_back(shape);
+    MarkShapesChanged();
     if (m_Scene != nullptr)
         m_Scene->AddShape(*shape);
     return shape;
@@ -323,6 +449,7 @@ void ActorCore::DetachShape(PxShape& shape)
         return PX_KIT_INVALID_PARAMETER("PxRigidActor::detachShape: shape is not attached to this actor!");
     ShapeImpl* detached = *found;
     m_Shapes.erase(found);
+    MarkShapesChanged();
     if (m_Scene != nullptr)
         m_Scene->RemoveShape(*detached);
     Delete(detached);

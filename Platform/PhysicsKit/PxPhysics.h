@@ -144,16 +144,78 @@ struct PxRigidBodyFlag
 };
 using PxRigidBodyFlags = PxU32;
 
+struct PxActorFlag
+{
+    enum Enum
+    {
+        eDISABLE_GRAVITY = 1 << 1,
+    };
+};
+using PxActorFlags = PxU32;
+
+struct PxForceMode
+{
+    enum Enum
+    {
+        eFORCE,
+        eIMPULSE,
+        eVELOCITY_CHANGE,
+        eACCELERATION,
+    };
+};
+
 class PxRigidDynamic : public PxRigidActor
 {
 public:
     virtual void setRigidBodyFlag(PxRigidBodyFlag::Enum flag, bool value) = 0;
     virtual PxRigidBodyFlags getRigidBodyFlags() const = 0;
+    virtual void setActorFlag(PxActorFlag::Enum flag, bool value) = 0;
+    virtual PxActorFlags getActorFlags() const = 0;
     virtual void setMass(PxReal mass) = 0;
     virtual PxReal getMass() const = 0;
+    // A zero component keeps the body from turning about that axis.
+    virtual void setMassSpaceInertiaTensor(const PxVec3& inertia) = 0;
+    virtual PxVec3 getMassSpaceInertiaTensor() const = 0;
+    // The mass frame relative to the actor: its centre and principal axes.
+    virtual void setCMassLocalPose(const PxTransform& pose) = 0;
+    virtual PxTransform getCMassLocalPose() const = 0;
+    virtual void setLinearDamping(PxReal damping) = 0;
+    virtual PxReal getLinearDamping() const = 0;
+    virtual void setAngularDamping(PxReal damping) = 0;
+    virtual PxReal getAngularDamping() const = 0;
+    virtual void setLinearVelocity(const PxVec3& velocity, bool autowake = true) = 0;
+    virtual PxVec3 getLinearVelocity() const = 0;
+    virtual void setAngularVelocity(const PxVec3& velocity, bool autowake = true) = 0;
+    virtual PxVec3 getAngularVelocity() const = 0;
+    // World-space force and torque, gathered until the next step; refused
+    // on kinematic bodies.
+    virtual void addForce(const PxVec3& force, PxForceMode::Enum mode = PxForceMode::eFORCE, bool autowake = true) = 0;
+    virtual void addTorque(const PxVec3& torque, PxForceMode::Enum mode = PxForceMode::eFORCE,
+                           bool autowake = true) = 0;
+    // The pose a kinematic body reaches by the end of the next step.
+    virtual void setKinematicTarget(const PxTransform& target) = 0;
+    // False when no target is set for the next step.
+    virtual bool getKinematicTarget(PxTransform& target) const = 0;
+    // The mass-normalised kinetic energy under which the body may sleep.
+    virtual void setSleepThreshold(PxReal threshold) = 0;
+    virtual PxReal getSleepThreshold() const = 0;
+    virtual void setSolverIterationCounts(PxU32 positionIterations, PxU32 velocityIterations = 1) = 0;
+    virtual void getSolverIterationCounts(PxU32& positionIterations, PxU32& velocityIterations) const = 0;
     virtual void wakeUp() = 0;
     virtual bool isSleeping() const = 0;
 };
+
+// The extension library's helpers for rigid bodies.
+namespace PxRigidBodyExt
+{
+// Sets the mass and derives the centre of mass and the inertia from the
+// simulation shapes at uniform density; false (mass set, frame and inertia
+// kept) when no shape simulates.
+bool setMassAndUpdateInertia(PxRigidDynamic& body, PxReal mass);
+// A force given in the body's frame at a point of the body's frame.
+void addLocalForceAtLocalPos(PxRigidDynamic& body, const PxVec3& force, const PxVec3& position,
+                             PxForceMode::Enum mode = PxForceMode::eFORCE, bool wakeup = true);
+}  // namespace PxRigidBodyExt
 
 template <> inline PxRigidDynamic* PxRigidActor::is<PxRigidDynamic>()
 {

@@ -20,12 +20,26 @@ namespace
 // combine callbacks are the process's and see every world's objects.
 constexpr int kKitShapeMarker = 0x50785368;
 constexpr float kRayReachMargin = 1.0f;
+// Manifold points closer than this count as touching.
+constexpr float kContactReportDistance = 0.01f;
 
 const ShapeImpl* KitShapeOf(const btCollisionObject* object)
 {
     return object != nullptr && object->getUserIndex() == kKitShapeMarker
                ? static_cast<const ShapeImpl*>(object->getUserPointer())
                : nullptr;
+}
+
+// A shape's material; for a body, its first simulation shape's.
+const PxMaterial* MaterialOf(const btCollisionObject* object)
+{
+    if (const ShapeImpl* shape = KitShapeOf(object))
+        return shape->Material();
+    if (const PxRigidDynamic* body = KitBodyOf(object))
+        for (const ShapeImpl* shape : CoreOf(*body).Shapes())
+            if (shape->getFlags() & PxShapeFlag::eSIMULATION_SHAPE)
+                return shape->Material();
+    return nullptr;
 }
 
 float Combine(float a, float b, PxCombineMode::Enum mode)
@@ -46,13 +60,13 @@ float Combine(float a, float b, PxCombineMode::Enum mode)
 template <PxReal (PxMaterial::*Value)() const, PxCombineMode::Enum (PxMaterial::*Mode)() const>
 btScalar CombineMaterials(const btCollisionObject* body0, const btCollisionObject* body1)
 {
-    const ShapeImpl* shape0 = KitShapeOf(body0);
-    const ShapeImpl* shape1 = KitShapeOf(body1);
-    if (shape0 == nullptr || shape1 == nullptr)
+    const PxMaterial* material0 = MaterialOf(body0);
+    const PxMaterial* material1 = MaterialOf(body1);
+    if (material0 == nullptr || material1 == nullptr)
         return Value == &PxMaterial::getRestitution ? body0->getRestitution() * body1->getRestitution()
                                                     : body0->getFriction() * body1->getFriction();
-    const PxMaterial& a = *shape0->Material();
-    const PxMaterial& b = *shape1->Material();
+    const PxMaterial& a = *material0;
+    const PxMaterial& b = *material1;
     return Combine((a.*Value)(), (b.*Value)(), std::max((a.*Mode)(), (b.*Mode)()));
 }
 
@@ -64,6 +78,18 @@ void InstallCombineCallbacks()
         &CombineMaterials<&PxMaterial::getRestitution, &PxMaterial::getRestitutionCombineMode>;
 }
 
+// Whether two objects touch or overlap.
+struct AnyContact final : btCollisionWorld::ContactResultCallback
+{
+    bool found = false;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override
+    {
+        found = found || point.getDistance() <= 0.0f;
+        return 0.0f;
+    }
+};
+
 class PairFilter final : public btOverlapFilterCallback
 {
 public:
@@ -72,8 +98,12 @@ public:
     {
         auto* object0 = static_cast<btCollisionObject*>(proxy0->m_clientObject);
         auto* object1 = static_cast<btCollisionObject*>(proxy1->m_clientObject);
-        return m_Scene.FilterPair(*static_cast<ShapeImpl*>(object0->getUserPointer()),
-                                  *static_cast<ShapeImpl*>(object1->getUserPointer()));
+        PxRigidDynamic* body0 = KitBodyOf(object0);
+        PxRigidDynamic* body1 = KitBodyOf(object1);
+        if (body0 == nullptr && body1 == nullptr)
+            return m_Scene.FilterPair(*static_cast<ShapeImpl*>(object0->getUserPointer()),
+                                      *static_cast<ShapeImpl*>(object1->getUserPointer()));
+        return m_Scene.FilterBodyPair(object0, body0, object1, body1);
     }
 
 private:
@@ -216,7 +246,9 @@ public:
         if (m_Collector.Stopped())
             return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto* shape = static_cast<const ShapeImpl*>(object->getUserPointer());
+        const ShapeImpl* shape = KitShapeOf(object);
+        if (shape == nullptr)
+            return true;
         PxHitFlags hitFlags = m_HitFlags;
         const PxQueryHitType::Enum type = m_Rules.PreFilter(*shape, hitFlags);
         if (type == PxQueryHitType::eNONE)
@@ -254,7 +286,9 @@ public:
         if (m_Collector.Stopped())
             return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        const auto* shape = static_cast<const ShapeImpl*>(object->getUserPointer());
+        const ShapeImpl* shape = KitShapeOf(object);
+        if (shape == nullptr)
+            return true;
         PxHitFlags hitFlags = 0;
         const PxQueryHitType::Enum type = m_Rules.PreFilter(*shape, hitFlags);
         if (type == PxQueryHitType::eNONE || !Touches(*object))
@@ -267,17 +301,6 @@ public:
     }
 
 private:
-    struct AnyContact final : btCollisionWorld::ContactResultCallback
-    {
-        bool found = false;
-        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override
-        {
-            found = found || point.getDistance() <= 0.0f;
-            return 0.0f;
-        }
-    };
-
     bool Touches(btCollisionObject& object) const
     {
         AnyContact contact;
@@ -332,6 +355,8 @@ void SceneImpl::addActor(PxRigidActor& actor)
     m_Actors.push_back(&actor);
     for (ShapeImpl* shape : core.Shapes())
         AddShape(*shape);
+    if (PxRigidDynamic* body = actor.is<PxRigidDynamic>())
+        AttachBody(*body);
 }
 
 void SceneImpl::removeActor(PxRigidActor& actor, bool)
@@ -340,6 +365,8 @@ void SceneImpl::removeActor(PxRigidActor& actor, bool)
     if (core.Scene() != this)
         return PX_KIT_INVALID_PARAMETER(
             "PxScene::removeActor(): Actor is not assigned to this scene. Call will be ignored!");
+    if (PxRigidDynamic* body = actor.is<PxRigidDynamic>())
+        DetachBody(*m_World, *body);
     for (ShapeImpl* shape : core.Shapes())
         RemoveShape(*shape);
     std::erase(m_Actors, &actor);
@@ -415,6 +442,7 @@ void SceneImpl::simulate(PxReal elapsedTime, PxBaseTask* completionTask)
             PxErrorCode::eINVALID_OPERATION, __FILE__, __LINE__,
             "PxScene::simulate: Simulation is still processing last simulate call, you should call fetchResults()!");
     m_StepTime = elapsedTime;
+    PrepareBodies();
     m_Completion = completionTask;
     m_Simulating.store(true);
     if (m_Dispatcher != nullptr)
@@ -425,7 +453,12 @@ void SceneImpl::simulate(PxReal elapsedTime, PxBaseTask* completionTask)
 
 void SceneImpl::Step()
 {
-    m_World->stepSimulation(m_StepTime, 0);
+    m_World->stepSimulation(m_StepTime, 0, m_StepTime);
+    for (PxRigidActor* actor : m_Actors)
+        if (PxRigidDynamic* body = actor->is<PxRigidDynamic>())
+            CollectBody(*body, m_StepTime);
+    FindTriggerChanges();
+    FindContactChanges();
     PxBaseTask* completion = m_Completion;
     m_Completion = nullptr;
     m_Simulating.store(false);
@@ -442,11 +475,147 @@ void SceneImpl::Step()
 
 bool SceneImpl::fetchResults(bool block)
 {
-    if (!block)
-        return !m_Simulating.load();
+    if (!block && m_Simulating.load())
+        return false;
     while (m_Simulating.load())
         std::this_thread::yield();
+    if (!m_ContactChanges.empty())
+    {
+        std::vector<ContactChange> changes;
+        changes.swap(m_ContactChanges);
+        for (ContactChange& change : changes)
+        {
+            change.pair.points = change.points.data();
+            change.pair.pointCount = static_cast<PxU32>(change.points.size());
+            PxContactPairHeader header;
+            header.actors[0] = change.pair.shapes[0]->getActor();
+            header.actors[1] = change.pair.shapes[1]->getActor();
+            if (m_EventCallback != nullptr)
+                m_EventCallback->onContact(header, &change.pair, 1);
+        }
+    }
+    if (!m_TriggerChanges.empty())
+    {
+        std::vector<PxTriggerPair> changes;
+        changes.swap(m_TriggerChanges);
+        if (m_EventCallback != nullptr)
+            m_EventCallback->onTrigger(changes.data(), static_cast<PxU32>(changes.size()));
+    }
     return true;
+}
+
+bool SceneImpl::Overlaps(ShapeImpl& trigger, ShapeImpl& other)
+{
+    AnyContact contact;
+    m_World->contactPairTest(&trigger.Object(), &other.Object(), contact);
+    return contact.found;
+}
+
+ShapeImpl* SceneImpl::ContactShape(const btCollisionObject* object, int childIndex) const
+{
+    if (const ShapeImpl* shape = KitShapeOf(object))
+        return const_cast<ShapeImpl*>(shape);
+    if (PxRigidDynamic* body = KitBodyOf(object))
+    {
+        const std::vector<ShapeImpl*>& shapes = BodyOf(*body).compoundShapes;
+        if (childIndex >= 0 && static_cast<size_t>(childIndex) < shapes.size())
+            return shapes[static_cast<size_t>(childIndex)];
+        return shapes.size() == 1 ? shapes.front() : nullptr;
+    }
+    return nullptr;
+}
+
+void SceneImpl::FindContactChanges()
+{
+    constexpr PxPairFlags kReported =
+        PxPairFlag::eNOTIFY_TOUCH_FOUND | PxPairFlag::eNOTIFY_TOUCH_PERSISTS | PxPairFlag::eNOTIFY_TOUCH_LOST;
+    std::map<ShapePair, std::vector<PxContactPairPoint>> touching;
+    btDispatcher& dispatcher = *m_World->getDispatcher();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        if (KitBodyOf(manifold.getBody0()) == nullptr && KitBodyOf(manifold.getBody1()) == nullptr)
+            continue;
+        for (int p = 0; p < manifold.getNumContacts(); ++p)
+        {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
+            if (point.getDistance() > kContactReportDistance)
+                continue;
+            ShapeImpl* shape0 = ContactShape(manifold.getBody0(), point.m_index0);
+            ShapeImpl* shape1 = ContactShape(manifold.getBody1(), point.m_index1);
+            if (shape0 == nullptr || shape1 == nullptr || !(getPairFlags(*shape0, *shape1) & kReported))
+                continue;
+            const bool inOrder = Key(*shape0, *shape1).first == shape0;
+            const btVector3 normal = inOrder ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+            touching[Key(*shape0, *shape1)].push_back(
+                PxContactPairPoint{FromBullet(point.getPositionWorldOnB()), FromBullet(normal)});
+        }
+    }
+    const auto report = [this](const ShapePair& key, PxPairFlags event, std::vector<PxContactPairPoint> points) {
+        const PxPairFlags flags = getPairFlags(*key.first, *key.second);
+        if (!(flags & event))
+            return;
+        ContactChange change;
+        change.pair.shapes[0] = const_cast<PxShape*>(key.first);
+        change.pair.shapes[1] = const_cast<PxShape*>(key.second);
+        change.pair.events = event;
+        if (flags & PxPairFlag::eNOTIFY_CONTACT_POINTS)
+            change.points = std::move(points);
+        m_ContactChanges.push_back(std::move(change));
+    };
+    std::set<ShapePair> touches;
+    for (auto& [key, points] : touching)
+    {
+        touches.insert(key);
+        report(key,
+               m_ContactTouches.contains(key) ? PxPairFlag::eNOTIFY_TOUCH_PERSISTS : PxPairFlag::eNOTIFY_TOUCH_FOUND,
+               std::move(points));
+    }
+    for (const ShapePair& key : m_ContactTouches)
+        if (!touches.contains(key))
+            report(key, PxPairFlag::eNOTIFY_TOUCH_LOST, {});
+    m_ContactTouches.swap(touches);
+}
+
+void SceneImpl::FindTriggerChanges()
+{
+    std::set<std::pair<PxShape*, PxShape*>> touches;
+    for (PxRigidActor* actor : m_Actors)
+    {
+        for (ShapeImpl* trigger : CoreOf(*actor).Shapes())
+        {
+            if (!(trigger->getFlags() & PxShapeFlag::eTRIGGER_SHAPE))
+                continue;
+            btVector3 minimum, maximum;
+            trigger->Object().getCollisionShape()->getAabb(trigger->Object().getWorldTransform(), minimum, maximum);
+            struct Candidates final : btBroadphaseAabbCallback
+            {
+                std::vector<ShapeImpl*> shapes;
+                bool process(const btBroadphaseProxy* proxy) override
+                {
+                    if (const ShapeImpl* shape = KitShapeOf(static_cast<btCollisionObject*>(proxy->m_clientObject)))
+                        shapes.push_back(const_cast<ShapeImpl*>(shape));
+                    return true;
+                }
+            } candidates;
+            m_Broadphase->aabbTest(minimum, maximum, candidates);
+            for (ShapeImpl* other : candidates.shapes)
+            {
+                // Triggers do not report each other.
+                if (other == trigger || (other->getFlags() & PxShapeFlag::eTRIGGER_SHAPE))
+                    continue;
+                if (FilterPair(*trigger, *other) && Overlaps(*trigger, *other))
+                    touches.emplace(trigger, other);
+            }
+        }
+    }
+    for (const auto& pair : touches)
+        if (!m_TriggerTouches.contains(pair))
+            m_TriggerChanges.push_back(PxTriggerPair{pair.first, pair.second, PxPairFlag::eNOTIFY_TOUCH_FOUND});
+    for (const auto& pair : m_TriggerTouches)
+        if (!touches.contains(pair))
+            m_TriggerChanges.push_back(PxTriggerPair{pair.first, pair.second, PxPairFlag::eNOTIFY_TOUCH_LOST});
+    m_TriggerTouches.swap(touches);
 }
 
 SceneImpl::ShapePair SceneImpl::Key(const PxShape& a, const PxShape& b)
@@ -481,6 +650,49 @@ bool SceneImpl::FilterPair(ShapeImpl& shape0, ShapeImpl& shape1)
     return kept;
 }
 
+void SceneImpl::PrepareBodies()
+{
+    PxU32 iterations = 1;
+    for (PxRigidActor* actor : m_Actors)
+    {
+        PxRigidDynamic* body = actor->is<PxRigidDynamic>();
+        if (body == nullptr)
+            continue;
+        PrepareBody(*m_World, *body, m_Gravity, m_StepTime);
+        if (!body->isSleeping())
+            iterations = std::max(iterations, BodyOf(*body).positionIterations);
+    }
+    m_World->getSolverInfo().m_numIterations = static_cast<int>(iterations);
+}
+
+bool SceneImpl::FilterBodyPair(btCollisionObject* object0, PxRigidDynamic* body0, btCollisionObject* object1,
+                               PxRigidDynamic* body1)
+{
+    // A body meets other bodies and static simulation shapes; moving
+    // actors' own shape objects serve queries and triggers only.
+    const auto simulates = [](const ShapeImpl& shape) {
+        return (shape.getFlags() & PxShapeFlag::eSIMULATION_SHAPE) != 0;
+    };
+    const auto staticShape = [&](btCollisionObject* object) -> ShapeImpl* {
+        const ShapeImpl* shape = KitShapeOf(object);
+        if (shape == nullptr || shape->Actor().Owner().getType() != PxActorType::eRIGID_STATIC || !simulates(*shape))
+            return nullptr;
+        return const_cast<ShapeImpl*>(shape);
+    };
+    const auto anyKept = [&](const std::vector<ShapeImpl*>& left, const std::vector<ShapeImpl*>& right) {
+        for (ShapeImpl* a : left)
+            for (ShapeImpl* b : right)
+                if (simulates(*a) && simulates(*b) && FilterPair(*a, *b))
+                    return true;
+        return false;
+    };
+    if (body0 != nullptr && body1 != nullptr)
+        return body0 != body1 && anyKept(CoreOf(*body0).Shapes(), CoreOf(*body1).Shapes());
+    PxRigidDynamic* body = body0 != nullptr ? body0 : body1;
+    ShapeImpl* other = staticShape(body0 != nullptr ? object1 : object0);
+    return other != nullptr && anyKept(CoreOf(*body).Shapes(), {other});
+}
+
 PxPairFlags SceneImpl::getPairFlags(const PxShape& shape0, const PxShape& shape1) const
 {
     auto found = m_Pairs.find(Key(shape0, shape1));
@@ -502,6 +714,17 @@ void SceneImpl::RemoveShape(ShapeImpl& shape)
     if (shape.Object().getBroadphaseHandle() != nullptr)
         m_World->removeCollisionObject(&shape.Object());
     ForgetPairsOf(shape);
+    // A shape that leaves takes its trigger overlaps with it, unreported.
+    std::erase_if(m_TriggerTouches,
+                  [&shape](const auto& pair) { return pair.first == &shape || pair.second == &shape; });
+    std::erase_if(m_TriggerChanges, [&shape](const PxTriggerPair& pair) {
+        return pair.triggerShape == &shape || pair.otherShape == &shape;
+    });
+    std::erase_if(m_ContactTouches,
+                  [&shape](const ShapePair& pair) { return pair.first == &shape || pair.second == &shape; });
+    std::erase_if(m_ContactChanges, [&shape](const ContactChange& change) {
+        return change.pair.shapes[0] == &shape || change.pair.shapes[1] == &shape;
+    });
 }
 
 void SceneImpl::UpdateShapeBounds(ShapeImpl& shape)

@@ -75,10 +75,45 @@ struct PxPruningStructure
     };
 };
 
+// A trigger shape and another shape that began or stopped overlapping in
+// the last step; status is PxPairFlag::eNOTIFY_TOUCH_FOUND or _LOST.
+struct PxTriggerPair
+{
+    PxShape* triggerShape = nullptr;
+    PxShape* otherShape = nullptr;
+    PxPairFlags status = 0;
+};
+
+struct PxContactPairPoint
+{
+    PxVec3 position;
+    // From the second shape towards the first.
+    PxVec3 normal;
+};
+
+// Two touching (or parting) shapes: events are the pair's
+// PxPairFlag::eNOTIFY_TOUCH_* bits of the last step; points are filled when
+// the pair's flags ask for eNOTIFY_CONTACT_POINTS.
+struct PxContactPair
+{
+    PxShape* shapes[2] = {nullptr, nullptr};
+    PxPairFlags events = 0;
+    const PxContactPairPoint* points = nullptr;
+    PxU32 pointCount = 0;
+};
+
+struct PxContactPairHeader
+{
+    PxRigidActor* actors[2] = {nullptr, nullptr};
+};
+
+// What the scene reports from fetchResults, on the thread that calls it.
 class PxSimulationEventCallback
 {
 public:
     virtual ~PxSimulationEventCallback() = default;
+    virtual void onTrigger(PxTriggerPair* pairs, PxU32 count) = 0;
+    virtual void onContact(const PxContactPairHeader& header, const PxContactPair* pairs, PxU32 count) = 0;
 };
 
 class PxSceneDesc

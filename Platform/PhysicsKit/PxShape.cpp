@@ -60,6 +60,7 @@ void ShapeImpl::setLocalPose(const PxTransform& pose)
     if (!pose.isValid())
         return PX_KIT_INVALID_PARAMETER("PxShape::setLocalPose: pose is not valid.");
     m_LocalPose = pose;
+    m_Actor.MarkShapesChanged();
     UpdateWorldPose();
 }
 
@@ -68,6 +69,7 @@ void ShapeImpl::setFlags(PxShapeFlags flags)
     if ((flags & PxShapeFlag::eSIMULATION_SHAPE) && (flags & PxShapeFlag::eTRIGGER_SHAPE))
         return PX_KIT_INVALID_PARAMETER("PxShape::setFlags: shapes cannot simulate and be triggers at once");
     m_Flags = flags;
+    m_Actor.MarkShapesChanged();
     m_Object.setCollisionFlags(
         (m_Object.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE) |
         ((flags & PxShapeFlag::eSIMULATION_SHAPE) ? 0 : btCollisionObject::CF_NO_CONTACT_RESPONSE));
@@ -135,6 +137,7 @@ PxFilterObjectAttributes ShapeImpl::FilterAttributes() const
 
 void ShapeImpl::RebuildBulletShape()
 {
+    m_Actor.MarkShapesChanged();
     m_BulletShape = MakeBulletShape(m_Geometry.any(), m_BulletChild);
     m_Object.setCollisionShape(m_BulletShape.get());
     m_Object.setWorldTransform(ToBullet(WorldPose()));

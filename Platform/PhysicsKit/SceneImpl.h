@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "Platform/PhysicsKit/KitInternals.h"
@@ -51,6 +52,9 @@ public:
     void ResetFiltering(ShapeImpl& shape);
     // The broadphase's question for a new pair: the shader's answer, kept.
     bool FilterPair(ShapeImpl& shape0, ShapeImpl& shape1);
+    // The broadphase's question for a pair with a body in it.
+    bool FilterBodyPair(btCollisionObject* object0, PxRigidDynamic* body0, btCollisionObject* object1,
+                        PxRigidDynamic* body1);
     // One step of the world, on whatever thread the dispatcher chose.
     void Step();
 
@@ -64,6 +68,13 @@ private:
         PxPairFlags flags;
     };
     static ShapePair Key(const PxShape& a, const PxShape& b);
+    void PrepareBodies();
+    // Compares the trigger shapes' overlaps with the last step's.
+    void FindTriggerChanges();
+    bool Overlaps(ShapeImpl& trigger, ShapeImpl& other);
+    // Compares the touching shape pairs with the last step's.
+    void FindContactChanges();
+    ShapeImpl* ContactShape(const btCollisionObject* object, int childIndex) const;
     void ForgetPairsOf(const PxShape& shape);
     // Ray segments past the world's bounds only lose precision in Bullet.
     float ReachOfRay(const btVector3& origin) const;
@@ -94,6 +105,17 @@ private:
     std::unique_ptr<btOverlapFilterCallback> m_PairFilter;
     std::vector<PxRigidActor*> m_Actors;
     std::map<ShapePair, PairAnswer> m_Pairs;
+    // (trigger, other) pairs overlapping after the last step, and the
+    // changes that fetchResults hands to the callback.
+    std::set<std::pair<PxShape*, PxShape*>> m_TriggerTouches;
+    std::vector<PxTriggerPair> m_TriggerChanges;
+    struct ContactChange
+    {
+        PxContactPair pair;
+        std::vector<PxContactPairPoint> points;
+    };
+    std::set<ShapePair> m_ContactTouches;
+    std::vector<ContactChange> m_ContactChanges;
     StepTask m_StepTask{*this};
     PxBaseTask* m_Completion = nullptr;
     PxReal m_StepTime = 0.0f;

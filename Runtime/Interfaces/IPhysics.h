@@ -18,7 +18,13 @@ struct PhysicsKitMesh;
 // The module's record of one collision, as the collision messages carry it.
 struct Collision;
 // A rigid body's pose and velocities, as networking and animation move them.
-struct RigidbodyState;
+struct RigidbodyState
+{
+    float position[3];
+    float rotation[4];  // x, y, z, w
+    float velocity[3];
+    float angularVelocity[3];
+};
 
 namespace physx
 {

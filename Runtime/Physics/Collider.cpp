@@ -70,6 +70,8 @@ bool IsFinite(const ShapePose& pose)
 }
 }  // namespace
 
+uint32_t Collider::ContactReportBitsFor(uint32_t supportedMessages) { return ReportBitsOf(supportedMessages); }
+
 physx::PxTransform ToKitPose(const ShapePose& pose)
 {
     return physx::PxTransform(physx::PxVec3(pose.position.x, pose.position.y, pose.position.z),
@@ -87,6 +89,8 @@ Collider::~Collider() { MOXEL_ASSERT_MSG(m_Shape == nullptr, "a collider is dest
 void Collider::CleanupBeforeDestroy()
 {
     Cleanup();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ForgetCollider(*this);
     Super::CleanupBeforeDestroy();
 }
 
@@ -160,6 +164,8 @@ void Collider::ReCreate()
 void Collider::Deactivate(int operation)
 {
     Cleanup();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ForgetTriggerPairs(*this);
     Super::Deactivate(operation);
 }
 
@@ -428,6 +434,9 @@ AABB Collider::GetBounds()
 
 void Collider::SupportedMessagesDidChange(uint32_t mask)
 {
+    if (PhysicsManager* manager = GetPhysicsManagerPtr();
+        manager != nullptr && m_Shape != nullptr && (mask & PhysicsManager::kTriggerStayInterest))
+        manager->PromoteTriggerPairs(*this);
     if (m_Shape == nullptr || m_Shape->getActor()->userData != nullptr)
         return;
     physx::PxFilterData data = m_Shape->getSimulationFilterData();
@@ -458,6 +467,9 @@ void Collider::TransformChanged(uint32_t mask)
 
 void Collider::FollowTransform(uint32_t mask, uint32_t massRefreshMask)
 {
+    // Simulated poses written back into transforms leave the shapes alone.
+    if (PhysicsManager* manager = GetPhysicsManagerPtr(); manager != nullptr && !manager->GetTransformMessagesEnabled())
+        return;
     Collider::TransformChanged(mask);
     if (m_Shape == nullptr)
         return;

@@ -92,6 +92,8 @@ public:
                                                 physx::PxFilterObjectAttributes attributes1,
                                                 physx::PxFilterData filterData1, physx::PxPairFlags& pairFlags,
                                                 const void* constantBlock, physx::PxU32 constantBlockSize);
+    // word0's contact-report bits for a game object's message mask.
+    static uint32_t ContactReportBitsFor(uint32_t supportedMessages);
     // The collider whose address words 1 and 3 hold.
     static Collider* FromFilterWords(const physx::PxFilterData& data);
 

@@ -63,7 +63,7 @@ void ReleaseEveryShapeAndActor()
     objects.clear();
     Object::FindAllDerivedObjectsArray(Rigidbody::kClassID, objects, false);
     for (Object* object : objects)
-        static_cast<Rigidbody*>(object)->ReleaseActor();
+        static_cast<Rigidbody*>(object)->ReleaseActor(false);
 }
 
 void ReleaseEveryKitMaterial(std::vector<PhysicMaterial*>* collected)

@@ -7,16 +7,25 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "Platform/PhysicsKit/PxScene.h"
+#include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Physics/CollisionToScripting.h"
 #include "Runtime/Physics/PhysicMaterialReference.h"
+#include "Runtime/Physics/PhysicsKitCallbacks.h"
 #include "Runtime/Physics/RaycastHit.h"
 
 struct Ray;
 class PhysicMaterial;
+class Rigidbody;
+class Collider;
+struct MessageDescriptor;
 
 // The kit objects of the running world; null without a kit.
 extern physx::PxFoundation* gFoundation;
@@ -85,7 +94,94 @@ public:
     // The hook after a scene unload: a new scene when no actor is left.
     static void RebuildSceneAfterUnload();
 
+    // Rigid bodies by hierarchy depth, so poses are written parent first.
+    static constexpr int kDepthBucketCount = 64;
+    // Files the body under its transform's depth while it is in the scene.
+    void UpdateDepthBucket(Rigidbody& body);
+    // Moves the body to the tail of the depth's bucket (the last one for
+    // depths past it); a body already there keeps its place.
+    void SetRigidbodyDepth(Rigidbody& body, int depth);
+    // Drops the body from the depth buckets and the interpolated list.
+    void ForgetRigidbody(Rigidbody& body);
+    const std::vector<Rigidbody*>& GetDepthBucket(int depth) const { return m_DepthBuckets[depth]; }
+    // Off while simulated poses are written into transforms.
+    bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
+
+    // Where the frame's inverse delta time comes from (the time manager,
+    // which the player installs); 0 without one.
+    using InverseDeltaTimeSource = float (*)();
+    static void SetInverseDeltaTimeSource(InverseDeltaTimeSource source);
+    static float GetInverseDeltaTime();
+
+    // One fixed step of fixedDelta: simulate with the main thread helping
+    // the job queue, then write awake bodies' poses into their transforms,
+    // parents first.
+    void PhysicsFixedUpdate(float fixedDelta);
+    // Before a frame's first fixed step: interpolated bodies are shown at
+    // their simulated poses again.
+    void PhysicsResetInterpolatedTransforms();
+    // After the frame's fixed steps: interpolated and extrapolated bodies
+    // shown sinceLastStep seconds past the last step.
+    void PhysicsInterpolate(float sinceLastStep, float fixedDelta);
+    double GetSimulatedTime() const { return m_SimulatedTime; }
+
+    // The kit's trigger changes of the last step, gathered for the reports.
+    void onTrigger(physx::PxTriggerPair* pairs, physx::PxU32 count) override;
+    // The kit's touching pairs of the last step, gathered for the reports.
+    void onContact(const physx::PxContactPairHeader& header, const physx::PxContactPair* pairs,
+                   physx::PxU32 count) override;
+    // Pairs of the collider's (or the body's colliders') that were quiet
+    // get stay reports from now on.
+    void PromoteTriggerPairs(const Collider& collider);
+    void PromoteTriggerPairs(const Rigidbody& body);
+    // Pairs of the collider's (or the body's colliders') leave the quiet map.
+    void ForgetTriggerPairs(const Collider& collider);
+    void ForgetTriggerPairs(const Rigidbody& body);
+    // A destroyed collider leaves every trigger record.
+    void ForgetCollider(const Collider& collider);
+    // The message-interest bit of "OnTriggerStay".
+    static constexpr uint32_t kTriggerStayInterest = 0x200;
+    // The number of pairs that get stay reports.
+    size_t GetTriggerStayPairCount() const { return m_TriggerStayPairs.size(); }
+
+    // A body's pose before the last step, for blending between steps.
+    struct InterpolationRecord
+    {
+        Vector3f position{0.0f, 0.0f, 0.0f};
+        Quaternionf rotation{0.0f, 0.0f, 0.0f, 1.0f};
+        Rigidbody* body = nullptr;
+        bool reset = true;
+    };
+    // Makes or drops the body's record by its interpolation mode and
+    // scene membership.
+    void UpdateInterpolationRecord(Rigidbody& body);
+    // The next blend starts from the body's current pose.
+    void ResetInterpolation(Rigidbody& body);
+    const InterpolationRecord* FindInterpolationRecord(const Rigidbody& body) const;
+
 private:
+    struct TriggerEvent
+    {
+        physx::PxPairFlags status;
+        Collider* trigger;
+        Collider* other;
+    };
+    struct TriggerPairValue
+    {
+        Collider* trigger;
+        Collider* other;
+        bool isNew;
+    };
+    using TriggerPairKey = std::pair<const physx::PxShape*, const physx::PxShape*>;
+    using TriggerPairMap = std::map<TriggerPairKey, TriggerPairValue>;
+
+    // Enters and exits in the kit's order, then the stays.
+    void SendTriggerReports();
+    // Enter, exit and stay of each record, to side A and then side B.
+    void SendCollisionReports();
+    static void SendTriggerMessage(const MessageDescriptor& message, Collider& trigger, Collider& other);
+    template <class Matches> void PromoteTriggerPairsWhere(Matches matches);
+
     void InstallEventCallback();
     void RemoveEventCallback();
 
@@ -104,6 +200,21 @@ private:
     bool m_RigidbodyClassRegistered = false;
     std::vector<physx::PxRaycastHit> m_TouchBuffer;
     std::vector<RaycastHit> m_RaycastHits;
+    std::vector<Rigidbody*> m_DepthBuckets[kDepthBucketCount];
+    std::vector<InterpolationRecord> m_Interpolated;
+    bool m_TransformMessagesEnabled = true;
+    double m_SimulatedTime = 0.0;
+    std::vector<TriggerEvent> m_TriggerEvents;
+    TriggerPairMap m_TriggerStayPairs;
+    TriggerPairMap m_TriggerQuietPairs;
+    struct CollisionRecord
+    {
+        physx::PxPairFlags events;
+        Collision collision;
+    };
+    std::vector<std::unique_ptr<CollisionRecord>> m_CollisionRecords;
+    // Outlives every step, since the job that ran it still releases it.
+    CompletionTask m_StepCompletion;
 };
 
 // The manager in the context's slot, or null.

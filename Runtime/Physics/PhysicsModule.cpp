@@ -13,6 +13,7 @@
 #include "Runtime/Physics/CollisionToScripting.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
 
 namespace
 {
@@ -42,11 +43,37 @@ void RegisterPhysicsModule(RuntimeCallbackRegistry& registry)
 }
 }  // namespace
 
-void PhysicsModule::SetRigidbodyState(Object&, const RigidbodyState&) {}
+void PhysicsModule::SetRigidbodyState(Object& rigidbody, const RigidbodyState& state)
+{
+    auto* body = DynamicObjectCast<Rigidbody>(&rigidbody);
+    if (body == nullptr)
+        return;
+    body->SetPosition(Vector3f(state.position[0], state.position[1], state.position[2]));
+    body->SetRotation(Quaternionf(state.rotation[0], state.rotation[1], state.rotation[2], state.rotation[3]));
+    body->SetVelocity(Vector3f(state.velocity[0], state.velocity[1], state.velocity[2]));
+    body->SetAngularVelocity(Vector3f(state.angularVelocity[0], state.angularVelocity[1], state.angularVelocity[2]));
+}
 
-void PhysicsModule::GetRigidbodyState(Object&, RigidbodyState&) {}
+void PhysicsModule::GetRigidbodyState(Object& rigidbody, RigidbodyState& state)
+{
+    auto* body = DynamicObjectCast<Rigidbody>(&rigidbody);
+    if (body == nullptr)
+        return;
+    const Vector3f position = body->GetPosition();
+    const Quaternionf rotation = body->GetRotation();
+    const Vector3f velocity = body->GetVelocity();
+    const Vector3f angularVelocity = body->GetAngularVelocity();
+    state = RigidbodyState{{position.x, position.y, position.z},
+                           {rotation.x, rotation.y, rotation.z, rotation.w},
+                           {velocity.x, velocity.y, velocity.z},
+                           {angularVelocity.x, angularVelocity.y, angularVelocity.z}};
+}
 
-Vector3f PhysicsModule::GetRigidbodyVelocity(Object&) { return Vector3f(0.0f, 0.0f, 0.0f); }
+Vector3f PhysicsModule::GetRigidbodyVelocity(Object& rigidbody)
+{
+    auto* body = DynamicObjectCast<Rigidbody>(&rigidbody);
+    return body != nullptr ? body->GetVelocity() : Vector3f(0.0f, 0.0f, 0.0f);
+}
 
 Vector3f PhysicsModule::GetGravity()
 {

@@ -14,9 +14,11 @@
 #include "Runtime/ParticleSystem/MeshParticleEmitter.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Player/PhysicsHooks.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
@@ -86,14 +88,14 @@ const ClassListEntry kTerrainPhysicsClasses[] = {
 };
 
 const ClassListEntry kPhysicsClasses[] = {
-    MOXEL_BUILT_CLASS(Rigidbody, nullptr, nullptr, nullptr),
-    MOXEL_BUILT_CLASS(PhysicsManager, &InitializePhysicsManagerClass, nullptr, &CleanupPhysicsManagerClass),
+    MOXEL_BUILT_CLASS(Rigidbody, &Rigidbody::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(PhysicsManager, &InitializePhysicsWithHooks, nullptr, &CleanupPhysicsWithHooks),
     MOXEL_BUILT_CLASS(Collider, &Collider::InitializeClass, nullptr, nullptr),
     MOXEL_ABSTRACT_COMPONENT(Joint, 57, 2),
     MOXEL_COMPONENT(HingeJoint, 59, 57),
     MOXEL_BUILT_CLASS(MeshCollider, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(BoxCollider, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(ConstantForce, 75, 8),
+    MOXEL_BUILT_CLASS(ConstantForce, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PhysicMaterial, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(SphereCollider, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CapsuleCollider, nullptr, nullptr, nullptr),

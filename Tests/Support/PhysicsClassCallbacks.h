@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -13,11 +14,12 @@
 
 inline void RegisterPhysicsClassCallbacks()
 {
-    RegisterClassCallbacksOf<Rigidbody>();
+    RegisterClassCallbacksOf<Rigidbody>(&Rigidbody::InitializeClass);
     RegisterClassCallbacksOf<PhysicsManager>(&InitializePhysicsManagerClass, nullptr, &CleanupPhysicsManagerClass);
     RegisterClassCallbacksOf<Collider>(&Collider::InitializeClass);
     RegisterClassCallbacksOf<BoxCollider>();
     RegisterClassCallbacksOf<PhysicMaterial>();
     RegisterClassCallbacksOf<SphereCollider>();
     RegisterClassCallbacksOf<CapsuleCollider>();
+    RegisterClassCallbacksOf<ConstantForce>();
 }

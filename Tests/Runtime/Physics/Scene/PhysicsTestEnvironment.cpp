@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "MaterialFreeCollider.h"
+#include "TriggerRecorder.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Threading/JobScheduling.h"
 #include "Tests/Support/PhysicsClassCallbacks.h"
 
@@ -22,12 +24,16 @@ public:
         RegisterObjectModelClasses();
         RegisterPhysicsClassCallbacks();
         RegisterClassCallbacksOf<MaterialFreeCollider>();
+        RegisterClassCallbacksOf<TriggerRecorder>(&TriggerRecorder::InitializeClass);
         CreateJobQueue();
         StartObjectModel();
+        // A frame of 1/50 s for root motion.
+        PhysicsManager::SetInverseDeltaTimeSource([] { return 50.0f; });
     }
 
     void TearDown() override
     {
+        PhysicsManager::SetInverseDeltaTimeSource(nullptr);
         StopObjectModel();
         DestroyJobQueue();
     }

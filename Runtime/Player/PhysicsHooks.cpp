@@ -1,0 +1,60 @@
+// The physics steps of the frame, fed with the time manager's fixed step.
+#include "Runtime/Player/PhysicsHooks.h"
+
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Player/PlayerLoopCallbacks.h"
+#include "Runtime/Player/TimeManager.h"
+
+namespace
+{
+void ResetInterpolatedTransforms()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->PhysicsResetInterpolatedTransforms();
+}
+
+void FixedUpdate()
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    TimeManager* time = GetTimeManagerPtr();
+    if (manager != nullptr && time != nullptr)
+        manager->PhysicsFixedUpdate(time->GetFixedDeltaTime());
+}
+
+float InverseDeltaTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetDynamicTime().invDeltaTime : 0.0f;
+}
+
+void Interpolate()
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    TimeManager* time = GetTimeManagerPtr();
+    if (manager == nullptr || time == nullptr)
+        return;
+    const float sinceLastStep =
+        static_cast<float>(time->GetActiveTime().time) - static_cast<float>(time->GetFixedTime().time);
+    manager->PhysicsInterpolate(sinceLastStep, time->GetFixedDeltaTime());
+}
+}  // namespace
+
+void InitializePhysicsWithHooks()
+{
+    InitializePhysicsManagerClass();
+    PlayerLoopCallbacks& hooks = GetPlayerLoopCallbacks();
+    hooks.PhysicsBeforeFixedLoop = &ResetInterpolatedTransforms;
+    hooks.PhysicsFixedStep = &FixedUpdate;
+    hooks.PhysicsAfterFixedLoop = &Interpolate;
+    PhysicsManager::SetInverseDeltaTimeSource(&InverseDeltaTime);
+}
+
+void CleanupPhysicsWithHooks()
+{
+    PlayerLoopCallbacks& hooks = GetPlayerLoopCallbacks();
+    hooks.PhysicsBeforeFixedLoop = nullptr;
+    hooks.PhysicsFixedStep = nullptr;
+    hooks.PhysicsAfterFixedLoop = nullptr;
+    PhysicsManager::SetInverseDeltaTimeSource(nullptr);
+    CleanupPhysicsManagerClass();
+}
