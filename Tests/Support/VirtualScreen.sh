@@ -20,4 +20,15 @@ if [[ -z "$number" ]]; then
   echo "the virtual X server did not start"
   exit 3
 fi
+# The number is named once the server listens; a loaded machine can still
+# take a moment before a client's connection is answered.
+for _ in $(seq 1 200); do
+  xdpyinfo -display ":$number" >/dev/null 2>&1 && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.05
+done
+if ! xdpyinfo -display ":$number" >/dev/null 2>&1; then
+  echo "the virtual X server on :$number accepts no clients"
+  exit 3
+fi
 DISPLAY=":$number" "$@"
