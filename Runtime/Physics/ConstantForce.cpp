@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/BehaviourTransfer.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Physics/Rigidbody.h"
