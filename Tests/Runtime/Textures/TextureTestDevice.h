@@ -40,6 +40,7 @@ public:
         int width, height, format, mipCount;
         uint32_t flags;
         int usage;
+        TextureColorSpace colorSpace;
     };
 
     ~TextureTestDevice() override
@@ -49,10 +50,11 @@ public:
     }
 
     void UploadTexture2D(TextureID texture, TextureDimension, const uint8_t* data, size_t size, int width, int height,
-                         TextureFormat format, int mipCount, uint32_t flags, int usage, TextureColorSpace) override
+                         TextureFormat format, int mipCount, uint32_t flags, int usage,
+                         TextureColorSpace colorSpace) override
     {
-        uploads.push_back(
-            Upload{texture, std::vector<uint8_t>(data, data + size), width, height, format, mipCount, flags, usage});
+        uploads.push_back(Upload{texture, std::vector<uint8_t>(data, data + size), width, height, format, mipCount, flags,
+                                 usage, colorSpace});
     }
     struct CubeUpload
     {

@@ -131,6 +131,23 @@ TEST_F(TextureBase, TheStoredColourSpaceReachesTheDeviceOnlyInLinearRendering)
     EXPECT_EQ(kTextureColorSpaceSRGB, m_Device.params[1].colorSpace);
 }
 
+// The pixels are uploaded in the colour space the sampler settings use: an
+// sRGB texture of a gamma-space project is sampled as it is stored.
+TEST_F(TextureBase, AnSRGBTextureUploadsAsLinearDataInGammaRendering)
+{
+    Texture2D& texture = MakeTexture();
+    ASSERT_TRUE(texture.InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
+    texture.SetStoredColorSpaceNoApply(Texture::kColorSpaceSRGB);
+    SetActiveColorSpaceQuery([] { return int32_t{0}; });
+    texture.UploadTexture(true);
+    SetActiveColorSpaceQuery([] { return kActiveColorSpaceLinear; });
+    texture.UploadTexture(true);
+    SetActiveColorSpaceQuery(nullptr);
+    ASSERT_EQ(2u, m_Device.uploads.size());
+    EXPECT_EQ(kTextureColorSpaceLinear, m_Device.uploads[0].colorSpace);
+    EXPECT_EQ(kTextureColorSpaceSRGB, m_Device.uploads[1].colorSpace);
+}
+
 TEST_F(TextureBase, EveryTextureHasItsOwnDeviceIDAndTheMapKeepsTheFirstEntry)
 {
     Texture2D& first = MakeTexture();
