@@ -1,8 +1,9 @@
 // Fuzz target: the audio kit's sound creation on outside bytes, read through
 // the file callbacks within an offset and length window. The selector picks
-// the seed (the input alone, a WAV, Ogg Vorbis, AIFF or FLAC sound made
-// here, or one of the game's sounds in Content/Sounds) and whether the
-// bytes sit behind a prefix; the input's first four
+// the seed (the input alone, a WAV, Ogg Vorbis, AIFF, FLAC or tracker
+// sound made here, or one of the game's sounds in Content/Sounds), whether
+// the bytes sit behind a prefix and whether the sound is decoded whole or by
+// its voice as it plays; the input's first four
 // bytes place it over the seed and cut the seed, so every truncation of a
 // short seed is reached. Whatever was read, a created sound holds whole
 // frames of at most eight channels and plays one block without fault.
@@ -77,6 +78,7 @@ void FuzzSetUp()
         Vorbis(1, 22050, Sine(1, 22050, 256)),
         Written(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1),
         Written(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2),
+        Mod(),
     };
     AddContentSounds(*g_Seeds);
 }
@@ -106,7 +108,8 @@ void FuzzOneInput(const FuzzInput& input)
     exinfo.fileoffset = prefixed ? kPrefix : 0;
     exinfo.length = static_cast<unsigned int>(bytes.size());
     FMOD::Sound* sound = nullptr;
-    if (g_System->createSound("fuzz", FMOD_CREATESAMPLE | FMOD_LOOP_NORMAL, &exinfo, &sound) != FMOD_OK)
+    const FMOD_MODE decoding = (input.selector & 0x40) != 0 ? FMOD_CREATESTREAM : FMOD_CREATESAMPLE;
+    if (g_System->createSound("fuzz", decoding | FMOD_LOOP_NORMAL, &exinfo, &sound) != FMOD_OK)
     {
         FuzzCheck(sound == nullptr);
         return;

@@ -20,7 +20,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libsndfile1-dev
   libsquish-dev libturbojpeg0-dev
-  libogg-dev libvorbis-dev
+  libogg-dev libvorbis-dev libopenmpt-dev
   "$@"
 )
 

@@ -50,6 +50,76 @@ unsigned int InteriorFrames(double position, double limit, double step, unsigned
         return 0;
     return room >= static_cast<double>(available) ? available : static_cast<unsigned int>(room);
 }
+// One voice's source frames as the mix loop reads them.
+struct VoiceFrames
+{
+    const float* data;
+    size_t stride;
+    unsigned int length;
+    bool looping;
+    double loopStart;
+    double loopEnd;
+};
+
+// Mixes block frames [first, last) of the voice from position into out and
+// answers whether the voice passed the end of a sound it does not loop.
+bool MixVoiceFrames(const VoiceFrames& source, double& voicePosition, float* out, size_t outStride, unsigned int first,
+                    unsigned int last, const FMOD::VoiceGains& gains)
+{
+    const double step = gains.step;
+    const float left = gains.left, right = gains.right;
+    const size_t stride = source.stride;
+    const size_t rightChannel = stride > 1 ? 1 : 0;
+    const unsigned int length = source.length;
+    const bool looping = source.looping;
+    const double loopStart = source.loopStart, loopEnd = source.loopEnd;
+    // Locals: stores to out could alias the caller's members, which would
+    // then be reloaded every frame.
+    double position = voicePosition;
+    bool ended = false;
+    const float* data = source.data;
+    const double interiorLimit = looping ? loopEnd : static_cast<double>(length) - 1.0;
+    for (unsigned int frame = first; frame < last && !ended; ++frame)
+    {
+        // Most frames lie well inside the sound: those go in runs without the tests below.
+        if (out != nullptr && outStride == 2)
+        {
+            const unsigned int run = InteriorFrames(position, interiorLimit, step, last - frame);
+            position = MixInteriorRun(data, stride, rightChannel, position, step, left, right,
+                                      out + static_cast<size_t>(frame) * outStride, run);
+            frame += run;
+            if (frame >= last)
+                break;
+        }
+        const size_t index = static_cast<size_t>(position);
+        if (out != nullptr)
+        {
+            const float fraction = static_cast<float>(position - static_cast<double>(index));
+            size_t next = index + 1;
+            if (looping && static_cast<double>(next) > loopEnd)
+                next = static_cast<size_t>(loopStart);
+            const float* a = data + index * stride;
+            const float* b = next < length ? data + next * stride : a;
+            const float l = a[0] + (b[0] - a[0]) * fraction;
+            const float r = a[rightChannel] + (b[rightChannel] - a[rightChannel]) * fraction;
+            float* target = out + static_cast<size_t>(frame) * outStride;
+            if (outStride == 1)
+                target[0] += 0.5f * (l * left + r * right);
+            else
+            {
+                target[0] += l * left;
+                target[1] += r * right;
+            }
+        }
+        position += step;
+        if (looping && position >= loopEnd + 1.0)
+            position = loopStart + std::fmod(position - loopEnd - 1.0, loopEnd - loopStart + 1.0);
+        else if (!looping && position >= static_cast<double>(length))
+            ended = true;
+    }
+    voicePosition = position;
+    return ended;
+}
 }  // namespace
 
 namespace FMOD
@@ -60,7 +130,12 @@ Channel::Channel(System* system, Sound* sound, ChannelGroup* group, bool paused)
     FMOD_MODE mode = 0;
     sound->getMode(&mode);
     m_Mode = mode;
+    // Without a decoder (bytes that stopped decoding) the voice ends at its first mix.
+    if (sound->DecodesPerVoice())
+        m_Decoder = sound->OpenVoiceDecoder();
 }
+
+Channel::~Channel() = default;
 
 #define MOXEL_KIT_LOCK std::lock_guard<std::mutex> lock(m_System->GraphMutex())
 
@@ -224,6 +299,8 @@ FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT unit)
         return FMOD_ERR_INVALID_POSITION;
     MOXEL_KIT_LOCK;
     m_Position = std::floor(frames);
+    if (m_Decoder != nullptr)
+        RestartDecoding(static_cast<uint64_t>(m_Position));
     return FMOD_OK;
 }
 
@@ -399,23 +476,17 @@ bool Channel::Audible() const { return !m_Ended && !m_Paused; }
 
 void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, uint64_t clock)
 {
-    const AudioKitSampleVector& samples = m_Sound->Samples();
     const int sourceChannels = m_Sound->Channels();
     const unsigned int length = m_Sound->Frames();
-    if (length == 0 || sourceChannels <= 0)
+    if (length == 0 || sourceChannels <= 0 || (m_Sound->DecodesPerVoice() && m_Decoder == nullptr))
     {
         m_Ended = true;
         return;
     }
-    const bool looping = (m_Mode & FMOD_LOOP_NORMAL) != 0;
-    const double loopStart = m_Sound->LoopStart();
-    const double loopEnd = std::min<double>(m_Sound->LoopEnd(), length - 1);
     const double step = static_cast<double>(m_Frequency) / static_cast<double>(rate);
     const float gain = m_Mute ? 0.0f : m_Volume;
     const float left = gain * (m_Pan > 0.0f ? 1.0f - m_Pan : 1.0f);
     const float right = gain * (m_Pan < 0.0f ? 1.0f + m_Pan : 1.0f);
-    const size_t stride = static_cast<size_t>(sourceChannels);
-    const int rightChannel = sourceChannels > 1 ? 1 : 0;
     // The delays cut the block into silence before the start and a stop or
     // pause at their tick; the frames between them mix without further tests.
     unsigned int first = 0;
@@ -437,52 +508,9 @@ void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, u
         pausesHere = true;
         endsHere = false;
     }
-    // Locals: stores to out could alias the members, which would then be
-    // reloaded every frame.
-    double position = m_Position;
-    bool ended = false;
-    const float* data = samples.data();
-    const size_t outStride = static_cast<size_t>(channels);
-    const double interiorLimit = looping ? loopEnd : static_cast<double>(length) - 1.0;
-    for (unsigned int frame = first; frame < last && !ended; ++frame)
-    {
-        // Most frames lie well inside the sound: those go in runs without the tests below.
-        if (out != nullptr && outStride == 2)
-        {
-            const unsigned int run = InteriorFrames(position, interiorLimit, step, last - frame);
-            position = MixInteriorRun(data, stride, static_cast<size_t>(rightChannel), position, step, left, right,
-                                      out + static_cast<size_t>(frame) * outStride, run);
-            frame += run;
-            if (frame >= last)
-                break;
-        }
-        const size_t index = static_cast<size_t>(position);
-        if (out != nullptr)
-        {
-            const float fraction = static_cast<float>(position - static_cast<double>(index));
-            size_t next = index + 1;
-            if (looping && static_cast<double>(next) > loopEnd)
-                next = static_cast<size_t>(loopStart);
-            const float* a = data + index * stride;
-            const float* b = next < length ? data + next * stride : a;
-            const float l = a[0] + (b[0] - a[0]) * fraction;
-            const float r = a[rightChannel] + (b[rightChannel] - a[rightChannel]) * fraction;
-            float* target = out + static_cast<size_t>(frame) * outStride;
-            if (outStride == 1)
-                target[0] += 0.5f * (l * left + r * right);
-            else
-            {
-                target[0] += l * left;
-                target[1] += r * right;
-            }
-        }
-        position += step;
-        if (looping && position > loopEnd)
-            position = loopStart + std::fmod(position - loopEnd - 1.0, loopEnd - loopStart + 1.0);
-        else if (!looping && position >= static_cast<double>(length))
-            ended = true;
-    }
-    m_Position = position;
+    const VoiceGains gains{step, left, right};
+    const bool ended = m_Decoder != nullptr ? MixDecodedFrames(out, channels, first, last, gains)
+                                            : MixSampleFrames(out, channels, first, last, gains);
     m_Ended = m_Ended || ended;
     if (endsHere)
         m_Ended = true;
@@ -491,5 +519,100 @@ void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, u
         m_Paused = true;
         m_Delay[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] = 0;
     }
+}
+
+bool Channel::MixSampleFrames(float* out, int channels, unsigned int first, unsigned int last, const VoiceGains& gains)
+{
+    const unsigned int length = m_Sound->Frames();
+    const bool looping = (m_Mode & FMOD_LOOP_NORMAL) != 0;
+    const VoiceFrames source{m_Sound->Samples().data(),
+                             static_cast<size_t>(m_Sound->Channels()),
+                             length,
+                             looping,
+                             static_cast<double>(m_Sound->LoopStart()),
+                             std::min<double>(m_Sound->LoopEnd(), length - 1)};
+    return MixVoiceFrames(source, m_Position, out, static_cast<size_t>(channels), first, last, gains);
+}
+
+bool Channel::MixDecodedFrames(float* out, int channels, unsigned int first, unsigned int last, const VoiceGains& gains)
+{
+    const size_t stride = static_cast<size_t>(m_Sound->Channels());
+    // The window holds the frames in play order, loops unrolled, from the one
+    // under the position to one past the last this block interpolates.
+    const double needed = m_WindowPosition + gains.step * static_cast<double>(last - first) + 2.0;
+    FillWindow(static_cast<size_t>(needed));
+    const size_t windowFrames = m_Window.size() / stride;
+    if (windowFrames == 0)
+        return true;
+    const VoiceFrames source{m_Window.data(), stride, static_cast<unsigned int>(windowFrames),
+                             false,           0.0,    static_cast<double>(windowFrames - 1)};
+    const bool ended = MixVoiceFrames(source, m_WindowPosition, out, static_cast<size_t>(channels), first, last, gains);
+    // Frames behind the position are never read again.
+    const size_t passed = std::min(static_cast<size_t>(m_WindowPosition), windowFrames);
+    m_Window.erase(m_Window.begin(), m_Window.begin() + static_cast<std::ptrdiff_t>(passed * stride));
+    m_WindowPosition -= static_cast<double>(passed);
+    m_WindowFrontSource = AdvanceSourceFrame(m_WindowFrontSource, passed);
+    m_Position = static_cast<double>(m_WindowFrontSource) + (m_WindowPosition - std::floor(m_WindowPosition));
+    return ended;
+}
+
+void Channel::FillWindow(size_t frames)
+{
+    const size_t stride = static_cast<size_t>(m_Sound->Channels());
+    const bool looping = (m_Mode & FMOD_LOOP_NORMAL) != 0;
+    const uint64_t loopStart = m_Sound->LoopStart();
+    const uint64_t loopEnd = std::min<uint64_t>(m_Sound->LoopEnd(), m_Sound->Frames() - 1);
+    bool justWrapped = false;
+    while (m_Window.size() / stride < frames && !m_SourceEnded)
+    {
+        if (looping && m_NextSourceFrame > loopEnd)
+        {
+            if (!m_Decoder->Seek(loopStart))
+            {
+                m_SourceEnded = true;
+                break;
+            }
+            m_NextSourceFrame = loopStart;
+            justWrapped = true;
+        }
+        size_t take = frames - m_Window.size() / stride;
+        if (looping)
+            take = static_cast<size_t>(std::min<uint64_t>(take, loopEnd + 1 - m_NextSourceFrame));
+        const size_t filled = m_Window.size();
+        m_Window.resize(filled + take * stride);
+        const size_t got = m_Decoder->Read(m_Window.data() + filled, take);
+        m_Window.resize(filled + got * stride);
+        m_NextSourceFrame += got;
+        if (got < take)
+        {
+            // Bytes that end before the frames their header promised end the
+            // sound there, or, looping, the loop; a loop with nothing in it ends.
+            if (!looping || (got == 0 && justWrapped))
+                m_SourceEnded = true;
+            else
+                m_NextSourceFrame = loopEnd + 1;
+        }
+        if (got > 0)
+            justWrapped = false;
+    }
+}
+
+uint64_t Channel::AdvanceSourceFrame(uint64_t frame, size_t count) const
+{
+    const uint64_t loopStart = m_Sound->LoopStart();
+    const uint64_t loopEnd = std::min<uint64_t>(m_Sound->LoopEnd(), m_Sound->Frames() - 1);
+    frame += count;
+    if ((m_Mode & FMOD_LOOP_NORMAL) != 0 && frame > loopEnd && loopEnd >= loopStart)
+        frame = loopStart + (frame - loopEnd - 1) % (loopEnd - loopStart + 1);
+    return frame;
+}
+
+void Channel::RestartDecoding(uint64_t frame)
+{
+    m_Window.clear();
+    m_WindowPosition = 0.0;
+    m_WindowFrontSource = frame;
+    m_NextSourceFrame = frame;
+    m_SourceEnded = !m_Decoder->Seek(frame);
 }
 }  // namespace FMOD

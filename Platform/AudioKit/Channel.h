@@ -7,18 +7,29 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Platform/AudioKit/SoundDecoder.h"
 
 namespace FMOD
 {
+// A voice's source step per output frame and its two output gains.
+struct VoiceGains
+{
+    double step;
+    float left;
+    float right;
+};
+
 class Channel : public AudioKitObject
 {
 public:
     Channel(System* system, Sound* sound, ChannelGroup* group, bool paused);
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
+    ~Channel();
 
     FMOD_RESULT stop();
     FMOD_RESULT isPlaying(bool* playing);
@@ -82,6 +93,15 @@ public:
     void Finish();
 
 private:
+    // Both answer whether the voice passed the end of its sound.
+    bool MixSampleFrames(float* out, int channels, unsigned int first, unsigned int last, const VoiceGains& gains);
+    bool MixDecodedFrames(float* out, int channels, unsigned int first, unsigned int last, const VoiceGains& gains);
+    // Decodes until the window holds frames frames or the sound ends.
+    void FillWindow(size_t frames);
+    // The source frame count frames after frame, through the loop.
+    uint64_t AdvanceSourceFrame(uint64_t frame, size_t count) const;
+    void RestartDecoding(uint64_t frame);
+
     System* m_System;
     Sound* m_Sound;
     ChannelGroup* m_Group;
@@ -101,5 +121,13 @@ private:
     float m_ConeInside = 360.0f, m_ConeOutside = 360.0f, m_ConeVolume = 1.0f;
     float m_Doppler = 1.0f, m_MinDistance = 1.0f, m_MaxDistance = 10000.0f, m_PanLevel = 0.0f, m_Spread = 0.0f;
     FMOD_REVERB_CHANNELPROPERTIES m_Reverb{};
+    // A voice of a compressed sample or a stream decodes its sound's bytes
+    // itself into a window of frames in play order.
+    std::unique_ptr<AudioKitSoundDecoder> m_Decoder;
+    AudioKitSampleVector m_Window;
+    double m_WindowPosition = 0.0;
+    uint64_t m_WindowFrontSource = 0;
+    uint64_t m_NextSourceFrame = 0;
+    bool m_SourceEnded = false;
 };
 }  // namespace FMOD

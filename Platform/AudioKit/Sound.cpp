@@ -81,29 +81,54 @@ FMOD_RESULT Sound::Open(const char* name, const FileAccess& access)
         m_OpenState = FMOD_OPENSTATE_READY;
         return FMOD_OK;
     }
-    AudioKitDecodedSound decoded;
-    if (FMOD_RESULT decodeResult = AudioKitDecodeSound(m_Bytes.data(), m_Bytes.size(), decoded))
-        return decodeResult;
-    m_Type = decoded.type;
-    m_Channels = decoded.channels;
-    m_Frequency = static_cast<float>(decoded.rate);
-    m_Format = decoded.bits == 8    ? FMOD_SOUND_FORMAT_PCM8
-               : decoded.bits == 24 ? FMOD_SOUND_FORMAT_PCM24
-               : decoded.bits == 32 ? FMOD_SOUND_FORMAT_PCMFLOAT
-                                    : FMOD_SOUND_FORMAT_PCM16;
-    m_Samples = std::move(decoded.samples);
+    // A compressed sample or a stream keeps its encoded bytes: each voice
+    // decodes them with a decoder of its own.
+    if ((m_Mode & (FMOD_CREATECOMPRESSEDSAMPLE | FMOD_CREATESTREAM)) != 0)
+    {
+        std::unique_ptr<AudioKitSoundDecoder> probe = OpenVoiceDecoder();
+        if (probe == nullptr)
+            return FMOD_ERR_FORMAT;
+        TakeFormat(probe->Type(), probe->Channels(), probe->Rate(), probe->Bits());
+        m_VoiceFrames = static_cast<unsigned int>(std::min<uint64_t>(probe->PromisedFrames(), UINT32_MAX));
+    }
+    else
+    {
+        AudioKitDecodedSound decoded;
+        if (FMOD_RESULT decodeResult = AudioKitDecodeSound(m_Bytes.data(), m_Bytes.size(), decoded))
+            return decodeResult;
+        TakeFormat(decoded.type, decoded.channels, decoded.rate, decoded.bits);
+        m_Samples = std::move(decoded.samples);
+        // The samples are all a channel needs.
+        m_Bytes.clear();
+        m_Bytes.shrink_to_fit();
+    }
     m_Length = Frames();
     m_LoopStart = 0;
     m_LoopEnd = m_Length > 0 ? m_Length - 1 : 0;
-    // The samples are all a channel needs.
-    m_Bytes.clear();
-    m_Bytes.shrink_to_fit();
     m_OpenState = FMOD_OPENSTATE_READY;
     return FMOD_OK;
 }
 
+void Sound::TakeFormat(FMOD_SOUND_TYPE type, int channels, int rate, int bits)
+{
+    m_Type = type;
+    m_Channels = channels;
+    m_Frequency = static_cast<float>(rate);
+    m_Format = bits == 8    ? FMOD_SOUND_FORMAT_PCM8
+               : bits == 24 ? FMOD_SOUND_FORMAT_PCM24
+               : bits == 32 ? FMOD_SOUND_FORMAT_PCMFLOAT
+                            : FMOD_SOUND_FORMAT_PCM16;
+}
+
+std::unique_ptr<AudioKitSoundDecoder> Sound::OpenVoiceDecoder() const
+{
+    return AudioKitSoundDecoder::Open(m_Bytes.data(), m_Bytes.size());
+}
+
 unsigned int Sound::Frames() const
 {
+    if (m_VoiceFrames != 0)
+        return m_VoiceFrames;
     return m_Channels > 0 ? static_cast<unsigned int>(m_Samples.size() / static_cast<size_t>(m_Channels)) : 0;
 }
 

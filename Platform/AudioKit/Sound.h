@@ -2,11 +2,13 @@
 // read callback pulls the samples) or a named file read through the file
 // callbacks within the window of the extended information's file offset and
 // length, with its mode and format. Bytes in an encoding the kit decodes are
-// decoded to float samples that channels play; other bytes are kept as they
-// are. A non-blocking open stays FMOD_OPENSTATE_LOADING until the next
+// decoded to float samples that channels play, or, for a compressed sample
+// or a stream, kept encoded for each channel to decode as it plays; other
+// bytes are kept as they are. A non-blocking open stays FMOD_OPENSTATE_LOADING until the next
 // System::update opens it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "Platform/AudioKit/AudioKitMemory.h"
@@ -52,10 +54,14 @@ public:
     FMOD_RESULT Open(const char* name, const FileAccess& access);
     // Records a non-blocking open to be run by Open later.
     void SetOpenState(FMOD_OPENSTATE state) { m_OpenState = state; }
+    // Empty for a sound its voices decode.
     const AudioKitSampleVector& Samples() const { return m_Samples; }
+    bool DecodesPerVoice() const { return m_VoiceFrames != 0; }
+    // A decoder of the sound's own bytes, which stay while the sound does.
+    std::unique_ptr<AudioKitSoundDecoder> OpenVoiceDecoder() const;
     int Channels() const { return m_Channels; }
     float Frequency() const { return m_Frequency; }
-    // Frames of decoded samples.
+    // Frames of decoded samples, or those a voice's decoder will give.
     unsigned int Frames() const;
     unsigned int LoopStart() const { return m_LoopStart; }
     unsigned int LoopEnd() const { return m_LoopEnd; }
@@ -65,6 +71,8 @@ public:
     }
 
 private:
+    void TakeFormat(FMOD_SOUND_TYPE type, int channels, int rate, int bits);
+
     System* m_System;
     FMOD_MODE m_Mode;
     FMOD_SOUND_TYPE m_Type;
@@ -77,6 +85,7 @@ private:
     FMOD_OPENSTATE m_OpenState = FMOD_OPENSTATE_READY;
     unsigned int m_LoopStart = 0;
     unsigned int m_LoopEnd = 0;
+    unsigned int m_VoiceFrames = 0;
     AudioKitSampleVector m_Samples;
     std::vector<unsigned char, AudioKitAllocator<unsigned char, FMOD_MEMORY_SAMPLEDATA>> m_Bytes;
 };

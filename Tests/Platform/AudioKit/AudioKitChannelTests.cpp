@@ -200,7 +200,7 @@ TEST_F(AudioKitChannels, AHigherFrequencyIsResampledLinearly)
 // One voice of a stereo sound looping over [loopStart, loopEnd] as the mix
 // defines it, frame by frame: linear interpolation towards the next frame,
 // which past the loop end is the loop start, and the position wrapped back
-// by the loop's length once it passes the end.
+// by the loop's length once it passes the end of the loop's last frame.
 std::vector<float> LoopedReference(const std::vector<int16_t>& samples, double loopStart, double loopEnd, double step,
                                    size_t frames)
 {
@@ -218,7 +218,7 @@ std::vector<float> LoopedReference(const std::vector<int16_t>& samples, double l
             out.push_back(a + (b - a) * fraction);
         }
         position += step;
-        if (position > loopEnd)
+        if (position >= loopEnd + 1.0)
             position = loopStart + std::fmod(position - loopEnd - 1.0, loopEnd - loopStart + 1.0);
     }
     return out;
@@ -304,5 +304,153 @@ TEST_F(AudioKitChannels, VoiceLimits)
     int playing = -1;
     m_System->getChannelsPlaying(&playing);
     EXPECT_EQ(0, playing) << "releasing a sound ends its channels";
+}
+// What one voice of the sound, made with the mode, mixes: it plays for
+// before frames, is moved to restart (when given) and plays on for after.
+std::vector<float> MixedVoice(FMOD::System& system, AudioKitTestClock& clock, const char* name, FMOD_MODE mode,
+                              float pitch, int restart, unsigned int before, unsigned int after)
+{
+    FMOD_CREATESOUNDEXINFO exinfo{};
+    exinfo.cbsize = sizeof(exinfo);
+    FMOD::Sound* sound = nullptr;
+    EXPECT_EQ(FMOD_OK, system.createSound(name, mode, &exinfo, &sound));
+    if (sound == nullptr)
+        return {};
+    if ((mode & FMOD_LOOP_NORMAL) != 0)
+        EXPECT_EQ(FMOD_OK, sound->setLoopPoints(20, FMOD_TIMEUNIT_PCM, 150, FMOD_TIMEUNIT_PCM));
+    g_Mixed.clear();
+    FMOD::Channel* channel = nullptr;
+    EXPECT_EQ(FMOD_OK, system.playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
+    channel->setFrequency(kRate * pitch);
+    clock.Advance(static_cast<double>(before) / kRate);
+    system.update();
+    if (restart >= 0)
+        EXPECT_EQ(FMOD_OK, channel->setPosition(static_cast<unsigned int>(restart), FMOD_TIMEUNIT_PCM));
+    clock.Advance(static_cast<double>(after) / kRate);
+    system.update();
+    sound->release();
+    return g_Mixed;
+}
+
+TEST_F(AudioKitChannels, VoicesDecodingTheirOwnBytesMixAsTheDecodedSample)
+{
+    Files::Table()["wav"] = Wav(2, 997, Sine(2, 997, 200));
+    Files::Table()["ogg"] = Vorbis(2, 997, Sine(2, 997, 200));
+    struct Case
+    {
+        const char* name;
+        FMOD_MODE mode;
+        float pitch;
+        int restart;
+        float tolerance;
+    } const cases[] = {
+        {"wav", FMOD_CREATECOMPRESSEDSAMPLE, 1.0f, -1, 0.0f},
+        {"wav", FMOD_CREATECOMPRESSEDSAMPLE | FMOD_LOOP_NORMAL, 0.61f, -1, 0.0f},
+        {"wav", FMOD_CREATESTREAM | FMOD_LOOP_NORMAL, 2.9f, 90, 0.0f},
+        {"wav", FMOD_CREATESTREAM | FMOD_LOOP_NORMAL, 12.5f, 149, 0.0f},
+        {"wav", FMOD_CREATESTREAM, 1.37f, 10, 0.0f},
+        {"ogg", FMOD_CREATESTREAM | FMOD_LOOP_NORMAL, 1.37f, 30, 1e-4f},
+        {"ogg", FMOD_CREATECOMPRESSEDSAMPLE, 0.5f, -1, 1e-4f},
+    };
+    for (const Case& test : cases)
+    {
+        const FMOD_MODE loop = test.mode & FMOD_LOOP_NORMAL;
+        const std::vector<float> expected =
+            MixedVoice(*m_System, m_Clock, test.name, FMOD_CREATESAMPLE | loop, test.pitch, test.restart, 100, 1200);
+        const std::vector<float> mixed =
+            MixedVoice(*m_System, m_Clock, test.name, test.mode, test.pitch, test.restart, 100, 1200);
+        ASSERT_EQ(expected.size(), mixed.size()) << test.name << " mode " << test.mode;
+        float worst = 0.0f;
+        for (size_t i = 0; i < expected.size(); ++i)
+            worst = std::max(worst, std::fabs(expected[i] - mixed[i]));
+        EXPECT_LE(worst, test.tolerance) << test.name << " mode " << test.mode << " pitch " << test.pitch;
+        EXPECT_GT(*std::max_element(mixed.begin(), mixed.end()), 0.1f) << test.name;
+    }
+}
+
+TEST_F(AudioKitChannels, ACompressedSampleKeepsItsBytesAndEachVoiceDecodesAlone)
+{
+    Files::Table()["fx"] = Wav(1, kRate, Sine(1, kRate, 400));
+    FMOD::Sound* sound = Create("fx", FMOD_CREATECOMPRESSEDSAMPLE);
+    ASSERT_NE(nullptr, sound);
+    EXPECT_TRUE(sound->Samples().empty());
+    EXPECT_FALSE(sound->Bytes().empty());
+    unsigned int length = 0;
+    sound->getLength(&length, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(400u, length);
+    FMOD::Channel* first = nullptr;
+    FMOD::Channel* second = nullptr;
+    ASSERT_EQ(FMOD_OK, m_System->playSound(FMOD_CHANNEL_FREE, sound, false, &first));
+    Mix(100);
+    ASSERT_EQ(FMOD_OK, m_System->playSound(FMOD_CHANNEL_FREE, sound, false, &second));
+    g_Mixed.clear();
+    Mix(50);
+    // The two voices are 100 frames apart: each mixes its own position.
+    const std::vector<int16_t> source = Sine(1, kRate, 400);
+    ASSERT_EQ(100u, g_Mixed.size());
+    for (size_t frame = 0; frame < 50; ++frame)
+        ASSERT_NEAR((source[100 + frame] + source[frame]) / 32768.0f, g_Mixed[frame * 2], 1e-6f) << frame;
+    unsigned int position = 0;
+    first->getPosition(&position, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(150u, position);
+    second->getPosition(&position, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(50u, position);
+    sound->release();
+}
+
+TEST_F(AudioKitChannels, AVoiceWhoseBytesEndBeforeTheirHeaderEndsThere)
+{
+    std::vector<unsigned char> wav = Wav(1, kRate, Sine(1, kRate, 600));
+    wav.resize(wav.size() - 600);  // 300 frames are left of the 600 promised
+    Files::Table()["short"] = wav;
+    for (const FMOD_MODE mode : {FMOD_CREATESTREAM, FMOD_CREATESTREAM | FMOD_LOOP_NORMAL})
+    {
+        g_Ended.clear();
+        FMOD::Sound* sound = Create("short", mode);
+        ASSERT_NE(nullptr, sound);
+        FMOD::Channel* channel = nullptr;
+        ASSERT_EQ(FMOD_OK, m_System->playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
+        channel->setCallback(&OnEnd);
+        Mix(200);
+        EXPECT_TRUE(g_Ended.empty()) << mode;
+        Mix(2000);
+        if ((mode & FMOD_LOOP_NORMAL) == 0)
+            EXPECT_EQ(1u, g_Ended.size()) << "a voice stops at the end of the bytes";
+        else
+            EXPECT_TRUE(g_Ended.empty()) << "a looping voice wraps at the end of the bytes";
+        sound->release();
+    }
+}
+
+TEST_F(AudioKitChannels, TrackerModulesRenderInStereoAndBrokenOnesAreFormatErrors)
+{
+    Files::Table()["song"] = Mod();
+    for (const FMOD_MODE mode : {FMOD_CREATESAMPLE, FMOD_CREATESTREAM})
+    {
+        FMOD::Sound* sound = Create("song", mode);
+        ASSERT_NE(nullptr, sound);
+        FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
+        int channels = 0;
+        sound->getFormat(&type, nullptr, &channels, nullptr);
+        EXPECT_EQ(FMOD_SOUND_TYPE_MOD, type);
+        EXPECT_EQ(2, channels);
+        float frequency = 0.0f;
+        sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
+        EXPECT_EQ(static_cast<float>(kAudioKitTrackerRate), frequency);
+        unsigned int length = 0;
+        sound->getLength(&length, FMOD_TIMEUNIT_PCM);
+        // One pattern of 64 rows at speed 6 and 125 beats per minute: 7.68 s.
+        EXPECT_NEAR(7.68 * kAudioKitTrackerRate, length, 100.0);
+        g_Mixed.clear();
+        FMOD::Channel* channel = nullptr;
+        ASSERT_EQ(FMOD_OK, m_System->playSound(FMOD_CHANNEL_FREE, sound, false, &channel));
+        Mix(4800);
+        EXPECT_GT(*std::max_element(g_Mixed.begin(), g_Mixed.end()), 0.05f) << "the sample is heard";
+        sound->release();
+    }
+    // The signature of an IT module and nothing after it.
+    Files::Table()["broken"] = {'I', 'M', 'P', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(nullptr, Create("broken", FMOD_CREATESAMPLE, 0, 0, FMOD_ERR_FORMAT));
+    EXPECT_EQ(nullptr, Create("broken", FMOD_CREATESTREAM, 0, 0, FMOD_ERR_FORMAT));
 }
 }  // namespace

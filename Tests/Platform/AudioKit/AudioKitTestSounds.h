@@ -109,6 +109,45 @@ inline std::vector<unsigned char> Vorbis(int channels, int rate, const std::vect
     return file.bytes;
 }
 
+inline void PutBig16(std::vector<unsigned char>& out, uint32_t value)
+{
+    out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
+    out.push_back(static_cast<unsigned char>(value & 0xFF));
+}
+
+// A four-channel "M.K." module of one pattern: its one looping square-wave
+// sample played at C-3 on the first row of the first channel.
+inline std::vector<unsigned char> Mod()
+{
+    constexpr uint32_t kSampleWords = 64;
+    std::vector<unsigned char> out(20, 0);
+    for (int sample = 0; sample < 31; ++sample)
+    {
+        out.insert(out.end(), 22, 0);
+        PutBig16(out, sample == 0 ? kSampleWords : 0);
+        out.push_back(0);                     // finetune
+        out.push_back(sample == 0 ? 64 : 0);  // volume
+        PutBig16(out, 0);                     // repeat offset
+        PutBig16(out, sample == 0 ? kSampleWords : 1);
+    }
+    out.push_back(1);    // song length
+    out.push_back(127);  // restart
+    out.insert(out.end(), 128, 0);
+    out.insert(out.end(), {'M', '.', 'K', '.'});
+    constexpr uint32_t kPeriodC3 = 214;
+    for (int cell = 0; cell < 64 * 4; ++cell)
+    {
+        const bool played = cell == 0;
+        out.push_back(static_cast<unsigned char>(played ? (kPeriodC3 >> 8) : 0));
+        out.push_back(static_cast<unsigned char>(played ? (kPeriodC3 & 0xFF) : 0));
+        out.push_back(static_cast<unsigned char>(played ? 0x10 : 0));
+        out.push_back(0);
+    }
+    for (uint32_t i = 0; i < kSampleWords * 2; ++i)
+        out.push_back(static_cast<unsigned char>((i / 16) % 2 == 0 ? 100 : 156));
+    return out;
+}
+
 // Named buffers the kit reads through its file callbacks.
 class Files
 {
