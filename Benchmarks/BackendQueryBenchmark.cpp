@@ -1,9 +1,11 @@
 // The backend client's top 50 of 10,000 "Score" objects (FindAsync, the task
 // handed to the worker and polled until complete) beside the same query as
-// one prepared statement on the same database, and a floor row: an empty
+// one prepared statement on the same database, for the SQLite store and for
+// a PostgreSQL server the benchmark starts itself, and a floor row: an empty
 // task completed on the worker and polled. Prints the client's time as a
 // ratio of the statement's and of the floor's.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 
 #include "Benchmarks/RatioReporter.h"
 #include "Platform/Backend/BackendClient.h"
+#include "Tests/Support/PostgreSQLTestServer.h"
 
 namespace
 {
@@ -94,20 +97,73 @@ template <class T> void Poll(const BackendTask<T>& task)
         std::this_thread::yield();
 }
 
-void BM_FindAsyncTop50(benchmark::State& state)
+// The server and a client over it, its tables filled as Client()'s are;
+// none when the server cannot start.
+PostgreSQLTestServer& Server()
+{
+    static PostgreSQLTestServer server;
+    return server;
+}
+
+BackendClient* ServerClient()
+{
+    static std::unique_ptr<BackendClient> client = []() -> std::unique_ptr<BackendClient> {
+        if (!Server().Running())
+            return nullptr;
+        std::unique_ptr<BackendClient> made = BackendClient::OpenServer(Server().Address());
+        const std::string rows = " FROM generate_series(0, " + std::to_string(kScores - 1) + ") i";
+        Server().Execute("INSERT INTO objects(object_id, class, network, uid, created_at, updated_at) "
+                         "SELECT 'player' || i, 'Score', 'Facebook', 'player' || i, 0, 0" +
+                         rows +
+                         ";"
+                         "INSERT INTO object_keys SELECT 'player' || i, 'uid', NULL, 'player' || i" +
+                         rows +
+                         ";"
+                         "INSERT INTO object_keys SELECT 'player' || i, 'network', NULL, 'Facebook'" +
+                         rows +
+                         ";"
+                         "INSERT INTO object_keys SELECT 'player' || i, 'first_name', NULL, 'Name' || i" +
+                         rows +
+                         ";"
+                         "INSERT INTO object_keys SELECT 'player' || i, 'last_name', NULL, 'Name' || i" +
+                         rows +
+                         ";"
+                         "INSERT INTO object_keys SELECT 'player' || i, 'score', (i * 7919) % 100003, NULL" +
+                         rows + "; ANALYZE");
+        return made;
+    }();
+    return client.get();
+}
+
+BackendQuery Top50()
 {
     BackendQuery top;
     top.className = "Score";
     top.equalTo = {{"network", "Facebook"}};
     top.orderByDescending = "score";
     top.limit = kTop;
-    BackendClient& client = Client();
+    return top;
+}
+
+void FindAsyncTop50(benchmark::State& state, BackendClient& client)
+{
+    const BackendQuery top = Top50();
     for (auto _ : state)
     {
         BackendTask<std::vector<BackendObject>> task = client.FindAsync(top);
         Poll(task);
         benchmark::DoNotOptimize(task.Result().size());
     }
+}
+
+void BM_FindAsyncTop50(benchmark::State& state) { FindAsyncTop50(state, Client()); }
+
+void BM_FindAsyncTop50PostgreSQL(benchmark::State& state)
+{
+    if (BackendClient* client = ServerClient())
+        FindAsyncTop50(state, *client);
+    else
+        state.SkipWithError(("PostgreSQL rows skipped: " + Server().SkipReason()).c_str());
 }
 
 // The peer: the objects and all their keys in one statement, prepared once.
@@ -142,6 +198,43 @@ void BM_PreparedStatementTop50(benchmark::State& state)
     sqlite3_close(connection);
 }
 
+// The peer on the server: the same statement, prepared once on a connection of its own.
+void BM_PreparedStatementTop50PostgreSQL(benchmark::State& state)
+{
+    if (ServerClient() == nullptr)
+    {
+        state.SkipWithError(("PostgreSQL rows skipped: " + Server().SkipReason()).c_str());
+        return;
+    }
+    const BackendServerAddress address = Server().Address();
+    const char* const keywords[] = {"host", "port", "dbname", "user", nullptr};
+    const char* const values[] = {address.host.c_str(), address.port.c_str(), address.database.c_str(),
+                                  address.user.c_str(), nullptr};
+    PGconn* connection = PQconnectdbParams(keywords, values, 0);
+    // As the store's own connections run.
+    PQclear(PQexec(connection, "SET jit = off"));
+    PQclear(PQprepare(connection, "top",
+                      "SELECT k.object_id, k.key, k.int_value, k.text_value FROM (SELECT o.object_id, o.made AS r, "
+                      "s.int_value AS score FROM objects o JOIN object_keys s ON s.object_id = o.object_id AND "
+                      "s.key = 'score' JOIN object_keys n ON n.object_id = o.object_id AND n.key = 'network' AND "
+                      "n.text_value = $1 WHERE o.class = 'Score' ORDER BY score DESC, r LIMIT $2::bigint) t "
+                      "JOIN object_keys k ON k.object_id = t.object_id ORDER BY t.score DESC, t.r, k.key",
+                      0, nullptr));
+    const std::string limit = std::to_string(kTop);
+    const char* const parameters[] = {"Facebook", limit.c_str()};
+    for (auto _ : state)
+    {
+        PGresult* result = PQexecPrepared(connection, "top", 2, parameters, nullptr, nullptr, 0);
+        for (int row = 0; row < PQntuples(result); ++row)
+        {
+            benchmark::DoNotOptimize(PQgetvalue(result, row, 0));
+            benchmark::DoNotOptimize(PQgetvalue(result, row, 3));
+        }
+        PQclear(result);
+    }
+    PQfinish(connection);
+}
+
 void BM_EmptyTaskHandOff(benchmark::State& state)
 {
     BackendClient& client = Client();
@@ -155,6 +248,8 @@ void BM_EmptyTaskHandOff(benchmark::State& state)
 
 BENCHMARK(BM_FindAsyncTop50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PreparedStatementTop50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindAsyncTop50PostgreSQL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreparedStatementTop50PostgreSQL)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyTaskHandOff)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
@@ -164,7 +259,9 @@ int main(int argc, char** argv)
         argc, argv,
         std::vector<RatioReporter::Pair>{
             {"FindAsync top 50 / prepared statement", "BM_FindAsyncTop50", "BM_PreparedStatementTop50"},
-            {"FindAsync top 50 / empty task hand-off", "BM_FindAsyncTop50", "BM_EmptyTaskHandOff"}});
+            {"FindAsync top 50 / empty task hand-off", "BM_FindAsyncTop50", "BM_EmptyTaskHandOff"},
+            {"PostgreSQL FindAsync top 50 / prepared statement", "BM_FindAsyncTop50PostgreSQL",
+             "BM_PreparedStatementTop50PostgreSQL"}});
     std::filesystem::remove_all(Folder());
     return result;
 }

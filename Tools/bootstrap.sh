@@ -15,7 +15,7 @@ packages=(
   libbullet-dev libbox2d-dev
   uuid-dev libssl-dev libcurl4-openssl-dev libpugixml-dev libfontconfig-dev fonts-dejavu-core
   nlohmann-json3-dev
-  libsqlite3-dev
+  libsqlite3-dev postgresql libpq-dev
   libfreetype-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libsndfile1-dev

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Platform/Backend/SQLiteBackendStore.h"
+#include "Platform/Host/BundleInfo.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 
@@ -12,7 +13,9 @@ namespace
 constexpr auto kCloseBound = std::chrono::seconds(10);
 }  // namespace
 
-BackendClient::BackendClient(std::unique_ptr<BackendStore> store) : m_Store(std::move(store)) {}
+BackendClient::BackendClient(std::unique_ptr<BackendStore> store, std::string where)
+    : m_Store(std::move(store)), m_Where(std::move(where))
+{}
 
 BackendClient::~BackendClient()
 {
@@ -24,11 +27,33 @@ std::unique_ptr<BackendClient> BackendClient::OpenLocal(const std::string& folde
 {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    std::unique_ptr<SQLiteBackendStore> store =
-        SQLiteBackendStore::Open((std::filesystem::path(folder) / kLocalDatabaseName).string());
+    const std::string path = folder + "/" + kLocalDatabaseName;
+    std::unique_ptr<SQLiteBackendStore> store = SQLiteBackendStore::Open(path);
     if (!store)
         return nullptr;
-    return std::make_unique<BackendClient>(std::move(store));
+    return std::make_unique<BackendClient>(std::move(store), path);
+}
+
+std::unique_ptr<BackendClient> BackendClient::OpenServer(const BackendServerAddress& address)
+{
+    std::unique_ptr<PostgreSQLBackendStore> store = PostgreSQLBackendStore::Open(address);
+    if (!store)
+        return nullptr;
+    return std::make_unique<BackendClient>(
+        std::move(store), FormatString("the server %s", PostgreSQLBackendStore::Describe(address).c_str()));
+}
+
+std::unique_ptr<BackendClient> BackendClient::OpenConfigured(const std::string& folder)
+{
+    const char* host = GetBundleInfoString(kServerHostKey);
+    if (host == nullptr || *host == '\0')
+        return OpenLocal(folder);
+    auto setting = [](const char* key) {
+        const char* value = GetBundleInfoString(key);
+        return std::string(value != nullptr ? value : "");
+    };
+    return OpenServer(
+        BackendServerAddress{host, setting(kServerPortKey), setting(kServerDatabaseKey), setting(kServerUserKey)});
 }
 
 void BackendClient::InjectNextOutcome(Outcome outcome, std::string error)

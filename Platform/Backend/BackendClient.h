@@ -1,6 +1,6 @@
 // The backend client: queries, saves and analytics events on a store, each
-// run as a task on one serial worker thread. Nothing leaves the machine:
-// the store is a local database.
+// run as a task on one serial worker thread: a local database, or a
+// PostgreSQL server when one is configured.
 #pragma once
 
 #include <chrono>
@@ -13,6 +13,7 @@
 
 #include "Platform/Backend/BackendStore.h"
 #include "Platform/Backend/BackendTask.h"
+#include "Platform/Backend/PostgreSQLBackendStore.h"
 #include "Platform/Database/SerialWorker.h"
 
 class BackendClient
@@ -21,13 +22,24 @@ public:
     // The file name of the local store under the persistent data folder.
     static constexpr char kLocalDatabaseName[] = "Backend.sqlite";
 
-    explicit BackendClient(std::unique_ptr<BackendStore> store);
+    // where: the store as a log line names it.
+    BackendClient(std::unique_ptr<BackendStore> store, std::string where);
     // Waits for the tasks already posted, then closes the store.
     ~BackendClient();
 
     // The client over the SQLite store in the folder; null (logged) when it
     // cannot be opened.
     static std::unique_ptr<BackendClient> OpenLocal(const std::string& folder);
+    // The client over the PostgreSQL server; null (logged) when it cannot
+    // be reached.
+    static std::unique_ptr<BackendClient> OpenServer(const BackendServerAddress& address);
+    // The server the bundle's settings name (kServerHostKey and the three
+    // beside it), else the local store in the folder.
+    static std::unique_ptr<BackendClient> OpenConfigured(const std::string& folder);
+    static constexpr char kServerHostKey[] = "BackendServerHost";
+    static constexpr char kServerPortKey[] = "BackendServerPort";
+    static constexpr char kServerDatabaseKey[] = "BackendServerDatabase";
+    static constexpr char kServerUserKey[] = "BackendServerUser";
 
     BackendTask<std::vector<BackendObject>> FindAsync(const BackendQuery& query);
     // The first object the query finds; none when it finds none.
@@ -36,6 +48,7 @@ public:
     // The object as stored: its id and its stored keys.
     BackendTask<BackendObject> SaveAsync(const BackendObject& object);
     BackendTask<bool> TrackEventAsync(const std::string& name, const std::map<std::string, std::string>& dimensions);
+    const std::string& Where() const { return m_Where; }
     // A task completed on the worker with nothing done: the hand-off alone.
     BackendTask<bool> EmptyAsync();
 
@@ -56,6 +69,7 @@ private:
     template <class T, class Work> BackendTask<T> Post(Work work);
 
     std::unique_ptr<BackendStore> m_Store;
+    std::string m_Where;
     std::mutex m_OutcomeMutex;
     Outcome m_NextOutcome = Outcome::kRun;
     std::string m_NextError;

@@ -6,6 +6,7 @@
 // the new one is greater. One thread uses a store at a time.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,3 +32,9 @@ public:
 
 // Whether objects of the class are kept once per network and uid.
 bool IsKeptOncePerPlayer(const std::string& className);
+// The stores' shared pieces: the time in seconds since 1970 the stores
+// stamp objects with, a new object id, and a text key's value (empty when
+// the key is missing or an integer).
+int64_t BackendNow();
+std::string NewBackendObjectId();
+std::string BackendKeyText(const BackendObject& object, const char* key);

@@ -2,9 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
-#include <random>
-
 #include <nlohmann/json.hpp>
 
 #include "Platform/Database/SQLiteStatement.h"
@@ -23,7 +20,6 @@ const char* const SQLiteBackendStore::kSchema =
 namespace
 {
 constexpr char kOwner[] = "Backend";
-constexpr int kObjectIdLength = 10;
 
 // The equality filters and the membership list travel as JSON arrays bound
 // to one parameter each, so the statement text never changes.
@@ -55,34 +51,7 @@ constexpr char kSaveKeyStatement[] =
     "text_value = excluded.text_value";
 constexpr char kEventStatement[] = "INSERT INTO events(name, dimensions, created_at) VALUES(?1, ?2, ?3)";
 
-int64_t Now()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::string NewObjectId()
-{
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 source{std::random_device{}()};
-    std::uniform_int_distribution<size_t> pick(0, sizeof(kLetters) - 2);
-    std::string id;
-    for (int i = 0; i < kObjectIdLength; ++i)
-        id += kLetters[pick(source)];
-    return id;
-}
-
-std::string KeyText(const BackendObject& object, const char* key)
-{
-    auto found = object.keys.find(key);
-    return found != object.keys.end() && !found->second.isInteger ? found->second.text : std::string();
-}
 }  // namespace
-
-bool IsKeptOncePerPlayer(const std::string& className)
-{
-    return className == "UserInfo" || className == "Score" || className == "Save";
-}
 
 std::unique_ptr<SQLiteBackendStore> SQLiteBackendStore::Open(const std::string& path)
 {
@@ -214,14 +183,14 @@ bool SQLiteBackendStore::Save(BackendObject& object, std::string& error)
 
 bool SQLiteBackendStore::SaveInTransaction(BackendObject& object, std::string& error)
 {
-    const int64_t now = Now();
+    const int64_t now = BackendNow();
     if (object.objectId.empty())
     {
         const bool once = IsKeptOncePerPlayer(object.className);
         SQLiteStatement insert(m_Database, kInsertObjectStatement, kOwner);
-        insert.Bind(1, NewObjectId()).Bind(2, object.className);
+        insert.Bind(1, NewBackendObjectId()).Bind(2, object.className);
         if (once)
-            insert.Bind(3, KeyText(object, "network")).Bind(4, KeyText(object, "uid"));
+            insert.Bind(3, BackendKeyText(object, "network")).Bind(4, BackendKeyText(object, "uid"));
         else
             insert.BindNull(3).BindNull(4);
         insert.Bind(5, now);
@@ -271,7 +240,7 @@ bool SQLiteBackendStore::TrackEvent(const std::string& name, const std::map<std:
                                     std::string& error)
 {
     SQLiteStatement statement(m_Database, kEventStatement, kOwner);
-    statement.Bind(1, name).Bind(2, nlohmann::json(dimensions).dump()).Bind(3, Now());
+    statement.Bind(1, name).Bind(2, nlohmann::json(dimensions).dump()).Bind(3, BackendNow());
     if (statement.Execute())
         return true;
     error = statement.Error();

@@ -1,7 +1,7 @@
 // The backend SDK's bindings: the client, opened by ParseClient.Initialize,
-// keeps its objects and analytics events in the local store under the
-// persistent data folder. The client key selects nothing here and is never
-// logged.
+// keeps its objects and analytics events on the server the bundle's
+// settings name, else in the local store under the persistent data folder.
+// The client key selects nothing here and is never logged.
 #include "Runtime/Bindings/BindingGroups.h"
 
 #include <algorithm>
@@ -27,11 +27,10 @@ void Parse_Initialize(ScriptingStringPtr applicationId, ScriptingStringPtr)
     std::lock_guard<std::mutex> lock(g_ClientMutex);
     if (g_Client)
         return;
-    g_Client = BackendClient::OpenLocal(GetPersistentDataPath());
+    g_Client = BackendClient::OpenConfigured(GetPersistentDataPath());
     if (g_Client)
-        LogMessage(FormatString("Parse: the client of application \"%s\" keeps its data in %s/%s",
-                                ICallString{applicationId}.ToUTF8().c_str(), GetPersistentDataPath().c_str(),
-                                BackendClient::kLocalDatabaseName)
+        LogMessage(FormatString("Parse: the client of application \"%s\" keeps its data in %s",
+                                ICallString{applicationId}.ToUTF8().c_str(), g_Client->Where().c_str())
                        .c_str(),
                    0, "", 0, kLogModeLog);
 }

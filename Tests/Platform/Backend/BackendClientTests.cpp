@@ -1,6 +1,8 @@
-// The backend client over its local SQLite store: the query shapes, the
-// objects kept once per player, the greater-score rule, 64-bit integer keys,
-// outside text as plain values, and tasks that fault or are canceled.
+// The backend client over its two stores, the local SQLite database and a
+// PostgreSQL server the tests start themselves, with the same expectations:
+// the query shapes, the objects kept once per player, the greater-score
+// rule, 64-bit integer keys, outside text as plain values, analytics rows,
+// and tasks that fault or are canceled.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -10,6 +12,8 @@
 
 #include "Platform/Backend/BackendClient.h"
 #include "Platform/Backend/SQLiteBackendStore.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/PostgreSQLTestServer.h"
 
 namespace
 {
@@ -36,16 +40,35 @@ BackendQuery ScoresOf(const std::string& network)
     return query;
 }
 
-class BackendClientTest : public testing::Test
+enum class StoreKind
+{
+    kSQLite,
+    kPostgreSQL,
+};
+
+class BackendClientTest : public testing::TestWithParam<StoreKind>
 {
 protected:
+    static void SetUpTestSuite() { s_Server = new PostgreSQLTestServer(); }
+    static void TearDownTestSuite()
+    {
+        delete s_Server;
+        s_Server = nullptr;
+    }
+
     void SetUp() override
     {
         folder =
             std::filesystem::temp_directory_path() / ("backend-test-" + std::to_string(::getpid()) + "-" +
                                                       testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
-        client = BackendClient::OpenLocal(folder.string());
+        if (GetParam() == StoreKind::kPostgreSQL)
+        {
+            if (!s_Server->Running())
+                GTEST_SKIP() << "PostgreSQL cases skipped: " << s_Server->SkipReason();
+            ASSERT_TRUE(s_Server->Execute("DROP TABLE IF EXISTS objects, object_keys, events"));
+        }
+        client = OpenClient();
         ASSERT_TRUE(client);
     }
     void TearDown() override
@@ -54,6 +77,39 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
+    // A client of the test's store; a second one shares it.
+    std::unique_ptr<BackendClient> OpenClient()
+    {
+        return GetParam() == StoreKind::kSQLite ? BackendClient::OpenLocal(folder.string())
+                                                : BackendClient::OpenServer(s_Server->Address());
+    }
+
+    // The store's analytics events, oldest first: name and dimensions.
+    std::vector<std::pair<std::string, std::string>> EventRows()
+    {
+        constexpr char kEvents[] = "SELECT name, dimensions FROM events ORDER BY event_id";
+        std::vector<std::pair<std::string, std::string>> rows;
+        if (GetParam() == StoreKind::kPostgreSQL)
+        {
+            std::vector<std::vector<std::string>> table;
+            EXPECT_TRUE(s_Server->Execute(kEvents, &table));
+            for (const std::vector<std::string>& row : table)
+                rows.emplace_back(row.at(0), row.at(1));
+            return rows;
+        }
+        sqlite3* database = nullptr;
+        EXPECT_EQ(SQLITE_OK, sqlite3_open((folder / BackendClient::kLocalDatabaseName).c_str(), &database));
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(database, kEvents, -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                              reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+        sqlite3_finalize(statement);
+        sqlite3_close(database);
+        return rows;
+    }
+
+    static PostgreSQLTestServer* s_Server;
     // Waits (bounded) for the task and gives its result.
     template <class T> T Await(const BackendTask<T>& task)
     {
@@ -77,7 +133,14 @@ protected:
     std::unique_ptr<BackendClient> client;
 };
 
-TEST_F(BackendClientTest, ASecondSubmissionForOnePlayerUpdatesTheOneObject)
+PostgreSQLTestServer* BackendClientTest::s_Server = nullptr;
+
+INSTANTIATE_TEST_SUITE_P(Stores, BackendClientTest, testing::Values(StoreKind::kSQLite, StoreKind::kPostgreSQL),
+                         [](const testing::TestParamInfo<StoreKind>& info) {
+                             return info.param == StoreKind::kSQLite ? "SQLite" : "PostgreSQL";
+                         });
+
+TEST_P(BackendClientTest, ASecondSubmissionForOnePlayerUpdatesTheOneObject)
 {
     const BackendObject first = Saved(Score("p1", 10, "Ann"));
     const BackendObject second = Saved(Score("p1", 5, "Anna"));
@@ -91,7 +154,7 @@ TEST_F(BackendClientTest, ASecondSubmissionForOnePlayerUpdatesTheOneObject)
     EXPECT_NE(Saved(gift).objectId, Saved(gift).objectId);
 }
 
-TEST_F(BackendClientTest, AStoredScoreIsReplacedOnlyByAGreaterOne)
+TEST_P(BackendClientTest, AStoredScoreIsReplacedOnlyByAGreaterOne)
 {
     struct Case
     {
@@ -106,9 +169,9 @@ TEST_F(BackendClientTest, AStoredScoreIsReplacedOnlyByAGreaterOne)
     }
 }
 
-TEST_F(BackendClientTest, TwoRacingClientsKeepTheGreaterScore)
+TEST_P(BackendClientTest, TwoRacingClientsKeepTheGreaterScore)
 {
-    std::unique_ptr<BackendClient> other = BackendClient::OpenLocal(folder.string());
+    std::unique_ptr<BackendClient> other = OpenClient();
     ASSERT_TRUE(other);
     Saved(Score("racer", 1));
     for (int round = 0; round < 20; ++round)
@@ -124,7 +187,7 @@ TEST_F(BackendClientTest, TwoRacingClientsKeepTheGreaterScore)
     }
 }
 
-TEST_F(BackendClientTest, TheWorldTopListIsTheFiftyHighestInDescendingOrder)
+TEST_P(BackendClientTest, TheWorldTopListIsTheFiftyHighestInDescendingOrder)
 {
     for (int i = 0; i < 60; ++i)
         client->SaveAsync(Score("p" + std::to_string(i), (i * 37) % 61));
@@ -138,7 +201,7 @@ TEST_F(BackendClientTest, TheWorldTopListIsTheFiftyHighestInDescendingOrder)
     EXPECT_TRUE(Await(client->FindAsync(ScoresOf("Private"))).empty()) << "another network's rows are not listed";
 }
 
-TEST_F(BackendClientTest, TheMembershipFilterCombinesWithTheEqualityFilters)
+TEST_P(BackendClientTest, TheMembershipFilterCombinesWithTheEqualityFilters)
 {
     for (const char* uid : {"me", "friend", "stranger"})
         client->SaveAsync(Score(uid, 5));
@@ -153,7 +216,7 @@ TEST_F(BackendClientTest, TheMembershipFilterCombinesWithTheEqualityFilters)
     EXPECT_TRUE(Await(client->FindAsync(friends)).empty());
 }
 
-TEST_F(BackendClientTest, OutsideTextIsStoredAndFoundAsPlainText)
+TEST_P(BackendClientTest, OutsideTextIsStoredAndFoundAsPlainText)
 {
     const std::string hostile = "x'); DROP TABLE objects; -- \" OR 1=1; SELECT * FROM object_keys WHERE '1'='1";
     Saved(Score(hostile, 7));
@@ -171,7 +234,7 @@ TEST_F(BackendClientTest, OutsideTextIsStoredAndFoundAsPlainText)
     EXPECT_EQ(2u, Await(client->FindAsync(ScoresOf("Facebook"))).size());
 }
 
-TEST_F(BackendClientTest, GetFindsAnObjectByIdAndASaveOfItUpdatesIt)
+TEST_P(BackendClientTest, GetFindsAnObjectByIdAndASaveOfItUpdatesIt)
 {
     BackendObject gift;
     gift.className = "Gift";
@@ -187,7 +250,7 @@ TEST_F(BackendClientTest, GetFindsAnObjectByIdAndASaveOfItUpdatesIt)
     EXPECT_FALSE(Await(client->GetAsync("Gift", "missing")));
 }
 
-TEST_F(BackendClientTest, InjectedFaultsAndCancellationsEndTheTaskWithoutAResult)
+TEST_P(BackendClientTest, InjectedFaultsAndCancellationsEndTheTaskWithoutAResult)
 {
     Saved(Score("p1", 5));
     client->InjectNextOutcome(BackendClient::Outcome::kFault, "The service is unavailable");
@@ -204,7 +267,7 @@ TEST_F(BackendClientTest, InjectedFaultsAndCancellationsEndTheTaskWithoutAResult
     EXPECT_EQ(1u, after.Result().size()) << "only the next task is affected";
 }
 
-TEST_F(BackendClientTest, AContinuationRunsOnceTheTaskEndsAndThenCompletesItsOwnTask)
+TEST_P(BackendClientTest, AContinuationRunsOnceTheTaskEndsAndThenCompletesItsOwnTask)
 {
     std::optional<size_t> seen;
     BackendTask<bool> continued =
@@ -223,29 +286,30 @@ TEST_F(BackendClientTest, AContinuationRunsOnceTheTaskEndsAndThenCompletesItsOwn
     EXPECT_TRUE(late) << "a continuation of a completed task runs at once";
 }
 
-TEST_F(BackendClientTest, AnalyticsEventsAreRowsOfTheStore)
+TEST_P(BackendClientTest, AnalyticsEventsAreRowsOfTheStore)
 {
     Await(client->TrackEventAsync("AppOpened", {}));
     Await(client->TrackEventAsync("Level", {{"name", "Store'; --"}}));
     client.reset();
-    sqlite3* database = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open((folder / BackendClient::kLocalDatabaseName).c_str(), &database));
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database, "SELECT name, dimensions FROM events ORDER BY event_id", -1, &statement, nullptr);
-    std::vector<std::pair<std::string, std::string>> rows;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                          reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
-    sqlite3_finalize(statement);
-    sqlite3_close(database);
+    const std::vector<std::pair<std::string, std::string>> rows = EventRows();
     ASSERT_EQ(2u, rows.size());
     EXPECT_EQ("AppOpened", rows[0].first);
     EXPECT_EQ("{\"name\":\"Store'; --\"}", rows[1].second);
 }
 
-TEST_F(BackendClientTest, AFileThatIsNoDatabaseGivesNoClient)
+TEST_P(BackendClientTest, AStoreThatCannotBeOpenedGivesNoClient)
 {
     client.reset();
+    if (GetParam() == StoreKind::kPostgreSQL)
+    {
+        BackendServerAddress closed = s_Server->Address();
+        closed.database = "missing";
+        LogCapture log;
+        EXPECT_FALSE(BackendClient::OpenServer(closed));
+        EXPECT_TRUE(log.Contains("Backend: cannot reach the server pellmora@127.0.0.1:" + closed.port + "/missing"))
+            << log.Text();
+        return;
+    }
     std::filesystem::create_directories(folder);
     {
         std::FILE* file = std::fopen((folder / BackendClient::kLocalDatabaseName).c_str(), "wb");
