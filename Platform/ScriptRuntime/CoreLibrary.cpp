@@ -80,6 +80,9 @@ OSTRAC_CLASS(ostrac::NotImplementedException, ostrac::SystemException, OSTRAC_CO
 {
 }
 OSTRAC_CLASS(ostrac::FormatException, ostrac::SystemException, OSTRAC_CORE, "System", "FormatException") {}
+OSTRAC_CLASS(ostrac::KeyNotFoundException, ostrac::SystemException, OSTRAC_CORE, "System.Collections.Generic",
+             "KeyNotFoundException")
+{}
 
 OSTRAC_INTERFACE(ostrac::IEnumerator, OSTRAC_CORE, "System.Collections", "IEnumerator")
 {

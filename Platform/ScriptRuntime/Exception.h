@@ -69,6 +69,9 @@ class NotImplementedException : public SystemException
 class FormatException : public SystemException
 {
 };
+class KeyNotFoundException : public SystemException
+{
+};
 
 // The C++ exception that carries a script exception to the nearest boundary.
 struct ThrownException

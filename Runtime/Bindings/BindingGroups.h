@@ -193,7 +193,10 @@ void RegisterEventBindings();
 // installs (TouchScreenKeyboardBindings.h).
 void RegisterTouchScreenKeyboardBindings();
 
-// Internal calls of the backend SDK's Parse.ParseClient and
-// Parse.ParseAnalytics: the client's start over its local store and
-// analytics events.
+// Internal calls of the backend SDK's Parse.ParseClient,
+// Parse.ParseAnalytics, queries, objects and tasks: the client's start over
+// its store, analytics events, queries and saves as tasks.
 void RegisterParseBindings();
+// Closes the client ParseClient.Initialize opened and drops the tasks
+// scripts hold, so a test's next Initialize opens a client of its own folder.
+void ResetParseClientForTests();

@@ -19,6 +19,7 @@
 #include "Managed/Parse/ParseClient.h"
 #include "Platform/Backend/BackendClient.h"
 #include "Platform/Host/StandardPaths.h"
+#include "Runtime/Bindings/BindingGroups.h"
 #include "Runtime/FileSystem/StandardFolders.h"
 #include "Runtime/Player/LoadedSceneRecord.h"
 #include "Tests/Platform/Host/TemporaryPrefsStore.h"
@@ -52,6 +53,7 @@ protected:
                 MoxelEngine::Object::DestroyImmediate(left);
         }
         Tollfen::Local::ResetForTests();
+        ResetParseClientForTests();
         SetDocumentsFolderPath(nullptr);
         std::filesystem::remove_all(documents);
     }
