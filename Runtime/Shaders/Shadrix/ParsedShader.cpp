@@ -183,13 +183,6 @@ ParserStateValues MakeInitialStateValues()
 
 VectorValue ParserTextureStage::MakeZeroVector() { return LiteralVector(0, 0, 0, 0); }
 
-ParserSubProgram::ParserSubProgram()
-{
-    valueParams.reserve(8);
-    matrixParams.reserve(4);
-    textureParams.reserve(4);
-}
-
 void ParserSubProgram::AddValueParam(int type, int index, int dimension, std::string name)
 {
     auto& list = constantBuffers.empty() ? valueParams : constantBuffers.back().valueParams;

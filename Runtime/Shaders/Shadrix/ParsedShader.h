@@ -217,8 +217,6 @@ struct ParserConstantBufferBinding
 
 struct ParserSubProgram
 {
-    ParserSubProgram();
-
     // Into the last constant buffer, or the own list while there is none.
     void AddValueParam(int type, int index, int dimension, std::string name);
     void AddMatrixParam(int type, int index, int rows, std::string name);
