@@ -763,24 +763,40 @@ int ScanNumber(const char* text)
     return kTokenNumber;
 }
 
+// Whether any of the eight bytes is a quote, a zero or a line feed; may
+// also answer yes for a byte after one that is.
+bool MayStopString(uint64_t block)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    auto hasByte = [](uint64_t bytes, uint8_t value) {
+        const uint64_t matched = bytes ^ (kOnes * value);
+        return (matched - kOnes) & ~matched & kHighs;
+    };
+    return (hasByte(block, '"') | hasByte(block, 0) | hasByte(block, '\n')) != 0;
+}
+
 // A string, when its closing quote comes before the end and before any
-// zero byte; 0 otherwise.
+// zero byte; 0 otherwise. Eight bytes are passed over at a time while none
+// of them can end the string or a line.
 int ScanString(const char* text)
 {
     const char* body = text + 1;
-    const char* close = static_cast<const char*>(memchr(body, '"', static_cast<size_t>(s_Scanner.end - body)));
-    if (close == nullptr)
-        return 0;
+    const char* const end = s_Scanner.end;
+    const char* at = body;
     std::ptrdiff_t lines = 0;
-    bool zero = false;
-    for (const char* at = body; at < close; ++at)
+    for (;;)
     {
+        while (end - at >= 8 && !MayStopString(LoadLittleEndian(at)))
+            at += 8;
+        if (at == end || *at == 0)
+            return 0;
+        if (*at == '"')
+            break;
         lines += *at == '\n';
-        zero |= *at == 0;
+        ++at;
     }
-    if (zero)
-        return 0;
-    const size_t count = static_cast<size_t>(close - body);
+    const size_t count = static_cast<size_t>(at - body);
     SetText(body, count);
     CountLines(lines);
     s_Scanner.cursor += count + 2;
