@@ -928,7 +928,9 @@ bool Parser::ParseProgram()
         }
         if (!Expect('{'))
             return false;
-        auto record = m_SkipSubProgram ? nullptr : std::make_unique<ParserSubProgram>();
+        // Every member has its own initializer; value-initialization would
+        // clear the whole record first.
+        auto record = m_SkipSubProgram ? nullptr : std::make_unique_for_overwrite<ParserSubProgram>();
         if (!ParseSubProgramBody(record.get()) || !Expect('}'))
             return false;
         if (record != nullptr)
