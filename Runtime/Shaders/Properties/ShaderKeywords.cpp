@@ -147,7 +147,7 @@ int GetOrCreate(std::string_view name)
         "Maximum number (%i) of shader keywords exceeded, keyword %s will be ignored.\nYou will have to delete some "
         "shaders or make them use less keywords.\nKeywords used in project now:",
         ShaderKeywordSet::kMaxKeywords, std::string(name).c_str());
-    // In byte order, as a sorted registry would list them.
+    // Listed in byte order.
     std::vector<std::string_view> registered(g_Keywords->names, g_Keywords->names + count);
     std::sort(registered.begin(), registered.end());
     for (const std::string_view known : registered)

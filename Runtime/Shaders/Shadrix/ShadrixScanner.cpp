@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -282,6 +283,9 @@ struct FoldedWord
         return difference == 0;
     }
 };
+
+// The masks below keep a block's first bytes in its low bits.
+static_assert(std::endian::native == std::endian::little, "blocks are read little-endian");
 
 uint64_t LoadLittleEndian(const char* bytes)
 {
