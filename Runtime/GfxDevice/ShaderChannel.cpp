@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/ShaderChannel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -13,14 +14,13 @@ static_assert(std::size(kShaderChannelNames) == kShaderChannelCount);
 char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
-int GetShaderChannelFromName(const std::string& name)
+int GetShaderChannelFromName(std::string_view name)
 {
-    std::string upper(name);
-    for (char& c : upper)
-        c = ToUpperAscii(c);
     for (int i = 0; i < kShaderChannelCount; ++i)
     {
-        if (upper == kShaderChannelNames[i])
+        const std::string_view channel = kShaderChannelNames[i];
+        if (channel.size() == name.size() &&
+            std::equal(name.begin(), name.end(), channel.begin(), [](char a, char b) { return ToUpperAscii(a) == b; }))
             return i;
     }
     return kShaderChannelNone;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 enum ShaderChannel : int
 {
@@ -20,7 +21,7 @@ enum ShaderChannel : int
 };
 
 // The channel whose name equals the given one in ASCII upper case, or -1.
-int GetShaderChannelFromName(const std::string& name);
+int GetShaderChannelFromName(std::string_view name);
 
 struct VertexChannelMap
 {

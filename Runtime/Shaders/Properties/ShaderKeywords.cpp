@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <map>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/StringFormat.h"
@@ -54,19 +57,49 @@ static_assert(sizeof(kBuiltinKeywords) / sizeof(kBuiltinKeywords[0]) == kBuiltin
 constexpr size_t kStackScratchBytes = 2048;
 constexpr int kLastKeywordIndex = ShaderKeywordSet::kMaxKeywords - 1;
 
-struct ByteOrder
+// Names by index, and an open-addressed index of them by FNV-1a hash: a
+// lookup hashes the name once and compares it with the few names in its
+// probe run.
+struct KeywordTable
 {
-    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
-};
-using KeywordMap = std::map<const char*, int, ByteOrder>;
-KeywordMap* g_Keywords = nullptr;
+    static constexpr size_t kSlotCount = 256;
+    static_assert(kSlotCount >= 2 * ShaderKeywordSet::kMaxKeywords, "the index keeps at least half its slots free");
+    static constexpr int16_t kEmptySlot = -1;
 
-void Register(const char* name, int index)
+    KeywordTable() { std::fill(std::begin(slots), std::end(slots), kEmptySlot); }
+
+    static size_t Hash(std::string_view name)
+    {
+        uint32_t hash = 2166136261u;
+        for (const char c : name)
+            hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+        return hash & (kSlotCount - 1);
+    }
+    // The slot holding the name, or the empty slot where it would go.
+    size_t SlotOf(std::string_view name) const
+    {
+        size_t slot = Hash(name);
+        while (slots[slot] != kEmptySlot && names[slots[slot]] != name)
+            slot = (slot + 1) & (kSlotCount - 1);
+        return slot;
+    }
+
+    std::string_view names[ShaderKeywordSet::kMaxKeywords];
+    int16_t slots[kSlotCount];
+    int count = 0;
+};
+KeywordTable* g_Keywords = nullptr;
+
+void Register(std::string_view name, size_t slot)
 {
-    const size_t length = std::strlen(name) + 1;
-    char* copy = static_cast<char*>(LabelAlloc(length, 16, kMemShaderId));
-    std::memcpy(copy, name, length);
-    g_Keywords->emplace(copy, index);
+    MOXEL_ASSERT(g_Keywords->count < ShaderKeywordSet::kMaxKeywords &&
+                 g_Keywords->slots[slot] == KeywordTable::kEmptySlot);
+    char* copy = static_cast<char*>(LabelAlloc(name.size() + 1, 16, kMemShaderId));
+    std::memcpy(copy, name.data(), name.size());
+    copy[name.size()] = 0;
+    const int index = g_Keywords->count++;
+    g_Keywords->names[index] = std::string_view(copy, name.size());
+    g_Keywords->slots[slot] = static_cast<int16_t>(index);
 }
 
 RuntimeStaticSlot<ShaderPassContext> g_DefaultPassContext(kMemShaderId);
@@ -80,32 +113,32 @@ void Create()
 {
     if (g_Keywords != nullptr)
         return;
-    g_Keywords = LabelNewObject<KeywordMap>(kMemShaderId);
-    for (int i = 0; i < kBuiltinKeywordCount; ++i)
-        Register(kBuiltinKeywords[i], i);
+    g_Keywords = LabelNewObject<KeywordTable>(kMemShaderId);
+    for (const char* name : kBuiltinKeywords)
+        Register(name, g_Keywords->SlotOf(name));
 }
 
 void Destroy()
 {
     if (g_Keywords == nullptr)
         return;
-    for (const auto& [name, index] : *g_Keywords)
-        LabelFree(const_cast<char*>(name), kMemShaderId);
+    for (int i = 0; i < g_Keywords->count; ++i)
+        LabelFree(const_cast<char*>(g_Keywords->names[i].data()), kMemShaderId);
     LabelDeleteObject(g_Keywords, kMemShaderId);
     g_Keywords = nullptr;
 }
 
-int GetOrCreate(const char* name)
+int GetOrCreate(std::string_view name)
 {
     if (g_Keywords == nullptr)
         Create();
-    auto found = g_Keywords->find(name);
-    if (found != g_Keywords->end())
-        return found->second;
-    const int count = static_cast<int>(g_Keywords->size());
+    const size_t slot = g_Keywords->SlotOf(name);
+    if (g_Keywords->slots[slot] != KeywordTable::kEmptySlot)
+        return g_Keywords->slots[slot];
+    const int count = g_Keywords->count;
     if (count < ShaderKeywordSet::kMaxKeywords)
     {
-        Register(name, count);
+        Register(name, slot);
         if (HasDefaultPassContext())
             GetDefaultPassContext().keywordWordCount = count / 64 + 1;
         return count;
@@ -113,11 +146,14 @@ int GetOrCreate(const char* name)
     std::string message = FormatString(
         "Maximum number (%i) of shader keywords exceeded, keyword %s will be ignored.\nYou will have to delete some "
         "shaders or make them use less keywords.\nKeywords used in project now:",
-        ShaderKeywordSet::kMaxKeywords, name);
-    for (const auto& [registered, index] : *g_Keywords)
+        ShaderKeywordSet::kMaxKeywords, std::string(name).c_str());
+    // Listed in byte order.
+    std::vector<std::string_view> registered(g_Keywords->names, g_Keywords->names + count);
+    std::sort(registered.begin(), registered.end());
+    for (const std::string_view known : registered)
     {
         message += ' ';
-        message += registered;
+        message += known;
     }
     LogMessageOnce(message, 256, 0);
     return kLastKeywordIndex;
@@ -127,13 +163,11 @@ const char* GetName(int index)
 {
     if (g_Keywords == nullptr)
         Create();
-    for (const auto& [name, registered] : *g_Keywords)
-        if (registered == index)
-            return name;
-    return "";
+    // Every name is a zero-terminated copy.
+    return index >= 0 && index < g_Keywords->count ? g_Keywords->names[index].data() : "";
 }
 
-int GetCount() { return g_Keywords != nullptr ? static_cast<int>(g_Keywords->size()) : 0; }
+int GetCount() { return g_Keywords != nullptr ? g_Keywords->count : 0; }
 }  // namespace ShaderKeywordRegistry
 
 ShaderKeywordSet ShaderKeywordSet::FromString(const char* text)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Runtime/Shaders/Properties/PropertySheet.h"
@@ -53,7 +54,7 @@ namespace ShaderKeywordRegistry
 // Makes the registry with the built-in keywords; nothing when it exists.
 void Create();
 void Destroy();
-int GetOrCreate(const char* name);
+int GetOrCreate(std::string_view name);
 // The empty string for an index without a name.
 const char* GetName(int index);
 int GetCount();

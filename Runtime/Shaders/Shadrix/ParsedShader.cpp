@@ -183,46 +183,39 @@ ParserStateValues MakeInitialStateValues()
 
 VectorValue ParserTextureStage::MakeZeroVector() { return LiteralVector(0, 0, 0, 0); }
 
-ParserSubProgram::ParserSubProgram()
-{
-    valueParams.reserve(8);
-    matrixParams.reserve(4);
-    textureParams.reserve(4);
-}
-
-void ParserSubProgram::AddValueParam(int type, int index, int dimension, const std::string& name)
+void ParserSubProgram::AddValueParam(int type, int index, int dimension, std::string name)
 {
     auto& list = constantBuffers.empty() ? valueParams : constantBuffers.back().valueParams;
-    list.push_back(ParserValueParam{name, type, index, dimension});
+    list.push_back(ParserValueParam{std::move(name), type, index, dimension});
 }
 
-void ParserSubProgram::AddMatrixParam(int type, int index, int rows, const std::string& name)
+void ParserSubProgram::AddMatrixParam(int type, int index, int rows, std::string name)
 {
     auto& list = constantBuffers.empty() ? matrixParams : constantBuffers.back().matrixParams;
-    list.push_back(ParserMatrixParam{name, type, index, rows});
+    list.push_back(ParserMatrixParam{std::move(name), type, index, rows});
 }
 
-void ParserSubProgram::AddTextureParam(int unit, const std::string& name, int dimension, int sampler)
+void ParserSubProgram::AddTextureParam(int unit, std::string name, int dimension, int sampler)
 {
-    textureParams.push_back(ParserTextureParam{name, unit, sampler, dimension});
+    textureParams.push_back(ParserTextureParam{std::move(name), unit, sampler, dimension});
 }
 
-void ParserSubProgram::AddBufferParam(int index, const std::string& name)
+void ParserSubProgram::AddBufferParam(int index, std::string name)
 {
-    bufferParams.push_back(ParserBufferParam{name, index});
+    bufferParams.push_back(ParserBufferParam{std::move(name), index});
 }
 
-void ParserSubProgram::AddConstantBuffer(const std::string& name, int size)
+void ParserSubProgram::AddConstantBuffer(std::string name, int size)
 {
     ParserConstantBuffer buffer;
-    buffer.name = name;
+    buffer.name = std::move(name);
     buffer.size = size;
     constantBuffers.push_back(std::move(buffer));
 }
 
-void ParserSubProgram::AddConstantBufferBinding(const std::string& name, int index)
+void ParserSubProgram::AddConstantBufferBinding(std::string name, int index)
 {
-    constantBufferBindings.push_back(ParserConstantBufferBinding{name, index});
+    constantBufferBindings.push_back(ParserConstantBufferBinding{std::move(name), index});
 }
 
 void ParserSubProgram::SetKeywords(const std::vector<std::string>& texts)

@@ -217,15 +217,13 @@ struct ParserConstantBufferBinding
 
 struct ParserSubProgram
 {
-    ParserSubProgram();
-
     // Into the last constant buffer, or the own list while there is none.
-    void AddValueParam(int type, int index, int dimension, const std::string& name);
-    void AddMatrixParam(int type, int index, int rows, const std::string& name);
-    void AddTextureParam(int unit, const std::string& name, int dimension, int sampler);
-    void AddBufferParam(int index, const std::string& name);
-    void AddConstantBuffer(const std::string& name, int size);
-    void AddConstantBufferBinding(const std::string& name, int index);
+    void AddValueParam(int type, int index, int dimension, std::string name);
+    void AddMatrixParam(int type, int index, int rows, std::string name);
+    void AddTextureParam(int unit, std::string name, int dimension, int sampler);
+    void AddBufferParam(int index, std::string name);
+    void AddConstantBuffer(std::string name, int size);
+    void AddConstantBufferBinding(std::string name, int index);
     void SetKeywords(const std::vector<std::string>& texts);
 
     std::string source;

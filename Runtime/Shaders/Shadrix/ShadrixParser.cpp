@@ -7,6 +7,7 @@
 #include <cmath>
 #include <climits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Runtime/Core/Assert.h"
@@ -45,6 +46,9 @@ public:
     explicit Parser(const ParseContext& context)
         : m_Context(context), m_Shader(*context.shader), m_Errors(*context.errors)
     {}
+    ~Parser() { ReleaseText(); }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     int Run()
     {
@@ -55,19 +59,27 @@ public:
     }
 
 private:
-    // The next token; a text token's copy moves into m_Text and goes back to
-    // the arena at once.
+    // The next token. A text token's copy stays in the arena, read through
+    // m_Text, until the parser moves past the token.
     void Advance()
     {
+        ReleaseText();
         m_Token = ScanToken();
         const TokenValue& value = GetTokenValue();
         m_Int = value.intValue;
         m_Float = value.floatValue;
         if (m_Token == kTokenIdentifier || m_Token == kTokenString || m_Token == kTokenPropertyRef)
         {
-            m_Text.assign(value.text, value.textLength);
-            ReleaseTokenText(value.text);
+            m_TextCopy = value.text;
+            m_Text = std::string_view(value.text, value.textLength);
         }
+    }
+    void ReleaseText()
+    {
+        if (m_TextCopy != nullptr)
+            ReleaseTokenText(m_TextCopy);
+        m_TextCopy = nullptr;
+        m_Text = std::string_view();
     }
     bool SyntaxError()
     {
@@ -90,7 +102,16 @@ private:
     {
         if (m_Token != token)
             return SyntaxError();
-        text = std::move(m_Text);
+        text.assign(m_Text);
+        Advance();
+        return true;
+    }
+    // Takes a string token naming a vertex channel.
+    bool ExpectChannel(int& channel)
+    {
+        if (m_Token != kTokenString)
+            return SyntaxError();
+        channel = GetShaderChannelFromName(m_Text);
         Advance();
         return true;
     }
@@ -165,7 +186,11 @@ private:
     int m_Token = kTokenEnd;
     int m_Int = 0;
     float m_Float = 0.0f;
-    std::string m_Text;
+    // The current text token's zero-terminated copy, and its text.
+    char* m_TextCopy = nullptr;
+    std::string_view m_Text;
+    // The texts of the Keywords block being read; kept to reuse their room.
+    std::vector<std::string> m_KeywordTexts;
     int m_Result = kParseSucceeded;
     int m_StackEntries = kEntriesPerScope;
     std::unique_ptr<ParserSubProgramList> m_Programs[kParserProgramKindCount];
@@ -394,7 +419,7 @@ bool Parser::ParseProperty(ParserPropertyList& list)
     AttributeList attributes;
     while (m_Token == kTokenPropertyRef)
     {
-        attributes.push_back(std::move(m_Text));
+        attributes.emplace_back(m_Text);
         Advance();
     }
     std::string name;
@@ -682,12 +707,11 @@ bool Parser::ParseBindChannels(ParserState& state)
     ChannelAssigns block;
     do
     {
-        std::string source;
+        int source = kShaderChannelNone;
         int target = 0;
-        if (!Expect(kTokenBind) || !ExpectText(kTokenString, source) || !Expect(',') ||
-            !ExpectValue(kTokenBindTarget, target))
+        if (!Expect(kTokenBind) || !ExpectChannel(source) || !Expect(',') || !ExpectValue(kTokenBindTarget, target))
             return false;
-        block.Bind(GetShaderChannelFromName(UpperCase(source)), target, true, m_Errors);
+        block.Bind(source, target, true, m_Errors);
     } while (m_Token == kTokenBind);
     if (!Expect('}'))
         return false;
@@ -821,7 +845,7 @@ bool Parser::ParseFloatValue(FloatValue& value)
     }
     if (m_Token != kTokenPropertyRef)
         return SyntaxError();
-    value = FloatValue{0.0f, GetPropertyNameIndex(m_Text.c_str())};
+    value = FloatValue{0.0f, GetPropertyNameIndex(m_TextCopy)};
     Advance();
     return true;
 }
@@ -866,7 +890,7 @@ bool Parser::ParseVectorValue(VectorValue& value)
     if (m_Token == kTokenPropertyRef)
     {
         value = VectorValue();
-        value.vectorNameID = GetPropertyNameIndex(m_Text.c_str());
+        value.vectorNameID = GetPropertyNameIndex(m_TextCopy);
         Advance();
         return true;
     }
@@ -899,12 +923,14 @@ bool Parser::ParseProgram()
         m_SkipSubProgram = false;
         if (m_Token == kTokenString)
         {
-            m_SkipSubProgram = IsSubProgramPlatformSkipped(m_Context.rendererCode, m_Text.c_str());
+            m_SkipSubProgram = IsSubProgramPlatformSkipped(m_Context.rendererCode, m_TextCopy);
             Advance();
         }
         if (!Expect('{'))
             return false;
-        auto record = m_SkipSubProgram ? nullptr : std::make_unique<ParserSubProgram>();
+        // Every member has its own initializer; value-initialization would
+        // clear the whole record first.
+        auto record = m_SkipSubProgram ? nullptr : std::make_unique_for_overwrite<ParserSubProgram>();
         if (!ParseSubProgramBody(record.get()) || !Expect('}'))
             return false;
         if (record != nullptr)
@@ -976,6 +1002,8 @@ bool Parser::ParseSubProgramItem(ParserSubProgram* record)
 {
     const SubProgramLimits& limits = m_Context.limits;
     const int item = m_Token;
+    if (item == kTokenString && record != nullptr)
+        record->source.assign(m_Text);
     Advance();
     std::string name;
     float first = 0.0f;
@@ -983,15 +1011,14 @@ bool Parser::ParseSubProgramItem(ParserSubProgram* record)
     switch (item)
     {
     case kTokenString:
-        if (record != nullptr)
-            record->source = std::move(m_Text);
         return true;
     case kTokenBind: {
+        int source = kShaderChannelNone;
         int target = 0;
-        if (!ExpectText(kTokenString, name) || !ExpectValue(kTokenBindTarget, target))
+        if (!ExpectChannel(source) || !ExpectValue(kTokenBindTarget, target))
             return false;
         if (record != nullptr)
-            record->channels.Bind(GetShaderChannelFromName(UpperCase(name)), target, false, m_Errors);
+            record->channels.Bind(source, target, false, m_Errors);
         return true;
     }
     case kTokenFloat:
@@ -1034,9 +1061,9 @@ bool Parser::ParseSubProgramItem(ParserSubProgram* record)
             !CheckRange(record, matrix ? "row count" : "dimension", size, 1, 4, name) || record == nullptr)
             return true;
         if (matrix)
-            record->AddMatrixParam(type, index, size, name);
+            record->AddMatrixParam(type, index, size, std::move(name));
         else
-            record->AddValueParam(type, index, size, name);
+            record->AddValueParam(type, index, size, std::move(name));
         return true;
     }
     case kTokenSetTexture: {
@@ -1059,22 +1086,22 @@ bool Parser::ParseSubProgramItem(ParserSubProgram* record)
             return false;
         if (CheckRange(record, "texture unit", unit, 0, limits.textureUnitCount - 1, name) &&
             CheckRange(record, "sampler", sampler, 0, limits.samplerCount - 1, name) && record != nullptr)
-            record->AddTextureParam(unit, name, dimension, sampler);
+            record->AddTextureParam(unit, std::move(name), dimension, sampler);
         return true;
     }
     case kTokenKeywords: {
-        std::vector<std::string> keywords;
+        m_KeywordTexts.clear();
         if (!Expect('{'))
             return false;
         while (m_Token == kTokenString)
         {
-            keywords.push_back(std::move(m_Text));
+            m_KeywordTexts.emplace_back(m_Text);
             Advance();
         }
         if (!Expect('}'))
             return false;
         if (record != nullptr)
-            record->SetKeywords(keywords);
+            record->SetKeywords(m_KeywordTexts);
         return true;
     }
     case kTokenConstBuffer:
@@ -1086,10 +1113,10 @@ bool Parser::ParseSubProgramItem(ParserSubProgram* record)
         {
             if (CheckRange(record, "constant buffer size", value, 0, limits.constantBufferSize, name) &&
                 record != nullptr)
-                record->AddConstantBuffer(name, value);
+                record->AddConstantBuffer(std::move(name), value);
         }
         else if (CheckRange(record, "bind index", value, -1, limits.bindingPointCount - 1, name) && record != nullptr)
-            record->AddConstantBufferBinding(name, value);
+            record->AddConstantBufferBinding(std::move(name), value);
         return true;
     }
     case kTokenSetBuffer: {
@@ -1097,7 +1124,7 @@ bool Parser::ParseSubProgramItem(ParserSubProgram* record)
             return false;
         const int index = ClampNumberToInt(first);
         if (CheckRange(record, "buffer index", index, 0, limits.bufferIndexCount - 1, name) && record != nullptr)
-            record->AddBufferParam(index, name);
+            record->AddBufferParam(index, std::move(name));
         return true;
     }
     default:

@@ -1,20 +1,23 @@
 // The scanner: per position, the longest text any rule of the current state
 // accepts, keywords before the general rules on equal length. Characters
-// are classified by one table; keywords are found by their lower-cased word
-// (lowered on the stack, never allocated) in one open-addressed table whose
-// slots list the word's entries in rule priority order, each naming the
-// states it belongs to.
+// are classified by one table, and the first character of a token picks
+// the rules that can match it. A word is folded to lower case in three
+// machine words; keywords are found by those words in one open-addressed
+// table whose slots list the word's entries in rule priority order, each
+// naming the states it belongs to. Blanks and line breaks are skipped in
+// one loop before a token starts.
 #include "Runtime/Shaders/Shadrix/ShadrixScanner.h"
 
 #include <strings.h>
 
 #include <algorithm>
-#include <climits>
-#include <cstring>
-#include <string>
 #include <array>
+#include <bit>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -259,15 +262,60 @@ constexpr size_t LongestKeyword()
 }
 // Longer words are never looked up.
 constexpr size_t kLongestKeyword = LongestKeyword();
+// Keywords are compared as whole blocks of eight bytes.
+constexpr size_t kWordBlocks = (kLongestKeyword + 8) / 8;
+constexpr size_t kWordBytes = kWordBlocks * 8;
 
-// FNV-1a over the lower-cased word.
-uint32_t HashWord(std::string_view lowered)
+// A word's first kLongestKeyword bytes folded, zero-padded, in blocks read
+// little-endian. Folding sets bit 5 of every byte: of the word characters
+// it maps each upper-case letter to its lower-case one and '_' to 0x7F, and
+// leaves the others; word characters are never zero, so the padding also
+// fixes the length.
+struct FoldedWord
 {
-    uint32_t hash = 2166136261u;
-    for (const char c : lowered)
-        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-    return hash;
+    uint64_t blocks[kWordBlocks] = {};
+
+    bool operator==(const FoldedWord& other) const
+    {
+        uint64_t difference = 0;
+        for (size_t i = 0; i < kWordBlocks; ++i)
+            difference |= blocks[i] ^ other.blocks[i];
+        return difference == 0;
+    }
+};
+
+// The masks below keep a block's first bytes in its low bits.
+static_assert(std::endian::native == std::endian::little, "blocks are read little-endian");
+
+uint64_t LoadLittleEndian(const char* bytes)
+{
+    uint64_t block;
+    memcpy(&block, bytes, sizeof(block));
+    return block;
 }
+
+// Folds the first min(length, kLongestKeyword) bytes of text; `readable`
+// bytes from text on may be read.
+FoldedWord FoldWord(const char* text, size_t length, size_t readable)
+{
+    const size_t count = std::min(length, kLongestKeyword);
+    char padded[kWordBytes] = {};
+    if (readable < kWordBytes)
+    {
+        memcpy(padded, text, count);
+        text = padded;
+    }
+    FoldedWord word;
+    for (size_t i = 0; i < kWordBlocks; ++i)
+    {
+        const size_t inBlock = count > i * 8 ? std::min<size_t>(count - i * 8, 8) : 0;
+        const uint64_t keep = inBlock == 8 ? ~uint64_t(0) : (uint64_t(1) << (inBlock * 8)) - 1;
+        word.blocks[i] = (LoadLittleEndian(text + i * 8) | 0x2020202020202020ull) & keep;
+    }
+    return word;
+}
+
+FoldedWord FoldText(std::string_view text) { return FoldWord(text.data(), text.size(), text.size()); }
 
 // Keywords by lower-cased word; a word's entries keep the priority order.
 class KeywordTable
@@ -275,46 +323,41 @@ class KeywordTable
 public:
     KeywordTable()
     {
-        std::map<std::string, std::vector<const Keyword*>> byWord;
+        std::map<std::string, std::vector<Keyword>> byWord;
         for (const Keyword& keyword : kKeywords)
-            byWord[keyword.text].push_back(&keyword);
+            byWord[keyword.text].push_back(keyword);
         // The numbered bind targets: texcoord0-7 are 4-11, attr0-15 are 12-27.
-        m_Numbered.reserve(kNumberedTargets);
         for (int i = 0; i < kNumberedTargets; ++i)
         {
             const std::string text = i < 8 ? FormatString("texcoord%d", i) : FormatString("attr%d", i - 8);
-            m_Numbered.push_back(Keyword{nullptr, kTokenBindTarget, 4 + i, kScanInitial, Bit(kScanBindTarget)});
-            byWord[text].push_back(&m_Numbered.back());
+            byWord[text].push_back(Keyword{nullptr, kTokenBindTarget, 4 + i, kScanInitial, Bit(kScanBindTarget)});
         }
         MOXEL_ASSERT_MSG(byWord.size() * 2 <= kSlotCount, "the keyword table keeps at least half its slots free");
-        for (const auto& [word, entries] : byWord)
+        for (const auto& [text, entries] : byWord)
         {
-            MOXEL_ASSERT(word.size() <= kLongestKeyword);
-            size_t slot = HashWord(word) & (kSlotCount - 1);
+            MOXEL_ASSERT(text.size() <= kLongestKeyword);
+            const FoldedWord word = FoldText(text);
+            size_t slot = SlotOf(word);
             while (m_Slots[slot].count != 0)
                 slot = (slot + 1) & (kSlotCount - 1);
             Slot& target = m_Slots[slot];
-            target.length = static_cast<uint8_t>(word.size());
-            memcpy(target.text, word.data(), word.size());
+            target.word = word;
             target.first = static_cast<uint16_t>(m_Entries.size());
             target.count = static_cast<uint16_t>(entries.size());
             m_Entries.insert(m_Entries.end(), entries.begin(), entries.end());
         }
     }
-    // The first entry of the lower-cased word that the state knows.
-    const Keyword* Find(std::string_view lowered, ScannerState state) const
+    // The first entry of the folded word that the state knows.
+    const Keyword* Find(const FoldedWord& word, ScannerState state) const
     {
-        if (lowered.size() > kLongestKeyword)
-            return nullptr;
-        for (size_t slot = HashWord(lowered) & (kSlotCount - 1); m_Slots[slot].count != 0;
-             slot = (slot + 1) & (kSlotCount - 1))
+        for (size_t slot = SlotOf(word); m_Slots[slot].count != 0; slot = (slot + 1) & (kSlotCount - 1))
         {
             const Slot& candidate = m_Slots[slot];
-            if (candidate.length != lowered.size() || memcmp(candidate.text, lowered.data(), lowered.size()) != 0)
+            if (!(candidate.word == word))
                 continue;
             for (uint16_t i = 0; i < candidate.count; ++i)
-                if (m_Entries[candidate.first + i]->states & Bit(state))
-                    return m_Entries[candidate.first + i];
+                if (m_Entries[candidate.first + i].states & Bit(state))
+                    return &m_Entries[candidate.first + i];
             return nullptr;
         }
         return nullptr;
@@ -322,17 +365,24 @@ public:
 
 private:
     static constexpr int kNumberedTargets = 24;
-    static constexpr size_t kSlotCount = 512;
+    static constexpr int kSlotBits = 9;
+    static constexpr size_t kSlotCount = size_t(1) << kSlotBits;
     struct Slot
     {
-        char text[kLongestKeyword];
-        uint8_t length = 0;
+        FoldedWord word;
         uint16_t first = 0;
         uint16_t count = 0;
     };
+    // A multiplicative hash of the blocks; the top bits pick the slot.
+    static size_t SlotOf(const FoldedWord& word)
+    {
+        uint64_t hash = 0;
+        for (const uint64_t block : word.blocks)
+            hash = (hash ^ block) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(hash >> (64 - kSlotBits));
+    }
     std::array<Slot, kSlotCount> m_Slots{};
-    std::vector<const Keyword*> m_Entries;
-    std::vector<Keyword> m_Numbered;
+    std::vector<Keyword> m_Entries;
 };
 
 const KeywordTable& GetKeywordTable()
@@ -341,11 +391,12 @@ const KeywordTable& GetKeywordTable()
     return table;
 }
 
+// Reads the caller's bytes in place: `end` bounds every read, and a zero
+// byte ends the input like the end does.
 struct Scanner
 {
-    std::vector<char> buffer;
-    size_t position = 0;
-    size_t length = 0;
+    const char* cursor = nullptr;
+    const char* end = nullptr;
     ScannerState state = kScanInitial;
     int line = 1;
     TokenValue value;
@@ -361,7 +412,6 @@ enum CharClass : uint8_t
     kClassDigit = 2,
     kClassReference = 4,
     kClassMask = 8,
-    kClassBlank = 16,
 };
 
 constexpr std::array<uint8_t, 256> MakeCharClasses()
@@ -382,8 +432,6 @@ constexpr std::array<uint8_t, 256> MakeCharClasses()
             bits |= kClassReference;
         if (c == '0' || upper == 'R' || upper == 'G' || upper == 'B' || upper == 'A')
             bits |= kClassMask;
-        if (c == ' ' || c == '\t')
-            bits |= kClassBlank;
         classes[static_cast<size_t>(c)] = bits;
     }
     return classes;
@@ -396,16 +444,16 @@ bool IsWordStart(unsigned char c) { return HasClass(c, kClassWordStart); }
 bool IsWordChar(unsigned char c) { return HasClass(c, kClassWordStart | kClassDigit); }
 bool IsReferenceChar(unsigned char c) { return HasClass(c, kClassReference); }
 bool IsMaskChar(unsigned char c) { return HasClass(c, kClassMask); }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
-// The byte at `offset` past the position; zero past the end.
+size_t Remaining() { return static_cast<size_t>(s_Scanner.end - s_Scanner.cursor); }
+
+// The byte at `offset` past the cursor; zero past the end.
 unsigned char Peek(size_t offset = 0)
 {
-    const size_t at = s_Scanner.position + offset;
-    return at < s_Scanner.length ? static_cast<unsigned char>(s_Scanner.buffer[at]) : 0;
+    return offset < Remaining() ? static_cast<unsigned char>(s_Scanner.cursor[offset]) : 0;
 }
 
-void EndInput() { s_Scanner.position = s_Scanner.length; }
+void EndInput() { s_Scanner.cursor = s_Scanner.end; }
 
 // The counter saturates: "#line" may have set it to the largest int.
 void CountLines(std::ptrdiff_t count)
@@ -422,8 +470,10 @@ int Fail(const char* message)
 
 void SetText(const char* start, size_t count)
 {
-    MOXEL_ASSERT_MSG(s_Scanner.arena != nullptr, "the parse driver installs the token-text arena");
-    char* copy = static_cast<char*>(s_Scanner.arena->Allocate(count + 1, 1));
+    StackAllocator* arena = s_Scanner.arena;
+    MOXEL_ASSERT_MSG(arena != nullptr, "the parse driver installs the token-text arena");
+    void* block = arena->AllocateInBlock(count + 1, 1);
+    char* copy = static_cast<char*>(block != nullptr ? block : arena->Allocate(count + 1, 1));
     memcpy(copy, start, count);
     copy[count] = 0;
     s_Scanner.value.text = copy;
@@ -481,14 +531,29 @@ size_t MatchPropertyReference()
     return Peek(at) == ']' ? at + 1 : 0;
 }
 
-// Counts CR LF, LF CR, CR and LF as one line each; the break's length.
-size_t MatchLineBreak()
+// CR LF, LF CR, CR and LF count as one line each.
+void SkipBlanksAndLineBreaks()
 {
-    const unsigned char c = Peek();
-    if (c != '\r' && c != '\n')
-        return 0;
-    const unsigned char next = Peek(1);
-    return ((c == '\r' && next == '\n') || (c == '\n' && next == '\r')) ? 2 : 1;
+    const char* at = s_Scanner.cursor;
+    const char* const end = s_Scanner.end;
+    std::ptrdiff_t lines = 0;
+    while (at < end)
+    {
+        const char c = *at;
+        if (c == ' ' || c == '\t')
+            ++at;
+        else if (c == '\n' || c == '\r')
+        {
+            const bool pair = at + 1 < end && ((c == '\r' && at[1] == '\n') || (c == '\n' && at[1] == '\r'));
+            at += pair ? 2 : 1;
+            ++lines;
+        }
+        else
+            break;
+    }
+    s_Scanner.cursor = at;
+    if (lines != 0)
+        CountLines(lines);
 }
 
 // The next raw byte of a comment, consumed; -1 at the end of input.
@@ -497,14 +562,14 @@ int NextCommentChar()
     const unsigned char c = Peek();
     if (c == 0)
         return -1;
-    ++s_Scanner.position;
+    ++s_Scanner.cursor;
     return c;
 }
 
 int SkipBlockComment()
 {
     int depth = 1;
-    s_Scanner.position += 2;
+    s_Scanner.cursor += 2;
     for (;;)
     {
         int c = NextCommentChar();
@@ -520,7 +585,7 @@ int SkipBlockComment()
         else if (c == '*')
         {
             while (Peek() == '*')
-                ++s_Scanner.position;
+                ++s_Scanner.cursor;
             c = NextCommentChar();
             if (c == '/')
             {
@@ -552,7 +617,7 @@ int ReadLineDirective()
         const unsigned char c = Peek();
         if (c == 0)
             return Fail("EOF in #LINE directive");
-        ++s_Scanner.position;
+        ++s_Scanner.cursor;
         if (c == ' ' || c == '\t')
             continue;
         if (!IsDigit(c) || ++digits == 256)
@@ -569,8 +634,8 @@ int ReadMessageDirective(bool warning)
 {
     const char* failure = warning ? "#warning not terminated" : "#error not terminated";
     while (Peek() == ' ' || Peek() == '\t')
-        ++s_Scanner.position;
-    const size_t start = s_Scanner.position;
+        ++s_Scanner.cursor;
+    const char* start = s_Scanner.cursor;
     for (;;)
     {
         const unsigned char c = Peek();
@@ -578,19 +643,18 @@ int ReadMessageDirective(bool warning)
             return Fail(failure);
         if (c == '\r' || c == '\n')
             break;
-        ++s_Scanner.position;
+        ++s_Scanner.cursor;
     }
-    if (s_Scanner.position == start)
+    if (s_Scanner.cursor == start)
         return Fail(failure);
-    s_Scanner.errors->AddError(std::string(&s_Scanner.buffer[start], s_Scanner.position - start), s_Scanner.line,
-                               warning);
-    ++s_Scanner.position;
+    s_Scanner.errors->AddError(std::string(start, s_Scanner.cursor), s_Scanner.line, warning);
+    ++s_Scanner.cursor;
     return -1;
 }
 
 int TakeKeyword(const Keyword& keyword, size_t count)
 {
-    s_Scanner.position += count;
+    s_Scanner.cursor += count;
     s_Scanner.value.intValue = keyword.value;
     if (keyword.nextState != kKeep)
         s_Scanner.state = static_cast<ScannerState>(keyword.nextState);
@@ -606,10 +670,18 @@ int TakeColorMask(const char* text, size_t count)
         const char upper = static_cast<char>(text[i] & ~0x20);
         bits |= upper == 'R' ? 8 : upper == 'G' ? 4 : upper == 'B' ? 2 : upper == 'A' ? 1 : 0;
     }
-    s_Scanner.position += count;
+    s_Scanner.cursor += count;
     s_Scanner.value.intValue = bits;
     s_Scanner.state = kScanInitial;
     return kTokenColorMaskBits;
+}
+
+size_t MatchMask()
+{
+    size_t mask = 0;
+    while (IsMaskChar(Peek(mask)))
+        ++mask;
+    return mask;
 }
 
 int ScanColorMaterialMode()
@@ -625,149 +697,182 @@ int ScanColorMaterialMode()
         if (word > 0)
         {
             // The mode words match as prefixes: nothing else is a rule here.
-            const char* text = &s_Scanner.buffer[s_Scanner.position];
-            for (const char* mode : {"ambientanddiffuse", "emission"})
-            {
-                const size_t modeLength = strlen(mode);
-                if (word >= modeLength && strncasecmp(text, mode, modeLength) == 0)
-                    return TakeKeyword(*table.Find(mode, kScanColorMaterialMode), modeLength);
-            }
+            for (const std::string_view mode : {std::string_view("ambientanddiffuse"), std::string_view("emission")})
+                if (word >= mode.size() && strncasecmp(s_Scanner.cursor, mode.data(), mode.size()) == 0)
+                    return TakeKeyword(*table.Find(FoldText(mode), kScanColorMaterialMode), mode.size());
         }
-        ++s_Scanner.position;
+        ++s_Scanner.cursor;
     }
 }
 
-// -1 when the text matched is skipped.
-int ScanOne()
+// A word: a keyword of the state, a texture stage's two-word alpha source,
+// a colour mask, a directive or an identifier. -1 when a directive was read.
+int ScanWord(const char* text, size_t word)
 {
     const ScannerState state = s_Scanner.state;
-    const char* text = s_Scanner.buffer.data() + s_Scanner.position;
-    const unsigned char c = Peek();
-    if (c == 0)
-        return kTokenEnd;
-    if (state == kScanColorMaterialMode)
-        return ScanColorMaterialMode();
-    // No other rule starts with a blank or a line break, so they go first.
-    if (HasClass(c, kClassBlank))
+    // Only words no longer than the longest keyword are folded; the rest
+    // are never keywords nor directives.
+    const bool lookedUp = word <= kLongestKeyword;
+    const FoldedWord folded = lookedUp ? FoldWord(text, word, Remaining()) : FoldedWord();
+    if (state == kScanTextureStage && word <= 8 && Peek(word) == ' ')
     {
-        const char* end = text + 1;
-        // The buffer ends in a zero byte, which is no blank.
-        while (HasClass(static_cast<unsigned char>(*end), kClassBlank))
-            ++end;
-        s_Scanner.position += static_cast<size_t>(end - text);
-        return -1;
+        static const char* const kAlphaSources[] = {"previous", "texture", "constant", "primary"};
+        const bool alphaFollows = Remaining() >= word + 6 && strncasecmp(text + word + 1, "alpha", 5) == 0;
+        for (int source = 0; source < 4 && alphaFollows; ++source)
+            if (folded == FoldText(kAlphaSources[source]))
+            {
+                s_Scanner.cursor += word + 6;
+                s_Scanner.value.intValue = 4 + source;
+                return kTokenTexSource;
+            }
     }
-    if (const size_t lineBreak = MatchLineBreak())
+    if (const Keyword* keyword = lookedUp ? GetKeywordTable().Find(folded, state) : nullptr)
+        return TakeKeyword(*keyword, word);
+    if (state == kScanColorMask && MatchMask() == word)
+        return TakeColorMask(text, word);
+    if (lookedUp && text[0] == '#')
     {
-        s_Scanner.position += lineBreak;
-        CountLines(1);
-        return -1;
-    }
-
-    const KeywordTable& table = GetKeywordTable();
-    if (IsWordChar(c))
-    {
-        // Only words no longer than the longest keyword are lowered; the
-        // rest are never keywords nor directives.
-        char loweredText[kLongestKeyword];
-        size_t word = 0;
-        for (; IsWordChar(static_cast<unsigned char>(text[word])); ++word)
-            if (word < kLongestKeyword)
-                loweredText[word] = Lower(text[word]);
-        const std::string_view lowered(loweredText, std::min(word, kLongestKeyword));
-        const bool lookedUp = word <= kLongestKeyword;
-        if (IsWordStart(c))
+        if (folded == FoldText("#line"))
         {
-            if (state == kScanTextureStage && Peek(word) == ' ' && word <= 8)
-            {
-                static const char* const kAlphaSources[] = {"previous", "texture", "constant", "primary"};
-                const char* after = text + word + 1;
-                const bool alphaFollows =
-                    s_Scanner.position + word + 6 <= s_Scanner.length && strncasecmp(after, "alpha", 5) == 0;
-                for (int source = 0; source < 4 && alphaFollows; ++source)
-                    if (lowered == kAlphaSources[source])
-                    {
-                        s_Scanner.position += word + 6;
-                        s_Scanner.value.intValue = 4 + source;
-                        return kTokenTexSource;
-                    }
-            }
-            const Keyword* keyword = lookedUp ? table.Find(lowered, state) : nullptr;
-            if (keyword != nullptr)
-                return TakeKeyword(*keyword, word);
-            if (state == kScanColorMask)
-            {
-                size_t mask = 0;
-                while (IsMaskChar(Peek(mask)))
-                    ++mask;
-                if (mask == word)
-                    return TakeColorMask(text, mask);
-            }
-            if (lookedUp && lowered == "#line")
-            {
-                s_Scanner.position += word;
-                return ReadLineDirective();
-            }
-            if (lookedUp && (lowered == "#warning" || lowered == "#error"))
-            {
-                s_Scanner.position += word;
-                return ReadMessageDirective(lowered == "#warning");
-            }
-            SetText(text, word);
-            s_Scanner.position += word;
-            return kTokenIdentifier;
+            s_Scanner.cursor += word;
+            return ReadLineDirective();
         }
-        // A digit: "2D"/"3D", a colour mask of zeros, or a number.
-        if (word >= 2 && (state == kScanInitial || state == kScanTextureStage))
-            if (const Keyword* keyword = table.Find(std::string_view(loweredText, 2), state))
-                return TakeKeyword(*keyword, 2);
+        const bool warning = folded == FoldText("#warning");
+        if (warning || folded == FoldText("#error"))
+        {
+            s_Scanner.cursor += word;
+            return ReadMessageDirective(warning);
+        }
     }
+    SetText(text, word);
+    s_Scanner.cursor += word;
+    return kTokenIdentifier;
+}
+
+// A number, or in the colour mask state a mask starting with "0"; 0 when
+// neither matches.
+int ScanNumber(const char* text)
+{
     const size_t number = MatchNumber();
-    if (state == kScanColorMask && c == '0')
+    if (s_Scanner.state == kScanColorMask && text[0] == '0')
     {
-        size_t mask = 0;
-        while (IsMaskChar(Peek(mask)))
-            ++mask;
+        const size_t mask = MatchMask();
         if (mask >= number)
             return TakeColorMask(text, mask);
     }
-    if (number > 0)
+    if (number == 0)
+        return 0;
+    s_Scanner.value.floatValue = NumberValue(text, number);
+    s_Scanner.cursor += number;
+    return kTokenNumber;
+}
+
+// Whether any of the eight bytes is a quote, a zero or a line feed; may
+// also answer yes for a byte after one that is.
+bool MayStopString(uint64_t block)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    auto hasByte = [](uint64_t bytes, uint8_t value) {
+        const uint64_t matched = bytes ^ (kOnes * value);
+        return (matched - kOnes) & ~matched & kHighs;
+    };
+    return (hasByte(block, '"') | hasByte(block, 0) | hasByte(block, '\n')) != 0;
+}
+
+// A string, when its closing quote comes before the end and before any
+// zero byte; 0 otherwise. Eight bytes are passed over at a time while none
+// of them can end the string or a line.
+int ScanString(const char* text)
+{
+    const char* body = text + 1;
+    const char* const end = s_Scanner.end;
+    const char* at = body;
+    std::ptrdiff_t lines = 0;
+    for (;;)
     {
-        s_Scanner.value.floatValue = NumberValue(text, number);
-        s_Scanner.position += number;
-        return kTokenNumber;
+        while (end - at >= 8 && !MayStopString(LoadLittleEndian(at)))
+            at += 8;
+        if (at == end || *at == 0)
+            return 0;
+        if (*at == '"')
+            break;
+        lines += *at == '\n';
+        ++at;
     }
-    if (const size_t reference = MatchPropertyReference())
-    {
-        SetText(text + 1, reference - 2);
-        s_Scanner.position += reference;
-        return kTokenPropertyRef;
-    }
-    if (c == '"')
-    {
-        // The buffer ends in a zero byte, which also ends a string.
-        const char* close = text + 1 + strcspn(text + 1, "\"");
-        if (*close == '"')
-        {
-            const size_t count = static_cast<size_t>(close - text - 1);
-            SetText(text + 1, count);
-            CountLines(std::count(text + 1, close, '\n'));
-            s_Scanner.position += count + 2;
-            return kTokenString;
-        }
-    }
-    if (c == '/' && Peek(1) == '/')
-    {
-        while (Peek() != 0 && Peek() != '\r' && Peek() != '\n')
-            ++s_Scanner.position;
-        return -1;
-    }
-    if (c == '/' && Peek(1) == '*')
-        return SkipBlockComment();
-    ++s_Scanner.position;
-    if (c == '}' && (kBlockStates & Bit(state)))
+    const size_t count = static_cast<size_t>(at - body);
+    SetText(body, count);
+    CountLines(lines);
+    s_Scanner.cursor += count + 2;
+    return kTokenString;
+}
+
+// A single character as its own token; "}" ends a block state.
+int TakeCharacter(unsigned char c)
+{
+    ++s_Scanner.cursor;
+    if (c == '}' && (kBlockStates & Bit(s_Scanner.state)))
         s_Scanner.state = kScanInitial;
     return c;
+}
+
+// A token at the cursor, which is on neither a blank nor a line break; -1
+// when the text matched is skipped. The first character picks the only
+// rules that can match.
+int ScanOne()
+{
+    const ScannerState state = s_Scanner.state;
+    const char* text = s_Scanner.cursor;
+    const unsigned char c = Peek();
+    if (c == 0)
+        return kTokenEnd;
+    if (IsWordChar(c))
+    {
+        const char* wordEnd = text + 1;
+        while (wordEnd < s_Scanner.end && IsWordChar(static_cast<unsigned char>(*wordEnd)))
+            ++wordEnd;
+        const size_t word = static_cast<size_t>(wordEnd - text);
+        if (IsWordStart(c))
+            return ScanWord(text, word);
+        // A digit: "2D"/"3D", a colour mask of zeros, or a number.
+        if (word >= 2 && (state == kScanInitial || state == kScanTextureStage))
+            if (const Keyword* keyword = GetKeywordTable().Find(FoldWord(text, 2, Remaining()), state))
+                return TakeKeyword(*keyword, 2);
+    }
+    int token = 0;
+    if (IsDigit(c))
+        token = ScanNumber(text);
+    switch (c)
+    {
+    case '-':
+    case '.':
+        token = ScanNumber(text);
+        break;
+    case '[':
+        if (const size_t reference = MatchPropertyReference())
+        {
+            SetText(text + 1, reference - 2);
+            s_Scanner.cursor += reference;
+            token = kTokenPropertyRef;
+        }
+        break;
+    case '"':
+        token = ScanString(text);
+        break;
+    case '/':
+        if (Peek(1) == '/')
+        {
+            while (Peek() != 0 && Peek() != '\r' && Peek() != '\n')
+                ++s_Scanner.cursor;
+            return -1;
+        }
+        if (Peek(1) == '*')
+            return SkipBlockComment();
+        break;
+    default:
+        break;
+    }
+    return token != 0 ? token : TakeCharacter(c);
 }
 }  // namespace
 
@@ -779,11 +884,9 @@ void InstallScanTargets(ShaderErrors* errors, StackAllocator* textArena)
 
 void BeginScanBytes(const char* text, size_t length)
 {
-    s_Scanner.buffer.assign(length + 2, 0);
-    if (length > 0)
-        memcpy(s_Scanner.buffer.data(), text, length);
-    s_Scanner.length = length;
-    s_Scanner.position = 0;
+    MOXEL_ASSERT_MSG(text != nullptr || length == 0, "bytes to scan");
+    s_Scanner.cursor = text;
+    s_Scanner.end = text + length;
     s_Scanner.line = 1;
     s_Scanner.state = kScanInitial;
     s_Scanner.value = TokenValue();
@@ -796,6 +899,11 @@ int ScanToken()
         return kTokenEnd;
     for (;;)
     {
+        // No other rule starts with a blank or a line break, and the colour
+        // material state has rules of its own.
+        if (s_Scanner.state == kScanColorMaterialMode)
+            return ScanColorMaterialMode();
+        SkipBlanksAndLineBreaks();
         const int token = ScanOne();
         if (token != -1)
             return token;
@@ -804,9 +912,8 @@ int ScanToken()
 
 void EndScan()
 {
-    std::vector<char>().swap(s_Scanner.buffer);
-    s_Scanner.position = 0;
-    s_Scanner.length = 0;
+    s_Scanner.cursor = nullptr;
+    s_Scanner.end = nullptr;
     s_Scanner.state = kScanInitial;
     s_Scanner.value = TokenValue();
     s_Scanner.active = false;
@@ -824,7 +931,8 @@ const TokenValue& GetTokenValue() { return s_Scanner.value; }
 
 void ReleaseTokenText(char* text)
 {
-    if (text != nullptr && s_Scanner.arena != nullptr)
-        s_Scanner.arena->Deallocate(text);
+    StackAllocator* arena = s_Scanner.arena;
+    if (text != nullptr && arena != nullptr && !arena->ReleaseInBlock(text))
+        arena->Deallocate(text);
 }
 }  // namespace Shadrix

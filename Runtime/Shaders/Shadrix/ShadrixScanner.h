@@ -148,6 +148,7 @@ struct TokenValue
 
 // Where messages and token texts go during the next scan.
 void InstallScanTargets(ShaderErrors* errors, StackAllocator* textArena);
+// The bytes are read in place: they stay unchanged until EndScan.
 void BeginScanBytes(const char* text, size_t length);
 // 0 at the end of input and after a failure.
 int ScanToken();

@@ -372,6 +372,30 @@ TEST_F(ShadrixParserTest, ProgramsAndSubPrograms)
     EXPECT_EQ(nullptr, pass.programs[kParserProgramGeometry]);
 }
 
+// A program text that another text follows was once read after the parser
+// had moved on, and the sub-program kept an empty text.
+TEST_F(ShadrixParserTest, ALaterProgramTextReplacesAnEarlierOne)
+{
+    const struct
+    {
+        const char* items;
+        const char* source;
+    } cases[] = {
+        {"\"first\" \"second\"", "second"},
+        {"\"first\" \"second\" \"third\"", "third"},
+        {"\"first\" Bind \"vertex\" Vertex \"second\"", "second"},
+        {"\"only\" Keywords { \"SHADOWS_DEPTH\" }", "only"},
+    };
+    for (const auto& c : cases)
+    {
+        auto shader = ParsePassBody(std::string("Program \"vp\" { SubProgram \"gles3 \" { ") + c.items + " } }");
+        ASSERT_NE(nullptr, shader) << c.items;
+        const ParserSubProgramList& vertex = *FirstPass(*shader).programs[kParserProgramVertex];
+        ASSERT_EQ(1u, vertex.size()) << c.items;
+        EXPECT_EQ(c.source, vertex[0]->source) << c.items;
+    }
+}
+
 TEST_F(ShadrixParserTest, ParameterShapesOutsideTheLimitsAreRefused)
 {
     struct Case
