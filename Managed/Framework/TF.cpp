@@ -7,6 +7,7 @@
 #include "Managed/Framework/Local.h"
 #include "Managed/Framework/ServiceComponents.h"
 #include "Managed/Framework/ServiceFacades.h"
+#include "Managed/Framework/Social.h"
 #include "Managed/Parse/ParseClient.h"
 #include "Platform/ScriptRuntime/Exception.h"
 

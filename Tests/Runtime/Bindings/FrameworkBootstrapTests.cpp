@@ -58,7 +58,7 @@ protected:
         std::filesystem::remove_all(documents);
     }
 
-    // The four records saved as preferences, as a device that ran before has them.
+    // The four configuration records saved as preferences, as a device that ran before has them.
     void SaveConfigPreferences()
     {
         Ref<Tollfen::CloudConfig> cloud = ostrac::New<Tollfen::CloudConfig>();
@@ -68,6 +68,13 @@ protected:
         MoxelEngine::PlayerPrefs::SetString(String::Create("PushConfig"), ostrac::New<Tollfen::PushConfig>()->GetXML());
         MoxelEngine::PlayerPrefs::SetString(String::Create("SocialConfig"),
                                             ostrac::New<Tollfen::SocialConfig>()->GetXML());
+        // And a record of every profile class the program registers, at its start values.
+        Tollfen::Local::ProfileStore profiles;
+        Ref<ostrac::List<Tollfen::MarlProfile*>> records = profiles.Objects();
+        for (int32_t i = 0; i < records->Count(); ++i)
+            MoxelEngine::PlayerPrefs::SetString(
+                String::Create(Tollfen::PirogStore::StoreKey((*records)[i]->GetClass()).c_str()),
+                (*records)[i]->GetXML());
     }
 
     TemporaryPrefsStore prefs;
