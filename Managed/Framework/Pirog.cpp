@@ -78,6 +78,22 @@ PirogStore::PirogStore(ostrac::Class* recordClass) : m_ResourcePath(kResourceFol
     m_DataPath = (std::filesystem::path(Text(root)) / kDataFolderName).string();
 }
 
+bool PirogStore::Replace(const ostrac::Ref<PirogObject>& object)
+{
+    if (!object)
+        return false;
+    const std::string wanted = FullName(object->GetClass());
+    for (ostrac::Ref<PirogObject>& held : m_Objects)
+    {
+        if (FullName(held->GetClass()) == wanted)
+        {
+            held = object;
+            return true;
+        }
+    }
+    return false;
+}
+
 ostrac::Ref<PirogObject> PirogStore::Get(const ostrac::Class* klass) const
 {
     if (klass == nullptr)

@@ -30,6 +30,9 @@ public:
     // The object whose class has the full name of the given class; null when
     // none has.
     ostrac::Ref<PirogObject> Get(const ostrac::Class* klass) const;
+    // Puts the object in place of the store's object of its class; false
+    // when the store holds none of that class.
+    bool Replace(const ostrac::Ref<PirogObject>& object);
     // Read of every object in order; an error stops it there.
     void Load();
     // Write of every object in order (the data folder made first in the editor).

@@ -2,7 +2,6 @@
 
 #include "Managed/Framework/FrameworkAssembly.h"
 
-TOLLFEN_CLASS(Tollfen::ParseCloud, MoxelEngine::MonoBehaviour, "ParseCloud") {}
 OSTRAC_CLASS(ChartboostSDK::Chartboost, MoxelEngine::MonoBehaviour, ::Tollfen::kFrameworkAssemblyFileName,
              "ChartboostSDK", "Chartboost")
 {

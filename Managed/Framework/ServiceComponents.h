@@ -4,14 +4,7 @@
 #pragma once
 
 #include "Managed/Engine/MonoBehaviour.h"
-
-namespace Tollfen
-{
-// The backend facade's requests run as coroutines of this component.
-class ParseCloud : public MoxelEngine::MonoBehaviour
-{
-};
-}  // namespace Tollfen
+#include "Managed/Framework/Cloud.h"
 
 namespace ChartboostSDK
 {

@@ -1,16 +1,12 @@
-// The starts of the social, ad and push facades as the bootstrap calls them,
-// in their order. This framework has no social network controller, ad
-// adapter or push service, so each start has nothing to bring up.
+// The starts of the ad and push facades as the bootstrap calls them, in
+// their order. This framework has no ad adapter or push service, so each
+// start has nothing to bring up.
 #pragma once
+
+#include "Platform/ScriptRuntime/String.h"
 
 namespace Tollfen
 {
-class Social
-{
-public:
-    static void Init() {}
-};
-
 class Ad
 {
 public:
@@ -21,5 +17,7 @@ class Push
 {
 public:
     static void Init() {}
+    // The push service's id of this device: empty without a push service.
+    static ostrac::Ref<ostrac::String> playerID() { return ostrac::String::Create(""); }
 };
 }  // namespace Tollfen

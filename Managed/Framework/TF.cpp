@@ -7,6 +7,8 @@
 #include "Managed/Framework/Local.h"
 #include "Managed/Framework/ServiceComponents.h"
 #include "Managed/Framework/ServiceFacades.h"
+#include "Managed/Framework/Social.h"
+#include "Managed/Framework/SocialSetting.h"
 #include "Managed/Parse/ParseClient.h"
 #include "Platform/ScriptRuntime/Exception.h"
 
@@ -44,7 +46,8 @@ void TF::Init()
     if (isInit)
         return;
     ostrac::Ref<GameObject> services = FoundOrMade(kServiceObjectName);
-    Social::Init();
+    if (SocialSetting::IsUseSocial())
+        Social::Init();
     Local::Init();
 
     ostrac::Ref<GameObject> parseObject = FoundOrMade(kParseObjectName);

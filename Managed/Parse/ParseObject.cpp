@@ -91,6 +91,24 @@ template <> int32_t ParseObject::Get(const ostrac::Ref<ostrac::String>& key) con
     return static_cast<int32_t>(Get<int64_t>(key));
 }
 
+bool ParseObject::TryGetValue(const ostrac::Ref<ostrac::String>& key, ostrac::Ref<ostrac::String>& text) const
+{
+    auto found = m_Keys.find(KeyText(key));
+    if (found == m_Keys.end() || found->second.integer)
+        return false;
+    text = found->second.text;
+    return true;
+}
+
+bool ParseObject::TryGetValue(const ostrac::Ref<ostrac::String>& key, int64_t& integer) const
+{
+    auto found = m_Keys.find(KeyText(key));
+    if (found == m_Keys.end() || !found->second.integer)
+        return false;
+    integer = *found->second.integer;
+    return true;
+}
+
 void ParseObject::Fill(const ostrac::Ref<ostrac::String>& objectId, std::map<std::string, Value> keys)
 {
     m_ObjectId = objectId;

@@ -39,6 +39,9 @@ public:
     // Get<int32_t> an integer key; a missing key raises
     // KeyNotFoundException, a key of the other kind InvalidCastException.
     template <class T> T Get(const ostrac::Ref<ostrac::String>& key) const;
+    // The key's value when the object has the key with a value of that kind.
+    bool TryGetValue(const ostrac::Ref<ostrac::String>& key, ostrac::Ref<ostrac::String>& text) const;
+    bool TryGetValue(const ostrac::Ref<ostrac::String>& key, int64_t& integer) const;
 
     // Stores the object; once the task completes the object has the stored
     // id and keys.

@@ -15,6 +15,7 @@
 #include "Managed/Framework/ConfigRecords.h"
 #include "Managed/Framework/Local.h"
 #include "Managed/Framework/ServiceComponents.h"
+#include "Managed/Framework/SocialSetting.h"
 #include "Managed/Framework/TF.h"
 #include "Managed/Parse/ParseClient.h"
 #include "Platform/Backend/BackendClient.h"
@@ -53,12 +54,13 @@ protected:
                 MoxelEngine::Object::DestroyImmediate(left);
         }
         Tollfen::Local::ResetForTests();
+        Tollfen::SocialSetting::ResetForTests();
         ResetParseClientForTests();
         SetDocumentsFolderPath(nullptr);
         std::filesystem::remove_all(documents);
     }
 
-    // The four records saved as preferences, as a device that ran before has them.
+    // The four configuration records saved as preferences, as a device that ran before has them.
     void SaveConfigPreferences()
     {
         Ref<Tollfen::CloudConfig> cloud = ostrac::New<Tollfen::CloudConfig>();
@@ -68,6 +70,13 @@ protected:
         MoxelEngine::PlayerPrefs::SetString(String::Create("PushConfig"), ostrac::New<Tollfen::PushConfig>()->GetXML());
         MoxelEngine::PlayerPrefs::SetString(String::Create("SocialConfig"),
                                             ostrac::New<Tollfen::SocialConfig>()->GetXML());
+        // And a record of every profile class the program registers, at its start values.
+        Tollfen::Local::ProfileStore profiles;
+        Ref<ostrac::List<Tollfen::MarlProfile*>> records = profiles.Objects();
+        for (int32_t i = 0; i < records->Count(); ++i)
+            MoxelEngine::PlayerPrefs::SetString(
+                String::Create(Tollfen::PirogStore::StoreKey((*records)[i]->GetClass()).c_str()),
+                (*records)[i]->GetXML());
     }
 
     TemporaryPrefsStore prefs;
@@ -112,5 +121,19 @@ TEST_F(FrameworkBootstrapTest, AFailedStartIsRetriedWithItsObjectsAndASecondStar
     while (CountEventRows(database, "AppOpened") < 1 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(1, CountEventRows(database, "AppOpened"));
+}
+TEST_F(FrameworkBootstrapTest, WithoutItsSettingsAssetTheGameUsesSocialNetworking)
+{
+    Tollfen::SocialSetting::ResetForTests();
+    Ref<Tollfen::SocialSetting> settings = Tollfen::SocialSetting::Instance();
+    ASSERT_TRUE(settings) << "made with the start values when the resources hold no \"Marl/Social\"";
+    EXPECT_TRUE(Tollfen::SocialSetting::IsUseSocial());
+    EXPECT_EQ(3600, settings->_sendGiftDelay);
+    EXPECT_EQ("Come play this great game!", Text(settings->_inviteMessage));
+    ASSERT_EQ(2, settings->_captionLabels.Length());
+    EXPECT_EQ("Caption", Text(settings->_captionLabels[1]));
+    Tollfen::SocialSetting::SetIsUseSocial(false);
+    EXPECT_EQ(settings.Get(), Tollfen::SocialSetting::Instance().Get()) << "kept for the run";
+    EXPECT_FALSE(Tollfen::SocialSetting::IsUseSocial());
 }
 }  // namespace
