@@ -1,13 +1,12 @@
 // The scene culling pass and the lists it fills.
 #include "Runtime/Camera/CullResults.h"
 
-#include <mutex>
-
 #include "Runtime/Camera/CameraLODSelection.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/RetainedArrayStorage.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
@@ -17,21 +16,17 @@
 namespace
 {
 // Every camera culls about as many nodes each frame: the lists of a finished
-// cull are kept for the next one, which then writes into memory already
-// mapped instead of faulting in fresh pages while the workers wait for it.
+// cull are kept for the next one, whose combine then writes into memory
+// already mapped while the workers wait for it.
 struct RetainedCullStorage
 {
-    RetainedCullStorage()
-    {
-        for (DynamicArray<int>& storage : visibleIndices)
-            storage.set_memory_label(kMemCullingId);
-    }
-
-    std::mutex mutex;
-    bool held = false;
-    DynamicArray<VisibleNode> visibleRenderers{kMemCullingId};
-    DynamicArray<int> visibleIndices[kRendererListCount];
+    RetainedArrayStorage<VisibleNode> visibleRenderers{kMemCullingId};
+    RetainedArrayStorage<int> visibleIndices[kRendererListCount] = {
+        RetainedArrayStorage<int>{kMemCullingId}, RetainedArrayStorage<int>{kMemCullingId},
+        RetainedArrayStorage<int>{kMemCullingId}, RetainedArrayStorage<int>{kMemCullingId},
+        RetainedArrayStorage<int>{kMemCullingId}};
 };
+static_assert(kRendererListCount == 5, "one retained storage per renderer list");
 
 RetainedCullStorage& GetRetainedCullStorage()
 {
@@ -108,30 +103,22 @@ void CopyVisibleTransformInfo(DynamicArray<VisibleNode>& visibleRenderers)
 
 CullResults::CullResults()
 {
-    for (DynamicArray<int>& storage : m_VisibleIndexStorage)
-        storage.set_memory_label(kMemCullingId);
     RetainedCullStorage& retained = GetRetainedCullStorage();
-    std::lock_guard<std::mutex> lock(retained.mutex);
-    if (!retained.held)
-        return;
-    retained.held = false;
-    visibleRenderers.swap(retained.visibleRenderers);
+    retained.visibleRenderers.Take(visibleRenderers);
     for (int list = 0; list < kRendererListCount; ++list)
-        m_VisibleIndexStorage[list].swap(retained.visibleIndices[list]);
+    {
+        m_VisibleIndexStorage[list].set_memory_label(kMemCullingId);
+        retained.visibleIndices[list].Take(m_VisibleIndexStorage[list]);
+    }
 }
 
 CullResults::~CullResults()
 {
     SyncFences();
     RetainedCullStorage& retained = GetRetainedCullStorage();
-    std::lock_guard<std::mutex> lock(retained.mutex);
-    if (retained.held)
-        return;
-    retained.held = true;
-    visibleRenderers.clear();
-    retained.visibleRenderers.swap(visibleRenderers);
+    retained.visibleRenderers.Give(visibleRenderers);
     for (int list = 0; list < kRendererListCount; ++list)
-        retained.visibleIndices[list].swap(m_VisibleIndexStorage[list]);
+        retained.visibleIndices[list].Give(m_VisibleIndexStorage[list]);
 }
 
 void CullResults::PrepareVisibleLists(const SceneNodeLists& renderers)

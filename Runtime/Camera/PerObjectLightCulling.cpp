@@ -119,9 +119,7 @@ void PerObjectLightJob(void* userData, unsigned block)
                 ObjectLightEntry{lightIndex, LightImportanceForNode(light, node.transformInfo.worldAABB.center)});
             offScreenLit = offScreenLit || lightIndex >= firstOffScreen;
         }
-        std::stable_sort(
-            entries.begin() + static_cast<std::ptrdiff_t>(nodeStart), entries.end(),
-            [](const ObjectLightEntry& a, const ObjectLightEntry& b) { return a.importance > b.importance; });
+        SortObjectLightEntries(entries.data() + nodeStart, entries.data() + entries.size());
         data.out->litByOffScreenLights[static_cast<size_t>(i)] = offScreenLit ? 1 : 0;
     }
 }
@@ -184,6 +182,20 @@ bool NodeNeedsLights(const BaseRenderer& renderer, int renderingPath)
     const CameraServices& services = GetCameraServices();
     return services.rendererNeedsDeferredLights == nullptr ||
            services.rendererNeedsDeferredLights(renderer, renderingPath);
+}
+
+void SortObjectLightEntries(ObjectLightEntry* first, ObjectLightEntry* last)
+{
+    // A node meets a handful of lights: an insertion sort in place beats
+    // one that takes a buffer from the allocator for every node.
+    for (ObjectLightEntry* at = first + (first != last ? 1 : 0); at < last; ++at)
+    {
+        const ObjectLightEntry entry = *at;
+        ObjectLightEntry* hole = at;
+        for (; hole > first && (hole - 1)->importance < entry.importance; --hole)
+            *hole = *(hole - 1);
+        *hole = entry;
+    }
 }
 
 int64_t EstimatePerObjectLightJobs(int64_t lightCount, int64_t nodeCount)

@@ -33,6 +33,9 @@ bool IsDeferredRenderingPath(int renderingPath);
 // has no sub-shader for the path (the first such material decides).
 bool NodeNeedsLights(const BaseRenderer& renderer, int renderingPath);
 
+// Highest importance first; entries of equal importance keep their order.
+void SortObjectLightEntries(ObjectLightEntry* first, ObjectLightEntry* last);
+
 // The job count estimate for that many light-node pairs (about 500 a job),
 // in 64 bits so large scenes do not overflow.
 int64_t EstimatePerObjectLightJobs(int64_t lightCount, int64_t nodeCount);
