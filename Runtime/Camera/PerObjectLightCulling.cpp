@@ -6,6 +6,7 @@
 
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RetainedArrayStorage.h"
 #include "Runtime/Camera/ScreenProjection.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Geometry/Intersection.h"
@@ -25,13 +26,30 @@ struct PerObjectLightJobData
     PerObjectLights* out;
     JobBlockRange ranges[kMaxJobBlockRanges];
     int blockCount;
-    std::vector<ObjectLightEntry> blockEntries[kMaxJobBlockRanges];
+    DynamicArray<ObjectLightEntry> blockEntries[kMaxJobBlockRanges];
     // Per light of the set, the six planes of a spot light's frustum.
     std::vector<Plane> spotPlanes;
     // Per visible node of a deferred path, whether it needs lights; empty
     // when every node does.
     std::vector<uint8_t> needsLights;
 };
+
+// Each camera's lists need about as many entries per block as the last
+// one's: the blocks start on the storage the last lists grew.
+RetainedArrayStorage<ObjectLightEntry>& RetainedBlockEntries(int block)
+{
+    static RetainedArrayStorage<ObjectLightEntry> s_Storage[kMaxJobBlockRanges] = {
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}};
+    static_assert(kMaxJobBlockRanges == 16, "one retained storage per block");
+    return s_Storage[block];
+}
 
 bool IsBakeLit(const BaseRenderer& renderer, const PerObjectLightFacts& facts)
 {
@@ -86,7 +104,7 @@ bool LightTouchesNode(const PerObjectLightJobData& data, int lightIndex, const V
 void PerObjectLightJob(void* userData, unsigned block)
 {
     auto& data = *static_cast<PerObjectLightJobData*>(userData);
-    std::vector<ObjectLightEntry>& entries = data.blockEntries[block];
+    DynamicArray<ObjectLightEntry>& entries = data.blockEntries[block];
     const int first = static_cast<int>(data.ranges[block].startIndex);
     const int end = first + static_cast<int>(data.ranges[block].rangeSize);
     const VisibleLightSet& set = *data.lights;
@@ -128,6 +146,10 @@ void CombinePerObjectLights(void* userData)
 {
     std::unique_ptr<PerObjectLightJobData> data(static_cast<PerObjectLightJobData*>(userData));
     PerObjectLights& out = *data->out;
+    size_t total = 0;
+    for (int block = 0; block < data->blockCount; ++block)
+        total += data->blockEntries[block].size();
+    out.entries.reserve(total);
     for (int block = 0; block < data->blockCount; ++block)
     {
         const int base = static_cast<int>(out.entries.size());
@@ -136,6 +158,7 @@ void CombinePerObjectLights(void* userData)
         for (int i = first; i < end; ++i)
             out.offsets[static_cast<size_t>(i)] += base;
         out.entries.insert(out.entries.end(), data->blockEntries[block].begin(), data->blockEntries[block].end());
+        RetainedBlockEntries(block).Give(data->blockEntries[block]);
     }
     out.offsets.back() = static_cast<int32_t>(out.entries.size());
 }
@@ -220,6 +243,8 @@ void CullPerObjectLights(JobFence& fence, const PerObjectLightFacts& facts, cons
     const int64_t jobs = std::max<int64_t>(EstimatePerObjectLightJobs(lightCount, nodeCount), 1);
     const int minimumBlock = static_cast<int>(std::max<int64_t>(nodeCount / jobs, 1));
     data->blockCount = BuildJobBlockRanges(data->ranges, nodeCount, minimumBlock);
+    for (int block = 0; block < data->blockCount; ++block)
+        RetainedBlockEntries(block).Take(data->blockEntries[block]);
     data->spotPlanes.resize(static_cast<size_t>(lightCount) * kFrustumPlaneCount);
     for (int i = 0; i < lightCount; ++i)
     {
