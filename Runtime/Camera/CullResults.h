@@ -124,6 +124,16 @@ struct ShadowCullInfo
     Matrix4x4f worldToClip;
     // 0: no shadows reach anything.
     float shadowDistance = 0.0f;
+    // The camera's layer cull distances as it stores them (0: no limit), and
+    // whether they are measured as spheres about the camera.
+    float layerCullDistances[kCullingLayerCount] = {};
+    bool layerCullSpherical = false;
+    // The sphere the shadowed part of the view is fit to, when there is one.
+    Sphere shadowCullSphere = Sphere{Vector3f(0.0f, 0.0f, 0.0f), 0.0f};
+    bool hasShadowCullSphere = false;
+    // The planes of the shadowed part of the view; the sixth lies at the
+    // shadow distance.
+    Plane shadowCullPlanes[6] = {};
 };
 
 class CullResults

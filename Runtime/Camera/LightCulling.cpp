@@ -84,6 +84,7 @@ void LightVisibilityJob(void* userData, unsigned block)
     {
         out.rectValid[static_cast<size_t>(i)] = 0;
         const Sphere& sphere = data.lights->spheres[static_cast<size_t>(i)];
+        // PointOutsidePlanesDistance: how far the centre lies behind the planes.
         const float d = DistanceOutsidePlanes(sphere.center, data.parameters->GetCullingPlanes(),
                                               data.parameters->GetCullingPlaneCount());
         const float r = sphere.radius;
@@ -102,6 +103,8 @@ void LightVisibilityJob(void* userData, unsigned block)
             out.offScreen[static_cast<size_t>(offScreen++)] = i;
         }
     }
+    // No occlusion module answers GetIUmbra, so CullLightsByOcclusion never
+    // narrows the block's visible part.
     data.visibleCounts[block] = visible - first;
     data.offScreenCounts[block] = offScreen - first;
 }
@@ -253,6 +256,7 @@ bool ComputeLightScreenRect(const ShadowCullInfo& camera, const Light& light, co
     }
     else if (light.GetType() == kLightSpot)
     {
+        // GetSpotLightCorners: the apex, then the four far corners.
         Vector3f pyramid[5];
         CalculateSpotLightPyramid(lightToWorld, range, light.GetSpotProjectionScale(), pyramid);
         int at = 0;
@@ -274,6 +278,7 @@ bool ComputeLightScreenRect(const ShadowCullInfo& camera, const Light& light, co
     const Plane nearPlane{forward, -(c + (range + std::fabs(c)) * 0.0001f)};
     const float infinity = std::numeric_limits<float>::infinity();
     MinMaxAABB bounds{Vector3f(infinity, infinity, infinity), Vector3f(-infinity, -infinity, -infinity)};
+    // ProjectClippedPolygonsBounds, clamped to the view.
     CalculateClippedPolygonsProjectedBounds(vertices, vertexCounts, polygonCount, nearPlane, camera.worldToClip,
                                             bounds);
     rect[0] = (bounds.min.x + 1.0f) * 0.5f;
@@ -340,7 +345,17 @@ void InitLocalVisibleLight(const ShadowCullInfo& camera, Light& light, const Sph
         std::copy(box, box + 6, out.bounds);
     }
     const bool shadowsPossible = camera.shadowDistance > camera.nearPlane;
-    if (nearest < camera.shadowDistance && shadowsPossible)
+    bool shadowsVisible = nearest < camera.shadowDistance && shadowsPossible;
+    if (shadowsVisible && camera.hasShadowCullSphere)
+    {
+        const Sphere& shadowSphere = camera.shadowCullSphere;
+        const float reach = r + shadowSphere.radius;
+        const AABB lightBox{Vector3f(out.bounds[0], out.bounds[1], out.bounds[2]),
+                            Vector3f(out.bounds[3], out.bounds[4], out.bounds[5])};
+        shadowsVisible =
+            reach * reach >= SqrMagnitude(sphere.center - shadowSphere.center) && IsInShadowRange(camera, lightBox);
+    }
+    if (shadowsVisible)
         out.flags |= kVisibleLightShadowsVisible;
     if (out.bakeState == 1 && (out.flags & kVisibleLightShadowsVisible) == 0)
     {
@@ -423,6 +438,7 @@ void CullCameraLights(CullResults& results)
 
     set.lights.reserve(lights.directional.size() + lights.local.size());
     AddDirectionalVisibleLights(lights.directional.data(), static_cast<int>(lights.directional.size()), set);
+    // AddShadowedLightRecords for the directional lights.
     AddShadowEntries(set, results.shadowEntries, 0, set.directionalCount);
 
     LightVisibility visibility;

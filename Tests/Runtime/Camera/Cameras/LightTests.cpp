@@ -626,6 +626,35 @@ TEST_F(LightCullingTest, AMixedLightWithoutVisibleShadowsKeepsItsPlaceOffScreen)
     EXPECT_FALSE(set.lights[0].offScreen);
     EXPECT_EQ(0.0f, set.lights[0].screenRect[2]);
 }
+TEST_F(LightCullingTest, ALocalLightsShadowsAreVisibleOnlyWhereShadowsAreDrawn)
+{
+    Place("Lamp", kLightPoint, Vector3f(0.0f, 0.0f, 10.0f));
+    m_Camera.shadowDistance = 50.0f;
+    struct Case
+    {
+        const char* what;
+        bool hasSphere;
+        Vector3f sphereCentre;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"no shadow sphere", false, Vector3f(0, 0, 0), true},
+        {"a shadow sphere about the light", true, Vector3f(0, 0, 12), true},
+        {"a shadow sphere out of the light's reach", true, Vector3f(0, 0, 40), false},
+    };
+    for (const Case& c : cases)
+    {
+        m_Camera.hasShadowCullSphere = c.hasSphere;
+        m_Camera.shadowCullSphere = Sphere{c.sphereCentre, 3.0f};
+        const VisibleLightSet set = Cull();
+        ASSERT_EQ(1u, set.lights.size());
+        EXPECT_EQ(c.visible, (set.lights[0].flags & kVisibleLightShadowsVisible) != 0) << c.what;
+    }
+    m_Camera.hasShadowCullSphere = false;
+    m_Camera.shadowDistance = 5.0f;
+    EXPECT_EQ(0, Cull().lights[0].flags & kVisibleLightShadowsVisible);
+}
+
 TEST_F(LightCullingTest, TheVisibleLightsAreTheSameFromNoWorkersAndFromSeveral)
 {
     // Enough local lights for several blocks, in the view, at its edges and
