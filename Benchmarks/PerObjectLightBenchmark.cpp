@@ -131,7 +131,9 @@ void BM_TBBParallelFor(benchmark::State& state)
         const int blockCount =
             BuildJobBlockRanges(blocks, kNodes, static_cast<int>(std::max<int64_t>(kNodes / jobs, 1)));
         tbb::parallel_for(0, blockCount, [&](int block) {
-            std::vector<ObjectLightEntry>& own = blockEntries[block];
+            // Filled apart from the other blocks' lists, as ours are.
+            std::vector<ObjectLightEntry> own;
+            own.swap(blockEntries[block]);
             own.clear();
             const int first = static_cast<int>(blocks[block].startIndex);
             const int end = first + static_cast<int>(blocks[block].rangeSize);
@@ -155,6 +157,7 @@ void BM_TBBParallelFor(benchmark::State& state)
                 SortObjectLightEntries(own.data() + nodeStart, own.data() + own.size());
                 offScreen[static_cast<size_t>(i)] = 0;
             }
+            blockEntries[block].swap(own);
         });
         entries.clear();
         for (int block = 0; block < blockCount; ++block)

@@ -104,7 +104,11 @@ bool LightTouchesNode(const PerObjectLightJobData& data, int lightIndex, const V
 void PerObjectLightJob(void* userData, unsigned block)
 {
     auto& data = *static_cast<PerObjectLightJobData*>(userData);
-    DynamicArray<ObjectLightEntry>& entries = data.blockEntries[block];
+    // Filled on this thread's stack and put back at the end: the blocks'
+    // lists lie side by side, and growing them in place would pass their
+    // cache lines between the workers at every entry.
+    DynamicArray<ObjectLightEntry> entries;
+    entries.swap(data.blockEntries[block]);
     const int first = static_cast<int>(data.ranges[block].startIndex);
     const int end = first + static_cast<int>(data.ranges[block].rangeSize);
     const VisibleLightSet& set = *data.lights;
@@ -140,6 +144,7 @@ void PerObjectLightJob(void* userData, unsigned block)
         SortObjectLightEntries(entries.data() + nodeStart, entries.data() + entries.size());
         data.out->litByOffScreenLights[static_cast<size_t>(i)] = offScreenLit ? 1 : 0;
     }
+    data.blockEntries[block].swap(entries);
 }
 
 void CombinePerObjectLights(void* userData)
