@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RetainedArrayStorage.h"
@@ -200,7 +201,7 @@ float LightImportanceForNode(const VisibleLight& light, const Vector3f& nodeCent
 
 bool IsDeferredRenderingPath(int renderingPath)
 {
-    return renderingPath == kRenderingPathDeferredLighting || renderingPath == kRenderingPathDeferredShading;
+    return renderingPath == Camera::kRenderPathPrePass || renderingPath == Camera::kRenderPathDeferred;
 }
 
 bool NodeNeedsLights(const BaseRenderer& renderer, int renderingPath)

@@ -10,11 +10,6 @@
 #include "Runtime/Camera/ObjectLightSelection.h"
 #include "Runtime/Threading/JobFence.h"
 
-// The rendering paths whose nodes get lights only where the deferred loop
-// cannot light them.
-constexpr int kRenderingPathDeferredLighting = 2;
-constexpr int kRenderingPathDeferredShading = 3;
-
 struct PerObjectLightFacts
 {
     int renderingPath = 0;
@@ -27,6 +22,8 @@ float LightRenderModeBonus(int32_t renderMode);
 // The importance of a visible light for a node whose world box has that center.
 float LightImportanceForNode(const VisibleLight& light, const Vector3f& nodeCenter);
 
+// The camera's deferred lighting and deferred shading paths, whose nodes
+// get lights only where the deferred loop cannot light them.
 bool IsDeferredRenderingPath(int renderingPath);
 // Every node of the forward and vertex-lit paths needs lights; a node of a
 // deferred path when one of its materials draws after the opaque queues or

@@ -88,17 +88,16 @@ protected:
 TEST_F(DeferredNodeLights, OnlyNodesTheDeferredLoopCannotLightGetLights)
 {
     const int32_t lightPrePass = MakeMaterial({"PrepassBase", "PrepassFinal"});
-    EXPECT_EQ(0u, LightsFor({lightPrePass}, kRenderingPathDeferredLighting));
+    EXPECT_EQ(0u, LightsFor({lightPrePass}, Camera::kRenderPathPrePass));
     EXPECT_EQ(1u, LightsFor({lightPrePass}, Camera::kRenderPathForward));
     EXPECT_EQ(1u, LightsFor({lightPrePass}, Camera::kRenderPathVertex));
     // Each deferred path asks for its own sub-shader; this platform builds
     // no deferred-shading pass, so that path lights every node itself.
-    EXPECT_EQ(1u,
-              LightsFor({MakeMaterial({"PrepassBase", "PrepassFinal", "Deferred"})}, kRenderingPathDeferredShading));
+    EXPECT_EQ(1u, LightsFor({MakeMaterial({"PrepassBase", "PrepassFinal", "Deferred"})}, Camera::kRenderPathDeferred));
 
     const int32_t transparent = MakeMaterial({"PrepassBase", "PrepassFinal"});
     static_cast<Material*>(Object::IDToPointer(transparent))->SetCustomRenderQueue(kTransparentQueue);
-    EXPECT_EQ(1u, LightsFor({lightPrePass, transparent}, kRenderingPathDeferredLighting));
-    EXPECT_EQ(1u, LightsFor({lightPrePass, MakeMaterial({"ForwardBase"})}, kRenderingPathDeferredLighting));
+    EXPECT_EQ(1u, LightsFor({lightPrePass, transparent}, Camera::kRenderPathPrePass));
+    EXPECT_EQ(1u, LightsFor({lightPrePass, MakeMaterial({"ForwardBase"})}, Camera::kRenderPathPrePass));
 }
 }  // namespace
