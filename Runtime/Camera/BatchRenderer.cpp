@@ -1,6 +1,7 @@
 // Queueing and submitting the draws of one pass.
 #include "Runtime/Camera/BatchRenderer.h"
 
+#include "Runtime/Camera/RetainedArrayStorage.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ShaderChannel.h"
@@ -9,6 +10,14 @@
 namespace
 {
 bool g_BuildEnablesDynamicBatching = true;
+
+// Each render loop's batch renderer queues about as many draws as the last
+// one: its queue starts on the storage the last one grew.
+RetainedArrayStorage<BatchInstanceData>& GetRetainedInstanceStorage()
+{
+    static RetainedArrayStorage<BatchInstanceData> s_Storage(kMemRendererId);
+    return s_Storage;
+}
 }  // namespace
 
 void SetBuildEnablesDynamicBatching(bool enabled) { g_BuildEnablesDynamicBatching = enabled; }
@@ -18,8 +27,11 @@ bool GetBuildEnablesDynamicBatching() { return g_BuildEnablesDynamicBatching; }
 BatchRenderer::BatchRenderer(ShaderPropertyBlock::TextureResolver resolveTexture)
     : m_ResolveTexture(resolveTexture), m_Device(GetGfxDevice())
 {
+    GetRetainedInstanceStorage().Take(m_Instances);
     m_Instances.reserve(kInitialCapacity);
 }
+
+BatchRenderer::~BatchRenderer() { GetRetainedInstanceStorage().Give(m_Instances); }
 
 void BatchRenderer::ApplyPendingProperties()
 {

@@ -29,6 +29,8 @@ public:
     // Bound to the current graphics device; the pending properties' textures,
     // kept by instance ID, are found through resolveTexture (none when null).
     explicit BatchRenderer(ShaderPropertyBlock::TextureResolver resolveTexture = nullptr);
+    // Hands the queue's storage to the next batch renderer; queued draws are dropped.
+    ~BatchRenderer();
     BatchRenderer(const BatchRenderer&) = delete;
     BatchRenderer& operator=(const BatchRenderer&) = delete;
 

@@ -2,6 +2,7 @@
 // set-up, clearing and the skybox, the depth textures, the hand-over to the
 // render loop, the script messages and object callbacks around it, and the
 // standalone, cube-map and stereo renders.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -210,6 +211,8 @@ void Camera::PrepareSceneCullingParameters(const CameraCullingArguments& argumen
     lightCamera.nearPlane = GetNear();
     lightCamera.farPlane = GetFar();
     lightCamera.worldToClip = GetWorldToClipMatrix();
+    std::copy(GetLayerCullDistances(), GetLayerCullDistances() + kLayerCount, lightCamera.layerCullDistances);
+    lightCamera.layerCullSpherical = GetLayerCullSpherical();
     PrepareLODData(results);
     parameters.lodSelection = &results.lodSelection;
 }

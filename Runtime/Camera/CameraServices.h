@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class BaseRenderer;
 class Camera;
 class RenderTexture;
 class RenderSurfaceBase;
@@ -114,6 +115,12 @@ struct CameraServices
     bool (*textureShape)(int32_t instanceID, TextureShape& shape) = nullptr;
     // Sets a texture property (an instance ID) of the pass context.
     void (*bindTexture)(ShaderPassContext& context, int nameID, int32_t texture) = nullptr;
+    // The built-in light attenuation texture's instance ID; 0 without it.
+    int32_t (*builtinAttenuationTexture)() = nullptr;
+    // Whether a renderer drawn by a deferred path (2 or 3) still needs
+    // per-object lights: one of its materials draws after the opaque
+    // queues or has no sub-shader for that path; true without the entry.
+    bool (*rendererNeedsDeferredLights)(const BaseRenderer& renderer, int renderingPath) = nullptr;
 };
 
 // The installed services; a copy is kept.

@@ -6,8 +6,9 @@
 // CullScene, the pass that fills it: the scene's culling jobs, the combine
 // job that gathers the visible renderers, the callbacks after culling, the
 // will-render message and the transform refresh. A CullResults lives for one
-// camera render; its lists use the job allocator and must not outlive the
-// frame. Its destructor waits for any job still writing into it.
+// camera render; its lists must not outlive the frame. Its destructor waits
+// for any job still writing into it, then hands the storage of its visible
+// lists to the next cull.
 #pragma once
 
 #include <cstdint>
@@ -123,6 +124,16 @@ struct ShadowCullInfo
     Matrix4x4f worldToClip;
     // 0: no shadows reach anything.
     float shadowDistance = 0.0f;
+    // The camera's layer cull distances as it stores them (0: no limit), and
+    // whether they are measured as spheres about the camera.
+    float layerCullDistances[kCullingLayerCount] = {};
+    bool layerCullSpherical = false;
+    // The sphere the shadowed part of the view is fit to, when there is one.
+    Sphere shadowCullSphere = Sphere{Vector3f(0.0f, 0.0f, 0.0f), 0.0f};
+    bool hasShadowCullSphere = false;
+    // The planes of the shadowed part of the view; the sixth lies at the
+    // shadow distance.
+    Plane shadowCullPlanes[6] = {};
 };
 
 class CullResults
@@ -145,7 +156,7 @@ public:
     CullingOutput visibleIndices;
     JobFence combineFence;
 
-    DynamicArray<VisibleNode> visibleRenderers{kMemTempJobAllocId};
+    DynamicArray<VisibleNode> visibleRenderers{kMemCullingId};
     DynamicArray<BaseRenderer*> willRenderObjects{kMemTempJobAllocId};
 
     VisibleLightSet lights;

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ObjectLightSelection.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/ShadowCasterCulling.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Geometry/FrustumGeometry.h"
 #include "Runtime/Geometry/PlaneBounds.h"
@@ -81,6 +84,7 @@ void LightVisibilityJob(void* userData, unsigned block)
     {
         out.rectValid[static_cast<size_t>(i)] = 0;
         const Sphere& sphere = data.lights->spheres[static_cast<size_t>(i)];
+        // PointOutsidePlanesDistance: how far the centre lies behind the planes.
         const float d = DistanceOutsidePlanes(sphere.center, data.parameters->GetCullingPlanes(),
                                               data.parameters->GetCullingPlaneCount());
         const float r = sphere.radius;
@@ -99,13 +103,16 @@ void LightVisibilityJob(void* userData, unsigned block)
             out.offScreen[static_cast<size_t>(offScreen++)] = i;
         }
     }
+    // No occlusion module answers GetIUmbra, so CullLightsByOcclusion never
+    // narrows the block's visible part.
     data.visibleCounts[block] = visible - first;
     data.offScreenCounts[block] = offScreen - first;
 }
 
 void CombineLightVisibility(void* userData)
 {
-    auto& data = *static_cast<LightVisibilityJobData*>(userData);
+    std::unique_ptr<LightVisibilityJobData> owned(static_cast<LightVisibilityJobData*>(userData));
+    const LightVisibilityJobData& data = *owned;
     LightVisibility& out = *data.out;
     int visible = 0;
     int offScreen = 0;
@@ -198,8 +205,8 @@ void AddDirectionalVisibleLights(Light* const* lights, int count, VisibleLightSe
     set.directionalCount = count;
 }
 
-void CullLocalLights(const SceneCullingParameters& parameters, const ShadowCullInfo& camera, const CameraLights& lights,
-                     LightVisibility& out)
+void ScheduleLightVisibilityJobs(JobFence& fence, const JobFence& dependency, const SceneCullingParameters& parameters,
+                                 const ShadowCullInfo& camera, const CameraLights& lights, LightVisibility& out)
 {
     const size_t count = lights.local.size();
     out.visible.assign(count, 0);
@@ -214,11 +221,12 @@ void CullLocalLights(const SceneCullingParameters& parameters, const ShadowCullI
         out.fades.clear();
         return;
     }
-    LightVisibilityJobData data{&parameters, &camera, &lights, &out, {}, {}, {}, 0};
-    data.blockCount = BuildJobBlockRanges(data.ranges, static_cast<int>(count), kMinimumLightsPerJob);
-    JobFence fence;
-    ScheduleJobForEach(fence, &LightVisibilityJob, &data, data.blockCount, &CombineLightVisibility);
-    SyncJobFence(fence);
+    auto data = std::make_unique<LightVisibilityJobData>(
+        LightVisibilityJobData{&parameters, &camera, &lights, &out, {}, {}, {}, 0});
+    data->blockCount = BuildJobBlockRanges(data->ranges, static_cast<int>(count), kMinimumLightsPerJob);
+    const int blockCount = data->blockCount;
+    ScheduleJobForEachDepends(fence, &LightVisibilityJob, data.release(), blockCount, dependency,
+                              &CombineLightVisibility);
 }
 
 bool ComputeLightScreenRect(const ShadowCullInfo& camera, const Light& light, const Matrix4x4f& lightToWorld,
@@ -248,6 +256,7 @@ bool ComputeLightScreenRect(const ShadowCullInfo& camera, const Light& light, co
     }
     else if (light.GetType() == kLightSpot)
     {
+        // GetSpotLightCorners: the apex, then the four far corners.
         Vector3f pyramid[5];
         CalculateSpotLightPyramid(lightToWorld, range, light.GetSpotProjectionScale(), pyramid);
         int at = 0;
@@ -269,6 +278,7 @@ bool ComputeLightScreenRect(const ShadowCullInfo& camera, const Light& light, co
     const Plane nearPlane{forward, -(c + (range + std::fabs(c)) * 0.0001f)};
     const float infinity = std::numeric_limits<float>::infinity();
     MinMaxAABB bounds{Vector3f(infinity, infinity, infinity), Vector3f(-infinity, -infinity, -infinity)};
+    // ProjectClippedPolygonsBounds, clamped to the view.
     CalculateClippedPolygonsProjectedBounds(vertices, vertexCounts, polygonCount, nearPlane, camera.worldToClip,
                                             bounds);
     rect[0] = (bounds.min.x + 1.0f) * 0.5f;
@@ -335,7 +345,17 @@ void InitLocalVisibleLight(const ShadowCullInfo& camera, Light& light, const Sph
         std::copy(box, box + 6, out.bounds);
     }
     const bool shadowsPossible = camera.shadowDistance > camera.nearPlane;
-    if (nearest < camera.shadowDistance && shadowsPossible)
+    bool shadowsVisible = nearest < camera.shadowDistance && shadowsPossible;
+    if (shadowsVisible && camera.hasShadowCullSphere)
+    {
+        const Sphere& shadowSphere = camera.shadowCullSphere;
+        const float reach = r + shadowSphere.radius;
+        const AABB lightBox{Vector3f(out.bounds[0], out.bounds[1], out.bounds[2]),
+                            Vector3f(out.bounds[3], out.bounds[4], out.bounds[5])};
+        shadowsVisible =
+            reach * reach >= SqrMagnitude(sphere.center - shadowSphere.center) && IsInShadowRange(camera, lightBox);
+    }
+    if (shadowsVisible)
         out.flags |= kVisibleLightShadowsVisible;
     if (out.bakeState == 1 && (out.flags & kVisibleLightShadowsVisible) == 0)
     {
@@ -399,6 +419,7 @@ void CullCameraLights(CullResults& results)
     set.hasDirectionalShadows = false;
     set.directionalCount = set.localCount = 0;
     set.onScreenSpotCount = set.onScreenPointCount = set.offScreenSpotCount = set.offScreenPointCount = 0;
+    results.shadowEntries.clear();
     LightManager* manager = GetLightManager();
     if (manager == nullptr || manager->GetAllLights().empty())
     {
@@ -406,10 +427,38 @@ void CullCameraLights(CullResults& results)
         return;
     }
     CameraLights lights;
+    size_t lightCount = 0;
+    for (auto* node = manager->GetAllLights().begin(); node != manager->GetAllLights().end(); node = node->GetNext())
+        ++lightCount;
+    lights.directional.reserve(lightCount);
+    lights.local.reserve(lightCount);
+    lights.spheres.reserve(lightCount);
+    lights.shadowFlags.reserve(lightCount);
     CollectCameraLights(*manager, results.parameters.cullingMask, lights);
+
+    set.lights.reserve(lights.directional.size() + lights.local.size());
     AddDirectionalVisibleLights(lights.directional.data(), static_cast<int>(lights.directional.size()), set);
+    // AddShadowedLightRecords for the directional lights.
+    AddShadowEntries(set, results.shadowEntries, 0, set.directionalCount);
+
     LightVisibility visibility;
-    CullLocalLights(results.parameters, results.shadowCullInfo, lights, visibility);
+    JobFence visibilityFence;
+    ScheduleLightVisibilityJobs(visibilityFence, results.occlusionFence, results.parameters, results.shadowCullInfo,
+                                lights, visibility);
+    CullShadowCastersWithOcclusion(static_cast<int>(results.shadowEntries.size()), results.parameters, results);
+    SyncJobFence(visibilityFence);
     AddLocalVisibleLights(results.shadowCullInfo, lights, visibility, set);
+
+    const QualitySettings* quality = GetQualitySettings();
+    const QualitySetting* level = quality != nullptr ? quality->GetCurrentLevel() : nullptr;
+    if (level != nullptr && level->shadows != 0 && results.parameters.renderingPath != 0)
+    {
+        const int first = static_cast<int>(results.shadowEntries.size());
+        const int onScreenEnd = set.directionalCount + static_cast<int>(set.onScreenSpotCount + set.onScreenPointCount);
+        AddShadowEntries(set, results.shadowEntries, set.directionalCount, onScreenEnd);
+        const int end = static_cast<int>(results.shadowEntries.size());
+        if (end > first)
+            CullShadowCastersOffscreen(first, end, results.parameters, results);
+    }
     set.hasAnyLight = !set.lights.empty();
 }

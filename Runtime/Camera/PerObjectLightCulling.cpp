@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RetainedArrayStorage.h"
 #include "Runtime/Camera/ScreenProjection.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Geometry/Intersection.h"
@@ -24,10 +27,30 @@ struct PerObjectLightJobData
     PerObjectLights* out;
     JobBlockRange ranges[kMaxJobBlockRanges];
     int blockCount;
-    std::vector<ObjectLightEntry> blockEntries[kMaxJobBlockRanges];
+    DynamicArray<ObjectLightEntry> blockEntries[kMaxJobBlockRanges];
     // Per light of the set, the six planes of a spot light's frustum.
     std::vector<Plane> spotPlanes;
+    // Per visible node of a deferred path, whether it needs lights; empty
+    // when every node does.
+    std::vector<uint8_t> needsLights;
 };
+
+// Each camera's lists need about as many entries per block as the last
+// one's: the blocks start on the storage the last lists grew.
+RetainedArrayStorage<ObjectLightEntry>& RetainedBlockEntries(int block)
+{
+    static RetainedArrayStorage<ObjectLightEntry> s_Storage[kMaxJobBlockRanges] = {
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId},
+        RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}, RetainedArrayStorage<ObjectLightEntry>{kMemCullingId}};
+    static_assert(kMaxJobBlockRanges == 16, "one retained storage per block");
+    return s_Storage[block];
+}
 
 bool IsBakeLit(const BaseRenderer& renderer, const PerObjectLightFacts& facts)
 {
@@ -82,7 +105,11 @@ bool LightTouchesNode(const PerObjectLightJobData& data, int lightIndex, const V
 void PerObjectLightJob(void* userData, unsigned block)
 {
     auto& data = *static_cast<PerObjectLightJobData*>(userData);
-    std::vector<ObjectLightEntry>& entries = data.blockEntries[block];
+    // Filled on this thread's stack and put back at the end: the blocks'
+    // lists lie side by side, and growing them in place would pass their
+    // cache lines between the workers at every entry.
+    DynamicArray<ObjectLightEntry> entries;
+    entries.swap(data.blockEntries[block]);
     const int first = static_cast<int>(data.ranges[block].startIndex);
     const int end = first + static_cast<int>(data.ranges[block].rangeSize);
     const VisibleLightSet& set = *data.lights;
@@ -93,6 +120,11 @@ void PerObjectLightJob(void* userData, unsigned block)
     for (int i = first; i < end; ++i)
     {
         data.out->offsets[static_cast<size_t>(i)] = static_cast<int32_t>(entries.size());
+        if (!data.needsLights.empty() && data.needsLights[static_cast<size_t>(i)] == 0)
+        {
+            data.out->litByOffScreenLights[static_cast<size_t>(i)] = 0;
+            continue;
+        }
         const VisibleNode& node = data.nodes[i];
         const size_t nodeStart = entries.size();
         const BaseRenderer& renderer = *node.renderer;
@@ -110,17 +142,20 @@ void PerObjectLightJob(void* userData, unsigned block)
                 ObjectLightEntry{lightIndex, LightImportanceForNode(light, node.transformInfo.worldAABB.center)});
             offScreenLit = offScreenLit || lightIndex >= firstOffScreen;
         }
-        std::stable_sort(
-            entries.begin() + static_cast<std::ptrdiff_t>(nodeStart), entries.end(),
-            [](const ObjectLightEntry& a, const ObjectLightEntry& b) { return a.importance > b.importance; });
+        SortObjectLightEntries(entries.data() + nodeStart, entries.data() + entries.size());
         data.out->litByOffScreenLights[static_cast<size_t>(i)] = offScreenLit ? 1 : 0;
     }
+    data.blockEntries[block].swap(entries);
 }
 
 void CombinePerObjectLights(void* userData)
 {
     std::unique_ptr<PerObjectLightJobData> data(static_cast<PerObjectLightJobData*>(userData));
     PerObjectLights& out = *data->out;
+    size_t total = 0;
+    for (int block = 0; block < data->blockCount; ++block)
+        total += data->blockEntries[block].size();
+    out.entries.reserve(total);
     for (int block = 0; block < data->blockCount; ++block)
     {
         const int base = static_cast<int>(out.entries.size());
@@ -129,6 +164,7 @@ void CombinePerObjectLights(void* userData)
         for (int i = first; i < end; ++i)
             out.offsets[static_cast<size_t>(i)] += base;
         out.entries.insert(out.entries.end(), data->blockEntries[block].begin(), data->blockEntries[block].end());
+        RetainedBlockEntries(block).Give(data->blockEntries[block]);
     }
     out.offsets.back() = static_cast<int32_t>(out.entries.size());
 }
@@ -163,6 +199,34 @@ float LightImportanceForNode(const VisibleLight& light, const Vector3f& nodeCent
     return importance + LightRenderModeBonus(light.renderMode);
 }
 
+bool IsDeferredRenderingPath(int renderingPath)
+{
+    return renderingPath == Camera::kRenderPathPrePass || renderingPath == Camera::kRenderPathDeferred;
+}
+
+bool NodeNeedsLights(const BaseRenderer& renderer, int renderingPath)
+{
+    if (!IsDeferredRenderingPath(renderingPath))
+        return true;
+    const CameraServices& services = GetCameraServices();
+    return services.rendererNeedsDeferredLights == nullptr ||
+           services.rendererNeedsDeferredLights(renderer, renderingPath);
+}
+
+void SortObjectLightEntries(ObjectLightEntry* first, ObjectLightEntry* last)
+{
+    // A node meets a handful of lights: an insertion sort in place beats
+    // one that takes a buffer from the allocator for every node.
+    for (ObjectLightEntry* at = first + (first != last ? 1 : 0); at < last; ++at)
+    {
+        const ObjectLightEntry entry = *at;
+        ObjectLightEntry* hole = at;
+        for (; hole > first && (hole - 1)->importance < entry.importance; --hole)
+            *hole = *(hole - 1);
+        *hole = entry;
+    }
+}
+
 int64_t EstimatePerObjectLightJobs(int64_t lightCount, int64_t nodeCount)
 {
     return (lightCount * nodeCount + 499) / 500;
@@ -185,12 +249,21 @@ void CullPerObjectLights(JobFence& fence, const PerObjectLightFacts& facts, cons
     const int64_t jobs = std::max<int64_t>(EstimatePerObjectLightJobs(lightCount, nodeCount), 1);
     const int minimumBlock = static_cast<int>(std::max<int64_t>(nodeCount / jobs, 1));
     data->blockCount = BuildJobBlockRanges(data->ranges, nodeCount, minimumBlock);
+    for (int block = 0; block < data->blockCount; ++block)
+        RetainedBlockEntries(block).Take(data->blockEntries[block]);
     data->spotPlanes.resize(static_cast<size_t>(lightCount) * kFrustumPlaneCount);
     for (int i = 0; i < lightCount; ++i)
     {
         if (lights.lights[static_cast<size_t>(i)].type == kLightSpot)
             SpotFrustumPlanes(lights.lights[static_cast<size_t>(i)],
                               &data->spotPlanes[static_cast<size_t>(i) * kFrustumPlaneCount]);
+    }
+    if (IsDeferredRenderingPath(facts.renderingPath))
+    {
+        data->needsLights.resize(static_cast<size_t>(nodeCount));
+        for (int i = 0; i < nodeCount; ++i)
+            data->needsLights[static_cast<size_t>(i)] =
+                NodeNeedsLights(*nodes[i].renderer, facts.renderingPath) ? 1 : 0;
     }
     out.offsets.assign(static_cast<size_t>(nodeCount) + 1, 0);
     out.litByOffScreenLights.assign(static_cast<size_t>(nodeCount), 0);

@@ -22,6 +22,17 @@ float LightRenderModeBonus(int32_t renderMode);
 // The importance of a visible light for a node whose world box has that center.
 float LightImportanceForNode(const VisibleLight& light, const Vector3f& nodeCenter);
 
+// The camera's deferred lighting and deferred shading paths, whose nodes
+// get lights only where the deferred loop cannot light them.
+bool IsDeferredRenderingPath(int renderingPath);
+// Every node of the forward and vertex-lit paths needs lights; a node of a
+// deferred path when one of its materials draws after the opaque queues or
+// has no sub-shader for the path (the first such material decides).
+bool NodeNeedsLights(const BaseRenderer& renderer, int renderingPath);
+
+// Highest importance first; entries of equal importance keep their order.
+void SortObjectLightEntries(ObjectLightEntry* first, ObjectLightEntry* last);
+
 // The job count estimate for that many light-node pairs (about 500 a job),
 // in 64 bits so large scenes do not overflow.
 int64_t EstimatePerObjectLightJobs(int64_t lightCount, int64_t nodeCount);

@@ -59,20 +59,17 @@ int SelectNodesInRange(const RendererSceneNode* nodes, const SceneCullingParamet
     return count;
 }
 
-namespace
+int SelectNodesInFrustumRange(int* outList, const SceneCullingParameters& parameters, const AABB* bounds, int first,
+                              int end)
 {
-// Keeps the indices that pass, in order.
-template <class Predicate> int CompactIndexList(int* list, int count, Predicate passes)
-{
-    int kept = 0;
-    for (int k = 0; k < count; ++k)
+    int count = 0;
+    for (int index = first; index < end; ++index)
     {
-        if (passes(list[k]))
-            list[kept++] = list[k];
+        if (IntersectAABBPlaneBoundsOptimized(bounds[index], parameters.preparedPlanes, parameters.preparedPlaneCount))
+            outList[count++] = index;
     }
-    return kept;
+    return count;
 }
-}  // namespace
 
 int FilterNodesByFrustum(const SceneCullingParameters& parameters, const AABB* bounds, int* list, int count)
 {

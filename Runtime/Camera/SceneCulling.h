@@ -108,6 +108,7 @@ private:
 
     friend struct SceneListCulling;
     friend int FilterNodesByFrustum(const SceneCullingParameters&, const AABB*, int*, int);
+    friend int SelectNodesInFrustumRange(int*, const SceneCullingParameters&, const AABB*, int, int);
 };
 
 // One list's culling jobs: its blocks and the survivors of each.
@@ -151,11 +152,28 @@ bool IsWithinLayerCullDistance(const RendererSceneNode& node, const AABB& bounds
 // that pass IsNodeInLayerAndLOD.
 int SelectNodesInRange(const RendererSceneNode* nodes, const SceneCullingParameters& parameters, int first, int end,
                        int* outList);
+// Writes the indices in [first, end) whose box is not entirely behind any
+// of the parameters' planes (the shadow casters' first step).
+int SelectNodesInFrustumRange(int* outList, const SceneCullingParameters& parameters, const AABB* bounds, int first,
+                              int end);
 int FilterNodesByFrustum(const SceneCullingParameters& parameters, const AABB* bounds, int* list, int count);
 int FilterNodesByLayerCullDistance(const SceneCullingParameters& parameters, const RendererSceneNode* nodes,
                                    const AABB* bounds, int* list, int count);
 int FilterNodesByLayerAndDistance(const SceneCullingParameters& parameters, const RendererSceneNode* nodes,
                                   const AABB* bounds, int* list, int count);
+
+// Keeps the indices of the list that pass, in order, at its front; answers
+// how many remain.
+template <class Predicate> int CompactIndexList(int* list, int count, Predicate passes)
+{
+    int kept = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        if (passes(list[k]))
+            list[kept++] = list[k];
+    }
+    return kept;
+}
 
 // How many of the five lists hold nodes.
 int CountNonEmptyRendererLists(const SceneNodeLists& lists);

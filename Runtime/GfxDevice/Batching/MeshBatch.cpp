@@ -195,6 +195,9 @@ private:
         int vertexTotal = static_cast<int>(submesh.vertexCount);
         int indexTotal = BatchIndexCost(submesh);
         int end = start + 1;
+        // Batches mostly repeat one mesh: its streams and channels, once
+        // found fit, need no second look.
+        const Mesh* fitting = &mesh;
         for (; end < m_Run.count; ++end)
         {
             const MeshRenderItem& item = m_Run.items[end];
@@ -208,9 +211,10 @@ private:
                 indexTotal + BatchIndexCost(*next) > kDynamicBatchMaxIndices)
                 break;
             VertexStreamSet set;
-            if (!other->GetVertexStreams(set, m_WidenedMask, nullptr, 0) ||
-                !SameBatchChannels(mesh, *other, m_WidenedMask))
+            if (other != fitting && (!other->GetVertexStreams(set, m_WidenedMask, nullptr, 0) ||
+                                     !SameBatchChannels(mesh, *other, m_WidenedMask)))
                 break;
+            fitting = other;
             vertexTotal += static_cast<int>(next->vertexCount);
             indexTotal += BatchIndexCost(*next);
         }
@@ -228,9 +232,11 @@ private:
         const VertexChannelsLayout packed = MakePackedVertexLayout(first.layout, mask, stride);
         m_Device.BeginDynamicBatching(m_Channels, mask, stride, m_Device.GetVertexDeclaration(packed), m_VertexTotal,
                                       m_IndexTotal, static_cast<GfxPrimitiveType>(submesh.topology));
-        // Each mesh's shared data is held while the batch reads its CPU copy.
+        // Each mesh's shared data is held while the batch reads its CPU copy,
+        // once for a run of items of the same mesh.
         std::vector<SharedMeshData*> held;
-        held.reserve(static_cast<size_t>(end - start));
+        const Mesh* heldMesh = nullptr;
+        MeshVertexData vertices;
         for (int i = start; i < end; ++i)
         {
             const MeshRenderItem& item = m_Run.items[i];
@@ -243,9 +249,12 @@ private:
             const uint16_t* indices = itemMesh.GetSubMeshIndexData(item.submesh);
             if (indices == nullptr)
                 continue;
-            held.push_back(itemMesh.AcquireSharedMeshData());
-            MeshVertexData vertices;
-            itemMesh.GetVertexDataInfo(vertices);
+            if (&itemMesh != heldMesh)
+            {
+                held.push_back(itemMesh.AcquireSharedMeshData());
+                heldMesh = &itemMesh;
+                itemMesh.GetVertexDataInfo(vertices);
+            }
             m_Device.DynamicBatchMesh(item.world, vertices, static_cast<int>(itemSubmesh.firstVertex),
                                       static_cast<int>(itemSubmesh.vertexCount), indices,
                                       static_cast<int>(itemSubmesh.indexCount), flags);

@@ -1,15 +1,20 @@
 // Per-object light lists: the lights each visible node gets, ranked by
-// importance with the render-mode bonus, mixed lights kept off lightmapped
-// renderers, and the job estimate.
+// importance with the render-mode bonus and the shadowed sun's weight,
+// mixed lights kept off lightmapped renderers, the job estimate, and the
+// same lists from a queue without workers and from one with several.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/Threading/JobScheduling.h"
 #include "Tests/Runtime/Camera/SceneTestRenderer.h"
+#include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 
 namespace
 {
@@ -145,5 +150,78 @@ TEST_F(PerObjectLightLists, ManyNodesSplitIntoBlocksJoinInNodeOrder)
         EXPECT_EQ(expected, LightsOf(i)) << i;
         EXPECT_EQ(expected, LightsOf(i + 1960)) << i;
     }
+}
+TEST_F(PerObjectLightLists, AShadowedDirectionalLightWeighsSixteenTimesItsBase)
+{
+    for (int shadowType : {kLightShadowsNone, kLightShadowsNone + 1})
+    {
+        VisibleLight& sun = m_Set.lights.emplace_back();
+        sun.type = kLightDirectional;
+        sun.baseImportance = 0.5f;
+        sun.shadowType = shadowType;
+    }
+    LightmappedRenderer renderer;
+    AddNode(renderer, Vector3f(3, 0, 0));
+    Cull();
+    ASSERT_EQ(2u, m_Lists.entries.size());
+    EXPECT_EQ(1, m_Lists.entries[0].lightIndex);
+    EXPECT_FLOAT_EQ(8.0f, m_Lists.entries[0].importance);
+    EXPECT_FLOAT_EQ(0.5f, m_Lists.entries[1].importance);
+}
+
+// Many nodes among many lights, several of them of equal importance.
+class PerObjectLightListsWorkers : public PerObjectLightLists
+{
+protected:
+    void SetUp() override
+    {
+        std::mt19937 random(70);
+        std::uniform_real_distribution<float> position(-40.0f, 40.0f);
+        Vector3f at(0.0f, 0.0f, 0.0f);
+        for (int i = 0; i < 16; ++i)
+        {
+            // Pairs of lights at one place and of one brightness tie.
+            if (i % 2 == 0)
+                at = Vector3f(position(random), 0.0f, position(random));
+            AddPointLight(at, 1.0f + static_cast<float>(i / 2), i % 5 == 0 ? kLightRenderModeImportant : 0);
+        }
+        VisibleLight& sun = m_Set.lights.emplace_back();
+        sun.type = kLightDirectional;
+        sun.baseImportance = 0.25f;
+        for (int i = 0; i < 3000; ++i)
+            AddNode(m_Renderers.emplace_back(), Vector3f(position(random), 0.0f, position(random)));
+    }
+
+    // The lists with the entries of equal importance put in light order.
+    PerObjectLights CullWith(int workers)
+    {
+        ScopedJobQueue queue(workers);
+        Cull();
+        PerObjectLights lists = m_Lists;
+        for (size_t node = 0; node + 1 < lists.offsets.size(); ++node)
+            std::stable_sort(
+                lists.entries.begin() + lists.offsets[node], lists.entries.begin() + lists.offsets[node + 1],
+                [](const ObjectLightEntry& a, const ObjectLightEntry& b) {
+                    return a.importance > b.importance || (a.importance == b.importance && a.lightIndex < b.lightIndex);
+                });
+        return lists;
+    }
+
+    std::deque<LightmappedRenderer> m_Renderers;
+};
+
+TEST_F(PerObjectLightListsWorkers, TheListsAreTheSameFromNoWorkersAndFromSeveral)
+{
+    const PerObjectLights alone = CullWith(0);
+    const PerObjectLights shared = CullWith(4);
+    ASSERT_EQ(alone.offsets, shared.offsets);
+    ASSERT_EQ(alone.entries.size(), shared.entries.size());
+    EXPECT_GT(alone.entries.size(), m_Nodes.size());
+    for (size_t k = 0; k < alone.entries.size(); ++k)
+    {
+        EXPECT_EQ(alone.entries[k].lightIndex, shared.entries[k].lightIndex) << k;
+        EXPECT_EQ(alone.entries[k].importance, shared.entries[k].importance) << k;
+    }
+    EXPECT_EQ(alone.litByOffScreenLights, shared.litByOffScreenLights);
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <random>
 
 #include "CameraFixture.h"
 #include "Runtime/Camera/ForwardLightSetup.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Tests/Runtime/Threading/JobQueueTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
@@ -195,6 +197,23 @@ TEST_F(LightTest, TheKindAndKeywordFollowTheTypeAndCookie)
         EXPECT_EQ(c.keyword, light.GetLightKeyword()) << c.type;
         EXPECT_EQ(c.cookie, light.GetEffectiveCookie()) << c.type;
     }
+}
+
+TEST_F(LightTest, APointLightWithoutCookieLightsThroughTheAttenuationTexture)
+{
+    static constexpr int32_t kAttenuation = 9004;
+    CameraServices services = GetCameraServices();
+    services.builtinAttenuationTexture = [] {
+        return kAttenuation;
+    };
+    SetCameraServices(services);
+    Light& point = MakeLight("Bulb", kLightPoint);
+    EXPECT_EQ(kAttenuation, point.GetEffectiveCookie());
+    EXPECT_EQ(kLightKeywordPoint, point.GetLightKeyword());
+    point.SetCookie(kCube);
+    EXPECT_EQ(kCube, point.GetEffectiveCookie());
+    EXPECT_EQ(kLightKeywordPointCookie, point.GetLightKeyword());
+    EXPECT_EQ(0, MakeLight("Sun", kLightDirectional).GetEffectiveCookie());
 }
 
 TEST_F(LightTest, ASpotLightUsesTheScenesCookieOnlyWhileActiveAndEnabled)
@@ -606,5 +625,73 @@ TEST_F(LightCullingTest, AMixedLightWithoutVisibleShadowsKeepsItsPlaceOffScreen)
     EXPECT_EQ(0, set.lights[0].flags & kVisibleLightOnScreen);
     EXPECT_FALSE(set.lights[0].offScreen);
     EXPECT_EQ(0.0f, set.lights[0].screenRect[2]);
+}
+TEST_F(LightCullingTest, ALocalLightsShadowsAreVisibleOnlyWhereShadowsAreDrawn)
+{
+    Place("Lamp", kLightPoint, Vector3f(0.0f, 0.0f, 10.0f));
+    m_Camera.shadowDistance = 50.0f;
+    struct Case
+    {
+        const char* what;
+        bool hasSphere;
+        Vector3f sphereCentre;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"no shadow sphere", false, Vector3f(0, 0, 0), true},
+        {"a shadow sphere about the light", true, Vector3f(0, 0, 12), true},
+        {"a shadow sphere out of the light's reach", true, Vector3f(0, 0, 40), false},
+    };
+    for (const Case& c : cases)
+    {
+        m_Camera.hasShadowCullSphere = c.hasSphere;
+        m_Camera.shadowCullSphere = Sphere{c.sphereCentre, 3.0f};
+        const VisibleLightSet set = Cull();
+        ASSERT_EQ(1u, set.lights.size());
+        EXPECT_EQ(c.visible, (set.lights[0].flags & kVisibleLightShadowsVisible) != 0) << c.what;
+    }
+    m_Camera.hasShadowCullSphere = false;
+    m_Camera.shadowDistance = 5.0f;
+    EXPECT_EQ(0, Cull().lights[0].flags & kVisibleLightShadowsVisible);
+}
+
+TEST_F(LightCullingTest, TheVisibleLightsAreTheSameFromNoWorkersAndFromSeveral)
+{
+    // Enough local lights for several blocks, in the view, at its edges and
+    // beyond, of both kinds.
+    std::mt19937 random(144);
+    std::uniform_real_distribution<float> across(-30.0f, 30.0f), ahead(-5.0f, 40.0f), range(0.5f, 6.0f);
+    for (int i = 0; i < 200; ++i)
+    {
+        Light& light = Place("Lamp", i % 3 == 0 ? kLightSpot : kLightPoint,
+                             Vector3f(across(random), across(random) * 0.5f, ahead(random)), range(random));
+        light.GetGameObject().QueryTransform()->SetRotation(
+            Normalize(Quaternionf(0.0f, static_cast<float>(i % 4) * 0.3f, 0.0f, 1.0f)));
+    }
+    auto cullWith = [this](int workers) {
+        ScopedJobQueue queue(workers);
+        return Cull();
+    };
+    const VisibleLightSet alone = cullWith(0);
+    const VisibleLightSet shared = cullWith(4);
+    ASSERT_EQ(alone.lights.size(), shared.lights.size());
+    EXPECT_GT(alone.onScreenPointCount, 0);
+    EXPECT_GT(alone.offScreenPointCount, 0);
+    EXPECT_GT(alone.onScreenSpotCount, 0);
+    EXPECT_EQ(alone.onScreenSpotCount, shared.onScreenSpotCount);
+    EXPECT_EQ(alone.onScreenPointCount, shared.onScreenPointCount);
+    EXPECT_EQ(alone.offScreenSpotCount, shared.offScreenSpotCount);
+    EXPECT_EQ(alone.offScreenPointCount, shared.offScreenPointCount);
+    for (size_t k = 0; k < alone.lights.size(); ++k)
+    {
+        const VisibleLight& a = alone.lights[k];
+        const VisibleLight& b = shared.lights[k];
+        EXPECT_EQ(a.light, b.light) << k;
+        EXPECT_EQ(a.flags, b.flags) << k;
+        EXPECT_EQ(a.fade, b.fade) << k;
+        EXPECT_EQ(a.localIndex, b.localIndex) << k;
+        EXPECT_TRUE(std::equal(std::begin(a.screenRect), std::end(a.screenRect), std::begin(b.screenRect))) << k;
+        EXPECT_TRUE(std::equal(std::begin(a.bounds), std::end(a.bounds), std::begin(b.bounds))) << k;
+    }
 }
 }  // namespace

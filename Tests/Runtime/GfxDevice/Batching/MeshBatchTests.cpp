@@ -153,6 +153,22 @@ TEST(MeshBatch, DynamicBatchingKeepsToItsLimits)
     }
 }
 
+TEST(MeshBatch, ItemsRepeatingAMeshJoinOneDynamicBatch)
+{
+    BatchDevice current;
+    RecordingDevice& device = *current;
+    TestMesh a(device, 4, 6, kPrimitiveTriangles);
+    TestMesh b(device, 4, 6, kPrimitiveTriangles);
+    const RunResult repeated = DrawRun(device, {&a, &a, &a}, kPosition);
+    EXPECT_EQ(1, repeated.draws);
+    EXPECT_EQ(1, repeated.dynamicBatches);
+    device.draws.clear();
+    device.ResetFrameStats();
+    const RunResult interleaved = DrawRun(device, {&a, &b, &a, &a, &b}, kPosition | kNormal);
+    EXPECT_EQ(1, interleaved.draws);
+    EXPECT_EQ(1, interleaved.dynamicBatches);
+}
+
 TEST(MeshBatch, StaticBatchesStopAtTheCustomIndexLimit)
 {
     BatchDevice current;

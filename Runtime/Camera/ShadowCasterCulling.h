@@ -1,0 +1,56 @@
+// Shadow-caster culling: the tests that keep, of a light's candidate nodes,
+// the renderers that may cast into its shadow map, the test whether a box
+// lies where shadows are drawn, and the caster culling steps of a camera
+// cull, for each shadow entry of a range.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Camera/CullResults.h"
+
+// What one light's caster culling asks of a node.
+struct ShadowCasterQuery
+{
+    // The camera's, for its layer cull distances.
+    const ShadowCullInfo* camera = nullptr;
+    // Set for the casters of realtime shadows: lightmapped renderers' shadows are baked.
+    bool excludeLightmapped = false;
+    // The light's culling mask restricted to the camera's.
+    uint32_t layerMask = ~0u;
+    // A point light's reach.
+    Sphere lightSphere = Sphere{Vector3f(0.0f, 0.0f, 0.0f), 0.0f};
+    // A spot light's frustum, and the projection and world-to-light matrix it is made of.
+    Plane lightPlanes[kFrustumPlaneCount] = {};
+    Matrix4x4f lightProjection;
+    Matrix4x4f worldToLight;
+};
+
+// The renderer casts shadows (and, for the query that excludes them, is not
+// lightmapped), its layer is in the query's mask, and its box is within the
+// camera's cull distance of its layer (spherical or planar as the camera
+// culls layers; 0 is no limit).
+bool IsShadowCaster(const ShadowCasterQuery& query, const RendererSceneNode& node, const AABB& box);
+
+// The caster filters: each compacts the index list in place and answers how
+// many remain. A directional light's casters pass IsShadowCaster; a point
+// light's also touch its sphere; a spot light's also reach into its frustum,
+// by world box and by the renderer's local box against the frustum brought
+// into the renderer's space.
+int FilterShadowCasters(int* list, int count, const RendererSceneNode* nodes, const AABB* bounds,
+                        const ShadowCasterQuery& query);
+int FilterShadowCastersInSphere(int* list, int count, const RendererSceneNode* nodes, const AABB* bounds,
+                                const ShadowCasterQuery& query);
+int FilterShadowCastersInLightFrustum(int* list, int count, const RendererSceneNode* nodes, const AABB* bounds,
+                                      const ShadowCasterQuery& query);
+
+// Whether the box lies where shadows are drawn: in or touching the camera's
+// shadow sphere when it has one, else not behind the plane at the shadow
+// distance.
+bool IsInShadowRange(const ShadowCullInfo& camera, const AABB& box);
+
+// The casters of shadow entries [0, count), those of the lights found
+// before the local lights' visibility (the directional ones), culled with
+// the occlusion data when the camera uses occlusion culling.
+void CullShadowCastersWithOcclusion(int count, const SceneCullingParameters& parameters, CullResults& results);
+// The casters of shadow entries [first, end), those of the on-screen local lights.
+void CullShadowCastersOffscreen(int first, int end, const SceneCullingParameters& parameters, CullResults& results);
