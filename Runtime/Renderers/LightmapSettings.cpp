@@ -59,11 +59,10 @@ LightProbes* QueryActiveLightProbes()
 // Another live settings object than `incoming`, for the slot a load left on it.
 LightmapSettings* FindOtherLightmapSettings(const LightmapSettings& incoming)
 {
-    DynamicArray<Object*> all;
-    Object::FindAllDerivedObjectsArray(LightmapSettings::kClassID, all, true);
-    for (Object* object : all)
-        if (object != &incoming)
-            return static_cast<LightmapSettings*>(object);
+    List<LightmapSettings>& all = LightmapSettings::GetAllSettings();
+    for (ListNode<LightmapSettings>* node = all.begin(); node != all.end(); node = node->GetNext())
+        if (node->GetOwner() != &incoming)
+            return node->GetOwner();
     return nullptr;
 }
 
@@ -117,9 +116,9 @@ template <> struct SerializeTraits<GISettings>
             if (transfer.IsStoredVersionAtMost(1))
             {
                 // Older data stored whether the environment was dynamic.
-                uint8_t dynamicEnvironment = 0;
+                bool dynamicEnvironment = true;
                 transfer.Transfer(dynamicEnvironment, "m_DynamicEnv");
-                data.m_EnvironmentLightingMode = transfer.DidReadLastField() ? (dynamicEnvironment & 1u) ^ 1u : 0u;
+                data.m_EnvironmentLightingMode = transfer.DidReadLastField() && !dynamicEnvironment ? 1u : 0u;
             }
         }
         transfer.Align();
@@ -228,6 +227,17 @@ template <class TransferFunction> void LightmapSettings::Transfer(TransferFuncti
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(LightmapSettings)
+
+LightmapSettings::LightmapSettings(MemLabelIdentifier label, ObjectCreationMode mode) : LevelGameManager(label, mode)
+{
+    GetAllSettings().push_back(m_AllSettingsNode);
+}
+
+List<LightmapSettings>& LightmapSettings::GetAllSettings()
+{
+    static List<LightmapSettings> settings;
+    return settings;
+}
 
 void LightmapSettings::InitializeClass()
 {

@@ -12,6 +12,7 @@
 
 #include "Runtime/Numerics/Vector4.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/LinkedList.h"
 #include "Runtime/Renderers/EnlightenSceneMapping.h"
 #include "Runtime/Serialize/PPtr.h"
 
@@ -70,7 +71,7 @@ class LightmapSettings : public LevelGameManager
 {
     DECLARE_OBJECT_CLASS(LightmapSettings, LevelGameManager, 157, false)
 public:
-    LightmapSettings(MemLabelIdentifier label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
+    LightmapSettings(MemLabelIdentifier label, ObjectCreationMode mode);
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
@@ -119,7 +120,11 @@ public:
     // "moxel_DynamicLightmap_HDR".
     Vector4f GetDynamicLightmapDecodeValues() const;
 
+    // Every settings object alive, oldest first.
+    static List<LightmapSettings>& GetAllSettings();
+
 private:
+    ListNode<LightmapSettings> m_AllSettingsNode{this};
     std::vector<LightmapTextures> m_LightmapTextures;
     std::vector<DynamicLightmapTextures> m_DynamicLightmapTextures;
     PPtr<LightProbes> m_LightProbes;

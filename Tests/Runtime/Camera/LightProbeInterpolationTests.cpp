@@ -223,6 +223,12 @@ TEST_F(LightProbeInterpolationTest, TheBlendIsConvertedOnceInGammaSpaceOnly)
     converted.ConvertLinearToGamma();
     EXPECT_FLOAT_EQ(converted.At(0, 0), gamma.At(0, 0));
     EXPECT_NE(linear.At(0, 0), gamma.At(0, 0));
+
+    // Without a colour space (-1) the blend stays linear.
+    SetActiveColorSpaceQuery(nullptr);
+    SphericalHarmonicsL2 unknown;
+    GetInterpolatedLightProbe(data, coefficients, point, cached, unknown, 1.0f);
+    EXPECT_FLOAT_EQ(linear.At(0, 0), unknown.At(0, 0));
 }
 
 TEST(LightProbeCoefficientsTest, PastTheEndReadsZeroAndTheDynamicBufferMustCoverEveryProbe)
