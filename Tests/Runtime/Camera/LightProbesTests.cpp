@@ -5,35 +5,13 @@
 
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Tests/Runtime/Camera/LightProbeTestData.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/LogCapture.h"
 
 namespace
 {
 Hash128 H(uint64_t value) { return Hash128(value, 0); }
-
-// Probes 0-2 on the axes and 3 at the origin, one inner cell (its matrix
-// the identity) and the outer cell across face 0-2-1.
-LightProbeData MakeCorner()
-{
-    LightProbeData data;
-    data.positions = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
-    data.hullRays = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {0, 0, 0}};
-    Tetrahedron inner;
-    for (int i = 0; i < 4; ++i)
-        inner.indices[i] = i;
-    for (int i = 0; i < 3; ++i)
-        inner.matrix.e[i][i] = 1.0f;
-    inner.neighbors[3] = 1;
-    Tetrahedron outer;
-    outer.indices[0] = 0;
-    outer.indices[1] = 2;
-    outer.indices[2] = 1;
-    outer.indices[3] = -2;
-    outer.neighbors[0] = outer.neighbors[1] = outer.neighbors[2] = 1;
-    data.tetrahedra = {inner, outer};
-    return data;
-}
 
 // Probe i's red L0 term is 0.1 (i + 1); its green L2 term 0.5.
 void FillCoefficients(LightProbes& probes, int count)
@@ -59,7 +37,7 @@ protected:
 
 TEST_F(LightProbesTest, TheStoredFormKeepsEveryArrayAndTheMapsStoredOrder)
 {
-    LightProbeData data = MakeCorner();
+    LightProbeData data = MakeProbeCorner();
     data.probeSets = {{H(7), 0, 3}, {H(2), 3, 1}};
     // Out of key order as stored: reading keeps it.
     data.nonTetrahedralizedProbeSetIndexMap = {{H(9), 1}, {H(4), 0}};
@@ -108,7 +86,7 @@ TEST_F(LightProbesTest, TheStoredTreeNamesTheFieldsAndFlagsTheVectors)
 
 TEST_F(LightProbesTest, DataBreakingTheInvariantsIsReportedOnceAndActsAsNoTetrahedra)
 {
-    LightProbeData data = MakeCorner();
+    LightProbeData data = MakeProbeCorner();
     data.tetrahedra[1].neighbors[3] = 12;
     LogCapture log;
     m_Probes->SetName("Broken probes");
@@ -127,13 +105,13 @@ TEST_F(LightProbesTest, DataBreakingTheInvariantsIsReportedOnceAndActsAsNoTetrah
     for (float value : out.coefficients)
         EXPECT_EQ(0.0f, value);
 
-    m_Probes->SetData(MakeCorner());
+    m_Probes->SetData(MakeProbeCorner());
     EXPECT_EQ(2, m_Probes->GetTetrahedronCount());
 }
 
 TEST_F(LightProbesTest, ASingleProbeIsConvertedInGammaSpaceOnlyAndReadsZeroPastTheCoefficients)
 {
-    m_Probes->SetData(MakeCorner());
+    m_Probes->SetData(MakeProbeCorner());
     FillCoefficients(*m_Probes, 3);
     SphericalHarmonicsL2 stored = m_Probes->GetBakedCoefficients()[1];
     SphericalHarmonicsL2 converted = stored;
@@ -170,7 +148,7 @@ TEST_F(LightProbesTest, ASingleProbeIsConvertedInGammaSpaceOnlyAndReadsZeroPastT
 
 TEST_F(LightProbesTest, TheRealtimeBufferMustCoverEveryProbeAndAddsItsScaledTerms)
 {
-    m_Probes->SetData(MakeCorner());
+    m_Probes->SetData(MakeProbeCorner());
     FillCoefficients(*m_Probes, 4);
     std::vector<float> shortBuffer(3 * 12, 1.0f);
     m_Probes->SetDynamicCoefficients(shortBuffer.data(), 3);
@@ -203,7 +181,7 @@ TEST_F(LightProbesTest, TheRealtimeBufferMustCoverEveryProbeAndAddsItsScaledTerm
 
 TEST_F(LightProbesTest, ProbeSetsAreFoundByHash)
 {
-    LightProbeData data = MakeCorner();
+    LightProbeData data = MakeProbeCorner();
     data.probeSets = {{H(30), 0, 2}, {H(10), 2, 1}, {H(20), 3, 1}};
     data.nonTetrahedralizedProbeSetIndexMap = {{H(10), 1}, {H(20), 2}, {H(25), 9}};
     m_Probes->SetData(data);
