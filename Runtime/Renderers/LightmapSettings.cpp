@@ -34,6 +34,9 @@ constexpr int kLoadModeAdditiveSecondary = 5;
 constexpr int kLoadedComponentsKind = 5;
 constexpr float kGammaDynamicLightmapDecode = 0.45454547f;
 constexpr float kDynamicLightmapScale = 5.0f;
+// clang-format off
+constexpr const char* kAppendLimitMessage = "Can't append %i lightmaps, since that would exceed the %i lightmaps limit. Appending only %i lightmaps. Objects that use lightmaps past that limit won't get proper lightmaps.";
+// clang-format on
 
 const LightmapTextures kDefaultLightmapTextures{};
 const DynamicLightmapTextures kDefaultDynamicLightmapTextures{};
@@ -279,12 +282,7 @@ void LightmapSettings::AppendLightmaps(const std::vector<LightmapData>& lightmap
     if (incoming + held >= kMaxLightmapCount + 1)
     {
         taken = std::max(kMaxLightmapCount - held, 0);
-        LogError(FormatString("Can't append %i lightmaps, since that would exceed the %i lightmaps limit. Appending "
-                              "only %i lightmaps. Objects that use lightmaps past that limit won't get proper "
-                              "lightmaps.",
-                              incoming, kMaxLightmapCount, taken)
-                     .c_str(),
-                 0, GetInstanceID());
+        LogError(FormatString(kAppendLimitMessage, incoming, kMaxLightmapCount, taken).c_str(), 0, GetInstanceID());
     }
     if (taken < 1)
         return;
