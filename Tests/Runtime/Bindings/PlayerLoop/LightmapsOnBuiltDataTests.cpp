@@ -6,17 +6,15 @@
 
 #include <string>
 
-#include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RendererShaderState.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Textures/Texture.h"
-#include "Tests/Support/StartupTestSupport.h"
+#include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 
 namespace
 {
@@ -40,11 +38,7 @@ TEST_F(LightmapsOnBuiltData, TheFloorBindsTheEntrancesLightmap)
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
-        InstallBindings();
-        ASSERT_TRUE(StartEngine(folder));
-        UseManualClock();
-        AdvanceManualClock(1.0 / 30.0);
-        PlayerLoop();
+        ASSERT_TRUE(StartAndRunOneFrame(folder));
 
         const LightmapSettings* settings = GetLightmapSettings();
         ASSERT_NE(nullptr, settings);
