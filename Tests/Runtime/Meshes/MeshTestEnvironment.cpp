@@ -18,6 +18,7 @@
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/Meshes/RecordingMeshUser.h"
 
@@ -43,6 +44,7 @@ public:
         RegisterClassCallbacksOf<RecordingMeshUser>(&RecordingMeshUser::InitializeClass);
         RegisterClassCallbacksOf<Texture>();
         RegisterClassCallbacksOf<Texture2D>();
+        RegisterClassCallbacksOf<RenderTexture>();
         RegisterClassCallbacksOf<LightProbes>();
         RegisterClassCallbacksOf<LightmapSettings>();
         // The mesh ID pool is made by the start-up registry.
