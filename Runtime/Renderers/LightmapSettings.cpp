@@ -9,6 +9,7 @@
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/Mutex.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
@@ -53,20 +54,19 @@ int32_t TextureHandle(const PPtr<Texture2D>& reference)
     return texture != nullptr ? texture->GetTextureID() : GetBuiltinBlackTextureID();
 }
 
+Mutex g_AllSettingsLock;
+
+// Every settings object alive, oldest first; under the lock.
+List<LightmapSettings>& AllSettings()
+{
+    static List<LightmapSettings> settings;
+    return settings;
+}
+
 LightProbes* QueryActiveLightProbes()
 {
     const LightmapSettings* settings = GetLightmapSettings();
     return settings != nullptr ? settings->GetLightProbes() : nullptr;
-}
-
-// Another live settings object than `incoming`, for the slot a load left on it.
-LightmapSettings* FindOtherLightmapSettings(const LightmapSettings& incoming)
-{
-    List<LightmapSettings>& all = LightmapSettings::GetAllSettings();
-    for (ListNode<LightmapSettings>* node = all.begin(); node != all.end(); node = node->GetNext())
-        if (node->GetOwner() != &incoming)
-            return node->GetOwner();
-    return nullptr;
 }
 
 void ShiftLightmapIndices(const AwakeQueue& loadedObjects, int shift)
@@ -233,13 +233,24 @@ IMPLEMENT_OBJECT_TRANSFERS(LightmapSettings)
 
 LightmapSettings::LightmapSettings(MemLabelIdentifier label, ObjectCreationMode mode) : LevelGameManager(label, mode)
 {
-    GetAllSettings().push_back(m_AllSettingsNode);
+    Mutex::AutoLock lock(g_AllSettingsLock);
+    AllSettings().push_back(m_AllSettingsNode);
 }
 
-List<LightmapSettings>& LightmapSettings::GetAllSettings()
+LightmapSettings::~LightmapSettings()
 {
-    static List<LightmapSettings> settings;
-    return settings;
+    Mutex::AutoLock lock(g_AllSettingsLock);
+    m_AllSettingsNode.RemoveFromList();
+}
+
+LightmapSettings* LightmapSettings::FindOtherThan(const LightmapSettings& settings)
+{
+    Mutex::AutoLock lock(g_AllSettingsLock);
+    List<LightmapSettings>& all = AllSettings();
+    for (ListNode<LightmapSettings>* node = all.begin(); node != all.end(); node = node->GetNext())
+        if (node->GetOwner() != &settings)
+            return node->GetOwner();
+    return nullptr;
 }
 
 void LightmapSettings::InitializeClass()
@@ -400,7 +411,7 @@ void LightmapSettingsSceneLoadHook(const char* /*scenePath*/, AwakeQueue& loaded
         // the scene's own before the incoming ones go, so it never names a
         // destroyed object. With no other settings the incoming ones are the
         // scene's and stay.
-        active = FindOtherLightmapSettings(*incoming);
+        active = LightmapSettings::FindOtherThan(*incoming);
         if (active == nullptr)
             return;
         SetManagerPtrInContext(kLightmapSettingsSlot, active);

@@ -71,7 +71,9 @@ class LightmapSettings : public LevelGameManager
 {
     DECLARE_OBJECT_CLASS(LightmapSettings, LevelGameManager, 157, false)
 public:
+    // Loading threads make settings objects: the list of all of them is locked.
     LightmapSettings(MemLabelIdentifier label, ObjectCreationMode mode);
+    ~LightmapSettings() override;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
@@ -120,8 +122,8 @@ public:
     // "moxel_DynamicLightmap_HDR".
     Vector4f GetDynamicLightmapDecodeValues() const;
 
-    // Every settings object alive, oldest first.
-    static List<LightmapSettings>& GetAllSettings();
+    // The oldest settings object alive other than `settings`; null for none.
+    static LightmapSettings* FindOtherThan(const LightmapSettings& settings);
 
 private:
     ListNode<LightmapSettings> m_AllSettingsNode{this};
