@@ -16,7 +16,6 @@
 #include "Runtime/Objects/AwakeQueue.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
-#include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Serialize/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
@@ -423,5 +422,6 @@ void LightmapSettingsSceneLoadHook(const char* /*scenePath*/, AwakeQueue& loaded
             ShiftLightmapIndices(loadedObjects, held);
         active->AppendLightmaps(incoming->GetLightmaps());
     }
-    DestroyObjectWithChecks(incoming, false);
+    // A manager is neither a component nor a game object: nothing beyond the object itself goes with it.
+    DestroySingleObject(incoming);
 }
