@@ -142,6 +142,9 @@ public:
     void SetReflectionProbeUsage(int32_t usage) { m_ReflectionProbeUsage = usage; }
     int32_t GetLightProbeUsage() const { return m_LightProbeUsage; }
     void SetLightProbeUsage(int32_t usage) { m_LightProbeUsage = usage; }
+    // Usage 1: the tetrahedron the last probe search ended in; usage 2: the probe.
+    int32_t GetLightProbeIndex() const { return m_LightProbeIndex; }
+    void SetLightProbeIndex(int32_t index) { m_LightProbeIndex = index; }
     int32_t GetProbeAnchorInstanceID() const { return m_ProbeAnchor.GetInstanceID(); }
     void SetProbeAnchor(int32_t instanceID) { m_ProbeAnchor.SetInstanceID(instanceID); }
     uint32_t GetSortKey() const { return m_SortKey; }
@@ -172,5 +175,6 @@ protected:
     ShaderPropertyBlock* m_CustomProperties = nullptr;
     uint32_t m_SortKey = kDefaultRendererSortKey;
     int32_t m_LightProbeUsage = 0;
+    int32_t m_LightProbeIndex = -1;
     PPtr<Transform> m_ProbeAnchor;
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Runtime/Camera/CameraTargets.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Numerics/BitField.h"
@@ -315,6 +316,8 @@ public:
     // The render loop context the renderers' drawing keeps with the camera;
     // `destroy` frees it with the camera.
     RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
+    // Drawn by this camera's next render only, then destroyed.
+    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     void SetRenderLoop(RenderLoop* loop, void (*destroy)(RenderLoop*));
     const std::string& GetReplacementTag() const { return m_ReplacementTag; }
 
@@ -429,6 +432,7 @@ private:
     int32_t m_ReplacementShader = 0;
     std::string m_ReplacementTag;
     RenderLoop* m_RenderLoop = nullptr;
+    IntermediateRenderers m_IntermediateRenderers;
     void (*m_DestroyRenderLoop)(RenderLoop*) = nullptr;
     uint32_t m_DepthTextureMode = 0;
     mutable bool m_Dirty[kMatrixSlotCount] = {true, true, true, true};

@@ -198,6 +198,11 @@ void Camera::PrepareSceneCullingParameters(const CameraCullingArguments& argumen
                                                        scene.GetStaticNodeCount()};
     parameters.renderers.lists[kRendererListDynamic] = {scene.GetDynamicBounds(), scene.GetDynamicNodes(),
                                                         scene.GetDynamicNodeCount()};
+    const IntermediateRenderers& sceneIntermediates = GetSceneIntermediateRenderers();
+    parameters.renderers.lists[kRendererListSceneIntermediate] = {
+        sceneIntermediates.GetBounds(), sceneIntermediates.GetNodes(), sceneIntermediates.GetCount()};
+    parameters.renderers.lists[kRendererListCameraIntermediate] = {
+        m_IntermediateRenderers.GetBounds(), m_IntermediateRenderers.GetNodes(), m_IntermediateRenderers.GetCount()};
     CalculateCullingParameters(parameters);
     results.customCullValues[0] = arguments.customCullValues[0];
     results.customCullValues[1] = arguments.customCullValues[1];
@@ -305,6 +310,9 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, int flags)
         RenderGUILayer();
     results.SyncFences();
     CleanupAfterRender(&results);
+    // The first eye of a stereo pair leaves them for the second.
+    if ((flags & kRenderFlagKeepIntermediateRenderers) == 0)
+        m_IntermediateRenderers.Resize(0);
 }
 
 void Camera::DoRender(CullResults& results, RenderCallback callback, int flags)

@@ -186,7 +186,8 @@ void InterpolateLightProbeCoefficients(const LightProbeData& data, const LightPr
         coefficients.GetProbeCoefficients(cell.indices[i], scale, probe);
         out.AddWeighted(probe, weights[i]);
     }
-    if (!IsActiveColorSpaceLinear())
+    // Gamma space only: linear rendering and an unknown colour space (-1) keep the sum linear.
+    if (QueryActiveColorSpace() == kActiveColorSpaceGamma)
         out.ConvertLinearToGamma();
 }
 

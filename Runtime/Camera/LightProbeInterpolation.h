@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Numerics/SphericalHarmonicsL2.h"
 #include "Runtime/Numerics/Vector3.h"
+#include "Runtime/Support/Hash128.h"
 
 // Three affine rows, element (r, c) at e[r][c].
 struct Matrix3x4f
@@ -26,12 +28,24 @@ struct Tetrahedron
     Matrix3x4f matrix;
 };
 
+// A run of probes baked together, found by its hash.
+struct ProbeSetIndex
+{
+    Hash128 m_Hash;
+    int32_t m_Offset = 0;
+    int32_t m_Size = 0;
+};
+
 struct LightProbeData
 {
     std::vector<Tetrahedron> tetrahedra;
     // Per probe; used for the probes on the hull.
     std::vector<Vector3f> hullRays;
+    std::vector<ProbeSetIndex> probeSets;
     std::vector<Vector3f> positions;
+    // Hash -> index into probeSets for the sets outside the decomposition;
+    // ascending by hash as baked, kept in stored order when read.
+    std::vector<std::pair<Hash128, int32_t>> nonTetrahedralizedProbeSetIndexMap;
 };
 
 // The corner indices and neighbours are in range, only indices[3] may be

@@ -7,6 +7,8 @@
 
 // The colour-space value of linear rendering.
 constexpr int32_t kActiveColorSpaceLinear = 1;
+// The colour-space value of gamma rendering.
+constexpr int32_t kActiveColorSpaceGamma = 0;
 
 using ActiveColorSpaceQuery = int32_t (*)();
 

@@ -116,13 +116,7 @@ void Mesh::CleanupBeforeDestroy()
 {
     NotifyUsers(kOnDidModifyMeshDelete);
     m_Users.UnlinkAll();
-    for (ListNode<IntermediateRenderer>* node = m_IntermediateUsers.begin(); node != m_IntermediateUsers.end();)
-    {
-        ListNode<IntermediateRenderer>* next = node->GetNext();
-        node->GetOwner()->OnMeshDeleted(*this);
-        node = next;
-    }
-    m_IntermediateUsers.UnlinkAll();
+    NotifyMeshUsers(m_IntermediateUsers, kMeshUsersMeshDeleted, *this);
     m_CollisionShapes.Release();
     ReleaseDeviceBuffers();
     m_VertexFormat = nullptr;
@@ -151,12 +145,7 @@ void Mesh::NotifyUsers(const MessageDescriptor& message)
 void Mesh::NotifyBoundsChanged()
 {
     NotifyUsers(kOnDidModifyMeshBounds);
-    for (ListNode<IntermediateRenderer>* node = m_IntermediateUsers.begin(); node != m_IntermediateUsers.end();)
-    {
-        ListNode<IntermediateRenderer>* next = node->GetNext();
-        node->GetOwner()->OnMeshBoundsChanged(*this);
-        node = next;
-    }
+    NotifyMeshUsers(m_IntermediateUsers, kMeshUsersBoundsChanged, *this);
 }
 
 void Mesh::AwakeFromLoadThreaded()

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/CloudWebServices/CloudWebServicesManager.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/LODGroup.h"
+#include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
@@ -83,7 +85,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BEHAVIOUR(HaloLayer, 125, 8),
     MOXEL_LEVEL_MANAGER(HaloManager, 127),
     MOXEL_BUILT_CLASS(PreloadData, nullptr, nullptr, nullptr),
-    MOXEL_LEVEL_MANAGER(LightmapSettings, 157),
+    MOXEL_BUILT_CLASS(LightmapSettings, &LightmapSettings::InitializeClass, nullptr, &LightmapSettings::CleanupClass),
     MOXEL_BUILT_CLASS(RenderSettings, &RenderSettings::InitializeClass, nullptr, &RenderSettings::CleanupClass),
     MOXEL_BUILT_CLASS(NamedObject, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(GUITexture, nullptr, nullptr, nullptr),
@@ -102,7 +104,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(ProceduralMaterial, 185, 21),
     MOXEL_ASSET(ProceduralTexture, 186, 27),
     MOXEL_BUILT_CLASS(LODGroup, &LODGroup::InitializeClass, nullptr, &LODGroup::CleanupClass),
-    MOXEL_BEHAVIOUR(LightProbeGroup, 220, 8),
+    MOXEL_BUILT_CLASS(LightProbeGroup, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(WindZone, 182, 8),
     MOXEL_BEHAVIOUR(ReflectionProbe, 215, 8),
     MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
@@ -117,7 +119,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(SpriteRenderer, &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass),
     MOXEL_BUILT_CLASS(Sprite, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(SparseTexture, nullptr, nullptr, nullptr),
-    MOXEL_ASSET(LightProbes, 258, 130),
+    MOXEL_BUILT_CLASS(LightProbes, nullptr, nullptr, nullptr),
 };
 }  // namespace
 

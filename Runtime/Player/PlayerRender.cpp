@@ -1,4 +1,5 @@
 // Rendering and presenting the frame.
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
@@ -45,6 +46,8 @@ void PlayerRender(bool presentNow)
     RenderManager& renderManager = GetRenderManager();
     renderManager.RenderOffscreenCameras();
     renderManager.RenderCameras();
+    // Every camera of the frame has drawn the scene's intermediate renderers.
+    GetSceneIntermediateRenderers().Resize(0);
     GfxDevice& device = GetGfxDevice();
     if (!device.IsInsideFrame())
         device.BeginFrame();

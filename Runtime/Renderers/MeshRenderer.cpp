@@ -134,6 +134,12 @@ void MeshRenderer::Render(int subsetIndex, const VertexChannelMap& channels)
 void MeshRenderer::RenderMultiple(const BatchInstanceData* instances, int count, bool dynamicBatching,
                                   const VertexChannelMap& channels)
 {
+    DrawMeshSourceBatch(instances, count, dynamicBatching, channels);
+}
+
+void DrawMeshSourceBatch(const BatchInstanceData* instances, int count, bool dynamicBatching,
+                         const VertexChannelMap& channels)
+{
     std::vector<MeshRenderItem> items(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
     {

@@ -75,6 +75,9 @@ private:
     bool m_BatchingDisabled = false;
 };
 
+// Draws batched instances whose renderers are mesh batch sources.
+void DrawMeshSourceBatch(const BatchInstanceData* instances, int count, bool dynamicBatching,
+                         const VertexChannelMap& channels);
 // Draws the sub-mesh with the current device state: the streams of the
 // mesh and of the additional mesh for the pass's channels, default buffers
 // for the rest. An index at or past the sub-mesh count draws the last one;

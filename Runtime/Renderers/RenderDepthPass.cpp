@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "Runtime/Camera/BatchRenderer.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Renderers/RendererShaderState.h"
 #include "Runtime/Shaders/Material.h"
@@ -13,6 +16,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
+#include "Runtime/Shaders/Shadrix/ShaderTagRegistry.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 namespace
 {
@@ -249,4 +254,37 @@ void RenderWithReplacementShader(const std::vector<DepthPassItem>& items, const 
             renderer.Render(renderer.GetSubsetIndex(item.materialIndex), *channels);
         }
     }
+}
+
+void AddToDepthTextures(Camera& camera, RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
+                        const RenderObjectQueue& queue, Shader* replacement, bool ownDepthBuffer, bool leftoverPass,
+                        ShaderPassContext& context)
+{
+    if (depthTexture == nullptr || queue.empty())
+        return;
+    constexpr int kSetupAfterDepth = kRenderFlagAfterOpaqueOutput | kRenderFlagSetTarget;
+    GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
+    const uint32_t mode = camera.GetDepthTextureMode();
+    std::vector<DepthPassItem> items;
+    if (!leftoverPass && GetDeviceCaps().hasDepthTextures && (mode & Camera::kDepthTexDepthBit) != 0)
+    {
+        RenderSurfaceBase* color = depthTexture->GetColorSurface();
+        RenderSurfaceBase* depth =
+            ownDepthBuffer ? depthTexture->GetDepthSurface() : device.GetActiveRenderDepthSurface();
+        RenderTexture::SetActiveSurfaces(1, &color, depth, depthTexture, 0, -1, 0);
+        CollectDepthPassItems(queue, replacement, items);
+        RenderDepthPass(items, view, 0, context);
+        camera.SetupRender(context, kSetupAfterDepth);
+    }
+    Shader* depthNormals = GetCameraDepthNormalsShader();
+    if (depthNormalsTexture == nullptr || (mode & Camera::kDepthTexDepthNormalsBit) == 0 || depthNormals == nullptr)
+        return;
+    RenderSurfaceBase* color = depthNormalsTexture->GetColorSurface();
+    RenderTexture::SetActiveSurfaces(1, &color, device.GetActiveRenderDepthSurface(), depthNormalsTexture, 0, -1, 0);
+    static const int s_RenderType = ShaderTagRegistry::GetID("RenderType");
+    items.clear();
+    CollectReplacementItems(queue, *depthNormals, s_RenderType, items);
+    RenderWithReplacementShader(items, view, context);
+    camera.SetupRender(context, leftoverPass ? kRenderFlagSetTarget : kSetupAfterDepth);
 }

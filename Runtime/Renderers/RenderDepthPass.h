@@ -12,8 +12,10 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Renderers/RenderLoop.h"
 
+class Camera;
 class CullResults;
 class Material;
+class RenderTexture;
 class Shader;
 struct ShaderPassContext;
 struct VisibleNode;
@@ -63,3 +65,15 @@ void CollectReplacementItems(const RenderObjectQueue& queue, Shader& replacement
 // replacement shader.
 void RenderWithReplacementShader(const std::vector<DepthPassItem>& items, const Matrix4x4f& view,
                                  ShaderPassContext& context);
+
+// Adds a queue's objects to the camera depth textures a deferred loop made,
+// for the objects that loop did not write: nothing without a depth texture
+// or objects. Outside a leftover pass, with native depth textures and a
+// camera that wants its depth texture, the queue's depth pass draws into the
+// depth texture (through its own depth buffer when `ownDepthBuffer`, else
+// the current target's); with a depth-normals texture the camera wants and
+// the depth-normals shader, the queue is drawn into it with that shader by
+// "RenderType". The camera is set up again after each.
+void AddToDepthTextures(Camera& camera, RenderTexture* depthTexture, RenderTexture* depthNormalsTexture,
+                        const RenderObjectQueue& queue, Shader* replacement, bool ownDepthBuffer, bool leftoverPass,
+                        ShaderPassContext& context);

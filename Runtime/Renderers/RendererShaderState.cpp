@@ -8,7 +8,10 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Shadrix/Pass.h"
@@ -30,6 +33,25 @@ BuiltinVectorName gSHB[kChannelCount] = {BuiltinVectorName("moxel_SHBr"), Builti
 BuiltinVectorName gSHC("moxel_SHC");
 BuiltinVectorName gLightmapST("moxel_LightmapST");
 BuiltinVectorName gDynamicLightmapST("moxel_DynamicLightmapST");
+BuiltinVectorName gLightmapDecode("moxel_Lightmap_HDR");
+BuiltinVectorName gDynamicLightmapDecode("moxel_DynamicLightmap_HDR");
+
+struct ReflectionProbeNames
+{
+    const char* texture;
+    BuiltinVectorName hdr;
+    BuiltinVectorName boxMin;
+    BuiltinVectorName boxMax;
+    BuiltinVectorName position;
+};
+ReflectionProbeNames gReflectionProbeNames[2] = {
+    {"moxel_SpecCube0", BuiltinVectorName("moxel_SpecCube0_HDR"), BuiltinVectorName("moxel_SpecCube0_BoxMin"),
+     BuiltinVectorName("moxel_SpecCube0_BoxMax"), BuiltinVectorName("moxel_SpecCube0_ProbePosition")},
+    {"moxel_SpecCube1", BuiltinVectorName("moxel_SpecCube1_HDR"), BuiltinVectorName("moxel_SpecCube1_BoxMin"),
+     BuiltinVectorName("moxel_SpecCube1_BoxMax"), BuiltinVectorName("moxel_SpecCube1_ProbePosition")},
+};
+
+const char* const kDirectionalKeywords[] = {"DIRLIGHTMAP_OFF", "DIRLIGHTMAP_COMBINED", "DIRLIGHTMAP_SEPARATE"};
 
 bool IsLightmapIndex(uint16_t stored) { return stored <= kLastLightmapIndex; }
 
@@ -46,6 +68,17 @@ void SetKeyword(ShaderPassContext& context, const char* name, bool enabled)
         context.keywords.Enable(index);
     else
         context.keywords.Disable(index);
+}
+
+// The device's built-in texture of that name; none when the device has no such name.
+void SetBuiltinTexture(const char* name, int32_t textureID, int dimension)
+{
+    int index = -1;
+    if (!IsBuiltinNameLookupBuilt() || !FindBuiltinTexture(name, &index))
+        return;
+    BuiltinTexEnv& environment = GetGfxDevice().GetBuiltinParamValues().textures[index];
+    environment.textureID = textureID;
+    environment.dimension = dimension;
 }
 
 }  // namespace
@@ -135,6 +168,106 @@ void SetRendererLightmapScaleOffset(const BaseRenderer& renderer, GfxDevice& dev
     const bool own = !forced && IsLightmapIndex(renderer.GetLightmapIndexInt());
     device.GetBuiltinParamValues().SetVector(kBuiltinVectorLightmapST,
                                              own ? renderer.GetLightmapST() : kDefaultLightmapST);
+}
+
+void SetupLightmapKeywordsAndTextures(const LightmapSettings& settings, ShaderPassContext& context,
+                                      uint16_t staticIndex, uint16_t dynamicIndex)
+{
+    const int32_t mode = settings.GetLightmapsMode();
+    const bool hasLightmap = IsLightmapIndex(staticIndex) || dynamicIndex != kNoLightmapIndex;
+    int directional = kLightmapsModeNonDirectional;
+    if (hasLightmap && (mode == kLightmapsModeCombinedDirectional || mode == kLightmapsModeSeparateDirectional))
+        directional = mode;
+    for (int i = 0; i < 3; ++i)
+        SetKeyword(context, kDirectionalKeywords[i], i == directional);
+
+    const bool baked = IsLightmapIndex(staticIndex);
+    SetKeyword(context, "LIGHTMAP_ON", baked);
+    SetKeyword(context, "LIGHTMAP_OFF", !baked);
+    if (baked)
+    {
+        const LightmapTextures& textures = settings.GetLightmapTexture(staticIndex);
+        SetBuiltinTexture("moxel_Lightmap", textures.lightmap, Shadrix::kTexDim2D);
+        SetBuiltinTexture("moxel_LightmapInd", textures.indirect, Shadrix::kTexDim2D);
+    }
+
+    const bool realtime = dynamicIndex != kNoLightmapIndex;
+    SetKeyword(context, "DYNAMICLIGHTMAP_ON", realtime);
+    SetKeyword(context, "DYNAMICLIGHTMAP_OFF", !realtime);
+    if (realtime)
+    {
+        const DynamicLightmapTextures& textures = settings.GetDynamicLightmapTexture(dynamicIndex);
+        SetBuiltinTexture("moxel_DynamicLightmap", textures.lightmap, Shadrix::kTexDim2D);
+        if (mode != kLightmapsModeNonDirectional)
+            SetBuiltinTexture("moxel_DynamicDirectionality", textures.directionality, Shadrix::kTexDim2D);
+        if (mode == kLightmapsModeSeparateDirectional)
+            SetBuiltinTexture("moxel_DynamicNormal", textures.normal, Shadrix::kTexDim2D);
+    }
+}
+
+void SetLightmapDecodeValues(const LightmapSettings& settings, ShaderPassContext* context)
+{
+    gLightmapDecode.Set(context, settings.GetLightmapDecodeValues());
+    gDynamicLightmapDecode.Set(context, settings.GetDynamicLightmapDecodeValues());
+}
+
+bool GetRendererLightProbeSH(BaseRenderer& renderer, const AABB& bounds, SphericalHarmonicsL2& out)
+{
+    const LightmapSettings* settings = GetLightmapSettings();
+    const int32_t usage = renderer.GetLightProbeUsage();
+    if (settings == nullptr || (usage != kLightProbeUsageBlend && usage != kLightProbeUsageSingleProbe))
+        return false;
+    const LightProbes* probes = settings->GetLightProbes();
+    if (probes == nullptr)
+        return false;
+    int32_t index = renderer.GetLightProbeIndex();
+    if (usage == kLightProbeUsageSingleProbe)
+        return settings->GetLightProbe(static_cast<uint32_t>(index), out);
+    const auto* anchor = DynamicObjectCast<Transform>(InstanceIDToObject(renderer.GetProbeAnchorInstanceID()));
+    const Vector3f position = anchor != nullptr ? anchor->GetPosition() : bounds.center;
+    settings->GetInterpolatedLightProbe(position, index, out);
+    renderer.SetLightProbeIndex(index);
+    return true;
+}
+
+void GetNodeLightProbeSH(const VisibleNode& node, const float defaults[kSHCoefficientCount], bool useProbes,
+                         SphericalHarmonicsL2& out)
+{
+    if (useProbes && GetRendererLightProbeSH(*node.renderer, node.transformInfo.worldAABB, out))
+        return;
+    for (int i = 0; i < kSHCoefficientCount; ++i)
+        out.coefficients[i] = defaults[i];
+}
+
+void GetRendererReflectionProbes(const BaseRenderer& /*renderer*/, const AABB& /*bounds*/,
+                                 const ReflectionProbeBlendData& defaults, ReflectionProbeBlendData& out)
+{
+    out = defaults;
+}
+
+ReflectionProbesSetter::ReflectionProbesSetter(BatchRenderer* batch, ShaderPassContext& context,
+                                               const ReflectionProbeBlendData& data)
+    : m_Batch(batch), m_Context(context)
+{
+    Apply(data);
+}
+
+void ReflectionProbesSetter::Apply(const ReflectionProbeBlendData& data)
+{
+    FlushPending(m_Batch);
+    for (int i = 0; i < 2; ++i)
+    {
+        const ReflectionProbeData& probe = data.probes[i];
+        ReflectionProbeNames& names = gReflectionProbeNames[i];
+        const Vector3f low = probe.box.center - probe.box.extents;
+        const Vector3f high = probe.box.center + probe.box.extents;
+        SetBuiltinTexture(names.texture, probe.textureID, Shadrix::kTexDimCube);
+        names.hdr.Set(&m_Context, probe.hdr);
+        // The second probe's blend weight is implied by the first's.
+        names.boxMin.Set(&m_Context, Vector4f(low.x, low.y, low.z, i == 0 ? probe.blendWeight : 1.0f));
+        names.boxMax.Set(&m_Context, Vector4f(high.x, high.y, high.z, 1.0f));
+        names.position.Set(&m_Context, probe.position);
+    }
 }
 
 void SetDeviceWorldMatrixAndType(const VisibleNode& node, int transformType)

@@ -7,10 +7,12 @@
 
 #include "Runtime/Camera/ObjectLightSelection.h"
 #include "Runtime/Numerics/Vector4.h"
+#include "Runtime/Objects/AABB.h"
 
 class BaseRenderer;
 class BatchRenderer;
 class GfxDevice;
+class LightmapSettings;
 class Material;
 struct ShaderPassContext;
 struct VisibleNode;
@@ -77,6 +79,61 @@ private:
 
     BatchRenderer* m_Batch;
     bool m_DefaultsCurrent = false;
+};
+
+// A renderer's lightmap keywords in the context ("DIRLIGHTMAP_OFF",
+// "DIRLIGHTMAP_COMBINED" or "DIRLIGHTMAP_SEPARATE"; "LIGHTMAP_ON" or
+// "LIGHTMAP_OFF"; "DYNAMICLIGHTMAP_ON" or "DYNAMICLIGHTMAP_OFF") and its
+// lightmaps as the device's built-in textures "moxel_Lightmap",
+// "moxel_LightmapInd", "moxel_DynamicLightmap" and, by the settings'
+// directional mode, "moxel_DynamicDirectionality" and "moxel_DynamicNormal".
+// The indices are the stored 16-bit values; one past the settings' tables
+// binds the default handles (0).
+void SetupLightmapKeywordsAndTextures(const LightmapSettings& settings, ShaderPassContext& context,
+                                      uint16_t staticIndex, uint16_t dynamicIndex);
+// "moxel_Lightmap_HDR" and "moxel_DynamicLightmap_HDR" on the device, and in
+// the context when given.
+void SetLightmapDecodeValues(const LightmapSettings& settings, ShaderPassContext* context);
+
+// The renderer's probe lighting: usage 2 reads the probe at its probe index,
+// usage 1 interpolates at its anchor (or the bounds' centre), keeping the
+// tetrahedron found for the next search. False for other usages and
+// without settings or probes.
+bool GetRendererLightProbeSH(BaseRenderer& renderer, const AABB& bounds, SphericalHarmonicsL2& out);
+// The node's probe lighting when `useProbes` and the lookup succeeds, else the defaults.
+void GetNodeLightProbeSH(const VisibleNode& node, const float defaults[kSHCoefficientCount], bool useProbes,
+                         SphericalHarmonicsL2& out);
+
+// The reflection probes lighting one renderer.
+struct ReflectionProbeData
+{
+    int32_t textureID = 0;
+    Vector4f hdr{1.0f, 1.0f, 0.0f, 0.0f};
+    AABB box{};
+    Vector4f position{0.0f, 0.0f, 0.0f, 0.0f};
+    float blendWeight = 1.0f;
+};
+struct ReflectionProbeBlendData
+{
+    ReflectionProbeData probes[2];
+};
+
+// The scene has no probe manager: every renderer gets the default probes.
+void GetRendererReflectionProbes(const BaseRenderer& renderer, const AABB& bounds,
+                                 const ReflectionProbeBlendData& defaults, ReflectionProbeBlendData& out);
+
+// "moxel_SpecCube0"/"moxel_SpecCube1" with their "_HDR", "_BoxMin",
+// "_BoxMax" and "_ProbePosition" vectors; flushes a pending batch and
+// applies at once, and on every Apply.
+class ReflectionProbesSetter
+{
+public:
+    ReflectionProbesSetter(BatchRenderer* batch, ShaderPassContext& context, const ReflectionProbeBlendData& data);
+    void Apply(const ReflectionProbeBlendData& data);
+
+private:
+    BatchRenderer* m_Batch;
+    ShaderPassContext& m_Context;
 };
 
 // The vertex-lit loop's fixed-function lightmap scale-offset.

@@ -7,43 +7,10 @@
 
 #include "Runtime/Camera/LightProbeInterpolation.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Tests/Runtime/Camera/LightProbeTestData.h"
 
 namespace
 {
-constexpr int kQuadraticOuterCell = -2;
-
-// Probes 0-2 on the axes and probe 3 at the origin: the inner cell's
-// matrix is the identity, so a point's weights are its coordinates. Its
-// hull face 0-1-2 (x + y + z = 1) leads to outer cell 1, whose rows are
-// constant (a, b, c).
-LightProbeData MakeCorner(int outerKind = kQuadraticOuterCell, float a = 0.0f, float b = 0.0f, float c = 0.0f)
-{
-    LightProbeData data;
-    data.positions = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
-    const float r = 1.0f / std::sqrt(3.0f);
-    data.hullRays = {{r, r, r}, {r, r, r}, {r, r, r}, {0, 0, 0}};
-    Tetrahedron inner;
-    for (int i = 0; i < 4; ++i)
-        inner.indices[i] = i;
-    for (int i = 0; i < 3; ++i)
-        inner.matrix.e[i][i] = 1.0f;
-    inner.neighbors[0] = inner.neighbors[1] = inner.neighbors[2] = 0;
-    inner.neighbors[3] = 1;
-    Tetrahedron outer;
-    // Wound so that the outside of the hull is the positive side.
-    outer.indices[0] = 0;
-    outer.indices[1] = 2;
-    outer.indices[2] = 1;
-    outer.indices[3] = outerKind;
-    outer.neighbors[0] = outer.neighbors[1] = outer.neighbors[2] = 1;
-    outer.neighbors[3] = 0;
-    outer.matrix.e[0][3] = a;
-    outer.matrix.e[1][3] = b;
-    outer.matrix.e[2][3] = c;
-    data.tetrahedra = {inner, outer};
-    return data;
-}
-
 // Probe i's red L0 coefficient is `values[i]`.
 LightProbeCoefficients MakeCoefficients(std::initializer_list<float> values)
 {
@@ -70,9 +37,9 @@ protected:
 
 TEST_F(LightProbeInterpolationTest, DataWithoutTetrahedraOrProbesGivesZero)
 {
-    LightProbeData noCells = MakeCorner();
+    LightProbeData noCells = MakeProbeCorner();
     noCells.tetrahedra.clear();
-    LightProbeData noProbes = MakeCorner();
+    LightProbeData noProbes = MakeProbeCorner();
     noProbes.positions.clear();
     const LightProbeCoefficients coefficients = MakeCoefficients({1, 2, 3, 4});
     for (const LightProbeData* data : {&noCells, &noProbes})
@@ -89,7 +56,7 @@ TEST_F(LightProbeInterpolationTest, DataWithoutTetrahedraOrProbesGivesZero)
 
 TEST_F(LightProbeInterpolationTest, TheWalkStartsAtZeroFromAnIndexOutOfRange)
 {
-    const LightProbeData data = MakeCorner();
+    const LightProbeData data = MakeProbeCorner();
     for (int start : {-1, 2, 99})
     {
         int cached = start;
@@ -102,7 +69,7 @@ TEST_F(LightProbeInterpolationTest, TheWalkStartsAtZeroFromAnIndexOutOfRange)
 
 TEST_F(LightProbeInterpolationTest, APointOnAFaceIsInside)
 {
-    const LightProbeData data = MakeCorner();
+    const LightProbeData data = MakeProbeCorner();
     int cached = 0;
     float weights[4];
     GetLightProbeInterpolationWeights(data, Vector3f(0.0f, 0.5f, 0.25f), cached, weights);
@@ -113,7 +80,7 @@ TEST_F(LightProbeInterpolationTest, APointOnAFaceIsInside)
 
 TEST_F(LightProbeInterpolationTest, StartingOutsideForAPointInsideMovesInward)
 {
-    const LightProbeData data = MakeCorner();
+    const LightProbeData data = MakeProbeCorner();
     float weights[4];
     GetOuterTetrahedronWeights(data, data.tetrahedra[1], Vector3f(0.1f, 0.1f, 0.1f), weights);
     EXPECT_EQ(-1.0f, weights[3]);
@@ -124,7 +91,7 @@ TEST_F(LightProbeInterpolationTest, StartingOutsideForAPointInsideMovesInward)
 
 TEST_F(LightProbeInterpolationTest, APointBeyondTheHullBlendsThreeProbes)
 {
-    const LightProbeData data = MakeCorner();
+    const LightProbeData data = MakeProbeCorner();
     const LightProbeCoefficients coefficients = MakeCoefficients({3, 6, 9, 100});
     int cached = 0;
     SphericalHarmonicsL2 out;
@@ -148,7 +115,7 @@ TEST_F(LightProbeInterpolationTest, OuterCellsWithoutARootUseTheFaceUnmoved)
     };
     for (const Case& c : cases)
     {
-        const LightProbeData data = MakeCorner(c.kind, c.a, c.b, c.c);
+        const LightProbeData data = MakeProbeCorner(c.kind, c.a, c.b, c.c);
         float weights[4];
         GetOuterTetrahedronWeights(data, data.tetrahedra[1], Vector3f(0.5f, 0.5f, 0.5f), weights);
         for (int i = 0; i < 3; ++i)
@@ -164,7 +131,7 @@ const Vector3f kBeyondBoth(2.0f, 0.0f, 0.5f);
 
 LightProbeData MakePingPong(int cellCount)
 {
-    LightProbeData data = MakeCorner();
+    LightProbeData data = MakeProbeCorner();
     data.positions.push_back(Vector3f(0, 0, -1));
     data.hullRays.push_back(Vector3f(0, 0, 0));
     Tetrahedron first = data.tetrahedra[0];
@@ -208,7 +175,7 @@ TEST_F(LightProbeInterpolationTest, TheWalkStopsInTheCellItComputedWeightsFor)
 
 TEST_F(LightProbeInterpolationTest, TheBlendIsConvertedOnceInGammaSpaceOnly)
 {
-    const LightProbeData data = MakeCorner();
+    const LightProbeData data = MakeProbeCorner();
     const LightProbeCoefficients coefficients = MakeCoefficients({0.2f, 0.4f, 0.6f, 0.8f});
     const Vector3f point(0.25f, 0.25f, 0.25f);
     int cached = 0;
@@ -223,6 +190,12 @@ TEST_F(LightProbeInterpolationTest, TheBlendIsConvertedOnceInGammaSpaceOnly)
     converted.ConvertLinearToGamma();
     EXPECT_FLOAT_EQ(converted.At(0, 0), gamma.At(0, 0));
     EXPECT_NE(linear.At(0, 0), gamma.At(0, 0));
+
+    // Without a colour space (-1) the blend stays linear.
+    SetActiveColorSpaceQuery(nullptr);
+    SphericalHarmonicsL2 unknown;
+    GetInterpolatedLightProbe(data, coefficients, point, cached, unknown, 1.0f);
+    EXPECT_FLOAT_EQ(linear.At(0, 0), unknown.At(0, 0));
 }
 
 TEST(LightProbeCoefficientsTest, PastTheEndReadsZeroAndTheDynamicBufferMustCoverEveryProbe)
@@ -274,10 +247,10 @@ TEST(LightProbeDataCheck, DataBreakingTheInvariantsIsRefused)
              d.hullRays.resize(2);
          }},
     };
-    EXPECT_TRUE(IsLightProbeDataValid(MakeCorner()));
+    EXPECT_TRUE(IsLightProbeDataValid(MakeProbeCorner()));
     for (const Case& c : cases)
     {
-        LightProbeData data = MakeCorner();
+        LightProbeData data = MakeProbeCorner();
         c.breakIt(data);
         EXPECT_FALSE(IsLightProbeDataValid(data)) << c.name;
     }

@@ -1,14 +1,16 @@
-// Starts the object model with the mesh, material, filter, renderer, emitter and LOD group classes once
-// for the whole program.
+// Starts the object model with the mesh, material, filter, renderer, emitter, LOD group, texture and
+// lightmap classes once for the whole program.
 #include <gtest/gtest.h>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
 #include "Runtime/Renderers/LODGroup.h"
+#include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/ParticleSystem/MeshParticleEmitter.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
@@ -16,6 +18,8 @@
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/Meshes/RecordingMeshUser.h"
 
 namespace
@@ -38,6 +42,11 @@ public:
         RegisterClassCallbacksOf<Camera>();
         RegisterClassCallbacksOf<LODGroup>(&LODGroup::InitializeClass, nullptr, &LODGroup::CleanupClass);
         RegisterClassCallbacksOf<RecordingMeshUser>(&RecordingMeshUser::InitializeClass);
+        RegisterClassCallbacksOf<Texture>();
+        RegisterClassCallbacksOf<Texture2D>();
+        RegisterClassCallbacksOf<RenderTexture>();
+        RegisterClassCallbacksOf<LightProbes>();
+        RegisterClassCallbacksOf<LightmapSettings>();
         // The mesh ID pool is made by the start-up registry.
         ExecuteStaticInitializations();
         StartObjectModel();

@@ -49,14 +49,6 @@ protected:
     ShaderPassContext m_Context;
 };
 
-void ExpectVector(const Vector4f& expected, const Vector4f& actual, const char* name)
-{
-    EXPECT_EQ(expected.x, actual.x) << name;
-    EXPECT_EQ(expected.y, actual.y) << name;
-    EXPECT_EQ(expected.z, actual.z) << name;
-    EXPECT_EQ(expected.w, actual.w) << name;
-}
-
 TEST(RendererLightProbeUse, LightmapsAndTheScenesProbesDecide)
 {
     struct Case

@@ -1,15 +1,26 @@
 // A game object with a transform and a mesh renderer, made and destroyed
 // through the object model as scenes make them, and a listener that records
-// the renderer's visibility events.
+// the renderer's visibility events; and the check of one shader vector.
 #pragma once
 
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Renderers/MeshRenderer.h"
+
+// Each component equal, the message naming the vector.
+inline void ExpectVector(const Vector4f& expected, const Vector4f& actual, const char* name)
+{
+    EXPECT_EQ(expected.x, actual.x) << name;
+    EXPECT_EQ(expected.y, actual.y) << name;
+    EXPECT_EQ(expected.z, actual.z) << name;
+    EXPECT_EQ(expected.w, actual.w) << name;
+}
 
 class RendererObject
 {

@@ -3,15 +3,13 @@
 // books get their lights ranked.
 #include <gtest/gtest.h>
 
-#include "Runtime/Bindings/BindingRegistration.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Threading/JobScheduling.h"
-#include "Tests/Support/StartupTestSupport.h"
+#include "Tests/Runtime/Bindings/PlayerLoop/BuiltDataFrame.h"
 
 namespace
 {
@@ -23,11 +21,7 @@ TEST_F(LightsOnBuiltData, TheEntrancesCameraSeesItsDaylightAndLamps)
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
-        InstallBindings();
-        ASSERT_TRUE(StartEngine(folder));
-        UseManualClock();
-        AdvanceManualClock(1.0 / 30.0);
-        PlayerLoop();
+        ASSERT_TRUE(StartAndRunOneFrame(folder));
         const RenderManager::CameraList& cameras = GetRenderManager().GetOnscreenCameras();
         ASSERT_FALSE(cameras.empty());
         auto* camera = dynamic_cast<Camera*>(Object::IDToPointer(cameras.front()));
