@@ -114,6 +114,9 @@ struct CameraServices
     bool (*textureShape)(int32_t instanceID, TextureShape& shape) = nullptr;
     // Sets a texture property (an instance ID) of the pass context.
     void (*bindTexture)(ShaderPassContext& context, int nameID, int32_t texture) = nullptr;
+    // Clears the current target within the viewport (through the device or
+    // by drawing a quad); a plain device clear without the entry.
+    void (*clearRenderTarget)(uint32_t flags, const float color[4], float depth, int stencil) = nullptr;
 };
 
 // The installed services; a copy is kept.

@@ -182,6 +182,9 @@ struct DeviceCaps
     bool hasPrePassRenderLoop = false;
     bool hasDeferredRenderLoop = false;
     bool hasMRTMixedBitDepth = false;
+    // Every clear goes through GfxDevice::Clear, also of a partial viewport
+    // (a device whose clears honour the viewport).
+    bool alwaysDeviceClear = false;
 
     DeviceCapsGLES gles;
 };

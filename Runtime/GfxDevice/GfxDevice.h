@@ -67,6 +67,10 @@ public:
     virtual void Clear(uint32_t flags, const float color[4], float depth, int stencil) = 0;
     virtual void SetInvertProjectionMatrix(bool invert) = 0;
     virtual void BlendBarrier() = 0;
+    // A boolean device setting that only the Metal device folds into its
+    // pipeline state; the other devices ignore it and report false.
+    virtual bool GetWriteModeFlag() const = 0;
+    virtual void SetWriteModeFlag(bool enable) = 0;
 
     // Render-state objects: one shared object per distinct description.
     virtual DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) = 0;
@@ -431,6 +435,9 @@ public:
     GfxRendererType GetRenderer() const { return m_Renderer; }
     bool IsInsideFrame() const { return m_InsideFrame; }
     bool IsRecordingClient() const { return m_IsRecordingClient; }
+    // True while the device records a display list: fixed-function state
+    // then goes to the recording forms, resolved when the list plays.
+    bool IsRecording() const { return m_IsRecording; }
     bool IsInitialized() const { return m_Initialized; }
     bool UsesOpenGLDepthRange() const { return m_UsesOpenGLDepthRange; }
     bool UsesHalfPixelOffset() const { return m_UsesHalfPixelOffset; }
@@ -480,6 +487,7 @@ protected:
     GfxDeviceStats m_SavedStats;
     bool m_InsideFrame = false;
     bool m_IsRecordingClient = false;
+    bool m_IsRecording = false;
     bool m_Initialized = false;
     RenderTexture* m_ActiveRenderTexture = nullptr;
     int m_ActiveCubeFace = -1;

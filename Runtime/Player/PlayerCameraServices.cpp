@@ -16,6 +16,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/CameraSceneDrawing.h"
+#include "Runtime/Renderers/ImmediateClears.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
@@ -62,6 +63,11 @@ void BindTexture(ShaderPassContext& context, int nameID, int32_t instanceID)
 {
     if (Texture* texture = DynamicObjectCast<Texture>(Object::IDToPointer(instanceID)))
         context.properties.SetTexture(nameID, &texture->GetTexEnvSource());
+}
+
+void ClearCurrentTarget(uint32_t flags, const float color[4], float depth, int stencil)
+{
+    ClearRenderTarget(flags, color, depth, stencil, GetDefaultPassContext());
 }
 
 int32_t PlayerRenderingPath()
@@ -180,6 +186,7 @@ void InstallPlayerCameraServices()
     services.renderDepthPass = &DrawCameraDepthPass;
     services.textureShape = &TextureShapeOf;
     services.bindTexture = &BindTexture;
+    services.clearRenderTarget = &ClearCurrentTarget;
     SetCameraServices(services);
 }
 

@@ -74,10 +74,3 @@ private:
     PPtr<Mesh> m_AdditionalVertexStreams;
     bool m_BatchingDisabled = false;
 };
-
-// Draws the sub-mesh with the current device state: the streams of the
-// mesh and of the additional mesh for the pass's channels, default buffers
-// for the rest. An index at or past the sub-mesh count draws the last one;
-// nothing is drawn without streams.
-void DrawMeshRaw(const VertexChannelMap& channels, Mesh& mesh, int subMeshIndex, int32_t rendererInstanceID,
-                 Mesh* additionalStreams);

@@ -1,6 +1,6 @@
 // A game object with a transform and a mesh renderer, made and destroyed
-// through the object model as scenes make them, and a listener that records
-// the renderer's visibility events.
+// through the object model as scenes make them, a listener that records
+// the renderer's visibility events, and the channels of a position-only pass.
 #pragma once
 
 #include <vector>
@@ -10,6 +10,14 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Renderers/MeshRenderer.h"
+
+// The channels of a pass that reads positions only.
+inline VertexChannelMap PositionChannels()
+{
+    VertexChannelMap channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    return channels;
+}
 
 class RendererObject
 {
