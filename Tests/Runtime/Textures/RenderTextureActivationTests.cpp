@@ -10,6 +10,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Runtime/Textures/TextureTestDevice.h"
 
@@ -79,6 +80,9 @@ protected:
         caps.npotRTLevel = 2;
         caps.hasMultiSampleRT = true;
         caps.gles.maxAASamples = 4;
+        caps.sampleMasks[0] = caps.sampleMasksSRGB[0] = (1u << 1) | (1u << 2) | (1u << 4);
+        for (uint32_t& mask : caps.depthSampleMasks)
+            mask = caps.sampleMasks[0];
         caps.renderTextureFormatSupported[0] = true;
         m_SavedWindow = GetRenderManager().GetWindowRect();
     }
@@ -170,4 +174,41 @@ TEST_F(RenderTextureActivation, MovingAwayFromAMultisampledTextureResolvesIt)
     EXPECT_EQ(multisampled.GetResolveSurface(), m_Device.resolves[0].second);
     ASSERT_TRUE(RenderTexture::SetActive(nullptr));
     EXPECT_EQ(1u, m_Device.resolves.size()) << "a single-sampled texture needs no resolve";
+}
+
+// The sample count halves until the colour format's mask (the sRGB one for
+// sRGB textures) and the depth format's mask both have its bit.
+TEST_F(RenderTextureActivation, SamplesHalveUntilTheFormatsMasksTakeThem)
+{
+    constexpr uint32_t kUpToTwo = (1u << 1) | (1u << 2);
+    constexpr uint32_t kUpToFour = kUpToTwo | (1u << 4);
+    const struct
+    {
+        uint32_t colorMask;
+        uint32_t srgbMask;
+        uint32_t depthMask;
+        bool sRGB;
+        int expectedSamples;
+    } cases[] = {
+        {kUpToFour, kUpToFour, kUpToFour, false, 4}, {kUpToTwo, kUpToFour, kUpToFour, false, 2},
+        {kUpToFour, kUpToTwo, kUpToFour, true, 2},   {kUpToTwo, kUpToFour, kUpToFour, true, 4},
+        {kUpToFour, kUpToFour, 1u << 1, false, 1},
+    };
+    // sRGB render textures exist in linear colour space only.
+    SetActiveColorSpaceQuery([] { return kActiveColorSpaceLinear; });
+    DeviceCaps& caps = GetDeviceCaps();
+    for (const auto& c : cases)
+    {
+        caps.sampleMasks[0] = c.colorMask;
+        caps.sampleMasksSRGB[0] = c.srgbMask;
+        caps.depthSampleMasks[2] = c.depthMask;
+        RenderTexture& texture = Make(64, 64, 8);
+        texture.SetDepthFormat(2);
+        texture.SetSRGB(c.sRGB);
+        ASSERT_EQ(c.sRGB, texture.GetSRGB());
+        ASSERT_TRUE(texture.Create());
+        EXPECT_EQ(c.expectedSamples, texture.GetColorSurface()->samples) << c.colorMask << " " << c.sRGB;
+        texture.Release();
+    }
+    SetActiveColorSpaceQuery(nullptr);
 }
