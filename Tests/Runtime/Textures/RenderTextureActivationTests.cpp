@@ -5,6 +5,8 @@
 // moves away from a multisampled texture.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
@@ -39,6 +41,11 @@ public:
         grabs.push_back({color, {x, y, width, height}});
     }
 
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override
+    {
+        names.emplace_back(surface, name);
+    }
+
     struct Grab
     {
         RenderSurfaceBase* color;
@@ -46,6 +53,7 @@ public:
     };
     std::vector<std::pair<RenderSurfaceBase*, RenderSurfaceBase*>> resolves;
     std::vector<Grab> grabs;
+    std::vector<std::pair<RenderSurfaceBase*, std::string>> names;
 
 private:
     static RenderSurfaceBase* Make(TextureID texture, int width, int height, int samples, bool color)
@@ -211,4 +219,15 @@ TEST_F(RenderTextureActivation, SamplesHalveUntilTheFormatsMasksTakeThem)
         texture.Release();
     }
     SetActiveColorSpaceQuery(nullptr);
+}
+
+TEST_F(RenderTextureActivation, BothSurfacesAreNamedAfterTheTexture)
+{
+    RenderTexture& texture = Make(32, 32);
+    texture.SetName("Mirror");
+    ASSERT_TRUE(texture.Create());
+    using Named = std::pair<RenderSurfaceBase*, std::string>;
+    EXPECT_EQ((std::vector<Named>{{texture.GetColorSurface(), "Mirror"}, {texture.GetDepthSurface(), "Mirror"}}),
+              m_Device.names);
+    texture.Release();
 }
