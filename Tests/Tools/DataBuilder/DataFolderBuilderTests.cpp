@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -211,5 +214,39 @@ TEST(DataFolderBuilder, RendererFieldsAreWrittenAndReadBackThroughTheRenderersTr
     EXPECT_EQ(5, renderer.GetSortingLayerID());
     EXPECT_EQ(-2, renderer.GetSortingOrder());
     EXPECT_TRUE(renderer.GetEnabled());
+}
+
+// The monitor feed of Content/, as the builder writes it into
+// resources.assets: its description read back through the texture's own
+// transfer.
+TEST(DataFolderBuilder, TheContentRenderTextureIsWrittenAndReadBack)
+{
+    constexpr int64_t kMonitorFeedID = 402;
+    const std::filesystem::path source = std::filesystem::path(MOXEL_CONTENT_FOLDER) / "Textures/MonitorFeed.yaml";
+    std::ifstream in(source, std::ios::binary);
+    ASSERT_TRUE(in.good()) << source;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ScratchFolder folder;
+    std::map<std::string, ContentFile> content;
+    ASSERT_TRUE(AddContentPart("Textures/MonitorFeed.yaml", text, content));
+    LogCapture log;
+    ASSERT_TRUE(BuildContentFiles(content, folder.Root()));
+    EXPECT_TRUE(log.Messages().empty());
+    StoredFile file(folder.Path("resources.assets"));
+    ASSERT_TRUE(file.opened);
+    RenderTexture texture(kMemTextureId, kCreateAndRegister);
+    ManagerTarget<RenderTexture> target(texture);
+    bool converted = false;
+    ASSERT_TRUE(file->ReadObject(kMonitorFeedID, 0, true, target, nullptr, &converted));
+    EXPECT_STREQ("MonitorFeed", texture.GetName());
+    EXPECT_EQ(256, texture.GetWidth());
+    EXPECT_EQ(128, texture.GetHeight());
+    EXPECT_EQ(2, texture.GetAntiAliasing());
+    EXPECT_EQ(2, texture.GetDepthFormat());
+    EXPECT_EQ(0, texture.GetColorFormat());
+    EXPECT_FALSE(texture.GetMipMap());
+    EXPECT_TRUE(texture.GetSRGB());
+    EXPECT_EQ(1, texture.GetSettings().m_FilterMode);
+    EXPECT_EQ(1, texture.GetSettings().m_WrapMode);
 }
 }  // namespace
