@@ -59,6 +59,23 @@ DriftingRecord* MakeDriftingRecord()
     return record;
 }
 
+// Builds the content quietly into a scratch folder and reads one object of
+// the named file back into `object` through its own transfer.
+template <class T>
+void BuildAndReadBack(const std::map<std::string, ContentFile>& content, const char* fileName, int64_t pathID,
+                      T& object)
+{
+    ScratchFolder folder;
+    LogCapture log;
+    ASSERT_TRUE(BuildContentFiles(content, folder.Root()));
+    EXPECT_TRUE(log.Messages().empty());
+    StoredFile file(folder.Path(fileName));
+    ASSERT_TRUE(file.opened);
+    ManagerTarget<T> target(object);
+    bool converted = false;
+    ASSERT_TRUE(file->ReadObject(pathID, 0, true, target, nullptr, &converted));
+}
+
 TEST(DataFolderBuilder, MainDataHoldsTheManagersInPreloadOrderWithTypeTrees)
 {
     ScratchFolder folder;
@@ -175,7 +192,6 @@ namespace
 // own transfer and read back through it.
 TEST(DataFolderBuilder, RendererFieldsAreWrittenAndReadBackThroughTheRenderersTransfer)
 {
-    ScratchFolder folder;
     std::map<std::string, ContentFile> content;
     ASSERT_TRUE(AddContentPart("renderers.yaml",
                                "file: renderers\nobjects:\n"
@@ -193,15 +209,10 @@ TEST(DataFolderBuilder, RendererFieldsAreWrittenAndReadBackThroughTheRenderersTr
                                "    m_SortingLayerID: 5\n"
                                "    m_SortingOrder: -2\n",
                                content));
-    LogCapture log;
-    ASSERT_TRUE(BuildContentFiles(content, folder.Root()));
-    EXPECT_TRUE(log.Messages().empty());
-    StoredFile file(folder.Path("renderers"));
-    ASSERT_TRUE(file.opened);
     MeshRenderer renderer(kMemBaseObjectId, kCreateAndRegister);
-    ManagerTarget<MeshRenderer> target(renderer);
-    bool converted = false;
-    ASSERT_TRUE(file->ReadObject(2, 0, true, target, nullptr, &converted));
+    BuildAndReadBack(content, "renderers", 2, renderer);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(0, renderer.GetCastShadows());
     EXPECT_FALSE(renderer.GetReceiveShadows());
     EXPECT_EQ(3, renderer.GetLightmapIndex());
@@ -226,18 +237,12 @@ TEST(DataFolderBuilder, TheContentRenderTextureIsWrittenAndReadBack)
     std::ifstream in(source, std::ios::binary);
     ASSERT_TRUE(in.good()) << source;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ScratchFolder folder;
     std::map<std::string, ContentFile> content;
     ASSERT_TRUE(AddContentPart("Textures/MonitorFeed.yaml", text, content));
-    LogCapture log;
-    ASSERT_TRUE(BuildContentFiles(content, folder.Root()));
-    EXPECT_TRUE(log.Messages().empty());
-    StoredFile file(folder.Path("resources.assets"));
-    ASSERT_TRUE(file.opened);
     RenderTexture texture(kMemTextureId, kCreateAndRegister);
-    ManagerTarget<RenderTexture> target(texture);
-    bool converted = false;
-    ASSERT_TRUE(file->ReadObject(kMonitorFeedID, 0, true, target, nullptr, &converted));
+    BuildAndReadBack(content, "resources.assets", kMonitorFeedID, texture);
+    if (HasFatalFailure())
+        return;
     EXPECT_STREQ("MonitorFeed", texture.GetName());
     EXPECT_EQ(256, texture.GetWidth());
     EXPECT_EQ(128, texture.GetHeight());
