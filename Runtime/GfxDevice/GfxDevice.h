@@ -441,6 +441,9 @@ public:
     bool IsInitialized() const { return m_Initialized; }
     bool UsesOpenGLDepthRange() const { return m_UsesOpenGLDepthRange; }
     bool UsesHalfPixelOffset() const { return m_UsesHalfPixelOffset; }
+    // Render targets with their origin at the top left, as the back buffer
+    // has it: no projection inversion or UV flip is needed for them.
+    bool UsesTopLeftRenderTargets() const { return m_UsesTopLeftRenderTargets; }
     bool GetInvertProjectionMatrix() const { return m_InvertProjectionMatrix; }
     bool GetInvertCulling() const { return m_InvertCulling; }
     int GetForceCullMode() const { return m_ForceCullMode; }
@@ -504,6 +507,7 @@ protected:
     GfxRendererType m_Renderer = kGfxRendererUnset;
     bool m_UsesOpenGLDepthRange = false;
     bool m_UsesHalfPixelOffset = false;
+    bool m_UsesTopLeftRenderTargets = false;
     int m_DeviceIntOption = 0;
     int m_DeviceIntReserved = 0;
     RenderSurfaceBase* m_BackBufferColor = nullptr;

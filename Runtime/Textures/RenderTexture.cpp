@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/DeviceMatrices.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ScreenRects.h"
 #include "Runtime/Core/Assert.h"
@@ -495,12 +496,12 @@ bool RenderTexture::SetActiveSurfaces(int count, RenderSurfaceBase* const* color
     device.SetActiveRenderTexture(texture);
     if ((flags & kActiveKeepViewport) == 0)
     {
-        if (!backBuffer)
-            device.SetViewport({0, 0, first->width >> setup.mipLevel, first->height >> setup.mipLevel});
-        else
-            device.SetViewport(BackBufferViewport());
+        const RectInt viewport = backBuffer
+                                     ? BackBufferViewport()
+                                     : RectInt{0, 0, first->width >> setup.mipLevel, first->height >> setup.mipLevel};
+        device.SetViewport(FlipViewportRect(device, viewport));
     }
-    device.SetInvertProjectionMatrix(!backBuffer);
+    device.SetInvertProjectionMatrix(!backBuffer && !device.UsesTopLeftRenderTargets());
     return true;
 }
 

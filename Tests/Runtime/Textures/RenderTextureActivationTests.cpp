@@ -41,6 +41,7 @@ public:
         grabs.push_back({color, {x, y, width, height}});
     }
 
+    void SetTopLeftTargets(bool topLeft) { m_UsesTopLeftRenderTargets = topLeft; }
     void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override
     {
         names.emplace_back(surface, name);
@@ -118,6 +119,16 @@ protected:
         return *texture;
     }
 
+    // A camera over the viewport rectangle, made the render manager's current one.
+    void MakeCurrentCamera(const Rectf& viewport)
+    {
+        auto* camera = ProduceObject<Camera>(0, kMemBaseObjectId);
+        m_Objects.push_back(camera);
+        camera->Reset();
+        camera->SetNormalizedViewportRect(viewport);
+        GetRenderManager().SetCurrentCamera(camera);
+    }
+
     SurfaceDevice& m_Device = *LabelNewObject<SurfaceDevice>(kMemGfxDeviceId);
     std::vector<Object*> m_Objects;
     DeviceCaps m_SavedCaps;
@@ -154,11 +165,7 @@ TEST_F(RenderTextureActivation, TheViewportFollowsTheTargetAndTheCameraRendering
     ExpectRect({0, 0, 300, 201}, m_Device.GetViewport());
     EXPECT_FALSE(m_Device.GetInvertProjectionMatrix());
 
-    auto* camera = ProduceObject<Camera>(0, kMemBaseObjectId);
-    m_Objects.push_back(camera);
-    camera->Reset();
-    camera->SetNormalizedViewportRect(Rectf{0.5f, 0.0f, 0.5f, 0.5f});
-    GetRenderManager().SetCurrentCamera(camera);
+    MakeCurrentCamera(Rectf{0.5f, 0.0f, 0.5f, 0.5f});
     ASSERT_TRUE(RenderTexture::SetActive(nullptr));
     ExpectRect({150, 0, 150, 100}, m_Device.GetViewport());
 
@@ -230,4 +237,33 @@ TEST_F(RenderTextureActivation, BothSurfacesAreNamedAfterTheTexture)
     EXPECT_EQ((std::vector<Named>{{texture.GetColorSurface(), "Mirror"}, {texture.GetDepthSurface(), "Mirror"}}),
               m_Device.names);
     texture.Release();
+}
+
+// A device whose targets start at the top left flips the back buffer's
+// viewport over its height, inverts no projection and keeps texel heights.
+TEST_F(RenderTextureActivation, TopLeftTargetsFlipTheViewportAndNeedNoInversion)
+{
+    RenderSurfaceBase backBuffer;
+    backBuffer.width = 300;
+    backBuffer.height = 200;
+    backBuffer.backBuffer = 1;
+    m_Device.SetBackBufferColorSurface(&backBuffer);
+    m_Device.SetTopLeftTargets(true);
+    GetRenderManager().SetWindowRect({0.0f, 0.0f, 300.0f, 200.0f});
+    MakeCurrentCamera(Rectf{0.5f, 0.0f, 0.5f, 0.5f});
+    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    // The camera's lower half (0..100 from the bottom) is 100..200 from the top.
+    ExpectRect({150, 100, 150, 100}, m_Device.GetViewport());
+
+    RenderTexture& texture = Make(128, 32);
+    ASSERT_TRUE(RenderTexture::SetActive(&texture));
+    ExpectRect({0, 0, 128, 32}, m_Device.GetViewport());
+    EXPECT_FALSE(m_Device.GetInvertProjectionMatrix());
+    const float texelHeight = texture.GetTexEnvSource().texelSize[1];
+    texture.SetUVFlipped(texelHeight < 0.0f);
+    EXPECT_EQ(texelHeight, texture.GetTexEnvSource().texelSize[1]);
+
+    RenderTexture::SetActive(nullptr);
+    m_Device.SetTopLeftTargets(false);
+    m_Device.SetBackBufferColorSurface(nullptr);
 }
