@@ -96,7 +96,10 @@ void SetKeyword(ShaderPassContext& context, const char* name, bool enabled)
 void ClearWithRect(GfxDevice& device, uint32_t flags, const float color[4], const Rectf& rectangle)
 {
     device.SetScissorRect(RoundRectToRectInt(rectangle));
-    device.Clear(flags, color, 1.0f, 0);
+    if (Hooks().clearRenderTarget != nullptr)
+        Hooks().clearRenderTarget(flags, color, 1.0f, 0);
+    else
+        device.Clear(flags, color, 1.0f, 0);
     device.DisableScissor();
 }
 

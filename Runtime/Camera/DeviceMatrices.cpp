@@ -2,6 +2,7 @@
 #include "Runtime/Camera/DeviceMatrices.h"
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
 
 DeviceMatrixScope::DeviceMatrixScope()
     : m_Device(GetGfxDevice()), m_World(m_Device.GetWorldMatrix()), m_View(m_Device.GetViewMatrix()),
@@ -36,4 +37,18 @@ void LoadFullscreenOrtho(bool halfTexel, float zNear, float zFar)
     device.SetProjectionMatrix(projection);
     device.SetViewMatrix(identity);
     device.SetWorldMatrix(identity);
+}
+
+RectInt FlipViewportRect(const GfxDevice& device, const RectInt& rect)
+{
+    if (!device.UsesTopLeftRenderTargets())
+        return rect;
+    const RenderSurfaceBase* target = device.GetActiveRenderColorSurface(0);
+    if (target == nullptr)
+        target = device.GetBackBufferColorSurface();
+    if (target == nullptr)
+        return rect;
+    RectInt flipped = rect;
+    flipped.y = target->height - (rect.y + rect.height);
+    return flipped;
 }

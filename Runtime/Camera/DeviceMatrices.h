@@ -1,8 +1,9 @@
 // The device's world, view and projection matrices: a scope that saves and
-// restores them, and the full-screen orthographic set-up of blits and
-// screen-space quads.
+// restores them, the full-screen orthographic set-up of blits and
+// screen-space quads, and viewports in the device's origin.
 #pragma once
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Numerics/Matrix4x4.h"
 
 class GfxDevice;
@@ -27,3 +28,8 @@ private:
 // An orthographic projection over 0..1 on both axes, with identity view and
 // world; with halfTexel the picture moves by half a texel of the viewport.
 void LoadFullscreenOrtho(bool halfTexel, float zNear, float zFar);
+
+// Converts a viewport between bottom-left and top-left origins over the
+// current target (its first colour surface, else the back buffer) on a
+// device whose targets are top-left; other devices keep it as it is.
+RectInt FlipViewportRect(const GfxDevice& device, const RectInt& rect);

@@ -8,6 +8,8 @@
 
 constexpr int kTexFormatCount = 60;
 constexpr int kRTFormatCount = 22;
+// Render-texture depth formats: none, 16-bit, 24-bit with stencil.
+constexpr int kRTDepthFormatCount = 3;
 constexpr int kRandomWriteFormatCount = 20;
 constexpr int kMaxProgramTags = 10;
 
@@ -182,6 +184,15 @@ struct DeviceCaps
     bool hasPrePassRenderLoop = false;
     bool hasDeferredRenderLoop = false;
     bool hasMRTMixedBitDepth = false;
+    // Every clear goes through GfxDevice::Clear, also of a partial viewport
+    // (a device whose clears honour the viewport).
+    bool alwaysDeviceClear = false;
+    // Per render-texture format, bit n set when its surfaces take n samples
+    // (bit 1 always for a format that renders at all): colour written
+    // linearly, colour written as sRGB, and per depth format.
+    uint32_t sampleMasks[kRTFormatCount] = {};
+    uint32_t sampleMasksSRGB[kRTFormatCount] = {};
+    uint32_t depthSampleMasks[kRTDepthFormatCount] = {};
 
     DeviceCapsGLES gles;
 };

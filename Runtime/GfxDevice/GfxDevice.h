@@ -67,6 +67,10 @@ public:
     virtual void Clear(uint32_t flags, const float color[4], float depth, int stencil) = 0;
     virtual void SetInvertProjectionMatrix(bool invert) = 0;
     virtual void BlendBarrier() = 0;
+    // A boolean device setting that only the Metal device folds into its
+    // pipeline state; the other devices ignore it and report false.
+    virtual bool GetWriteModeFlag() const = 0;
+    virtual void SetWriteModeFlag(bool enable) = 0;
 
     // Render-state objects: one shared object per distinct description.
     virtual DeviceBlendState* CreateBlendState(const GfxBlendStateDesc& desc) = 0;
@@ -431,9 +435,15 @@ public:
     GfxRendererType GetRenderer() const { return m_Renderer; }
     bool IsInsideFrame() const { return m_InsideFrame; }
     bool IsRecordingClient() const { return m_IsRecordingClient; }
+    // True while the device records a display list: fixed-function state
+    // then goes to the recording forms, resolved when the list plays.
+    bool IsRecording() const { return m_IsRecording; }
     bool IsInitialized() const { return m_Initialized; }
     bool UsesOpenGLDepthRange() const { return m_UsesOpenGLDepthRange; }
     bool UsesHalfPixelOffset() const { return m_UsesHalfPixelOffset; }
+    // Render targets with their origin at the top left, as the back buffer
+    // has it: no projection inversion or UV flip is needed for them.
+    bool UsesTopLeftRenderTargets() const { return m_UsesTopLeftRenderTargets; }
     bool GetInvertProjectionMatrix() const { return m_InvertProjectionMatrix; }
     bool GetInvertCulling() const { return m_InvertCulling; }
     int GetForceCullMode() const { return m_ForceCullMode; }
@@ -480,6 +490,7 @@ protected:
     GfxDeviceStats m_SavedStats;
     bool m_InsideFrame = false;
     bool m_IsRecordingClient = false;
+    bool m_IsRecording = false;
     bool m_Initialized = false;
     RenderTexture* m_ActiveRenderTexture = nullptr;
     int m_ActiveCubeFace = -1;
@@ -496,6 +507,7 @@ protected:
     GfxRendererType m_Renderer = kGfxRendererUnset;
     bool m_UsesOpenGLDepthRange = false;
     bool m_UsesHalfPixelOffset = false;
+    bool m_UsesTopLeftRenderTargets = false;
     int m_DeviceIntOption = 0;
     int m_DeviceIntReserved = 0;
     RenderSurfaceBase* m_BackBufferColor = nullptr;

@@ -26,6 +26,8 @@ public:
     void Clear(uint32_t, const float*, float, int) override {}
     void SetInvertProjectionMatrix(bool invert) override;
     void BlendBarrier() override {}
+    bool GetWriteModeFlag() const override { return false; }
+    void SetWriteModeFlag(bool) override {}
 
     // Render-state objects.
     DeviceBlendState* CreateBlendState(const GfxBlendStateDesc&) override { return nullptr; }

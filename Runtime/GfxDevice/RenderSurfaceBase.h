@@ -87,6 +87,7 @@ struct RenderTargetSetup
     uint8_t colorStoreAction[kMaxColorSurfaces] = {};
     uint8_t depthLoadAction = 0;
     uint8_t depthStoreAction = 0;
+    uint32_t flags = 0;
 
     // Whether the surface is one of the colour surfaces or the depth surface.
     bool Uses(const RenderSurfaceBase* surface) const;

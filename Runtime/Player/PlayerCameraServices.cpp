@@ -17,6 +17,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/CameraSceneDrawing.h"
 #include "Runtime/Renderers/RenderLoop.h"
+#include "Runtime/Renderers/ImmediateClears.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Material.h"
@@ -67,6 +68,11 @@ void BindTexture(ShaderPassContext& context, int nameID, int32_t instanceID)
 {
     if (Texture* texture = DynamicObjectCast<Texture>(Object::IDToPointer(instanceID)))
         context.properties.SetTexture(nameID, &texture->GetTexEnvSource());
+}
+
+void ClearCurrentTarget(uint32_t flags, const float color[4], float depth, int stencil)
+{
+    ClearRenderTarget(flags, color, depth, stencil, GetDefaultPassContext());
 }
 
 int32_t PlayerRenderingPath()
@@ -216,6 +222,7 @@ void InstallPlayerCameraServices()
     services.bindTexture = &BindTexture;
     services.builtinAttenuationTexture = &BuiltinAttenuationTexture;
     services.rendererNeedsDeferredLights = &RendererNeedsDeferredLights;
+    services.clearRenderTarget = &ClearCurrentTarget;
     SetCameraServices(services);
 }
 

@@ -3,6 +3,7 @@
 
 #include "Runtime/Core/StaticInitCleanup.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Renderers/ImmediateDraws.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Support/FixedSizePool.h"
@@ -82,7 +83,7 @@ void MeshIntermediateRenderer::SetMesh(const Matrix4x4f& matrix, Mesh* mesh, con
 void MeshIntermediateRenderer::Render(int /*subsetIndex*/, const VertexChannelMap& channels)
 {
     if (m_Mesh != nullptr)
-        DrawMeshRaw(channels, *m_Mesh, m_SubMeshIndex, 0, nullptr);
+        DrawMeshRaw(channels, *m_Mesh, m_SubMeshIndex);
 }
 
 void MeshIntermediateRenderer::RenderMultiple(const BatchInstanceData* instances, int count, bool dynamicBatching,

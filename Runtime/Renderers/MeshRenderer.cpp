@@ -10,6 +10,7 @@
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Renderers/ImmediateDraws.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
@@ -128,7 +129,7 @@ void MeshRenderer::Render(int subsetIndex, const VertexChannelMap& channels)
         return;
     if (const Shadrix::PropertySheet* block = GetPropertyBlockSheet())
         GetGfxDevice().ApplyShaderProperties(*block);
-    DrawMeshRaw(channels, *m_CachedMesh, subsetIndex, GetInstanceID(), GetAdditionalVertexStreamsMesh());
+    DrawMeshRaw(channels, *m_CachedMesh, subsetIndex, GetAdditionalVertexStreamsMesh());
 }
 
 void MeshRenderer::RenderMultiple(const BatchInstanceData* instances, int count, bool dynamicBatching,
@@ -167,14 +168,4 @@ const Shadrix::PropertySheet* MeshRenderer::GetPropertyBlockSheet() const
     m_PropertyBlockSheet.Clear();
     block->FillPropertySheet(m_PropertyBlockSheet, &ResolvePropertyBlockTexture);
     return &m_PropertyBlockSheet;
-}
-
-void DrawMeshRaw(const VertexChannelMap& channels, Mesh& mesh, int subMeshIndex, int32_t /*rendererInstanceID*/,
-                 Mesh* additionalStreams)
-{
-    const int subMeshCount = mesh.GetSubMeshCount();
-    if (subMeshCount == 0)
-        return;
-    const int subMesh = std::clamp(subMeshIndex, 0, subMeshCount - 1);
-    DrawMeshStreams(GetGfxDevice(), mesh, subMesh, additionalStreams, channels, channels.channelMask);
 }

@@ -78,9 +78,3 @@ private:
 // Draws batched instances whose renderers are mesh batch sources.
 void DrawMeshSourceBatch(const BatchInstanceData* instances, int count, bool dynamicBatching,
                          const VertexChannelMap& channels);
-// Draws the sub-mesh with the current device state: the streams of the
-// mesh and of the additional mesh for the pass's channels, default buffers
-// for the rest. An index at or past the sub-mesh count draws the last one;
-// nothing is drawn without streams.
-void DrawMeshRaw(const VertexChannelMap& channels, Mesh& mesh, int subMeshIndex, int32_t rendererInstanceID,
-                 Mesh* additionalStreams);

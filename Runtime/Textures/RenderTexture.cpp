@@ -9,8 +9,10 @@
 #include <string>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/DeviceMatrices.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ScreenRects.h"
+#include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -62,11 +64,19 @@ bool IsRTDepthFormat(int format)
     return format == RenderTexture::kFormatDepth || format == RenderTexture::kFormatShadowMap;
 }
 
-// Sample counts the device takes for render textures: the powers of two up
-// to its largest count.
-bool SupportsRTSamples(int samples)
+static_assert(RenderTexture::kFormatCount == kRTFormatCount);
+static_assert(RenderTexture::kDepthFormatCount == kRTDepthFormatCount);
+
+// Whether the device's surfaces of the (resolved, valid) colour format and
+// the depth format take `samples` samples.
+bool SupportsRTSamples(int samples, int format, bool sRGB, int depthFormat)
 {
-    return samples <= std::max(GetDeviceCaps().gles.maxAASamples, 1) && GetDeviceCaps().hasMultiSampleRT;
+    const DeviceCaps& caps = GetDeviceCaps();
+    MOXEL_ASSERT(static_cast<unsigned>(format) < kRTFormatCount);
+    MOXEL_ASSERT(static_cast<unsigned>(depthFormat) < kRTDepthFormatCount);
+    const uint32_t bit = 1u << samples;
+    const uint32_t colorMask = (sRGB ? caps.sampleMasksSRGB : caps.sampleMasks)[format];
+    return (colorMask & bit) != 0 && (caps.depthSampleMasks[depthFormat] & bit) != 0;
 }
 
 bool IsBackBufferSurface(const RenderSurfaceBase* surface, const GfxDevice& device)
@@ -328,7 +338,7 @@ bool RenderTexture::Create()
     int samples = std::clamp(m_AntiAliasing, 1, 8);
     if (!caps.hasMultiSampleRT)
         samples = 1;
-    while (samples >= 2 && !SupportsRTSamples(samples))
+    while (samples >= 2 && !SupportsRTSamples(samples, format, m_SRGB, m_DepthFormat))
         samples /= 2;
     if (m_TextureDimension != kRTDimension2D)
         samples = 1;
@@ -486,12 +496,12 @@ bool RenderTexture::SetActiveSurfaces(int count, RenderSurfaceBase* const* color
     device.SetActiveRenderTexture(texture);
     if ((flags & kActiveKeepViewport) == 0)
     {
-        if (!backBuffer)
-            device.SetViewport({0, 0, first->width >> setup.mipLevel, first->height >> setup.mipLevel});
-        else
-            device.SetViewport(BackBufferViewport());
+        const RectInt viewport = backBuffer
+                                     ? BackBufferViewport()
+                                     : RectInt{0, 0, first->width >> setup.mipLevel, first->height >> setup.mipLevel};
+        device.SetViewport(FlipViewportRect(device, viewport));
     }
-    device.SetInvertProjectionMatrix(!backBuffer);
+    device.SetInvertProjectionMatrix(!backBuffer && !device.UsesTopLeftRenderTargets());
     return true;
 }
 

@@ -98,6 +98,15 @@ void ScreenManager::SetAllowedAutorotateOrientation(uint32_t bit, bool enabled)
         g_OrientationsChanged();
 }
 
+void ScreenManager::InitAutorotationFromPlayerSettings(bool portrait, bool portraitUpsideDown, bool landscapeRight,
+                                                       bool landscapeLeft)
+{
+    SetAllowedAutorotateOrientation(kAutorotatePortrait, portrait);
+    SetAllowedAutorotateOrientation(kAutorotatePortraitUpsideDown, portraitUpsideDown);
+    SetAllowedAutorotateOrientation(kAutorotateLandscapeRight, landscapeRight);
+    SetAllowedAutorotateOrientation(kAutorotateLandscapeLeft, landscapeLeft);
+}
+
 void ScreenManager::SetDefaultOrientation(int setting)
 {
     // Settings 0-3: portrait, upside down, landscape right, landscape left.

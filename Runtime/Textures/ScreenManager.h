@@ -50,6 +50,11 @@ public:
     // A pending value of -1 keeps the current one.
     static constexpr int kKeepCurrent = -1;
     static constexpr int kAutoRotation = 5;
+    // Bits of the automatic-rotation mask.
+    static constexpr uint32_t kAutorotatePortrait = 1;
+    static constexpr uint32_t kAutorotatePortraitUpsideDown = 2;
+    static constexpr uint32_t kAutorotateLandscapeLeft = 4;
+    static constexpr uint32_t kAutorotateLandscapeRight = 8;
 
     virtual int GetWidth() const { return m_Width; }
     virtual int GetHeight() const { return m_Height; }
@@ -104,6 +109,10 @@ public:
     // The mask's bits: 1 portrait, 2 upside down, 4 landscape left, 8 landscape right.
     virtual void SetAllowedAutorotateOrientation(uint32_t bit, bool enabled);
     bool IsOrientationAllowed(int orientation) const { return IsOrientationEnabled(orientation); }
+    // The player settings' "allowedAutorotateTo..." flags (the shell reads
+    // them, the player lying above) set bits 1, 2, 8 and 4 in that order.
+    void InitAutorotationFromPlayerSettings(bool portrait, bool portraitUpsideDown, bool landscapeRight,
+                                            bool landscapeLeft);
     // The player setting's default orientation (0-3) as an orientation request.
     void SetDefaultOrientation(int setting);
     uint32_t GetAutorotationMask() const { return m_AutorotationMask; }

@@ -196,6 +196,9 @@ void Texture::SetDeviceSize(int width, int height)
 
 void Texture::SetUVFlipped(bool flipped)
 {
+    // Top-left targets are read the way they were drawn.
+    if (const GfxDevice* device = GetGfxDeviceUnchecked(); device != nullptr && device->UsesTopLeftRenderTargets())
+        return;
     m_UVFlipped = flipped;
     const float height = std::fabs(m_TexEnvSource.texelSize[1]);
     m_TexEnvSource.texelSize[1] = flipped ? height : -height;

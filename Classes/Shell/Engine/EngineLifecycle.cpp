@@ -63,10 +63,9 @@ void ApplyOrientationSettings()
     ScreenManager* screen = GetScreenManagerPtr();
     if (settings == nullptr || screen == nullptr)
         return;
-    screen->SetAllowedOrientation(1, settings->allowedAutorotateToPortrait);
-    screen->SetAllowedOrientation(2, settings->allowedAutorotateToPortraitUpsideDown);
-    screen->SetAllowedOrientation(4, settings->allowedAutorotateToLandscapeRight);
-    screen->SetAllowedOrientation(3, settings->allowedAutorotateToLandscapeLeft);
+    screen->InitAutorotationFromPlayerSettings(
+        settings->allowedAutorotateToPortrait, settings->allowedAutorotateToPortraitUpsideDown,
+        settings->allowedAutorotateToLandscapeRight, settings->allowedAutorotateToLandscapeLeft);
     if (const int orientation = OrientationForDefaultScreenOrientation(settings->defaultScreenOrientation))
         screen->RequestOrientation(orientation);
 }

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -288,11 +289,24 @@ bool DrawMeshStreams(GfxDevice& device, Mesh& mesh, int subMesh, Mesh* additiona
                      const VertexChannelMap& channels, uint32_t channelMask)
 {
     VertexStreamSet set;
-    if (!mesh.GetVertexStreams(set, channelMask, additionalStreams, 0))
+    if (!mesh.GetVertexStreams(set, channelMask, additionalStreams, 0) || set.indexBuffer == nullptr)
         return false;
-    const DrawBuffersRange range = mesh.GetSubMeshDrawRange(subMesh, IsTessellating(device));
-    device.DrawBuffers(set.indexBuffer, set.streams, set.streamCount, &range, 1, set.declaration, channels);
+    DrawMeshSubmesh(device, set, mesh, channels, subMesh);
     return true;
+}
+
+void DrawMeshSubmesh(GfxDevice& device, const VertexStreamSet& streams, const Mesh& mesh,
+                     const VertexChannelMap& channels, int subMeshIndex)
+{
+    const int subMeshCount = mesh.GetSubMeshCount();
+    if (subMeshCount == 0)
+        return;
+    const int subMesh = std::clamp(subMeshIndex, 0, subMeshCount - 1);
+    const DrawBuffersRange range = mesh.GetSubMeshDrawRange(subMesh, IsTessellating(device));
+    if (range.indexCount == 0)
+        return;
+    device.DrawBuffers(streams.indexBuffer, streams.streams, streams.streamCount, &range, 1, streams.declaration,
+                       channels);
 }
 
 void DrawMeshBatch(GfxDevice& device, const MeshBatchRun& run, const VertexChannelMap& channels)

@@ -11,6 +11,7 @@
 
 class GfxDevice;
 class Mesh;
+struct VertexStreamSet;
 namespace Shadrix
 {
 class PropertySheet;
@@ -67,9 +68,15 @@ void DrawMeshBatch(GfxDevice& device, const MeshBatchRun& run, const VertexChann
 // Draws the sub-mesh (which the caller checked exists) with the streams of
 // the mesh and of the additional mesh that the channel mask reads, default
 // buffers standing in for channels neither has; false, drawing nothing,
-// when the meshes give no streams.
+// when the meshes give no streams or no index buffer.
 bool DrawMeshStreams(GfxDevice& device, Mesh& mesh, int subMesh, Mesh* additionalStreams,
                      const VertexChannelMap& channels, uint32_t channelMask);
+// Draws one sub-mesh from streams the mesh gave: an index past the last
+// sub-mesh draws the last, a negative one the first, and a mesh without
+// sub-meshes or a range without indices draws nothing. Quads (or strips
+// while tessellating) are drawn from the sub-mesh's triangle-list range.
+void DrawMeshSubmesh(GfxDevice& device, const VertexStreamSet& streams, const Mesh& mesh,
+                     const VertexChannelMap& channels, int subMeshIndex);
 
 // The device's SetWorldMatrixAndType with a render item's matrix and flags.
 void SetDeviceWorldMatrixAndType(const Matrix4x4f& world, uint32_t transformFlags);

@@ -3,7 +3,11 @@
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/metal/MetalObjects.h"
 
-GfxDeviceMetal::GfxDeviceMetal() { m_Renderer = kGfxRendererMetal; }
+GfxDeviceMetal::GfxDeviceMetal()
+{
+    m_Renderer = kGfxRendererMetal;
+    m_UsesTopLeftRenderTargets = true;
+}
 
 void GfxDeviceMetal::BeginFrameMetal(MetalCommandQueue* queue, RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {

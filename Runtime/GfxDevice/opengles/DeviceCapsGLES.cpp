@@ -350,6 +350,67 @@ void InitCaps(GLDispatchGLES& api, DeviceCaps& caps, GLESLevel level)
     DetectStagesAndBuffers(api, caps, es2);
 }
 
+namespace
+{
+constexpr int kMaxRTSamples = 8;
+constexpr uint32_t kSingleSampleBit = 1u << 1;
+
+// One sample, and each power of two up to the largest count.
+uint32_t SampleMaskUpTo(int maxSamples)
+{
+    uint32_t mask = kSingleSampleBit;
+    for (int samples = 2; samples <= std::min(maxSamples, kMaxRTSamples); samples *= 2)
+        mask |= 1u << samples;
+    return mask;
+}
+
+// The counts ES 3 reports for renderbuffers of the internal format, within
+// the device's largest.
+uint32_t QuerySampleMask(GLDispatchGLES& api, GLenum internalFormat, uint32_t upTo)
+{
+    if (api.gl.glGetInternalformativ == nullptr)
+        return upTo;
+    GLint count = 0;
+    api.gl.glGetInternalformativ(GL_RENDERBUFFER, internalFormat, GL_NUM_SAMPLE_COUNTS, 1, &count);
+    GLint counts[kMaxRTSamples] = {};
+    count = std::clamp(count, 0, kMaxRTSamples);
+    if (count > 0)
+        api.gl.glGetInternalformativ(GL_RENDERBUFFER, internalFormat, GL_SAMPLES, count, counts);
+    uint32_t mask = kSingleSampleBit;
+    for (int i = 0; i < count; ++i)
+    {
+        if (counts[i] >= 2 && counts[i] <= kMaxRTSamples)
+            mask |= 1u << counts[i];
+    }
+    return mask & upTo;
+}
+
+// Render-texture formats whose colour ES 3 stores in a renderbuffer of the
+// probed internal format; the depth-as-colour formats take the device's counts.
+bool HasColorInternalFormat(int rtFormat) { return rtFormat != kRTFormatDepth && rtFormat != kRTFormatShadowMap; }
+
+void DetectSampleMasks(GLDispatchGLES& api, DeviceCaps& caps, bool es2)
+{
+    const uint32_t upTo = SampleMaskUpTo(caps.hasMultiSampleRT ? caps.gles.maxAASamples : 1);
+    const bool perFormat = !es2 && upTo != kSingleSampleBit;
+    for (int format = 0; format < kRTFormatCount; ++format)
+    {
+        uint32_t mask = 0;
+        if (caps.renderTextureFormatSupported[format])
+            mask = perFormat && HasColorInternalFormat(format)
+                       ? QuerySampleMask(api, GetRenderTextureInternalFormatGLES(format), upTo)
+                       : upTo;
+        caps.sampleMasks[format] = mask;
+        caps.sampleMasksSRGB[format] = mask;
+    }
+    if (perFormat && caps.renderTextureFormatSupported[0])
+        caps.sampleMasksSRGB[0] = QuerySampleMask(api, GL_SRGB8_ALPHA8, upTo);
+    caps.depthSampleMasks[0] = upTo;
+    caps.depthSampleMasks[1] = perFormat ? QuerySampleMask(api, GL_DEPTH_COMPONENT16, upTo) : upTo;
+    caps.depthSampleMasks[2] = perFormat ? QuerySampleMask(api, GL_DEPTH24_STENCIL8, upTo) : upTo;
+}
+}  // namespace
+
 void InitTextureFormatCaps(GLDispatchGLES& api, DeviceCaps& caps)
 {
     const bool es2 = caps.gles.apiLevel == kGLESLevel20;
@@ -425,6 +486,8 @@ void InitTextureFormatCaps(GLDispatchGLES& api, DeviceCaps& caps)
     }
     rt[16] = rg;
     rt[10] = false;
+
+    DetectSampleMasks(api, caps, es2);
 
     bool* randomWrite = caps.randomWriteFormatSupported;
     std::fill(randomWrite, randomWrite + kRandomWriteFormatCount, false);

@@ -549,6 +549,11 @@ uint32_t BuildSingleStreamChannels2(uint32_t maskA, const ChannelFormatTable for
     return stride;
 }
 
+uint32_t GetVertexStrideForChannels(uint32_t channelMask)
+{
+    return ComputeChannelOffsets(channelMask, kDefaultChannelFormats);
+}
+
 uint32_t BuildSingleStreamChannels(uint32_t channelMask, const ChannelFormatTable formats,
                                    ChannelInfo channels[kMeshChannelCount])
 {

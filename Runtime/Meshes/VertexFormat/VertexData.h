@@ -164,6 +164,8 @@ void CopyVertexChannels(uint32_t vertexCount, uint32_t channelMask, const Stream
 // The packed size of a vertex holding the mask's channels in ascending
 // order; with a table, each such channel's offset is written into it.
 uint32_t ComputeChannelOffsets(uint32_t channelMask, const ChannelFormatTable formats, uint8_t* offsets = nullptr);
+// The bytes per vertex of the mask's channels packed in their default formats.
+uint32_t GetVertexStrideForChannels(uint32_t channelMask);
 // Writes {stream 0, running offset, format, dimension} for the mask's
 // channels into the table (others keep their record); answers the stride.
 uint32_t BuildSingleStreamChannels(uint32_t channelMask, const ChannelFormatTable formats,

@@ -372,8 +372,8 @@ Vector4f TexEnv::GetScaleOffset() const
     return Vector4f(scale[0] * uvScale[0], scale[1] * uvScale[1], offset[0], offset[1]);
 }
 
-void TexEnv::SetTextureAndBuiltins(TexEnvSource* object, Vector4f* texelSizeOut, int texelSizeSlot, Vector4f* hdrOut,
-                                   int hdrSlot)
+void TexEnv::SetBuiltinTexture(TexEnvSource* object, Vector4f* texelSizeOut, int texelSizeSlot, Vector4f* hdrOut,
+                               int hdrSlot)
 {
     if (object == nullptr)
     {

@@ -81,8 +81,11 @@ public:
     void GetTextureBinding(GpuTextureBinding& binding);
     // (scale.x * uvScale.x, scale.y * uvScale.y, offset.x, offset.y).
     Vector4f GetScaleOffset() const;
-    void SetTextureAndBuiltins(TexEnvSource* texture, Vector4f* texelSizeOut, int texelSizeSlot, Vector4f* hdrOut,
-                               int hdrSlot);
+    // Binds the texture (null clears the binding) and writes its texel size
+    // (1/w, 1/h, w, h) and HDR decode values to the outputs given and to the
+    // device's built-in vectors of the slots (-1: none).
+    void SetBuiltinTexture(TexEnvSource* texture, Vector4f* texelSizeOut, int texelSizeSlot, Vector4f* hdrOut,
+                           int hdrSlot);
     // Leaves the texture's user list; the texture ID stays.
     void DetachTexture();
 

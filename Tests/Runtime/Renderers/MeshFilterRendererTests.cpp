@@ -57,13 +57,6 @@ public:
     RecordingDevice& device;
 };
 
-VertexChannelMap PositionChannels()
-{
-    VertexChannelMap channels;
-    channels.Bind(kShaderChannelVertex, 0);
-    return channels;
-}
-
 class MeshRendererTest : public MeshTest
 {
 protected:

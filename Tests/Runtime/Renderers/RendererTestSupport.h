@@ -1,6 +1,7 @@
 // A game object with a transform and a mesh renderer, made and destroyed
-// through the object model as scenes make them, and a listener that records
-// the renderer's visibility events; and the check of one shader vector.
+// through the object model as scenes make them, a listener that records
+// the renderer's visibility events, the check of one shader vector and the
+// channels of a position-only pass.
 #pragma once
 
 #include <vector>
@@ -20,6 +21,14 @@ inline void ExpectVector(const Vector4f& expected, const Vector4f& actual, const
     EXPECT_EQ(expected.y, actual.y) << name;
     EXPECT_EQ(expected.z, actual.z) << name;
     EXPECT_EQ(expected.w, actual.w) << name;
+}
+
+// The channels of a pass that reads positions only.
+inline VertexChannelMap PositionChannels()
+{
+    VertexChannelMap channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    return channels;
 }
 
 class RendererObject

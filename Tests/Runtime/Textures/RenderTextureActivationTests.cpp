@@ -5,11 +5,14 @@
 // moves away from a multisampled texture.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Runtime/Textures/TextureTestDevice.h"
 
@@ -38,6 +41,12 @@ public:
         grabs.push_back({color, {x, y, width, height}});
     }
 
+    void SetTopLeftTargets(bool topLeft) { m_UsesTopLeftRenderTargets = topLeft; }
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override
+    {
+        names.emplace_back(surface, name);
+    }
+
     struct Grab
     {
         RenderSurfaceBase* color;
@@ -45,6 +54,7 @@ public:
     };
     std::vector<std::pair<RenderSurfaceBase*, RenderSurfaceBase*>> resolves;
     std::vector<Grab> grabs;
+    std::vector<std::pair<RenderSurfaceBase*, std::string>> names;
 
 private:
     static RenderSurfaceBase* Make(TextureID texture, int width, int height, int samples, bool color)
@@ -79,6 +89,9 @@ protected:
         caps.npotRTLevel = 2;
         caps.hasMultiSampleRT = true;
         caps.gles.maxAASamples = 4;
+        caps.sampleMasks[0] = caps.sampleMasksSRGB[0] = (1u << 1) | (1u << 2) | (1u << 4);
+        for (uint32_t& mask : caps.depthSampleMasks)
+            mask = caps.sampleMasks[0];
         caps.renderTextureFormatSupported[0] = true;
         m_SavedWindow = GetRenderManager().GetWindowRect();
     }
@@ -104,6 +117,16 @@ protected:
         texture->SetHeight(height);
         texture->SetAntiAliasing(antiAliasing);
         return *texture;
+    }
+
+    // A camera over the viewport rectangle, made the render manager's current one.
+    void MakeCurrentCamera(const Rectf& viewport)
+    {
+        auto* camera = ProduceObject<Camera>(0, kMemBaseObjectId);
+        m_Objects.push_back(camera);
+        camera->Reset();
+        camera->SetNormalizedViewportRect(viewport);
+        GetRenderManager().SetCurrentCamera(camera);
     }
 
     SurfaceDevice& m_Device = *LabelNewObject<SurfaceDevice>(kMemGfxDeviceId);
@@ -142,11 +165,7 @@ TEST_F(RenderTextureActivation, TheViewportFollowsTheTargetAndTheCameraRendering
     ExpectRect({0, 0, 300, 201}, m_Device.GetViewport());
     EXPECT_FALSE(m_Device.GetInvertProjectionMatrix());
 
-    auto* camera = ProduceObject<Camera>(0, kMemBaseObjectId);
-    m_Objects.push_back(camera);
-    camera->Reset();
-    camera->SetNormalizedViewportRect(Rectf{0.5f, 0.0f, 0.5f, 0.5f});
-    GetRenderManager().SetCurrentCamera(camera);
+    MakeCurrentCamera(Rectf{0.5f, 0.0f, 0.5f, 0.5f});
     ASSERT_TRUE(RenderTexture::SetActive(nullptr));
     ExpectRect({150, 0, 150, 100}, m_Device.GetViewport());
 
@@ -170,4 +189,81 @@ TEST_F(RenderTextureActivation, MovingAwayFromAMultisampledTextureResolvesIt)
     EXPECT_EQ(multisampled.GetResolveSurface(), m_Device.resolves[0].second);
     ASSERT_TRUE(RenderTexture::SetActive(nullptr));
     EXPECT_EQ(1u, m_Device.resolves.size()) << "a single-sampled texture needs no resolve";
+}
+
+// The sample count halves until the colour format's mask (the sRGB one for
+// sRGB textures) and the depth format's mask both have its bit.
+TEST_F(RenderTextureActivation, SamplesHalveUntilTheFormatsMasksTakeThem)
+{
+    constexpr uint32_t kUpToTwo = (1u << 1) | (1u << 2);
+    constexpr uint32_t kUpToFour = kUpToTwo | (1u << 4);
+    const struct
+    {
+        uint32_t colorMask;
+        uint32_t srgbMask;
+        uint32_t depthMask;
+        bool sRGB;
+        int expectedSamples;
+    } cases[] = {
+        {kUpToFour, kUpToFour, kUpToFour, false, 4}, {kUpToTwo, kUpToFour, kUpToFour, false, 2},
+        {kUpToFour, kUpToTwo, kUpToFour, true, 2},   {kUpToTwo, kUpToFour, kUpToFour, true, 4},
+        {kUpToFour, kUpToFour, 1u << 1, false, 1},
+    };
+    // sRGB render textures exist in linear colour space only.
+    SetActiveColorSpaceQuery([] { return kActiveColorSpaceLinear; });
+    DeviceCaps& caps = GetDeviceCaps();
+    for (const auto& c : cases)
+    {
+        caps.sampleMasks[0] = c.colorMask;
+        caps.sampleMasksSRGB[0] = c.srgbMask;
+        caps.depthSampleMasks[2] = c.depthMask;
+        RenderTexture& texture = Make(64, 64, 8);
+        texture.SetDepthFormat(2);
+        texture.SetSRGB(c.sRGB);
+        ASSERT_EQ(c.sRGB, texture.GetSRGB());
+        ASSERT_TRUE(texture.Create());
+        EXPECT_EQ(c.expectedSamples, texture.GetColorSurface()->samples) << c.colorMask << " " << c.sRGB;
+        texture.Release();
+    }
+    SetActiveColorSpaceQuery(nullptr);
+}
+
+TEST_F(RenderTextureActivation, BothSurfacesAreNamedAfterTheTexture)
+{
+    RenderTexture& texture = Make(32, 32);
+    texture.SetName("Mirror");
+    ASSERT_TRUE(texture.Create());
+    using Named = std::pair<RenderSurfaceBase*, std::string>;
+    EXPECT_EQ((std::vector<Named>{{texture.GetColorSurface(), "Mirror"}, {texture.GetDepthSurface(), "Mirror"}}),
+              m_Device.names);
+    texture.Release();
+}
+
+// A device whose targets start at the top left flips the back buffer's
+// viewport over its height, inverts no projection and keeps texel heights.
+TEST_F(RenderTextureActivation, TopLeftTargetsFlipTheViewportAndNeedNoInversion)
+{
+    RenderSurfaceBase backBuffer;
+    backBuffer.width = 300;
+    backBuffer.height = 200;
+    backBuffer.backBuffer = 1;
+    m_Device.SetBackBufferColorSurface(&backBuffer);
+    m_Device.SetTopLeftTargets(true);
+    GetRenderManager().SetWindowRect({0.0f, 0.0f, 300.0f, 200.0f});
+    MakeCurrentCamera(Rectf{0.5f, 0.0f, 0.5f, 0.5f});
+    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    // The camera's lower half (0..100 from the bottom) is 100..200 from the top.
+    ExpectRect({150, 100, 150, 100}, m_Device.GetViewport());
+
+    RenderTexture& texture = Make(128, 32);
+    ASSERT_TRUE(RenderTexture::SetActive(&texture));
+    ExpectRect({0, 0, 128, 32}, m_Device.GetViewport());
+    EXPECT_FALSE(m_Device.GetInvertProjectionMatrix());
+    const float texelHeight = texture.GetTexEnvSource().texelSize[1];
+    texture.SetUVFlipped(texelHeight < 0.0f);
+    EXPECT_EQ(texelHeight, texture.GetTexEnvSource().texelSize[1]);
+
+    RenderTexture::SetActive(nullptr);
+    m_Device.SetTopLeftTargets(false);
+    m_Device.SetBackBufferColorSurface(nullptr);
 }

@@ -110,6 +110,29 @@ TEST(ScreenManagerTest, TheAutorotationMaskFollowsEachBitAndAsksForReevaluation)
     SetOrientationsChangedHook(nullptr);
 }
 
+// Each setting sets or clears its own bit, in the order of the settings,
+// and every one of them asks for a re-evaluation.
+TEST(ScreenManagerTest, TheAutorotationSettingsSetTheirBitsInOrder)
+{
+    // Landscape left shows in bit 4 (orientation 3), landscape right in bit 8.
+    static std::vector<uint32_t> masks;
+    static ScreenManager* s_Screen = nullptr;
+    masks.clear();
+    ScreenManager screen;
+    s_Screen = &screen;
+    SetOrientationsChangedHook([] { masks.push_back(s_Screen->GetAutorotationMask()); });
+    screen.SetAllowedAutorotateOrientation(ScreenManager::kAutorotatePortraitUpsideDown, true);
+    masks.clear();
+    screen.InitAutorotationFromPlayerSettings(true, false, true, false);
+    EXPECT_EQ((std::vector<uint32_t>{3u, 1u, 9u, 9u}), masks);
+    EXPECT_TRUE(screen.IsOrientationAllowed(1));
+    EXPECT_FALSE(screen.IsOrientationAllowed(2));
+    EXPECT_FALSE(screen.IsOrientationAllowed(3));
+    EXPECT_TRUE(screen.IsOrientationAllowed(4));
+    SetOrientationsChangedHook(nullptr);
+    s_Screen = nullptr;
+}
+
 TEST(ScreenManagerTest, TheDefaultOrientationSettingRequestsItsOrientation)
 {
     struct Case

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/LogCapture.h"
@@ -54,6 +57,23 @@ DriftingRecord* MakeDriftingRecord()
     record->m_Kept = 3;
     record->m_Dropped = 7;
     return record;
+}
+
+// Builds the content quietly into a scratch folder and reads one object of
+// the named file back into `object` through its own transfer.
+template <class T>
+void BuildAndReadBack(const std::map<std::string, ContentFile>& content, const char* fileName, int64_t pathID,
+                      T& object)
+{
+    ScratchFolder folder;
+    LogCapture log;
+    ASSERT_TRUE(BuildContentFiles(content, folder.Root()));
+    EXPECT_TRUE(log.Messages().empty());
+    StoredFile file(folder.Path(fileName));
+    ASSERT_TRUE(file.opened);
+    ManagerTarget<T> target(object);
+    bool converted = false;
+    ASSERT_TRUE(file->ReadObject(pathID, 0, true, target, nullptr, &converted));
 }
 
 TEST(DataFolderBuilder, MainDataHoldsTheManagersInPreloadOrderWithTypeTrees)
@@ -172,7 +192,6 @@ namespace
 // own transfer and read back through it.
 TEST(DataFolderBuilder, RendererFieldsAreWrittenAndReadBackThroughTheRenderersTransfer)
 {
-    ScratchFolder folder;
     std::map<std::string, ContentFile> content;
     ASSERT_TRUE(AddContentPart("renderers.yaml",
                                "file: renderers\nobjects:\n"
@@ -190,15 +209,10 @@ TEST(DataFolderBuilder, RendererFieldsAreWrittenAndReadBackThroughTheRenderersTr
                                "    m_SortingLayerID: 5\n"
                                "    m_SortingOrder: -2\n",
                                content));
-    LogCapture log;
-    ASSERT_TRUE(BuildContentFiles(content, folder.Root()));
-    EXPECT_TRUE(log.Messages().empty());
-    StoredFile file(folder.Path("renderers"));
-    ASSERT_TRUE(file.opened);
     MeshRenderer renderer(kMemBaseObjectId, kCreateAndRegister);
-    ManagerTarget<MeshRenderer> target(renderer);
-    bool converted = false;
-    ASSERT_TRUE(file->ReadObject(2, 0, true, target, nullptr, &converted));
+    BuildAndReadBack(content, "renderers", 2, renderer);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(0, renderer.GetCastShadows());
     EXPECT_FALSE(renderer.GetReceiveShadows());
     EXPECT_EQ(3, renderer.GetLightmapIndex());
@@ -211,5 +225,33 @@ TEST(DataFolderBuilder, RendererFieldsAreWrittenAndReadBackThroughTheRenderersTr
     EXPECT_EQ(5, renderer.GetSortingLayerID());
     EXPECT_EQ(-2, renderer.GetSortingOrder());
     EXPECT_TRUE(renderer.GetEnabled());
+}
+
+// The monitor feed of Content/, as the builder writes it into
+// resources.assets: its description read back through the texture's own
+// transfer.
+TEST(DataFolderBuilder, TheContentRenderTextureIsWrittenAndReadBack)
+{
+    constexpr int64_t kMonitorFeedID = 402;
+    const std::filesystem::path source = std::filesystem::path(MOXEL_CONTENT_FOLDER) / "Textures/MonitorFeed.yaml";
+    std::ifstream in(source, std::ios::binary);
+    ASSERT_TRUE(in.good()) << source;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::map<std::string, ContentFile> content;
+    ASSERT_TRUE(AddContentPart("Textures/MonitorFeed.yaml", text, content));
+    RenderTexture texture(kMemTextureId, kCreateAndRegister);
+    BuildAndReadBack(content, "resources.assets", kMonitorFeedID, texture);
+    if (HasFatalFailure())
+        return;
+    EXPECT_STREQ("MonitorFeed", texture.GetName());
+    EXPECT_EQ(256, texture.GetWidth());
+    EXPECT_EQ(128, texture.GetHeight());
+    EXPECT_EQ(2, texture.GetAntiAliasing());
+    EXPECT_EQ(2, texture.GetDepthFormat());
+    EXPECT_EQ(0, texture.GetColorFormat());
+    EXPECT_FALSE(texture.GetMipMap());
+    EXPECT_TRUE(texture.GetSRGB());
+    EXPECT_EQ(1, texture.GetSettings().m_FilterMode);
+    EXPECT_EQ(1, texture.GetSettings().m_WrapMode);
 }
 }  // namespace

@@ -5,6 +5,8 @@
 // standalone and cube-map renders.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CameraFixture.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/QualitySettings.h"
@@ -178,6 +180,37 @@ TEST_F(CameraRendering, ClearFlagsChooseWhatIsCleared)
             EXPECT_EQ(c.flags, m_Device->clears[0].flags);
         }
     }
+}
+
+// With the render-target clear installed the camera clears through it (the
+// clear quad over a partial viewport), within the scissor of its rectangle.
+TEST_F(CameraRendering, AnInstalledTargetClearTakesTheCamerasClear)
+{
+    struct ServiceClear
+    {
+        uint32_t flags;
+        float red;
+        float depth;
+        bool scissored;
+    };
+    static std::vector<ServiceClear> s_Clears;
+    s_Clears.clear();
+    CameraServices services = GetCameraServices();
+    services.clearRenderTarget = [](uint32_t flags, const float color[4], float depth, int) {
+        s_Clears.push_back({flags, color[0], depth, GetGfxDevice().IsScissorEnabled()});
+    };
+    SetCameraServices(services);
+    Camera& camera = MakeCamera("Camera");
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    camera.ClearNoSkybox(false);
+    EXPECT_TRUE(m_Device->clears.empty());
+    ASSERT_EQ(1u, s_Clears.size());
+    EXPECT_EQ(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, s_Clears[0].flags);
+    EXPECT_EQ(0.25f, s_Clears[0].red);
+    EXPECT_EQ(1.0f, s_Clears[0].depth);
+    EXPECT_TRUE(s_Clears[0].scissored);
+    EXPECT_FALSE(m_Device->IsScissorEnabled());
 }
 
 TEST_F(CameraRendering, ADepthOnlyCameraThroughImageFiltersCopiesItsTargetFirst)

@@ -59,6 +59,16 @@ TEST_F(GLESContextTest, DevicesAtEachES3LevelMatchTheDriver)
         EXPECT_EQ(std::clamp(GetInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS), 1, 32), caps.maxTextureUnits);
         EXPECT_EQ(std::min(GetInteger(GL_MAX_UNIFORM_BUFFER_BINDINGS), 64), caps.gles.maxUniformBufferBindings);
         EXPECT_EQ(GetInteger(GL_MAX_SAMPLES), caps.gles.maxAASamples);
+        // Per-format sample counts as the driver reports them, within the
+        // largest: one sample and Mesa's 4 for RGBA32 colour, sRGB colour and
+        // both depth formats, never 8.
+        const uint32_t upToMax = (1u << 1) | (1u << 2) | (1u << 4);
+        for (uint32_t mask : {caps.sampleMasks[0], caps.sampleMasksSRGB[0], caps.depthSampleMasks[0],
+                              caps.depthSampleMasks[1], caps.depthSampleMasks[2]})
+        {
+            EXPECT_EQ((1u << 1) | (1u << 4), mask & ((1u << 1) | (1u << 4))) << c.level;
+            EXPECT_EQ(0u, mask & ~upToMax) << c.level;
+        }
         EXPECT_EQ(c.glslVersion, caps.gles.glslVersion) << c.level;
         EXPECT_EQ(c.compute, caps.hasComputeShaders) << c.level;
         EXPECT_EQ(c.compute, m_Device->GetDispatch().gl.glDispatchCompute != nullptr) << c.level;

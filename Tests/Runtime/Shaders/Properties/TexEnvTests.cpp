@@ -7,6 +7,7 @@
 
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Images/TextureDecodeValues.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Properties/TexEnvSource.h"
@@ -255,4 +256,35 @@ TEST_F(TexEnvTest, PlacementGoesWithTheTextureAndAPlainAssignmentKeepsIt)
     sheet.SetTextureScaleOffsetComponent(ID("_MainTex"), 0, 3.0f);
     sheet.SetTextureOffset(ID("_MainTex"), 0.5f, 0.75f);
     ExpectVector(Vector4f(1.5f, 2.0f, 0.5f, 0.75f), sheet.FindVector(ID("_MainTex_ST")), "component and offset");
+}
+
+// A built-in texture binds with its texel size and decode values written to
+// the outputs and the device's built-in vectors; null clears the binding.
+TEST_F(TexEnvTest, ABuiltinTextureBindsWithItsTexelSizeAndDecodeValues)
+{
+    constexpr int kDoubleLDRUsage = 1;
+    auto texture = MakeTexture(9, Shadrix::kTexDim2D, 16, 4);
+    texture->usageMode = kDoubleLDRUsage;
+    int texelSlot = -1;
+    int hdrSlot = -1;
+    ASSERT_TRUE(FindBuiltinVector("white_TexelSize", &texelSlot));
+    ASSERT_TRUE(FindBuiltinVector("white_HDR", &hdrSlot));
+    Shadrix::TexEnv environment;
+    Vector4f texelSize;
+    Vector4f hdr;
+    environment.SetBuiltinTexture(texture.get(), &texelSize, texelSlot, &hdr, hdrSlot);
+    EXPECT_EQ(9, environment.textureID);
+    EXPECT_EQ(texture.get(), environment.texture);
+    EXPECT_EQ(1, texture->GetTexEnvUserCount());
+    const Vector4f expectedTexel(1.0f / 16.0f, 0.25f, 16, 4);
+    ExpectVector(expectedTexel, &texelSize, "texel size");
+    ExpectVector(expectedTexel, &GetGfxDevice().GetBuiltinParamValues().vectors[texelSlot], "built-in texel size");
+    const Vector4f expectedHDR = GetTextureDecodeValues(kDoubleLDRUsage, false, 1.0f);
+    ExpectVector(expectedHDR, &hdr, "HDR");
+    ExpectVector(expectedHDR, &GetGfxDevice().GetBuiltinParamValues().vectors[hdrSlot], "built-in HDR");
+
+    environment.SetBuiltinTexture(nullptr, nullptr, -1, nullptr, -1);
+    EXPECT_EQ(0, environment.textureID);
+    EXPECT_EQ(nullptr, environment.texture);
+    EXPECT_EQ(0, texture->GetTexEnvUserCount());
 }
