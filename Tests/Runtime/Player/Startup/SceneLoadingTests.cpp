@@ -213,7 +213,7 @@ TEST_F(SceneLoadingTest, ASingleLoadSparesMarkedObjectsWithWhatTheyReference)
     });
 }
 
-TEST_F(SceneLoadingTest, AnAdditiveLoadKeepsTheRunningLevelManagersButLightmapAndNavMeshSettings)
+TEST_F(SceneLoadingTest, AnAdditiveLoadKeepsTheRunningLevelManagersAndMergesLightmapSettings)
 {
     const std::string folder = MakeDataFolder(MainDataContent::kComplete);
     EXPECT_IN_CHILD_PROCESS({
@@ -237,7 +237,8 @@ TEST_F(SceneLoadingTest, AnAdditiveLoadKeepsTheRunningLevelManagersButLightmapAn
         EXPECT_EQ(0, GetLoadedSceneIndex());
         EXPECT_EQ(1u, ObjectsOfClass(kRenderSettingsClassID).size());
         EXPECT_EQ(runningRenderSettings, GetManagerFromContext(kRenderSettingsSlot));
-        EXPECT_EQ(2u, ObjectsOfClass(kLightmapSettingsClassID).size());
+        // The running settings take over the added scene's lightmaps; its own settings go.
+        EXPECT_EQ(1u, ObjectsOfClass(kLightmapSettingsClassID).size());
         EXPECT_EQ(2u, ObjectsOfClass(kNavMeshSettingsClassID).size());
         StopEngine();
     });
