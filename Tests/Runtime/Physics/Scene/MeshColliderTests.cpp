@@ -1,13 +1,15 @@
 // Mesh colliders on the real kit: concave colliders on kinematic and
 // moving bodies with the deferred warning, ray hits naming the source
 // triangle, the shared mesh under a diagonal scale and a private copy
-// under a skewed one with its release, the scale warning, the trigger
-// rules, the mesh's destruction, and the deferred messages' texts.
+// under a skewed one (or a changed mesh) with its release, the scale
+// warning, the trigger rules, the mesh's destruction, the deferred
+// messages' texts and the stored form.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "CookingFixture.h"
+#include "StoredColliderFields.h"
 #include "Runtime/Numerics/EulerAngles.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -184,5 +186,44 @@ TEST_F(MeshColliderTest, ADeferredMessageNamesAPlainObjectByItsPath)
     ASSERT_EQ(1u, messages.size());
     EXPECT_EQ("Unsupported set-up. Scene hierarchy path \"Entrance/Door\"", messages[0]);
     EXPECT_EQ(0u, m_Manager->GetDeferredMessageCount());
+}
+TEST_F(MeshColliderTest, AMeshChangedSinceItWasCookedGetsAPrivateCopy)
+{
+    Mesh& cube = MakeCube();
+    MeshCollider& first = PlaceMeshCollider("First", cube, true, Vector3f(0, 0, 0));
+    EXPECT_TRUE(first.UsesSharedMesh());
+    cube.GetCollisionShapes().MarkChanged();
+    MeshCollider& second = PlaceMeshCollider("Second", cube, true, Vector3f(4, 0, 0));
+    ASSERT_NE(nullptr, second.GetShape());
+    EXPECT_FALSE(second.UsesSharedMesh());
+}
+
+// The stored form: the collider's fields, then the convex flag aligned to
+// four bytes, then the mesh.
+struct StoredMeshCollider : StoredColliderFields
+{
+    static const char* GetTypeString() { return "MeshCollider"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        TransferColliderFields(transfer);
+        transfer.SetVersion(MeshCollider::kStoredVersion);
+        transfer.Transfer(convex, "m_Convex");
+        transfer.Align();
+        transfer.Transfer(mesh, "m_Mesh");
+    }
+    bool convex = true;
+    PPtr<Object> mesh;
+};
+
+TEST_F(MeshColliderTest, TheStoredFormKeepsTheConvexFlagBeforeTheMesh)
+{
+    MeshCollider& collider = Place<MeshCollider>("Stored", Vector3f(0, 0, 0));
+    StoredMeshCollider stored;
+    stored.isTrigger = true;
+    ReadStored(stored, collider);
+    EXPECT_TRUE(collider.GetConvex());
+    EXPECT_TRUE(collider.GetIsTrigger());
+    EXPECT_EQ(0, collider.GetMeshInstanceID());
+    EXPECT_EQ(nullptr, collider.GetShape());
 }
 }  // namespace
