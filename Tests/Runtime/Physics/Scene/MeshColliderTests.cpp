@@ -62,7 +62,7 @@ TEST_F(MeshColliderTest, ConcaveOnAKinematicBodyServesRaysUntilTheBodyMoves)
     EXPECT_EQ(physx::PxGeometryType::eTRIANGLEMESH, collider.GetShape()->getGeometryType());
     EXPECT_EQ(&body, collider.GetRigidbody());
 
-    // From +Z the ray meets the cube's +Z face, triangles 4 and 5 of the source.
+    // From +Z the ray meets the cube's +Z face, triangles 2 and 3 of the source.
     RaycastHit hit{};
     ASSERT_TRUE(m_Manager->Raycast(Ray{Vector3f(0.2f, -0.1f, 5.0f), Vector3f(0, 0, -1)}, hit, ~0u, 100.0f));
     EXPECT_EQ(&collider, hit.collider);
