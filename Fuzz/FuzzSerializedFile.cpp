@@ -1,8 +1,8 @@
 // Fuzz target: opening a serialized file and reading all its objects, with
 // the plain, byte-swapped and converting reads; text assets, script assets
 // (current and version-1 layouts), mesh renderers, rigid bodies (current
-// and version-1 layouts) and constant forces read into the engine's
-// classes. The first byte picks the
+// and version-1 layouts), constant forces and mesh colliders read into the
+// engine's classes. The first byte picks the
 // input's meaning: with bit 7 set the rest is a whole file; otherwise it
 // picks a valid file written by the tools' writer (version, byte order,
 // type trees) and the rest is XORed onto that file's bytes, so mutations
@@ -18,6 +18,7 @@
 #include "Runtime/Mono/MonoScriptTransfer.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/RuntimeStartup.h"
 #include "Runtime/Renderers/LODGroup.h"
@@ -200,6 +201,9 @@ void AddPhysicsObjects(SerializedFileWriter& writer)
     force.SetForce(Vector3f(0.0f, 9.81f, 0.0f));
     force.SetRelativeTorque(Vector3f(1.0f, 0.0f, 0.0f));
     writer.AddObject(force, ConstantForce::kClassID);
+    MeshCollider collider(kMemBaseObjectId, kCreateAndRegister);
+    collider.SetConvex(true);
+    writer.AddObject(collider, MeshCollider::kClassID);
 }
 
 void AddTextObjects(SerializedFileWriter& writer)
@@ -345,6 +349,11 @@ void ReadEverything(SerializedFile& file)
         if (classID == ConstantForce::kClassID)
         {
             ReadAsset<ConstantForce>(file, entry, flags);
+            continue;
+        }
+        if (classID == MeshCollider::kClassID)
+        {
+            ReadAsset<MeshCollider>(file, entry, flags);
             continue;
         }
         Everything value;

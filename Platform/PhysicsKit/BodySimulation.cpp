@@ -1,8 +1,9 @@
 // Dynamic actors simulated by Bullet bodies: one body per actor in a scene,
 // its compound made of the actor's simulation shapes placed in the mass
 // frame. Before each step the actor's state (mass, inertia, damping,
-// gravity, pushes, kinematic target, sleep) goes to the body; after it the
-// simulated pose and velocities come back.
+// gravity, pushes, kinematic target, sleep, continuous detection) goes to
+// the body; after it the simulated pose and velocities come back.
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/PhysicsKit/KitInternals.h"
@@ -73,6 +74,30 @@ void DetachBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor)
     state.compound.reset();
 }
 
+namespace
+{
+// The swept sphere's radius as a share of the body's smallest half extent.
+constexpr btScalar kSweptSphereShare = 0.5f;
+
+// Bullet sweeps a sphere inside the body along its motion when it moves
+// farther in a step than that sphere's radius; without the flag it never
+// sweeps.
+void ApplyContinuousDetection(const BodyState& state, btRigidBody& body)
+{
+    if (!(state.flags & PxRigidBodyFlag::eENABLE_CCD) || state.compound->getNumChildShapes() == 0)
+    {
+        body.setCcdMotionThreshold(0.0f);
+        return;
+    }
+    btVector3 minimum, maximum;
+    state.compound->getAabb(btTransform::getIdentity(), minimum, maximum);
+    const btVector3 half = (maximum - minimum) * 0.5f;
+    const btScalar radius = kSweptSphereShare * std::min(half.x(), std::min(half.y(), half.z()));
+    body.setCcdSweptSphereRadius(radius);
+    body.setCcdMotionThreshold(radius);
+}
+}  // namespace
+
 void PrepareBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor, const PxVec3& gravity, PxReal dt)
 {
     BodyState& state = BodyOf(actor);
@@ -133,6 +158,7 @@ void PrepareBody(btDiscreteDynamicsWorld& world, PxRigidDynamic& actor, const Px
     body.applyCentralForce(ToBullet(state.force));
     body.applyTorque(ToBullet(state.torque));
     state.ClearPushes();
+    ApplyContinuousDetection(state, body);
     const btScalar threshold = std::sqrt(2.0f * state.sleepThreshold);
     body.setSleepingThresholds(threshold, threshold);
     if (state.sleeping)

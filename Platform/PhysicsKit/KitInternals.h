@@ -151,6 +151,8 @@ public:
     bool getBoxGeometry(PxBoxGeometry& geometry) const override;
     bool getSphereGeometry(PxSphereGeometry& geometry) const override;
     bool getCapsuleGeometry(PxCapsuleGeometry& geometry) const override;
+    bool getConvexMeshGeometry(PxConvexMeshGeometry& geometry) const override;
+    bool getTriangleMeshGeometry(PxTriangleMeshGeometry& geometry) const override;
     void setGeometry(const PxGeometry& geometry) override;
     PxRigidActor* getActor() const override { return &m_Actor.Owner(); }
     void setLocalPose(const PxTransform& pose) override;
@@ -200,6 +202,84 @@ private:
 std::unique_ptr<btCollisionShape> MakeBulletShape(const PxGeometry& geometry, std::unique_ptr<btCollisionShape>& child);
 bool IsValidGeometry(const PxGeometry& geometry);
 PxHeightField* CreateHeightField(const PxHeightFieldDesc& desc);
+
+// The owner's reference and one per shape: a released mesh lives on until
+// its last shape goes.
+template <class Mesh> class SharedByShapes
+{
+public:
+    void AddReference() { ++m_References; }
+    void RemoveReference()
+    {
+        if (--m_References == 0)
+            Delete(static_cast<Mesh*>(this));
+    }
+
+private:
+    int m_References = 1;
+};
+
+// A convex hull as the kit keeps it.
+class ConvexMeshImpl final : public PxConvexMesh, public SharedByShapes<ConvexMeshImpl>
+{
+public:
+    ConvexMeshImpl(std::vector<PxVec3> vertices, std::vector<PxU32> triangles);
+    ~ConvexMeshImpl() override;
+    void release() override { RemoveReference(); }
+    PxU32 getNbVertices() const override { return static_cast<PxU32>(m_Vertices.size()); }
+    const PxVec3* getVertices() const override { return m_Vertices.data(); }
+    PxU32 getNbTriangles() const override { return static_cast<PxU32>(m_Triangles.size() / 3); }
+    const PxU32* getTriangles() const override { return m_Triangles.data(); }
+    PxBounds3 getLocalBounds() const override { return m_Bounds; }
+
+private:
+    std::vector<PxVec3> m_Vertices;
+    std::vector<PxU32> m_Triangles;
+    PxBounds3 m_Bounds;
+};
+
+// A triangle mesh with Bullet's bounding-volume tree over its triangles,
+// shared by every shape that uses the mesh.
+class TriangleMeshImpl final : public PxTriangleMesh, public SharedByShapes<TriangleMeshImpl>
+{
+public:
+    TriangleMeshImpl(std::vector<PxVec3> vertices, std::vector<PxU32> triangles, std::vector<PxU32> remap);
+    ~TriangleMeshImpl() override;
+    void release() override { RemoveReference(); }
+    PxU32 getNbVertices() const override { return static_cast<PxU32>(m_Vertices.size()); }
+    const PxVec3* getVertices() const override { return m_Vertices.data(); }
+    PxU32 getNbTriangles() const override { return static_cast<PxU32>(m_Triangles.size() / 3); }
+    const PxU32* getTriangles() const override { return m_Triangles.data(); }
+    const PxU32* getTrianglesRemap() const override { return m_Remap.empty() ? nullptr : m_Remap.data(); }
+    PxBounds3 getLocalBounds() const override { return m_Bounds; }
+    btBvhTriangleMeshShape& BulletMesh() const { return *m_BulletMesh; }
+
+private:
+    std::vector<PxVec3> m_Vertices;
+    std::vector<PxU32> m_Triangles;
+    std::vector<PxU32> m_Remap;
+    PxBounds3 m_Bounds;
+    std::unique_ptr<btTriangleIndexVertexArray> m_BulletArray;
+    std::unique_ptr<btBvhTriangleMeshShape> m_BulletMesh;
+};
+
+// The mesh a geometry holds gains or loses a shape's reference.
+void AddMeshReference(const PxGeometryHolder& geometry);
+void RemoveMeshReference(const PxGeometryHolder& geometry);
+// The hull's volume, centre and inertia tensor per unit mass about that
+// centre, at the scale; false for a hull without volume.
+bool ConvexUnitMassProperties(const PxConvexMeshGeometry& geometry, btScalar& volume, btVector3& centre,
+                              btMatrix3x3& tensor);
+
+// The cooked bytes: what the cooker writes and mesh creation reads back.
+bool WriteCookedConvex(const std::vector<PxVec3>& vertices, const std::vector<PxU32>& triangles,
+                       PxOutputStream& stream);
+bool WriteCookedTriangles(const std::vector<PxVec3>& vertices, const std::vector<PxU32>& triangles,
+                          const std::vector<PxU32>& remap, bool flipped, PxOutputStream& stream);
+// Null, with an error reported, for bytes the cooker did not write.
+PxConvexMesh* ReadCookedConvex(PxInputData& stream);
+PxTriangleMesh* ReadCookedTriangles(PxInputData& stream);
+PxCooking* CreateCooking(const PxCookingParams& params);
 // The ray against one geometry at a pose, the hit's distance 0 when the
 // origin lies inside; false when it misses within maxDist.
 bool RaycastGeometry(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry, const PxTransform& pose,
@@ -210,5 +290,7 @@ PhysicsImpl* GetPhysics();
 void RegisterMaterial(PxMaterial& material);
 void UnregisterMaterial(PxMaterial& material);
 void CountShape(int delta);
+void CountConvexMesh(int delta);
+void CountTriangleMesh(int delta);
 void CountScene(int delta);
 }  // namespace physx::kit

@@ -1,9 +1,10 @@
 // The geometries' checks, their Bullet shapes, the exact ray tests of the
-// box, sphere and capsule (Bullet's ray test for height fields) and their
-// world bounds.
+// box, sphere and capsule (Bullet's ray test for height fields and meshes)
+// and their world bounds.
 #include "Platform/PhysicsKit/PxGeometry.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,19 @@ bool RayCapsule(const btVector3& origin, const btVector3& dir, float radius, flo
     return found;
 }
 
+// The closest hit with the triangle it struck, for meshes.
+struct ClosestRayWithFace : btCollisionWorld::ClosestRayResultCallback
+{
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        face = result.m_localShapeInfo != nullptr ? static_cast<PxU32>(result.m_localShapeInfo->m_triangleIndex)
+                                                  : 0xFFFFFFFFu;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    PxU32 face = 0xFFFFFFFFu;
+};
+
 // A ray against any Bullet shape, for the geometries without an exact test.
 bool RayBulletShape(const PxVec3& origin, const PxVec3& unitDir, const PxGeometry& geometry, const PxTransform& pose,
                     PxReal maxDist, PxRaycastHit& hit)
@@ -175,7 +189,7 @@ bool RayBulletShape(const PxVec3& origin, const PxVec3& unitDir, const PxGeometr
     object.setWorldTransform(kit::ToBullet(pose));
     const btVector3 from = kit::ToBullet(origin);
     const btVector3 to = from + kit::ToBullet(unitDir) * maxDist;
-    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    ClosestRayWithFace callback(from, to);
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), to), &object, shape.get(),
                                     object.getWorldTransform(), callback);
@@ -184,7 +198,15 @@ bool RayBulletShape(const PxVec3& origin, const PxVec3& unitDir, const PxGeometr
     hit.distance = callback.m_closestHitFraction * maxDist;
     hit.position = kit::FromBullet(callback.m_hitPointWorld);
     hit.normal = kit::FromBullet(callback.m_hitNormalWorld.normalized());
+    hit.faceIndex = geometry.getType() == PxGeometryType::eTRIANGLEMESH ? callback.face : 0xFFFFFFFFu;
     return true;
+}
+
+bool IsValidMeshScale(const PxMeshScale& scale)
+{
+    const PxQuat& r = scale.rotation;
+    return scale.scale.isFinite() && scale.scale.x > 0.0f && scale.scale.y > 0.0f && scale.scale.z > 0.0f &&
+           r.x == 0.0f && r.y == 0.0f && r.z == 0.0f && r.w == 1.0f;
 }
 
 PxBounds3 BoundsAround(const btVector3& center, const btVector3& extents, PxReal inflation)
@@ -221,6 +243,10 @@ bool PxHeightFieldGeometry::isValid() const
            kit::IsFinite(columnScale) && heightScale > 0.0f && rowScale > 0.0f && columnScale > 0.0f;
 }
 
+bool PxConvexMeshGeometry::isValid() const { return convexMesh != nullptr && IsValidMeshScale(scale); }
+
+bool PxTriangleMeshGeometry::isValid() const { return triangleMesh != nullptr && IsValidMeshScale(scale); }
+
 void PxGeometryHolder::storeAny(const PxGeometry& geometry)
 {
     mType = geometry.getType();
@@ -238,6 +264,12 @@ void PxGeometryHolder::storeAny(const PxGeometry& geometry)
     case PxGeometryType::eHEIGHTFIELD:
         mHeightField = static_cast<const PxHeightFieldGeometry&>(geometry);
         break;
+    case PxGeometryType::eCONVEXMESH:
+        mConvexMesh = static_cast<const PxConvexMeshGeometry&>(geometry);
+        break;
+    case PxGeometryType::eTRIANGLEMESH:
+        mTriangleMesh = static_cast<const PxTriangleMeshGeometry&>(geometry);
+        break;
     default:
         mType = PxGeometryType::eINVALID;
         break;
@@ -254,6 +286,10 @@ const PxGeometry& PxGeometryHolder::any() const
         return mCapsule;
     case PxGeometryType::eHEIGHTFIELD:
         return mHeightField;
+    case PxGeometryType::eCONVEXMESH:
+        return mConvexMesh;
+    case PxGeometryType::eTRIANGLEMESH:
+        return mTriangleMesh;
     default:
         return mBox;
     }
@@ -332,6 +368,10 @@ bool IsValidGeometry(const PxGeometry& geometry)
         return static_cast<const PxCapsuleGeometry&>(geometry).isValid();
     case PxGeometryType::eHEIGHTFIELD:
         return static_cast<const PxHeightFieldGeometry&>(geometry).isValid();
+    case PxGeometryType::eCONVEXMESH:
+        return static_cast<const PxConvexMeshGeometry&>(geometry).isValid();
+    case PxGeometryType::eTRIANGLEMESH:
+        return static_cast<const PxTriangleMeshGeometry&>(geometry).isValid();
     default:
         return false;
     }
@@ -368,6 +408,20 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const PxGeometry& geometry, st
         compound->addChildShape(btTransform(btQuaternion::getIdentity(), offset), terrain.get());
         child = std::move(terrain);
         return compound;
+    }
+    case PxGeometryType::eCONVEXMESH: {
+        const auto& description = static_cast<const PxConvexMeshGeometry&>(geometry);
+        const PxConvexMesh& mesh = *description.convexMesh;
+        auto hull = std::make_unique<btConvexHullShape>(&mesh.getVertices()->x, static_cast<int>(mesh.getNbVertices()),
+                                                        static_cast<int>(sizeof(PxVec3)));
+        hull->setMargin(0.0f);
+        hull->setLocalScaling(ToBullet(description.scale.scale));
+        return hull;
+    }
+    case PxGeometryType::eTRIANGLEMESH: {
+        const auto& description = static_cast<const PxTriangleMeshGeometry&>(geometry);
+        auto& mesh = static_cast<TriangleMeshImpl&>(*description.triangleMesh);
+        return std::make_unique<btScaledBvhTriangleMeshShape>(&mesh.BulletMesh(), ToBullet(description.scale.scale));
     }
     default:
         return nullptr;

@@ -1,5 +1,6 @@
-// The kit's geometries (box, sphere, capsule along local X, height field)
-// and the queries against one geometry at a pose: world bounds and a ray.
+// The kit's geometries (box, sphere, capsule along local X, height field,
+// convex and triangle meshes) and the queries against one geometry at a
+// pose: world bounds and a ray.
 #pragma once
 
 #include "Platform/PhysicsKit/PxFoundation.h"
@@ -99,6 +100,79 @@ public:
     PxReal columnScale = 1.0f;
 };
 
+// A mesh geometry's scale along its own axes; the layer takes no rotation
+// of those axes, so a rotated scale is refused.
+struct PxMeshScale
+{
+    PxMeshScale() = default;
+    explicit PxMeshScale(const PxVec3& s, const PxQuat& r = PxQuat()) : scale(s), rotation(r) {}
+    bool isIdentity() const { return scale.x == 1.0f && scale.y == 1.0f && scale.z == 1.0f; }
+    PxVec3 scale{1.0f, 1.0f, 1.0f};
+    PxQuat rotation;
+};
+
+// A cooked convex hull: at most 256 vertices and the triangles of its faces.
+class PxConvexMesh
+{
+public:
+    // Gives up the owner's reference; the mesh goes once no shape uses it.
+    virtual void release() = 0;
+    virtual PxU32 getNbVertices() const = 0;
+    virtual const PxVec3* getVertices() const = 0;
+    virtual PxU32 getNbTriangles() const = 0;
+    // Three vertex indices per triangle, counter-clockwise seen from outside.
+    virtual const PxU32* getTriangles() const = 0;
+    virtual PxBounds3 getLocalBounds() const = 0;
+
+protected:
+    virtual ~PxConvexMesh() = default;
+};
+
+// A cooked triangle mesh with its bounding-volume tree.
+class PxTriangleMesh
+{
+public:
+    // Gives up the owner's reference; the mesh goes once no shape uses it.
+    virtual void release() = 0;
+    virtual PxU32 getNbVertices() const = 0;
+    virtual const PxVec3* getVertices() const = 0;
+    virtual PxU32 getNbTriangles() const = 0;
+    // Three 32-bit vertex indices per triangle.
+    virtual const PxU32* getTriangles() const = 0;
+    // For each cooked triangle the index of its source triangle; null when
+    // cooking left the table out.
+    virtual const PxU32* getTrianglesRemap() const = 0;
+    virtual PxBounds3 getLocalBounds() const = 0;
+
+protected:
+    virtual ~PxTriangleMesh() = default;
+};
+
+class PxConvexMeshGeometry : public PxGeometry
+{
+public:
+    PxConvexMeshGeometry() : PxGeometry(PxGeometryType::eCONVEXMESH) {}
+    explicit PxConvexMeshGeometry(PxConvexMesh* mesh, const PxMeshScale& meshScale = PxMeshScale())
+        : PxGeometry(PxGeometryType::eCONVEXMESH), scale(meshScale), convexMesh(mesh)
+    {}
+    bool isValid() const;
+    PxMeshScale scale;
+    PxConvexMesh* convexMesh = nullptr;
+};
+
+class PxTriangleMeshGeometry : public PxGeometry
+{
+public:
+    PxTriangleMeshGeometry() : PxGeometry(PxGeometryType::eTRIANGLEMESH) {}
+    explicit PxTriangleMeshGeometry(PxTriangleMesh* mesh, const PxMeshScale& meshScale = PxMeshScale(), PxU32 flags = 0)
+        : PxGeometry(PxGeometryType::eTRIANGLEMESH), scale(meshScale), meshFlags(flags), triangleMesh(mesh)
+    {}
+    bool isValid() const;
+    PxMeshScale scale;
+    PxU32 meshFlags = 0;
+    PxTriangleMesh* triangleMesh = nullptr;
+};
+
 // Any one geometry by value, as a shape keeps it.
 class PxGeometryHolder
 {
@@ -112,10 +186,14 @@ public:
     PxSphereGeometry& sphere() { return mSphere; }
     PxCapsuleGeometry& capsule() { return mCapsule; }
     PxHeightFieldGeometry& heightField() { return mHeightField; }
+    PxConvexMeshGeometry& convexMesh() { return mConvexMesh; }
+    PxTriangleMeshGeometry& triangleMesh() { return mTriangleMesh; }
     const PxBoxGeometry& box() const { return mBox; }
     const PxSphereGeometry& sphere() const { return mSphere; }
     const PxCapsuleGeometry& capsule() const { return mCapsule; }
     const PxHeightFieldGeometry& heightField() const { return mHeightField; }
+    const PxConvexMeshGeometry& convexMesh() const { return mConvexMesh; }
+    const PxTriangleMeshGeometry& triangleMesh() const { return mTriangleMesh; }
 
 private:
     PxGeometryType::Enum mType = PxGeometryType::eINVALID;
@@ -123,6 +201,8 @@ private:
     PxSphereGeometry mSphere;
     PxCapsuleGeometry mCapsule;
     PxHeightFieldGeometry mHeightField;
+    PxConvexMeshGeometry mConvexMesh;
+    PxTriangleMeshGeometry mTriangleMesh;
 };
 
 struct PxHitFlag

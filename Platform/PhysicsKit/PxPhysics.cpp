@@ -29,9 +29,15 @@ public:
     PxU32 getNbScenes() const override { return static_cast<PxU32>(m_SceneCount); }
     PxU32 getNbShapes() const override { return static_cast<PxU32>(m_ShapeCount); }
     PxU32 getNbActors() const override { return static_cast<PxU32>(m_ActorCount); }
+    PxConvexMesh* createConvexMesh(PxInputData& stream) override { return ReadCookedConvex(stream); }
+    PxTriangleMesh* createTriangleMesh(PxInputData& stream) override { return ReadCookedTriangles(stream); }
+    PxU32 getNbConvexMeshes() const override { return static_cast<PxU32>(m_ConvexMeshCount); }
+    PxU32 getNbTriangleMeshes() const override { return static_cast<PxU32>(m_TriangleMeshCount); }
 
     std::vector<PxMaterial*> m_Materials;
     int m_ShapeCount = 0;
+    int m_ConvexMeshCount = 0;
+    int m_TriangleMeshCount = 0;
     int m_SceneCount = 0;
     int m_ActorCount = 0;
 
@@ -285,16 +291,6 @@ private:
     }
 };
 
-class CookingImpl final : public PxCooking
-{
-public:
-    explicit CookingImpl(const PxCookingParams& params) : m_Params(params) {}
-    void release() override { Delete(this); }
-    const PxCookingParams& getParams() const override { return m_Params; }
-
-private:
-    PxCookingParams m_Params;
-};
 }  // namespace
 
 void PhysicsImpl::release()
@@ -370,6 +366,18 @@ void CountShape(int delta)
 {
     if (g_Physics != nullptr)
         g_Physics->m_ShapeCount += delta;
+}
+
+void CountConvexMesh(int delta)
+{
+    if (g_Physics != nullptr)
+        g_Physics->m_ConvexMeshCount += delta;
+}
+
+void CountTriangleMesh(int delta)
+{
+    if (g_Physics != nullptr)
+        g_Physics->m_TriangleMeshCount += delta;
 }
 
 void CountScene(int delta)
@@ -495,7 +503,7 @@ PxCooking* PxCreateCooking(PxU32 version, PxFoundation& foundation, const PxCook
                                                   "Wrong version: cooking version is 0x03030100", __FILE__, __LINE__);
         return nullptr;
     }
-    return kit::New<kit::CookingImpl>(params);
+    return kit::CreateCooking(params);
 }
 
 bool PxInitVehicleSDK(PxPhysics& physics, PxSerializationRegistry*)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Platform/PhysicsKit/PxGeometry.h"
+#include "Platform/PhysicsKit/PxIO.h"
 
 namespace physx
 {
@@ -72,6 +73,8 @@ public:
     virtual bool getBoxGeometry(PxBoxGeometry& geometry) const = 0;
     virtual bool getSphereGeometry(PxSphereGeometry& geometry) const = 0;
     virtual bool getCapsuleGeometry(PxCapsuleGeometry& geometry) const = 0;
+    virtual bool getConvexMeshGeometry(PxConvexMeshGeometry& geometry) const = 0;
+    virtual bool getTriangleMeshGeometry(PxTriangleMeshGeometry& geometry) const = 0;
     // A geometry of another type, or an invalid one, is refused.
     virtual void setGeometry(const PxGeometry& geometry) = 0;
     virtual PxRigidActor* getActor() const = 0;
@@ -249,10 +252,17 @@ public:
     // The materials in creation order from startIndex; the number written.
     virtual PxU32 getMaterials(PxMaterial** buffer, PxU32 bufferSize, PxU32 startIndex = 0) const = 0;
     virtual PxHeightField* createHeightField(const PxHeightFieldDesc& desc) = 0;
+    // A mesh from the cooker's bytes; null, with an error reported, for
+    // bytes the cooker did not write (wrong magic or version, counts past
+    // the length, indices past their counts, a checksum that differs).
+    virtual PxConvexMesh* createConvexMesh(PxInputData& stream) = 0;
+    virtual PxTriangleMesh* createTriangleMesh(PxInputData& stream) = 0;
     // Live objects of each kind, for leak checks.
     virtual PxU32 getNbScenes() const = 0;
     virtual PxU32 getNbShapes() const = 0;
     virtual PxU32 getNbActors() const = 0;
+    virtual PxU32 getNbConvexMeshes() const = 0;
+    virtual PxU32 getNbTriangleMeshes() const = 0;
 
 protected:
     virtual ~PxPhysics() = default;
@@ -279,11 +289,71 @@ struct PxCookingParams
     PxReal meshSizePerformanceTradeOff = 0.55f;
 };
 
+// Elements of a cooking description: count elements of stride bytes.
+struct PxBoundedData
+{
+    PxU32 count = 0;
+    PxU32 stride = 0;
+    const void* data = nullptr;
+};
+
+struct PxMeshFlag
+{
+    enum Enum
+    {
+        eFLIPNORMALS = 1 << 0,
+        e16_BIT_INDICES = 1 << 1,
+    };
+};
+
+struct PxConvexFlag
+{
+    enum Enum
+    {
+        eFLIPNORMALS = 1 << 0,
+        e16_BIT_INDICES = 1 << 1,
+        eCOMPUTE_CONVEX = 1 << 2,
+    };
+};
+
+struct PxConvexMeshDesc
+{
+    PxBoundedData points;
+    PxBoundedData polygons;
+    PxBoundedData indices;
+    PxU32 flags = 0;
+    // The most hull vertices cooking keeps.
+    uint16_t vertexLimit = 256;
+    // Points given, 12-byte or wider strides, the hull computed by the
+    // cooker (eCOMPUTE_CONVEX) and a limit of 4 to 256.
+    bool isValid() const;
+};
+
+struct PxTriangleMeshDesc
+{
+    PxBoundedData points;
+    PxBoundedData triangles;
+    PxU32 flags = 0;
+    const void* materialIndices = nullptr;
+    PxReal convexEdgeThreshold = 0.001f;
+    bool isValid() const;
+};
+
 class PxCooking
 {
 public:
     virtual void release() = 0;
     virtual const PxCookingParams& getParams() const = 0;
+    virtual void setParams(const PxCookingParams& params) = 0;
+    // The hull of the points (at most the description's vertex limit of
+    // them) into the stream; false, reported, for an invalid description
+    // or points without volume.
+    virtual bool cookConvexMesh(const PxConvexMeshDesc& desc, PxOutputStream& stream) = 0;
+    // The triangles without the degenerate ones, wound the other way under
+    // eFLIPNORMALS, with the table back to their source triangles unless
+    // the parameters suppress it; false, reported, for an invalid
+    // description (an index past the points) or no triangle left.
+    virtual bool cookTriangleMesh(const PxTriangleMeshDesc& desc, PxOutputStream& stream) = 0;
 
 protected:
     virtual ~PxCooking() = default;

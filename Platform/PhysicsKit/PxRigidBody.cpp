@@ -14,10 +14,9 @@ namespace
 {
 btVector3 Add(const PxVec3& a, const btVector3& b) { return ToBullet(a) + b; }
 
-// Volume and principal inertia per unit mass of one geometry about its
-// own origin, in the shape's frame; false for geometries that do not
-// simulate as mass.
-bool UnitMassProperties(const PxGeometryHolder& geometry, btScalar& volume, btVector3& inertia)
+// Volume and principal inertia per unit mass of a primitive about its own
+// origin.
+bool PrincipalUnitInertia(const PxGeometryHolder& geometry, btScalar& volume, btVector3& inertia)
 {
     switch (geometry.getType())
     {
@@ -54,6 +53,25 @@ bool UnitMassProperties(const PxGeometryHolder& geometry, btScalar& volume, btVe
     }
     default:
         return false;
+    }
+}
+
+// Volume, centre and inertia tensor per unit mass (about that centre) of
+// one geometry in the shape's frame; false for geometries that do not
+// simulate as mass.
+bool UnitMassProperties(const PxGeometryHolder& geometry, btScalar& volume, btVector3& centre, btMatrix3x3& tensor)
+{
+    centre.setZero();
+    btVector3 inertia;
+    switch (geometry.getType())
+    {
+    case PxGeometryType::eCONVEXMESH:
+        return ConvexUnitMassProperties(geometry.convexMesh(), volume, centre, tensor);
+    default:
+        if (!PrincipalUnitInertia(geometry, volume, inertia))
+            return false;
+        tensor = btMatrix3x3::getIdentity().scaled(inertia);
+        return true;
     }
 }
 }  // namespace
@@ -127,7 +145,8 @@ bool setMassAndUpdateInertia(PxRigidDynamic& body, PxReal mass)
     struct Part
     {
         btScalar volume;
-        btVector3 unitInertia;
+        btVector3 centre;
+        btMatrix3x3 unitTensor;
         btTransform pose;
     };
     std::vector<Part> parts;
@@ -137,9 +156,11 @@ bool setMassAndUpdateInertia(PxRigidDynamic& body, PxReal mass)
         if (!(shape->getFlags() & PxShapeFlag::eSIMULATION_SHAPE))
             continue;
         Part part{};
-        if (!kit::UnitMassProperties(shape->Geometry(), part.volume, part.unitInertia))
+        if (!kit::UnitMassProperties(shape->Geometry(), part.volume, part.centre, part.unitTensor))
             continue;
         part.pose = kit::ToBullet(shape->getLocalPose());
+        // The part's frame moves to its own centre of mass.
+        part.pose.setOrigin(part.pose * part.centre);
         totalVolume += part.volume;
         parts.push_back(part);
     }
@@ -154,8 +175,7 @@ bool setMassAndUpdateInertia(PxRigidDynamic& body, PxReal mass)
     {
         const btScalar partMass = mass * part.volume / totalVolume;
         const btMatrix3x3 rotation(part.pose.getRotation());
-        btMatrix3x3 local = btMatrix3x3::getIdentity().scaled(part.unitInertia * partMass);
-        tensor += rotation * local * rotation.transpose();
+        tensor += rotation * (part.unitTensor * partMass) * rotation.transpose();
         const btVector3 d = part.pose.getOrigin() - center;
         const btScalar dd = d.dot(d);
         tensor += btMatrix3x3(partMass * (dd - d.x() * d.x()), -partMass * d.x() * d.y(), -partMass * d.x() * d.z(),

@@ -315,6 +315,81 @@ private:
 };
 }  // namespace
 
+// The closest shape a body's swept sphere meets, of those the pair filter
+// keeps for the body; shapes without contact response are passed through.
+class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback
+{
+public:
+    SweepCallback(btCollisionObject& body, const btVector3& from, const btVector3& to, btOverlappingPairCache& pairs)
+        : ClosestConvexResultCallback(from, to), m_Body(body), m_Pairs(pairs)
+    {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return other != &m_Body && other->hasContactResponse() && ClosestConvexResultCallback::needsCollision(proxy) &&
+               m_Pairs.needsBroadphaseCollision(proxy, m_Body.getBroadphaseHandle());
+    }
+
+private:
+    btCollisionObject& m_Body;
+    btOverlappingPairCache& m_Pairs;
+};
+
+// Bullet's world with continuous detection for bodies of compound shapes,
+// which Bullet's own sweep leaves out: after integration, a body that
+// moved farther than its motion threshold sweeps its sphere from where it
+// was, and stops where the sphere first meets a shape whose pair asks for
+// continuous detection.
+class SweepingWorld final : public btDiscreteDynamicsWorld
+{
+public:
+    SweepingWorld(SceneImpl& scene, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), m_Scene(scene)
+    {}
+
+protected:
+    void integrateTransforms(btScalar timeStep) override
+    {
+        m_Starts.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive() && !body->isStaticOrKinematicObject() && body->getCcdMotionThreshold() > 0.0f)
+                m_Starts.emplace_back(body, body->getWorldTransform());
+        }
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        m_Scene.SetSweeping(true);
+        for (const auto& [body, start] : m_Starts)
+            Sweep(*body, start, timeStep);
+        m_Scene.SetSweeping(false);
+    }
+
+private:
+    void Sweep(btRigidBody& body, const btTransform& start, btScalar timeStep)
+    {
+        const btTransform end = body.getWorldTransform();
+        if ((end.getOrigin() - start.getOrigin()).length2() <= body.getCcdSquareMotionThreshold())
+            return;
+        btSphereShape sphere(body.getCcdSweptSphereRadius());
+        SweepCallback callback(body, start.getOrigin(), end.getOrigin(), *getBroadphase()->getOverlappingPairCache());
+        callback.m_collisionFilterGroup = body.getBroadphaseHandle()->m_collisionFilterGroup;
+        callback.m_collisionFilterMask = body.getBroadphaseHandle()->m_collisionFilterMask;
+        const btTransform from(start.getBasis(), start.getOrigin());
+        const btTransform to(start.getBasis(), end.getOrigin());
+        convexSweepTest(&sphere, from, to, callback, getDispatchInfo().m_allowedCcdPenetration);
+        if (!callback.hasHit() || !(callback.m_closestHitFraction < 1.0f))
+            return;
+        btTransform stopped;
+        body.setWorldTransform(start);
+        body.predictIntegratedTransform(timeStep * callback.m_closestHitFraction, stopped);
+        body.proceedToTransform(stopped);
+    }
+
+    SceneImpl& m_Scene;
+    std::vector<std::pair<btRigidBody*, btTransform>> m_Starts;
+};
+
 SceneImpl::SceneImpl(PhysicsImpl& physics, const PxSceneDesc& desc)
     : m_Physics(physics), m_Gravity(desc.gravity), m_BounceThreshold(desc.bounceThresholdVelocity), m_Flags(desc.flags),
       m_FilterShader(desc.filterShader), m_Dispatcher(desc.cpuDispatcher),
@@ -323,8 +398,8 @@ SceneImpl::SceneImpl(PhysicsImpl& physics, const PxSceneDesc& desc)
       m_CollisionDispatcher(std::make_unique<btCollisionDispatcher>(m_Configuration.get())),
       m_Broadphase(std::make_unique<btDbvtBroadphase>()),
       m_Solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      m_World(std::make_unique<btDiscreteDynamicsWorld>(m_CollisionDispatcher.get(), m_Broadphase.get(), m_Solver.get(),
-                                                        m_Configuration.get())),
+      m_World(std::make_unique<SweepingWorld>(*this, m_CollisionDispatcher.get(), m_Broadphase.get(), m_Solver.get(),
+                                              m_Configuration.get())),
       m_PairFilter(std::make_unique<PairFilter>(*this))
 {
     InstallCombineCallbacks();
@@ -682,7 +757,8 @@ bool SceneImpl::FilterBodyPair(btCollisionObject* object0, PxRigidDynamic* body0
     const auto anyKept = [&](const std::vector<ShapeImpl*>& left, const std::vector<ShapeImpl*>& right) {
         for (ShapeImpl* a : left)
             for (ShapeImpl* b : right)
-                if (simulates(*a) && simulates(*b) && FilterPair(*a, *b))
+                if (simulates(*a) && simulates(*b) && FilterPair(*a, *b) &&
+                    (!m_Sweeping || (getPairFlags(*a, *b) & PxPairFlag::eDETECT_CCD_CONTACT)))
                     return true;
         return false;
     };

@@ -9,11 +9,35 @@ ShapeImpl::ShapeImpl(ActorCore& actor, const PxGeometry& geometry, PxMaterial* m
     : m_Actor(actor), m_Geometry(geometry), m_Material(material), m_Flags(flags)
 {
     m_Object.setUserPointer(this);
+    AddMeshReference(m_Geometry);
     RebuildBulletShape();
     CountShape(1);
 }
 
-ShapeImpl::~ShapeImpl() { CountShape(-1); }
+ShapeImpl::~ShapeImpl()
+{
+    // Bullet's shape reads the mesh, so it goes first.
+    m_BulletShape.reset();
+    m_BulletChild.reset();
+    RemoveMeshReference(m_Geometry);
+    CountShape(-1);
+}
+
+bool ShapeImpl::getConvexMeshGeometry(PxConvexMeshGeometry& geometry) const
+{
+    if (m_Geometry.getType() != PxGeometryType::eCONVEXMESH)
+        return false;
+    geometry = m_Geometry.convexMesh();
+    return true;
+}
+
+bool ShapeImpl::getTriangleMeshGeometry(PxTriangleMeshGeometry& geometry) const
+{
+    if (m_Geometry.getType() != PxGeometryType::eTRIANGLEMESH)
+        return false;
+    geometry = m_Geometry.triangleMesh();
+    return true;
+}
 
 bool ShapeImpl::getBoxGeometry(PxBoxGeometry& geometry) const
 {
@@ -46,11 +70,14 @@ void ShapeImpl::setGeometry(const PxGeometry& geometry)
             "PxShape::setGeometry(): Invalid geometry type. Changing the type of the shape is not supported.");
     if (!IsValidGeometry(geometry))
         return PX_KIT_INVALID_PARAMETER("PxShape::setGeometry(): Invalid geometry!");
+    const PxGeometryHolder previous = m_Geometry;
     m_Geometry.storeAny(geometry);
+    AddMeshReference(m_Geometry);
     SceneImpl* scene = m_Actor.Scene();
     if (scene != nullptr)
         scene->RemoveShape(*this);
     RebuildBulletShape();
+    RemoveMeshReference(previous);
     if (scene != nullptr)
         scene->AddShape(*this);
 }

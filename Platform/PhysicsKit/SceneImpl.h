@@ -59,6 +59,9 @@ public:
     void Step();
 
     btCollisionWorld& World() const { return *m_World; }
+    // Set by the world around its continuous-detection sweeps, during
+    // which only pairs whose flags ask for continuous detection are kept.
+    void SetSweeping(bool sweeping) { m_Sweeping = sweeping; }
 
 private:
     using ShapePair = std::pair<const PxShape*, const PxShape*>;
@@ -120,5 +123,6 @@ private:
     PxBaseTask* m_Completion = nullptr;
     PxReal m_StepTime = 0.0f;
     std::atomic<bool> m_Simulating{false};
+    bool m_Sweeping = false;
 };
 }  // namespace physx::kit

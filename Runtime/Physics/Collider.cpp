@@ -237,6 +237,10 @@ void Collider::CreateActor(const physx::PxGeometry& geometry, Rigidbody* ignore)
         ShapePose relative;
         if (m_Shape != nullptr && bodyTransform != nullptr && GetRelativeBodyMatrix(*bodyTransform, relative))
             m_Shape->setLocalPose(ToKitPose(relative));
+        if (m_Shape != nullptr && body->HasAutomaticMassProperties() &&
+            (m_Shape->getFlags() & physx::PxShapeFlag::eSIMULATION_SHAPE) &&
+            !(actor->getRigidBodyFlags() & physx::PxRigidBodyFlag::eKINEMATIC))
+            physx::PxRigidBodyExt::setMassAndUpdateInertia(*actor, actor->getMass());
         return;
     }
     physx::PxRigidStatic* actor = gPhysicsSDK->createRigidStatic(physx::PxTransform());

@@ -125,6 +125,14 @@ public:
     void PhysicsInterpolate(float sinceLastStep, float fixedDelta);
     double GetSimulatedTime() const { return m_SimulatedTime; }
 
+    // A message about the object's unsupported set-up, logged as an error
+    // (followed by the object's hierarchy path and, for a mesh collider,
+    // its mesh) at the start of the next fixed step; an object has at most
+    // one, the last queued.
+    void QueueDeferredMessage(Object& object, const char* text);
+    void CancelDeferredMessage(const Object& object);
+    size_t GetDeferredMessageCount() const { return m_DeferredMessages.size(); }
+
     // The kit's trigger changes of the last step, gathered for the reports.
     void onTrigger(physx::PxTriggerPair* pairs, physx::PxU32 count) override;
     // The kit's touching pairs of the last step, gathered for the reports.
@@ -182,6 +190,7 @@ private:
     static void SendTriggerMessage(const MessageDescriptor& message, Collider& trigger, Collider& other);
     template <class Matches> void PromoteTriggerPairsWhere(Matches matches);
 
+    void ReportDeferredMessages();
     void InstallEventCallback();
     void RemoveEventCallback();
 
@@ -204,6 +213,12 @@ private:
     std::vector<InterpolationRecord> m_Interpolated;
     bool m_TransformMessagesEnabled = true;
     double m_SimulatedTime = 0.0;
+    struct DeferredMessage
+    {
+        Object* object;
+        const char* text;
+    };
+    std::vector<DeferredMessage> m_DeferredMessages;
     std::vector<TriggerEvent> m_TriggerEvents;
     TriggerPairMap m_TriggerStayPairs;
     TriggerPairMap m_TriggerQuietPairs;

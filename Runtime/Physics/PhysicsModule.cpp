@@ -1,15 +1,20 @@
-// The physics module's services to the rest of the engine. The rigid-body
-// state, cooking and cloth slots answer nothing: no body moves and no mesh
-// is cooked in this build.
+// The physics module's services to the rest of the engine: rigid-body
+// state through the bodies' setters, collision-mesh cooking and the kit
+// meshes' creation and release. The cloth slot answers nothing: no cloth
+// is simulated in this build.
 #include "Runtime/Physics/PhysicsModule.h"
+
+#include <cstring>
 
 #include "Platform/PhysicsKit/PxPhysics.h"
 #include "Platform/ScriptRuntime/Ref.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Objects/BuiltinModules.h"
 #include "Runtime/Objects/RuntimeCallbackRegistry.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CollisionMeshCooking.h"
 #include "Runtime/Physics/CollisionToScripting.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -35,6 +40,16 @@ void ReleasePhysicsModule()
         SetIPhysics(nullptr);
     LabelDeleteObject(g_Module, kMemPhysicsId);
     g_Module = nullptr;
+}
+
+// The kit's mesh from the stream's bytes; the engine sees it opaque.
+PhysicsKitMesh* CreateFromStream(bool convex, MemoryStream& stream)
+{
+    if (gPhysicsSDK == nullptr)
+        return nullptr;
+    if (convex)
+        return reinterpret_cast<PhysicsKitMesh*>(gPhysicsSDK->createConvexMesh(stream));
+    return reinterpret_cast<PhysicsKitMesh*>(gPhysicsSDK->createTriangleMesh(stream));
 }
 
 void RegisterPhysicsModule(RuntimeCallbackRegistry& registry)
@@ -104,13 +119,35 @@ int32_t PhysicsModule::GetMeshColliderMesh(Object& meshCollider)
     return typed != nullptr ? typed->GetMeshInstanceID() : 0;
 }
 
-PhysicsKitMesh* PhysicsModule::CreateKitMesh(Mesh&, bool, const Matrix4x4f&, int) { return nullptr; }
+PhysicsKitMesh* PhysicsModule::CreateKitMesh(Mesh& mesh, bool convex, const Matrix4x4f& scaleMatrix, int scaleFlags)
+{
+    MemoryStream stream;
+    if (!CookCollisionMesh(mesh, convex, scaleMatrix, scaleFlags, stream))
+        return nullptr;
+    return CreateFromStream(convex, stream);
+}
 
-bool PhysicsModule::CookMeshForPlatform(Mesh&, bool, int, uint8_t*& bytes, size_t& size)
+bool PhysicsModule::CookMeshForPlatform(Mesh& mesh, bool convex, int platform, uint8_t*& bytes, size_t& size)
 {
     bytes = nullptr;
     size = 0;
-    return false;
+    if (gCooking == nullptr)
+        return false;
+    const physx::PxCookingParams saved = gCooking->getParams();
+    physx::PxCookingParams params = saved;
+    params.targetPlatform = static_cast<physx::PxU32>(platform);
+    gCooking->setParams(params);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    MemoryStream stream;
+    const bool cooked = CookCollisionMesh(mesh, convex, identity, 0, stream);
+    gCooking->setParams(saved);
+    if (!cooked)
+        return false;
+    size = stream.GetWrittenLength();
+    bytes = static_cast<uint8_t*>(::operator new(size));
+    std::memcpy(bytes, stream.GetData(), size);
+    return true;
 }
 
 void PhysicsModule::SetClothSkinnedData(Object&, const void*, const void*, const void*, int, bool) {}
@@ -126,11 +163,25 @@ physx::PxHeightField* PhysicsModule::CreateHeightField(const physx::PxHeightFiel
     return gPhysicsSDK != nullptr ? gPhysicsSDK->createHeightField(desc) : nullptr;
 }
 
-void PhysicsModule::ReleaseTriangleMesh(PhysicsKitMesh*) {}
+void PhysicsModule::ReleaseTriangleMesh(PhysicsKitMesh* mesh)
+{
+    if (mesh != nullptr)
+        reinterpret_cast<physx::PxTriangleMesh*>(mesh)->release();
+}
 
-void PhysicsModule::ReleaseConvexMesh(PhysicsKitMesh*) {}
+void PhysicsModule::ReleaseConvexMesh(PhysicsKitMesh* mesh)
+{
+    if (mesh != nullptr)
+        reinterpret_cast<physx::PxConvexMesh*>(mesh)->release();
+}
 
-PhysicsKitMesh* PhysicsModule::CreateKitMeshFromBytes(bool, const void*, size_t) { return nullptr; }
+PhysicsKitMesh* PhysicsModule::CreateKitMeshFromBytes(bool convex, const void* data, size_t size)
+{
+    if (data == nullptr || size > UINT32_MAX)
+        return nullptr;
+    MemoryStream stream(data, size);
+    return CreateFromStream(convex, stream);
+}
 
 void PhysicsModule::FreeCookedBytes(void* bytes) { ::operator delete(bytes); }
 

@@ -64,6 +64,12 @@ RaycastHit ConvertKitHit(const physx::PxRaycastHit& hit)
     result.normal = Vector3f(hit.normal.x, hit.normal.y, hit.normal.z);
     result.distance = hit.distance;
     result.faceID = kNoFace;
+    physx::PxTriangleMeshGeometry triangles;
+    if (hit.shape->getTriangleMeshGeometry(triangles) && hit.faceIndex < triangles.triangleMesh->getNbTriangles())
+    {
+        const physx::PxU32* remap = triangles.triangleMesh->getTrianglesRemap();
+        result.faceID = remap != nullptr ? static_cast<int32_t>(remap[hit.faceIndex]) : kNoFace;
+    }
     result.uv = Vector2f(hit.u, hit.v);
     return result;
 }

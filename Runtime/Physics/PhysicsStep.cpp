@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/LogMessage.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImmediateDestructionGuard.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/CollisionMeshCooking.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Player/ObjectOperations/GameObjectQueries.h"
 
 namespace
 {
@@ -57,8 +61,44 @@ float PhysicsManager::GetInverseDeltaTime()
     return g_InverseDeltaTimeSource != nullptr ? g_InverseDeltaTimeSource() : 0.0f;
 }
 
+void PhysicsManager::QueueDeferredMessage(Object& object, const char* text)
+{
+    for (DeferredMessage& entry : m_DeferredMessages)
+    {
+        if (entry.object == &object)
+        {
+            entry.text = text;
+            return;
+        }
+    }
+    m_DeferredMessages.push_back(DeferredMessage{&object, text});
+}
+
+void PhysicsManager::CancelDeferredMessage(const Object& object)
+{
+    std::erase_if(m_DeferredMessages, [&object](const DeferredMessage& entry) { return entry.object == &object; });
+}
+
+void PhysicsManager::ReportDeferredMessages()
+{
+    // A report's handler may queue again, so the list is taken first.
+    const std::vector<DeferredMessage> entries = std::move(m_DeferredMessages);
+    m_DeferredMessages.clear();
+    for (const DeferredMessage& entry : entries)
+    {
+        TempString text = TempString(entry.text) + " " + DescribeHierarchyPath(*entry.object);
+        if (const auto* collider = DynamicObjectCast<MeshCollider>(entry.object))
+        {
+            if (const Mesh* mesh = collider->ResolveMesh())
+                text += DescribeMeshAsset(*mesh);
+        }
+        LogError(text.c_str(), 0, entry.object->GetInstanceID());
+    }
+}
+
 void PhysicsManager::PhysicsFixedUpdate(float fixedDelta)
 {
+    ReportDeferredMessages();
     if (gPhysicsScene == nullptr || !(fixedDelta > 0.0f))
         return;
     for (InterpolationRecord& record : m_Interpolated)

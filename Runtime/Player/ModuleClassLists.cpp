@@ -93,7 +93,7 @@ const ClassListEntry kPhysicsClasses[] = {
     MOXEL_BUILT_CLASS(Collider, &Collider::InitializeClass, nullptr, nullptr),
     MOXEL_ABSTRACT_COMPONENT(Joint, 57, 2),
     MOXEL_COMPONENT(HingeJoint, 59, 57),
-    MOXEL_BUILT_CLASS(MeshCollider, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(MeshCollider, &MeshCollider::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(BoxCollider, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(ConstantForce, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PhysicMaterial, nullptr, nullptr, nullptr),

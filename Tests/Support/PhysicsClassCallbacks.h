@@ -7,6 +7,7 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -22,4 +23,5 @@ inline void RegisterPhysicsClassCallbacks()
     RegisterClassCallbacksOf<SphereCollider>();
     RegisterClassCallbacksOf<CapsuleCollider>();
     RegisterClassCallbacksOf<ConstantForce>();
+    RegisterClassCallbacksOf<MeshCollider>(&MeshCollider::InitializeClass);
 }

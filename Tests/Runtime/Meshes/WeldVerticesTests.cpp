@@ -1,5 +1,5 @@
 // Welding merges positions that compare equal as floats, whatever the sign
-// of a zero, and refuses index data it cannot remap safely.
+// of a zero or the size of their bit patterns, and refuses index data it cannot remap safely.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -55,22 +55,34 @@ const float kNegativeZero = -0.0f;
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, WeldVerticesCases,
-    testing::Values(
-        WeldCase{"PairsOfEqualPositions",
-                 {{1, 2, 3}, {1, 2, 3}, {4, 5, 6}, {4, 5, 6}},
-                 {0, 1, 2, 3},
-                 true,
-                 {{1, 2, 3}, {4, 5, 6}},
-                 {0, 0, 1, 1}},
-        WeldCase{"AllDistinct", {{1, 2, 3}, {3, 2, 1}, {0, 0, 1}}, {2, 1, 0, 2}, false,
-                 {{1, 2, 3}, {3, 2, 1}, {0, 0, 1}}, {2, 1, 0, 2}},
-        WeldCase{"ZeroesOfEitherSign",
-                 {{0, 0, 0}, {kNegativeZero, kNegativeZero, kNegativeZero}, {1, kNegativeZero, 2}, {1, 0, 2}},
-                 {3, 2, 1, 0},
-                 true,
-                 {{0, 0, 0}, {1, kNegativeZero, 2}},
-                 {1, 1, 0, 0}},
-        WeldCase{"NoPositions", {}, {}, false, {}, {}}),
+    testing::Values(WeldCase{"PairsOfEqualPositions",
+                             {{1, 2, 3}, {1, 2, 3}, {4, 5, 6}, {4, 5, 6}},
+                             {0, 1, 2, 3},
+                             true,
+                             {{1, 2, 3}, {4, 5, 6}},
+                             {0, 0, 1, 1}},
+                    WeldCase{"AllDistinct",
+                             {{1, 2, 3}, {3, 2, 1}, {0, 0, 1}},
+                             {2, 1, 0, 2},
+                             false,
+                             {{1, 2, 3}, {3, 2, 1}, {0, 0, 1}},
+                             {2, 1, 0, 2}},
+                    WeldCase{
+                        "ZeroesOfEitherSign",
+                        {{0, 0, 0}, {kNegativeZero, kNegativeZero, kNegativeZero}, {1, kNegativeZero, 2}, {1, 0, 2}},
+                        {3, 2, 1, 0},
+                        true,
+                        {{0, 0, 0}, {1, kNegativeZero, 2}},
+                        {1, 1, 0, 0}},
+                    // Bit patterns whose hash terms overflow 32 bits, which the hash
+                    // wraps on unsigned words.
+                    WeldCase{"LargeBitPatterns",
+                             {{-3e38f, -3e38f, 3e38f}, {-2e38f, -3e38f, 3e38f}, {-3e38f, -3e38f, 3e38f}},
+                             {0, 1, 2},
+                             true,
+                             {{-3e38f, -3e38f, 3e38f}, {-2e38f, -3e38f, 3e38f}},
+                             {0, 1, 0}},
+                    WeldCase{"NoPositions", {}, {}, false, {}, {}}),
     [](const testing::TestParamInfo<WeldCase>& info) { return info.param.name; });
 
 TEST(WeldVertices, RefusesIndicesPastThePositionsAndLeavesEverythingUntouched)

@@ -1,7 +1,7 @@
 // The fixed step on the real kit: bodies falling onto a floor and resting,
 // the same poses with and without job workers, kinematic targets, parents
-// written before children, frozen axes, pushes by mode, and the poses shown
-// between steps.
+// written before children, frozen axes, pushes by mode, the poses shown
+// between steps, and continuous detection against a thin wall.
 #include <gtest/gtest.h>
 
 #include "PhysicsSceneFixture.h"
@@ -229,6 +229,39 @@ TEST_F(PhysicsStepTest, RootMotionSetsTheVelocityByItsGravityWeightOnce)
         const float expectedAfter = c.gravityWeight == 0.0f ? 5.0f : -2.0f - 9.81f * kFixedDelta;
         EXPECT_NEAR(expectedAfter, body.GetVelocity().y, 1e-3f) << c.gravityWeight;
         DestroyGameObjectHierarchy(body.GetGameObject());
+    }
+}
+// A small sphere shot at a thin wall moves 4 m a step: a body whose
+// collision detection is continuous stops at a static wall (mode 1 and
+// 2); only mode 2 also stops at a wall on a kinematic body.
+TEST_F(PhysicsStepTest, ContinuousDetectionKeepsAFastBodyFromPassingAThinWall)
+{
+    BoxCollider& wall = PlaceBox("Wall", Vector3f(0.0f, 0.0f, 0.0f));
+    wall.SetSize(Vector3f(10.0f, 10.0f, 0.1f));
+    const struct
+    {
+        bool kinematicWall;
+        int mode;
+        bool stopped;
+    } cases[] = {{false, 0, false}, {false, 1, true}, {false, 2, true}, {true, 1, false}, {true, 2, true}};
+    for (const auto& c : cases)
+    {
+        Rigidbody* wallBody = wall.GetGameObject().QueryComponent<Rigidbody>();
+        if (c.kinematicWall && wallBody == nullptr)
+        {
+            wallBody = &AddTo<Rigidbody>(wall.GetGameObject());
+            wallBody->SetIsKinematic(true);
+        }
+        SphereCollider& ball = Place<SphereCollider>("Ball", Vector3f(0.0f, 0.0f, -6.0f));
+        ball.SetRadius(0.1f);
+        Rigidbody& body = AddTo<Rigidbody>(ball.GetGameObject());
+        body.SetUseGravity(false);
+        body.SetCollisionDetectionMode(c.mode);
+        body.SetVelocity(Vector3f(0.0f, 0.0f, 200.0f));
+        Step(4);
+        EXPECT_EQ(c.stopped, PositionOf(body).z < 0.0f)
+            << "mode " << c.mode << (c.kinematicWall ? " kinematic" : " static") << " at " << PositionOf(body).z;
+        DestroyGameObjectHierarchy(ball.GetGameObject());
     }
 }
 }  // namespace

@@ -1,11 +1,13 @@
 // Starts the object model with the 3D physics classes once for the whole
 // test program (which starts the physics kit, as engine start-up does) and
 // shuts it down at the end (which releases it). The job queue runs the
-// kit's tasks; a collider type without materials is registered beside them.
+// kit's tasks; a collider type without materials and meshes (for mesh
+// colliders and cooking) are registered beside them.
 #include <gtest/gtest.h>
 
 #include "MaterialFreeCollider.h"
 #include "TriggerRecorder.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 
 #include "Runtime/Objects/ObjectModelClasses.h"
@@ -24,6 +26,7 @@ public:
         RegisterObjectModelClasses();
         RegisterPhysicsClassCallbacks();
         RegisterClassCallbacksOf<MaterialFreeCollider>();
+        RegisterClassCallbacksOf<Mesh>();
         RegisterClassCallbacksOf<TriggerRecorder>(&TriggerRecorder::InitializeClass);
         CreateJobQueue();
         StartObjectModel();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsSceneFixture.h"
+#include "StoredColliderFields.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
@@ -31,23 +32,6 @@ physx::PxCapsuleGeometry CapsuleOf(const CapsuleCollider& capsule)
     EXPECT_TRUE(capsule.GetShape()->getCapsuleGeometry(geometry));
     return geometry;
 }
-
-// The fields every collider stores before its own.
-struct StoredColliderFields
-{
-    template <class TransferFunction> void TransferColliderFields(TransferFunction& transfer)
-    {
-        transfer.Transfer(gameObject, "m_GameObject");
-        transfer.Transfer(material, "m_Material");
-        transfer.Transfer(isTrigger, "m_IsTrigger");
-        transfer.Transfer(enabled, "m_Enabled");
-        transfer.Align();
-    }
-    PPtr<Object> gameObject;
-    PPtr<Object> material;
-    bool isTrigger = false;
-    bool enabled = true;
-};
 
 // The capsule's fields as stored, with any direction.
 struct StoredCapsule : StoredColliderFields
@@ -81,15 +65,6 @@ struct StoredBoxVersion1 : StoredColliderFields
     Vector3f extents{1.5f, 0.25f, 2.0f};
     Vector3f center{0.0f, 1.0f, 0.0f};
 };
-
-// Reads stored fields into a placed collider, which keeps its game object.
-template <class Stored, class T> void ReadStored(Stored stored, T& collider)
-{
-    Moxel::GameObject* gameObject = collider.GetGameObjectPtr();
-    ASSERT_TRUE(ReadSingleObjectFile(WriteSingleObjectFile(stored, T::kClassID), collider).read);
-    collider.SetGameObjectInternal(gameObject);
-    collider.AwakeFromLoad(0);
-}
 
 using PrimitiveColliderTest = PhysicsScene;
 
