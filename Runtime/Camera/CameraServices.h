@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Camera;
+class RenderingCommandBuffer;
 class RenderTexture;
 class RenderSurfaceBase;
 class Shader;
@@ -114,6 +115,8 @@ struct CameraServices
     bool (*textureShape)(int32_t instanceID, TextureShape& shape) = nullptr;
     // Sets a texture property (an instance ID) of the pass context.
     void (*bindTexture)(ShaderPassContext& context, int nameID, int32_t texture) = nullptr;
+    // Replays one command buffer; command buffers run nothing without it.
+    void (*executeCommandBuffer)(RenderingCommandBuffer& buffer, ShaderPassContext& context) = nullptr;
 };
 
 // The installed services; a copy is kept.
