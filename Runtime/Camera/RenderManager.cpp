@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Interfaces/DisplayManagerAccess.h"
 
@@ -196,3 +197,5 @@ RenderManager& GetRenderManager()
     static RenderManager s_RenderManager;
     return s_RenderManager;
 }
+
+Renderable* AsCameraRenderable(Object* object) { return dynamic_cast<Renderable*>(object); }
