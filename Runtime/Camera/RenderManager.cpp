@@ -199,3 +199,15 @@ RenderManager& GetRenderManager()
 }
 
 Renderable* AsCameraRenderable(Object* object) { return dynamic_cast<Renderable*>(object); }
+
+void DrawCameraRenderables(CullResults& results, ShaderPassContext& context, int firstQueue, int endQueue)
+{
+    const RenderManager::CameraRenderables& renderables = GetRenderManager().GetCameraRenderables();
+    // A renderable may leave the list while it draws.
+    std::vector<Object*> drawn;
+    for (auto it = renderables.lower_bound(firstQueue); it != renderables.end() && it->first < endQueue; ++it)
+        drawn.push_back(it->second);
+    for (Object* object : drawn)
+        if (Renderable* renderable = AsCameraRenderable(object))
+            renderable->Render(results, context);
+}

@@ -2,6 +2,8 @@
 // the render manager holds at a render queue), when they reach its queue.
 #pragma once
 
+#include <climits>
+
 class CullResults;
 class Object;
 struct ShaderPassContext;
@@ -17,3 +19,7 @@ protected:
 
 // The renderable side of a camera renderable; null for an object that has none.
 Renderable* AsCameraRenderable(Object* object);
+// Draws the render manager's camera renderables whose queue lies in
+// [firstQueue, endQueue), in queue order.
+void DrawCameraRenderables(CullResults& results, ShaderPassContext& context, int firstQueue = INT_MIN,
+                           int endQueue = INT_MAX);

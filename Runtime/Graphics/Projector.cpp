@@ -20,7 +20,6 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
-#include "Runtime/Support/FastPropertyName.h"
 
 namespace
 {
@@ -204,10 +203,8 @@ void Projector::RenderProjection(const CullResults& results)
     Plane planes[kFrustumPlaneCount];
     ExtractProjectionPlanes(matrices.culling, planes);
 
-    static const int s_Projector = GetPropertyNameIndex("_Projector");
-    static const int s_ProjectorDistance = GetPropertyNameIndex("_ProjectorDistance");
-    static const int s_ProjectorClip = GetPropertyNameIndex("_ProjectorClip");
     ShaderPassContext& context = GetDefaultPassContext();
+    BuiltinShaderValues& builtins = device.GetBuiltinParamValues();
     for (const VisibleNode& node : results.visibleRenderers)
     {
         BaseRenderer* renderer = node.renderer;
@@ -217,9 +214,9 @@ void Projector::RenderProjection(const CullResults& results)
             continue;
         renderer->GetWorldAABB();
         const Matrix4x4f& world = renderer->GetWorldMatrix();
-        context.properties.SetMatrix(s_Projector, matrices.texture * world);
-        context.properties.SetMatrix(s_ProjectorDistance, matrices.distance * world);
-        context.properties.SetMatrix(s_ProjectorClip, matrices.clip * world);
+        builtins.SetMatrix(kBuiltinMatrixProjector, matrices.texture * world);
+        builtins.SetMatrix(kBuiltinMatrixProjectorDistance, matrices.distance * world);
+        builtins.SetMatrix(kBuiltinMatrixProjectorClip, matrices.clip * world);
         SetDeviceWorldMatrixAndType(world, renderer->GetTransformType());
         for (int pass = 0; pass < matrices.passCount; ++pass)
         {

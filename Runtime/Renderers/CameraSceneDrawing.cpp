@@ -9,6 +9,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
+#include "Runtime/Camera/Renderable.h"
 #include "Runtime/GfxDevice/Batching/MeshBatch.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Renderers/RenderDepthPass.h"
@@ -154,4 +155,5 @@ void DrawVisibleRenderers(Camera& camera, CullResults& results, ShaderPassContex
     if (camera.GetRenderLoop() == nullptr)
         camera.SetRenderLoop(RenderLoop::Create(camera), &RenderLoop::Destroy);
     camera.GetRenderLoop()->DoRenderLoop(camera.GetRenderingPath(), results, context, flags);
+    DrawCameraRenderables(results, context);
 }

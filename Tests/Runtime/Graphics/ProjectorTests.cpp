@@ -9,6 +9,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/Graphics/Projector.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ComponentCreation.h"
@@ -23,6 +25,7 @@
 namespace
 {
 constexpr float kTolerance = 1e-5f;
+const char* const kProjectorMatrixNames[] = {"_Projector", "_ProjectorDistance", "_ProjectorClip"};
 
 // A renderer with fixed world bounds, layer and materials that records the
 // subsets drawn and the projector's clip matrix current at each draw.
@@ -238,9 +241,12 @@ TEST_F(ProjectorTest, DistanceAndClipRunFromZeroAtNearToOneAtFar)
     CullResults results;
     results.visibleRenderers.push_back(renderer.Node());
     projector.Render(results, GetDefaultPassContext());
-    const Matrix4x4f* clip = GetDefaultPassContext().properties.FindMatrix(GetPropertyNameIndex("_ProjectorClip"));
-    ASSERT_NE(nullptr, clip);
-    EXPECT_NEAR(0.5f, clip->MultiplyPoint3(Vector3f(0, 0, 0)).x, kTolerance);
-    EXPECT_NE(nullptr, GetDefaultPassContext().properties.FindMatrix(GetPropertyNameIndex("_Projector")));
+    const BuiltinShaderValues& builtins = m_Device.GetBuiltinParamValues();
+    const Matrix4x4f& clip = builtins.GetMatrix(kBuiltinMatrixProjectorClip);
+    EXPECT_NEAR(0.5f, clip.MultiplyPoint3(Vector3f(0, 0, 0)).x, kTolerance);
+    const Matrix4x4f& distance = builtins.GetMatrix(kBuiltinMatrixProjectorDistance);
+    EXPECT_NEAR(0.6f, distance.MultiplyPoint3(Vector3f(0, 0, 0)).x, kTolerance);
+    for (int index : {kBuiltinMatrixProjector, kBuiltinMatrixProjectorDistance, kBuiltinMatrixProjectorClip})
+        EXPECT_STREQ(kProjectorMatrixNames[index - kBuiltinMatrixProjector], GetBuiltinMatrixName(index));
 }
 }  // namespace
