@@ -131,4 +131,6 @@ void FuzzOneInput(const FuzzInput& input)
     FuzzCheck(GetRenderBufferManager()->GetTempBufferCount() == listed);
     buffer.Release();
     FuzzCheck(GetRenderBufferManager()->GetTempBufferCount() == 0);
+    // Sizes from the input make new textures; the free ones go each time.
+    GetRenderBufferManager()->GarbageCollect(0);
 }

@@ -165,11 +165,20 @@ struct SetGlobalTextureCommand
 
 // The fixed payload size of each code.
 constexpr uint32_t kRenderCommandPayloadSizes[] = {
-    sizeof(DrawRendererCommand),   sizeof(DrawMeshCommand),           sizeof(DrawProceduralCommand),
-    sizeof(DrawProceduralIndirectCommand), sizeof(SetRenderTargetCommand), sizeof(SetRenderTargetMultiCommand),
-    sizeof(BlitCommand),           sizeof(ClearRenderTargetCommand),  sizeof(GetTemporaryRTCommand),
-    sizeof(ReleaseTemporaryRTCommand), sizeof(SetGlobalFloatCommand), sizeof(SetGlobalVectorCommand),
-    sizeof(SetGlobalMatrixCommand), sizeof(SetGlobalTextureCommand),
+    sizeof(DrawRendererCommand),
+    sizeof(DrawMeshCommand),
+    sizeof(DrawProceduralCommand),
+    sizeof(DrawProceduralIndirectCommand),
+    sizeof(SetRenderTargetCommand),
+    sizeof(SetRenderTargetMultiCommand),
+    sizeof(BlitCommand),
+    sizeof(ClearRenderTargetCommand),
+    sizeof(GetTemporaryRTCommand),
+    sizeof(ReleaseTemporaryRTCommand),
+    sizeof(SetGlobalFloatCommand),
+    sizeof(SetGlobalVectorCommand),
+    sizeof(SetGlobalMatrixCommand),
+    sizeof(SetGlobalTextureCommand),
 };
 static_assert(sizeof(kRenderCommandPayloadSizes) / sizeof(kRenderCommandPayloadSizes[0]) == kRenderCommandCount,
               "one payload size per command");

@@ -17,7 +17,10 @@
 
 namespace
 {
-void CopyRecordedMatrix(float out[16], const Matrix4x4f& matrix) { std::memcpy(out, matrix.m_Data, sizeof(matrix.m_Data)); }
+void CopyRecordedMatrix(float out[16], const Matrix4x4f& matrix)
+{
+    std::memcpy(out, matrix.m_Data, sizeof(matrix.m_Data));
+}
 
 InlinePropertyKind InlineKindOf(const ShaderPropertyBlock::Entry& entry)
 {
@@ -33,7 +36,8 @@ RenderingCommandBuffer* RenderingCommandBuffer::Create(const char* name) { retur
 
 RenderingCommandBuffer::~RenderingCommandBuffer()
 {
-    MOXEL_ASSERT_MSG(m_Temporaries.empty(), "a command buffer's temporaries go back to the pool before it is destroyed");
+    MOXEL_ASSERT_MSG(m_Temporaries.empty(),
+                     "a command buffer's temporaries go back to the pool before it is destroyed");
 }
 
 void RenderingCommandBuffer::Release()
@@ -135,8 +139,8 @@ void RenderingCommandBuffer::DrawProcedural(const Matrix4x4f& matrix, int32_t ma
     AppendBytes(block.data(), block.size());
 }
 
-void RenderingCommandBuffer::DrawProceduralIndirect(const Matrix4x4f& matrix, int32_t material, int pass,
-                                                    int topology, uint64_t argumentBuffer, int argumentOffset,
+void RenderingCommandBuffer::DrawProceduralIndirect(const Matrix4x4f& matrix, int32_t material, int pass, int topology,
+                                                    uint64_t argumentBuffer, int argumentOffset,
                                                     const ShaderPropertyBlock* properties)
 {
     DrawProceduralIndirectCommand command{};
@@ -175,8 +179,8 @@ void RenderingCommandBuffer::SetRenderTargetMulti(int colorCount, const RenderTa
     AppendRecord(kRenderCommandSetRenderTargetMulti, &command, sizeof(command));
 }
 
-void RenderingCommandBuffer::Blit(const RenderTargetRef& source, const RenderTargetRef& destination,
-                                  int32_t material, int pass)
+void RenderingCommandBuffer::Blit(const RenderTargetRef& source, const RenderTargetRef& destination, int32_t material,
+                                  int pass)
 {
     const BlitCommand command{source, destination, material, static_cast<int16_t>(pass), 0};
     AppendRecord(kRenderCommandBlit, &command, sizeof(command));
@@ -339,7 +343,8 @@ bool ResolveTarget(RenderingCommandBuffer& buffer, int builtinType, int32_t temp
             texture = GetGfxDevice().GetActiveRenderTexture();
         else
             texture = camera != nullptr ? camera->GetBuiltinRenderTexture(builtinType) : nullptr;
-        if (texture != nullptr || builtinType == kBuiltinTargetCurrentActive || builtinType == kBuiltinTargetCameraTarget)
+        if (texture != nullptr || builtinType == kBuiltinTargetCurrentActive ||
+            builtinType == kBuiltinTargetCameraTarget)
             return true;
         LogMessageOnce(FormatString("CommandBuffer: built-in render texture type %i not found while executing %s (%s)",
                                     builtinType, buffer.GetName().c_str(), commandName),

@@ -65,8 +65,8 @@ public:
     void SetRenderTargetMulti(int colorCount, const RenderTargetRef* colors, const RenderTargetRef& depth);
     void Blit(const RenderTargetRef& source, const RenderTargetRef& destination, int32_t material, int pass);
     void ClearRenderTarget(uint32_t flags, const float color[4], float depth, int stencil);
-    void GetTemporaryRT(int32_t nameID, int width, int height, int format, int depthBits, int filterMode,
-                        int readWrite, int antiAliasing);
+    void GetTemporaryRT(int32_t nameID, int width, int height, int format, int depthBits, int filterMode, int readWrite,
+                        int antiAliasing);
     void ReleaseTemporaryRT(int32_t nameID);
     void SetGlobalFloat(int32_t nameID, float value);
     void SetGlobalVector(int32_t nameID, const float value[4]);

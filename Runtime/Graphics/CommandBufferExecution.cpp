@@ -37,15 +37,25 @@ constexpr uint32_t kRecordedMatrixTransformType = 1;
 constexpr size_t AlignUp(size_t value, size_t alignment) { return (value + alignment - 1) / alignment * alignment; }
 
 const char* const kCommandNames[kRenderCommandCount] = {
-    "DrawRenderer",       "DrawMesh",       "DrawProcedural",     "DrawProceduralIndirect", "SetRenderTarget",
-    "SetRenderTargetMulti", "Blit",         "ClearRenderTarget",  "GetTemporaryRT",         "ReleaseTemporaryRT",
-    "SetGlobalFloat",     "SetGlobalVector", "SetGlobalMatrix",   "SetGlobalTexture",
+    "DrawRenderer",
+    "DrawMesh",
+    "DrawProcedural",
+    "DrawProceduralIndirect",
+    "SetRenderTarget",
+    "SetRenderTargetMulti",
+    "Blit",
+    "ClearRenderTarget",
+    "GetTemporaryRT",
+    "ReleaseTemporaryRT",
+    "SetGlobalFloat",
+    "SetGlobalVector",
+    "SetGlobalMatrix",
+    "SetGlobalTexture",
 };
 
 void ErrorOnce(const std::string& message) { LogMessageOnce(message, kLogModeError, 0); }
 
-template <class T>
-T* ObjectOf(int32_t instanceID)
+template <class T> T* ObjectOf(int32_t instanceID)
 {
     return instanceID != 0 ? DynamicObjectCast<T>(Object::IDToPointer(instanceID)) : nullptr;
 }
@@ -181,15 +191,15 @@ private:
             InlinePropertyDescriptor descriptor;
             std::memcpy(&descriptor, descriptors + size_t(i) * sizeof(descriptor), sizeof(descriptor));
             InlinePropertyHead head{};
-            const bool inside = descriptor.slotCount > 0 &&
-                                int64_t(descriptor.firstSlot) + descriptor.slotCount <= record.valueCount;
+            const bool inside =
+                descriptor.slotCount > 0 && int64_t(descriptor.firstSlot) + descriptor.slotCount <= record.valueCount;
             if (inside)
                 std::memcpy(&head, record.block + size_t(descriptor.firstSlot) * kPropertyValueSlotSize, sizeof(head));
             const bool known = inside && head.kind >= 0 && head.kind < kInlinePropertyKindCount &&
                                descriptor.slotCount == 1 + kInlinePropertyValueSlots[head.kind];
-            const bool dimension = !known || head.kind != kInlinePropertyTexture ||
-                                   (head.textureDimension >= Shadrix::kTexDim1D &&
-                                    head.textureDimension < Shadrix::kTexDimCount);
+            const bool dimension =
+                !known || head.kind != kInlinePropertyTexture ||
+                (head.textureDimension >= Shadrix::kTexDim1D && head.textureDimension < Shadrix::kTexDimCount);
             if (!known || !dimension)
             {
                 ErrorOnce(FormatString("RenderingCommandBuffer: invalid property block in %s (%s)",
@@ -210,8 +220,7 @@ private:
             case kInlinePropertyMatrix:
                 properties.AddMatrix(head.nameID, MatrixOf(values));
                 break;
-            case kInlinePropertyTexture:
-            {
+            case kInlinePropertyTexture: {
                 int32_t texture = 0;
                 std::memcpy(&texture, value, sizeof(texture));
                 properties.AddTexture(head.nameID, head.textureDimension, texture);
@@ -226,8 +235,7 @@ private:
 
     // Calls draw(pass) for the recorded pass, or every pass for -1; another
     // pass outside the material's logs the command's error once.
-    template <class Draw>
-    void ForEachPass(const Material& material, int pass, const char* commandName, Draw&& draw)
+    template <class Draw> void ForEachPass(const Material& material, int pass, const char* commandName, Draw&& draw)
     {
         const int passCount = material.GetPassCount();
         if (pass == kAllPasses)
@@ -248,12 +256,12 @@ private:
     {
         if (topology >= 0 && topology < kTopologyCount)
             return true;
-        ErrorOnce(FormatString("RenderingCommandBuffer: invalid topology %i in %s (%s)", topology, commandName, Name()));
+        ErrorOnce(
+            FormatString("RenderingCommandBuffer: invalid topology %i in %s (%s)", topology, commandName, Name()));
         return false;
     }
 
-    template <class T>
-    T Read(const Record& record)
+    template <class T> T Read(const Record& record)
     {
         T payload;
         std::memcpy(&payload, record.payload, sizeof(payload));
@@ -285,8 +293,7 @@ private:
         case kRenderCommandBlit:
             Blit(Read<BlitCommand>(record));
             break;
-        case kRenderCommandClearRenderTarget:
-        {
+        case kRenderCommandClearRenderTarget: {
             const auto clear = Read<ClearRenderTargetCommand>(record);
             m_Device.Clear(static_cast<uint32_t>(clear.flags) & kClearFlagsMask, clear.color, clear.depth,
                            clear.stencil);
@@ -298,21 +305,18 @@ private:
         case kRenderCommandReleaseTemporaryRT:
             ReleaseTemporaryRT(Read<ReleaseTemporaryRTCommand>(record).nameID);
             break;
-        case kRenderCommandSetGlobalFloat:
-        {
+        case kRenderCommandSetGlobalFloat: {
             const auto command = Read<SetGlobalFloatCommand>(record);
             m_Context.properties.SetFloat(command.nameID, command.value);
             break;
         }
-        case kRenderCommandSetGlobalVector:
-        {
+        case kRenderCommandSetGlobalVector: {
             const auto command = Read<SetGlobalVectorCommand>(record);
             m_Context.properties.SetVector(
                 command.nameID, Vector4f(command.value[0], command.value[1], command.value[2], command.value[3]));
             break;
         }
-        case kRenderCommandSetGlobalMatrix:
-        {
+        case kRenderCommandSetGlobalMatrix: {
             const auto command = Read<SetGlobalMatrixCommand>(record);
             m_Context.properties.SetMatrix(command.nameID, MatrixOf(command.value));
             break;
@@ -429,8 +433,9 @@ private:
     {
         if (command.colorCount < 1 || command.colorCount > kMaxColorTargets)
         {
-            ErrorOnce(FormatString("RenderingCommandBuffer: color target count %d outside 1..%d in SetRenderTarget (%s)",
-                                   command.colorCount, kMaxColorTargets, Name()));
+            ErrorOnce(
+                FormatString("RenderingCommandBuffer: color target count %d outside 1..%d in SetRenderTarget (%s)",
+                             command.colorCount, kMaxColorTargets, Name()));
             return;
         }
         RenderSurfaceBase* colors[kMaxColorTargets] = {};
@@ -485,8 +490,8 @@ private:
         const int height = largest > 0 ? std::min(command.height, largest) : command.height;
         constexpr int kShortDepthBits = 16;
         const int depthFormat = command.depthBits <= 0 ? 0 : command.depthBits <= kShortDepthBits ? 1 : 2;
-        RenderTexture* texture = pool->GetTempBuffer(width, height, depthFormat, command.format, 0, command.readWrite,
-                                                     command.antiAliasing);
+        RenderTexture* texture =
+            pool->GetTempBuffer(width, height, depthFormat, command.format, 0, command.readWrite, command.antiAliasing);
         if (texture != nullptr)
         {
             texture->SetFilterMode(std::clamp(command.filterMode, 0, kLastFilterMode));

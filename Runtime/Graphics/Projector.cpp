@@ -74,8 +74,7 @@ void Projector::InitializeClass()
     RegisterFieldRename("Projector", "m_OrthoGraphicSize", "m_OrthographicSize");
 }
 
-template <class TransferFunction>
-void Projector::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void Projector::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(2);
@@ -164,8 +163,8 @@ void Projector::ComputeMatrices(Material& material, ProjectorMatrices& output) c
 {
     Matrix4x4f view;
     view.SetIdentity();
-    if (const Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().QueryComponent<Transform>()
-                                                                   : nullptr)
+    if (const Transform* transform =
+            GetGameObjectPtr() != nullptr ? GetGameObject().QueryComponent<Transform>() : nullptr)
         view = transform->GetWorldToLocalMatrixNoScale();
     const Matrix4x4f projection = GetProjectionMatrix();
     const Matrix4x4f flipZ = ScaleMatrix(1.0f, 1.0f, -1.0f);

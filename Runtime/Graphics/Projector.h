@@ -38,8 +38,7 @@ public:
 
     Projector(MemLabelIdentifier label, ObjectCreationMode mode);
 
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     // Registers the renames of the old orthographic field names.
     static void InitializeClass();

@@ -115,8 +115,8 @@ TEST_F(CommandBufferExecutionTest, ATemporaryOfAnotherBufferIsNotFound)
     temporary.temporaryNameID = name;
     other.buffer.SetGlobalTexture(name, temporary);
     Run(other.buffer);
-    EXPECT_TRUE(m_Log.Contains(
-        "CommandBuffer: temporary render texture _CommandBufferTemp not found while executing Other (SetGlobalTexture)"));
+    EXPECT_TRUE(m_Log.Contains("CommandBuffer: temporary render texture _CommandBufferTemp not found while executing "
+                               "Other (SetGlobalTexture)"));
 
     RenderTexture* found = nullptr;
     EXPECT_TRUE(ResolveTarget(owner.buffer, 0, name, "SetRenderTarget", found));

@@ -89,8 +89,8 @@ protected:
         GetRenderManager().SetCurrentCameraID(0);
         if (m_GameObject != nullptr)
             DestroyObjectWithChecks(m_GameObject, false);
-        for (Object* object : std::initializer_list<Object*>{m_Camera, m_Material, m_Receiving, m_Ignoring, m_Shader,
-                                                              m_IgnoringShader})
+        for (Object* object :
+             std::initializer_list<Object*>{m_Camera, m_Material, m_Receiving, m_Ignoring, m_Shader, m_IgnoringShader})
             DestroySingleObject(object);
     }
 
@@ -148,6 +148,20 @@ TEST_F(ProjectorTest, AGeometryQueueMaterialIsDrawnAfterTheOpaqueObjects)
     EXPECT_EQ(Projector::kAfterOpaqueQueue, RegisteredQueue(without));
 }
 
+TEST_F(ProjectorTest, CameraRenderablesAreDrawnOnlyInsideTheirQueueRange)
+{
+    m_Material->SetCustomRenderQueue(Projector::kGeometryQueue);
+    MakeProjector(m_Material->GetInstanceID());
+    ProjectedRenderer receiver({0, 0, 5}, 0, {m_Receiving->GetInstanceID()});
+    CullResults results;
+    results.visibleRenderers.push_back(receiver.Node());
+    DrawCameraRenderables(results, GetDefaultPassContext(), 0, Projector::kAfterOpaqueQueue);
+    EXPECT_TRUE(receiver.drawnSubsets.empty());
+    DrawCameraRenderables(results, GetDefaultPassContext(), Projector::kAfterOpaqueQueue,
+                          Projector::kAfterOpaqueQueue + 1);
+    EXPECT_EQ(std::vector<int>{0}, receiver.drawnSubsets);
+}
+
 TEST_F(ProjectorTest, DegenerateFrustaAreRepaired)
 {
     struct Case
@@ -159,7 +173,7 @@ TEST_F(ProjectorTest, DegenerateFrustaAreRepaired)
         float farOut;
     };
     const Case cases[] = {
-        {true, 5.0f, 5.0f, 5.0f, 5.01f},  {true, 5.0f, 4.999f, 5.0f, 4.99f}, {true, 1.0f, 2.0f, 1.0f, 2.0f},
+        {true, 5.0f, 5.0f, 5.0f, 5.01f},     {true, 5.0f, 4.999f, 5.0f, 4.99f},  {true, 1.0f, 2.0f, 1.0f, 2.0f},
         {false, 0.0f, 0.005f, 0.01f, 0.02f}, {false, 0.0f, 50.0f, 0.01f, 50.0f}, {false, 1.0f, 0.5f, 1.0f, 1.01f},
     };
     Projector& projector = MakeProjector(0);
