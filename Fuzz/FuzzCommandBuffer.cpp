@@ -113,8 +113,12 @@ void FuzzOneInput(const FuzzInput& input)
     RenderingCommandBuffer& buffer = *RenderingCommandBuffer::Create("Fuzz");
     if (input.selector < g_Seeds->size())
     {
+        // The first byte places the rest anywhere in the seed, so that
+        // short inputs reach the later records and the property blocks.
         std::vector<uint8_t> stream = (*g_Seeds)[input.selector];
-        XorInputInto(stream, input);
+        const size_t at = input.size > 0 ? size_t(input.bytes[0]) * stream.size() / 256 : 0;
+        for (size_t i = 1; i < input.size && at + i - 1 < stream.size(); ++i)
+            stream[at + i - 1] ^= input.bytes[i];
         buffer.AppendBytes(stream.data(), stream.size());
     }
     else
