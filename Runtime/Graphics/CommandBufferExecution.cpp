@@ -127,8 +127,9 @@ public:
             size_t end = payload + kRenderCommandPayloadSizes[record.code];
             if (end > size || !LocateBlock(record, stream.data(), payload, end))
             {
-                ErrorOnce(FormatString("Truncated RenderingCommandBuffer command: %d (%zu of %zu bytes left) in %s",
-                                       record.code, size - std::min(size, offset), end - offset, Name()));
+                ErrorOnce(
+                    FormatString("Truncated RenderingCommandBuffer command: %d (%zu bytes left, %zu needed) in %s",
+                                 record.code, size - std::min(size, offset), end - offset, Name()));
                 return;
             }
             RunCommand(record);

@@ -14,6 +14,7 @@
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Runtime/Graphics/CommandBufferTestSupport.h"
+#include "Tests/Runtime/Renderers/RendererTestSupport.h"
 
 namespace
 {
@@ -146,6 +147,39 @@ TEST_F(CommandBufferExecutionTest, PassMinusOneDrawsEveryPassAndOthersOutsideThe
                                           " in DrawProcedural"))
             << c.pass;
     }
+}
+
+TEST_F(CommandBufferExecutionTest, DrawRendererRefusesPassesAndSubsetsTheRendererLacks)
+{
+    RendererObject object;
+    object.Renderer().SetMaterialAt(m_Material->GetInstanceID(), 0);
+    const int32_t renderer = object.Renderer().GetInstanceID();
+    struct Case
+    {
+        int subset;
+        int pass;
+        const char* error;
+    };
+    const Case cases[] = {
+        {0, -2, "RenderingCommandBuffer: invalid pass index -2 in DrawRenderer"},
+        {0, 3, "RenderingCommandBuffer: invalid pass index 3 in DrawRenderer"},
+        {1, 0, "RenderingCommandBuffer: invalid subset index 1 in DrawRenderer (Renderers)"},
+        {-1, 0, "RenderingCommandBuffer: invalid subset index -1 in DrawRenderer (Renderers)"},
+    };
+    for (const Case& c : cases)
+    {
+        BufferHolder holder("Renderers");
+        holder.buffer.DrawRenderer(renderer, m_Material->GetInstanceID(), c.subset, c.pass);
+        TakeCalls();
+        Run(holder.buffer);
+        EXPECT_TRUE(m_Log.Contains(c.error)) << c.error;
+    }
+    // A renderer that no longer exists is skipped without a word.
+    m_Log.Clear();
+    BufferHolder missing("Missing");
+    missing.buffer.DrawRenderer(renderer + 1000, m_Material->GetInstanceID(), 0, -2);
+    Run(missing.buffer);
+    EXPECT_FALSE(m_Log.Contains("RenderingCommandBuffer"));
 }
 
 TEST_F(CommandBufferExecutionTest, AnUnknownCodeEndsTheWalkNamingThePreviousCode)
