@@ -126,8 +126,8 @@ bool IsInShadowRange(const ShadowCullInfo& info, const AABB& box)
 {
     const Vector3f& axis = info.viewDirection;
     const float depth = Dot(box.center - info.position, axis);
-    const float reach = std::abs(axis.x) * box.extents.x + std::abs(axis.y) * box.extents.y +
-                        std::abs(axis.z) * box.extents.z;
+    const float reach =
+        std::abs(axis.x) * box.extents.x + std::abs(axis.y) * box.extents.y + std::abs(axis.z) * box.extents.z;
     return depth - reach <= info.shadowDistance;
 }
 

@@ -220,13 +220,13 @@ public:
     ForwardRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPassContext& context,
                       const VisibleLightSet& lights)
         : m_Loop(loop), m_Queue(queue), m_Context(context), m_Lights(lights)
-    {
-    }
+    {}
 
     void Prepare(bool opaque);
     void Sort(bool opaque)
     {
-        SortPassEntries(m_Entries, m_Queue, opaque ? PassSortOrder::kForwardOpaque : PassSortOrder::kForwardTransparent);
+        SortPassEntries(m_Entries, m_Queue,
+                        opaque ? PassSortOrder::kForwardOpaque : PassSortOrder::kForwardTransparent);
     }
     void Draw(bool fromDeferred, bool mainOpaquePass);
 
@@ -288,7 +288,8 @@ void ForwardRenderLoop::Prepare(bool opaque)
             subShader = runtime->pathSubShader[kShaderPathForward];
             if (subShader < 0)
             {
-                subShader = runtime->pathSubShader[lightmapped ? kShaderPathVertexLitLightmapped : kShaderPathVertexLit];
+                subShader =
+                    runtime->pathSubShader[lightmapped ? kShaderPathVertexLitLightmapped : kShaderPathVertexLit];
                 vertexLitFallback = subShader >= 0;
             }
             if (subShader >= 0)
@@ -317,8 +318,8 @@ void ForwardRenderLoop::Prepare(bool opaque)
             lightEntryCount = perObject->offsets[node + 1] - begin;
             litByOffScreen = node < perObject->litByOffScreenLights.size() && perObject->litByOffScreenLights[node];
         }
-        const size_t offset =
-            SelectObjectLights(m_LightBlocks, lightEntries, lightEntryCount, m_Lights, *data.node, litByOffScreen, settings);
+        const size_t offset = SelectObjectLights(m_LightBlocks, lightEntries, lightEntryCount, m_Lights, *data.node,
+                                                 litByOffScreen, settings);
         m_LightBlockOffsets.push_back(offset);
         if (chosen == nullptr)
             continue;
@@ -407,8 +408,9 @@ void ForwardRenderLoop::RenderLightShadowMaps(ShadowedLight& shadowed)
     }
     else if (const CullResults* results = m_Loop.GetCullResults())
     {
-        MinMaxAABB receivers{Vector3f(shadowed.receiverBounds[0], shadowed.receiverBounds[1], shadowed.receiverBounds[2]),
-                             Vector3f(shadowed.receiverBounds[3], shadowed.receiverBounds[4], shadowed.receiverBounds[5])};
+        MinMaxAABB receivers{
+            Vector3f(shadowed.receiverBounds[0], shadowed.receiverBounds[1], shadowed.receiverBounds[2]),
+            Vector3f(shadowed.receiverBounds[3], shadowed.receiverBounds[4], shadowed.receiverBounds[5])};
         const Vector3f margin(0.01f, 0.01f, 0.01f);
         receivers.min = receivers.min - margin;
         receivers.max = receivers.max + margin;
@@ -545,9 +547,9 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
                 SetupForwardAddLight(*light.light, lightFade, m_Context);
                 const bool local = light.type != kLightDirectional;
                 if (local)
-                    SetLightScissorRect(Rectf{light.screenRect[0], light.screenRect[1], light.screenRect[2],
-                                              light.screenRect[3]},
-                                        viewport, 0, device);
+                    SetLightScissorRect(
+                        Rectf{light.screenRect[0], light.screenRect[1], light.screenRect[2], light.screenRect[3]},
+                        viewport, 0, device);
                 if (receivesShadows && LightHasShadows(light))
                     if (const ShadowedLight* shadowed = FindShadowedLight(&light);
                         shadowed != nullptr && shadowed->shadowTexture != nullptr)
@@ -715,8 +717,7 @@ void AddShadowReceiverBounds(const MinMaxAABB& box, const VisibleLight& light, c
 }
 
 void SetupShadowReceiverParams(const ShadowDistances& distances, const Camera& camera, const VisibleLight& light,
-                               RenderTexture& shadowTexture, const Matrix4x4f& shadowMatrix,
-                               ShaderPassContext& context)
+                               RenderTexture& shadowTexture, const Matrix4x4f& shadowMatrix, ShaderPassContext& context)
 {
     MOXEL_ASSERT_MSG(light.type != kLightPoint || light.range > 0.0f, "a point light with shadows has a volume");
     MOXEL_ASSERT_MSG(shadowTexture.GetWidth() > 0 && shadowTexture.GetHeight() > 0, "a shadow map has a size");
@@ -727,7 +728,8 @@ void SetupShadowReceiverParams(const ShadowDistances& distances, const Camera& c
     static BuiltinVectorName s_LightmapFade("moxel_LightmapFade");
     static BuiltinVectorName s_LightShadowData("_LightShadowData");
     static BuiltinVectorName s_Offsets[4] = {BuiltinVectorName("_ShadowOffsets0"), BuiltinVectorName("_ShadowOffsets1"),
-                                             BuiltinVectorName("_ShadowOffsets2"), BuiltinVectorName("_ShadowOffsets3")};
+                                             BuiltinVectorName("_ShadowOffsets2"),
+                                             BuiltinVectorName("_ShadowOffsets3")};
     static const int s_ShadowMapTexture = GetPropertyNameIndex("_ShadowMapTexture");
 
     if (s_World2Shadow >= 0)
@@ -760,8 +762,7 @@ void SetupSceneAmbient()
 
 CameraRenderableWalk::CameraRenderableWalk(int queueFirst, bool skip)
     : m_QueueFirst(queueFirst), m_Reached(queueFirst), m_DrawnThrough(queueFirst - 1), m_Skip(skip)
-{
-}
+{}
 
 void CameraRenderableWalk::AdvanceTo(int queue, const CullResults& results, ShaderPassContext& context)
 {

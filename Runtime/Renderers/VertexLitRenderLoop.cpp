@@ -105,9 +105,10 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
         int subShader = data.subShaderIndex & ~kMirroredSubShaderBit;
         if (subShader == kNoReplacementSubShader)
         {
-            subShader = runtime != nullptr
-                            ? runtime->pathSubShader[lightmapped ? kShaderPathVertexLitLightmapped : kShaderPathVertexLit]
-                            : -1;
+            subShader =
+                runtime != nullptr
+                    ? runtime->pathSubShader[lightmapped ? kShaderPathVertexLitLightmapped : kShaderPathVertexLit]
+                    : -1;
             if (subShader < 0)
                 continue;
             data.subShaderIndex = static_cast<uint16_t>((data.subShaderIndex & kMirroredSubShaderBit) |

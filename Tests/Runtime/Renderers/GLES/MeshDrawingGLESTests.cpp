@@ -89,10 +89,13 @@ protected:
         m_Device->SetRenderTargets(SingleColorTargetSetup(m_Target->GetColorSurface(), nullptr));
         m_Device->SetActiveRenderTexture(m_Target);
         GetRenderManager().SetWindowRect({0, 0, kSize, kSize});
+        // As the player loads shaders: with their sub-shaders per rendering path.
+        Shader::InstallBuildServices(true);
     }
 
     void TearDown() override
     {
+        Shader::InstallBuildServices(false);
         GrabPass::EndOfFrame();
         for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
             if (Object* object = Object::IDToPointer(*it))
