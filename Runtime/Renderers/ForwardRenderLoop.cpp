@@ -481,8 +481,8 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
         camera.ClearNoSkybox(false);
 
     const CullResults* results = m_Loop.GetCullResults();
-    const bool skipRenderables = results == nullptr || m_Loop.HasReplacementShader();
-    CameraRenderableWalk renderables(m_Loop.GetQueueFirst(), skipRenderables);
+    // Replacement renders draw the scene's renderers only.
+    CameraRenderableWalk renderables(m_Loop.GetQueueFirst(), results, m_Loop.HasReplacementShader());
     BatchRenderer batch(&ResolvePropertyBlockTexture);
     LightmapScaleOffsetSetter lightmaps(&batch);
     SHUploader sh(batch, m_Context);
@@ -498,7 +498,7 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
         if (renderables.NeedsAdvance(data.queue))
         {
             batch.Flush();
-            renderables.AdvanceTo(data.queue, *results, m_Context);
+            renderables.AdvanceTo(data.queue, m_Context);
         }
         const int passIndex = PassWordIndex(entry.passWord);
         const int passType = PassWordType(entry.passWord);
@@ -597,8 +597,7 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
     batch.Flush();
     SetShadowsOff(m_Context.keywords);
     RestoreScissor(scissorWasOn, scissorBefore, device);
-    if (results != nullptr)
-        renderables.Finish(m_Loop.GetQueueEnd(), *results, m_Context);
+    renderables.Finish(m_Loop.GetQueueEnd(), m_Context);
     device.SetViewMatrix(m_Loop.GetViewMatrix());
 
     if (camera.UsesStereoRendering())
@@ -760,29 +759,27 @@ void SetupSceneAmbient()
     GetGfxDevice().SetAmbient(color);
 }
 
-CameraRenderableWalk::CameraRenderableWalk(int queueFirst, bool skip)
-    : m_QueueFirst(queueFirst), m_Reached(queueFirst), m_DrawnThrough(queueFirst - 1), m_Skip(skip)
+CameraRenderableWalk::CameraRenderableWalk(int queueFirst, const CullResults* results, bool skip)
+    : m_Results(skip ? nullptr : results), m_QueueFirst(queueFirst), m_Reached(queueFirst),
+      m_DrawnThrough(queueFirst - 1)
 {}
 
-void CameraRenderableWalk::AdvanceTo(int queue, const CullResults& results, ShaderPassContext& context)
+void CameraRenderableWalk::AdvanceTo(int queue, ShaderPassContext& context)
 {
-    if (!m_Skip)
-        DrawThrough(queue, results, context);
+    DrawThrough(queue, context);
     m_Reached = queue;
 }
 
-void CameraRenderableWalk::Finish(int queueEnd, const CullResults& results, ShaderPassContext& context)
-{
-    if (!m_Skip)
-        DrawThrough(queueEnd - 1, results, context);
-}
+void CameraRenderableWalk::Finish(int queueEnd, ShaderPassContext& context) { DrawThrough(queueEnd - 1, context); }
 
-void CameraRenderableWalk::DrawThrough(int last, const CullResults& results, ShaderPassContext& context)
+void CameraRenderableWalk::DrawThrough(int last, ShaderPassContext& context)
 {
+    if (m_Results == nullptr)
+        return;
     const RenderManager::CameraRenderables& renderables = GetRenderManager().GetCameraRenderables();
     const int first = std::max(m_QueueFirst, m_DrawnThrough + 1);
     for (auto it = renderables.lower_bound(first); it != renderables.end() && it->first <= last; ++it)
         if (auto* renderable = dynamic_cast<Renderable*>(it->second))
-            renderable->Render(results, context);
+            renderable->Render(*m_Results, context);
     m_DrawnThrough = std::max(m_DrawnThrough, last);
 }

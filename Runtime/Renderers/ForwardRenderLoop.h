@@ -137,18 +137,19 @@ void SetupSceneAmbient();
 class CameraRenderableWalk
 {
 public:
-    CameraRenderableWalk(int queueFirst, bool skip);
+    // No results, or skip set: nothing is drawn.
+    CameraRenderableWalk(int queueFirst, const CullResults* results, bool skip);
     bool NeedsAdvance(int queue) const { return queue > m_Reached; }
     // Draws those up to the queue (inclusive) not drawn yet.
-    void AdvanceTo(int queue, const CullResults& results, ShaderPassContext& context);
+    void AdvanceTo(int queue, ShaderPassContext& context);
     // Draws those below the end not drawn yet.
-    void Finish(int queueEnd, const CullResults& results, ShaderPassContext& context);
+    void Finish(int queueEnd, ShaderPassContext& context);
 
 private:
-    void DrawThrough(int last, const CullResults& results, ShaderPassContext& context);
+    void DrawThrough(int last, ShaderPassContext& context);
 
+    const CullResults* m_Results;
     int m_QueueFirst;
     int m_Reached;
     int m_DrawnThrough;
-    bool m_Skip;
 };

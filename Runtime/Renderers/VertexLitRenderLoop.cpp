@@ -153,7 +153,7 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
     if (mainOpaquePass)
         camera.ClearNoSkybox(false);
 
-    CameraRenderableWalk renderables(loop.GetQueueFirst(), results == nullptr || loop.HasReplacementShader());
+    CameraRenderableWalk renderables(loop.GetQueueFirst(), results, loop.HasReplacementShader());
     BatchRenderer batch(&ResolvePropertyBlockTexture);
     VertexLitStateKey previous;
     const VertexChannelMap* channels = nullptr;
@@ -166,7 +166,7 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
         if (renderables.NeedsAdvance(data.queue))
         {
             batch.Flush();
-            renderables.AdvanceTo(data.queue, *results, context);
+            renderables.AdvanceTo(data.queue, context);
         }
         const int passIndex = PassWordIndex(entry.passWord);
         const int subShader = data.subShaderIndex & ~kMirroredSubShaderBit;
@@ -206,7 +206,6 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
             batch.Add(&renderer, data.node->transformInfo, data.subsetIndex, *channels);
     }
     batch.Flush();
-    if (results != nullptr)
-        renderables.Finish(loop.GetQueueEnd(), *results, context);
+    renderables.Finish(loop.GetQueueEnd(), context);
     device.SetViewMatrix(loop.GetViewMatrix());
 }
