@@ -62,11 +62,11 @@ uint32_t OrderedSigned(int32_t value) { return static_cast<uint32_t>(value) ^ 0x
 
 uint32_t InstanceIDKey(const Object* object) { return OrderedSigned(object != nullptr ? object->GetInstanceID() : 0); }
 
-// One entry's keys packed highest priority first, compared word by word.
+// One entry's keys packed highest priority first, compared word by word,
+// then by the entry's pass index and object index.
 struct PassSortKey
 {
     uint64_t words[4];
-    uint32_t tail;
     RenderPassEntry entry;
 };
 
@@ -96,7 +96,6 @@ PassSortKey MakeSortKey(const RenderPassEntry& entry, const RenderObjectData& da
         key.words[2] = (shaderKey << 32) | materialKey;
         // Nearest first: the exact distance descending.
         key.words[3] = (passIndex << 32) | static_cast<uint32_t>(~OrderedFloatBits(data.sortDistance));
-        key.tail = 0;
     }
     else
     {
@@ -105,7 +104,6 @@ PassSortKey MakeSortKey(const RenderPassEntry& entry, const RenderObjectData& da
                        (static_cast<uint64_t>(data.materialIndex) << 16) | notFirst;
         key.words[2] = (lightmap << 32) | batchKey;
         key.words[3] = (shaderKey << 32) | materialKey;
-        key.tail = static_cast<uint32_t>(passIndex);
     }
     return key;
 }
@@ -115,8 +113,10 @@ bool SortKeyLess(const PassSortKey& a, const PassSortKey& b)
     for (int i = 0; i < 4; ++i)
         if (a.words[i] != b.words[i])
             return a.words[i] < b.words[i];
-    if (a.tail != b.tail)
-        return a.tail < b.tail;
+    const int passA = PassWordIndex(a.entry.passWord);
+    const int passB = PassWordIndex(b.entry.passWord);
+    if (passA != passB)
+        return passA < passB;
     return a.entry.objectIndex < b.entry.objectIndex;
 }
 
@@ -678,7 +678,7 @@ void SortPassEntries(std::vector<RenderPassEntry>& entries, const RenderObjectQu
     keys.reserve(entries.size());
     for (const RenderPassEntry& entry : entries)
         keys.push_back(MakeSortKey(entry, queue[static_cast<size_t>(entry.objectIndex)], order));
-    std::sort(keys.begin(), keys.end(), &SortKeyLess);
+    std::sort(keys.begin(), keys.end(), SortKeyLess);
     for (size_t i = 0; i < keys.size(); ++i)
         entries[i] = keys[i].entry;
 }
