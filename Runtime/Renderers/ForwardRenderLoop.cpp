@@ -259,7 +259,7 @@ private:
 
 void ForwardRenderLoop::Prepare(bool opaque)
 {
-    const CullResults* results = m_Loop.GetCullResults();
+    CullResults* results = m_Loop.GetCullResults();
     const Camera& camera = m_Loop.GetCamera();
     const bool gatherReceivers = opaque && camera.CanUseScreenSpaceShadows();
     const bool rgbm = AreLightmapsRGBMEncoded();
@@ -269,9 +269,6 @@ void ForwardRenderLoop::Prepare(bool opaque)
     settings.pixelLightCount = QualityPixelLightCount();
     settings.ambientSH = m_AmbientSH;
 
-    const PerObjectLights* perObject = results != nullptr ? &results->perObjectLights : nullptr;
-    const VisibleNode* firstNode = results != nullptr ? results->visibleRenderers.data() : nullptr;
-    const size_t nodeCount = results != nullptr ? results->visibleRenderers.size() : 0;
     m_LightBlocks.reserve(m_Queue.size() * kLightBlockBytesPerObject);
     m_LightBlockOffsets.reserve(m_Queue.size());
     m_Entries.reserve(m_Queue.size());
@@ -307,19 +304,9 @@ void ForwardRenderLoop::Prepare(bool opaque)
         if (chosen != nullptr && !vertexLitFallback && !chosen->hasForwardAddPass)
             settings.flags |= kForwardLightNoAdditive;
 
-        const ObjectLightEntry* lightEntries = nullptr;
-        int lightEntryCount = 0;
-        bool litByOffScreen = false;
-        const size_t node = static_cast<size_t>(data.node - firstNode);
-        if (perObject != nullptr && firstNode != nullptr && node < nodeCount && node + 1 < perObject->offsets.size())
-        {
-            const int32_t begin = perObject->offsets[node];
-            lightEntries = perObject->entries.data() + begin;
-            lightEntryCount = perObject->offsets[node + 1] - begin;
-            litByOffScreen = node < perObject->litByOffScreenLights.size() && perObject->litByOffScreenLights[node];
-        }
-        const size_t offset = SelectObjectLights(m_LightBlocks, lightEntries, lightEntryCount, m_Lights, *data.node,
-                                                 litByOffScreen, settings);
+        const NodeLights nodeLights = FindNodeLights(results, *data.node);
+        const size_t offset = SelectObjectLights(m_LightBlocks, nodeLights.entries, nodeLights.count, m_Lights,
+                                                 *data.node, nodeLights.litByOffScreenLights, settings);
         m_LightBlockOffsets.push_back(offset);
         if (chosen == nullptr)
             continue;
@@ -615,6 +602,26 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
 }
 }  // namespace
 
+NodeLights FindNodeLights(CullResults* results, const VisibleNode& node)
+{
+    NodeLights found;
+    if (results == nullptr)
+        return found;
+    SyncJobFence(results->perObjectLightsFence);
+    const PerObjectLights& lists = results->perObjectLights;
+    const auto first = reinterpret_cast<uintptr_t>(results->visibleRenderers.data());
+    const auto at = reinterpret_cast<uintptr_t>(&node);
+    if (at < first || (at - first) / sizeof(VisibleNode) >= results->visibleRenderers.size())
+        return found;
+    const size_t index = (at - first) / sizeof(VisibleNode);
+    if (index + 1 >= lists.offsets.size())
+        return found;
+    found.entries = lists.entries.data() + lists.offsets[index];
+    found.count = lists.offsets[index + 1] - lists.offsets[index];
+    found.litByOffScreenLights = index < lists.litByOffScreenLights.size() && lists.litByOffScreenLights[index] != 0;
+    return found;
+}
+
 bool IsEntryLightmapped(const RenderObjectData& data)
 {
     return (data.lightmapIndices & kStaticLightmapIndexMask) < kFirstNonLightmapIndex;
@@ -686,8 +693,6 @@ void SortPassEntries(std::vector<RenderPassEntry>& entries, const RenderObjectQu
 void DoForwardRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPassContext& context, bool opaque,
                          bool fromDeferred, const VisibleLightSet& lights, bool mainOpaquePass)
 {
-    if (const CullResults* results = loop.GetCullResults())
-        SyncJobFence(const_cast<CullResults*>(results)->perObjectLightsFence);
     ForwardRenderLoop run(loop, queue, context, lights);
     run.Prepare(opaque);
     run.Sort(opaque);

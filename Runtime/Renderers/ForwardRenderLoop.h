@@ -19,6 +19,8 @@ struct MinMaxAABB;
 struct ShaderPassContext;
 struct VisibleLight;
 struct VisibleLightSet;
+struct ObjectLightEntry;
+struct VisibleNode;
 
 class BaseRenderer;
 
@@ -32,6 +34,16 @@ constexpr uint32_t kStaticLightmapIndexMask = 0xFFFFu;
 bool IsEntryLightmapped(const RenderObjectData& data);
 // The hash of the renderer's custom properties, or of none.
 uint32_t RendererPropertiesHash(const BaseRenderer& renderer);
+
+// A node's slice of the cull's per-object light lists; empty for a node the
+// cull did not list, or without lists. Waits for the light jobs first.
+struct NodeLights
+{
+    const ObjectLightEntry* entries = nullptr;
+    int count = 0;
+    bool litByOffScreenLights = false;
+};
+NodeLights FindNodeLights(CullResults* results, const VisibleNode& node);
 
 // One usable pass of one queue entry: the unit the loops sort.
 struct RenderPassEntry

@@ -90,7 +90,8 @@ public:
     void ReleaseRenderTextures();
 
     Camera& GetCamera() const { return m_Camera; }
-    const CullResults* GetCullResults() const { return m_CullResults; }
+    // Set only while DoRenderLoop runs; the loops wait on its light jobs.
+    CullResults* GetCullResults() const { return m_CullResults; }
     const Matrix4x4f& GetViewMatrix() const { return m_ViewMatrix; }
     bool SortsByViewDepth() const { return m_SortByViewDepth; }
     bool HasReplacementShader() const { return m_HasReplacementShader; }
@@ -104,7 +105,7 @@ private:
     void RenderForwardLeftovers(int path, RenderObjectQueue& leftovers, ShaderPassContext& context);
 
     Camera& m_Camera;
-    const CullResults* m_CullResults = nullptr;
+    CullResults* m_CullResults = nullptr;
     Matrix4x4f m_ViewMatrix;
     float m_RenderRect[4] = {};
     Vector3f m_CameraPosition{0.0f, 0.0f, 0.0f};

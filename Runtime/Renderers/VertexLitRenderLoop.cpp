@@ -17,7 +17,6 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyBlockApplication.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
-#include "Runtime/Threading/JobScheduling.h"
 
 namespace
 {
@@ -70,12 +69,7 @@ bool SameVertexLitState(const VertexLitStateKey& a, const VertexLitStateKey& b, 
 void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPassContext& context, bool opaque,
                            const VisibleLightSet& lights, bool mainOpaquePass)
 {
-    const CullResults* results = loop.GetCullResults();
-    if (results != nullptr)
-        SyncJobFence(const_cast<CullResults*>(results)->perObjectLightsFence);
-    const PerObjectLights* perObject = results != nullptr ? &results->perObjectLights : nullptr;
-    const VisibleNode* firstNode = results != nullptr ? results->visibleRenderers.data() : nullptr;
-    const size_t nodeCount = results != nullptr ? results->visibleRenderers.size() : 0;
+    CullResults* results = loop.GetCullResults();
     const bool rgbm = AreLightmapsRGBMEncoded();
     const uint32_t qualityOptions = GetQualityRequiredOptions();
 
@@ -91,15 +85,8 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
     {
         RenderObjectData& data = queue[objectIndex];
         const bool lightmapped = IsEntryLightmapped(data);
-        const ObjectLightEntry* lightEntries = nullptr;
-        int lightEntryCount = 0;
-        const size_t node = static_cast<size_t>(data.node - firstNode);
-        if (perObject != nullptr && firstNode != nullptr && node < nodeCount && node + 1 < perObject->offsets.size())
-        {
-            lightEntries = perObject->entries.data() + perObject->offsets[node];
-            lightEntryCount = perObject->offsets[node + 1] - perObject->offsets[node];
-        }
-        lightOffsets.push_back(SelectVertexLitLights(vertexLights, lightEntries, lightEntryCount, lights));
+        const NodeLights nodeLights = FindNodeLights(results, *data.node);
+        lightOffsets.push_back(SelectVertexLitLights(vertexLights, nodeLights.entries, nodeLights.count, lights));
 
         const Shadrix::RuntimeShader* runtime = data.shader->GetRuntimeShader();
         int subShader = data.subShaderIndex & ~kMirroredSubShaderBit;
