@@ -12,6 +12,8 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Objects/AABB.h"
 #include "Runtime/Objects/ComponentCreation.h"
@@ -208,6 +210,44 @@ TEST_F(ForwardRenderLoopTest, TheVertexLitPathDrawsTheUnlightmappedOrTheLightmap
     AddObject(MakeMaterial(kBaseOnly), 3, 7.0f);
     Render(kRenderLoopVertexLit);
     // One pass each, nearest first; the forward-only shader has no vertex-lit sub-shader.
+    EXPECT_EQ((std::vector<uint32_t>{3, 6}), DrawnIndexCounts());
+}
+
+// A camera renderable that notes how many draws came before it.
+class CountingRenderable : public Material, public Renderable
+{
+public:
+    CountingRenderable(LoopTestDevice& device, std::vector<size_t>& drawsBefore)
+        : Material(kMemBaseObjectId, kCreateAndRegister), m_Device(device), m_DrawsBefore(drawsBefore)
+    {}
+    void Render(const CullResults&, ShaderPassContext&) override { m_DrawsBefore.push_back(m_Device.draws.size()); }
+
+private:
+    LoopTestDevice& m_Device;
+    std::vector<size_t>& m_DrawsBefore;
+};
+
+TEST_F(ForwardRenderLoopTest, CameraRenderablesDrawOnceWhenTheLoopReachesTheirQueue)
+{
+    Material& opaque = MakeMaterial(kBaseOnly);
+    opaque.SetCustomRenderQueue(2450);
+    Material& transparent = MakeMaterial(kBaseOnly);
+    transparent.SetCustomRenderQueue(3100);
+    AddObject(opaque, 1);
+    AddObject(transparent, 2);
+    std::vector<size_t> drawsBefore;
+    CountingRenderable geometry(m_Device, drawsBefore);
+    CountingRenderable overlay(m_Device, drawsBefore);
+    CountingRenderable late(m_Device, drawsBefore);
+    GetRenderManager().AddCameraRenderable(&geometry, 2000);
+    GetRenderManager().AddCameraRenderable(&overlay, 3000);
+    GetRenderManager().AddCameraRenderable(&late, 4000);
+    Render(kRenderLoopForward);
+    for (Object* renderable :
+         {static_cast<Object*>(&geometry), static_cast<Object*>(&overlay), static_cast<Object*>(&late)})
+        GetRenderManager().RemoveCameraRenderable(renderable);
+    // Before the opaque object, between the two, and after the transparent one.
+    EXPECT_EQ((std::vector<size_t>{0, 1, 2}), drawsBefore);
     EXPECT_EQ((std::vector<uint32_t>{3, 6}), DrawnIndexCounts());
 }
 
