@@ -15,6 +15,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/Shadows.h"
+#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Objects/AABB.h"
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/ManagerContext.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Renderers/RenderLoop.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"
 #include "Tests/Runtime/Renderers/LoopTestDevice.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
@@ -211,6 +213,52 @@ TEST_F(ForwardRenderLoopTest, TheVertexLitPathDrawsTheUnlightmappedOrTheLightmap
     Render(kRenderLoopVertexLit);
     // One pass each, nearest first; the forward-only shader has no vertex-lit sub-shader.
     EXPECT_EQ((std::vector<uint32_t>{3, 6}), DrawnIndexCounts());
+}
+
+TEST_F(ForwardRenderLoopTest, ShadowReceiverValuesComeFromTheLightAndTheShadowMapSize)
+{
+    Light& light = m_Lights.emplace_back(kMemBaseObjectId, kCreateAndRegister);
+    light.Reset();
+    VisibleLight point;
+    point.light = &light;
+    point.type = kLightPoint;
+    point.range = 4.0f;
+    point.position[0] = 1.0f;
+    point.position[1] = 2.0f;
+    point.position[2] = 3.0f;
+    // This program registers the texture classes it needs itself.
+    if (Object::ClassIDToClassInfo(RenderTexture::kClassID) == nullptr)
+    {
+        RegisterClassCallbacksOf<RenderTexture>();
+        Object::RunClassRegistration();
+    }
+    RenderTexture* shadowMap = ProduceObject<RenderTexture>(0, kMemTextureId);
+    ASSERT_NE(nullptr, shadowMap);
+    Track(shadowMap);
+    shadowMap->SetWidth(64);
+    shadowMap->SetHeight(32);
+    Matrix4x4f shadowMatrix;
+    shadowMatrix.SetTranslate(Vector3f(5, 6, 7));
+    SetupShadowReceiverParams(ShadowDistances{10.0f, 10.0f}, *m_Camera, point, *shadowMap, shadowMatrix, m_Context);
+
+    BuiltinShaderValues& values = m_Device.GetBuiltinParamValues();
+    const auto vector = [&values](const char* name) {
+        int index = -1;
+        EXPECT_TRUE(FindBuiltinVector(name, &index)) << name;
+        const Vector4f v = index >= 0 ? values.GetVector(index) : Vector4f(-9, -9, -9, -9);
+        return std::vector<float>{v.x, v.y, v.z, v.w};
+    };
+    EXPECT_EQ((std::vector<float>{1, 2, 3, 0.25f}), vector("_LightPositionRange"));
+    EXPECT_EQ((std::vector<float>{-0.5f / 64, -0.5f / 32, 0, 0}), vector("_ShadowOffsets0"));
+    EXPECT_EQ((std::vector<float>{0.5f / 64, 0.5f / 32, 0, 0}), vector("_ShadowOffsets3"));
+    // Strength 1: no light left in shadow, faded over the last fifth of the distance.
+    const std::vector<float> fade = vector("_LightShadowData");
+    EXPECT_EQ(0.0f, fade[0]);
+    EXPECT_FLOAT_EQ(1.0f / 2.0f, fade[2]);
+    EXPECT_EQ(fade, vector("moxel_LightmapFade"));
+    int matrix = -1;
+    ASSERT_TRUE(FindBuiltinMatrix("moxel_World2Shadow", &matrix));
+    EXPECT_EQ(7.0f, values.GetMatrix(matrix).Get(2, 3));
 }
 
 // A camera renderable that notes how many draws came before it.
