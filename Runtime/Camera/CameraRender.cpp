@@ -317,13 +317,15 @@ void Camera::DoRender(CullResults& results, RenderCallback callback, int flags)
     {
         callback(*this, results, flags);
     }
+    else if (Hooks().renderLoop != nullptr)
+    {
+        // The render loop clears, and draws the skybox after the opaque queue.
+        Hooks().renderLoop(*this, results, GetDefaultPassContext(), flags);
+    }
     else
     {
-        // The render loop's entry draws the visible renderers over the clear.
         ClearNoSkybox(false);
         RenderSkybox();
-        if (Hooks().renderLoop != nullptr)
-            Hooks().renderLoop(*this, results, GetDefaultPassContext(), flags);
     }
     if ((flags & kRenderFlagNoScriptEvents) == 0)
         SendCameraMessage(*this, kOnPostRender, kCameraFireOnPostRender);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Interfaces/DisplayManagerAccess.h"
 
@@ -196,18 +195,4 @@ RenderManager& GetRenderManager()
 {
     static RenderManager s_RenderManager;
     return s_RenderManager;
-}
-
-Renderable* AsCameraRenderable(Object* object) { return dynamic_cast<Renderable*>(object); }
-
-void DrawCameraRenderables(CullResults& results, ShaderPassContext& context, int firstQueue, int endQueue)
-{
-    const RenderManager::CameraRenderables& renderables = GetRenderManager().GetCameraRenderables();
-    // A renderable may leave the list while it draws.
-    std::vector<Object*> drawn;
-    for (auto it = renderables.lower_bound(firstQueue); it != renderables.end() && it->first < endQueue; ++it)
-        drawn.push_back(it->second);
-    for (Object* object : drawn)
-        if (Renderable* renderable = AsCameraRenderable(object))
-            renderable->Render(results, context);
 }

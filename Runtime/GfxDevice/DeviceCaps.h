@@ -182,6 +182,9 @@ struct DeviceCaps
     bool hasPrePassRenderLoop = false;
     bool hasDeferredRenderLoop = false;
     bool hasMRTMixedBitDepth = false;
+    // Lightmaps are RGBM-encoded from capability level 3 on when the flag is set.
+    int lightmapCapsLevel = 0;
+    bool hasRGBMLightmaps = false;
 
     DeviceCapsGLES gles;
 };

@@ -182,7 +182,7 @@ void Projector::ComputeMatrices(Material& material, ProjectorMatrices& output) c
     output.passCount = runtime != nullptr ? material.GetPassCount() : 0;
 }
 
-void Projector::Render(CullResults& results, ShaderPassContext&) { RenderProjection(results); }
+void Projector::Render(const CullResults& results, ShaderPassContext&) { RenderProjection(results); }
 
 void Projector::RenderProjection(const CullResults& results)
 {

@@ -48,7 +48,7 @@ public:
     void CheckConsistency() override;
     void AddToManager() override;
     void RemoveFromManager() override;
-    void Render(CullResults& results, ShaderPassContext& context) override;
+    void Render(const CullResults& results, ShaderPassContext& context) override;
     // Draws the projection onto the visible renderers of the results.
     virtual void RenderProjection(const CullResults& results);
 

@@ -148,20 +148,6 @@ TEST_F(ProjectorTest, AGeometryQueueMaterialIsDrawnAfterTheOpaqueObjects)
     EXPECT_EQ(Projector::kAfterOpaqueQueue, RegisteredQueue(without));
 }
 
-TEST_F(ProjectorTest, CameraRenderablesAreDrawnOnlyInsideTheirQueueRange)
-{
-    m_Material->SetCustomRenderQueue(Projector::kGeometryQueue);
-    MakeProjector(m_Material->GetInstanceID());
-    ProjectedRenderer receiver({0, 0, 5}, 0, {m_Receiving->GetInstanceID()});
-    CullResults results;
-    results.visibleRenderers.push_back(receiver.Node());
-    DrawCameraRenderables(results, GetDefaultPassContext(), 0, Projector::kAfterOpaqueQueue);
-    EXPECT_TRUE(receiver.drawnSubsets.empty());
-    DrawCameraRenderables(results, GetDefaultPassContext(), Projector::kAfterOpaqueQueue,
-                          Projector::kAfterOpaqueQueue + 1);
-    EXPECT_EQ(std::vector<int>{0}, receiver.drawnSubsets);
-}
-
 TEST_F(ProjectorTest, DegenerateFrustaAreRepaired)
 {
     struct Case
