@@ -539,17 +539,25 @@ TEST_F(CameraRendering, CommandBuffersRunAtTheirEventsAndTheirTemporariesGoBackA
     SetCameraServices(services);
     ExecutedBuffers().clear();
     Camera& camera = MakeCamera("Buffers");
-    RenderingCommandBuffer* buffers[3] = {RenderingCommandBuffer::Create("Last"),
-                                          RenderingCommandBuffer::Create("Before effects"),
-                                          RenderingCommandBuffer::Create("After effects")};
-    const CameraEvent events[3] = {AfterEverything, BeforeImageEffects, AfterImageEffects};
-    for (int i = 0; i < 3; ++i)
+    DeviceCaps& caps = GetDeviceCaps();
+    const DeviceCaps saved = caps;
+    caps.renderTextureCount = 1;
+    camera.SetDepthTextureMode(Camera::kDepthTexDepthBit);
+    RenderingCommandBuffer* buffers[5] = {
+        RenderingCommandBuffer::Create("Last"), RenderingCommandBuffer::Create("Before effects"),
+        RenderingCommandBuffer::Create("After effects"), RenderingCommandBuffer::Create("Before depth"),
+        RenderingCommandBuffer::Create("After depth")};
+    const CameraEvent events[5] = {AfterEverything, BeforeImageEffects, AfterImageEffects, BeforeDepthTexture,
+                                   AfterDepthTexture};
+    for (int i = 0; i < 5; ++i)
         camera.GetCommandBuffers().AddCommandBuffer(events[i], *buffers[i]);
     const int32_t temporary = MakeTexture(4, 4);
     buffers[0]->GetTemporaries().emplace_back(1, GetCameraServices().resolveRenderTexture(temporary));
 
     RenderFrameOf(camera);
-    EXPECT_EQ((std::vector<std::string>{"Before effects", "After effects", "Last"}), ExecutedBuffers());
+    caps = saved;
+    EXPECT_EQ((std::vector<std::string>{"Before depth", "After depth", "Before effects", "After effects", "Last"}),
+              ExecutedBuffers());
     EXPECT_TRUE(buffers[0]->GetTemporaries().empty());
     EXPECT_EQ(nullptr, GetCameraServices().resolveRenderTexture(temporary)) << "returned to the pool";
 
