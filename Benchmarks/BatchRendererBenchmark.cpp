@@ -167,13 +167,6 @@ Scene& GetScene()
     return scene;
 }
 
-double ThreadCPUMicroseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
 // Frames of draw(scene) between the device's frame bracket, timed on the main thread's CPU clock too.
 template <class Draw> void RunFrames(benchmark::State& state, Draw&& draw)
 {

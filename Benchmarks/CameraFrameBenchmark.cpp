@@ -42,17 +42,7 @@ struct Scene : HeadlessGLES
         CreateJobQueue();
         if (!Start())
             return;
-        const GLEntryPoints& gl = device->GetDispatch().gl;
-        gl.glGenRenderbuffers(2, renderbuffers);
-        gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
-        gl.glGenFramebuffers(1, &framebuffer);
-        device->GetDispatch().BindFramebuffer(kGLDrawFramebuffer, framebuffer);
-        gl.glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
-        gl.glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                     renderbuffers[1]);
+        CreateDrawFramebuffer(*device, kWidth, kHeight, renderbuffers, framebuffer);
         GetRenderManager().SetWindowRect(
             RenderWindowRect{0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)});
         for (int i = 0; i < kCameraCount; ++i)

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <filesystem>
 #include <string>
@@ -60,6 +61,32 @@ private:
     bool m_Context = false;
     std::string m_Caches;
 };
+
+// The calling thread's CPU time: llvmpipe rasterises on threads of its own,
+// so this is the time the draws cost the caller.
+inline double ThreadCPUMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// A framebuffer of colour and depth-stencil renderbuffers of the size,
+// bound for drawing; the names go into renderbuffers[2] and framebuffer.
+inline void CreateDrawFramebuffer(GfxDeviceGLES& device, int width, int height, GLuint renderbuffers[2],
+                                  GLuint& framebuffer)
+{
+    const GLEntryPoints& gl = device.GetDispatch().gl;
+    gl.glGenRenderbuffers(2, renderbuffers);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+    gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    gl.glGenFramebuffers(1, &framebuffer);
+    device.GetDispatch().BindFramebuffer(kGLDrawFramebuffer, framebuffer);
+    gl.glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+    gl.glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+}
 
 // False, with the benchmark skipped for the reason, unless its scene is ready.
 inline bool SkipUnlessReady(benchmark::State& state, bool ready, const char* missing = "no OpenGL ES context")

@@ -19,6 +19,7 @@ set(MOXEL_LAYERS
   "moxel_shadrix"
   "moxel_shaders moxel_meshbatch moxel_particlesystem"
   "moxel_persistence moxel_objectoperations moxel_imgui_painter moxel_renderers moxel_physics2d moxel_navmesh moxel_gfxdevicesetup moxel_animation moxel_networking moxel_textmodule"
+  "moxel_graphics"
   "moxel_physics"
   "moxel_loading"
   "moxel_player"

@@ -1,4 +1,7 @@
-// The room's surfaces: the main texture times the colour, in one pass.
+// The room's surfaces: the main texture times the colour, lit by the main
+// directional light, SH ambient and four vertex lights in the base pass and
+// one more light per additive pass; fixed-function vertex lighting and the
+// lightmap where the forward passes cannot run.
 Shader "Pellmora/Room" {
   Properties {
     _Color ("Color", Color) = (1, 1, 1, 1)
@@ -7,28 +10,125 @@ Shader "Pellmora/Room" {
   SubShader {
     Tags { "RenderType" = "Opaque" }
     Pass {
+      Tags { "LightMode" = "ForwardBase" }
       Program "vp" {
         SubProgram "gles " { "!!GLES
 #ifdef VERTEX
-attribute vec4 _glesVertex;
-attribute vec4 _glesMultiTexCoord0;
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
 uniform highp vec4 _MainTex_ST;
-uniform lowp vec4 _Color;
 varying highp vec2 xlv_TEXCOORD0;
-varying lowp vec4 xlv_COLOR;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_WORLDPOS;
+uniform mediump vec4 moxel_SHAr;
+uniform mediump vec4 moxel_SHAg;
+uniform mediump vec4 moxel_SHAb;
+uniform mediump vec4 moxel_SHBr;
+uniform mediump vec4 moxel_SHBg;
+uniform mediump vec4 moxel_SHBb;
+uniform mediump vec4 moxel_SHC;
+varying mediump vec3 xlv_AMBIENT;
 void main() {
   gl_Position = glstate_matrix_mvp * _glesVertex;
   xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
-  xlv_COLOR = _Color;
+  highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  highp vec3 p = (_Object2World * _glesVertex).xyz;
+  xlv_NORMAL = n;
+  xlv_WORLDPOS = p;
+  highp vec4 n1 = vec4(n, 1.0);
+  highp vec4 nb = n1.xyzz * n1.yzzx;
+  mediump vec3 ambient = vec3(dot(moxel_SHAr, n1), dot(moxel_SHAg, n1), dot(moxel_SHAb, n1));
+  ambient += vec3(dot(moxel_SHBr, nb), dot(moxel_SHBg, nb), dot(moxel_SHBb, nb));
+  ambient += moxel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_AMBIENT = max(ambient, vec3(0.0));
 }
 #endif
 #ifdef FRAGMENT
+precision mediump float;
 uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
 varying highp vec2 xlv_TEXCOORD0;
-varying lowp vec4 xlv_COLOR;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_WORLDPOS;
+varying mediump vec3 xlv_AMBIENT;
 void main() {
-  gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  float ndotl = max(0.0, dot(normalize(xlv_NORMAL), _WorldSpaceLightPos0.xyz));
+  gl_FragColor = vec4(albedo.rgb * (_LightColor0.rgb * ndotl + xlv_AMBIENT), albedo.a);
+}
+#endif
+" }
+        SubProgram "gles " { Keywords { "VERTEXLIGHT_ON" } "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_WORLDPOS;
+uniform mediump vec4 moxel_SHAr;
+uniform mediump vec4 moxel_SHAg;
+uniform mediump vec4 moxel_SHAb;
+uniform mediump vec4 moxel_SHBr;
+uniform mediump vec4 moxel_SHBg;
+uniform mediump vec4 moxel_SHBb;
+uniform mediump vec4 moxel_SHC;
+uniform highp vec4 moxel_4LightPosX0;
+uniform highp vec4 moxel_4LightPosY0;
+uniform highp vec4 moxel_4LightPosZ0;
+uniform mediump vec4 moxel_4LightAtten0;
+uniform mediump vec4 moxel_LightColor0;
+uniform mediump vec4 moxel_LightColor1;
+uniform mediump vec4 moxel_LightColor2;
+uniform mediump vec4 moxel_LightColor3;
+varying mediump vec3 xlv_AMBIENT;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  highp vec3 p = (_Object2World * _glesVertex).xyz;
+  xlv_NORMAL = n;
+  xlv_WORLDPOS = p;
+  highp vec4 n1 = vec4(n, 1.0);
+  highp vec4 nb = n1.xyzz * n1.yzzx;
+  mediump vec3 ambient = vec3(dot(moxel_SHAr, n1), dot(moxel_SHAg, n1), dot(moxel_SHAb, n1));
+  ambient += vec3(dot(moxel_SHBr, nb), dot(moxel_SHBg, nb), dot(moxel_SHBb, nb));
+  ambient += moxel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  highp vec4 tx = moxel_4LightPosX0 - p.x;
+  highp vec4 ty = moxel_4LightPosY0 - p.y;
+  highp vec4 tz = moxel_4LightPosZ0 - p.z;
+  highp vec4 lengthSq = max(tx * tx + ty * ty + tz * tz, vec4(1e-6));
+  highp vec4 ndotl = max(vec4(0.0), (tx * n.x + ty * n.y + tz * n.z) * inversesqrt(lengthSq));
+  highp vec4 diffuse = ndotl / (1.0 + lengthSq * moxel_4LightAtten0);
+  ambient += moxel_LightColor0.rgb * diffuse.x + moxel_LightColor1.rgb * diffuse.y;
+  ambient += moxel_LightColor2.rgb * diffuse.z + moxel_LightColor3.rgb * diffuse.w;
+  xlv_AMBIENT = max(ambient, vec3(0.0));
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_WORLDPOS;
+varying mediump vec3 xlv_AMBIENT;
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  float ndotl = max(0.0, dot(normalize(xlv_NORMAL), _WorldSpaceLightPos0.xyz));
+  gl_FragColor = vec4(albedo.rgb * (_LightColor0.rgb * ndotl + xlv_AMBIENT), albedo.a);
 }
 #endif
 " }
@@ -36,31 +136,344 @@ void main() {
 #ifdef VERTEX
 #version 300 es
 in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
 in highp vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
 uniform highp vec4 _MainTex_ST;
-uniform lowp vec4 _Color;
 out highp vec2 xlv_TEXCOORD0;
-out lowp vec4 xlv_COLOR;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_WORLDPOS;
+uniform mediump vec4 moxel_SHAr;
+uniform mediump vec4 moxel_SHAg;
+uniform mediump vec4 moxel_SHAb;
+uniform mediump vec4 moxel_SHBr;
+uniform mediump vec4 moxel_SHBg;
+uniform mediump vec4 moxel_SHBb;
+uniform mediump vec4 moxel_SHC;
+out mediump vec3 xlv_AMBIENT;
 void main() {
   gl_Position = glstate_matrix_mvp * _glesVertex;
   xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
-  xlv_COLOR = _Color;
+  highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  highp vec3 p = (_Object2World * _glesVertex).xyz;
+  xlv_NORMAL = n;
+  xlv_WORLDPOS = p;
+  highp vec4 n1 = vec4(n, 1.0);
+  highp vec4 nb = n1.xyzz * n1.yzzx;
+  mediump vec3 ambient = vec3(dot(moxel_SHAr, n1), dot(moxel_SHAg, n1), dot(moxel_SHAb, n1));
+  ambient += vec3(dot(moxel_SHBr, nb), dot(moxel_SHBg, nb), dot(moxel_SHBb, nb));
+  ambient += moxel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_AMBIENT = max(ambient, vec3(0.0));
 }
 #endif
 #ifdef FRAGMENT
 #version 300 es
 precision mediump float;
 uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
 in highp vec2 xlv_TEXCOORD0;
-in lowp vec4 xlv_COLOR;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_WORLDPOS;
+in mediump vec3 xlv_AMBIENT;
 out vec4 color;
 void main() {
-  color = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+  vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+  float ndotl = max(0.0, dot(normalize(xlv_NORMAL), _WorldSpaceLightPos0.xyz));
+  color = vec4(albedo.rgb * (_LightColor0.rgb * ndotl + xlv_AMBIENT), albedo.a);
+}
+#endif
+" }
+        SubProgram "gles3 " { Keywords { "VERTEXLIGHT_ON" } "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+out highp vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_WORLDPOS;
+uniform mediump vec4 moxel_SHAr;
+uniform mediump vec4 moxel_SHAg;
+uniform mediump vec4 moxel_SHAb;
+uniform mediump vec4 moxel_SHBr;
+uniform mediump vec4 moxel_SHBg;
+uniform mediump vec4 moxel_SHBb;
+uniform mediump vec4 moxel_SHC;
+uniform highp vec4 moxel_4LightPosX0;
+uniform highp vec4 moxel_4LightPosY0;
+uniform highp vec4 moxel_4LightPosZ0;
+uniform mediump vec4 moxel_4LightAtten0;
+uniform mediump vec4 moxel_LightColor0;
+uniform mediump vec4 moxel_LightColor1;
+uniform mediump vec4 moxel_LightColor2;
+uniform mediump vec4 moxel_LightColor3;
+out mediump vec3 xlv_AMBIENT;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  highp vec3 p = (_Object2World * _glesVertex).xyz;
+  xlv_NORMAL = n;
+  xlv_WORLDPOS = p;
+  highp vec4 n1 = vec4(n, 1.0);
+  highp vec4 nb = n1.xyzz * n1.yzzx;
+  mediump vec3 ambient = vec3(dot(moxel_SHAr, n1), dot(moxel_SHAg, n1), dot(moxel_SHAb, n1));
+  ambient += vec3(dot(moxel_SHBr, nb), dot(moxel_SHBg, nb), dot(moxel_SHBb, nb));
+  ambient += moxel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  highp vec4 tx = moxel_4LightPosX0 - p.x;
+  highp vec4 ty = moxel_4LightPosY0 - p.y;
+  highp vec4 tz = moxel_4LightPosZ0 - p.z;
+  highp vec4 lengthSq = max(tx * tx + ty * ty + tz * tz, vec4(1e-6));
+  highp vec4 ndotl = max(vec4(0.0), (tx * n.x + ty * n.y + tz * n.z) * inversesqrt(lengthSq));
+  highp vec4 diffuse = ndotl / (1.0 + lengthSq * moxel_4LightAtten0);
+  ambient += moxel_LightColor0.rgb * diffuse.x + moxel_LightColor1.rgb * diffuse.y;
+  ambient += moxel_LightColor2.rgb * diffuse.z + moxel_LightColor3.rgb * diffuse.w;
+  xlv_AMBIENT = max(ambient, vec3(0.0));
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+in highp vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_WORLDPOS;
+in mediump vec3 xlv_AMBIENT;
+out vec4 color;
+void main() {
+  vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+  float ndotl = max(0.0, dot(normalize(xlv_NORMAL), _WorldSpaceLightPos0.xyz));
+  color = vec4(albedo.rgb * (_LightColor0.rgb * ndotl + xlv_AMBIENT), albedo.a);
 }
 #endif
 " }
       }
+    }
+    Pass {
+      Tags { "LightMode" = "ForwardAdd" }
+      Blend One One
+      ZWrite Off
+      Fog { Mode Off }
+      Program "vp" {
+        SubProgram "gles " { "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_WORLDPOS;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  xlv_WORLDPOS = (_Object2World * _glesVertex).xyz;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_WORLDPOS;
+// 1 / (1 + 25 d^2 / r^2), faded to 0 over the last part of the range.
+float attenuate(float x) {
+  float a = 1.0 / (1.0 + 25.0 * x);
+  return x > 1.0 ? 0.0 : (x < 0.64 ? a : a * (1.0 - (x - 0.64) / 0.36));
+}
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  highp vec3 toLight = _WorldSpaceLightPos0.xyz - xlv_WORLDPOS * _WorldSpaceLightPos0.w;
+  highp vec4 lightCoord = _LightMatrix0 * vec4(xlv_WORLDPOS, 1.0);
+  float atten = _WorldSpaceLightPos0.w == 0.0 ? 1.0 : attenuate(dot(lightCoord.xyz, lightCoord.xyz));
+  float ndotl = max(0.0, dot(normalize(xlv_NORMAL), normalize(toLight)));
+  gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif
+" }
+        SubProgram "gles " { Keywords { "SPOT" } "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_WORLDPOS;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  xlv_WORLDPOS = (_Object2World * _glesVertex).xyz;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_WORLDPOS;
+// 1 / (1 + 25 d^2 / r^2), faded to 0 over the last part of the range.
+float attenuate(float x) {
+  float a = 1.0 / (1.0 + 25.0 * x);
+  return x > 1.0 ? 0.0 : (x < 0.64 ? a : a * (1.0 - (x - 0.64) / 0.36));
+}
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  highp vec3 toLight = _WorldSpaceLightPos0.xyz - xlv_WORLDPOS * _WorldSpaceLightPos0.w;
+  highp vec4 lightCoord = _LightMatrix0 * vec4(xlv_WORLDPOS, 1.0);
+  float atten = _WorldSpaceLightPos0.w == 0.0 ? 1.0 : attenuate(dot(lightCoord.xyz, lightCoord.xyz));
+  highp vec2 cone = lightCoord.xy / max(lightCoord.w, 1e-5);
+  atten *= lightCoord.z > 0.0 ? 1.0 - smoothstep(0.4, 0.5, length(cone)) : 0.0;
+  float ndotl = max(0.0, dot(normalize(xlv_NORMAL), normalize(toLight)));
+  gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif
+" }
+        SubProgram "gles3 " { "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+out highp vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_WORLDPOS;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  xlv_WORLDPOS = (_Object2World * _glesVertex).xyz;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+in highp vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_WORLDPOS;
+out vec4 color;
+// 1 / (1 + 25 d^2 / r^2), faded to 0 over the last part of the range.
+float attenuate(float x) {
+  float a = 1.0 / (1.0 + 25.0 * x);
+  return x > 1.0 ? 0.0 : (x < 0.64 ? a : a * (1.0 - (x - 0.64) / 0.36));
+}
+void main() {
+  vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+  highp vec3 toLight = _WorldSpaceLightPos0.xyz - xlv_WORLDPOS * _WorldSpaceLightPos0.w;
+  highp vec4 lightCoord = _LightMatrix0 * vec4(xlv_WORLDPOS, 1.0);
+  float atten = _WorldSpaceLightPos0.w == 0.0 ? 1.0 : attenuate(dot(lightCoord.xyz, lightCoord.xyz));
+  float ndotl = max(0.0, dot(normalize(xlv_NORMAL), normalize(toLight)));
+  color = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif
+" }
+        SubProgram "gles3 " { Keywords { "SPOT" } "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+out highp vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_WORLDPOS;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  xlv_WORLDPOS = (_Object2World * _glesVertex).xyz;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+in highp vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_WORLDPOS;
+out vec4 color;
+// 1 / (1 + 25 d^2 / r^2), faded to 0 over the last part of the range.
+float attenuate(float x) {
+  float a = 1.0 / (1.0 + 25.0 * x);
+  return x > 1.0 ? 0.0 : (x < 0.64 ? a : a * (1.0 - (x - 0.64) / 0.36));
+}
+void main() {
+  vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+  highp vec3 toLight = _WorldSpaceLightPos0.xyz - xlv_WORLDPOS * _WorldSpaceLightPos0.w;
+  highp vec4 lightCoord = _LightMatrix0 * vec4(xlv_WORLDPOS, 1.0);
+  float atten = _WorldSpaceLightPos0.w == 0.0 ? 1.0 : attenuate(dot(lightCoord.xyz, lightCoord.xyz));
+  highp vec2 cone = lightCoord.xy / max(lightCoord.w, 1e-5);
+  atten *= lightCoord.z > 0.0 ? 1.0 - smoothstep(0.4, 0.5, length(cone)) : 0.0;
+  float ndotl = max(0.0, dot(normalize(xlv_NORMAL), normalize(toLight)));
+  color = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif
+" }
+      }
+    }
+  }
+  SubShader {
+    Tags { "RenderType" = "Opaque" }
+    Pass {
+      Tags { "LightMode" = "Vertex" }
+      Material { Diffuse [_Color] Ambient [_Color] }
+      Lighting On
+      SetTexture [_MainTex] { combine texture * primary DOUBLE, texture * primary }
+    }
+    Pass {
+      Tags { "LightMode" = "VertexLM" }
+      BindChannels { Bind "Vertex", vertex Bind "texcoord1", texcoord0 Bind "texcoord", texcoord1 }
+      SetTexture [moxel_Lightmap] { matrix [moxel_LightmapMatrix] combine texture }
+      SetTexture [_MainTex] { constantColor [_Color] combine texture * previous DOUBLE, texture * constant }
+    }
+    Pass {
+      Tags { "LightMode" = "VertexLMRGBM" }
+      BindChannels { Bind "Vertex", vertex Bind "texcoord1", texcoord0 Bind "texcoord", texcoord1 }
+      SetTexture [moxel_Lightmap] { matrix [moxel_LightmapMatrix] combine texture * texture alpha DOUBLE }
+      SetTexture [_MainTex] { constantColor [_Color] combine texture * previous QUAD, texture * constant }
     }
   }
   Fallback "Standard"

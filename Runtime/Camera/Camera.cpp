@@ -188,6 +188,7 @@ void Camera::RemoveFromManager() { GetRenderManager().RemoveCamera(GetInstanceID
 
 void Camera::CleanupBeforeDestroy()
 {
+    RemoveAllCommandBuffers(m_CommandBuffers);
     RemoveImageFilters(GetInstanceID());
     CleanupAfterRender(nullptr);
     DynamicArray<LODGroupManager*> managers(kMemRendererId);

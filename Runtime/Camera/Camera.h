@@ -12,6 +12,7 @@
 #include "Runtime/Camera/CameraTargets.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/LODGroupManager.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Numerics/BitField.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
@@ -370,6 +371,10 @@ public:
     void RenderGUILayer();
     // Releases what one render held; also run without results on destroy.
     void CleanupAfterRender(CullResults* results);
+    // The command buffers run at each CameraEvent.
+    CommandBufferEventLists& GetCommandBuffers() { return m_CommandBuffers; }
+    const CommandBufferEventLists& GetCommandBuffers() const { return m_CommandBuffers; }
+    void ExecuteCommandBuffers(CameraEvent event, ShaderPassContext& context) const;
 
     // The shadow maps of the current render by light instance ID.
     using ShadowMapCache = std::map<int32_t, CameraShadowMap>;
@@ -451,4 +456,5 @@ private:
     float m_StereoSeparation = 0.022f;
     float m_StereoConvergence = 10.0f;
     uint8_t m_StereoMirrorMode = 0;
+    CommandBufferEventLists m_CommandBuffers{kCameraEventCount};
 };

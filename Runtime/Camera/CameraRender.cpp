@@ -10,6 +10,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -303,7 +304,9 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, int flags)
     {
         if (results.replacementShader == nullptr)
             RenderFlaresAndObjectCallbacks();
+        ExecuteCommandBuffers(BeforeImageEffects, context);
         RenderImageFilters(GetInstanceID(), m_CurrentTarget, m_Targets.targetTexture, false);
+        ExecuteCommandBuffers(AfterImageEffects, context);
     }
     m_CurrentTarget = services.resolveRenderTexture != nullptr && m_Targets.targetTexture != 0
                           ? services.resolveRenderTexture(m_Targets.targetTexture)
@@ -311,6 +314,8 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, int flags)
     m_IsRendering = false;
     if (shown && (flags & kRenderFlagNoScriptEvents) == 0)
         RenderGUILayer();
+    if (shown)
+        ExecuteCommandBuffers(AfterEverything, context);
     results.SyncFences();
     CleanupAfterRender(&results);
     // The first eye of a stereo pair leaves them for the second.
@@ -326,21 +331,38 @@ void Camera::DoRender(CullResults& results, RenderCallback callback, int flags)
     {
         callback(*this, results, flags);
     }
+    else if (Hooks().renderLoop != nullptr)
+    {
+        // The render loop clears, and draws the skybox after the opaque queue.
+        Hooks().renderLoop(*this, results, GetDefaultPassContext(), flags);
+    }
     else
     {
-        // The render loop's entry draws the visible renderers over the clear.
         ClearNoSkybox(false);
         RenderSkybox();
-        if (Hooks().renderLoop != nullptr)
-            Hooks().renderLoop(*this, results, GetDefaultPassContext(), flags);
     }
     if ((flags & kRenderFlagNoScriptEvents) == 0)
         SendCameraMessage(*this, kOnPostRender, kCameraFireOnPostRender);
     GetGfxDevice().SetNegativeScaleWinding(false);
 }
 
-void Camera::CleanupAfterRender(CullResults*)
+void Camera::ExecuteCommandBuffers(CameraEvent event, ShaderPassContext& context) const
 {
+    ::ExecuteCommandBuffers(m_CommandBuffers, event, context);
+}
+
+void Camera::CleanupAfterRender(CullResults* results)
+{
+    if (results != nullptr)
+    {
+        for (const ShadowEntry& entry : results->shadowEntries)
+        {
+            Light* light = results->lights.lights[static_cast<size_t>(entry.lightIndex)].light;
+            if (light != nullptr)
+                ReleaseTemporaries(light->GetCommandBuffers());
+        }
+    }
+    ReleaseTemporaries(m_CommandBuffers);
     ReleaseImageFilterTextures(GetInstanceID());
     CleanupDepthTextures();
     if (!UsesStereoRendering())
@@ -546,7 +568,9 @@ void Camera::RenderSkybox()
     const int32_t material = GetSkyboxMaterial();
     if (GetClearFlags() != kSkybox || material == 0 || services.renderSkybox == nullptr)
         return;
+    ExecuteCommandBuffers(BeforeSkybox, GetDefaultPassContext());
     services.renderSkybox(*this, material);
+    ExecuteCommandBuffers(AfterSkybox, GetDefaultPassContext());
 }
 
 bool Camera::CanUseScreenSpaceShadows() const
@@ -616,6 +640,7 @@ bool Camera::TakeDepthTexture(CullResults& results, ShaderPassContext& context, 
     GetGfxDevice().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, withNormals ? normalsClear : depthClear,
                          1.0f, 0);
     SetupRender(context, 0);
+    ExecuteCommandBuffers(withNormals ? BeforeDepthNormalsTexture : BeforeDepthTexture, context);
     if (services.renderDepthPass != nullptr)
         services.renderDepthPass(*this, results, withNormals);
     GetGfxDevice().SetNegativeScaleWinding(false);
@@ -625,6 +650,7 @@ bool Camera::TakeDepthTexture(CullResults& results, ShaderPassContext& context, 
         static const int s_DepthNormalsID = GetPropertyNameIndex("_CameraDepthNormalsTexture");
         services.setGlobalTexture(withNormals ? s_DepthNormalsID : s_DepthID, slot);
     }
+    ExecuteCommandBuffers(withNormals ? AfterDepthNormalsTexture : AfterDepthTexture, context);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 class BaseRenderer;
 class Camera;
+class RenderingCommandBuffer;
 class RenderTexture;
 class RenderSurfaceBase;
 class Shader;
@@ -124,6 +125,8 @@ struct CameraServices
     // Clears the current target within the viewport (through the device or
     // by drawing a quad); a plain device clear without the entry.
     void (*clearRenderTarget)(uint32_t flags, const float color[4], float depth, int stencil) = nullptr;
+    // Replays one command buffer; command buffers run nothing without it.
+    void (*executeCommandBuffer)(RenderingCommandBuffer& buffer, ShaderPassContext& context) = nullptr;
 };
 
 // The installed services; a copy is kept.

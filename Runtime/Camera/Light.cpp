@@ -233,6 +233,12 @@ void Light::RemoveFromManager()
         manager->RemoveLight(*this);
 }
 
+void Light::CleanupBeforeDestroy()
+{
+    RemoveAllCommandBuffers(m_CommandBuffers);
+    Super::CleanupBeforeDestroy();
+}
+
 void Light::OnTransformChanged()
 {
     if (IsAddedToManager())

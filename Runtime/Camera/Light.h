@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/LightAttenuation.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/Numerics/BitField.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
@@ -93,7 +94,12 @@ public:
     void AwakeFromLoad(int awakeMode) override;
     void AddToManager() override;
     void RemoveFromManager() override;
+    // Drops every command buffer of the light's lists.
+    void CleanupBeforeDestroy() override;
     void OnTransformChanged();
+    // The command buffers run at each LightCommandEvent.
+    CommandBufferEventLists& GetCommandBuffers() { return m_CommandBuffers; }
+    const CommandBufferEventLists& GetCommandBuffers() const { return m_CommandBuffers; }
 
     LightType GetType() const { return static_cast<LightType>(m_Type); }
     void SetType(LightType type);
@@ -192,6 +198,7 @@ private:
     LightKeyword m_LightKeyword = kLightKeywordDirectional;
     LightRecord m_FixedFunctionLight;
     bool m_FixedFunctionLightValid = false;
+    CommandBufferEventLists m_CommandBuffers{kLightCommandEventCount};
 };
 
 // Indices of the built-in vectors and matrices lights write, by name.

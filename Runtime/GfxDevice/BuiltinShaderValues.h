@@ -29,6 +29,9 @@ enum BuiltinMatrixIndex : int
     kBuiltinMatrixProjection = 1,
     kBuiltinMatrixViewProjection = 2,
     kBuiltinMatrixLightmap = 9,
+    kBuiltinMatrixProjector = 10,
+    kBuiltinMatrixProjectorDistance = 11,
+    kBuiltinMatrixProjectorClip = 12,
 };
 
 constexpr int kMaxSupportedVertexLights = 8;

@@ -193,6 +193,9 @@ struct DeviceCaps
     uint32_t sampleMasks[kRTFormatCount] = {};
     uint32_t sampleMasksSRGB[kRTFormatCount] = {};
     uint32_t depthSampleMasks[kRTDepthFormatCount] = {};
+    // Lightmaps are RGBM-encoded from capability level 3 on when the flag is set.
+    int lightmapCapsLevel = 0;
+    bool hasRGBMLightmaps = false;
 
     DeviceCapsGLES gles;
 };

@@ -10,6 +10,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/CloudWebServices/CloudWebServicesManager.h"
+#include "Runtime/Graphics/Projector.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -76,7 +77,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_ASSET(ShaderVariantCollection, 200, 130),
     MOXEL_BUILT_CLASS(ResourceManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Texture3D, nullptr, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(Projector, 119, 8),
+    MOXEL_BUILT_CLASS(Projector, &Projector::InitializeClass, nullptr, nullptr),
     MOXEL_PLACEHOLDER(LineRenderer, 120, 25, PlaceholderRenderer<kRendererLine>, false),
     MOXEL_ASSET(Flare, 121, 130),
     MOXEL_BEHAVIOUR(Halo, 122, 8),

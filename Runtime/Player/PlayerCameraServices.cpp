@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/Graphics/CommandBufferExecution.h"
 #include "Runtime/Interfaces/DisplayManagerAccess.h"
 #include "Runtime/Interfaces/IParticleSystem.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
@@ -223,6 +224,7 @@ void InstallPlayerCameraServices()
     services.builtinAttenuationTexture = &BuiltinAttenuationTexture;
     services.rendererNeedsDeferredLights = &RendererNeedsDeferredLights;
     services.clearRenderTarget = &ClearCurrentTarget;
+    services.executeCommandBuffer = &Execute;
     SetCameraServices(services);
 }
 

@@ -1,8 +1,7 @@
 // The render loop a culled camera hands its results to: the camera's
-// render loop context sorts the visible renderers into its two queues, and
-// the forward and vertex-lit loops draw each entry's usable passes through
-// the batch renderer, the first queue grouped by material so runs share a
-// pass, the second back to front. No lights or shadows.
+// render loop context sorts the visible renderers into its two queues and
+// draws them through the loops of the camera's rendering path, lit by the
+// lights the cull found.
 #pragma once
 
 class Camera;

@@ -6,7 +6,9 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Renderers/ForwardRenderLoop.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/VertexLitRenderLoop.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Shadrix/GrabPass.h"
@@ -142,32 +144,38 @@ void RenderLoop::DoRenderLoop(int path, CullResults& results, ShaderPassContext&
     Prepare(results, flags);
     device.SetSRGBWrite(IsActiveColorSpaceLinear());
 
+    const VisibleLightSet& lights = results.lights;
     m_QueueFirst = 0;
     m_QueueEnd = kFirstQueueLastRenderQueue + 1;
     switch (path)
     {
     case kRenderLoopDeferred:
+        // The deferred loops draw nothing of their own: the camera's target
+        // is cleared for the leftovers, which never clear.
+        m_Camera.ClearNoSkybox(false);
         DoDeferredRenderLoop(*this, m_FirstQueue, m_Leftovers);
         RenderForwardLeftovers(path, m_Leftovers, context);
         break;
     case kRenderLoopPrePass:
+        m_Camera.ClearNoSkybox(false);
         DoPrePassRenderLoop(*this, m_FirstQueue, m_Leftovers);
         RenderForwardLeftovers(path, m_Leftovers, context);
         break;
     case kRenderLoopForward:
-        DoForwardRenderLoop(*this, m_FirstQueue, context, true);
+        DoForwardRenderLoop(*this, m_FirstQueue, context, true, false, lights, true);
         break;
     default:
-        DoVertexLitRenderLoop(*this, m_FirstQueue, context, true);
+        DoVertexLitRenderLoop(*this, m_FirstQueue, context, true, lights, true);
         break;
     }
+    m_Camera.RenderSkybox();
 
     m_QueueFirst = kFirstQueueLastRenderQueue + 1;
     m_QueueEnd = kRenderLoopQueueEnd;
     if (path != kRenderLoopVertexLit)
-        DoForwardRenderLoop(*this, m_SecondQueue, context, false);
+        DoForwardRenderLoop(*this, m_SecondQueue, context, false, false, lights, false);
     else
-        DoVertexLitRenderLoop(*this, m_SecondQueue, context, false);
+        DoVertexLitRenderLoop(*this, m_SecondQueue, context, false, lights, false);
 
     m_CullResults = nullptr;
     device.SetSRGBWrite(sRGBWrite);
@@ -177,7 +185,7 @@ void RenderLoop::RenderForwardLeftovers(int /*path*/, RenderObjectQueue& leftove
 {
     if (leftovers.empty())
         return;
-    DoForwardRenderLoop(*this, leftovers, context, true);
+    DoForwardRenderLoop(*this, leftovers, context, true, true, m_CullResults->lights, false);
 }
 
 RenderTexture* RenderLoop::GetRenderTexture(int slot) const

@@ -90,9 +90,11 @@ public:
     void ReleaseRenderTextures();
 
     Camera& GetCamera() const { return m_Camera; }
-    const CullResults* GetCullResults() const { return m_CullResults; }
+    // Set only while DoRenderLoop runs; the loops wait on its light jobs.
+    CullResults* GetCullResults() const { return m_CullResults; }
     const Matrix4x4f& GetViewMatrix() const { return m_ViewMatrix; }
     bool SortsByViewDepth() const { return m_SortByViewDepth; }
+    bool HasReplacementShader() const { return m_HasReplacementShader; }
     int GetQueueFirst() const { return m_QueueFirst; }
     int GetQueueEnd() const { return m_QueueEnd; }
     const RenderObjectQueue& GetFirstQueue() const { return m_FirstQueue; }
@@ -103,7 +105,7 @@ private:
     void RenderForwardLeftovers(int path, RenderObjectQueue& leftovers, ShaderPassContext& context);
 
     Camera& m_Camera;
-    const CullResults* m_CullResults = nullptr;
+    CullResults* m_CullResults = nullptr;
     Matrix4x4f m_ViewMatrix;
     float m_RenderRect[4] = {};
     Vector3f m_CameraPosition{0.0f, 0.0f, 0.0f};
@@ -124,10 +126,7 @@ private:
 // value; -1 when nothing matches.
 int FindReplacementSubShader(const Shader& shader, const Material& material, const Shader* replacement, int tagIndex);
 
-// The loops of the rendering paths over one queue. The forward and
-// vertex-lit loops draw each entry's usable passes; the deferred loops draw
-// nothing of their own and leave the whole queue to the forward loop.
-void DoForwardRenderLoop(RenderLoop& loop, const RenderObjectQueue& queue, ShaderPassContext& context, bool opaque);
-void DoVertexLitRenderLoop(RenderLoop& loop, const RenderObjectQueue& queue, ShaderPassContext& context, bool opaque);
+// The deferred loops draw nothing of their own and leave the whole queue to
+// the forward loop.
 void DoPrePassRenderLoop(RenderLoop& loop, const RenderObjectQueue& queue, RenderObjectQueue& leftovers);
 void DoDeferredRenderLoop(RenderLoop& loop, const RenderObjectQueue& queue, RenderObjectQueue& leftovers);

@@ -675,6 +675,32 @@ TEST_F(ShellProcess, TheEntranceRoomIsDrawnThroughItsMainCamera)
     EXPECT_EQ(background, pixel(628, 320));
 }
 
+// Frame 59 of the entrance lit: the counter's top faces the daylight and
+// its lamp, its front faces the camera and gets only ambient; the lamp's
+// warm pool lies on the ceiling above the counter, not over the shelf.
+TEST_F(ShellProcess, TheEntranceIsLitByItsDaylightAndTheCounterLamp)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    const std::string png = bundle + "/entrance-lit.png";
+    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 60 -capture-frame 59 -capture-png " + png);
+    ASSERT_EQ(0, run.status) << run.output;
+    const PngImage image = ReadPng(png);
+    ASSERT_EQ(1136, image.width) << run.output;
+    const auto brightness = [&image](int x, int y) {
+        const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+        return p[0] + p[1] + p[2];
+    };
+    const auto red = [&image](int x, int y) {
+        return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+    };
+    const auto blue = [&image](int x, int y) {
+        return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 2];
+    };
+    EXPECT_GT(brightness(800, 359), 2 * brightness(800, 400)) << "the counter's top against its front";
+    EXPECT_GT(brightness(800, 160), 2 * brightness(300, 160)) << "the ceiling over the counter against over the shelf";
+    EXPECT_GT(red(800, 160), blue(800, 160) + 40) << "the lamp's light is warm";
+}
+
 TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)
 {
     struct Case

@@ -14,6 +14,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Renderers/RendererShaderState.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
@@ -301,7 +302,8 @@ void DrawTexturedQuad(GfxDevice& device, const VertexChannelMap& channels)
 constexpr char kCannotRunShaderText[] =
     "Shader \"Hidden/TestFrame/CannotRun\" { SubShader { Pass { Tags { \"LightMode\" = \"Deferred\" } } } }";
 
-// A quad through the material's first pass, with its texture coordinates.
+// A quad through the material's first pass, with its texture coordinates
+// and a normal towards the viewer.
 void DrawMaterialQuad(GfxDevice& device, Material& material, int index)
 {
     using L = TestFrameLayout;
@@ -314,6 +316,7 @@ void DrawMaterialQuad(GfxDevice& device, Material& material, int index)
     const float bottom = L::kMaterialQuadsBottom;
     const float side = L::kMaterialQuadSide;
     device.ImmediateBegin(kPrimitiveQuads, channels);
+    device.ImmediateNormal(0.0f, 0.0f, -1.0f);
     // Clockwise: the winding of front faces, which the passes' culling keeps.
     const float corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (const auto& corner : corners)
@@ -369,6 +372,12 @@ void DrawMaterialQuads(GfxDevice& device)
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetWorldMatrix(identity);
+    // Lit passes show their materials as they are under a white ambient
+    // light and no other.
+    float whiteAmbient[kSHCoefficientCount] = {};
+    for (int channel = 0; channel < 3; ++channel)
+        whiteAmbient[channel * (kSHCoefficientCount / 3)] = 1.0f;
+    SetSHConstants(nullptr, GetDefaultPassContext(), whiteAmbient);
     const std::vector<Material*> room = RoomMaterials();
     for (size_t i = 0; i < room.size(); ++i)
         DrawMaterialQuad(device, *room[i], static_cast<int>(i));

@@ -96,6 +96,20 @@ ManagerReadResult ReadSingleObjectFile(const DynamicArray<uint8_t>& bytes, T& ma
     return ManagerReadResult{read, converted};
 }
 
+// Writes the object into a file in each byte order and reads each back into
+// a fresh object of its class, which `check` looks at.
+template <class T, class Check> void ReadBackInBothByteOrders(T& written, int classID, Check&& check)
+{
+    for (bool bigEndian : {false, true})
+    {
+        SCOPED_TRACE(bigEndian);
+        const DynamicArray<uint8_t> file = WriteSingleObjectFile(written, classID, bigEndian);
+        T read(kMemBaseObjectId, kCreateAndRegister);
+        ASSERT_TRUE(ReadSingleObjectFile(file, read).read);
+        check(read);
+    }
+}
+
 inline std::vector<uint8_t> ToVector(const DynamicArray<uint8_t>& bytes)
 {
     return std::vector<uint8_t>(bytes.begin(), bytes.end());

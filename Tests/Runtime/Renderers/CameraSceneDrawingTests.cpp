@@ -7,8 +7,8 @@
 #include "Tests/Runtime/Renderers/CameraDrawing.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
-#include "Tests/Runtime/GfxDevice/RecordingDevice.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"
+#include "Tests/Runtime/Renderers/LoopTestDevice.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
 #include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 
@@ -19,9 +19,15 @@ constexpr uint32_t kHiddenLayer = 3;
 class CameraSceneDrawingTest : public MeshTest
 {
 protected:
-    CameraSceneDrawingTest() : m_Device(*LabelNewObject<RecordingDevice>(kMemGfxDeviceId)) { SetGfxDevice(&m_Device); }
+    // The build services give shaders their sub-shaders per rendering path.
+    CameraSceneDrawingTest() : m_Device(*LabelNewObject<LoopTestDevice>(kMemGfxDeviceId))
+    {
+        SetGfxDevice(&m_Device);
+        Shader::InstallBuildServices(true);
+    }
     ~CameraSceneDrawingTest() override
     {
+        Shader::InstallBuildServices(false);
         for (int32_t id : {m_MaterialID, m_ShaderID})
             if (Object* object = Object::IDToPointer(id))
                 DestroySingleObject(object);
@@ -38,20 +44,7 @@ protected:
         return *material;
     }
 
-    // A triangle list of `triangles` triangles over three vertices.
-    Mesh& MakeMesh(int triangles)
-    {
-        Mesh& mesh = Make("Drawn");
-        const Vector3f positions[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-        mesh.SetVertices(positions, 3);
-        std::vector<uint16_t> indices;
-        for (int t = 0; t < triangles; ++t)
-            indices.insert(indices.end(), {0, 1, 2});
-        mesh.SetTriangles(indices.data(), static_cast<int>(indices.size()), 0);
-        return mesh;
-    }
-
-    RecordingDevice& m_Device;
+    LoopTestDevice& m_Device;
     ScopedShaderGlobals m_Globals;
     int32_t m_ShaderID = 0;
     int32_t m_MaterialID = 0;
@@ -64,8 +57,8 @@ TEST_F(CameraSceneDrawingTest, RenderersOnLayersTheCullingMaskExcludesAreNotDraw
     RendererObject shown;
     RendererObject hidden;
     hidden.GameObject().SetLayer(kHiddenLayer);
-    Mesh& shownMesh = MakeMesh(1);
-    Mesh& hiddenMesh = MakeMesh(2);
+    Mesh& shownMesh = MakeTriangleList(1);
+    Mesh& hiddenMesh = MakeTriangleList(2);
     for (auto [object, mesh] : {std::pair{&shown, &shownMesh}, std::pair{&hidden, &hiddenMesh}})
     {
         object->Renderer().SetSharedMesh(mesh->GetInstanceID());

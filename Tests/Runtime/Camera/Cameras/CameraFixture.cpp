@@ -102,7 +102,10 @@ void CameraTest::SetUp()
     services.blitCopy = [](RenderTexture*, RenderTexture*) {
         ++BlitCopies();
     };
+    // Render loops clear the target and draw the skybox as the real one does.
     services.renderLoop = [](Camera& camera, CullResults&, ShaderPassContext&, int) {
+        camera.ClearNoSkybox(false);
+        camera.RenderSkybox();
         Drawn().push_back(camera.GetInstanceID());
         if (OnRenderLoop())
             OnRenderLoop()(camera);

@@ -554,3 +554,52 @@ TEST_F(CameraRendering, ACullGivenNoReplacementShaderTakesTheCamerasOwn)
     EXPECT_EQ(-1, none.replacementTag);
 }
 }  // namespace
+
+namespace
+{
+std::vector<std::string>& ExecutedBuffers()
+{
+    static std::vector<std::string> s_Executed;
+    return s_Executed;
+}
+
+TEST_F(CameraRendering, CommandBuffersRunAtTheirEventsAndTheirTemporariesGoBackAfterTheRender)
+{
+    CameraServices services = GetCameraServices();
+    services.executeCommandBuffer = [](RenderingCommandBuffer& buffer, ShaderPassContext&) {
+        ExecutedBuffers().push_back(buffer.GetName());
+    };
+    SetCameraServices(services);
+    ExecutedBuffers().clear();
+    Camera& camera = MakeCamera("Buffers");
+    DeviceCaps& caps = GetDeviceCaps();
+    const DeviceCaps saved = caps;
+    caps.renderTextureCount = 1;
+    camera.SetDepthTextureMode(Camera::kDepthTexDepthBit);
+    RenderingCommandBuffer* buffers[5] = {
+        RenderingCommandBuffer::Create("Last"), RenderingCommandBuffer::Create("Before effects"),
+        RenderingCommandBuffer::Create("After effects"), RenderingCommandBuffer::Create("Before depth"),
+        RenderingCommandBuffer::Create("After depth")};
+    const CameraEvent events[5] = {AfterEverything, BeforeImageEffects, AfterImageEffects, BeforeDepthTexture,
+                                   AfterDepthTexture};
+    for (int i = 0; i < 5; ++i)
+        camera.GetCommandBuffers().AddCommandBuffer(events[i], *buffers[i]);
+    const int32_t temporary = MakeTexture(4, 4);
+    buffers[0]->GetTemporaries().emplace_back(1, GetCameraServices().resolveRenderTexture(temporary));
+
+    RenderFrameOf(camera);
+    caps = saved;
+    EXPECT_EQ((std::vector<std::string>{"Before depth", "After depth", "Before effects", "After effects", "Last"}),
+              ExecutedBuffers());
+    EXPECT_TRUE(buffers[0]->GetTemporaries().empty());
+    EXPECT_EQ(nullptr, GetCameraServices().resolveRenderTexture(temporary)) << "returned to the pool";
+
+    // Destroying the camera drops its references.
+    DestroyObjectWithChecks(camera.GetGameObjectPtr(), false);
+    for (RenderingCommandBuffer* buffer : buffers)
+    {
+        EXPECT_EQ(1, buffer->GetRefCount());
+        buffer->Release();
+    }
+}
+}  // namespace

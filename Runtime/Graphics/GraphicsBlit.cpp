@@ -1,0 +1,65 @@
+#include "Runtime/Graphics/GraphicsBlit.h"
+
+#include "Runtime/Camera/DeviceMatrices.h"
+#include "Runtime/Core/LogMessage.h"
+#include "Runtime/Core/StringFormat.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Support/FastPropertyName.h"
+#include "Runtime/Textures/RenderTexture.h"
+
+namespace
+{
+void DrawFullscreenQuad(GfxDevice& device, const VertexChannelMap* channels)
+{
+    device.ImmediateBegin(kPrimitiveQuads, channels);
+    constexpr float kCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (const auto& corner : kCorners)
+    {
+        device.ImmediateTexCoordAll(corner[0], corner[1], 0.0f);
+        device.ImmediateVertex(corner[0], corner[1], 0.1f);
+    }
+    device.ImmediateEnd();
+}
+}  // namespace
+
+void BlitWithMaterial(Texture* source, RenderTexture* destination, Material& material, int pass)
+{
+    const int passCount = material.GetPassCount();
+    if (pass < -1 || pass >= passCount)
+    {
+        LogError(FormatString("Invalid pass number (%d) for Graphics.Blit. Material=%s, npasses=%d", pass,
+                              material.GetName(), passCount)
+                     .c_str());
+        return;
+    }
+    RenderTexture::SetActive(destination);
+    static const int s_MainTex = GetPropertyNameIndex("_MainTex");
+    if (source != nullptr)
+        material.SetTexture(s_MainTex, source);
+    GfxDevice& device = GetGfxDevice();
+    DeviceMatrixScope matrices;
+    LoadFullscreenOrtho(false, -1.0f, 100.0f);
+    const int first = pass == -1 ? 0 : pass;
+    const int end = pass == -1 ? passCount : pass + 1;
+    for (int p = first; p < end; ++p)
+        if (const VertexChannelMap* channels = material.SetPass(p, GetDefaultPassContext(), 0))
+            DrawFullscreenQuad(device, channels);
+}
+
+void BlitCopy(Texture* source, RenderTexture* destination)
+{
+    // Kept by instance ID: the material goes with the object model.
+    static int32_t s_CopyMaterial = 0;
+    Material* material = DynamicObjectCast<Material>(Object::IDToPointer(s_CopyMaterial));
+    if (material == nullptr)
+    {
+        Shader* shader = FindShaderThroughScriptMapper("Hidden/BlitCopy");
+        if (shader == nullptr)
+            return;
+        material = Material::CreateMaterial(shader, Material::kProcessWideHideFlags);
+        s_CopyMaterial = material->GetInstanceID();
+    }
+    BlitWithMaterial(source, destination, *material, -1);
+}

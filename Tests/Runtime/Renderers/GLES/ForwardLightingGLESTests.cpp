@@ -1,0 +1,142 @@
+// The game's room shader drawn by the forward loop on Mesa: a flat quad
+// facing the camera under one directional light, a point light at known
+// distances in front of it, and the additive pass of a point light adding
+// to the directional light. Expected pixels follow from the lighting terms:
+// colour × light colour × the cosine (1 here) × the light's attenuation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Tests/Runtime/Renderers/GLES/GLESDrawingTest.h"
+#include "Tests/Runtime/Textures/BuiltinTexturesTestSupport.h"
+
+namespace
+{
+std::string RoomShaderText()
+{
+    std::ifstream file(std::string(MOXEL_CONTENT_FOLDER) + "/Shaders/Room.shader");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+int ToByte(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+class ForwardLightingGLESTest : public GLESDrawingTest
+{
+protected:
+    void SetUp() override
+    {
+        GLESDrawingTest::SetUp();
+        // The scene's lights are listed by the light manager the render settings class keeps.
+        m_MadeLightManager = GetLightManager() == nullptr;
+        if (m_MadeLightManager)
+            CreateLightManager();
+        // The room's main texture defaults to the built-in white.
+        ResetBuiltinTextureState();
+        InitializeBuiltinTextures();
+        m_RoomText = RoomShaderText();
+        ASSERT_FALSE(m_RoomText.empty());
+    }
+    void TearDown() override
+    {
+        m_Quad.Renderer().SetMaterialAt(0, 0);
+        DestroyBuiltinTextures();
+        GLESDrawingTest::TearDown();
+        if (m_MadeLightManager)
+            DestroyLightManager();
+    }
+
+    // A quad over the whole view at z = 0 whose normal faces the camera.
+    void AddFacingQuad(const Material& material)
+    {
+        Mesh& mesh = Keep(ProduceObject<Mesh>());
+        const Vector3f positions[] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+        const Vector3f normals[] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        mesh.SetVertices(positions, 4);
+        mesh.SetNormals(normals, 4);
+        const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+        mesh.SetTriangles(indices, 6, 0);
+        m_Quad.Renderer().SetSharedMesh(mesh.GetInstanceID());
+        m_Quad.Renderer().SetMaterialAt(material.GetInstanceID(), 0);
+    }
+
+    // A light on its own object, which draws nothing; directional lights
+    // shine along +z, into the quad.
+    Light& AddLight(RendererObject& holder, LightType type, const ColorRGBAf& color, float intensity)
+    {
+        holder.Renderer().SetEnabled(false);
+        auto& light = *static_cast<Light*>(AddComponentToGameObject(holder.GameObject(), Light::kClassID, nullptr));
+        light.SetType(type);
+        light.SetColor(color);
+        light.SetIntensity(intensity);
+        light.SetRenderMode(kLightRenderModeImportant);
+        return light;
+    }
+
+    Image Draw(const char* pngName)
+    {
+        RendererObject viewer;
+        viewer.Renderer().SetEnabled(false);
+        Camera& camera = MakeCamera(viewer);
+        camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        camera.SetRenderingPath(Camera::kRenderPathForward);
+        return DrawAndRead(camera, pngName);
+    }
+
+    std::string m_RoomText;
+    RendererObject m_Quad;
+    bool m_MadeLightManager = false;
+};
+}  // namespace
+
+TEST_F(ForwardLightingGLESTest, AFlatQuadFacingADirectionalLightIsItsColourTimesTheLight)
+{
+    Material& room = MakeMaterial(m_RoomText.c_str(), 1.0f, 0.5f, 0.25f);
+    AddFacingQuad(room);
+    RendererObject sun;
+    AddLight(sun, kLightDirectional, ColorRGBAf(1, 1, 1, 1), 0.8f);
+    const Image image = Draw("directional.png");
+    for (int x : {8, 32, 56})
+        ExpectPixel(image, x, 32, {ToByte(0.8f), ToByte(0.4f), ToByte(0.2f), 255}, 3);
+}
+
+TEST_F(ForwardLightingGLESTest, APointLightFallsOffWithItsNormalisedDistance)
+{
+    constexpr float kRange = 4.0f;
+    for (float distance : {1.0f, 2.0f, 3.5f})
+    {
+        SCOPED_TRACE(distance);
+        Material& room = MakeMaterial(m_RoomText.c_str(), 1.0f, 1.0f, 1.0f);
+        AddFacingQuad(room);
+        RendererObject lamp;
+        lamp.GetTransform().SetLocalPosition(Vector3f(0, 0, -distance));
+        Light& light = AddLight(lamp, kLightPoint, ColorRGBAf(1, 1, 1, 1), 1.0f);
+        light.SetRange(kRange);
+        const Image image = Draw("point.png");
+        const float expected = LightAttenuateNormalized(distance * distance / (kRange * kRange));
+        // The centre pixel lies half a pixel off the axis.
+        ExpectPixel(image, 32, 32, {ToByte(expected), ToByte(expected), ToByte(expected), 255}, 3);
+    }
+}
+
+TEST_F(ForwardLightingGLESTest, TheAdditivePassAddsAPointLightToTheDirectionalLight)
+{
+    Material& room = MakeMaterial(m_RoomText.c_str(), 1.0f, 1.0f, 1.0f);
+    AddFacingQuad(room);
+    RendererObject sun;
+    AddLight(sun, kLightDirectional, ColorRGBAf(0, 0, 1, 1), 0.5f);
+    RendererObject lamp;
+    lamp.GetTransform().SetLocalPosition(Vector3f(0, 0, -1));
+    AddLight(lamp, kLightPoint, ColorRGBAf(1, 0, 0, 1), 1.0f).SetRange(4.0f);
+    const Image image = Draw("additive.png");
+    const float point = LightAttenuateNormalized(1.0f / 16.0f);
+    ExpectPixel(image, 32, 32, {ToByte(point), 0, ToByte(0.5f), 255}, 3);
+}
