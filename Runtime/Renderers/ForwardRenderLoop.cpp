@@ -62,7 +62,7 @@ uint32_t OrderedSigned(int32_t value) { return static_cast<uint32_t>(value) ^ 0x
 
 uint32_t InstanceIDKey(const Object* object) { return OrderedSigned(object != nullptr ? object->GetInstanceID() : 0); }
 
-// One entry's keys packed highest priority first, compared word by word,
+// One entry's keys packed highest priority first: ordered word by word,
 // then by the entry's pass index and object index.
 struct PassSortKey
 {
@@ -106,18 +106,6 @@ PassSortKey MakeSortKey(const RenderPassEntry& entry, const RenderObjectData& da
         key.words[3] = (shaderKey << 32) | materialKey;
     }
     return key;
-}
-
-bool SortKeyLess(const PassSortKey& a, const PassSortKey& b)
-{
-    for (int i = 0; i < 4; ++i)
-        if (a.words[i] != b.words[i])
-            return a.words[i] < b.words[i];
-    const int passA = PassWordIndex(a.entry.passWord);
-    const int passB = PassWordIndex(b.entry.passWord);
-    if (passA != passB)
-        return passA < passB;
-    return a.entry.objectIndex < b.entry.objectIndex;
 }
 
 bool SameLightBlocks(const ObjectLightBlock& a, const ObjectLightBlock& b)
@@ -685,9 +673,50 @@ void SortPassEntries(std::vector<RenderPassEntry>& entries, const RenderObjectQu
     keys.reserve(entries.size());
     for (const RenderPassEntry& entry : entries)
         keys.push_back(MakeSortKey(entry, queue[static_cast<size_t>(entry.objectIndex)], order));
-    std::sort(keys.begin(), keys.end(), SortKeyLess);
+    // A stable radix sort, least significant digit first, over the bytes
+    // that differ between keys: most bytes of a frame's keys are equal.
+    const auto lane = [&keys](size_t key, int index) -> uint64_t {
+        const PassSortKey& k = keys[key];
+        switch (index)
+        {
+        case 0:
+            return static_cast<uint32_t>(k.entry.objectIndex);
+        case 1:
+            return static_cast<uint64_t>(PassWordIndex(k.entry.passWord));
+        default:
+            return k.words[5 - index];
+        }
+    };
+    constexpr int kLanes = 6;
+    TempVector<uint32_t> sorted(keys.size());
+    TempVector<uint32_t> scratch(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
-        entries[i] = keys[i].entry;
+        sorted[i] = static_cast<uint32_t>(i);
+    for (int index = 0; index < kLanes && !keys.empty(); ++index)
+    {
+        uint64_t all = ~uint64_t(0), any = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+        {
+            all &= lane(i, index);
+            any |= lane(i, index);
+        }
+        const uint64_t varying = all ^ any;
+        for (int shift = 0; shift < 64; shift += 8)
+        {
+            if (((varying >> shift) & 0xFFu) == 0)
+                continue;
+            size_t counts[257] = {};
+            for (uint32_t key : sorted)
+                ++counts[((lane(key, index) >> shift) & 0xFFu) + 1];
+            for (int bucket = 1; bucket < 257; ++bucket)
+                counts[bucket] += counts[bucket - 1];
+            for (uint32_t key : sorted)
+                scratch[counts[(lane(key, index) >> shift) & 0xFFu]++] = key;
+            sorted.swap(scratch);
+        }
+    }
+    for (size_t i = 0; i < sorted.size(); ++i)
+        entries[i] = keys[sorted[i]].entry;
 }
 
 void DoForwardRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPassContext& context, bool opaque,
