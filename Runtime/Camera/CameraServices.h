@@ -114,6 +114,12 @@ struct CameraServices
     bool (*textureShape)(int32_t instanceID, TextureShape& shape) = nullptr;
     // Sets a texture property (an instance ID) of the pass context.
     void (*bindTexture)(ShaderPassContext& context, int nameID, int32_t texture) = nullptr;
+    // The built-in textures the render settings hand to shaders: the light
+    // attenuation lookup, the halo fall-off and a Texture2D resource of the
+    // built-in resources by name (instance IDs); 0 without them.
+    int32_t (*builtinAttenuationTexture)() = nullptr;
+    int32_t (*builtinHaloTexture)() = nullptr;
+    int32_t (*builtinTexture2D)(const char* name) = nullptr;
 };
 
 // The installed services; a copy is kept.

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/CloudWebServices/CloudWebServicesManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -57,7 +58,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(Texture, &Texture::InitializeClass, nullptr, &Texture::CleanupClass),
     MOXEL_BUILT_CLASS(Texture2D, nullptr, nullptr, nullptr),
     MOXEL_COMPONENT(OcclusionPortal, 41, 2),
-    MOXEL_BEHAVIOUR(Skybox, 45, 8),
+    MOXEL_BUILT_CLASS(Skybox, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(QualitySettings, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Shader, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(TextAsset, nullptr, nullptr, nullptr),

@@ -17,8 +17,11 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/CameraSceneDrawing.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/SkyboxDrawing.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Player/Loading/BuiltinResources.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
 
@@ -136,6 +139,17 @@ void CanvasBeforeRender()
     CallPlayerLoopHook(callbacks.CanvasSendWillRender);
 }
 
+int32_t InstanceIDOrNone(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
+
+int32_t BuiltinAttenuationTexture() { return InstanceIDOrNone(GetBuiltinAttenuationTexture()); }
+
+int32_t BuiltinHaloTexture() { return InstanceIDOrNone(GetBuiltinHaloTexture()); }
+
+int32_t BuiltinTexture2D(const char* name)
+{
+    return InstanceIDOrNone(GetBuiltinResources().GetResource(Texture2D::kClassID, name));
+}
+
 void SetActiveTexture(RenderTexture* texture, int cubeFace)
 {
     GfxDevice& device = GetGfxDevice();
@@ -180,6 +194,10 @@ void InstallPlayerCameraServices()
     services.renderDepthPass = &DrawCameraDepthPass;
     services.textureShape = &TextureShapeOf;
     services.bindTexture = &BindTexture;
+    services.builtinAttenuationTexture = &BuiltinAttenuationTexture;
+    services.builtinHaloTexture = &BuiltinHaloTexture;
+    services.builtinTexture2D = &BuiltinTexture2D;
+    services.renderSkybox = &RenderCameraSkybox;
     SetCameraServices(services);
 }
 
