@@ -8,6 +8,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 
 namespace
@@ -111,5 +112,14 @@ TEST(CameraTransfer, ALightReadFromAFileHasItsFinalColour)
     EXPECT_EQ(1.0f, read.GetFinalColor().r);
     EXPECT_EQ(0.5f, read.GetFinalColor().g);
     EXPECT_EQ(2.0f, read.GetFinalColor().b);
+}
+TEST(SkyboxTransfer, StoresItsMaterialAfterTheBehaviour)
+{
+    const std::vector<std::string> skybox = {
+        "1 PPtr<GameObject> m_GameObject 12 0x10041 v1",
+        "1 UInt8 m_Enabled 1 0x4101 v1",
+        "1 PPtr<Material> m_CustomSkybox 12 0x800 v1",
+    };
+    EXPECT_EQ(skybox, TopLevelFields<Skybox>());
 }
 }  // namespace
