@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
@@ -229,7 +230,11 @@ IMPLEMENT_OBJECT_TRANSFERS(RenderSettings)
 
 void RenderSettings::InitializeClass() { CreateLightManager(); }
 
-void RenderSettings::CleanupClass() { DestroyLightManager(); }
+void RenderSettings::CleanupClass()
+{
+    DestroyLightManager();
+    ReleaseFlareManager();
+}
 
 void RenderSettings::Reset()
 {
@@ -294,6 +299,7 @@ void RenderSettings::AwakeFromLoad(int awakeMode)
             {
                 Light& light = *node->GetOwner();
                 light.SetCookie(light.GetCookie());
+                UpdateLightHaloAndFlare(light, true);
             }
         }
     }

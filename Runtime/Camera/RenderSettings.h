@@ -41,7 +41,8 @@ public:
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
-    // Class callbacks: the light manager lives as long as the class.
+    // Class callbacks: the light manager and the flare manager live as long
+    // as the class.
     static void InitializeClass();
     static void CleanupClass();
 

@@ -5,6 +5,9 @@
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -78,11 +81,11 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BEHAVIOUR(Projector, 119, 8),
     MOXEL_PLACEHOLDER(LineRenderer, 120, 25, PlaceholderRenderer<kRendererLine>, false),
     MOXEL_ASSET(Flare, 121, 130),
-    MOXEL_BEHAVIOUR(Halo, 122, 8),
-    MOXEL_BEHAVIOUR(LensFlare, 123, 8),
+    MOXEL_BUILT_CLASS(Halo, &Halo::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(LensFlare, &LensFlare::InitializeClass, nullptr, nullptr),
     MOXEL_BEHAVIOUR(FlareLayer, 124, 8),
     MOXEL_BEHAVIOUR(HaloLayer, 125, 8),
-    MOXEL_LEVEL_MANAGER(HaloManager, 127),
+    MOXEL_BUILT_CLASS(HaloManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PreloadData, nullptr, nullptr, nullptr),
     MOXEL_LEVEL_MANAGER(LightmapSettings, 157),
     MOXEL_BUILT_CLASS(RenderSettings, &RenderSettings::InitializeClass, nullptr, &RenderSettings::CleanupClass),
