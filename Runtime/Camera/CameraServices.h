@@ -120,6 +120,8 @@ struct CameraServices
     int32_t (*builtinAttenuationTexture)() = nullptr;
     int32_t (*builtinHaloTexture)() = nullptr;
     int32_t (*builtinTexture2D)(const char* name) = nullptr;
+    // The screen manager's height in pixels; 0 without it.
+    int (*screenHeight)() = nullptr;
 };
 
 // The installed services; a copy is kept.

@@ -1,7 +1,20 @@
-// Saving the device matrices and the full-screen orthographic set-up.
+// Saving the device matrices, the full-screen orthographic set-up and
+// viewport rectangles in the device's origin.
 #include "Runtime/Camera/DeviceMatrices.h"
 
+#include <algorithm>
+
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/ScreenRects.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+
+namespace
+{
+bool HasBottomLeftOrigin(GfxRendererType renderer)
+{
+    return renderer == kGfxRendererOpenGLES2 || renderer == kGfxRendererOpenGLES3 || renderer == kGfxRendererOpenGLCore;
+}
+}  // namespace
 
 DeviceMatrixScope::DeviceMatrixScope()
     : m_Device(GetGfxDevice()), m_World(m_Device.GetWorldMatrix()), m_View(m_Device.GetViewMatrix()),
@@ -36,4 +49,30 @@ void LoadFullscreenOrtho(bool halfTexel, float zNear, float zFar)
     device.SetProjectionMatrix(projection);
     device.SetViewMatrix(identity);
     device.SetWorldMatrix(identity);
+}
+
+void FlipViewportRect(GfxDevice& device, RectInt& rect)
+{
+    if (device.GetActiveRenderTexture() != nullptr)
+        return;
+    if (HasBottomLeftOrigin(device.GetRenderer()) && !device.GetInvertProjectionMatrix())
+        return;
+    int height = 0;
+    if (device.GetRenderer() == kGfxRendererMetal)
+        height = device.GetBackBufferHeightHint();
+    else if (GetCameraServices().screenHeight != nullptr)
+        height = GetCameraServices().screenHeight();
+    const int y0 = height - rect.y - rect.height;
+    const int y1 = height - rect.y;
+    const int top = std::max(std::min(y0, y1), 0);
+    rect.height = std::max(std::max(y0, y1) - top, 0);
+    rect.y = top;
+}
+
+void SetViewportFromRect(const Rectf& rect)
+{
+    GfxDevice& device = GetGfxDevice();
+    RectInt pixels = RoundRectToRectInt(rect);
+    FlipViewportRect(device, pixels);
+    device.SetViewport(pixels);
 }

@@ -24,6 +24,7 @@
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/ScreenManager.h"
 
 namespace
 {
@@ -150,6 +151,12 @@ int32_t BuiltinTexture2D(const char* name)
     return InstanceIDOrNone(GetBuiltinResources().GetResource(Texture2D::kClassID, name));
 }
 
+int ScreenHeight()
+{
+    const ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr ? screen->GetHeight() : 0;
+}
+
 void SetActiveTexture(RenderTexture* texture, int cubeFace)
 {
     GfxDevice& device = GetGfxDevice();
@@ -198,6 +205,7 @@ void InstallPlayerCameraServices()
     services.builtinHaloTexture = &BuiltinHaloTexture;
     services.builtinTexture2D = &BuiltinTexture2D;
     services.renderSkybox = &RenderCameraSkybox;
+    services.screenHeight = &ScreenHeight;
     SetCameraServices(services);
 }
 
