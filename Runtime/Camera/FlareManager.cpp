@@ -66,19 +66,12 @@ const std::vector<float>* FlareManager::GetVisibilities(int32_t camera) const
 
 void FlareManager::UpdateLightFlare(Light& light, bool activeAndEnabled)
 {
-    const int32_t lightID = light.GetInstanceID();
-    auto handle = m_LightHandles.find(lightID);
     if (!activeAndEnabled || light.GetFlare() == 0)
     {
-        if (handle != m_LightHandles.end())
-        {
-            DeleteFlare(handle->second);
-            m_LightHandles.erase(handle);
-        }
+        m_LightHandles.Release(light.GetInstanceID(), [this](int handle) { DeleteFlare(handle); });
         return;
     }
-    if (handle == m_LightHandles.end())
-        handle = m_LightHandles.emplace(lightID, AddFlare()).first;
+    const int handle = m_LightHandles.Acquire(light.GetInstanceID(), [this] { return AddFlare(); });
     const RenderSettings* settings = GetRenderSettings();
     const bool directional = light.GetType() == kLightDirectional;
     Vector3f position(0.0f, 0.0f, 0.0f);
@@ -86,7 +79,7 @@ void FlareManager::UpdateLightFlare(Light& light, bool activeAndEnabled)
         position = directional ? transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)) : transform->GetPosition();
     const ColorRGBAf& color = light.GetColor();
     const float intensity = light.GetIntensity();
-    UpdateFlare(handle->second, light.GetFlare(), position, directional,
+    UpdateFlare(handle, light.GetFlare(), position, directional,
                 ColorRGBAf{color.r * intensity, color.g * intensity, color.b * intensity, color.a * intensity},
                 kLightFlareIgnoreLayers, settings != nullptr ? settings->GetFlareStrength() : 1.0f,
                 settings != nullptr ? settings->GetFlareFadeSpeed() : 3.0f);

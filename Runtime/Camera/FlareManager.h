@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "Runtime/Camera/LightEffectHandles.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Vector3.h"
 
@@ -51,7 +52,7 @@ public:
 private:
     std::vector<FlareRecord> m_Flares;
     std::map<int32_t, std::vector<float>> m_Visibilities;
-    std::map<int32_t, int> m_LightHandles;
+    LightEffectHandles m_LightHandles;
 };
 
 // Made on first use, freed by ReleaseFlareManager at engine shutdown.

@@ -53,19 +53,12 @@ void HaloManager::DeleteHalo(int handle)
 
 void HaloManager::UpdateLightHalo(Light& light, bool activeAndEnabled)
 {
-    const int32_t lightID = light.GetInstanceID();
-    auto handle = m_LightHandles.find(lightID);
     if (!activeAndEnabled || !light.GetDrawHalo())
     {
-        if (handle != m_LightHandles.end())
-        {
-            DeleteHalo(handle->second);
-            m_LightHandles.erase(handle);
-        }
+        m_LightHandles.Release(light.GetInstanceID(), [this](int handle) { DeleteHalo(handle); });
         return;
     }
-    if (handle == m_LightHandles.end())
-        handle = m_LightHandles.emplace(lightID, AddHalo()).first;
+    const int handle = m_LightHandles.Acquire(light.GetInstanceID(), [this] { return AddHalo(); });
     const RenderSettings* settings = GetRenderSettings();
     const float strength = settings != nullptr ? settings->GetHaloStrength() : 0.0f;
     const float scale = light.GetIntensity() * LinearToGammaSpace(strength);
@@ -75,7 +68,7 @@ void HaloManager::UpdateLightHalo(Light& light, bool activeAndEnabled)
     const Moxel::GameObject& gameObject = light.GetGameObject();
     const Transform* transform = gameObject.QueryTransform();
     const Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
-    UpdateHalo(handle->second, haloColor, 1u << gameObject.GetLayer(), position, strength * light.GetRange());
+    UpdateHalo(handle, haloColor, 1u << gameObject.GetLayer(), position, strength * light.GetRange());
 }
 
 HaloManager* GetHaloManager() { return static_cast<HaloManager*>(GetManagerFromContext(kHaloManagerSlot)); }

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
+#include "Runtime/Camera/LightEffectHandles.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/GameManager.h"
@@ -44,7 +44,7 @@ public:
 
 private:
     std::vector<HaloRecord> m_Halos;
-    std::map<int32_t, int> m_LightHandles;
+    LightEffectHandles m_LightHandles;
 };
 
 // Null while the scene's managers do not exist.

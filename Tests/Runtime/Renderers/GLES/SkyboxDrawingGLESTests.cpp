@@ -5,16 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "Platform/EGLContext/EGLContextGLES.h"
-#include "Platform/Host/StandardPaths.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/GfxDevice/RenderSurfaceBase.h"
-#include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/TextureFormat.h"
@@ -24,16 +19,13 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
-#include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Support/FastPropertyName.h"
-#include "Runtime/Textures/RenderBufferManager.h"
-#include "Runtime/Textures/RenderTexture.h"
+#include "Tests/Runtime/Renderers/GLES/GLESTargetTest.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
 #include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 
 namespace
 {
-constexpr int kSize = 64;
 constexpr int kTolerance = 2;
 
 // One pass writing a constant colour; the pass header is the caller's.
@@ -73,65 +65,31 @@ struct Rgb
     int r, g, b;
 };
 
-class SkyboxDrawingGLESTest : public testing::Test
+class SkyboxDrawingGLESTest : public GLESTargetTest
 {
 protected:
+    static constexpr int kDepth32 = 2;
+
+    SkyboxDrawingGLESTest() : GLESTargetTest(kDepth32) {}
+
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "moxel-skybox-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        m_Folder = pattern;
-        SetCachesFolderPath(m_Folder.c_str());
-        ASSERT_TRUE(CreateMasterGLESContext(kRenderingAPIOpenGLES3));
-        m_ContextMade = true;
-        m_Device = CreateGfxDeviceGLES(kGLESLevel30);
-        ASSERT_NE(nullptr, m_Device);
-        SetGfxDevice(m_Device);
+        GLESTargetTest::SetUp();
         // Graphics start-up's build services: passes read their light modes.
         Shader::InstallBuildServices(true);
-        CreateRenderBufferManager();
-        m_Target = ProduceObject<RenderTexture>(0, kMemTextureId);
-        m_Target->Reset();
-        m_Target->SetWidth(kSize);
-        m_Target->SetHeight(kSize);
-        m_Target->SetDepthFormat(2);
-        ASSERT_TRUE(m_Target->Create());
-        m_Device->SetRenderTargets(SingleColorTargetSetup(m_Target->GetColorSurface(), m_Target->GetDepthSurface()));
-        m_Device->SetActiveRenderTexture(m_Target);
-        GetRenderManager().SetWindowRect({0, 0, kSize, kSize});
     }
 
     void TearDown() override
     {
         SkyboxDrawing::ReleaseSkyboxGeometry();
-        GrabPass::EndOfFrame();
-        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
-            if (Object* object = Object::IDToPointer(*it))
-                DestroySingleObject(object);
-        if (m_Target != nullptr)
-        {
-            m_Device->SetRenderTargets(SingleColorTargetSetup(&GetDefaultColorSurface(), &GetDefaultDepthSurface()));
-            m_Target->Release();
-            DestroySingleObject(m_Target);
-        }
-        DestroyRenderBufferManager();
-        SetGfxDevice(nullptr);
-        if (m_ContextMade)
-            DestroyMasterGLESContext();
-        CreateNullGfxDevice();
-        SetCachesFolderPath(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
+        GLESTargetTest::TearDown();
     }
 
     Material& MakeMaterial(const std::string& shaderText)
     {
-        Shader& shader = *ProduceObject<Shader>();
-        m_Made.push_back(shader.GetInstanceID());
+        Shader& shader = Keep(ProduceObject<Shader>());
         ScopedShaderGlobals::SetShaderText(shader, shaderText.c_str());
-        Material& material = *Material::CreateMaterial(&shader, 0);
-        m_Made.push_back(material.GetInstanceID());
-        return material;
+        return Keep(Material::CreateMaterial(&shader, 0));
     }
 
     // A perspective camera at the origin looking down +z, 90 degrees wide.
@@ -168,12 +126,6 @@ protected:
         EXPECT_NEAR(expected.g, p[1], kTolerance) << "at (" << x << ", " << y << ")";
         EXPECT_NEAR(expected.b, p[2], kTolerance) << "at (" << x << ", " << y << ")";
     }
-
-    GfxDevice* m_Device = nullptr;
-    RenderTexture* m_Target = nullptr;
-    std::vector<int32_t> m_Made;
-    std::string m_Folder;
-    bool m_ContextMade = false;
 };
 
 TEST_F(SkyboxDrawingGLESTest, SixUnlitPassesDrawOneBoxFaceEach)
