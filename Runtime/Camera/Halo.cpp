@@ -68,5 +68,5 @@ void Halo::PushState()
     const Moxel::GameObject& gameObject = GetGameObject();
     const Transform* transform = gameObject.QueryTransform();
     const Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
-    manager->UpdateHalo(m_Handle, m_Color, 1u << gameObject.GetLayer(), position, m_Size);
+    manager->UpdateHalo(m_Handle, m_Color, LayerBitOf(gameObject), position, m_Size);
 }

@@ -68,7 +68,14 @@ void HaloManager::UpdateLightHalo(Light& light, bool activeAndEnabled)
     const Moxel::GameObject& gameObject = light.GetGameObject();
     const Transform* transform = gameObject.QueryTransform();
     const Vector3f position = transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
-    UpdateHalo(handle, haloColor, 1u << gameObject.GetLayer(), position, strength * light.GetRange());
+    UpdateHalo(handle, haloColor, LayerBitOf(gameObject), position, strength * light.GetRange());
 }
 
 HaloManager* GetHaloManager() { return static_cast<HaloManager*>(GetManagerFromContext(kHaloManagerSlot)); }
+
+uint32_t LayerBitOf(const Moxel::GameObject& gameObject)
+{
+    constexpr uint32_t kLayerCount = 32;
+    const uint32_t layer = gameObject.GetLayer();
+    return layer < kLayerCount ? 1u << layer : 0u;
+}

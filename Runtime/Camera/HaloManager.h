@@ -49,3 +49,10 @@ private:
 
 // Null while the scene's managers do not exist.
 HaloManager* GetHaloManager();
+
+namespace Moxel
+{
+class GameObject;
+}
+// 1 shifted left by the game object's layer; 0 for a layer outside 0..31.
+uint32_t LayerBitOf(const Moxel::GameObject& gameObject);

@@ -313,8 +313,10 @@ void RenderSkybox(Material* material, Camera& camera)
         return;
     Shader* shader = material->GetShader();
     const Shadrix::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
-    if (runtime == nullptr || runtime->subShaders.empty())
+    const int subShaderIndex = runtime != nullptr ? shader->GetActiveSubShaderIndex() : -1;
+    if (subShaderIndex < 0 || static_cast<size_t>(subShaderIndex) >= runtime->subShaders.size())
         return;
+    const Shadrix::SubShader& subShader = *runtime->subShaders[static_cast<size_t>(subShaderIndex)];
     GfxDevice& device = GetGfxDevice();
     DeviceMatrixScope savedMatrices;
     Matrix4x4f world;
@@ -323,8 +325,6 @@ void RenderSkybox(Material* material, Camera& camera)
     device.SetWorldMatrix(world);
     device.SetProjectionMatrix(projection);
     SetupSkyboxLighting();
-    const int subShaderIndex = shader->GetActiveSubShaderIndex();
-    const Shadrix::SubShader& subShader = *runtime->subShaders[static_cast<size_t>(subShaderIndex)];
     if (material->GetPassCount() == kFaceCount && subShader.passCount == kFaceCount && !runtime->hasBasicLitPaths)
         DrawBox(device, *material, subShader, subShaderIndex);
     else
