@@ -35,12 +35,12 @@
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
-#include "Tests/Runtime/Renderers/GLES/GLESTargetTest.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
 #include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 
 namespace
 {
+constexpr int kSize = 64;
 constexpr int kTolerance = 2;
 constexpr int kFileVersion = 15;
 
@@ -65,9 +65,61 @@ struct Rgba
     int r, g, b, a;
 };
 
-class MeshDrawingGLESTest : public GLESTargetTest
+class MeshDrawingGLESTest : public testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "moxel-mesh-drawing-XXXXXX").string();
+        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+        m_Folder = pattern;
+        SetCachesFolderPath(m_Folder.c_str());
+        ASSERT_TRUE(CreateMasterGLESContext(kRenderingAPIOpenGLES3));
+        m_ContextMade = true;
+        m_Device = CreateGfxDeviceGLES(kGLESLevel30);
+        ASSERT_NE(nullptr, m_Device);
+        SetGfxDevice(m_Device);
+        CreateRenderBufferManager();
+        m_Target = ProduceObject<RenderTexture>(0, kMemTextureId);
+        ASSERT_NE(nullptr, m_Target);
+        m_Target->Reset();
+        m_Target->SetWidth(kSize);
+        m_Target->SetHeight(kSize);
+        ASSERT_TRUE(m_Target->Create());
+        m_Device->SetRenderTargets(SingleColorTargetSetup(m_Target->GetColorSurface(), nullptr));
+        m_Device->SetActiveRenderTexture(m_Target);
+        GetRenderManager().SetWindowRect({0, 0, kSize, kSize});
+    }
+
+    void TearDown() override
+    {
+        GrabPass::EndOfFrame();
+        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+            if (Object* object = Object::IDToPointer(*it))
+                DestroySingleObject(object);
+        if (m_Target != nullptr)
+        {
+            m_Device->SetRenderTargets(SingleColorTargetSetup(&GetDefaultColorSurface(), &GetDefaultDepthSurface()));
+            m_Target->Release();
+            DestroySingleObject(m_Target);
+        }
+        DestroyRenderBufferManager();
+        if (m_Device != nullptr)
+            SetGfxDevice(nullptr);
+        if (m_ContextMade)
+            DestroyMasterGLESContext();
+        CreateNullGfxDevice();
+        SetCachesFolderPath(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+
+    template <class T> T& Keep(T* object)
+    {
+        m_Made.push_back(object->GetInstanceID());
+        return *object;
+    }
+
     Material& MakeMaterial(const char* shaderText, float r, float g, float b)
     {
         Shader& shader = Keep(ProduceObject<Shader>());
@@ -165,6 +217,12 @@ protected:
             EXPECT_LE(std::abs(actual[channel] - wanted[channel]), kTolerance)
                 << "at (" << x << ", " << y << ") channel " << channel;
     }
+
+    GfxDevice* m_Device = nullptr;
+    RenderTexture* m_Target = nullptr;
+    std::vector<int32_t> m_Made;
+    std::string m_Folder;
+    bool m_ContextMade = false;
 };
 }  // namespace
 

@@ -4,12 +4,19 @@
 // the sphere's geometry are checked without drawing.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Platform/EGLContext/EGLContextGLES.h"
+#include "Platform/Host/StandardPaths.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Images/TextureFormat.h"
@@ -19,8 +26,10 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/Shaders/Shadrix/GrabPass.h"
 #include "Runtime/Support/FastPropertyName.h"
-#include "Tests/Runtime/Renderers/GLES/GLESTargetTest.h"
+#include "Runtime/Textures/RenderBufferManager.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
 #include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 
@@ -65,24 +74,68 @@ struct Rgb
     int r, g, b;
 };
 
-class SkyboxDrawingGLESTest : public GLESTargetTest
+// The device and a 64 x 64 target with a depth buffer, the objects a test
+// makes destroyed after it, and a caches folder of its own.
+class SkyboxDrawingGLESTest : public testing::Test
 {
 protected:
+    static constexpr int kSize = 64;
     static constexpr int kDepth32 = 2;
-
-    SkyboxDrawingGLESTest() : GLESTargetTest(kDepth32) {}
 
     void SetUp() override
     {
-        GLESTargetTest::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "moxel-skybox-XXXXXX").string();
+        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+        m_Folder = pattern;
+        SetCachesFolderPath(m_Folder.c_str());
+        ASSERT_TRUE(CreateMasterGLESContext(kRenderingAPIOpenGLES3));
+        m_ContextMade = true;
+        m_Device = CreateGfxDeviceGLES(kGLESLevel30);
+        ASSERT_NE(nullptr, m_Device);
+        SetGfxDevice(m_Device);
         // Graphics start-up's build services: passes read their light modes.
         Shader::InstallBuildServices(true);
+        CreateRenderBufferManager();
+        m_Target = ProduceObject<RenderTexture>(0, kMemTextureId);
+        ASSERT_NE(nullptr, m_Target);
+        m_Target->Reset();
+        m_Target->SetWidth(kSize);
+        m_Target->SetHeight(kSize);
+        m_Target->SetDepthFormat(kDepth32);
+        ASSERT_TRUE(m_Target->Create());
+        m_Device->SetRenderTargets(SingleColorTargetSetup(m_Target->GetColorSurface(), m_Target->GetDepthSurface()));
+        m_Device->SetActiveRenderTexture(m_Target);
+        GetRenderManager().SetWindowRect({0, 0, kSize, kSize});
     }
 
     void TearDown() override
     {
         SkyboxDrawing::ReleaseSkyboxGeometry();
-        GLESTargetTest::TearDown();
+        Shader::InstallBuildServices(false);
+        GrabPass::EndOfFrame();
+        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+            if (Object* object = Object::IDToPointer(*it))
+                DestroySingleObject(object);
+        if (m_Target != nullptr)
+        {
+            m_Device->SetRenderTargets(SingleColorTargetSetup(&GetDefaultColorSurface(), &GetDefaultDepthSurface()));
+            m_Target->Release();
+            DestroySingleObject(m_Target);
+        }
+        DestroyRenderBufferManager();
+        SetGfxDevice(nullptr);
+        if (m_ContextMade)
+            DestroyMasterGLESContext();
+        CreateNullGfxDevice();
+        SetCachesFolderPath(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+
+    template <class T> T& Keep(T* object)
+    {
+        m_Made.push_back(object->GetInstanceID());
+        return *object;
     }
 
     Material& MakeMaterial(const std::string& shaderText)
@@ -126,6 +179,12 @@ protected:
         EXPECT_NEAR(expected.g, p[1], kTolerance) << "at (" << x << ", " << y << ")";
         EXPECT_NEAR(expected.b, p[2], kTolerance) << "at (" << x << ", " << y << ")";
     }
+
+    GfxDevice* m_Device = nullptr;
+    RenderTexture* m_Target = nullptr;
+    std::vector<int32_t> m_Made;
+    std::string m_Folder;
+    bool m_ContextMade = false;
 };
 
 TEST_F(SkyboxDrawingGLESTest, SixUnlitPassesDrawOneBoxFaceEach)
