@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class BaseRenderer;
 class Camera;
 class RenderTexture;
 class RenderSurfaceBase;
@@ -114,10 +115,15 @@ struct CameraServices
     bool (*textureShape)(int32_t instanceID, TextureShape& shape) = nullptr;
     // Sets a texture property (an instance ID) of the pass context.
     void (*bindTexture)(ShaderPassContext& context, int nameID, int32_t texture) = nullptr;
-    // The built-in textures the render settings hand to shaders: the light
-    // attenuation lookup, the halo fall-off and a Texture2D resource of the
-    // built-in resources by name (instance IDs); 0 without them.
+    // The built-in light attenuation texture's instance ID; 0 without it.
     int32_t (*builtinAttenuationTexture)() = nullptr;
+    // Whether a renderer drawn by a deferred path (2 or 3) still needs
+    // per-object lights: one of its materials draws after the opaque
+    // queues or has no sub-shader for that path; true without the entry.
+    bool (*rendererNeedsDeferredLights)(const BaseRenderer& renderer, int renderingPath) = nullptr;
+    // The built-in textures the render settings hand to shaders besides the
+    // attenuation: the halo fall-off and a Texture2D resource of the
+    // built-in resources by name (instance IDs); 0 without them.
     int32_t (*builtinHaloTexture)() = nullptr;
     int32_t (*builtinTexture2D)(const char* name) = nullptr;
     // The screen manager's height in pixels; 0 without it.

@@ -1,6 +1,8 @@
 // The scene culling pass and the lists it fills.
 #include "Runtime/Camera/CullResults.h"
 
+#include <mutex>
+
 #include "Runtime/Camera/CameraLODSelection.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/LightCulling.h"
@@ -9,15 +11,128 @@
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Threading/JobBlockRange.h"
 #include "Runtime/Threading/JobScheduling.h"
+
+namespace
+{
+// Every camera culls about as many nodes each frame: the lists of a finished
+// cull are kept for the next one, which then writes into memory already
+// mapped instead of faulting in fresh pages while the workers wait for it.
+struct RetainedCullStorage
+{
+    RetainedCullStorage()
+    {
+        for (DynamicArray<int>& storage : visibleIndices)
+            storage.set_memory_label(kMemCullingId);
+    }
+
+    std::mutex mutex;
+    bool held = false;
+    DynamicArray<VisibleNode> visibleRenderers{kMemCullingId};
+    DynamicArray<int> visibleIndices[kRendererListCount];
+};
+
+RetainedCullStorage& GetRetainedCullStorage()
+{
+    static RetainedCullStorage s_Storage;
+    return s_Storage;
+}
+
+// The smallest block of visible renderers one transform copy job takes.
+constexpr int kMinimumRenderersPerCopyJob = 256;
+
+struct TransformCopyJobData
+{
+    VisibleNode* nodes = nullptr;
+    JobBlockRange blocks[kMaxJobBlockRanges] = {};
+    // A block met a renderer whose transform information is stale.
+    bool stale[kMaxJobBlockRanges] = {};
+};
+
+bool HasStaleTransformInfo(const BaseRenderer& renderer)
+{
+    return renderer.IsTransformDirty() || renderer.IsBoundsDirty();
+}
+
+// Copies the transform information of the block's clean renderers; the
+// refresh of a stale one reads caches of the transform hierarchy that are
+// not safe to fill from several threads, so it is left to the main thread.
+void CopyTransformInfoBlock(void* userData, unsigned block)
+{
+    auto& data = *static_cast<TransformCopyJobData*>(userData);
+    // The renderers lie scattered in memory: fetching a few entries ahead
+    // keeps the walk from waiting on each one in turn.
+    constexpr int64_t kPrefetchDistance = 8;
+    const int64_t first = data.blocks[block].startIndex;
+    const int64_t end = first + data.blocks[block].rangeSize;
+    for (int64_t i = first; i < end; ++i)
+    {
+        if (i + kPrefetchDistance < end)
+            data.nodes[i + kPrefetchDistance].renderer->PrefetchTransformInfo();
+        VisibleNode& visible = data.nodes[i];
+        if (HasStaleTransformInfo(*visible.renderer))
+            data.stale[block] = true;
+        else
+            visible.transformInfo = visible.renderer->GetTransformInfo();
+    }
+}
+
+void CopyVisibleTransformInfo(DynamicArray<VisibleNode>& visibleRenderers)
+{
+    const int count = static_cast<int>(visibleRenderers.size());
+    if (count == 0)
+        return;
+    TransformCopyJobData data;
+    data.nodes = visibleRenderers.data();
+    const int blockCount = BuildJobBlockRanges(data.blocks, count, kMinimumRenderersPerCopyJob);
+    JobFence fence;
+    ScheduleJobForEach(fence, &CopyTransformInfoBlock, &data, blockCount);
+    SyncJobFence(fence);
+    for (int block = 0; block < blockCount; ++block)
+    {
+        if (!data.stale[block])
+            continue;
+        const int64_t first = data.blocks[block].startIndex;
+        for (int64_t i = first; i < first + data.blocks[block].rangeSize; ++i)
+        {
+            VisibleNode& visible = data.nodes[i];
+            if (!HasStaleTransformInfo(*visible.renderer))
+                continue;
+            visible.renderer->GetWorldAABB();
+            visible.transformInfo = visible.renderer->GetTransformInfo();
+        }
+    }
+}
+}  // namespace
 
 CullResults::CullResults()
 {
     for (DynamicArray<int>& storage : m_VisibleIndexStorage)
-        storage.set_memory_label(kMemTempJobAllocId);
+        storage.set_memory_label(kMemCullingId);
+    RetainedCullStorage& retained = GetRetainedCullStorage();
+    std::lock_guard<std::mutex> lock(retained.mutex);
+    if (!retained.held)
+        return;
+    retained.held = false;
+    visibleRenderers.swap(retained.visibleRenderers);
+    for (int list = 0; list < kRendererListCount; ++list)
+        m_VisibleIndexStorage[list].swap(retained.visibleIndices[list]);
 }
 
-CullResults::~CullResults() { SyncFences(); }
+CullResults::~CullResults()
+{
+    SyncFences();
+    RetainedCullStorage& retained = GetRetainedCullStorage();
+    std::lock_guard<std::mutex> lock(retained.mutex);
+    if (retained.held)
+        return;
+    retained.held = true;
+    visibleRenderers.clear();
+    retained.visibleRenderers.swap(visibleRenderers);
+    for (int list = 0; list < kRendererListCount; ++list)
+        retained.visibleIndices[list].swap(m_VisibleIndexStorage[list]);
+}
 
 void CullResults::PrepareVisibleLists(const SceneNodeLists& renderers)
 {
@@ -65,25 +180,14 @@ void CullScene(const SceneCullingParameters& parameters, CullResults& results)
     SyncJobFence(results.combineFence);
 
     SendWillRenderObject(results.willRenderObjects);
-    // The renderers lie scattered in memory: fetching a few entries ahead
-    // keeps the walk from waiting on each one in turn.
-    constexpr size_t kPrefetchDistance = 8;
-    DynamicArray<VisibleNode>& visibleRenderers = results.visibleRenderers;
-    for (size_t i = 0; i < visibleRenderers.size(); ++i)
-    {
-        if (i + kPrefetchDistance < visibleRenderers.size())
-            visibleRenderers[i + kPrefetchDistance].renderer->PrefetchTransformInfo();
-        VisibleNode& visible = visibleRenderers[i];
-        // Refreshes the transform information when either dirty flag is set.
-        visible.renderer->GetWorldAABB();
-        visible.transformInfo = visible.renderer->GetTransformInfo();
-    }
+    // Refreshes the transform information of renderers whose either dirty flag is set.
+    CopyVisibleTransformInfo(results.visibleRenderers);
     if (results.parameters.cullLightsAndShadows)
     {
         PerObjectLightFacts facts;
         facts.renderingPath = results.parameters.renderingPath;
-        CullPerObjectLights(results.perObjectLightsFence, facts, visibleRenderers.data(),
-                            static_cast<int>(visibleRenderers.size()), results.lights, results.perObjectLights);
+        CullPerObjectLights(results.perObjectLightsFence, facts, results.visibleRenderers.data(),
+                            static_cast<int>(results.visibleRenderers.size()), results.lights, results.perObjectLights);
     }
     scene.SetLocked(false);
     results.isCulled = true;

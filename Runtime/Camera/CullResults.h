@@ -6,8 +6,9 @@
 // CullScene, the pass that fills it: the scene's culling jobs, the combine
 // job that gathers the visible renderers, the callbacks after culling, the
 // will-render message and the transform refresh. A CullResults lives for one
-// camera render; its lists use the job allocator and must not outlive the
-// frame. Its destructor waits for any job still writing into it.
+// camera render; its lists must not outlive the frame. Its destructor waits
+// for any job still writing into it, then hands the storage of its visible
+// lists to the next cull.
 #pragma once
 
 #include <cstdint>
@@ -145,7 +146,7 @@ public:
     CullingOutput visibleIndices;
     JobFence combineFence;
 
-    DynamicArray<VisibleNode> visibleRenderers{kMemTempJobAllocId};
+    DynamicArray<VisibleNode> visibleRenderers{kMemCullingId};
     DynamicArray<BaseRenderer*> willRenderObjects{kMemTempJobAllocId};
 
     VisibleLightSet lights;

@@ -319,12 +319,15 @@ void Light::UpdateCookieAndKind()
     const int32_t cookie = m_Cookie.GetInstanceID();
     switch (m_Type)
     {
-    case kLightPoint:
-        // The engine ships no built-in attenuation texture: no cookie then.
-        m_EffectiveCookie = cookie;
+    case kLightPoint: {
+        const CameraServices& services = GetCameraServices();
+        const int32_t attenuation =
+            services.builtinAttenuationTexture != nullptr ? services.builtinAttenuationTexture() : 0;
+        m_EffectiveCookie = cookie != 0 ? cookie : attenuation;
         m_LightMatrixKind = kLightMatrixPoint;
         m_LightKeyword = cookie != 0 ? kLightKeywordPointCookie : kLightKeywordPoint;
         break;
+    }
     case kLightDirectional:
         m_EffectiveCookie = cookie;
         m_LightMatrixKind = cookie != 0 ? kLightMatrixDirectionalCookie : kLightMatrixDirectional;

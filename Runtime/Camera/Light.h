@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Camera/LightAttenuation.h"
 #include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/Numerics/BitField.h"
 #include "Runtime/Numerics/ColorRGBAf.h"
@@ -196,11 +197,3 @@ private:
 // Indices of the built-in vectors and matrices lights write, by name.
 int LightBuiltinVectorIndex(const char* name);
 int LightBuiltinMatrixIndex(const char* name);
-
-// The range's quadratic attenuation term of fixed-function lighting.
-float LightQuadraticAttenuation(float range);
-// 1 / (1 + 25 d² / range²) for a squared distance d².
-float LightAttenuationAt(const Light& light, float squaredDistance);
-// The built-in attenuation curve at x = d² / range²: 1 / (1 + 25x), falling
-// linearly to 0 between x = 0.64 and 1, and 0 beyond.
-float LightAttenuateNormalized(float x);

@@ -1,15 +1,14 @@
-// The falloff of point and spot lights over the squared distance divided by
-// the squared range, as the attenuation lookup texture holds it.
+// The falloff of point and spot lights: the fixed-function quadratic term,
+// the importance weight over the squared distance, and the curve the
+// built-in attenuation lookup texture holds.
 #pragma once
 
-// 1 / (1 + 25x), faded linearly to 0 between x = 0.64 and x = 1, 0 beyond.
-inline float LightAttenuateNormalized(float distanceSquared)
-{
-    constexpr float kFadeStart = 0.64f;
-    if (distanceSquared >= 1.0f)
-        return 0.0f;
-    const float attenuation = 1.0f / (1.0f + 25.0f * distanceSquared);
-    if (distanceSquared <= kFadeStart)
-        return attenuation;
-    return attenuation * (1.0f - (distanceSquared - kFadeStart) / (1.0f - kFadeStart));
-}
+class Light;
+
+// The range's quadratic attenuation term of fixed-function lighting.
+float LightQuadraticAttenuation(float range);
+// 1 / (1 + 25 d² / range²) for a squared distance d².
+float LightAttenuationAt(const Light& light, float squaredDistance);
+// The built-in attenuation curve at x = d² / range²: 1 / (1 + 25x), falling
+// linearly to 0 between x = 0.64 and 1, and 0 beyond.
+float LightAttenuateNormalized(float x);

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ObjectLightSelection.h"
+#include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/ShadowCasterCulling.h"
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Geometry/FrustumGeometry.h"
 #include "Runtime/Geometry/PlaneBounds.h"
@@ -105,7 +108,8 @@ void LightVisibilityJob(void* userData, unsigned block)
 
 void CombineLightVisibility(void* userData)
 {
-    auto& data = *static_cast<LightVisibilityJobData*>(userData);
+    std::unique_ptr<LightVisibilityJobData> owned(static_cast<LightVisibilityJobData*>(userData));
+    const LightVisibilityJobData& data = *owned;
     LightVisibility& out = *data.out;
     int visible = 0;
     int offScreen = 0;
@@ -198,8 +202,8 @@ void AddDirectionalVisibleLights(Light* const* lights, int count, VisibleLightSe
     set.directionalCount = count;
 }
 
-void CullLocalLights(const SceneCullingParameters& parameters, const ShadowCullInfo& camera, const CameraLights& lights,
-                     LightVisibility& out)
+void ScheduleLightVisibilityJobs(JobFence& fence, const JobFence& dependency, const SceneCullingParameters& parameters,
+                                 const ShadowCullInfo& camera, const CameraLights& lights, LightVisibility& out)
 {
     const size_t count = lights.local.size();
     out.visible.assign(count, 0);
@@ -214,11 +218,12 @@ void CullLocalLights(const SceneCullingParameters& parameters, const ShadowCullI
         out.fades.clear();
         return;
     }
-    LightVisibilityJobData data{&parameters, &camera, &lights, &out, {}, {}, {}, 0};
-    data.blockCount = BuildJobBlockRanges(data.ranges, static_cast<int>(count), kMinimumLightsPerJob);
-    JobFence fence;
-    ScheduleJobForEach(fence, &LightVisibilityJob, &data, data.blockCount, &CombineLightVisibility);
-    SyncJobFence(fence);
+    auto data = std::make_unique<LightVisibilityJobData>(
+        LightVisibilityJobData{&parameters, &camera, &lights, &out, {}, {}, {}, 0});
+    data->blockCount = BuildJobBlockRanges(data->ranges, static_cast<int>(count), kMinimumLightsPerJob);
+    const int blockCount = data->blockCount;
+    ScheduleJobForEachDepends(fence, &LightVisibilityJob, data.release(), blockCount, dependency,
+                              &CombineLightVisibility);
 }
 
 bool ComputeLightScreenRect(const ShadowCullInfo& camera, const Light& light, const Matrix4x4f& lightToWorld,
@@ -399,6 +404,7 @@ void CullCameraLights(CullResults& results)
     set.hasDirectionalShadows = false;
     set.directionalCount = set.localCount = 0;
     set.onScreenSpotCount = set.onScreenPointCount = set.offScreenSpotCount = set.offScreenPointCount = 0;
+    results.shadowEntries.clear();
     LightManager* manager = GetLightManager();
     if (manager == nullptr || manager->GetAllLights().empty())
     {
@@ -406,10 +412,37 @@ void CullCameraLights(CullResults& results)
         return;
     }
     CameraLights lights;
+    size_t lightCount = 0;
+    for (auto* node = manager->GetAllLights().begin(); node != manager->GetAllLights().end(); node = node->GetNext())
+        ++lightCount;
+    lights.directional.reserve(lightCount);
+    lights.local.reserve(lightCount);
+    lights.spheres.reserve(lightCount);
+    lights.shadowFlags.reserve(lightCount);
     CollectCameraLights(*manager, results.parameters.cullingMask, lights);
+
+    set.lights.reserve(lights.directional.size() + lights.local.size());
     AddDirectionalVisibleLights(lights.directional.data(), static_cast<int>(lights.directional.size()), set);
+    AddShadowEntries(set, results.shadowEntries, 0, set.directionalCount);
+
     LightVisibility visibility;
-    CullLocalLights(results.parameters, results.shadowCullInfo, lights, visibility);
+    JobFence visibilityFence;
+    ScheduleLightVisibilityJobs(visibilityFence, results.occlusionFence, results.parameters, results.shadowCullInfo,
+                                lights, visibility);
+    CullShadowCastersWithOcclusion(static_cast<int>(results.shadowEntries.size()), results.parameters, results);
+    SyncJobFence(visibilityFence);
     AddLocalVisibleLights(results.shadowCullInfo, lights, visibility, set);
+
+    const QualitySettings* quality = GetQualitySettings();
+    const QualitySetting* level = quality != nullptr ? quality->GetCurrentLevel() : nullptr;
+    if (level != nullptr && level->shadows != 0 && results.parameters.renderingPath != 0)
+    {
+        const int first = static_cast<int>(results.shadowEntries.size());
+        const int onScreenEnd = set.directionalCount + static_cast<int>(set.onScreenSpotCount + set.onScreenPointCount);
+        AddShadowEntries(set, results.shadowEntries, set.directionalCount, onScreenEnd);
+        const int end = static_cast<int>(results.shadowEntries.size());
+        if (end > first)
+            CullShadowCastersOffscreen(first, end, results.parameters, results);
+    }
     set.hasAnyLight = !set.lights.empty();
 }

@@ -29,7 +29,8 @@ void InitDirectionalVisibleLight(Light& light, VisibleLight& out);
 
 // The local lights' visibility against the planes: `visible` gets the
 // indices whose sphere reaches into the view, `offScreen` and `fades` those
-// within one radius outside it. Run as jobs over blocks of lights.
+// within one radius outside it, `rects` and `rectValid` the screen
+// rectangles of the visible ones.
 struct LightVisibility
 {
     std::vector<int> visible;
@@ -38,8 +39,11 @@ struct LightVisibility
     std::vector<float> rects;
     std::vector<uint8_t> rectValid;
 };
-void CullLocalLights(const SceneCullingParameters& parameters, const ShadowCullInfo& camera, const CameraLights& lights,
-                     LightVisibility& out);
+// Schedules the visibility jobs over blocks of local lights, after the
+// dependency, and their combine step; nothing without local lights. The
+// inputs and `out` must stay alive and unchanged until the fence is synced.
+void ScheduleLightVisibilityJobs(JobFence& fence, const JobFence& dependency, const SceneCullingParameters& parameters,
+                                 const ShadowCullInfo& camera, const CameraLights& lights, LightVisibility& out);
 
 // The light's volume projected into the camera's viewport (x, y, width,
 // height in 0..1), clipped at a near plane pushed slightly forward. False
@@ -52,5 +56,10 @@ void AddLocalVisibleLights(const ShadowCullInfo& camera, const CameraLights& lig
 void InitLocalVisibleLight(const ShadowCullInfo& camera, Light& light, const Sphere& sphere, bool onScreen, int index,
                            const float rect[4], float fade, VisibleLight& out);
 
-// The whole light half of a camera cull, into the results' light set.
+// The light half of a camera cull, into the results' light set and shadow
+// entries: the filter, the directional lights and their shadow entries, the
+// visibility jobs (the shadow casters of the entries so far culled while
+// they run), the local lights and, with shadows on in the quality level and
+// a path other than vertex-lit, the on-screen local lights' shadow entries
+// and their casters.
 void CullCameraLights(CullResults& results);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ScreenProjection.h"
 #include "Runtime/Core/Assert.h"
@@ -27,6 +28,9 @@ struct PerObjectLightJobData
     std::vector<ObjectLightEntry> blockEntries[kMaxJobBlockRanges];
     // Per light of the set, the six planes of a spot light's frustum.
     std::vector<Plane> spotPlanes;
+    // Per visible node of a deferred path, whether it needs lights; empty
+    // when every node does.
+    std::vector<uint8_t> needsLights;
 };
 
 bool IsBakeLit(const BaseRenderer& renderer, const PerObjectLightFacts& facts)
@@ -93,6 +97,11 @@ void PerObjectLightJob(void* userData, unsigned block)
     for (int i = first; i < end; ++i)
     {
         data.out->offsets[static_cast<size_t>(i)] = static_cast<int32_t>(entries.size());
+        if (!data.needsLights.empty() && data.needsLights[static_cast<size_t>(i)] == 0)
+        {
+            data.out->litByOffScreenLights[static_cast<size_t>(i)] = 0;
+            continue;
+        }
         const VisibleNode& node = data.nodes[i];
         const size_t nodeStart = entries.size();
         const BaseRenderer& renderer = *node.renderer;
@@ -163,6 +172,20 @@ float LightImportanceForNode(const VisibleLight& light, const Vector3f& nodeCent
     return importance + LightRenderModeBonus(light.renderMode);
 }
 
+bool IsDeferredRenderingPath(int renderingPath)
+{
+    return renderingPath == kRenderingPathDeferredLighting || renderingPath == kRenderingPathDeferredShading;
+}
+
+bool NodeNeedsLights(const BaseRenderer& renderer, int renderingPath)
+{
+    if (!IsDeferredRenderingPath(renderingPath))
+        return true;
+    const CameraServices& services = GetCameraServices();
+    return services.rendererNeedsDeferredLights == nullptr ||
+           services.rendererNeedsDeferredLights(renderer, renderingPath);
+}
+
 int64_t EstimatePerObjectLightJobs(int64_t lightCount, int64_t nodeCount)
 {
     return (lightCount * nodeCount + 499) / 500;
@@ -191,6 +214,13 @@ void CullPerObjectLights(JobFence& fence, const PerObjectLightFacts& facts, cons
         if (lights.lights[static_cast<size_t>(i)].type == kLightSpot)
             SpotFrustumPlanes(lights.lights[static_cast<size_t>(i)],
                               &data->spotPlanes[static_cast<size_t>(i) * kFrustumPlaneCount]);
+    }
+    if (IsDeferredRenderingPath(facts.renderingPath))
+    {
+        data->needsLights.resize(static_cast<size_t>(nodeCount));
+        for (int i = 0; i < nodeCount; ++i)
+            data->needsLights[static_cast<size_t>(i)] =
+                NodeNeedsLights(*nodes[i].renderer, facts.renderingPath) ? 1 : 0;
     }
     out.offsets.assign(static_cast<size_t>(nodeCount) + 1, 0);
     out.litByOffScreenLights.assign(static_cast<size_t>(nodeCount), 0);

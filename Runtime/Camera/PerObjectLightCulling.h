@@ -10,6 +10,11 @@
 #include "Runtime/Camera/ObjectLightSelection.h"
 #include "Runtime/Threading/JobFence.h"
 
+// The rendering paths whose nodes get lights only where the deferred loop
+// cannot light them.
+constexpr int kRenderingPathDeferredLighting = 2;
+constexpr int kRenderingPathDeferredShading = 3;
+
 struct PerObjectLightFacts
 {
     int renderingPath = 0;
@@ -21,6 +26,12 @@ struct PerObjectLightFacts
 float LightRenderModeBonus(int32_t renderMode);
 // The importance of a visible light for a node whose world box has that center.
 float LightImportanceForNode(const VisibleLight& light, const Vector3f& nodeCenter);
+
+bool IsDeferredRenderingPath(int renderingPath);
+// Every node of the forward and vertex-lit paths needs lights; a node of a
+// deferred path when one of its materials draws after the opaque queues or
+// has no sub-shader for the path (the first such material decides).
+bool NodeNeedsLights(const BaseRenderer& renderer, int renderingPath);
 
 // The job count estimate for that many light-node pairs (about 500 a job),
 // in 64 bits so large scenes do not overflow.

@@ -16,12 +16,16 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/CameraSceneDrawing.h"
+#include "Runtime/Renderers/RenderLoop.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/SkyboxDrawing.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Player/Loading/BuiltinResources.h"
+#include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/ScreenManager.h"
@@ -142,8 +146,6 @@ void CanvasBeforeRender()
 
 int32_t InstanceIDOrNone(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
 
-int32_t BuiltinAttenuationTexture() { return InstanceIDOrNone(GetBuiltinAttenuationTexture()); }
-
 int32_t BuiltinHaloTexture() { return InstanceIDOrNone(GetBuiltinHaloTexture()); }
 
 int32_t BuiltinTexture2D(const char* name)
@@ -168,6 +170,35 @@ void SetActiveTexture(RenderTexture* texture, int cubeFace)
     if (setup.color[0] != nullptr)
         device.SetRenderTargets(setup);
     device.SetActiveRenderTexture(texture);
+}
+int32_t BuiltinAttenuationTexture()
+{
+    const Texture2D* texture = GetBuiltinAttenuationTexture();
+    return texture != nullptr ? texture->GetInstanceID() : 0;
+}
+
+bool RendererNeedsDeferredLights(const BaseRenderer& renderer, int renderingPath)
+{
+    const int shaderPath = Shadrix::GetLightModeRenderPath(
+        renderingPath == Camera::kRenderPathPrePass ? Shadrix::kLightModePrepassBase : Shadrix::kLightModeDeferred);
+    for (int index = 0; index < renderer.GetMaterialCount(); ++index)
+    {
+        const Material* material =
+            DynamicObjectCast<Material>(InstanceIDToObject(renderer.GetMaterial(index).GetInstanceID()));
+        if (material == nullptr)
+            material = Material::GetDefaultMaterial();
+        if (material == nullptr)
+            continue;
+        if (material->GetActualRenderQueue() > kFirstQueueLastRenderQueue)
+            return true;
+        const Shader* shader = material->GetShader();
+        if (shader == nullptr)
+            continue;
+        const Shadrix::RuntimeShader* runtime = shader->GetRuntimeShader();
+        if (runtime == nullptr || runtime->pathSubShader[shaderPath] == -1)
+            return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -202,6 +233,7 @@ void InstallPlayerCameraServices()
     services.textureShape = &TextureShapeOf;
     services.bindTexture = &BindTexture;
     services.builtinAttenuationTexture = &BuiltinAttenuationTexture;
+    services.rendererNeedsDeferredLights = &RendererNeedsDeferredLights;
     services.builtinHaloTexture = &BuiltinHaloTexture;
     services.builtinTexture2D = &BuiltinTexture2D;
     services.renderSkybox = &RenderCameraSkybox;

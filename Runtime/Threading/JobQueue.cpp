@@ -257,11 +257,19 @@ void JobQueue::WakeWorkers(uint32_t jobCount)
         m_Bursts.store(m_Bursts.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     // The counts are read after the work was published (ordered by the
     // spinner's heavy barrier), so a spinner counted here has yet to make its
-    // last look for work. Only the change from nobody looking wakes a
-    // worker; the workers that find work wake the next ones.
+    // last look for work. Only the change from nobody looking wakes
+    // workers; while some look, the workers that find work wake the next ones.
     AsymmetricLightBarrier();
-    if (m_Spinning.load() == 0)
+    const int32_t spinning = m_Spinning.load();
+    if (spinning == 0)
         WakeOneWorker();
+    // A burst that finds workers asleep (the first parallel loop after a
+    // stretch of serial work) would be run mostly by its own thread while
+    // the wake-ups passed from worker to worker, tens of microseconds each:
+    // the sleepers it can use beyond those looking are woken together.
+    const int32_t helpers = static_cast<int32_t>(std::min(jobCount - 1, static_cast<uint32_t>(m_WorkerCount)));
+    for (int32_t awake = std::max(spinning, 1); awake < helpers && m_WorkerSemaphore.HasSleepers(); ++awake)
+        m_WorkerSemaphore.Signal();
 }
 
 void JobQueue::WakeOneWorker()
