@@ -1,7 +1,8 @@
 // The sky around a camera on Mesa, into a 64 x 64 target with depth: a
 // six-pass material draws one box face per pass, a one-pass material the
-// sphere, and the sky stays behind what is already drawn; its matrices and
-// the sphere's geometry are checked without drawing.
+// sphere, the sky stays behind what is already drawn and is lit from -z
+// without a sun; its matrices and the sphere's geometry are checked
+// without drawing.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -15,6 +16,7 @@
 #include "Platform/Host/StandardPaths.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/opengles/FramebufferManagerGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -258,6 +260,22 @@ TEST_F(SkyboxDrawingGLESTest, TheSkyStaysBehindWhatIsAlreadyDrawn)
     const Image image = Read();
     ExpectPixel(image, 8, 32, {255, 255, 255});
     ExpectPixel(image, 56, 32, {0, 0, 255});
+}
+
+TEST_F(SkyboxDrawingGLESTest, WithoutASunTheSkyIsLitFromMinusZWithNoColour)
+{
+    InitBuiltinNameLookup();
+    BuiltinShaderValues& values = m_Device->GetBuiltinParamValues();
+    int position = -1;
+    int color = -1;
+    ASSERT_TRUE(FindBuiltinVector("_WorldSpaceLightPos0", &position));
+    ASSERT_TRUE(FindBuiltinVector("_LightColor0", &color));
+    values.SetVector(position, Vector4f(9, 9, 9, 9));
+    values.SetVector(color, Vector4f(9, 9, 9, 9));
+    SkyboxDrawing::SetupSkyboxLighting();
+    EXPECT_EQ(Vector4f(0, 0, -1, 0), values.GetVector(position));
+    EXPECT_EQ(Vector4f(0, 0, 0, 0), values.GetVector(color));
+    CleanupBuiltinNameLookup();
 }
 
 TEST(SkyboxMatrices, TheSkySitsOnTheCameraTenTimesFartherWithItsFarPlaneAtInfinity)
