@@ -247,6 +247,8 @@ public:
     float GetProjectionFar() const;
     // The projection with the near plane at nearDistance, for the skybox.
     void GetSkyboxProjectionMatrix(float nearDistance, Matrix4x4f& outMatrix) const;
+    // True while the camera renders its eyes for the VR device.
+    bool IsRenderingStereo() const { return m_IsStereoRendering; }
     void GetProjectionMatrixForNearFar(Matrix4x4f& outMatrix, float nearDistance, float farDistance) const;
     // min(far clip, the quality level's shadow distance); far is the far clip.
     float GetShadowDistance(float* outFar = nullptr) const;

@@ -14,6 +14,7 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Camera/ScreenProjection.h"
@@ -558,6 +559,12 @@ void Camera::ClearNoSkybox(bool skipColor)
 
 int32_t Camera::GetSkyboxMaterial() const
 {
+    if (const Moxel::GameObject* gameObject = GetGameObjectPtr())
+    {
+        const Skybox* skybox = gameObject->QueryComponent<Skybox>();
+        if (skybox != nullptr && skybox->GetEnabled() && skybox->GetMaterial() != 0)
+            return skybox->GetMaterial();
+    }
     const RenderSettings* settings = GetRenderSettings();
     return settings != nullptr ? settings->GetSkyboxMaterial() : 0;
 }

@@ -127,6 +127,13 @@ struct CameraServices
     void (*clearRenderTarget)(uint32_t flags, const float color[4], float depth, int stencil) = nullptr;
     // Replays one command buffer; command buffers run nothing without it.
     void (*executeCommandBuffer)(RenderingCommandBuffer& buffer, ShaderPassContext& context) = nullptr;
+    // The built-in textures the render settings hand to shaders besides the
+    // attenuation: the halo fall-off and a Texture2D resource of the
+    // built-in resources by name (instance IDs); 0 without them.
+    int32_t (*builtinHaloTexture)() = nullptr;
+    int32_t (*builtinTexture2D)(const char* name) = nullptr;
+    // The screen manager's height in pixels; 0 without it.
+    int (*screenHeight)() = nullptr;
 };
 
 // The installed services; a copy is kept.

@@ -1,8 +1,21 @@
-// Saving the device matrices and the full-screen orthographic set-up.
+// Saving the device matrices, the full-screen orthographic set-up and
+// viewport rectangles in the device's origin.
 #include "Runtime/Camera/DeviceMatrices.h"
 
+#include <algorithm>
+
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/ScreenRects.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+
+namespace
+{
+bool HasBottomLeftOrigin(GfxRendererType renderer)
+{
+    return renderer == kGfxRendererOpenGLES2 || renderer == kGfxRendererOpenGLES3 || renderer == kGfxRendererOpenGLCore;
+}
+}  // namespace
 
 DeviceMatrixScope::DeviceMatrixScope()
     : m_Device(GetGfxDevice()), m_World(m_Device.GetWorldMatrix()), m_View(m_Device.GetViewMatrix()),
@@ -39,16 +52,28 @@ void LoadFullscreenOrtho(bool halfTexel, float zNear, float zFar)
     device.SetWorldMatrix(identity);
 }
 
-RectInt FlipViewportRect(const GfxDevice& device, const RectInt& rect)
+void FlipViewportRect(GfxDevice& device, RectInt& rect)
 {
-    if (!device.UsesTopLeftRenderTargets())
-        return rect;
-    const RenderSurfaceBase* target = device.GetActiveRenderColorSurface(0);
-    if (target == nullptr)
-        target = device.GetBackBufferColorSurface();
-    if (target == nullptr)
-        return rect;
-    RectInt flipped = rect;
-    flipped.y = target->height - (rect.y + rect.height);
-    return flipped;
+    if (device.GetActiveRenderTexture() != nullptr)
+        return;
+    if (HasBottomLeftOrigin(device.GetRenderer()) && !device.GetInvertProjectionMatrix())
+        return;
+    int height = 0;
+    if (device.GetRenderer() == kGfxRendererMetal)
+        height = device.GetBackBufferHeightHint();
+    else if (GetCameraServices().screenHeight != nullptr)
+        height = GetCameraServices().screenHeight();
+    const int y0 = height - rect.y - rect.height;
+    const int y1 = height - rect.y;
+    const int top = std::max(std::min(y0, y1), 0);
+    rect.height = std::max(std::max(y0, y1) - top, 0);
+    rect.y = top;
+}
+
+void SetViewportFromRect(const Rectf& rect)
+{
+    GfxDevice& device = GetGfxDevice();
+    RectInt pixels = RoundRectToRectInt(rect);
+    FlipViewportRect(device, pixels);
+    device.SetViewport(pixels);
 }

@@ -1,10 +1,12 @@
 // The device's world, view and projection matrices: a scope that saves and
 // restores them, the full-screen orthographic set-up of blits and
-// screen-space quads, and viewports in the device's origin.
+// screen-space quads, and pixel rectangles turned between the top-left and
+// the bottom-left origin.
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Numerics/Matrix4x4.h"
+#include "Runtime/Numerics/Rect.h"
 
 class GfxDevice;
 
@@ -29,7 +31,10 @@ private:
 // world; with halfTexel the picture moves by half a texel of the viewport.
 void LoadFullscreenOrtho(bool halfTexel, float zNear, float zFar);
 
-// Converts a viewport between bottom-left and top-left origins over the
-// current target (its first colour surface, else the back buffer) on a
-// device whose targets are top-left; other devices keep it as it is.
-RectInt FlipViewportRect(const GfxDevice& device, const RectInt& rect);
+// Between top-left and bottom-left origin, in place: nothing while a render
+// texture is the target, nor on a device whose origin is bottom-left while
+// its projection is not inverted. The height flipped in is the back
+// buffer's on Metal, the screen's elsewhere; the result stays on screen.
+void FlipViewportRect(GfxDevice& device, RectInt& rect);
+// Rounded to whole pixels, flipped, and made the device viewport.
+void SetViewportFromRect(const Rectf& rect);

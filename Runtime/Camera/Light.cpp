@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -225,12 +226,14 @@ void Light::AddToManager()
     RefreshTransformValues();
     if (LightManager* manager = GetLightManager())
         manager->AddLight(*this);
+    UpdateLightHaloAndFlare(*this, true);
 }
 
 void Light::RemoveFromManager()
 {
     if (LightManager* manager = GetLightManager())
         manager->RemoveLight(*this);
+    UpdateLightHaloAndFlare(*this, false);
 }
 
 void Light::CleanupBeforeDestroy()

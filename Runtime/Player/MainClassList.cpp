@@ -5,10 +5,14 @@
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/CloudWebServices/CloudWebServicesManager.h"
 #include "Runtime/Graphics/Projector.h"
 #include "Runtime/Input/InputManager.h"
@@ -60,7 +64,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(Texture, &Texture::InitializeClass, nullptr, &Texture::CleanupClass),
     MOXEL_BUILT_CLASS(Texture2D, nullptr, nullptr, nullptr),
     MOXEL_COMPONENT(OcclusionPortal, 41, 2),
-    MOXEL_BEHAVIOUR(Skybox, 45, 8),
+    MOXEL_BUILT_CLASS(Skybox, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(QualitySettings, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Shader, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(TextAsset, nullptr, nullptr, nullptr),
@@ -80,11 +84,11 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(Projector, &Projector::InitializeClass, nullptr, nullptr),
     MOXEL_PLACEHOLDER(LineRenderer, 120, 25, PlaceholderRenderer<kRendererLine>, false),
     MOXEL_ASSET(Flare, 121, 130),
-    MOXEL_BEHAVIOUR(Halo, 122, 8),
-    MOXEL_BEHAVIOUR(LensFlare, 123, 8),
+    MOXEL_BUILT_CLASS(Halo, &Halo::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(LensFlare, &LensFlare::InitializeClass, nullptr, nullptr),
     MOXEL_BEHAVIOUR(FlareLayer, 124, 8),
     MOXEL_BEHAVIOUR(HaloLayer, 125, 8),
-    MOXEL_LEVEL_MANAGER(HaloManager, 127),
+    MOXEL_BUILT_CLASS(HaloManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PreloadData, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(LightmapSettings, &LightmapSettings::InitializeClass, nullptr, &LightmapSettings::CleanupClass),
     MOXEL_BUILT_CLASS(RenderSettings, &RenderSettings::InitializeClass, nullptr, &RenderSettings::CleanupClass),

@@ -20,14 +20,17 @@
 #include "Runtime/Renderers/RenderLoop.h"
 #include "Runtime/Renderers/ImmediateClears.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/SkyboxDrawing.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Player/Loading/BuiltinResources.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/ScreenManager.h"
 
 namespace
 {
@@ -148,6 +151,21 @@ void CanvasBeforeRender()
     CallPlayerLoopHook(callbacks.CanvasSendWillRender);
 }
 
+int32_t InstanceIDOrNone(const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; }
+
+int32_t BuiltinHaloTexture() { return InstanceIDOrNone(GetBuiltinHaloTexture()); }
+
+int32_t BuiltinTexture2D(const char* name)
+{
+    return InstanceIDOrNone(GetBuiltinResources().GetResource(Texture2D::kClassID, name));
+}
+
+int ScreenHeight()
+{
+    const ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr ? screen->GetHeight() : 0;
+}
+
 void SetActiveTexture(RenderTexture* texture, int cubeFace)
 {
     GfxDevice& device = GetGfxDevice();
@@ -225,6 +243,10 @@ void InstallPlayerCameraServices()
     services.rendererNeedsDeferredLights = &RendererNeedsDeferredLights;
     services.clearRenderTarget = &ClearCurrentTarget;
     services.executeCommandBuffer = &Execute;
+    services.builtinHaloTexture = &BuiltinHaloTexture;
+    services.builtinTexture2D = &BuiltinTexture2D;
+    services.renderSkybox = &RenderCameraSkybox;
+    services.screenHeight = &ScreenHeight;
     SetCameraServices(services);
 }
 

@@ -4,7 +4,8 @@
 // a), each component a "float"; "Matrix4x4f" (sixteen "float" named e
 // + row + column, row by row); the byte "ColorRGBA" (version 2): one
 // "unsigned int" whose bytes keep the colour's r, g, b, a order whatever the
-// byte order of the stream; and "BitField" (version 2: "m_Bits").
+// byte order of the stream; "BitField" (version 2: "m_Bits"); and
+// "SphericalHarmonicsL2" (27 "float" named "sh[ 0]" ... "sh[26]").
 #pragma once
 
 #include <bit>
@@ -16,6 +17,7 @@
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Quaternion.h"
 #include "Runtime/Numerics/Rect.h"
+#include "Runtime/Numerics/SphericalHarmonicsL2.h"
 #include "Runtime/Numerics/Vector2.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Numerics/Vector4.h"
@@ -71,6 +73,24 @@ struct SerializeTraits<ColorRGBAf>
         transfer.Transfer(data.g, "g");
         transfer.Transfer(data.b, "b");
         transfer.Transfer(data.a, "a");
+    }
+};
+
+// The coefficients in memory order; single digits carry a blank before them.
+template <> struct SerializeTraits<SphericalHarmonicsL2>
+{
+    static constexpr bool kIsBasicType = false;
+    static constexpr size_t kMinimumStoredSize = SphericalHarmonicsL2::kFloatCount * sizeof(float);
+    static const char* GetTypeString() { return "SphericalHarmonicsL2"; }
+
+    template <class TransferFunction> static void Transfer(SphericalHarmonicsL2& data, TransferFunction& transfer)
+    {
+        static constexpr char kNames[SphericalHarmonicsL2::kFloatCount][7] = {
+            "sh[ 0]", "sh[ 1]", "sh[ 2]", "sh[ 3]", "sh[ 4]", "sh[ 5]", "sh[ 6]", "sh[ 7]", "sh[ 8]",
+            "sh[ 9]", "sh[10]", "sh[11]", "sh[12]", "sh[13]", "sh[14]", "sh[15]", "sh[16]", "sh[17]",
+            "sh[18]", "sh[19]", "sh[20]", "sh[21]", "sh[22]", "sh[23]", "sh[24]", "sh[25]", "sh[26]"};
+        for (int i = 0; i < SphericalHarmonicsL2::kFloatCount; ++i)
+            transfer.Transfer(data.coefficients[i], kNames[i]);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "Runtime/Core/ThreadId.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/Objects/Object.h"
@@ -78,7 +79,10 @@ void MoxelPropertySheet::AssignToPropertySheet(Shadrix::PropertySheet& sheet) co
                                          ToSheetSpace(color.b, marked), color.a));
     });
     ForEachSavedOf(sheet.GetTextures(), m_TexEnvs, [&](int nameID, const MoxelTexEnv& texEnv) {
-        Texture* texture = DynamicObjectCast<Texture>(Object::IDToPointer(texEnv.m_Texture.GetInstanceID()));
+        // A texture of a file that is read on demand loads with its first use.
+        const int32_t instanceID = texEnv.m_Texture.GetInstanceID();
+        Texture* texture = DynamicObjectCast<Texture>(CurrentThreadIsMainThread() ? InstanceIDToObject(instanceID)
+                                                                                  : Object::IDToPointer(instanceID));
         sheet.SetTextureWithPlacement(nameID, texture != nullptr ? &texture->GetTexEnvSource() : nullptr,
                                       texEnv.m_Scale.x, texEnv.m_Scale.y, texEnv.m_Offset.x, texEnv.m_Offset.y);
     });

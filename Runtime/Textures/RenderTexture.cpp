@@ -496,10 +496,11 @@ bool RenderTexture::SetActiveSurfaces(int count, RenderSurfaceBase* const* color
     device.SetActiveRenderTexture(texture);
     if ((flags & kActiveKeepViewport) == 0)
     {
-        const RectInt viewport = backBuffer
-                                     ? BackBufferViewport()
-                                     : RectInt{0, 0, first->width >> setup.mipLevel, first->height >> setup.mipLevel};
-        device.SetViewport(FlipViewportRect(device, viewport));
+        RectInt viewport = backBuffer
+                               ? BackBufferViewport()
+                               : RectInt{0, 0, first->width >> setup.mipLevel, first->height >> setup.mipLevel};
+        FlipViewportRect(device, viewport);
+        device.SetViewport(viewport);
     }
     device.SetInvertProjectionMatrix(!backBuffer && !device.UsesTopLeftRenderTargets());
     return true;

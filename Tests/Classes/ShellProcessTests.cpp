@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -649,8 +650,8 @@ TEST_F(ShellProcess, ClearsTheScreenToTheCommandLineColourAndWritesTheRequestedF
 }
 
 // The game's first scene through its main camera: the room's surfaces fill
-// the frame, and the camera's background shows only through the doorway in
-// the back wall.
+// the frame, and the street of the skybox shows through the doorway in the
+// back wall.
 TEST_F(ShellProcess, TheEntranceRoomIsDrawnThroughItsMainCamera)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
@@ -671,8 +672,27 @@ TEST_F(ShellProcess, TheEntranceRoomIsDrawnThroughItsMainCamera)
     for (const auto& [x, y] : {std::pair{568, 600}, std::pair{568, 150}, std::pair{40, 320}, std::pair{1096, 320},
                                std::pair{40, 20}, std::pair{1096, 620}})
         EXPECT_NE(background, pixel(x, y)) << "at (" << x << ", " << y << ")";
-    // Through the doorway beside the entrance's door.
-    EXPECT_EQ(background, pixel(628, 320));
+    // Through the doorway beside the entrance's door: the sky sphere's
+    // direction there meets the cube map's +z face (the street's front) at
+    // s = (x / z + 1) / 2, t = (-y / z + 1) / 2, the camera looking along +z.
+    const PngImage front = ReadPng(MOXEL_CONTENT_FOLDER "/Textures/Street/Front.png");
+    ASSERT_GT(front.width, 0);
+    constexpr int kDoorX = 628;
+    constexpr int kDoorY = 320;
+    const float tanHalfFov = std::tan(30.0f * 3.14159265f / 180.0f);
+    const float aspect = static_cast<float>(image.width) / static_cast<float>(image.height);
+    const float ndcX = (kDoorX + 0.5f) / static_cast<float>(image.width) * 2.0f - 1.0f;
+    const float ndcY = 1.0f - (kDoorY + 0.5f) / static_cast<float>(image.height) * 2.0f;
+    const float s = (ndcX * tanHalfFov * aspect + 1.0f) * 0.5f;
+    const float t = (-ndcY * tanHalfFov + 1.0f) * 0.5f;
+    const int texelX = static_cast<int>(s * static_cast<float>(front.width));
+    const int texelY = static_cast<int>(t * static_cast<float>(front.height));
+    const uint8_t* texel = &front.rgba[(static_cast<size_t>(texelY) * front.width + texelX) * 4];
+    constexpr int kSkyTolerance = 8;
+    const std::vector<uint8_t> seen = pixel(kDoorX, kDoorY);
+    EXPECT_NE(background, seen);
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(texel[channel], seen[static_cast<size_t>(channel)], kSkyTolerance) << "channel " << channel;
 }
 
 // Frame 59 of the entrance lit: the counter's top faces the daylight and

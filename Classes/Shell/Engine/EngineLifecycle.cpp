@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Setup/GfxDeviceSetup.h"
 #include "Runtime/IMGUI/DevicePainter/GUIDevicePainter.h"
+#include "Runtime/Renderers/SkyboxDrawing.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -172,6 +173,7 @@ void EngineTeardown()
     ReleaseBackbufferBlitterGLES();
     EngineReleaseBlitTexture();
     ReleaseGUIDevicePainter();
+    SkyboxDrawing::ReleaseSkyboxGeometry();
     DestroyGfxDevice();
     DestroyMasterGLESContext();
     if (g_PreInitialized)

@@ -18,7 +18,13 @@ public:
     {
         const TypeTreeNode& stored = node.GetNode();
         const TypeTreeIterator firstChild = node.Children();
-        if (stored.m_IsArray)
+        if (IsByteColor(node))
+        {
+            // Colour channels, not a number: their bytes keep their order in
+            // files of either byte order.
+            m_Position += kByteColorSize;
+        }
+        else if (stored.m_IsArray)
         {
             int32_t count = 0;
             if (!ReverseValue(count))
@@ -51,6 +57,13 @@ public:
     size_t GetPosition() const { return m_Position; }
 
 private:
+    static constexpr int32_t kByteColorSize = 4;
+
+    static bool IsByteColor(const TypeTreeIterator& node)
+    {
+        return node.GetNode().m_ByteSize == kByteColorSize && strcmp(node.Type(), "ColorRGBA") == 0;
+    }
+
     bool Fits(size_t size) const { return m_Position <= m_Size && m_Size - m_Position >= size; }
 
     // The value as it was, in the machine's order.

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 
 namespace
@@ -111,5 +114,63 @@ TEST(CameraTransfer, ALightReadFromAFileHasItsFinalColour)
     EXPECT_EQ(1.0f, read.GetFinalColor().r);
     EXPECT_EQ(0.5f, read.GetFinalColor().g);
     EXPECT_EQ(2.0f, read.GetFinalColor().b);
+}
+TEST(SkyboxTransfer, StoresItsMaterialAfterTheBehaviour)
+{
+    const std::vector<std::string> skybox = {
+        "1 PPtr<GameObject> m_GameObject 12 0x10041 v1",
+        "1 UInt8 m_Enabled 1 0x4101 v1",
+        "1 PPtr<Material> m_CustomSkybox 12 0x800 v1",
+    };
+    EXPECT_EQ(skybox, TopLevelFields<Skybox>());
+}
+TEST(HaloAndFlareTransfer, StoreTheirSettingsAfterTheBehaviour)
+{
+    const std::vector<std::string> halo = {
+        "1 PPtr<GameObject> m_GameObject 12 0x10041 v1",
+        "1 UInt8 m_Enabled 1 0x4101 v1",
+        "1 ColorRGBA m_Color 4 0x800 v2",
+        "1 float m_Size 4 0x800 v1",
+    };
+    EXPECT_EQ(halo, TopLevelFields<Halo>());
+    const std::vector<std::string> flare = {
+        "1 PPtr<GameObject> m_GameObject 12 0x10041 v1",
+        "1 UInt8 m_Enabled 1 0x4101 v1",
+        "1 PPtr<Flare> m_Flare 12 0x800 v1",
+        "1 ColorRGBA m_Color 16 0x200800 v1",
+        "1 float m_Brightness 4 0x0 v1",
+        "1 float m_FadeSpeed 4 0x0 v1",
+        "1 BitField m_IgnoreLayers 4 0x0 v2",
+        "1 bool m_Directional 1 0x0 v1",
+    };
+    EXPECT_EQ(flare, TopLevelFields<LensFlare>());
+}
+
+TEST(HaloAndFlareTransfer, KeepTheirValuesThroughAFileInBothByteOrders)
+{
+    Halo halo(kMemBaseObjectId, kCreateAndRegister);
+    halo.Reset();
+    halo.SetColor(ColorRGBA32(10, 20, 30, 40));
+    halo.SetSize(2.5f);
+    LensFlare flare(kMemBaseObjectId, kCreateAndRegister);
+    flare.Reset();
+    flare.SetBrightness(0.25f);
+    flare.SetFadeSpeed(7.0f);
+    flare.SetIgnoreLayers(0x30u);
+    flare.SetDirectional(true);
+    for (bool bigEndian : {false, true})
+    {
+        SCOPED_TRACE(bigEndian);
+        Halo readHalo(kMemBaseObjectId, kCreateAndRegister);
+        ASSERT_TRUE(ReadSingleObjectFile(WriteSingleObjectFile(halo, Halo::kClassID, bigEndian), readHalo).read);
+        EXPECT_EQ(ColorRGBA32(10, 20, 30, 40), readHalo.GetColor()) << "the colour's bytes keep their order";
+        EXPECT_EQ(2.5f, readHalo.GetSize());
+        LensFlare readFlare(kMemBaseObjectId, kCreateAndRegister);
+        ASSERT_TRUE(ReadSingleObjectFile(WriteSingleObjectFile(flare, LensFlare::kClassID, bigEndian), readFlare).read);
+        EXPECT_EQ(0.25f, readFlare.GetBrightness());
+        EXPECT_EQ(7.0f, readFlare.GetFadeSpeed());
+        EXPECT_EQ(0x30u, readFlare.GetIgnoreLayers());
+        EXPECT_TRUE(readFlare.GetDirectional());
+    }
 }
 }  // namespace

@@ -1,8 +1,10 @@
 // The device matrices on a null device: a scope restores what it found,
-// and the full-screen projection maps 0..1 to the clip square, moved by
-// half a texel of the viewport when asked.
+// the full-screen projection maps 0..1 to the clip square, moved by half a
+// texel of the viewport when asked, and pixel rectangles turn between the
+// top-left and bottom-left origin where the device's origin differs.
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/DeviceMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
@@ -69,4 +71,64 @@ TEST_F(DeviceMatricesTest, TheFullscreenProjectionCoversZeroToOneAndMovesByHalfA
     Project(0.005f, 0.01f, x, y);
     EXPECT_NEAR(-1.0f, x, 1e-5f);
     EXPECT_NEAR(-1.0f, y, 1e-5f);
+}
+
+namespace
+{
+// A null device of a chosen kind and back-buffer height.
+class KindDevice : public GfxDeviceNull
+{
+public:
+    KindDevice(GfxRendererType renderer, int backBufferHeight) : m_BackBufferHeight(backBufferHeight)
+    {
+        m_Renderer = renderer;
+    }
+    int GetBackBufferHeightHint() const override { return m_BackBufferHeight; }
+
+private:
+    int m_BackBufferHeight;
+};
+}  // namespace
+
+TEST(FlipViewportRect, TurnsTheRectangleOnlyWhereTheDeviceOriginDiffers)
+{
+    constexpr int kScreenHeight = 640;
+    CameraServices services;
+    services.screenHeight = [] {
+        return kScreenHeight;
+    };
+    SetCameraServices(services);
+    struct Case
+    {
+        GfxRendererType renderer;
+        bool invertedProjection;
+        RectInt expected;
+    };
+    const Case cases[] = {
+        // Metal flips in its 480-pixel back buffer.
+        {kGfxRendererMetal, false, {0, 420, 100, 50}},
+        // OpenGL ES keeps it while the projection is upright, flips in the screen otherwise.
+        {kGfxRendererOpenGLES3, false, {0, 10, 100, 50}},
+        {kGfxRendererOpenGLES3, true, {0, 580, 100, 50}},
+        {kGfxRendererNull, false, {0, 580, 100, 50}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.renderer << (c.invertedProjection ? " inverted" : ""));
+        KindDevice device(c.renderer, 480);
+        device.SetInvertProjectionMatrix(c.invertedProjection);
+        RectInt rect{0, 10, 100, 50};
+        FlipViewportRect(device, rect);
+        EXPECT_EQ(c.expected.x, rect.x);
+        EXPECT_EQ(c.expected.y, rect.y);
+        EXPECT_EQ(c.expected.width, rect.width);
+        EXPECT_EQ(c.expected.height, rect.height);
+    }
+    // A rectangle that turns to above the bottom edge is cut there.
+    KindDevice metal(kGfxRendererMetal, 480);
+    RectInt tall{0, 400, 10, 100};
+    FlipViewportRect(metal, tall);
+    EXPECT_EQ(0, tall.y);
+    EXPECT_EQ(80, tall.height);
+    SetCameraServices(CameraServices());
 }

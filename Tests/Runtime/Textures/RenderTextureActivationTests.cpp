@@ -239,9 +239,10 @@ TEST_F(RenderTextureActivation, BothSurfacesAreNamedAfterTheTexture)
     texture.Release();
 }
 
-// A device whose targets start at the top left flips the back buffer's
-// viewport over its height, inverts no projection and keeps texel heights.
-TEST_F(RenderTextureActivation, TopLeftTargetsFlipTheViewportAndNeedNoInversion)
+// A device whose targets start at the top left inverts no projection for a
+// render texture, keeps its viewport (a render texture's viewport is never
+// flipped) and keeps texel heights.
+TEST_F(RenderTextureActivation, TopLeftTargetsNeedNoInversion)
 {
     RenderSurfaceBase backBuffer;
     backBuffer.width = 300;
@@ -249,12 +250,6 @@ TEST_F(RenderTextureActivation, TopLeftTargetsFlipTheViewportAndNeedNoInversion)
     backBuffer.backBuffer = 1;
     m_Device.SetBackBufferColorSurface(&backBuffer);
     m_Device.SetTopLeftTargets(true);
-    GetRenderManager().SetWindowRect({0.0f, 0.0f, 300.0f, 200.0f});
-    MakeCurrentCamera(Rectf{0.5f, 0.0f, 0.5f, 0.5f});
-    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
-    // The camera's lower half (0..100 from the bottom) is 100..200 from the top.
-    ExpectRect({150, 100, 150, 100}, m_Device.GetViewport());
-
     RenderTexture& texture = Make(128, 32);
     ASSERT_TRUE(RenderTexture::SetActive(&texture));
     ExpectRect({0, 0, 128, 32}, m_Device.GetViewport());

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
@@ -423,6 +424,27 @@ TEST_F(SceneSettingsTest, ASkyboxCameraDrawsTheScenesSkyboxAfterItsClear)
     camera.SetClearFlags(Camera::kSolidColor);
     RenderFrameOf(camera);
     EXPECT_EQ(1u, Skyboxes().size()) << "only clear flags 1 draw the skybox";
+}
+
+TEST_F(SceneSettingsTest, AnEnabledSkyboxComponentWithAMaterialReplacesTheScenesSky)
+{
+    Camera& camera = MakeCamera("Camera");
+    m_RenderSettings.SetSkyboxMaterial(camera.GetInstanceID());
+    auto& skybox = *static_cast<Skybox*>(AddComponent(camera.GetGameObject(), Skybox::kClassID, nullptr));
+    RenderFrameOf(camera);
+    ASSERT_EQ(1u, Skyboxes().size());
+    EXPECT_EQ(camera.GetInstanceID(), Skyboxes()[0].second) << "a component without a material is passed over";
+
+    // Any loaded object stands for the component's material here.
+    skybox.SetMaterial(skybox.GetInstanceID());
+    RenderFrameOf(camera);
+    ASSERT_EQ(2u, Skyboxes().size());
+    EXPECT_EQ(skybox.GetInstanceID(), Skyboxes()[1].second);
+
+    skybox.SetEnabled(false);
+    RenderFrameOf(camera);
+    ASSERT_EQ(3u, Skyboxes().size());
+    EXPECT_EQ(camera.GetInstanceID(), Skyboxes()[2].second) << "a disabled component is ignored";
 }
 
 TEST_F(SceneSettingsTest, TheAmbientLightIsTheSkyColourTimesTheIntensity)

@@ -1,12 +1,17 @@
 // Starts the object model once for the camera tests, with the real camera
 // class (its field rename, message handler and keywords), the light and
-// the render settings (the light manager), and the probe that
-// lets a test act inside a camera's messages.
+// the render settings (the light manager), the skybox, halo and lens
+// flare components, the halo manager, and the probe that lets a test act
+// inside a camera's messages.
 #include <gtest/gtest.h>
 
 #include "CameraFixture.h"
+#include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
@@ -22,6 +27,10 @@ public:
         RegisterClassCallbacksOf<Camera>(&Camera::InitializeClass);
         RegisterClassCallbacksOf<CameraProbe>(&CameraProbe::InitializeClass);
         RegisterClassCallbacksOf<Light>(&Light::InitializeClass);
+        RegisterClassCallbacksOf<Skybox>();
+        RegisterClassCallbacksOf<Halo>(&Halo::InitializeClass);
+        RegisterClassCallbacksOf<HaloManager>();
+        RegisterClassCallbacksOf<LensFlare>(&LensFlare::InitializeClass);
         RegisterClassCallbacksOf<RenderSettings>(&RenderSettings::InitializeClass, nullptr,
                                                  &RenderSettings::CleanupClass);
         StartObjectModel();
