@@ -9,14 +9,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 
-namespace
-{
-bool HasBottomLeftOrigin(GfxRendererType renderer)
-{
-    return renderer == kGfxRendererOpenGLES2 || renderer == kGfxRendererOpenGLES3 || renderer == kGfxRendererOpenGLCore;
-}
-}  // namespace
-
 DeviceMatrixScope::DeviceMatrixScope()
     : m_Device(GetGfxDevice()), m_World(m_Device.GetWorldMatrix()), m_View(m_Device.GetViewMatrix()),
       m_Projection(m_Device.GetProjectionMatrix())
@@ -56,7 +48,7 @@ void FlipViewportRect(GfxDevice& device, RectInt& rect)
 {
     if (device.GetActiveRenderTexture() != nullptr)
         return;
-    if (HasBottomLeftOrigin(device.GetRenderer()) && !device.GetInvertProjectionMatrix())
+    if (!device.UsesTopLeftRenderTargets() && !device.GetInvertProjectionMatrix())
         return;
     int height = 0;
     if (device.GetRenderer() == kGfxRendererMetal)

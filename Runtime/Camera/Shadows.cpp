@@ -122,15 +122,6 @@ Vector4f ComputeShadowFadeVector(const Camera& camera, float strength, float sha
                     -(fadeDistance - fadeLength) / fadeLength);
 }
 
-bool IsInShadowRange(const ShadowCullInfo& info, const AABB& box)
-{
-    const Vector3f& axis = info.viewDirection;
-    const float depth = Dot(box.center - info.position, axis);
-    const float reach =
-        std::abs(axis.x) * box.extents.x + std::abs(axis.y) * box.extents.y + std::abs(axis.z) * box.extents.z;
-    return depth - reach <= info.shadowDistance;
-}
-
 RenderTexture* RenderShadowMap(const ShadowCullInfo& /*info*/, const VisibleLight& /*light*/,
                                const MinMaxAABB& /*receivers*/, ShaderPassContext& /*context*/,
                                Matrix4x4f /*worldToShadow*/[4])

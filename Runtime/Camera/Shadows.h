@@ -49,10 +49,6 @@ ShadowFadeValues GetShadowFadeValues(const Camera& camera);
 // out over the last fifth of the shadow distance before the fade distance.
 Vector4f ComputeShadowFadeVector(const Camera& camera, float strength, float shadowDistance, float fadeDistance);
 
-// Whether a receiver's box is not wholly beyond the shadow distance along
-// the camera's view axis.
-bool IsInShadowRange(const ShadowCullInfo& info, const AABB& box);
-
 // The light's shadow map for the receivers, with its world-to-shadow
 // matrices (four cascades); the caller returns it to the temporary pool.
 RenderTexture* RenderShadowMap(const ShadowCullInfo& info, const VisibleLight& light, const MinMaxAABB& receivers,

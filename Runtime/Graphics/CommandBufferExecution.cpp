@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GraphicsBlit.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Renderers/ImmediateDraws.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/PropertySheet.h"
@@ -367,7 +368,7 @@ private:
                 return;
             if (!properties.IsEmpty())
                 ApplyPropertyBlock(properties, m_Device);
-            DrawMeshRaw(*channels, *mesh, command.subsetIndex, 0, nullptr);
+            DrawMeshRaw(*channels, *mesh, command.subsetIndex);
         });
     }
 

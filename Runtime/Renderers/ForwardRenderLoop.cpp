@@ -16,6 +16,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Renderable.h"
+#include "Runtime/Camera/ShadowCasterCulling.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"

@@ -494,6 +494,8 @@ bool RenderTexture::SetActiveSurfaces(int count, RenderSurfaceBase* const* color
             previous->ResolveAntiAliasing();
     device.SetRenderTargets(setup);
     device.SetActiveRenderTexture(texture);
+    // Set before the viewport: its flip depends on the new target's inversion.
+    device.SetInvertProjectionMatrix(!backBuffer && !device.UsesTopLeftRenderTargets());
     if ((flags & kActiveKeepViewport) == 0)
     {
         RectInt viewport = backBuffer
@@ -502,7 +504,6 @@ bool RenderTexture::SetActiveSurfaces(int count, RenderSurfaceBase* const* color
         FlipViewportRect(device, viewport);
         device.SetViewport(viewport);
     }
-    device.SetInvertProjectionMatrix(!backBuffer && !device.UsesTopLeftRenderTargets());
     return true;
 }
 

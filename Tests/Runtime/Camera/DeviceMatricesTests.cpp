@@ -75,13 +75,15 @@ TEST_F(DeviceMatricesTest, TheFullscreenProjectionCoversZeroToOneAndMovesByHalfA
 
 namespace
 {
-// A null device of a chosen kind and back-buffer height.
+// A null device of a chosen kind and back-buffer height; Metal's targets
+// start at the top left, as the Metal device's do.
 class KindDevice : public GfxDeviceNull
 {
 public:
     KindDevice(GfxRendererType renderer, int backBufferHeight) : m_BackBufferHeight(backBufferHeight)
     {
         m_Renderer = renderer;
+        m_UsesTopLeftRenderTargets = renderer == kGfxRendererMetal;
     }
     int GetBackBufferHeightHint() const override { return m_BackBufferHeight; }
 
@@ -110,7 +112,7 @@ TEST(FlipViewportRect, TurnsTheRectangleOnlyWhereTheDeviceOriginDiffers)
         // OpenGL ES keeps it while the projection is upright, flips in the screen otherwise.
         {kGfxRendererOpenGLES3, false, {0, 10, 100, 50}},
         {kGfxRendererOpenGLES3, true, {0, 580, 100, 50}},
-        {kGfxRendererNull, false, {0, 580, 100, 50}},
+        {kGfxRendererNull, false, {0, 10, 100, 50}},
     };
     for (const Case& c : cases)
     {

@@ -232,7 +232,7 @@ TEST(DataFolderBuilder, RendererFieldsAreWrittenAndReadBackThroughTheRenderersTr
 // transfer.
 TEST(DataFolderBuilder, TheContentRenderTextureIsWrittenAndReadBack)
 {
-    constexpr int64_t kMonitorFeedID = 403;
+    constexpr int64_t kMonitorFeedID = 411;
     const std::filesystem::path source = std::filesystem::path(MOXEL_CONTENT_FOLDER) / "Textures/MonitorFeed.yaml";
     std::ifstream in(source, std::ios::binary);
     ASSERT_TRUE(in.good()) << source;
