@@ -452,7 +452,8 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
     }
 
     device.SetViewMatrix(m_Loop.GetViewMatrix());
-    SetupSceneAmbient();
+    if (const RenderSettings* settings = GetRenderSettings())
+        settings->SetupAmbient();
     if (mainOpaquePass)
         camera.ClearNoSkybox(false);
 
@@ -784,14 +785,6 @@ void SetupShadowReceiverParams(const ShadowDistances& distances, const Camera& c
     s_Offsets[1].Set(nullptr, Vector4f(w, -h, 0.0f, 0.0f));
     s_Offsets[2].Set(nullptr, Vector4f(-w, h, 0.0f, 0.0f));
     s_Offsets[3].Set(nullptr, Vector4f(w, h, 0.0f, 0.0f));
-}
-
-void SetupSceneAmbient()
-{
-    const RenderSettings* settings = GetRenderSettings();
-    const ColorRGBAf ambient = settings != nullptr ? settings->GetAmbientLight() : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
-    const float color[4] = {ambient.r, ambient.g, ambient.b, ambient.a};
-    GetGfxDevice().SetAmbient(color);
 }
 
 CameraRenderableWalk::CameraRenderableWalk(int queueFirst, const CullResults* results, bool skip)

@@ -142,8 +142,6 @@ void SetupShadowReceiverParams(const ShadowDistances& distances, const Camera& c
                                RenderTexture& shadowTexture, const Matrix4x4f& shadowMatrix,
                                ShaderPassContext& context);
 
-// The ambient of the scene's render settings on the device.
-void SetupSceneAmbient();
 // The draw phase's walk over the render manager's camera renderables: each
 // is drawn once, in queue order, when the walk reaches its queue.
 class CameraRenderableWalk

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ForwardLightSetup.h"
 #include "Runtime/Camera/ObjectLightSelection.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -136,7 +137,8 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
     Camera& camera = loop.GetCamera();
     GfxDevice& device = GetGfxDevice();
     device.SetViewMatrix(loop.GetViewMatrix());
-    SetupSceneAmbient();
+    if (const RenderSettings* settings = GetRenderSettings())
+        settings->SetupAmbient();
     if (mainOpaquePass)
         camera.ClearNoSkybox(false);
 
