@@ -45,13 +45,9 @@ TEST(EngineAssemblyTable, TheEngineClassesOfScriptComponentsAreNoLongerReportedM
     EXPECT_NE(nullptr, common.cameraFireOnPreCull);
     EXPECT_NE(nullptr, common.cameraFireOnPreRender);
     EXPECT_NE(nullptr, common.cameraFireOnPostRender);
-    // A class the assembly still lacks is reported once, not once per lookup.
+    // The engine assembly holds every class the table requires.
     for (const std::string& message : messages)
-    {
-        if (message.rfind("Unable to find type", 0) != 0)
-            continue;
-        EXPECT_EQ(1, std::count(messages.begin(), messages.end(), message)) << message;
-    }
+        EXPECT_NE(0u, message.rfind("Unable to find type [MoxelEngine.dll]", 0)) << message;
 }
 
 TEST_F(ScriptComponentTest, GetRequiredComponentsAnswersThroughTheAttributeHelper)
