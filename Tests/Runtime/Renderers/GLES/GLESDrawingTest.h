@@ -1,7 +1,8 @@
 // Drawing through a camera on Mesa's GLES context into a 64 x 64 target:
-// the context, device and target of one test, materials of test shaders, an
-// orthographic camera over the target, and the target read back (and
-// written as PNG) after the camera's cull and render loop.
+// the context, device and target of one test (with a depth buffer when the
+// fixture asks for one), materials of test shaders, an orthographic camera
+// over the target, and the target read back (and written as PNG) after the
+// camera's cull and render loop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -63,8 +64,12 @@ protected:
         m_Target->Reset();
         m_Target->SetWidth(kGLESDrawingSize);
         m_Target->SetHeight(kGLESDrawingSize);
+        const int depthFormat = TargetDepthFormat();
+        if (depthFormat != 0)
+            m_Target->SetDepthFormat(depthFormat);
         ASSERT_TRUE(m_Target->Create());
-        m_Device->SetRenderTargets(SingleColorTargetSetup(m_Target->GetColorSurface(), nullptr));
+        m_Device->SetRenderTargets(SingleColorTargetSetup(m_Target->GetColorSurface(),
+                                                          depthFormat != 0 ? m_Target->GetDepthSurface() : nullptr));
         m_Device->SetActiveRenderTexture(m_Target);
         GetRenderManager().SetWindowRect({0, 0, kGLESDrawingSize, kGLESDrawingSize});
         // As the player loads shaders: with their sub-shaders per rendering path.
@@ -94,6 +99,9 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
     }
+
+    // The target's depth format; 0 for a target without depth.
+    virtual int TargetDepthFormat() const { return 0; }
 
     template <class T> T& Keep(T* object)
     {

@@ -32,6 +32,7 @@
 #include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Tests/Runtime/Renderers/GLES/GLESDrawingTest.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
 #include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
 
@@ -76,68 +77,20 @@ struct Rgb
     int r, g, b;
 };
 
-// The device and a 64 x 64 target with a depth buffer, the objects a test
-// makes destroyed after it, and a caches folder of its own.
-class SkyboxDrawingGLESTest : public testing::Test
+// The drawing fixture's target with a depth buffer; the sky's geometry
+// released after each test.
+class SkyboxDrawingGLESTest : public GLESDrawingTest
 {
 protected:
-    static constexpr int kSize = 64;
+    static constexpr int kSize = kGLESDrawingSize;
     static constexpr int kDepth32 = 2;
 
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "moxel-skybox-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        m_Folder = pattern;
-        SetCachesFolderPath(m_Folder.c_str());
-        ASSERT_TRUE(CreateMasterGLESContext(kRenderingAPIOpenGLES3));
-        m_ContextMade = true;
-        m_Device = CreateGfxDeviceGLES(kGLESLevel30);
-        ASSERT_NE(nullptr, m_Device);
-        SetGfxDevice(m_Device);
-        // Graphics start-up's build services: passes read their light modes.
-        Shader::InstallBuildServices(true);
-        CreateRenderBufferManager();
-        m_Target = ProduceObject<RenderTexture>(0, kMemTextureId);
-        ASSERT_NE(nullptr, m_Target);
-        m_Target->Reset();
-        m_Target->SetWidth(kSize);
-        m_Target->SetHeight(kSize);
-        m_Target->SetDepthFormat(kDepth32);
-        ASSERT_TRUE(m_Target->Create());
-        m_Device->SetRenderTargets(SingleColorTargetSetup(m_Target->GetColorSurface(), m_Target->GetDepthSurface()));
-        m_Device->SetActiveRenderTexture(m_Target);
-        GetRenderManager().SetWindowRect({0, 0, kSize, kSize});
-    }
+    int TargetDepthFormat() const override { return kDepth32; }
 
     void TearDown() override
     {
         SkyboxDrawing::ReleaseSkyboxGeometry();
-        Shader::InstallBuildServices(false);
-        GrabPass::EndOfFrame();
-        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
-            if (Object* object = Object::IDToPointer(*it))
-                DestroySingleObject(object);
-        if (m_Target != nullptr)
-        {
-            m_Device->SetRenderTargets(SingleColorTargetSetup(&GetDefaultColorSurface(), &GetDefaultDepthSurface()));
-            m_Target->Release();
-            DestroySingleObject(m_Target);
-        }
-        DestroyRenderBufferManager();
-        SetGfxDevice(nullptr);
-        if (m_ContextMade)
-            DestroyMasterGLESContext();
-        CreateNullGfxDevice();
-        SetCachesFolderPath(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
-    }
-
-    template <class T> T& Keep(T* object)
-    {
-        m_Made.push_back(object->GetInstanceID());
-        return *object;
+        GLESDrawingTest::TearDown();
     }
 
     Material& MakeMaterial(const std::string& shaderText)
@@ -181,12 +134,6 @@ protected:
         EXPECT_NEAR(expected.g, p[1], kTolerance) << "at (" << x << ", " << y << ")";
         EXPECT_NEAR(expected.b, p[2], kTolerance) << "at (" << x << ", " << y << ")";
     }
-
-    GfxDevice* m_Device = nullptr;
-    RenderTexture* m_Target = nullptr;
-    std::vector<int32_t> m_Made;
-    std::string m_Folder;
-    bool m_ContextMade = false;
 };
 
 TEST_F(SkyboxDrawingGLESTest, SixUnlitPassesDrawOneBoxFaceEach)
