@@ -117,10 +117,7 @@ void RenderingCommandBuffer::DrawMesh(const Matrix4x4f& matrix, int32_t mesh, in
     command.material = material;
     command.subsetIndex = static_cast<int16_t>(subsetIndex);
     command.pass = static_cast<int16_t>(pass);
-    std::vector<uint8_t> block;
-    AppendPropertyBlock(properties, command.valueCount, command.descriptorCount, block);
-    AppendRecord(kRenderCommandDrawMesh, &command, sizeof(command));
-    AppendBytes(block.data(), block.size());
+    AppendWithPropertyBlock(kRenderCommandDrawMesh, command, properties);
 }
 
 void RenderingCommandBuffer::DrawProcedural(const Matrix4x4f& matrix, int32_t material, int pass, int topology,
@@ -133,10 +130,7 @@ void RenderingCommandBuffer::DrawProcedural(const Matrix4x4f& matrix, int32_t ma
     command.topology = topology;
     command.vertexCount = vertexCount;
     command.instanceCount = instanceCount;
-    std::vector<uint8_t> block;
-    AppendPropertyBlock(properties, command.valueCount, command.descriptorCount, block);
-    AppendRecord(kRenderCommandDrawProcedural, &command, sizeof(command));
-    AppendBytes(block.data(), block.size());
+    AppendWithPropertyBlock(kRenderCommandDrawProcedural, command, properties);
 }
 
 void RenderingCommandBuffer::DrawProceduralIndirect(const Matrix4x4f& matrix, int32_t material, int pass, int topology,
@@ -150,10 +144,7 @@ void RenderingCommandBuffer::DrawProceduralIndirect(const Matrix4x4f& matrix, in
     command.topology = topology;
     command.argumentBuffer = argumentBuffer;
     command.argumentOffset = argumentOffset;
-    std::vector<uint8_t> block;
-    AppendPropertyBlock(properties, command.valueCount, command.descriptorCount, block);
-    AppendRecord(kRenderCommandDrawProceduralIndirect, &command, sizeof(command));
-    AppendBytes(block.data(), block.size());
+    AppendWithPropertyBlock(kRenderCommandDrawProceduralIndirect, command, properties);
 }
 
 void RenderingCommandBuffer::SetRenderTarget(const RenderTargetRef& target)

@@ -93,6 +93,15 @@ private:
     void AppendRecord(RenderCommandCode code, const void* payload, size_t size);
     void AppendPropertyBlock(const ShaderPropertyBlock* properties, int32_t& valueCount, int32_t& descriptorCount,
                              std::vector<uint8_t>& block) const;
+    // A draw's record followed by its inline property block, whose counts it carries.
+    template <class Command>
+    void AppendWithPropertyBlock(RenderCommandCode code, Command& command, const ShaderPropertyBlock* properties)
+    {
+        std::vector<uint8_t> block;
+        AppendPropertyBlock(properties, command.valueCount, command.descriptorCount, block);
+        AppendRecord(code, &command, sizeof(command));
+        AppendBytes(block.data(), block.size());
+    }
     void AlignTo(size_t alignment);
 
     std::vector<uint8_t> m_Stream;
