@@ -87,6 +87,8 @@ void Renderer::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Renderer)
+// The derived renderers run the base transfer from their own files.
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(Renderer);
 
 void Renderer::CleanupBeforeDestroy()
 {
