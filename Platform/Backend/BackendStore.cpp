@@ -35,3 +35,20 @@ std::string BackendKeyText(const BackendObject& object, const char* key)
     auto found = object.keys.find(key);
     return found != object.keys.end() && !found->second.isInteger ? found->second.text : std::string();
 }
+
+bool SaveInBackendTransaction(const char* begin, BackendObject& object, std::string& error,
+                              const std::function<bool(const char* sql, std::string& error)>& run,
+                              const std::function<bool(BackendObject& saved, std::string& error)>& save)
+{
+    if (!run(begin, error))
+        return false;
+    BackendObject saved = object;
+    if (save(saved, error) && run("COMMIT", error))
+    {
+        object = std::move(saved);
+        return true;
+    }
+    std::string ignored;
+    run("ROLLBACK", ignored);
+    return false;
+}

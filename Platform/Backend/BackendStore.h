@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,3 +39,9 @@ bool IsKeptOncePerPlayer(const std::string& className);
 int64_t BackendNow();
 std::string NewBackendObjectId();
 std::string BackendKeyText(const BackendObject& object, const char* key);
+// A save inside a transaction opened with begin: run executes a statement,
+// save does the work on a copy, and the object takes the copy only once
+// the transaction has committed; any failure rolls it back.
+bool SaveInBackendTransaction(const char* begin, BackendObject& object, std::string& error,
+                              const std::function<bool(const char* sql, std::string& error)>& run,
+                              const std::function<bool(BackendObject& saved, std::string& error)>& save);

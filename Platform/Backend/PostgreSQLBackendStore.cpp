@@ -282,17 +282,9 @@ bool PostgreSQLBackendStore::ReadKeys(std::vector<BackendObject>& objects, std::
 
 bool PostgreSQLBackendStore::Save(BackendObject& object, std::string& error)
 {
-    if (!Run("BEGIN", error))
-        return false;
-    BackendObject saved = object;
-    if (SaveInTransaction(saved, error) && Run("COMMIT", error))
-    {
-        object = std::move(saved);
-        return true;
-    }
-    std::string ignored;
-    Run("ROLLBACK", ignored);
-    return false;
+    return SaveInBackendTransaction(
+        "BEGIN", object, error, [this](const char* sql, std::string& failure) { return Run(sql, failure); },
+        [this](BackendObject& saved, std::string& failure) { return SaveInTransaction(saved, failure); });
 }
 
 bool PostgreSQLBackendStore::SaveInTransaction(BackendObject& object, std::string& error)

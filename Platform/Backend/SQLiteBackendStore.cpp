@@ -168,17 +168,9 @@ bool SQLiteBackendStore::ReadKeys(BackendObject& object, std::string& error)
 
 bool SQLiteBackendStore::Save(BackendObject& object, std::string& error)
 {
-    if (!Run("BEGIN IMMEDIATE", error))
-        return false;
-    BackendObject saved = object;
-    if (SaveInTransaction(saved, error) && Run("COMMIT", error))
-    {
-        object = std::move(saved);
-        return true;
-    }
-    std::string ignored;
-    Run("ROLLBACK", ignored);
-    return false;
+    return SaveInBackendTransaction(
+        "BEGIN IMMEDIATE", object, error, [this](const char* sql, std::string& failure) { return Run(sql, failure); },
+        [this](BackendObject& saved, std::string& failure) { return SaveInTransaction(saved, failure); });
 }
 
 bool SQLiteBackendStore::SaveInTransaction(BackendObject& object, std::string& error)
