@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <thread>
+
+#include "Runtime/Core/Assert.h"
 
 namespace physx
 {
@@ -517,6 +520,7 @@ void SceneImpl::simulate(PxReal elapsedTime, PxBaseTask* completionTask)
             PxErrorCode::eINVALID_OPERATION, __FILE__, __LINE__,
             "PxScene::simulate: Simulation is still processing last simulate call, you should call fetchResults()!");
     m_StepTime = elapsedTime;
+    ForgetRemovedTouches();
     PrepareBodies();
     m_Completion = completionTask;
     m_Simulating.store(true);
@@ -700,8 +704,31 @@ SceneImpl::ShapePair SceneImpl::Key(const PxShape& a, const PxShape& b)
 
 void SceneImpl::ForgetPairsOf(const PxShape& shape)
 {
-    std::erase_if(m_Pairs,
-                  [&shape](const auto& entry) { return entry.first.first == &shape || entry.first.second == &shape; });
+    const auto found = m_PairPartners.find(&shape);
+    if (found == m_PairPartners.end())
+        return;
+    for (const PxShape* partner : found->second)
+    {
+        m_Pairs.erase(Key(shape, *partner));
+        const auto partners = m_PairPartners.find(partner);
+        MOXEL_ASSERT(partners != m_PairPartners.end());
+        std::erase(partners->second, &shape);
+        if (partners->second.empty())
+            m_PairPartners.erase(partners);
+    }
+    m_PairPartners.erase(found);
+}
+
+void SceneImpl::ForgetRemovedTouches()
+{
+    if (m_RemovedShapes.empty())
+        return;
+    const auto removed = [this](const PxShape* a, const PxShape* b) {
+        return m_RemovedShapes.contains(a) || m_RemovedShapes.contains(b);
+    };
+    std::erase_if(m_TriggerTouches, [&removed](const auto& pair) { return removed(pair.first, pair.second); });
+    std::erase_if(m_ContactTouches, [&removed](const ShapePair& pair) { return removed(pair.first, pair.second); });
+    m_RemovedShapes.clear();
 }
 
 bool SceneImpl::FilterPair(ShapeImpl& shape0, ShapeImpl& shape1)
@@ -721,7 +748,9 @@ bool SceneImpl::FilterPair(ShapeImpl& shape0, ShapeImpl& shape1)
         filterFlags = m_FilterShader(attributes0, shape0.getSimulationFilterData(), attributes1,
                                      shape1.getSimulationFilterData(), pairFlags, nullptr, 0);
     const bool kept = (filterFlags & (PxFilterFlag::eKILL | PxFilterFlag::eSUPPRESS)) == 0;
-    m_Pairs[key] = PairAnswer{kept, kept ? pairFlags : 0};
+    m_Pairs.emplace(key, PairAnswer{kept, kept ? pairFlags : 0});
+    m_PairPartners[&shape0].push_back(&shape1);
+    m_PairPartners[&shape1].push_back(&shape0);
     return kept;
 }
 
@@ -790,14 +819,14 @@ void SceneImpl::RemoveShape(ShapeImpl& shape)
     if (shape.Object().getBroadphaseHandle() != nullptr)
         m_World->removeCollisionObject(&shape.Object());
     ForgetPairsOf(shape);
-    // A shape that leaves takes its trigger overlaps with it, unreported.
-    std::erase_if(m_TriggerTouches,
-                  [&shape](const auto& pair) { return pair.first == &shape || pair.second == &shape; });
+    // A shape that leaves takes its trigger overlaps and touches with it,
+    // unreported. Changes not yet fetched go at once; the last step's
+    // touches go before the next step compares, in one walk for every
+    // shape removed meanwhile.
+    m_RemovedShapes.insert(&shape);
     std::erase_if(m_TriggerChanges, [&shape](const PxTriggerPair& pair) {
         return pair.triggerShape == &shape || pair.otherShape == &shape;
     });
-    std::erase_if(m_ContactTouches,
-                  [&shape](const ShapePair& pair) { return pair.first == &shape || pair.second == &shape; });
     std::erase_if(m_ContactChanges, [&shape](const ContactChange& change) {
         return change.pair.shapes[0] == &shape || change.pair.shapes[1] == &shape;
     });
