@@ -406,6 +406,11 @@ SceneImpl::SceneImpl(PhysicsImpl& physics, const PxSceneDesc& desc)
       m_PairFilter(std::make_unique<PairFilter>(*this))
 {
     InstallCombineCallbacks();
+    // Pairs are found at the step, as the shader's answers are asked for:
+    // shapes added and then placed (every object is made at the origin)
+    // would otherwise pair with everything there, and Bullet drops such
+    // stale pairs only a tenth at a time while it keeps processing them.
+    m_Broadphase->m_deferedcollide = true;
     m_World->setGravity(ToBullet(m_Gravity));
     m_Broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_PairFilter.get());
     CountScene(1);
