@@ -103,9 +103,11 @@ public:
         auto* object1 = static_cast<btCollisionObject*>(proxy1->m_clientObject);
         PxRigidDynamic* body0 = KitBodyOf(object0);
         PxRigidDynamic* body1 = KitBodyOf(object1);
+        // Two shapes' own objects are static or follow their actors: the
+        // bodies simulate, so such a pair would only repeat a body's
+        // narrow phase.
         if (body0 == nullptr && body1 == nullptr)
-            return m_Scene.FilterPair(*static_cast<ShapeImpl*>(object0->getUserPointer()),
-                                      *static_cast<ShapeImpl*>(object1->getUserPointer()));
+            return false;
         return m_Scene.FilterBodyPair(object0, body0, object1, body1);
     }
 
