@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <thread>
+
+#include "Runtime/Core/Assert.h"
 
 namespace physx
 {
@@ -100,9 +103,11 @@ public:
         auto* object1 = static_cast<btCollisionObject*>(proxy1->m_clientObject);
         PxRigidDynamic* body0 = KitBodyOf(object0);
         PxRigidDynamic* body1 = KitBodyOf(object1);
+        // Two shapes' own objects are static or follow their actors: the
+        // bodies simulate, so such a pair would only repeat a body's
+        // narrow phase.
         if (body0 == nullptr && body1 == nullptr)
-            return m_Scene.FilterPair(*static_cast<ShapeImpl*>(object0->getUserPointer()),
-                                      *static_cast<ShapeImpl*>(object1->getUserPointer()));
+            return false;
         return m_Scene.FilterBodyPair(object0, body0, object1, body1);
     }
 
@@ -403,6 +408,11 @@ SceneImpl::SceneImpl(PhysicsImpl& physics, const PxSceneDesc& desc)
       m_PairFilter(std::make_unique<PairFilter>(*this))
 {
     InstallCombineCallbacks();
+    // Pairs are found at the step, as the shader's answers are asked for:
+    // shapes added and then placed (every object is made at the origin)
+    // would otherwise pair with everything there, and Bullet drops such
+    // stale pairs only a tenth at a time while it keeps processing them.
+    m_Broadphase->m_deferedcollide = true;
     m_World->setGravity(ToBullet(m_Gravity));
     m_Broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_PairFilter.get());
     CountScene(1);
@@ -517,6 +527,7 @@ void SceneImpl::simulate(PxReal elapsedTime, PxBaseTask* completionTask)
             PxErrorCode::eINVALID_OPERATION, __FILE__, __LINE__,
             "PxScene::simulate: Simulation is still processing last simulate call, you should call fetchResults()!");
     m_StepTime = elapsedTime;
+    ForgetRemovedTouches();
     PrepareBodies();
     m_Completion = completionTask;
     m_Simulating.store(true);
@@ -700,8 +711,31 @@ SceneImpl::ShapePair SceneImpl::Key(const PxShape& a, const PxShape& b)
 
 void SceneImpl::ForgetPairsOf(const PxShape& shape)
 {
-    std::erase_if(m_Pairs,
-                  [&shape](const auto& entry) { return entry.first.first == &shape || entry.first.second == &shape; });
+    const auto found = m_PairPartners.find(&shape);
+    if (found == m_PairPartners.end())
+        return;
+    for (const PxShape* partner : found->second)
+    {
+        m_Pairs.erase(Key(shape, *partner));
+        const auto partners = m_PairPartners.find(partner);
+        MOXEL_ASSERT(partners != m_PairPartners.end());
+        std::erase(partners->second, &shape);
+        if (partners->second.empty())
+            m_PairPartners.erase(partners);
+    }
+    m_PairPartners.erase(found);
+}
+
+void SceneImpl::ForgetRemovedTouches()
+{
+    if (m_RemovedShapes.empty())
+        return;
+    const auto removed = [this](const PxShape* a, const PxShape* b) {
+        return m_RemovedShapes.contains(a) || m_RemovedShapes.contains(b);
+    };
+    std::erase_if(m_TriggerTouches, [&removed](const auto& pair) { return removed(pair.first, pair.second); });
+    std::erase_if(m_ContactTouches, [&removed](const ShapePair& pair) { return removed(pair.first, pair.second); });
+    m_RemovedShapes.clear();
 }
 
 bool SceneImpl::FilterPair(ShapeImpl& shape0, ShapeImpl& shape1)
@@ -721,7 +755,9 @@ bool SceneImpl::FilterPair(ShapeImpl& shape0, ShapeImpl& shape1)
         filterFlags = m_FilterShader(attributes0, shape0.getSimulationFilterData(), attributes1,
                                      shape1.getSimulationFilterData(), pairFlags, nullptr, 0);
     const bool kept = (filterFlags & (PxFilterFlag::eKILL | PxFilterFlag::eSUPPRESS)) == 0;
-    m_Pairs[key] = PairAnswer{kept, kept ? pairFlags : 0};
+    m_Pairs.emplace(key, PairAnswer{kept, kept ? pairFlags : 0});
+    m_PairPartners[&shape0].push_back(&shape1);
+    m_PairPartners[&shape1].push_back(&shape0);
     return kept;
 }
 
@@ -790,14 +826,14 @@ void SceneImpl::RemoveShape(ShapeImpl& shape)
     if (shape.Object().getBroadphaseHandle() != nullptr)
         m_World->removeCollisionObject(&shape.Object());
     ForgetPairsOf(shape);
-    // A shape that leaves takes its trigger overlaps with it, unreported.
-    std::erase_if(m_TriggerTouches,
-                  [&shape](const auto& pair) { return pair.first == &shape || pair.second == &shape; });
+    // A shape that leaves takes its trigger overlaps and touches with it,
+    // unreported. Changes not yet fetched go at once; the last step's
+    // touches go before the next step compares, in one walk for every
+    // shape removed meanwhile.
+    m_RemovedShapes.insert(&shape);
     std::erase_if(m_TriggerChanges, [&shape](const PxTriggerPair& pair) {
         return pair.triggerShape == &shape || pair.otherShape == &shape;
     });
-    std::erase_if(m_ContactTouches,
-                  [&shape](const ShapePair& pair) { return pair.first == &shape || pair.second == &shape; });
     std::erase_if(m_ContactChanges, [&shape](const ContactChange& change) {
         return change.pair.shapes[0] == &shape || change.pair.shapes[1] == &shape;
     });

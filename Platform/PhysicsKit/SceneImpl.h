@@ -6,8 +6,10 @@
 #pragma once
 
 #include <atomic>
-#include <map>
+#include <functional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "Platform/PhysicsKit/KitInternals.h"
@@ -70,8 +72,19 @@ private:
         bool kept;
         PxPairFlags flags;
     };
+    struct ShapePairHash
+    {
+        size_t operator()(const ShapePair& pair) const
+        {
+            const std::hash<const PxShape*> hash;
+            return hash(pair.first) ^ (hash(pair.second) * 0x9E3779B97F4A7C15ull);
+        }
+    };
     static ShapePair Key(const PxShape& a, const PxShape& b);
     void PrepareBodies();
+    // Drops the overlaps and touches of the shapes removed since the last
+    // step, all in one walk.
+    void ForgetRemovedTouches();
     // Compares the trigger shapes' overlaps with the last step's.
     void FindTriggerChanges();
     bool Overlaps(ShapeImpl& trigger, ShapeImpl& other);
@@ -107,7 +120,13 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> m_World;
     std::unique_ptr<btOverlapFilterCallback> m_PairFilter;
     std::vector<PxRigidActor*> m_Actors;
-    std::map<ShapePair, PairAnswer> m_Pairs;
+    std::unordered_map<ShapePair, PairAnswer, ShapePairHash> m_Pairs;
+    // Each shape's partners in m_Pairs, so that a leaving shape's answers go
+    // without a walk over every pair.
+    std::unordered_map<const PxShape*, std::vector<const PxShape*>> m_PairPartners;
+    // Shapes removed since the last step, whose overlaps and touches the
+    // next step drops before it compares.
+    std::unordered_set<const PxShape*> m_RemovedShapes;
     // (trigger, other) pairs overlapping after the last step, and the
     // changes that fetchResults hands to the callback.
     std::set<std::pair<PxShape*, PxShape*>> m_TriggerTouches;
