@@ -6,14 +6,14 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/EffectVertex.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/DeviceMatrices.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
-#include "Runtime/Meshes/VertexFormat/MeshGeometry.h"
-#include "Runtime/Meshes/VertexFormat/VertexData.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/Objects/GameObject.h"
@@ -25,17 +25,6 @@
 namespace
 {
 constexpr int kHaloManagerSlot = 21;
-constexpr uint32_t kHaloChannels =
-    MeshChannelBit(kMeshChannelPosition) | MeshChannelBit(kMeshChannelColor) | MeshChannelBit(kMeshChannelUV0);
-
-struct HaloVertex
-{
-    Vector3f position;
-    ColorRGBA32 color;
-    float u;
-    float v;
-};
-static_assert(sizeof(HaloVertex) == 24, "position, 8-bit colour, one UV");
 
 // Between one and two sizes in front of the camera the colour fades out
 // with the distance: t runs from 256 at -2s down to 1 at -s.
@@ -53,17 +42,9 @@ ColorRGBA32 FadedHaloColor(const ColorRGBA32& color, float z, float size)
     return ColorRGBA32(fade(color.r), fade(color.g), fade(color.b), fade(color.a));
 }
 
-ColorRGBA32 LinearHaloColor(const ColorRGBA32& color)
-{
-    constexpr float kByte = 1.0f / 255.0f;
-    return ColorRGBAf{GammaToLinearSpace(color.r * kByte), GammaToLinearSpace(color.g * kByte),
-                      GammaToLinearSpace(color.b * kByte), color.a * kByte}
-        .ToRGBA32();
-}
-
 // One halo as a fan around its raised centre, written as a strip: the
 // repeated centres make degenerate triangles, so halos chain in one strip.
-HaloVertex* WriteHaloVertices(HaloVertex* out, const Vector3f& c, float s, const ColorRGBA32& color)
+EffectVertex* WriteHaloVertices(EffectVertex* out, const Vector3f& c, float s, const ColorRGBA32& color)
 {
     const Vector3f centre(c.x, c.y, c.z + 0.333f * s);
     struct RimPoint
@@ -73,14 +54,14 @@ HaloVertex* WriteHaloVertices(HaloVertex* out, const Vector3f& c, float s, const
     static constexpr RimPoint kRim[] = {{-1, 0, 0, 0.5f}, {-1, -1, 0, 0},  {0, -1, 0.5f, 0},
                                         {1, -1, 1, 0},    {1, 0, 1, 0.5f}, {1, 1, 1, 1},
                                         {0, 1, 0.5f, 1},  {-1, 1, 0, 1},   {-1, 0, 0, 0.5f}};
-    *out++ = HaloVertex{centre, color, 0.5f, 0.5f};
+    *out++ = EffectVertex{centre, color, 0.5f, 0.5f};
     for (const RimPoint& rim : kRim)
     {
-        *out++ = HaloVertex{centre, color, 0.5f, 0.5f};
-        *out++ = HaloVertex{Vector3f(c.x + rim.dx * s, c.y + rim.dy * s, c.z), color, rim.u, rim.v};
+        *out++ = EffectVertex{centre, color, 0.5f, 0.5f};
+        *out++ = EffectVertex{Vector3f(c.x + rim.dx * s, c.y + rim.dy * s, c.z), color, rim.u, rim.v};
     }
-    *out++ = HaloVertex{centre, color, 0.5f, 0.5f};
-    *out++ = HaloVertex{centre, color, 0.5f, 0.5f};
+    *out++ = EffectVertex{centre, color, 0.5f, 0.5f};
+    *out++ = EffectVertex{centre, color, 0.5f, 0.5f};
     return out;
 }
 }  // namespace
@@ -111,8 +92,8 @@ void HaloManager::RenderRenderable(const CullResults& results, ShaderPassContext
         services.setEffectShaderPass == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
-    const Matrix4x4f savedView = device.GetViewMatrix();
-    const Matrix4x4f savedWorld = device.GetWorldMatrix();
+    // Vertices are written in camera space.
+    DeviceMatrixScope savedMatrices;
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetViewMatrix(identity);
@@ -121,14 +102,14 @@ void HaloManager::RenderRenderable(const CullResults& results, ShaderPassContext
     const size_t count = std::min<size_t>(m_Halos.size(), kMaxDrawnHalos);
     void* vertices = nullptr;
     void* indices = nullptr;
-    if (vbo != nullptr && vbo->AcquireChunk(sizeof(HaloVertex), static_cast<uint32_t>(count * kVerticesPerHalo), 0,
+    if (vbo != nullptr && vbo->AcquireChunk(sizeof(EffectVertex), static_cast<uint32_t>(count * kVerticesPerHalo), 0,
                                             kPrimitiveTriangleStrip, &vertices, &indices))
     {
         const uint32_t cullingMask = camera->GetCullingMask();
         const Matrix4x4f& worldToCamera = camera->GetWorldToCameraMatrix();
         const bool linear = IsActiveColorSpaceLinear();
-        HaloVertex* const first = static_cast<HaloVertex*>(vertices);
-        HaloVertex* write = first;
+        EffectVertex* const first = static_cast<EffectVertex*>(vertices);
+        EffectVertex* write = first;
         for (size_t i = 0; i < count; ++i)
         {
             const HaloRecord& record = m_Halos[i];
@@ -138,16 +119,13 @@ void HaloManager::RenderRenderable(const CullResults& results, ShaderPassContext
                 continue;
             ColorRGBA32 color = FadedHaloColor(record.color, c.z, s);
             if (linear)
-                color = LinearHaloColor(color);
+                color = GammaToLinearSpace(color);
             write = WriteHaloVertices(write, c, s, color);
         }
         vbo->CommitChunk(static_cast<uint32_t>(write - first), 0);
-        const MeshVertexFormat* format = GetMeshVertexFormatManager().GetVertexFormatForChannels(kHaloChannels);
         if (write != first)
-            vbo->DrawCommittedChunk(*channels, format->GetVertexDeclaration(kHaloChannels));
+            vbo->DrawCommittedChunk(*channels, GetEffectVertexDeclaration());
     }
-    device.SetViewMatrix(savedView);
-    device.SetWorldMatrix(savedWorld);
 }
 
 int HaloManager::AddHalo()

@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Graphics/CommandBufferExecution.h"
@@ -275,6 +276,7 @@ void InstallPlayerCameraServices()
     services.renderSkybox = &RenderCameraSkybox;
     services.screenHeight = &ScreenHeight;
     services.setEffectShaderPass = &SetEffectShaderPass;
+    services.renderFlares = &RenderCameraFlares;
     SetCameraServices(services);
 }
 
