@@ -49,6 +49,9 @@ float TargetVisibility(const FlareRecord& record, const Camera& camera)
     const Vector3f viewport = camera.WorldToViewportPoint(record.directional ? eye + record.position : record.position);
     if (!record.directional && !(viewport.z < camera.GetFar()))
         return 0.0f;
+    // Behind the camera the projection mirrors a source onto the screen.
+    if (!(viewport.z > 0.0f))
+        return 0.0f;
     if (!(viewport.x > 0.0f && viewport.x < 1.0f && viewport.y > 0.0f && viewport.y < 1.0f))
         return 0.0f;
     const uint32_t layerMask = ~record.ignoreLayers;

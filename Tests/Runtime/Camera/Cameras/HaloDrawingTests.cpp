@@ -4,99 +4,25 @@
 // cases, the cap on drawn halos and the render-manager registration.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "CameraFixture.h"
+#include "EffectDrawingFixture.h"
 #include "Runtime/Camera/HaloManager.h"
-#include "Runtime/GfxDevice/DynamicVBO.h"
-#include "Runtime/GfxDevice/ShaderChannel.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
-#include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 
 namespace
 {
-struct StripVertex
-{
-    Vector3f position;
-    ColorRGBA32 color;
-    float u;
-    float v;
-};
-
-// Keeps what was committed and drawn, in place of GPU memory.
-class RecordingVBO : public DynamicVBO
-{
-public:
-    bool AcquireChunk(uint32_t stride, uint32_t maxVertices, uint32_t maxIndices, GfxPrimitiveType topology,
-                      void** outVertices, void** outIndices) override
-    {
-        acquired.push_back(Acquired{stride, maxVertices, maxIndices, topology});
-        if (refuse)
-            return false;
-        m_Memory.assign(static_cast<size_t>(stride) * maxVertices, 0);
-        *outVertices = m_Memory.data();
-        *outIndices = nullptr;
-        m_Stride = stride;
-        return true;
-    }
-    void CommitChunk(uint32_t vertexCount, uint32_t) override { m_Committed = vertexCount; }
-    void DrawCommittedChunk(const VertexChannelMap& channels, VertexDeclaration*) override
-    {
-        std::vector<StripVertex> drawn(m_Committed);
-        std::memcpy(drawn.data(), m_Memory.data(), m_Committed * sizeof(StripVertex));
-        draws.push_back(drawn);
-        drawnChannels = &channels;
-        viewAtDraw = GetGfxDevice().GetViewMatrix();
-    }
-
-    struct Acquired
-    {
-        uint32_t stride, maxVertices, maxIndices;
-        GfxPrimitiveType topology;
-    };
-    std::vector<Acquired> acquired;
-    std::vector<std::vector<StripVertex>> draws;
-    const VertexChannelMap* drawnChannels = nullptr;
-    Matrix4x4f viewAtDraw;
-    bool refuse = false;
-
-private:
-    std::vector<uint8_t> m_Memory;
-    uint32_t m_Stride = 0;
-    uint32_t m_Committed = 0;
-};
-
-class HaloDevice : public RecordingDevice
-{
-public:
-    DynamicVBO* CreateDynamicVBO() override { return LabelNewObject<RecordingVBO>(kMemGfxDeviceId); }
-};
-
-std::vector<std::string> g_PassShaders;
-VertexChannelMap g_PassChannels;
-bool g_ShaderMissing = false;
 int32_t g_ColorSpace = kActiveColorSpaceGamma;
 
-class HaloDrawingTest : public CameraTest
+class HaloDrawingTest : public EffectDrawingTest
 {
 protected:
     void SetUp() override
     {
-        CameraTest::SetUp();
-        m_Device = LabelNewObject<HaloDevice>(kMemGfxDeviceId);
-        SetGfxDevice(m_Device);
-        CameraServices services = GetCameraServices();
-        services.setEffectShaderPass = [](const char* name, ShaderPassContext&) -> const VertexChannelMap* {
-            g_PassShaders.push_back(name);
-            return g_ShaderMissing ? nullptr : &g_PassChannels;
-        };
-        SetCameraServices(services);
-        g_PassShaders.clear();
-        g_ShaderMissing = false;
+        EffectDrawingTest::SetUp();
         g_ColorSpace = kActiveColorSpaceGamma;
         SetActiveColorSpaceQuery([] { return g_ColorSpace; });
         // At the origin looking down world +z: a point at z = d lies at -d in camera space.
@@ -107,10 +33,8 @@ protected:
     {
         GetRenderManager().SetCurrentCameraID(0);
         SetActiveColorSpaceQuery(nullptr);
-        CameraTest::TearDown();
+        EffectDrawingTest::TearDown();
     }
-
-    RecordingVBO& VBO() { return *static_cast<RecordingVBO*>(GetGfxDevice().GetDynamicVBO()); }
 
     int AddHalo(const Vector3f& position, float size, ColorRGBA32 color = ColorRGBA32(200, 100, 50, 250),
                 uint32_t layerBit = 1)
@@ -143,12 +67,12 @@ TEST_F(HaloDrawingTest, HalosInFrontOfTheCameraShareOneStripInCameraSpace)
     EXPECT_EQ(0u, vbo.acquired[0].maxIndices);
     EXPECT_EQ(kPrimitiveTriangleStrip, vbo.acquired[0].topology);
     ASSERT_EQ(1u, vbo.draws.size()) << "one draw for every halo";
-    EXPECT_EQ(&g_PassChannels, vbo.drawnChannels);
-    EXPECT_EQ(std::vector<std::string>{"Hidden/Internal-Halo"}, g_PassShaders);
+    EXPECT_EQ(&EffectPasses::Get().channels, vbo.drawnChannels);
+    EXPECT_EQ(std::vector<std::string>{"Hidden/Internal-Halo"}, EffectPasses::Get().shaders);
     EXPECT_TRUE(vbo.viewAtDraw.IsIdentity(0.0f)) << "vertices are already in camera space";
     EXPECT_EQ(5.0f, GetGfxDevice().GetViewMatrix().Get(0, 3)) << "the view is restored";
 
-    const std::vector<StripVertex>& strip = vbo.draws[0];
+    const std::vector<EffectVertex>& strip = vbo.draws[0];
     ASSERT_EQ(42u, strip.size());
     // The centre is raised towards the camera by 0.333 sizes; the rim lies at the halo's depth.
     const Vector3f centre(1.0f, 2.0f, -10.0f + 0.333f * 2.0f);
@@ -245,19 +169,19 @@ TEST_F(HaloDrawingTest, ALinearColourSpaceDrawsTheColourLinearised)
 TEST_F(HaloDrawingTest, NothingIsDrawnWithoutHalosShaderOrChunkOrForAReplacementShader)
 {
     Draw();
-    EXPECT_TRUE(g_PassShaders.empty()) << "no records, nothing asked";
+    EXPECT_TRUE(EffectPasses::Get().shaders.empty()) << "no records, nothing asked";
 
     AddHalo(Vector3f(0.0f, 0.0f, 10.0f), 1.0f);
     Shader* replacement = reinterpret_cast<Shader*>(&m_Results);
     m_Results.replacementShader = replacement;
     Draw();
     m_Results.replacementShader = nullptr;
-    EXPECT_TRUE(g_PassShaders.empty()) << "a replacement-shader render draws no halos";
+    EXPECT_TRUE(EffectPasses::Get().shaders.empty()) << "a replacement-shader render draws no halos";
 
-    g_ShaderMissing = true;
+    EffectPasses::Get().missing = true;
     Draw();
     EXPECT_TRUE(VBO().acquired.empty()) << "no shader, no chunk";
-    g_ShaderMissing = false;
+    EffectPasses::Get().missing = false;
 
     VBO().refuse = true;
     Draw();
