@@ -54,7 +54,6 @@ template <class TransferFunction> void Flare::Transfer(TransferFunction& transfe
     TRANSFER_WITH_FLAGS(m_TextureLayout, kMetaScriptVisible);
     TRANSFER_WITH_FLAGS(m_Elements, kMetaScriptVisible);
     TRANSFER(m_UseFog);
-    transfer.Align();
     if constexpr (TransferFunction::kIsReading)
         m_FlareTexture = texture.GetInstanceID();
 }
