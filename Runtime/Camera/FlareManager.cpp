@@ -160,7 +160,8 @@ void FlareManager::RenderFlares()
     const CameraServices& services = GetCameraServices();
     if (camera == nullptr || services.setEffectShaderPass == nullptr)
         return;
-    UpdateVisibility(*camera, services.frameDeltaTime != nullptr ? services.frameDeltaTime() : 0.0f);
+    // Without the time manager's frame delta a step is the fade speed itself.
+    UpdateVisibility(*camera, services.frameDeltaTime != nullptr ? services.frameDeltaTime() : 1.0f);
     const std::vector<float>* visibilities = GetVisibilities(camera->GetInstanceID());
     if (visibilities == nullptr)
         return;
