@@ -53,6 +53,10 @@ struct TextureShape
     int classID = 0;
     int dataWidth = 0;
     int dataHeight = 0;
+    // The size of one texel in texture units; the height is negative for a
+    // render texture stored upside down.
+    float texelWidth = 0.0f;
+    float texelHeight = 0.0f;
 };
 
 struct CameraServices

@@ -125,10 +125,8 @@ void Flare::ComputeInset()
     TextureShape shape;
     if (services.textureShape == nullptr || !services.textureShape(m_FlareTexture, shape))
         return;
-    if (shape.dataWidth > 0)
-        m_InsetU = 0.5f / static_cast<float>(shape.dataWidth);
-    if (shape.dataHeight > 0)
-        m_InsetV = 0.5f / static_cast<float>(shape.dataHeight);
+    m_InsetU = 0.5f * shape.texelWidth;
+    m_InsetV = 0.5f * shape.texelHeight;
 }
 
 void Flare::Render(const Vector3f& p, const ColorRGBAf& sourceColor, const VertexChannelMap& channels, float brightness)

@@ -70,6 +70,8 @@ bool TextureShapeOf(int32_t instanceID, TextureShape& shape)
     shape.classID = texture->GetCachedClassID();
     shape.dataWidth = texture->GetDataWidth();
     shape.dataHeight = texture->GetDataHeight();
+    shape.texelWidth = texture->GetTexelSizeX();
+    shape.texelHeight = texture->GetTexelSizeY();
     return true;
 }
 

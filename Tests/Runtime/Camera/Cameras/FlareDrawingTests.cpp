@@ -48,6 +48,9 @@ protected:
         services.textureShape = [](int32_t id, TextureShape& shape) {
             shape.dataWidth = 64;
             shape.dataHeight = 32;
+            shape.texelWidth = 1.0f / 64.0f;
+            // Texture B is a render texture stored upside down.
+            shape.texelHeight = id == kTextureB ? -1.0f / 32.0f : 1.0f / 32.0f;
             return id == kTextureA || id == kTextureB;
         };
         services.bindTexture = [](ShaderPassContext&, int, int32_t texture) {
@@ -235,6 +238,18 @@ TEST_F(FlareDrawingTest, ElementsAreQuadsOnTheLineThroughTheScreenCentre)
     const uint8_t gamma = ColorRGBAf{LinearToGammaSpace(0.5f), 0, 0, 0}.ToRGBA32().r;
     EXPECT_EQ(gamma, quads[4].color.r) << "without the light colour, scaled by the brightness in gamma space";
     EXPECT_EQ(ColorRGBA32(128, 255, 255, 255), quads[8].color) << "light colour without fade keeps full colour";
+}
+
+TEST_F(FlareDrawingTest, TheInsetIsHalfATexelAndTurnsWithAnUpsideDownTexture)
+{
+    Flare& flare = MakeFlare(kTextureB);
+    flare.Render(Vector3f(0.0f, 0.0f, -10.0f), ColorRGBAf{1, 1, 1, 1}, EffectPasses::Get().channels, 1.0f);
+    const std::vector<EffectVertex>& quad = VBO().draws.at(0);
+    EXPECT_NEAR(1.0f - 0.5f / 64.0f, quad[0].u, 1e-6f);
+    EXPECT_NEAR(1.0f + 0.5f / 32.0f, quad[0].v, 1e-6f) << "the top edge moves up by half a texel";
+    flare.SetTexture(0);
+    flare.Render(Vector3f(0.0f, 0.0f, -10.0f), ColorRGBAf{1, 1, 1, 1}, EffectPasses::Get().channels, 1.0f);
+    EXPECT_EQ(1.0f, VBO().draws.at(1)[0].u) << "no texture, no inset";
 }
 
 TEST_F(FlareDrawingTest, AFlareAtTheScreenCentreCollapsesOnIt)
