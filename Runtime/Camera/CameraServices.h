@@ -14,6 +14,7 @@ class RenderSurfaceBase;
 class Shader;
 class CullResults;
 struct ShaderPassContext;
+struct VertexChannelMap;
 
 enum CameraScriptEvent : int
 {
@@ -52,6 +53,10 @@ struct TextureShape
     int classID = 0;
     int dataWidth = 0;
     int dataHeight = 0;
+    // The size of one texel in texture units; the height is negative for a
+    // render texture stored upside down.
+    float texelWidth = 0.0f;
+    float texelHeight = 0.0f;
 };
 
 struct CameraServices
@@ -134,6 +139,10 @@ struct CameraServices
     int32_t (*builtinTexture2D)(const char* name) = nullptr;
     // The screen manager's height in pixels; 0 without it.
     int (*screenHeight)() = nullptr;
+    // Sets pass 0 of the process-wide material of a built-in effect shader
+    // (found by its script-mapper name, the material made on first need)
+    // with the context; the pass's channels, or null without the shader.
+    const VertexChannelMap* (*setEffectShaderPass)(const char* shaderName, ShaderPassContext& context) = nullptr;
 };
 
 // The installed services; a copy is kept.

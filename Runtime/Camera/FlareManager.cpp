@@ -1,7 +1,18 @@
 // The flare records, the cameras' visibility lists and the upkeep of lights' flares.
 #include "Runtime/Camera/FlareManager.h"
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/DeviceMatrices.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/LensFlare.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
+#include "Runtime/Support/FastPropertyName.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Assert.h"
@@ -14,7 +25,44 @@ namespace
 // Lights' flares ignore layers 1 and 2, as a new LensFlare does.
 constexpr uint32_t kLightFlareIgnoreLayers = 6;
 
+// A directional source is tested for occlusion this far along its direction.
+constexpr float kDirectionalRayLength = 10000.0f;
+
 FlareManager* g_FlareManager = nullptr;
+
+// Whether a physics collider on the mask's layers lies on the segment; none
+// without the raycast service.
+bool IsSegmentBlocked(const Vector3f& start, const Vector3f& direction, float length, uint32_t layerMask)
+{
+    IRaycast* raycast = GetIRaycast();
+    if (raycast == nullptr)
+        return false;
+    const Vector3f end = start + direction * length;
+    const BatchedSegment segment{0.0f, {start.x, start.y, start.z}, {end.x, end.y, end.z}};
+    BatchedHit hit{};
+    return raycast->BatchIntersect(&segment, 1, &hit, layerMask, false) > 0;
+}
+
+float TargetVisibility(const FlareRecord& record, const Camera& camera)
+{
+    const Vector3f eye = camera.GetPosition();
+    const Vector3f viewport = camera.WorldToViewportPoint(record.directional ? eye + record.position : record.position);
+    if (!record.directional && !(viewport.z < camera.GetFar()))
+        return 0.0f;
+    // Behind the camera the projection mirrors a source onto the screen.
+    if (!(viewport.z > 0.0f))
+        return 0.0f;
+    if (!(viewport.x > 0.0f && viewport.x < 1.0f && viewport.y > 0.0f && viewport.y < 1.0f))
+        return 0.0f;
+    const uint32_t layerMask = ~record.ignoreLayers;
+    if (record.directional)
+        return IsSegmentBlocked(eye, -record.position, kDirectionalRayLength, layerMask) ? 0.0f : 1.0f;
+    const Vector3f offset = record.position - eye;
+    const float distance = Magnitude(offset);
+    if (distance <= 0.0f)
+        return 1.0f;
+    return IsSegmentBlocked(eye, offset / distance, distance, layerMask) ? 0.0f : 1.0f;
+}
 }  // namespace
 
 int FlareManager::AddFlare()
@@ -85,6 +133,73 @@ void FlareManager::UpdateLightFlare(Light& light, bool activeAndEnabled)
                 settings != nullptr ? settings->GetFlareFadeSpeed() : 3.0f);
 }
 
+void FlareManager::UpdateVisibility(const Camera& camera, float deltaTime)
+{
+    const auto found = m_Visibilities.find(camera.GetInstanceID());
+    if (found == m_Visibilities.end())
+        return;
+    std::vector<float>& visibilities = found->second;
+    for (size_t i = 0; i < m_Flares.size(); ++i)
+    {
+        const FlareRecord& record = m_Flares[i];
+        if (!record.used)
+            continue;
+        const float step = record.fadeSpeed * deltaTime;
+        const float target = TargetVisibility(record, camera);
+        float& current = visibilities[i];
+        if (target > current)
+            current = std::min(current + step, 1.0f);
+        else if (target < current)
+            current = std::max(current - step * 0.5f, 0.0f);
+    }
+}
+
+void FlareManager::RenderFlares()
+{
+    const Camera* camera = GetRenderManager().GetCurrentCamera();
+    const CameraServices& services = GetCameraServices();
+    if (camera == nullptr || services.setEffectShaderPass == nullptr)
+        return;
+    // Without the time manager's frame delta a step is the fade speed itself.
+    UpdateVisibility(*camera, services.frameDeltaTime != nullptr ? services.frameDeltaTime() : 1.0f);
+    const std::vector<float>* visibilities = GetVisibilities(camera->GetInstanceID());
+    if (visibilities == nullptr)
+        return;
+    static const int s_FlareTexture = GetPropertyNameIndex("_FlareTexture");
+    GfxDevice& device = GetGfxDevice();
+    // Vertices are written in camera space.
+    DeviceMatrixScope savedMatrices;
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetViewMatrix(identity);
+    const Matrix4x4f& worldToCamera = camera->GetWorldToCameraMatrix();
+    const float nearClip = camera->GetNear();
+    ShaderPassContext& context = GetDefaultPassContext();
+    int32_t lastTexture = 0;
+    const VertexChannelMap* channels = nullptr;
+    for (size_t i = 0; i < m_Flares.size(); ++i)
+    {
+        const FlareRecord& record = m_Flares[i];
+        const float visibility = (*visibilities)[i];
+        Flare* flare =
+            record.used && visibility > 0.0f ? DynamicObjectCast<Flare>(Object::IDToPointer(record.flare)) : nullptr;
+        if (flare == nullptr || flare->GetTexture() == 0)
+            continue;
+        const Vector3f p = record.directional ? worldToCamera.MultiplyVector3(record.position * (-2.0f * nearClip))
+                                              : worldToCamera.MultiplyPoint3(record.position);
+        if (flare->GetTexture() != lastTexture)
+        {
+            lastTexture = flare->GetTexture();
+            if (services.bindTexture != nullptr)
+                services.bindTexture(context, s_FlareTexture, lastTexture);
+            channels = services.setEffectShaderPass("Hidden/Internal-Flare", context);
+            if (channels == nullptr)
+                break;
+        }
+        flare->Render(p, record.color, *channels, visibility * record.brightness);
+    }
+}
+
 FlareManager& GetFlareManager()
 {
     if (g_FlareManager == nullptr)
@@ -96,6 +211,13 @@ void ReleaseFlareManager()
 {
     LabelDeleteObject(g_FlareManager, kMemRendererId);
     g_FlareManager = nullptr;
+}
+
+void RenderCameraFlares(Camera& camera)
+{
+    const FlareLayer* layer = camera.GetGameObject().QueryComponent<FlareLayer>();
+    if (layer != nullptr && layer->GetEnabled())
+        GetFlareManager().RenderFlares();
 }
 
 void UpdateLightHaloAndFlare(Light& light, bool activeAndEnabled)

@@ -13,6 +13,7 @@
 #include "Runtime/Numerics/ColorRGBAf.h"
 #include "Runtime/Numerics/Vector3.h"
 
+class Camera;
 class Light;
 
 struct FlareRecord
@@ -49,6 +50,14 @@ public:
     // first time, updated while it has a flare, deleted otherwise.
     void UpdateLightFlare(Light& light, bool activeAndEnabled);
 
+    // Moves the camera's visibilities towards 1 for sources on screen and
+    // unoccluded (by fade speed x delta per frame) and towards 0 for the
+    // others (at half that rate); nothing for a camera without a list.
+    void UpdateVisibility(const Camera& camera, float deltaTime);
+    // Updates the current camera's visibilities and draws its visible
+    // flares with "Hidden/Internal-Flare"; nothing without the shader.
+    void RenderFlares();
+
 private:
     std::vector<FlareRecord> m_Flares;
     std::map<int32_t, std::vector<float>> m_Visibilities;
@@ -58,6 +67,9 @@ private:
 // Made on first use, freed by ReleaseFlareManager at engine shutdown.
 FlareManager& GetFlareManager();
 void ReleaseFlareManager();
+
+// The camera's flares when its game object has an enabled flare layer.
+void RenderCameraFlares(Camera& camera);
 
 // A light's halo and flare follow its settings and whether it is enabled
 // on an active game object.

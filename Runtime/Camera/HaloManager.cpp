@@ -4,7 +4,16 @@
 
 #include <algorithm>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/EffectVertex.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/DeviceMatrices.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Numerics/ColorSpaceConversion.h"
 #include "Runtime/Objects/GameObject.h"
@@ -16,11 +25,108 @@
 namespace
 {
 constexpr int kHaloManagerSlot = 21;
+
+// Between one and two sizes in front of the camera the colour fades out
+// with the distance: t runs from 256 at -2s down to 1 at -s.
+ColorRGBA32 FadedHaloColor(const ColorRGBA32& color, float z, float size)
+{
+    if (z <= -2.0f * size)
+        return color;
+    float t = -255.0f * z / size - 255.0f + 0.5f;
+    if (t < 0.0f)
+        t -= 0.99999994f;
+    const uint32_t scale = static_cast<uint32_t>(static_cast<int>(t) + 1);
+    const auto fade = [scale](uint8_t channel) {
+        return static_cast<uint8_t>((channel * scale) >> 8);
+    };
+    return ColorRGBA32(fade(color.r), fade(color.g), fade(color.b), fade(color.a));
+}
+
+// One halo as a fan around its raised centre, written as a strip: the
+// repeated centres make degenerate triangles, so halos chain in one strip.
+EffectVertex* WriteHaloVertices(EffectVertex* out, const Vector3f& c, float s, const ColorRGBA32& color)
+{
+    const Vector3f centre(c.x, c.y, c.z + 0.333f * s);
+    struct RimPoint
+    {
+        float dx, dy, u, v;
+    };
+    static constexpr RimPoint kRim[] = {{-1, 0, 0, 0.5f}, {-1, -1, 0, 0},  {0, -1, 0.5f, 0},
+                                        {1, -1, 1, 0},    {1, 0, 1, 0.5f}, {1, 1, 1, 1},
+                                        {0, 1, 0.5f, 1},  {-1, 1, 0, 1},   {-1, 0, 0, 0.5f}};
+    *out++ = EffectVertex{centre, color, 0.5f, 0.5f};
+    for (const RimPoint& rim : kRim)
+    {
+        *out++ = EffectVertex{centre, color, 0.5f, 0.5f};
+        *out++ = EffectVertex{Vector3f(c.x + rim.dx * s, c.y + rim.dy * s, c.z), color, rim.u, rim.v};
+    }
+    *out++ = EffectVertex{centre, color, 0.5f, 0.5f};
+    *out++ = EffectVertex{centre, color, 0.5f, 0.5f};
+    return out;
+}
 }  // namespace
 
 template <class TransferFunction> void HaloManager::Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 
 IMPLEMENT_OBJECT_TRANSFERS(HaloManager)
+
+void HaloManager::AwakeFromLoad(int awakeMode)
+{
+    Super::AwakeFromLoad(awakeMode);
+    GetRenderManager().AddCameraRenderable(this, kRenderQueue);
+}
+
+void HaloManager::CleanupBeforeDestroy()
+{
+    GetRenderManager().RemoveCameraRenderable(this);
+    Super::CleanupBeforeDestroy();
+}
+
+void HaloManager::Render(const CullResults& results, ShaderPassContext& context) { RenderRenderable(results, context); }
+
+void HaloManager::RenderRenderable(const CullResults& results, ShaderPassContext& context)
+{
+    const Camera* camera = GetRenderManager().GetCurrentCamera();
+    const CameraServices& services = GetCameraServices();
+    if (m_Halos.empty() || results.replacementShader != nullptr || camera == nullptr ||
+        services.setEffectShaderPass == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    // Vertices are written in camera space.
+    DeviceMatrixScope savedMatrices;
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetViewMatrix(identity);
+    const VertexChannelMap* channels = services.setEffectShaderPass("Hidden/Internal-Halo", context);
+    DynamicVBO* vbo = channels != nullptr ? device.GetDynamicVBO() : nullptr;
+    const size_t count = std::min<size_t>(m_Halos.size(), kMaxDrawnHalos);
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    if (vbo != nullptr && vbo->AcquireChunk(sizeof(EffectVertex), static_cast<uint32_t>(count * kVerticesPerHalo), 0,
+                                            kPrimitiveTriangleStrip, &vertices, &indices))
+    {
+        const uint32_t cullingMask = camera->GetCullingMask();
+        const Matrix4x4f& worldToCamera = camera->GetWorldToCameraMatrix();
+        const bool linear = IsActiveColorSpaceLinear();
+        EffectVertex* const first = static_cast<EffectVertex*>(vertices);
+        EffectVertex* write = first;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const HaloRecord& record = m_Halos[i];
+            const Vector3f c = worldToCamera.MultiplyPoint3(record.position);
+            const float s = record.size;
+            if (!(c.z <= -s) || (cullingMask & record.layerBit) == 0)
+                continue;
+            ColorRGBA32 color = FadedHaloColor(record.color, c.z, s);
+            if (linear)
+                color = GammaToLinearSpace(color);
+            write = WriteHaloVertices(write, c, s, color);
+        }
+        vbo->CommitChunk(static_cast<uint32_t>(write - first), 0);
+        if (write != first)
+            vbo->DrawCommittedChunk(*channels, GetEffectVertexDeclaration());
+    }
+}
 
 int HaloManager::AddHalo()
 {

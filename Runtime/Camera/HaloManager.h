@@ -2,12 +2,15 @@
 // drawn around points: one record per Halo component and per light whose
 // halo is on, in the order they were added, each under a handle that is
 // never 0. Lights keep their handles here, by the light's instance ID.
+// While it lives it is a camera renderable at queue 3000 and draws every
+// camera's halos in one triangle strip with "Hidden/Internal-Halo".
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "Runtime/Camera/LightEffectHandles.h"
+#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Numerics/ColorRGBA32.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/GameManager.h"
@@ -23,13 +26,28 @@ struct HaloRecord
     uint32_t layerBit = 1;
 };
 
-class HaloManager : public LevelGameManager
+class HaloManager : public LevelGameManager, public Renderable
 {
     DECLARE_OBJECT_CLASS(HaloManager, LevelGameManager, 127, false)
 public:
     HaloManager(MemLabelIdentifier label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
 
+    // The render queue the halos are drawn at, after the opaque objects.
+    static constexpr int kRenderQueue = 3000;
+    // 21 vertices a halo; the cap keeps one strip below 65536 vertices.
+    static constexpr int kVerticesPerHalo = 21;
+    static constexpr int kMaxDrawnHalos = 3120;
+
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    // Registers with the render manager as a camera renderable, again on every call.
+    void AwakeFromLoad(int awakeMode) override;
+    // Drops every registration with the render manager.
+    void CleanupBeforeDestroy() override;
+    void Render(const CullResults& results, ShaderPassContext& context) override;
+    // Draws the halos in front of the current camera; nothing for a camera
+    // rendering with a replacement shader or without the halo shader.
+    void RenderRenderable(const CullResults& results, ShaderPassContext& context);
 
     // 1 for the first record, else the last record's handle + 1.
     int AddHalo();

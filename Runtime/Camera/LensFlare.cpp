@@ -1,6 +1,7 @@
 // The lens flare component's stored form and its record in the flare manager.
 #include "Runtime/Camera/LensFlare.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Objects/BehaviourTransfer.h"
@@ -84,4 +85,20 @@ void LensFlare::PushState()
         position = m_Directional ? transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)) : transform->GetPosition();
     GetFlareManager().UpdateFlare(m_Handle, m_Flare, position, m_Directional, m_Color, m_IgnoreLayers.m_Bits,
                                   m_Brightness, m_FadeSpeed);
+}
+
+template <class TransferFunction> void FlareLayer::Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
+
+IMPLEMENT_OBJECT_TRANSFERS(FlareLayer)
+
+void FlareLayer::AddToManager()
+{
+    if (const Camera* camera = GetGameObject().QueryComponent<Camera>())
+        GetFlareManager().AddCamera(camera->GetInstanceID());
+}
+
+void FlareLayer::RemoveFromManager()
+{
+    if (const Camera* camera = GetGameObject().QueryComponent<Camera>())
+        GetFlareManager().RemoveCamera(camera->GetInstanceID());
 }

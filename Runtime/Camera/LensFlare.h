@@ -1,6 +1,7 @@
 // LensFlare: the component that puts a flare at its game object, or
 // infinitely far along its forward direction, kept as a record of the flare
-// manager while enabled.
+// manager while enabled. FlareLayer: the camera component under which a
+// camera draws flares, with a visibility list of its own while enabled.
 #pragma once
 
 #include <cstdint>
@@ -51,4 +52,17 @@ private:
     BitField m_IgnoreLayers;
     bool m_Directional = false;
     int m_Handle = -1;
+};
+
+class FlareLayer : public Behaviour
+{
+    DECLARE_OBJECT_CLASS(FlareLayer, Behaviour, 124, false)
+public:
+    FlareLayer(MemLabelIdentifier label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    // Lists the game object's camera with the flare manager, and drops it.
+    void AddToManager() override;
+    void RemoveFromManager() override;
 };

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "Runtime/Numerics/ColorRGBAf.h"
+
 float GammaToLinearSpace(float value)
 {
     if (value <= 0.04045f)
@@ -22,4 +24,12 @@ float LinearToGammaSpace(float value)
     if (value < 1.0f)
         return 1.055f * powf(value, 0.41666f) - 0.055f;
     return powf(value, 0.45454547f);
+}
+
+ColorRGBA32 GammaToLinearSpace(const ColorRGBA32& color)
+{
+    constexpr float kByte = 1.0f / 255.0f;
+    return ColorRGBAf{GammaToLinearSpace(color.r * kByte), GammaToLinearSpace(color.g * kByte),
+                      GammaToLinearSpace(color.b * kByte), color.a * kByte}
+        .ToRGBA32();
 }

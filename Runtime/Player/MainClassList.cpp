@@ -2,6 +2,7 @@
 // Placeholders stand in for the classes this build does not implement.
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -83,10 +84,10 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(Texture3D, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Projector, &Projector::InitializeClass, nullptr, nullptr),
     MOXEL_PLACEHOLDER(LineRenderer, 120, 25, PlaceholderRenderer<kRendererLine>, false),
-    MOXEL_ASSET(Flare, 121, 130),
+    MOXEL_BUILT_CLASS(Flare, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Halo, &Halo::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(LensFlare, &LensFlare::InitializeClass, nullptr, nullptr),
-    MOXEL_BEHAVIOUR(FlareLayer, 124, 8),
+    MOXEL_BUILT_CLASS(FlareLayer, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(HaloLayer, 125, 8),
     MOXEL_BUILT_CLASS(HaloManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PreloadData, nullptr, nullptr, nullptr),

@@ -1,7 +1,11 @@
 #include "Runtime/Player/PlayerCameraServices.h"
 
+#include <map>
+#include <string>
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Graphics/CommandBufferExecution.h"
@@ -23,6 +27,7 @@
 #include "Runtime/Renderers/SkyboxDrawing.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Player/Loading/BuiltinResources.h"
 #include "Runtime/Shaders/Shadrix/RuntimeShader.h"
@@ -65,6 +70,8 @@ bool TextureShapeOf(int32_t instanceID, TextureShape& shape)
     shape.classID = texture->GetCachedClassID();
     shape.dataWidth = texture->GetDataWidth();
     shape.dataHeight = texture->GetDataHeight();
+    shape.texelWidth = texture->GetTexelSizeX();
+    shape.texelHeight = texture->GetTexelSizeY();
     return true;
 }
 
@@ -216,6 +223,29 @@ void CompleteParticlesAndRenderers()
     Renderer::ProcessPendingSceneUpdates();
 }
 
+namespace
+{
+const VertexChannelMap* SetEffectShaderPass(const char* shaderName, ShaderPassContext& context)
+{
+    // Kept by instance ID: the materials go with the object model.
+    static std::map<std::string, int32_t> s_Materials;
+    int32_t& materialID = s_Materials[shaderName];
+    Material* material = DynamicObjectCast<Material>(Object::IDToPointer(materialID));
+    if (material == nullptr)
+    {
+        Shader* shader = FindShaderThroughScriptMapper(shaderName);
+        if (shader == nullptr)
+            return nullptr;
+        material = Material::CreateMaterial(shader, Material::kProcessWideHideFlags);
+        materialID = material->GetInstanceID();
+    }
+    Shader* shader = material->GetShader();
+    if (shader == nullptr)
+        return nullptr;
+    return material->SetPassWithShader(0, shader, context, shader->GetActiveSubShaderIndex());
+}
+}  // namespace
+
 void InstallPlayerCameraServices()
 {
     CameraServices services;
@@ -247,6 +277,8 @@ void InstallPlayerCameraServices()
     services.builtinTexture2D = &BuiltinTexture2D;
     services.renderSkybox = &RenderCameraSkybox;
     services.screenHeight = &ScreenHeight;
+    services.setEffectShaderPass = &SetEffectShaderPass;
+    services.renderFlares = &RenderCameraFlares;
     SetCameraServices(services);
 }
 

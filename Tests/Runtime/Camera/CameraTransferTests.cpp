@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
@@ -144,6 +145,67 @@ TEST(HaloAndFlareTransfer, StoreTheirSettingsAfterTheBehaviour)
         "1 bool m_Directional 1 0x0 v1",
     };
     EXPECT_EQ(flare, TopLevelFields<LensFlare>());
+}
+
+TEST(HaloAndFlareTransfer, TheFlareAssetStoresItsElementsAsThirtyTwoByteBlocks)
+{
+    const std::vector<std::string> fields = {
+        "1 string m_Name -1 0x8001 v1",     "1 PPtr<Texture> m_FlareTexture 12 0x800 v1",
+        "1 int m_TextureLayout 4 0x800 v1", "1 vector m_Elements -1 0x800 v1",
+        "1 bool m_UseFog 1 0x0 v1",
+    };
+    EXPECT_EQ(fields, TopLevelFields<Flare>());
+    Flare flare(kMemBaseObjectId, kCreateAndRegister);
+    TypeTree tree;
+    GenerateTypeTree(flare, tree, 0);
+    std::vector<std::string> element;
+    for (const std::string& line : TypeTreeLines(tree))
+        if (line.rfind("3 FlareElement", 0) == 0 || line.rfind("4 ", 0) == 0)
+            element.push_back(line.substr(0, line.find(" 0x")));
+    const std::vector<std::string> expected = {
+        "3 FlareElement data 32", "4 unsigned int m_ImageIndex 4", "4 float m_Position 4", "4 float m_Size 4",
+        "4 ColorRGBA m_Color 16", "4 bool m_UseLightColor 1",      "4 bool m_Rotate 1",    "4 bool m_Zoom 1",
+        "4 bool m_Fade 1",
+    };
+    EXPECT_EQ(expected, element);
+}
+
+TEST(HaloAndFlareTransfer, TheFlareAssetKeepsItsElementsThroughAFileInBothByteOrders)
+{
+    Flare flare(kMemBaseObjectId, kCreateAndRegister);
+    flare.Reset();
+    ASSERT_EQ(1u, flare.GetElements().size()) << "a reset flare has one element";
+    EXPECT_TRUE(flare.GetUseFog());
+    flare.SetTextureLayout(3);
+    flare.SetUseFog(false);
+    FlareElement element;
+    element.m_ImageIndex = 2;
+    element.m_Position = 2.0f;
+    element.m_Size = 7.5f;
+    element.m_Color = ColorRGBAf{0.25f, 0.5f, 0.75f, 1.0f};
+    element.m_UseLightColor = false;
+    element.m_Rotate = true;
+    element.m_Zoom = false;
+    element.m_Fade = false;
+    flare.GetElements().push_back(element);
+    for (bool bigEndian : {false, true})
+    {
+        SCOPED_TRACE(bigEndian);
+        Flare read(kMemBaseObjectId, kCreateAndRegister);
+        ASSERT_TRUE(ReadSingleObjectFile(WriteSingleObjectFile(flare, Flare::kClassID, bigEndian), read).read);
+        EXPECT_EQ(3, read.GetTextureLayout());
+        EXPECT_FALSE(read.GetUseFog());
+        ASSERT_EQ(2u, read.GetElements().size());
+        const FlareElement& first = read.GetElements()[0];
+        EXPECT_EQ(0.5f, first.m_Size);
+        EXPECT_TRUE(first.m_UseLightColor && first.m_Zoom && first.m_Fade && !first.m_Rotate);
+        const FlareElement& second = read.GetElements()[1];
+        EXPECT_EQ(2u, second.m_ImageIndex);
+        EXPECT_EQ(2.0f, second.m_Position);
+        EXPECT_EQ(7.5f, second.m_Size);
+        EXPECT_EQ(0.75f, second.m_Color.b);
+        EXPECT_TRUE(!second.m_UseLightColor && second.m_Rotate && !second.m_Zoom && !second.m_Fade);
+    }
 }
 
 TEST(HaloAndFlareTransfer, KeepTheirValuesThroughAFileInBothByteOrders)

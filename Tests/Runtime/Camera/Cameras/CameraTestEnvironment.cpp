@@ -1,11 +1,12 @@
 // Starts the object model once for the camera tests, with the real camera
 // class (its field rename, message handler and keywords), the light and
 // the render settings (the light manager), the skybox, halo and lens
-// flare components, the halo manager, and the probe that lets a test act
+// flare components, the flare asset and the flare layer, the halo manager, and the probe that lets a test act
 // inside a camera's messages.
 #include <gtest/gtest.h>
 
 #include "CameraFixture.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LensFlare.h"
@@ -31,6 +32,8 @@ public:
         RegisterClassCallbacksOf<Halo>(&Halo::InitializeClass);
         RegisterClassCallbacksOf<HaloManager>();
         RegisterClassCallbacksOf<LensFlare>(&LensFlare::InitializeClass);
+        RegisterClassCallbacksOf<Flare>();
+        RegisterClassCallbacksOf<FlareLayer>();
         RegisterClassCallbacksOf<RenderSettings>(&RenderSettings::InitializeClass, nullptr,
                                                  &RenderSettings::CleanupClass);
         StartObjectModel();
