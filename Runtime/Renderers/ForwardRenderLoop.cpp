@@ -24,6 +24,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Objects/AABB.h"
+#include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/RendererShaderState.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
@@ -454,6 +455,8 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
     device.SetViewMatrix(m_Loop.GetViewMatrix());
     if (const RenderSettings* settings = GetRenderSettings())
         settings->SetupAmbient();
+    if (const LightmapSettings* settings = GetLightmapSettings())
+        SetLightmapDecodeValues(*settings, &m_Context);
     if (mainOpaquePass)
         camera.ClearNoSkybox(false);
 
@@ -549,11 +552,13 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
             case Shadrix::kLightModeVertexLM:
             case Shadrix::kLightModeVertexLMRGBM:
                 device.SetWorldMatrix(identity);
+                SetEntryLightmaps(data, m_Context);
                 SetupVertexLights(block.vertexLightCount, block.GetLights() + block.pixelLightCount);
                 break;
             case Shadrix::kLightModeForwardBase:
                 device.SetWorldMatrix(identity);
                 SetupForwardBaseLights(block, m_Context);
+                SetEntryLightmaps(data, m_Context);
                 if (receivesShadows && block.mainLight != nullptr)
                     if (const ShadowedLight* shadowed = FindShadowedLight(block.mainLight);
                         shadowed != nullptr && shadowed->shadowTexture != nullptr && LightHasShadows(*block.mainLight))
@@ -561,6 +566,7 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
                 break;
             default:
                 device.DisableLights(0);
+                SetEntryLightmaps(data, m_Context);
                 break;
             }
             m_LastChannels = data.material->SetPassWithShader(passIndex, data.shader, m_Context, subShader);
@@ -615,6 +621,14 @@ NodeLights FindNodeLights(CullResults* results, const VisibleNode& node)
 bool IsEntryLightmapped(const RenderObjectData& data)
 {
     return (data.lightmapIndices & kStaticLightmapIndexMask) < kFirstNonLightmapIndex;
+}
+
+void SetEntryLightmaps(const RenderObjectData& data, ShaderPassContext& context)
+{
+    if (const LightmapSettings* settings = GetLightmapSettings())
+        SetupLightmapKeywordsAndTextures(*settings, context,
+                                         static_cast<uint16_t>(data.lightmapIndices & kStaticLightmapIndexMask),
+                                         static_cast<uint16_t>(data.lightmapIndices >> 16));
 }
 
 uint32_t RendererPropertiesHash(const BaseRenderer& renderer)

@@ -32,6 +32,9 @@ constexpr uint32_t kStaticLightmapIndexMask = 0xFFFFu;
 
 // The static lightmap index names a lightmap.
 bool IsEntryLightmapped(const RenderObjectData& data);
+// The entry's baked and realtime lightmaps as keywords and textures, by
+// the scene's lightmap settings; nothing without settings.
+void SetEntryLightmaps(const RenderObjectData& data, ShaderPassContext& context);
 // The hash of the renderer's custom properties, or of none.
 uint32_t RendererPropertiesHash(const BaseRenderer& renderer);
 

@@ -13,6 +13,7 @@
 #include "Runtime/Camera/ObjectLightSelection.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Renderers/ForwardRenderLoop.h"
+#include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/RendererShaderState.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -139,6 +140,8 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
     device.SetViewMatrix(loop.GetViewMatrix());
     if (const RenderSettings* settings = GetRenderSettings())
         settings->SetupAmbient();
+    if (const LightmapSettings* settings = GetLightmapSettings())
+        SetLightmapDecodeValues(*settings, &context);
     if (mainOpaquePass)
         camera.ClearNoSkybox(false);
 
@@ -188,6 +191,7 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
             previous = key;
             SetLODFade(device, context, lodFade);
             batch.SetDynamicBatchingAllowed(!data.shader->IsBatchingDisabled(lodFade));
+            SetEntryLightmaps(data, context);
             SetupVertexLights(VertexLightCount(vertexLights, lightsOffset), VertexLights(vertexLights, lightsOffset));
             channels = data.material->SetPassWithShader(passIndex, data.shader, context, subShader);
         }

@@ -20,12 +20,15 @@
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Renderers/ForwardRenderLoop.h"
+#include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderLoop.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"
+#include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Runtime/Renderers/LoopTestDevice.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
 #include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
@@ -213,6 +216,82 @@ TEST_F(ForwardRenderLoopTest, TheVertexLitPathDrawsTheUnlightmappedOrTheLightmap
     Render(kRenderLoopVertexLit);
     // One pass each, nearest first; the forward-only shader has no vertex-lit sub-shader.
     EXPECT_EQ((std::vector<uint32_t>{3, 6}), DrawnIndexCounts());
+}
+
+// The scene's lightmap settings with one lightmap, for the loops' per-object lightmap state.
+class LoopLightmapTest : public ForwardRenderLoopTest
+{
+protected:
+    LoopLightmapTest()
+    {
+        SetManagerPtrInContext(kLightmapSettingsSlot, &*m_Settings);
+        m_Lightmap = ProduceObject<Texture2D>();
+        Track(m_Lightmap);
+        std::vector<LightmapData> lightmaps(1);
+        lightmaps[0].m_Lightmap.SetInstanceID(m_Lightmap->GetInstanceID());
+        m_Settings->SetLightmaps(lightmaps);
+    }
+    ~LoopLightmapTest() override { SetManagerPtrInContext(kLightmapSettingsSlot, nullptr); }
+
+    int32_t BoundLightmap()
+    {
+        int index = -1;
+        EXPECT_TRUE(FindBuiltinTexture("moxel_Lightmap", &index));
+        return index >= 0 ? m_Device.GetBuiltinParamValues().textures[index].textureID : -9;
+    }
+    bool KeywordOn(const char* name) const
+    {
+        return m_Context.keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate(name));
+    }
+
+    LocalManager<LightmapSettings> m_Settings;
+    Texture2D* m_Lightmap = nullptr;
+};
+
+TEST_F(LoopLightmapTest, EachPathPutsTheObjectsLightmapKeywordsAndTextureOnTheDevice)
+{
+    struct Case
+    {
+        int path;
+        const char* shader;
+        int lightmapIndex;
+        bool lightmapped;
+        bool ownTexture;
+    };
+    const Case cases[] = {
+        {kRenderLoopForward, kBaseOnly, 0, true, true},
+        {kRenderLoopForward, kBaseOnly, -1, false, false},
+        {kRenderLoopVertexLit, kVertexLit, 0, true, true},
+        // Past the settings' list: the default entry, still lightmapped.
+        {kRenderLoopVertexLit, kVertexLit, 3, true, false},
+        {kRenderLoopVertexLit, kVertexLit, -1, false, false},
+    };
+    Material& forward = MakeMaterial(kBaseOnly);
+    Material& vertexLit = MakeMaterial(kVertexLit);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "path " << c.path << " index " << c.lightmapIndex);
+        m_Results.visibleRenderers.clear();
+        m_Device.draws.clear();
+        int index = -1;
+        ASSERT_TRUE(FindBuiltinTexture("moxel_Lightmap", &index));
+        m_Device.GetBuiltinParamValues().textures[index].textureID = -1;
+        RendererObject& object = AddObject(c.shader == kBaseOnly ? forward : vertexLit, 1);
+        object.Renderer().SetLightmapIndexInt(c.lightmapIndex, 0);
+        m_Results.visibleRenderers.back().renderer = &object.Renderer();
+        Render(c.path);
+        EXPECT_EQ(1u, m_Device.draws.size());
+        EXPECT_EQ(c.lightmapped, KeywordOn("LIGHTMAP_ON"));
+        EXPECT_EQ(!c.lightmapped, KeywordOn("LIGHTMAP_OFF"));
+        const int32_t expected = c.ownTexture ? m_Lightmap->GetTextureID() : (c.lightmapped ? 0 : -1);
+        EXPECT_EQ(expected, BoundLightmap());
+    }
+    // The settings' decode values go up with the loop.
+    int decode = -1;
+    ASSERT_TRUE(FindBuiltinVector("moxel_Lightmap_HDR", &decode));
+    const Vector4f expected = m_Settings->GetLightmapDecodeValues();
+    const Vector4f seen = m_Device.GetBuiltinParamValues().GetVector(decode);
+    EXPECT_EQ((std::vector<float>{expected.x, expected.y}), (std::vector<float>{seen.x, seen.y}));
 }
 
 TEST_F(ForwardRenderLoopTest, ShadowReceiverValuesComeFromTheLightAndTheShadowMapSize)
