@@ -218,7 +218,7 @@ public:
         SortPassEntries(m_Entries, m_Queue,
                         opaque ? PassSortOrder::kForwardOpaque : PassSortOrder::kForwardTransparent);
     }
-    void Draw(bool fromDeferred, bool mainOpaquePass);
+    void Draw(bool opaque, bool fromDeferred, bool mainOpaquePass);
 
     const std::vector<RenderPassEntry>& GetEntries() const { return m_Entries; }
 
@@ -426,7 +426,7 @@ void ForwardRenderLoop::SetupReceiver(const ShadowedLight& shadowed, bool softAl
     SetShadowKeywords(m_Context.keywords, shadowed.light->type, shadowed.light->shadowType, false, softAllowed);
 }
 
-void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
+void ForwardRenderLoop::Draw(bool opaque, bool fromDeferred, bool mainOpaquePass)
 {
     Camera& camera = m_Loop.GetCamera();
     GfxDevice& device = GetGfxDevice();
@@ -459,6 +459,7 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
         SetLightmapDecodeValues(*settings, &m_Context);
     if (mainOpaquePass)
         camera.ClearNoSkybox(false);
+    camera.ExecuteCommandBuffers(opaque ? BeforeForwardOpaque : BeforeForwardAlpha, m_Context);
 
     const CullResults* results = m_Loop.GetCullResults();
     // Replacement renders draw the scene's renderers only.
@@ -582,6 +583,7 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
     RestoreScissor(scissorWasOn, scissorBefore, device);
     renderables.Finish(m_Loop.GetQueueEnd(), m_Context);
     device.SetViewMatrix(m_Loop.GetViewMatrix());
+    camera.ExecuteCommandBuffers(opaque ? AfterForwardOpaque : AfterForwardAlpha, m_Context);
 
     if (camera.UsesStereoRendering())
     {
@@ -741,7 +743,7 @@ void DoForwardRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPassC
     ForwardRenderLoop run(loop, queue, context, lights);
     run.Prepare(opaque);
     run.Sort(opaque);
-    run.Draw(fromDeferred, mainOpaquePass);
+    run.Draw(opaque, fromDeferred, mainOpaquePass);
 }
 
 void AddShadowReceiverBounds(const MinMaxAABB& box, const VisibleLight& light, const Matrix4x4f& view,

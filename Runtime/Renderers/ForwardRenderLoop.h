@@ -131,7 +131,9 @@ void SortPassEntries(std::vector<RenderPassEntry>& entries, const RenderObjectQu
 // Prepares, sorts and draws one queue. The opaque flag picks the opaque
 // order and lets objects gather shadow receivers; the main opaque pass
 // clears the target first; a queue handed over by a deferred path flushes
-// between multi-pass objects.
+// between multi-pass objects. The camera's command buffers run before and
+// after the draws (BeforeForwardOpaque and AfterForwardOpaque, or
+// BeforeForwardAlpha and AfterForwardAlpha), also for an empty queue.
 void DoForwardRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPassContext& context, bool opaque,
                          bool fromDeferred, const VisibleLightSet& lights, bool mainOpaquePass);
 

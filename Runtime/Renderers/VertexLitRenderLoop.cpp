@@ -144,6 +144,7 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
         SetLightmapDecodeValues(*settings, &context);
     if (mainOpaquePass)
         camera.ClearNoSkybox(false);
+    camera.ExecuteCommandBuffers(opaque ? BeforeForwardOpaque : BeforeForwardAlpha, context);
 
     CameraRenderableWalk renderables(loop.GetQueueFirst(), results, loop.HasReplacementShader());
     BatchRenderer batch(&ResolvePropertyBlockTexture);
@@ -201,4 +202,5 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
     batch.Flush();
     renderables.Finish(loop.GetQueueEnd(), context);
     device.SetViewMatrix(loop.GetViewMatrix());
+    camera.ExecuteCommandBuffers(opaque ? AfterForwardOpaque : AfterForwardAlpha, context);
 }

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderable.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Objects/AABB.h"
@@ -163,6 +165,75 @@ TEST_F(ForwardRenderLoopTest, EmptyQueuesClearOnlyForTheMainOpaquePass)
         EXPECT_EQ(1, m_Device.clears);
         EXPECT_TRUE(m_Device.draws.empty());
     }
+}
+
+// Each run buffer by name, with the number of draws made before it ran.
+std::vector<std::pair<std::string, size_t>>& RunBuffers()
+{
+    static std::vector<std::pair<std::string, size_t>> s_Run;
+    return s_Run;
+}
+LoopTestDevice* s_BufferDevice = nullptr;
+
+TEST_F(ForwardRenderLoopTest, CommandBuffersRunAroundTheOpaqueAndTheTransparentDrawsAlsoForEmptyQueues)
+{
+    const CameraServices saved = GetCameraServices();
+    CameraServices services = saved;
+    services.executeCommandBuffer = [](RenderingCommandBuffer& buffer, ShaderPassContext&) {
+        RunBuffers().emplace_back(buffer.GetName(), s_BufferDevice->draws.size());
+    };
+    SetCameraServices(services);
+    s_BufferDevice = &m_Device;
+    const CameraEvent events[] = {BeforeForwardOpaque, AfterForwardOpaque, BeforeForwardAlpha, AfterForwardAlpha};
+    const char* const names[] = {"before opaque", "after opaque", "before alpha", "after alpha"};
+    RenderingCommandBuffer* buffers[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        buffers[i] = RenderingCommandBuffer::Create(names[i]);
+        m_Camera->GetCommandBuffers().AddCommandBuffer(events[i], *buffers[i]);
+    }
+    Material& transparent = MakeMaterial(kBaseOnly);
+    transparent.SetCustomRenderQueue(3000);
+    Material& vertexTransparent = MakeMaterial(kVertexLit);
+    vertexTransparent.SetCustomRenderQueue(3000);
+
+    struct Case
+    {
+        int path;
+        bool objects;
+        std::vector<size_t> drawsBefore;
+    };
+    const Case cases[] = {
+        {kRenderLoopForward, false, {0, 0, 0, 0}},
+        {kRenderLoopVertexLit, false, {0, 0, 0, 0}},
+        {kRenderLoopForward, true, {0, 1, 1, 2}},
+        {kRenderLoopVertexLit, true, {0, 1, 1, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "path " << c.path << (c.objects ? " with objects" : " empty"));
+        m_Results.visibleRenderers.clear();
+        m_Device.draws.clear();
+        RunBuffers().clear();
+        if (c.objects)
+        {
+            const bool forward = c.path == kRenderLoopForward;
+            AddObject(MakeMaterial(forward ? kBaseOnly : kVertexLit), 1);
+            AddObject(forward ? transparent : vertexTransparent, 2);
+        }
+        Render(c.path);
+        ASSERT_EQ(4u, RunBuffers().size());
+        for (size_t i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(names[i], RunBuffers()[i].first);
+            EXPECT_EQ(c.drawsBefore[i], RunBuffers()[i].second) << names[i];
+        }
+    }
+    SetCameraServices(saved);
+    s_BufferDevice = nullptr;
+    RemoveAllCommandBuffers(m_Camera->GetCommandBuffers());
+    for (RenderingCommandBuffer* buffer : buffers)
+        buffer->Release();
 }
 
 TEST_F(ForwardRenderLoopTest, AnObjectWithoutAForwardOrVertexLitSubShaderIsSkippedAndLaterObjectsStillDraw)
