@@ -1,7 +1,9 @@
 // The room's surfaces: the main texture times the colour, lit by the main
 // directional light, SH ambient and four vertex lights in the base pass and
-// one more light per additive pass; fixed-function vertex lighting and the
-// lightmap where the forward passes cannot run.
+// one more light per additive pass; a lightmapped surface takes its baked
+// light (second UV set, scale-offset, decode values) in place of the main
+// light and ambient. Fixed-function vertex lighting and the lightmap where
+// the forward passes cannot run.
 Shader "Pellmora/Room" {
   Properties {
     _Color ("Color", Color) = (1, 1, 1, 1)
@@ -12,7 +14,7 @@ Shader "Pellmora/Room" {
     Pass {
       Tags { "LightMode" = "ForwardBase" }
       Program "vp" {
-        SubProgram "gles " { "!!GLES
+        SubProgram "gles " { Keywords { "LIGHTMAP_OFF" } "!!GLES
 #ifdef VERTEX
 attribute highp vec4 _glesVertex;
 attribute highp vec3 _glesNormal;
@@ -64,7 +66,7 @@ void main() {
 }
 #endif
 " }
-        SubProgram "gles " { Keywords { "VERTEXLIGHT_ON" } "!!GLES
+        SubProgram "gles " { Keywords { "LIGHTMAP_OFF" "VERTEXLIGHT_ON" } "!!GLES
 #ifdef VERTEX
 attribute highp vec4 _glesVertex;
 attribute highp vec3 _glesNormal;
@@ -132,7 +134,98 @@ void main() {
 }
 #endif
 " }
-        SubProgram "gles3 " { "!!GLES3
+        SubProgram "gles " { Keywords { "LIGHTMAP_ON" } "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+attribute highp vec4 _glesMultiTexCoord1;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 moxel_LightmapST;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec2 xlv_TEXCOORD1;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_TEXCOORD1 = _glesMultiTexCoord1.xy * moxel_LightmapST.xy + moxel_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform sampler2D moxel_Lightmap;
+uniform mediump vec4 moxel_Lightmap_HDR;
+uniform lowp vec4 _Color;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec2 xlv_TEXCOORD1;
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  vec4 baked = texture2D(moxel_Lightmap, xlv_TEXCOORD1);
+  vec3 lightmap = moxel_Lightmap_HDR.x * pow(baked.a, moxel_Lightmap_HDR.y) * baked.rgb;
+  gl_FragColor = vec4(albedo.rgb * (lightmap), albedo.a);
+}
+#endif
+" }
+        SubProgram "gles " { Keywords { "LIGHTMAP_ON" "VERTEXLIGHT_ON" } "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+attribute highp vec4 _glesMultiTexCoord1;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 moxel_LightmapST;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec2 xlv_TEXCOORD1;
+uniform highp vec4 moxel_4LightPosX0;
+uniform highp vec4 moxel_4LightPosY0;
+uniform highp vec4 moxel_4LightPosZ0;
+uniform mediump vec4 moxel_4LightAtten0;
+uniform mediump vec4 moxel_LightColor0;
+uniform mediump vec4 moxel_LightColor1;
+uniform mediump vec4 moxel_LightColor2;
+uniform mediump vec4 moxel_LightColor3;
+varying mediump vec3 xlv_VERTEXLIGHT;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_TEXCOORD1 = _glesMultiTexCoord1.xy * moxel_LightmapST.xy + moxel_LightmapST.zw;
+  highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  highp vec3 p = (_Object2World * _glesVertex).xyz;
+  highp vec4 tx = moxel_4LightPosX0 - p.x;
+  highp vec4 ty = moxel_4LightPosY0 - p.y;
+  highp vec4 tz = moxel_4LightPosZ0 - p.z;
+  highp vec4 lengthSq = max(tx * tx + ty * ty + tz * tz, vec4(1e-6));
+  highp vec4 ndotl = max(vec4(0.0), (tx * n.x + ty * n.y + tz * n.z) * inversesqrt(lengthSq));
+  highp vec4 diffuse = ndotl / (1.0 + lengthSq * moxel_4LightAtten0);
+  mediump vec3 lights = moxel_LightColor0.rgb * diffuse.x + moxel_LightColor1.rgb * diffuse.y;
+  lights += moxel_LightColor2.rgb * diffuse.z + moxel_LightColor3.rgb * diffuse.w;
+  xlv_VERTEXLIGHT = lights;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform sampler2D moxel_Lightmap;
+uniform mediump vec4 moxel_Lightmap_HDR;
+uniform lowp vec4 _Color;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec2 xlv_TEXCOORD1;
+varying mediump vec3 xlv_VERTEXLIGHT;
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  vec4 baked = texture2D(moxel_Lightmap, xlv_TEXCOORD1);
+  vec3 lightmap = moxel_Lightmap_HDR.x * pow(baked.a, moxel_Lightmap_HDR.y) * baked.rgb;
+  gl_FragColor = vec4(albedo.rgb * (lightmap + xlv_VERTEXLIGHT), albedo.a);
+}
+#endif
+" }
+        SubProgram "gles3 " { Keywords { "LIGHTMAP_OFF" } "!!GLES3
 #ifdef VERTEX
 #version 300 es
 in highp vec4 _glesVertex;
@@ -187,7 +280,7 @@ void main() {
 }
 #endif
 " }
-        SubProgram "gles3 " { Keywords { "VERTEXLIGHT_ON" } "!!GLES3
+        SubProgram "gles3 " { Keywords { "LIGHTMAP_OFF" "VERTEXLIGHT_ON" } "!!GLES3
 #ifdef VERTEX
 #version 300 es
 in highp vec4 _glesVertex;
@@ -255,6 +348,103 @@ void main() {
   vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
   float ndotl = max(0.0, dot(normalize(xlv_NORMAL), _WorldSpaceLightPos0.xyz));
   color = vec4(albedo.rgb * (_LightColor0.rgb * ndotl + xlv_AMBIENT), albedo.a);
+}
+#endif
+" }
+        SubProgram "gles3 " { Keywords { "LIGHTMAP_ON" } "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+in highp vec4 _glesMultiTexCoord0;
+in highp vec4 _glesMultiTexCoord1;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 moxel_LightmapST;
+out highp vec2 xlv_TEXCOORD0;
+out highp vec2 xlv_TEXCOORD1;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_TEXCOORD1 = _glesMultiTexCoord1.xy * moxel_LightmapST.xy + moxel_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform sampler2D moxel_Lightmap;
+uniform mediump vec4 moxel_Lightmap_HDR;
+uniform lowp vec4 _Color;
+in highp vec2 xlv_TEXCOORD0;
+in highp vec2 xlv_TEXCOORD1;
+out vec4 color;
+void main() {
+  vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+  vec4 baked = texture(moxel_Lightmap, xlv_TEXCOORD1);
+  vec3 lightmap = moxel_Lightmap_HDR.x * pow(baked.a, moxel_Lightmap_HDR.y) * baked.rgb;
+  color = vec4(albedo.rgb * (lightmap), albedo.a);
+}
+#endif
+" }
+        SubProgram "gles3 " { Keywords { "LIGHTMAP_ON" "VERTEXLIGHT_ON" } "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+in highp vec4 _glesMultiTexCoord0;
+in highp vec4 _glesMultiTexCoord1;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 moxel_LightmapST;
+out highp vec2 xlv_TEXCOORD0;
+out highp vec2 xlv_TEXCOORD1;
+uniform highp vec4 moxel_4LightPosX0;
+uniform highp vec4 moxel_4LightPosY0;
+uniform highp vec4 moxel_4LightPosZ0;
+uniform mediump vec4 moxel_4LightAtten0;
+uniform mediump vec4 moxel_LightColor0;
+uniform mediump vec4 moxel_LightColor1;
+uniform mediump vec4 moxel_LightColor2;
+uniform mediump vec4 moxel_LightColor3;
+out mediump vec3 xlv_VERTEXLIGHT;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_TEXCOORD1 = _glesMultiTexCoord1.xy * moxel_LightmapST.xy + moxel_LightmapST.zw;
+  highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  highp vec3 p = (_Object2World * _glesVertex).xyz;
+  highp vec4 tx = moxel_4LightPosX0 - p.x;
+  highp vec4 ty = moxel_4LightPosY0 - p.y;
+  highp vec4 tz = moxel_4LightPosZ0 - p.z;
+  highp vec4 lengthSq = max(tx * tx + ty * ty + tz * tz, vec4(1e-6));
+  highp vec4 ndotl = max(vec4(0.0), (tx * n.x + ty * n.y + tz * n.z) * inversesqrt(lengthSq));
+  highp vec4 diffuse = ndotl / (1.0 + lengthSq * moxel_4LightAtten0);
+  mediump vec3 lights = moxel_LightColor0.rgb * diffuse.x + moxel_LightColor1.rgb * diffuse.y;
+  lights += moxel_LightColor2.rgb * diffuse.z + moxel_LightColor3.rgb * diffuse.w;
+  xlv_VERTEXLIGHT = lights;
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform sampler2D moxel_Lightmap;
+uniform mediump vec4 moxel_Lightmap_HDR;
+uniform lowp vec4 _Color;
+in highp vec2 xlv_TEXCOORD0;
+in highp vec2 xlv_TEXCOORD1;
+in mediump vec3 xlv_VERTEXLIGHT;
+out vec4 color;
+void main() {
+  vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+  vec4 baked = texture(moxel_Lightmap, xlv_TEXCOORD1);
+  vec3 lightmap = moxel_Lightmap_HDR.x * pow(baked.a, moxel_Lightmap_HDR.y) * baked.rgb;
+  color = vec4(albedo.rgb * (lightmap + xlv_VERTEXLIGHT), albedo.a);
 }
 #endif
 " }

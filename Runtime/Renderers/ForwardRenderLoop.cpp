@@ -24,6 +24,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Memory/StlAllocator.h"
 #include "Runtime/Objects/AABB.h"
+#include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/RendererShaderState.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
@@ -217,7 +218,7 @@ public:
         SortPassEntries(m_Entries, m_Queue,
                         opaque ? PassSortOrder::kForwardOpaque : PassSortOrder::kForwardTransparent);
     }
-    void Draw(bool fromDeferred, bool mainOpaquePass);
+    void Draw(bool opaque, bool fromDeferred, bool mainOpaquePass);
 
     const std::vector<RenderPassEntry>& GetEntries() const { return m_Entries; }
 
@@ -425,7 +426,7 @@ void ForwardRenderLoop::SetupReceiver(const ShadowedLight& shadowed, bool softAl
     SetShadowKeywords(m_Context.keywords, shadowed.light->type, shadowed.light->shadowType, false, softAllowed);
 }
 
-void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
+void ForwardRenderLoop::Draw(bool opaque, bool fromDeferred, bool mainOpaquePass)
 {
     Camera& camera = m_Loop.GetCamera();
     GfxDevice& device = GetGfxDevice();
@@ -454,8 +455,11 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
     device.SetViewMatrix(m_Loop.GetViewMatrix());
     if (const RenderSettings* settings = GetRenderSettings())
         settings->SetupAmbient();
+    if (const LightmapSettings* settings = GetLightmapSettings())
+        SetLightmapDecodeValues(*settings, &m_Context);
     if (mainOpaquePass)
         camera.ClearNoSkybox(false);
+    camera.ExecuteCommandBuffers(opaque ? BeforeForwardOpaque : BeforeForwardAlpha, m_Context);
 
     const CullResults* results = m_Loop.GetCullResults();
     // Replacement renders draw the scene's renderers only.
@@ -549,11 +553,13 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
             case Shadrix::kLightModeVertexLM:
             case Shadrix::kLightModeVertexLMRGBM:
                 device.SetWorldMatrix(identity);
+                SetEntryLightmaps(data, m_Context);
                 SetupVertexLights(block.vertexLightCount, block.GetLights() + block.pixelLightCount);
                 break;
             case Shadrix::kLightModeForwardBase:
                 device.SetWorldMatrix(identity);
                 SetupForwardBaseLights(block, m_Context);
+                SetEntryLightmaps(data, m_Context);
                 if (receivesShadows && block.mainLight != nullptr)
                     if (const ShadowedLight* shadowed = FindShadowedLight(block.mainLight);
                         shadowed != nullptr && shadowed->shadowTexture != nullptr && LightHasShadows(*block.mainLight))
@@ -561,6 +567,7 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
                 break;
             default:
                 device.DisableLights(0);
+                SetEntryLightmaps(data, m_Context);
                 break;
             }
             m_LastChannels = data.material->SetPassWithShader(passIndex, data.shader, m_Context, subShader);
@@ -576,6 +583,7 @@ void ForwardRenderLoop::Draw(bool fromDeferred, bool mainOpaquePass)
     RestoreScissor(scissorWasOn, scissorBefore, device);
     renderables.Finish(m_Loop.GetQueueEnd(), m_Context);
     device.SetViewMatrix(m_Loop.GetViewMatrix());
+    camera.ExecuteCommandBuffers(opaque ? AfterForwardOpaque : AfterForwardAlpha, m_Context);
 
     if (camera.UsesStereoRendering())
     {
@@ -615,6 +623,14 @@ NodeLights FindNodeLights(CullResults* results, const VisibleNode& node)
 bool IsEntryLightmapped(const RenderObjectData& data)
 {
     return (data.lightmapIndices & kStaticLightmapIndexMask) < kFirstNonLightmapIndex;
+}
+
+void SetEntryLightmaps(const RenderObjectData& data, ShaderPassContext& context)
+{
+    if (const LightmapSettings* settings = GetLightmapSettings())
+        SetupLightmapKeywordsAndTextures(*settings, context,
+                                         static_cast<uint16_t>(data.lightmapIndices & kStaticLightmapIndexMask),
+                                         static_cast<uint16_t>(data.lightmapIndices >> 16));
 }
 
 uint32_t RendererPropertiesHash(const BaseRenderer& renderer)
@@ -727,7 +743,7 @@ void DoForwardRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPassC
     ForwardRenderLoop run(loop, queue, context, lights);
     run.Prepare(opaque);
     run.Sort(opaque);
-    run.Draw(fromDeferred, mainOpaquePass);
+    run.Draw(opaque, fromDeferred, mainOpaquePass);
 }
 
 void AddShadowReceiverBounds(const MinMaxAABB& box, const VisibleLight& light, const Matrix4x4f& view,

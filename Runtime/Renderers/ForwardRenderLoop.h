@@ -32,6 +32,9 @@ constexpr uint32_t kStaticLightmapIndexMask = 0xFFFFu;
 
 // The static lightmap index names a lightmap.
 bool IsEntryLightmapped(const RenderObjectData& data);
+// The entry's baked and realtime lightmaps as keywords and textures, by
+// the scene's lightmap settings; nothing without settings.
+void SetEntryLightmaps(const RenderObjectData& data, ShaderPassContext& context);
 // The hash of the renderer's custom properties, or of none.
 uint32_t RendererPropertiesHash(const BaseRenderer& renderer);
 
@@ -128,7 +131,9 @@ void SortPassEntries(std::vector<RenderPassEntry>& entries, const RenderObjectQu
 // Prepares, sorts and draws one queue. The opaque flag picks the opaque
 // order and lets objects gather shadow receivers; the main opaque pass
 // clears the target first; a queue handed over by a deferred path flushes
-// between multi-pass objects.
+// between multi-pass objects. The camera's command buffers run before and
+// after the draws (BeforeForwardOpaque and AfterForwardOpaque, or
+// BeforeForwardAlpha and AfterForwardAlpha), also for an empty queue.
 void DoForwardRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPassContext& context, bool opaque,
                          bool fromDeferred, const VisibleLightSet& lights, bool mainOpaquePass);
 

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
 #include "Runtime/Renderers/ForwardRenderLoop.h"
+#include "Runtime/Renderers/RenderDepthPass.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/VertexLitRenderLoop.h"
 #include "Runtime/Shaders/Material.h"
@@ -76,6 +77,7 @@ void RenderLoop::Prepare(const CullResults& results, int flags)
     m_FirstQueue.clear();
     m_SecondQueue.clear();
     m_Leftovers.clear();
+    m_DeferredDepth = DeferredDepthTextures{};
     for (RenderTexture*& slot : m_TextureSlots)
         slot = nullptr;
 
@@ -153,12 +155,12 @@ void RenderLoop::DoRenderLoop(int path, CullResults& results, ShaderPassContext&
         // The deferred loops draw nothing of their own: the camera's target
         // is cleared for the leftovers, which never clear.
         m_Camera.ClearNoSkybox(false);
-        DoDeferredRenderLoop(*this, m_FirstQueue, m_Leftovers);
+        DoDeferredRenderLoop(*this, m_FirstQueue, m_Leftovers, m_DeferredDepth);
         RenderForwardLeftovers(path, m_Leftovers, context);
         break;
     case kRenderLoopPrePass:
         m_Camera.ClearNoSkybox(false);
-        DoPrePassRenderLoop(*this, m_FirstQueue, m_Leftovers);
+        DoPrePassRenderLoop(*this, m_FirstQueue, m_Leftovers, m_DeferredDepth);
         RenderForwardLeftovers(path, m_Leftovers, context);
         break;
     case kRenderLoopForward:
@@ -176,6 +178,7 @@ void RenderLoop::DoRenderLoop(int path, CullResults& results, ShaderPassContext&
         DoForwardRenderLoop(*this, m_SecondQueue, context, false, false, lights, false);
     else
         DoVertexLitRenderLoop(*this, m_SecondQueue, context, false, lights, false);
+    AddToDepthTextures(m_SecondQueue, false, context);
 
     m_CullResults = nullptr;
     device.SetSRGBWrite(sRGBWrite);
@@ -186,6 +189,13 @@ void RenderLoop::RenderForwardLeftovers(int /*path*/, RenderObjectQueue& leftove
     if (leftovers.empty())
         return;
     DoForwardRenderLoop(*this, leftovers, context, true, true, m_CullResults->lights, false);
+    AddToDepthTextures(leftovers, true, context);
+}
+
+void RenderLoop::AddToDepthTextures(const RenderObjectQueue& queue, bool leftoverPass, ShaderPassContext& context)
+{
+    ::AddToDepthTextures(m_Camera, m_DeferredDepth.depth, m_DeferredDepth.depthNormals, queue,
+                         m_CullResults->replacementShader, m_DeferredDepth.ownDepthBuffer, leftoverPass, context);
 }
 
 RenderTexture* RenderLoop::GetRenderTexture(int slot) const
@@ -232,12 +242,16 @@ int FindReplacementSubShader(const Shader& shader, const Material& material, con
     return replacement->FindSubShaderWithTag(tagIndex, tagValue);
 }
 
-void DoPrePassRenderLoop(RenderLoop& /*loop*/, const RenderObjectQueue& queue, RenderObjectQueue& leftovers)
+void DoPrePassRenderLoop(RenderLoop& /*loop*/, const RenderObjectQueue& queue, RenderObjectQueue& leftovers,
+                         DeferredDepthTextures& depth)
 {
     leftovers.assign(queue.begin(), queue.end());
+    depth = DeferredDepthTextures{};
 }
 
-void DoDeferredRenderLoop(RenderLoop& /*loop*/, const RenderObjectQueue& queue, RenderObjectQueue& leftovers)
+void DoDeferredRenderLoop(RenderLoop& /*loop*/, const RenderObjectQueue& queue, RenderObjectQueue& leftovers,
+                          DeferredDepthTextures& depth)
 {
     leftovers.assign(queue.begin(), queue.end());
+    depth = DeferredDepthTextures{};
 }

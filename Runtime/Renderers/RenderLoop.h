@@ -66,6 +66,16 @@ enum RenderLoopPath : int
     kRenderLoopDeferred = 3,
 };
 
+// The camera depth textures a deferred loop wrote, which the objects it did
+// not write are added to; none when it wrote neither.
+struct DeferredDepthTextures
+{
+    RenderTexture* depth = nullptr;
+    RenderTexture* depthNormals = nullptr;
+    // The depth texture has its own depth buffer rather than the target's.
+    bool ownDepthBuffer = false;
+};
+
 class RenderLoop
 {
 public:
@@ -103,6 +113,7 @@ public:
 private:
     void AddNode(const VisibleNode& node, Shader* replacement, int tagIndex);
     void RenderForwardLeftovers(int path, RenderObjectQueue& leftovers, ShaderPassContext& context);
+    void AddToDepthTextures(const RenderObjectQueue& queue, bool leftoverPass, ShaderPassContext& context);
 
     Camera& m_Camera;
     CullResults* m_CullResults = nullptr;
@@ -117,6 +128,7 @@ private:
     RenderObjectQueue m_FirstQueue;
     RenderObjectQueue m_SecondQueue;
     RenderObjectQueue m_Leftovers;
+    DeferredDepthTextures m_DeferredDepth;
     RenderTexture* m_TextureSlots[kRenderLoopTextureSlotCount] = {};
 };
 
@@ -126,7 +138,9 @@ private:
 // value; -1 when nothing matches.
 int FindReplacementSubShader(const Shader& shader, const Material& material, const Shader* replacement, int tagIndex);
 
-// The deferred loops draw nothing of their own and leave the whole queue to
-// the forward loop.
-void DoPrePassRenderLoop(RenderLoop& loop, const RenderObjectQueue& queue, RenderObjectQueue& leftovers);
-void DoDeferredRenderLoop(RenderLoop& loop, const RenderObjectQueue& queue, RenderObjectQueue& leftovers);
+// The deferred loops draw nothing of their own, write no depth textures
+// and leave the whole queue to the forward loop.
+void DoPrePassRenderLoop(RenderLoop& loop, const RenderObjectQueue& queue, RenderObjectQueue& leftovers,
+                         DeferredDepthTextures& depth);
+void DoDeferredRenderLoop(RenderLoop& loop, const RenderObjectQueue& queue, RenderObjectQueue& leftovers,
+                          DeferredDepthTextures& depth);

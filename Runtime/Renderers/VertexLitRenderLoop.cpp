@@ -13,6 +13,7 @@
 #include "Runtime/Camera/ObjectLightSelection.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Renderers/ForwardRenderLoop.h"
+#include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/RendererShaderState.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -139,8 +140,11 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
     device.SetViewMatrix(loop.GetViewMatrix());
     if (const RenderSettings* settings = GetRenderSettings())
         settings->SetupAmbient();
+    if (const LightmapSettings* settings = GetLightmapSettings())
+        SetLightmapDecodeValues(*settings, &context);
     if (mainOpaquePass)
         camera.ClearNoSkybox(false);
+    camera.ExecuteCommandBuffers(opaque ? BeforeForwardOpaque : BeforeForwardAlpha, context);
 
     CameraRenderableWalk renderables(loop.GetQueueFirst(), results, loop.HasReplacementShader());
     BatchRenderer batch(&ResolvePropertyBlockTexture);
@@ -188,6 +192,7 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
             previous = key;
             SetLODFade(device, context, lodFade);
             batch.SetDynamicBatchingAllowed(!data.shader->IsBatchingDisabled(lodFade));
+            SetEntryLightmaps(data, context);
             SetupVertexLights(VertexLightCount(vertexLights, lightsOffset), VertexLights(vertexLights, lightsOffset));
             channels = data.material->SetPassWithShader(passIndex, data.shader, context, subShader);
         }
@@ -197,4 +202,5 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
     batch.Flush();
     renderables.Finish(loop.GetQueueEnd(), context);
     device.SetViewMatrix(loop.GetViewMatrix());
+    camera.ExecuteCommandBuffers(opaque ? AfterForwardOpaque : AfterForwardAlpha, context);
 }

@@ -697,7 +697,9 @@ TEST_F(ShellProcess, TheEntranceRoomIsDrawnThroughItsMainCamera)
 
 // Frame 59 of the entrance lit: the counter's top faces the daylight and
 // its lamp, its front faces the camera and gets only ambient; the lamp's
-// warm pool lies on the ceiling above the counter, not over the shelf.
+// warm pool lies on the ceiling above the counter, not over the shelf. The
+// floor carries its baked lightmap, whose pool of lamp light lies before
+// the counter, and the shop window's glass is blended over the wall.
 TEST_F(ShellProcess, TheEntranceIsLitByItsDaylightAndTheCounterLamp)
 {
     const std::string bundle = MakeBundle(MainDataContent::kComplete);
@@ -719,6 +721,23 @@ TEST_F(ShellProcess, TheEntranceIsLitByItsDaylightAndTheCounterLamp)
     EXPECT_GT(brightness(800, 359), 2 * brightness(800, 400)) << "the counter's top against its front";
     EXPECT_GT(brightness(800, 160), 2 * brightness(300, 160)) << "the ceiling over the counter against over the shelf";
     EXPECT_GT(red(800, 160), blue(800, 160) + 40) << "the lamp's light is warm";
+    EXPECT_GT(brightness(800, 440), brightness(300, 600) * 13 / 10)
+        << "the floor's baked pool before the counter against the open floor near the camera";
+
+    // The pane's tint (0.6, 0.8, 0.85) at alpha 0.35 over the wall, which
+    // shows beside the pane on either side.
+    const auto channel = [&image](int x, int y, int c) {
+        return static_cast<float>(image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + c]);
+    };
+    const float tint[3] = {0.6f, 0.8f, 0.85f};
+    constexpr float kGlassAlpha = 0.35f;
+    constexpr float kBlendTolerance = 6.0f;
+    for (int c = 0; c < 3; ++c)
+    {
+        const float wall = (channel(100, 350, c) + channel(340, 350, c)) * 0.5f;
+        const float blended = kGlassAlpha * tint[c] * 255.0f + (1.0f - kGlassAlpha) * wall;
+        EXPECT_NEAR(blended, channel(200, 350, c), kBlendTolerance) << "the glass over the wall, channel " << c;
+    }
 }
 
 TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)

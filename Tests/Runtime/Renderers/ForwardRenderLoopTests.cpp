@@ -9,23 +9,28 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderable.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/Objects/AABB.h"
 #include "Runtime/Objects/ComponentCreation.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Renderers/ForwardRenderLoop.h"
+#include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/RenderLoop.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"
+#include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Runtime/Renderers/LoopTestDevice.h"
 #include "Tests/Runtime/Renderers/RendererTestSupport.h"
 #include "Tests/Runtime/Shaders/ScopedShaderGlobals.h"
@@ -162,6 +167,75 @@ TEST_F(ForwardRenderLoopTest, EmptyQueuesClearOnlyForTheMainOpaquePass)
     }
 }
 
+// Each run buffer by name, with the number of draws made before it ran.
+std::vector<std::pair<std::string, size_t>>& RunBuffers()
+{
+    static std::vector<std::pair<std::string, size_t>> s_Run;
+    return s_Run;
+}
+LoopTestDevice* s_BufferDevice = nullptr;
+
+TEST_F(ForwardRenderLoopTest, CommandBuffersRunAroundTheOpaqueAndTheTransparentDrawsAlsoForEmptyQueues)
+{
+    const CameraServices saved = GetCameraServices();
+    CameraServices services = saved;
+    services.executeCommandBuffer = [](RenderingCommandBuffer& buffer, ShaderPassContext&) {
+        RunBuffers().emplace_back(buffer.GetName(), s_BufferDevice->draws.size());
+    };
+    SetCameraServices(services);
+    s_BufferDevice = &m_Device;
+    const CameraEvent events[] = {BeforeForwardOpaque, AfterForwardOpaque, BeforeForwardAlpha, AfterForwardAlpha};
+    const char* const names[] = {"before opaque", "after opaque", "before alpha", "after alpha"};
+    RenderingCommandBuffer* buffers[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        buffers[i] = RenderingCommandBuffer::Create(names[i]);
+        m_Camera->GetCommandBuffers().AddCommandBuffer(events[i], *buffers[i]);
+    }
+    Material& transparent = MakeMaterial(kBaseOnly);
+    transparent.SetCustomRenderQueue(3000);
+    Material& vertexTransparent = MakeMaterial(kVertexLit);
+    vertexTransparent.SetCustomRenderQueue(3000);
+
+    struct Case
+    {
+        int path;
+        bool objects;
+        std::vector<size_t> drawsBefore;
+    };
+    const Case cases[] = {
+        {kRenderLoopForward, false, {0, 0, 0, 0}},
+        {kRenderLoopVertexLit, false, {0, 0, 0, 0}},
+        {kRenderLoopForward, true, {0, 1, 1, 2}},
+        {kRenderLoopVertexLit, true, {0, 1, 1, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "path " << c.path << (c.objects ? " with objects" : " empty"));
+        m_Results.visibleRenderers.clear();
+        m_Device.draws.clear();
+        RunBuffers().clear();
+        if (c.objects)
+        {
+            const bool forward = c.path == kRenderLoopForward;
+            AddObject(MakeMaterial(forward ? kBaseOnly : kVertexLit), 1);
+            AddObject(forward ? transparent : vertexTransparent, 2);
+        }
+        Render(c.path);
+        ASSERT_EQ(4u, RunBuffers().size());
+        for (size_t i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(names[i], RunBuffers()[i].first);
+            EXPECT_EQ(c.drawsBefore[i], RunBuffers()[i].second) << names[i];
+        }
+    }
+    SetCameraServices(saved);
+    s_BufferDevice = nullptr;
+    RemoveAllCommandBuffers(m_Camera->GetCommandBuffers());
+    for (RenderingCommandBuffer* buffer : buffers)
+        buffer->Release();
+}
+
 TEST_F(ForwardRenderLoopTest, AnObjectWithoutAForwardOrVertexLitSubShaderIsSkippedAndLaterObjectsStillDraw)
 {
     AddObject(MakeMaterial(kPrePassOnly), 1);
@@ -213,6 +287,82 @@ TEST_F(ForwardRenderLoopTest, TheVertexLitPathDrawsTheUnlightmappedOrTheLightmap
     Render(kRenderLoopVertexLit);
     // One pass each, nearest first; the forward-only shader has no vertex-lit sub-shader.
     EXPECT_EQ((std::vector<uint32_t>{3, 6}), DrawnIndexCounts());
+}
+
+// The scene's lightmap settings with one lightmap, for the loops' per-object lightmap state.
+class LoopLightmapTest : public ForwardRenderLoopTest
+{
+protected:
+    LoopLightmapTest()
+    {
+        SetManagerPtrInContext(kLightmapSettingsSlot, &*m_Settings);
+        m_Lightmap = ProduceObject<Texture2D>();
+        Track(m_Lightmap);
+        std::vector<LightmapData> lightmaps(1);
+        lightmaps[0].m_Lightmap.SetInstanceID(m_Lightmap->GetInstanceID());
+        m_Settings->SetLightmaps(lightmaps);
+    }
+    ~LoopLightmapTest() override { SetManagerPtrInContext(kLightmapSettingsSlot, nullptr); }
+
+    int32_t BoundLightmap()
+    {
+        int index = -1;
+        EXPECT_TRUE(FindBuiltinTexture("moxel_Lightmap", &index));
+        return index >= 0 ? m_Device.GetBuiltinParamValues().textures[index].textureID : -9;
+    }
+    bool KeywordOn(const char* name) const
+    {
+        return m_Context.keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate(name));
+    }
+
+    LocalManager<LightmapSettings> m_Settings;
+    Texture2D* m_Lightmap = nullptr;
+};
+
+TEST_F(LoopLightmapTest, EachPathPutsTheObjectsLightmapKeywordsAndTextureOnTheDevice)
+{
+    struct Case
+    {
+        int path;
+        const char* shader;
+        int lightmapIndex;
+        bool lightmapped;
+        bool ownTexture;
+    };
+    const Case cases[] = {
+        {kRenderLoopForward, kBaseOnly, 0, true, true},
+        {kRenderLoopForward, kBaseOnly, -1, false, false},
+        {kRenderLoopVertexLit, kVertexLit, 0, true, true},
+        // Past the settings' list: the default entry, still lightmapped.
+        {kRenderLoopVertexLit, kVertexLit, 3, true, false},
+        {kRenderLoopVertexLit, kVertexLit, -1, false, false},
+    };
+    Material& forward = MakeMaterial(kBaseOnly);
+    Material& vertexLit = MakeMaterial(kVertexLit);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "path " << c.path << " index " << c.lightmapIndex);
+        m_Results.visibleRenderers.clear();
+        m_Device.draws.clear();
+        int index = -1;
+        ASSERT_TRUE(FindBuiltinTexture("moxel_Lightmap", &index));
+        m_Device.GetBuiltinParamValues().textures[index].textureID = -1;
+        RendererObject& object = AddObject(c.shader == kBaseOnly ? forward : vertexLit, 1);
+        object.Renderer().SetLightmapIndexInt(c.lightmapIndex, 0);
+        m_Results.visibleRenderers.back().renderer = &object.Renderer();
+        Render(c.path);
+        EXPECT_EQ(1u, m_Device.draws.size());
+        EXPECT_EQ(c.lightmapped, KeywordOn("LIGHTMAP_ON"));
+        EXPECT_EQ(!c.lightmapped, KeywordOn("LIGHTMAP_OFF"));
+        const int32_t expected = c.ownTexture ? m_Lightmap->GetTextureID() : (c.lightmapped ? 0 : -1);
+        EXPECT_EQ(expected, BoundLightmap());
+    }
+    // The settings' decode values go up with the loop.
+    int decode = -1;
+    ASSERT_TRUE(FindBuiltinVector("moxel_Lightmap_HDR", &decode));
+    const Vector4f expected = m_Settings->GetLightmapDecodeValues();
+    const Vector4f seen = m_Device.GetBuiltinParamValues().GetVector(decode);
+    EXPECT_EQ((std::vector<float>{expected.x, expected.y}), (std::vector<float>{seen.x, seen.y}));
 }
 
 TEST_F(ForwardRenderLoopTest, ShadowReceiverValuesComeFromTheLightAndTheShadowMapSize)

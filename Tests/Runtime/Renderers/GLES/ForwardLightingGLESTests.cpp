@@ -1,7 +1,8 @@
 // The game's room shader drawn by the forward loop on Mesa: a flat quad
 // facing the camera under one directional light, a point light at known
-// distances in front of it, and the additive pass of a point light adding
-// to the directional light. Expected pixels follow from the lighting terms:
+// distances in front of it, the additive pass of a point light adding to
+// the directional light, and a lightmap as the only light. Expected pixels
+// follow from the lighting terms:
 // colour × light colour × the cosine (1 here) × the light's attenuation.
 #include <gtest/gtest.h>
 
@@ -13,12 +14,18 @@
 
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Texture.h"
+#include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Runtime/Renderers/GLES/GLESDrawingTest.h"
 #include "Tests/Runtime/Textures/BuiltinTexturesTestSupport.h"
 
 namespace
 {
+constexpr int kAwakeFromCode = 4;
+
 std::string RoomShaderText()
 {
     std::ifstream file(std::string(MOXEL_CONTENT_FOLDER) + "/Shaders/Room.shader");
@@ -54,18 +61,22 @@ protected:
             DestroyLightManager();
     }
 
-    // A quad over the whole view at z = 0 whose normal faces the camera.
-    void AddFacingQuad(const Material& material)
+    // A quad over the whole view at z = 0 whose normal faces the camera,
+    // its first UV set running from 0 at the left to 1 at the right.
+    Mesh& AddFacingQuad(const Material& material)
     {
         Mesh& mesh = Keep(ProduceObject<Mesh>());
         const Vector3f positions[] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
         const Vector3f normals[] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
         mesh.SetVertices(positions, 4);
         mesh.SetNormals(normals, 4);
+        const float uv[] = {0, 0, 0, 1, 1, 1, 1, 0};
+        mesh.SetUv(0, uv, 2, 4);
         const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
         mesh.SetTriangles(indices, 6, 0);
         m_Quad.Renderer().SetSharedMesh(mesh.GetInstanceID());
         m_Quad.Renderer().SetMaterialAt(material.GetInstanceID(), 0);
+        return mesh;
     }
 
     // A light on its own object, which draws nothing; directional lights
@@ -139,4 +150,57 @@ TEST_F(ForwardLightingGLESTest, TheAdditivePassAddsAPointLightToTheDirectionalLi
     const Image image = Draw("additive.png");
     const float point = LightAttenuateNormalized(1.0f / 16.0f);
     ExpectPixel(image, 32, 32, {ToByte(point), 0, ToByte(0.5f), 255}, 3);
+}
+
+// The floor's lightmap on the room shader, with no realtime light: the
+// baked light is the surface's only light, read through the second UV set
+// when the mesh has one (else the first) and the renderer's scale-offset.
+// The lightmap's left half holds one colour and its right half another.
+TEST_F(ForwardLightingGLESTest, ALightmappedQuadTakesItsBakedLightThroughItsUVsAndScaleOffset)
+{
+    Texture2D& lightmap = Keep(CreateTexture2DFromCode(kAwakeFromCode, kMemTextureId));
+    ASSERT_TRUE(lightmap.InitTexture(4, 1, kTexFormatRGBA32, 0, 1, 0));
+    const uint8_t left[4] = {51, 102, 153, 255};
+    const uint8_t right[4] = {204, 153, 102, 255};
+    for (int texel = 0; texel < 4; ++texel)
+        std::copy(texel < 2 ? left : right, (texel < 2 ? left : right) + 4, lightmap.GetImageData(0) + texel * 4);
+    lightmap.ApplyWithMipRebuild();
+    LocalManager<LightmapSettings> settings;
+    SetManagerPtrInContext(kLightmapSettingsSlot, &*settings);
+    std::vector<LightmapData> lightmaps(1);
+    lightmaps[0].m_Lightmap.SetInstanceID(lightmap.GetInstanceID());
+    settings->SetLightmaps(lightmaps);
+
+    struct Case
+    {
+        const char* name;
+        bool mirroredSecondSet;
+        Vector4f scaleOffset;
+        int x;
+        const uint8_t* expected;
+    };
+    const Case cases[] = {
+        {"first set, left", false, Vector4f(1, 1, 0, 0), 8, left},
+        {"first set, right", false, Vector4f(1, 1, 0, 0), 52, right},
+        {"first set squeezed into the left half", false, Vector4f(0.25f, 1, 0, 0), 56, left},
+        {"first set moved into the right half", false, Vector4f(0.25f, 1, 0.75f, 0), 8, right},
+        {"mirrored second set, left", true, Vector4f(1, 1, 0, 0), 8, right},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Material& room = MakeMaterial(m_RoomText.c_str(), 1.0f, 1.0f, 1.0f);
+        Mesh& mesh = AddFacingQuad(room);
+        if (c.mirroredSecondSet)
+        {
+            const float mirrored[] = {1, 0, 1, 1, 0, 1, 0, 0};
+            mesh.SetUv(1, mirrored, 2, 4);
+        }
+        m_Quad.Renderer().SetLightmapIndexInt(0, 0);
+        m_Quad.Renderer().SetLightmapST(c.scaleOffset);
+        const Image image = Draw("lightmapped.png");
+        ExpectPixel(image, c.x, 32, {c.expected[0], c.expected[1], c.expected[2], 255}, 3);
+    }
+    m_Quad.Renderer().SetLightmapIndexInt(-1, 0);
+    SetManagerPtrInContext(kLightmapSettingsSlot, nullptr);
 }
