@@ -11,8 +11,7 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Renderers/LightmapSettings.h"
-#include "Tests/Runtime/FileSystem/ScratchFolder.h"
-#include "Tests/Support/LogCapture.h"
+#include "Tests/Tools/DataBuilder/ContentTextCase.h"
 #include "Tools/DataBuilder/BuildScriptManager.h"
 #include "Tools/DataBuilder/ContentLightProbes.h"
 #include "Tools/DataBuilder/ContentObjects.h"
@@ -77,32 +76,13 @@ std::string Coefficients(int entries, int numbers)
     return list + "]";
 }
 
-struct ProbesTextCase
-{
-    const char* name;
-    std::string text;
-    const char* message;  // empty: builds
-};
+using ProbesTextCase = ContentTextCase;
 
 class ProbesContentText : public testing::TestWithParam<ProbesTextCase>
 {
 };
 
-TEST_P(ProbesContentText, BuildsOrIsRefusedAtItsPlace)
-{
-    ScratchFolder content, data;
-    content.Write("scene.yaml", GetParam().text);
-    std::map<std::string, ContentFile> files;
-    LogCapture log;
-    ASSERT_TRUE(LoadContentFolder(content.Root(), files));
-    const bool built = BuildContentFiles(files, data.Root());
-    const std::string message = GetParam().message;
-    EXPECT_EQ(message.empty(), built) << log.Text();
-    if (!message.empty())
-    {
-        EXPECT_NE(std::string::npos, log.Text().find(message)) << log.Text();
-    }
-}
+TEST_P(ProbesContentText, BuildsOrIsRefusedAtItsPlace) { ExpectBuildsOrIsRefused(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProbesContentText,
@@ -142,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "the probes' cells cannot be built: the light probes all lie in one plane"},
         ProbesTextCase{"APositionThatIsNoPoint", ProbesText("{positions: [{x: 0, y: 0}], bake: {}}"),
                        "a probe position is {x, y, z}"}),
-    [](const testing::TestParamInfo<ProbesTextCase>& info) { return std::string(info.param.name); });
+    ContentTextCaseName);
 
 // The entrance's probes as the builder makes them, read back through their
 // stored form into a fresh asset.
