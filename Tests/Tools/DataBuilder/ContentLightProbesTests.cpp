@@ -163,7 +163,7 @@ TEST(EntranceLightProbes, LoadWithTheirCellsAndLightTheTrolleyFromAboveAndTheDoo
     EXPECT_GT(stored->GetTetrahedronCount(), 0);
     EXPECT_TRUE(IsLightProbeDataValid(stored->GetData()));
 
-    const Vector3f trolley(-2.2f, 0.4f, -4.5f);
+    const Vector3f trolley(-2.6f, 0.4f, -4.5f);
     int cached = -1;
     SphericalHarmonicsL2 sh;
     stored->GetInterpolatedLightProbe(trolley, cached, sh, 1.0f);
