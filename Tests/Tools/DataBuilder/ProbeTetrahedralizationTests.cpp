@@ -205,6 +205,35 @@ TEST(ProbeTetrahedralization, APointBeyondTheHullIsExtrapolatedFromTheFaceItLies
     }
 }
 
+// In the middle of a grid's flat side the hull rays are parallel: the
+// outer cells there solve the quadratic, and a point above the side reads
+// the side's height.
+TEST(ProbeTetrahedralization, OuterCellsOverAFlatSideSolveTheQuadraticAndExtrapolate)
+{
+    std::vector<Vector3f> points;
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 2; ++y)
+            for (int z = 0; z < 5; ++z)
+                points.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    LightProbeData data;
+    std::string failure;
+    ASSERT_TRUE(TetrahedralizeLightProbes(points, data, failure)) << failure;
+    const LightProbeCoefficients coefficients = CoordinateCoefficients(points, 1);
+    for (const Vector3f& above : {Vector3f(2.0f, 3.0f, 2.0f), Vector3f(1.6f, 1.2f, 2.3f)})
+    {
+        int cell = 0;
+        float w[4] = {};
+        GetLightProbeInterpolationWeights(data, above, cell, w);
+        ASSERT_GE(cell, 0);
+        EXPECT_EQ(-2, data.tetrahedra[static_cast<size_t>(cell)].indices[3]) << "a quadratic outer cell";
+        EXPECT_NEAR(1.0f, w[0] + w[1] + w[2], kTolerance);
+        SphericalHarmonicsL2 out;
+        int cached = -1;
+        GetInterpolatedLightProbe(data, coefficients, above, cached, out, 1.0f);
+        EXPECT_NEAR(1.0f, out.At(0, 0), 1e-3f);
+    }
+}
+
 TEST(ProbeTetrahedralization, LayoutsWithoutCellsAreRefusedWithTheirReason)
 {
     struct Case
