@@ -718,6 +718,13 @@ TEST_F(ShellProcess, TheEntranceIsLitByItsDaylightAndTheCounterLamp)
     const auto blue = [&image](int x, int y) {
         return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 2];
     };
+    // The book trolley, a movable box without a lightmap, gets the daylight
+    // on its top; its front, turned to the room's back, is darker but not black.
+    const int trolleyTop = brightness(200, 446);
+    const int trolleyFront = brightness(200, 520);
+    EXPECT_GT(trolleyFront, 0) << "the trolley's front gets the ambient";
+    EXPECT_GT(trolleyTop, trolleyFront + 15) << "the trolley's top against its front";
+    EXPECT_GT(brightness(200, 610), trolleyTop) << "the open floor before the trolley against the trolley";
     EXPECT_GT(brightness(800, 359), 2 * brightness(800, 400)) << "the counter's top against its front";
     EXPECT_GT(brightness(800, 160), 2 * brightness(300, 160)) << "the ceiling over the counter against over the shelf";
     EXPECT_GT(red(800, 160), blue(800, 160) + 40) << "the lamp's light is warm";

@@ -24,6 +24,7 @@
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture3D.h"
+#include "Tools/DataBuilder/ContentLightProbes.h"
 #include "Tools/DataBuilder/ContentNavMeshes.h"
 #include "Tools/DataBuilder/AudioClipSource.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
@@ -35,9 +36,15 @@
 
 namespace
 {
-const std::set<std::string> kObjectKeys = {
-    "id", "class", "components", kTextureImageKey, kCubemapFacesKey, kVolumeSlicesKey, kNavMeshBakeKey,
-    kAudioClipSoundKey};
+const std::set<std::string> kObjectKeys = {"id",
+                                           "class",
+                                           "components",
+                                           kTextureImageKey,
+                                           kCubemapFacesKey,
+                                           kVolumeSlicesKey,
+                                           kNavMeshBakeKey,
+                                           kAudioClipSoundKey,
+                                           kLightProbesKey};
 
 // The key each texture class takes its pixels from, as messages name it.
 struct TextureSourceKey

@@ -11,6 +11,7 @@
 #include "Tools/DataBuilder/BuildScriptManager.h"
 #include "Tools/DataBuilder/BuiltFileVerifier.h"
 #include "Tools/DataBuilder/BuiltFileWriter.h"
+#include "Tools/DataBuilder/ContentLightProbes.h"
 #include "Tools/DataBuilder/ContentNavMeshes.h"
 #include "Tools/DataBuilder/ContentObjects.h"
 #include "Tools/DataBuilder/PlayerDataFiles.h"
@@ -69,7 +70,8 @@ bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const 
             continue;
         const ContentFile& text = file;
         const DataFileRecipe recipe = {name, [&](BuiltFile& out) {
-                                           return FillFromContent(text, index, out) && BakeContentNavMeshes(text, out);
+                                           return FillFromContent(text, index, out) &&
+                                                  BuildContentLightProbes(text, out) && BakeContentNavMeshes(text, out);
                                        }};
         built = BuildDataFile(recipe, folder) && built;
     }

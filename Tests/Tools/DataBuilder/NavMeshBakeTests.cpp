@@ -26,6 +26,7 @@
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/LogCapture.h"
+#include "Tests/Tools/DataBuilder/ContentTextCase.h"
 #include "Tools/DataBuilder/BuildScriptManager.h"
 #include "Tools/DataBuilder/ContentNavMeshes.h"
 #include "Tools/DataBuilder/ContentObjects.h"
@@ -334,30 +335,13 @@ std::string SceneText(const std::string& bake, const std::string& settingsClass 
            settingsClass + "\n    bake: " + bake + "\n";
 }
 
-struct BakeTextCase
-{
-    const char* name;
-    std::string text;
-    const char* message;  // empty: builds
-};
+using BakeTextCase = ContentTextCase;
 
 class NavMeshBakeText : public testing::TestWithParam<BakeTextCase>
 {
 };
 
-TEST_P(NavMeshBakeText, BuildsOrIsRefusedAtItsPlace)
-{
-    ScratchFolder content, data;
-    content.Write("scene.yaml", GetParam().text);
-    std::map<std::string, ContentFile> files;
-    LogCapture log;
-    ASSERT_TRUE(LoadContentFolder(content.Root(), files));
-    const bool built = BuildContentFiles(files, data.Root());
-    const std::string message = GetParam().message;
-    EXPECT_EQ(message.empty(), built) << log.Text();
-    if (!message.empty())
-        EXPECT_NE(std::string::npos, log.Text().find(message)) << log.Text();
-}
+TEST_P(NavMeshBakeText, BuildsOrIsRefusedAtItsPlace) { ExpectBuildsOrIsRefused(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NavMeshBakeText,
@@ -374,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                      SceneText("{data: 9, walkable: [{id: 1}], areas: [{object: {id: 1}, area: 32}]}"),
                      "with a from 0 to 31"},
         BakeTextCase{"NotAGameObject", SceneText("{data: 9, walkable: [{id: 3}]}"), "object 3 is no game object"}),
-    [](const testing::TestParamInfo<BakeTextCase>& info) { return std::string(info.param.name); });
+    ContentTextCaseName);
 
 // The entrance's settings and data as the builder makes them, the data
 // read back through its stored form.
