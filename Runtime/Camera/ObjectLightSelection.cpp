@@ -196,6 +196,9 @@ size_t SelectObjectLights(ObjectLightBuffer& buffer, const ObjectLightEntry* all
 
     for (int i = 0; i < vertexCount + (spareSlotUsed ? 1 : 0); ++i)
         AppendReference(buffer, vertexLights[i]);
+    SphericalHarmonicsL2 probe;
+    if (probeLit && settings.probeLighting != nullptr && settings.probeLighting(node, probe))
+        sh.AddWeighted(probe, 1.0f);
     ObjectLightBlock& block = BlockAt(buffer, offset);
     block.sh = sh;
     block.mainLight = mainLight;

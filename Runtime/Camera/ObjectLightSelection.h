@@ -28,6 +28,9 @@ struct ForwardLightSettings
     // The scene's light-probe facts the probe-lit test needs.
     bool hasLightProbeTetrahedra = false;
     bool hasLightProbes = false;
+    // A probe-lit node's probe lighting, added to its block's SH; false when
+    // the lookup fails. Without it probe-lit blocks get none.
+    bool (*probeLighting)(const VisibleNode& node, SphericalHarmonicsL2& out) = nullptr;
 };
 
 // The block's light references (pixel lights, then vertex lights) follow it

@@ -258,6 +258,14 @@ void ForwardRenderLoop::Prepare(bool opaque)
     ForwardLightSettings settings;
     settings.pixelLightCount = QualityPixelLightCount();
     settings.ambientSH = m_AmbientSH;
+    if (const LightmapSettings* lightmaps = GetLightmapSettings())
+    {
+        settings.hasLightProbeTetrahedra = lightmaps->HasLightProbeTetrahedra();
+        settings.hasLightProbes = lightmaps->HasLightProbes();
+    }
+    settings.probeLighting = [](const VisibleNode& node, SphericalHarmonicsL2& out) {
+        return GetRendererLightProbeSH(*node.renderer, node.transformInfo.worldAABB, out);
+    };
 
     m_LightBlocks.reserve(m_Queue.size() * kLightBlockBytesPerObject);
     m_LightBlockOffsets.reserve(m_Queue.size());

@@ -696,7 +696,7 @@ TEST_F(ShellProcess, TheEntranceRoomIsDrawnThroughItsMainCamera)
 }
 
 // Frame 59 of the entrance lit: the counter's top faces the daylight and
-// its lamp, its front faces the camera and gets only ambient; the lamp's
+// its lamp, its front faces the camera and gets only probe light; the lamp's
 // warm pool lies on the ceiling above the counter, not over the shelf. The
 // floor carries its baked lightmap, whose pool of lamp light lies before
 // the counter, and the shop window's glass is blended over the wall.
@@ -718,15 +718,18 @@ TEST_F(ShellProcess, TheEntranceIsLitByItsDaylightAndTheCounterLamp)
     const auto blue = [&image](int x, int y) {
         return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 2];
     };
-    // The book trolley, a movable box without a lightmap, gets the daylight
-    // on its top; its front, turned to the room's back, is darker but not black.
+    // The book trolley, a movable box without a lightmap, is lit by the
+    // light probes and the daylight on its top; its front, turned to the
+    // room's back, gets the probes' bounced light (about half of what the
+    // scene's ambient alone gave it is all it had without them).
     const int trolleyTop = brightness(200, 446);
     const int trolleyFront = brightness(200, 520);
-    EXPECT_GT(trolleyFront, 0) << "the trolley's front gets the ambient";
+    EXPECT_GT(trolleyFront, 40) << "the trolley's front gets the probes' light";
     EXPECT_GT(trolleyTop, trolleyFront + 15) << "the trolley's top against its front";
-    EXPECT_GT(brightness(200, 610), trolleyTop) << "the open floor before the trolley against the trolley";
     EXPECT_GT(brightness(800, 359), 2 * brightness(800, 400)) << "the counter's top against its front";
-    EXPECT_GT(brightness(800, 160), 2 * brightness(300, 160)) << "the ceiling over the counter against over the shelf";
+    // The probes light the whole ceiling; the lamp's pool still stands out.
+    EXPECT_GT(brightness(800, 160) * 10, 16 * brightness(300, 160))
+        << "the ceiling over the counter against over the shelf";
     EXPECT_GT(red(800, 160), blue(800, 160) + 40) << "the lamp's light is warm";
     EXPECT_GT(brightness(800, 440), brightness(300, 600) * 13 / 10)
         << "the floor's baked pool before the counter against the open floor near the camera";

@@ -144,6 +144,27 @@ TEST_F(ObjectLightSelection, TheFifthVertexLightAndDirectionalLightsFoldIntoSH)
     EXPECT_GT(fiveLights.sh.coefficients[0], directionalOnly);
 }
 
+TEST_F(ObjectLightSelection, AProbeLitObjectTakesItsProbesLightInPlaceOfTheAmbient)
+{
+    m_Settings.ambientSH.SetZero();
+    m_Settings.ambientSH.coefficients[0] = 0.5f;
+    m_Settings.hasLightProbeTetrahedra = true;
+    m_Settings.probeLighting = [](const VisibleNode&, SphericalHarmonicsL2& out) {
+        out.SetZero();
+        out.coefficients[0] = 2.0f;
+        return true;
+    };
+    m_Renderer.SetLightProbeUsage(1);
+    EXPECT_EQ(2.0f, Select(0).sh.coefficients[0]) << "the probes' light, without the ambient";
+    m_Renderer.SetLightProbeUsage(0);
+    EXPECT_EQ(0.5f, Select(0).sh.coefficients[0]) << "an object the probes do not light keeps the ambient";
+    m_Renderer.SetLightProbeUsage(1);
+    m_Settings.probeLighting = [](const VisibleNode&, SphericalHarmonicsL2&) {
+        return false;
+    };
+    EXPECT_TRUE(IsZero(Select(0).sh)) << "a failed probe lookup adds nothing";
+}
+
 TEST_F(ObjectLightSelection, AMainLightWithACookieIsDrawnAsAnAdditiveLight)
 {
     m_Set.hasMainLight = true;
