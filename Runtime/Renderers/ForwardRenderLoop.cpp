@@ -122,28 +122,10 @@ bool SameLightBlocks(const ObjectLightBlock& a, const ObjectLightBlock& b)
     return std::equal(a.GetLights(), a.GetLights() + references, b.GetLights());
 }
 
-// What must match between consecutive entries for the state to stay.
-struct ForwardStateKey
+bool SameState(const LoopStateKey& a, const LoopStateKey& b, const ObjectLightBuffer& buffer)
 {
-    const Material* material = nullptr;
-    const Shader* shader = nullptr;
-    uint32_t propertiesHash = 0;
-    int subShader = -1;
-    float lodFade = 0.0f;
-    uint32_t lightmapIndices = 0;
-    int passIndex = -1;
-    // Offsets into the light-block buffer, never pointers: see the buffer.
-    size_t lightBlockOffset = 0;
-    bool valid = false;
-};
-
-bool SameState(const ForwardStateKey& a, const ForwardStateKey& b, const ObjectLightBuffer& buffer)
-{
-    return a.valid && b.valid && a.material == b.material && a.shader == b.shader &&
-           a.propertiesHash == b.propertiesHash && a.subShader == b.subShader && a.lodFade == b.lodFade &&
-           a.lightmapIndices == b.lightmapIndices && a.passIndex == b.passIndex &&
-           SameLightBlocks(GetObjectLightBlock(buffer, a.lightBlockOffset),
-                           GetObjectLightBlock(buffer, b.lightBlockOffset));
+    return SameDrawState(a, b) &&
+           SameLightBlocks(GetObjectLightBlock(buffer, a.lightsOffset), GetObjectLightBlock(buffer, b.lightsOffset));
 }
 
 MinMaxAABB ToMinMax(const AABB& box) { return {box.center - box.extents, box.center + box.extents}; }
@@ -476,7 +458,7 @@ void ForwardRenderLoop::Draw(bool opaque, bool fromDeferred, bool mainOpaquePass
     LightmapScaleOffsetSetter lightmaps(&batch);
     SHUploader sh(batch, m_Context);
     const RectInt viewport = device.GetViewport();
-    ForwardStateKey previous;
+    LoopStateKey previous;
     Matrix4x4f identity;
     identity.SetIdentity();
 
@@ -496,16 +478,7 @@ void ForwardRenderLoop::Draw(bool opaque, bool fromDeferred, bool mainOpaquePass
         const ObjectLightBlock& block = GetObjectLightBlock(m_LightBlocks, blockOffset);
         const float lodFade = data.node->lodFade;
 
-        ForwardStateKey key;
-        key.material = data.material;
-        key.shader = data.shader;
-        key.propertiesHash = RendererPropertiesHash(renderer);
-        key.subShader = data.subShaderIndex;
-        key.lodFade = lodFade;
-        key.lightmapIndices = data.lightmapIndices;
-        key.passIndex = passIndex;
-        key.lightBlockOffset = blockOffset;
-        key.valid = true;
+        const LoopStateKey key = MakeLoopStateKey(data, passIndex, blockOffset);
         const bool stateChanged = passType == Shadrix::kLightModeForwardAdd || !SameState(key, previous, m_LightBlocks);
         if (!stateChanged)
         {
@@ -626,6 +599,28 @@ NodeLights FindNodeLights(CullResults* results, const VisibleNode& node)
     found.count = lists.offsets[index + 1] - lists.offsets[index];
     found.litByOffScreenLights = index < lists.litByOffScreenLights.size() && lists.litByOffScreenLights[index] != 0;
     return found;
+}
+
+LoopStateKey MakeLoopStateKey(const RenderObjectData& data, int passIndex, size_t lightsOffset)
+{
+    LoopStateKey key;
+    key.material = data.material;
+    key.shader = data.shader;
+    key.propertiesHash = RendererPropertiesHash(*data.node->renderer);
+    key.subShader = data.subShaderIndex;
+    key.lodFade = data.node->lodFade;
+    key.lightmapIndices = data.lightmapIndices;
+    key.passIndex = passIndex;
+    key.lightsOffset = lightsOffset;
+    key.valid = true;
+    return key;
+}
+
+bool SameDrawState(const LoopStateKey& a, const LoopStateKey& b)
+{
+    return a.valid && b.valid && a.material == b.material && a.shader == b.shader &&
+           a.propertiesHash == b.propertiesHash && a.subShader == b.subShader && a.lodFade == b.lodFade &&
+           a.lightmapIndices == b.lightmapIndices && a.passIndex == b.passIndex;
 }
 
 bool IsEntryLightmapped(const RenderObjectData& data)

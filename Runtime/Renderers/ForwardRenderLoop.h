@@ -14,7 +14,9 @@
 #include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Renderers/RenderLoop.h"
 
+class Material;
 class RenderTexture;
+class Shader;
 struct MinMaxAABB;
 struct ShaderPassContext;
 struct VisibleLight;
@@ -29,6 +31,27 @@ constexpr int kShaderPathVertexLit = 0;
 constexpr int kShaderPathVertexLitLightmapped = 1;
 constexpr int kShaderPathForward = 2;
 constexpr uint32_t kStaticLightmapIndexMask = 0xFFFFu;
+
+// What must match between consecutive entries of a loop for the draw state
+// to stay; the light block (or vertex lights) is compared by each loop.
+struct LoopStateKey
+{
+    const Material* material = nullptr;
+    const Shader* shader = nullptr;
+    uint32_t propertiesHash = 0;
+    int subShader = -1;
+    float lodFade = 0.0f;
+    uint32_t lightmapIndices = 0;
+    int passIndex = -1;
+    // An offset into the loop's light buffer, never a pointer: the buffer
+    // reallocates as it grows.
+    size_t lightsOffset = 0;
+    bool valid = false;
+};
+// The key of one pass entry of the queue.
+LoopStateKey MakeLoopStateKey(const RenderObjectData& data, int passIndex, size_t lightsOffset);
+// Both valid and equal but for their lights.
+bool SameDrawState(const LoopStateKey& a, const LoopStateKey& b);
 
 // The static lightmap index names a lightmap.
 bool IsEntryLightmapped(const RenderObjectData& data);

@@ -45,26 +45,9 @@ bool SameVertexLights(const ObjectLightBuffer& buffer, size_t a, size_t b)
            std::equal(VertexLights(buffer, a), VertexLights(buffer, a) + count, VertexLights(buffer, b));
 }
 
-struct VertexLitStateKey
+bool SameVertexLitState(const LoopStateKey& a, const LoopStateKey& b, const ObjectLightBuffer& buffer)
 {
-    const Material* material = nullptr;
-    const Shader* shader = nullptr;
-    uint32_t propertiesHash = 0;
-    int subShader = -1;
-    float lodFade = 0.0f;
-    uint32_t lightmapIndices = 0;
-    int passIndex = -1;
-    // An offset into the vertex-light buffer, which reallocates as it grows.
-    size_t lightsOffset = 0;
-    bool valid = false;
-};
-
-bool SameVertexLitState(const VertexLitStateKey& a, const VertexLitStateKey& b, const ObjectLightBuffer& buffer)
-{
-    return a.valid && b.valid && a.material == b.material && a.shader == b.shader &&
-           a.propertiesHash == b.propertiesHash && a.subShader == b.subShader && a.lodFade == b.lodFade &&
-           a.lightmapIndices == b.lightmapIndices && a.passIndex == b.passIndex &&
-           SameVertexLights(buffer, a.lightsOffset, b.lightsOffset);
+    return SameDrawState(a, b) && SameVertexLights(buffer, a.lightsOffset, b.lightsOffset);
 }
 }  // namespace
 
@@ -148,7 +131,7 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
 
     CameraRenderableWalk renderables(loop.GetQueueFirst(), results, loop.HasReplacementShader());
     BatchRenderer batch(&ResolvePropertyBlockTexture);
-    VertexLitStateKey previous;
+    LoopStateKey previous;
     const VertexChannelMap* channels = nullptr;
     Matrix4x4f identity;
     identity.SetIdentity();
@@ -166,16 +149,7 @@ void DoVertexLitRenderLoop(RenderLoop& loop, RenderObjectQueue& queue, ShaderPas
         const size_t lightsOffset = lightOffsets[static_cast<size_t>(entry.objectIndex)];
         const float lodFade = data.node->lodFade;
 
-        VertexLitStateKey key;
-        key.material = data.material;
-        key.shader = data.shader;
-        key.propertiesHash = RendererPropertiesHash(renderer);
-        key.subShader = data.subShaderIndex;
-        key.lodFade = lodFade;
-        key.lightmapIndices = data.lightmapIndices;
-        key.passIndex = passIndex;
-        key.lightsOffset = lightsOffset;
-        key.valid = true;
+        const LoopStateKey key = MakeLoopStateKey(data, passIndex, lightsOffset);
         const bool stateChanged = !SameVertexLitState(key, previous, vertexLights);
 
         device.SetWorldMatrix(identity);
