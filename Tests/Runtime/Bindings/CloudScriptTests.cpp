@@ -224,6 +224,26 @@ TEST_F(CloudScriptTest, TextThatIsNoNumberIsStoredAsZeroWithAWarningNamingTheKey
     EXPECT_EQ("NO", Text(rows[0]->Get<Ref<String>>(S("country")))) << "the keys after it are stored";
 }
 
+// The submission itself keeps a stored "score" that is not lower, whatever
+// the class: the store's own greater-score rule holds for "Score" only.
+TEST_F(CloudScriptTest, ASubmissionKeepsAStoredScoreThatIsNotLower)
+{
+    Tollfen::ParseCloud& cloud = *services->GetComponent<Tollfen::ParseCloud>();
+    const char* const submitted[] = {"50", "20", "50", "70"};
+    const int64_t kept[] = {50, 50, 50, 70};
+    for (size_t i = 0; i < std::size(submitted); ++i)
+    {
+        const size_t before = m_Log.Count("SUBMITUSER Finished!");
+        Tollfen::CloudFieldMap fields{
+            {S("uid"), S("me")}, {S("network"), S("Facebook")}, {S("score"), S(submitted[i])}};
+        cloud.StartCoroutine(cloud.ParseSubmit(S("me"), S("Facebook"), fields, Tollfen::CloudAction::SUBMITUSER));
+        ASSERT_TRUE(FramesUntilLogged("SUBMITUSER Finished!", before));
+        const std::vector<Ref<ParseObject>> rows = Stored("UserInfo", "uid", "me");
+        ASSERT_EQ(1u, rows.size());
+        EXPECT_EQ(kept[i], rows[0]->Get<int64_t>(S("score"))) << "submitted " << submitted[i];
+    }
+}
+
 TEST_F(CloudScriptTest, TheFriendTopListHasThePlayersOwnRowAlsoWithoutFriends)
 {
     Submit("me", 30, "Ann");
