@@ -158,7 +158,12 @@ void CullScene(const SceneCullingParameters& parameters, CullResults& results)
     results.willRenderObjects.clear();
     results.PrepareVisibleLists(results.parameters.renderers);
     ScheduleSceneCullingJobs(results.occlusionFence, results.listFences, results.parameters, results);
-    ScheduleJobDepends(results.combineFence, &CombineVisibleRenderers, &results, results.listFences.GetFence());
+    // With no list to wait for, combining costs less than waking a worker.
+    if (results.listFences.GetFence().group == nullptr)
+        CombineVisibleRenderers(&results);
+    else
+        ScheduleJobDepends(results.combineFence, &CombineVisibleRenderers, &results,
+                           results.listFences.GetFence());
     if (results.parameters.cullLightsAndShadows)
         CullLightsAndShadowCasters(results.parameters, results);
 

@@ -268,6 +268,7 @@ CameraLODData::Arrays LODGroupManager::UpdateCameraLODs(const CameraLODParameter
     {
         record = LabelNewObject<CameraLODData>(m_Label, camera, m_Entries.size(), m_Label);
         m_CameraRecords.push_back(record);
+        m_OldestKeptUpdate.reset();
     }
     CameraLODData::Arrays arrays{};
     // A new record has no selection to reuse, however early in the process it is made.
@@ -324,13 +325,20 @@ void LODGroupManager::GarbageCollectCameraLODData()
     const float duration = m_CrossFadeDuration > 0.0f ? m_CrossFadeDuration : 0.0f;
     // One clock read: every camera's cull collects every camera's record.
     const double now = CameraLODData::Now();
+    if (m_OldestKeptUpdate.has_value() && !(static_cast<float>(now - *m_OldestKeptUpdate) > duration))
+        return;
+    double oldestUpdate = now;
     for (size_t i = 0; i < m_CameraRecords.size();)
     {
         if (m_CameraRecords[i]->IsExpired(duration, now))
+        {
             DeleteCameraRecord(i);
-        else
-            ++i;
+            continue;
+        }
+        oldestUpdate = std::min(oldestUpdate, m_CameraRecords[i]->GetLastUpdateTime());
+        ++i;
     }
+    m_OldestKeptUpdate = oldestUpdate;
 }
 
 LODGroupManager* GetLODGroupManager() { return gLODGroupManager; }

@@ -17,6 +17,8 @@
 // within that level. The bit after the last level marks a culled group.
 #pragma once
 
+#include <optional>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -122,6 +124,11 @@ private:
     int m_MaximumLODLevel = 0;
     float m_CrossFadeDuration = 0.5f;
     DynamicArray<CameraLODData*> m_CameraRecords;
+    // The oldest update among the records the last collection kept. Updates
+    // only move records' times forward, so while that one is not expired no
+    // record is, and a collection has nothing to look at; a new record,
+    // whose time may be older, forgets it.
+    std::optional<double> m_OldestKeptUpdate;
 };
 
 // The global manager of the LOD group components; null before start-up and after shutdown.

@@ -49,6 +49,7 @@ public:
     void Reset();
 
     Camera* GetCamera() const { return m_Camera; }
+    double GetLastUpdateTime() const { return m_LastUpdateTime; }
     size_t GetSize() const { return m_LODStates.size(); }
 
 private:

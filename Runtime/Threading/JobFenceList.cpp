@@ -92,5 +92,12 @@ void JobFenceList::End(int flags)
     }
     Block* block = m_Block;
     m_Block = nullptr;
+    // An empty list is complete already: a job that waits on nothing would
+    // only wake a worker.
+    if (block->count == 0)
+    {
+        LabelFree(block, kMemTempJobAlloc);
+        return;
+    }
     ScheduleJob(m_Fence, Block::Complete, block, flags);
 }

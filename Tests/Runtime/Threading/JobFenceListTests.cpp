@@ -1,4 +1,4 @@
-// Fence lists: one fence for several loops, the refusal of a loop beyond the
+// Fence lists: one fence for several loops, an empty list, the refusal of a loop beyond the
 // capacity, and lists used out of order.
 #include <gtest/gtest.h>
 
@@ -31,6 +31,27 @@ TEST_P(JobFenceLists, OneFenceCompletesWhenEveryLoopHas)
             for (int j = 0; j < kCount; ++j)
                 ASSERT_EQ(1, runs[i][j].load()) << "loop " << i << ", index " << j << ", round " << round;
     }
+}
+
+// A list that received no loop is complete when it ends: its fence holds no
+// job, so waiting on it or depending on it costs nothing.
+TEST_P(JobFenceLists, AnEmptyListEndsComplete)
+{
+    JobFenceList list;
+    list.Begin(4);
+    list.End();
+    EXPECT_EQ(nullptr, list.GetFence().group);
+    std::atomic<int> runs[1] = {};
+    JobFence dependent;
+    ScheduleJobForEachDepends(dependent, CountIndexRun, runs, 1, list.GetFence());
+    SyncJobFence(dependent);
+    EXPECT_EQ(1, runs[0].load());
+    // The list opens again as usual.
+    list.Begin(1);
+    ASSERT_TRUE(list.AddJobForEach(CountIndexRun, runs, 1, JobFence()));
+    list.End();
+    SyncJobFence(list.GetFence());
+    EXPECT_EQ(2, runs[0].load());
 }
 
 TEST_P(JobFenceLists, ALoopBeyondTheCapacityIsRefused)
