@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <unordered_set>
 
 #include <yaml-cpp/yaml.h>
 
@@ -72,14 +73,11 @@ private:
                                 className.IsDefined() && className.IsScalar() ? className.Scalar().c_str() : ""));
             return;
         }
-        for (const ContentObject& earlier : m_File.objects)
+        if (!TakeID(localID))
         {
-            if (earlier.id == localID)
-            {
-                Refuse(id, FormatString("the id %lld is taken in '%s'", static_cast<long long>(localID),
-                                        m_File.name.c_str()));
-                return;
-            }
+            Refuse(id, FormatString("the id %lld is taken in '%s'", static_cast<long long>(localID),
+                                    m_File.name.c_str()));
+            return;
         }
         m_File.objects.push_back(ContentObject{m_Part, node, localID, className.Scalar(), ownerID});
         const YAML::Node components = node["components"];
@@ -94,8 +92,23 @@ private:
             ReadObject(component, localID);
     }
 
+    // False when the file already holds an object of that ID. The file's
+    // earlier parts' IDs are gathered on first use, so that a part's check
+    // costs its own objects, not the file's.
+    bool TakeID(int64_t localID)
+    {
+        if (m_TakenIDs.empty())
+        {
+            m_TakenIDs.reserve(m_File.objects.size() + 1);
+            for (const ContentObject& earlier : m_File.objects)
+                m_TakenIDs.insert(earlier.id);
+        }
+        return m_TakenIDs.insert(localID).second;
+    }
+
     const std::string& m_Part;
     ContentFile& m_File;
+    std::unordered_set<int64_t> m_TakenIDs;
     bool m_Passed = true;
 };
 

@@ -231,6 +231,25 @@ const SoleRefusalCase kSoleRefusals[] = {
      "'scripts' has no object 14"},
 };
 
+// IDs are the file's, across every part that names it: a component of a
+// second part may not take an ID the first part gave out.
+TEST(ContentText, AnIDTakenInAnotherPartOfTheFileIsRefused)
+{
+    ScratchFolder folder;
+    LogCapture log;
+    EXPECT_FALSE(BuildParts({{"first.yaml", "file: data\nobjects:\n  - {id: 1, class: GameObject, components: "
+                                            "[{id: 2, class: Transform}]}\n"},
+                             {"second.yaml", "file: data\nobjects:\n  - {id: 3, class: GameObject, components: "
+                                             "[{id: 2, class: Transform}]}\n"}},
+                            folder.Root()));
+    bool reported = false;
+    for (const std::string& message : log.Messages())
+        reported = reported || (message.rfind("second.yaml:3:", 0) == 0 &&
+                                message.find("the id 2 is taken in 'data'") != std::string::npos);
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("data")));
+}
+
 TEST(ContentText, ErrorsThatFollowFromARefusalAreNotReported)
 {
     for (const SoleRefusalCase& refusal : kSoleRefusals)
