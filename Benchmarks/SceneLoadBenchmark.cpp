@@ -65,17 +65,19 @@ void DestroyLoadedGameObjects()
 
 using Clock = std::chrono::steady_clock;
 
+// The file's bytes in one read, as the fastest loader would take them.
 size_t ReadSceneBytes()
 {
-    std::ifstream in(g_ScenePath, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(g_ScenePath, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     benchmark::DoNotOptimize(bytes.data());
-    return bytes.size();
+    return static_cast<size_t>(in.gcount());
 }
 
-// Each iteration loads the scene, then reads its bytes (untimed) for the
-// ratio; the wait includes the preload manager's sleeps between steps, as
-// in the player.
+// Each iteration loads the scene, blocking as the player does for a scene
+// that must be there next frame, then reads its bytes (untimed) for the ratio.
 void LoadGeneratedScene(benchmark::State& state)
 {
     double loadSeconds = 0;

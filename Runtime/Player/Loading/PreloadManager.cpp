@@ -12,7 +12,6 @@ namespace
 {
 constexpr const char* kPreloadThreadName = "MoxelPreload";
 constexpr double kWaitStepSeconds = 0.01;
-constexpr double kWaitYieldSeconds = 0.001;
 constexpr int32_t kIntegrationBudgets[] = {2, 4, 10, 4, 50};
 constexpr int32_t kOtherPriorityBudget = 4;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -94,6 +93,7 @@ void PreloadManager::PerformNextOperation()
     operation->Perform();
     const bool mayContinue = operation->AllowThreadToContinue();
     operation->SetStatus(PreloadManagerOperation::kStatusPerformed);
+    m_OperationPerformed.Signal();
     if (!mayContinue)
         m_ThreadMayContinue.WaitForSignal();
 }
@@ -182,13 +182,28 @@ void PreloadManager::WaitForAllOperationsToComplete()
 {
     const Thread::ThreadPriority previous = GetThreadPriority();
     SetThreadPriority(Thread::kHighPriority);
+    // Signals of operations performed while nobody waited are stale; a
+    // signal dropped here belongs to an operation the check below sees
+    // performed.
+    m_OperationPerformed.Reset();
     while (IsLoadingOrQueued())
     {
         IntegrateStep(kIntegrateBlocking);
-        Thread::Sleep(kWaitStepSeconds);
-        Thread::Sleep(kWaitYieldSeconds);
+        if (!IsLoadingOrQueued())
+            break;
+        // Woken by the thread rather than polling at a fixed step: a blocking
+        // load takes what its work takes.
+        if (!IsNextOperationPerformed())
+            m_OperationPerformed.WaitForSignal();
     }
     SetThreadPriority(previous);
+}
+
+bool PreloadManager::IsNextOperationPerformed()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return !m_Integrating.empty() &&
+           m_Integrating[0]->GetStatus() == PreloadManagerOperation::kStatusPerformed;
 }
 
 void PreloadManager::Stop()

@@ -56,10 +56,14 @@ private:
     void PerformNextOperation();
     void StartThreadIfNeeded();
     void FinishIntegration(PreloadManagerOperation& operation);
+    // Whether the operation integration waits on has been performed.
+    bool IsNextOperationPerformed();
 
     Thread m_Thread;
     Semaphore m_QueueSignal;
     Semaphore m_ThreadMayContinue;
+    // Given each time the thread has performed an operation.
+    Semaphore m_OperationPerformed;
     Mutex m_Mutex;
     DynamicArray<PreloadManagerOperation*> m_Queue;
     DynamicArray<PreloadManagerOperation*> m_Integrating;
