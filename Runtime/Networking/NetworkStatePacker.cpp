@@ -124,8 +124,10 @@ void NetworkStatePacker::AppendNew(const T& value)
 {
     if (m_NewState != nullptr)
     {
-        m_NewState->resize(m_WritePos + sizeof(T));
-        std::memcpy(m_NewState->data() + m_WritePos, &value, sizeof(T));
+        // Appended as bytes: the vector grows geometrically and nothing is
+        // zeroed before it is overwritten.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+        m_NewState->insert(m_NewState->end(), bytes, bytes + sizeof(T));
     }
     m_WritePos += sizeof(T);
 }
