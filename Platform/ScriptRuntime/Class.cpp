@@ -44,6 +44,9 @@ Class::Class(Image* image, const char* nameSpace, const char* name, ClassKind ki
     : m_Image(image), m_Namespace(nameSpace), m_Name(name), m_Kind(kind),
       m_Parent(parent), m_Type{kTypeClass, false, this}, m_ByRefType{kTypeClass, true, this}
 {
+    if (parent != nullptr)
+        m_Ancestors.assign(parent->m_Ancestors.begin(), parent->m_Ancestors.end());
+    m_Ancestors.push_back(this);
 }
 
 Class::~Class()
@@ -69,6 +72,12 @@ bool Class::IsSubclassOf(const Class* other) const
 {
     if (other == nullptr)
         return false;
+    // A class is a base when it stands at its own depth in this chain.
+    if (!other->IsInterface())
+    {
+        const size_t depth = other->m_Ancestors.size() - 1;
+        return depth < m_Ancestors.size() && m_Ancestors[depth] == other;
+    }
     for (const Class* klass = this; klass != nullptr; klass = klass->m_Parent)
     {
         if (klass == other)

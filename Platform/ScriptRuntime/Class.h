@@ -157,6 +157,9 @@ private:
     MetadataVector<Class*> m_Attributes;
     MetadataVector<AttributeUse> m_AttributeUses;
     MetadataVector<Class*> m_GenericArguments;
+    // The base chain from the root class down to this one, so that a class
+    // test is one comparison at the base's depth.
+    MetadataVector<const Class*> m_Ancestors;
     std::atomic<Class*> m_ArrayClass{nullptr};
     std::atomic<Object*> m_TypeObject{nullptr};
     std::atomic<int32_t> m_LiveObjects{0};

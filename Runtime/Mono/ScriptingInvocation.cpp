@@ -17,6 +17,13 @@ ScriptingObjectRef ScriptingInvokeMethod(ScriptingMethodPtr method, ScriptingObj
                                          const ScriptingArguments& arguments,
                                          ostrac::Ref<ostrac::Exception>* exception)
 {
+    return ScriptingInvokeMethod(method, target, arguments.GetArguments(), arguments.GetCount(), exception);
+}
+
+ScriptingObjectRef ScriptingInvokeMethod(ScriptingMethodPtr method, ScriptingObjectPtr target,
+                                         void* const* arguments, int count,
+                                         ostrac::Ref<ostrac::Exception>* exception)
+{
     if (exception != nullptr)
         *exception = nullptr;
     if (method == nullptr)
@@ -24,7 +31,7 @@ ScriptingObjectRef ScriptingInvokeMethod(ScriptingMethodPtr method, ScriptingObj
         LogError("A script invocation was asked to run no method");
         return nullptr;
     }
-    return ostrac::Invoke(method, target, arguments.GetArguments(), arguments.GetCount(), exception);
+    return ostrac::Invoke(method, target, arguments, count, exception);
 }
 
 void ScriptingRunDefaultConstructor(ScriptingObjectPtr object) { ostrac::RunDefaultConstructor(object, nullptr); }
@@ -43,12 +50,11 @@ void ScriptingRunDefaultConstructorLogged(ScriptingObjectPtr object)
         LogScriptingException(exception.Get(), "", 0);
 }
 
-ScriptingObjectRef ScriptingInvocationNoArgs::Call(const ScriptingArguments& arguments, ScriptingExceptionPtr* thrown)
+ScriptingObjectRef ScriptingInvocationNoArgs::Call(void* const* arguments, int count, ScriptingExceptionPtr* thrown)
 {
     if (thrown != nullptr)
         *thrown = nullptr;
-    exception = nullptr;
-    ScriptingObjectRef result = ScriptingInvokeMethod(method, target, arguments, &exception);
+    ScriptingObjectRef result = ScriptingInvokeMethod(method, target, arguments, count, &exception);
     if (exception == nullptr)
         return result;
     if (thrown != nullptr)
@@ -60,7 +66,8 @@ ScriptingObjectRef ScriptingInvocationNoArgs::Call(const ScriptingArguments& arg
 
 ScriptingObjectRef ScriptingInvocationNoArgs::InvokeChecked(ScriptingExceptionPtr* thrown)
 {
-    return Call(ScriptingArguments(), thrown);
+    // No argument block: per-frame messages take nothing.
+    return Call(nullptr, 0, thrown);
 }
 
 ScriptingObjectRef ScriptingInvocationNoArgs::Invoke()
@@ -107,7 +114,7 @@ ScriptingInvocation::ScriptingInvocation(const char* assemblyName, const char* n
 
 ScriptingObjectRef ScriptingInvocation::InvokeChecked(ScriptingExceptionPtr* thrown)
 {
-    return Call(m_Arguments, thrown);
+    return Call(m_Arguments.GetArguments(), m_Arguments.GetCount(), thrown);
 }
 
 bool ScriptingInvocation::Check() const

@@ -17,6 +17,10 @@ class Object;
 ScriptingObjectRef ScriptingInvokeMethod(ScriptingMethodPtr method, ScriptingObjectPtr target,
                                          const ScriptingArguments& arguments,
                                          ostrac::Ref<ostrac::Exception>* exception);
+// The same over count argument pointers (none for null and 0).
+ScriptingObjectRef ScriptingInvokeMethod(ScriptingMethodPtr method, ScriptingObjectPtr target,
+                                         void* const* arguments, int count,
+                                         ostrac::Ref<ostrac::Exception>* exception);
 
 // The parameterless constructors of the object's class chain, base first.
 void ScriptingRunDefaultConstructor(ScriptingObjectPtr object);
@@ -52,7 +56,7 @@ public:
     ostrac::Ref<ostrac::Exception> exception;
 
 protected:
-    ScriptingObjectRef Call(const ScriptingArguments& arguments, ScriptingExceptionPtr* exception);
+    ScriptingObjectRef Call(void* const* arguments, int count, ScriptingExceptionPtr* exception);
 };
 
 // A call with an argument block of up to ten arguments.

@@ -396,6 +396,11 @@ TEST(ClassMetadata, SubclassTestsCountInterfaces)
     EXPECT_FALSE(animal->IsSubclassOf(dog));
     EXPECT_FALSE(animal->IsSubclassOf(pet));
     EXPECT_FALSE(dog->IsSubclassOf(nullptr));
+    // A class of another branch, at a base's depth or below it, is no base.
+    Class* cage = ClassOf<zoo::Cage>();
+    EXPECT_FALSE(cage->IsSubclassOf(animal));
+    EXPECT_FALSE(dog->IsSubclassOf(cage));
+    EXPECT_FALSE(ClassOf<ostrac::Object>()->IsSubclassOf(animal));
     EXPECT_TRUE(ClassOf<ostrac::Iterator>()->IsSubclassOf(ClassOf<ostrac::IEnumerator>()));
 }
 
