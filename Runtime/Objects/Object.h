@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "Runtime/Memory/MemoryLabels.h"
@@ -225,7 +226,12 @@ private:
 template <class T>
 T* DynamicObjectCast(Object* object)
 {
-    return object != nullptr && object->IsDerivedFrom<T>() ? dynamic_cast<T*>(object) : nullptr;
+    if (object == nullptr || !object->IsDerivedFrom<T>())
+        return nullptr;
+    // An object of exactly T, the common case, needs no walk of the bases.
+    if (typeid(*object) == typeid(T))
+        return static_cast<T*>(object);
+    return dynamic_cast<T*>(object);
 }
 
 // The object creation lock guards the instance-ID map and every destruction.

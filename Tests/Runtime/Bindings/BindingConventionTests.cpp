@@ -11,7 +11,10 @@
 #include "Platform/ScriptRuntime/ObjectAllocation.h"
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/Transform.h"
 
 using ostrac::Ref;
@@ -110,5 +113,21 @@ TEST_F(BindingConventions, ScriptObjectsOfAnotherNativeClassReadAsNone)
     EXPECT_EQ(kNullReference, RaisedBy([&] { ScriptingObjectToNative<::Transform>(wrapper.Get()); }));
     EXPECT_EQ(holder.GetInstanceID(), ScriptingObjectToInstanceID(wrapper.Get()));
     EXPECT_EQ(0, ScriptingObjectToInstanceID(nullptr));
+}
+
+// A native of exactly the asked class and one of a class derived from it
+// both read as that class; a derived class asked of its base's native does not.
+TEST_F(BindingConventions, ScriptObjectsOfTheClassOrADerivedOneReadAsIt)
+{
+    ::Transform* plain = MakeGameObject("Plain").QueryTransform();
+    Moxel::GameObject& panel = CreateGameObject("Panel", "RectTransform", nullptr);
+    ::Transform* rect = panel.QueryTransform();
+    ScriptingObjectRef plainWrapper = GetScriptingWrapper(plain);
+    ScriptingObjectRef rectWrapper = GetScriptingWrapper(rect);
+    EXPECT_EQ(plain, ScriptingObjectToOptionalNative<::Transform>(plainWrapper.Get()));
+    EXPECT_EQ(rect, ScriptingObjectToOptionalNative<::Transform>(rectWrapper.Get()));
+    EXPECT_EQ(rect, ScriptingObjectToOptionalNative<UI::RectTransform>(rectWrapper.Get()));
+    EXPECT_EQ(nullptr, ScriptingObjectToOptionalNative<UI::RectTransform>(plainWrapper.Get()));
+    DestroyObjectWithChecks(&panel, false);
 }
 }  // namespace
