@@ -1,6 +1,7 @@
 // The internal-call round trip of script code against the same engine
 // operation called directly: GetComponent<T> on a game object with 8
-// components, and the null test of a destroyed object (the transform
+// components (and, as its floor, a plain scan of the components' classes),
+// and the null test of a destroyed object (the transform
 // position's round trip is TransformScriptBenchmark's). Each run makes
 // 1,000,000 calls; the ratios follow the table.
 #include <benchmark/benchmark.h>
@@ -96,6 +97,31 @@ void BM_GetComponentDirect(benchmark::State& state)
 }
 BENCHMARK(BM_GetComponentDirect)->Unit(benchmark::kMillisecond);
 
+// The floor: a plain scan of the components' class IDs and their script
+// instances' classes, stopping at the first of exactly the searched class.
+void BM_ComponentClassScan(benchmark::State& state)
+{
+    Moxel::GameObject& native = *Env().native;
+    ostrac::Class* searched = ostrac::ClassOf<benchscripts::Target>();
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCalls; ++i)
+        {
+            Moxel::Component* found = nullptr;
+            for (int c = 0; c < native.GetComponentCount() && found == nullptr; ++c)
+            {
+                Moxel::Component* component = native.GetComponentPtrAtIndex(c);
+                ScriptingObject* instance = component->GetCachedScriptingObject();
+                if (component->GetCachedClassID() == MonoBehaviour::kClassID && instance != nullptr &&
+                    FromEngineWrapper(instance)->GetClass() == searched)
+                    found = component;
+            }
+            benchmark::DoNotOptimize(found);
+        }
+    }
+}
+BENCHMARK(BM_ComponentClassScan)->Unit(benchmark::kMillisecond);
+
 // Script code compares with null by reading the wrapper's address field;
 // engine code looks the instance ID up in the instance-ID map.
 void BM_DestroyedNullTestInScript(benchmark::State& state)
@@ -133,6 +159,8 @@ int main(int argc, char** argv)
         argc, argv,
         {{"GetComponent<T> of 8 components, internal call / direct", "BM_GetComponentThroughInternalCall",
           "BM_GetComponentDirect"},
+         {"GetComponent<T> of 8 components, direct / a plain class scan (floor)", "BM_GetComponentDirect",
+          "BM_ComponentClassScan"},
          {"null test of a destroyed object, script / engine lookup", "BM_DestroyedNullTestInScript",
           "BM_DestroyedNullTestDirect"}});
 }

@@ -34,10 +34,12 @@ struct SearchedType
             return component.IsDerivedFrom(classID) ? GetScriptingWrapper(&component) : nullptr;
         if (component.GetCachedClassID() != MonoBehaviour::kClassID)
             return nullptr;
-        ScriptingObjectRef instance = GetScriptingWrapper(&component);
-        return instance != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(instance.Get()), klass)
-                   ? instance
-                   : nullptr;
+        // A script component's instance is its cached wrapper: its class is
+        // read without holding it, and only a match is retained.
+        ScriptingObject* cached = component.GetCachedScriptingObject();
+        if (cached == nullptr || !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(FromEngineWrapper(cached)), klass))
+            return nullptr;
+        return ScriptingObjectRef(FromEngineWrapper(cached));
     }
 };
 
@@ -149,7 +151,7 @@ ScriptingObjectRef GetComponentsImplementation(const GetComponentsArgs& args)
     WrapperList matches;
     Visit(type, args, matches);
     if (args.firstOnly)
-        return matches.empty() ? nullptr : matches.front();
+        return matches.empty() ? nullptr : std::move(matches.front());
     const ScriptingManager* manager = GetScriptingManager();
     ScriptingClassPtr elementClass = args.useSearchTypeAsArrayReturnType || manager == nullptr
                                          ? type.klass
