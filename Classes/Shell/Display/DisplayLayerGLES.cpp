@@ -91,7 +91,15 @@ bool RenderbufferStorageFromDrawable(GLDispatchGLES& dispatch, DisplayLayerGLES*
 
 void PresentRenderbuffer(GLDispatchGLES& dispatch, DisplayLayerGLES& layer, uint32_t systemFramebuffer)
 {
-    if (layer.kind != DisplayLayerKind::kWindow || layer.storageWidth <= 0 || layer.storageHeight <= 0)
+    // An offscreen layer's frame is handed to the driver here, as a window's
+    // is by its swap; without it the driver keeps queueing every frame's
+    // commands, and its memory grows with each frame.
+    if (layer.kind == DisplayLayerKind::kOffscreen)
+    {
+        dispatch.gl.glFlush();
+        return;
+    }
+    if (layer.storageWidth <= 0 || layer.storageHeight <= 0)
         return;
     if (dispatch.gl.glBlitFramebuffer != nullptr)
         BlitIntoWindow(dispatch, layer, systemFramebuffer);

@@ -47,7 +47,8 @@ int LayerPixelHeight(const DisplayLayerGLES& layer);
 // Allocates the bound renderbuffer's storage from the layer, or with a null
 // layer detaches (the renderbuffer keeps what it had; nothing shows it any more).
 bool RenderbufferStorageFromDrawable(GLDispatchGLES& dispatch, DisplayLayerGLES* layer);
-// Shows the frame of the system framebuffer: a window copies it into its own framebuffer.
+// Shows the frame of the system framebuffer: a window copies it into its own
+// framebuffer; an offscreen layer flushes it to the driver.
 void PresentRenderbuffer(GLDispatchGLES& dispatch, DisplayLayerGLES& layer, uint32_t systemFramebuffer);
 // Deletes the layer's present texture, on the context it was made on.
 void ReleasePresentTexture(GLDispatchGLES& dispatch, DisplayLayerGLES& layer);

@@ -232,14 +232,17 @@ TEST_F(DisplaySurfaceGLES, AssertionAndErrorTexts)
     Destroy(record);
 }
 
-TEST_F(DisplaySurfaceGLES, AWindowsLayerShowsTheFrameByCopyingItIntoTheWindowAnOffscreenOneDoesNot)
+// An offscreen layer has no swap to hand its frame to the driver: it flushes
+// instead, or the driver would queue every frame's commands.
+TEST_F(DisplaySurfaceGLES, AWindowsLayerShowsTheFrameByCopyingItIntoTheWindowAnOffscreenOneFlushesIt)
 {
     struct Case
     {
         DisplayLayerKind kind;
         int copies;
+        int flushes;
     };
-    for (const Case& c : {Case{DisplayLayerKind::kOffscreen, 0}, Case{DisplayLayerKind::kWindow, 1}})
+    for (const Case& c : {Case{DisplayLayerKind::kOffscreen, 0, 1}, Case{DisplayLayerKind::kWindow, 1, 0}})
     {
         MoxelDisplaySurfaceGLES record = MakeRecord(8, 6, 8, 6, 0);
         m_Layer.kind = c.kind;
@@ -250,6 +253,7 @@ TEST_F(DisplaySurfaceGLES, AWindowsLayerShowsTheFrameByCopyingItIntoTheWindowAnO
             const std::string copy =
                 GLCall("glBlitFramebuffer", 0, 0, 8, 6, 0, 0, 8, 6, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             EXPECT_EQ(c.copies, recorder.Contains(copy) ? 1 : 0) << recorder.Text();
+            EXPECT_EQ(c.flushes, recorder.Contains(GLCall("glFlush")) ? 1 : 0) << recorder.Text();
         }
         // A surfaceless context has no window framebuffer to copy into.
         Dispatch().gl.glGetError();
