@@ -227,10 +227,12 @@ void RendererScene::InitializeStaticNodes()
     const int objectCount = umbra->GetStaticObjectCount(data);
     for (int object = 0; object < objectCount; ++object)
     {
+        // An object whose position is past the list gets a placeholder like a
+        // gone renderer: skipping it would leave the static nodes short of
+        // the data's objects.
         const int listed = umbra->GetStaticObjectRendererIndex(data, object);
-        if (listed < 0 || listed >= static_cast<int>(renderers.size()))
-            continue;
-        Object* live = InstanceIDToObject(renderers[static_cast<size_t>(listed)].GetInstanceID());
+        const bool inList = listed >= 0 && listed < static_cast<int>(renderers.size());
+        Object* live = inList ? InstanceIDToObject(renderers[static_cast<size_t>(listed)].GetInstanceID()) : nullptr;
         const auto* renderer = live != nullptr && live->IsDerivedFrom(kRendererClassID)
                                    ? dynamic_cast<const BaseRenderer*>(live)
                                    : nullptr;

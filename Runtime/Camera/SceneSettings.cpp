@@ -47,6 +47,8 @@ template <class TransferFunction> void SceneSettings::Transfer(TransferFunction&
 IMPLEMENT_OBJECT_TRANSFERS(SceneSettings)
 INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(SceneSettings);
 
+SceneSettings::~SceneSettings() { ReleaseOcclusionData(); }
+
 void SceneSettings::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);

@@ -28,6 +28,8 @@ class SceneSettings : public LevelGameManager
     DECLARE_OBJECT_CLASS(SceneSettings, LevelGameManager, 29, false)
 public:
     SceneSettings(MemLabelIdentifier label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
+    // Frees data still held by settings that were never cleaned up.
+    ~SceneSettings() override;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
