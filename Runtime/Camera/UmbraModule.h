@@ -14,7 +14,7 @@ constexpr int kUmbraOutcomeCannotAnswer = 5;
 // Added to the caller's flags of every camera query.
 constexpr int kUmbraCameraQueryFlag = 2;
 
-class UmbraModule final : public IUmbra
+class UmbraModule : public IUmbra
 {
 public:
     OcclusionKit::Tome* LoadOcclusionData(const uint8_t* bytes, size_t size) override;

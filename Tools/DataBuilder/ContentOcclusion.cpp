@@ -12,6 +12,7 @@
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/StringFormat.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
 namespace
@@ -72,6 +73,8 @@ public:
         }
         if (!m_Passed)
             return false;
+        if (GetIUmbra() == nullptr)
+            return Refuse(m_Text, "occlusion data needs the occlusion-culling module, which is not installed");
 
         const std::vector<uint8_t> bytes = OcclusionKit::WriteData(data);
         OcclusionKit::LoadOutcome outcome = OcclusionKit::LoadOutcome::kUnreadable;

@@ -259,3 +259,46 @@ TEST_F(UmbraModuleTest, ShadowCastersComeFromTheDataForStaticNodesAndFromTheirBo
     m_Umbra->ReleaseVisibility(visibility, true, kMemTempJobAllocId);
 }
 }  // namespace
+
+namespace
+{
+// Counts what is released through it.
+class ReleaseCountingModule : public UmbraModule
+{
+public:
+    void ReleaseQueryBuffer(UmbraQueryBuffer* buffer) override
+    {
+        releasedBuffers += buffer != nullptr ? 1 : 0;
+        UmbraModule::ReleaseQueryBuffer(buffer);
+    }
+    void ReleaseVisibility(OcclusionKit::Visibility* visibility, bool releaseObjectArray, int32_t label) override
+    {
+        if (visibility != nullptr)
+            releasedVisibilities.push_back(releaseObjectArray);
+        UmbraModule::ReleaseVisibility(visibility, releaseObjectArray, label);
+    }
+    int releasedBuffers = 0;
+    std::vector<bool> releasedVisibilities;
+};
+
+TEST_F(UmbraModuleTest, ARendersQueryBuffersAndVisibilitiesGoWithItsCullResults)
+{
+    ReleaseCountingModule counting;
+    SetIUmbra(&counting);
+    {
+        CullResults results;
+        for (int light = 0; light < 2; ++light)
+            results.shadowEntries.emplace_back().occlusionQueryBuffer = counting.CreateQueryBuffer();
+        // A light culled without occlusion has no buffer.
+        results.shadowEntries.emplace_back();
+        // The shared visibility's objects are the results' own list; a job's are its own.
+        std::vector<int> shared(2);
+        results.occlusion.visibilities[0] = counting.CreateVisibility(m_Data, shared.data(), kMemTempJobAllocId);
+        results.occlusion.visibilities[1] = counting.CreateVisibility(m_Data, nullptr, kMemTempJobAllocId);
+        EXPECT_EQ(0, counting.releasedBuffers);
+    }
+    EXPECT_EQ(2, counting.releasedBuffers);
+    EXPECT_EQ((std::vector<bool>{true, false}), counting.releasedVisibilities);
+    SetIUmbra(m_Umbra);
+}
+}  // namespace
