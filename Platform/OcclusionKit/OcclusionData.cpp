@@ -207,7 +207,9 @@ Tome* LoadData(const uint8_t* bytes, size_t size, LoadOutcome* outcome)
         portal.userValue = portals.Int();
     }
 
-    const auto isCell = [&](int32_t cell) { return cell >= 0 && static_cast<uint32_t>(cell) < cellCount; };
+    const auto isCell = [&](int32_t cell) {
+        return cell >= 0 && static_cast<uint32_t>(cell) < cellCount;
+    };
     bool valid = !cells.Failed() && !objects.Failed() && !portals.Failed();
     for (const Box& cell : tome->m_Cells)
         valid = valid && IsValidBox(cell);

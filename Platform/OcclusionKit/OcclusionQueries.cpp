@@ -27,7 +27,9 @@ static_assert(sizeof(CasterVolume) <= kQueryBufferSize, "the caster volume fits 
 void ExtractFrustum(const float* m, ClipPlane* planes)
 {
     // Rows of the column-major matrix: row r is (m[r], m[4 + r], m[8 + r], m[12 + r]).
-    const auto row = [m](int r, int c) { return m[c * 4 + r]; };
+    const auto row = [m](int r, int c) {
+        return m[c * 4 + r];
+    };
     for (int k = 0; k < kFrustumPlaneCount; ++k)
     {
         const int axis = k / 2;
@@ -191,7 +193,8 @@ int Query::QueryCameraVisibility(const QueryCamera& camera, int flags, Visibilit
                 continue;
             const PortalRecord& portal = m_Tome.GetPortal(portalIndex);
             const int other = portal.cells[0] == cell ? portal.cells[1] : portal.cells[0];
-            if (TestBit(buffer.visibleCells, other) || !BoxInsidePlanes(portal.bounds, buffer.planes, buffer.planeCount))
+            if (TestBit(buffer.visibleCells, other) ||
+                !BoxInsidePlanes(portal.bounds, buffer.planes, buffer.planeCount))
                 continue;
             markVisible(other);
             m_Stack[stackSize++] = other;

@@ -104,8 +104,7 @@ constexpr size_t kQueryBufferSize = 40960;
 // Makes a buffer in which nothing casts shadows.
 void InitQueryBuffer(void* buffer, size_t size);
 // The volume of a directional light shining along `direction` over the visible cells.
-void BuildShadowCasterVolume(void* buffer, const Tome& tome, const IndexList& visibleCells,
-                             const float direction[3]);
+void BuildShadowCasterVolume(void* buffer, const Tome& tome, const IndexList& visibleCells, const float direction[3]);
 // The static objects whose box, swept along the light, meets a visible cell;
 // their indices into `out` (room for the object count); answers how many.
 int QueryShadowCasters(const void* buffer, const Tome& tome, int* out);

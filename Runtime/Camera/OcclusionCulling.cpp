@@ -17,8 +17,8 @@ constexpr int kWorkersForSplitOcclusionQuery = 3;
 void OcclusionQueryJob(void* userData, unsigned job)
 {
     CullingOcclusion& occlusion = *static_cast<CullingOcclusion*>(userData);
-    occlusion.jobFailed[job] = GetIUmbra()->QueryCameraVisibility(occlusion.visibilities[job], *occlusion.parameters,
-                                                                   0, static_cast<int>(job), occlusion.jobCount);
+    occlusion.jobFailed[job] = GetIUmbra()->QueryCameraVisibility(occlusion.visibilities[job], *occlusion.parameters, 0,
+                                                                  static_cast<int>(job), occlusion.jobCount);
 }
 
 void ReleaseExtraVisibilities(CullingOcclusion& occlusion)
@@ -74,8 +74,8 @@ void ScheduleOcclusionQueryJobs(JobFence& fence, const SceneCullingParameters& p
     occlusion.parameters = &parameters;
     occlusion.results = &results;
     occlusion.jobCount = GetOcclusionQueryJobCount();
-    occlusion.visibilities[0] = umbra->CreateVisibility(occlusion.data, results.visibleIndices.visible[kRendererListStatic],
-                                                        kMemTempJobAllocId);
+    occlusion.visibilities[0] = umbra->CreateVisibility(
+        occlusion.data, results.visibleIndices.visible[kRendererListStatic], kMemTempJobAllocId);
     for (int job = 0; job < occlusion.jobCount; ++job)
     {
         occlusion.jobFailed[job] = false;

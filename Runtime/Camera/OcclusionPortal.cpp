@@ -41,5 +41,5 @@ void OcclusionPortal::Deactivate(int operation)
 void OcclusionPortal::PushState(bool open) const
 {
     if (m_PortalIndex != -1)
-        GetRendererScene().SetOcclusionPortalOpen(m_PortalIndex, open);
+        GetRendererScene().SetOcclusionPortalState(m_PortalIndex, open);
 }

@@ -290,7 +290,7 @@ void RendererScene::DropOcclusionState()
     }
 }
 
-void RendererScene::SetOcclusionPortalOpen(int portalIndex, bool open)
+void RendererScene::SetOcclusionPortalState(int portalIndex, bool open)
 {
     if (IUmbra* umbra = GetIUmbra())
         umbra->SetPortalState(m_OcclusionData, m_PortalStates, portalIndex, open);

@@ -116,7 +116,7 @@ public:
     const OcclusionKit::Tome* GetOcclusionData() const { return m_OcclusionData; }
     const uint32_t* GetPortalStates() const { return m_PortalStates; }
     // Through the occlusion module, which refuses an index the data does not have.
-    void SetOcclusionPortalOpen(int portalIndex, bool open);
+    void SetOcclusionPortalState(int portalIndex, bool open);
 
     int GetNodeCount() const { return static_cast<int>(m_Nodes.size()); }
     RendererSceneNode& GetNode(int handle) { return m_Nodes[static_cast<size_t>(handle)]; }

@@ -161,9 +161,10 @@ void ScheduleSceneCullingJobs(JobFence& occlusionFence, JobFenceList& listFences
         if (culling.list.count == 0)
             continue;
         // The occlusion query fills the static list; should it fail, one block culls the list by its planes.
-        const int blockCount = occlusionQueried && list == kRendererListStatic
-                                   ? SplitIntoJobBlocks(culling.blocks, culling.list.count, 1)
-                                   : BuildJobBlockRanges(culling.blocks, culling.list.count, kMinimumNodesPerCullingJob);
+        const int blockCount =
+            occlusionQueried && list == kRendererListStatic
+                ? SplitIntoJobBlocks(culling.blocks, culling.list.count, 1)
+                : BuildJobBlockRanges(culling.blocks, culling.list.count, kMinimumNodesPerCullingJob);
         listFences.AddJobForEach(&SceneListCulling::CullBlock, &culling, blockCount, occlusionFence,
                                  &SceneListCulling::CombineBlocks);
     }

@@ -90,7 +90,4 @@ std::vector<uint8_t> SceneSettings::GetOcclusionDataBytes() const
     return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
 }
 
-SceneSettings* GetSceneSettings()
-{
-    return static_cast<SceneSettings*>(GetManagerFromContext(kSceneSettingsSlot));
-}
+SceneSettings* GetSceneSettings() { return static_cast<SceneSettings*>(GetManagerFromContext(kSceneSettingsSlot)); }

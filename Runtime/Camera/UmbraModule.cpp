@@ -133,7 +133,8 @@ Visibility* UmbraModule::CreateVisibility(const Tome* data, int* objectArray, in
     MOXEL_ASSERT(data != nullptr);
     const int objectCount = data->GetObjectCount();
     const int cellCount = data->GetCellCount();
-    int* objects = objectArray != nullptr ? objectArray : KitAlloc<int>(static_cast<size_t>(objectCount), kMemTempJobAllocId);
+    int* objects =
+        objectArray != nullptr ? objectArray : KitAlloc<int>(static_cast<size_t>(objectCount), kMemTempJobAllocId);
     int* cells = KitAlloc<int>(static_cast<size_t>(cellCount), memoryLabel);
     auto* objectList = new (KitAlloc<IndexList>(1, memoryLabel)) IndexList{objects, objectCount, 0};
     auto* cellList = new (KitAlloc<IndexList>(1, memoryLabel)) IndexList{cells, cellCount, 0};
@@ -292,7 +293,8 @@ bool UmbraModule::QueryCameraVisibility(Visibility* visibility, const SceneCulli
     camera.position[1] = parameters.cameraPosition.y;
     camera.position[2] = parameters.cameraPosition.z;
     const Plane* planes = parameters.GetCullingPlanes();
-    camera.extraPlaneCount = std::clamp(parameters.GetCullingPlaneCount() - OcclusionKit::kFrustumPlaneCount, 0, kMaxExtraClipPlanes);
+    camera.extraPlaneCount =
+        std::clamp(parameters.GetCullingPlaneCount() - OcclusionKit::kFrustumPlaneCount, 0, kMaxExtraClipPlanes);
     for (int k = 0; k < camera.extraPlaneCount; ++k)
     {
         const Plane& plane = planes[OcclusionKit::kFrustumPlaneCount + k];
@@ -322,10 +324,7 @@ int UmbraModule::FilterByOcclusionBuffer(const AABB* boxes, const OcclusionBuffe
     return CompactIndexList(list, count, [&](int index) { return IsBoxVisible(*buffer, BoxOf(boxes[index])); });
 }
 
-void InstallUmbraModule()
-{
-    SetBuiltinModuleRegistration(BuiltinModule::kOcclusionCulling, &RegisterUmbraModule);
-}
+void InstallUmbraModule() { SetBuiltinModuleRegistration(BuiltinModule::kOcclusionCulling, &RegisterUmbraModule); }
 
 void RegisterUmbraModule(RuntimeCallbackRegistry& registry)
 {

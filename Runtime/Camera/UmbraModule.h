@@ -27,8 +27,7 @@ public:
     OcclusionKit::OcclusionBuffer* GetOcclusionBuffer(OcclusionKit::Visibility* visibility) override;
     OcclusionKit::Visibility* CreateVisibility(const OcclusionKit::Tome* data, int* objectArray,
                                                int32_t memoryLabel) override;
-    void ReleaseVisibility(OcclusionKit::Visibility* visibility, bool releaseObjectArray,
-                           int32_t memoryLabel) override;
+    void ReleaseVisibility(OcclusionKit::Visibility* visibility, bool releaseObjectArray, int32_t memoryLabel) override;
     void SetPortalState(const OcclusionKit::Tome* data, uint32_t* portalStates, int portalIndex, bool open) override;
     uint32_t* CreatePortalStates() override;
     void CullLightsByOcclusion(const LightOcclusionBlock& block, int first, int& count) override;

@@ -54,8 +54,7 @@ public:
     virtual void ReleaseVisibility(OcclusionKit::Visibility* visibility, bool releaseObjectArray,
                                    int32_t memoryLabel) = 0;
     // Nothing without data; "Invalid portal index" for an index the data does not have.
-    virtual void SetPortalState(const OcclusionKit::Tome* data, uint32_t* portalStates, int portalIndex,
-                                bool open) = 0;
+    virtual void SetPortalState(const OcclusionKit::Tome* data, uint32_t* portalStates, int portalIndex, bool open) = 0;
     // The current scene's portal states, one bit per portal of its data
     // (set: open), under the Culling label; null when the data or the scene
     // lists no portals.

@@ -48,7 +48,8 @@ public:
         {
             CheckKeys(entry, kObjectKeys, "an object");
             OcclusionKit::ObjectRecord object{ReadBox(entry), ReadCell(entry["cell"], data), 0};
-            object.userValue = ReadIndex(entry["renderer"], rendererCount, "'renderer' is a position in m_PVSObjectsArray");
+            object.userValue =
+                ReadIndex(entry["renderer"], rendererCount, "'renderer' is a position in m_PVSObjectsArray");
             data.objects.push_back(object);
         }
         const int portalCount = static_cast<int>(settings.GetPortals().size());

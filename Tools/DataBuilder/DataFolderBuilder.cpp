@@ -72,8 +72,8 @@ bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const 
         const ContentFile& text = file;
         const DataFileRecipe recipe = {name, [&](BuiltFile& out) {
                                            return FillFromContent(text, index, out) &&
-                                                  BuildContentLightProbes(text, out) && BuildContentOcclusion(text, out) &&
-                                                  BakeContentNavMeshes(text, out);
+                                                  BuildContentLightProbes(text, out) &&
+                                                  BuildContentOcclusion(text, out) && BakeContentNavMeshes(text, out);
                                        }};
         built = BuildDataFile(recipe, folder) && built;
     }

@@ -58,7 +58,8 @@ inline OcclusionKit::QueryCamera CameraLookingAtDoorway(float x = 0.0f)
 struct VisibilityStorage
 {
     explicit VisibilityStorage(const OcclusionKit::Tome& tome)
-        : objectIndices(static_cast<size_t>(tome.GetObjectCount())), cellIndices(static_cast<size_t>(tome.GetCellCount())),
+        : objectIndices(static_cast<size_t>(tome.GetObjectCount())),
+          cellIndices(static_cast<size_t>(tome.GetCellCount())),
           cellBits(static_cast<size_t>(OcclusionKit::BitWordCount(tome.GetCellCount())))
     {
         objects = {objectIndices.data(), tome.GetObjectCount(), 0};

@@ -28,7 +28,7 @@ protected:
 
     // Runs the camera query as one job with the doorway open or closed.
     void RunQuery(VisibilityStorage& out, bool doorwayOpen, const QueryCamera& camera, int flags = kQueryFlagObjects,
-               int job = 0, int jobs = 1)
+                  int job = 0, int jobs = 1)
     {
         const uint32_t portalStates = doorwayOpen ? 1u : 0u;
         const OcclusionKit::Query query(*m_Tome, &portalStates, m_WorkMemory.data(), m_WorkMemory.size());

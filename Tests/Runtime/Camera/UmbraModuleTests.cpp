@@ -58,8 +58,7 @@ protected:
     }
 
     // The camera's query into the visibility with the doorway open or closed.
-    void Query(OcclusionKit::Visibility* visibility, bool doorwayOpen, float cameraX = 0.0f, int job = 0,
-               int jobs = 1)
+    void Query(OcclusionKit::Visibility* visibility, bool doorwayOpen, float cameraX = 0.0f, int job = 0, int jobs = 1)
     {
         m_PortalStates = doorwayOpen ? 1u : 0u;
         SceneCullingParameters parameters;
@@ -199,10 +198,8 @@ TEST_F(UmbraModuleTest, LightsWithoutShadowsThatPassTheBufferStayWhateverTheLigh
     // Lights 0 and 1 sit above the front room's top edge at the doorway's
     // wall: their cubes meet the room in view, their spheres do not. Light 2
     // is in the hidden back room, light 3 well inside the front room.
-    const std::vector<Sphere> spheres = {{Vector3f(0, 5, 1), 1.2f},
-                                         {Vector3f(0, 5, 1), 1.2f},
-                                         {Vector3f(0, 1, 5), 1.0f},
-                                         {Vector3f(0, 1, -3), 1.0f}};
+    const std::vector<Sphere> spheres = {
+        {Vector3f(0, 5, 1), 1.2f}, {Vector3f(0, 5, 1), 1.2f}, {Vector3f(0, 1, 5), 1.0f}, {Vector3f(0, 1, -3), 1.0f}};
     const std::vector<int32_t> shadowFlags = {1, 0, 0, 1};
     struct Case
     {
