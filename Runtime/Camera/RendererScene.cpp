@@ -208,6 +208,8 @@ void RendererScene::PrepareForCulling()
 
 void RendererScene::InitializeStaticNodes()
 {
+    // Queued removals name handles that the layout below moves.
+    ApplyPendingRemovals();
     RecalculateDirtyBounds();
     DropOcclusionState();
     IUmbra* umbra = GetIUmbra();

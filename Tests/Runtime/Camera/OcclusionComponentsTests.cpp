@@ -19,6 +19,7 @@
 #include "Runtime/Player/ObjectOperations/AddComponent.h"
 #include "Runtime/Serialize/MathSerializeTraits.h"
 #include "Tests/Platform/OcclusionKit/OcclusionKitFixture.h"
+#include "Tests/Runtime/Camera/SceneTestRenderer.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
 #include "Tests/Support/GameObjectScene.h"
 #include "Tests/Support/LogCapture.h"
@@ -248,5 +249,28 @@ TEST_F(SceneSettingsTest, DestroyedSettingsLeaveEveryNodeDynamic)
     GetRendererScene().PrepareForCulling();
     EXPECT_EQ(0, GetRendererScene().GetStaticNodeCount());
     EXPECT_EQ(nullptr, GetRendererScene().GetOcclusionData());
+}
+TEST_F(SceneSettingsTest, TheDatasObjectsComeFirstAndOtherRenderersMoveBehindThem)
+{
+    RendererScene& scene = GetRendererScene();
+    SceneTestRenderer dynamic;
+    dynamic.m_Handle = scene.AddRenderer(&dynamic);
+    ASSERT_EQ(0, dynamic.m_Handle);
+    MakeSettings(TwoRooms(), 2, {});
+    EXPECT_EQ(2, scene.GetStaticNodeCount());
+    EXPECT_EQ(1, scene.GetDynamicNodeCount());
+    EXPECT_EQ(2, dynamic.m_Handle);
+    EXPECT_EQ(&dynamic, scene.GetDynamicNodes()[0].renderer);
+    for (int object = 0; object < 2; ++object)
+        EXPECT_EQ(object, scene.GetNode(object).staticIndex);
+
+    // Without the data the placeholders go and the renderer is first again.
+    SetManagerPtrInContext(kSceneSettingsSlot, nullptr);
+    DestroySingleObject(m_Settings);
+    m_Settings = nullptr;
+    scene.PrepareForCulling();
+    EXPECT_EQ(0, dynamic.m_Handle);
+    EXPECT_EQ(1, scene.GetNodeCount());
+    scene.RemoveRenderer(dynamic.m_Handle);
 }
 }  // namespace
