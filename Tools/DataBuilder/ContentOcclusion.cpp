@@ -24,6 +24,9 @@ const std::set<std::string> kCellKeys = {"min", "max"};
 const std::set<std::string> kObjectKeys = {"renderer", "cell", "min", "max"};
 const std::set<std::string> kPortalKeys = {"portal", "cells", "min", "max"};
 
+// A key missing from a map reads as a node whose type cannot be asked.
+bool IsOfType(const YAML::Node& node, YAML::NodeType::value type) { return node.IsDefined() && node.Type() == type; }
+
 class OcclusionText
 {
 public:
@@ -31,12 +34,12 @@ public:
 
     bool Build(SceneSettings& settings)
     {
-        if (!m_Text.IsMap())
+        if (!IsOfType(m_Text, YAML::NodeType::Map))
             return Refuse(m_Text, "'occlusion' is a map of 'cells', 'objects' and 'portals'");
         CheckKeys(m_Text, kOcclusionKeys, "occlusion");
         OcclusionKit::DataDescription data;
         const YAML::Node cells = m_Text["cells"];
-        if (!cells.IsSequence() || cells.size() == 0)
+        if (!IsOfType(cells, YAML::NodeType::Sequence) || cells.size() == 0)
             return Refuse(cells.IsDefined() ? cells : m_Text, "'cells' lists the scene's cells as {min, max}");
         for (const YAML::Node& cell : cells)
         {
@@ -58,7 +61,7 @@ public:
             CheckKeys(entry, kPortalKeys, "a portal");
             OcclusionKit::PortalRecord portal{ReadBox(entry), {0, 0}, 0};
             const YAML::Node joined = entry["cells"];
-            if (!joined.IsSequence() || joined.size() != 2)
+            if (!IsOfType(joined, YAML::NodeType::Sequence) || joined.size() != 2)
                 Refuse(joined.IsDefined() ? joined : entry, "a portal's 'cells' are the two cells it joins");
             else
             {
@@ -92,7 +95,7 @@ private:
     YAML::Node List(const char* key)
     {
         const YAML::Node list = m_Text[key];
-        if (list.IsDefined() && !list.IsSequence())
+        if (list.IsDefined() && !IsOfType(list, YAML::NodeType::Sequence))
         {
             Refuse(list, FormatString("'%s' is a list", key));
             return YAML::Node(YAML::NodeType::Sequence);
@@ -103,7 +106,7 @@ private:
     Box ReadBox(const YAML::Node& entry)
     {
         Box box{};
-        if (!entry.IsMap())
+        if (!IsOfType(entry, YAML::NodeType::Map))
         {
             Refuse(entry, "a box is a map with 'min' and 'max'");
             return box;
@@ -124,7 +127,7 @@ private:
     void ReadPoint(const YAML::Node& node, float point[3])
     {
         const char* const axes[] = {"x", "y", "z"};
-        if (!node.IsMap() || node.size() != 3)
+        if (!IsOfType(node, YAML::NodeType::Map) || node.size() != 3)
         {
             Refuse(node, "a box corner is {x, y, z}");
             return;
@@ -132,7 +135,8 @@ private:
         for (int axis = 0; axis < 3; ++axis)
         {
             const YAML::Node value = node[axes[axis]];
-            if (!value.IsScalar() || !YAML::convert<float>::decode(value, point[axis]) || !std::isfinite(point[axis]))
+            if (!IsOfType(value, YAML::NodeType::Scalar) || !YAML::convert<float>::decode(value, point[axis]) ||
+                !std::isfinite(point[axis]))
                 Refuse(value.IsDefined() ? value : node, "a box corner's coordinates are finite numbers");
         }
     }
@@ -140,7 +144,8 @@ private:
     int ReadIndex(const YAML::Node& node, int count, const char* meaning)
     {
         int index = -1;
-        if (!node.IsScalar() || !YAML::convert<int>::decode(node, index) || index < 0 || index >= count)
+        if (!IsOfType(node, YAML::NodeType::Scalar) || !YAML::convert<int>::decode(node, index) || index < 0 ||
+            index >= count)
         {
             Refuse(node, FormatString("%s (0 to %d)", meaning, count - 1));
             return 0;
@@ -155,7 +160,7 @@ private:
 
     void CheckKeys(const YAML::Node& map, const std::set<std::string>& keys, const char* where)
     {
-        if (!map.IsMap())
+        if (!IsOfType(map, YAML::NodeType::Map))
             return;
         for (const auto& entry : map)
             if (keys.count(entry.first.Scalar()) == 0)
