@@ -7,6 +7,7 @@
 #include "Classes/Shell/GameCenter/GameCenterLayer.h"
 #include "Classes/Shell/Video/InstallVideo.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Camera/UmbraModule.h"
 #include "Runtime/GfxDevice/opengles/DeviceCapsGLES.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Player/NavigationModule.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     InstallAudioModule();
     InstallNavigationModule();
     InstallPhysicsModule();
+    InstallUmbraModule();
     // The engine's binding groups over the shell's Game Center layer; the
     // ads and the video layer, which the shell reaches through what they install.
     InstallShellBindings();

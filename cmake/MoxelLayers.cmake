@@ -4,7 +4,7 @@
 # moxel_add_library must appear here.
 set(MOXEL_LAYERS
   "moxel_core moxel_interfaces moxel_gi"
-  "moxel_host moxel_memory moxel_eglcontext moxel_networkkit moxel_audiokit moxel_navmeshruntime moxel_physicskit moxel_database"
+  "moxel_host moxel_memory moxel_eglcontext moxel_networkkit moxel_audiokit moxel_navmeshruntime moxel_physicskit moxel_database moxel_occlusionkit"
   "moxel_threading moxel_builtinparams moxel_host_sdl"
   "moxel_support moxel_urlloading moxel_media moxel_gamekit moxel_backend"
   "moxel_filesystem moxel_numerics moxel_scriptruntime"

@@ -209,6 +209,12 @@ void Camera::PrepareSceneCullingParameters(const CameraCullingArguments& argumen
     parameters.renderers.lists[kRendererListCameraIntermediate] = {
         m_IntermediateRenderers.GetBounds(), m_IntermediateRenderers.GetNodes(), m_IntermediateRenderers.GetCount()};
     CalculateCullingParameters(parameters);
+    parameters.worldToClip = GetWorldToClipMatrix();
+    if ((arguments.flags & kCullFlagOcclusionCull) != 0 && scene.GetOcclusionData() != nullptr)
+    {
+        parameters.occlusionData = scene.GetOcclusionData();
+        parameters.portalStates = scene.GetPortalStates();
+    }
     results.customCullValues[0] = arguments.customCullValues[0];
     results.customCullValues[1] = arguments.customCullValues[1];
     parameters.cullLightsAndShadows = (arguments.flags & kCullFlagNeedsLighting) != 0;

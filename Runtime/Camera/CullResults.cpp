@@ -8,6 +8,8 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/RetainedArrayStorage.h"
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Interfaces/IUmbra.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Threading/JobBlockRange.h"
@@ -115,6 +117,13 @@ CullResults::CullResults()
 CullResults::~CullResults()
 {
     SyncFences();
+    // The occlusion module's buffers of this render go with it.
+    if (IUmbra* umbra = GetIUmbra())
+    {
+        for (ShadowEntry& entry : shadowEntries)
+            umbra->ReleaseQueryBuffer(entry.occlusionQueryBuffer);
+        ReleaseCullingOcclusion(occlusion);
+    }
     RetainedCullStorage& retained = GetRetainedCullStorage();
     retained.visibleRenderers.Give(visibleRenderers);
     for (int list = 0; list < kRendererListCount; ++list)
@@ -133,6 +142,12 @@ void CullResults::PrepareVisibleLists(const SceneNodeLists& renderers)
     visibleIndices.useOcclusionCulling = false;
     lights.directionalCount = 0;
     lights.localCount = 0;
+}
+
+const OcclusionKit::OcclusionBuffer* CullResults::GetOcclusionBuffer() const
+{
+    MOXEL_ASSERT(visibleIndices.useOcclusionCulling && occlusion.visibilities[0] != nullptr);
+    return GetIUmbra()->GetOcclusionBuffer(occlusion.visibilities[0]);
 }
 
 void CullResults::SyncFences()

@@ -16,6 +16,7 @@
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CameraLODSelection.h"
+#include "Runtime/Camera/OcclusionCulling.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Geometry/Plane.h"
@@ -79,6 +80,9 @@ struct ShadowEntry
     int lightIndex = 0;
     SceneCullingParameters cullingParameters;
     JobFence fence;
+    // The light's occlusion query buffer when the camera culls with
+    // occlusion data; released with the results.
+    UmbraQueryBuffer* occlusionQueryBuffer = nullptr;
 };
 
 // One light of a node's per-object list: its index in the visible-light
@@ -145,11 +149,12 @@ public:
     CullResults& operator=(const CullResults&) = delete;
 
     // Sizes the five visible index lists to the renderer lists, so that the
-    // jobs never grow them, and zeroes the light range sizes. There is no
-    // occlusion module, so no occlusion buffer is made.
+    // jobs never grow them, and zeroes the light range sizes.
     void PrepareVisibleLists(const SceneNodeLists& renderers);
     // Waits for every job that may still write into the results.
     void SyncFences();
+    // The camera's occlusion buffer while the cull uses occlusion culling.
+    const OcclusionKit::OcclusionBuffer* GetOcclusionBuffer() const;
 
     JobFence occlusionFence;
     JobFenceList listFences;
@@ -190,6 +195,7 @@ public:
     CameraLODSelection lodSelection;
 
     SceneListCulling listCulling[kRendererListCount];
+    CullingOcclusion occlusion;
 
 private:
     DynamicArray<int> m_VisibleIndexStorage[kRendererListCount];

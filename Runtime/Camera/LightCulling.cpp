@@ -13,6 +13,8 @@
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/ShadowCasterCulling.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Interfaces/IUmbra.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Geometry/FrustumGeometry.h"
 #include "Runtime/Geometry/PlaneBounds.h"
 #include "Runtime/Numerics/MatrixInversion.h"
@@ -66,6 +68,8 @@ struct LightVisibilityJobData
     const ShadowCullInfo* camera;
     const CameraLights* lights;
     LightVisibility* out;
+    // The cull whose occlusion query may narrow the visible lights; null for none.
+    const CullResults* occlusionResults;
     JobBlockRange ranges[kMaxJobBlockRanges];
     int visibleCounts[kMaxJobBlockRanges];
     int offScreenCounts[kMaxJobBlockRanges];
@@ -103,9 +107,21 @@ void LightVisibilityJob(void* userData, unsigned block)
             out.offScreen[static_cast<size_t>(offScreen++)] = i;
         }
     }
-    // No occlusion module answers GetIUmbra, so CullLightsByOcclusion never
-    // narrows the block's visible part.
-    data.visibleCounts[block] = visible - first;
+    int visibleCount = visible - first;
+    IUmbra* umbra = GetIUmbra();
+    if (umbra != nullptr && data.occlusionResults != nullptr)
+    {
+        const CullResults& results = *data.occlusionResults;
+        LightOcclusionBlock occlusion;
+        occlusion.spheres = data.lights->spheres.data();
+        occlusion.shadowFlags = data.lights->shadowFlags.data();
+        occlusion.visible = out.visible.data();
+        occlusion.data = results.occlusion.data;
+        occlusion.sharedVisibility = results.occlusion.GetSharedVisibility();
+        occlusion.useOcclusionCulling = results.visibleIndices.useOcclusionCulling;
+        umbra->CullLightsByOcclusion(occlusion, first, visibleCount);
+    }
+    data.visibleCounts[block] = visibleCount;
     data.offScreenCounts[block] = offScreen - first;
 }
 
@@ -206,7 +222,8 @@ void AddDirectionalVisibleLights(Light* const* lights, int count, VisibleLightSe
 }
 
 void ScheduleLightVisibilityJobs(JobFence& fence, const JobFence& dependency, const SceneCullingParameters& parameters,
-                                 const ShadowCullInfo& camera, const CameraLights& lights, LightVisibility& out)
+                                 const ShadowCullInfo& camera, const CameraLights& lights, LightVisibility& out,
+                                 const CullResults* occlusionResults)
 {
     const size_t count = lights.local.size();
     out.visible.assign(count, 0);
@@ -222,7 +239,7 @@ void ScheduleLightVisibilityJobs(JobFence& fence, const JobFence& dependency, co
         return;
     }
     auto data = std::make_unique<LightVisibilityJobData>(
-        LightVisibilityJobData{&parameters, &camera, &lights, &out, {}, {}, {}, 0});
+        LightVisibilityJobData{&parameters, &camera, &lights, &out, occlusionResults, {}, {}, {}, 0});
     data->blockCount = BuildJobBlockRanges(data->ranges, static_cast<int>(count), kMinimumLightsPerJob);
     const int blockCount = data->blockCount;
     ScheduleJobForEachDepends(fence, &LightVisibilityJob, data.release(), blockCount, dependency,
@@ -444,7 +461,7 @@ void CullCameraLights(CullResults& results)
     LightVisibility visibility;
     JobFence visibilityFence;
     ScheduleLightVisibilityJobs(visibilityFence, results.occlusionFence, results.parameters, results.shadowCullInfo,
-                                lights, visibility);
+                                lights, visibility, &results);
     CullShadowCastersWithOcclusion(static_cast<int>(results.shadowEntries.size()), results.parameters, results);
     SyncJobFence(visibilityFence);
     AddLocalVisibleLights(results.shadowCullInfo, lights, visibility, set);

@@ -40,10 +40,13 @@ struct LightVisibility
     std::vector<uint8_t> rectValid;
 };
 // Schedules the visibility jobs over blocks of local lights, after the
-// dependency, and their combine step; nothing without local lights. The
-// inputs and `out` must stay alive and unchanged until the fence is synced.
+// dependency, and their combine step; nothing without local lights. With
+// the cull's results, the occlusion module drops the visible lights its
+// occlusion query hides. The inputs and `out` must stay alive and unchanged
+// until the fence is synced.
 void ScheduleLightVisibilityJobs(JobFence& fence, const JobFence& dependency, const SceneCullingParameters& parameters,
-                                 const ShadowCullInfo& camera, const CameraLights& lights, LightVisibility& out);
+                                 const ShadowCullInfo& camera, const CameraLights& lights, LightVisibility& out,
+                                 const CullResults* occlusionResults = nullptr);
 
 // The light's volume projected into the camera's viewport (x, y, width,
 // height in 0..1), clipped at a near plane pushed slightly forward. False

@@ -2,13 +2,19 @@
 #include "Runtime/Camera/RendererScene.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/Interfaces/IUmbra.h"
+#include "Runtime/Interfaces/ModuleInterfaces.h"
+#include "Runtime/Memory/LabelAllocation.h"
+#include "Runtime/Objects/Object.h"
 
 namespace
 {
@@ -20,7 +26,11 @@ void NotifySceneVisible(CullingOutput& visible, const SceneNodeLists& /*lists*/)
 
 RendererScene::RendererScene() { GetGlobalCallbacks().afterCulling.Register(&NotifySceneVisible); }
 
-RendererScene::~RendererScene() { GetGlobalCallbacks().afterCulling.Unregister(&NotifySceneVisible); }
+RendererScene::~RendererScene()
+{
+    GetGlobalCallbacks().afterCulling.Unregister(&NotifySceneVisible);
+    DropOcclusionState();
+}
 
 void RendererScene::NotifyVisible(const CullingOutput& visible)
 {
@@ -140,8 +150,17 @@ void RendererScene::RemoveNow(int handle)
         if (listed != m_DirtyList.end())
             m_DirtyList.erase(listed);
     }
-    const int last = GetNodeCount() - 1;
     const size_t slot = static_cast<size_t>(handle);
+    if (handle < m_StaticNodeCount)
+    {
+        // Static slots stay, so that node i keeps holding the data's object i.
+        node.renderer = nullptr;
+        node.dirty = 0;
+        node.removalPending = 0;
+        m_Visibility[slot] = 0;
+        return;
+    }
+    const int last = GetNodeCount() - 1;
     if (handle != last)
     {
         RendererSceneNode& moved = GetNode(last);
@@ -189,13 +208,79 @@ void RendererScene::PrepareForCulling()
 
 void RendererScene::InitializeStaticNodes()
 {
+    // Queued removals name handles that the layout below moves.
+    ApplyPendingRemovals();
     RecalculateDirtyBounds();
     DropOcclusionState();
-    // Without an occlusion module no occlusion data is loaded, so every node stays dynamic.
+    IUmbra* umbra = GetIUmbra();
+    const SceneSettings* settings = GetSceneSettings();
+    if (umbra == nullptr || settings == nullptr || settings->GetOcclusionData() == nullptr)
+        return;
+    const OcclusionKit::Tome* data = settings->GetOcclusionData();
+    const std::vector<PPtr<Renderer>>& renderers = settings->GetStaticRenderers();
+
+    std::unordered_map<const BaseRenderer*, int> handleOfRenderer;
+    for (int handle = 0; handle < GetNodeCount(); ++handle)
+    {
+        if (const BaseRenderer* renderer = GetNode(handle).renderer)
+            handleOfRenderer.emplace(renderer, handle);
+    }
+    constexpr int kRendererClassID = 25;
+    const int objectCount = umbra->GetStaticObjectCount(data);
+    for (int object = 0; object < objectCount; ++object)
+    {
+        // An object whose position is past the list gets a placeholder like a
+        // gone renderer: skipping it would leave the static nodes short of
+        // the data's objects.
+        const int listed = umbra->GetStaticObjectRendererIndex(data, object);
+        const bool inList = listed >= 0 && listed < static_cast<int>(renderers.size());
+        Object* live = inList ? InstanceIDToObject(renderers[static_cast<size_t>(listed)].GetInstanceID()) : nullptr;
+        const auto* renderer = live != nullptr && live->IsDerivedFrom(kRendererClassID)
+                                   ? dynamic_cast<const BaseRenderer*>(live)
+                                   : nullptr;
+        const auto found = handleOfRenderer.find(renderer);
+        int handle = -1;
+        if (renderer != nullptr && found != handleOfRenderer.end() && GetNode(found->second).staticIndex == -1)
+            handle = found->second;
+        else
+            // A listed renderer that is gone keeps its object's slot, so later objects stay aligned.
+            handle = AddNode(nullptr, 0, AABB());
+        GetNode(handle).staticIndex = object;
+    }
+    // Node k comes to hold object k: each swap puts one node at its place.
+    for (int handle = 0; handle < GetNodeCount(); ++handle)
+    {
+        for (int wanted = GetNode(handle).staticIndex; wanted != -1 && wanted != handle;
+             wanted = GetNode(handle).staticIndex)
+            SwapNodes(handle, wanted);
+    }
+    m_OcclusionData = data;
+    m_StaticNodeCount = objectCount;
+    m_PortalStates = umbra->CreatePortalStates();
+}
+
+void RendererScene::SwapNodes(int a, int b)
+{
+    const auto first = static_cast<size_t>(a);
+    const auto second = static_cast<size_t>(b);
+    std::swap(m_Nodes[first], m_Nodes[second]);
+    std::swap(m_BoundingBoxes[first], m_BoundingBoxes[second]);
+    std::swap(m_Visibility[first], m_Visibility[second]);
+    if (m_Nodes[first].renderer != nullptr)
+        m_Nodes[first].renderer->SetSceneHandle(a);
+    if (m_Nodes[second].renderer != nullptr)
+        m_Nodes[second].renderer->SetSceneHandle(b);
 }
 
 void RendererScene::DropOcclusionState()
 {
+    m_OcclusionData = nullptr;
+    m_StaticNodeCount = 0;
+    if (m_PortalStates != nullptr)
+    {
+        LabelFree(m_PortalStates, kMemCullingId);
+        m_PortalStates = nullptr;
+    }
     // Placeholders of occlusion objects go; nodes waiting for their pending
     // removal stay, as their handles are queued.
     for (int handle = GetNodeCount(); handle-- > 0;)
@@ -205,6 +290,12 @@ void RendererScene::DropOcclusionState()
         if (node.renderer == nullptr && node.removalPending == 0)
             RemoveNow(handle);
     }
+}
+
+void RendererScene::SetOcclusionPortalState(int portalIndex, bool open)
+{
+    if (IUmbra* umbra = GetIUmbra())
+        umbra->SetPortalState(m_OcclusionData, m_PortalStates, portalIndex, open);
 }
 
 void RendererScene::MarkNodeDirty(int handle)

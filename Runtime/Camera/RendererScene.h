@@ -17,6 +17,10 @@
 
 class BaseRenderer;
 struct CullingOutput;
+namespace OcclusionKit
+{
+class Tome;
+}  // namespace OcclusionKit
 struct SceneNodeLists;
 
 struct RendererSceneNode
@@ -98,14 +102,21 @@ public:
     // Before each camera's cull: sets the nodes up again after the occlusion
     // data changed.
     void PrepareForCulling();
-    // The nodes the occlusion data covers come first; without occlusion data
-    // (no occlusion module) there are none.
-    int GetStaticNodeCount() const { return 0; }
+    // The nodes the occlusion data covers come first, node i holding the
+    // data's object i; without occlusion data there are none.
+    int GetStaticNodeCount() const { return m_StaticNodeCount; }
     int GetDynamicNodeCount() const { return GetNodeCount() - GetStaticNodeCount(); }
     const RendererSceneNode* GetStaticNodes() const { return m_Nodes.data(); }
     const AABB* GetStaticBounds() const { return m_BoundingBoxes.data(); }
     const RendererSceneNode* GetDynamicNodes() const { return m_Nodes.data() + GetStaticNodeCount(); }
     const AABB* GetDynamicBounds() const { return m_BoundingBoxes.data() + GetStaticNodeCount(); }
+
+    // The scene's occlusion data (borrowed from its SceneSettings) and the
+    // module's portal states for it; null without.
+    const OcclusionKit::Tome* GetOcclusionData() const { return m_OcclusionData; }
+    const uint32_t* GetPortalStates() const { return m_PortalStates; }
+    // Through the occlusion module, which refuses an index the data does not have.
+    void SetOcclusionPortalState(int portalIndex, bool open);
 
     int GetNodeCount() const { return static_cast<int>(m_Nodes.size()); }
     RendererSceneNode& GetNode(int handle) { return m_Nodes[static_cast<size_t>(handle)]; }
@@ -125,6 +136,7 @@ public:
 private:
     void RemoveNow(int handle);
     void InitializeStaticNodes();
+    void SwapNodes(int a, int b);
     void DropOcclusionState();
 
     struct EndOfFrameEntry
@@ -138,6 +150,9 @@ private:
     DynamicArray<AABB> m_BoundingBoxes{kMemRendererId};
     DynamicArray<uint8_t> m_Visibility{kMemRendererId};
     DynamicArray<int> m_DirtyList{kMemRendererId};
+    const OcclusionKit::Tome* m_OcclusionData = nullptr;
+    uint32_t* m_PortalStates = nullptr;
+    int m_StaticNodeCount = 0;
     bool m_ReinitializeStaticNodes = false;
     int m_LockCount = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "Runtime/Camera/CameraLODSelection.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/OcclusionCulling.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Threading/JobFenceList.h"
@@ -100,16 +101,26 @@ int SceneListCulling::CullRange(int first, int count) const
     const SceneCullingParameters& cull = *parameters;
     int* kept = output + first;
     int survivors = SelectNodesInRange(list.nodes, cull, first, first + count, kept);
-    survivors = FilterNodesByFrustum(cull, list.bounds, kept, survivors);
+    if (results != nullptr && results->visibleIndices.useOcclusionCulling)
+        survivors = FilterNodesByOcclusion(list.bounds, results->GetOcclusionBuffer(), kept, survivors);
+    else
+        survivors = FilterNodesByFrustum(cull, list.bounds, kept, survivors);
     survivors = FilterNodesByLayerCullDistance(cull, list.nodes, list.bounds, kept, survivors);
     if (cull.blockCallback != nullptr)
         survivors = cull.blockCallback(cull.blockCallbackData, list, kept, survivors);
     return survivors;
 }
 
+bool SceneListCulling::IsFilledByOcclusion() const
+{
+    return listIndex == kRendererListStatic && results != nullptr && results->visibleIndices.useOcclusionCulling;
+}
+
 void SceneListCulling::CullBlock(void* userData, unsigned block)
 {
     SceneListCulling& culling = *static_cast<SceneListCulling*>(userData);
+    if (culling.IsFilledByOcclusion())
+        return;
     const JobBlockRange& range = culling.blocks[block];
     culling.survivors[block] = culling.CullRange(static_cast<int>(range.startIndex), static_cast<int>(range.rangeSize));
 }
@@ -117,6 +128,8 @@ void SceneListCulling::CullBlock(void* userData, unsigned block)
 void SceneListCulling::CombineBlocks(void* userData)
 {
     SceneListCulling& culling = *static_cast<SceneListCulling*>(userData);
+    if (culling.IsFilledByOcclusion())
+        return;
     const int blockCount = static_cast<int>(culling.blocks[0].rangesTotal);
     int total = culling.survivors[0];
     for (int block = 1; block < blockCount; ++block)
@@ -132,18 +145,26 @@ void ScheduleSceneCullingJobs(JobFence& occlusionFence, JobFenceList& listFences
                               const SceneCullingParameters& parameters, CullResults& results)
 {
     results.visibleIndices.useOcclusionCulling = false;
+    ScheduleOcclusionQueryJobs(occlusionFence, parameters, results);
+    const bool occlusionQueried = results.visibleIndices.useOcclusionCulling;
     listFences.Begin(kRendererListCount);
     for (int list = 0; list < kRendererListCount; ++list)
     {
         SceneListCulling& culling = results.listCulling[list];
         culling.parameters = &parameters;
+        culling.results = &results;
+        culling.listIndex = list;
         culling.list = parameters.renderers.lists[list];
         culling.output = results.visibleIndices.visible[list];
         culling.outputCount = &results.visibleIndices.visibleCount[list];
         *culling.outputCount = 0;
         if (culling.list.count == 0)
             continue;
-        const int blockCount = BuildJobBlockRanges(culling.blocks, culling.list.count, kMinimumNodesPerCullingJob);
+        // The occlusion query fills the static list; should it fail, one block culls the list by its planes.
+        const int blockCount =
+            occlusionQueried && list == kRendererListStatic
+                ? SplitIntoJobBlocks(culling.blocks, culling.list.count, 1)
+                : BuildJobBlockRanges(culling.blocks, culling.list.count, kMinimumNodesPerCullingJob);
         listFences.AddJobForEach(&SceneListCulling::CullBlock, &culling, blockCount, occlusionFence,
                                  &SceneListCulling::CombineBlocks);
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "Runtime/Geometry/PlaneBounds.h"
+#include "Runtime/Numerics/Matrix4x4.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/AABB.h"
 #include "Runtime/Threading/JobBlockRange.h"
@@ -19,6 +20,10 @@ class CullResults;
 class JobFenceList;
 struct JobFence;
 struct RendererSceneNode;
+namespace OcclusionKit
+{
+class Tome;
+}  // namespace OcclusionKit
 
 // The renderer lists a cull covers, in this order.
 enum RendererListIndex : int
@@ -100,6 +105,13 @@ struct SceneCullingParameters
     // 0: no shadows.
     int renderingPath = 0;
 
+    // The scene's occlusion data and portal states when the camera culls
+    // with them; null otherwise.
+    const OcclusionKit::Tome* occlusionData = nullptr;
+    const uint32_t* portalStates = nullptr;
+    // The camera's, for the occlusion query.
+    Matrix4x4f worldToClip;
+
 private:
     Plane cullingPlanes[kMaxCullingPlanes] = {};
     int cullingPlaneCount = 0;
@@ -115,16 +127,23 @@ private:
 struct SceneListCulling
 {
     const SceneCullingParameters* parameters = nullptr;
+    // Whose visible lists say whether this cull uses occlusion culling.
+    const CullResults* results = nullptr;
+    int listIndex = 0;
     RendererCullList list;
     int* output = nullptr;
     int* outputCount = nullptr;
     JobBlockRange blocks[kMaxJobBlockRanges] = {};
     int survivors[kMaxJobBlockRanges] = {};
 
-    // The node test, the plane test and the layer distance test over one block.
+    // The node test, the plane (or, with occlusion culling, the occlusion
+    // buffer) test and the layer distance test over one block. Under
+    // occlusion culling the static list is the occlusion query's, and its
+    // block does nothing.
     static void CullBlock(void* userData, unsigned block);
-    // Joins the blocks' survivors in block order.
+    // Joins the blocks' survivors in block order (not the static list's under occlusion culling).
     static void CombineBlocks(void* userData);
+    bool IsFilledByOcclusion() const;
 
     // Keeps the indices in [first, first + count) of the nodes that pass;
     // answers how many, written from output[first] on.
@@ -132,8 +151,9 @@ struct SceneListCulling
 };
 
 // Schedules the jobs of every non-empty list into the fence list (begun and
-// ended here), writing the results' visible index lists. The occlusion fence
-// stays empty: there is no occlusion module to query.
+// ended here), writing the results' visible index lists; with occlusion
+// data, after the occlusion query jobs of the occlusion fence, the static
+// list as one block.
 void ScheduleSceneCullingJobs(JobFence& occlusionFence, JobFenceList& listFences,
                               const SceneCullingParameters& parameters, CullResults& results);
 

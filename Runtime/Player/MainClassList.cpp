@@ -11,6 +11,8 @@
 #include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
@@ -64,7 +66,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(Renderer, &Renderer::InitializeClass, &Renderer::PostInitializeClass, &Renderer::CleanupClass),
     MOXEL_BUILT_CLASS(Texture, &Texture::InitializeClass, nullptr, &Texture::CleanupClass),
     MOXEL_BUILT_CLASS(Texture2D, nullptr, nullptr, nullptr),
-    MOXEL_COMPONENT(OcclusionPortal, 41, 2),
+    MOXEL_BUILT_CLASS(OcclusionPortal, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Skybox, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(QualitySettings, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(Shader, nullptr, nullptr, nullptr),
@@ -103,7 +105,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(RuntimeInitializeOnLoadManager, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CloudWebServicesManager, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(CloudServiceHandlerBehaviour, 302, 8),
-    MOXEL_COMPONENT(OcclusionArea, 192, 2),
+    MOXEL_BUILT_CLASS(OcclusionArea, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(GraphicsSettings, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PlayerSettings, nullptr, nullptr, nullptr),
     MOXEL_ASSET(SubstanceArchive, 184, 130),

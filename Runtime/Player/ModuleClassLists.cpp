@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
 #include "Runtime/Navigation/NavMeshAreas.h"
 #include "Runtime/Navigation/NavMeshData.h"
@@ -162,7 +163,7 @@ const ClassListEntry kTextRenderingClasses[] = {
 };
 
 const ClassListEntry kOcclusionCullingClasses[] = {
-    MOXEL_LEVEL_MANAGER(SceneSettings, 29),
+    MOXEL_BUILT_CLASS(SceneSettings, nullptr, nullptr, nullptr),
 };
 
 template <size_t N>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/Host/PlayerPrefs.h"
+#include "Runtime/Camera/UmbraModule.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Persistent/PersistentManager.h"
@@ -74,6 +75,8 @@ void ChangeMainData(ContentFile& mainData, MainDataContent content)
 {
     InitializeScriptingRootDomain();
     PlayerPreInitialize();
+    // Scene occlusion data is checked and kept through the module, as the builder does.
+    InstallUmbraModule();
     InitializeEngine();
     std::map<std::string, ContentFile> files;
     if (!LoadContentFolder(MOXEL_CONTENT_FOLDER, files))

@@ -1,5 +1,6 @@
 #include "Tools/DataBuilder/BuilderRuntime.h"
 
+#include "Runtime/Camera/UmbraModule.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/Object.h"
@@ -15,10 +16,13 @@ void StartBuilderRuntime()
     Object::RunClassRegistration();
     Object::RunInitializeCallbacks();
     Object::RunPostInitializeCallbacks();
+    // Scene occlusion data is checked and kept through the module.
+    CreateUmbraModule();
 }
 
 void StopBuilderRuntime()
 {
+    ReleaseUmbraModule();
     Object::RunCleanupCallbacks();
     DestroyAsyncReadManager();
     CleanupScripting();

@@ -26,6 +26,7 @@
 #include "Runtime/Textures/Texture3D.h"
 #include "Tools/DataBuilder/ContentLightProbes.h"
 #include "Tools/DataBuilder/ContentNavMeshes.h"
+#include "Tools/DataBuilder/ContentOcclusion.h"
 #include "Tools/DataBuilder/AudioClipSource.h"
 #include "Tools/DataBuilder/FieldEncoder.h"
 #include "Tools/DataBuilder/MeshContent.h"
@@ -44,7 +45,8 @@ const std::set<std::string> kObjectKeys = {"id",
                                            kVolumeSlicesKey,
                                            kNavMeshBakeKey,
                                            kAudioClipSoundKey,
-                                           kLightProbesKey};
+                                           kLightProbesKey,
+                                           kOcclusionDataKey};
 
 // The key each texture class takes its pixels from, as messages name it.
 struct TextureSourceKey

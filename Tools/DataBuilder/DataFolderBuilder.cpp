@@ -12,6 +12,7 @@
 #include "Tools/DataBuilder/BuiltFileVerifier.h"
 #include "Tools/DataBuilder/BuiltFileWriter.h"
 #include "Tools/DataBuilder/ContentLightProbes.h"
+#include "Tools/DataBuilder/ContentOcclusion.h"
 #include "Tools/DataBuilder/ContentNavMeshes.h"
 #include "Tools/DataBuilder/ContentObjects.h"
 #include "Tools/DataBuilder/PlayerDataFiles.h"
@@ -71,7 +72,8 @@ bool BuildContentFiles(const std::map<std::string, ContentFile>& content, const 
         const ContentFile& text = file;
         const DataFileRecipe recipe = {name, [&](BuiltFile& out) {
                                            return FillFromContent(text, index, out) &&
-                                                  BuildContentLightProbes(text, out) && BakeContentNavMeshes(text, out);
+                                                  BuildContentLightProbes(text, out) &&
+                                                  BuildContentOcclusion(text, out) && BakeContentNavMeshes(text, out);
                                        }};
         built = BuildDataFile(recipe, folder) && built;
     }

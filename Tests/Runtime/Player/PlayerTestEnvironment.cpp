@@ -3,7 +3,11 @@
 // it down at the end.
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/OcclusionArea.h"
+#include "Runtime/Camera/OcclusionPortal.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Player/PlayerManagerClasses.h"
@@ -23,6 +27,9 @@ public:
         RegisterPlayerManagerClasses();
         RegisterInputManagerClass();
         RegisterPlayerTestClasses();
+        RegisterClassCallbacksOf<OcclusionArea>();
+        RegisterClassCallbacksOf<OcclusionPortal>();
+        RegisterClassCallbacksOf<SceneSettings>();
         StartObjectModel();
     }
 

@@ -3,6 +3,7 @@
 // manager that opening files needs.
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/UmbraModule.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -23,10 +24,13 @@ public:
         Object::RunClassRegistration();
         Object::RunInitializeCallbacks();
         Object::RunPostInitializeCallbacks();
+        // Scene occlusion data is checked and kept through the module, as the builder does.
+        CreateUmbraModule();
     }
 
     void TearDown() override
     {
+        ReleaseUmbraModule();
         Object::RunCleanupCallbacks();
         DestroyAsyncReadManager();
         CleanupScripting();
