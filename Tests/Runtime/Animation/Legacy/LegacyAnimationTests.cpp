@@ -1,0 +1,437 @@
+// The legacy Animation component on a game object with a script that logs
+// the events it receives: states advancing by wrap mode with the events
+// they cross, fades, binding by name, blending by layer and queued plays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/TransformHierarchy.h"
+#include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Tests/Runtime/Animation/LegacyClipFixtures.h"
+#include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
+#include "Tests/Runtime/Mono/Delivery/MessageScripts.h"
+
+using legacyclips::EventAt;
+using legacyclips::LoadClip;
+using legacyclips::LoadRangeClip;
+
+namespace
+{
+using Events = std::vector<std::string>;
+
+class LegacyAnimation : public DeliveryTest
+{
+protected:
+    LegacyAnimation()
+    {
+        if (Object::ClassIDToClassInfo(Animation::kClassID) == nullptr)
+            RegisterClassInfoOf<Animation>();
+        if (Object::ClassIDToClassInfo(AnimationClip::kClassID) == nullptr)
+            RegisterClassInfoOf<AnimationClip>();
+        Object::RunClassRegistration();
+        InitializeAnimationClass();
+        hero = &MakeGameObject("Hero");
+        arm = &MakeGameObject("Arm");
+        SetParent(*arm->QueryTransform(), hero->QueryTransform(), false);
+        AddScript<messages::Receiver>(*hero);
+        animation = static_cast<Animation*>(AddComponent(*hero, Animation::kClassID, nullptr));
+    }
+    ~LegacyAnimation() override
+    {
+        for (AnimationClip* clip : m_Clips)
+            DestroySingleObject(clip);
+    }
+
+    AnimationClip& Keep(AnimationClip& clip)
+    {
+        m_Clips.push_back(&clip);
+        return clip;
+    }
+    void Use(std::initializer_list<AnimationClip*> clips)
+    {
+        Animation::ClipList list;
+        for (AnimationClip* clip : clips)
+            list.emplace_back(clip->GetInstanceID());
+        animation->SetClips(list);
+    }
+    // A clip moving "Arm" along x from `from` at 0 to `to` at 2 seconds.
+    AnimationClip& ArmClip(const char* name, float from, float to, int32_t wrapMode = kWrapModeLoop)
+    {
+        StoredClip stored;
+        stored.name = name;
+        stored.wrapMode = wrapMode;
+        stored.positionCurves.push_back(
+            legacyclips::VectorTrack("Arm", {{0.0f, Vector3f(from, 0, 0)}, {2.0f, Vector3f(to, 0, 0)}}));
+        return Keep(LoadClip(stored));
+    }
+    void Advance(double seconds)
+    {
+        m_Now += seconds;
+        SetClockTime(m_Now);
+        animation->UpdateAnimation(m_Now);
+    }
+    float ArmX() const { return arm->QueryTransform()->GetLocalPosition().x; }
+
+    Moxel::GameObject* hero = nullptr;
+    Moxel::GameObject* arm = nullptr;
+    Animation* animation = nullptr;
+    double m_Now = 0.0;
+
+private:
+    std::vector<AnimationClip*> m_Clips;
+};
+
+Events Floats(std::initializer_list<const char*> values)
+{
+    Events events;
+    for (const char* value : values)
+        events.push_back(std::string("float ") + value);
+    return events;
+}
+
+TEST_F(LegacyAnimation, WrapModesMoveTheTimeAndFireTheEventsCrossed)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t wrapMode;
+        std::vector<float> events;
+        float start;
+        float step;
+        float wrapped;
+        Events fired;
+        // Default and Once stop at the end; their last pose is kept at the
+        // time they ended.
+        bool stops = false;
+    };
+    const Case cases[] = {
+        {"ClampForever clamps; events at the end fire", kWrapModeClampForever, {0.5f, 1.0f}, 0.2f, 1.0f, 1.0f,
+         Floats({"0.5", "1"})},
+        {"Once clamps and stops; events at the end fire", kWrapModeOnce, {0.5f, 1.0f}, 0.2f, 1.0f, 1.0f,
+         Floats({"0.5", "1"}), true},
+        {"Default runs past the end", kWrapModeDefault, {0.5f, 1.0f}, 0.2f, 1.0f, 1.2f, Floats({"0.5", "1"}), true},
+        {"Loop across the end fires both pieces", kWrapModeLoop, {0.25f, 0.75f, 1.0f}, 0.5f, 0.75f, 0.25f,
+         Floats({"0.75", "1", "0.25"})},
+        {"Loop longer than a cycle fires no more", kWrapModeLoop, {0.25f, 0.75f, 1.0f}, 0.5f, 2.6f, 0.1f,
+         Floats({"0.75", "1"})},
+        {"PingPong turning at the end fires its event once", kWrapModePingPong, {0.5f, 1.0f}, 0.8f, 0.4f, 0.8f,
+         Floats({"1"})},
+        {"SetTime past the last event finds none", kWrapModeClampForever, {0.0f, 0.25f, 0.9f}, 0.95f, 0.5f, 1.0f,
+         {}},
+        {"an unknown mode advances without events", 3, {0.0f, 0.5f, 1.0f}, 0.2f, 0.5f, 0.7f, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<AnimationEvent> events;
+        for (float time : c.events)
+            events.push_back(EventAt(time));
+        AnimationClip& clip = Keep(LoadRangeClip("Talk", 0.0f, 1.0f, c.wrapMode, events));
+        Use({&clip});
+        ASSERT_TRUE(animation->Play("Talk", Animation::kStopSameLayer));
+        AnimationState& state = *animation->GetState("Talk");
+        state.SetTime(c.start);
+        Journal().clear();
+        m_Log.Clear();
+        Advance(c.step);
+        EXPECT_EQ(!c.stops, state.IsEnabled());
+        if (c.stops)
+            state.SwapStoppedWrappedTime();
+        EXPECT_NEAR(c.wrapped, state.GetWrappedTime(), 1e-5f);
+        EXPECT_EQ(c.fired, Journal());
+        EXPECT_EQ(c.wrapMode == 3 ? Events{"Unknown wrapMode"} : Events{}, Reports());
+    }
+}
+
+// Clip data whose range has no length (its keys all at one time) wraps to
+// the range start under Loop and PingPong and crosses no events.
+TEST_F(LegacyAnimation, ARangeOfNoLengthWrapsToItsStart)
+{
+    for (int32_t mode : {kWrapModeLoop, kWrapModePingPong})
+    {
+        StoredClip stored;
+        stored.name = "Still";
+        stored.wrapMode = mode;
+        stored.events = {EventAt(0.5f)};
+        AnimationClip& clip = Keep(LoadClip(stored));
+        ASSERT_EQ(clip.GetRange().first, clip.GetRange().second);
+        Use({&clip});
+        animation->Play("Still", Animation::kStopSameLayer);
+        Journal().clear();
+        Advance(0.3);
+        AnimationState& state = *animation->GetState("Still");
+        EXPECT_EQ(0.5f, state.GetWrappedTime()) << mode;
+        EXPECT_TRUE(state.IsEnabled());
+        EXPECT_TRUE(Journal().empty());
+        state.SetSpeed(-1.0f);
+        Advance(0.3);
+        EXPECT_EQ(0.5f, state.GetWrappedTime()) << mode;
+    }
+}
+
+TEST_F(LegacyAnimation, FadesAdvanceWithTheFrameWhateverTheSpeed)
+{
+    struct Case
+    {
+        const char* what;
+        float speed;
+        float target;
+        float length;
+        float step;
+        float weight;
+    };
+    const Case cases[] = {
+        {"speed 0 still fades", 0.0f, 0.0f, 1.0f, 0.5f, 0.5f},
+        {"a fade of 0.001 completes at once", 1.0f, 0.5f, 0.001f, 0.01f, 0.5f},
+        {"a fade to the current weight completes at once", 1.0f, 1.0f, 1.0f, 0.01f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AnimationClip& clip = Keep(LoadRangeClip("Wait", 0.0f, 4.0f, kWrapModeLoop, {EventAt(0.005f)}));
+        Use({&clip});
+        animation->Play("Wait", Animation::kStopSameLayer);
+        AnimationState& state = *animation->GetState("Wait");
+        state.SetSpeed(c.speed);
+        state.FadeTo(false, c.target, c.length);
+        Journal().clear();
+        Advance(c.step);
+        EXPECT_NEAR(c.weight, state.GetWeight(), 1e-5f);
+        EXPECT_FALSE(state.IsFading() && c.length <= 0.001f);
+        EXPECT_EQ(c.speed == 0.0f ? 0.0 : c.step, state.GetTime());
+        EXPECT_EQ(c.speed == 0.0f ? Events{} : Floats({"0.005"}), Journal());
+    }
+    // A second fade towards about the same target keeps the faster rate.
+    AnimationState& state = *animation->GetState("Wait");
+    state.SetWeightImmediate(false, 1.0f);
+    state.FadeTo(false, 0.0f, 0.5f);
+    state.FadeTo(false, 0.00005f, 2.0f);
+    Advance(0.25);
+    EXPECT_NEAR(0.5f, state.GetWeight(), 1e-4f);
+}
+
+TEST_F(LegacyAnimation, LengthIsTheRangeEnd)
+{
+    AnimationClip& clip = Keep(LoadRangeClip("Book", 0.5f, 2.0f));
+    Use({&clip});
+    EXPECT_EQ(2.0f, animation->GetState("Book")->GetLength());
+}
+
+TEST_F(LegacyAnimation, MaterialAttributesNameASlotAndAComponent)
+{
+    struct Case
+    {
+        const char* attribute;
+        bool binds;
+        BoundCurveKind kind;
+        uint32_t slot;
+        uint32_t component;
+    };
+    const Case cases[] = {
+        {"[1]._Color.a", true, kBindMaterialVectorComponent, 1, 3},
+        {"_MainTex.offset.y", true, kBindMaterialScaleOffset, 0, 3},
+        {"_MainTex.scale.x", true, kBindMaterialScaleOffset, 0, 0},
+        {"_Color.r", true, kBindMaterialVectorComponent, 0, 0},
+        {"_Color.red", false, kUnboundCurve, 0, 0},
+        {"_Glossiness", true, kBindMaterialFloat, 0, 0},
+        {"[2]_Color", false, kUnboundCurve, 0, 0},
+        {"[-1]._Color.a", false, kUnboundCurve, 0, 0},
+        {"[99999999999999999999]._Color.a", false, kUnboundCurve, 0, 0},
+        {"[2147483648]._Color.a", false, kUnboundCurve, 0, 0},
+        {"[2147483647]._Color.a", true, kBindMaterialVectorComponent, 2147483647u, 3},
+        {"[]._Color.a", false, kUnboundCurve, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attribute);
+        BoundCurve bound;
+        EXPECT_EQ(c.binds, LegacyCurveBinder::BindCurve(*hero, LegacyBindingClass::kMaterial, c.attribute, bound));
+        if (!c.binds)
+            continue;
+        EXPECT_EQ(c.kind, bound.GetKind());
+        EXPECT_EQ(c.slot, bound.targetOffset);
+        EXPECT_EQ(c.component, bound.GetComponent());
+    }
+}
+
+TEST_F(LegacyAnimation, IdentifierHashesArePinned)
+{
+    EXPECT_EQ(0x5f1be8au, CurveID::ComputeHash("", "m_LocalRotation"));
+    EXPECT_EQ(0x3971e5fu, CurveID::ComputeHash("Hips/Spine", "m_LocalPosition"));
+    EXPECT_EQ(0xdc2d717u, CurveID::ComputeHash("Door", "[1]._Color.a"));
+    // 4 for empty texts; never the lookup table's 0 or 1.
+    EXPECT_EQ(4u, CurveID::ComputeHash("", ""));
+}
+
+TEST_F(LegacyAnimation, StatesAnimatingOneValueShareOneBoundCurve)
+{
+    AnimationClip& walk = ArmClip("WalkCycle", 0.0f, 2.0f);
+    AnimationClip& wait = ArmClip("Wait", 10.0f, 10.0f);
+    Use({&walk, &wait});
+    animation->Play("WalkCycle", Animation::kStopSameLayer);
+    animation->Sample();
+    ASSERT_EQ(1u, animation->GetBoundCurves().size());
+    EXPECT_EQ(kBindTransformPosition, animation->GetBoundCurves()[0].GetKind());
+    EXPECT_EQ(std::vector<Transform*>{arm->QueryTransform()}, animation->GetAnimatedTransforms());
+    EXPECT_EQ(kPositionChanged, animation->GetTransformChangeMask());
+    EXPECT_NE(animation->GetState("WalkCycle")->GetCurves()[0], animation->GetState("Wait")->GetCurves()[0]);
+}
+
+TEST_F(LegacyAnimation, AFloatOfTheTransformBindsAsAFieldAndMarksThePosition)
+{
+    StoredClip stored;
+    stored.name = "Lean";
+    stored.floatCurves.push_back(
+        legacyclips::FloatTrack("Arm", LegacyBindingClass::kTransform, "m_LocalPosition.x", {{0.0f, 3.0f}, {1.0f, 3.0f}}));
+    Use({&Keep(LoadClip(stored))});
+    animation->Play("Lean", Animation::kStopSameLayer);
+    animation->Sample();
+    ASSERT_EQ(1u, animation->GetBoundCurves().size());
+    EXPECT_EQ(kBindFloat, animation->GetBoundCurves()[0].GetKind());
+    EXPECT_EQ(kPositionChanged, animation->GetTransformChangeMask());
+    EXPECT_EQ(3.0f, ArmX());
+}
+
+// Weights are normalised per layer: one state writes its values unscaled,
+// two of one layer blend evenly, a higher layer below 1 leaves the rest to
+// the lower ones.
+TEST_F(LegacyAnimation, StatesBlendByLayer)
+{
+    AnimationClip& walk = ArmClip("WalkCycle", 0.0f, 2.0f);
+    AnimationClip& wait = ArmClip("Wait", 10.0f, 10.0f);
+    Use({&walk, &wait});
+    AnimationState& walking = *animation->GetState("WalkCycle");
+    AnimationState& waiting = *animation->GetState("Wait");
+    animation->Play("WalkCycle", Animation::kStopSameLayer);
+    walking.SetTime(1.0f);
+    walking.SetWeightImmediate(false, 0.3f);
+    animation->Sample();
+    EXPECT_NEAR(1.0f, ArmX(), 1e-5f);
+
+    walking.SetWeightImmediate(false, 1.0f);
+    waiting.SetEnabled(true);
+    waiting.SetWeightImmediate(false, 1.0f);
+    animation->Sample();
+    EXPECT_NEAR(5.5f, ArmX(), 1e-5f);
+
+    waiting.SetLayer(1);
+    waiting.SetWeightImmediate(false, 0.25f);
+    animation->Sample();
+    EXPECT_NEAR(0.25f * 10.0f + 0.75f * 1.0f, ArmX(), 1e-5f);
+}
+
+TEST_F(LegacyAnimation, OppositeRotationsDoNotCancel)
+{
+    const Quaternionf quarter(0.0f, 0.0f, 0.70710677f, 0.70710677f);
+    const Quaternionf opposite(-quarter.x, -quarter.y, -quarter.z, -quarter.w);
+    StoredClip turn;
+    turn.name = "Turn";
+    turn.rotationCurves.push_back(legacyclips::RotationTrack("Arm", {{0.0f, quarter}, {1.0f, quarter}}));
+    StoredClip back;
+    back.name = "Back";
+    back.rotationCurves.push_back(legacyclips::RotationTrack("Arm", {{0.0f, opposite}, {1.0f, opposite}}));
+    Use({&Keep(LoadClip(turn)), &Keep(LoadClip(back))});
+    animation->Play("Turn", Animation::kStopSameLayer);
+    animation->GetState("Back")->SetEnabled(true);
+    animation->GetState("Back")->SetWeightImmediate(false, 1.0f);
+    animation->Sample();
+    const Quaternionf rotation = arm->QueryTransform()->GetLocalRotation();
+    EXPECT_NEAR(1.0f, std::fabs(Dot(rotation, quarter)), 1e-5f);
+}
+
+// Values are written through the transform, so a hierarchy that grows or a
+// bound transform that moves to another parent still gets them.
+TEST_F(LegacyAnimation, BoundTransformsKeepReceivingAfterTheHierarchyChanges)
+{
+    Use({&ArmClip("WalkCycle", 0.0f, 2.0f)});
+    animation->Play("WalkCycle", Animation::kStopSameLayer);
+    Advance(0.5);
+    EXPECT_NEAR(0.5f, ArmX(), 1e-5f);
+    Moxel::GameObject& hand = MakeGameObject("Hand");
+    SetParent(*hand.QueryTransform(), hero->QueryTransform(), false);
+    for (int i = 0; i < 8; ++i)
+        SetParent(*MakeGameObject("Book").QueryTransform(), hand.QueryTransform(), false);
+    SetParent(*arm->QueryTransform(), hand.QueryTransform(), false);
+    Advance(0.5);
+    EXPECT_NEAR(1.0f, ArmX(), 1e-5f);
+
+    // A target that is gone is noticed before the next sample; rebound by
+    // its path the curve stays unbound.
+    DestroyObjectWithChecks(arm, false);
+    arm = nullptr;
+    Advance(0.5);
+    ASSERT_EQ(1u, animation->GetBoundCurves().size());
+    EXPECT_EQ(kUnboundCurve, animation->GetBoundCurves()[0].GetKind());
+}
+
+TEST_F(LegacyAnimation, PlayTwiceDoesNotRestartAndUnknownNamesFail)
+{
+    Use({&ArmClip("WalkCycle", 0.0f, 2.0f)});
+    EXPECT_TRUE(animation->Play("WalkCycle", Animation::kStopSameLayer));
+    Advance(0.5);
+    EXPECT_TRUE(animation->Play("WalkCycle", Animation::kStopSameLayer));
+    EXPECT_EQ(0.5, animation->GetState("WalkCycle")->GetTime());
+    EXPECT_FALSE(animation->Play("Dance", Animation::kStopSameLayer));
+    EXPECT_EQ(1u, Reports().size());
+}
+
+TEST_F(LegacyAnimation, CrossFadeFadesBothWays)
+{
+    Use({&ArmClip("WalkCycle", 0.0f, 2.0f), &ArmClip("Wait", 0.0f, 0.0f, kWrapModeOnce)});
+    animation->Play("WalkCycle", Animation::kStopSameLayer);
+    animation->CrossFade("Wait", 0.3f, Animation::kStopSameLayer);
+    Advance(0.15);
+    EXPECT_NEAR(0.5f, animation->GetState("Wait")->GetWeight(), 1e-4f);
+    EXPECT_NEAR(0.5f, animation->GetState("WalkCycle")->GetWeight(), 1e-4f);
+    Advance(0.16);
+    EXPECT_FALSE(animation->GetState("WalkCycle")->IsEnabled());
+    EXPECT_EQ(1.0f, animation->GetState("Wait")->GetWeight());
+    // Wait (2 s, once) fades out by itself over its last 0.3 s.
+    AnimationState& wait = *animation->GetState("Wait");
+    while (wait.GetTime() < 1.85)
+        Advance(0.01);
+    EXPECT_NEAR(0.5f, wait.GetWeight(), 0.1f);
+    for (int frame = 0; frame < 20; ++frame)
+        Advance(0.01);
+    EXPECT_FALSE(wait.IsEnabled());
+}
+
+TEST_F(LegacyAnimation, AQueuedCloneStartsWhenTheOthersEndAndGoesWhenItStops)
+{
+    Use({&Keep(LoadRangeClip("Talk", 0.0f, 2.0f, kWrapModeOnce)), &Keep(LoadRangeClip("Cry", 0.0f, 1.0f, kWrapModeOnce))});
+    animation->Play("Talk", Animation::kStopSameLayer);
+    Advance(0.5);
+    AnimationState* clone = animation->PlayQueued("Cry", Animation::kCompleteOthers, Animation::kStopSameLayer);
+    ASSERT_NE(nullptr, clone);
+    EXPECT_EQ("Cry - Queued Clone", clone->GetName());
+    Advance(1.0);
+    EXPECT_FALSE(clone->IsEnabled());
+    Advance(0.6);
+    EXPECT_FALSE(animation->GetState("Talk")->IsEnabled());
+    ASSERT_EQ(clone, animation->GetState("Cry - Queued Clone"));
+    EXPECT_TRUE(clone->IsEnabled());
+    EXPECT_TRUE(animation->IsPlaying("Cry"));
+    Advance(1.1);
+    EXPECT_EQ(nullptr, animation->GetState("Cry - Queued Clone"));
+    EXPECT_EQ(2, animation->GetStateCount());
+}
+
+TEST_F(LegacyAnimation, IsPlayingBuildsNoStatesAndNonLegacyClipsGetNone)
+{
+    StoredClip stored;
+    legacyclips::SetRange(stored, "Mecanim", 0.0f, 1.0f);
+    stored.legacy = false;
+    Use({&Keep(LoadClip(stored))});
+    EXPECT_FALSE(animation->IsPlaying());
+    EXPECT_TRUE(animation->GetStates().empty());
+    EXPECT_EQ(0, animation->GetStateCount());
+    EXPECT_EQ(Events{"The AnimationClip 'Mecanim' used by the Animation component 'Hero' must be marked as Legacy."},
+              Reports());
+}
+}  // namespace
