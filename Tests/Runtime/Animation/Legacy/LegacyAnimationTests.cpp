@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Platform/ScriptRuntime/Registration.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Player/ObjectOperations/AddComponent.h"
@@ -16,14 +19,50 @@
 #include "Tests/Runtime/Animation/LegacyClipFixtures.h"
 #include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
 #include "Tests/Runtime/Mono/Delivery/MessageScripts.h"
+#include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
 
 using legacyclips::EventAt;
 using legacyclips::LoadClip;
 using legacyclips::LoadRangeClip;
 
+namespace legacyanimation
+{
+// A script whose field clips animate and whose event handlers change the
+// state that sent them.
+class Puppet : public MoxelEngine::MonoBehaviour
+{
+public:
+    float lean = 0.0f;
+
+    void Rewind() { Handle("rewind", [](AnimationState& state) { state.SetTime(0.05f); }); }
+    void Reverse() { Handle("reverse", [](AnimationState& state) { state.SetSpeed(-1.0f); }); }
+
+    // The state the handlers change.
+    static AnimationState* s_State;
+
+private:
+    template <class Change>
+    void Handle(const char* name, Change change)
+    {
+        Note(name);
+        change(*s_State);
+    }
+};
+
+AnimationState* Puppet::s_State = nullptr;
+}  // namespace legacyanimation
+
+OSTRAC_GAME_CLASS(legacyanimation::Puppet, MoxelEngine::MonoBehaviour)
+{
+    OSTRAC_FIELD(lean);
+    OSTRAC_METHOD(Rewind);
+    OSTRAC_METHOD(Reverse);
+}
+
 namespace
 {
 using Events = std::vector<std::string>;
+using legacyanimation::Puppet;
 
 class LegacyAnimation : public DeliveryTest
 {
@@ -433,5 +472,214 @@ TEST_F(LegacyAnimation, IsPlayingBuildsNoStatesAndNonLegacyClipsGetNone)
     EXPECT_EQ(0, animation->GetStateCount());
     EXPECT_EQ(Events{"The AnimationClip 'Mecanim' used by the Animation component 'Hero' must be marked as Legacy."},
               Reports());
+}
+// A handler that sets the time or reverses the speed stops the firing of
+// that update, and its change stands.
+TEST_F(LegacyAnimation, AHandlerMovingTheStateStopsFurtherFiring)
+{
+    AddScript<Puppet>(*hero);
+    struct Case
+    {
+        const char* handler;
+        double time;
+        float speed;
+    };
+    const Case cases[] = {
+        {"Rewind", 0.05, 1.0f},
+        {"Reverse", 0.5, -1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.handler);
+        AnimationClip& clip = Keep(LoadRangeClip("Talk", 0.0f, 1.0f, kWrapModeLoop,
+                                                 {EventAt(0.2f, c.handler), EventAt(0.4f), EventAt(0.6f)}));
+        Use({&clip});
+        animation->Play("Talk", Animation::kStopSameLayer);
+        Puppet::s_State = animation->GetState("Talk");
+        Journal().clear();
+        Advance(0.5);
+        EXPECT_EQ(Events{c.handler == std::string("Rewind") ? "rewind" : "reverse"}, Journal());
+        EXPECT_NEAR(c.time, Puppet::s_State->GetTime(), 1e-5);
+        EXPECT_EQ(c.speed, Puppet::s_State->GetSpeed());
+    }
+    Puppet::s_State = nullptr;
+}
+
+// A script's field is bound only on a behaviour of the curve's script; the
+// value goes into the script's own object.
+TEST_F(LegacyAnimation, AScriptFieldBindsOnlyOnItsScript)
+{
+    MonoBehaviour& puppet = AddScript<Puppet>(*hero);
+    MonoBehaviour& receiver = *static_cast<MonoBehaviour*>(hero->GetComponentPtrAtIndex(1));
+    StoredClip stored;
+    stored.name = "Lean";
+    stored.floatCurves.push_back(legacyclips::FloatTrack("", LegacyBindingClass::kMonoBehaviour, "lean",
+                                                         {{0.0f, 0.75f}, {1.0f, 0.75f}}, puppet.GetScriptInstanceID()));
+    stored.floatCurves.push_back(legacyclips::FloatTrack("", LegacyBindingClass::kMonoBehaviour, "lean",
+                                                         {{0.0f, 2.0f}, {1.0f, 2.0f}}, receiver.GetScriptInstanceID()));
+    Use({&Keep(LoadClip(stored))});
+    animation->Play("Lean", Animation::kStopSameLayer);
+    animation->Sample();
+    ASSERT_EQ(2u, animation->GetBoundCurves().size());
+    EXPECT_EQ(kBindFloat, animation->GetBoundCurves()[0].GetKind());
+    EXPECT_EQ(kUnboundCurve, animation->GetBoundCurves()[1].GetKind());
+    EXPECT_EQ(0.75f, InstanceOf<Puppet>(puppet).lean);
+    // Only transforms are told of changes.
+    EXPECT_TRUE(animation->GetAnimatedTransforms().empty());
+}
+
+// Past 32 playing states every state is weighted per bound curve; the
+// result follows the same rules.
+TEST_F(LegacyAnimation, MoreThanThirtyTwoStatesBlendAlike)
+{
+    for (int count : {32, 33})
+    {
+        SCOPED_TRACE(count);
+        std::vector<AnimationClip*> clips;
+        Animation::ClipList list;
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string name = "Pose" + std::to_string(i);
+            clips.push_back(&ArmClip(name.c_str(), static_cast<float>(i), static_cast<float>(i)));
+            list.emplace_back(clips.back()->GetInstanceID());
+        }
+        animation->SetClips(list);
+        for (int i = 0; i < count; ++i)
+        {
+            AnimationState& state = animation->GetStateAtIndex(i);
+            state.SetEnabled(true);
+            state.SetWeightImmediate(false, 1.0f);
+        }
+        animation->Sample();
+        EXPECT_NEAR((count - 1) / 2.0f, ArmX(), 1e-4f);
+        EXPECT_EQ(count <= 32, animation->RebuildActiveStates());
+    }
+}
+
+// With culling type 1 the component animates only while a renderer of its
+// hierarchy is visible, and catches up as one becomes visible.
+TEST_F(LegacyAnimation, CullingFollowsTheRenderersVisibility)
+{
+    if (Object::ClassIDToClassInfo(MeshRenderer::kClassID) == nullptr)
+    {
+        RegisterClassInfoOf<MeshRenderer>();
+        Object::RunClassRegistration();
+    }
+    auto* renderer = static_cast<Renderer*>(AddComponent(*arm, MeshRenderer::kClassID, nullptr));
+    ASSERT_NE(nullptr, renderer);
+    animation->SetCullingType(Animation::kBasedOnRenderers);
+    Use({&ArmClip("WalkCycle", 0.0f, 2.0f)});
+    animation->Play("WalkCycle", Animation::kStopSameLayer);
+    EXPECT_EQ(std::vector<Renderer*>{renderer}, animation->GetCullingRenderers());
+    EXPECT_EQ(-1, animation->GetUpdateListIndex());
+    SetClockTime(0.5);
+    UpdateAnimationManager(false, 0.5);
+    EXPECT_EQ(0.0, animation->GetState("WalkCycle")->GetTime());
+    renderer->BecameVisible();
+    EXPECT_EQ(0, animation->GetUpdateListIndex());
+    EXPECT_EQ(0.5, animation->GetState("WalkCycle")->GetTime());
+    EXPECT_NEAR(0.5f, ArmX(), 1e-5f);
+    renderer->BecameInvisible();
+    EXPECT_EQ(-1, animation->GetUpdateListIndex());
+    // A renderer that goes is dropped from the list.
+    DestroyObjectWithChecks(renderer, false);
+    EXPECT_TRUE(animation->GetCullingRenderers().empty());
+}
+
+// The stored form, as version 3 stores it and as version 2 did.
+struct StoredAnimation
+{
+    static const char* GetTypeString() { return "Animation"; }
+
+    int16_t version = 3;
+    PPtr<Object> gameObject;
+    uint8_t enabled = 1;
+    PPtr<AnimationClip> defaultClip;
+    std::vector<PPtr<AnimationClip>> clips;
+    int32_t wrapMode = kWrapModeLoop;
+    // Version 2's flag, under the name given.
+    const char* visibleFlagName = nullptr;
+    bool animateOnlyIfVisible = false;
+    bool playAutomatically = false;
+    const char* physicsName = "m_AnimatePhysics";
+    bool animatePhysics = true;
+    bool withCullingType = true;
+    int32_t cullingType = 0;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(version);
+        transfer.Transfer(gameObject, "m_GameObject");
+        transfer.Transfer(enabled, "m_Enabled");
+        transfer.Align();
+        transfer.Transfer(defaultClip, "m_Animation");
+        transfer.Transfer(clips, "m_Animations");
+        transfer.Transfer(wrapMode, "m_WrapMode");
+        if (visibleFlagName != nullptr)
+            transfer.Transfer(animateOnlyIfVisible, visibleFlagName);
+        transfer.Transfer(playAutomatically, "m_PlayAutomatically");
+        transfer.Transfer(animatePhysics, physicsName);
+        transfer.Align();
+        if (withCullingType)
+            transfer.Transfer(cullingType, "m_CullingType");
+    }
+};
+
+TEST_F(LegacyAnimation, StoredCullingTypesReadAsTheTwoThereAre)
+{
+    for (const auto& [stored, read] : {std::pair{0, 0}, {1, 1}, {2, 1}, {3, 1}})
+    {
+        SCOPED_TRACE(stored);
+        StoredAnimation form;
+        form.cullingType = stored;
+        Animation* read1 = ProduceObject<Animation>();
+        EXPECT_FALSE(ReadFromBytes<StreamedBinaryRead<false>>(*read1, WriteToBytes(form)).outOfBounds);
+        EXPECT_EQ(read, read1->GetCullingType());
+        EXPECT_EQ(kWrapModeLoop, read1->GetWrapMode());
+        EXPECT_TRUE(read1->GetAnimatePhysics());
+        Animation* read2 = ProduceObject<Animation>();
+        ReadConverting(Store(form, false), *read2, false);
+        EXPECT_EQ(read, read2->GetCullingType());
+        DestroySingleObject(read1);
+        DestroySingleObject(read2);
+    }
+}
+
+TEST_F(LegacyAnimation, VersionTwoKeptTheCullingAsAFlagUnderOldNames)
+{
+    struct Case
+    {
+        const char* what;
+        const char* flagName;
+        bool flag;
+        bool withCullingType;
+        int32_t cullingType;
+        const char* physicsName;
+        int32_t culling;
+    };
+    const Case cases[] = {
+        {"the flag set", "m_AnimateOnlyIfVisible", true, false, 0, "m_AnimatePhysics", 1},
+        {"the flag clear", "m_AnimateOnlyIfVisible", false, false, 0, "m_AnimatePhysics", 0},
+        {"the flag's older name", "m_AnimateIfVisible", true, false, 0, "m_PlayFixedFrameRate", 1},
+        {"a stored culling type overrides it", "m_AnimateOnlyIfVisible", true, true, 0, "m_AnimatePhysics", 0},
+        {"no flag", nullptr, false, false, 0, "m_AnimatePhysics", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        StoredAnimation form;
+        form.version = 2;
+        form.visibleFlagName = c.flagName;
+        form.animateOnlyIfVisible = c.flag;
+        form.withCullingType = c.withCullingType;
+        form.cullingType = c.cullingType;
+        form.physicsName = c.physicsName;
+        Animation* read = ProduceObject<Animation>();
+        EXPECT_FALSE(ReadConverting(Store(form, false), *read, false).outOfBounds);
+        EXPECT_EQ(c.culling, read->GetCullingType());
+        EXPECT_TRUE(read->GetAnimatePhysics());
+        EXPECT_EQ(kWrapModeLoop, read->GetWrapMode());
+        DestroySingleObject(read);
+    }
 }
 }  // namespace
