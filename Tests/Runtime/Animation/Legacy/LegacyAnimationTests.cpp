@@ -17,6 +17,7 @@
 #include "Runtime/Player/ObjectOperations/AddComponent.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Tests/Runtime/Animation/LegacyClipFixtures.h"
+#include "Tests/Runtime/Animation/StoredAnimationLayout.h"
 #include "Tests/Runtime/Mono/Delivery/DeliveryFixture.h"
 #include "Tests/Runtime/Mono/Delivery/MessageScripts.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
@@ -585,45 +586,6 @@ TEST_F(LegacyAnimation, CullingFollowsTheRenderersVisibility)
     DestroyObjectWithChecks(renderer, false);
     EXPECT_TRUE(animation->GetCullingRenderers().empty());
 }
-
-// The stored form, as version 3 stores it and as version 2 did.
-struct StoredAnimation
-{
-    static const char* GetTypeString() { return "Animation"; }
-
-    int16_t version = 3;
-    PPtr<Object> gameObject;
-    uint8_t enabled = 1;
-    PPtr<AnimationClip> defaultClip;
-    std::vector<PPtr<AnimationClip>> clips;
-    int32_t wrapMode = kWrapModeLoop;
-    // Version 2's flag, under the name given.
-    const char* visibleFlagName = nullptr;
-    bool animateOnlyIfVisible = false;
-    bool playAutomatically = false;
-    const char* physicsName = "m_AnimatePhysics";
-    bool animatePhysics = true;
-    bool withCullingType = true;
-    int32_t cullingType = 0;
-
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(version);
-        transfer.Transfer(gameObject, "m_GameObject");
-        transfer.Transfer(enabled, "m_Enabled");
-        transfer.Align();
-        transfer.Transfer(defaultClip, "m_Animation");
-        transfer.Transfer(clips, "m_Animations");
-        transfer.Transfer(wrapMode, "m_WrapMode");
-        if (visibleFlagName != nullptr)
-            transfer.Transfer(animateOnlyIfVisible, visibleFlagName);
-        transfer.Transfer(playAutomatically, "m_PlayAutomatically");
-        transfer.Transfer(animatePhysics, physicsName);
-        transfer.Align();
-        if (withCullingType)
-            transfer.Transfer(cullingType, "m_CullingType");
-    }
-};
 
 TEST_F(LegacyAnimation, StoredCullingTypesReadAsTheTwoThereAre)
 {
