@@ -9,8 +9,18 @@ template <class TransferFunction>
 void SkinnedMeshRenderer::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(m_Quality, "m_Quality", kMetaScriptVisible);
+    transfer.Transfer(m_UpdateWhenOffscreen, "m_UpdateWhenOffscreen", kMetaScriptVisible);
+    transfer.Align();
     TRANSFER(m_Mesh);
-    TRANSFER(m_Bones);
+    transfer.Transfer(m_Bones, "m_Bones", kMetaHidden);
+    transfer.Align();
+    TRANSFER(m_BlendShapeWeights);
+    TRANSFER(m_RootBone);
+    TRANSFER(m_AABB);
+    transfer.Transfer(m_DirtyAABB, "m_DirtyAABB", kMetaHidden);
+    transfer.Align();
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(SkinnedMeshRenderer)

@@ -32,6 +32,12 @@ public:
     void SetMesh(int32_t instanceID) { m_Mesh.SetInstanceID(instanceID); }
 
 private:
+    int32_t m_Quality = 0;
+    bool m_UpdateWhenOffscreen = false;
     PPtr<Mesh> m_Mesh;
     BoneList m_Bones;
+    std::vector<float, stl_allocator<float, kMemBaseObjectId>> m_BlendShapeWeights;
+    PPtr<Transform> m_RootBone;
+    AABB m_AABB = kZeroAABB;
+    bool m_DirtyAABB = true;
 };
