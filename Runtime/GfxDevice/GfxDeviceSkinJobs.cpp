@@ -11,8 +11,6 @@
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Threading/JobScheduling.h"
 
-namespace
-{
 struct SkinJobSlot
 {
     JobFence fence;
@@ -24,6 +22,8 @@ struct SkinJobSlot
     bool inUse = false;
 };
 
+namespace
+{
 void RunSkinJob(void* userData)
 {
     SkinJobSlot& slot = *static_cast<SkinJobSlot*>(userData);

@@ -23,6 +23,27 @@ constexpr size_t kSkinInfoAlignment = 64;
 constexpr float kBlendEpsilon = 1e-4f;
 static_assert(sizeof(SkinMeshInfo) <= kSkinInfoHeaderSize);
 
+// The weighted sum of the matrices' top three rows, the only ones a vertex
+// transform reads.
+template <int kCount>
+void BlendRows(const Matrix4x4f* bones, const int32_t* indices, const float* weights, Matrix4x4f& out)
+{
+    const Matrix4x4f* m[kCount];
+    for (int b = 0; b < kCount; ++b)
+        m[b] = &bones[indices[b]];
+    for (int column = 0; column < 4; ++column)
+    {
+        for (int row = 0; row < 3; ++row)
+        {
+            const int e = column * 4 + row;
+            float sum = m[0]->m_Data[e] * weights[0];
+            for (int b = 1; b < kCount; ++b)
+                sum += m[b]->m_Data[e] * weights[b];
+            out.m_Data[e] = sum;
+        }
+    }
+}
+
 // The weighted sum of the vertex's bone matrices.
 void BlendMatrix(const SkinMeshInfo& info, int vertex, Matrix4x4f& out)
 {
@@ -34,20 +55,12 @@ void BlendMatrix(const SkinMeshInfo& info, int vertex, Matrix4x4f& out)
         return;
     case 2: {
         const BoneInfluence2& influence = static_cast<const BoneInfluence2*>(info.influences)[vertex];
-        for (int e = 0; e < 16; ++e)
-            out.m_Data[e] = bones[influence.boneIndex[0]].m_Data[e] * influence.weight[0] +
-                            bones[influence.boneIndex[1]].m_Data[e] * influence.weight[1];
+        BlendRows<2>(bones, influence.boneIndex, influence.weight, out);
         return;
     }
     default: {
         const BoneWeight& influence = static_cast<const BoneWeight*>(info.influences)[vertex];
-        for (int e = 0; e < 16; ++e)
-        {
-            float sum = 0.0f;
-            for (int b = 0; b < 4; ++b)
-                sum += bones[influence.boneIndex[b]].m_Data[e] * influence.weight[b];
-            out.m_Data[e] = sum;
-        }
+        BlendRows<4>(bones, influence.boneIndex, influence.weight, out);
         return;
     }
     }
