@@ -114,9 +114,22 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(SkinnedMeshRenderer& r, int flags
     if (!skinning)
         boneCount = 0;
     GfxDevice& device = GetGfxDevice();
+    const StreamLayout& stream0 = vertices.GetStream(0);
+    const ChannelInfo& normal = vertices.GetChannel(kMeshChannelNormal);
+    const ChannelInfo& tangent = vertices.GetChannel(kMeshChannelTangent);
+    const bool hasNormals = IsFloatChannel(normal, 3);
+    const bool hasTangents = IsFloatChannel(tangent, 4);
+    // The vector kernels and the device's skinning write exactly position,
+    // normal and tangent, packed.
+    const int packedStride = hasTangents ? 40 : (hasNormals ? 24 : 12);
+    const bool packedStream =
+        stream0.stride == packedStride && (!hasNormals || normal.offset == 12) &&
+        (!hasTangents || (hasNormals && tangent.offset == 24)) &&
+        (stream0.channelMask & ~(MeshChannelBit(kMeshChannelPosition) | MeshChannelBit(kMeshChannelNormal) |
+                                 MeshChannelBit(kMeshChannelTangent))) == 0;
     const bool gpu = skinning && blendCount == 0 && (flags & SkinnedMeshRenderer::kPrepareMayUseGPU) != 0 &&
                      r.m_Cloth == nullptr && r.m_GPUSkinPoseBuffer != nullptr && PlayerAllowsGPUSkinning() &&
-                     GetDeviceCaps().hasTransformFeedback;
+                     GetDeviceCaps().hasTransformFeedback && packedStream;
     const bool clothMatrix = !skinning && r.m_Cloth != nullptr;
     const int matrixCount = skinning ? boneCount : (clothMatrix ? 1 : 0);
     SkinMeshInfo* info = AllocateSkinMeshInfo(matrixCount, blendCount);
@@ -206,19 +219,11 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(SkinnedMeshRenderer& r, int flags
     info->gpu = gpu;
     if (gpu)
         return info;
-    const ChannelInfo& normal = vertices.GetChannel(kMeshChannelNormal);
-    const ChannelInfo& tangent = vertices.GetChannel(kMeshChannelTangent);
-    info->hasNormals = IsFloatChannel(normal, 3);
-    info->hasTangents = IsFloatChannel(tangent, 4);
+    info->hasNormals = hasNormals;
+    info->hasTangents = hasTangents;
     info->normalOffset = normal.offset;
     info->tangentOffset = tangent.offset;
-    // The vector kernels read exactly position, normal and tangent, packed.
-    const int packedStride = info->hasTangents ? 40 : (info->hasNormals ? 24 : 12);
-    info->packedStream =
-        stream.stride == packedStride && (!info->hasNormals || normal.offset == 12) &&
-        (!info->hasTangents || (info->hasNormals && tangent.offset == 24)) &&
-        (stream.channelMask & ~(MeshChannelBit(kMeshChannelPosition) | MeshChannelBit(kMeshChannelNormal) |
-                                MeshChannelBit(kMeshChannelTangent))) == 0;
+    info->packedStream = packedStream;
     if ((flags & SkinnedMeshRenderer::kPrepareIntoCPUBuffer) != 0)
     {
         r.m_CPUOutput.resize(bytes);
