@@ -48,8 +48,7 @@ float KeyValue(int curve, int clip, int key, int component)
 float KeyTime(int key) { return kClipLength * float(key) / float(kKeyCount - 1); }
 
 // Slopes of a Catmull-Rom-like curve through the values.
-template <class Value, class MakeValue>
-std::vector<KeyframeTpl<Value>> Keys(MakeValue value)
+template <class Value, class MakeValue> std::vector<KeyframeTpl<Value>> Keys(MakeValue value)
 {
     std::vector<KeyframeTpl<Value>> keys;
     for (int k = 0; k < kKeyCount; ++k)
@@ -134,7 +133,8 @@ Animation& SampledAnimation()
             SetParent(*child.QueryTransform(), root.QueryTransform(), false);
         }
         auto* made = static_cast<Animation*>(AddComponent(root, Animation::kClassID, nullptr));
-        made->SetClips({PPtr<AnimationClip>(MakeClip(0)->GetInstanceID()), PPtr<AnimationClip>(MakeClip(1)->GetInstanceID())});
+        made->SetClips(
+            {PPtr<AnimationClip>(MakeClip(0)->GetInstanceID()), PPtr<AnimationClip>(MakeClip(1)->GetInstanceID())});
         for (int state = 0; state < 2; ++state)
         {
             AnimationState& playing = made->GetStateAtIndex(state);
@@ -252,14 +252,16 @@ void BM_FlatArrayLoop(benchmark::State& state)
                     float sample[4];
                     EvaluateFlat(flat.curves[size_t((bone * 3 + kind) * 2 + clip)], time, components, sample);
                     float sign = 1.0f;
-                    if (kind == 0 && sum[0] * sample[0] + sum[1] * sample[1] + sum[2] * sample[2] + sum[3] * sample[3] < 0)
+                    if (kind == 0 &&
+                        sum[0] * sample[0] + sum[1] * sample[1] + sum[2] * sample[2] + sum[3] * sample[3] < 0)
                         sign = -1.0f;
                     for (int c = 0; c < components; ++c)
                         sum[c] += sign * sample[c] * kWeights[clip];
                 }
                 if (kind == 0)
                 {
-                    const float length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2] + sum[3] * sum[3]);
+                    const float length =
+                        std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2] + sum[3] * sum[3]);
                     for (float& value : sum)
                         value /= length;
                 }

@@ -106,7 +106,8 @@ void FuzzOneInput(const FuzzInput& input)
     for (const BoundCurve& bound : g_Animation->GetBoundCurves())
     {
         FuzzCheck(bound.GetKind() <= kBindMaterialScaleOffset && bound.GetKind() != 4);
-        FuzzCheck(bound.GetKind() == kUnboundCurve || Object::IDToPointer(bound.targetInstanceID) == bound.targetObject);
+        FuzzCheck(bound.GetKind() == kUnboundCurve ||
+                  Object::IDToPointer(bound.targetInstanceID) == bound.targetObject);
     }
     g_Animation->SetClips({});
     DestroySingleObject(clip);

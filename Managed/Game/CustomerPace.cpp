@@ -40,7 +40,4 @@ void CustomerPace::LateUpdate()
 void CustomerPace::Footstep(float time) { Debug::Log("Footstep at {}", time); }
 }  // namespace bookstore
 
-OSTRAC_GAME_CLASS(bookstore::CustomerPace, MoxelEngine::MonoBehaviour)
-{
-    OSTRAC_METHOD(Footstep);
-}
+OSTRAC_GAME_CLASS(bookstore::CustomerPace, MoxelEngine::MonoBehaviour) { OSTRAC_METHOD(Footstep); }

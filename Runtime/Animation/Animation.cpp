@@ -30,7 +30,8 @@ constexpr char kStateNotAttached[] =
     "The animation state %s could not be played because it is not attached to the animation component!\nYou have "
     "to provide an animation state that is attached to the same animation component.";
 constexpr char kDefaultClipNotFound[] = "Default clip could not be found in attached animations list.";
-constexpr char kClipNotLegacy[] = "The AnimationClip '%s' used by the Animation component '%s' must be marked as Legacy.";
+constexpr char kClipNotLegacy[] =
+    "The AnimationClip '%s' used by the Animation component '%s' must be marked as Legacy.";
 constexpr float kImmediateFade = 0.001f;
 // Awake modes after which a component plays its default clip by itself.
 constexpr int kPlayAutomaticallyAwakeModes = 1 | 4 | 8;
@@ -122,7 +123,10 @@ void Animation::SetClips(const ClipList& clips)
     ReleaseBoundCurves();
 }
 
-void Animation::SetDefaultClip(AnimationClip* clip) { m_Animation = PPtr<AnimationClip>(clip != nullptr ? clip->GetInstanceID() : 0); }
+void Animation::SetDefaultClip(AnimationClip* clip)
+{
+    m_Animation = PPtr<AnimationClip>(clip != nullptr ? clip->GetInstanceID() : 0);
+}
 
 void Animation::SetAnimatePhysics(bool physics)
 {
@@ -219,7 +223,8 @@ AnimationState* Animation::GetState(const std::string& name)
 AnimationState& Animation::GetStateAtIndex(int32_t index)
 {
     EnsureStates();
-    MOXEL_ASSERT_MSG(index >= 0 && index < static_cast<int32_t>(m_States.size()), "an animation state index out of range");
+    MOXEL_ASSERT_MSG(index >= 0 && index < static_cast<int32_t>(m_States.size()),
+                     "an animation state index out of range");
     return *m_States[static_cast<size_t>(index)];
 }
 
@@ -363,14 +368,16 @@ bool Animation::PlayDefaultAnimation(int32_t mode)
 
 bool Animation::IsPlaying() const
 {
-    return std::any_of(m_States.begin(), m_States.end(), [](const AnimationState* state) { return state->IsEnabled(); });
+    return std::any_of(m_States.begin(), m_States.end(),
+                       [](const AnimationState* state) { return state->IsEnabled(); });
 }
 
 bool Animation::IsPlaying(const std::string& name)
 {
     EnsureStates();
     return std::any_of(m_States.begin(), m_States.end(), [&](const AnimationState* state) {
-        return state->IsEnabled() && (state->GetName() == name || (state->IsQueuedClone() && state->GetSourceName() == name));
+        return state->IsEnabled() &&
+               (state->GetName() == name || (state->IsQueuedClone() && state->GetSourceName() == name));
     });
 }
 
@@ -524,7 +531,8 @@ void Animation::CollectCullingRenderers()
     {
         Transform* transform = pending.back();
         pending.pop_back();
-        if (auto* renderer = static_cast<Renderer*>(transform->GetGameObject().QueryComponentDerivedFrom(LegacyBindingClass::kRenderer)))
+        if (auto* renderer = static_cast<Renderer*>(
+                transform->GetGameObject().QueryComponentDerivedFrom(LegacyBindingClass::kRenderer)))
         {
             m_CullingRenderers.push_back(renderer);
             renderer->AddEvent(&Animation::OnRendererEvent, this);
@@ -553,24 +561,23 @@ void Animation::OnRendererEvent(void* userData, Object* object, int eventCode)
     auto* animation = static_cast<Animation*>(userData);
     switch (eventCode)
     {
-        case kRendererBecameVisibleEvent:
-            animation->SetVisible(true);
-            break;
-        case kRendererBecameInvisibleEvent:
-            animation->SetVisible(animation->AnyRendererVisible());
-            break;
-        case kObjectEventDestroying:
+    case kRendererBecameVisibleEvent:
+        animation->SetVisible(true);
+        break;
+    case kRendererBecameInvisibleEvent:
+        animation->SetVisible(animation->AnyRendererVisible());
+        break;
+    case kObjectEventDestroying: {
+        std::vector<Renderer*>& renderers = animation->m_CullingRenderers;
+        auto found = std::find(renderers.begin(), renderers.end(), object);
+        if (found != renderers.end())
         {
-            std::vector<Renderer*>& renderers = animation->m_CullingRenderers;
-            auto found = std::find(renderers.begin(), renderers.end(), object);
-            if (found != renderers.end())
-            {
-                *found = renderers.back();
-                renderers.pop_back();
-            }
-            break;
+            *found = renderers.back();
+            renderers.pop_back();
         }
-        default:
-            break;
+        break;
+    }
+    default:
+        break;
     }
 }

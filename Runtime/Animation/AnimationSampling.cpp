@@ -36,8 +36,7 @@ bool TakesVectorCurve(BoundCurveKind kind)
     return kind == kBindTransformPosition || kind == kBindTransformRotation || kind == kBindTransformScale;
 }
 
-template <class Record>
-uint32_t CachedHash(const Record& record, const std::string& attribute)
+template <class Record> uint32_t CachedHash(const Record& record, const std::string& attribute)
 {
     if (record.hash == 0)
         record.hash = CurveID::ComputeHash(record.path, attribute);
@@ -46,8 +45,7 @@ uint32_t CachedHash(const Record& record, const std::string& attribute)
 
 // Calls visit(curve record, identifier) for every curve of the clip, in the
 // order rotation, position, scale, float curves.
-template <class Visit>
-void ForEachCurve(AnimationClip& clip, Visit&& visit)
+template <class Visit> void ForEachCurve(AnimationClip& clip, Visit&& visit)
 {
     static const std::string kRotation = "m_LocalRotation";
     static const std::string kPosition = "m_LocalPosition";
@@ -63,8 +61,7 @@ void ForEachCurve(AnimationClip& clip, Visit&& visit)
                              CachedHash(curve, curve.attribute)));
 }
 
-template <class Record>
-void* CurveOf(const Record& record)
+template <class Record> void* CurveOf(const Record& record)
 {
     // Evaluation keeps its segment cache in the curve.
     return const_cast<void*>(static_cast<const void*>(&record.curve));
@@ -93,14 +90,14 @@ Object* FindTargetObject(Transform& transform, const CurveID& id)
     Moxel::GameObject& gameObject = transform.GetGameObject();
     switch (id.classID)
     {
-        case LegacyBindingClass::kGameObject:
-            return &gameObject;
-        case LegacyBindingClass::kMaterial:
-            return gameObject.QueryComponentDerivedFrom(LegacyBindingClass::kRenderer);
-        case LegacyBindingClass::kMonoBehaviour:
-            return FindScriptBehaviour(gameObject, id.scriptID);
-        default:
-            return gameObject.QueryComponentDerivedFrom(id.classID);
+    case LegacyBindingClass::kGameObject:
+        return &gameObject;
+    case LegacyBindingClass::kMaterial:
+        return gameObject.QueryComponentDerivedFrom(LegacyBindingClass::kRenderer);
+    case LegacyBindingClass::kMonoBehaviour:
+        return FindScriptBehaviour(gameObject, id.scriptID);
+    default:
+        return gameObject.QueryComponentDerivedFrom(id.classID);
     }
 }
 
@@ -236,18 +233,18 @@ void ApplyTransformValue(const BoundCurve& bound, const Vector3f& vector, const 
 {
     switch (bound.GetKind())
     {
-        case kBindTransformPosition:
-            TransformOf(bound).SetLocalPositionWithoutNotification(vector);
-            break;
-        case kBindTransformRotation:
-            TransformOf(bound).SetLocalRotationWithoutNotification(NormalizedOrIdentity(rotation));
-            break;
-        case kBindTransformScale:
-            TransformOf(bound).SetLocalScaleWithoutNotification(vector);
-            TransformOf(bound).RecalculateTransformType();
-            break;
-        default:
-            break;
+    case kBindTransformPosition:
+        TransformOf(bound).SetLocalPositionWithoutNotification(vector);
+        break;
+    case kBindTransformRotation:
+        TransformOf(bound).SetLocalRotationWithoutNotification(NormalizedOrIdentity(rotation));
+        break;
+    case kBindTransformScale:
+        TransformOf(bound).SetLocalScaleWithoutNotification(vector);
+        TransformOf(bound).RecalculateTransformType();
+        break;
+    default:
+        break;
     }
 }
 
@@ -373,8 +370,7 @@ void Animation::ResolveCurveIDs(Transform& root, const std::vector<CurveID>& ids
     for (size_t i = 0; i < ids.size(); ++i)
     {
         const CurveID& id = ids[i];
-        Transform* transform =
-            id.path.empty() ? &root : FindRelativeTransformWithPath(root, id.path.c_str(), false);
+        Transform* transform = id.path.empty() ? &root : FindRelativeTransformWithPath(root, id.path.c_str(), false);
         if (transform == nullptr)
             continue;
         Object* target = FindTargetObject(*transform, id);
@@ -428,10 +424,9 @@ void Animation::SortStates()
         if (a->GetLayer() != b->GetLayer())
             return a->GetLayer() > b->GetLayer();
         // Descending bytes; on a common prefix the longer name first.
-        return std::lexicographical_compare(b->GetName().begin(), b->GetName().end(), a->GetName().begin(),
-                                            a->GetName().end(), [](char x, char y) {
-                                                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-                                            });
+        return std::lexicographical_compare(
+            b->GetName().begin(), b->GetName().end(), a->GetName().begin(), a->GetName().end(),
+            [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
     });
 }
 
@@ -501,13 +496,13 @@ void Animation::BlendActiveStates()
         if (!weighted || mask != weightedMask)
         {
             CalculateLayerWeights(
-                m_ActiveStates, count, [&](size_t k) { return (mask & (1u << k)) != 0; }, scratch.weights,
-                scratch.sums, scratch.groups);
+                m_ActiveStates, count, [&](size_t k) { return (mask & (1u << k)) != 0; }, scratch.weights, scratch.sums,
+                scratch.groups);
             weightedMask = mask;
             weighted = true;
         }
-        BlendBoundCurve(bound, j, m_ActiveStates, count, scratch.weights,
-                        [&](size_t k) { return (mask & (1u << k)) != 0; }, owner);
+        BlendBoundCurve(
+            bound, j, m_ActiveStates, count, scratch.weights, [&](size_t k) { return (mask & (1u << k)) != 0; }, owner);
     }
 }
 
@@ -524,8 +519,9 @@ void Animation::BlendAllStates()
             return NeedsSample(state) && state.GetCurves().size() > j && state.GetCurves()[j] != nullptr;
         };
         CalculateLayerWeights(states, count, hasCurve, scratch.weights, scratch.sums, scratch.groups);
-        BlendBoundCurve(m_BoundCurves[j], j, states, count, scratch.weights,
-                        [&](size_t k) { return hasCurve(k) && scratch.weights[k] > kMinimumWeight; }, owner);
+        BlendBoundCurve(
+            m_BoundCurves[j], j, states, count, scratch.weights,
+            [&](size_t k) { return hasCurve(k) && scratch.weights[k] > kMinimumWeight; }, owner);
     }
 }
 

@@ -83,7 +83,10 @@ void AnimationState::SetTime(float time)
     m_Cursor = Cursor::kSearch;
 }
 
-float AnimationState::WrapTime(float time) const { return WrapAnimationTime(time, m_RangeStart, m_RangeEnd, m_WrapMode); }
+float AnimationState::WrapTime(float time) const
+{
+    return WrapAnimationTime(time, m_RangeStart, m_RangeEnd, m_WrapMode);
+}
 
 int32_t AnimationState::CycleNumber(double time) const
 {
@@ -168,7 +171,7 @@ void AnimationState::Stop()
 void AnimationState::FadeTo(bool stopWhenFaded, float targetWeight, float length)
 {
     float rate = static_cast<double>(length) > kImmediateFadeLength ? (targetWeight - m_Weight) / length
-                                                                      : (targetWeight - m_Weight) * kImmediateFadeRate;
+                                                                    : (targetWeight - m_Weight) * kImmediateFadeRate;
     // A second fade to about the same target never slows the running one down.
     const bool keepRate = IsFading() && std::fabs(m_FadeTarget - targetWeight) < kSameFadeTarget &&
                           std::fabs(m_FadeSpeed) > std::fabs(rate);
@@ -252,92 +255,89 @@ bool AnimationState::UpdateAnimation(Moxel::Component& owner, double now)
     float wrapped = startWrapped + step;
     switch (m_WrapMode)
     {
-        case kWrapModeDefault:
-            if (events)
-                FireEvents(owner, {forward, wrapped, b, b, false}, startWrapped);
-            break;
-        case kWrapModeOnce:
-        case kWrapModeClampForever:
-            wrapped = std::clamp(static_cast<float>(time), b, e);
-            if (events)
-                FireEvents(owner, {forward, static_cast<float>(time), b, b, false}, startWrapped);
-            break;
-        case kWrapModeLoop:
+    case kWrapModeDefault:
+        if (events)
+            FireEvents(owner, {forward, wrapped, b, b, false}, startWrapped);
+        break;
+    case kWrapModeOnce:
+    case kWrapModeClampForever:
+        wrapped = std::clamp(static_cast<float>(time), b, e);
+        if (events)
+            FireEvents(owner, {forward, static_cast<float>(time), b, b, false}, startWrapped);
+        break;
+    case kWrapModeLoop: {
+        // A range of no length shows its start and crosses no events.
+        if (!(length > 0.0))
         {
-            // A range of no length shows its start and crosses no events.
-            if (!(length > 0.0))
-            {
-                wrapped = b;
-                break;
-            }
-            const float unwrapped = startWrapped + step;
-            if (unwrapped >= e)
-            {
-                wrapped = LoopWrapped(time);
-                const double reached = time - (static_cast<double>(wrapped) - b) - length;
-                if (events)
-                    FireTwoSegments(owner, {forward, e, b, reached, false}, 0, {forward, wrapped, b, reached + length, false},
-                                    startWrapped);
-            }
-            else if (unwrapped < b)
-            {
-                wrapped = LoopWrapped(time);
-                const double reached = time + (static_cast<double>(e) - wrapped);
-                if (events)
-                    FireTwoSegments(owner, {forward, b, b, reached, false}, EventCount() - 1,
-                                    {forward, wrapped, b, reached - length, false}, startWrapped);
-            }
-            else
-            {
-                wrapped = unwrapped;
-                if (events)
-                    FireEvents(owner, {forward, wrapped, b, time - (static_cast<double>(wrapped) - b), false},
-                               startWrapped);
-            }
+            wrapped = b;
             break;
         }
-        case kWrapModePingPong:
+        const float unwrapped = startWrapped + step;
+        if (unwrapped >= e)
         {
-            if (!(length > 0.0))
-            {
-                wrapped = b;
-                break;
-            }
-            wrapped = WrapTime(static_cast<float>(time));
-            const int32_t before = CycleNumber(startTime);
-            const int32_t after = CycleNumber(time);
-            const bool direction = (after & 1) != 0 ? !forward : forward;
-            if (!events)
-                break;
-            if (before == after)
-            {
-                FireEvents(owner, {direction, wrapped, b, time - (static_cast<double>(wrapped) - b), false},
+            wrapped = LoopWrapped(time);
+            const double reached = time - (static_cast<double>(wrapped) - b) - length;
+            if (events)
+                FireTwoSegments(owner, {forward, e, b, reached, false}, 0,
+                                {forward, wrapped, b, reached + length, false}, startWrapped);
+        }
+        else if (unwrapped < b)
+        {
+            wrapped = LoopWrapped(time);
+            const double reached = time + (static_cast<double>(e) - wrapped);
+            if (events)
+                FireTwoSegments(owner, {forward, b, b, reached, false}, EventCount() - 1,
+                                {forward, wrapped, b, reached - length, false}, startWrapped);
+        }
+        else
+        {
+            wrapped = unwrapped;
+            if (events)
+                FireEvents(owner, {forward, wrapped, b, time - (static_cast<double>(wrapped) - b), false},
                            startWrapped);
-            }
-            else if (direction)
-            {
-                // Turned at the range start; an event on the start fires once.
-                const double turned = forward ? time - (static_cast<double>(wrapped) - b)
-                                              : time + (static_cast<double>(wrapped) - b);
-                const int32_t next = EventCount() > 0 && EventTime(0) == b ? 1 : 0;
-                FireTwoSegments(owner, {false, b, b, turned, forward}, next, {true, wrapped, b, turned, !forward},
-                                startWrapped);
-            }
-            else
-            {
-                // Turned at the range end; an event on the end fires once.
-                const double turned = forward ? time - (static_cast<double>(e) - wrapped)
-                                              : time + (static_cast<double>(e) - wrapped);
-                const int32_t count = EventCount();
-                const int32_t next = count > 0 && EventTime(count - 1) == e ? count - 2 : count - 1;
-                FireTwoSegments(owner, {true, e, e, turned, !forward}, next, {false, wrapped, e, turned, forward},
-                                startWrapped);
-            }
+        }
+        break;
+    }
+    case kWrapModePingPong: {
+        if (!(length > 0.0))
+        {
+            wrapped = b;
             break;
         }
-        default:
-            LogError("Unknown wrapMode");
+        wrapped = WrapTime(static_cast<float>(time));
+        const int32_t before = CycleNumber(startTime);
+        const int32_t after = CycleNumber(time);
+        const bool direction = (after & 1) != 0 ? !forward : forward;
+        if (!events)
             break;
+        if (before == after)
+        {
+            FireEvents(owner, {direction, wrapped, b, time - (static_cast<double>(wrapped) - b), false}, startWrapped);
+        }
+        else if (direction)
+        {
+            // Turned at the range start; an event on the start fires once.
+            const double turned =
+                forward ? time - (static_cast<double>(wrapped) - b) : time + (static_cast<double>(wrapped) - b);
+            const int32_t next = EventCount() > 0 && EventTime(0) == b ? 1 : 0;
+            FireTwoSegments(owner, {false, b, b, turned, forward}, next, {true, wrapped, b, turned, !forward},
+                            startWrapped);
+        }
+        else
+        {
+            // Turned at the range end; an event on the end fires once.
+            const double turned =
+                forward ? time - (static_cast<double>(e) - wrapped) : time + (static_cast<double>(e) - wrapped);
+            const int32_t count = EventCount();
+            const int32_t next = count > 0 && EventTime(count - 1) == e ? count - 2 : count - 1;
+            FireTwoSegments(owner, {true, e, e, turned, !forward}, next, {false, wrapped, e, turned, forward},
+                            startWrapped);
+        }
+        break;
+    }
+    default:
+        LogError("Unknown wrapMode");
+        break;
     }
     if (m_WrappedTime == startWrapped)
         m_WrappedTime = wrapped;

@@ -12,19 +12,18 @@ float WrapAnimationTime(float time, float start, float end, int32_t wrapMode)
     const double offset = static_cast<double>(time) - start;
     switch (wrapMode)
     {
-        case kWrapModeOnce:
-        case kWrapModeClampForever:
-            return std::clamp(time, start, end);
-        case kWrapModeLoop:
-            if (!(length > 0.0))
-                return start;
-            return static_cast<float>(start + (offset - length * std::floor(offset / length)));
-        case kWrapModePingPong:
-        {
-            if (!(length > 0.0))
-                return start;
-            const double cycle = offset - 2.0 * length * std::floor(offset / (2.0 * length));
-            return static_cast<float>(start + (length - std::fabs(cycle - length)));
+    case kWrapModeOnce:
+    case kWrapModeClampForever:
+        return std::clamp(time, start, end);
+    case kWrapModeLoop:
+        if (!(length > 0.0))
+            return start;
+        return static_cast<float>(start + (offset - length * std::floor(offset / length)));
+    case kWrapModePingPong: {
+        if (!(length > 0.0))
+            return start;
+        const double cycle = offset - 2.0 * length * std::floor(offset / (2.0 * length));
+        return static_cast<float>(start + (length - std::fabs(cycle - length)));
         }
         default:
             return time;

@@ -114,25 +114,36 @@ bool BindMaterialAttribute(Object& target, const std::string& attribute, BoundCu
         uint32_t component = 0;
         switch (s)
         {
-            case 'x': component = 0; break;
-            case 'y': case 'g': component = 1; break;
-            case 'z': case 'b': component = 2; break;
-            case 'w': case 'a': component = 3; break;
-            case 'r':
-                if (!sIsLast)
-                    return false;
-                component = 0;
-                break;
-            case 's':
-                kind = kBindMaterialScaleOffset;
-                component = last == 'x' ? 0 : 1;
-                break;
-            case 'o':
-                kind = kBindMaterialScaleOffset;
-                component = last == 'x' ? 2 : 3;
-                break;
-            default:
+        case 'x':
+            component = 0;
+            break;
+        case 'y':
+        case 'g':
+            component = 1;
+            break;
+        case 'z':
+        case 'b':
+            component = 2;
+            break;
+        case 'w':
+        case 'a':
+            component = 3;
+            break;
+        case 'r':
+            if (!sIsLast)
                 return false;
+            component = 0;
+            break;
+        case 's':
+            kind = kBindMaterialScaleOffset;
+            component = last == 'x' ? 0 : 1;
+            break;
+        case 'o':
+            kind = kBindMaterialScaleOffset;
+            component = last == 'x' ? 2 : 3;
+            break;
+        default:
+            return false;
         }
         bound.bindingType = BoundCurve::MakeType(kind, 0, component);
         bound.propertyID = GetPropertyNameIndex(property.substr(0, dot).c_str());
@@ -249,25 +260,25 @@ bool LegacyCurveBinder::BindCurve(Object& target, int32_t classID, const std::st
 {
     switch (classID)
     {
-        case LegacyBindingClass::kGameObject:
-            if (attribute == "m_IsActive")
-            {
-                bound.bindingType = BoundCurve::MakeType(kBindGameObjectActive);
-                bound.target = nullptr;
-                bound.targetObject = &target;
-                return true;
-            }
-            return BindGenericField(target, attribute, bound);
-        case LegacyBindingClass::kTransform:
-            return BindTransformAttribute(static_cast<Transform&>(target), attribute, bound);
-        case LegacyBindingClass::kMaterial:
-            return BindMaterialAttribute(target, attribute, bound);
-        case LegacyBindingClass::kSkinnedMeshRenderer:
-            // Blend shapes are found by name on the renderer's mesh; without
-            // that lookup the attribute takes the generic rule.
-            return BindGenericField(target, attribute, bound);
-        default:
-            return BindGenericField(target, attribute, bound);
+    case LegacyBindingClass::kGameObject:
+        if (attribute == "m_IsActive")
+        {
+            bound.bindingType = BoundCurve::MakeType(kBindGameObjectActive);
+            bound.target = nullptr;
+            bound.targetObject = &target;
+            return true;
+        }
+        return BindGenericField(target, attribute, bound);
+    case LegacyBindingClass::kTransform:
+        return BindTransformAttribute(static_cast<Transform&>(target), attribute, bound);
+    case LegacyBindingClass::kMaterial:
+        return BindMaterialAttribute(target, attribute, bound);
+    case LegacyBindingClass::kSkinnedMeshRenderer:
+        // Blend shapes are found by name on the renderer's mesh; without
+        // that lookup the attribute takes the generic rule.
+        return BindGenericField(target, attribute, bound);
+    default:
+        return BindGenericField(target, attribute, bound);
     }
 }
 
@@ -277,55 +288,53 @@ bool BoundCurve::SetFloatValue(float value) const
 {
     switch (GetKind())
     {
-        case kBindFloat:
-        case kBindBool:
+    case kBindFloat:
+    case kBindBool: {
+        // Transform values have neither an address nor a script offset.
+        if (target == nullptr && (targetOffset & kManagedOffsetBit) == 0)
         {
-            // Transform values have neither an address nor a script offset.
-            if (target == nullptr && (targetOffset & kManagedOffsetBit) == 0)
-            {
-                Transform* transform = DynamicObjectCast<Transform>(targetObject);
-                if (transform == nullptr || GetIndex() >= kTransformFieldCount)
-                    return false;
-                SetTransformField(*transform, GetIndex(), value);
-                return true;
-            }
-            void* address = target;
-            if ((targetOffset & kManagedOffsetBit) != 0)
-            {
-                auto* behaviour = static_cast<MonoBehaviour*>(targetObject);
-                ScriptingObjectPtr instance = behaviour->GetInstance();
-                if (instance == nullptr)
-                    return false;
-                address = reinterpret_cast<char*>(instance) + (targetOffset & ~kManagedOffsetBit);
-            }
-            if (GetKind() == kBindFloat)
-                std::memcpy(address, &value, sizeof(float));
-            else
-                *static_cast<uint8_t*>(address) = IsTrue(value) ? 1 : 0;
+            Transform* transform = DynamicObjectCast<Transform>(targetObject);
+            if (transform == nullptr || GetIndex() >= kTransformFieldCount)
+                return false;
+            SetTransformField(*transform, GetIndex(), value);
             return true;
         }
-        case kBindGameObjectActive:
-            static_cast<Moxel::GameObject*>(targetObject)->SetActive(IsTrue(value));
-            return true;
-        case kBindMaterialFloat:
-        case kBindMaterialVectorComponent:
-        case kBindMaterialScaleOffset:
+        void* address = target;
+        if ((targetOffset & kManagedOffsetBit) != 0)
         {
-            auto* renderer = static_cast<Renderer*>(targetObject);
-            if (targetOffset >= static_cast<uint32_t>(renderer->GetMaterialCount()))
+            auto* behaviour = static_cast<MonoBehaviour*>(targetObject);
+            ScriptingObjectPtr instance = behaviour->GetInstance();
+            if (instance == nullptr)
                 return false;
-            Material* material = renderer->GetMaterialInstance(static_cast<int>(targetOffset));
-            if (material == nullptr)
-                return false;
-            if (GetKind() == kBindMaterialFloat)
-                material->SetFloat(propertyID, value);
-            else if (GetKind() == kBindMaterialVectorComponent)
-                material->SetColorComponent(propertyID, static_cast<int>(GetComponent()), value);
-            else
-                material->SetTextureScaleOffsetComponent(propertyID, static_cast<int>(GetComponent()), value);
-            return true;
+            address = reinterpret_cast<char*>(instance) + (targetOffset & ~kManagedOffsetBit);
         }
-        default:
+        if (GetKind() == kBindFloat)
+            std::memcpy(address, &value, sizeof(float));
+        else
+            *static_cast<uint8_t*>(address) = IsTrue(value) ? 1 : 0;
+        return true;
+    }
+    case kBindGameObjectActive:
+        static_cast<Moxel::GameObject*>(targetObject)->SetActive(IsTrue(value));
+        return true;
+    case kBindMaterialFloat:
+    case kBindMaterialVectorComponent:
+    case kBindMaterialScaleOffset: {
+        auto* renderer = static_cast<Renderer*>(targetObject);
+        if (targetOffset >= static_cast<uint32_t>(renderer->GetMaterialCount()))
             return false;
+        Material* material = renderer->GetMaterialInstance(static_cast<int>(targetOffset));
+        if (material == nullptr)
+            return false;
+        if (GetKind() == kBindMaterialFloat)
+            material->SetFloat(propertyID, value);
+        else if (GetKind() == kBindMaterialVectorComponent)
+            material->SetColorComponent(propertyID, static_cast<int>(GetComponent()), value);
+        else
+            material->SetTextureScaleOffsetComponent(propertyID, static_cast<int>(GetComponent()), value);
+        return true;
+    }
+    default:
+        return false;
     }
 }

@@ -36,8 +36,7 @@ struct CurveID
             uint32_t curveHash)
         : path(std::move(curvePath)), classID(curveClassID), attribute(std::move(curveAttribute)),
           scriptID(curveScriptID), hash(curveHash)
-    {
-    }
+    {}
 
     // The ELF hash of the path, xor 4, xor the ELF hash of the attribute; 2
     // for a result below 2.
@@ -45,8 +44,8 @@ struct CurveID
 
     bool operator==(const CurveID& other) const
     {
-        return hash == other.hash && classID == other.classID && path == other.path &&
-               attribute == other.attribute && scriptID == other.scriptID;
+        return hash == other.hash && classID == other.classID && path == other.path && attribute == other.attribute &&
+               scriptID == other.scriptID;
     }
 };
 

@@ -19,8 +19,7 @@
 namespace legacyclips
 {
 // Keys joined by straight segments: each key's slopes are those of its segments.
-template <class Curve, class Value>
-Curve Straight(std::initializer_list<std::pair<float, Value>> points)
+template <class Curve, class Value> Curve Straight(std::initializer_list<std::pair<float, Value>> points)
 {
     std::vector<std::pair<float, Value>> keys(points);
     std::vector<typename Curve::Key> made;

@@ -35,15 +35,20 @@ class Puppet : public MoxelEngine::MonoBehaviour
 public:
     float lean = 0.0f;
 
-    void Rewind() { Handle("rewind", [](AnimationState& state) { state.SetTime(0.05f); }); }
-    void Reverse() { Handle("reverse", [](AnimationState& state) { state.SetSpeed(-1.0f); }); }
+    void Rewind()
+    {
+        Handle("rewind", [](AnimationState& state) { state.SetTime(0.05f); });
+    }
+    void Reverse()
+    {
+        Handle("reverse", [](AnimationState& state) { state.SetSpeed(-1.0f); });
+    }
 
     // The state the handlers change.
     static AnimationState* s_State;
 
 private:
-    template <class Change>
-    void Handle(const char* name, Change change)
+    template <class Change> void Handle(const char* name, Change change)
     {
         Note(name);
         change(*s_State);
@@ -151,19 +156,44 @@ TEST_F(LegacyAnimation, WrapModesMoveTheTimeAndFireTheEventsCrossed)
         bool stops = false;
     };
     const Case cases[] = {
-        {"ClampForever clamps; events at the end fire", kWrapModeClampForever, {0.5f, 1.0f}, 0.2f, 1.0f, 1.0f,
+        {"ClampForever clamps; events at the end fire",
+         kWrapModeClampForever,
+         {0.5f, 1.0f},
+         0.2f,
+         1.0f,
+         1.0f,
          Floats({"0.5", "1"})},
-        {"Once clamps and stops; events at the end fire", kWrapModeOnce, {0.5f, 1.0f}, 0.2f, 1.0f, 1.0f,
-         Floats({"0.5", "1"}), true},
+        {"Once clamps and stops; events at the end fire",
+         kWrapModeOnce,
+         {0.5f, 1.0f},
+         0.2f,
+         1.0f,
+         1.0f,
+         Floats({"0.5", "1"}),
+         true},
         {"Default runs past the end", kWrapModeDefault, {0.5f, 1.0f}, 0.2f, 1.0f, 1.2f, Floats({"0.5", "1"}), true},
-        {"Loop across the end fires both pieces", kWrapModeLoop, {0.25f, 0.75f, 1.0f}, 0.5f, 0.75f, 0.25f,
+        {"Loop across the end fires both pieces",
+         kWrapModeLoop,
+         {0.25f, 0.75f, 1.0f},
+         0.5f,
+         0.75f,
+         0.25f,
          Floats({"0.75", "1", "0.25"})},
-        {"Loop longer than a cycle fires no more", kWrapModeLoop, {0.25f, 0.75f, 1.0f}, 0.5f, 2.6f, 0.1f,
+        {"Loop longer than a cycle fires no more",
+         kWrapModeLoop,
+         {0.25f, 0.75f, 1.0f},
+         0.5f,
+         2.6f,
+         0.1f,
          Floats({"0.75", "1"})},
-        {"PingPong turning at the end fires its event once", kWrapModePingPong, {0.5f, 1.0f}, 0.8f, 0.4f, 0.8f,
+        {"PingPong turning at the end fires its event once",
+         kWrapModePingPong,
+         {0.5f, 1.0f},
+         0.8f,
+         0.4f,
+         0.8f,
          Floats({"1"})},
-        {"SetTime past the last event finds none", kWrapModeClampForever, {0.0f, 0.25f, 0.9f}, 0.95f, 0.5f, 1.0f,
-         {}},
+        {"SetTime past the last event finds none", kWrapModeClampForever, {0.0f, 0.25f, 0.9f}, 0.95f, 0.5f, 1.0f, {}},
         {"an unknown mode advances without events", 3, {0.0f, 0.5f, 1.0f}, 0.2f, 0.5f, 0.7f, {}},
     };
     for (const Case& c : cases)
@@ -327,8 +357,8 @@ TEST_F(LegacyAnimation, AFloatOfTheTransformBindsAsAFieldAndMarksThePosition)
 {
     StoredClip stored;
     stored.name = "Lean";
-    stored.floatCurves.push_back(
-        legacyclips::FloatTrack("Arm", LegacyBindingClass::kTransform, "m_LocalPosition.x", {{0.0f, 3.0f}, {1.0f, 3.0f}}));
+    stored.floatCurves.push_back(legacyclips::FloatTrack("Arm", LegacyBindingClass::kTransform, "m_LocalPosition.x",
+                                                         {{0.0f, 3.0f}, {1.0f, 3.0f}}));
     Use({&Keep(LoadClip(stored))});
     animation->Play("Lean", Animation::kStopSameLayer);
     animation->Sample();
@@ -444,7 +474,8 @@ TEST_F(LegacyAnimation, CrossFadeFadesBothWays)
 
 TEST_F(LegacyAnimation, AQueuedCloneStartsWhenTheOthersEndAndGoesWhenItStops)
 {
-    Use({&Keep(LoadRangeClip("Talk", 0.0f, 2.0f, kWrapModeOnce)), &Keep(LoadRangeClip("Cry", 0.0f, 1.0f, kWrapModeOnce))});
+    Use({&Keep(LoadRangeClip("Talk", 0.0f, 2.0f, kWrapModeOnce)),
+         &Keep(LoadRangeClip("Cry", 0.0f, 1.0f, kWrapModeOnce))});
     animation->Play("Talk", Animation::kStopSameLayer);
     Advance(0.5);
     AnimationState* clone = animation->PlayQueued("Cry", Animation::kCompleteOthers, Animation::kStopSameLayer);
@@ -492,8 +523,8 @@ TEST_F(LegacyAnimation, AHandlerMovingTheStateStopsFurtherFiring)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.handler);
-        AnimationClip& clip = Keep(LoadRangeClip("Talk", 0.0f, 1.0f, kWrapModeLoop,
-                                                 {EventAt(0.2f, c.handler), EventAt(0.4f), EventAt(0.6f)}));
+        AnimationClip& clip = Keep(
+            LoadRangeClip("Talk", 0.0f, 1.0f, kWrapModeLoop, {EventAt(0.2f, c.handler), EventAt(0.4f), EventAt(0.6f)}));
         Use({&clip});
         animation->Play("Talk", Animation::kStopSameLayer);
         Puppet::s_State = animation->GetState("Talk");
