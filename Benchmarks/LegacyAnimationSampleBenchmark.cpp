@@ -194,7 +194,10 @@ const FlatCurves& Flat()
                     {
                         auto value = [&](int k) {
                             if (kind == 0)
-                                return (&RotationAt(bone, clip, k).x)[c];
+                            {
+                                const Quaternionf q = RotationAt(bone, clip, k);
+                                return (&q.x)[c];
+                            }
                             const Vector3f v = VectorAt(bone + (kind == 1 ? 0 : 100), clip, k);
                             return (&v.x)[c];
                         };

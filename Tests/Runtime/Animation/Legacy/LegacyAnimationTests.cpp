@@ -676,3 +676,95 @@ TEST_F(LegacyAnimation, VersionTwoKeptTheCullingAsAFlagUnderOldNames)
     }
 }
 }  // namespace
+
+namespace
+{
+// A Once state that ends is written once more at its last pose in the
+// update in which it stops.
+TEST_F(LegacyAnimation, AStateThatEndsWritesItsLastPose)
+{
+    Use({&ArmClip("Book", 0.0f, 2.0f, kWrapModeOnce)});
+    animation->Play("Book", Animation::kStopSameLayer);
+    Advance(1.0);
+    EXPECT_NEAR(1.0f, ArmX(), 1e-5f);
+    Advance(1.5);
+    EXPECT_FALSE(animation->GetState("Book")->IsEnabled());
+    EXPECT_NEAR(2.0f, ArmX(), 1e-5f);
+    // Then it is left alone.
+    arm->QueryTransform()->SetLocalPosition(Vector3f(7, 0, 0));
+    Advance(0.5);
+    EXPECT_EQ(7.0f, ArmX());
+}
+
+// A fade of 0.001 or less is a play: the others stop at once with weight 0.
+TEST_F(LegacyAnimation, AnImmediateCrossFadeStopsTheOthers)
+{
+    Use({&ArmClip("WalkCycle", 0.0f, 2.0f), &ArmClip("Wait", 0.0f, 0.0f)});
+    animation->Play("WalkCycle", Animation::kStopSameLayer);
+    Advance(0.5);
+    animation->CrossFade("Wait", 0.001f, Animation::kStopSameLayer);
+    AnimationState& walk = *animation->GetState("WalkCycle");
+    EXPECT_FALSE(walk.IsEnabled());
+    EXPECT_EQ(0.0f, walk.GetWeight());
+    EXPECT_EQ(0.0, walk.GetTime());
+    EXPECT_EQ(1.0f, animation->GetState("Wait")->GetWeight());
+}
+
+// A cross-fade queued with 0.5 s starts while the clip before it still has
+// 0.5 s to go; PlayNow starts at once and clears its layer's queue.
+TEST_F(LegacyAnimation, QueuedCrossFadesOverlapAndPlayNowClearsTheQueue)
+{
+    Use({&Keep(LoadRangeClip("Talk", 0.0f, 2.0f, kWrapModeOnce)), &Keep(LoadRangeClip("Cry", 0.0f, 1.0f, kWrapModeOnce))});
+    animation->Play("Talk", Animation::kStopSameLayer);
+    Advance(0.5);
+    AnimationState* overlapping = animation->CrossFadeQueued("Cry", 0.5f, Animation::kCompleteOthers, Animation::kStopSameLayer);
+    ASSERT_NE(nullptr, overlapping);
+    Advance(0.9);
+    EXPECT_FALSE(overlapping->IsEnabled());
+    Advance(0.15);
+    EXPECT_TRUE(overlapping->IsEnabled());
+    EXPECT_TRUE(animation->GetState("Talk")->IsEnabled());
+
+    animation->Stop();
+    Advance(0.0);
+    animation->Play("Talk", Animation::kStopSameLayer);
+    ASSERT_NE(nullptr, animation->PlayQueued("Cry", Animation::kCompleteOthers, Animation::kStopSameLayer));
+    AnimationState* now = animation->PlayQueued("Talk", 1, Animation::kStopSameLayer);
+    ASSERT_NE(nullptr, now);
+    EXPECT_TRUE(now->IsEnabled());
+    Advance(0.1);
+    EXPECT_EQ(3, animation->GetStateCount());
+    EXPECT_FALSE(animation->IsPlaying("Cry"));
+}
+
+// Paths follow the transform path rules: ".." steps up to the parent.
+TEST_F(LegacyAnimation, PathsStepUpToTheParent)
+{
+    Moxel::GameObject& stage = MakeGameObject("Stage");
+    Moxel::GameObject& prop = MakeGameObject("Prop");
+    SetParent(*hero->QueryTransform(), stage.QueryTransform(), false);
+    SetParent(*prop.QueryTransform(), stage.QueryTransform(), false);
+    StoredClip stored;
+    stored.name = "Reach";
+    stored.positionCurves.push_back(
+        legacyclips::VectorTrack("../Prop", {{0.0f, Vector3f(4, 0, 0)}, {1.0f, Vector3f(4, 0, 0)}}));
+    Use({&Keep(LoadClip(stored))});
+    animation->Play("Reach", Animation::kStopSameLayer);
+    animation->Sample();
+    EXPECT_EQ(4.0f, prop.QueryTransform()->GetLocalPosition().x);
+    SetParent(*hero->QueryTransform(), nullptr, false);
+}
+
+// A component whose curves bind nothing neither writes nor notifies.
+TEST_F(LegacyAnimation, WithoutBoundCurvesNothingIsWritten)
+{
+    Use({&Keep(LoadRangeClip("Idle", 0.0f, 1.0f, kWrapModeLoop))});
+    animation->Play("Idle", Animation::kStopSameLayer);
+    arm->QueryTransform()->SetLocalPosition(Vector3f(3, 0, 0));
+    Advance(0.5);
+    ASSERT_EQ(1u, animation->GetBoundCurves().size());
+    EXPECT_EQ(kUnboundCurve, animation->GetBoundCurves()[0].GetKind());
+    EXPECT_TRUE(animation->GetAnimatedTransforms().empty());
+    EXPECT_EQ(3.0f, ArmX());
+}
+}  // namespace
