@@ -301,7 +301,6 @@ void Animation::CrossFade(AnimationState& target, int32_t mode, bool clearQueue,
     }
     if (!found)
         LogError(FormatString(kStateNotAttached, target.GetName().c_str()).c_str(), 0, GetInstanceID());
-    AddToManager();
 }
 
 AnimationState* Animation::CloneState(AnimationState& source)

@@ -67,7 +67,9 @@ AnimationCurveQuaternion ContentRotationCurve(const char* clipName, const char* 
 
 TEST(LegacyAnimationProcess, TheCustomerWalksAsItsClipSaysAndStepsAtItsEvents)
 {
-    const std::string output = RunPellmoraFrames(60);
+    // Frames run as fast as they are drawn: enough of them to pass a loop
+    // of the walk.
+    const std::string output = RunPellmoraFrames(400);
     AnimationCurveQuaternion leg = ContentRotationCurve("WalkCycle", "Hips/LeftLeg");
     ASSERT_GT(leg.GetKeyCount(), 1);
     const float loopLength = leg.GetRange().second - leg.GetRange().first;
