@@ -21,6 +21,7 @@ packages=(
   libsndfile1-dev
   libsquish-dev libturbojpeg0-dev
   libogg-dev libvorbis-dev libopenmpt-dev
+  libsparsehash-dev
   "$@"
 )
 

@@ -1,5 +1,6 @@
 // DoorSensor: the entrance door's sensor, a trigger across the doorway. The
-// door opens when someone steps into it and closes when they step out.
+// door opens when someone steps into it and closes when they step out,
+// playing its Animation's clips "Door1Open" and "Door1Close".
 #pragma once
 
 #include "Managed/Game/GameScript.h"
@@ -11,5 +12,9 @@ class DoorSensor : public MonoBehaviour
 public:
     void OnTriggerEnter(Collider* other);
     void OnTriggerExit(Collider* other);
+
+private:
+    // Plays the clip on the door, the sensor's parent.
+    void PlayDoor(const char* clip);
 };
 }  // namespace bookstore

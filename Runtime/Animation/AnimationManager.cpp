@@ -1,4 +1,4 @@
-// The members of the legacy animation update, main thread only.
+// The members of the legacy animation update lists, main thread only.
 #include "Runtime/Animation/AnimationManager.h"
 
 #include <algorithm>
@@ -9,33 +9,47 @@
 
 namespace
 {
-std::vector<Animation*>& Members()
-{
-    static std::vector<Animation*> members;
-    return members;
-}
+std::vector<Animation*> g_Lists[2];
+// The members still to be updated in the walk of each list; one that leaves
+// meanwhile is nulled here.
+std::vector<Animation*>* g_Walking[2] = {nullptr, nullptr};
 }  // namespace
 
-void AddToAnimationManager(Animation& animation)
+void AddToAnimationManager(Animation& animation, bool physics)
 {
     MOXEL_ASSERT_MAIN_THREAD();
-    std::vector<Animation*>& members = Members();
-    if (std::find(members.begin(), members.end(), &animation) == members.end())
-        members.push_back(&animation);
+    RemoveFromAnimationManager(animation);
+    const int list = physics ? 1 : 0;
+    g_Lists[list].push_back(&animation);
+    animation.SetUpdateListIndex(list);
 }
 
 void RemoveFromAnimationManager(Animation& animation)
 {
     MOXEL_ASSERT_MAIN_THREAD();
-    std::vector<Animation*>& members = Members();
-    members.erase(std::remove(members.begin(), members.end(), &animation), members.end());
+    const int list = animation.GetUpdateListIndex();
+    if (list < 0)
+        return;
+    std::erase(g_Lists[list], &animation);
+    if (g_Walking[list] != nullptr)
+        std::replace(g_Walking[list]->begin(), g_Walking[list]->end(), &animation, static_cast<Animation*>(nullptr));
+    animation.SetUpdateListIndex(-1);
 }
 
-void UpdateAnimationManager(float deltaTime)
+void UpdateAnimationManager(bool physics, double time)
 {
     MOXEL_ASSERT_MAIN_THREAD();
-    // By index: an update never adds or removes members, but stays safe if it does.
-    std::vector<Animation*>& members = Members();
-    for (size_t i = 0; i < members.size(); ++i)
-        members[i]->UpdateAnimation(deltaTime);
+    const int list = physics ? 1 : 0;
+    std::vector<Animation*> walking = std::move(g_Lists[list]);
+    g_Lists[list].clear();
+    g_Walking[list] = &walking;
+    for (size_t i = 0; i < walking.size(); ++i)
+    {
+        Animation* member = walking[i];
+        if (member == nullptr)
+            continue;
+        g_Lists[list].push_back(member);
+        member->UpdateAnimation(time);
+    }
+    g_Walking[list] = nullptr;
 }

@@ -34,8 +34,9 @@ struct QuaternionCurve
 
     std::string path;
     AnimationCurveQuaternion curve = MakeClampedCurve<AnimationCurveQuaternion>();
-    // The legacy binding's identifier of the record; never stored.
-    uint32_t hash = 0;
+    // The legacy binding's identifier of the record, cached by the binder;
+    // never stored.
+    mutable uint32_t hash = 0;
 };
 
 struct Vector3Curve
@@ -44,7 +45,9 @@ struct Vector3Curve
 
     std::string path;
     AnimationCurveVec3 curve = MakeClampedCurve<AnimationCurveVec3>();
-    uint32_t hash = 0;
+    // The legacy binding's identifier of the record, cached by the binder;
+    // never stored.
+    mutable uint32_t hash = 0;
 };
 
 struct FloatCurve
@@ -56,7 +59,9 @@ struct FloatCurve
     int32_t classID = 0;
     PPtr<MonoScript> script;
     AnimationCurve curve = MakeClampedCurve<AnimationCurve>();
-    uint32_t hash = 0;
+    // The legacy binding's identifier of the record, cached by the binder;
+    // never stored.
+    mutable uint32_t hash = 0;
 };
 
 struct PPtrKeyframe

@@ -79,8 +79,9 @@ void RegisterAnimationStateBindings()
 {
     RegisterBinding(Calls::AnimationState::set_wrapMode,
                     +[](ScriptingObjectPtr self, int32_t mode) { SelfState(self).SetWrapMode(mode); });
-    RegisterBinding(Calls::AnimationState::get_time,
-                    +[](ScriptingObjectPtr self) { return SelfState(self).GetTime(); });
+    RegisterBinding(
+        Calls::AnimationState::get_time,
+        +[](ScriptingObjectPtr self) { return static_cast<float>(SelfState(self).GetTime()); });
     RegisterBinding(Calls::AnimationState::set_time,
                     +[](ScriptingObjectPtr self, float time) { SelfState(self).SetTime(time); });
     RegisterBinding(Calls::AnimationState::get_speed,

@@ -73,6 +73,8 @@ struct CameraServices
     bool (*createRenderTexture)(RenderTexture& texture) = nullptr;
     // The player settings' rendering path; forward (1) without it.
     int32_t (*playerRenderingPath)() = nullptr;
+    // The player settings' GPU skinning; off without it.
+    bool (*playerGPUSkinning)() = nullptr;
     // The time manager's frame delta and its inverse; 0 without them.
     float (*frameDeltaTime)() = nullptr;
     float (*inverseFrameDeltaTime)() = nullptr;

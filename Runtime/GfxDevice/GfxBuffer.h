@@ -10,6 +10,10 @@ enum GfxBufferUsage : int
 {
     kGfxBufferUsageStatic = 0,
     kGfxBufferUsageDynamic = 1,
+    // Rewritten by the CPU every frame (CPU skinning).
+    kGfxBufferUsageStream = 2,
+    // Written by the device itself (transform feedback).
+    kGfxBufferUsageStreamOut = 3,
 };
 constexpr int kGfxBufferScratchMode = 1;
 

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "Runtime/Core/LogMessage.h"
+#include "Runtime/GfxDevice/GfxDeviceSkinJobs.h"
 #include "Runtime/GfxDevice/ImmediateModeData.h"
 #include "Runtime/Memory/LabelAllocation.h"
 #include "Runtime/Support/ThreadSharedObject.h"
@@ -29,6 +30,7 @@ GfxDevice::~GfxDevice()
     // Implementations release their scratch buffers first (the device
     // operations are gone here); what is left owns no device storage.
     ReleaseScratchBuffers();
+    DestroySkinJobPool(m_SkinJobs);
 }
 
 void GfxDevice::RefuseRecording() { LogError("GfxDevice does not support recording"); }

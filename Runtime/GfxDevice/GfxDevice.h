@@ -42,6 +42,8 @@ struct GpuProgramCreationOutput;
 class DynamicVBO;
 class ThreadSharedObject;
 class GPUSkinPoseBuffer;
+class SkinJobPool;
+struct SkinJobRecord;
 struct ValueParameter;
 class RenderTexture;
 class ImageReference;
@@ -251,6 +253,23 @@ public:
     virtual void SkinOnGPU(const VertexStreamSource& source, VertexBuffer* boneData, GPUSkinPoseBuffer* pose,
                            VertexBuffer* destination, int vertexCount, int bonesPerVertex, uint32_t channelMask,
                            bool flush) = 0;
+
+    // CPU skinning into vertex buffers on job threads (GfxDeviceSkinJobs.h):
+    // each record's range of its buffer is mapped, the memory handed to the
+    // record's job, and the job scheduled under the record's handle.
+    void ScheduleSkinJobs(const SkinJobRecord* records, int count);
+    // A handle of the pool: its job waited for, its buffer write ended and
+    // the handle freed. Any other handle (0 among them) does nothing.
+    void CompleteSkinJob(uint32_t handle);
+    // A new handle of the pool; never 0.
+    uint32_t AllocateSkinHandle();
+    // Handles taken and not yet completed.
+    int GetPendingSkinJobCount() const;
+    // One GPU-skinned mesh of vertexCount vertices in the frame statistics:
+    // a draw call and {+1, +n, +n, +n} draws.
+    void AddGPUSkinStats(int vertexCount);
+    // Whether CPU-skinned buffers take the dynamic usage in place of the stream usage.
+    bool GetSkinnedBuffersUseDynamicUsage() const { return m_SkinnedBuffersUseDynamicUsage; }
 
     // Render surfaces.
     virtual void ForgetClearOfActiveTargets() = 0;
@@ -527,6 +546,8 @@ protected:
     GfxBufferList m_IndexBuffers;
     GfxBufferList m_VertexBuffers;
     uint32_t m_DeviceSerial = 0;
+    SkinJobPool* m_SkinJobs = nullptr;
+    bool m_SkinnedBuffersUseDynamicUsage = false;
 };
 
 // Device globals.

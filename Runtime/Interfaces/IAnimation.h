@@ -8,6 +8,8 @@
 #include <string>
 
 class Object;
+struct JobFence;
+struct Matrix4x4f;
 
 // The kinds a binding reports for a value animated as a boolean or a float
 // (an object reference reports the class ID of what it references).
@@ -68,9 +70,36 @@ protected:
     ~IAnimationBinding() = default;
 };
 
+// What a skin-pose job writes: for each of matrixCount skeleton indices the
+// bone's matrix of the animator's current pose, relative to the skeleton
+// index of the renderer's root and times the bind pose when bind poses are
+// given (skinning matrices), else in world space (bounds).
+struct SkinPoseJobRecord
+{
+    Object* animator = nullptr;
+    const uint16_t* skeletonIndices = nullptr;
+    int32_t rootIndex = 0;
+    int32_t matrixCount = 0;
+    const Matrix4x4f* bindPoses = nullptr;
+    Matrix4x4f* output = nullptr;
+};
+static_assert(sizeof(SkinPoseJobRecord) == 40);
+
+// Runs on a job thread with a SkinPoseJobRecord.
+using SkinPoseJobFunction = void (*)(void* record);
+
 class IAnimation
 {
 public:
+    // The animator's skeleton indices of the name hashes; false when the
+    // animator has no skeleton or a hash is not in it (logged).
+    virtual bool MapBoneHashesToSkeleton(Object& animator, const uint32_t* hashes, int count, uint16_t* indices) = 0;
+    // The fence of the animator's current evaluation; the skin-pose jobs
+    // run after it and then become it.
+    virtual void GetAnimatorJobFence(Object& animator, JobFence& fence) = 0;
+    virtual void SetAnimatorJobFence(Object& animator, const JobFence& fence) = 0;
+    // Null while the module cannot pose skeletons.
+    virtual SkinPoseJobFunction GetSkinPoseJobFunction() const = 0;
     // Makes the binding the one for the class's properties of that binding
     // type; the registering side keeps ownership.
     virtual void RegisterAnimationBinding(int classID, int bindingType, IAnimationBinding* binding) = 0;

@@ -1,6 +1,7 @@
 // The player loop's legacy animation step: the Animation class's set-up
-// installs it and its clean-up removes it. It advances the active Animation
-// components by the frame's time; the fixed steps do not advance them.
+// installs it with the clip hook of the legacy states and its clean-up
+// removes them. In a fixed step it advances the components that animate
+// physics, otherwise the others, to the time manager's current time.
 #pragma once
 
 void InstallLegacyAnimationUpdate();

@@ -92,6 +92,12 @@ int32_t PlayerRenderingPath()
     return settings != nullptr ? settings->m_RenderingPath : Camera::kRenderPathForward;
 }
 
+bool PlayerGPUSkinning()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->gpuSkinning;
+}
+
 float FrameDeltaTime()
 {
     const TimeManager* time = GetTimeManagerPtr();
@@ -256,6 +262,7 @@ void InstallPlayerCameraServices()
     services.resolveShader = &ResolveShader;
     services.textureInstanceID = &TextureInstanceID;
     services.playerRenderingPath = &PlayerRenderingPath;
+    services.playerGPUSkinning = &PlayerGPUSkinning;
     services.frameDeltaTime = &FrameDeltaTime;
     services.inverseFrameDeltaTime = &InverseFrameDeltaTime;
     services.fireScriptEvent = &FireScriptEvent;

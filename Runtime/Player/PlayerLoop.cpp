@@ -35,6 +35,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/ThreadId.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/ScreenManager.h"
 
@@ -259,6 +260,11 @@ void PlayerLoop()
         particles->WaitForUpdateCompletion();
     Renderer::ProcessPendingSceneUpdates();
     CallPlayerLoopHook(hooks.GlobalIlluminationUpdate);
+    {
+        ScopedFrameTimer timer(stats.skinnedMeshUpdate);
+        if (device.IsValidState())
+            SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kFramePass, nullptr);
+    }
     DispatchPluginMessages();
     TickBehaviours(GetUpdateManager(), stats.scriptUpdate);
     if (audio != nullptr && device.IsValidState())

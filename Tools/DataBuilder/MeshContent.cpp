@@ -6,15 +6,27 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "Runtime/Animation/AnimatorHash.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 
 namespace
 {
-const std::set<std::string> kGeometryKeys = {
-    "positions", "normals",        "tangents",        "uv0", "uv1", "uv2", "uv3", "colors", "subMeshes", "boneWeights",
-    "bindPoses", "boneNameHashes", "rootBoneNameHash"};
+const std::set<std::string> kGeometryKeys = {"positions",
+                                             "normals",
+                                             "tangents",
+                                             "uv0",
+                                             "uv1",
+                                             "uv2",
+                                             "uv3",
+                                             "colors",
+                                             "subMeshes",
+                                             "boneWeights",
+                                             "bindPoses",
+                                             "boneNameHashes",
+                                             "rootBoneNameHash",
+                                             "blendShapes"};
 const std::map<std::string, int32_t> kTopologies = {
     {"triangles", kMeshTopologyTriangles}, {"triangleStrip", kMeshTopologyTriangleStrip},
     {"quads", kMeshTopologyQuads},         {"lines", kMeshTopologyLines},
@@ -71,6 +83,7 @@ public:
         }
         ReadSubMeshes(geometry["subMeshes"]);
         ReadSkin(geometry, count);
+        ReadBlendShapes(geometry["blendShapes"], count);
         m_Mesh.RecalculateBounds();
         return m_Passed;
     }
@@ -179,6 +192,63 @@ private:
             const uint32_t root =
                 geometry["rootBoneNameHash"].IsDefined() ? geometry["rootBoneNameHash"].as<uint32_t>() : 0;
             m_Mesh.SetBoneNameHashes(hashes.data(), static_cast<int>(hashes.size()), root);
+        }
+    }
+
+    // Channels of frames, each frame a full weight and the vertices it moves
+    // (index, position delta, optional normal delta).
+    void ReadBlendShapes(const YAML::Node& list, int count)
+    {
+        if (!list.IsDefined())
+            return;
+        BlendShapeData& shapes = m_Mesh.GetBlendShapeData();
+        for (const YAML::Node& channelNode : list)
+        {
+            MeshBlendShapeChannel channel;
+            channel.name = channelNode["name"].as<std::string>();
+            channel.nameHash = static_cast<uint32_t>(AnimatorStringToHash(channel.name));
+            channel.frameIndex = static_cast<int32_t>(shapes.shapes.size());
+            float previousWeight = 0.0f;
+            for (const YAML::Node& frameNode : channelNode["frames"])
+            {
+                const float fullWeight = frameNode["fullWeight"].as<float>();
+                if (fullWeight <= previousWeight)
+                {
+                    Refuse(frameNode, "a channel's frames rise in full weight from above 0");
+                    return;
+                }
+                previousWeight = fullWeight;
+                MeshBlendShape shape;
+                shape.firstVertex = static_cast<uint32_t>(shapes.vertices.size());
+                for (const YAML::Node& vertexNode : frameNode["vertices"])
+                {
+                    BlendShapeVertex vertex;
+                    vertex.index = vertexNode["index"].as<uint32_t>();
+                    if (static_cast<int>(vertex.index) >= count)
+                    {
+                        Refuse(vertexNode, "a blend-shape vertex names a vertex the mesh lacks");
+                        return;
+                    }
+                    const std::vector<float> delta = vertexNode["vertex"].as<std::vector<float>>();
+                    const std::vector<float> normal = vertexNode["normal"].IsDefined()
+                                                          ? vertexNode["normal"].as<std::vector<float>>()
+                                                          : std::vector<float>(3, 0.0f);
+                    if (delta.size() != 3 || normal.size() != 3)
+                    {
+                        Refuse(vertexNode, "a blend-shape vertex moves by 3 numbers");
+                        return;
+                    }
+                    vertex.vertex = Vector3f(delta[0], delta[1], delta[2]);
+                    vertex.normal = Vector3f(normal[0], normal[1], normal[2]);
+                    shape.hasNormals = shape.hasNormals || vertexNode["normal"].IsDefined();
+                    shapes.vertices.push_back(vertex);
+                }
+                shape.vertexCount = static_cast<uint32_t>(shapes.vertices.size()) - shape.firstVertex;
+                shapes.shapes.push_back(shape);
+                shapes.fullWeights.push_back(fullWeight);
+                ++channel.frameCount;
+            }
+            shapes.channels.push_back(channel);
         }
     }
 

@@ -11,6 +11,8 @@
 #include "Managed/Engine/Animation.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationManager.h"
+#include "Runtime/Objects/Transform.h"
+#include "Tests/Runtime/Animation/LegacyClipFixtures.h"
 
 using namespace ostrac::literals;
 using MoxelEngine::PlayMode;
@@ -32,32 +34,56 @@ std::string NameOf(const Ref<ScriptState>& state) { return ostrac::StringToUtf8(
 class AnimationScripts : public BindingTest
 {
 protected:
-    // A game object with an Animation component, its states "idle" (looping),
-    // "walk" (1 s, once) and "wave" (5 s, once, on layer 1), "idle" playing.
+    // A game object with an Animation component, its states "idle" (2 s,
+    // looping, moving the hero along x by 1 a second), "walk" (1 s, once) and
+    // "wave" (5 s, once, on layer 1), "idle" playing.
     void SetUp() override
     {
-        RegisterEngineClassesForScripts({&RegisterClassInfoOf<::Animation>});
+        RegisterEngineClassesForScripts({&RegisterClassInfoOf<::Animation>, &RegisterClassInfoOf<AnimationClip>});
+        InitializeAnimationClass();
         Ref<MoxelEngine::GameObject> hero = Create("Hero");
         m_Script = hero->AddComponent<ScriptAnimation>();
         ASSERT_TRUE(m_Script) << testing::PrintToString(Reports());
         m_Native = NativeOf<::Animation>(m_Script.Get());
         ASSERT_NE(nullptr, m_Native);
-        m_Native->AddClipState("idle", 2.0f, kWrapModeLoop);
-        m_Native->AddClipState("walk", 1.0f, kWrapModeOnce);
-        m_Native->AddClipState("wave", 5.0f, kWrapModeOnce).SetLayer(1);
+        StoredClip idle;
+        legacyclips::SetRange(idle, "idle", 0.0f, 2.0f, kWrapModeLoop);
+        idle.positionCurves.push_back(
+            legacyclips::VectorTrack("", {{0.0f, Vector3f(0, 0, 0)}, {2.0f, Vector3f(2.0f, 0, 0)}}));
+        m_Clips = {&legacyclips::LoadClip(idle), &legacyclips::LoadRangeClip("walk", 0.0f, 1.0f, kWrapModeOnce),
+                   &legacyclips::LoadRangeClip("wave", 0.0f, 5.0f, kWrapModeOnce)};
+        ::Animation::ClipList clips;
+        for (AnimationClip* clip : m_Clips)
+            clips.emplace_back(clip->GetInstanceID());
+        m_Native->SetClips(clips);
+        State("wave").SetLayer(1);
         m_Native->Play("idle", ::Animation::kStopSameLayer);
+    }
+    void TearDown() override
+    {
+        for (AnimationClip* clip : m_Clips)
+            DestroySingleObject(clip);
     }
 
     AnimationState& State(const char* name) { return *m_Native->GetState(name); }
+    // The component advanced by `seconds` of the time manager's time.
+    void Advance(float seconds)
+    {
+        m_Now += seconds;
+        SetClockTime(m_Now);
+        m_Native->UpdateAnimation(m_Now);
+    }
     // The weight after `seconds`, from which the fade length follows.
     float WeightAfter(AnimationState& state, float seconds)
     {
-        m_Native->UpdateAnimation(seconds);
+        Advance(seconds);
         return state.GetWeight();
     }
 
     Ref<ScriptAnimation> m_Script;
     ::Animation* m_Native = nullptr;
+    std::vector<AnimationClip*> m_Clips;
+    double m_Now = 0.0;
 };
 
 // Each overload leaves out arguments; what the engine was given shows in
@@ -87,7 +113,7 @@ TEST_F(AnimationScripts, CrossFadeDefaultsToAShortFadeOnTheSameLayer)
         // Halfway through the fade the weights have crossed half-way.
         EXPECT_NEAR(0.5f, WeightAfter(State("walk"), c.fadeLength / 2), kFadeTolerance);
         EXPECT_NEAR(0.5f, State("idle").GetWeight(), kFadeTolerance);
-        m_Native->UpdateAnimation(c.fadeLength / 2 + kFadeTolerance);
+        Advance(c.fadeLength / 2 + kFadeTolerance);
         EXPECT_FALSE(State("idle").IsEnabled());
         EXPECT_EQ(!c.stopsOtherLayers, State("wave").IsEnabled());
     }
@@ -115,6 +141,8 @@ TEST_F(AnimationScripts, QueuedCopiesWaitForTheOthersByDefault)
     {
         SCOPED_TRACE(c.call);
         m_Native->Stop();
+        // The clones of the case before go at the next update.
+        Advance(0.0f);
         m_Native->Play("walk", ::Animation::kStopSameLayer);
         Ref<ScriptState> copy = c.run(*m_Script);
         ASSERT_TRUE(copy);
@@ -124,7 +152,7 @@ TEST_F(AnimationScripts, QueuedCopiesWaitForTheOthersByDefault)
         if (c.waits)
         {
             // The walk it waits for ends after one second.
-            m_Native->UpdateAnimation(1.0f);
+            Advance(1.0f);
             ASSERT_TRUE(native.IsEnabled());
         }
         const float expected = c.fadeLength > 0.0f ? 0.5f : 1.0f;
@@ -138,12 +166,15 @@ TEST_F(AnimationScripts, PlayByNameAndOfTheDefaultClip)
     EXPECT_FALSE(m_Script->Play());
     EXPECT_TRUE(Reports().empty());
 
-    m_Native->SetDefaultClip("walk");
+    m_Native->SetDefaultClip(m_Clips[1]);
     EXPECT_TRUE(m_Script->Play());
     EXPECT_TRUE(State("walk").IsEnabled());
     EXPECT_FALSE(State("idle").IsEnabled());
 
-    m_Native->SetDefaultClip("jump");
+    // A clip the component does not list.
+    AnimationClip& jump = legacyclips::LoadRangeClip("jump", 0.0f, 1.0f);
+    m_Clips.push_back(&jump);
+    m_Native->SetDefaultClip(&jump);
     EXPECT_FALSE(m_Script->Play(PlayMode::StopAll));
     EXPECT_TRUE(Reported("Default clip could not be found in attached animations list.", m_Native->GetInstanceID()));
 
@@ -183,10 +214,11 @@ TEST_F(AnimationScripts, TheEnumeratorWalksTheStatesInOrder)
     EXPECT_EQ((RaisedException{"MoxelEngine.MoxelException", "Animation State out of bounds!"}),
               RaisedBy([&] { states->get_Current(); }));
 
-    // The count is asked on every step: a state added meanwhile is reached.
+    // The count is asked on every step: a state added meanwhile (a queued
+    // clone) is reached.
     states->Reset();
     ASSERT_TRUE(states->MoveNext());
-    m_Native->AddClipState("run", 0.8f, kWrapModeLoop);
+    m_Native->PlayQueued("walk", ::Animation::kCompleteOthers, ::Animation::kStopSameLayer);
     int32_t remaining = 0;
     while (states->MoveNext())
         ++remaining;
@@ -221,13 +253,13 @@ TEST_F(AnimationScripts, StateReferencesStandForTheEngineStates)
     EXPECT_EQ(1.0f, walk->length());
     EXPECT_EQ(0.25f, State("walk").GetTime());
 
-    // Wrap modes change the shown time at once; Default gives the clip's mode back.
+    // Wrap modes change the shown time at once; Default does not wrap.
     walk->set_time(2.5f);
     const std::pair<MoxelEngine::WrapMode, float> wraps[] = {
         {MoxelEngine::WrapMode::Loop, 0.5f},
         {MoxelEngine::WrapMode::PingPong, 0.5f},
         {MoxelEngine::WrapMode::ClampForever, 1.0f},
-        {MoxelEngine::WrapMode::Default, 1.0f},
+        {MoxelEngine::WrapMode::Default, 2.5f},
     };
     for (const auto& [mode, shown] : wraps)
     {
@@ -244,7 +276,7 @@ TEST_F(AnimationScripts, AReferenceToAStateThatIsGoneEqualsNull)
     Ref<ScriptState> copy = m_Script->PlayQueued("walk"_str, QueueMode::PlayNow);
     ASSERT_TRUE(copy);
     EXPECT_FALSE(ScriptState::op_Equality(copy.Get(), nullptr));
-    m_Native->UpdateAnimation(1.5f);
+    Advance(1.5f);
     EXPECT_EQ(nullptr, m_Native->GetState("walk - Queued Clone"));
     EXPECT_TRUE(ScriptState::op_Equality(copy.Get(), nullptr));
     EXPECT_TRUE(ScriptState::op_Equality(nullptr, copy.Get()));
@@ -254,43 +286,55 @@ TEST_F(AnimationScripts, AReferenceToAStateThatIsGoneEqualsNull)
 TEST_F(AnimationScripts, StatesPlayOnceOrLoopAndStopEmptiesTheQueue)
 {
     m_Script->Play("walk"_str);
-    m_Native->UpdateAnimation(0.6f);
+    Advance(0.6f);
     EXPECT_TRUE(m_Script->IsPlaying("walk"_str));
-    m_Native->UpdateAnimation(0.6f);
+    Advance(0.6f);
     EXPECT_FALSE(m_Script->IsPlaying("walk"_str));
     EXPECT_EQ(0.0f, State("walk").GetTime());
 
     m_Script->Play("idle"_str);
-    m_Native->UpdateAnimation(5.0f);
+    Advance(5.0f);
     EXPECT_TRUE(m_Script->IsPlaying("idle"_str));
     EXPECT_EQ(5.0f, State("idle").GetTime());
     EXPECT_EQ(1.0f, State("idle").GetWrappedTime());
 
+    // Sampling writes the playing state's pose at its wrapped time.
+    Transform& hero = *m_Native->GetGameObject().QueryTransform();
+    hero.SetLocalPosition(Vector3f(0, 0, 0));
     m_Script->Sample();
-    ASSERT_EQ(1u, m_Native->GetLastSample().size());
-    EXPECT_EQ("idle", m_Native->GetLastSample()[0].name);
-    EXPECT_EQ(1.0f, m_Native->GetLastSample()[0].time);
+    EXPECT_NEAR(1.0f, hero.GetLocalPosition().x, 1e-5f);
 
+    // A waiting clone goes at the next update after Stop.
     m_Script->PlayQueued("walk"_str);
     EXPECT_EQ(4, m_Native->GetStateCount());
     m_Script->Stop();
     EXPECT_FALSE(m_Script->isPlaying());
+    Advance(1.0f);
     EXPECT_EQ(3, m_Native->GetStateCount());
-    m_Native->UpdateAnimation(1.0f);
     EXPECT_FALSE(m_Script->isPlaying());
 }
 
-// The frame advances the components that are enabled on active game objects.
+// The frame advances the components that are enabled on active game
+// objects, to the time manager's time: time that passed while the component
+// was disabled counts once it is back.
 TEST_F(AnimationScripts, TheFrameAdvancesOnlyActiveComponents)
 {
-    UpdateAnimationManager(0.5f);
+    UpdateAnimationManager(false, 0.5);
     EXPECT_EQ(0.5f, State("idle").GetTime());
     m_Script->set_enabled(false);
-    UpdateAnimationManager(0.5f);
+    UpdateAnimationManager(false, 1.0);
     EXPECT_EQ(0.5f, State("idle").GetTime());
     m_Script->set_enabled(true);
-    UpdateAnimationManager(0.25f);
-    EXPECT_EQ(0.75f, State("idle").GetTime());
+    UpdateAnimationManager(false, 1.25);
+    EXPECT_EQ(1.25f, State("idle").GetTime());
+    // The fixed step's list holds only components that animate physics.
+    UpdateAnimationManager(true, 1.5);
+    EXPECT_EQ(1.25f, State("idle").GetTime());
+    m_Native->SetAnimatePhysics(true);
+    UpdateAnimationManager(false, 1.75);
+    EXPECT_EQ(1.25f, State("idle").GetTime());
+    UpdateAnimationManager(true, 2.0);
+    EXPECT_EQ(2.0f, State("idle").GetTime());
 }
 
 // Destroying the component takes its states with it.

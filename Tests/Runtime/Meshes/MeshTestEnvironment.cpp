@@ -15,6 +15,7 @@
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -37,7 +38,9 @@ public:
                                            &Renderer::CleanupClass);
         RegisterClassCallbacksOf<MeshRenderer>(&MeshRenderer::InitializeClass);
         RegisterClassCallbacksOf<MeshFilter>(&MeshFilter::InitializeClass);
-        RegisterClassCallbacksOf<SkinnedMeshRenderer>();
+        RegisterClassCallbacksOf<SkinnedMeshRenderer>(&SkinnedMeshRenderer::InitializeClass, nullptr,
+                                                      &SkinnedMeshRenderer::CleanupClass);
+        RegisterClassCallbacksOf<Animator>();
         RegisterClassCallbacksOf<MeshParticleEmitter>();
         RegisterClassCallbacksOf<Camera>();
         RegisterClassCallbacksOf<LODGroup>(&LODGroup::InitializeClass, nullptr, &LODGroup::CleanupClass);

@@ -18,6 +18,7 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Physics2DScene.h"
 #include "Runtime/Player/ObjectOperations/AddComponent.h"
+#include "Tests/Runtime/Animation/LegacyClipFixtures.h"
 #include "Tests/Support/GameObjectScene.h"
 
 using Moxel::GameObject;
@@ -81,6 +82,7 @@ protected:
     void SetUp() override
     {
         InitBatchDelete();
+        m_Clip = &legacyclips::LoadRangeClip(kClip, 0.0f, kClipLength);
         SyncScenes();
         m_OwnersBefore = CollisionObjectOwners();
         m_BodiesBefore = BodyOwners();
@@ -90,6 +92,7 @@ protected:
     {
         GameObjectScene::TearDown();
         CleanupBatchDelete();
+        DestroySingleObject(m_Clip);
     }
 
     SceneMember MakeMember()
@@ -101,13 +104,14 @@ protected:
                            static_cast<Collider2D*>(AddComponent(gameObject2D, BoxCollider2D::kClassID, nullptr)),
                            static_cast<Animation*>(AddComponent(gameObject, Animation::kClassID, nullptr))};
         EXPECT_TRUE(member.collider != nullptr && member.collider2D != nullptr && member.animation != nullptr);
-        member.animation->AddClipState(kClip, kClipLength, 0);
+        member.animation->SetClips({PPtr<AnimationClip>(m_Clip->GetInstanceID())});
         member.animation->Play(kClip, Animation::kStopSameLayer);
         return member;
     }
 
     std::set<const void*> m_OwnersBefore;
     std::set<const void*> m_BodiesBefore;
+    AnimationClip* m_Clip = nullptr;
 };
 }  // namespace
 
@@ -145,7 +149,7 @@ TEST_F(BatchDeleteOfSceneMembers, ScenesListExactlyTheLiveMembersWhileOldOnesAre
     EXPECT_EQ(owners, CollisionObjectOwners());
     EXPECT_EQ(bodies, BodyOwners());
 
-    UpdateAnimationManager(kStep);
+    UpdateAnimationManager(false, kStep);
     for (const SceneMember& member : live)
         EXPECT_FLOAT_EQ(kStep, member.animation->GetState(kClip)->GetTime());
 }

@@ -76,7 +76,8 @@ TEST_F(AnimationEventInvocation, AnEventParameterSeesTheRecordAndItsSender)
     event.time = 1.5f;
     event.objectReferenceParameter = PPtr<Object>(receiver.GetInstanceID());
     event.messageOptions = 1;
-    AnimationState state("Door1Open", 2.0f, 0);
+    AnimationState state;
+    state.Init("Door1Open", nullptr, 0, false, 0.0);
     AnimatorStateInfo stateInfo;
     stateInfo.m_FullPath = 42;
     stateInfo.m_NormalizedTime = 0.25f;

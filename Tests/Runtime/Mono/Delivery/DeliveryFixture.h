@@ -54,6 +54,9 @@ protected:
     bool Reported(const std::string& message, int instanceID) const;
 
     static constexpr double kFrameSeconds = 0.02;
+    // Puts the frame's and the active clock at the time, for code that
+    // reads the time manager's current time.
+    static void SetClockTime(double time) { s_Clocks.frameTime = s_Clocks.activeTime = time; }
 
     // Keeps the load's reports of engine classes the assembly lacks off the output.
     LogCapture m_LoadReports{LogCaptureHooks::kConsole};

@@ -55,7 +55,7 @@ protected:
         SetCachesFolderPath(m_Folder.c_str());
         ASSERT_TRUE(CreateMasterGLESContext(kRenderingAPIOpenGLES3));
         m_ContextMade = true;
-        m_Device = CreateGfxDeviceGLES(kGLESLevel30);
+        m_Device = CreateGfxDeviceGLES(DeviceLevel());
         ASSERT_NE(nullptr, m_Device);
         SetGfxDevice(m_Device);
         CreateRenderBufferManager();
@@ -102,6 +102,8 @@ protected:
 
     // The target's depth format; 0 for a target without depth.
     virtual int TargetDepthFormat() const { return 0; }
+    // The level the device asks for on the ES 3 context.
+    virtual GLESLevel DeviceLevel() const { return kGLESLevel30; }
 
     template <class T> T& Keep(T* object)
     {

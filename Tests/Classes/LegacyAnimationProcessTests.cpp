@@ -1,0 +1,94 @@
+// The entrance's customer in the built program: the walk's pose that the
+// customer's pace script logs matches the "WalkCycle" clip of the content
+// evaluated at the logged time, and the walk's footstep events reach the
+// script at the clip's times.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "Runtime/Numerics/AnimationCurveTpl.h"
+
+namespace
+{
+std::string RunPellmoraFrames(int frames)
+{
+    const std::string command = std::string(PELLMORA_EXECUTABLE) + " -frames " + std::to_string(frames) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    if (pipe == nullptr)
+        return output;
+    char buffer[4096];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
+        output.append(buffer, read);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    return output;
+}
+
+Quaternionf QuaternionOf(const YAML::Node& node)
+{
+    return Quaternionf(node["x"].as<float>(), node["y"].as<float>(), node["z"].as<float>(), node["w"].as<float>());
+}
+
+// The rotation curve of the path in the content's clip of that name.
+AnimationCurveQuaternion ContentRotationCurve(const char* clipName, const char* path)
+{
+    AnimationCurveQuaternion curve;
+    const YAML::Node file = YAML::LoadFile(MOXEL_CONTENT_FOLDER "/SharedAssets/SharedAssets0.yaml");
+    for (const YAML::Node& object : file["objects"])
+    {
+        if (!object["m_Name"] || object["m_Name"].as<std::string>() != clipName)
+            continue;
+        for (const YAML::Node& track : object["m_RotationCurves"])
+        {
+            if (track["path"].as<std::string>() != path)
+                continue;
+            std::vector<KeyframeTpl<Quaternionf>> keys;
+            for (const YAML::Node& key : track["curve"]["m_Curve"])
+            {
+                KeyframeTpl<Quaternionf> made(key["time"].as<float>(), QuaternionOf(key["value"]));
+                made.inSlope = QuaternionOf(key["inSlope"]);
+                made.outSlope = QuaternionOf(key["outSlope"]);
+                keys.push_back(made);
+            }
+            curve.Assign(keys.data(), keys.data() + keys.size());
+        }
+    }
+    return curve;
+}
+
+TEST(LegacyAnimationProcess, TheCustomerWalksAsItsClipSaysAndStepsAtItsEvents)
+{
+    // Frames run as fast as they are drawn: enough of them to pass a loop
+    // of the walk.
+    const std::string output = RunPellmoraFrames(400);
+    AnimationCurveQuaternion leg = ContentRotationCurve("WalkCycle", "Hips/LeftLeg");
+    ASSERT_GT(leg.GetKeyCount(), 1);
+    const float loopLength = leg.GetRange().second - leg.GetRange().first;
+    const std::regex pose("Walk pose at ([-0-9.e]+): ([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+)");
+    int poses = 0;
+    for (std::sregex_iterator it(output.begin(), output.end(), pose), end; it != end; ++it, ++poses)
+    {
+        const float time = std::stof((*it)[1]);
+        Quaternionf expected = leg.EvaluateClamp(std::fmod(time, loopLength));
+        const float length = std::sqrt(Dot(expected, expected));
+        const float logged[4] = {std::stof((*it)[2]), std::stof((*it)[3]), std::stof((*it)[4]), std::stof((*it)[5])};
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR((&expected.x)[c] / length, logged[c], 1e-3f) << it->str();
+    }
+    EXPECT_EQ(2, poses) << output;
+    const size_t first = output.find("Footstep at 0.25");
+    const size_t second = output.find("Footstep at 0.75");
+    EXPECT_NE(std::string::npos, first) << output;
+    EXPECT_NE(std::string::npos, second) << output;
+    EXPECT_LT(first, second);
+}
+}  // namespace
