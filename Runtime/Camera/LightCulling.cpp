@@ -437,6 +437,9 @@ void CullCameraLights(CullResults& results)
     CollectCameraLights(*manager, results.parameters.cullingMask, lights);
 
     set.lights.reserve(lights.directional.size() + lights.local.size());
+    // The caster culling jobs of the first entries write into them while
+    // later entries are added: the array must not move.
+    results.shadowEntries.reserve(lightCount);
     AddDirectionalVisibleLights(lights.directional.data(), static_cast<int>(lights.directional.size()), set);
     // AddShadowedLightRecords for the directional lights.
     AddShadowEntries(set, results.shadowEntries, 0, set.directionalCount);
