@@ -15,6 +15,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Geometry/FrustumGeometry.h"
 #include "Runtime/Geometry/PlaneBounds.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Threading/JobBlockRange.h"
 #include "Runtime/Threading/JobScheduling.h"
@@ -443,6 +444,8 @@ void CullCameraLights(CullResults& results)
     AddDirectionalVisibleLights(lights.directional.data(), static_cast<int>(lights.directional.size()), set);
     // AddShadowedLightRecords for the directional lights.
     AddShadowEntries(set, results.shadowEntries, 0, set.directionalCount);
+    // A directional light's shadows are collected from the camera's depth.
+    results.needsScreenSpaceShadowDepth = !results.shadowEntries.empty() && GetDeviceCaps().hasScreenSpaceShadows;
 
     LightVisibility visibility;
     JobFence visibilityFence;
