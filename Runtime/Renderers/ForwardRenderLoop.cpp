@@ -455,12 +455,16 @@ void ForwardRenderLoop::Draw(bool opaque, bool fromDeferred, bool mainOpaquePass
     s_FadeCenterAndType.Set(nullptr, fade.centerAndType);
 
     const bool anyShadowed = m_MainShadowed.light != nullptr || !m_AdditionalShadowed.empty();
+    // Shadow maps and masks are drawn into their own targets.
+    RenderTexture* const target = RenderTexture::GetActive();
+    const int targetFace = device.GetActiveCubeFace();
     if (m_MainShadowed.light != nullptr)
         RenderLightShadowMaps(m_MainShadowed);
     for (ShadowedLight& shadowed : m_AdditionalShadowed)
         RenderLightShadowMaps(shadowed);
     if (anyShadowed)
     {
+        RenderTexture::SetActive(target, 0, targetFace, 0);
         camera.SetupRender(m_Context, 0);
         SetShadowsOff(m_Context.keywords);
     }
