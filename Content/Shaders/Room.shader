@@ -1385,8 +1385,8 @@ uniform highp vec4 _LightPositionRange;
 varying highp vec3 xlv_WORLDPOS;
 void main() {
   highp float distance = min(length(xlv_WORLDPOS - _LightPositionRange.xyz) * _LightPositionRange.w, 0.9999);
-  highp vec4 packed = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * distance);
-  gl_FragColor = packed - packed.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+  highp vec4 encoded = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * distance);
+  gl_FragColor = encoded - encoded.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
 }
 #endif
 " }
@@ -1446,8 +1446,8 @@ in highp vec3 xlv_WORLDPOS;
 out vec4 color;
 void main() {
   highp float distance = min(length(xlv_WORLDPOS - _LightPositionRange.xyz) * _LightPositionRange.w, 0.9999);
-  highp vec4 packed = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * distance);
-  color = packed - packed.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+  highp vec4 encoded = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * distance);
+  color = encoded - encoded.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
 }
 #endif
 " }
