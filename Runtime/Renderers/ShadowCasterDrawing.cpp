@@ -29,13 +29,6 @@ constexpr float kFadeSteps = 16.0f;
 // Sort arrays up to this many bytes live on the stack.
 constexpr size_t kStackSortBytes = 2000;
 
-struct ShadowDrawItem
-{
-    uint64_t key;
-    int32_t caster;
-    int64_t pass;
-};
-
 int LightShadowBiasIndex()
 {
     static const int s_Index = [] {
@@ -139,6 +132,11 @@ void DrawItems(const ShadowDrawItem* items, int count, const ShadowCasterList& c
 }
 }  // namespace
 
+void SortShadowDrawItems(ShadowDrawItem* items, int count)
+{
+    std::sort(items, items + count, [](const ShadowDrawItem& a, const ShadowDrawItem& b) { return a.key < b.key; });
+}
+
 uint32_t ShadowCasterDepthKey(const Matrix4x4f& worldToClip, const Vector3f& center)
 {
     const Matrix4x4f& m = worldToClip;
@@ -188,8 +186,7 @@ void RenderShadowCasters(int index, const ShadowCasterList& casters, const Shado
     }
     const int filled = FillItems(index, casters, passes, info, items);
     MOXEL_ASSERT(filled == count);
-    std::sort(items, items + filled,
-              [](const ShadowDrawItem& a, const ShadowDrawItem& b) { return a.key < b.key; });
+    SortShadowDrawItems(items, filled);
     device.GetFrameStats().counters.shadowCasters += filled;
     if (filled == 0)
         return;

@@ -25,6 +25,16 @@ struct ShadowCasterPass
 using ShadowCasterList = std::vector<ShadowCaster>;
 using ShadowCasterPassList = std::vector<ShadowCasterPass>;
 
+// One caster pass in the sort array: its key, caster and pass.
+struct ShadowDrawItem
+{
+    uint64_t key;
+    int32_t caster;
+    int64_t pass;
+};
+// Orders the items by ascending key; equal keys in no defined order.
+void SortShadowDrawItems(ShadowDrawItem* items, int count);
+
 // The depth field of a caster's key: z / w of the bounds centre under the
 // world-to-clip matrix, 0 below 0 (and for a w of 0 or a value that is not
 // a number), 16383 above 1.
