@@ -82,17 +82,14 @@ struct CasterScene
         InvertMatrix4x4Full(camera.cullingWorldToClip, camera.cullingClipToWorld);
         ExtractProjectionPlanes(camera.cullingWorldToClip, camera.shadowCullPlanes);
         camera.shadowCullPlanes[kFrustumPlaneFar] = Plane{Vector3f(0, 0, -1), 150.0f};
-        const Vector3f directions[kLights] = {Vector3f(0.3f, -1, 0.2f), Vector3f(-0.5f, -1, 0.1f),
-                                              Vector3f(0.1f, -1, -0.6f), Vector3f(0.7f, -0.6f, 0.3f)};
         for (int i = 0; i < kLights; ++i)
         {
             Light& light = lights.emplace_back(kMemBaseObjectId, kCreateAndRegister);
             light.Reset();
             light.SetType(kLightDirectional);
+            // The planes the culling jobs build for the light.
             Matrix4x4f lightToWorld;
-            const Vector3f z = Normalize(directions[i]);
-            const Vector3f x = Normalize(Cross(Vector3f(0, 1, 0.01f), z));
-            lightToWorld.SetBasis(x, Cross(z, x), z);
+            InvertMatrix4x4Affine(light.GetWorldToLightMatrix(), lightToWorld);
             ShadowCasterPlanes planes;
             CalculateLightCullingPlanes(camera, kLightDirectional, lightToWorld, planes);
             lightParameters[i] = parameters;
