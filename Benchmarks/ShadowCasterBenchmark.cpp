@@ -222,9 +222,8 @@ std::vector<ShadowDrawItem> SortItems()
     std::uniform_int_distribution<uint32_t> state(0, 31), mesh(0, 255), depth(0, 16383);
     std::vector<ShadowDrawItem> items;
     for (int i = 0; i < kSortItems; ++i)
-        items.push_back(ShadowDrawItem{ShadowCasterSortKey(i % 7 == 0, state(random) * 0x1000193u, mesh(random),
-                                                           depth(random)),
-                                       i, i});
+        items.push_back(ShadowDrawItem{
+            ShadowCasterSortKey(i % 7 == 0, state(random) * 0x1000193u, mesh(random), depth(random)), i, i});
     return items;
 }
 

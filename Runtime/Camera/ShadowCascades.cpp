@@ -28,18 +28,6 @@ const QualitySetting* CurrentShadowLevel()
     return quality != nullptr ? quality->GetCurrentLevel() : nullptr;
 }
 
-Matrix4x4f TextureScaleBias()
-{
-    Matrix4x4f m;
-    m.SetIdentity();
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        m.Get(axis, axis) = 0.5f;
-        m.Get(axis, 3) = 0.5f;
-    }
-    return m;
-}
-
 void ResetCascade(ShadowCascade& cascade)
 {
     cascade = ShadowCascade();
@@ -47,7 +35,7 @@ void ResetCascade(ShadowCascade& cascade)
     cascade.viewMatrix.SetIdentity();
     cascade.projection.SetIdentity();
     cascade.viewProjection.SetIdentity();
-    cascade.worldToShadow = TextureScaleBias();
+    cascade.worldToShadow = ShadowTextureScaleBias();
 }
 
 MinMaxAABB UnionOf(const MinMaxAABB& a, const MinMaxAABB& b)
@@ -70,6 +58,18 @@ struct AxisRange
 };
 }  // namespace
 
+Matrix4x4f ShadowTextureScaleBias()
+{
+    Matrix4x4f m;
+    m.SetIdentity();
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        m.Get(axis, axis) = 0.5f;
+        m.Get(axis, 3) = 0.5f;
+    }
+    return m;
+}
+
 void ComputeCascadeSplits(int count, float outDistances[kMaxShadowCascades + 1],
                           float outFractions[kMaxShadowCascades + 1], float nearDistance, float farDistance)
 {
@@ -81,7 +81,8 @@ void ComputeCascadeSplits(int count, float outDistances[kMaxShadowCascades + 1],
     const QualitySetting* level = CurrentShadowLevel();
     if (count == 4)
     {
-        const Vector3f split = level != nullptr ? level->shadowCascade4Split : Vector3f(1.0f / 15.0f, 0.2f, 7.0f / 15.0f);
+        const Vector3f split =
+            level != nullptr ? level->shadowCascade4Split : Vector3f(1.0f / 15.0f, 0.2f, 7.0f / 15.0f);
         outFractions[1] = split.x;
         outFractions[2] = split.y;
         outFractions[3] = split.z;
@@ -181,7 +182,7 @@ void FitCascades(ShadowCullInfo& info, const CascadeFitInput& input, ShadowCasca
     // slice alone and not on where the camera turns.
     CalculateFrustumCorners(stable ? inverseProjection : info.cullingClipToWorld, frustum);
     const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
-    const Matrix4x4f scaleBias = TextureScaleBias();
+    const Matrix4x4f scaleBias = ShadowTextureScaleBias();
     const float tileWidth = static_cast<float>(input.tileWidth);
     const float tileHeight = static_cast<float>(input.tileHeight);
 
@@ -256,14 +257,12 @@ void FitCascades(ShadowCullInfo& info, const CascadeFitInput& input, ShadowCasca
                 const Vector3f mid = start + X * rangeX.Mid() + Y * rangeY.Mid() + Z * zMid;
                 // Snapping to whole texels keeps a still world point on its
                 // texel while the camera moves.
-                const double snapX = cascade.texelWidth > 0.0f
-                                         ? std::fmod(static_cast<double>(Dot(mid, X)), cascade.texelWidth)
-                                         : 0.0;
-                const double snapY = cascade.texelHeight > 0.0f
-                                         ? std::fmod(static_cast<double>(Dot(mid, Y)), cascade.texelHeight)
-                                         : 0.0;
-                const Vector3f position = mid - X * static_cast<float>(snapX) - Y * static_cast<float>(snapY) -
-                                          Z * (zHalf * 1.1f);
+                const double snapX =
+                    cascade.texelWidth > 0.0f ? std::fmod(static_cast<double>(Dot(mid, X)), cascade.texelWidth) : 0.0;
+                const double snapY =
+                    cascade.texelHeight > 0.0f ? std::fmod(static_cast<double>(Dot(mid, Y)), cascade.texelHeight) : 0.0;
+                const Vector3f position =
+                    mid - X * static_cast<float>(snapX) - Y * static_cast<float>(snapY) - Z * (zHalf * 1.1f);
                 cascade.projectionNear = zHalf * 0.1f;
                 cascade.projectionFar = zHalf * 2.2f;
                 cascade.projection.SetOrtho(-width * 0.5f, width * 0.5f, -height * 0.5f, height * 0.5f,
@@ -305,10 +304,9 @@ void ComputeCascadeMasks(ShadowCaster* casters, int casterCount, const ShadowCas
             frustum[kFrustumPlaneNear].distance = -(viewOffset + cascades[i].cascadeNear);
             frustum[kFrustumPlaneFar].distance = viewOffset + cascades[i].cascadeFar;
             bool skip[kFrustumPlaneCount] = {true, true, true, true, i == 0, i == count - 1};
-            CalculateShadowCasterCullingPlanes(info.orthographic, frustum, info.cullingClipToWorld, info.position,
-                                               kLightDirectional, lightForward, skip,
-                                               cascades[i].cascadeNear / info.nearPlane,
-                                               cascades[i].cascadeFar / info.farPlane, planeSets[i]);
+            CalculateShadowCasterCullingPlanes(
+                info.orthographic, frustum, info.cullingClipToWorld, info.position, kLightDirectional, lightForward,
+                skip, cascades[i].cascadeNear / info.nearPlane, cascades[i].cascadeFar / info.farPlane, planeSets[i]);
         }
     }
     // The light's X and Y axes.

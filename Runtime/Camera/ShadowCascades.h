@@ -47,6 +47,9 @@ struct ShadowCaster
     float lodFade = 0.0f;
 };
 
+// Clip space to texture space: 0.5 scale and 0.5 offset in x, y and z.
+Matrix4x4f ShadowTextureScaleBias();
+
 // The split distances (near and far the camera near plane and the shadow
 // distance) and fractions of count cascades, from the quality level's
 // cascade splits. Three cascades split as one.

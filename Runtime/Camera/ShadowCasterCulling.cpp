@@ -223,7 +223,7 @@ void CalculateShadowCasterCullingPlanes(bool orthographic, const Plane frustum[k
 {
     out.count = 0;
     const bool directional = lightType == kLightDirectional;
-    PlaneBuilder builder{orthographic, frustum, &clipToWorld, cameraPosition, directional, lightVector,
+    PlaneBuilder builder{orthographic, frustum,  &clipToWorld, cameraPosition, directional, lightVector,
                          nearScale,    farScale, &out};
     bool facing[kFrustumPlaneCount] = {};
     bool usable[kFrustumPlaneCount] = {};
@@ -256,7 +256,9 @@ void CalculateShadowCasterCullingPlanes(bool orthographic, const Plane frustum[k
                 return;
         }
     }
-    const auto isEdge = [&](int a, int b) { return facing[a] != facing[b] && usable[a] && usable[b]; };
+    const auto isEdge = [&](int a, int b) {
+        return facing[a] != facing[b] && usable[a] && usable[b];
+    };
     for (int j = 0; j < 4; ++j)
     {
         const int a = kSideCycle[j];
@@ -287,9 +289,9 @@ void CalculateLightCullingPlanes(const ShadowCullInfo& camera, int lightType, co
                                  ShadowCasterPlanes& out)
 {
     const bool directional = lightType == kLightDirectional;
-    const Vector3f lightVector = directional ? lightToWorld.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f))
-                                             : Vector3f(lightToWorld.Get(0, 3), lightToWorld.Get(1, 3),
-                                                        lightToWorld.Get(2, 3));
+    const Vector3f lightVector = directional
+                                     ? lightToWorld.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f))
+                                     : Vector3f(lightToWorld.Get(0, 3), lightToWorld.Get(1, 3), lightToWorld.Get(2, 3));
     const bool skip[kFrustumPlaneCount] = {};
     const float farScale = camera.farPlane > 0.0f ? camera.shadowDistance / camera.farPlane : 1.0f;
     CalculateShadowCasterCullingPlanes(camera.orthographic, camera.shadowCullPlanes, camera.cullingClipToWorld,

@@ -47,8 +47,7 @@ bool IsPlainPerspective(const Matrix4x4f& clipToWorld, const Vector3f& cameraPos
 }
 }  // namespace
 
-void ShadowCullInfo::Build(const Camera& source, const SceneCullingParameters& parameters, Shader* replacement,
-                           int tag)
+void ShadowCullInfo::Build(const Camera& source, const SceneCullingParameters& parameters, Shader* replacement, int tag)
 {
     camera = &source;
     const Matrix4x4f cameraToWorld = source.GetCameraToWorldMatrix();
@@ -74,8 +73,7 @@ void ShadowCullInfo::Build(const Camera& source, const SceneCullingParameters& p
     const Rectf pixels = source.GetCameraRect(true);
     pixelWidth = pixels.width;
     pixelHeight = pixels.height;
-    std::copy(source.GetLayerCullDistances(), source.GetLayerCullDistances() + kCullingLayerCount,
-              layerCullDistances);
+    std::copy(source.GetLayerCullDistances(), source.GetLayerCullDistances() + kCullingLayerCount, layerCullDistances);
     layerCullSpherical = source.GetLayerCullSpherical();
     baseFarDistance = Dot(viewDirection, position);
     farClipDistance = baseFarDistance + farPlane;

@@ -165,14 +165,14 @@ void SetCascadeShaderValues(const Matrix4x4f worldToShadow[kMaxShadowCascades], 
     setVector(s_Indices.splitsFar, Vector4f(d[1], d[2], d[3], d[4]));
     for (int i = 0; i < kMaxShadowCascades; ++i)
         setVector(s_Indices.spheres[i], info.cascadeSpheres[i]);
-    setVector(s_Indices.radii, Vector4f(info.cascadeSpheres[0].w, info.cascadeSpheres[1].w,
-                                        info.cascadeSpheres[2].w, info.cascadeSpheres[3].w));
+    setVector(s_Indices.radii, Vector4f(info.cascadeSpheres[0].w, info.cascadeSpheres[1].w, info.cascadeSpheres[2].w,
+                                        info.cascadeSpheres[3].w));
     const auto firstColumnLength = [](const Matrix4x4f& m) {
         return Magnitude(Vector3f(m.Get(0, 0), m.Get(1, 0), m.Get(2, 0))) + 1e-6f;
     };
     const float first = firstColumnLength(worldToShadow[0]);
-    setVector(s_Indices.scales, Vector4f(1.0f, first / firstColumnLength(worldToShadow[1]),
-                                         first / firstColumnLength(worldToShadow[2]),
-                                         first / firstColumnLength(worldToShadow[3])));
+    setVector(s_Indices.scales,
+              Vector4f(1.0f, first / firstColumnLength(worldToShadow[1]), first / firstColumnLength(worldToShadow[2]),
+                       first / firstColumnLength(worldToShadow[3])));
     SetShadowKeyword(context.keywords, kShadowsSingleCascade, info.cascadeCount < 2);
 }

@@ -393,8 +393,8 @@ void ForwardRenderLoop::RenderLightShadowMaps(ShadowedLight& shadowed)
         shadowed.shadowMatrix = worldToShadow[0];
         obtained = shadowed.shadowTexture != nullptr;
     }
-    const bool screenSpace = GetDeviceCaps().hasScreenSpaceShadows && visible.type == kLightDirectional &&
-                             shadowed.shadowTexture != nullptr;
+    const bool screenSpace =
+        GetDeviceCaps().hasScreenSpaceShadows && visible.type == kLightDirectional && shadowed.shadowTexture != nullptr;
     if (!screenSpace)
         SetShadowsOff(m_Context.keywords);
     else if (!wasCached || camera.UsesStereoRendering())

@@ -91,7 +91,8 @@ RenderTexture* CollectShadows(Camera& camera, const Light& light, RenderTexture*
         device.ImmediateBegin(kPrimitiveQuads, channels);
         for (const auto& corner : corners)
         {
-            const Vector3f ray = toView.MultiplyPoint3(camera.ViewportToWorldPoint(Vector3f(corner[0], corner[1], far)));
+            const Vector3f ray =
+                toView.MultiplyPoint3(camera.ViewportToWorldPoint(Vector3f(corner[0], corner[1], far)));
             device.ImmediateTexCoord(0, corner[0], corner[1], 0.0f);
             device.ImmediateNormal(ray.x, ray.y, ray.z);
             device.ImmediateVertex(corner[0], corner[1], kMaskQuadDepth);

@@ -78,21 +78,21 @@ void Grow(MinMaxAABB& box, const AABB& bounds)
     box.max = Vector3f(std::max(box.max.x, high.x), std::max(box.max.y, high.y), std::max(box.max.z, high.z));
 }
 
-Matrix4x4f TextureScaleBias()
+BuiltinVectorName& WorldSpaceLightPos()
 {
-    Matrix4x4f m;
-    m.SetIdentity();
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        m.Get(axis, axis) = 0.5f;
-        m.Get(axis, 3) = 0.5f;
-    }
-    return m;
+    static BuiltinVectorName s_Name("_WorldSpaceLightPos0");
+    return s_Name;
 }
-
-BuiltinVectorName& WorldSpaceLightPos() { static BuiltinVectorName s_Name("_WorldSpaceLightPos0"); return s_Name; }
-BuiltinVectorName& LightShadowBias() { static BuiltinVectorName s_Name("moxel_LightShadowBias"); return s_Name; }
-BuiltinVectorName& LightPositionRange() { static BuiltinVectorName s_Name("_LightPositionRange"); return s_Name; }
+BuiltinVectorName& LightShadowBias()
+{
+    static BuiltinVectorName s_Name("moxel_LightShadowBias");
+    return s_Name;
+}
+BuiltinVectorName& LightPositionRange()
+{
+    static BuiltinVectorName s_Name("_LightPositionRange");
+    return s_Name;
+}
 BuiltinVectorName& ShadowProjectionParams()
 {
     static BuiltinVectorName s_Name("_ShadowProjectionParams");
@@ -114,8 +114,8 @@ int CasterSubShader(const Shader& shader, const Material& material, const Shadow
 }
 
 // Steps 8 and 9: the light's visible casters with their caster passes.
-void GatherCasters(const ShadowCullInfo& info, const CullResults& results, const ShadowEntry& entry,
-                   bool directional, ShadowCasterList& casters, ShadowCasterPassList& passes, MinMaxAABB& casterBox)
+void GatherCasters(const ShadowCullInfo& info, const CullResults& results, const ShadowEntry& entry, bool directional,
+                   ShadowCasterList& casters, ShadowCasterPassList& passes, MinMaxAABB& casterBox)
 {
     const int tagID = ReplacementShaderTagID(info.replacementShader, info.replacementTag);
     const CameraLODSelection* lod = results.parameters.lodSelection;
@@ -208,8 +208,8 @@ void RenderDirectional(ShadowCullInfo& info, const Light& light, RenderTexture& 
     info.cascadeCount = fitted;
 
     const ShadowSettings& shadows = light.GetShadows();
-    const bool softBias = shadows.m_Type == kShadowTypeSoft && caps.shaderCapsLevel > 29 && caps.isDesktopGL &&
-                          AreSoftShadowsAllowed();
+    const bool softBias =
+        shadows.m_Type == kShadowTypeSoft && caps.shaderCapsLevel > 29 && caps.isDesktopGL && AreSoftShadowsAllowed();
     int firstDrawn = -1;
     for (int k = 0; k < drawn; ++k)
     {
@@ -325,7 +325,7 @@ void RenderSpot(ShadowCullInfo& info, const Light& light, RenderTexture& texture
     if (GetDeviceCaps().usesOpenGLClipSpace)
         bias *= 2.0f;
     LightShadowBias().Set(&context, Vector4f(bias, 0.0f, 0.0f, 0.0f));
-    worldToShadow[0] = TextureScaleBias() * projection * view;
+    worldToShadow[0] = ShadowTextureScaleBias() * projection * view;
     ShadowProjectionParams().Set(&context, Vector4f(0.0f, nearPlane, farPlane, 0.0f));
     RenderShadowCasters(0, casters, passes, info, context);
 }
@@ -338,8 +338,7 @@ int CalculateShadowMapSize(const ShadowCullInfo& info, const VisibleLight& light
         return kAreaLightShadowSize;
     const bool large = caps.videoMemoryMB >= kLargeVideoMemoryMB;
     const float cameraSize = std::max(info.pixelWidth, info.pixelHeight);
-    const float lightSize =
-        std::max(light.screenRect[2] * info.pixelWidth, light.screenRect[3] * info.pixelHeight);
+    const float lightSize = std::max(light.screenRect[2] * info.pixelWidth, light.screenRect[3] * info.pixelHeight);
     int raw = 0;
     int minimum = 16;
     int maximum = 0;
@@ -399,15 +398,16 @@ ShadowMapShape ChooseShadowMapShape(int lightType, int width, int cascadeCount, 
 
 void FitShadowMapToMemoryBudget(ShadowMapShape& shape, const DeviceCaps& caps, int64_t usedTextureBytes)
 {
-    const int64_t budgetKB = static_cast<int64_t>(
-        kBudgetShare * static_cast<float>(static_cast<int64_t>(caps.videoMemoryMB * 1024.0f) - usedTextureBytes / 1024));
+    const int64_t budgetKB =
+        static_cast<int64_t>(kBudgetShare * static_cast<float>(static_cast<int64_t>(caps.videoMemoryMB * 1024.0f) -
+                                                               usedTextureBytes / 1024));
     constexpr int kCubeDimension = 4;
     constexpr int k2DDimension = 2;
     for (;;)
     {
-        const int64_t bytes = RenderTexture::GetSizeInBytes(shape.width, shape.height, 1, shape.format,
-                                                            kShadowDepthBuffer,
-                                                            shape.cube ? kCubeDimension : k2DDimension, false);
+        const int64_t bytes =
+            RenderTexture::GetSizeInBytes(shape.width, shape.height, 1, shape.format, kShadowDepthBuffer,
+                                          shape.cube ? kCubeDimension : k2DDimension, false);
         if (bytes / 1024 < budgetKB)
             return;
         const int widthBefore = shape.width;

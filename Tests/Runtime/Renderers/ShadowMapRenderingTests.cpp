@@ -175,7 +175,7 @@ TEST(ShadowCasterKeys, LODFadesShareAStateWithinOneSixteenth)
         bool same;
     };
     const Case cases[] = {
-        {0.50f, 0.52f, true}, {0.50f, 0.57f, false}, {0.0f, 0.0f, true},     {-0.5f, -0.5f, true},
+        {0.50f, 0.52f, true},         {0.50f, 0.57f, false},  {0.0f, 0.0f, true},   {-0.5f, -0.5f, true},
         {-0.5f, -0.5f + 1e-7f, true}, {-0.5f, -0.51f, false}, {-0.1f, 0.1f, false},
     };
     for (const Case& c : cases)
@@ -200,8 +200,9 @@ public:
     std::vector<float> depthBiases;
 };
 
-const char* const kCaster = "Shader \"Test/Caster\" { SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } "
-                            "Color (1, 0, 0, 1) } Pass { Tags { \"LightMode\"=\"ShadowCaster\" } Color (0, 0, 0, 1) } } }";
+const char* const kCaster =
+    "Shader \"Test/Caster\" { SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } "
+    "Color (1, 0, 0, 1) } Pass { Tags { \"LightMode\"=\"ShadowCaster\" } Color (0, 0, 0, 1) } } }";
 
 class ShadowCasterDrawing : public MeshTest
 {
