@@ -5,6 +5,7 @@
 // two-sided casters, and the collection shader's subshader choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/QualitySettings.h"
 #include "Runtime/Camera/Shadows.h"
+#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Renderers/MeshRenderer.h"
@@ -19,6 +22,7 @@
 #include "Runtime/Renderers/ShadowCasterDrawing.h"
 #include "Runtime/Renderers/ShadowMapRendering.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Tests/Runtime/Meshes/MeshTestFixture.h"
@@ -337,6 +341,32 @@ TEST_F(ShadowCasterDrawing, EmptyReceiversOrNoCastersGiveNoShadowMap)
     // A light whose culling found no caster.
     EXPECT_EQ(nullptr, RenderShadowMap(m_Info, results, visible, receivers, m_Context, outputs));
     EXPECT_EQ(clearsBefore, m_Device.clears) << "no device state changes";
+}
+
+TEST_F(ShadowCasterDrawing, CascadeValuesReachTheDeviceAndOneCascadeSetsItsKeyword)
+{
+    Matrix4x4f matrices[kMaxShadowCascades];
+    for (int i = 0; i < kMaxShadowCascades; ++i)
+        matrices[i].SetScale(Vector3f(static_cast<float>(i + 1), 1.0f, 1.0f));
+    const float splits[kMaxShadowCascades + 1] = {0.3f, 2.0f, 5.0f, 9.0f, 20.0f};
+    std::copy(std::begin(splits), std::end(splits), m_Info.splitDistances);
+    const int keyword = ShaderKeywordRegistry::GetOrCreate("SHADOWS_SINGLE_CASCADE");
+    int nearIndex = -1;
+    int scalesIndex = -1;
+    ASSERT_TRUE(FindBuiltinVector("_LightSplitsNear", &nearIndex));
+    ASSERT_TRUE(FindBuiltinVector("moxel_ShadowCascadeScales", &scalesIndex));
+    for (const int count : {1, 2, 4})
+    {
+        m_Info.cascadeCount = count;
+        SetCascadeShaderValues(matrices, m_Info, m_Context);
+        EXPECT_EQ(count < 2, m_Context.keywords.IsEnabled(keyword)) << count;
+    }
+    const BuiltinShaderValues& values = m_Device.GetBuiltinParamValues();
+    EXPECT_EQ(2.0f, values.GetVector(nearIndex).y);
+    EXPECT_EQ(9.0f, values.GetVector(nearIndex).w);
+    // Each scale is the first matrix's x scale over the cascade's.
+    EXPECT_NEAR(0.5f, values.GetVector(scalesIndex).y, 1e-5f);
+    EXPECT_NEAR(0.25f, values.GetVector(scalesIndex).w, 1e-5f);
 }
 
 TEST_F(ShadowCasterDrawing, HardShadowsAndLowShaderLevelsCollectWithTheFirstSubShader)
