@@ -191,6 +191,8 @@ void Camera::CustomCull(const CameraCullingArguments& arguments, CullResults& re
     results.replacementTag = given                      ? arguments.replacementTagIndex
                              : m_ReplacementTag.empty() ? -1
                                                         : GetPropertyNameIndex(m_ReplacementTag.c_str());
+    results.shadowCullInfo.Build(*this, parameters, results.replacementShader, results.replacementTag);
+    results.shadowCullInfo.sceneCullParameters = &results.parameters;
     CullScene(parameters, results);
     m_IsCulling = false;
 }
@@ -220,15 +222,6 @@ void Camera::PrepareSceneCullingParameters(const CameraCullingArguments& argumen
     parameters.cullLightsAndShadows = (arguments.flags & kCullFlagNeedsLighting) != 0;
     parameters.renderingPath = GetRenderingPath();
     results.wantsForwardLights = parameters.renderingPath == kRenderPathForward;
-    ShadowCullInfo& lightCamera = results.shadowCullInfo;
-    const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
-    lightCamera.viewDirection = -Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2));
-    lightCamera.position = GetPosition();
-    lightCamera.nearPlane = GetNear();
-    lightCamera.farPlane = GetFar();
-    lightCamera.worldToClip = GetWorldToClipMatrix();
-    std::copy(GetLayerCullDistances(), GetLayerCullDistances() + kLayerCount, lightCamera.layerCullDistances);
-    lightCamera.layerCullSpherical = GetLayerCullSpherical();
     PrepareLODData(results);
     parameters.lodSelection = &results.lodSelection;
 }

@@ -21,9 +21,11 @@
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Geometry/Plane.h"
 #include "Runtime/Memory/DynamicArray.h"
+#include "Runtime/Numerics/Vector4.h"
 #include "Runtime/Threading/JobFence.h"
 #include "Runtime/Threading/JobFenceList.h"
 
+class Camera;
 class Light;
 class Shader;
 
@@ -74,11 +76,18 @@ struct VisibleLight
     float fade = 1.0f;
 };
 
-// The shadow set-up of one shadow-casting light.
+// The shadow set-up of one shadow-casting light: its culling parameters
+// (the camera's, with the light's caster planes) and the visible casters of
+// each renderer list, which the light's culling jobs fill; sync the fence
+// before reading them.
 struct ShadowEntry
 {
     int lightIndex = 0;
     SceneCullingParameters cullingParameters;
+    // A directional light's direction towards the light.
+    Vector3f directionToLight = Vector3f(0.0f, 0.0f, 0.0f);
+    std::vector<int> casters[kRendererListCount];
+    int casterCount[kRendererListCount] = {};
     JobFence fence;
     // The light's occlusion query buffer when the camera culls with
     // occlusion data; released with the results.
@@ -118,26 +127,62 @@ struct PerObjectLights
     std::vector<uint8_t> litByOffScreenLights;
 };
 
-// What the light culling needs of the camera it culls for.
+// The cascade count, split distances and spheres a directional shadow map
+// can hold.
+constexpr int kMaxShadowCascades = 4;
+
+// What the light culling and the shadow maps need of the camera they work
+// for: filled once per cull by Build, the cascade values per light by the
+// shadow map rendering.
 struct ShadowCullInfo
 {
+    // Fills the record from the camera (its matrices, planes, distances and
+    // shadow sphere) and the cull's parameters and replacement shader.
+    void Build(const Camera& camera, const SceneCullingParameters& parameters, Shader* replacement, int tag);
+
+    const Camera* camera = nullptr;
     Vector3f viewDirection = Vector3f(0.0f, 0.0f, 1.0f);
     Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
     float nearPlane = 0.3f;
     float farPlane = 1000.0f;
+    bool orthographic = false;
+    // As the camera reports it.
     Matrix4x4f worldToClip;
+    // The camera's, or, for a projection that is not a plain perspective,
+    // the projection for its near and far planes times its view; and the
+    // inverse.
+    Matrix4x4f cullingWorldToClip;
+    Matrix4x4f cullingClipToWorld;
+    float pixelWidth = 0.0f;
+    float pixelHeight = 0.0f;
     // 0: no shadows reach anything.
     float shadowDistance = 0.0f;
+    float shadowDistanceOverFar = 0.0f;
+    // The far plane's constant through the camera, and with the far clip.
+    float baseFarDistance = 0.0f;
+    float farClipDistance = 0.0f;
     // The camera's layer cull distances as it stores them (0: no limit), and
     // whether they are measured as spheres about the camera.
     float layerCullDistances[kCullingLayerCount] = {};
     bool layerCullSpherical = false;
     // The sphere the shadowed part of the view is fit to, when there is one.
     Sphere shadowCullSphere = Sphere{Vector3f(0.0f, 0.0f, 0.0f), 0.0f};
+    float shadowCullRadiusSquared = 0.0f;
     bool hasShadowCullSphere = false;
     // The planes of the shadowed part of the view; the sixth lies at the
-    // shadow distance.
+    // shadow distance. The caster tests use a copy.
     Plane shadowCullPlanes[6] = {};
+    Plane casterTestPlanes[6] = {};
+    const SceneCullingParameters* sceneCullParameters = nullptr;
+    Shader* replacementShader = nullptr;
+    int replacementTag = -1;
+    // Per light: the cascades of its shadow map.
+    int cascadeCount = 1;
+    float splitDistances[kMaxShadowCascades + 1] = {};
+    float splitFractions[kMaxShadowCascades + 1] = {};
+    // Centre, then radius squared.
+    Vector4f cascadeSpheres[kMaxShadowCascades] = {};
+    int resolutionShift = 0;
 };
 
 class CullResults

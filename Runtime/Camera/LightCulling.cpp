@@ -17,6 +17,7 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Geometry/FrustumGeometry.h"
 #include "Runtime/Geometry/PlaneBounds.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/Numerics/MatrixInversion.h"
 #include "Runtime/Threading/JobBlockRange.h"
 #include "Runtime/Threading/JobScheduling.h"
@@ -454,9 +455,14 @@ void CullCameraLights(CullResults& results)
     CollectCameraLights(*manager, results.parameters.cullingMask, lights);
 
     set.lights.reserve(lights.directional.size() + lights.local.size());
+    // The caster culling jobs of the first entries write into them while
+    // later entries are added: the array must not move.
+    results.shadowEntries.reserve(lightCount);
     AddDirectionalVisibleLights(lights.directional.data(), static_cast<int>(lights.directional.size()), set);
     // AddShadowedLightRecords for the directional lights.
     AddShadowEntries(set, results.shadowEntries, 0, set.directionalCount);
+    // A directional light's shadows are collected from the camera's depth.
+    results.needsScreenSpaceShadowDepth = !results.shadowEntries.empty() && GetDeviceCaps().hasScreenSpaceShadows;
 
     LightVisibility visibility;
     JobFence visibilityFence;

@@ -1,12 +1,324 @@
-// The shadow-caster tests and filters. No shadow map is rendered from a
-// shadow entry, so the camera cull's caster steps ask for no caster list
-// and schedule nothing.
 #include "Runtime/Camera/ShadowCasterCulling.h"
 
+#include <cmath>
+#include <memory>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/ScreenProjection.h"
 #include "Runtime/Core/Assert.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Geometry/PlaneBounds.h"
+#include "Runtime/Numerics/MatrixInversion.h"
+#include "Runtime/Threading/JobFenceList.h"
+#include "Runtime/Threading/JobScheduling.h"
+
+namespace
+{
+// A local light this close to a plane lies on it: the plane faces the light
+// but gives no silhouette edge.
+constexpr float kOnPlaneTolerance = 0.01f;
+constexpr float kMinimumEdgeLength = 1e-5f;
+constexpr float kMinimumNormalLength = 0.001f;
+// The light frustum of a spot light's caster filter starts at the light.
+constexpr float kSpotCasterNear = 0.0001f;
+// The smallest block of nodes one caster culling job takes.
+constexpr int kMinimumNodesPerCasterJob = 4096;
+
+// The side planes in the order their edges go round the frustum.
+constexpr int kSideCycle[4] = {kFrustumPlaneLeft, kFrustumPlaneBottom, kFrustumPlaneRight, kFrustumPlaneTop};
+const Vector3f kClipDirections[kFrustumPlaneCount] = {
+    Vector3f(-1.0f, 0.0f, 0.0f), Vector3f(1.0f, 0.0f, 0.0f),  Vector3f(0.0f, -1.0f, 0.0f),
+    Vector3f(0.0f, 1.0f, 0.0f),  Vector3f(0.0f, 0.0f, -1.0f), Vector3f(0.0f, 0.0f, 1.0f),
+};
+
+struct PlaneBuilder
+{
+    bool orthographic;
+    const Plane* frustum;
+    const Matrix4x4f* clipToWorld;
+    Vector3f cameraPosition;
+    bool directional;
+    Vector3f light;
+    float nearScale;
+    float farScale;
+    ShadowCasterPlanes* out;
+
+    bool Full() const { return out->count >= kMaxShadowCasterPlanes; }
+    void Add(const Vector3f& normal, float distance) { out->planes[out->count++] = Plane{normal, distance}; }
+
+    Vector3f Corner(const Vector3f& clip) const
+    {
+        const Matrix4x4f& m = *clipToWorld;
+        const float x = m.Get(0, 0) * clip.x + m.Get(0, 1) * clip.y + m.Get(0, 2) * clip.z + m.Get(0, 3);
+        const float y = m.Get(1, 0) * clip.x + m.Get(1, 1) * clip.y + m.Get(1, 2) * clip.z + m.Get(1, 3);
+        const float z = m.Get(2, 0) * clip.x + m.Get(2, 1) * clip.y + m.Get(2, 2) * clip.z + m.Get(2, 3);
+        const float w = m.Get(3, 0) * clip.x + m.Get(3, 1) * clip.y + m.Get(3, 2) * clip.z + m.Get(3, 3);
+        if (!(std::fabs(w) > 0.0f) || !std::isfinite(w))
+            return Vector3f(0.0f, 0.0f, 0.0f);
+        Vector3f corner(x / w, y / w, z / w);
+        if (!orthographic)
+            corner = cameraPosition + (corner - cameraPosition) * (clip.z < 0.0f ? nearScale : farScale);
+        return corner;
+    }
+
+    // The plane through the edge where planes a and b meet, running along
+    // direction c, holding the light (a local light) or its direction.
+    void AddEdge(int a, int b, int c)
+    {
+        const Vector3f base = kClipDirections[a] + kClipDirections[b];
+        const Vector3f first = Corner(base - kClipDirections[c]);
+        const Vector3f second = Corner(base + kClipDirections[c]);
+        Vector3f edge = second - first;
+        Vector3f normal;
+        if (directional)
+        {
+            const float length = Magnitude(edge);
+            edge = length > kMinimumEdgeLength ? edge / length : Vector3f(0.0f, 0.0f, 0.0f);
+            normal = Cross(edge, light);
+        }
+        else
+            normal = Cross(edge, light - first);
+        const float length = Magnitude(normal);
+        if (length < kMinimumNormalLength)
+            return;
+        normal = normal / length;
+        if (Dot(normal, frustum[a].normal + frustum[b].normal) < 0.0f)
+            normal = -normal;
+        Add(normal, -Dot(normal, first));
+    }
+};
+
+// What one light's culling jobs of one renderer list read and write.
+enum CasterFilter : int
+{
+    kCasterFilterDirectional,
+    kCasterFilterSphere,
+    kCasterFilterLightFrustum,
+    kCasterFilterNone,
+};
+
+struct CasterCullJobData
+{
+    SceneCullingParameters parameters;
+    ShadowCasterQuery query;
+    CasterFilter filter = kCasterFilterDirectional;
+    RendererCullList list;
+    int* output = nullptr;
+    int* outputCount = nullptr;
+    JobBlockRange blocks[kMaxJobBlockRanges] = {};
+    int survivors[kMaxJobBlockRanges] = {};
+};
+
+void CullCasterBlock(void* userData, unsigned block)
+{
+    auto& data = *static_cast<CasterCullJobData*>(userData);
+    const int first = static_cast<int>(data.blocks[block].startIndex);
+    const int end = first + static_cast<int>(data.blocks[block].rangeSize);
+    int* kept = data.output + first;
+    int count = SelectNodesInFrustumRange(kept, data.parameters, data.list.bounds, first, end);
+    count = FilterNodesByLayerAndDistance(data.parameters, data.list.nodes, data.list.bounds, kept, count);
+    switch (data.filter)
+    {
+    case kCasterFilterDirectional:
+        count = FilterShadowCasters(kept, count, data.list.nodes, data.list.bounds, data.query);
+        break;
+    case kCasterFilterSphere:
+        count = FilterShadowCastersInSphere(kept, count, data.list.nodes, data.list.bounds, data.query);
+        break;
+    case kCasterFilterLightFrustum:
+        count = FilterShadowCastersInLightFrustum(kept, count, data.list.nodes, data.list.bounds, data.query);
+        break;
+    case kCasterFilterNone:
+        break;
+    }
+    if (data.parameters.blockCallback != nullptr)
+        count = data.parameters.blockCallback(data.parameters.blockCallbackData, data.list, kept, count);
+    data.survivors[block] = count;
+}
+
+void CombineCasterBlocks(void* userData)
+{
+    std::unique_ptr<CasterCullJobData> data(static_cast<CasterCullJobData*>(userData));
+    int total = data->survivors[0];
+    const int blockCount = static_cast<int>(data->blocks[0].rangesTotal);
+    for (int block = 1; block < blockCount; ++block)
+    {
+        const int* from = data->output + data->blocks[block].startIndex;
+        for (int k = 0; k < data->survivors[block]; ++k)
+            data->output[total++] = from[k];
+    }
+    *data->outputCount = total;
+}
+
+// Whether the light's shadows leave lightmapped renderers to the baked
+// shadows of its lightmaps.
+bool ExcludesLightmappedCasters(const Light& light, const SceneCullingParameters& parameters)
+{
+    constexpr int kLightmappingBakedOnly = 1;
+    constexpr int kRenderPathForwardValue = 1;
+    return light.GetType() != kLightArea && light.GetActuallyLightmapped() &&
+           light.GetLightmappingMode() == kLightmappingBakedOnly && parameters.renderingPath == kRenderPathForwardValue;
+}
+
+void ScheduleShadowEntryCulling(ShadowEntry& entry, CullResults& results, bool visibleLight)
+{
+    PrepareShadowedLightCulling(entry, results);
+    const VisibleLight& visible = results.lights.lights[static_cast<size_t>(entry.lightIndex)];
+    const Light& light = *visible.light;
+    ShadowCasterQuery query;
+    query.camera = &results.shadowCullInfo;
+    query.excludeLightmapped = ExcludesLightmappedCasters(light, results.parameters);
+    query.layerMask = visible.cullingMask & results.parameters.cullingMask;
+    CasterFilter filter = kCasterFilterDirectional;
+    if (!visibleLight)
+    {
+        filter = kCasterFilterNone;
+        if (light.GetType() == kLightPoint)
+        {
+            filter = kCasterFilterSphere;
+            query.lightSphere = Sphere{light.GetWorldPosition(), light.GetRange()};
+        }
+        else if (light.GetType() == kLightSpot)
+        {
+            filter = kCasterFilterLightFrustum;
+            constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+            const float cotangent = 1.0f / std::tan(light.GetSpotAngle() * 0.5f * kDegreesToRadians);
+            query.lightProjection.SetPerspectiveCotan(cotangent, kSpotCasterNear, light.GetRange());
+            Matrix4x4f flip;
+            flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+            query.worldToLight = flip * light.GetWorldToLightMatrix();
+            ExtractProjectionPlanes(query.lightProjection * query.worldToLight, query.lightPlanes);
+        }
+    }
+
+    const SceneNodeLists& lists = results.parameters.renderers;
+    JobFenceList fences;
+    fences.Begin(CountNonEmptyRendererLists(lists));
+    for (int list = 0; list < kRendererListCount; ++list)
+    {
+        const RendererCullList& nodes = lists.lists[list];
+        if (nodes.count <= 0)
+            continue;
+        auto data = std::make_unique<CasterCullJobData>();
+        data->parameters = entry.cullingParameters;
+        data->parameters.cullingMask = query.layerMask;
+        data->query = query;
+        data->filter = filter;
+        data->list = nodes;
+        data->output = entry.casters[list].data();
+        data->outputCount = &entry.casterCount[list];
+        const int blockCount = BuildJobBlockRanges(data->blocks, nodes.count, kMinimumNodesPerCasterJob);
+        fences.AddJobForEach(&CullCasterBlock, data.release(), blockCount, JobFence(), &CombineCasterBlocks);
+    }
+    fences.End();
+    entry.fence = fences.GetFence();
+}
+}  // namespace
+
+void CalculateShadowCasterCullingPlanes(bool orthographic, const Plane frustum[kFrustumPlaneCount],
+                                        const Matrix4x4f& clipToWorld, const Vector3f& cameraPosition, int lightType,
+                                        const Vector3f& lightVector, const bool skip[kFrustumPlaneCount],
+                                        float nearScale, float farScale, ShadowCasterPlanes& out)
+{
+    out.count = 0;
+    const bool directional = lightType == kLightDirectional;
+    PlaneBuilder builder{orthographic, frustum,  &clipToWorld, cameraPosition, directional, lightVector,
+                         nearScale,    farScale, &out};
+    bool facing[kFrustumPlaneCount] = {};
+    bool usable[kFrustumPlaneCount] = {};
+    for (int i = 0; i < kFrustumPlaneCount; ++i)
+    {
+        const Plane& plane = frustum[i];
+        float distance = plane.distance;
+        if (directional)
+        {
+            facing[i] = Dot(plane.normal, lightVector) < 0.0f;
+            usable[i] = true;
+        }
+        else
+        {
+            const float offset = Dot(plane.normal, lightVector) + plane.distance;
+            if (!(offset > -kOnPlaneTolerance))
+            {
+                usable[i] = true;
+                continue;
+            }
+            facing[i] = true;
+            usable[i] = offset >= kOnPlaneTolerance;
+            if (offset < 0.0f)
+                distance -= offset;
+        }
+        if (facing[i] && !skip[i])
+        {
+            builder.Add(plane.normal, distance);
+            if (builder.Full())
+                return;
+        }
+    }
+    const auto isEdge = [&](int a, int b) {
+        return facing[a] != facing[b] && usable[a] && usable[b];
+    };
+    for (int j = 0; j < 4; ++j)
+    {
+        const int a = kSideCycle[j];
+        const int b = kSideCycle[(j + 1) % 4];
+        if (skip[a] || !isEdge(a, b))
+            continue;
+        builder.AddEdge(a, b, kFrustumPlaneFar);
+        if (builder.Full())
+            return;
+    }
+    for (int p : {static_cast<int>(kFrustumPlaneNear), static_cast<int>(kFrustumPlaneFar)})
+    {
+        if (skip[p])
+            continue;
+        for (int j = 0; j < 4; ++j)
+        {
+            const int side = kSideCycle[j];
+            if (!isEdge(p, side))
+                continue;
+            builder.AddEdge(p, side, kSideCycle[(j + 1) % 4]);
+            if (builder.Full())
+                return;
+        }
+    }
+}
+
+void CalculateLightCullingPlanes(const ShadowCullInfo& camera, int lightType, const Matrix4x4f& lightToWorld,
+                                 ShadowCasterPlanes& out)
+{
+    const bool directional = lightType == kLightDirectional;
+    const Vector3f lightVector = directional
+                                     ? lightToWorld.MultiplyVector3(Vector3f(0.0f, 0.0f, 1.0f))
+                                     : Vector3f(lightToWorld.Get(0, 3), lightToWorld.Get(1, 3), lightToWorld.Get(2, 3));
+    const bool skip[kFrustumPlaneCount] = {};
+    const float farScale = camera.farPlane > 0.0f ? camera.shadowDistance / camera.farPlane : 1.0f;
+    CalculateShadowCasterCullingPlanes(camera.orthographic, camera.shadowCullPlanes, camera.cullingClipToWorld,
+                                       camera.position, lightType, lightVector, skip, 1.0f, farScale, out);
+}
+
+void PrepareShadowedLightCulling(ShadowEntry& entry, const CullResults& results)
+{
+    const VisibleLight& visible = results.lights.lights[static_cast<size_t>(entry.lightIndex)];
+    MOXEL_ASSERT(visible.light != nullptr);
+    const Light& light = *visible.light;
+    entry.cullingParameters = results.parameters;
+    const SceneNodeLists& lists = results.parameters.renderers;
+    for (int list = 0; list < kRendererListCount; ++list)
+    {
+        entry.casters[list].assign(static_cast<size_t>(std::max(lists.lists[list].count, 0)), 0);
+        entry.casterCount[list] = 0;
+    }
+    Matrix4x4f lightToWorld;
+    if (!InvertMatrix4x4Affine(light.GetWorldToLightMatrix(), lightToWorld))
+        lightToWorld.SetIdentity();
+    ShadowCasterPlanes planes;
+    CalculateLightCullingPlanes(results.shadowCullInfo, light.GetType(), lightToWorld, planes);
+    entry.cullingParameters.SetCullingPlanes(planes.planes, planes.count);
+    if (light.GetType() == kLightDirectional)
+        entry.directionToLight = -light.GetWorldForward();
+}
 
 bool IsShadowCaster(const ShadowCasterQuery& query, const RendererSceneNode& node, const AABB& box)
 {
@@ -72,12 +384,20 @@ bool IsInShadowRange(const ShadowCullInfo& camera, const AABB& box)
     return IntersectAABBPlaneBounds(box, &camera.shadowCullPlanes[kShadowDistancePlane], 1);
 }
 
-void CullShadowCastersWithOcclusion(int count, const SceneCullingParameters& /*parameters*/, CullResults& results)
+void CullShadowCastersWithOcclusion(int count, const SceneCullingParameters& parameters, CullResults& results)
 {
     MOXEL_ASSERT(count >= 0 && count <= static_cast<int>(results.shadowEntries.size()));
+    if (parameters.renderingPath == 0)
+        return;
+    for (int index = 0; index < count; ++index)
+        ScheduleShadowEntryCulling(results.shadowEntries[static_cast<size_t>(index)], results, true);
 }
 
-void CullShadowCastersOffscreen(int first, int end, const SceneCullingParameters& /*parameters*/, CullResults& results)
+void CullShadowCastersOffscreen(int first, int end, const SceneCullingParameters& parameters, CullResults& results)
 {
     MOXEL_ASSERT(first >= 0 && first <= end && end <= static_cast<int>(results.shadowEntries.size()));
+    if (parameters.renderingPath == 0)
+        return;
+    for (int index = first; index < end; ++index)
+        ScheduleShadowEntryCulling(results.shadowEntries[static_cast<size_t>(index)], results, false);
 }

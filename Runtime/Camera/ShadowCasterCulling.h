@@ -1,12 +1,23 @@
-// Shadow-caster culling: the tests that keep, of a light's candidate nodes,
-// the renderers that may cast into its shadow map, the test whether a box
-// lies where shadows are drawn, and the caster culling steps of a camera
-// cull, for each shadow entry of a range.
+// Shadow-caster culling: the planes a light's casters must touch (built from
+// the shadowed part of the camera's view and the light), the tests that
+// keep, of a light's candidate nodes, the renderers that may cast into its
+// shadow map, the test whether a box lies where shadows are drawn, and the
+// caster culling jobs of a camera cull, one fence per shadowed light.
 #pragma once
 
 #include <cstdint>
 
 #include "Runtime/Camera/CullResults.h"
+
+class Light;
+
+// Up to ten world planes that a caster must touch.
+constexpr int kMaxShadowCasterPlanes = 10;
+struct ShadowCasterPlanes
+{
+    Plane planes[kMaxShadowCasterPlanes] = {};
+    int count = 0;
+};
 
 // What one light's caster culling asks of a node.
 struct ShadowCasterQuery
@@ -48,9 +59,30 @@ int FilterShadowCastersInLightFrustum(int* list, int count, const RendererSceneN
 // distance.
 bool IsInShadowRange(const ShadowCullInfo& camera, const AABB& box);
 
+// The planes of the frustum (left, right, bottom, top, near, far) that face
+// the light, then the planes through the frustum's silhouette edges seen
+// from the light, at most ten. lightVector is a directional light's forward
+// axis or a local light's position; skipped planes add no plane and no edge
+// of their own. A perspective frustum's corners are moved along their rays
+// from the camera by nearScale (near corners) and farScale (far corners).
+void CalculateShadowCasterCullingPlanes(bool orthographic, const Plane frustum[kFrustumPlaneCount],
+                                        const Matrix4x4f& clipToWorld, const Vector3f& cameraPosition, int lightType,
+                                        const Vector3f& lightVector, const bool skip[kFrustumPlaneCount],
+                                        float nearScale, float farScale, ShadowCasterPlanes& out);
+// The caster planes of a light for the shadowed part of the camera's view.
+void CalculateLightCullingPlanes(const ShadowCullInfo& camera, int lightType, const Matrix4x4f& lightToWorld,
+                                 ShadowCasterPlanes& out);
+// Copies the camera's culling parameters into the entry with the light's
+// caster planes, sizes its caster lists to the renderer lists and, for a
+// directional light, stores the direction towards it.
+void PrepareShadowedLightCulling(ShadowEntry& entry, const CullResults& results);
+
 // The casters of shadow entries [0, count), those of the lights found
-// before the local lights' visibility (the directional ones), culled with
-// the occlusion data when the camera uses occlusion culling.
+// before the local lights' visibility (the directional ones). Each entry's
+// jobs cull every non-empty renderer list against the light's planes, then
+// keep the casters; the entry's fence completes with them.
 void CullShadowCastersWithOcclusion(int count, const SceneCullingParameters& parameters, CullResults& results);
-// The casters of shadow entries [first, end), those of the on-screen local lights.
+// The casters of shadow entries [first, end), those of the on-screen local
+// lights: a spot light's also reach into its frustum, a point light's touch
+// its sphere.
 void CullShadowCastersOffscreen(int first, int end, const SceneCullingParameters& parameters, CullResults& results);

@@ -6,6 +6,8 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
+#include "Runtime/GfxDevice/BuiltinShaderValues.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
@@ -80,7 +82,7 @@ void SetShadowKeywords(ShaderKeywordSet& keywords, int lightType, int shadowType
     if (screenSpace)
     {
         SetShadowKeyword(keywords, kShadowsScreen, true);
-        SetShadowKeyword(keywords, kShadowsNative, native && GetDeviceCaps().isGLES);
+        SetShadowKeyword(keywords, kShadowsNative, native && !GetDeviceCaps().isDesktopGL);
     }
     else if (lightType == kLightPoint)
         SetShadowKeyword(keywords, kShadowsCube, true);
@@ -91,10 +93,15 @@ void SetShadowKeywords(ShaderKeywordSet& keywords, int lightType, int shadowType
     }
 }
 
-bool AreShadowsPossible()
+bool AreShadowsPossible(bool requirePositiveDistance)
 {
     const QualitySetting* level = CurrentLevel();
-    return level != nullptr && level->shadowDistance > 0.0f;
+    if (level == nullptr || level->shadows == 0 || !IsGfxDevice())
+        return false;
+    const DeviceCaps& caps = GetDeviceCaps();
+    if (caps.renderTextureCount <= 0 || !caps.hasRenderToCubemap || !caps.hasNativeShadowMaps || caps.npotRTLevel < 1)
+        return false;
+    return !requirePositiveDistance || level->shadowDistance > 0.0f;
 }
 
 bool AreSoftShadowsAllowed()
@@ -122,9 +129,50 @@ Vector4f ComputeShadowFadeVector(const Camera& camera, float strength, float sha
                     -(fadeDistance - fadeLength) / fadeLength);
 }
 
-RenderTexture* RenderShadowMap(const ShadowCullInfo& /*info*/, const VisibleLight& /*light*/,
-                               const MinMaxAABB& /*receivers*/, ShaderPassContext& /*context*/,
-                               Matrix4x4f /*worldToShadow*/[4])
+void SetCascadeShaderValues(const Matrix4x4f worldToShadow[kMaxShadowCascades], const ShadowCullInfo& info,
+                            ShaderPassContext& context)
 {
-    return nullptr;
+    struct Indices
+    {
+        int matrices[kMaxShadowCascades] = {-1, -1, -1, -1};
+        int splitsNear = -1, splitsFar = -1, spheres[kMaxShadowCascades] = {-1, -1, -1, -1}, radii = -1, scales = -1;
+    };
+    static const Indices s_Indices = [] {
+        Indices indices;
+        const char* matrices[] = {"moxel_World2Shadow1", "moxel_World2Shadow2", "moxel_World2Shadow3"};
+        for (int i = 1; i < kMaxShadowCascades; ++i)
+            FindBuiltinMatrix(matrices[i - 1], &indices.matrices[i]);
+        FindBuiltinVector("_LightSplitsNear", &indices.splitsNear);
+        FindBuiltinVector("_LightSplitsFar", &indices.splitsFar);
+        const char* spheres[] = {"moxel_ShadowSplitSpheres0", "moxel_ShadowSplitSpheres1", "moxel_ShadowSplitSpheres2",
+                                 "moxel_ShadowSplitSpheres3"};
+        for (int i = 0; i < kMaxShadowCascades; ++i)
+            FindBuiltinVector(spheres[i], &indices.spheres[i]);
+        FindBuiltinVector("moxel_ShadowSplitSqRadii", &indices.radii);
+        FindBuiltinVector("moxel_ShadowCascadeScales", &indices.scales);
+        return indices;
+    }();
+    BuiltinShaderValues& values = GetGfxDevice().GetBuiltinParamValues();
+    const auto setVector = [&values](int index, const Vector4f& value) {
+        if (index >= 0)
+            values.SetVector(index, value);
+    };
+    for (int i = 1; i < kMaxShadowCascades; ++i)
+        if (s_Indices.matrices[i] >= 0)
+            values.SetMatrix(s_Indices.matrices[i], worldToShadow[i]);
+    const float* d = info.splitDistances;
+    setVector(s_Indices.splitsNear, Vector4f(d[0], d[1], d[2], d[3]));
+    setVector(s_Indices.splitsFar, Vector4f(d[1], d[2], d[3], d[4]));
+    for (int i = 0; i < kMaxShadowCascades; ++i)
+        setVector(s_Indices.spheres[i], info.cascadeSpheres[i]);
+    setVector(s_Indices.radii, Vector4f(info.cascadeSpheres[0].w, info.cascadeSpheres[1].w, info.cascadeSpheres[2].w,
+                                        info.cascadeSpheres[3].w));
+    const auto firstColumnLength = [](const Matrix4x4f& m) {
+        return Magnitude(Vector3f(m.Get(0, 0), m.Get(1, 0), m.Get(2, 0))) + 1e-6f;
+    };
+    const float first = firstColumnLength(worldToShadow[0]);
+    setVector(s_Indices.scales,
+              Vector4f(1.0f, first / firstColumnLength(worldToShadow[1]), first / firstColumnLength(worldToShadow[2]),
+                       first / firstColumnLength(worldToShadow[3])));
+    SetShadowKeyword(context.keywords, kShadowsSingleCascade, info.cascadeCount < 2);
 }

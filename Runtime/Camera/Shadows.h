@@ -1,11 +1,9 @@
 // What the render loops ask of shadows: the shadow keywords of a pass
 // context, whether soft shadows may be drawn, the fade of shadows towards
-// the shadow distance, the shadow-range test of receivers, and the shadow
-// map of a light for a set of receivers. No shadow maps are drawn: every
-// request answers none, which the loops treat as a light that casts no
-// shadows in this render.
+// the shadow distance and the cascade values the receivers read.
 #pragma once
 
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Numerics/Vector4.h"
 
@@ -22,7 +20,9 @@ struct VisibleLight;
 // The shadow types of a light.
 constexpr int kShadowTypeHard = 1;
 constexpr int kShadowTypeSoft = 2;
-// The quality level's shadow projection that fits cascades into spheres.
+// The quality level's shadow projections: cascades fit to the receivers,
+// or to spheres that stay put while the camera turns.
+constexpr int kShadowProjectionCloseFit = 0;
 constexpr int kShadowProjectionStableFit = 1;
 
 // Clears the eight shadow keywords and sets "SHADOWS_OFF".
@@ -30,8 +30,10 @@ void SetShadowsOff(ShaderKeywordSet& keywords);
 // The keywords of a light whose shadows a pass receives.
 void SetShadowKeywords(ShaderKeywordSet& keywords, int lightType, int shadowType, bool screenSpace, bool softAllowed);
 
-// Shadows need a positive shadow distance on the current quality level.
-bool AreShadowsPossible();
+// The device renders shadow maps (render textures, cube render textures,
+// native shadow maps, non-power-of-two render textures) and the quality
+// level has shadows; with the flag, also a positive shadow distance.
+bool AreShadowsPossible(bool requirePositiveDistance);
 // Soft shadows: not on OpenGL ES 2, the quality level's shadows above 1 and
 // a positive shadow distance.
 bool AreSoftShadowsAllowed();
@@ -49,7 +51,8 @@ ShadowFadeValues GetShadowFadeValues(const Camera& camera);
 // out over the last fifth of the shadow distance before the fade distance.
 Vector4f ComputeShadowFadeVector(const Camera& camera, float strength, float shadowDistance, float fadeDistance);
 
-// The light's shadow map for the receivers, with its world-to-shadow
-// matrices (four cascades); the caller returns it to the temporary pool.
-RenderTexture* RenderShadowMap(const ShadowCullInfo& info, const VisibleLight& light, const MinMaxAABB& receivers,
-                               ShaderPassContext& context, Matrix4x4f worldToShadow[4]);
+// The receivers' cascade values: the world-to-shadow matrices 1-3, the
+// split distances, spheres and radii, the cascade scales and
+// "SHADOWS_SINGLE_CASCADE" for a single cascade.
+void SetCascadeShaderValues(const Matrix4x4f worldToShadow[kMaxShadowCascades], const ShadowCullInfo& info,
+                            ShaderPassContext& context);

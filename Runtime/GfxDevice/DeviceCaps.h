@@ -151,6 +151,13 @@ struct DeviceCaps
     // Vertex channels a draw may feed from the device's default buffers.
     uint32_t defaultChannelMask = 0;
     bool isES2 = false;
+    // A desktop OpenGL context (no device here creates one).
+    bool isDesktopGL = false;
+    // Clip-space depth runs from -1 to 1 (the OpenGL convention).
+    bool usesOpenGLClipSpace = false;
+    // Directional-light shadows are collected into a screen-space mask
+    // before the lighting passes read them.
+    bool hasScreenSpaceShadows = false;
     // Quads drawn as such rather than through the shared quad index buffer.
     bool hasNativeQuad = false;
     // Immediate-mode vertices go through the dynamic vertex buffer (the

@@ -81,6 +81,13 @@ void BindTexture(ShaderPassContext& context, int nameID, int32_t instanceID)
         context.properties.SetTexture(nameID, &texture->GetTexEnvSource());
 }
 
+void SetGlobalTexture(int nameID, RenderTexture* texture)
+{
+    if (texture == nullptr)
+        return;
+    GetDefaultPassContext().properties.SetTexture(nameID, &texture->GetTexEnvSource());
+}
+
 void ClearCurrentTarget(uint32_t flags, const float color[4], float depth, int stencil)
 {
     ClearRenderTarget(flags, color, depth, stencil, GetDefaultPassContext());
@@ -181,12 +188,16 @@ int ScreenHeight()
 
 void SetActiveTexture(RenderTexture* texture, int cubeFace)
 {
+    // A temporary texture has no surfaces until it is first made active, and
+    // a depth texture draws into its own depth surface.
+    if (texture != nullptr && !texture->IsCreated())
+        RenderTexture::SetActive(texture, 0, cubeFace, 0);
     GfxDevice& device = GetGfxDevice();
     RenderTargetSetup setup;
     setup.colorCount = 1;
     setup.cubeFace = texture != nullptr ? cubeFace : -1;
     setup.color[0] = texture != nullptr ? texture->GetColorSurface() : device.GetBackBufferColorSurface();
-    setup.depth = texture != nullptr ? nullptr : device.GetBackBufferDepthSurface();
+    setup.depth = texture != nullptr ? texture->GetDepthSurface() : device.GetBackBufferDepthSurface();
     if (setup.color[0] != nullptr)
         device.SetRenderTargets(setup);
     device.SetActiveRenderTexture(texture);
@@ -276,6 +287,7 @@ void InstallPlayerCameraServices()
     services.renderDepthPass = &DrawCameraDepthPass;
     services.textureShape = &TextureShapeOf;
     services.bindTexture = &BindTexture;
+    services.setGlobalTexture = &SetGlobalTexture;
     services.builtinAttenuationTexture = &BuiltinAttenuationTexture;
     services.rendererNeedsDeferredLights = &RendererNeedsDeferredLights;
     services.clearRenderTarget = &ClearCurrentTarget;

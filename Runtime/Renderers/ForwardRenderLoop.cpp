@@ -26,6 +26,8 @@
 #include "Runtime/Objects/AABB.h"
 #include "Runtime/Renderers/LightmapSettings.h"
 #include "Runtime/Renderers/RendererShaderState.h"
+#include "Runtime/Renderers/ScreenSpaceShadows.h"
+#include "Runtime/Renderers/ShadowMapRendering.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Properties/ShaderKeywords.h"
 #include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
@@ -367,13 +369,18 @@ void ForwardRenderLoop::RenderLightShadowMaps(ShadowedLight& shadowed)
     device.SetViewMatrix(camera.GetWorldToCameraMatrix());
     Camera::ShadowMapCache& cache = camera.GetShadowMapCache();
     const auto cached = cache.find(light.GetInstanceID());
+    const bool wasCached = cached != cache.end();
+    Matrix4x4f worldToShadow[kMaxShadowCascades];
+    // The shadow rendering sets the light's cascades in a copy of the camera's record.
+    ShadowCullInfo info;
     bool obtained = false;
-    if (cached != cache.end())
+    CullResults* results = m_Loop.GetCullResults();
+    if (wasCached)
     {
         shadowed.shadowTexture = cached->second.texture;
         shadowed.shadowMatrix = cached->second.shadowMatrix;
     }
-    else if (const CullResults* results = m_Loop.GetCullResults())
+    else if (results != nullptr)
     {
         MinMaxAABB receivers{
             Vector3f(shadowed.receiverBounds[0], shadowed.receiverBounds[1], shadowed.receiverBounds[2]),
@@ -381,14 +388,28 @@ void ForwardRenderLoop::RenderLightShadowMaps(ShadowedLight& shadowed)
         const Vector3f margin(0.01f, 0.01f, 0.01f);
         receivers.min = receivers.min - margin;
         receivers.max = receivers.max + margin;
-        Matrix4x4f worldToShadow[4];
-        shadowed.shadowTexture = RenderShadowMap(results->shadowCullInfo, visible, receivers, m_Context, worldToShadow);
+        info = results->shadowCullInfo;
+        shadowed.shadowTexture = RenderShadowMap(info, *results, visible, receivers, m_Context, worldToShadow);
         shadowed.shadowMatrix = worldToShadow[0];
         obtained = shadowed.shadowTexture != nullptr;
     }
-    // No device here collects directional shadows in screen space, so the
-    // passes read the shadow map itself and the keywords go back to off.
-    SetShadowsOff(m_Context.keywords);
+    const bool screenSpace =
+        GetDeviceCaps().hasScreenSpaceShadows && visible.type == kLightDirectional && shadowed.shadowTexture != nullptr;
+    if (!screenSpace)
+        SetShadowsOff(m_Context.keywords);
+    else if (!wasCached || camera.UsesStereoRendering())
+    {
+        camera.SetupRender(m_Context, 0);
+        SetupShadowReceiverParams(m_ShadowDistances, camera, visible, *shadowed.shadowTexture, shadowed.shadowMatrix,
+                                  m_Context);
+        if (!wasCached)
+            SetCascadeShaderValues(worldToShadow, info, m_Context);
+        light.SetShaderColorAndCookie(m_Context, 1.0f);
+        RenderTexture* mask = CollectShadows(camera, light, shadowed.shadowTexture, visible.shadowType, m_Context);
+        shadowed.shadowTexture = mask;
+        shadowed.releaseTexture = camera.UsesStereoRendering();
+        obtained = obtained && mask != nullptr && !shadowed.releaseTexture;
+    }
     if (obtained)
     {
         CameraShadowMap& entry = cache[light.GetInstanceID()];
@@ -413,7 +434,9 @@ void ForwardRenderLoop::SetupReceiver(const ShadowedLight& shadowed, bool softAl
 {
     SetupShadowReceiverParams(m_ShadowDistances, m_Loop.GetCamera(), *shadowed.light, *shadowed.shadowTexture,
                               shadowed.shadowMatrix, m_Context);
-    SetShadowKeywords(m_Context.keywords, shadowed.light->type, shadowed.light->shadowType, false, softAllowed);
+    // A directional light's shadows were collected into the screen-space mask.
+    const bool screenSpace = GetDeviceCaps().hasScreenSpaceShadows && shadowed.light->type == kLightDirectional;
+    SetShadowKeywords(m_Context.keywords, shadowed.light->type, shadowed.light->shadowType, screenSpace, softAllowed);
 }
 
 void ForwardRenderLoop::Draw(bool opaque, bool fromDeferred, bool mainOpaquePass)
@@ -432,12 +455,16 @@ void ForwardRenderLoop::Draw(bool opaque, bool fromDeferred, bool mainOpaquePass
     s_FadeCenterAndType.Set(nullptr, fade.centerAndType);
 
     const bool anyShadowed = m_MainShadowed.light != nullptr || !m_AdditionalShadowed.empty();
+    // Shadow maps and masks are drawn into their own targets.
+    RenderTexture* const target = RenderTexture::GetActive();
+    const int targetFace = device.GetActiveCubeFace();
     if (m_MainShadowed.light != nullptr)
         RenderLightShadowMaps(m_MainShadowed);
     for (ShadowedLight& shadowed : m_AdditionalShadowed)
         RenderLightShadowMaps(shadowed);
     if (anyShadowed)
     {
+        RenderTexture::SetActive(target, 0, targetFace, 0);
         camera.SetupRender(m_Context, 0);
         SetShadowsOff(m_Context.keywords);
     }

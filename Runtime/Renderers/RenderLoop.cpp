@@ -39,17 +39,6 @@ bool SortsByViewDepth(const Camera& camera)
     }
 }
 
-// The culling records the replacement tag as a property name; shaders and
-// materials keep tags as shader tag IDs.
-int ReplacementTagID(const CullResults& results)
-{
-    if (results.replacementShader == nullptr || results.replacementTag < 0)
-        return -1;
-    FastPropertyName name;
-    name.index = results.replacementTag;
-    return ShaderTagRegistry::GetID(name.GetName());
-}
-
 bool IsSlotInRange(int slot) { return slot >= 0 && slot < kRenderLoopTextureSlotCount; }
 
 }  // namespace
@@ -81,7 +70,7 @@ void RenderLoop::Prepare(const CullResults& results, int flags)
     for (RenderTexture*& slot : m_TextureSlots)
         slot = nullptr;
 
-    const int tagIndex = ReplacementTagID(results);
+    const int tagIndex = ReplacementShaderTagID(results.replacementShader, results.replacementTag);
     for (const VisibleNode& node : results.visibleRenderers)
         AddNode(node, results.replacementShader, tagIndex);
 }
@@ -223,6 +212,15 @@ void RenderLoop::ReleaseRenderTextures()
         slot = nullptr;
     }
     GrabPass::EndOfFrame();
+}
+
+int ReplacementShaderTagID(const Shader* replacement, int replacementTag)
+{
+    if (replacement == nullptr || replacementTag < 0)
+        return -1;
+    FastPropertyName name;
+    name.index = replacementTag;
+    return ShaderTagRegistry::GetID(name.GetName());
 }
 
 int FindReplacementSubShader(const Shader& shader, const Material& material, const Shader* replacement, int tagIndex)

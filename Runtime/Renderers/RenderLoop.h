@@ -136,6 +136,9 @@ private:
 // shader's active one; else the first sub-shader of the replacement whose
 // value for the tag (a shader tag ID, -1 for none) equals the material's
 // value; -1 when nothing matches.
+// The culling records the replacement tag as a property name; shaders and
+// materials keep tags as shader tag IDs. -1 without a replacement or tag.
+int ReplacementShaderTagID(const Shader* replacement, int replacementTag);
 int FindReplacementSubShader(const Shader& shader, const Material& material, const Shader* replacement, int tagIndex);
 
 // The deferred loops draw nothing of their own, write no depth textures

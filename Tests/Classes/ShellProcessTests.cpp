@@ -750,6 +750,35 @@ TEST_F(ShellProcess, TheEntranceIsLitByItsDaylightAndTheCounterLamp)
     }
 }
 
+// Frame 59 of the entrance: the daylight through the doorway throws the
+// "Arrivals" shelf's shadow forward onto the floor, towards the camera;
+// beside it the floor is lit.
+TEST_F(ShellProcess, TheEntrancesShelfCastsTheDaylightsShadowOnTheFloor)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    const std::string png = bundle + "/entrance-shadows.png";
+    const ProcessResult run = RunPellmora("-bundle " + bundle + " -frames 60 -capture-frame 59 -capture-png " + png);
+    ASSERT_EQ(0, run.status) << run.output;
+    const PngImage image = ReadPng(png);
+    ASSERT_EQ(1136, image.width) << run.output;
+    // The mean brightness of the 5 x 5 pixels about a point, so that the
+    // floor boards' seams do not decide.
+    const auto brightness = [&image](int x, int y) {
+        int sum = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+            {
+                const uint8_t* p = &image.rgba[(static_cast<size_t>(y + dy) * image.width + x + dx) * 4];
+                sum += p[0] + p[1] + p[2];
+            }
+        return sum / 25;
+    };
+    const int shadowed = brightness(400, 470);
+    const int lit = brightness(520, 470);
+    EXPECT_GT(lit * 10, shadowed * 14) << "the shelf's shadow against the lit floor beside it";
+    EXPECT_GT(shadowed, 20) << "the shadow keeps the floor's baked and ambient light";
+}
+
 TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)
 {
     struct Case

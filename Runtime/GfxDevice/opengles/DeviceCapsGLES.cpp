@@ -206,6 +206,8 @@ void DetectFeatures(GLDispatchGLES& api, DeviceCaps& caps, bool es2, bool es3)
     caps.maxLights = 8;
     caps.isGLES = true;
     caps.isES2 = es2;
+    caps.usesOpenGLClipSpace = true;
+    caps.hasScreenSpaceShadows = true;
     gles.programTagCount = 0;
     gles.programTags[gles.programTagCount++] = es2 ? "gles " : "gles3 ";
 }

@@ -27,8 +27,9 @@ inline std::string MakeBundle()
 inline void LaunchAndActivate(MoxelAppController& controller, const std::string& bundle, int activations,
                               const LaunchOptions& options = LaunchOptions())
 {
-    char program[] = "pellmora";
-    char* argv[] = {program, nullptr};
+    // The engine keeps the command line, as a program's entry keeps argv.
+    static char program[] = "pellmora";
+    static char* argv[] = {program, nullptr};
     EngineSetCommandLine(1, argv);
     SetAppBundlePath(bundle.c_str());
     InitializeScriptingRootDomain();

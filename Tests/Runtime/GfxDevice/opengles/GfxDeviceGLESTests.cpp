@@ -90,6 +90,14 @@ TEST_F(GLESContextTest, DevicesAtEachES3LevelMatchTheDriver)
         EXPECT_FALSE(caps.gles.isES2PowerVROrMali);
         EXPECT_EQ(GL_COMPRESSED_RGB8_ETC2, static_cast<GLenum>(caps.gles.etc1Format));
         EXPECT_EQ(GL_HALF_FLOAT, m_Device->GetDispatch().GetLevelTables().vertexComponentTypes[1]);
+        // Shadows: a positive video memory (else the shadow budget is negative
+        // and no light casts), native shadow maps, directional shadows
+        // collected in screen space, OpenGL clip space, no desktop GL.
+        EXPECT_GT(caps.videoMemoryMB, 0.0f) << c.level;
+        EXPECT_TRUE(caps.hasNativeShadowMaps) << c.level;
+        EXPECT_TRUE(caps.hasScreenSpaceShadows) << c.level;
+        EXPECT_TRUE(caps.usesOpenGLClipSpace) << c.level;
+        EXPECT_FALSE(caps.isDesktopGL) << c.level;
     }
 }
 

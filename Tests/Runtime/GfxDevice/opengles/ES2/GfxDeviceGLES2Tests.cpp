@@ -56,6 +56,11 @@ TEST_F(GLES2ContextTest, LevelOneDeviceReportsES2)
     EXPECT_TRUE(caps.gles.hasProgramBinaryCache);
     EXPECT_FALSE(caps.hasComputeShaders);
     EXPECT_FALSE(caps.hasTransformFeedback);
+    // Mesa offers no "GL_EXT_shadow_samplers": shadow maps are depth
+    // textures compared in the shader.
+    EXPECT_FALSE(caps.hasNativeShadowMaps);
+    EXPECT_TRUE(caps.renderTextureFormatSupported[1]);
+    EXPECT_GT(caps.videoMemoryMB, 0.0f);
 }
 
 TEST_F(GLES2ContextTest, NoExtensionsLeavesES2WithoutOptionalFormats)
