@@ -198,6 +198,8 @@ private:
     bool m_SkinOnDraw = false;
     bool m_ReportedQuality = false;
     bool m_RestorePoseBuffer = false;
+    // A record too large for the job allocator is reported once.
+    bool m_ReportedOversizedRecord = false;
     uint32_t m_PendingSkinHandle = 0;
     JobFence m_JobFence;
 };

@@ -120,7 +120,9 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(SkinnedMeshRenderer& r, int flags
     SkinMeshInfo* info = AllocateSkinMeshInfo(matrixCount, blendCount);
     if (info == nullptr)
     {
-        ReportOversizedRecord(r, boneCount, blendCount);
+        if (!r.m_ReportedOversizedRecord)
+            ReportOversizedRecord(r, boneCount, blendCount);
+        r.m_ReportedOversizedRecord = true;
         return nullptr;
     }
     info->vertexCount = mesh->GetVertexCount();

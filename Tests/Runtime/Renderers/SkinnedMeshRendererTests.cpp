@@ -666,3 +666,19 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindByChannelNameHash)
     EXPECT_EQ("m_BlendShapeWeights.Array.data[7]", binding->CurveAttributeToSerializedPropertyPath(generic));
     CleanupBlendShapeAnimationBinding();
 }
+
+TEST_F(SkinnedMeshRendererTest, ARecordTooLargeForTheJobAllocatorIsRefusedAndReportedOnce)
+{
+    Mesh& mesh = MakeTwoBoneMesh();
+    // 5,000 bind poses need 320,000 bytes of matrices.
+    std::vector<Matrix4x4f> poses(5000);
+    for (Matrix4x4f& pose : poses)
+        pose.SetIdentity();
+    mesh.SetBindPoses(poses.data(), static_cast<int>(poses.size()));
+    SkinnedMeshRenderer& renderer = MakeRenderer(mesh, Vector3f(0, 0, 0));
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_EQ(nullptr,
+                  SkinnedMeshRenderer::PrepareSkin(renderer, SkinnedMeshRenderer::kPrepareIntoCPUBuffer, nullptr));
+    EXPECT_EQ(1u, log.Messages().size());
+}
