@@ -23,6 +23,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/TransformPaths.h"
+#include "Runtime/Renderers/BlendShapeAnimationBinding.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/Transfer.h"
 #include "Runtime/Shaders/Properties/ShaderPropertyBlock.h"
@@ -40,10 +41,10 @@ List<SkinnedMeshRenderer>& UpdateList()
     return list;
 }
 
-// Every live renderer, for the device's restore hook.
-std::vector<SkinnedMeshRenderer*>& LiveRenderers()
+// Every woken renderer, for the per-frame update and the device's restore hook.
+List<SkinnedMeshRenderer>& LiveRenderers()
 {
-    static std::vector<SkinnedMeshRenderer*> renderers;
+    static List<SkinnedMeshRenderer> renderers;
     return renderers;
 }
 
@@ -85,17 +86,13 @@ AABB ToAABB(const MinMaxAABB& box) { return {(box.max + box.min) * 0.5f, (box.ma
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(MemLabelIdentifier label, ObjectCreationMode mode)
     : Renderer(kRendererSkinnedMesh, label, mode)
-{
-    LiveRenderers().push_back(this);
-}
+{}
 
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
     WaitForJobFence();
     // A job may still write into the buffer: it completes before the buffer goes.
     ReleaseDeviceObjects();
-    auto& live = LiveRenderers();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 template <class TransferFunction>
@@ -123,10 +120,16 @@ void SkinnedMeshRenderer::InitializeClass()
     Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMesh, &HandleMeshModified, kMessageNoParameter);
     Moxel::GameObject::RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &HandleMeshDeleted,
                                               kOnDidModifyMeshDelete.parameterType);
+    RegisterGfxDeviceReleaseHook(&ReleaseAllDeviceObjects);
     RegisterGfxDeviceRestoreHook(&RecreateDeviceObjects);
+    InitializeBlendShapeAnimationBinding();
 }
 
-void SkinnedMeshRenderer::CleanupClass() { UnregisterGfxDeviceResetHooks(nullptr, &RecreateDeviceObjects); }
+void SkinnedMeshRenderer::CleanupClass()
+{
+    UnregisterGfxDeviceResetHooks(&ReleaseAllDeviceObjects, &RecreateDeviceObjects);
+    CleanupBlendShapeAnimationBinding();
+}
 
 List<SkinnedMeshRenderer>& SkinnedMeshRenderer::GetUpdateList() { return UpdateList(); }
 
@@ -134,6 +137,7 @@ void SkinnedMeshRenderer::CleanupBeforeDestroy()
 {
     m_MeshUserNode.RemoveFromList();
     m_UpdateNode.RemoveFromList();
+    m_LiveNode.RemoveFromList();
     ClearSkeletonMapping();
     WaitForJobFence();
     ReleaseDeviceObjects();
@@ -156,27 +160,40 @@ void SkinnedMeshRenderer::ReleaseDeviceObjects()
     m_SkinnedBufferSize = 0;
 }
 
+void SkinnedMeshRenderer::ReleaseAllDeviceObjects()
+{
+    // Before the device rebuilds: the objects go while their names are valid.
+    for (ListNode<SkinnedMeshRenderer>* node = LiveRenderers().begin(); node != LiveRenderers().end();
+         node = node->GetNext())
+    {
+        SkinnedMeshRenderer* renderer = node->GetOwner();
+        renderer->m_RestorePoseBuffer = renderer->m_GPUSkinPoseBuffer != nullptr;
+        renderer->ReleaseDeviceObjects();
+    }
+}
+
 void SkinnedMeshRenderer::RecreateDeviceObjects()
 {
     GfxDevice* device = GetGfxDeviceUnchecked();
     if (device == nullptr)
         return;
-    // The old names died with the context: forget them without deleting,
-    // make new ones and skin again at the next draw.
-    for (SkinnedMeshRenderer* renderer : LiveRenderers())
+    // New pose buffers for those that had one; the skinned buffers are made
+    // and filled again at the next draw.
+    for (ListNode<SkinnedMeshRenderer>* node = LiveRenderers().begin(); node != LiveRenderers().end();
+         node = node->GetNext())
     {
-        renderer->m_PendingSkinHandle = 0;
-        const bool hadPose = renderer->m_GPUSkinPoseBuffer != nullptr;
-        renderer->m_GPUSkinPoseBuffer = hadPose ? device->CreateGPUSkinPoseBuffer() : nullptr;
-        renderer->m_SkinnedVertexBuffer = nullptr;
-        renderer->m_SkinnedBufferUsage = -1;
-        renderer->m_SkinnedBufferSize = 0;
+        SkinnedMeshRenderer* renderer = node->GetOwner();
+        if (renderer->m_RestorePoseBuffer && renderer->m_GPUSkinPoseBuffer == nullptr)
+            renderer->m_GPUSkinPoseBuffer = device->CreateGPUSkinPoseBuffer();
+        renderer->m_RestorePoseBuffer = false;
         renderer->m_SkinOnDraw = true;
     }
 }
 
 void SkinnedMeshRenderer::AwakeFromLoad(int awakeMode)
 {
+    if (!m_LiveNode.IsInList())
+        LiveRenderers().push_back(m_LiveNode);
     if (m_GPUSkinPoseBuffer == nullptr && IsGfxDevice())
         m_GPUSkinPoseBuffer = GetGfxDevice().CreateGPUSkinPoseBuffer();
     Super::AwakeFromLoad(awakeMode);
@@ -569,6 +586,29 @@ void SkinnedMeshRenderer::BecameInvisible()
     Super::BecameInvisible();
     m_Visible = false;
     UpdateListMembership(GetGameObjectPtr() != nullptr && GetGameObject().IsActive());
+}
+
+void SkinnedMeshRenderer::UpdateRenderer()
+{
+    const bool active = GetGameObjectPtr() != nullptr && GetGameObject().IsActive();
+    if (GetEnabled() && active && (m_UpdateWhenOffscreen || GetRootBoneInstanceID() != 0))
+    {
+        OnTransformChanged();
+        if (IsInScene())
+            RefreshSceneNode();
+    }
+    UpdateListMembership(active);
+}
+
+void SkinnedMeshRenderer::UpdateRenderers()
+{
+    for (ListNode<SkinnedMeshRenderer>* node = LiveRenderers().begin(); node != LiveRenderers().end();)
+    {
+        // UpdateRenderer leaves the live list as it is.
+        SkinnedMeshRenderer* renderer = node->GetOwner();
+        node = node->GetNext();
+        renderer->UpdateRenderer();
+    }
 }
 
 void SkinnedMeshRenderer::UpdateListMembership(bool active)

@@ -146,6 +146,12 @@ public:
     static void UploadClothResults(const std::vector<SkinnedMeshRenderer*>& renderers);
     // The renderers to skin this frame, in order.
     static List<SkinnedMeshRenderer>& GetUpdateList();
+    // An enabled, active renderer whose bounds follow its bones (it has a
+    // root bone or updates when offscreen) marks its transform changed and
+    // refreshes its scene node; then its update-list membership is refreshed.
+    void UpdateRenderer();
+    // UpdateRenderer for every renderer; the frame pass runs it first.
+    static void UpdateRenderers();
 
     // Message handlers and the device's restore hook.
     static void InitializeClass();
@@ -160,6 +166,9 @@ private:
     void PrepareSkinnedVertexBuffer(GfxDevice& device, int usage, uint32_t size);
     // The device's objects, deleted after the pending job completed.
     void ReleaseDeviceObjects();
+    // The device's reset hooks: every renderer's objects released, then
+    // the pose buffers made again.
+    static void ReleaseAllDeviceObjects();
     static void RecreateDeviceObjects();
 
     int32_t m_Quality = 0;
@@ -175,6 +184,7 @@ private:
     int m_BlendShapeChannelCount = 0;
     ListNode<Object> m_MeshUserNode{this};
     ListNode<SkinnedMeshRenderer> m_UpdateNode{this};
+    ListNode<SkinnedMeshRenderer> m_LiveNode{this};
     Moxel::Component* m_Animator = nullptr;
     std::vector<uint16_t> m_SkeletonIndices;
     int m_RootSkeletonIndex = 0;
@@ -187,6 +197,9 @@ private:
     bool m_Visible = false;
     bool m_SkinOnDraw = false;
     bool m_ReportedQuality = false;
+    bool m_RestorePoseBuffer = false;
+    // A record too large for the job allocator is reported once.
+    bool m_ReportedOversizedRecord = false;
     uint32_t m_PendingSkinHandle = 0;
     JobFence m_JobFence;
 };

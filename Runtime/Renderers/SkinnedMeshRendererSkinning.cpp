@@ -68,21 +68,6 @@ void ReportOversizedRecord(const SkinnedMeshRenderer& renderer, int bones, int b
              0, renderer.GetInstanceID());
 }
 
-// The bounds-following renderers refresh their world bounds each frame.
-void FollowBones()
-{
-    for (ListNode<SkinnedMeshRenderer>* node = SkinnedMeshRenderer::GetUpdateList().begin();
-         node != SkinnedMeshRenderer::GetUpdateList().end(); node = node->GetNext())
-    {
-        SkinnedMeshRenderer& renderer = *node->GetOwner();
-        if (renderer.GetUpdateWhenOffscreen() || renderer.GetRootBoneInstanceID() != 0)
-        {
-            renderer.OnTransformChanged();
-            if (renderer.IsInScene())
-                renderer.RefreshSceneNode();
-        }
-    }
-}
 }  // namespace
 
 void SetSkinnedClothHooks(const SkinnedClothHooks& hooks) { g_ClothHooks = hooks; }
@@ -135,7 +120,9 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(SkinnedMeshRenderer& r, int flags
     SkinMeshInfo* info = AllocateSkinMeshInfo(matrixCount, blendCount);
     if (info == nullptr)
     {
-        ReportOversizedRecord(r, boneCount, blendCount);
+        if (!r.m_ReportedOversizedRecord)
+            ReportOversizedRecord(r, boneCount, blendCount);
+        r.m_ReportedOversizedRecord = true;
         return nullptr;
     }
     info->vertexCount = mesh->GetVertexCount();
@@ -297,7 +284,7 @@ bool SkinnedMeshRenderer::SkinImmediately(SkinnedMeshRenderer& renderer)
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(int pass, std::vector<SkinnedMeshRenderer*>* clothRenderers)
 {
     if (pass == kFramePass)
-        FollowBones();
+        UpdateRenderers();
     std::vector<SkinnedMeshRenderer*> renderers;
     std::vector<SkinMeshInfo*> infos;
     int lastGPU = -1;

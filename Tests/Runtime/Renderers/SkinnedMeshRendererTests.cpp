@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include <zlib.h>
+
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/RecordingAnimationBindings.h"
 #include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
@@ -15,6 +17,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
+#include "Runtime/Renderers/BlendShapeAnimationBinding.h"
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Renderers/SkinnedClothHooks.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
@@ -614,13 +617,11 @@ TEST_F(SkinnedMeshRendererTest, ALostContextRemakesTheBuffersAndSkinsAgainAtTheN
     SkinnedMeshRenderer& renderer = MakeRenderer(mesh, Vector3f(0, 1, 0));
     ASSERT_TRUE(SkinnedMeshRenderer::SkinImmediately(renderer));
     SkinnedMeshRenderer::ReleaseSkinHandle(renderer);
-    VertexBuffer* before = renderer.GetSkinnedVertexBuffer();
-    ASSERT_NE(nullptr, before);
-    RunGfxDeviceRestoreHooks();
+    ASSERT_NE(nullptr, renderer.GetSkinnedVertexBuffer());
+    RunGfxDeviceReleaseHooks();
     EXPECT_EQ(nullptr, renderer.GetSkinnedVertexBuffer());
+    RunGfxDeviceRestoreHooks();
     EXPECT_TRUE(renderer.GetSkinOnDraw());
-    // The old buffer died with its context; the recording device still owns it here.
-    delete before;
     ASSERT_TRUE(SkinnedMeshRenderer::SkinImmediately(renderer));
     SkinnedMeshRenderer::ReleaseSkinHandle(renderer);
     auto* buffer = static_cast<CPUVertexBuffer*>(renderer.GetSkinnedVertexBuffer());
@@ -628,4 +629,56 @@ TEST_F(SkinnedMeshRendererTest, ALostContextRemakesTheBuffersAndSkinsAgainAtTheN
     Vector3f p;
     std::memcpy(&p, buffer->bytes.data() + 3 * mesh.GetVertexData().GetStream(0).stride, sizeof(p));
     ExpectNear(Vector3f(1, 2, 0), p);
+}
+
+TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindByChannelNameHash)
+{
+    InstalledAnimation animation;
+    InitializeBlendShapeAnimationBinding();
+    IAnimationBinding* binding =
+        animation.module.FindBinding(SkinnedMeshRenderer::kClassID, BlendShapeAnimationBinding::kBindingType);
+    ASSERT_NE(nullptr, binding);
+    Mesh& mesh = MakeTwoBoneMesh();
+    for (const char* name : {"Smile", "Frown", "Blink"})
+    {
+        MeshBlendShapeChannel channel;
+        channel.name = name;
+        channel.nameHash = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(name), std::strlen(name)));
+        mesh.GetBlendShapeData().channels.push_back(channel);
+    }
+    SkinnedMeshRenderer& renderer = MakeRenderer(mesh, Vector3f(0, 0, 0));
+    renderer.UpdateCachedMesh();
+    GenericBinding generic;
+    EXPECT_FALSE(binding->ParseAttribute("blendShape.Blink", kAnimationCurveIsPPtr, generic));
+    ASSERT_TRUE(binding->ParseAttribute("blendShape.Blink", 0, generic));
+    BoundProperty bound;
+    bound.targetObject = &renderer;
+    ASSERT_EQ(kAnimatedFloatValueKind, binding->BindValue(renderer, generic, bound));
+    binding->SetFloatValue(bound, 40.0f);
+    EXPECT_EQ(40.0f, renderer.GetBlendShapeWeight(2));
+    EXPECT_EQ(40.0f, binding->GetFloatValue(bound));
+    ASSERT_TRUE(binding->ParseAttribute("blendShape.Wink", 0, generic));
+    EXPECT_EQ(-1, binding->BindValue(renderer, generic, bound));
+    EXPECT_EQ("blendShape.Frown",
+              binding->SerializedPropertyPathToCurveAttribute(renderer, "m_BlendShapeWeights.Array.data[1]"));
+    EXPECT_EQ("", binding->SerializedPropertyPathToCurveAttribute(renderer, "m_BlendShapeWeights.Array.data[7]"));
+    generic.attribute = 7;
+    EXPECT_EQ("m_BlendShapeWeights.Array.data[7]", binding->CurveAttributeToSerializedPropertyPath(generic));
+    CleanupBlendShapeAnimationBinding();
+}
+
+TEST_F(SkinnedMeshRendererTest, ARecordTooLargeForTheJobAllocatorIsRefusedAndReportedOnce)
+{
+    Mesh& mesh = MakeTwoBoneMesh();
+    // 5,000 bind poses need 320,000 bytes of matrices.
+    std::vector<Matrix4x4f> poses(5000);
+    for (Matrix4x4f& pose : poses)
+        pose.SetIdentity();
+    mesh.SetBindPoses(poses.data(), static_cast<int>(poses.size()));
+    SkinnedMeshRenderer& renderer = MakeRenderer(mesh, Vector3f(0, 0, 0));
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_EQ(nullptr,
+                  SkinnedMeshRenderer::PrepareSkin(renderer, SkinnedMeshRenderer::kPrepareIntoCPUBuffer, nullptr));
+    EXPECT_EQ(1u, log.Messages().size());
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Renderers/LODGroup.h"
 #include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Renderers/SkinnedMeshRenderer.h"
 #include "Tests/Runtime/FileSystem/ScratchFolder.h"
 #include "Tests/Support/LogCapture.h"
 #include "Tools/DataBuilder/ContentObjects.h"
@@ -172,6 +173,10 @@ const RefusalCase kRefusals[] = {
      "file: data\nobjects:\n  - id: 1\n    class: Shader\n    m_Name: Broken\n"
      "    m_Script: \"Shader \\\"Broken\\\" {\\n  SubShader { }\\n}\"\n",
      "case.yaml:6:15:", "shader 'Broken' does not build: line 2: Parse error: syntax error"},
+    {"blend-shape frames that do not rise",
+     "file: data\nobjects:\n  - id: 1\n    class: Mesh\n    geometry:\n      positions: [[0, 0, 0]]\n"
+     "      blendShapes:\n        - name: A\n          frames:\n            - {fullWeight: 0, vertices: []}\n",
+     "case.yaml:10:15:", "a channel's frames rise in full weight from above 0"},
 };
 
 class ContentRefusal : public testing::TestWithParam<RefusalCase>
@@ -479,6 +484,46 @@ TEST(ContentText, DumpRefusesAScriptComponentOfAFileWithoutTypeTrees)
 
 namespace
 {
+TEST(ContentText, SkinnedRenderersKeepTheirBonesRootWeightsAndTheMeshsBlendShapes)
+{
+    FilledContent content(
+        "file: data\nobjects:\n"
+        "  - id: 1\n    class: Mesh\n    geometry:\n      positions: [[0, 0, 0], [0, 1, 0]]\n"
+        "      boneWeights: [{weights: [1, 0, 0, 0], bones: [0, 0, 0, 0]}, {weights: [1, 0, 0, 0], bones: [0, 0, 0, "
+        "0]}]\n"
+        "      bindPoses: [[1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 1, 0, 0, 0, 0, 1]]\n"
+        "      blendShapes:\n        - name: Smile\n          frames:\n"
+        "            - {fullWeight: 50, vertices: [{index: 1, vertex: [0, 0, -0.5]}]}\n"
+        "            - {fullWeight: 100, vertices: [{index: 1, vertex: [0, 0, -1], normal: [0, 1, 0]}]}\n"
+        "  - id: 2\n    class: GameObject\n    components:\n      - {id: 3, class: Transform}\n"
+        "      - {id: 4, class: SkinnedMeshRenderer, m_Mesh: {id: 1}, m_Bones: [{id: 6}], m_RootBone: {id: 6},"
+        " m_BlendShapeWeights: [50], m_Quality: 2, m_UpdateWhenOffscreen: true}\n"
+        "  - id: 5\n    class: GameObject\n    components:\n      - {id: 6, class: Transform, m_Father: {id: 3}}\n");
+    ASSERT_TRUE(content.filled);
+    const SkinnedMeshRenderer& renderer = content.Get<SkinnedMeshRenderer>(4);
+    const int32_t bone = content.Get<Transform>(6).GetInstanceID();
+    ASSERT_EQ(1u, renderer.GetBones().size());
+    EXPECT_EQ(bone, renderer.GetBones()[0].GetInstanceID());
+    EXPECT_EQ(bone, renderer.GetRootBoneInstanceID());
+    EXPECT_EQ(content.Get<Mesh>(1).GetInstanceID(), renderer.GetMeshInstanceID());
+    EXPECT_EQ(std::vector<float>({50.0f}),
+              std::vector<float>(renderer.GetBlendShapeWeights().begin(), renderer.GetBlendShapeWeights().end()));
+    EXPECT_EQ(2, renderer.GetQuality());
+    EXPECT_TRUE(renderer.GetUpdateWhenOffscreen());
+    const BlendShapeData& shapes = content.Get<Mesh>(1).GetBlendShapeData();
+    ASSERT_EQ(1u, shapes.channels.size());
+    EXPECT_EQ("Smile", shapes.channels[0].name);
+    // The common CRC-32 of the name, which curves on "blendShape.Smile" bind by.
+    EXPECT_EQ(0xC34B2C0Bu, shapes.channels[0].nameHash);
+    EXPECT_EQ(2, shapes.channels[0].frameCount);
+    ASSERT_EQ(2u, shapes.fullWeights.size());
+    EXPECT_EQ(100.0f, shapes.fullWeights[1]);
+    ASSERT_EQ(2u, shapes.shapes.size());
+    EXPECT_FALSE(shapes.shapes[0].hasNormals);
+    EXPECT_TRUE(shapes.shapes[1].hasNormals);
+    EXPECT_EQ(Vector3f(0, 0, -1), shapes.vertices[shapes.shapes[1].firstVertex].vertex);
+}
+
 TEST(ContentText, LODGroupsListTheirLevelsAndRenderersByReference)
 {
     FilledContent content(

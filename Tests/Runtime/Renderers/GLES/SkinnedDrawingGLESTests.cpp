@@ -10,6 +10,7 @@
 
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDeviceResetHooks.h"
 #include "Runtime/GfxDevice/opengles/DrawBufferGLES.h"
 #include "Runtime/Renderers/MeshSkinning.h"
 #include "Runtime/Renderers/SkinnedMeshRenderer.h"
@@ -279,5 +280,16 @@ TEST_F(SkinnedDrawingLevel2Test, TheDeviceSkinsTheFigureAsTheCPUDoes)
     SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kFramePass, nullptr);
     EXPECT_EQ(0u, figure.renderer->GetPendingSkinHandle());
     EXPECT_EQ(drawsBefore + 1, m_Device->GetStats().counters.drawCalls);
-    ExpectSamePositions(SkinOnCPU(*figure.renderer), ReadSkinnedBuffer(*figure.renderer, mesh.GetVertexCount()));
+    const std::vector<Vector3f> onCPU = SkinOnCPU(*figure.renderer);
+    ExpectSamePositions(onCPU, ReadSkinnedBuffer(*figure.renderer, mesh.GetVertexCount()));
+
+    // A lost context: the renderer's device objects go and come back, and
+    // the next frame skins it on the device again.
+    RunGfxDeviceReleaseHooks();
+    EXPECT_EQ(nullptr, figure.renderer->GetSkinnedVertexBuffer());
+    RunGfxDeviceRestoreHooks();
+    ASSERT_NE(nullptr, figure.renderer->GetGPUSkinPoseBuffer());
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(SkinnedMeshRenderer::kFramePass, nullptr);
+    EXPECT_EQ(0u, figure.renderer->GetPendingSkinHandle());
+    ExpectSamePositions(onCPU, ReadSkinnedBuffer(*figure.renderer, mesh.GetVertexCount()));
 }
