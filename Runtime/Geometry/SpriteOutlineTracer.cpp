@@ -17,9 +17,7 @@ int PixelOf(float coordinate) { return static_cast<int>(coordinate); }
 void SpriteOutlineTracer::Trace(const uint8_t* pixels, int width, int height, int alphaThreshold, int flags,
                                 int dilation, int mode, float amount, float offset)
 {
-    m_Mask = OutlineBitmap::FromAlpha(pixels, width, height, alphaThreshold, dilation);
-    m_Work = m_Mask;
-    m_ScanStart = 0;
+    BuildMasks(pixels, width, height, alphaThreshold, dilation);
     m_Paths.clear();
     const float quarter = static_cast<float>(width) * static_cast<float>(height) * 0.25f;
     float totalSignedArea = 0.0f;
@@ -49,6 +47,13 @@ void SpriteOutlineTracer::Trace(const uint8_t* pixels, int width, int height, in
             vertex.position.y = std::floor(vertex.position.y + 0.5f);
         }
     }
+}
+
+void SpriteOutlineTracer::BuildMasks(const uint8_t* pixels, int width, int height, int alphaThreshold, int dilation)
+{
+    m_Mask = OutlineBitmap::FromAlpha(pixels, width, height, alphaThreshold, dilation);
+    m_Work = m_Mask;
+    m_ScanStart = 0;
 }
 
 OutlinePath SpriteOutlineTracer::GetPath(int index) const

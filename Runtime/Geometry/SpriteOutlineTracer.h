@@ -45,7 +45,9 @@ public:
     const OutlineBitmap& GetMask() const { return m_Mask; }
     const OutlineBitmap& GetWork() const { return m_Work; }
 
-    // Tracing steps over the work mask.
+    // Tracing steps: the corner mask and the work copy that tracing
+    // consumes, then the searches over the work mask.
+    void BuildMasks(const uint8_t* pixels, int width, int height, int alphaThreshold, int dilation);
     bool FindNextPath(OutlineVertices& points, int32_t& sign, float& area);
     bool NextContourPoint(const Vector2f& previous, const Vector2f& current, Vector2f& next) const;
     void EraseTracedRegion(const OutlineVertices& points);
