@@ -176,6 +176,7 @@ private:
 };
 
 class SharedTextureData;
+struct Rectf;
 class ImageReference;
 
 class Texture2D : public Texture
@@ -294,6 +295,14 @@ public:
     bool Resize(int width, int height, int format, bool hasMipMap);
     // Uploads the changed pixels, with mip levels rebuilt when asked.
     void Apply(bool updateMipMaps, bool makeNoLongerReadable);
+
+    // Packs the textures (null entries allowed) into this one, at most
+    // `maximumSize` a side, and gives each its rectangle in 0..1 atlas
+    // coordinates ((0, 0, 0, 0) for a null entry); false when they cannot be
+    // packed. With apply the atlas is finished (see FinishPackedAtlas).
+    bool PackTextures(int maximumSize, int count, Texture2D* const* textures, Rectf* rects, int padding,
+                      bool apply, bool makeNoLongerReadable);
+    friend void FinishPackedAtlas(Texture2D& atlas, bool makeNoLongerReadable);
 
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Images/TextureFormat.h"
+#include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Tests/Runtime/Objects/ObjectTransferRunner.h"
 #include "Tests/Runtime/Serialize/ConvertingReadTestSupport.h"
@@ -114,11 +115,17 @@ TEST_P(SpriteVersion1Read, StoredVertexUVsLoadAndTheAwakeReplacesThem)
     EXPECT_EQ(3u, sprite.GetExtrude());
     EXPECT_EQ(32.0f, sprite.GetRect().width);
 
-    Texture2D texture(kMemTextureId, kCreateAndRegister);
+    static const bool registered = (RegisterClassCallbacksOf<Texture2D>(), Object::RunClassRegistration(), true);
+    (void)registered;
+    Texture2D& texture = *ProduceObject<Texture2D>(0, kMemTextureId);
     ASSERT_TRUE(texture.InitTexture(256, 128, kTexFormatRGBA32, 0, 1, 0));
     sprite.GetRenderData().m_Texture.SetInstanceID(texture.GetInstanceID());
+    ASSERT_EQ(&texture, sprite.GetTexture());
+    ASSERT_EQ(256, texture.GetGLWidth());
+    ASSERT_TRUE(data.m_UVsDirty);
     sprite.AwakeFromLoad(0);
     EXPECT_EQ(Vector2f(0.25f, 0.25f), data.m_Vertices[0].uv);
+    DestroySingleObject(&texture);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, SpriteVersion1Read, testing::Bool());
