@@ -378,6 +378,10 @@ void UploadTexture2DData(int textureID, const SharedTextureData& data, int mipCo
 // 32-bit words of format 6; other formats stay.
 void SwapTextureDataEndian(int format, uint8_t* data, size_t byteCount);
 
+// The device's largest texture side; before a device exists, the largest
+// side a texture takes.
+int GetMaxTextureDimension();
+
 // A new Texture2D with a runtime instance ID, reset and woken with the
 // awake mode (4 for objects made by code).
 Texture2D* CreateTexture2DFromCode(int awakeMode, MemLabelIdentifier label);

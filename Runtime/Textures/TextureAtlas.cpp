@@ -303,7 +303,7 @@ void FinishPackedAtlas(Texture2D& atlas, bool makeNoLongerReadable)
 bool Texture2D::PackTextures(int maximumSize, int count, Texture2D* const* textures, Rectf* rects, int padding,
                              bool apply, bool makeNoLongerReadable)
 {
-    const int maximum = std::min(maximumSize, GetDeviceCaps().maxTextureSize);
+    const int maximum = std::min(maximumSize, GetMaxTextureDimension());
     std::vector<Texture2D*> distinct;
     std::vector<int> distinctIndex(static_cast<size_t>(std::max(count, 0)), -1);
     for (int i = 0; i < count; ++i)
