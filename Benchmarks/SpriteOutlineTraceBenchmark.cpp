@@ -69,8 +69,8 @@ const Mask& GetMask(int kind)
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
             if (mask.rgba[(static_cast<size_t>(y) * kSide + x) * 4 + 3] > kThreshold)
-                mask.words[static_cast<size_t>(y) * wordsPerRow + x / kWordBits] |=
-                    potrace_word(1) << (kWordBits - 1 - x % kWordBits);
+                mask.words[static_cast<size_t>(y) * wordsPerRow + x / kWordBits] |= potrace_word(1)
+                                                                                    << (kWordBits - 1 - x % kWordBits);
     mask.bitmap = potrace_bitmap_t{kSide, kSide, wordsPerRow, mask.words.data()};
     return mask;
 }
@@ -82,8 +82,8 @@ void BM_SpriteOutlineTrace(benchmark::State& state)
     for (auto _ : state)
     {
         SpriteOutlineTracer tracer;
-        tracer.Trace(mask.rgba.data(), kSide, kSide, kThreshold, SpriteOutlineTracer::kKeepHolesFlag,
-                     kColliderDilation, kOutlineSimplifyRemoval, kColliderAmount, kOutlineOffset);
+        tracer.Trace(mask.rgba.data(), kSide, kSide, kThreshold, SpriteOutlineTracer::kKeepHolesFlag, kColliderDilation,
+                     kOutlineSimplifyRemoval, kColliderAmount, kOutlineOffset);
         paths = tracer.GetPaths().size();
         benchmark::DoNotOptimize(paths);
     }

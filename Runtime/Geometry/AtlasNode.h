@@ -10,8 +10,7 @@ class AtlasNode
 public:
     AtlasNode(float nodeX, float nodeY, float nodeWidth, float nodeHeight)
         : x(nodeX), y(nodeY), width(nodeWidth), height(nodeHeight)
-    {
-    }
+    {}
 
     // The leaf a width x height rectangle (with `padding` kept free around
     // it) is placed in, or null when it fits nowhere. With alignToBlocks the

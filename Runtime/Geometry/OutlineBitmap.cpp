@@ -12,8 +12,7 @@ constexpr int kAlphaByte = 3;
 OutlineBitmap::OutlineBitmap(int width, int height)
     : m_Width(std::max(width, 0)), m_Height(std::max(height, 0)),
       m_Bits(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), kMemDefault)
-{
-}
+{}
 
 void OutlineBitmap::ComputeDistanceField(std::vector<int>& distances) const
 {

@@ -17,7 +17,6 @@ namespace
 constexpr float kNearSegmentDistance = 1e-4f;
 constexpr float kMergeDistance = 1e-5f;
 
-
 // What the tessellator's callbacks fill: its input and combined vertices
 // (kept at stable addresses), the triangle corners and the error flag.
 struct TessellationCoordinates
@@ -43,17 +42,17 @@ void TessellationVertex(void* vertex, void* sink)
                                                                static_cast<float>(position[1]));
 }
 
-void TessellationCombine(GLdouble coordinates[3], void*[4], GLfloat[4], void** out, void* sink)
+void TessellationCombine(GLdouble coordinates[3], void* [4], GLfloat[4], void** out, void* sink)
 {
     auto& owner = *static_cast<TessellationSink*>(sink);
-    TessellationCoordinates& made = owner.vertices.emplace_back(TessellationCoordinates{{coordinates[0], coordinates[1], 0.0}});
+    TessellationCoordinates& made =
+        owner.vertices.emplace_back(TessellationCoordinates{{coordinates[0], coordinates[1], 0.0}});
     *out = made.xyz;
 }
 
 void TessellationError(GLenum, void* sink) { static_cast<TessellationSink*>(sink)->failed = true; }
 
-template <class Callback>
-void SetTessellatorCallback(GLUtesselator* tessellator, GLenum which, Callback callback)
+template <class Callback> void SetTessellatorCallback(GLUtesselator* tessellator, GLenum which, Callback callback)
 {
     gluTessCallback(tessellator, which, reinterpret_cast<_GLUfuncptr>(callback));
 }

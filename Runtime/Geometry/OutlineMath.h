@@ -22,15 +22,10 @@ inline constexpr int kOutlineDirectionCount = 8;
 inline constexpr std::array<OutlineDirection, kOutlineDirectionCount> kOutlineDirections = {
     {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}}};
 
-template <class T>
-constexpr int OutlineSignOf(T value)
-{
-    return (value > T(0)) - (value < T(0));
-}
+template <class T> constexpr int OutlineSignOf(T value) { return (value > T(0)) - (value < T(0)); }
 
 // The number of the direction with the signs of (dx, dy); -1 for (0, 0).
-template <class T>
-constexpr int OutlineDirectionOf(T dx, T dy)
+template <class T> constexpr int OutlineDirectionOf(T dx, T dy)
 {
     const int sx = OutlineSignOf(dx);
     const int sy = OutlineSignOf(dy);

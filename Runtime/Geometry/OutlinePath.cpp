@@ -20,8 +20,7 @@ Vector2f EdgeNormal(const Vector2f& edge)
 }
 }  // namespace
 
-OutlinePath::OutlinePath(OutlineVertices points, int maskWidth, int maskHeight, int32_t sign, float area,
-                         float offset)
+OutlinePath::OutlinePath(OutlineVertices points, int maskWidth, int maskHeight, int32_t sign, float area, float offset)
     : m_Points(std::move(points)), m_MaskWidth(maskWidth), m_MaskHeight(maskHeight), m_Sign(sign), m_Area(area)
 {
     ReduceToCorners(offset);
@@ -63,8 +62,7 @@ void OutlinePath::ReduceToCorners(float offset)
             runDirection = direction;
             continue;
         }
-        const bool bends = direction != runDirection &&
-                           direction != (runDirection + 1) % kOutlineDirectionCount &&
+        const bool bends = direction != runDirection && direction != (runDirection + 1) % kOutlineDirectionCount &&
                            direction != (runDirection + kOutlineDirectionCount - 1) % kOutlineDirectionCount;
         if (bends || seenCount >= 3)
         {

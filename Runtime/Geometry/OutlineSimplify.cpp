@@ -20,7 +20,6 @@ constexpr int kMinimumRemovalTarget = 5;
 constexpr int kMinimumRefineTarget = 4;
 constexpr int kFirstSimplifiedCount = 5;
 
-
 // Floats as integers that order like the floats, -0 and +0 alike.
 int64_t OrderedBits(float value)
 {
@@ -186,7 +185,8 @@ bool OutlinePath::ComputePushCost(int index)
     }
     const Vector2f pushedP = p0 + p * push;
     const Vector2f pushedN = n0 + q * push;
-    At(index).removalCost = OutlineCross(pushedN - c, n0 - c) + (OutlineCross(c - pushedP, p0 - pushedP) + OutlineCross(pushedP - q0, p0 - q0)) +
+    At(index).removalCost = OutlineCross(pushedN - c, n0 - c) +
+                            (OutlineCross(c - pushedP, p0 - pushedP) + OutlineCross(pushedP - q0, p0 - q0)) +
                             OutlineCross(r0 - pushedN, n0 - pushedN);
     At(index).pushDistance = push;
     return true;
@@ -295,10 +295,14 @@ bool OutlinePath::IsInsideEdge(int edge, const Vector2f& point) const
 {
     switch (edge)
     {
-        case kClipMinX: return point.x >= m_MinX;
-        case kClipMaxX: return point.x <= m_MaxX;
-        case kClipMinY: return point.y >= m_MinY;
-        default: return point.y <= m_MaxY;
+    case kClipMinX:
+        return point.x >= m_MinX;
+    case kClipMaxX:
+        return point.x <= m_MaxX;
+    case kClipMinY:
+        return point.y >= m_MinY;
+    default:
+        return point.y <= m_MaxY;
     }
 }
 

@@ -22,7 +22,10 @@ bool QuerySprite(Moxel::Component& renderer, SpriteRectInfo& info)
 }
 }  // namespace
 
-Sprite* SpriteRenderer::GetSprite() const { return DynamicObjectCast<Sprite>(InstanceIDToObject(m_Sprite.GetInstanceID())); }
+Sprite* SpriteRenderer::GetSprite() const
+{
+    return DynamicObjectCast<Sprite>(InstanceIDToObject(m_Sprite.GetInstanceID()));
+}
 
 void SpriteRenderer::UpdateLocalAABB()
 {

@@ -33,8 +33,7 @@ DynamicBitset& DynamicBitset::operator=(const DynamicBitset& other)
 DynamicBitset::DynamicBitset(DynamicBitset&& other) noexcept
     : m_Label(other.m_Label), m_Words(std::exchange(other.m_Words, nullptr)),
       m_BitCount(std::exchange(other.m_BitCount, 0)), m_WordCount(std::exchange(other.m_WordCount, 0))
-{
-}
+{}
 
 DynamicBitset& DynamicBitset::operator=(DynamicBitset&& other) noexcept
 {

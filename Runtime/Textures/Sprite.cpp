@@ -58,8 +58,8 @@ void Sprite::RefuseBrokenRenderData()
 {
     const size_t vertexCount = m_RD.m_Vertices.size();
     const bool wholeTriangles = m_RD.m_Indices.size() % 3 == 0;
-    const bool inRange = std::all_of(m_RD.m_Indices.begin(), m_RD.m_Indices.end(),
-                                     [&](uint16_t index) { return index < vertexCount; });
+    const bool inRange =
+        std::all_of(m_RD.m_Indices.begin(), m_RD.m_Indices.end(), [&](uint16_t index) { return index < vertexCount; });
     if (wholeTriangles && inRange)
         return;
     LogError(FormatString("Sprite '%s' has a mesh whose %zu indices do not make whole triangles of its %zu vertices; "
@@ -155,8 +155,8 @@ void Sprite::GenerateOutline(int alphaThreshold, int holeFlags, SpriteOutlinePat
     // A pixels-per-unit that is not a positive number has no world size.
     if (!(m_PixelsToUnits > 0.0f) || !std::isfinite(m_PixelsToUnits))
         return;
-    GenerateSpriteOutline(m_RD.m_Texture, m_Rect, m_Offset, alphaThreshold, holeFlags, extrude,
-                          kOutlineSimplifyRemoval, paths, m_PixelsToUnits, detail);
+    GenerateSpriteOutline(m_RD.m_Texture, m_Rect, m_Offset, alphaThreshold, holeFlags, extrude, kOutlineSimplifyRemoval,
+                          paths, m_PixelsToUnits, detail);
 }
 
 uint32_t GetSpriteVertexChannelMask(uint32_t passChannelMask)
@@ -175,8 +175,7 @@ void MarkAllSpriteUVsDirty()
     }
 }
 
-template <class TransferFunction>
-void SpriteVertex::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void SpriteVertex::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(kStoredVersion);
     transfer.Transfer(pos, "pos", kMetaCompoundMathType);

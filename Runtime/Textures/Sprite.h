@@ -29,8 +29,7 @@ struct SpriteVertex
     Vector2f uv{0.0f, 0.0f};
 
     static const char* GetTypeString() { return "SpriteVertex"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // Where a sprite's pixels sit in the texture it is drawn from, and its mesh.

@@ -23,8 +23,7 @@ public:
     explicit OutlinePixelBuffer(size_t pixelCount)
         : m_Pixels(static_cast<ColorRGBA32*>(LabelAlloc(pixelCount * sizeof(ColorRGBA32), kPixelBufferAlignment,
                                                         kMemDefault, kAllocateOptionReturnNullIfOutOfMemory)))
-    {
-    }
+    {}
     ~OutlinePixelBuffer() { LabelFree(m_Pixels, kMemDefault); }
     OutlinePixelBuffer(const OutlinePixelBuffer&) = delete;
     OutlinePixelBuffer& operator=(const OutlinePixelBuffer&) = delete;
@@ -75,8 +74,8 @@ void GenerateSpriteOutline(const PPtr<Texture2D>& textureReference, const Rectf&
     const int textureWidth = texture->GetDataWidth();
     const int textureHeight = texture->GetDataHeight();
     // Rectangles that are not finite would turn into undefined pixel bounds.
-    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) ||
-        !std::isfinite(rect.height) || std::fabs(rect.x) + std::fabs(rect.width) > Texture2D::kMaxTextureSide * 2.0f ||
+    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height) ||
+        std::fabs(rect.x) + std::fabs(rect.width) > Texture2D::kMaxTextureSide * 2.0f ||
         std::fabs(rect.y) + std::fabs(rect.height) > Texture2D::kMaxTextureSide * 2.0f)
         return;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

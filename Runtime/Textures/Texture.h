@@ -300,8 +300,8 @@ public:
     // `maximumSize` a side, and gives each its rectangle in 0..1 atlas
     // coordinates ((0, 0, 0, 0) for a null entry); false when they cannot be
     // packed. With apply the atlas is finished (see FinishPackedAtlas).
-    bool PackTextures(int maximumSize, int count, Texture2D* const* textures, Rectf* rects, int padding,
-                      bool apply, bool makeNoLongerReadable);
+    bool PackTextures(int maximumSize, int count, Texture2D* const* textures, Rectf* rects, int padding, bool apply,
+                      bool makeNoLongerReadable);
     friend void FinishPackedAtlas(Texture2D& atlas, bool makeNoLongerReadable);
 
     bool IsReadable() const { return m_IsReadable; }

@@ -38,7 +38,6 @@ std::mutex gPendingUploadsMutex;
 std::vector<int32_t> gPendingUploads;
 constexpr size_t kUploadUnderLockBytes = 0x80000;
 
-
 // A native texture from scripts is trusted only when the device registered it.
 bool IsAcceptedNativeTexture(intptr_t nativeTexture)
 {

@@ -209,7 +209,8 @@ bool PackTextureAtlas(Texture2D& atlas, int maximumSize, int count, Texture2D* c
     int64_t sum = 0;
     for (size_t i = 0; i < sources.size(); ++i)
         sum += area(static_cast<int>(i));
-    int width = std::min(maximum, NextPowerOfTwoSide(static_cast<int64_t>(std::floor(std::sqrt(static_cast<double>(sum))))));
+    int width =
+        std::min(maximum, NextPowerOfTwoSide(static_cast<int64_t>(std::floor(std::sqrt(static_cast<double>(sum))))));
     int height = std::min(maximum, NextPowerOfTwoSide(sum / width));
     int shrinks = 0;
     AtlasNode root(0.0f, 0.0f, 0.0f, 0.0f);

@@ -24,8 +24,8 @@ namespace
 const std::set<std::string> kSpriteKeys = {"texture", "rect",   "source",        "atlas",   "mesh",
                                            "pivot",   "border", "pixelsPerUnit", "extrude", "detail"};
 const std::set<std::string> kAtlasKeys = {"maximum", "padding"};
-const std::set<std::string> kFieldsOfSprite = {"m_Rect",           "m_Offset",  "m_Border",
-                                               "m_PixelsToUnits",  "m_Extrude", "m_RD"};
+const std::set<std::string> kFieldsOfSprite = {"m_Rect",          "m_Offset",  "m_Border",
+                                               "m_PixelsToUnits", "m_Extrude", "m_RD"};
 constexpr int kDefaultAtlasMaximum = 2048;
 constexpr float kDefaultPixelsPerUnit = 100.0f;
 constexpr float kDefaultTightDetail = 0.75f;
@@ -143,8 +143,7 @@ private:
         return true;
     }
 
-    bool ReadNumbers(const ContentObject& object, const YAML::Node& node, const char* key, size_t count,
-                     float* values)
+    bool ReadNumbers(const ContentObject& object, const YAML::Node& node, const char* key, size_t count, float* values)
     {
         if (!node.IsDefined())
             return true;
@@ -218,8 +217,7 @@ private:
                 return false;
             entry.rect = Rectf{rect[0], rect[1], rect[2], rect[3]};
             if (rect[2] <= 0.0f || rect[3] <= 0.0f || rect[0] < 0.0f || rect[1] < 0.0f ||
-                rect[0] + rect[2] > entry.texture->GetDataWidth() ||
-                rect[1] + rect[3] > entry.texture->GetDataHeight())
+                rect[0] + rect[2] > entry.texture->GetDataWidth() || rect[1] + rect[3] > entry.texture->GetDataHeight())
             {
                 Refuse(object, description["rect"], "'rect' lies inside its texture and is not empty");
                 return false;
@@ -366,7 +364,4 @@ private:
 
 bool IsFieldOfSpriteDescription(const std::string& field) { return kFieldsOfSprite.count(field) != 0; }
 
-bool FillSpritesFromContent(const ContentFile& content, BuiltFile& file)
-{
-    return SpriteFiller(content, file).Fill();
-}
+bool FillSpritesFromContent(const ContentFile& content, BuiltFile& file) { return SpriteFiller(content, file).Fill(); }

@@ -115,9 +115,10 @@ TEST(OutlineExport, ASquareTriangulatesIntoTwoTriangles)
     EXPECT_EQ(4u, vertices.size());
     EXPECT_EQ(6u, indices.size());
     EXPECT_DOUBLE_EQ(16.0, CoveredArea(vertices, indices));
-    const std::set<std::pair<float, float>> corners(
-        {{vertices[0].x, vertices[0].y}, {vertices[1].x, vertices[1].y}, {vertices[2].x, vertices[2].y},
-         {vertices[3].x, vertices[3].y}});
+    const std::set<std::pair<float, float>> corners({{vertices[0].x, vertices[0].y},
+                                                     {vertices[1].x, vertices[1].y},
+                                                     {vertices[2].x, vertices[2].y},
+                                                     {vertices[3].x, vertices[3].y}});
     EXPECT_EQ((std::set<std::pair<float, float>>{{0, 0}, {4, 0}, {4, 4}, {0, 4}}), corners);
 }
 
@@ -149,8 +150,8 @@ TEST(OutlineExport, TessellatorVerticesMergeOnlyWhenAlmostEqual)
         const float x = 4.0f + test.gap;
         std::vector<Vector2f> vertices;
         std::vector<int32_t> indices;
-        TriangulateOutlinePaths(
-            {PathAt({{0, 0}, {4, 0}, {4, 4}, {0, 4}}), PathAt({{x, 0}, {8, 0}, {8, 4}, {x, 4}})}, vertices, indices);
+        TriangulateOutlinePaths({PathAt({{0, 0}, {4, 0}, {4, 4}, {0, 4}}), PathAt({{x, 0}, {8, 0}, {8, 4}, {x, 4}})},
+                                vertices, indices);
         EXPECT_EQ(test.vertexCount, vertices.size()) << test.gap;
         EXPECT_EQ(12u, indices.size()) << test.gap;
         for (const Vector2f& vertex : vertices)

@@ -160,11 +160,11 @@ TEST(OutlineSimplify, SegmentCrossingSkipsSharedEndsAndParallelEdges)
         bool crosses;
     };
     const Case cases[] = {
-        {{2, -1}, {2, 1}, true},   // through the bottom edge
-        {{1, 1}, {3, 3}, false},   // inside
-        {{0, 0}, {4, 4}, false},   // between corners: every edge it meets shares an end
-        {{-1, 0}, {5, 0}, true},   // along the bottom edge, meeting the sides at their ends
-        {{5, 5}, {6, 6}, false},   // outside
+        {{2, -1}, {2, 1}, true},  // through the bottom edge
+        {{1, 1}, {3, 3}, false},  // inside
+        {{0, 0}, {4, 4}, false},  // between corners: every edge it meets shares an end
+        {{-1, 0}, {5, 0}, true},  // along the bottom edge, meeting the sides at their ends
+        {{5, 5}, {6, 6}, false},  // outside
     };
     for (const Case& test : cases)
         EXPECT_EQ(test.crosses, square.SegmentCrossesPath(test.a, test.b)) << test.a.x << "," << test.a.y;
@@ -185,8 +185,15 @@ TEST(OutlineSimplify, ARemovalThatWouldCrossThePathIsRefused)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
-        OutlinePath path = PathWithPoints(
-            {{0, 0}, {4, 2}, {8, 0}, {8, 8}, {4.5f, 8}, {4.5f, test.spikeTip}, {4.2f, test.spikeTip}, {4.2f, 8}, {0, 8}});
+        OutlinePath path = PathWithPoints({{0, 0},
+                                           {4, 2},
+                                           {8, 0},
+                                           {8, 8},
+                                           {4.5f, 8},
+                                           {4.5f, test.spikeTip},
+                                           {4.2f, test.spikeTip},
+                                           {4.2f, 8},
+                                           {0, 8}});
         for (OutlineVertex& vertex : path.GetPoints())
             vertex.removalCost = -1.0f;
         path.ComputeVertexTurn(1);
@@ -215,11 +222,14 @@ bool HasCrossingEdges(const OutlineVertices& points)
                 continue;
             const Vector2f p = points[k].position;
             const Vector2f r = points[(k + 1) % n].position;
-            const double den = static_cast<double>(b.x - a.x) * (r.y - p.y) - static_cast<double>(b.y - a.y) * (r.x - p.x);
+            const double den =
+                static_cast<double>(b.x - a.x) * (r.y - p.y) - static_cast<double>(b.y - a.y) * (r.x - p.x);
             if (std::fabs(den) < 1e-9)
                 continue;
-            const double s = (static_cast<double>(b.x - a.x) * (a.y - p.y) - static_cast<double>(b.y - a.y) * (a.x - p.x)) / den;
-            const double t = (static_cast<double>(a.y - p.y) * (r.x - p.x) - static_cast<double>(a.x - p.x) * (r.y - p.y)) / den;
+            const double s =
+                (static_cast<double>(b.x - a.x) * (a.y - p.y) - static_cast<double>(b.y - a.y) * (a.x - p.x)) / den;
+            const double t =
+                (static_cast<double>(a.y - p.y) * (r.x - p.x) - static_cast<double>(a.x - p.x) * (r.y - p.y)) / den;
             if (s > 1e-6 && s < 1.0 - 1e-6 && t > 1e-6 && t < 1.0 - 1e-6)
                 return true;
         }
@@ -235,20 +245,10 @@ TEST(OutlineSimplify, RemovalKeepsRandomOutlinesFreeOfCrossings)
     for (int round = 0; round < 30; ++round)
     {
         const int size = 12 + static_cast<int>(random() % 20);
-        OutlinePixels pixels;
-        pixels.width = size;
-        pixels.height = size;
-        pixels.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
-        for (size_t i = 3; i < pixels.rgba.size(); i += 4)
-            pixels.rgba[i] = random() % 100 < 55 ? 255 : 0;
-        SpriteOutlineTracer tracer;
-        tracer.BuildMasks(pixels.rgba.data(), size, size, kOutlineTestThreshold, 1);
-        OutlineVertices points;
-        int32_t sign = 0;
-        float area = 0.0f;
-        while (tracer.FindNextPath(points, sign, area))
+        TracedContours contours(RandomOutlinePixels(random, size, size, 55), 1);
+        while (contours.Next())
         {
-            OutlinePath path(points, size, size, sign, area, 0.0f);
+            OutlinePath path(contours.points, size, size, contours.sign, contours.area, 0.0f);
             ASSERT_FALSE(HasCrossingEdges(path.GetPoints())) << "as traced, round " << round;
             path.Simplify(kOutlineSimplifyRemoval, 0.9f);
             EXPECT_FALSE(HasCrossingEdges(path.GetPoints())) << "round " << round;

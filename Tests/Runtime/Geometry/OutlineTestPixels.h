@@ -42,17 +42,41 @@ inline OutlinePixels FilledOutlinePixels(int width, int height, int holeX = 0, i
 
 inline constexpr int kOutlineTestThreshold = 128;
 
-// The first contour the tracer finds, made into a path without simplifying.
-inline OutlinePath FirstTracedPath(const OutlinePixels& pixels, float offset, int dilation = 0)
+// A width x height block whose pixels are opaque with the chance in percent.
+template <class Random> OutlinePixels RandomOutlinePixels(Random& random, int width, int height, int percentOpaque)
 {
+    OutlinePixels pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    for (size_t i = 3; i < pixels.rgba.size(); i += 4)
+        pixels.rgba[i] = static_cast<int>(random() % 100) < percentOpaque ? 255 : 0;
+    return pixels;
+}
+
+// The contours of a block as the tracer finds them, one after the other.
+class TracedContours
+{
+public:
+    explicit TracedContours(const OutlinePixels& pixels, int dilation = 0)
+    {
+        tracer.BuildMasks(pixels.rgba.data(), pixels.width, pixels.height, kOutlineTestThreshold, dilation);
+    }
+    bool Next() { return tracer.FindNextPath(points, sign, area); }
+
     SpriteOutlineTracer tracer;
-    tracer.BuildMasks(pixels.rgba.data(), pixels.width, pixels.height, kOutlineTestThreshold, dilation);
     OutlineVertices points;
     int32_t sign = 0;
     float area = 0.0f;
-    const bool found = tracer.FindNextPath(points, sign, area);
+};
+
+// The first contour the tracer finds, made into a path without simplifying.
+inline OutlinePath FirstTracedPath(const OutlinePixels& pixels, float offset, int dilation = 0)
+{
+    TracedContours contours(pixels, dilation);
+    const bool found = contours.Next();
     MOXEL_ASSERT(found);
-    return OutlinePath(std::move(points), pixels.width, pixels.height, sign, area, offset);
+    return OutlinePath(std::move(contours.points), pixels.width, pixels.height, contours.sign, contours.area, offset);
 }
 
 inline std::vector<Vector2f> PositionsOf(const OutlineVertices& points)

@@ -14,12 +14,11 @@ namespace
 constexpr float kDiagonalOffset = 0.70710677f;
 constexpr float kOffsetTolerance = 1e-5f;
 
-SpriteOutlineTracer TraceOf(const OutlinePixels& pixels, int flags, int dilation, int mode, float amount,
-                            float offset)
+SpriteOutlineTracer TraceOf(const OutlinePixels& pixels, int flags, int dilation, int mode, float amount, float offset)
 {
     SpriteOutlineTracer tracer;
-    tracer.Trace(pixels.rgba.data(), pixels.width, pixels.height, kOutlineTestThreshold, flags, dilation, mode,
-                 amount, offset);
+    tracer.Trace(pixels.rgba.data(), pixels.width, pixels.height, kOutlineTestThreshold, flags, dilation, mode, amount,
+                 offset);
     return tracer;
 }
 
@@ -85,38 +84,29 @@ TEST(OutlineBitmap, CornerMaskSetsTheFourCornersOfEachPixelAboveTheThreshold)
 TEST(SpriteOutlineTracer, TransparentPixelsAndASinglePixelGiveNoPath)
 {
     EXPECT_EQ(0, TraceOf(FilledOutlinePixels(4, 4, 0, 0, 4), 1, 0, kOutlineSimplifyRemoval, 0.0f, 1.0f).GetPathCount());
-    EXPECT_EQ(0, TraceOf(DrawOutlinePixels({"...", ".#.", "..."}), 1, 0, kOutlineSimplifyRemoval, 0.0f, 1.0f)
-                     .GetPathCount());
+    EXPECT_EQ(
+        0, TraceOf(DrawOutlinePixels({"...", ".#.", "..."}), 1, 0, kOutlineSimplifyRemoval, 0.0f, 1.0f).GetPathCount());
 }
 
 TEST(SpriteOutlineTracer, ADilatedPixelTracesTheOctagonOfAreaSeven)
 {
-    const OutlinePixels pixels = DrawOutlinePixels({"...", ".#.", "..."});
-    SpriteOutlineTracer tracer;
-    tracer.BuildMasks(pixels.rgba.data(), 3, 3, kOutlineTestThreshold, 1);
-    OutlineVertices points;
-    int32_t sign = 0;
-    float area = 0.0f;
-    ASSERT_TRUE(tracer.FindNextPath(points, sign, area));
-    EXPECT_EQ(OutlinePath::kSignOuter, sign);
-    EXPECT_FLOAT_EQ(7.0f, area);
+    TracedContours contours(DrawOutlinePixels({"...", ".#.", "..."}), 1);
+    ASSERT_TRUE(contours.Next());
+    EXPECT_EQ(OutlinePath::kSignOuter, contours.sign);
+    EXPECT_FLOAT_EQ(7.0f, contours.area);
     EXPECT_EQ((std::vector<Vector2f>{{1, 0}, {2, 0}, {3, 1}, {3, 2}, {2, 3}, {1, 3}, {0, 2}, {0, 1}}),
-              PositionsOf(points));
+              PositionsOf(contours.points));
 }
 
 TEST(SpriteOutlineTracer, TheRectangleTracesTenCornersAndReducesToFourOffsetOutwards)
 {
     const OutlinePixels pixels = FilledOutlinePixels(3, 2);
-    SpriteOutlineTracer tracer;
-    tracer.BuildMasks(pixels.rgba.data(), 3, 2, kOutlineTestThreshold, 0);
-    OutlineVertices points;
-    int32_t sign = 0;
-    float area = 0.0f;
-    ASSERT_TRUE(tracer.FindNextPath(points, sign, area));
-    EXPECT_EQ(10u, points.size());
-    EXPECT_EQ(OutlinePath::kSignOuter, sign);
-    EXPECT_FLOAT_EQ(6.0f, area);
-    EXPECT_FALSE(tracer.FindNextPath(points, sign, area));
+    TracedContours contours(pixels);
+    ASSERT_TRUE(contours.Next());
+    EXPECT_EQ(10u, contours.points.size());
+    EXPECT_EQ(OutlinePath::kSignOuter, contours.sign);
+    EXPECT_FLOAT_EQ(6.0f, contours.area);
+    EXPECT_FALSE(contours.Next());
 
     const OutlinePath reduced = FirstTracedPath(pixels, 0.0f);
     EXPECT_EQ((std::vector<Vector2f>{{3, 0}, {3, 2}, {0, 2}, {0, 0}}), PositionsOf(reduced.GetPoints()));
@@ -175,15 +165,11 @@ TEST(SpriteOutlineTracer, HolesFollowTheirOuterPathWhenKept)
 
 TEST(SpriteOutlineTracer, AHolePathRunsWithNegativeArea)
 {
-    const OutlinePixels pixels = FilledOutlinePixels(10, 10, 3, 3, 4);
-    SpriteOutlineTracer tracer;
-    tracer.BuildMasks(pixels.rgba.data(), 10, 10, kOutlineTestThreshold, 0);
-    OutlineVertices points;
-    int32_t sign = 0;
-    float area = 0.0f;
-    ASSERT_TRUE(tracer.FindNextPath(points, sign, area));
-    ASSERT_TRUE(tracer.FindNextPath(points, sign, area));
-    EXPECT_EQ(OutlinePath::kSignHole, sign);
+    TracedContours contours(FilledOutlinePixels(10, 10, 3, 3, 4));
+    ASSERT_TRUE(contours.Next());
+    ASSERT_TRUE(contours.Next());
+    EXPECT_EQ(OutlinePath::kSignHole, contours.sign);
+    const OutlineVertices& points = contours.points;
     float signedArea = 0.0f;
     for (size_t i = 0; i < points.size(); ++i)
     {
@@ -203,9 +189,9 @@ TEST(SpriteOutlineTracer, AHolePathRunsWithNegativeArea)
 TEST(SpriteOutlineTracer, SeparateBlobsComeInTheOrderOfTheirLowestCorner)
 {
     // The right blob starts on row 0, the left one only on row 2.
-    const SpriteOutlineTracer tracer = TraceOf(DrawOutlinePixels({"......###", "......###", "###...###", "###......",
-                                                                  "###......"}),
-                                               0, 0, kOutlineSimplifyRefine, 0.0f, 0.0f);
+    const SpriteOutlineTracer tracer =
+        TraceOf(DrawOutlinePixels({"......###", "......###", "###...###", "###......", "###......"}), 0, 0,
+                kOutlineSimplifyRefine, 0.0f, 0.0f);
     ASSERT_EQ(2, tracer.GetPathCount());
     EXPECT_EQ(6.0f, tracer.GetPaths()[0].GetMinX());
     EXPECT_EQ(0.0f, tracer.GetPaths()[1].GetMinX());
@@ -274,19 +260,14 @@ TEST(SpriteOutlineTracer, ResumedScanFindsWhatAFullRescanFinds)
         const int width = 8 + static_cast<int>(random() % 40);
         const int height = 8 + static_cast<int>(random() % 40);
         const int density = 10 + static_cast<int>(random() % 80);
-        OutlinePixels pixels;
-        pixels.width = width;
-        pixels.height = height;
-        pixels.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-        for (size_t i = 3; i < pixels.rgba.size(); i += 4)
-            pixels.rgba[i] = static_cast<int>(random() % 100) < density ? 255 : 0;
+        const OutlinePixels pixels = RandomOutlinePixels(random, width, height, density);
         const int dilation = static_cast<int>(random() % 3);
         SpriteOutlineTracer resumed(SpriteOutlineTracer::ScanOrder::kResumeAtErasedRegion);
         SpriteOutlineTracer rescanned(SpriteOutlineTracer::ScanOrder::kFromFirstBit);
         resumed.Trace(pixels.rgba.data(), width, height, kOutlineTestThreshold, 1, dilation, kOutlineSimplifyRemoval,
                       0.5f, 1.0f);
-        rescanned.Trace(pixels.rgba.data(), width, height, kOutlineTestThreshold, 1, dilation,
-                        kOutlineSimplifyRemoval, 0.5f, 1.0f);
+        rescanned.Trace(pixels.rgba.data(), width, height, kOutlineTestThreshold, 1, dilation, kOutlineSimplifyRemoval,
+                        0.5f, 1.0f);
         ASSERT_EQ(rescanned.GetPathCount(), resumed.GetPathCount()) << round;
         for (int i = 0; i < resumed.GetPathCount(); ++i)
         {

@@ -41,8 +41,7 @@ protected:
     }
 
     // A readable RGBA32 texture whose pixels are opaque where `solid` says.
-    template <class Solid>
-    Texture2D& MakeAlphaTexture(int width, int height, Solid&& solid)
+    template <class Solid> Texture2D& MakeAlphaTexture(int width, int height, Solid&& solid)
     {
         Texture2D& texture = MakeTexture();
         EXPECT_TRUE(texture.InitTexture(width, height, kTexFormatRGBA32, 0, 1, 0));
@@ -277,7 +276,10 @@ TEST(SpritePixelRect, ARectangleMayReachOnePixelBeyondTheTexture)
 }
 
 // A 32 x 16 plate with a 6 x 6 window, opaque above alpha 200.
-bool PlateSolid(int x, int y) { return x >= 4 && x < 28 && y >= 2 && y < 14 && !(x >= 13 && x < 19 && y >= 5 && y < 11); }
+bool PlateSolid(int x, int y)
+{
+    return x >= 4 && x < 28 && y >= 2 && y < 14 && !(x >= 13 && x < 19 && y >= 5 && y < 11);
+}
 
 TEST_F(SpriteTest, TheColliderOutlineComesInWorldUnitsAroundThePivot)
 {
@@ -287,8 +289,8 @@ TEST_F(SpriteTest, TheColliderOutlineComesInWorldUnitsAroundThePivot)
     sprite.SetPixelsToUnits(16.0f);
     sprite.GetRenderData().m_Texture.SetInstanceID(texture.GetInstanceID());
     SpriteOutlinePaths paths;
-    sprite.GenerateOutline(Sprite::kColliderAlphaThreshold, Sprite::kColliderHoleFlags, paths,
-                           Sprite::kColliderExtrude, Sprite::kColliderDetail);
+    sprite.GenerateOutline(Sprite::kColliderAlphaThreshold, Sprite::kColliderHoleFlags, paths, Sprite::kColliderExtrude,
+                           Sprite::kColliderDetail);
     ASSERT_EQ(2u, paths.size()) << "the plate and its window";
     // The plate grows by the dilation of 1 and the offset of 1 pixel, inside
     // the sprite's rectangle.
@@ -313,8 +315,8 @@ TEST_F(SpriteTest, TheColliderOutlineComesInWorldUnitsAroundThePivot)
     // The pivot offset moves every point the other way.
     sprite.SetOffset(Vector2f(16, 0));
     SpriteOutlinePaths moved;
-    sprite.GenerateOutline(Sprite::kColliderAlphaThreshold, Sprite::kColliderHoleFlags, moved,
-                           Sprite::kColliderExtrude, Sprite::kColliderDetail);
+    sprite.GenerateOutline(Sprite::kColliderAlphaThreshold, Sprite::kColliderHoleFlags, moved, Sprite::kColliderExtrude,
+                           Sprite::kColliderDetail);
     ASSERT_EQ(paths.size(), moved.size());
     ASSERT_EQ(paths[0].size(), moved[0].size());
     EXPECT_FLOAT_EQ(paths[0][0].x - 1.0f, moved[0][0].x);
@@ -331,10 +333,8 @@ TEST_F(SpriteTest, OutlinesThatCannotBeMadeLeaveThePathsAlone)
         bool withTexture;
     };
     const Case cases[] = {
-        {"no texture", {0, 0, 32, 16}, false},
-        {"off the texture", {-0.5f, 0, 16, 16}, true},
-        {"two pixels beyond", {0, 0, 33.5f, 16}, true},
-        {"negative width", {20, 0, -8, 16}, true},
+        {"no texture", {0, 0, 32, 16}, false},          {"off the texture", {-0.5f, 0, 16, 16}, true},
+        {"two pixels beyond", {0, 0, 33.5f, 16}, true}, {"negative width", {20, 0, -8, 16}, true},
         {"zero height", {0, 4, 16, 0}, true},
     };
     for (const Case& test : cases)
@@ -373,8 +373,8 @@ TEST_F(SpriteTest, TheOptionalOutputsDescribeATightMesh)
     Rectf bounds;
     Vector4f uvTransform;
     // A rectangle half a texture wide, starting at column 8.
-    GenerateSpriteOutline(PPtr<Texture2D>(texture.GetInstanceID()), Rectf{8, 0, 16, 16}, Vector2f(0, 0), 100, 0, 0,
-                          1, paths, 8.0f, 1.0f, &mesh, &bounds, &uvTransform);
+    GenerateSpriteOutline(PPtr<Texture2D>(texture.GetInstanceID()), Rectf{8, 0, 16, 16}, Vector2f(0, 0), 100, 0, 0, 1,
+                          paths, 8.0f, 1.0f, &mesh, &bounds, &uvTransform);
     ASSERT_EQ(1u, paths.size());
     ASSERT_FALSE(mesh.indices.empty());
     EXPECT_EQ(0u, mesh.indices.size() % 3);

@@ -213,9 +213,9 @@ TEST_F(TextureAtlasTest, AMaximumThatIsNoPowerOfTwoIsReachedAndShrinksFollow)
         SCOPED_TRACE(test.name);
         Texture2D& atlas = MakeTexture();
         bool packed = false;
-        const std::vector<Rectf> rects =
-            Pack(atlas, {&MakeSource(test.firstWidth, test.firstHeight), &MakeSource(test.secondWidth, test.secondHeight)},
-                 1000, &packed);
+        const std::vector<Rectf> rects = Pack(
+            atlas, {&MakeSource(test.firstWidth, test.firstHeight), &MakeSource(test.secondWidth, test.secondHeight)},
+            1000, &packed);
         ASSERT_TRUE(packed);
         EXPECT_EQ(1000, atlas.GetDataWidth());
         EXPECT_EQ(1000, atlas.GetDataHeight());

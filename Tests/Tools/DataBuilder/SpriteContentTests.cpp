@@ -20,8 +20,7 @@
 namespace
 {
 // A source with opaque pixels where `solid` says, transparent elsewhere.
-template <class Solid>
-Image MakeSource(int width, int height, Solid&& solid)
+template <class Solid> Image MakeSource(int width, int height, Solid&& solid)
 {
     Image source(width, height, kTexFormatRGBA32);
     for (int y = 0; y < height; ++y)
@@ -198,21 +197,31 @@ TEST_F(SpriteContentTest, RefusedDescriptionsAreReportedAtTheirPlace)
          "only a Sprite takes a 'sprite'"},
         {"an atlas on a sprite", "  - id: 2\n    class: Sprite\n    atlas: {maximum: 64}\n",
          "only a Texture2D takes an 'atlas'"},
-        {"texture and source", atlas + "  - id: 2\n    class: Sprite\n    sprite: {source: block.png, atlas: {id: 1}, texture: {id: 1}, rect: [0, 0, 1, 1]}\n",
+        {"texture and source",
+         atlas + "  - id: 2\n    class: Sprite\n    sprite: {source: block.png, atlas: {id: 1}, texture: {id: 1}, "
+                 "rect: [0, 0, 1, 1]}\n",
          "either 'texture' and 'rect', or 'source'"},
-        {"a rectangle off its texture", atlas + "  - id: 2\n    class: Sprite\n    sprite: {texture: {id: 1}, rect: [0, 0, 1, 1]}\n",
+        {"a rectangle off its texture",
+         atlas + "  - id: 2\n    class: Sprite\n    sprite: {texture: {id: 1}, rect: [0, 0, 1, 1]}\n",
          "'rect' lies inside its texture"},
-        {"an unknown mesh", atlas + "  - id: 2\n    class: Sprite\n    sprite: {source: block.png, atlas: {id: 1}, mesh: round}\n",
+        {"an unknown mesh",
+         atlas + "  - id: 2\n    class: Sprite\n    sprite: {source: block.png, atlas: {id: 1}, mesh: round}\n",
          "'mesh' is quad or tight"},
-        {"an unknown key", atlas + "  - id: 2\n    class: Sprite\n    sprite: {source: block.png, atlas: {id: 1}, colour: red}\n",
+        {"an unknown key",
+         atlas + "  - id: 2\n    class: Sprite\n    sprite: {source: block.png, atlas: {id: 1}, colour: red}\n",
          "'sprite' takes no 'colour'"},
-        {"a field beside it", atlas + "  - id: 2\n    class: Sprite\n    m_Rect: {x: 0, y: 0, width: 1, height: 1}\n    sprite: {source: block.png, atlas: {id: 1}}\n",
+        {"a field beside it",
+         atlas + "  - id: 2\n    class: Sprite\n    m_Rect: {x: 0, y: 0, width: 1, height: 1}\n    sprite: {source: "
+                 "block.png, atlas: {id: 1}}\n",
          "'m_Rect' comes from the sprite's description"},
-        {"an atlas that is none", "  - id: 1\n    class: Texture2D\n  - id: 2\n    class: Sprite\n    sprite: {source: block.png, atlas: {id: 1}}\n",
+        {"an atlas that is none",
+         "  - id: 1\n    class: Texture2D\n  - id: 2\n    class: Sprite\n    sprite: {source: block.png, atlas: {id: "
+         "1}}\n",
          "'atlas' names a Texture2D with an 'atlas' description"},
         {"a missing source", atlas + "  - id: 2\n    class: Sprite\n    sprite: {source: none.png, atlas: {id: 1}}\n",
          "none.png"},
-        {"no pixels per unit", atlas + "  - id: 2\n    class: Sprite\n    sprite: {source: block.png, atlas: {id: 1}, pixelsPerUnit: 0}\n",
+        {"no pixels per unit",
+         atlas + "  - id: 2\n    class: Sprite\n    sprite: {source: block.png, atlas: {id: 1}, pixelsPerUnit: 0}\n",
          "'pixelsPerUnit' is above 0"},
     };
     for (const Case& test : cases)

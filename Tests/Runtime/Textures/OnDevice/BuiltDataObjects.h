@@ -19,8 +19,7 @@ inline std::vector<uint8_t> ReadFileBytes(const std::string& path)
 
 // Reads each object of the class in the data folder's file into the object
 // `targetFor` gives for it (null skips it); the number read.
-template <class TargetFor>
-int ReadBuiltObjects(const std::string& fileName, int classID, TargetFor&& targetFor)
+template <class TargetFor> int ReadBuiltObjects(const std::string& fileName, int classID, TargetFor&& targetFor)
 {
     const std::vector<uint8_t> file = ReadFileBytes(std::string(MOXEL_DATA_FOLDER) + "/" + fileName);
     DynamicArray<uint8_t> bytes;

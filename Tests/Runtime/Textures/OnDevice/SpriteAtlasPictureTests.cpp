@@ -105,8 +105,7 @@ protected:
     }
 
     // The objects of a class in the built resources file, by name.
-    template <class T, class Make>
-    std::map<std::string, T*> ReadNamed(Make&& make)
+    template <class T, class Make> std::map<std::string, T*> ReadNamed(Make&& make)
     {
         std::vector<T*> read;
         ReadBuiltObjects("resources.assets", T::kClassID, [&](int64_t) {
@@ -175,7 +174,8 @@ TEST_F(SpriteAtlasPictureTest, TheSignAndThePriceTagDrawTheirTightMeshesFromTheA
     m_Device->SetTexture(kShaderStageFragment, 0, 0, atlas.GetTextureID(), kTextureDimension2D, 0.0f);
     // World units to clip space over the whole frame.
     Matrix4x4f view;
-    view.SetScale(Vector3f(2.0f * kScreenPixelsPerUnit / kFrameWidth, 2.0f * kScreenPixelsPerUnit / kFrameHeight, 0.5f));
+    view.SetScale(
+        Vector3f(2.0f * kScreenPixelsPerUnit / kFrameWidth, 2.0f * kScreenPixelsPerUnit / kFrameHeight, 0.5f));
     m_Device->SetViewMatrix(view);
 
     struct Placed
@@ -220,7 +220,9 @@ TEST_F(SpriteAtlasPictureTest, TheSignAndThePriceTagDrawTheirTightMeshesFromTheA
     expectPixel(10, 100, {77, 77, 77}, "the background beside the sign");
     // The tag (48 x 24, pivot at (12, 12)) at twice the size: texel (x, y)
     // lands at (128 + (x - 12) * 2, 32 + (y - 12) * 2).
-    const auto tagPixel = [](int x, int y) { return std::make_pair(128 + (x - 12) * 2 + 1, 32 + (y - 12) * 2 + 1); };
+    const auto tagPixel = [](int x, int y) {
+        return std::make_pair(128 + (x - 12) * 2 + 1, 32 + (y - 12) * 2 + 1);
+    };
     const auto paper = tagPixel(42, 4);
     expectPixel(paper.first, paper.second, SourcePixel("PriceTag.png", 42, 4), "the tag's paper");
     // The hole's centre, texel (14.5, 12.5) from the bottom.
