@@ -24,9 +24,10 @@ void OutlineBitmap::ComputeDistanceField(std::vector<int>& distances) const
     {
         int* row = distances.data() + static_cast<size_t>(y) * width;
         const int* below = y > 0 ? row - width : nullptr;
+        const size_t rowStart = static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x)
         {
-            if (Get(x, y))
+            if (m_Bits.Test(rowStart + x))
                 continue;
             int distance = far;
             if (below != nullptr)
@@ -56,13 +57,10 @@ void OutlineBitmap::Dilate(int distance)
         return;
     std::vector<int> distances;
     ComputeDistanceField(distances);
-    for (int y = 0; y < m_Height; ++y)
+    for (size_t i = 0; i < distances.size(); ++i)
     {
-        for (int x = 0; x < m_Width; ++x)
-        {
-            if (distances[IndexOf(x, y)] <= distance)
-                Set(x, y);
-        }
+        if (distances[i] <= distance)
+            m_Bits.Set(i);
     }
 }
 
@@ -72,26 +70,41 @@ OutlineBitmap OutlineBitmap::FromAlpha(const uint8_t* pixels, int width, int hei
     for (int y = 0; y < solid.m_Height; ++y)
     {
         const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(solid.m_Width) * kBytesPerPixel;
+        const size_t rowStart = solid.IndexOf(0, y);
         for (int x = 0; x < solid.m_Width; ++x)
         {
             if (row[x * kBytesPerPixel + kAlphaByte] > threshold)
-                solid.m_Bits.Set(solid.IndexOf(x, y));
+                solid.m_Bits.Set(rowStart + x);
         }
     }
     if (dilation != 0)
         solid.Dilate(dilation);
 
+    // A corner is set when any of the (up to) four pixels around it is: the
+    // pixel rows above and below it merged, then each corner takes the
+    // merged pixels left and right of it.
     OutlineBitmap corners(solid.m_Width + 1, solid.m_Height + 1);
-    for (int y = 0; y < solid.m_Height; ++y)
+    std::vector<uint8_t> merged(static_cast<size_t>(solid.m_Width) + 1, 0);
+    for (int y = 0; y <= solid.m_Height; ++y)
     {
+        bool any = false;
         for (int x = 0; x < solid.m_Width; ++x)
         {
-            if (!solid.m_Bits.Test(solid.IndexOf(x, y)))
-                continue;
-            corners.m_Bits.Set(corners.IndexOf(x, y));
-            corners.m_Bits.Set(corners.IndexOf(x + 1, y));
-            corners.m_Bits.Set(corners.IndexOf(x, y + 1));
-            corners.m_Bits.Set(corners.IndexOf(x + 1, y + 1));
+            const bool below = y > 0 && solid.m_Bits.Test(solid.IndexOf(x, y - 1));
+            const bool above = y < solid.m_Height && solid.m_Bits.Test(solid.IndexOf(x, y));
+            merged[x] = below || above;
+            any = any || merged[x];
+        }
+        if (!any)
+            continue;
+        const size_t rowStart = corners.IndexOf(0, y);
+        bool left = false;
+        for (int x = 0; x <= solid.m_Width; ++x)
+        {
+            const bool right = x < solid.m_Width && merged[x] != 0;
+            if (left || right)
+                corners.m_Bits.Set(rowStart + x);
+            left = right;
         }
     }
     return corners;
