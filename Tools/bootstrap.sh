@@ -8,8 +8,8 @@ packages=(
   build-essential cmake ninja-build ccache mold pkg-config
   libpng-dev nettle-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev libyaml-cpp-dev libtbb-dev
-  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libmimalloc-dev libjemalloc-dev libeigen3-dev libabsl-dev libmeshoptimizer-dev libpixman-1-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
+  libmimalloc-dev libjemalloc-dev libeigen3-dev libabsl-dev libmeshoptimizer-dev libpixman-1-dev libpotrace-dev
   librecast-dev
   libsdl2-dev xvfb xauth xdotool x11-utils x11-apps
   libbullet-dev libbox2d-dev

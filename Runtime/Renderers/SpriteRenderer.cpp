@@ -1,6 +1,7 @@
 // The sprite renderer's sprite reference and the query RectTransform uses.
 #include "Runtime/Renderers/SpriteRenderer.h"
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Objects/ObjectTransfers.h"
 #include "Runtime/Objects/RectTransformSprite.h"
 #include "Runtime/Serialize/Transfer.h"
@@ -20,6 +21,24 @@ bool QuerySprite(Moxel::Component& renderer, SpriteRectInfo& info)
     return true;
 }
 }  // namespace
+
+Sprite* SpriteRenderer::GetSprite() const
+{
+    return DynamicObjectCast<Sprite>(InstanceIDToObject(m_Sprite.GetInstanceID()));
+}
+
+void SpriteRenderer::UpdateLocalAABB()
+{
+    const Sprite* sprite = GetSprite();
+    m_LocalAABB = sprite != nullptr ? sprite->GetBounds() : kZeroAABB;
+}
+
+void SpriteRenderer::RecordBatchedDraw()
+{
+    Sprite* sprite = GetSprite();
+    if (sprite != nullptr && IsGfxDevice())
+        sprite->SetRenderFence(static_cast<uint32_t>(GetGfxDevice().GetNextCPUFence()));
+}
 
 void SpriteRenderer::InitializeClass() { SetSpriteRendererQuery(&QuerySprite); }
 

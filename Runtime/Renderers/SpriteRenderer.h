@@ -1,5 +1,7 @@
 // SpriteRenderer: a renderer component holding the sprite reference that a
-// RectTransform's reset reads.
+// RectTransform's reset reads; its bounds are the sprite's, it draws the
+// sprite's vertex channels a pass reads, and each batched draw leaves the
+// device's next CPU fence in the sprite.
 #pragma once
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -16,6 +18,16 @@ public:
 
     int32_t GetSpriteInstanceID() const { return m_Sprite.GetInstanceID(); }
     void SetSprite(int32_t spriteInstanceID) { m_Sprite.SetInstanceID(spriteInstanceID); }
+
+    Sprite* GetSprite() const;
+    // The sprite's bounds, or the zero box without one.
+    void UpdateLocalAABB() override;
+    // The vertex channels the sprite is drawn with under a pass reading
+    // `passChannelMask`.
+    static uint32_t GetSpriteChannels(uint32_t passChannelMask) { return GetSpriteVertexChannelMask(passChannelMask); }
+    // What a batched draw of the sprite records: the fence that destroying
+    // the sprite waits for.
+    void RecordBatchedDraw();
 
     // Installs the sprite query that RectTransform reads.
     static void InitializeClass();

@@ -303,3 +303,5 @@ void Texture::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(Texture)
+// Derived textures in other translation units call it as their Super::Transfer.
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(Texture);

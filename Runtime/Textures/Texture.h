@@ -176,6 +176,7 @@ private:
 };
 
 class SharedTextureData;
+struct Rectf;
 class ImageReference;
 
 class Texture2D : public Texture
@@ -295,6 +296,14 @@ public:
     // Uploads the changed pixels, with mip levels rebuilt when asked.
     void Apply(bool updateMipMaps, bool makeNoLongerReadable);
 
+    // Packs the textures (null entries allowed) into this one, at most
+    // `maximumSize` a side, and gives each its rectangle in 0..1 atlas
+    // coordinates ((0, 0, 0, 0) for a null entry); false when they cannot be
+    // packed. With apply the atlas is finished (see FinishPackedAtlas).
+    bool PackTextures(int maximumSize, int count, Texture2D* const* textures, Rectf* rects, int padding, bool apply,
+                      bool makeNoLongerReadable);
+    friend void FinishPackedAtlas(Texture2D& atlas, bool makeNoLongerReadable);
+
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     bool IsUploaded() const { return m_Uploaded; }
@@ -368,6 +377,10 @@ void UploadTexture2DData(int textureID, const SharedTextureData& data, int mipCo
 // Byte-swaps the 16-bit words of ARGB4444, RGB565 and RGBA4444 data and the
 // 32-bit words of format 6; other formats stay.
 void SwapTextureDataEndian(int format, uint8_t* data, size_t byteCount);
+
+// The device's largest texture side; before a device exists, the largest
+// side a texture takes.
+int GetMaxTextureDimension();
 
 // A new Texture2D with a runtime instance ID, reset and woken with the
 // awake mode (4 for objects made by code).

@@ -38,15 +38,6 @@ std::mutex gPendingUploadsMutex;
 std::vector<int32_t> gPendingUploads;
 constexpr size_t kUploadUnderLockBytes = 0x80000;
 
-// The device's largest texture side; before a device exists, the largest
-// side a texture takes.
-int GetMaxTextureDimension()
-{
-    const int deviceMax = GetDeviceCaps().maxTextureSize;
-    return deviceMax > 0 ? std::min(deviceMax, static_cast<int>(Texture2D::kMaxTextureSide))
-                         : Texture2D::kMaxTextureSide;
-}
-
 // A native texture from scripts is trusted only when the device registered it.
 bool IsAcceptedNativeTexture(intptr_t nativeTexture)
 {
@@ -90,6 +81,13 @@ template <class TransferFunction> bool IsByteSwapping(const TransferFunction& tr
     return (transfer.GetFlags() & kTransferSwapByteOrder) != 0;
 }
 }  // namespace
+
+int GetMaxTextureDimension()
+{
+    const int deviceMax = GetDeviceCaps().maxTextureSize;
+    return deviceMax > 0 ? std::min(deviceMax, static_cast<int>(Texture2D::kMaxTextureSide))
+                         : Texture2D::kMaxTextureSide;
+}
 
 Texture2D::Texture2D(MemLabelIdentifier label, ObjectCreationMode mode)
     : Texture(label, mode), m_UnscaledTextureID(GfxDevice::CreateTextureID())

@@ -32,6 +32,7 @@
 #include "Tools/DataBuilder/MeshContent.h"
 #include "Tools/DataBuilder/ObjectStoredForm.h"
 #include "Tools/DataBuilder/ShaderTextCheck.h"
+#include "Tools/DataBuilder/SpriteContent.h"
 #include "Tools/DataBuilder/TextDiagnostics.h"
 #include "Tools/DataBuilder/TextureSourceImage.h"
 
@@ -46,7 +47,9 @@ const std::set<std::string> kObjectKeys = {"id",
                                            kNavMeshBakeKey,
                                            kAudioClipSoundKey,
                                            kLightProbesKey,
-                                           kOcclusionDataKey};
+                                           kOcclusionDataKey,
+                                           kSpriteDescriptionKey,
+                                           kSpriteAtlasKey};
 
 // The key each texture class takes its pixels from, as messages name it.
 struct TextureSourceKey
@@ -203,6 +206,10 @@ public:
             if (BindScript(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]))
                 ReadFields(m_Content.objects[i], *m_File.objects[i].object, *m_Trees[i]);
         }
+        // Atlases take their pixels from the sprites that name them, and
+        // sprites their place from the atlas.
+        if (m_Passed && !FillSpritesFromContent(m_Content, m_File))
+            m_Passed = false;
         return m_Passed;
     }
 

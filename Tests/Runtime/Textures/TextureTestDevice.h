@@ -127,6 +127,12 @@ public:
     }
 
     std::vector<Params> params;
+
+    // The CPU fences sprites wait on before they are destroyed.
+    int GetNextCPUFence() override { return nextFence; }
+    void WaitOnCPUFence(int fence) override { fenceWaits.push_back(fence); }
+    int nextFence = 0;
+    std::vector<int> fenceWaits;
 };
 
 class TextureTestFixture : public ::testing::Test

@@ -231,37 +231,6 @@ TEST_F(TextureSourceImageTest, RefusedDescriptionsAreReportedAtTheirPlace)
     EXPECT_FALSE(built.filled);
 }
 
-// One file of the content folder, filled as the builder fills it.
-class BuiltContentFile
-{
-public:
-    explicit BuiltContentFile(const std::string& name) : m_Mapping(m_File.references)
-    {
-        std::map<std::string, ContentFile> content;
-        m_File.name = name;
-        filled = LoadContentFolder(MOXEL_CONTENT_FOLDER, content) && content.count(name) != 0 &&
-                 FillFromContent(content.at(name), IndexContent(content), m_File);
-    }
-    ~BuiltContentFile() { DestroyBuiltObjects(m_File); }
-    BuiltContentFile(const BuiltContentFile&) = delete;
-    BuiltContentFile& operator=(const BuiltContentFile&) = delete;
-
-    std::vector<const Texture2D*> Textures() const
-    {
-        std::vector<const Texture2D*> textures;
-        for (const BuiltObject& built : m_File.objects)
-            if (const auto* texture = dynamic_cast<const Texture2D*>(built.object))
-                textures.push_back(texture);
-        return textures;
-    }
-
-    bool filled = false;
-
-private:
-    BuiltFile m_File;
-    ScopedReferenceMapping m_Mapping;
-};
-
 // The room's textures in Content/ are built in their named formats, each at
 // most 256 x 256, with their whole chains.
 TEST(TextureSourceImage, ContentRoomTexturesAreBuiltFromTheirSources)

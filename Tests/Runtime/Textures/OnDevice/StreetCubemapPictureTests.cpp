@@ -10,8 +10,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,10 +19,9 @@
 #include "Runtime/Images/ImageLoading.h"
 #include "Runtime/Images/ImageReference.h"
 #include "Runtime/Numerics/Matrix4x4.h"
-#include "Runtime/Persistent/ObjectReadTarget.h"
-#include "Runtime/Serialize/SerializedFile.h"
 #include "Tests/Runtime/GfxDevice/opengles/PlainDrawStates.h"
 #include "Tests/Runtime/GfxDevice/opengles/ReadbackPng.h"
+#include "Tests/Runtime/Textures/OnDevice/BuiltDataObjects.h"
 #include "Tests/Runtime/Textures/OnDevice/TextureClassesGLESTest.h"
 
 namespace
@@ -113,32 +110,13 @@ const FaceAxes kFaceAxes[6] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {
                                {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
                                {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
 
-std::vector<uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class StreetCubemapPictureTest : public TextureClassesGLESTest
 {
 protected:
     // The cube map of the built resources file, read into the texture.
     bool ReadBuiltCubemap(Cubemap& cube)
     {
-        const std::vector<uint8_t> file = ReadFile(std::string(MOXEL_DATA_FOLDER) + "/resources.assets");
-        DynamicArray<uint8_t> bytes;
-        bytes.assign(file.begin(), file.end());
-        SerializedFile* serialized = SerializedFile::Create();
-        bool read = false;
-        if (serialized->OpenFromMemory(bytes, 0u) == SerializedFile::kOpened)
-        {
-            ObjectReadTarget target(cube);
-            for (const SerializedObjectEntry& entry : serialized->GetObjects())
-                if (entry.info.classID == Cubemap::kClassID)
-                    read = serialized->ReadObject(entry.pathID, 0, true, target, nullptr, nullptr);
-        }
-        serialized->Release();
-        return read;
+        return ReadBuiltObjects("resources.assets", Cubemap::kClassID, [&](int64_t) { return &cube; }) > 0;
     }
 
     void SetUp() override
@@ -207,7 +185,7 @@ protected:
 std::array<int, 3> SourceMiddle(const char* face)
 {
     const std::vector<uint8_t> bytes =
-        ReadFile(std::string(MOXEL_CONTENT_FOLDER) + "/Textures/Street/" + face + ".png");
+        ReadFileBytes(std::string(MOXEL_CONTENT_FOLDER) + "/Textures/Street/" + face + ".png");
     Image image;
     if (bytes.empty() || !DecodePNGImage(bytes.data(), bytes.size(), image))
     {

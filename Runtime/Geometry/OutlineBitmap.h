@@ -1,0 +1,62 @@
+// OutlineBitmap: the bit masks a sprite outline is traced on. The pixel mask
+// holds the pixels whose alpha passes the threshold (optionally grown by a
+// city-block distance); the corner mask derived from it has one more row and
+// column, a bit for every corner of a set pixel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Support/DynamicBitset.h"
+
+class OutlineBitmap
+{
+public:
+    // width x height cleared bits under the "Default" label.
+    OutlineBitmap(int width, int height);
+
+    int GetWidth() const { return m_Width; }
+    int GetHeight() const { return m_Height; }
+    const DynamicBitset& GetBits() const { return m_Bits; }
+
+    // False outside the mask.
+    bool Get(int x, int y) const { return Contains(x, y) && m_Bits.Test(IndexOf(x, y)); }
+    // These do nothing outside the mask.
+    void Set(int x, int y)
+    {
+        if (Contains(x, y))
+            m_Bits.Set(IndexOf(x, y));
+    }
+    void Toggle(int x, int y)
+    {
+        if (Contains(x, y))
+            m_Bits.Flip(IndexOf(x, y));
+    }
+    void Clear(int x, int y)
+    {
+        if (Contains(x, y))
+            m_Bits.Reset(IndexOf(x, y));
+    }
+
+    // The corner mask ((width + 1) x (height + 1)) of the pixels whose alpha
+    // byte (the fourth of each pixel) is above the threshold, after growing
+    // them by `dilation` pixels when it is not 0.
+    static OutlineBitmap FromAlpha(const uint8_t* pixels, int width, int height, int threshold, int dilation);
+
+    // Sets every cell within city-block distance `distance` of a set cell.
+    void Dilate(int distance);
+    // City-block distance of every cell (row-major) to the nearest set cell,
+    // capped at width + height.
+    void ComputeDistanceField(std::vector<int>& distances) const;
+
+private:
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
+    size_t IndexOf(int x, int y) const
+    {
+        return static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(m_Width);
+    }
+
+    int m_Width;
+    int m_Height;
+    DynamicBitset m_Bits;
+};

@@ -1,0 +1,163 @@
+// An outline path's corner reduction, normals and bounds.
+#include "Runtime/Geometry/OutlinePath.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "Runtime/Core/Assert.h"
+#include "Runtime/Geometry/OutlineMath.h"
+
+namespace
+{
+constexpr float kNormalEpsilon = 1e-5f;
+
+Vector2f EdgeNormal(const Vector2f& edge)
+{
+    const float length = std::sqrt(edge.x * edge.x + edge.y * edge.y);
+    return length > kNormalEpsilon ? Vector2f(edge.y / length, -edge.x / length) : Vector2f(0.0f, 0.0f);
+}
+}  // namespace
+
+OutlinePath::OutlinePath(OutlineVertices points, int maskWidth, int maskHeight, int32_t sign, float area, float offset)
+    : m_Points(std::move(points)), m_MaskWidth(maskWidth), m_MaskHeight(maskHeight), m_Sign(sign), m_Area(area)
+{
+    ReduceToCorners(offset);
+    ComputeBounds();
+    m_UnsimplifiedPoints = m_Points;
+}
+
+int OutlinePath::Wrap(int index) const
+{
+    const int count = static_cast<int>(m_Points.size());
+    MOXEL_ASSERT(count > 0);
+    const int wrapped = index % count;
+    return wrapped < 0 ? wrapped + count : wrapped;
+}
+
+void OutlinePath::ReduceToCorners(float offset)
+{
+    const int count = static_cast<int>(m_Points.size());
+    if (count < 3)
+        return;
+    std::vector<int> breaks{0};
+    std::array<bool, kOutlineDirectionCount> seen{};
+    int seenCount = 0;
+    int runDirection = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector2f& current = m_Points[i].position;
+        const Vector2f& next = m_Points[(i + 1) % count].position;
+        if (current == next)
+            continue;
+        const int direction = (OutlineDirectionOf(current.x - next.x, current.y - next.y) + 1) % kOutlineDirectionCount;
+        if (!seen[direction])
+        {
+            seen[direction] = true;
+            ++seenCount;
+        }
+        if (runDirection < 0)
+        {
+            runDirection = direction;
+            continue;
+        }
+        const bool bends = direction != runDirection && direction != (runDirection + 1) % kOutlineDirectionCount &&
+                           direction != (runDirection + kOutlineDirectionCount - 1) % kOutlineDirectionCount;
+        if (bends || seenCount >= 3)
+        {
+            breaks.push_back(i);
+            seen.fill(false);
+            seenCount = 0;
+            runDirection = -1;
+        }
+    }
+    std::vector<int> kept;
+    for (size_t j = 0; j < breaks.size(); ++j)
+        SubdivideRun(breaks[j], breaks[(j + 1) % breaks.size()], kept);
+
+    OutlineVertices corners;
+    corners.reserve(kept.size());
+    for (int index : kept)
+        corners.push_back(m_Points[index]);
+    m_Points = std::move(corners);
+    for (int i = 0; i < static_cast<int>(m_Points.size()); ++i)
+        ComputeVertexNormal(i);
+    for (OutlineVertex& vertex : m_Points)
+        vertex.position += vertex.normal * offset;
+}
+
+void OutlinePath::SubdivideRun(int from, int to, std::vector<int>& kept) const
+{
+    const int count = static_cast<int>(m_Points.size());
+    int start = from;
+    for (;;)
+    {
+        if (to == start || to == (start + 1) % count)
+        {
+            kept.push_back(to);
+            return;
+        }
+        const Vector2f& a = m_Points[start].position;
+        const Vector2f& b = m_Points[to].position;
+        const float chordX = b.x - a.x;
+        const float chordY = b.y - a.y;
+        int farthest = start;
+        float farthestDistance = -1.0f;
+        for (int k = start;; k = (k + 1) % count)
+        {
+            const Vector2f& p = m_Points[k].position;
+            const float distance = std::fabs(chordX * (p.y - a.y) - chordY * (p.x - a.x));
+            if (distance > farthestDistance)
+            {
+                farthestDistance = distance;
+                farthest = k;
+            }
+            if (k == to)
+                break;
+        }
+        if (farthestDistance <= 0.5f * std::max(std::fabs(chordX), std::fabs(chordY)))
+        {
+            kept.push_back(to);
+            return;
+        }
+        SubdivideRun(start, farthest, kept);
+        start = farthest;
+    }
+}
+
+void OutlinePath::ComputeVertexNormal(int index)
+{
+    if (m_Points.size() < 3)
+        return;
+    const Vector2f& previous = At(index - 1).position;
+    const Vector2f& current = At(index).position;
+    const Vector2f& next = At(index + 1).position;
+    const Vector2f sum = EdgeNormal(current - previous) + EdgeNormal(next - current);
+    const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y);
+    At(index).normal = length > kNormalEpsilon ? sum / length : Vector2f(0.0f, 0.0f);
+}
+
+void OutlinePath::ComputeBounds()
+{
+    if (m_Points.empty())
+    {
+        m_MinX = m_MinY = m_MaxX = m_MaxY = 0.0f;
+        return;
+    }
+    m_MinX = m_MaxX = m_Points[0].position.x;
+    m_MinY = m_MaxY = m_Points[0].position.y;
+    for (const OutlineVertex& vertex : m_Points)
+    {
+        m_MinX = std::min(m_MinX, vertex.position.x);
+        m_MaxX = std::max(m_MaxX, vertex.position.x);
+        m_MinY = std::min(m_MinY, vertex.position.y);
+        m_MaxY = std::max(m_MaxY, vertex.position.y);
+    }
+    const float width = static_cast<float>(m_MaskWidth);
+    const float height = static_cast<float>(m_MaskHeight);
+    m_MinX = std::clamp(m_MinX, 0.0f, width);
+    m_MaxX = std::clamp(m_MaxX, 0.0f, width);
+    m_MinY = std::clamp(m_MinY, 0.0f, height);
+    m_MaxY = std::clamp(m_MaxY, 0.0f, height);
+}

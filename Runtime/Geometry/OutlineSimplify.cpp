@@ -1,0 +1,429 @@
+// Outline simplification: cheapest-vertex removal that never shrinks the
+// outline into its pixels nor lets it cross itself, clipping to the traced
+// rectangle, and the farthest-point refinement.
+#include "Runtime/Geometry/OutlinePath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <queue>
+
+#include "Runtime/Geometry/OutlineMath.h"
+
+namespace
+{
+constexpr float kPushEpsilon = 1e-5f;
+constexpr float kParallelEpsilon = 1e-5f;
+constexpr int kNormalUlps = 10;
+constexpr int kMinimumRemovalTarget = 5;
+constexpr int kMinimumRefineTarget = 4;
+constexpr int kFirstSimplifiedCount = 5;
+
+// Floats as integers that order like the floats, -0 and +0 alike.
+int64_t OrderedBits(float value)
+{
+    int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits < 0 ? -static_cast<int64_t>(bits & 0x7fffffff) : static_cast<int64_t>(bits);
+}
+
+bool WithinUlps(float a, float b, int ulps)
+{
+    const int64_t distance = OrderedBits(a) - OrderedBits(b);
+    return distance <= ulps && distance >= -ulps;
+}
+
+float DistanceToSegment(const Vector2f& p, const Vector2f& a, const Vector2f& b)
+{
+    const Vector2f chord = b - a;
+    const float lengthSquared = OutlineDot(chord, chord);
+    const float along = lengthSquared > 0.0f ? OutlineDot(p - a, chord) / lengthSquared : 0.0f;
+    Vector2f closest = a;
+    if (along >= 1.0f)
+        closest = b;
+    else if (along > 0.0f)
+        closest = a + chord * along;
+    const Vector2f away = p - closest;
+    return std::sqrt(OutlineDot(away, away));
+}
+
+// The cross product the turn and the fill cost are taken from: twice the
+// signed area of the triangle previous, current, next.
+float TurnCross(const Vector2f& p, const Vector2f& c, const Vector2f& n)
+{
+    return (n.x - p.x) * (c.y - p.y) - (n.y - p.y) * (c.x - p.x);
+}
+}  // namespace
+
+void OutlinePath::Simplify(int mode, float amount)
+{
+    m_Points = m_UnsimplifiedPoints;
+    const int count = static_cast<int>(m_Points.size());
+    if (count >= kFirstSimplifiedCount)
+    {
+        const int target = static_cast<int>(static_cast<float>(count) * (1.0f - std::clamp(amount, 0.0f, 1.0f)));
+        if (mode == kOutlineSimplifyRemoval)
+            SimplifyByRemoval(target);
+        else
+            SimplifyByRefinement(target);
+    }
+    if (mode == kOutlineSimplifyRemoval && m_Sign == kSignOuter)
+        ClipToBounds();
+}
+
+void OutlinePath::SimplifyByRemoval(int target)
+{
+    target = std::max(target, kMinimumRemovalTarget);
+    for (int i = 0; i < static_cast<int>(m_Points.size()); ++i)
+        m_WorkIndices.push_back(i);
+    for (;;)
+    {
+        const int countBefore = static_cast<int>(m_Points.size());
+        for (int index : m_WorkIndices)
+        {
+            ComputeVertexNormal(index);
+            ComputeVertexTurn(index);
+        }
+        for (int index : m_WorkIndices)
+        {
+            if (At(index).turn < 1)
+                ComputePushCost(index);
+            else
+                ComputeFillCost(index);
+        }
+        m_WorkIndices.clear();
+        if (!RemoveCheapestVertex() || countBefore <= target)
+            return;
+    }
+}
+
+void OutlinePath::ComputeVertexTurn(int index)
+{
+    if (m_Points.size() < 3)
+        return;
+    const Vector2f& p = At(index - 1).position;
+    const Vector2f& c = At(index).position;
+    const Vector2f& n = At(index + 1).position;
+    const float cross = TurnCross(p, c, n);
+    int turn = cross > 0.0f ? 1 : -1;
+    if (cross == 0.0f)
+        turn = (p.y - n.y == 0.0f ? n.x - p.x < 0.0f : p.y - n.y < 0.0f) ? 1 : -1;
+    At(index).turn = turn;
+}
+
+void OutlinePath::MarkUnremovable(int index)
+{
+    At(index).removalCost = -1.0f;
+    At(index).pushDistance = 0.0f;
+}
+
+bool OutlinePath::ComputeFillCost(int index)
+{
+    if (m_Points.size() < 3)
+        return false;
+    const float cross = TurnCross(At(index - 1).position, At(index).position, At(index + 1).position);
+    if (cross >= 0.0f)
+    {
+        At(index).removalCost = cross;
+        At(index).pushDistance = 0.0f;
+        return true;
+    }
+    MarkUnremovable(index);
+    return false;
+}
+
+bool OutlinePath::ComputePushCost(int index)
+{
+    if (m_Points.size() < 5)
+        return false;
+    const Vector2f q0 = At(index - 2).position;
+    const Vector2f p0 = At(index - 1).position;
+    const Vector2f c = At(index).position;
+    const Vector2f n0 = At(index + 1).position;
+    const Vector2f r0 = At(index + 2).position;
+    const Vector2f p = At(index - 1).normal;
+    const Vector2f q = At(index + 1).normal;
+
+    const float d = OutlineDot(p, q);
+    if (d < 0.0f || WithinUlps(d, 0.0f, kNormalUlps) || WithinUlps(d, 1.0f, kNormalUlps))
+    {
+        MarkUnremovable(index);
+        return true;
+    }
+    // The push J at which the segment from P + J p to N + J q passes through C.
+    const float f = OutlineCross(q, p);
+    const float g = OutlineCross(p0 - n0, p) + OutlineCross(q - p, c - p0);
+    const float h = OutlineCross(p0 - n0, c - p0);
+    float push = 0.0f;
+    if (std::fabs(f) < kPushEpsilon)
+    {
+        if (std::fabs(g) <= kPushEpsilon)
+        {
+            MarkUnremovable(index);
+            return false;
+        }
+        push = std::max(h / g, -1.0f);
+    }
+    else
+    {
+        const float discriminant = g * g - 4.0f * f * h;
+        if (discriminant < 0.0f)
+        {
+            MarkUnremovable(index);
+            return false;
+        }
+        const float root = std::sqrt(discriminant);
+        const float r1 = (0.5f / f) * (g + root);
+        const float r2 = (0.5f / f) * (g - root);
+        push = r1 > 0.0f && r2 > 0.0f ? std::min(r1, r2) : std::max(r1, r2);
+    }
+    if (push < 0.0f)
+    {
+        MarkUnremovable(index);
+        return false;
+    }
+    const Vector2f pushedP = p0 + p * push;
+    const Vector2f pushedN = n0 + q * push;
+    At(index).removalCost = OutlineCross(pushedN - c, n0 - c) +
+                            (OutlineCross(c - pushedP, p0 - pushedP) + OutlineCross(pushedP - q0, p0 - q0)) +
+                            OutlineCross(r0 - pushedN, n0 - pushedN);
+    At(index).pushDistance = push;
+    return true;
+}
+
+int OutlinePath::FindCheapestVertex() const
+{
+    int cheapest = -1;
+    float best = std::numeric_limits<float>::max();
+    for (int i = 0; i < static_cast<int>(m_Points.size()); ++i)
+    {
+        const OutlineVertex& vertex = m_Points[i];
+        if (!(vertex.removalCost >= 0.0f))
+            continue;
+        const float cost = vertex.removalCost + vertex.accumulatedCost;
+        if (cost < best)
+        {
+            best = cost;
+            cheapest = i;
+        }
+    }
+    return cheapest;
+}
+
+bool OutlinePath::RemoveCheapestVertex()
+{
+    const int count = static_cast<int>(m_Points.size());
+    if (count < 5)
+        return false;
+    for (int attempt = 0; attempt <= count; ++attempt)
+    {
+        const int i = FindCheapestVertex();
+        if (i < 0)
+            return false;
+        const float cost = m_Points[i].removalCost;
+        OutlineVertex& previous = At(i - 1);
+        OutlineVertex& next = At(i + 1);
+        if (m_Points[i].turn < 1)
+        {
+            const float push = m_Points[i].pushDistance;
+            const Vector2f pushedP = previous.position + previous.normal * push;
+            const Vector2f pushedN = next.position + next.normal * push;
+            if (SegmentCrossesPath(At(i - 2).position, pushedP) || SegmentCrossesPath(pushedP, pushedN) ||
+                SegmentCrossesPath(pushedN, At(i + 2).position))
+            {
+                MarkUnremovable(i);
+                continue;
+            }
+            previous.position = pushedP;
+            next.position = pushedN;
+            previous.accumulatedCost += cost;
+            next.accumulatedCost += cost;
+            for (int neighbour : {i - 2, i - 1, i + 1, i + 2})
+                m_WorkIndices.push_back(Wrap(neighbour));
+        }
+        else
+        {
+            if (SegmentCrossesPath(previous.position, next.position))
+            {
+                MarkUnremovable(i);
+                continue;
+            }
+            previous.accumulatedCost += cost;
+            next.accumulatedCost += cost;
+            m_WorkIndices.push_back(Wrap(i - 1));
+            m_WorkIndices.push_back(Wrap(i + 1));
+        }
+        m_Points.erase(m_Points.begin() + i);
+        for (int32_t& index : m_WorkIndices)
+        {
+            if (index > i)
+                --index;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool OutlinePath::SegmentCrossesPath(const Vector2f& a, const Vector2f& b) const
+{
+    const int count = static_cast<int>(m_Points.size());
+    for (int k = 0; k < count; ++k)
+    {
+        const Vector2f& p = m_Points[k].position;
+        const Vector2f& r = m_Points[(k + 1) % count].position;
+        if (p == a || r == b || p == b || r == a)
+            continue;
+        const float den = (b.x - a.x) * (r.y - p.y) - (b.y - a.y) * (r.x - p.x);
+        if (std::fabs(den) < kParallelEpsilon)
+            continue;
+        const double s = static_cast<double>((b.x - a.x) * (a.y - p.y) - (b.y - a.y) * (a.x - p.x)) / den;
+        const double t = static_cast<double>((a.y - p.y) * (r.x - p.x) - (a.x - p.x) * (r.y - p.y)) / den;
+        if (s >= 0.0 && s <= 1.0 && t >= 0.0 && t <= 1.0)
+            return true;
+    }
+    return false;
+}
+
+void OutlinePath::ClipToBounds()
+{
+    for (int edge : {kClipMinX, kClipMaxX, kClipMinY, kClipMaxY})
+        ClipToBoundsEdge(edge);
+}
+
+bool OutlinePath::IsInsideEdge(int edge, const Vector2f& point) const
+{
+    switch (edge)
+    {
+    case kClipMinX:
+        return point.x >= m_MinX;
+    case kClipMaxX:
+        return point.x <= m_MaxX;
+    case kClipMinY:
+        return point.y >= m_MinY;
+    default:
+        return point.y <= m_MaxY;
+    }
+}
+
+Vector2f OutlinePath::ClipSegmentToBoundsEdge(int edge, const Vector2f& inside, const Vector2f& outside) const
+{
+    const double slope = (static_cast<double>(outside.y) - inside.y) / (static_cast<double>(outside.x) - inside.x);
+    if (edge == kClipMinX || edge == kClipMaxX)
+    {
+        const double x = edge == kClipMinX ? m_MinX : m_MaxX;
+        return Vector2f(static_cast<float>(x), static_cast<float>(inside.y - inside.x * slope + slope * x));
+    }
+    const double y = edge == kClipMinY ? m_MinY : m_MaxY;
+    if (std::isinf(slope) || std::isnan(slope))
+        return Vector2f(inside.x, static_cast<float>(y));
+    return Vector2f(static_cast<float>((y - (inside.y - inside.x * slope)) / slope), static_cast<float>(y));
+}
+
+void OutlinePath::ClipToBoundsEdge(int edge)
+{
+    const int count = static_cast<int>(m_Points.size());
+    OutlineVertices clipped;
+    clipped.reserve(static_cast<size_t>(count) + 4);
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector2f current = m_Points[i].position;
+        const Vector2f next = m_Points[(i + 1) % count].position;
+        const bool currentInside = IsInsideEdge(edge, current);
+        if (IsInsideEdge(edge, next))
+        {
+            if (!currentInside)
+                clipped.emplace_back(ClipSegmentToBoundsEdge(edge, next, current));
+            clipped.emplace_back(next);
+        }
+        else if (currentInside)
+            clipped.emplace_back(ClipSegmentToBoundsEdge(edge, current, next));
+    }
+    m_Points = std::move(clipped);
+}
+
+int OutlinePath::FarthestVertexFrom(int index) const
+{
+    int farthest = -1;
+    float farthestDistance = -1.0f;
+    const Vector2f& from = m_Points.empty() ? Vector2f(0.0f, 0.0f) : At(index).position;
+    for (int k = 0; k < static_cast<int>(m_Points.size()); ++k)
+    {
+        const Vector2f away = m_Points[k].position - from;
+        const float distance = std::sqrt(OutlineDot(away, away));
+        if (distance >= farthestDistance)
+        {
+            farthestDistance = distance;
+            farthest = k;
+        }
+    }
+    return farthest;
+}
+
+void OutlinePath::FarthestVertexOnSpan(int from, int to, int& farthest, int& vertexCount) const
+{
+    farthest = -1;
+    vertexCount = 0;
+    if (from == to)
+        return;
+    const Vector2f& a = At(from).position;
+    const Vector2f& b = At(to).position;
+    float farthestDistance = -1.0f;
+    for (int k = Wrap(from); k != Wrap(to); k = Wrap(k + 1))
+    {
+        ++vertexCount;
+        const float distance = DistanceToSegment(m_Points[k].position, a, b);
+        if (distance >= farthestDistance)
+        {
+            farthestDistance = distance;
+            farthest = k;
+        }
+    }
+}
+
+OutlineSpan::OutlineSpan(const OutlinePath& path, int spanFrom, int spanTo) : from(spanFrom), to(spanTo)
+{
+    int farthestVertex = -1;
+    int count = 0;
+    path.FarthestVertexOnSpan(spanFrom, spanTo, farthestVertex, count);
+    farthest = farthestVertex;
+    vertexCount = count;
+}
+
+void OutlinePath::SimplifyByRefinement(int target)
+{
+    const int a = FarthestVertexFrom(0);
+    const int b = FarthestVertexFrom(a);
+    const auto byCount = [](const OutlineSpan& left, const OutlineSpan& right) {
+        return left.vertexCount < right.vertexCount;
+    };
+    std::priority_queue<OutlineSpan, std::vector<OutlineSpan>, decltype(byCount)> queue(byCount);
+    const auto enqueue = [&](int from, int to) {
+        OutlineSpan span(*this, from, to);
+        if (span.farthest >= 0)
+            queue.push(span);
+    };
+    enqueue(a, b);
+    enqueue(b, a);
+    std::vector<bool> kept(m_Points.size(), false);
+    kept[a] = true;
+    kept[b] = true;
+    int budget = std::max(target, kMinimumRefineTarget) - 2;
+    while (!queue.empty())
+    {
+        const OutlineSpan span = queue.top();
+        queue.pop();
+        kept[span.farthest] = true;
+        if (--budget == 0)
+            break;
+        enqueue(span.from, span.farthest);
+        enqueue(span.farthest, span.to);
+    }
+    OutlineVertices refined;
+    for (size_t i = 0; i < m_UnsimplifiedPoints.size(); ++i)
+    {
+        if (kept[i])
+            refined.push_back(m_UnsimplifiedPoints[i]);
+    }
+    m_Points = std::move(refined);
+}

@@ -1,0 +1,184 @@
+// Contour following, region erasing and the trace that ties them to the
+// paths' reduction, simplification and snapping.
+#include "Runtime/Geometry/SpriteOutlineTracer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Runtime/Geometry/OutlineMath.h"
+#include "Runtime/Geometry/OutlineExport.h"
+
+namespace
+{
+int PixelOf(float coordinate) { return static_cast<int>(coordinate); }
+}  // namespace
+
+void SpriteOutlineTracer::Trace(const uint8_t* pixels, int width, int height, int alphaThreshold, int flags,
+                                int dilation, int mode, float amount, float offset)
+{
+    BuildMasks(pixels, width, height, alphaThreshold, dilation);
+    m_Paths.clear();
+    const float quarter = static_cast<float>(width) * static_cast<float>(height) * 0.25f;
+    float totalSignedArea = 0.0f;
+    OutlineVertices points;
+    int32_t sign = 0;
+    float area = 0.0f;
+    while (FindNextPath(points, sign, area))
+    {
+        const bool hole = sign == OutlinePath::kSignHole;
+        if (hole && (flags & kKeepHolesFlag) == 0)
+            continue;
+        if (hole && area < quarter && amount < 0.0f)
+            continue;
+        totalSignedArea += hole ? -area : area;
+        m_Paths.emplace_back(std::move(points), width, height, sign, area, offset);
+        points = OutlineVertices();
+    }
+    if (amount < 0.0f)
+        amount = ComputeAutoSimplification(kAutoSimplificationFactor, totalSignedArea);
+    for (OutlinePath& path : m_Paths)
+        path.Simplify(mode, amount);
+    for (OutlinePath& path : m_Paths)
+    {
+        for (OutlineVertex& vertex : path.GetPoints())
+        {
+            vertex.position.x = std::floor(vertex.position.x + 0.5f);
+            vertex.position.y = std::floor(vertex.position.y + 0.5f);
+        }
+    }
+}
+
+void SpriteOutlineTracer::BuildMasks(const uint8_t* pixels, int width, int height, int alphaThreshold, int dilation)
+{
+    m_Mask = OutlineBitmap::FromAlpha(pixels, width, height, alphaThreshold, dilation);
+    m_Work = m_Mask;
+    m_ScanStart = 0;
+}
+
+OutlinePath SpriteOutlineTracer::GetPath(int index) const
+{
+    MOXEL_ASSERT(index >= 0 && index < GetPathCount());
+    OutlinePath path = m_Paths[index];
+    RemoveCollinearOutlinePoints(path.GetPoints());
+    return path;
+}
+
+bool SpriteOutlineTracer::FindNextPath(OutlineVertices& points, int32_t& sign, float& area)
+{
+    const DynamicBitset& bits = m_Work.GetBits();
+    const int width = m_Work.GetWidth();
+    // A contour visits each corner at most once per direction it leaves by.
+    const size_t stepLimit = bits.GetBitCount() * kOutlineDirectionCount + 1;
+    for (;;)
+    {
+        const size_t from = m_ScanOrder == ScanOrder::kResumeAtErasedRegion ? m_ScanStart : 0;
+        const size_t first = bits.FindFirstSetFrom(from);
+        if (first >= bits.GetBitCount())
+        {
+            m_ScanStart = bits.GetBitCount();
+            return false;
+        }
+        m_ScanStart = first;
+        const Vector2f start(static_cast<float>(first % width), static_cast<float>(first / width));
+        sign = m_Mask.Get(PixelOf(start.x), PixelOf(start.y)) ? OutlinePath::kSignOuter : OutlinePath::kSignHole;
+
+        points.clear();
+        area = 0.0f;
+        Vector2f previous(start.x - 1.0f, start.y);
+        Vector2f current = start;
+        for (size_t step = 0; step < stepLimit; ++step)
+        {
+            points.emplace_back(current);
+            Vector2f next;
+            if (!NextContourPoint(previous, current, next))
+                break;
+            area += (current.x * next.y - current.y * next.x) * 0.5f;
+            if (next == start)
+                break;
+            previous = current;
+            current = next;
+        }
+        EraseTracedRegion(points);
+        if (std::fabs(area) < kMinimumPathArea)
+        {
+            area = 0.0f;
+            continue;
+        }
+        if ((sign == OutlinePath::kSignOuter && area < 0.0f) || (sign == OutlinePath::kSignHole && area > 0.0f))
+            std::reverse(points.begin(), points.end());
+        area = std::fabs(area);
+        return true;
+    }
+}
+
+bool SpriteOutlineTracer::NextContourPoint(const Vector2f& previous, const Vector2f& current, Vector2f& next) const
+{
+    next = Vector2f(-1.0f, -1.0f);
+    const int back = OutlineDirectionOf(previous.x - current.x, previous.y - current.y);
+    if (back < 0)
+        return false;
+    const int x = PixelOf(current.x);
+    const int y = PixelOf(current.y);
+    for (int i = 0; i < kOutlineDirectionCount; ++i)
+    {
+        const OutlineDirection& step = kOutlineDirections[(back + 1 + i) % kOutlineDirectionCount];
+        if (m_Work.Get(x + step.dx, y + step.dy))
+        {
+            next = Vector2f(static_cast<float>(x + step.dx), static_cast<float>(y + step.dy));
+            return true;
+        }
+    }
+    return false;
+}
+
+void SpriteOutlineTracer::EraseTracedRegion(const OutlineVertices& points)
+{
+    if (points.empty())
+        return;
+    const int count = static_cast<int>(points.size());
+    const int referenceX = PixelOf(points[0].position.x);
+    float previousRow = points[count - 1].position.y;
+    float spanStart = points[0].position.x;
+    int j = 0;
+    for (;;)
+    {
+        const float row = points[j].position.y;
+        int end = j + 1;
+        for (; end < count && points[end].position.y == row; ++end)
+        {
+            const float x = points[end].position.x;
+            if ((spanStart - x < 0.0f && previousRow < row) || (spanStart - x > 0.0f && previousRow > row))
+                spanStart = x;
+        }
+        const int a = PixelOf(spanStart);
+        const int y = PixelOf(row);
+        const int low = std::min(a, referenceX);
+        const int high = std::max(a, referenceX);
+        for (int x = low; x < high; ++x)
+            m_Work.Toggle(x, y);
+        if (end < count && previousRow != row && points[end].position.y == previousRow)
+        {
+            for (int x = low; x < high; ++x)
+                m_Work.Toggle(x, y);
+        }
+        if (end >= count)
+            break;
+        spanStart = points[end].position.x;
+        previousRow = row;
+        j = end;
+    }
+    for (const OutlineVertex& point : points)
+        m_Work.Clear(PixelOf(point.position.x), PixelOf(point.position.y));
+}
+
+float SpriteOutlineTracer::ComputeAutoSimplification(float factor, float totalSignedArea) const
+{
+    float budget = 0.0f;
+    for (const OutlinePath& path : m_Paths)
+        budget += path.IsHole() ? 2.0f : static_cast<float>(path.GetPoints().size()) - 2.0f;
+    // Paths of two points or fewer leave nothing to spend.
+    if (!(budget > 0.0f))
+        return 0.0f;
+    return std::clamp(1.0f - factor * totalSignedArea / budget, 0.0f, 1.0f);
+}

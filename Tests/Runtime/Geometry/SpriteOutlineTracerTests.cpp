@@ -1,0 +1,280 @@
+// Tracing sprite outlines: the masks, contour following, region erasing,
+// corner reduction with the outward offset, hole handling, the order of
+// paths, automatic simplification and the final snapping.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "Runtime/Geometry/SpriteOutlineTracer.h"
+#include "Tests/Runtime/Geometry/OutlineTestPixels.h"
+
+namespace
+{
+constexpr float kDiagonalOffset = 0.70710677f;
+constexpr float kOffsetTolerance = 1e-5f;
+
+SpriteOutlineTracer TraceOf(const OutlinePixels& pixels, int flags, int dilation, int mode, float amount, float offset)
+{
+    SpriteOutlineTracer tracer;
+    tracer.Trace(pixels.rgba.data(), pixels.width, pixels.height, kOutlineTestThreshold, flags, dilation, mode, amount,
+                 offset);
+    return tracer;
+}
+
+TEST(OutlineBitmap, ReadsOutsideAsClearAndIgnoresWritesThere)
+{
+    OutlineBitmap bitmap(3, 2);
+    bitmap.Set(2, 1);
+    bitmap.Toggle(-1, 0);
+    bitmap.Toggle(3, 0);
+    bitmap.Clear(0, 2);
+    EXPECT_TRUE(bitmap.Get(2, 1));
+    EXPECT_FALSE(bitmap.Get(3, 1));
+    EXPECT_FALSE(bitmap.Get(-1, 0));
+    EXPECT_FALSE(bitmap.Get(0, 2));
+    bitmap.Toggle(2, 1);
+    EXPECT_FALSE(bitmap.Get(2, 1));
+}
+
+TEST(OutlineBitmap, DistanceFieldIsCityBlockAndDilationGrowsADiamond)
+{
+    OutlineBitmap bitmap(5, 5);
+    bitmap.Set(2, 2);
+    std::vector<int> distances;
+    bitmap.ComputeDistanceField(distances);
+    EXPECT_EQ(0, distances[2 + 2 * 5]);
+    EXPECT_EQ(1, distances[2 + 1 * 5]);
+    EXPECT_EQ(2, distances[1 + 1 * 5]);
+    EXPECT_EQ(4, distances[0 + 0 * 5]);
+
+    bitmap.Dilate(1);
+    const char* expected[] = {".....", "..#..", ".###.", "..#..", "....."};
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(expected[y][x] == '#', bitmap.Get(x, y)) << x << "," << y;
+}
+
+TEST(OutlineBitmap, EmptyDistanceFieldIsCappedAtWidthPlusHeight)
+{
+    OutlineBitmap bitmap(3, 2);
+    std::vector<int> distances;
+    bitmap.ComputeDistanceField(distances);
+    for (int distance : distances)
+        EXPECT_EQ(5, distance);
+}
+
+TEST(OutlineBitmap, CornerMaskSetsTheFourCornersOfEachPixelAboveTheThreshold)
+{
+    OutlinePixels pixels = DrawOutlinePixels({"#..", "..."});
+    pixels.rgba[2 * 4 + 3] = kOutlineTestThreshold;  // not above it
+    const OutlineBitmap corners =
+        OutlineBitmap::FromAlpha(pixels.rgba.data(), pixels.width, pixels.height, kOutlineTestThreshold, 0);
+    ASSERT_EQ(4, corners.GetWidth());
+    ASSERT_EQ(3, corners.GetHeight());
+    int set = 0;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            set += corners.Get(x, y) ? 1 : 0;
+    EXPECT_EQ(4, set);
+    EXPECT_TRUE(corners.Get(1, 1));
+    EXPECT_FALSE(corners.Get(2, 0));
+}
+
+TEST(SpriteOutlineTracer, TransparentPixelsAndASinglePixelGiveNoPath)
+{
+    EXPECT_EQ(0, TraceOf(FilledOutlinePixels(4, 4, 0, 0, 4), 1, 0, kOutlineSimplifyRemoval, 0.0f, 1.0f).GetPathCount());
+    EXPECT_EQ(
+        0, TraceOf(DrawOutlinePixels({"...", ".#.", "..."}), 1, 0, kOutlineSimplifyRemoval, 0.0f, 1.0f).GetPathCount());
+}
+
+TEST(SpriteOutlineTracer, ADilatedPixelTracesTheOctagonOfAreaSeven)
+{
+    TracedContours contours(DrawOutlinePixels({"...", ".#.", "..."}), 1);
+    ASSERT_TRUE(contours.Next());
+    EXPECT_EQ(OutlinePath::kSignOuter, contours.sign);
+    EXPECT_FLOAT_EQ(7.0f, contours.area);
+    EXPECT_EQ((std::vector<Vector2f>{{1, 0}, {2, 0}, {3, 1}, {3, 2}, {2, 3}, {1, 3}, {0, 2}, {0, 1}}),
+              PositionsOf(contours.points));
+}
+
+TEST(SpriteOutlineTracer, TheRectangleTracesTenCornersAndReducesToFourOffsetOutwards)
+{
+    const OutlinePixels pixels = FilledOutlinePixels(3, 2);
+    TracedContours contours(pixels);
+    ASSERT_TRUE(contours.Next());
+    EXPECT_EQ(10u, contours.points.size());
+    EXPECT_EQ(OutlinePath::kSignOuter, contours.sign);
+    EXPECT_FLOAT_EQ(6.0f, contours.area);
+    EXPECT_FALSE(contours.Next());
+
+    const OutlinePath reduced = FirstTracedPath(pixels, 0.0f);
+    EXPECT_EQ((std::vector<Vector2f>{{3, 0}, {3, 2}, {0, 2}, {0, 0}}), PositionsOf(reduced.GetPoints()));
+
+    const OutlinePath offset = FirstTracedPath(pixels, 1.0f);
+    const Vector2f expected[] = {{3.0f + kDiagonalOffset, -kDiagonalOffset},
+                                 {3.0f + kDiagonalOffset, 2.0f + kDiagonalOffset},
+                                 {-kDiagonalOffset, 2.0f + kDiagonalOffset},
+                                 {-kDiagonalOffset, -kDiagonalOffset}};
+    ASSERT_EQ(4u, offset.GetPoints().size());
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(expected[i].x, offset.GetPoints()[i].position.x, kOffsetTolerance) << i;
+        EXPECT_NEAR(expected[i].y, offset.GetPoints()[i].position.y, kOffsetTolerance) << i;
+    }
+    EXPECT_EQ(PositionsOf(offset.GetPoints()), PositionsOf(offset.GetUnsimplifiedPoints()));
+    // The bounds stay inside the traced rectangle.
+    EXPECT_EQ(0.0f, offset.GetMinX());
+    EXPECT_EQ(3.0f, offset.GetMaxX());
+    EXPECT_EQ(0.0f, offset.GetMinY());
+    EXPECT_EQ(2.0f, offset.GetMaxY());
+}
+
+TEST(SpriteOutlineTracer, HolesFollowTheirOuterPathWhenKept)
+{
+    struct Case
+    {
+        const char* name;
+        int hole;
+        int flags;
+        float amount;
+        size_t paths;
+    };
+    const Case cases[] = {
+        {"holes not asked for", 4, 0, 0.0f, 1},
+        {"a 4 x 4 hole kept", 4, 1, 0.0f, 2},
+        {"a 3 x 3 hole is too small", 3, 1, 0.0f, 1},
+        {"automatic mode drops a hole under a quarter", 4, 1, -1.0f, 1},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const int at = (10 - test.hole) / 2;
+        const SpriteOutlineTracer tracer = TraceOf(FilledOutlinePixels(10, 10, at, at, test.hole), test.flags, 0,
+                                                   kOutlineSimplifyRemoval, test.amount, 1.0f);
+        ASSERT_EQ(test.paths, tracer.GetPaths().size());
+        EXPECT_EQ(OutlinePath::kSignOuter, tracer.GetPaths()[0].GetSign());
+        EXPECT_FLOAT_EQ(100.0f, tracer.GetPaths()[0].GetArea());
+        if (test.paths == 2)
+        {
+            EXPECT_EQ(OutlinePath::kSignHole, tracer.GetPaths()[1].GetSign());
+            EXPECT_FLOAT_EQ(4.0f, tracer.GetPaths()[1].GetArea());
+        }
+    }
+}
+
+TEST(SpriteOutlineTracer, AHolePathRunsWithNegativeArea)
+{
+    TracedContours contours(FilledOutlinePixels(10, 10, 3, 3, 4));
+    ASSERT_TRUE(contours.Next());
+    ASSERT_TRUE(contours.Next());
+    EXPECT_EQ(OutlinePath::kSignHole, contours.sign);
+    const OutlineVertices& points = contours.points;
+    float signedArea = 0.0f;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const Vector2f& a = points[i].position;
+        const Vector2f& b = points[(i + 1) % points.size()].position;
+        signedArea += (a.x * b.y - a.y * b.x) * 0.5f;
+    }
+    EXPECT_FLOAT_EQ(-4.0f, signedArea);
+    // The corners of the hole's 3 x 3 block of unset corners.
+    for (const OutlineVertex& point : points)
+    {
+        EXPECT_GE(point.position.x, 4.0f);
+        EXPECT_LE(point.position.x, 6.0f);
+    }
+}
+
+TEST(SpriteOutlineTracer, SeparateBlobsComeInTheOrderOfTheirLowestCorner)
+{
+    // The right blob starts on row 0, the left one only on row 2.
+    const SpriteOutlineTracer tracer =
+        TraceOf(DrawOutlinePixels({"......###", "......###", "###...###", "###......", "###......"}), 0, 0,
+                kOutlineSimplifyRefine, 0.0f, 0.0f);
+    ASSERT_EQ(2, tracer.GetPathCount());
+    EXPECT_EQ(6.0f, tracer.GetPaths()[0].GetMinX());
+    EXPECT_EQ(0.0f, tracer.GetPaths()[1].GetMinX());
+}
+
+TEST(SpriteOutlineTracer, PointsSnapHalfWaysUpwards)
+{
+    // An offset that moves the rectangle's corners exactly half a pixel out.
+    const OutlinePixels pixels = FilledOutlinePixels(3, 2);
+    const float normal = FirstTracedPath(pixels, 0.0f).GetUnsimplifiedPoints()[0].normal.x;
+    float offset = 0.5f / normal;
+    while (normal * offset < 0.5f)
+        offset = std::nextafter(offset, 1.0f);
+    while (normal * offset > 0.5f)
+        offset = std::nextafter(offset, 0.0f);
+    ASSERT_EQ(0.5f, normal * offset);
+    const OutlinePath unsnapped = FirstTracedPath(pixels, offset);
+    ASSERT_EQ((std::vector<Vector2f>{{3.5f, -0.5f}, {3.5f, 2.5f}, {-0.5f, 2.5f}, {-0.5f, -0.5f}}),
+              PositionsOf(unsnapped.GetPoints()));
+
+    const SpriteOutlineTracer tracer = TraceOf(pixels, 0, 0, kOutlineSimplifyRefine, 0.0f, offset);
+    ASSERT_EQ(1, tracer.GetPathCount());
+    EXPECT_EQ((std::vector<Vector2f>{{4, 0}, {4, 3}, {0, 3}, {0, 0}}), PositionsOf(tracer.GetPaths()[0].GetPoints()));
+}
+
+TEST(SpriteOutlineTracer, PathsOfFewerThanThreePointsAreNotReduced)
+{
+    const OutlineVertices points{OutlineVertex(Vector2f(1, 1)), OutlineVertex(Vector2f(5, 1))};
+    const OutlinePath path(points, 8, 8, OutlinePath::kSignOuter, 0.0f, 1.0f);
+    EXPECT_EQ((std::vector<Vector2f>{{1, 1}, {5, 1}}), PositionsOf(path.GetPoints()));
+}
+
+TEST(SpriteOutlineTracer, AutomaticSimplificationWithoutABudgetIsZero)
+{
+    SpriteOutlineTracer tracer;
+    EXPECT_EQ(0.0f, tracer.ComputeAutoSimplification(SpriteOutlineTracer::kAutoSimplificationFactor, 100.0f));
+    // A square's 4 corners leave a budget of 2.
+    tracer = TraceOf(FilledOutlinePixels(10, 10), 0, 0, kOutlineSimplifyRefine, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(1.0f - SpriteOutlineTracer::kAutoSimplificationFactor * 100.0f / 2.0f,
+                    tracer.ComputeAutoSimplification(SpriteOutlineTracer::kAutoSimplificationFactor, 100.0f));
+    EXPECT_EQ(0.0f, tracer.ComputeAutoSimplification(SpriteOutlineTracer::kAutoSimplificationFactor, 1e6f));
+}
+
+TEST(SpriteOutlineTracer, NextContourPointWithoutAStepFails)
+{
+    const OutlinePixels pixels = DrawOutlinePixels({".....", ".....", "..#..", ".....", "....."});
+    SpriteOutlineTracer tracer;
+    tracer.BuildMasks(pixels.rgba.data(), 5, 5, kOutlineTestThreshold, 0);
+    Vector2f next;
+    EXPECT_FALSE(tracer.NextContourPoint(Vector2f(2, 2), Vector2f(2, 2), next));
+    EXPECT_EQ(Vector2f(-1, -1), next);
+    EXPECT_FALSE(tracer.NextContourPoint(Vector2f(0, 1), Vector2f(0, 0), next));
+    EXPECT_EQ(Vector2f(-1, -1), next);
+    // From the left, the first set neighbour clockwise after the way back.
+    EXPECT_TRUE(tracer.NextContourPoint(Vector2f(1, 2), Vector2f(2, 2), next));
+    EXPECT_EQ(Vector2f(3, 2), next);
+}
+
+// Resuming the scan where the last region was erased finds what rescanning
+// from bit 0 finds, on masks with many specks, blobs and holes.
+TEST(SpriteOutlineTracer, ResumedScanFindsWhatAFullRescanFinds)
+{
+    std::mt19937 random(74);
+    for (int round = 0; round < 40; ++round)
+    {
+        const int width = 8 + static_cast<int>(random() % 40);
+        const int height = 8 + static_cast<int>(random() % 40);
+        const int density = 10 + static_cast<int>(random() % 80);
+        const OutlinePixels pixels = RandomOutlinePixels(random, width, height, density);
+        const int dilation = static_cast<int>(random() % 3);
+        SpriteOutlineTracer resumed(SpriteOutlineTracer::ScanOrder::kResumeAtErasedRegion);
+        SpriteOutlineTracer rescanned(SpriteOutlineTracer::ScanOrder::kFromFirstBit);
+        resumed.Trace(pixels.rgba.data(), width, height, kOutlineTestThreshold, 1, dilation, kOutlineSimplifyRemoval,
+                      0.5f, 1.0f);
+        rescanned.Trace(pixels.rgba.data(), width, height, kOutlineTestThreshold, 1, dilation, kOutlineSimplifyRemoval,
+                        0.5f, 1.0f);
+        ASSERT_EQ(rescanned.GetPathCount(), resumed.GetPathCount()) << round;
+        for (int i = 0; i < resumed.GetPathCount(); ++i)
+        {
+            EXPECT_EQ(rescanned.GetPaths()[i].GetSign(), resumed.GetPaths()[i].GetSign());
+            EXPECT_EQ(rescanned.GetPaths()[i].GetArea(), resumed.GetPaths()[i].GetArea());
+            EXPECT_EQ(PositionsOf(rescanned.GetPaths()[i].GetPoints()), PositionsOf(resumed.GetPaths()[i].GetPoints()));
+        }
+    }
+}
+}  // namespace
