@@ -4,6 +4,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/CubemapConvolution.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Support/FastPropertyName.h"
@@ -22,9 +23,8 @@ void DrawFullscreenQuad(GfxDevice& device, const VertexChannelMap* channels)
     }
     device.ImmediateEnd();
 }
-}  // namespace
 
-void BlitWithMaterial(Texture* source, RenderTexture* destination, Material& material, int pass)
+void BlitPasses(Texture* source, RenderTexture* destination, int cubeFace, Material& material, int pass)
 {
     const int passCount = material.GetPassCount();
     if (pass < -1 || pass >= passCount)
@@ -34,7 +34,7 @@ void BlitWithMaterial(Texture* source, RenderTexture* destination, Material& mat
                      .c_str());
         return;
     }
-    RenderTexture::SetActive(destination);
+    RenderTexture::SetActive(destination, 0, cubeFace);
     static const int s_MainTex = GetPropertyNameIndex("_MainTex");
     if (source != nullptr)
         material.SetTexture(s_MainTex, source);
@@ -48,7 +48,7 @@ void BlitWithMaterial(Texture* source, RenderTexture* destination, Material& mat
             DrawFullscreenQuad(device, channels);
 }
 
-void BlitCopy(Texture* source, RenderTexture* destination)
+Material* CopyMaterial()
 {
     // Kept by instance ID: the material goes with the object model.
     static int32_t s_CopyMaterial = 0;
@@ -57,9 +57,27 @@ void BlitCopy(Texture* source, RenderTexture* destination)
     {
         Shader* shader = FindShaderThroughScriptMapper("Hidden/BlitCopy");
         if (shader == nullptr)
-            return;
+            return nullptr;
         material = Material::CreateMaterial(shader, Material::kProcessWideHideFlags);
         s_CopyMaterial = material->GetInstanceID();
     }
-    BlitWithMaterial(source, destination, *material, -1);
+    return material;
+}
+}  // namespace
+
+void BlitWithMaterial(Texture* source, RenderTexture* destination, Material& material, int pass)
+{
+    BlitPasses(source, destination, -1, material, pass);
+}
+
+void BlitCopy(Texture* source, RenderTexture* destination)
+{
+    if (Material* material = CopyMaterial())
+        BlitPasses(source, destination, -1, *material, -1);
+}
+
+void BlitCopyIntoCubeFace(Texture* source, RenderTexture& cube, int face)
+{
+    if (Material* material = CopyMaterial())
+        BlitPasses(source, &cube, face, *material, -1);
 }
