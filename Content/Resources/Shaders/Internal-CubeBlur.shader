@@ -2,11 +2,32 @@
 // binomial kernel (weights 1 6 15 20 15 6 1 over 64 per axis, radius 3
 // texels of the target level) across the face plane of each direction.
 // "_Texel" is one over the target level's size; "_Scale" widens the step.
+// OpenGL ES 2 cannot choose the level it reads; probes there have no mip
+// chain to blur, so its variant only copies.
 Shader "Hidden/CubeBlur" {
   SubShader {
     Pass {
       ZTest Always Cull Off ZWrite Off Fog { Mode Off }
       Program "vp" {
+        SubProgram "gles " { "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec3 xlv_TEXCOORD0;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform samplerCube _MainTex;
+varying highp vec3 xlv_TEXCOORD0;
+void main() {
+  gl_FragColor = textureCube(_MainTex, xlv_TEXCOORD0);
+}
+#endif
+" }
         SubProgram "gles3 " { "!!GLES3
 #ifdef VERTEX
 #version 300 es
