@@ -135,9 +135,10 @@ void BM_FlatOverlapAndPick(benchmark::State& state)
                     continue;
                 FlatCandidate candidate;
                 candidate.index = i;
-                candidate.weight = std::max(kMinimumWeight, (std::min(highX, scene.maxX[i]) - std::max(lowX, scene.minX[i])) *
-                                                                (std::min(highY, scene.maxY[i]) - std::max(lowY, scene.minY[i])) *
-                                                                (std::min(highZ, scene.maxZ[i]) - std::max(lowZ, scene.minZ[i])));
+                candidate.weight =
+                    std::max(kMinimumWeight, (std::min(highX, scene.maxX[i]) - std::max(lowX, scene.minX[i])) *
+                                                 (std::min(highY, scene.maxY[i]) - std::max(lowY, scene.minY[i])) *
+                                                 (std::min(highZ, scene.maxZ[i]) - std::max(lowZ, scene.minZ[i])));
                 candidate.importance = scene.importance[static_cast<size_t>(i)];
                 const float dx = scene.centerX[i] - bounds.center.x, dy = scene.centerY[i] - bounds.center.y,
                             dz = scene.centerZ[i] - bounds.center.z;
@@ -151,7 +152,8 @@ void BM_FlatOverlapAndPick(benchmark::State& state)
                     second = candidate;
             }
             if (first.index >= 0 && second.index >= 0)
-                sum += first.importance > second.importance ? first.weight : first.weight / (first.weight + second.weight);
+                sum +=
+                    first.importance > second.importance ? first.weight : first.weight / (first.weight + second.weight);
             else
                 sum += 1.0f;
         }
@@ -193,8 +195,7 @@ int main(int argc, char** argv)
         {
             {"GetProbesForRenderer / flat overlap-and-pick over the same boxes (goal <= 1.5)",
              "BM_GetProbesForRenderer", "BM_FlatOverlapAndPick"},
-            {"GetProbesForRenderer / floor: the overlap tests alone", "BM_GetProbesForRenderer",
-             "BM_FlatOverlapFloor"},
+            {"GetProbesForRenderer / floor: the overlap tests alone", "BM_GetProbesForRenderer", "BM_FlatOverlapFloor"},
         });
     Scene().probes.clear();
     StopRuntime();

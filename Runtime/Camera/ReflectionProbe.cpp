@@ -148,8 +148,7 @@ int32_t ReflectionProbe::GetTexture() const
         return m_CustomBakedTexture.GetInstanceID();
     case kReflectionProbeBaked:
         return m_BakedTexture.GetInstanceID();
-    case kReflectionProbeRealtime:
-    {
+    case kReflectionProbeRealtime: {
         if (m_RealtimeTexture != 0)
             return m_RealtimeTexture;
         const ReflectionProbeServices& services = GetReflectionProbeServices();

@@ -209,7 +209,9 @@ void ReflectionProbes::RemoveProbe(ReflectionProbe& probe)
         m_Probes.pop_back();
     }
     probe.SetDataIndex(-1);
-    const auto forProbe = [&probe](const ReflectionProbeRequest& request) { return request.probe == &probe; };
+    const auto forProbe = [&probe](const ReflectionProbeRequest& request) {
+        return request.probe == &probe;
+    };
     m_Immediate.erase(std::remove_if(m_Immediate.begin(), m_Immediate.end(), forProbe), m_Immediate.end());
     m_TimeSliced.erase(std::remove_if(m_TimeSliced.begin(), m_TimeSliced.end(), forProbe), m_TimeSliced.end());
     // Its dropped steps will never publish: without this its entry stays
@@ -257,7 +259,9 @@ void ReflectionProbes::RunRequest(const ReflectionProbeRequest& request)
     if (probe.GetRenderEntry() == nullptr)
     {
         // Its textures cannot be made: the render is given up.
-        const auto forProbe = [&probe](const ReflectionProbeRequest& queued) { return queued.probe == &probe; };
+        const auto forProbe = [&probe](const ReflectionProbeRequest& queued) {
+            return queued.probe == &probe;
+        };
         m_TimeSliced.erase(std::remove_if(m_TimeSliced.begin(), m_TimeSliced.end(), forProbe), m_TimeSliced.end());
         probe.SetUpdatePending(false);
         return;
@@ -355,7 +359,8 @@ void ReflectionProbes::CapturePlanar(ReflectionProbe& probe, int32_t texture)
     const Vector3f axisZ = RotateVectorByQuat(rotation, Vector3f(0.0f, 0.0f, 1.0f));
     const Vector3f axisY = RotateVectorByQuat(rotation, Vector3f(0.0f, 1.0f, 0.0f));
     const auto columnLength = [&rotationScale](int column) {
-        const float x = rotationScale.Get(0, column), y = rotationScale.Get(1, column), z = rotationScale.Get(2, column);
+        const float x = rotationScale.Get(0, column), y = rotationScale.Get(1, column),
+                    z = rotationScale.Get(2, column);
         return std::max(kMinimumPlanarScale, std::sqrt(x * x + y * y + z * z));
     };
     const float scaleX = columnLength(0);

@@ -55,8 +55,8 @@ MinMaxAABB ToMinMax(const AABB& box) { return {box.center - box.extents, box.cen
 
 bool Overlap(const MinMaxAABB& a, const MinMaxAABB& b)
 {
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-           a.min.z <= b.max.z && b.min.z <= a.max.z;
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y && a.min.z <= b.max.z &&
+           b.min.z <= a.max.z;
 }
 
 float IntersectionVolume(const MinMaxAABB& a, const MinMaxAABB& b)
@@ -101,8 +101,10 @@ float SqrDistance(const Vector3f& a, const Vector3f& b)
 void Encapsulate(AABB& box, const Vector3f& point)
 {
     MinMaxAABB grown = ToMinMax(box);
-    grown.min = Vector3f(std::min(grown.min.x, point.x), std::min(grown.min.y, point.y), std::min(grown.min.z, point.z));
-    grown.max = Vector3f(std::max(grown.max.x, point.x), std::max(grown.max.y, point.y), std::max(grown.max.z, point.z));
+    grown.min =
+        Vector3f(std::min(grown.min.x, point.x), std::min(grown.min.y, point.y), std::min(grown.min.z, point.z));
+    grown.max =
+        Vector3f(std::max(grown.max.x, point.x), std::max(grown.max.y, point.y), std::max(grown.max.z, point.z));
     box.center = (grown.min + grown.max) * 0.5f;
     box.extents = (grown.max - grown.min) * 0.5f;
 }

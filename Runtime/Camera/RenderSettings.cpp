@@ -291,9 +291,9 @@ void RenderSettings::AwakeFromLoad(int awakeMode)
     UpdateAmbientProbe();
     ApplyFog();
     if (ReflectionProbes* probes = GetReflectionProbesPtr())
-        probes->SetDefaultReflection(
-            m_DefaultReflectionMode == kDefaultReflectionCustom ? m_CustomReflection : m_GeneratedSkyboxReflection,
-            m_ReflectionIntensity);
+        probes->SetDefaultReflection(m_DefaultReflectionMode == kDefaultReflectionCustom ? m_CustomReflection
+                                                                                         : m_GeneratedSkyboxReflection,
+                                     m_ReflectionIntensity);
     int32_t haloTexture = m_HaloTexture;
     if (!Resolves(haloTexture))
         haloTexture = services.builtinHaloTexture != nullptr ? services.builtinHaloTexture() : 0;

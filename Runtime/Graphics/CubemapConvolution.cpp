@@ -19,12 +19,9 @@ constexpr int kHighestRemapExponent = 8;
 
 // Per face (+X, -X, +Y, -Y, +Z, -Z), the directions at the quad corners T0 to T3.
 constexpr float kFaceCorners[kCubeFaceCount][4][3] = {
-    {{1, 1, 1}, {1, 1, -1}, {1, -1, -1}, {1, -1, 1}},
-    {{-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}, {-1, -1, -1}},
-    {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}},
-    {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1}},
-    {{-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}},
-    {{1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}},
+    {{1, 1, 1}, {1, 1, -1}, {1, -1, -1}, {1, -1, 1}}, {{-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}, {-1, -1, -1}},
+    {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}}, {{-1, -1, 1}, {1, -1, 1}, {1, -1, -1}, {-1, -1, -1}},
+    {{-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}}, {{1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, -1}},
 };
 
 struct PropertyIDs
@@ -206,7 +203,9 @@ std::vector<CubeOperationStep> PlanCubemapConvolve(int width, bool sameTextures,
     plan.Filter(kCubeTextureB, kTextureFilterPoint);
     if (width < 2)
         return plan.Take();
-    const auto inRange = [&](int level) { return level >= firstLevel && level <= lastLevel; };
+    const auto inRange = [&](int level) {
+        return level >= firstLevel && level <= lastLevel;
+    };
     for (int level = 1; LevelSize(width, level) > 0; ++level)
     {
         if (!inRange(level))

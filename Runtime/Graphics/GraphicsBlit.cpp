@@ -48,18 +48,18 @@ void BlitPasses(Texture* source, RenderTexture* destination, int cubeFace, Mater
             DrawFullscreenQuad(device, channels);
 }
 
-Material* CopyMaterial()
+// The process-wide material of a copy shader, kept by instance ID: the
+// material goes with the object model.
+Material* CopyMaterial(const char* shaderName, int32_t& materialID)
 {
-    // Kept by instance ID: the material goes with the object model.
-    static int32_t s_CopyMaterial = 0;
-    Material* material = DynamicObjectCast<Material>(Object::IDToPointer(s_CopyMaterial));
+    Material* material = DynamicObjectCast<Material>(Object::IDToPointer(materialID));
     if (material == nullptr)
     {
-        Shader* shader = FindShaderThroughScriptMapper("Hidden/BlitCopy");
+        Shader* shader = FindShaderThroughScriptMapper(shaderName);
         if (shader == nullptr)
             return nullptr;
         material = Material::CreateMaterial(shader, Material::kProcessWideHideFlags);
-        s_CopyMaterial = material->GetInstanceID();
+        materialID = material->GetInstanceID();
     }
     return material;
 }
@@ -72,12 +72,14 @@ void BlitWithMaterial(Texture* source, RenderTexture* destination, Material& mat
 
 void BlitCopy(Texture* source, RenderTexture* destination)
 {
-    if (Material* material = CopyMaterial())
+    static int32_t s_CopyMaterial = 0;
+    if (Material* material = CopyMaterial("Hidden/BlitCopy", s_CopyMaterial))
         BlitPasses(source, destination, -1, *material, -1);
 }
 
 void BlitCopyIntoCubeFace(Texture* source, RenderTexture& cube, int face)
 {
-    if (Material* material = CopyMaterial())
+    static int32_t s_FaceCopyMaterial = 0;
+    if (Material* material = CopyMaterial("Hidden/CubeFaceCopy", s_FaceCopyMaterial))
         BlitPasses(source, &cube, face, *material, -1);
 }

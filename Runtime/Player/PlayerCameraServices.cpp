@@ -175,10 +175,6 @@ int ScreenHeight()
 
 void SetActiveTexture(RenderTexture* texture, int cubeFace)
 {
-    // A temporary texture from the pool gets its surfaces on first use;
-    // without them the draws would go to whatever target was current.
-    if (texture != nullptr && !texture->IsCreated())
-        texture->Create();
     GfxDevice& device = GetGfxDevice();
     RenderTargetSetup setup;
     setup.colorCount = 1;

@@ -89,6 +89,7 @@ const TableRow kBuiltinTable[] = {
     {34000, "Internal-CubeBlend.shader", "Shader"},
     {34001, "Internal-CubeCopy.shader", "Shader"},
     {34002, "Internal-CubeBlur.shader", "Shader"},
+    {34003, "Internal-CubeFaceCopy.shader", "Shader"},
 };
 
 // The resources served before the table is initialised.

@@ -221,7 +221,9 @@ protected:
     void SetUp() override
     {
         ReflectionProbeServices services;
-        services.blackCube = [] { return kBlackCube; };
+        services.blackCube = [] {
+            return kBlackCube;
+        };
         SetReflectionProbeServices(services);
     }
     void TearDown() override { SetReflectionProbeServices(ReflectionProbeServices()); }

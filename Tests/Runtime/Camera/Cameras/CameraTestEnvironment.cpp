@@ -1,8 +1,8 @@
 // Starts the object model once for the camera tests, with the real camera
 // class (its field rename, message handler and keywords), the light and
 // the render settings (the light manager), the skybox, halo and lens
-// flare components, the flare asset and the flare layer, the halo manager, the reflection probe, and the probe that lets a test act
-// inside a camera's messages.
+// flare components, the flare asset and the flare layer, the halo manager, the reflection probe, and the probe that
+// lets a test act inside a camera's messages.
 #include <gtest/gtest.h>
 
 #include "CameraFixture.h"

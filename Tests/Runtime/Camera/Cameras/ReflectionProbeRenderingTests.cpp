@@ -46,8 +46,12 @@ protected:
         GetDeviceCaps().maxCubeMapSize = kMaxCubeSize;
         GetDeviceCaps().maxRenderTextureSize = 4096;
         CameraServices cameras = GetCameraServices();
-        cameras.checkCubemapTarget = [](int32_t) -> CubemapTargetCheck { return s_Fixture->m_CubeCheck; };
-        cameras.cubemapDataWidth = [](int32_t) { return 16; };
+        cameras.checkCubemapTarget = [](int32_t) -> CubemapTargetCheck {
+            return s_Fixture->m_CubeCheck;
+        };
+        cameras.cubemapDataWidth = [](int32_t) {
+            return 16;
+        };
         cameras.copyIntoCubeFace = [](RenderTexture&, int32_t texture, int face) {
             Events().push_back(FormatString("face %d of %d", face, texture));
             s_Fixture->OnFace();
@@ -55,7 +59,9 @@ protected:
         SetCameraServices(cameras);
 
         ReflectionProbeServices services;
-        services.blackCube = [] { return kBlackCube; };
+        services.blackCube = [] {
+            return kBlackCube;
+        };
         services.textureInfo = [](int32_t texture, ProbeTextureInfo& info) {
             info.textureID = texture + kDeviceOffset;
             return true;
@@ -66,10 +72,15 @@ protected:
             s_Fixture->m_MipMapped[texture] = mipMaps;
             return texture;
         };
-        services.destroyTexture = [](int32_t texture) { Events().push_back(FormatString("destroy %d", texture)); };
-        services.hasMipMaps = [](int32_t texture) { return s_Fixture->m_MipMapped[texture]; };
+        services.destroyTexture = [](int32_t texture) {
+            Events().push_back(FormatString("destroy %d", texture));
+        };
+        services.hasMipMaps = [](int32_t texture) {
+            return s_Fixture->m_MipMapped[texture];
+        };
         services.cubemapConvolve = [](int32_t a, int32_t b, int mask, int first, int last, bool finish) {
-            Events().push_back(FormatString("convolve %d %d %d %d-%d%s", a, b, mask, first, last, finish ? " finish" : ""));
+            Events().push_back(
+                FormatString("convolve %d %d %d %d-%d%s", a, b, mask, first, last, finish ? " finish" : ""));
         };
         services.cubemapBlend = [](int32_t a, int32_t, int32_t target, float) {
             Events().push_back(FormatString("publish %d into %d", a, target));
@@ -80,7 +91,9 @@ protected:
             camera.SetEnabled(false);
             return &camera;
         };
-        services.shaderCapsLevel = [] { return s_Fixture->m_ShaderLevel; };
+        services.shaderCapsLevel = [] {
+            return s_Fixture->m_ShaderLevel;
+        };
         SetReflectionProbeServices(services);
         ResetLogMessageOnce();
         // A fresh manager: the pool outlives renders, never tests.
@@ -159,20 +172,21 @@ TEST_F(ProbeRendering, AnOnLoadProbeRendersInFullAtTheNextUpdateAndAnOnRequestOn
 {
     ReflectionProbe& sixFaces = MakeRealtimeProbe("Six", kReflectionProbeOnLoad, kReflectionProbeSixFacesPerFrame);
     ReflectionProbe& oneFace = MakeRealtimeProbe("One", kReflectionProbeOnLoad, kReflectionProbeOneFacePerFrame);
-    ReflectionProbe& onRequest = MakeRealtimeProbe("On request", kReflectionProbeOnRequest, kReflectionProbeSixFacesPerFrame);
+    ReflectionProbe& onRequest =
+        MakeRealtimeProbe("On request", kReflectionProbeOnRequest, kReflectionProbeSixFacesPerFrame);
     for (ReflectionProbe* probe : {&sixFaces, &oneFace, &onRequest})
         probe->AwakeFromLoad(0);
     EXPECT_TRUE(sixFaces.IsUpdatePending());
     EXPECT_TRUE(oneFace.IsUpdatePending());
     EXPECT_FALSE(onRequest.IsUpdatePending());
     // Both in full, one after the other in the one pool entry.
-    const std::vector<std::string> expected = Join(
-        Join(Join(Join({"create 500 at 16 with mips", "create 501 at 16 with mips"}, Faces(500)),
-                  {"convolve 500 501 63 1-1", "convolve 500 501 63 2-1000 finish", "create 502 at 16 with mips",
-                   "publish 500 into 502"}),
-             Faces(500)),
-        {"convolve 500 501 63 1-1", "convolve 500 501 63 2-1000 finish", "create 503 at 16 with mips",
-         "publish 500 into 503"});
+    const std::vector<std::string> expected =
+        Join(Join(Join(Join({"create 500 at 16 with mips", "create 501 at 16 with mips"}, Faces(500)),
+                       {"convolve 500 501 63 1-1", "convolve 500 501 63 2-1000 finish", "create 502 at 16 with mips",
+                        "publish 500 into 502"}),
+                  Faces(500)),
+             {"convolve 500 501 63 1-1", "convolve 500 501 63 2-1000 finish", "create 503 at 16 with mips",
+              "publish 500 into 503"});
     EXPECT_EQ(expected, Frame());
     EXPECT_FALSE(sixFaces.IsUpdatePending());
     EXPECT_FALSE(oneFace.IsUpdatePending());
@@ -186,7 +200,8 @@ TEST_F(ProbeRendering, AnOnLoadProbeRendersInFullAtTheNextUpdateAndAnOnRequestOn
 
 TEST_F(ProbeRendering, AnEveryFrameProbeTakesThreeFramesPerRender)
 {
-    ReflectionProbe& probe = MakeRealtimeProbe("Every frame", kReflectionProbeEveryFrame, kReflectionProbeSixFacesPerFrame);
+    ReflectionProbe& probe =
+        MakeRealtimeProbe("Every frame", kReflectionProbeEveryFrame, kReflectionProbeSixFacesPerFrame);
     EXPECT_EQ(Join({"create 500 at 16 with mips", "create 501 at 16 with mips"}, Faces(500)), Frame());
     EXPECT_EQ((std::vector<std::string>{"convolve 500 501 63 1-1"}), Frame());
     EXPECT_EQ(kBlackCube, probe.GetTexture());
@@ -242,7 +257,9 @@ TEST_F(ProbeRendering, WithOneBounceTheCaptureSeesOtherProbesBlack)
     GetReflectionProbes().RebuildProbeData();
     const size_t bakedIndex = static_cast<size_t>(baked.GetDataIndex());
     std::vector<int32_t> seen;
-    m_OnFace = [&] { seen.push_back(GetReflectionProbes().GetCubeSlots()[bakedIndex].textureID); };
+    m_OnFace = [&] {
+        seen.push_back(GetReflectionProbes().GetCubeSlots()[bakedIndex].textureID);
+    };
     probe.AwakeFromLoad(0);
     Frame();
     EXPECT_EQ(std::vector<int32_t>(6, Device(kBlackCube)), seen);
@@ -270,9 +287,9 @@ TEST_F(ProbeRendering, ADeviceWithoutMipMappedProbeTexturesPublishesOneLevel)
     m_ShaderLevel = 20;
     ReflectionProbe& probe = MakeRealtimeProbe("Flat", kReflectionProbeOnLoad, kReflectionProbeSixFacesPerFrame);
     probe.AwakeFromLoad(0);
-    EXPECT_EQ(Join(Join({"create 500 at 16", "create 501 at 16"}, Faces(500)),
-                   {"create 502 at 16", "publish 500 into 502"}),
-              Frame())
+    EXPECT_EQ(
+        Join(Join({"create 500 at 16", "create 501 at 16"}, Faces(500)), {"create 502 at 16", "publish 500 into 502"}),
+        Frame())
         << "no filtering";
 }
 
@@ -293,7 +310,8 @@ TEST_F(ProbeRendering, AProbeRemovedInMidRenderRendersAgainOnceEnabled)
 TEST_F(ProbeRendering, ACubeProbeWhoseSizeIsNoPowerOfTwoIsNotRendered)
 {
     LogCapture log;
-    ReflectionProbe& probe = MakeRealtimeProbe("Odd", kReflectionProbeEveryFrame, kReflectionProbeSixFacesPerFrame, 100);
+    ReflectionProbe& probe =
+        MakeRealtimeProbe("Odd", kReflectionProbeEveryFrame, kReflectionProbeSixFacesPerFrame, 100);
     for (int frame = 0; frame < 3; ++frame)
         EXPECT_TRUE(Frame().empty());
     EXPECT_EQ(1u, log.Count("Reflection probe 'Odd' has resolution 100"));
@@ -308,8 +326,7 @@ TEST_F(ProbeRendering, ACubeProbeWhoseSizeIsNoPowerOfTwoIsNotRendered)
 
 TEST_F(ProbeRendering, AHugeResolutionIsClampedToTheDeviceLimit)
 {
-    ReflectionProbe& probe =
-        MakeRealtimeProbe("Huge", kReflectionProbeOnRequest, kReflectionProbeImmediate, 1 << 20);
+    ReflectionProbe& probe = MakeRealtimeProbe("Huge", kReflectionProbeOnRequest, kReflectionProbeImmediate, 1 << 20);
     probe.RequestRender();
     const std::vector<std::string> events = Frame();
     ASSERT_FALSE(events.empty());
@@ -383,13 +400,16 @@ TEST_F(ProbeRendering, AnUnknownModeIsReportedOncePerProbeAndValue)
                                                                {"Unknown probe mode: 5", second.GetInstanceID()},
                                                                {"Unknown probe mode: 6", first.GetInstanceID()}};
     EXPECT_EQ(expected, reported);
-    EXPECT_EQ(Device(kBlackCube), GetReflectionProbes().GetCubeSlots()[static_cast<size_t>(first.GetDataIndex())].textureID);
+    EXPECT_EQ(Device(kBlackCube),
+              GetReflectionProbes().GetCubeSlots()[static_cast<size_t>(first.GetDataIndex())].textureID);
 }
 
 TEST_F(ProbeRendering, ADeviceWithoutHDRRenderTexturesTurnsHDROff)
 {
     ReflectionProbeServices services = GetReflectionProbeServices();
-    services.hdrRenderTextureSupported = [] { return false; };
+    services.hdrRenderTextureSupported = [] {
+        return false;
+    };
     SetReflectionProbeServices(services);
     LogCapture log;
     ReflectionProbe& probe = MakeRealtimeProbe("Recording", kReflectionProbeOnRequest, kReflectionProbeImmediate);

@@ -24,7 +24,9 @@ protected:
     void SetUp() override
     {
         ReflectionProbeServices services;
-        services.blackCube = [] { return kBlackCube; };
+        services.blackCube = [] {
+            return kBlackCube;
+        };
         // A texture's device texture is its instance ID plus an offset.
         services.textureInfo = [](int32_t texture, ProbeTextureInfo& info) {
             info.textureID = texture + kDeviceOffset;

@@ -1,5 +1,6 @@
-// The source texture copied unchanged over the target.
-Shader "Hidden/BlitCopy" {
+// A camera's 2D render copied unchanged into one face of a cube render
+// texture, point for point, when it renders a cube map.
+Shader "Hidden/CubeFaceCopy" {
   SubShader {
     Pass {
       ZTest Always Cull Off ZWrite Off Fog { Mode Off }
