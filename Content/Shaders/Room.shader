@@ -7,10 +7,13 @@
 // light's screen-space mask, the additive pass a spot light's shadow map or
 // a point light's distance cube, and the caster pass writes depth (or, for
 // a point light's cube, the distance to the light in four 8-bit channels).
+// A material with "GLOSSY_ON" mixes in, by "_Gloss", the reflection probes'
+// cube maps along the reflected view.
 Shader "Pellmora/Room" {
   Properties {
     _Color ("Color", Color) = (1, 1, 1, 1)
     _MainTex ("Main Texture", 2D) = "white" {}
+    _Gloss ("Reflection", Range(0, 1)) = 0
   }
   SubShader {
     Tags { "RenderType" = "Opaque" }
@@ -922,6 +925,388 @@ void main() {
   vec4 baked = texture(moxel_Lightmap, xlv_TEXCOORD1);
   vec3 lightmap = moxel_Lightmap_HDR.x * pow(baked.a, moxel_Lightmap_HDR.y) * baked.rgb * shadow;
   color = vec4(albedo.rgb * (lightmap + xlv_VERTEXLIGHT), albedo.a);
+}
+#endif
+" }
+        SubProgram "gles " { Keywords { "LIGHTMAP_OFF" "GLOSSY_ON" } "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+attribute highp vec3 _glesNormal;
+attribute highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_WORLDPOS;
+uniform mediump vec4 moxel_SHAr;
+uniform mediump vec4 moxel_SHAg;
+uniform mediump vec4 moxel_SHAb;
+uniform mediump vec4 moxel_SHBr;
+uniform mediump vec4 moxel_SHBg;
+uniform mediump vec4 moxel_SHBb;
+uniform mediump vec4 moxel_SHC;
+varying mediump vec3 xlv_AMBIENT;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  highp vec3 p = (_Object2World * _glesVertex).xyz;
+  xlv_NORMAL = n;
+  xlv_WORLDPOS = p;
+  highp vec4 n1 = vec4(n, 1.0);
+  highp vec4 nb = n1.xyzz * n1.yzzx;
+  mediump vec3 ambient = vec3(dot(moxel_SHAr, n1), dot(moxel_SHAg, n1), dot(moxel_SHAb, n1));
+  ambient += vec3(dot(moxel_SHBr, nb), dot(moxel_SHBg, nb), dot(moxel_SHBb, nb));
+  ambient += moxel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_AMBIENT = max(ambient, vec3(0.0));
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform mediump float _Gloss;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec3 _WorldSpaceCameraPos;
+uniform mediump vec4 _LightColor0;
+uniform samplerCube moxel_SpecCube0;
+uniform samplerCube moxel_SpecCube1;
+uniform mediump vec4 moxel_SpecCube0_HDR;
+uniform mediump vec4 moxel_SpecCube1_HDR;
+uniform highp vec4 moxel_SpecCube0_BoxMin;
+uniform highp vec4 moxel_SpecCube0_BoxMax;
+uniform highp vec4 moxel_SpecCube0_ProbePosition;
+uniform highp vec4 moxel_SpecCube1_BoxMin;
+uniform highp vec4 moxel_SpecCube1_BoxMax;
+uniform highp vec4 moxel_SpecCube1_ProbePosition;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_WORLDPOS;
+varying mediump vec3 xlv_AMBIENT;
+// The reflection direction, box-projected when the probe asks for it:
+// from the probe's position to where the ray leaves the probe's box.
+vec3 ProbeDirection(vec3 r, vec4 boxMin, vec4 boxMax, vec4 position) {
+  if (position.w <= 0.0)
+    return r;
+  vec3 toMax = (boxMax.xyz - xlv_WORLDPOS) / r;
+  vec3 toMin = (boxMin.xyz - xlv_WORLDPOS) / r;
+  vec3 far = max(toMax, toMin);
+  float t = min(min(far.x, far.y), far.z);
+  return xlv_WORLDPOS + r * t - position.xyz;
+}
+vec3 DecodeProbe(vec4 texel, vec4 hdr) {
+  return hdr.x * pow(max(texel.a, 1e-4), hdr.y) * texel.rgb;
+}
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  vec3 n = normalize(xlv_NORMAL);
+  float ndotl = max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
+  vec3 lit = albedo.rgb * (_LightColor0.rgb * ndotl + xlv_AMBIENT);
+  vec3 r = reflect(normalize(xlv_WORLDPOS - _WorldSpaceCameraPos), n);
+  vec3 d0 = ProbeDirection(r, moxel_SpecCube0_BoxMin, moxel_SpecCube0_BoxMax, moxel_SpecCube0_ProbePosition);
+  vec3 d1 = ProbeDirection(r, moxel_SpecCube1_BoxMin, moxel_SpecCube1_BoxMax, moxel_SpecCube1_ProbePosition);
+  vec3 probe0 = DecodeProbe(textureCube(moxel_SpecCube0, d0), moxel_SpecCube0_HDR);
+  vec3 probe1 = DecodeProbe(textureCube(moxel_SpecCube1, d1), moxel_SpecCube1_HDR);
+  vec3 reflection = mix(probe1, probe0, moxel_SpecCube0_BoxMin.w);
+  gl_FragColor = vec4(mix(lit, reflection, _Gloss), albedo.a);
+}
+#endif
+" }
+        SubProgram "gles " { Keywords { "LIGHTMAP_OFF" "VERTEXLIGHT_ON" "GLOSSY_ON" } "!!GLES
+#ifdef VERTEX
+varying highp vec4 _glesVertex;
+varying highp vec3 _glesNormal;
+varying highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+out highp vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_WORLDPOS;
+uniform mediump vec4 moxel_SHAr;
+uniform mediump vec4 moxel_SHAg;
+uniform mediump vec4 moxel_SHAb;
+uniform mediump vec4 moxel_SHBr;
+uniform mediump vec4 moxel_SHBg;
+uniform mediump vec4 moxel_SHBb;
+uniform mediump vec4 moxel_SHC;
+uniform highp vec4 moxel_4LightPosX0;
+uniform highp vec4 moxel_4LightPosY0;
+uniform highp vec4 moxel_4LightPosZ0;
+uniform mediump vec4 moxel_4LightAtten0;
+uniform mediump vec4 moxel_LightColor0;
+uniform mediump vec4 moxel_LightColor1;
+uniform mediump vec4 moxel_LightColor2;
+uniform mediump vec4 moxel_LightColor3;
+out mediump vec3 xlv_AMBIENT;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  highp vec3 p = (_Object2World * _glesVertex).xyz;
+  xlv_NORMAL = n;
+  xlv_WORLDPOS = p;
+  highp vec4 n1 = vec4(n, 1.0);
+  highp vec4 nb = n1.xyzz * n1.yzzx;
+  mediump vec3 ambient = vec3(dot(moxel_SHAr, n1), dot(moxel_SHAg, n1), dot(moxel_SHAb, n1));
+  ambient += vec3(dot(moxel_SHBr, nb), dot(moxel_SHBg, nb), dot(moxel_SHBb, nb));
+  ambient += moxel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  highp vec4 tx = moxel_4LightPosX0 - p.x;
+  highp vec4 ty = moxel_4LightPosY0 - p.y;
+  highp vec4 tz = moxel_4LightPosZ0 - p.z;
+  highp vec4 lengthSq = max(tx * tx + ty * ty + tz * tz, vec4(1e-6));
+  highp vec4 ndotl = max(vec4(0.0), (tx * n.x + ty * n.y + tz * n.z) * inversesqrt(lengthSq));
+  highp vec4 diffuse = ndotl / (1.0 + lengthSq * moxel_4LightAtten0);
+  ambient += moxel_LightColor0.rgb * diffuse.x + moxel_LightColor1.rgb * diffuse.y;
+  ambient += moxel_LightColor2.rgb * diffuse.z + moxel_LightColor3.rgb * diffuse.w;
+  xlv_AMBIENT = max(ambient, vec3(0.0));
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform mediump float _Gloss;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec3 _WorldSpaceCameraPos;
+uniform mediump vec4 _LightColor0;
+uniform samplerCube moxel_SpecCube0;
+uniform samplerCube moxel_SpecCube1;
+uniform mediump vec4 moxel_SpecCube0_HDR;
+uniform mediump vec4 moxel_SpecCube1_HDR;
+uniform highp vec4 moxel_SpecCube0_BoxMin;
+uniform highp vec4 moxel_SpecCube0_BoxMax;
+uniform highp vec4 moxel_SpecCube0_ProbePosition;
+uniform highp vec4 moxel_SpecCube1_BoxMin;
+uniform highp vec4 moxel_SpecCube1_BoxMax;
+uniform highp vec4 moxel_SpecCube1_ProbePosition;
+varying highp vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_WORLDPOS;
+varying mediump vec3 xlv_AMBIENT;
+// The reflection direction, box-projected when the probe asks for it:
+// from the probe's position to where the ray leaves the probe's box.
+vec3 ProbeDirection(vec3 r, vec4 boxMin, vec4 boxMax, vec4 position) {
+  if (position.w <= 0.0)
+    return r;
+  vec3 toMax = (boxMax.xyz - xlv_WORLDPOS) / r;
+  vec3 toMin = (boxMin.xyz - xlv_WORLDPOS) / r;
+  vec3 far = max(toMax, toMin);
+  float t = min(min(far.x, far.y), far.z);
+  return xlv_WORLDPOS + r * t - position.xyz;
+}
+vec3 DecodeProbe(vec4 texel, vec4 hdr) {
+  return hdr.x * pow(max(texel.a, 1e-4), hdr.y) * texel.rgb;
+}
+void main() {
+  vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+  vec3 n = normalize(xlv_NORMAL);
+  float ndotl = max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
+  vec3 lit = albedo.rgb * (_LightColor0.rgb * ndotl + xlv_AMBIENT);
+  vec3 r = reflect(normalize(xlv_WORLDPOS - _WorldSpaceCameraPos), n);
+  vec3 d0 = ProbeDirection(r, moxel_SpecCube0_BoxMin, moxel_SpecCube0_BoxMax, moxel_SpecCube0_ProbePosition);
+  vec3 d1 = ProbeDirection(r, moxel_SpecCube1_BoxMin, moxel_SpecCube1_BoxMax, moxel_SpecCube1_ProbePosition);
+  vec3 probe0 = DecodeProbe(textureCube(moxel_SpecCube0, d0), moxel_SpecCube0_HDR);
+  vec3 probe1 = DecodeProbe(textureCube(moxel_SpecCube1, d1), moxel_SpecCube1_HDR);
+  vec3 reflection = mix(probe1, probe0, moxel_SpecCube0_BoxMin.w);
+  gl_FragColor = vec4(mix(lit, reflection, _Gloss), albedo.a);
+}
+#endif
+" }
+        SubProgram "gles3 " { Keywords { "LIGHTMAP_OFF" "GLOSSY_ON" } "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+out highp vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_WORLDPOS;
+uniform mediump vec4 moxel_SHAr;
+uniform mediump vec4 moxel_SHAg;
+uniform mediump vec4 moxel_SHAb;
+uniform mediump vec4 moxel_SHBr;
+uniform mediump vec4 moxel_SHBg;
+uniform mediump vec4 moxel_SHBb;
+uniform mediump vec4 moxel_SHC;
+out mediump vec3 xlv_AMBIENT;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  highp vec3 p = (_Object2World * _glesVertex).xyz;
+  xlv_NORMAL = n;
+  xlv_WORLDPOS = p;
+  highp vec4 n1 = vec4(n, 1.0);
+  highp vec4 nb = n1.xyzz * n1.yzzx;
+  mediump vec3 ambient = vec3(dot(moxel_SHAr, n1), dot(moxel_SHAg, n1), dot(moxel_SHAb, n1));
+  ambient += vec3(dot(moxel_SHBr, nb), dot(moxel_SHBg, nb), dot(moxel_SHBb, nb));
+  ambient += moxel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_AMBIENT = max(ambient, vec3(0.0));
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform mediump float _Gloss;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec3 _WorldSpaceCameraPos;
+uniform mediump vec4 _LightColor0;
+uniform samplerCube moxel_SpecCube0;
+uniform samplerCube moxel_SpecCube1;
+uniform mediump vec4 moxel_SpecCube0_HDR;
+uniform mediump vec4 moxel_SpecCube1_HDR;
+uniform highp vec4 moxel_SpecCube0_BoxMin;
+uniform highp vec4 moxel_SpecCube0_BoxMax;
+uniform highp vec4 moxel_SpecCube0_ProbePosition;
+uniform highp vec4 moxel_SpecCube1_BoxMin;
+uniform highp vec4 moxel_SpecCube1_BoxMax;
+uniform highp vec4 moxel_SpecCube1_ProbePosition;
+in highp vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_WORLDPOS;
+in mediump vec3 xlv_AMBIENT;
+out vec4 color;
+// The reflection direction, box-projected when the probe asks for it:
+// from the probe's position to where the ray leaves the probe's box.
+vec3 ProbeDirection(vec3 r, vec4 boxMin, vec4 boxMax, vec4 position) {
+  if (position.w <= 0.0)
+    return r;
+  vec3 toMax = (boxMax.xyz - xlv_WORLDPOS) / r;
+  vec3 toMin = (boxMin.xyz - xlv_WORLDPOS) / r;
+  vec3 far = max(toMax, toMin);
+  float t = min(min(far.x, far.y), far.z);
+  return xlv_WORLDPOS + r * t - position.xyz;
+}
+vec3 DecodeProbe(vec4 texel, vec4 hdr) {
+  return hdr.x * pow(max(texel.a, 1e-4), hdr.y) * texel.rgb;
+}
+void main() {
+  vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+  vec3 n = normalize(xlv_NORMAL);
+  float ndotl = max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
+  vec3 lit = albedo.rgb * (_LightColor0.rgb * ndotl + xlv_AMBIENT);
+  vec3 r = reflect(normalize(xlv_WORLDPOS - _WorldSpaceCameraPos), n);
+  vec3 d0 = ProbeDirection(r, moxel_SpecCube0_BoxMin, moxel_SpecCube0_BoxMax, moxel_SpecCube0_ProbePosition);
+  vec3 d1 = ProbeDirection(r, moxel_SpecCube1_BoxMin, moxel_SpecCube1_BoxMax, moxel_SpecCube1_ProbePosition);
+  vec3 probe0 = DecodeProbe(textureLod(moxel_SpecCube0, d0, 0.0), moxel_SpecCube0_HDR);
+  vec3 probe1 = DecodeProbe(textureLod(moxel_SpecCube1, d1, 0.0), moxel_SpecCube1_HDR);
+  vec3 reflection = mix(probe1, probe0, moxel_SpecCube0_BoxMin.w);
+  color = vec4(mix(lit, reflection, _Gloss), albedo.a);
+}
+#endif
+" }
+        SubProgram "gles3 " { Keywords { "LIGHTMAP_OFF" "VERTEXLIGHT_ON" "GLOSSY_ON" } "!!GLES3
+#ifdef VERTEX
+#version 300 es
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+out highp vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_WORLDPOS;
+uniform mediump vec4 moxel_SHAr;
+uniform mediump vec4 moxel_SHAg;
+uniform mediump vec4 moxel_SHAb;
+uniform mediump vec4 moxel_SHBr;
+uniform mediump vec4 moxel_SHBg;
+uniform mediump vec4 moxel_SHBb;
+uniform mediump vec4 moxel_SHC;
+uniform highp vec4 moxel_4LightPosX0;
+uniform highp vec4 moxel_4LightPosY0;
+uniform highp vec4 moxel_4LightPosZ0;
+uniform mediump vec4 moxel_4LightAtten0;
+uniform mediump vec4 moxel_LightColor0;
+uniform mediump vec4 moxel_LightColor1;
+uniform mediump vec4 moxel_LightColor2;
+uniform mediump vec4 moxel_LightColor3;
+out mediump vec3 xlv_AMBIENT;
+void main() {
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+  highp vec3 p = (_Object2World * _glesVertex).xyz;
+  xlv_NORMAL = n;
+  xlv_WORLDPOS = p;
+  highp vec4 n1 = vec4(n, 1.0);
+  highp vec4 nb = n1.xyzz * n1.yzzx;
+  mediump vec3 ambient = vec3(dot(moxel_SHAr, n1), dot(moxel_SHAg, n1), dot(moxel_SHAb, n1));
+  ambient += vec3(dot(moxel_SHBr, nb), dot(moxel_SHBg, nb), dot(moxel_SHBb, nb));
+  ambient += moxel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  highp vec4 tx = moxel_4LightPosX0 - p.x;
+  highp vec4 ty = moxel_4LightPosY0 - p.y;
+  highp vec4 tz = moxel_4LightPosZ0 - p.z;
+  highp vec4 lengthSq = max(tx * tx + ty * ty + tz * tz, vec4(1e-6));
+  highp vec4 ndotl = max(vec4(0.0), (tx * n.x + ty * n.y + tz * n.z) * inversesqrt(lengthSq));
+  highp vec4 diffuse = ndotl / (1.0 + lengthSq * moxel_4LightAtten0);
+  ambient += moxel_LightColor0.rgb * diffuse.x + moxel_LightColor1.rgb * diffuse.y;
+  ambient += moxel_LightColor2.rgb * diffuse.z + moxel_LightColor3.rgb * diffuse.w;
+  xlv_AMBIENT = max(ambient, vec3(0.0));
+}
+#endif
+#ifdef FRAGMENT
+#version 300 es
+precision highp float;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform mediump float _Gloss;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec3 _WorldSpaceCameraPos;
+uniform mediump vec4 _LightColor0;
+uniform samplerCube moxel_SpecCube0;
+uniform samplerCube moxel_SpecCube1;
+uniform mediump vec4 moxel_SpecCube0_HDR;
+uniform mediump vec4 moxel_SpecCube1_HDR;
+uniform highp vec4 moxel_SpecCube0_BoxMin;
+uniform highp vec4 moxel_SpecCube0_BoxMax;
+uniform highp vec4 moxel_SpecCube0_ProbePosition;
+uniform highp vec4 moxel_SpecCube1_BoxMin;
+uniform highp vec4 moxel_SpecCube1_BoxMax;
+uniform highp vec4 moxel_SpecCube1_ProbePosition;
+in highp vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_WORLDPOS;
+in mediump vec3 xlv_AMBIENT;
+out vec4 color;
+// The reflection direction, box-projected when the probe asks for it:
+// from the probe's position to where the ray leaves the probe's box.
+vec3 ProbeDirection(vec3 r, vec4 boxMin, vec4 boxMax, vec4 position) {
+  if (position.w <= 0.0)
+    return r;
+  vec3 toMax = (boxMax.xyz - xlv_WORLDPOS) / r;
+  vec3 toMin = (boxMin.xyz - xlv_WORLDPOS) / r;
+  vec3 far = max(toMax, toMin);
+  float t = min(min(far.x, far.y), far.z);
+  return xlv_WORLDPOS + r * t - position.xyz;
+}
+vec3 DecodeProbe(vec4 texel, vec4 hdr) {
+  return hdr.x * pow(max(texel.a, 1e-4), hdr.y) * texel.rgb;
+}
+void main() {
+  vec4 albedo = texture(_MainTex, xlv_TEXCOORD0) * _Color;
+  vec3 n = normalize(xlv_NORMAL);
+  float ndotl = max(0.0, dot(n, _WorldSpaceLightPos0.xyz));
+  vec3 lit = albedo.rgb * (_LightColor0.rgb * ndotl + xlv_AMBIENT);
+  vec3 r = reflect(normalize(xlv_WORLDPOS - _WorldSpaceCameraPos), n);
+  vec3 d0 = ProbeDirection(r, moxel_SpecCube0_BoxMin, moxel_SpecCube0_BoxMax, moxel_SpecCube0_ProbePosition);
+  vec3 d1 = ProbeDirection(r, moxel_SpecCube1_BoxMin, moxel_SpecCube1_BoxMax, moxel_SpecCube1_ProbePosition);
+  vec3 probe0 = DecodeProbe(textureLod(moxel_SpecCube0, d0, 0.0), moxel_SpecCube0_HDR);
+  vec3 probe1 = DecodeProbe(textureLod(moxel_SpecCube1, d1, 0.0), moxel_SpecCube1_HDR);
+  vec3 reflection = mix(probe1, probe0, moxel_SpecCube0_BoxMin.w);
+  color = vec4(mix(lit, reflection, _Gloss), albedo.a);
 }
 #endif
 " }

@@ -199,6 +199,7 @@ public:
     uint32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(uint32_t mode) { m_DepthTextureMode = mode; }
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
+    void SetOcclusionCulling(bool on) { m_OcclusionCulling = on ? 1 : 0; }
     int32_t GetTargetDisplay() const { return m_Targets.targetDisplay; }
     void SetTargetDisplay(int32_t display) { m_Targets.targetDisplay = display; }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }

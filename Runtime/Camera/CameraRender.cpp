@@ -782,6 +782,10 @@ bool Camera::RenderToCubemap(int32_t texture, int faceMask)
             device.EndFrame();
         return false;
     }
+    // A pool texture gets its surfaces on first use; the faces must draw
+    // into it, not into whatever target is current.
+    if (services.createRenderTexture != nullptr)
+        services.createRenderTexture(*temporary);
     ShaderPassContext& context = GetDefaultPassContext();
     CameraRenderOldState state;
     SaveDeviceState(device, state);

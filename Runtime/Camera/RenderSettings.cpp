@@ -11,6 +11,7 @@
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/GfxDevice/BuiltinParams/BuiltinShaderParamNames.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Interfaces/ColorSpaceAccess.h"
@@ -228,10 +229,15 @@ template <class TransferFunction> void RenderSettings::UpgradeOldData(TransferFu
 
 IMPLEMENT_OBJECT_TRANSFERS(RenderSettings)
 
-void RenderSettings::InitializeClass() { CreateLightManager(); }
+void RenderSettings::InitializeClass()
+{
+    CreateLightManager();
+    CreateReflectionProbes();
+}
 
 void RenderSettings::CleanupClass()
 {
+    DestroyReflectionProbes();
     DestroyLightManager();
     ReleaseFlareManager();
 }
@@ -284,6 +290,10 @@ void RenderSettings::AwakeFromLoad(int awakeMode)
         m_SpotCookie = BuiltinSpotCookie();
     UpdateAmbientProbe();
     ApplyFog();
+    if (ReflectionProbes* probes = GetReflectionProbesPtr())
+        probes->SetDefaultReflection(m_DefaultReflectionMode == kDefaultReflectionCustom ? m_CustomReflection
+                                                                                         : m_GeneratedSkyboxReflection,
+                                     m_ReflectionIntensity);
     int32_t haloTexture = m_HaloTexture;
     if (!Resolves(haloTexture))
         haloTexture = services.builtinHaloTexture != nullptr ? services.builtinHaloTexture() : 0;

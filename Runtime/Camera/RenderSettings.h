@@ -31,6 +31,12 @@ enum AmbientMode : int32_t
     kAmbientCustom = 4,
 };
 
+enum DefaultReflectionMode : int32_t
+{
+    kDefaultReflectionSkybox = 0,
+    kDefaultReflectionCustom = 1,
+};
+
 class RenderSettings : public LevelGameManager
 {
     DECLARE_OBJECT_CLASS(RenderSettings, LevelGameManager, 104, false)

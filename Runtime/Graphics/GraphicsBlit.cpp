@@ -4,6 +4,7 @@
 #include "Runtime/Core/LogMessage.h"
 #include "Runtime/Core/StringFormat.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/CubemapConvolution.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Support/FastPropertyName.h"
@@ -22,9 +23,8 @@ void DrawFullscreenQuad(GfxDevice& device, const VertexChannelMap* channels)
     }
     device.ImmediateEnd();
 }
-}  // namespace
 
-void BlitWithMaterial(Texture* source, RenderTexture* destination, Material& material, int pass)
+void BlitPasses(Texture* source, RenderTexture* destination, int cubeFace, Material& material, int pass)
 {
     const int passCount = material.GetPassCount();
     if (pass < -1 || pass >= passCount)
@@ -34,7 +34,7 @@ void BlitWithMaterial(Texture* source, RenderTexture* destination, Material& mat
                      .c_str());
         return;
     }
-    RenderTexture::SetActive(destination);
+    RenderTexture::SetActive(destination, 0, cubeFace);
     static const int s_MainTex = GetPropertyNameIndex("_MainTex");
     if (source != nullptr)
         material.SetTexture(s_MainTex, source);
@@ -48,18 +48,38 @@ void BlitWithMaterial(Texture* source, RenderTexture* destination, Material& mat
             DrawFullscreenQuad(device, channels);
 }
 
-void BlitCopy(Texture* source, RenderTexture* destination)
+// The process-wide material of a copy shader, kept by instance ID: the
+// material goes with the object model.
+Material* CopyMaterial(const char* shaderName, int32_t& materialID)
 {
-    // Kept by instance ID: the material goes with the object model.
-    static int32_t s_CopyMaterial = 0;
-    Material* material = DynamicObjectCast<Material>(Object::IDToPointer(s_CopyMaterial));
+    Material* material = DynamicObjectCast<Material>(Object::IDToPointer(materialID));
     if (material == nullptr)
     {
-        Shader* shader = FindShaderThroughScriptMapper("Hidden/BlitCopy");
+        Shader* shader = FindShaderThroughScriptMapper(shaderName);
         if (shader == nullptr)
-            return;
+            return nullptr;
         material = Material::CreateMaterial(shader, Material::kProcessWideHideFlags);
-        s_CopyMaterial = material->GetInstanceID();
+        materialID = material->GetInstanceID();
     }
-    BlitWithMaterial(source, destination, *material, -1);
+    return material;
+}
+}  // namespace
+
+void BlitWithMaterial(Texture* source, RenderTexture* destination, Material& material, int pass)
+{
+    BlitPasses(source, destination, -1, material, pass);
+}
+
+void BlitCopy(Texture* source, RenderTexture* destination)
+{
+    static int32_t s_CopyMaterial = 0;
+    if (Material* material = CopyMaterial("Hidden/BlitCopy", s_CopyMaterial))
+        BlitPasses(source, destination, -1, *material, -1);
+}
+
+void BlitCopyIntoCubeFace(Texture* source, RenderTexture& cube, int face)
+{
+    static int32_t s_FaceCopyMaterial = 0;
+    if (Material* material = CopyMaterial("Hidden/CubeFaceCopy", s_FaceCopyMaterial))
+        BlitPasses(source, &cube, face, *material, -1);
 }

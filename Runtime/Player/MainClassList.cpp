@@ -14,6 +14,7 @@
 #include "Runtime/Camera/OcclusionArea.h"
 #include "Runtime/Camera/OcclusionPortal.h"
 #include "Runtime/Camera/QualitySettings.h"
+#include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/CloudWebServices/CloudWebServicesManager.h"
@@ -115,7 +116,7 @@ const ClassListEntry kMainClassList[] = {
     MOXEL_BUILT_CLASS(LODGroup, &LODGroup::InitializeClass, nullptr, &LODGroup::CleanupClass),
     MOXEL_BUILT_CLASS(LightProbeGroup, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(WindZone, 182, 8),
-    MOXEL_BEHAVIOUR(ReflectionProbe, 215, 8),
+    MOXEL_BUILT_CLASS(ReflectionProbe, nullptr, nullptr, nullptr),
     MOXEL_ASSET(SpeedTreeWindAsset, 228, 130),
     MOXEL_ASSET(BillboardAsset, 226, 130),
     MOXEL_PLACEHOLDER(BillboardRenderer, 227, 25, PlaceholderRenderer<kRendererBillboard>, false),

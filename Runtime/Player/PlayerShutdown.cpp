@@ -12,6 +12,7 @@
 #include "Runtime/Player/ObjectOperations/DestroyObject.h"
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerCameraServices.h"
+#include "Runtime/Player/PlayerReflectionProbeServices.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shadrix/GrabPass.h"
@@ -123,5 +124,6 @@ void ShutdownEngine()
     ReleaseScreenManager();
     ResetLogMessageOnce();
     SetActiveColorSpaceQuery(nullptr);
+    UninstallPlayerReflectionProbeServices();
     UninstallPlayerCameraServices();
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Player/PlayerCameraServices.h"
+#include "Runtime/Player/PlayerReflectionProbeServices.h"
 #include "Runtime/Camera/GlobalCallbacks.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/FileSystem/AsyncReadManager.h"
@@ -152,6 +153,7 @@ bool InitializeEngine()
     RecordMainThreadID();
     SetActiveColorSpaceQuery(&GetActiveColorSpace);
     InstallPlayerCameraServices();
+    InstallPlayerReflectionProbeServices();
     InstallAudioPlayerQueries();
     // The sound manager stands beside the callback table's area and cannot
     // register itself; once per process, however often the engine starts.

@@ -161,6 +161,35 @@ private:
     bool m_Uploaded = false;
 };
 
+// Uploads the renderer's reflection probes only when they differ from the
+// last upload.
+class ReflectionProbeUploader
+{
+public:
+    ReflectionProbeUploader(BatchRenderer& batch, ShaderPassContext& context) : m_Batch(batch), m_Context(context)
+    {
+        if (const ReflectionProbes* probes = GetReflectionProbesPtr())
+            m_Defaults = probes->GetDefaultBlendData();
+    }
+    void Apply(const BaseRenderer& renderer, const AABB& bounds)
+    {
+        ReflectionProbeBlendData data;
+        GetRendererReflectionProbes(renderer, bounds, m_Defaults, data);
+        if (m_Uploaded && data == m_Last)
+            return;
+        m_Last = data;
+        m_Uploaded = true;
+        ReflectionProbesSetter(&m_Batch, m_Context, data);
+    }
+
+private:
+    BatchRenderer& m_Batch;
+    ShaderPassContext& m_Context;
+    ReflectionProbeBlendData m_Defaults;
+    ReflectionProbeBlendData m_Last;
+    bool m_Uploaded = false;
+};
+
 SphericalHarmonicsL2 SceneAmbientSH()
 {
     SphericalHarmonicsL2 sh;
@@ -484,6 +513,7 @@ void ForwardRenderLoop::Draw(bool opaque, bool fromDeferred, bool mainOpaquePass
     BatchRenderer batch(&ResolvePropertyBlockTexture);
     LightmapScaleOffsetSetter lightmaps(&batch);
     SHUploader sh(batch, m_Context);
+    ReflectionProbeUploader reflections(batch, m_Context);
     const RectInt viewport = device.GetViewport();
     LoopStateKey previous;
     Matrix4x4f identity;
@@ -523,6 +553,7 @@ void ForwardRenderLoop::Draw(bool opaque, bool fromDeferred, bool mainOpaquePass
 
         lightmaps.Apply(renderer, data.staticBatchKey != 0);
         sh.Apply(passType == Shadrix::kLightModeForwardBase ? block.sh : m_AmbientSH);
+        reflections.Apply(renderer, data.node->transformInfo.worldAABB);
 
         const bool receivesShadows = renderer.GetReceiveShadows() && anyShadowed && results != nullptr &&
                                      IsInShadowRange(results->shadowCullInfo, data.node->transformInfo.worldAABB);

@@ -239,10 +239,17 @@ void GetNodeLightProbeSH(const VisibleNode& node, const float defaults[kSHCoeffi
         out.coefficients[i] = defaults[i];
 }
 
-void GetRendererReflectionProbes(const BaseRenderer& /*renderer*/, const AABB& /*bounds*/,
+void GetRendererReflectionProbes(const BaseRenderer& renderer, const AABB& bounds,
                                  const ReflectionProbeBlendData& defaults, ReflectionProbeBlendData& out)
 {
-    out = defaults;
+    const ReflectionProbes* probes = GetReflectionProbesPtr();
+    if (renderer.GetReflectionProbeUsage() <= kReflectionProbeUsageOff || probes == nullptr)
+    {
+        out = defaults;
+        return;
+    }
+    const Transform* anchor = DynamicObjectCast<Transform>(Object::IDToPointer(renderer.GetProbeAnchorInstanceID()));
+    probes->GetProbesForRenderer(bounds, anchor, renderer.GetReflectionProbeUsage(), out);
 }
 
 ReflectionProbesSetter::ReflectionProbesSetter(BatchRenderer* batch, ShaderPassContext& context,
@@ -257,14 +264,14 @@ void ReflectionProbesSetter::Apply(const ReflectionProbeBlendData& data)
     FlushPending(m_Batch);
     for (int i = 0; i < 2; ++i)
     {
-        const ReflectionProbeData& probe = data.probes[i];
+        const ReflectionProbeSlot& probe = data.probes[i];
         ReflectionProbeNames& names = gReflectionProbeNames[i];
         const Vector3f low = probe.box.center - probe.box.extents;
         const Vector3f high = probe.box.center + probe.box.extents;
         SetBuiltinTexture(names.texture, probe.textureID, Shadrix::kTexDimCube);
         names.hdr.Set(&m_Context, probe.hdr);
         // The second probe's blend weight is implied by the first's.
-        names.boxMin.Set(&m_Context, Vector4f(low.x, low.y, low.z, i == 0 ? probe.blendWeight : 1.0f));
+        names.boxMin.Set(&m_Context, Vector4f(low.x, low.y, low.z, i == 0 ? data.blendWeight : 1.0f));
         names.boxMax.Set(&m_Context, Vector4f(high.x, high.y, high.z, 1.0f));
         names.position.Set(&m_Context, probe.position);
     }

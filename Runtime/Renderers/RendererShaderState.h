@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/ObjectLightSelection.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Numerics/Vector4.h"
 #include "Runtime/Objects/AABB.h"
 
@@ -104,21 +105,8 @@ bool GetRendererLightProbeSH(BaseRenderer& renderer, const AABB& bounds, Spheric
 void GetNodeLightProbeSH(const VisibleNode& node, const float defaults[kSHCoefficientCount], bool useProbes,
                          SphericalHarmonicsL2& out);
 
-// The reflection probes lighting one renderer.
-struct ReflectionProbeData
-{
-    int32_t textureID = 0;
-    Vector4f hdr{1.0f, 1.0f, 0.0f, 0.0f};
-    AABB box{};
-    Vector4f position{0.0f, 0.0f, 0.0f, 0.0f};
-    float blendWeight = 1.0f;
-};
-struct ReflectionProbeBlendData
-{
-    ReflectionProbeData probes[2];
-};
-
-// The scene has no probe manager: every renderer gets the default probes.
+// The reflection probes lighting the renderer: with a probe usage above 0
+// the probe manager's blend for its anchor (or bounds), else the defaults.
 void GetRendererReflectionProbes(const BaseRenderer& renderer, const AABB& bounds,
                                  const ReflectionProbeBlendData& defaults, ReflectionProbeBlendData& out);
 

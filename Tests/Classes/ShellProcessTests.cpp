@@ -779,6 +779,41 @@ TEST_F(ShellProcess, TheEntrancesShelfCastsTheDaylightsShadowOnTheFloor)
     EXPECT_GT(shadowed, 20) << "the shadow keeps the floor's baked and ambient light";
 }
 
+// The shop floor's display case: its glass mirrors the spines of the books
+// on the table before it, which the case's realtime probe renders, and its
+// polished top shines beside the glass with what the probe sees of the room.
+TEST_F(ShellProcess, TheDisplayCaseGlassShowsTheBookSpinesItsProbeRenders)
+{
+    const std::string bundle = MakeBundle(MainDataContent::kComplete);
+    const std::string png = bundle + "/store-case.png";
+    const ProcessResult run =
+        RunPellmora("-bundle " + bundle + " -frames 60 -level Store -capture-frame 59 -capture-png " + png);
+    ASSERT_EQ(0, run.status) << run.output;
+    const PngImage image = ReadPng(png);
+    ASSERT_EQ(1136, image.width) << run.output;
+    struct Spot
+    {
+        const char* what;
+        int x, y;
+        uint8_t expected[3];
+    };
+    // Without the probe's render the glass is a dim grey-green, alike in
+    // every place; the spines give it red and green bands.
+    const Spot spots[] = {
+        {"the red spine in the glass", 190, 390, {79, 8, 6}},
+        {"the green spine in the glass", 330, 390, {12, 37, 10}},
+        {"the polished top beside the glass", 380, 412, {255, 230, 153}},
+    };
+    constexpr int kReflectionTolerance = 20;
+    for (const Spot& spot : spots)
+    {
+        SCOPED_TRACE(spot.what);
+        const uint8_t* pixel = &image.rgba[(static_cast<size_t>(spot.y) * image.width + spot.x) * 4];
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(spot.expected[channel], pixel[channel], kReflectionTolerance) << "channel " << channel;
+    }
+}
+
 TEST_F(ShellProcess, EachSceneIsSeenThroughItsCamera)
 {
     struct Case

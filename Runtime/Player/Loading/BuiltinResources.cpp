@@ -86,6 +86,10 @@ const TableRow kBuiltinTable[] = {
     {11998, "DeveloperConsole", "MonoScript"},
     {11999, "UserAuthorizationDialog", "MonoScript"},
     {12001, "GUISkin", "MonoScript"},
+    {34000, "Internal-CubeBlend.shader", "Shader"},
+    {34001, "Internal-CubeCopy.shader", "Shader"},
+    {34002, "Internal-CubeBlur.shader", "Shader"},
+    {34003, "Internal-CubeFaceCopy.shader", "Shader"},
 };
 
 // The resources served before the table is initialised.

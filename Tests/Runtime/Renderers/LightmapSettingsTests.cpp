@@ -507,10 +507,9 @@ TEST_F(LightmapBindingTest, TheReflectionProbeSetterPutsBothProbesOnTheDevice)
     ReflectionProbeBlendData data;
     data.probes[0].textureID = 41;
     data.probes[0].box = AABB{Vector3f(1, 2, 3), Vector3f(1, 1, 1)};
-    data.probes[0].blendWeight = 0.75f;
+    data.blendWeight = 0.75f;
     data.probes[0].hdr = Vector4f(2, 1, 0, 0);
     data.probes[1].textureID = 42;
-    data.probes[1].blendWeight = 0.25f;
     data.probes[1].position = Vector4f(4, 5, 6, 1);
     ReflectionProbeBlendData given;
     RendererObject object;

@@ -79,8 +79,10 @@ public:
     std::vector<const Texture2D*> Textures() const
     {
         std::vector<const Texture2D*> textures;
+        // Plain 2D textures: a cube map (a reflection's) derives from Texture2D.
         for (const BuiltObject& built : m_File.objects)
-            if (const auto* texture = dynamic_cast<const Texture2D*>(built.object))
+            if (const auto* texture = dynamic_cast<const Texture2D*>(built.object);
+                texture != nullptr && texture->GetCachedClassID() == Texture2D::kClassID)
                 textures.push_back(texture);
         return textures;
     }

@@ -1,8 +1,8 @@
 // Starts the object model once for the camera tests, with the real camera
 // class (its field rename, message handler and keywords), the light and
 // the render settings (the light manager), the skybox, halo and lens
-// flare components, the flare asset and the flare layer, the halo manager, and the probe that lets a test act
-// inside a camera's messages.
+// flare components, the flare asset and the flare layer, the halo manager, the reflection probe, and the probe that
+// lets a test act inside a camera's messages.
 #include <gtest/gtest.h>
 
 #include "CameraFixture.h"
@@ -11,6 +11,7 @@
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LensFlare.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -34,6 +35,7 @@ public:
         RegisterClassCallbacksOf<LensFlare>(&LensFlare::InitializeClass);
         RegisterClassCallbacksOf<Flare>();
         RegisterClassCallbacksOf<FlareLayer>();
+        RegisterClassCallbacksOf<ReflectionProbe>();
         RegisterClassCallbacksOf<RenderSettings>(&RenderSettings::InitializeClass, nullptr,
                                                  &RenderSettings::CleanupClass);
         StartObjectModel();

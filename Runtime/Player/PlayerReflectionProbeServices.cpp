@@ -1,0 +1,167 @@
+#include "Runtime/Player/PlayerReflectionProbeServices.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/ReflectionProbe.h"
+#include "Runtime/Camera/ReflectionProbes.h"
+#include "Runtime/GfxDevice/DeviceCaps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/CubemapConvolution.h"
+#include "Runtime/Interfaces/ColorSpaceAccess.h"
+#include "Runtime/Objects/ClassRegistration.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Player/ObjectOperations/GameObjectUtility.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Cubemap.h"
+#include "Runtime/Textures/RenderTexture.h"
+
+namespace
+{
+// Probe render textures are engine objects that are never saved or shown.
+constexpr uint32_t kProbeHideFlags = Material::kProcessWideHideFlags;
+constexpr int kAwakeFromCode = 4;
+
+RenderTexture* ResolveRenderTexture(int32_t id) { return DynamicObjectCast<RenderTexture>(Object::IDToPointer(id)); }
+
+bool TextureInfo(int32_t instanceID, ProbeTextureInfo& info)
+{
+    const Texture* texture = DynamicObjectCast<Texture>(Object::IDToPointer(instanceID));
+    if (texture == nullptr)
+        return false;
+    info.textureID = texture->GetTextureID();
+    info.usageMode = texture->GetLightmapFormat();
+    info.sRGB = texture->GetStoredColorSpace() != 0;
+    return true;
+}
+
+int32_t BlackCube()
+{
+    const Cubemap* cube = GetBuiltinBlackCubeTexture();
+    return cube != nullptr ? cube->GetInstanceID() : 0;
+}
+
+bool HDRRenderTextureSupported()
+{
+    const int format = GetGfxDevice().GetDefaultHDRRenderTextureFormat();
+    return format >= 0 && format < kRTFormatCount && GetDeviceCaps().renderTextureFormatSupported[format];
+}
+
+int32_t CreateProbeRenderTexture(const ReflectionProbe& probe, int resolution, bool mipMaps)
+{
+    RenderTexture* texture = ProduceObject<RenderTexture>(0, kMemBaseObjectId);
+    if (texture == nullptr)
+        return 0;
+    texture->Reset();
+    texture->SetHideFlags(kProbeHideFlags);
+    texture->SetName(probe.GetName());
+    GfxDevice& device = GetGfxDevice();
+    texture->SetWidth(resolution);
+    texture->SetHeight(resolution);
+    texture->SetColorFormat(probe.GetHDR() ? device.GetDefaultHDRRenderTextureFormat()
+                                           : device.GetDefaultRenderTextureFormat());
+    texture->SetDepthFormat(0);
+    texture->SetDimension(probe.GetType() == kReflectionProbeTypeCube ? kTextureDimensionCube : kTextureDimension2D);
+    texture->SetSRGB(IsActiveColorSpaceLinear() && !probe.GetHDR());
+    texture->SetMipMap(mipMaps);
+    texture->SetGenerateMips(false);
+    if (!texture->Create())
+    {
+        DestroySingleObject(texture);
+        return 0;
+    }
+    texture->AwakeFromLoad(kAwakeFromCode);
+    return texture->GetInstanceID();
+}
+
+void DestroyTexture(int32_t texture)
+{
+    if (Object* object = Object::IDToPointer(texture))
+        DestroySingleObject(object);
+}
+
+bool HasMipMaps(int32_t texture)
+{
+    const RenderTexture* resolved = ResolveRenderTexture(texture);
+    return resolved != nullptr && resolved->HasMipMap();
+}
+
+void DiscardContents(int32_t texture, bool color, bool depth)
+{
+    if (RenderTexture* resolved = ResolveRenderTexture(texture); resolved != nullptr && resolved->IsCreated())
+        resolved->DiscardContents(color, depth);
+}
+
+bool Blend(int32_t a, int32_t b, int32_t target, float value)
+{
+    RenderTexture* resolved = ResolveRenderTexture(target);
+    return resolved != nullptr && CubemapBlend(ResolveRenderTexture(a), ResolveRenderTexture(b), *resolved, value);
+}
+
+void Convolve(int32_t a, int32_t b, int faceMask, int firstLevel, int lastLevel, bool finish)
+{
+    RenderTexture* source = ResolveRenderTexture(a);
+    RenderTexture* scratch = ResolveRenderTexture(b);
+    if (source != nullptr && scratch != nullptr)
+        CubemapConvolve(*source, *scratch, faceMask, firstLevel, lastLevel, finish);
+}
+
+Camera* CreateCaptureCamera()
+{
+    Moxel::GameObject& gameObject =
+        CreateGameObjectWithHideFlags("Reflection Probes Camera", true, kProbeHideFlags, "Camera", nullptr);
+    Camera* camera = gameObject.QueryComponent<Camera>();
+    if (camera != nullptr)
+        camera->SetEnabled(false);
+    return camera;
+}
+
+int ShaderCapsLevel() { return GetDeviceCaps().shaderCapsLevel; }
+
+// Cube render textures are what cameras render cube maps into here.
+CubemapTargetCheck CheckCubemapTarget(int32_t texture)
+{
+    const RenderTexture* resolved = ResolveRenderTexture(texture);
+    if (resolved == nullptr)
+        return kCubemapTargetInvalid;
+    return resolved->GetDimension() == kTextureDimensionCube ? kCubemapTargetUsable : kRenderTextureNotCube;
+}
+
+int CubemapDataWidth(int32_t texture)
+{
+    const RenderTexture* resolved = ResolveRenderTexture(texture);
+    return resolved != nullptr ? resolved->GetWidth() : 0;
+}
+
+void CopyIntoCubeFace(RenderTexture& source, int32_t texture, int face)
+{
+    if (RenderTexture* cube = ResolveRenderTexture(texture))
+        BlitCopyIntoCubeFace(&source, *cube, face);
+}
+}  // namespace
+
+void InstallPlayerReflectionProbeServices()
+{
+    ReflectionProbeServices services;
+    services.textureInfo = &TextureInfo;
+    services.blackCube = &BlackCube;
+    services.hdrRenderTextureSupported = &HDRRenderTextureSupported;
+    services.createProbeRenderTexture = &CreateProbeRenderTexture;
+    services.destroyTexture = &DestroyTexture;
+    services.hasMipMaps = &HasMipMaps;
+    services.discardContents = &DiscardContents;
+    services.cubemapBlend = &Blend;
+    services.cubemapConvolve = &Convolve;
+    services.createCaptureCamera = &CreateCaptureCamera;
+    services.shaderCapsLevel = &ShaderCapsLevel;
+    SetReflectionProbeServices(services);
+
+    CameraServices cameras = GetCameraServices();
+    cameras.checkCubemapTarget = &CheckCubemapTarget;
+    cameras.cubemapDataWidth = &CubemapDataWidth;
+    cameras.copyIntoCubeFace = &CopyIntoCubeFace;
+    SetCameraServices(cameras);
+}
+
+void UninstallPlayerReflectionProbeServices() { SetReflectionProbeServices(ReflectionProbeServices()); }

@@ -1,0 +1,7 @@
+// The reflection-probe manager's entries into the texture, shader and object
+// areas of the running player, and the camera's entries for rendering into
+// cube render textures.
+#pragma once
+
+void InstallPlayerReflectionProbeServices();
+void UninstallPlayerReflectionProbeServices();
