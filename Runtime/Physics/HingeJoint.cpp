@@ -78,14 +78,21 @@ void HingeJoint::Create()
 {
     m_UseD6ForSpring = m_UseSpring && !m_UseMotor;
     physx::PxTransform poses[2];
+    physx::PxRigidActor* previous[2] = {nullptr, nullptr};
     if (m_KitJoint != nullptr)
     {
         poses[0] = m_KitJoint->getLocalPose(physx::PxJointActorIndex::eACTOR0);
         poses[1] = m_KitJoint->getLocalPose(physx::PxJointActorIndex::eACTOR1);
+        m_KitJoint->getActors(previous[0], previous[1]);
     }
     CreateKitJoint();
     if (m_KitJoint == nullptr)
         return;
+    // The frames carry over only between the same two bodies.
+    physx::PxRigidActor* actors[2] = {nullptr, nullptr};
+    m_KitJoint->getActors(actors[0], actors[1]);
+    if (actors[0] != previous[0] || actors[1] != previous[1])
+        m_FramesInitialized = false;
     ApplyLimitFlag();
     if (m_UseLimits)
         ApplyLimits();
