@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "PhysicsSceneFixture.h"
+#include "TriggerRecorder.h"
 #include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/FixedJoint.h"
@@ -173,8 +174,15 @@ TEST_F(JointTest, APullAboveTheThresholdBreaksTheJointAndDestroysIt)
     joint.SetBreakForce(100.0f);
     Step(3);
     ASSERT_EQ(&joint, InstanceIDToObject(id)) << "gravity alone stays below the threshold";
+    AddTo<TriggerRecorder>(joint.GetGameObject());
+    TriggerMessages().clear();
     body.AddForce(Vector3f(0.0f, 0.0f, 5000.0f), 0);
     Step(1);
+    ASSERT_EQ(1u, TriggerMessages().size());
+    EXPECT_EQ(0u, TriggerMessages()[0].rfind("Sign:OnJointBreak:", 0));
+    EXPECT_GE(std::stof(TriggerMessages()[0].substr(18)), 100.0f) << "the force at the threshold or past it";
+    Step(1);
+    EXPECT_EQ(1u, TriggerMessages().size());
     EXPECT_EQ(nullptr, InstanceIDToObject(id));
     EXPECT_EQ(0u, m_Manager->GetQueuedJointBreakCount());
     EXPECT_NE(nullptr, body.GetActor());

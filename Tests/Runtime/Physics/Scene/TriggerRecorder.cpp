@@ -16,6 +16,14 @@ std::vector<std::string>& TriggerMessages()
 void TriggerRecorder::InitializeClass()
 {
     Moxel::GameObject::RegisterMessageHandler(
+        kClassID, kOnJointBreak,
+        [](Object* receiver, int, MessageData& data) {
+            TriggerMessages().push_back(
+                std::string(static_cast<TriggerRecorder*>(receiver)->GetGameObject().GetName()) + ":OnJointBreak:" +
+                std::to_string(static_cast<int>(data.GetFloat())));
+        },
+        kOnJointBreak.parameterType);
+    Moxel::GameObject::RegisterMessageHandler(
         kClassID, kOnDidVelocityChange,
         [](Object* receiver, int, MessageData& data) {
             const auto* velocity = reinterpret_cast<const Vector3f*>(data.value);
