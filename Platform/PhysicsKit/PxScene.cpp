@@ -17,14 +17,9 @@ namespace physx
 {
 namespace kit
 {
-namespace
-{
 // Marks the collision objects that are the kit's shapes, since Bullet's
 // combine callbacks are the process's and see every world's objects.
 constexpr int kKitShapeMarker = 0x50785368;
-constexpr float kRayReachMargin = 1.0f;
-// Manifold points closer than this count as touching.
-constexpr float kContactReportDistance = 0.01f;
 
 const ShapeImpl* KitShapeOf(const btCollisionObject* object)
 {
@@ -32,6 +27,12 @@ const ShapeImpl* KitShapeOf(const btCollisionObject* object)
                ? static_cast<const ShapeImpl*>(object->getUserPointer())
                : nullptr;
 }
+
+namespace
+{
+constexpr float kRayReachMargin = 1.0f;
+// Manifold points closer than this count as touching.
+constexpr float kContactReportDistance = 0.01f;
 
 // A shape's material; for a body, its first simulation shape's.
 const PxMaterial* MaterialOf(const btCollisionObject* object)

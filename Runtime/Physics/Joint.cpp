@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Runtime/Core/Assert.h"
+#include "Runtime/Numerics/MathConstants.h"
 #include "Runtime/Numerics/VectorNormalization.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectTransfers.h"
@@ -20,7 +21,6 @@
 namespace
 {
 constexpr float kDegenerateAxis = 1e-5f;
-constexpr float kPi = 3.1415927f;
 constexpr float kNoPreprocessingResponse = 1e-8f;
 // A soft limit's own contact distance: a share of its range, at most this.
 constexpr float kAngularContactShare = 0.49f;
@@ -42,7 +42,7 @@ physx::PxTransform WithMask(physx::PxTransform pose, int mask, const Vector3f& p
 
 IMPLEMENT_OBJECT_TRANSFERS(Joint)
 
-float JointRadians(float degrees) { return degrees / 360.0f * 2.0f * kPi; }
+float JointRadians(float degrees) { return degrees / 360.0f * 2.0f * kPI; }
 
 float KitThreshold(float value) { return std::isinf(value) && value > 0.0f ? kJointLargestFloat : value; }
 

@@ -14,6 +14,7 @@
 #include "Runtime/ParticleSystem/MeshParticleEmitter.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
@@ -106,7 +107,7 @@ const ClassListEntry kPhysicsClasses[] = {
     MOXEL_BUILT_CLASS(SphereCollider, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CapsuleCollider, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(FixedJoint, nullptr, nullptr, nullptr),
-    MOXEL_COMPONENT(CharacterController, 143, 56),
+    MOXEL_BUILT_CLASS(CharacterController, &CharacterController::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CharacterJoint, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(SpringJoint, nullptr, nullptr, nullptr),
     MOXEL_COMPONENT(WheelCollider, 146, 56),

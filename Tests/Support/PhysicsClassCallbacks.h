@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
@@ -32,6 +33,7 @@ inline void RegisterPhysicsClassCallbacks()
     RegisterClassCallbacksOf<Joint>();
     RegisterClassCallbacksOf<HingeJoint>();
     RegisterClassCallbacksOf<FixedJoint>();
+    RegisterClassCallbacksOf<CharacterController>(&CharacterController::InitializeClass);
     RegisterClassCallbacksOf<CharacterJoint>();
     RegisterClassCallbacksOf<SpringJoint>();
     RegisterClassCallbacksOf<ConfigurableJoint>();

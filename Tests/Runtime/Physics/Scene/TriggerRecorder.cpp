@@ -24,6 +24,14 @@ void TriggerRecorder::InitializeClass()
         },
         kOnJointBreak.parameterType);
     Moxel::GameObject::RegisterMessageHandler(
+        kClassID, kOnControllerColliderHit,
+        [](Object* receiver, int, MessageData&) {
+            TriggerMessages().push_back(
+                std::string(static_cast<TriggerRecorder*>(receiver)->GetGameObject().GetName()) +
+                ":OnControllerColliderHit");
+        },
+        kOnControllerColliderHit.parameterType);
+    Moxel::GameObject::RegisterMessageHandler(
         kClassID, kOnDidVelocityChange,
         [](Object* receiver, int, MessageData& data) {
             const auto* velocity = reinterpret_cast<const Vector3f*>(data.value);

@@ -1,5 +1,5 @@
-// A component that writes down the trigger, collision, velocity and joint
-// break messages its game object gets,
+// A component that writes down the trigger, collision, velocity, joint
+// break and controller hit messages its game object gets,
 // as "receiver:message:other" by game object names; with stays wanted its
 // game object asks for "OnTriggerStay".
 #pragma once
