@@ -207,4 +207,7 @@ protected:
 };
 
 PxControllerManager* PxCreateControllerManager(PxScene& scene);
+// The convex sweeps every controller's moves have made so far, for
+// measuring the library against its peers.
+PxU32 PxGetControllerSweepCount();
 }  // namespace physx

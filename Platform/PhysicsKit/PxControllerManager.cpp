@@ -27,6 +27,7 @@ constexpr btScalar kProbeInset = 0.01f;
 constexpr btScalar kProbeReach = 0.05f;
 // The capsule lies along the kit capsule's X; turned onto Y it stands.
 const PxQuat kUpright(0.0f, 0.0f, 0.70710677f, 0.70710677f);
+PxU32 g_SweepCount = 0;
 
 class ControllerManagerImpl;
 
@@ -313,6 +314,7 @@ bool CapsuleControllerImpl::WalkableAt(const btVector3& point, const btVector3& 
 bool CapsuleControllerImpl::Sweep(const btVector3& from, const btVector3& motion, const PxControllerFilters& filters,
                                   SweptHit& hit)
 {
+    ++g_SweepCount;
     btCapsuleShape capsule(m_Radius + m_ContactOffset, m_Height);
     CapsuleSweep callback(*this, filters, motion.normalized());
     const btTransform start(btQuaternion::getIdentity(), from);
@@ -495,4 +497,6 @@ bool PxCapsuleControllerDesc::isValid() const
 }
 
 PxControllerManager* PxCreateControllerManager(PxScene& scene) { return kit::New<kit::ControllerManagerImpl>(scene); }
+
+PxU32 PxGetControllerSweepCount() { return kit::g_SweepCount; }
 }  // namespace physx
