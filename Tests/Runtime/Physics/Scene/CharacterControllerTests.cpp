@@ -7,7 +7,9 @@
 
 #include "PhysicsSceneFixture.h"
 #include "TriggerRecorder.h"
+#include "Runtime/Animation/AnimatorMoveRecord.h"
 #include "Runtime/Numerics/EulerAngles.h"
+#include "Runtime/Objects/EngineMessages.h"
 #include "Runtime/Objects/TransformHierarchy.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Tests/Runtime/Player/ManagerTestSupport.h"
@@ -282,6 +284,56 @@ TEST_F(CharacterControllerTest, TheControllerFollowsPositionsButNotRotations)
     transform.SetPosition(Vector3f(5.0f, 1.0f, 0.0f));
     EXPECT_DOUBLE_EQ(5.0, walker.GetController()->getPosition().x);
     EXPECT_EQ(0.0f, walker.GetVerticalSpeed());
+}
+
+TEST_F(CharacterControllerTest, AHandlerThatSwitchesTheControllerOffEndsTheDelivery)
+{
+    struct Case
+    {
+        bool switchesOff;
+        size_t messages;
+        bool moved;
+    };
+    // The move meets the wall, then slides into the post standing before it.
+    const Case cases[] = {{false, 2u, true}, {true, 1u, false}};
+    Block("Wall", Vector3f(1.0f, 1.0f, 0.0f), Vector3f(0.2f, 3.0f, 3.0f));
+    Block("Post", Vector3f(0.7f, 1.0f, 0.9f), Vector3f(0.2f, 3.0f, 0.2f));
+    for (const Case& c : cases)
+    {
+        CharacterController& walker = Walker();
+        AddTo<TriggerRecorder>(walker.GetGameObject()).SetSwitchesCollidersOff(c.switchesOff);
+        TriggerMessages().clear();
+        const Vector3f before = walker.GetGameObject().QueryTransform()->GetPosition();
+        walker.Move(Vector3f(2.0f, 0.0f, 1.5f));
+        EXPECT_EQ(c.messages, TriggerMessages().size()) << c.switchesOff;
+        EXPECT_EQ(c.switchesOff, walker.GetController() == nullptr);
+        EXPECT_EQ(c.moved, walker.GetGameObject().QueryTransform()->GetPosition().x != before.x) << c.switchesOff;
+        walker.GetGameObject().SetActive(false);
+    }
+}
+
+TEST_F(CharacterControllerTest, RootMotionFallsWithGravityByItsWeight)
+{
+    PlaceFloor();
+    CharacterController& walker = Walker(Vector3f(0.0f, 2.0f, 0.0f));
+    AnimatorMoveRecord motion;
+    motion.deltaPosition = Vector3f(0.1f, 0.5f, 0.0f);
+    motion.targetRotation = TurnAboutZ(0.0f);
+    motion.gravityWeight = 1.0f;
+    MessageData data;
+    data.value = reinterpret_cast<uintptr_t>(&motion);
+    walker.SendMessageAny(kOnAnimatorMoveBuiltin, data);
+    // A frame of 1/50 s: the vertical speed gains g / 50 and the rise of
+    // the clip's motion is replaced by the fall.
+    EXPECT_NEAR(-9.81f / 50.0f, walker.GetVerticalSpeed(), 1e-4f);
+    EXPECT_TRUE(motion.consumed);
+    const Vector3f position = walker.GetGameObject().QueryTransform()->GetPosition();
+    EXPECT_NEAR(0.1f, position.x, 1e-3f);
+    EXPECT_LT(position.y, 3.08f);
+    for (int i = 0; i < 100; ++i)
+        walker.SendMessageAny(kOnAnimatorMoveBuiltin, data);
+    EXPECT_EQ(0.0f, walker.GetVerticalSpeed()) << "landing stopped the fall";
+    EXPECT_NEAR(0.0f, FeetHeight(walker), 0.1f);
 }
 
 class CharacterControllerOldLayout : public InstalledConverters

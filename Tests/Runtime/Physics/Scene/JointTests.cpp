@@ -593,3 +593,33 @@ TEST_F(JointTest, AHingeKeepsItsBodyTurnedWithinItsLimits)
     }
 }
 }  // namespace
+
+namespace
+{
+struct StoredConfigurableVersion1
+{
+    DECLARE_SERIALIZE(ConfigurableJoint)
+    SoftJointLimit_Moxel4 m_LinearLimit{2.0f, 0.3f, 6.0f, 0.5f};
+    StoredDriveVersion1 m_XDrive;
+};
+
+template <class TransferFunction> void StoredConfigurableVersion1::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(1);
+    TRANSFER(m_LinearLimit);
+    TRANSFER(m_XDrive);
+}
+
+TEST_F(JointOldLayout, AVersionOneConfigurableJointConvertsItsLimitAndItsDrives)
+{
+    StoredConfigurableVersion1 stored;
+    ConfigurableJoint joint(kMemBaseObjectId, kCreateAndRegister);
+    Convert(stored, joint, false);
+    EXPECT_EQ(2.0f, joint.m_LinearLimit.limit);
+    EXPECT_FLOAT_EQ(0.3f, joint.m_LinearLimit.bounciness);
+    EXPECT_EQ(6.0f, joint.m_LinearLimitSpring.spring);
+    EXPECT_EQ(0.5f, joint.m_LinearLimitSpring.damper);
+    EXPECT_EQ(1, joint.m_XDrive.mode);
+    EXPECT_EQ(3.4028235e38f, joint.m_XDrive.maximumForce);
+}
+}  // namespace

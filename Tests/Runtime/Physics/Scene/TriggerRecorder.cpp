@@ -5,6 +5,7 @@
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/CollisionToScripting.h"
 
 std::vector<std::string>& TriggerMessages()
@@ -26,9 +27,11 @@ void TriggerRecorder::InitializeClass()
     Moxel::GameObject::RegisterMessageHandler(
         kClassID, kOnControllerColliderHit,
         [](Object* receiver, int, MessageData&) {
-            TriggerMessages().push_back(
-                std::string(static_cast<TriggerRecorder*>(receiver)->GetGameObject().GetName()) +
-                ":OnControllerColliderHit");
+            auto* recorder = static_cast<TriggerRecorder*>(receiver);
+            TriggerMessages().push_back(std::string(recorder->GetGameObject().GetName()) + ":OnControllerColliderHit");
+            if (recorder->GetSwitchesCollidersOff())
+                if (auto* collider = recorder->GetGameObject().QueryComponent<Collider>())
+                    collider->SetEnabled(false);
         },
         kOnControllerColliderHit.parameterType);
     Moxel::GameObject::RegisterMessageHandler(
