@@ -130,8 +130,7 @@ struct BulletRoom
     explicit BulletRoom(bool controllers)
         : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration),
           floorShape(btVector3(30.0f, 0.5f, 30.0f)), boxShape(btVector3(0.5f, 0.5f, 0.5f)),
-          rampShape(btVector3(kRampSize.x * 0.5f, kRampSize.y * 0.5f, kRampSize.z * 0.5f)),
-          capsule(kRadius, kCylinder)
+          rampShape(btVector3(kRampSize.x * 0.5f, kRampSize.y * 0.5f, kRampSize.z * 0.5f)), capsule(kRadius, kCylinder)
     {
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);

@@ -111,8 +111,7 @@ void BM_HingeChainFixedStep(benchmark::State& state)
         std::vector<Moxel::GameObject*> links;
         for (int i = 0; i < kLinks; ++i)
         {
-            Moxel::GameObject& link =
-                CreateGameObject("Link", "Transform", "CapsuleCollider", "Rigidbody", nullptr);
+            Moxel::GameObject& link = CreateGameObject("Link", "Transform", "CapsuleCollider", "Rigidbody", nullptr);
             link.QueryTransform()->SetPositionAndRotation(LinkCentre(i), kLying);
             auto* capsule = link.QueryComponent<CapsuleCollider>();
             capsule->SetRadius(kRadius);
@@ -174,10 +173,9 @@ BENCHMARK(BM_BulletHingeChainReadImpulsesFloor)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    return RatioReporter::RunAll(
-        argc, argv,
-        {{"PhysicsFixedUpdate of 100 hinged capsules over Bullet's hinge chain (goal 1.25)", "BM_HingeChainFixedStep",
-          "BM_BulletHingeChain"},
-         {"PhysicsFixedUpdate of the chain over its floor (step, impulse reads)", "BM_HingeChainFixedStep",
-          "BM_BulletHingeChainReadImpulsesFloor"}});
+    return RatioReporter::RunAll(argc, argv,
+                                 {{"PhysicsFixedUpdate of 100 hinged capsules over Bullet's hinge chain (goal 1.25)",
+                                   "BM_HingeChainFixedStep", "BM_BulletHingeChain"},
+                                  {"PhysicsFixedUpdate of the chain over its floor (step, impulse reads)",
+                                   "BM_HingeChainFixedStep", "BM_BulletHingeChainReadImpulsesFloor"}});
 }

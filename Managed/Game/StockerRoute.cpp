@@ -21,14 +21,14 @@ struct Leg
 };
 constexpr Leg kRoute[] = {
     {7.9f, 1.0f, 4.5f},  // over the step, into the wall
-    {4.4f, 1.0f, 4.0f},
-    {4.4f, 2.6f, 2.0f},
+    {4.4f, 1.0f, 4.0f},  // back over the step
+    {4.4f, 2.6f, 2.0f},  // to the ramp's lane
     {7.9f, 2.6f, 4.5f},  // up the delivery ramp
-    {4.4f, 2.6f, 4.0f},
-    {4.4f, 4.2f, 2.0f},
+    {4.4f, 2.6f, 4.0f},  // back down it
+    {4.4f, 4.2f, 2.0f},  // to the board's lane
     {7.9f, 4.2f, 4.5f},  // against the loading board
-    {4.4f, 4.2f, 4.0f},
-    {4.4f, 1.0f, 3.0f},
+    {4.4f, 4.2f, 4.0f},  // back from it
+    {4.4f, 1.0f, 3.0f},  // to the start
 };
 }  // namespace
 

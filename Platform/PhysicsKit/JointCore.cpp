@@ -23,8 +23,8 @@ bool Breakable(PxReal threshold) { return threshold < PX_MAX_F32; }
 
 const std::vector<JointCore*>& AllJoints() { return Registry(); }
 
-JointCore::JointCore(PxJoint& owner, PxU16 type, PxRigidActor* actor0, const PxTransform& frame0,
-                     PxRigidActor* actor1, const PxTransform& frame1)
+JointCore::JointCore(PxJoint& owner, PxU16 type, PxRigidActor* actor0, const PxTransform& frame0, PxRigidActor* actor1,
+                     const PxTransform& frame1)
     : m_Owner(owner), m_Type(type), m_Actors{actor0, actor1}, m_Frames{frame0, frame1}
 {
     Registry().push_back(this);

@@ -245,8 +245,8 @@ CapsuleControllerImpl::CapsuleControllerImpl(ControllerManagerImpl& manager, con
                                              PxRigidDynamic& actor, PxShape& shape)
     : m_Manager(manager), m_Actor(actor), m_Shape(shape), m_Position(desc.position), m_Up(desc.upDirection),
       m_SlopeLimit(desc.slopeLimit), m_ContactOffset(desc.contactOffset), m_StepOffset(desc.stepOffset),
-      m_Radius(desc.radius), m_Height(desc.height), m_ClimbingMode(desc.climbingMode),
-      m_Report(desc.reportCallback), m_UserData(desc.userData)
+      m_Radius(desc.radius), m_Height(desc.height), m_ClimbingMode(desc.climbingMode), m_Report(desc.reportCallback),
+      m_UserData(desc.userData)
 {}
 
 void CapsuleControllerImpl::release()
@@ -492,8 +492,8 @@ PxController* ControllerManagerImpl::createController(const PxCapsuleControllerD
 bool PxCapsuleControllerDesc::isValid() const
 {
     return getType() == PxControllerShapeType::eCAPSULE && scaleCoeff >= 0.0f && volumeGrowth >= 1.0f &&
-           density >= 0.0f && slopeLimit >= 0.0f && stepOffset >= 0.0f && contactOffset > 0.0f &&
-           material != nullptr && radius > 0.0f && height > 0.0f && stepOffset <= height + 2.0f * radius;
+           density >= 0.0f && slopeLimit >= 0.0f && stepOffset >= 0.0f && contactOffset > 0.0f && material != nullptr &&
+           radius > 0.0f && height > 0.0f && stepOffset <= height + 2.0f * radius;
 }
 
 PxControllerManager* PxCreateControllerManager(PxScene& scene) { return kit::New<kit::ControllerManagerImpl>(scene); }

@@ -277,8 +277,8 @@ private:
         return m_Drives[axis == PxD6Axis::eTWIST ? PxD6Drive::eTWIST : PxD6Drive::eSWING];
     }
 
-    static void ApplyDrive(btGeneric6DofSpring2Constraint& joint, int axis, const PxD6JointDrive& drive,
-                           PxReal target, PxReal velocity)
+    static void ApplyDrive(btGeneric6DofSpring2Constraint& joint, int axis, const PxD6JointDrive& drive, PxReal target,
+                           PxReal velocity)
     {
         if (!Drives(drive))
             return;
@@ -352,8 +352,7 @@ protected:
     // Past either enabled end of the band, a spring along the line between
     // the anchors pulls the distance back: the joint's own spring, or a
     // stiff one standing in for a hard end.
-    void ApplyOwnForces(const BodyFrame& a, const BodyFrame& b, PxReal dt, btVector3& force,
-                        btVector3& torque) override
+    void ApplyOwnForces(const BodyFrame& a, const BodyFrame& b, PxReal dt, btVector3& force, btVector3& torque) override
     {
         const btVector3 anchorA = a.body->getWorldTransform() * a.frame.getOrigin();
         const btVector3 anchorB = b.body->getWorldTransform() * b.frame.getOrigin();
@@ -478,9 +477,9 @@ bool PxD6JointDrive::isValid() const
 PxRevoluteJoint* PxRevoluteJointCreate(PxPhysics&, PxRigidActor* actor0, const PxTransform& localFrame0,
                                        PxRigidActor* actor1, const PxTransform& localFrame1)
 {
-    return kit::CreateJoint<kit::RevoluteJointImpl>(
-        PxJointConcreteType::eREVOLUTE, "PxRevoluteJointCreate: at least one actor must be dynamic", actor0,
-        localFrame0, actor1, localFrame1);
+    return kit::CreateJoint<kit::RevoluteJointImpl>(PxJointConcreteType::eREVOLUTE,
+                                                    "PxRevoluteJointCreate: at least one actor must be dynamic", actor0,
+                                                    localFrame0, actor1, localFrame1);
 }
 
 PxD6Joint* PxD6JointCreate(PxPhysics&, PxRigidActor* actor0, const PxTransform& localFrame0, PxRigidActor* actor1,
@@ -494,13 +493,13 @@ PxD6Joint* PxD6JointCreate(PxPhysics&, PxRigidActor* actor0, const PxTransform& 
 PxDistanceJoint* PxDistanceJointCreate(PxPhysics&, PxRigidActor* actor0, const PxTransform& localFrame0,
                                        PxRigidActor* actor1, const PxTransform& localFrame1)
 {
-    return kit::CreateJoint<kit::DistanceJointImpl>(
-        PxJointConcreteType::eDISTANCE, "PxDistanceJointCreate: at least one actor must be dynamic", actor0,
-        localFrame0, actor1, localFrame1);
+    return kit::CreateJoint<kit::DistanceJointImpl>(PxJointConcreteType::eDISTANCE,
+                                                    "PxDistanceJointCreate: at least one actor must be dynamic", actor0,
+                                                    localFrame0, actor1, localFrame1);
 }
 
-PxFixedJoint* PxFixedJointCreate(PxPhysics&, PxRigidActor* actor0, const PxTransform& localFrame0,
-                                 PxRigidActor* actor1, const PxTransform& localFrame1)
+PxFixedJoint* PxFixedJointCreate(PxPhysics&, PxRigidActor* actor0, const PxTransform& localFrame0, PxRigidActor* actor1,
+                                 const PxTransform& localFrame1)
 {
     return kit::CreateJoint<kit::FixedJointImpl>(PxJointConcreteType::eFIXED,
                                                  "PxFixedJointCreate: at least one actor must be dynamic", actor0,

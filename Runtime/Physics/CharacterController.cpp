@@ -67,9 +67,8 @@ bool IsPartOf(const Collider& other, const Moxel::GameObject& character)
 bool LayersIgnore(const physx::PxFilterData& a, const physx::PxFilterData& b)
 {
     const PhysicsManager* manager = GetPhysicsManagerPtr();
-    return manager != nullptr &&
-           manager->GetIgnoreCollision(static_cast<int>(a.word0 & Collider::kLayerBits),
-                                       static_cast<int>(b.word0 & Collider::kLayerBits));
+    return manager != nullptr && manager->GetIgnoreCollision(static_cast<int>(a.word0 & Collider::kLayerBits),
+                                                             static_cast<int>(b.word0 & Collider::kLayerBits));
 }
 
 void OnAnimatorMoveBuiltin(Object* receiver, int, MessageData& data)
@@ -97,9 +96,12 @@ ScriptingObjectRef ConvertHitToScripting(CharacterController& controller, const 
     {
         const char* name;
         const void* value;
-    } fields[] = {{"m_Controller", &references[0]},     {"m_Collider", &references[1]},
-                  {"m_Point", &record.point},            {"m_Normal", &record.normal},
-                  {"m_MoveDirection", &record.moveDirection}, {"m_MoveLength", &record.moveLength},
+    } fields[] = {{"m_Controller", &references[0]},
+                  {"m_Collider", &references[1]},
+                  {"m_Point", &record.point},
+                  {"m_Normal", &record.normal},
+                  {"m_MoveDirection", &record.moveDirection},
+                  {"m_MoveLength", &record.moveLength},
                   {"m_Push", &push}};
     for (const auto& field : fields)
     {
@@ -116,8 +118,8 @@ ScriptingObjectRef ConvertHitToScripting(CharacterController& controller, const 
 }  // namespace
 
 physx::PxQueryHitType::Enum ControllerContactFilter::preFilter(const physx::PxFilterData& filterData,
-                                                               const physx::PxShape* shape,
-                                                               const physx::PxRigidActor*, physx::PxHitFlags&)
+                                                               const physx::PxShape* shape, const physx::PxRigidActor*,
+                                                               physx::PxHitFlags&)
 {
     if (shape == m_OwnShape)
         return physx::PxQueryHitType::eNONE;
@@ -153,11 +155,11 @@ void ControllerHitReport::Record(const physx::PxControllerHit& hit, Collider* ot
     if (moving == nullptr || moving->GetGameObjectPtr() == nullptr ||
         !moving->GetGameObject().WillHandleMessage(kOnControllerColliderHit))
         return;
-    m_Records.push_back(ControllerHitRecord{
-        other,
-        Vector3f(static_cast<float>(hit.worldPos.x), static_cast<float>(hit.worldPos.y),
-                 static_cast<float>(hit.worldPos.z)),
-        FromKitVector(hit.worldNormal), FromKitVector(hit.dir), hit.length});
+    m_Records.push_back(
+        ControllerHitRecord{other,
+                            Vector3f(static_cast<float>(hit.worldPos.x), static_cast<float>(hit.worldPos.y),
+                                     static_cast<float>(hit.worldPos.z)),
+                            FromKitVector(hit.worldNormal), FromKitVector(hit.dir), hit.length});
 }
 
 std::vector<ControllerHitRecord> ControllerHitReport::Take()
@@ -487,9 +489,9 @@ int CharacterController::Move(const Vector3f& displacement)
     if (Transform* transform = GetTransformPtr())
     {
         m_PlacingTransform = true;
-        transform->SetPositionWithLocalOffset(Vector3f(static_cast<float>(position.x), static_cast<float>(position.y),
-                                                       static_cast<float>(position.z)),
-                                              m_Center);
+        transform->SetPositionWithLocalOffset(
+            Vector3f(static_cast<float>(position.x), static_cast<float>(position.y), static_cast<float>(position.z)),
+            m_Center);
         m_PlacingTransform = false;
     }
     return flags;

@@ -180,8 +180,8 @@ void CharacterJoint::WriteSwing(bool second)
     cone.restitution = limit.bounciness;
     const float angle = JointRadians(std::clamp(limit.limit, kSmallestSwingDegrees, kLargestLimitDegrees));
     (second ? cone.zAngle : cone.yAngle) = angle;
-    cone.contactDistance = LimitContactDistance(limit.contactDistance, cone.restitution,
-                                                std::min(cone.yAngle, cone.zAngle), true, false);
+    cone.contactDistance =
+        LimitContactDistance(limit.contactDistance, cone.restitution, std::min(cone.yAngle, cone.zAngle), true, false);
     const physx::PxD6Axis::Enum axis = second ? physx::PxD6Axis::eSWING2 : physx::PxD6Axis::eSWING1;
     KitD6()->setMotion(axis, physx::PxD6Motion::eLIMITED);
     KitD6()->setSwingLimit(cone);
@@ -197,8 +197,8 @@ void CharacterJoint::SetTwistLimitSpring(const SoftJointLimitSpring& spring)
     physx::PxJointAngularLimitPair pair = KitD6()->getTwistLimit();
     pair.stiffness = m_TwistLimitSpring.spring;
     pair.damping = m_TwistLimitSpring.damper;
-    pair.contactDistance = LimitContactDistance(m_LowTwistLimit.contactDistance, pair.restitution,
-                                                pair.upper - pair.lower, true, false);
+    pair.contactDistance =
+        LimitContactDistance(m_LowTwistLimit.contactDistance, pair.restitution, pair.upper - pair.lower, true, false);
     KitD6()->setTwistLimit(pair);
 }
 

@@ -147,10 +147,12 @@ void ConfigurableJoint::ApplySettings()
         return;
     physx::PxD6Joint* joint = KitD6();
     // The kit checks each motion and refuses those outside 0-2.
-    const std::pair<physx::PxD6Axis::Enum, int> motions[] = {
-        {physx::PxD6Axis::eX, m_XMotion},           {physx::PxD6Axis::eY, m_YMotion},
-        {physx::PxD6Axis::eZ, m_ZMotion},           {physx::PxD6Axis::eSWING1, m_AngularYMotion},
-        {physx::PxD6Axis::eSWING2, m_AngularZMotion}, {physx::PxD6Axis::eTWIST, m_AngularXMotion}};
+    const std::pair<physx::PxD6Axis::Enum, int> motions[] = {{physx::PxD6Axis::eX, m_XMotion},
+                                                             {physx::PxD6Axis::eY, m_YMotion},
+                                                             {physx::PxD6Axis::eZ, m_ZMotion},
+                                                             {physx::PxD6Axis::eSWING1, m_AngularYMotion},
+                                                             {physx::PxD6Axis::eSWING2, m_AngularZMotion},
+                                                             {physx::PxD6Axis::eTWIST, m_AngularXMotion}};
     for (const auto& [axis, motion] : motions)
         joint->setMotion(axis, static_cast<physx::PxD6Motion::Enum>(motion));
 
@@ -173,10 +175,9 @@ void ConfigurableJoint::ApplySettings()
         joint->setLinearLimit(limit);
     }
 
-    physx::PxJointLimitCone cone(JointRadians(std::clamp(m_AngularYLimit.limit, kSmallestSwingDegrees,
-                                                         kLargestLimitDegrees)),
-                                 JointRadians(std::clamp(m_AngularZLimit.limit, kSmallestSwingDegrees,
-                                                         kLargestLimitDegrees)));
+    physx::PxJointLimitCone cone(
+        JointRadians(std::clamp(m_AngularYLimit.limit, kSmallestSwingDegrees, kLargestLimitDegrees)),
+        JointRadians(std::clamp(m_AngularZLimit.limit, kSmallestSwingDegrees, kLargestLimitDegrees)));
     cone.restitution = m_AngularYLimit.bounciness;
     cone.bounceThreshold = kAngularBounceThreshold;
     cone.stiffness = m_AngularYZLimitSpring.spring;
@@ -191,10 +192,9 @@ void ConfigurableJoint::ApplySettings()
 
     const float low = m_LowAngularXLimit.limit;
     const float high = m_HighAngularXLimit.limit;
-    physx::PxJointAngularLimitPair twist(low > -kLargestLimitDegrees ? JointRadians(low)
-                                                                     : JointRadians(-kLargestLimitDegrees),
-                                         high < kLargestLimitDegrees ? JointRadians(high)
-                                                                     : JointRadians(kLargestLimitDegrees));
+    physx::PxJointAngularLimitPair twist(
+        low > -kLargestLimitDegrees ? JointRadians(low) : JointRadians(-kLargestLimitDegrees),
+        high < kLargestLimitDegrees ? JointRadians(high) : JointRadians(kLargestLimitDegrees));
     twist.restitution = m_LowAngularXLimit.bounciness;
     twist.bounceThreshold = kAngularBounceThreshold;
     twist.stiffness = m_AngularXLimitSpring.spring;

@@ -29,7 +29,6 @@ constexpr float kLinearContact = 0.01f;
 constexpr float kBouncingContact = 1e-5f;
 constexpr float kSmallestContact = 0.2f;
 
-
 physx::PxTransform WithMask(physx::PxTransform pose, int mask, const Vector3f& position, const Quaternionf& rotation)
 {
     if (mask & Joint::kFramePositions)
@@ -292,10 +291,10 @@ void Joint::ApplyLocalFrames(int mask)
 
     const Transform& own = *GetGameObject().QueryTransform();
     const Quaternionf ownInverse = Conjugate(own.GetRotation());
-    const physx::PxTransform pose0 = WithMask(
-        m_KitJoint->getLocalPose(physx::PxJointActorIndex::eACTOR0), mask,
-        RotateVectorByQuat(ownInverse, anchor - own.GetPosition()),
-        FrameRotation(RotateVectorByQuat(ownInverse, axis), RotateVectorByQuat(ownInverse, secondary)));
+    const physx::PxTransform pose0 =
+        WithMask(m_KitJoint->getLocalPose(physx::PxJointActorIndex::eACTOR0), mask,
+                 RotateVectorByQuat(ownInverse, anchor - own.GetPosition()),
+                 FrameRotation(RotateVectorByQuat(ownInverse, axis), RotateVectorByQuat(ownInverse, secondary)));
     m_KitJoint->setLocalPose(physx::PxJointActorIndex::eACTOR0, pose0);
 
     const Rigidbody* connected = ResolveConnectedBody();
@@ -308,9 +307,9 @@ void Joint::ApplyLocalFrames(int mask)
         position = RotateVectorByQuat(otherInverse, connectedPoint - other->GetPosition());
         rotation = FrameRotation(RotateVectorByQuat(otherInverse, axis), RotateVectorByQuat(otherInverse, secondary));
     }
-    m_KitJoint->setLocalPose(physx::PxJointActorIndex::eACTOR1,
-                             WithMask(m_KitJoint->getLocalPose(physx::PxJointActorIndex::eACTOR1), mask, position,
-                                      rotation));
+    m_KitJoint->setLocalPose(
+        physx::PxJointActorIndex::eACTOR1,
+        WithMask(m_KitJoint->getLocalPose(physx::PxJointActorIndex::eACTOR1), mask, position, rotation));
 }
 
 void Joint::ApplyCommonSettings(int ownActorIndex)

@@ -16,8 +16,10 @@ inline constexpr float kJointLargestFloat = 3.4028235e38f;
 
 // True for the converting reader, which reads fields by name from older
 // layouts.
-template <class TransferFunction>
-constexpr bool kConvertsStoredLayout = requires(TransferFunction& t) { t.IsStoredVersionAtMost(int16_t(1)); };
+template <class TransferFunction> constexpr bool kConvertsStoredLayout = requires(TransferFunction& t)
+{
+    t.IsStoredVersionAtMost(int16_t(1));
+};
 
 struct JointSpring
 {
@@ -161,4 +163,7 @@ inline SoftJointLimitSpring SharedSpringOf(const SoftJointLimit_Moxel4& a, const
     return SoftJointLimitSpring{std::max(a.spring, b.spring), std::max(a.damper, b.damper)};
 }
 
-inline SoftJointLimit LimitOf(const SoftJointLimit_Moxel4& old) { return SoftJointLimit{old.limit, old.bounciness, 0.0f}; }
+inline SoftJointLimit LimitOf(const SoftJointLimit_Moxel4& old)
+{
+    return SoftJointLimit{old.limit, old.bounciness, 0.0f};
+}

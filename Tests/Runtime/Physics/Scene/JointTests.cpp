@@ -90,8 +90,7 @@ TEST_F(JointTest, AConnectedAnchorIsStoredInTheScaledSpaceOfTheConnectedBody)
     hinge.SetConnectedBody(PPtr<Rigidbody>(other.GetInstanceID()));
     hinge.AwakeFromLoad(0);
     EXPECT_NEAR(2.0f, hinge.GetConnectedAnchor().y, kPhysicsTolerance);
-    ExpectNear(Vector3f(0.0f, 4.0f, 0.0f),
-               hinge.GetKitJoint()->getLocalPose(physx::PxJointActorIndex::eACTOR1).p);
+    ExpectNear(Vector3f(0.0f, 4.0f, 0.0f), hinge.GetKitJoint()->getLocalPose(physx::PxJointActorIndex::eACTOR1).p);
 }
 
 TEST_F(JointTest, ThresholdsReachTheKitWithInfinityAsTheLargestFloat)

@@ -20,8 +20,8 @@ void TriggerRecorder::InitializeClass()
         kClassID, kOnJointBreak,
         [](Object* receiver, int, MessageData& data) {
             TriggerMessages().push_back(
-                std::string(static_cast<TriggerRecorder*>(receiver)->GetGameObject().GetName()) + ":OnJointBreak:" +
-                std::to_string(static_cast<int>(data.GetFloat())));
+                std::string(static_cast<TriggerRecorder*>(receiver)->GetGameObject().GetName()) +
+                ":OnJointBreak:" + std::to_string(static_cast<int>(data.GetFloat())));
         },
         kOnJointBreak.parameterType);
     Moxel::GameObject::RegisterMessageHandler(
