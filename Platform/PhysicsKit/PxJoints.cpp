@@ -1,7 +1,8 @@
 // The four kit joints over Bullet: revolute on the hinge constraint (whose
 // axis is its frame's Z, so the frames turn X onto Z, and whose motor limit
-// is an impulse), D6 on the spring-2 six-axis constraint, fixed on the fixed
-// constraint, and distance as the layer's own band of spring forces.
+// is an impulse), D6 on the spring-2 six-axis constraint (or, as a ball and
+// socket in an elliptic swing cone, on the cone-twist constraint), fixed on
+// the fixed constraint, and distance as the layer's own band of springs.
 #include <algorithm>
 #include <cmath>
 
@@ -234,6 +235,8 @@ public:
 protected:
     std::unique_ptr<btTypedConstraint> Build(const BodyFrame& a, const BodyFrame& b, PxReal) override
     {
+        if (IsBallAndSocketInCone())
+            return BuildCone(a, b);
         auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, *b.body, a.frame, b.frame, RO_XYZ);
         const PxReal linear[3] = {m_Linear.value, m_Linear.value, m_Linear.value};
         const PxReal middle = std::min(m_Swing.yAngle, kLargestMiddleAngle);
@@ -266,6 +269,44 @@ protected:
 
 private:
     static bool Drives(const PxD6JointDrive& drive) { return drive.stiffness > 0.0f || drive.damping > 0.0f; }
+
+    // Locked linear axes, no free angular axis, both swings bounded and no
+    // angular drive: the kit's elliptic swing cone, which Bullet's
+    // cone-twist constraint keeps as an ellipse (its six-axis constraint
+    // would bound each swing on its own).
+    bool IsBallAndSocketInCone() const
+    {
+        for (int axis = PxD6Axis::eX; axis <= PxD6Axis::eZ; ++axis)
+            if (m_Motions[axis] != PxD6Motion::eLOCKED)
+                return false;
+        for (int axis = PxD6Axis::eTWIST; axis < PxD6Axis::eCOUNT; ++axis)
+            if (m_Motions[axis] == PxD6Motion::eFREE)
+                return false;
+        if (m_Motions[PxD6Axis::eSWING1] != PxD6Motion::eLIMITED &&
+            m_Motions[PxD6Axis::eSWING2] != PxD6Motion::eLIMITED)
+            return false;
+        for (int drive = PxD6Drive::eSWING; drive < PxD6Drive::eCOUNT; ++drive)
+            if (Drives(m_Drives[drive]))
+                return false;
+        return true;
+    }
+
+    // The twist pair becomes a symmetric span about its middle, which turns
+    // the first body's frame; locked axes get no span.
+    std::unique_ptr<btTypedConstraint> BuildCone(const BodyFrame& a, const BodyFrame& b) const
+    {
+        const bool twistLocked = m_Motions[PxD6Axis::eTWIST] == PxD6Motion::eLOCKED;
+        const PxReal middle = twistLocked ? 0.0f : 0.5f * (m_Twist.lower + m_Twist.upper);
+        const PxReal twistSpan = twistLocked ? 0.0f : 0.5f * (m_Twist.upper - m_Twist.lower);
+        const btTransform turned = a.frame * btTransform(btQuaternion(btVector3(1.0f, 0.0f, 0.0f), middle));
+        auto cone = std::make_unique<btConeTwistConstraint>(*a.body, *b.body, turned, b.frame);
+        const auto span = [this](PxD6Axis::Enum axis, PxReal angle) {
+            return m_Motions[axis] == PxD6Motion::eLOCKED ? 0.0f : angle;
+        };
+        // Bullet's first span turns about the frame's Z, its second about Y.
+        cone->setLimit(span(PxD6Axis::eSWING2, m_Swing.zAngle), span(PxD6Axis::eSWING1, m_Swing.yAngle), twistSpan);
+        return cone;
+    }
 
     // The slerp drive, when it drives at all, turns all three angular axes.
     const PxD6JointDrive& DriveOf(int axis) const

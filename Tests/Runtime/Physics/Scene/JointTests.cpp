@@ -4,6 +4,7 @@
 // and a joint broken by a pull.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -620,5 +621,50 @@ TEST_F(JointOldLayout, AVersionOneConfigurableJointConvertsItsLimitAndItsDrives)
     EXPECT_EQ(0.5f, joint.m_LinearLimitSpring.damper);
     EXPECT_EQ(1, joint.m_XDrive.mode);
     EXPECT_EQ(3.4028235e38f, joint.m_XDrive.maximumForce);
+}
+}  // namespace
+
+namespace
+{
+// The angle between the body's Y axis and the world's.
+float SwingFromUp(const Rigidbody& body)
+{
+    const Vector3f up = RotateVectorByQuat(body.GetRotation(), Vector3f(0.0f, 1.0f, 0.0f));
+    return std::acos(std::clamp(up.y, -1.0f, 1.0f)) * 180.0f / 3.1415927f;
+}
+
+TEST_F(JointTest, ACharacterJointKeepsItsSwingWithinAnEllipticCone)
+{
+    struct Case
+    {
+        Vector3f torque;
+        float largestSwing;
+    };
+    // Straight along a swing axis and between the two: the cone's rim is
+    // 30 degrees out either way, the corner of a box of two limits 41.
+    const Case cases[] = {{Vector3f(0.0f, 0.0f, 2.0f), 30.0f}, {Vector3f(1.414f, 0.0f, 1.414f), 30.0f}};
+    for (const Case& c : cases)
+    {
+        CharacterJoint& joint = JointOn<CharacterJoint>("Arm", Vector3f(0.0f, 0.0f, 0.0f));
+        Rigidbody& body = *joint.GetOwnBody();
+        body.SetUseGravity(false);
+        // The twist axis up, so both swings tilt the body away from it.
+        joint.SetAxis(Vector3f(0.0f, 1.0f, 0.0f));
+        joint.SetSwingAxis(Vector3f(1.0f, 0.0f, 0.0f));
+        joint.SetSwing1Limit(SoftJointLimit{30.0f, 0.0f, 0.0f});
+        joint.SetSwing2Limit(SoftJointLimit{30.0f, 0.0f, 0.0f});
+        joint.ReleaseKitJoint();
+        joint.Create();
+        float widest = 0.0f;
+        for (int i = 0; i < 100; ++i)
+        {
+            body.AddTorque(c.torque, 0);
+            Step(1);
+            widest = std::max(widest, SwingFromUp(body));
+        }
+        EXPECT_GT(widest, c.largestSwing - 5.0f) << c.torque.x;
+        EXPECT_LT(widest, c.largestSwing + 4.0f) << c.torque.x;
+        DestroyObjectWithChecks(&joint.GetGameObject(), false);
+    }
 }
 }  // namespace
