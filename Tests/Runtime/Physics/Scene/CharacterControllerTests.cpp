@@ -166,6 +166,18 @@ TEST_F(CharacterControllerTest, DescriptionsAreRefusedWithTheMessagesOfTheirFaul
     EXPECT_EQ(0, walker.Move(Vector3f(1.0f, 0.0f, 0.0f)));
 }
 
+TEST_F(CharacterControllerTest, ANegativeSlopeLimitReachesTheKitAsZeroDegrees)
+{
+    CharacterController& walker = Walker();
+    walker.SetSlopeLimit(-10.0f);
+    walker.Create(nullptr);
+    EXPECT_EQ(1.0f, walker.GetController()->getSlopeLimit()) << "the cosine of 0 degrees";
+    EXPECT_EQ(-10.0f, walker.GetSlopeLimit());
+    LogCapture log;
+    EXPECT_FALSE(walker.CheckValidity());
+    EXPECT_EQ(std::vector<std::string>{"Slope Limit should be positive or zero, clamping to zero."}, log.Messages());
+}
+
 TEST_F(CharacterControllerTest, AControllerCannotBeATrigger)
 {
     CharacterController& walker = Walker();
