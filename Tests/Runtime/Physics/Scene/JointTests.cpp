@@ -188,6 +188,20 @@ TEST_F(JointTest, APullAboveTheThresholdBreaksTheJointAndDestroysIt)
     EXPECT_NE(nullptr, body.GetActor());
 }
 
+TEST_F(JointTest, ATwistAboveTheTorqueThresholdBreaksTheJoint)
+{
+    FixedJoint& joint = JointOn<FixedJoint>("Sign", Vector3f(0.0f, 2.0f, 0.0f));
+    const int32_t id = joint.GetInstanceID();
+    joint.GetOwnBody()->SetUseGravity(false);
+    joint.SetBreakTorque(10.0f);
+    joint.GetOwnBody()->AddTorque(Vector3f(0.0f, 5.0f, 0.0f), 0);
+    Step(2);
+    ASSERT_EQ(&joint, InstanceIDToObject(id)) << "a torque below the threshold holds";
+    joint.GetOwnBody()->AddTorque(Vector3f(0.0f, 500.0f, 0.0f), 0);
+    Step(2);
+    EXPECT_EQ(nullptr, InstanceIDToObject(id));
+}
+
 TEST_F(JointTest, AFixedJointHoldsTheBodyWhereItWasMade)
 {
     Rigidbody& base = Body("Base", Vector3f(0.0f, 0.0f, 0.0f));
