@@ -6,7 +6,9 @@
 #pragma once
 
 #include "Managed/Engine/Camera.h"
+#include "Managed/Engine/CharacterController.h"
 #include "Managed/Engine/Collider.h"
+#include "Managed/Engine/ConstantForce.h"
 #include "Managed/Engine/Debug.h"
 #include "Managed/Engine/EngineObjects.h"
 #include "Managed/Engine/Events/MoxelEvent.h"

@@ -197,6 +197,10 @@ private:
     btCollisionObject m_Object;
 };
 
+// The shape a Bullet collision object stands for, or null for other
+// objects (bodies, probes).
+const ShapeImpl* KitShapeOf(const btCollisionObject* object);
+
 // The Bullet shape for a valid geometry (a compound holding child when the
 // geometry's origin differs from Bullet's).
 std::unique_ptr<btCollisionShape> MakeBulletShape(const PxGeometry& geometry, std::unique_ptr<btCollisionShape>& child);

@@ -408,6 +408,7 @@ ActorCore::~ActorCore()
         --g_Physics->m_ActorCount;
     if (m_Scene != nullptr)
         m_Scene->removeActor(m_Owner, false);
+    ForgetJointActor(m_Owner);
     for (ShapeImpl* shape : m_Shapes)
         Delete(shape);
 }

@@ -17,14 +17,9 @@ namespace physx
 {
 namespace kit
 {
-namespace
-{
 // Marks the collision objects that are the kit's shapes, since Bullet's
 // combine callbacks are the process's and see every world's objects.
 constexpr int kKitShapeMarker = 0x50785368;
-constexpr float kRayReachMargin = 1.0f;
-// Manifold points closer than this count as touching.
-constexpr float kContactReportDistance = 0.01f;
 
 const ShapeImpl* KitShapeOf(const btCollisionObject* object)
 {
@@ -32,6 +27,12 @@ const ShapeImpl* KitShapeOf(const btCollisionObject* object)
                ? static_cast<const ShapeImpl*>(object->getUserPointer())
                : nullptr;
 }
+
+namespace
+{
+constexpr float kRayReachMargin = 1.0f;
+// Manifold points closer than this count as touching.
+constexpr float kContactReportDistance = 0.01f;
 
 // A shape's material; for a body, its first simulation shape's.
 const PxMaterial* MaterialOf(const btCollisionObject* object)
@@ -450,6 +451,7 @@ void SceneImpl::removeActor(PxRigidActor& actor, bool)
     if (core.Scene() != this)
         return PX_KIT_INVALID_PARAMETER(
             "PxScene::removeActor(): Actor is not assigned to this scene. Call will be ignored!");
+    RemoveJointsOf(actor);
     if (PxRigidDynamic* body = actor.is<PxRigidDynamic>())
         DetachBody(*m_World, *body);
     for (ShapeImpl* shape : core.Shapes())
@@ -529,6 +531,7 @@ void SceneImpl::simulate(PxReal elapsedTime, PxBaseTask* completionTask)
     m_StepTime = elapsedTime;
     ForgetRemovedTouches();
     PrepareBodies();
+    PrepareJoints(*this, *m_World, m_StepTime);
     m_Completion = completionTask;
     m_Simulating.store(true);
     if (m_Dispatcher != nullptr)
@@ -540,6 +543,7 @@ void SceneImpl::simulate(PxReal elapsedTime, PxBaseTask* completionTask)
 void SceneImpl::Step()
 {
     m_World->stepSimulation(m_StepTime, 0, m_StepTime);
+    CollectJoints(*this, m_BrokenJoints);
     for (PxRigidActor* actor : m_Actors)
         if (PxRigidDynamic* body = actor->is<PxRigidDynamic>())
             CollectBody(*body, m_StepTime);
@@ -565,6 +569,13 @@ bool SceneImpl::fetchResults(bool block)
         return false;
     while (m_Simulating.load())
         std::this_thread::yield();
+    if (!m_BrokenJoints.empty())
+    {
+        std::vector<PxConstraintInfo> broken;
+        broken.swap(m_BrokenJoints);
+        if (m_EventCallback != nullptr)
+            m_EventCallback->onConstraintBreak(broken.data(), static_cast<PxU32>(broken.size()));
+    }
     if (!m_ContactChanges.empty())
     {
         std::vector<ContactChange> changes;

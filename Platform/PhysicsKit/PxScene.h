@@ -107,11 +107,19 @@ struct PxContactPairHeader
     PxRigidActor* actors[2] = {nullptr, nullptr};
 };
 
+struct PxConstraintInfo;
+
 // What the scene reports from fetchResults, on the thread that calls it.
 class PxSimulationEventCallback
 {
 public:
     virtual ~PxSimulationEventCallback() = default;
+    // Joints broken in the last step; each is left broken and inactive.
+    virtual void onConstraintBreak(PxConstraintInfo* constraints, PxU32 count)
+    {
+        (void)constraints;
+        (void)count;
+    }
     virtual void onTrigger(PxTriggerPair* pairs, PxU32 count) = 0;
     virtual void onContact(const PxContactPairHeader& header, const PxContactPair* pairs, PxU32 count) = 0;
 };

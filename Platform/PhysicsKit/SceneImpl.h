@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "Platform/PhysicsKit/KitInternals.h"
+#include "Platform/PhysicsKit/JointInternals.h"
 
 namespace physx::kit
 {
@@ -138,6 +138,8 @@ private:
     };
     std::set<ShapePair> m_ContactTouches;
     std::vector<ContactChange> m_ContactChanges;
+    // Joints broken in the last step, for fetchResults to report.
+    std::vector<PxConstraintInfo> m_BrokenJoints;
     StepTask m_StepTask{*this};
     PxBaseTask* m_Completion = nullptr;
     PxReal m_StepTime = 0.0f;

@@ -89,7 +89,8 @@ void RegisterAnimatorBindings();
 // them also gives the audio area its call of AudioSettings' handler.
 void RegisterAudioBindings();
 
-// Physics, Collider and BoxCollider bindings over the 3D physics scene.
+// Physics, Collider, BoxCollider and CharacterController bindings over the
+// 3D physics scene.
 void RegisterPhysicsBindings();
 
 // Physics2D and Collider2D bindings over the 2D physics scene.

@@ -1,6 +1,6 @@
-// Physics, Collider and BoxCollider bindings: ray queries against the 3D
-// physics scene with hits handed back as script records, and the
-// colliders' settings.
+// Physics, Collider, BoxCollider and CharacterController bindings: ray
+// queries against the 3D physics scene with hits handed back as script
+// records, the colliders' settings and the character's moves.
 #include "Runtime/Bindings/BindingGroups.h"
 
 #include <cfloat>
@@ -9,12 +9,14 @@
 
 #include "Runtime/Bindings/BindingConventions.h"
 #include "Runtime/InternalCalls/BoxColliderCalls.h"
+#include "Runtime/InternalCalls/CharacterControllerCalls.h"
 #include "Runtime/InternalCalls/ColliderCalls.h"
 #include "Runtime/InternalCalls/PhysicsCalls.h"
 #include "Runtime/Bindings/HitRecordArrays.h"
 #include "Runtime/InternalCalls/ScriptValueTypes.h"
 #include "Runtime/Numerics/Ray.h"
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 
@@ -110,6 +112,11 @@ void Collider_get_bounds(ScriptingObjectPtr self, Bounds* value)
     WriteScriptingValue(value, ColliderSelf(self).GetBounds());
 }
 
+int32_t CharacterController_Move(ScriptingObjectPtr self, Vector3* motion)
+{
+    return ScriptingObjectToNative<CharacterController>(self).Move(ReadScriptingValue<Vector3f>(motion));
+}
+
 template <const Vector3f& (BoxCollider::*Get)() const>
 void BoxCollider_Get(ScriptingObjectPtr self, Vector3* value)
 {
@@ -137,4 +144,5 @@ void RegisterPhysicsBindings()
     RegisterBinding(Calls::BoxCollider::INTERNAL_set_center, &BoxCollider_Set<&BoxCollider::SetCenter>);
     RegisterBinding(Calls::BoxCollider::INTERNAL_get_size, &BoxCollider_Get<&BoxCollider::GetSize>);
     RegisterBinding(Calls::BoxCollider::INTERNAL_set_size, &BoxCollider_Set<&BoxCollider::SetSize>);
+    RegisterBinding(Calls::CharacterController::INTERNAL_CALL_Move, &CharacterController_Move);
 }

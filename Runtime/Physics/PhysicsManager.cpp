@@ -10,6 +10,7 @@
 #include "Runtime/Interfaces/ModuleInterfaces.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysXRaycast.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -222,6 +223,7 @@ void PhysicsManager::CreateScene(bool adaptiveForce)
     desc.staticStructure = physx::PxPruningStructure::eDYNAMIC_AABB_TREE;
     desc.dynamicStructure = physx::PxPruningStructure::eDYNAMIC_AABB_TREE;
     gPhysicsScene = gPhysicsSDK->createScene(desc);
+    RecreateControllerManager();
     if (gPhysicsScene != nullptr)
         gPhysicsScene->setGravity(desc.gravity);
 }
@@ -291,6 +293,7 @@ void InitializePhysicsManagerClass()
     gCooking = physx::PxCreateCooking(physx::PX_PHYSICS_VERSION, *gFoundation, params);
     physx::PxInitVehicleSDK(*gPhysicsSDK);
     PhysicsManager::CreateScene(false);
+    CreateControllerManager();
     GetGlobalCallbacks().didDestroySceneObjects.Register(&PhysicsManager::RebuildSceneAfterUnload);
 }
 
@@ -305,6 +308,7 @@ void CleanupPhysicsManagerClass()
         gFoundation = nullptr;
         return;
     }
+    ReleaseControllerManager();
     ReleaseEveryShapeAndActor();
     ReleaseEveryKitMaterial(nullptr);
     if (PhysicsManager* manager = GetPhysicsManagerPtr();

@@ -133,6 +133,9 @@ public:
     void CancelDeferredMessage(const Object& object);
     size_t GetDeferredMessageCount() const { return m_DeferredMessages.size(); }
 
+    // The joints the kit broke in the last step, queued by instance ID.
+    void onConstraintBreak(physx::PxConstraintInfo* constraints, physx::PxU32 count) override;
+    size_t GetQueuedJointBreakCount() const { return m_BrokenJoints.size(); }
     // The kit's trigger changes of the last step, gathered for the reports.
     void onTrigger(physx::PxTriggerPair* pairs, physx::PxU32 count) override;
     // The kit's touching pairs of the last step, gathered for the reports.
@@ -187,6 +190,9 @@ private:
     void SendTriggerReports();
     // Enter, exit and stay of each record, to side A and then side B.
     void SendCollisionReports();
+    // "OnJointBreak" with the force to each broken joint's game object,
+    // then the joint's destruction.
+    void SendJointBreakReports();
     static void SendTriggerMessage(const MessageDescriptor& message, Collider& trigger, Collider& other);
     template <class Matches> void PromoteTriggerPairsWhere(Matches matches);
 
@@ -228,6 +234,7 @@ private:
         Collision collision;
     };
     std::vector<std::unique_ptr<CollisionRecord>> m_CollisionRecords;
+    std::vector<int32_t> m_BrokenJoints;
     // Outlives every step, since the job that ran it still releases it.
     CompletionTask m_StepCompletion;
 };

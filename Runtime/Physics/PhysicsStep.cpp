@@ -150,6 +150,7 @@ void PhysicsManager::PhysicsFixedUpdate(float fixedDelta)
     ImmediateDestructionGuard guard;
     SendTriggerReports();
     SendCollisionReports();
+    SendJointBreakReports();
 }
 
 void PhysicsManager::PhysicsResetInterpolatedTransforms()

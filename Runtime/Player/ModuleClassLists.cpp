@@ -15,13 +15,20 @@
 #include "Runtime/ParticleSystem/MeshParticleEmitter.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/CharacterJoint.h"
+#include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/FixedJoint.h"
+#include "Runtime/Physics/HingeJoint.h"
+#include "Runtime/Physics/Joint.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/PhysicsHooks.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/SpringJoint.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -92,20 +99,20 @@ const ClassListEntry kPhysicsClasses[] = {
     MOXEL_BUILT_CLASS(Rigidbody, &Rigidbody::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PhysicsManager, &InitializePhysicsWithHooks, nullptr, &CleanupPhysicsWithHooks),
     MOXEL_BUILT_CLASS(Collider, &Collider::InitializeClass, nullptr, nullptr),
-    MOXEL_ABSTRACT_COMPONENT(Joint, 57, 2),
-    MOXEL_COMPONENT(HingeJoint, 59, 57),
+    MOXEL_BUILT_CLASS(Joint, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(HingeJoint, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(MeshCollider, &MeshCollider::InitializeClass, nullptr, nullptr),
     MOXEL_BUILT_CLASS(BoxCollider, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(ConstantForce, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(PhysicMaterial, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(SphereCollider, nullptr, nullptr, nullptr),
     MOXEL_BUILT_CLASS(CapsuleCollider, nullptr, nullptr, nullptr),
-    MOXEL_COMPONENT(FixedJoint, 138, 57),
-    MOXEL_COMPONENT(CharacterController, 143, 56),
-    MOXEL_COMPONENT(CharacterJoint, 144, 57),
-    MOXEL_COMPONENT(SpringJoint, 145, 57),
+    MOXEL_BUILT_CLASS(FixedJoint, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(CharacterController, &CharacterController::InitializeClass, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(CharacterJoint, nullptr, nullptr, nullptr),
+    MOXEL_BUILT_CLASS(SpringJoint, nullptr, nullptr, nullptr),
     MOXEL_COMPONENT(WheelCollider, 146, 56),
-    MOXEL_COMPONENT(ConfigurableJoint, 153, 57),
+    MOXEL_BUILT_CLASS(ConfigurableJoint, nullptr, nullptr, nullptr),
     MOXEL_BEHAVIOUR(Cloth, 183, 8),
 };
 

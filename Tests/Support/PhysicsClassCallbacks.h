@@ -6,12 +6,18 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/CharacterJoint.h"
+#include "Runtime/Physics/ConfigurableJoint.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/FixedJoint.h"
+#include "Runtime/Physics/HingeJoint.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Physics/SpringJoint.h"
 
 inline void RegisterPhysicsClassCallbacks()
 {
@@ -24,4 +30,11 @@ inline void RegisterPhysicsClassCallbacks()
     RegisterClassCallbacksOf<CapsuleCollider>();
     RegisterClassCallbacksOf<ConstantForce>();
     RegisterClassCallbacksOf<MeshCollider>(&MeshCollider::InitializeClass);
+    RegisterClassCallbacksOf<Joint>();
+    RegisterClassCallbacksOf<HingeJoint>();
+    RegisterClassCallbacksOf<FixedJoint>();
+    RegisterClassCallbacksOf<CharacterController>(&CharacterController::InitializeClass);
+    RegisterClassCallbacksOf<CharacterJoint>();
+    RegisterClassCallbacksOf<SpringJoint>();
+    RegisterClassCallbacksOf<ConfigurableJoint>();
 }

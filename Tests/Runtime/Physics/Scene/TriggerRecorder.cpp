@@ -5,6 +5,7 @@
 #include "Runtime/Objects/MessageRegistry.h"
 #include "Runtime/Numerics/Vector3.h"
 #include "Runtime/Objects/ObjectTransfers.h"
+#include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/CollisionToScripting.h"
 
 std::vector<std::string>& TriggerMessages()
@@ -15,6 +16,24 @@ std::vector<std::string>& TriggerMessages()
 
 void TriggerRecorder::InitializeClass()
 {
+    Moxel::GameObject::RegisterMessageHandler(
+        kClassID, kOnJointBreak,
+        [](Object* receiver, int, MessageData& data) {
+            TriggerMessages().push_back(
+                std::string(static_cast<TriggerRecorder*>(receiver)->GetGameObject().GetName()) +
+                ":OnJointBreak:" + std::to_string(static_cast<int>(data.GetFloat())));
+        },
+        kOnJointBreak.parameterType);
+    Moxel::GameObject::RegisterMessageHandler(
+        kClassID, kOnControllerColliderHit,
+        [](Object* receiver, int, MessageData&) {
+            auto* recorder = static_cast<TriggerRecorder*>(receiver);
+            TriggerMessages().push_back(std::string(recorder->GetGameObject().GetName()) + ":OnControllerColliderHit");
+            if (recorder->GetSwitchesCollidersOff())
+                if (auto* collider = recorder->GetGameObject().QueryComponent<Collider>())
+                    collider->SetEnabled(false);
+        },
+        kOnControllerColliderHit.parameterType);
     Moxel::GameObject::RegisterMessageHandler(
         kClassID, kOnDidVelocityChange,
         [](Object* receiver, int, MessageData& data) {

@@ -1,5 +1,6 @@
-// A component that writes down the trigger, collision and velocity
-// messages its game object gets,
+// A component that writes down the trigger, collision, velocity, joint
+// break and controller hit messages its game object gets (and, when asked,
+// switches its game object's collider off at a controller hit),
 // as "receiver:message:other" by game object names; with stays wanted its
 // game object asks for "OnTriggerStay".
 #pragma once
@@ -20,11 +21,14 @@ public:
     uint32_t GetSupportedMessages() override { return (m_WantsStays ? 0x200u : 0u) | m_CollisionInterest; }
     void SetCollisionInterest(uint32_t bits);
     void SetWantsStays(bool wants);
+    bool GetSwitchesCollidersOff() const { return m_SwitchesCollidersOff; }
+    void SetSwitchesCollidersOff(bool value) { m_SwitchesCollidersOff = value; }
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 
 private:
     bool m_WantsStays = false;
+    bool m_SwitchesCollidersOff = false;
     uint32_t m_CollisionInterest = 0;
 };
 
