@@ -55,7 +55,7 @@ TEST_F(BuiltinResourcesTest, RowsAreRegisteredSortedByNameThenClassAndReadNothin
     EXPECT_TRUE(table.GetAllowAll());
     EXPECT_EQ("Library/moxel default resources", table.GetResourcePath());
     const BuiltinResources::RowList& rows = table.GetRows();
-    ASSERT_EQ(66u, rows.size());
+    ASSERT_EQ(70u, rows.size());
     for (size_t i = 1; i < rows.size(); ++i)
     {
         const int order = std::string(rows[i - 1].name).compare(rows[i].name);
