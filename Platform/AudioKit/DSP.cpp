@@ -61,6 +61,16 @@ FMOD_RESULT DSP::release()
     return FMOD_OK;
 }
 
+FMOD_RESULT DSP::remove()
+{
+    if (m_Role != Role::kEffect)
+        return FMOD_ERR_INVALID_HANDLE;
+    std::lock_guard<std::mutex> lock(m_System->GraphMutex());
+    m_System->UnhookUnit(this);
+    Detach();
+    return FMOD_OK;
+}
+
 void DSP::Destroy()
 {
     if (m_Description.release != nullptr)

@@ -370,6 +370,7 @@ FMOD_RESULT System::update()
 {
     if (!m_Initialized)
         return FMOD_ERR_INITIALIZATION;
+    Place3DChannels();
     m_Device->Pump();
     FinishPendingOpens();
     FinishEndedChannels();
@@ -529,6 +530,11 @@ void System::ForgetUnit(DSP* unit)
     auto found = std::find(m_Units.begin(), m_Units.end(), unit);
     if (found != m_Units.end())
         m_Units.erase(found);
+    UnhookUnit(unit);
+}
+
+void System::UnhookUnit(DSP* unit)
+{
     DSP* below = unit->FirstInput();
     if (m_Master != nullptr)
         m_Master->ForgetUnit(unit, below);
@@ -681,6 +687,26 @@ void System::ForgetSound(Sound* sound)
         if (playing == nullptr)
             break;
         playing->Finish();
+    }
+}
+
+void System::Place3DChannels()
+{
+    std::vector<Channel*, AudioKitAllocator<Channel*>> placed;
+    {
+        std::lock_guard<std::mutex> lock(m_GraphMutex);
+        placed = m_Channels;
+    }
+    // On the main thread, outside the graph mutex: the rolloff callback reads
+    // the engine's objects, which only this thread edits.
+    const Channel3DContext context{m_Listener[0], m_Listener[1], m_Listener[2], m_Listener[3], m_Doppler,
+                                   m_RolloffCallback};
+    for (Channel* channel : placed)
+    {
+        FMOD_MODE mode = 0;
+        channel->getMode(&mode);
+        if ((mode & FMOD_3D) != 0)
+            channel->Update3D(context);
     }
 }
 

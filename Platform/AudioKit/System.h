@@ -127,6 +127,8 @@ public:
     ChannelGroup* MasterGroup() const { return m_Master; }
     void ForgetGroup(ChannelGroup* group);
     void ForgetUnit(DSP* unit);
+    // A unit leaving the graph: a group whose head it is takes the unit below.
+    void UnhookUnit(DSP* unit);
     // A released sound's channels end first; a pending open is dropped.
     void ForgetSound(Sound* sound);
     void ForgetChannel(Channel* channel);
@@ -148,6 +150,8 @@ private:
     void CheckDeviceList();
     void FinishPendingOpens();
     void FinishEndedChannels();
+    // Gains, pans and Doppler of every 3D channel from listener 0.
+    void Place3DChannels();
     // Picks the voices the mix hears (the most important, then the loudest,
     // up to the software channel count); the others advance silently.
     void ChooseRealVoices(unsigned int frames);

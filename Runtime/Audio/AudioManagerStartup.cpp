@@ -13,6 +13,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioPlayerQueries.h"
 #include "Runtime/Audio/AudioResultCheck.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/GlobalDSPClock.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/LogMessage.h"
@@ -127,7 +128,7 @@ bool AudioManager::InitFMOD()
         return false;
     if (!CheckFMODResult(m_FMODSystem->setCallback(&FMODSystemCallback), kFailedSystemCallbacks))
         return false;
-    if (!CheckFMODResult(m_FMODSystem->set3DRolloffCallback(nullptr), kFailedChannelCallbacks))
+    if (!CheckFMODResult(m_FMODSystem->set3DRolloffCallback(&AudioSource::RolloffCallback), kFailedChannelCallbacks))
         return false;
     if (!CheckFMODResult(m_FMODSystem->getMasterChannelGroup(&m_ChannelGroup_FMODMaster), kFailedChannelGroups))
         return false;

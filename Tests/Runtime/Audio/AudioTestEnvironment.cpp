@@ -9,7 +9,6 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
-#include "Runtime/Player/PlaceholderClass.h"
 
 namespace
 {
@@ -22,13 +21,9 @@ public:
         RegisterClassCallbacksOf<AudioManager>();
         RegisterClassCallbacksOf<SampleClip>();
         RegisterClassCallbacksOf<AudioClip>();
-        Object::RegisterClassCallbacks(
-            AudioSource::kClassID, &RegisterClassOverPlaceholderBase<AudioSource, AudioSource::kAudioBehaviourClassID>,
-            nullptr, nullptr, nullptr);
-        Object::RegisterClassCallbacks(
-            AudioListener::kClassID,
-            &RegisterClassOverPlaceholderBase<AudioListener, AudioListener::kAudioBehaviourClassID>, nullptr, nullptr,
-            nullptr);
+        RegisterClassCallbacksOf<AudioBehaviour>();
+        RegisterClassCallbacksOf<AudioSource>(&AudioSource::InitializeClass);
+        RegisterClassCallbacksOf<AudioListener>(&AudioListener::InitializeClass);
         StartObjectModel();
     }
 

@@ -1,0 +1,153 @@
+// The audio source in space: the choice of the per-frame or fixed-step
+// update, the velocity of an update, the push of position, velocity and
+// cone orientation to every channel, the distance-driven pan level, reverb
+// send and spread, and the distance attenuation the kit asks for.
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/AudioKit/Channel.h"
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioPlayerQueries.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/AudioSpace.h"
+#include "Runtime/Audio/sound/SoundUserData.h"
+#include "Runtime/Numerics/EulerAngles.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+
+namespace
+{
+constexpr float kMinimumRolloffDistance = 0.000001f;
+
+// A curve of one key gives that key's value; any other is evaluated at t
+// clamped to its key range.
+float CurveLookup(AnimationCurve& curve, float t)
+{
+    if (curve.GetKeyCount() == 1)
+        return curve.GetKey(0).value;
+    if (curve.GetKeyCount() == 0)
+        return 0.0f;
+    const auto [first, last] = curve.GetRange();
+    return curve.Evaluate(std::clamp(std::isnan(t) ? first : t, first, last));
+}
+}  // namespace
+
+void AudioSource::ChooseVelocityUpdateMode()
+{
+    if (m_VelocityUpdateMode != 0 || GetGameObjectPtr() == nullptr)
+        return;
+    if (AudioManager* manager = GetAudioManagerPtr())
+        m_VelocityUpdateMode = manager->GetAutomaticUpdateMode(GetGameObject());
+}
+
+void AudioSource::Update()
+{
+    ChooseVelocityUpdateMode();
+    if (m_VelocityUpdateMode == AudioManager::kVelocityUpdateDynamic)
+        Update3D();
+}
+
+void AudioSource::FixedUpdate()
+{
+    ChooseVelocityUpdateMode();
+    if (m_VelocityUpdateMode == AudioManager::kVelocityUpdateFixed)
+        Update3D();
+}
+
+Vector3f AudioSource::ComputeVelocity(const Vector3f& position)
+{
+    if (Object* body = FindRigidbodyInHierarchy(GetGameObject()))
+        return RigidbodyPointVelocity(*body, position);
+    return VelocityFromMove(position, m_LastPosition, AudioFrameDeltaTime());
+}
+
+void AudioSource::Update3D()
+{
+    if (!IsAddedToManager() || GetGameObjectPtr() == nullptr)
+        return;
+    Transform* transform = GetGameObject().QueryTransform();
+    if (transform == nullptr)
+        return;
+    const Vector3f position = transform->GetPosition();
+    m_UpdateVelocity = ComputeVelocity(position);
+    for (auto* node = m_OneShots.begin(); node != m_OneShots.end();)
+    {
+        auto* next = node->GetNext();
+        if (SoundChannelInstance* channel = node->GetOwner()->channel.Get())
+            UpdateChannel3D(*channel);
+        node = next;
+    }
+    if (SoundChannelInstance* main = m_Channel.Get())
+        UpdateChannel3D(*main);
+    m_LastPosition = position;
+}
+
+bool AudioSource::UpdateChannel3D(SoundChannelInstance& channel)
+{
+    bool playing = false;
+    if (channel.isPlaying(&playing) == FMOD_ERR_INVALID_HANDLE)
+        return false;
+    Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().QueryTransform() : nullptr;
+    if (transform == nullptr)
+        return false;
+    const Vector3f position = transform->GetPosition();
+    FMOD_VECTOR orientation = ToKitVector(UnitOrZero(QuaternionToEuler(transform->GetRotation())));
+    channel.set3DConeOrientation(&orientation);
+    const FMOD_VECTOR kitPosition = ToKitVector(position);
+    const FMOD_VECTOR kitVelocity = ToKitVector(m_UpdateVelocity);
+    channel.set3DAttributes(&kitPosition, &kitVelocity);
+
+    AudioManager* manager = GetAudioManagerPtr();
+    AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
+    if (listener == nullptr)
+        return true;
+    const float normalized = Magnitude(position - listener->GetLastPosition()) / MaxDistance;
+    channel.set3DPanLevel(CurveLookup(panLevelCustomCurve, normalized));
+    const float mix = BypassReverbZones ? 0.0f : CurveLookup(reverbZoneMixCustomCurve, normalized);
+    FMOD_REVERB_CHANNELPROPERTIES properties{};
+    channel.getReverbProperties(&properties);
+    properties.Room = ReverbRoomLevel(mix);
+    channel.setReverbProperties(&properties);
+    if (GetClip() != nullptr)
+        channel.set3DSpread(std::clamp(CurveLookup(spreadCustomCurve, normalized) * kAudioFullCircle, 0.0f, kAudioFullCircle));
+    return true;
+}
+
+float AudioSource::ComputeRolloff(float distance)
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    const float scale = manager != nullptr ? manager->GetRolloffScale() : AudioManager::kDefaultRolloffScale;
+    float gain = 1.0f;
+    switch (rolloffMode)
+    {
+        case kRolloffLogarithmic:
+            if (MinDistance < distance && scale != 1.0f)
+                distance = MinDistance + scale * (distance - MinDistance);
+            gain = MinDistance / std::max(distance, kMinimumRolloffDistance);
+            break;
+        case kRolloffLinear:
+            gain = MaxDistance - MinDistance <= 0.0f ? 1.0f : (MaxDistance - distance) / (MaxDistance - MinDistance);
+            break;
+        case kRolloffCustom:
+            gain = MaxDistance <= 0.0f ? 1.0f : rolloffCustomCurve.Evaluate(distance / MaxDistance);
+            break;
+        default:
+            break;
+    }
+    // Written so that a gain that is no number gives silence.
+    return gain > 0.0f ? std::min(gain, 1.0f) : 0.0f;
+}
+
+float AudioSource::RolloffCallback(void* channel, float distance)
+{
+    void* userData = nullptr;
+    if (channel == nullptr || static_cast<FMOD::Channel*>(channel)->getUserData(&userData) != FMOD_OK ||
+        userData == nullptr)
+        return 1.0f;
+    SoundChannelInstance* instance = SoundUserDataGeneric::OwnerOf<SoundChannelInstance>(userData);
+    if (instance == nullptr || instance->m_OwnerSource == nullptr)
+        return 1.0f;
+    return instance->m_OwnerSource->ComputeRolloff(distance);
+}
