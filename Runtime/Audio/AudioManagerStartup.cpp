@@ -315,6 +315,10 @@ void AudioManager::CloseFMOD()
 {
     if (m_FMODSystem == nullptr)
         return;
+    ObjectPointerList sources;
+    Object::FindAllDerivedObjects(AudioSource::kClassID, &sources, false);
+    for (Object* source : sources)
+        static_cast<AudioSource*>(source)->Cleanup();
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                      &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (FMOD::ChannelGroup** group : groups)
