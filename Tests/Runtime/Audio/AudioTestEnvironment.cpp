@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ObjectModelClasses.h"
 #include "Runtime/Objects/ObjectModelStartup.h"
+#include "Runtime/Player/PlaceholderClass.h"
 
 namespace
 {
@@ -24,6 +25,13 @@ public:
         RegisterClassCallbacksOf<AudioBehaviour>();
         RegisterClassCallbacksOf<AudioSource>(&AudioSource::InitializeClass);
         RegisterClassCallbacksOf<AudioListener>(&AudioListener::InitializeClass);
+        // The classes the audio components look for on their game objects.
+        Object::RegisterClassCallbacks(54, &RegisterPlaceholderClass<54, Moxel::Component, false>, nullptr, nullptr,
+                                       nullptr);
+        Object::RegisterClassCallbacks(181, &RegisterPlaceholderClass<181, PlaceholderBehaviour, true>, nullptr,
+                                       nullptr, nullptr);
+        Object::RegisterClassCallbacks(169, &RegisterPlaceholderClass<169, PlaceholderBehaviour, false>, nullptr,
+                                       nullptr, nullptr);
         StartObjectModel();
     }
 
