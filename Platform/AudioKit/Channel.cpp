@@ -437,7 +437,7 @@ FMOD_RESULT Channel::set3DMinMaxDistance(float mindistance, float maxdistance)
 
 FMOD_RESULT Channel::set3DPanLevel(float level)
 {
-    if (level < 0.0f || level > 1.0f)
+    if (!(level >= 0.0f && level <= 1.0f))
         return FMOD_ERR_INVALID_PARAM;
     m_PanLevel = level;
     return FMOD_OK;
@@ -453,7 +453,7 @@ FMOD_RESULT Channel::get3DPanLevel(float* level)
 
 FMOD_RESULT Channel::set3DSpread(float angle)
 {
-    if (angle < 0.0f || angle > 360.0f)
+    if (!(angle >= 0.0f && angle <= 360.0f))
         return FMOD_ERR_INVALID_PARAM;
     m_Spread = angle;
     return FMOD_OK;

@@ -22,7 +22,7 @@ namespace
 constexpr float kMinimumRolloffDistance = 0.000001f;
 
 // A curve of one key gives that key's value; any other is evaluated at t
-// clamped to its key range.
+// clamped to its key range; 0 for a value that is no finite number.
 float CurveLookup(AnimationCurve& curve, float t)
 {
     if (curve.GetKeyCount() == 1)
@@ -30,7 +30,9 @@ float CurveLookup(AnimationCurve& curve, float t)
     if (curve.GetKeyCount() == 0)
         return 0.0f;
     const auto [first, last] = curve.GetRange();
-    return curve.Evaluate(std::clamp(std::isnan(t) ? first : t, first, last));
+    const float value = curve.Evaluate(std::clamp(std::isnan(t) ? first : t, first, last));
+    // Keys read from a file may hold slopes that no number survives.
+    return std::isfinite(value) ? value : 0.0f;
 }
 }  // namespace
 
