@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class AudioClip;
+class Transform;
 class AudioMixerGroup;
 template <> inline const char* PPtr<AudioMixerGroup>::GetTypeString() { return "PPtr<AudioMixerGroup>"; }
 namespace FMOD
@@ -171,6 +172,19 @@ private:
     // This update's velocity of the game object.
     Vector3f ComputeVelocity(const Vector3f& position);
     void ChooseVelocityUpdateMode();
+    // What one update gives every channel of the source.
+    struct Placement
+    {
+        FMOD_VECTOR position{}, velocity{}, orientation{};
+        // With a listener: the distance curves' values.
+        bool heard = false;
+        float panLevel = 0.0f;
+        int room = 0;
+        bool spreads = false;
+        float spread = 0.0f;
+    };
+    void ComputePlacement(const Transform& transform, const Vector3f& position, Placement& placement);
+    bool ApplyPlacement(SoundChannelInstance& channel, Placement& placement);
     // Play without a clip: the game object's script filter as the main channel.
     void PlayFilterWithoutClip();
     // The rolloff curve of a version-1 file, from its rolloff factor and volume range.

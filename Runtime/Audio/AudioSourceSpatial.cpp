@@ -74,47 +74,67 @@ void AudioSource::Update3D()
         return;
     const Vector3f position = transform->GetPosition();
     m_UpdateVelocity = ComputeVelocity(position);
+    // One placement for every channel of the source: they share its position and curves.
+    Placement placement;
+    ComputePlacement(*transform, position, placement);
     for (auto* node = m_OneShots.begin(); node != m_OneShots.end();)
     {
         auto* next = node->GetNext();
         if (SoundChannelInstance* channel = node->GetOwner()->channel.Get())
-            UpdateChannel3D(*channel);
+            ApplyPlacement(*channel, placement);
         node = next;
     }
     if (SoundChannelInstance* main = m_Channel.Get())
-        UpdateChannel3D(*main);
+        ApplyPlacement(*main, placement);
     m_LastPosition = position;
 }
 
-bool AudioSource::UpdateChannel3D(SoundChannelInstance& channel)
+void AudioSource::ComputePlacement(const Transform& transform, const Vector3f& position, Placement& placement)
+{
+    placement.position = ToKitVector(position);
+    placement.velocity = ToKitVector(m_UpdateVelocity);
+    placement.orientation = ToKitVector(UnitOrZero(QuaternionToEuler(transform.GetRotation())));
+    AudioManager* manager = GetAudioManagerPtr();
+    AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
+    placement.heard = listener != nullptr;
+    if (!placement.heard)
+        return;
+    const float normalized = Magnitude(position - listener->GetLastPosition()) / MaxDistance;
+    placement.panLevel = CurveLookup(panLevelCustomCurve, normalized);
+    const float mix = BypassReverbZones ? 0.0f : CurveLookup(reverbZoneMixCustomCurve, normalized);
+    placement.room = ReverbRoomLevel(mix);
+    placement.spreads = GetClip() != nullptr;
+    if (placement.spreads)
+        placement.spread = std::clamp(CurveLookup(spreadCustomCurve, normalized) * kAudioFullCircle, 0.0f, kAudioFullCircle);
+}
+
+bool AudioSource::ApplyPlacement(SoundChannelInstance& channel, Placement& placement)
 {
     bool playing = false;
     if (channel.isPlaying(&playing) == FMOD_ERR_INVALID_HANDLE)
         return false;
+    channel.set3DConeOrientation(&placement.orientation);
+    channel.set3DAttributes(&placement.position, &placement.velocity);
+    if (!placement.heard)
+        return true;
+    channel.set3DPanLevel(placement.panLevel);
+    FMOD_REVERB_CHANNELPROPERTIES properties{};
+    channel.getReverbProperties(&properties);
+    properties.Room = placement.room;
+    channel.setReverbProperties(&properties);
+    if (placement.spreads)
+        channel.set3DSpread(placement.spread);
+    return true;
+}
+
+bool AudioSource::UpdateChannel3D(SoundChannelInstance& channel)
+{
     Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().QueryTransform() : nullptr;
     if (transform == nullptr)
         return false;
-    const Vector3f position = transform->GetPosition();
-    FMOD_VECTOR orientation = ToKitVector(UnitOrZero(QuaternionToEuler(transform->GetRotation())));
-    channel.set3DConeOrientation(&orientation);
-    const FMOD_VECTOR kitPosition = ToKitVector(position);
-    const FMOD_VECTOR kitVelocity = ToKitVector(m_UpdateVelocity);
-    channel.set3DAttributes(&kitPosition, &kitVelocity);
-
-    AudioManager* manager = GetAudioManagerPtr();
-    AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
-    if (listener == nullptr)
-        return true;
-    const float normalized = Magnitude(position - listener->GetLastPosition()) / MaxDistance;
-    channel.set3DPanLevel(CurveLookup(panLevelCustomCurve, normalized));
-    const float mix = BypassReverbZones ? 0.0f : CurveLookup(reverbZoneMixCustomCurve, normalized);
-    FMOD_REVERB_CHANNELPROPERTIES properties{};
-    channel.getReverbProperties(&properties);
-    properties.Room = ReverbRoomLevel(mix);
-    channel.setReverbProperties(&properties);
-    if (GetClip() != nullptr)
-        channel.set3DSpread(std::clamp(CurveLookup(spreadCustomCurve, normalized) * kAudioFullCircle, 0.0f, kAudioFullCircle));
-    return true;
+    Placement placement;
+    ComputePlacement(*transform, transform->GetPosition(), placement);
+    return ApplyPlacement(channel, placement);
 }
 
 float AudioSource::ComputeRolloff(float distance)
