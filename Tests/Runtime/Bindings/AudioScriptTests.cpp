@@ -16,6 +16,7 @@
 #include "Runtime/Audio/AudioConfigurationNotification.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/InternalCalls/AudioCalls.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -315,5 +316,34 @@ TEST_F(AudioScripts, TheClipHooksCallTheirCallbacksWhenSet)
     RequestSamples(*clip, samples);
     EXPECT_EQ(0.5f, samples[0]);
     EXPECT_TRUE(Reports().empty());
+}
+// The twelve calls under their managed lookup names: each finds its binding
+// through the full name, and is registered under the name before "(".
+TEST_F(AudioScripts, EveryAudioCallResolvesByItsFullNameThenItsBareName)
+{
+    namespace Listener = MoxelEngine::Calls::AudioListener;
+    namespace Source = MoxelEngine::Calls::AudioSource;
+    const std::pair<const ostrac::DeclaredCallBase*, const char*> calls[] = {
+        {&Listener::set_volume, "MoxelEngine.AudioListener::set_volume(System.Single)"},
+        {&Listener::set_pause, "MoxelEngine.AudioListener::set_pause(System.Boolean)"},
+        {&Source::get_volume, "MoxelEngine.AudioSource::get_volume()"},
+        {&Source::set_volume, "MoxelEngine.AudioSource::set_volume(System.Single)"},
+        {&Source::set_pitch, "MoxelEngine.AudioSource::set_pitch(System.Single)"},
+        {&Source::get_clip, "MoxelEngine.AudioSource::get_clip()"},
+        {&Source::set_clip, "MoxelEngine.AudioSource::set_clip(MoxelEngine.AudioClip)"},
+        {&Source::Play, "MoxelEngine.AudioSource::Play(System.UInt64)"},
+        {&Source::Stop, "MoxelEngine.AudioSource::Stop()"},
+        {&Source::INTERNAL_CALL_Pause, "MoxelEngine.AudioSource::INTERNAL_CALL_Pause(MoxelEngine.AudioSource)"},
+        {&Source::PlayOneShot, "MoxelEngine.AudioSource::PlayOneShot(MoxelEngine.AudioClip,System.Single)"},
+        {&Source::set_loop, "MoxelEngine.AudioSource::set_loop(System.Boolean)"},
+    };
+    for (const auto& [call, fullName] : calls)
+    {
+        EXPECT_STREQ(fullName, call->FullName());
+        EXPECT_TRUE(call->FindsBinding()) << fullName;
+        const std::string bare(call->BareName());
+        EXPECT_EQ(std::string(fullName).substr(0, std::string(fullName).find('(')), bare);
+        EXPECT_TRUE(ostrac::IsInternalCallRegistered(bare.c_str())) << bare;
+    }
 }
 }  // namespace
