@@ -72,7 +72,9 @@ struct SourceScene
     {
         FMOD_SetAutodetectOutput(FMOD_OUTPUTTYPE_HEADLESS);
         FMOD_SetMixClock(+[] { return 0.0; });
-        SetAudioPlayerQueries({nullptr, nullptr, nullptr, +[] { return kDeltaTime; }});
+        SetAudioPlayerQueries({nullptr, nullptr, nullptr, +[] {
+                                   return kDeltaTime;
+                               }});
         StartRuntime();
         RegisterObjectModelClasses();
         RegisterClassCallbacksOf<AudioManager>();
@@ -149,8 +151,7 @@ struct FlatSources
         : curves(kSources), rotations(kSources, Quaternionf(0.0f, 0.0f, 0.0f, 1.0f)), positions(kSources),
           last(kSources), velocities(kSources), orientations(kSources), gains(kSources), panLevels(kSources),
           spreads(kSources), pans(kSources), dopplers(kSources), rooms(kSources)
-    {
-    }
+    {}
     std::vector<SourceCurves> curves;
     std::vector<Quaternionf> rotations;
     std::vector<Vector3f> positions, last, velocities, orientations;

@@ -551,7 +551,8 @@ void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, u
         return;
     }
     const bool placed = m_Placed && (m_Mode & FMOD_3D) != 0;
-    const double step = static_cast<double>(m_Frequency) * (placed ? m_DopplerFactor : 1.0f) / static_cast<double>(rate);
+    const double step =
+        static_cast<double>(m_Frequency) * (placed ? m_DopplerFactor : 1.0f) / static_cast<double>(rate);
     const float gain = m_Mute ? 0.0f : m_Volume * (placed ? m_Gain3D : 1.0f);
     const float pan = placed ? m_MixPan : m_Pan;
     const float left = gain * (pan > 0.0f ? 1.0f - pan : 1.0f);
@@ -581,7 +582,8 @@ void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, u
     if (m_HasMixed && last > first && out != nullptr)
     {
         const float frames = static_cast<float>(last - first);
-        gains = VoiceGains{step, m_MixedLeft, m_MixedRight, (left - m_MixedLeft) / frames, (right - m_MixedRight) / frames};
+        gains =
+            VoiceGains{step, m_MixedLeft, m_MixedRight, (left - m_MixedLeft) / frames, (right - m_MixedRight) / frames};
     }
     m_MixedLeft = left;
     m_MixedRight = right;

@@ -699,8 +699,8 @@ void System::Place3DChannels()
     }
     // On the main thread, outside the graph mutex: the rolloff callback reads
     // the engine's objects, which only this thread edits.
-    const Channel3DContext context{m_Listener[0], m_Listener[1], m_Listener[2], m_Listener[3], m_Doppler,
-                                   m_RolloffCallback};
+    const Channel3DContext context{m_Listener[0], m_Listener[1], m_Listener[2],
+                                   m_Listener[3], m_Doppler,     m_RolloffCallback};
     for (Channel* channel : placed)
     {
         FMOD_MODE mode = 0;

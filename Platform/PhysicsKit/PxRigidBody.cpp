@@ -210,8 +210,8 @@ PxVec3 getVelocityAtPos(const PxRigidDynamic& body, const PxVec3& point)
 {
     const btTransform pose = kit::ToBullet(body.getGlobalPose());
     const btVector3 worldCenter = pose * kit::ToBullet(body.getCMassLocalPose().p);
-    const btVector3 velocity =
-        kit::ToBullet(body.getLinearVelocity()) + kit::ToBullet(body.getAngularVelocity()).cross(kit::ToBullet(point) - worldCenter);
+    const btVector3 velocity = kit::ToBullet(body.getLinearVelocity()) +
+                               kit::ToBullet(body.getAngularVelocity()).cross(kit::ToBullet(point) - worldCenter);
     return kit::FromBullet(velocity);
 }
 }  // namespace PxRigidBodyExt

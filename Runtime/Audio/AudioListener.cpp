@@ -37,9 +37,8 @@ IMPLEMENT_OBJECT_TRANSFERS(AudioListener)
 void AudioListener::InitializeClass()
 {
     Moxel::GameObject::RegisterMessageHandler(
-        kClassID, kOnDidAddComponent, +[](Object* receiver, int, MessageData&) {
-            static_cast<AudioListener*>(receiver)->ApplyFilters();
-        },
+        kClassID, kOnDidAddComponent,
+        +[](Object* receiver, int, MessageData&) { static_cast<AudioListener*>(receiver)->ApplyFilters(); },
         kOnDidAddComponent.parameterType);
 }
 

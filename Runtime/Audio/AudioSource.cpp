@@ -204,9 +204,8 @@ IMPLEMENT_OBJECT_TRANSFERS(AudioSource)
 void AudioSource::InitializeClass()
 {
     Moxel::GameObject::RegisterMessageHandler(
-        kClassID, kOnDidAddComponent, +[](Object* receiver, int, MessageData&) {
-            static_cast<AudioSource*>(receiver)->ApplyFilters();
-        },
+        kClassID, kOnDidAddComponent,
+        +[](Object* receiver, int, MessageData&) { static_cast<AudioSource*>(receiver)->ApplyFilters(); },
         kOnDidAddComponent.parameterType);
 }
 INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(AudioSource);
@@ -243,8 +242,7 @@ size_t AudioSource::CountOneShots() const
     return count;
 }
 
-template <class Function>
-void AudioSource::ForEachChannel(Function f)
+template <class Function> void AudioSource::ForEachChannel(Function f)
 {
     if (SoundChannelInstance* main = m_Channel.Get())
         f(*main, true);
@@ -400,8 +398,8 @@ void AudioSource::ApplyGroupRouting()
         return;
     // Mixer groups have no run-time graph in this build, so every source
     // goes to the manager's groups.
-    FMOD::ChannelGroup* target = BypassListenerEffects ? manager->GetChannelGroup_NoFX_UseVolume()
-                                                       : manager->GetChannelGroup_FX_UseVolume();
+    FMOD::ChannelGroup* target =
+        BypassListenerEffects ? manager->GetChannelGroup_NoFX_UseVolume() : manager->GetChannelGroup_FX_UseVolume();
     if (target == nullptr)
         return;
     FMOD::ChannelGroup* parentGroup = nullptr;
@@ -512,7 +510,8 @@ void AudioSource::Reset()
     rolloffMode = kRolloffLogarithmic;
     Loop = Mute = BypassEffects = BypassListenerEffects = BypassReverbZones = false;
     m_PlayOnAwake = true;
-    for (AnimationCurve* curve : {&rolloffCustomCurve, &panLevelCustomCurve, &spreadCustomCurve, &reverbZoneMixCustomCurve})
+    for (AnimationCurve* curve :
+         {&rolloffCustomCurve, &panLevelCustomCurve, &spreadCustomCurve, &reverbZoneMixCustomCurve})
         ClearKeys(*curve);
     CheckConsistency();
 }

@@ -165,8 +165,7 @@ public:
 
 private:
     // Applies f to the live main channel and every live one-shot channel.
-    template <class Function>
-    void ForEachChannel(Function f);
+    template <class Function> void ForEachChannel(Function f);
     void PushCone();
     void PushDistances();
     // This update's velocity of the game object.

@@ -105,7 +105,8 @@ void AudioSource::ComputePlacement(const Transform& transform, const Vector3f& p
     placement.room = ReverbRoomLevel(mix);
     placement.spreads = GetClip() != nullptr;
     if (placement.spreads)
-        placement.spread = std::clamp(CurveLookup(spreadCustomCurve, normalized) * kAudioFullCircle, 0.0f, kAudioFullCircle);
+        placement.spread =
+            std::clamp(CurveLookup(spreadCustomCurve, normalized) * kAudioFullCircle, 0.0f, kAudioFullCircle);
 }
 
 bool AudioSource::ApplyPlacement(SoundChannelInstance& channel, Placement& placement)
@@ -144,19 +145,19 @@ float AudioSource::ComputeRolloff(float distance)
     float gain = 1.0f;
     switch (rolloffMode)
     {
-        case kRolloffLogarithmic:
-            if (MinDistance < distance && scale != 1.0f)
-                distance = MinDistance + scale * (distance - MinDistance);
-            gain = MinDistance / std::max(distance, kMinimumRolloffDistance);
-            break;
-        case kRolloffLinear:
-            gain = MaxDistance - MinDistance <= 0.0f ? 1.0f : (MaxDistance - distance) / (MaxDistance - MinDistance);
-            break;
-        case kRolloffCustom:
-            gain = MaxDistance <= 0.0f ? 1.0f : rolloffCustomCurve.Evaluate(distance / MaxDistance);
-            break;
-        default:
-            break;
+    case kRolloffLogarithmic:
+        if (MinDistance < distance && scale != 1.0f)
+            distance = MinDistance + scale * (distance - MinDistance);
+        gain = MinDistance / std::max(distance, kMinimumRolloffDistance);
+        break;
+    case kRolloffLinear:
+        gain = MaxDistance - MinDistance <= 0.0f ? 1.0f : (MaxDistance - distance) / (MaxDistance - MinDistance);
+        break;
+    case kRolloffCustom:
+        gain = MaxDistance <= 0.0f ? 1.0f : rolloffCustomCurve.Evaluate(distance / MaxDistance);
+        break;
+    default:
+        break;
     }
     // Written so that a gain that is no number gives silence.
     return gain > 0.0f ? std::min(gain, 1.0f) : 0.0f;

@@ -50,19 +50,20 @@ void RegisterAudioSourceBindings()
                     +[](ScriptingObjectPtr self) { return SelfAudioSource(self).GetVolume(); });
     RegisterBinding(Calls::AudioSource::set_volume,
                     +[](ScriptingObjectPtr self, float volume) { SelfAudioSource(self).SetVolume(volume); });
-    RegisterBinding(Calls::AudioSource::set_pitch, +[](ScriptingObjectPtr self, float pitch) {
-        if (std::isinf(pitch))
-        {
-            LogWarning(kInfinitePitch, 0, WarningInstanceID(self));
-            return;
-        }
-        if (std::isnan(pitch))
-        {
-            LogWarning(kNaNPitch, 0, WarningInstanceID(self));
-            return;
-        }
-        SelfAudioSource(self).SetPitch(pitch);
-    });
+    RegisterBinding(
+        Calls::AudioSource::set_pitch, +[](ScriptingObjectPtr self, float pitch) {
+            if (std::isinf(pitch))
+            {
+                LogWarning(kInfinitePitch, 0, WarningInstanceID(self));
+                return;
+            }
+            if (std::isnan(pitch))
+            {
+                LogWarning(kNaNPitch, 0, WarningInstanceID(self));
+                return;
+            }
+            SelfAudioSource(self).SetPitch(pitch);
+        });
     RegisterBinding(Calls::AudioSource::get_clip,
                     +[](ScriptingObjectPtr self) { return NativeToScriptingObject(SelfAudioSource(self).GetClip()); });
     RegisterBinding(Calls::AudioSource::set_clip, +[](ScriptingObjectPtr self, ScriptingObjectPtr clip) {
@@ -71,23 +72,25 @@ void RegisterAudioSourceBindings()
     });
     RegisterBinding(Calls::AudioSource::set_loop,
                     +[](ScriptingObjectPtr self, bool loop) { SelfAudioSource(self).SetLoop(loop); });
-    RegisterBinding(Calls::AudioSource::Play, +[](ScriptingObjectPtr self, uint64_t delay) {
-        if (delay != 0)
-            LogWarning(kDelayedPlayDeprecated, 0, WarningInstanceID(self));
-        // The delay counts samples at 44100 Hz; a negative start time is a delay from now.
-        const double startTime = delay != 0 ? -static_cast<double>(delay) / AudioSource::kDelaySampleRate : 0.0;
-        SelfAudioSource(self).Play(startTime);
-    });
-    RegisterBinding(Calls::AudioSource::Stop, +[](ScriptingObjectPtr self) { SelfAudioSource(self).Stop(true); });
-    RegisterBinding(Calls::AudioSource::INTERNAL_CALL_Pause,
-                    +[](ScriptingObjectPtr self) { SelfAudioSource(self).Pause(); });
-    RegisterBinding(Calls::AudioSource::PlayOneShot,
-                    +[](ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale) {
-                        AudioClip* native = ScriptingObjectToOptionalNative<AudioClip>(clip);
-                        if (native == nullptr)
-                            return;
-                        SelfAudioSource(self).PlayOneShot(*native, volumeScale);
-                    });
+    RegisterBinding(
+        Calls::AudioSource::Play, +[](ScriptingObjectPtr self, uint64_t delay) {
+            if (delay != 0)
+                LogWarning(kDelayedPlayDeprecated, 0, WarningInstanceID(self));
+            // The delay counts samples at 44100 Hz; a negative start time is a delay from now.
+            const double startTime = delay != 0 ? -static_cast<double>(delay) / AudioSource::kDelaySampleRate : 0.0;
+            SelfAudioSource(self).Play(startTime);
+        });
+    RegisterBinding(
+        Calls::AudioSource::Stop, +[](ScriptingObjectPtr self) { SelfAudioSource(self).Stop(true); });
+    RegisterBinding(
+        Calls::AudioSource::INTERNAL_CALL_Pause, +[](ScriptingObjectPtr self) { SelfAudioSource(self).Pause(); });
+    RegisterBinding(
+        Calls::AudioSource::PlayOneShot, +[](ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale) {
+            AudioClip* native = ScriptingObjectToOptionalNative<AudioClip>(clip);
+            if (native == nullptr)
+                return;
+            SelfAudioSource(self).PlayOneShot(*native, volumeScale);
+        });
 }
 }  // namespace
 

@@ -35,11 +35,17 @@ protected:
     {
         AudioManagerTest::SetUp();
         s_DeltaTime = 0.02f;
-        SetAudioPlayerQueries({nullptr, nullptr, nullptr, +[] { return s_DeltaTime; }});
+        SetAudioPlayerQueries({nullptr, nullptr, nullptr, +[] {
+                                   return s_DeltaTime;
+                               }});
         s_Fixture = this;
         AudioFilterUnitQueries queries;
-        queries.builtInUnit = +[](Moxel::Component& filter, bool create) { return s_Fixture->FilterUnit(filter, create); };
-        queries.releaseBuiltIn = +[](Moxel::Component& filter) { s_Fixture->ReleaseFilterUnit(filter); };
+        queries.builtInUnit = +[](Moxel::Component& filter, bool create) {
+            return s_Fixture->FilterUnit(filter, create);
+        };
+        queries.releaseBuiltIn = +[](Moxel::Component& filter) {
+            s_Fixture->ReleaseFilterUnit(filter);
+        };
         SetAudioFilterUnitQueries(queries);
     }
     void TearDown() override

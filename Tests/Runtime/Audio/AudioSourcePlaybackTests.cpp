@@ -177,8 +177,8 @@ TEST_F(SourcePlayback, StartTimesBecomeTicksOnTheSampleClock)
     {
         double startTime;
         bool scheduled;
-    } cases[] = {{10.0, true}, {-0.5, true}, {0.0, false},
-                 {-18446744073709551615.0 / AudioSource::kDelaySampleRate, true}};
+    } cases[] = {
+        {10.0, true}, {-0.5, true}, {0.0, false}, {-18446744073709551615.0 / AudioSource::kDelaySampleRate, true}};
     std::vector<AudioSource*> sources;
     for (const auto& test : cases)
     {

@@ -48,7 +48,11 @@ TEST_F(SourceSettings, ParameterOperationsStoreTheClampedValue)
          [](AudioSource& s) { return s.GetDopplerLevel(); }, 1.0f},
         {"min distance -1", [](AudioSource& s) { s.SetMinDistance(-1.0f); },
          [](AudioSource& s) { return s.GetMinDistance(); }, 0.0f},
-        {"max distance below min", [](AudioSource& s) { s.SetMinDistance(4.0f); s.SetMaxDistance(2.0f); },
+        {"max distance below min",
+         [](AudioSource& s) {
+             s.SetMinDistance(4.0f);
+             s.SetMaxDistance(2.0f);
+         },
          [](AudioSource& s) { return s.GetMaxDistance(); }, 4.0f},
         {"max distance NaN", [](AudioSource& s) { s.SetMaxDistance(kNaN); },
          [](AudioSource& s) { return s.GetMaxDistance(); }, 500.0f},
@@ -270,14 +274,28 @@ TEST_F(SourceSettings, TheTypeTreeHoldsTheFieldsInOrder)
         if (line.rfind("1 ", 0) == 0)
             names.push_back(line.substr(0, line.find(' ', line.find(' ', 2) + 1)));
     const std::vector<std::string> expected = {
-        "1 PPtr<GameObject> m_GameObject",     "1 UInt8 m_Enabled",          "1 PPtr<AudioMixerGroup> OutputAudioMixerGroup",
-        "1 PPtr<AudioClip> m_audioClip",       "1 bool m_PlayOnAwake",       "1 float m_Volume",
-        "1 float m_Pitch",                     "1 bool Loop",                "1 bool Mute",
-        "1 int Priority",                      "1 float DopplerLevel",       "1 float MinDistance",
-        "1 float MaxDistance",                 "1 float Pan2D",              "1 int rolloffMode",
-        "1 bool BypassEffects",                "1 bool BypassListenerEffects", "1 bool BypassReverbZones",
-        "1 AnimationCurve rolloffCustomCurve", "1 AnimationCurve panLevelCustomCurve",
-        "1 AnimationCurve spreadCustomCurve",  "1 AnimationCurve reverbZoneMixCustomCurve",
+        "1 PPtr<GameObject> m_GameObject",
+        "1 UInt8 m_Enabled",
+        "1 PPtr<AudioMixerGroup> OutputAudioMixerGroup",
+        "1 PPtr<AudioClip> m_audioClip",
+        "1 bool m_PlayOnAwake",
+        "1 float m_Volume",
+        "1 float m_Pitch",
+        "1 bool Loop",
+        "1 bool Mute",
+        "1 int Priority",
+        "1 float DopplerLevel",
+        "1 float MinDistance",
+        "1 float MaxDistance",
+        "1 float Pan2D",
+        "1 int rolloffMode",
+        "1 bool BypassEffects",
+        "1 bool BypassListenerEffects",
+        "1 bool BypassReverbZones",
+        "1 AnimationCurve rolloffCustomCurve",
+        "1 AnimationCurve panLevelCustomCurve",
+        "1 AnimationCurve spreadCustomCurve",
+        "1 AnimationCurve reverbZoneMixCustomCurve",
     };
     EXPECT_EQ(expected, names);
     DestroySingleObject(source);

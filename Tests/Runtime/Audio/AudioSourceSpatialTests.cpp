@@ -108,8 +108,8 @@ struct ReverbCase
 
 TEST_F(SourceSpace, TheReverbSendGivesItsRoomLevel)
 {
-    const ReverbCase cases[] = {{1.0f, false, 0}, {0.1f, false, -2000}, {1.1f, false, 1000}, {1.0f, true, -10000},
-                                {0.0f, false, -10000}};
+    const ReverbCase cases[] = {
+        {1.0f, false, 0}, {0.1f, false, -2000}, {1.1f, false, 1000}, {1.0f, true, -10000}, {0.0f, false, -10000}};
     StartWithClips();
     MakeListener();
     for (const ReverbCase& test : cases)
@@ -259,8 +259,12 @@ TEST_F(SourceSpace, AListenerSkipsAScriptFilterThatASourcePlays)
     static ScriptFilterRecord s_Filter;
     s_Filter = {true, false};
     AudioFilterUnitQueries queries = GetAudioFilterUnitQueries();
-    queries.scriptFilterOf = +[](FMOD::DSP*) -> void* { return &s_Filter; };
-    queries.isPlayedBySource = +[](void* filter) { return static_cast<ScriptFilterRecord*>(filter)->playedBySource; };
+    queries.scriptFilterOf = +[](FMOD::DSP*) -> void* {
+        return &s_Filter;
+    };
+    queries.isPlayedBySource = +[](void* filter) {
+        return static_cast<ScriptFilterRecord*>(filter)->playedBySource;
+    };
     queries.setHeldByListener = +[](void* filter, bool held) {
         static_cast<ScriptFilterRecord*>(filter)->heldByListener = held;
     };

@@ -9,9 +9,5 @@ class AudioTestBody : public Moxel::Component
     DECLARE_OBJECT_CLASS(AudioTestBody, Moxel::Component, 54, false)
 public:
     AudioTestBody(MemLabelIdentifier label, ObjectCreationMode mode) : Component(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 };

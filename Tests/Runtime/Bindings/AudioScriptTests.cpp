@@ -56,9 +56,9 @@ class AudioScripts : public BindingTest
 protected:
     void SetUp() override
     {
-        RegisterEngineClassesForScripts(
-            {&RegisterClassInfoOf<AudioBehaviour>, &RegisterClassInfoOf<::AudioSource>, &RegisterClassInfoOf<SampleClip>,
-             &RegisterClassInfoOf<::AudioClip>, &RegisterClassInfoOf<AudioManager>});
+        RegisterEngineClassesForScripts({&RegisterClassInfoOf<AudioBehaviour>, &RegisterClassInfoOf<::AudioSource>,
+                                         &RegisterClassInfoOf<SampleClip>, &RegisterClassInfoOf<::AudioClip>,
+                                         &RegisterClassInfoOf<AudioManager>});
         m_Manager = ProduceObject<AudioManager>();
         ASSERT_NE(nullptr, m_Manager);
         SetManagerPtrInContext(AudioManager::kManagerContextSlot, m_Manager);
