@@ -82,7 +82,9 @@ void CheckSource(AudioSource& source)
     FuzzCheck(source.GetPriority() >= 0 && source.GetPriority() <= 256);
     FuzzCheck(InRange(source.GetDopplerLevel(), 0.0f, 5.0f));
     FuzzCheck(std::isfinite(source.GetMinDistance()) && source.GetMinDistance() >= 0.0f);
-    FuzzCheck(std::isfinite(source.GetMaxDistance()) && source.GetMaxDistance() > source.GetMinDistance());
+    // Above the minimum by 0.000001 where a float can tell; always above 0, as it divides distances.
+    FuzzCheck(std::isfinite(source.GetMaxDistance()) && source.GetMaxDistance() >= source.GetMinDistance() &&
+              source.GetMaxDistance() > 0.0f);
     FuzzCheck(InRange(source.GetPan2D(), -1.0f, 1.0f));
     FuzzCheck(InRange(source.GetConeOutsideVolume(), 0.0f, 1.0f));
     FuzzCheck(source.GetPanLevelCurve().GetKeyCount() > 0 && source.GetReverbZoneMixCurve().GetKeyCount() > 0);

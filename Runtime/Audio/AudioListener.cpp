@@ -33,6 +33,7 @@ void AudioListener::Transfer(TransferFunction& transfer)
 }
 
 IMPLEMENT_OBJECT_TRANSFERS(AudioListener)
+INSTANTIATE_OBJECT_TRANSFER_TEMPLATE(AudioListener);
 
 void AudioListener::InitializeClass()
 {
