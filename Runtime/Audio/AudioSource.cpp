@@ -123,8 +123,10 @@ AudioSource::~AudioSource()
 {
     m_ScheduleNode.RemoveFromList();
     m_ManagerNode.RemoveFromList();
+    // Channel instances that outlive the source no longer reach it.
+    if (SoundChannelInstance* main = m_Channel.Get())
+        main->m_OwnerSource = nullptr;
     m_Channel = SoundChannel();
-    // The records outlive nothing: their channel instances no longer reach this source.
     while (!m_OneShots.empty())
     {
         OneShot* record = m_OneShots.front().GetOwner();
