@@ -138,6 +138,12 @@ Channel::Channel(System* system, Sound* sound, ChannelGroup* group, bool paused)
         m_Decoder = sound->OpenVoiceDecoder();
 }
 
+Channel::Channel(System* system, DSP* unit, ChannelGroup* group, bool paused)
+    : m_System(system), m_Sound(nullptr), m_Unit(unit), m_Group(group),
+      m_Frequency(static_cast<float>(system->GetMixRate())), m_Mode(FMOD_LOOP_NORMAL | FMOD_3D | FMOD_SOFTWARE),
+      m_Paused(paused)
+{}
+
 Channel::~Channel() = default;
 
 #define MOXEL_KIT_LOCK std::lock_guard<std::mutex> lock(m_System->GraphMutex())
@@ -291,6 +297,8 @@ FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT unit)
 {
     if (FMOD_RESULT failure = FMOD_TakeFailure(FMOD_KITCALL::Channel_setPosition))
         return failure;
+    if (m_Sound == nullptr)
+        return FMOD_OK;
     double frames = 0.0;
     if (unit == FMOD_TIMEUNIT_PCM)
         frames = position;
@@ -312,7 +320,9 @@ FMOD_RESULT Channel::getPosition(unsigned int* position, FMOD_TIMEUNIT unit)
     if (position == nullptr)
         return FMOD_ERR_INVALID_PARAM;
     MOXEL_KIT_LOCK;
-    if (unit == FMOD_TIMEUNIT_PCM)
+    if (m_Sound == nullptr)
+        *position = 0;
+    else if (unit == FMOD_TIMEUNIT_PCM)
         *position = static_cast<unsigned int>(m_Position);
     else if (unit == FMOD_TIMEUNIT_MS)
         *position = static_cast<unsigned int>(m_Position * 1000.0 / m_Sound->Frequency());
@@ -541,8 +551,30 @@ void Channel::Update3D(const Channel3DContext& context)
     m_Placed = true;
 }
 
+void Channel::MixUnitInto(float* out, const DSP::MixBlock& block)
+{
+    const float* produced = m_Unit->Mix(block);
+    const bool placed = m_Placed && (m_Mode & FMOD_3D) != 0;
+    const float gain = m_Mute ? 0.0f : m_Volume * (placed ? m_Gain3D : 1.0f);
+    const float pan = placed ? m_MixPan : m_Pan;
+    const float left = gain * (pan > 0.0f ? 1.0f - pan : 1.0f);
+    const float right = gain * (pan < 0.0f ? 1.0f + pan : 1.0f);
+    const size_t stride = static_cast<size_t>(block.channels);
+    for (size_t frame = 0; frame < block.frames; ++frame)
+    {
+        float* target = out + frame * stride;
+        const float* source = produced + frame * stride;
+        target[0] += source[0] * left;
+        for (size_t channel = 1; channel < stride; ++channel)
+            target[channel] += source[channel] * right;
+    }
+}
+
 void Channel::MixInto(float* out, unsigned int frames, int channels, int rate, uint64_t clock)
 {
+    // A unit's voice has nothing to advance outside the blocks it is heard in.
+    if (m_Unit != nullptr)
+        return;
     const int sourceChannels = m_Sound->Channels();
     const unsigned int length = m_Sound->Frames();
     if (length == 0 || sourceChannels <= 0 || (m_Sound->DecodesPerVoice() && m_Decoder == nullptr))

@@ -11,6 +11,7 @@
 
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/SoundDecoder.h"
 
 namespace FMOD
@@ -39,6 +40,9 @@ class Channel : public AudioKitObject
 {
 public:
     Channel(System* system, Sound* sound, ChannelGroup* group, bool paused);
+    // A channel whose voice is the unit's output at the mixing rate; it has
+    // no position and does not end by itself.
+    Channel(System* system, DSP* unit, ChannelGroup* group, bool paused);
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
     ~Channel();
@@ -96,6 +100,10 @@ public:
     // passes the end of a sound it does not loop.
     void MixInto(float* out, unsigned int frames, int channels, int rate, uint64_t clock);
     bool Audible() const;
+    // A unit's channel: adds the unit's output of the block, with the
+    // channel's gains, into out.
+    void MixUnitInto(float* out, const DSP::MixBlock& block);
+    DSP* PlayedUnit() const { return m_Unit; }
     // Main thread, in System::update. With pan level p (0 the 2D pan, 1 the
     // position), the mix takes:
     //   gain = volume × (1 + p × (rolloff × cone − 1)), rolloff by the
@@ -136,6 +144,7 @@ private:
 
     System* m_System;
     Sound* m_Sound;
+    DSP* m_Unit = nullptr;
     ChannelGroup* m_Group;
     double m_Position = 0.0;
     float m_Frequency;

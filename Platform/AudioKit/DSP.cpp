@@ -52,6 +52,7 @@ FMOD_RESULT DSP::release()
 {
     if (m_Role != Role::kEffect)
         return FMOD_ERR_INVALID_HANDLE;
+    m_System->EndChannelsOfUnit(this);
     {
         std::lock_guard<std::mutex> lock(m_System->GraphMutex());
         m_System->ForgetUnit(this);

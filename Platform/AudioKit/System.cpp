@@ -653,6 +653,26 @@ FMOD_RESULT System::playSound(FMOD_CHANNELINDEX, Sound* sound, bool paused, Chan
     return FMOD_OK;
 }
 
+FMOD_RESULT System::playDSP(FMOD_CHANNELINDEX, DSP* dsp, bool paused, Channel** channel)
+{
+    if (FMOD_RESULT failure = FMOD_TakeFailure(FMOD_KITCALL::System_playDSP))
+        return failure;
+    if (channel == nullptr || dsp == nullptr || dsp->GetRole() != DSP::Role::kEffect)
+        return FMOD_ERR_INVALID_PARAM;
+    *channel = nullptr;
+    if (!m_Initialized)
+        return FMOD_ERR_INITIALIZATION;
+    if (static_cast<int>(m_Channels.size()) >= m_MaxChannels)
+        return FMOD_ERR_CHANNEL_ALLOC;
+    auto* created = new Channel(this, dsp, m_Master, paused);
+    {
+        std::lock_guard<std::mutex> lock(m_GraphMutex);
+        m_Channels.push_back(created);
+    }
+    *channel = created;
+    return FMOD_OK;
+}
+
 FMOD_RESULT System::getChannelsPlaying(int* channels)
 {
     if (channels == nullptr)
@@ -710,6 +730,23 @@ void System::Place3DChannels()
     }
 }
 
+void System::EndChannelsOfUnit(DSP* unit)
+{
+    for (;;)
+    {
+        Channel* playing = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_GraphMutex);
+            for (Channel* channel : m_Channels)
+                if (channel->PlayedUnit() == unit)
+                    playing = channel;
+        }
+        if (playing == nullptr)
+            break;
+        playing->Finish();
+    }
+}
+
 void System::FinishEndedChannels()
 {
     for (;;)
@@ -760,7 +797,10 @@ float* System::MixVoices(const DSP* unit, const DSP::MixBlock& block, float* inp
             out = block.buffers->TakeCopy(input, block.silence, block.samples);
             held = true;
         }
-        channel->MixInto(out, block.frames, block.channels, m_SampleRate, m_DSPClock);
+        if (channel->PlayedUnit() != nullptr)
+            channel->MixUnitInto(out, block);
+        else
+            channel->MixInto(out, block.frames, block.channels, m_SampleRate, m_DSPClock);
     }
     return out;
 }

@@ -111,6 +111,10 @@ public:
     // while the sound opens, FMOD_ERR_CHANNEL_ALLOC beyond init's channel
     // count. A stream plays on one channel: playing it again ends the first.
     FMOD_RESULT playSound(FMOD_CHANNELINDEX index, Sound* sound, bool paused, Channel** channel);
+    // A free channel on the master group whose voice is the unit's output;
+    // the unit must stand outside the graph. FMOD_ERR_CHANNEL_ALLOC beyond
+    // init's channel count.
+    FMOD_RESULT playDSP(FMOD_CHANNELINDEX index, DSP* dsp, bool paused, Channel** channel);
     FMOD_RESULT getChannelsPlaying(int* channels);
     // Frames mixed since init.
     FMOD_RESULT getDSPClock(unsigned int* hi, unsigned int* lo);
@@ -132,6 +136,8 @@ public:
     // A released sound's channels end first; a pending open is dropped.
     void ForgetSound(Sound* sound);
     void ForgetChannel(Channel* channel);
+    // The channels playing a unit that is being released end first.
+    void EndChannelsOfUnit(DSP* unit);
     // Adds the real voices of the group whose mixing unit is unit to input
     // (taking a scratch buffer when input is not held); under the graph mutex.
     float* MixVoices(const DSP* unit, const DSP::MixBlock& block, float* input, bool& held);

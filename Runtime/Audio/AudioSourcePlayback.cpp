@@ -4,7 +4,9 @@
 // and the end of a channel.
 #include <algorithm>
 
+#include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/System.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilterUnits.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -26,6 +28,8 @@ constexpr char kFilterHeldByListener[] =
     "instantiated separately, the custom script DSP filter components may only be used by either the AudioSource or "
     "AudioListener at a time. In this case it was attached to the AudioListener first, so it remains connected to "
     "this.";
+constexpr char kOutOfChannels[] = "Ran out of virtual channels. Sound will not be played.";
+constexpr char kNotPlayed[] = "Sound could not be played. FMOD Error: %s";
 
 bool AudioIsDisabled()
 {
@@ -119,8 +123,36 @@ void AudioSource::PlayFilterWithoutClip()
         LogWarning(kFilterHeldByListener, 0, GetInstanceID());
         return;
     }
-    // The kit plays no unit as a channel, so a script filter is not heard
-    // without a clip; the filter stays on the source's chain.
+    if (queries.setPlayedBySource != nullptr)
+        queries.setPlayedBySource(filter, true);
+    m_PlayingDSP = dsps[0];
+    FMOD_CHECK(m_PlayingDSP->remove(), kSourcePath, "m_PlayingDSP->remove()");
+    FMOD::System* system = GetAudioManager().GetFMODSystem();
+    FMOD::Channel* fmodChannel = nullptr;
+    const FMOD_RESULT result = system->playDSP(FMOD_CHANNEL_FREE, m_PlayingDSP, true, &fmodChannel);
+    if (result == FMOD_ERR_CHANNEL_ALLOC)
+    {
+        LogWarning(kOutOfChannels, 0, GetInstanceID());
+        return;
+    }
+    if (result != FMOD_OK)
+    {
+        LogError(FormatString(kNotPlayed, FMOD_ErrorString(result)).c_str(), 0, GetInstanceID());
+        return;
+    }
+    const FMOD_MODE mode = FMOD_LOOP_NORMAL | FMOD_3D | FMOD_SOFTWARE;
+    FMOD_CHECK(fmodChannel->setMode(mode), kSourcePath, "fmodChannel->setMode (mode)");
+    int samplerate = 0;
+    FMOD_CHECK(system->getSoftwareFormat(&samplerate, nullptr, nullptr, nullptr, nullptr, nullptr), kSourcePath,
+               "GetAudioManager().GetFMODSystem()->getSoftwareFormat(&samplerate, NULL, NULL, NULL, NULL, NULL)");
+    FMOD_CHECK(fmodChannel->setFrequency(static_cast<float>(samplerate)), kSourcePath,
+               "fmodChannel->setFrequency(samplerate)");
+    m_Channel = SoundChannel::Create(SoundHandle(), true);
+    if (SoundChannelInstance* instance = m_Channel.Get())
+    {
+        instance->SetFMODChannel(fmodChannel);
+        instance->m_OwnerSource = this;
+    }
 }
 
 void AudioSource::Stop(bool stopOneShots)
@@ -151,7 +183,10 @@ void AudioSource::Stop(bool stopOneShots)
     {
         FMOD_CHECK(m_PlayingDSP->remove(), kSourcePath, "m_PlayingDSP->remove()");
         const AudioFilterUnitQueries& queries = GetAudioFilterUnitQueries();
-        if (void* filter = ScriptFilterOf(m_PlayingDSP); filter != nullptr && queries.setPlayedBySource != nullptr)
+        void* filter = nullptr;
+        FMOD_CHECK(m_PlayingDSP->getUserData((void**)&filter), kSourcePath,
+                   "m_PlayingDSP->getUserData((void**)&filter)");
+        if (filter != nullptr && queries.setPlayedBySource != nullptr)
             queries.setPlayedBySource(filter, false);
         m_PlayingDSP = nullptr;
     }

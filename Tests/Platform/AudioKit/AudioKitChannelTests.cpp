@@ -567,3 +567,41 @@ TEST_F(AudioKitChannels, ANewGainGlidesOverOneBlock)
     channel->stop();
     sound->release();
 }
+
+FMOD_RESULT WriteAHalf(FMOD_DSP_STATE*, float*, float* out, unsigned int length, int, int channels)
+{
+    std::fill(out, out + static_cast<size_t>(length) * static_cast<size_t>(channels), 0.5f);
+    return FMOD_OK;
+}
+
+// A unit played as a channel is that channel's voice, panned and scaled as
+// any; releasing the unit ends its channel first.
+TEST_F(AudioKitChannels, AUnitPlaysAsAChannelUntilItIsReleased)
+{
+    FMOD_DSP_DESCRIPTION description = AudioKitUnitDescription("Generator");
+    description.read = &WriteAHalf;
+    FMOD::DSP* unit = nullptr;
+    ASSERT_EQ(FMOD_OK, m_System->createDSP(&description, &unit));
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, m_System->playDSP(FMOD_CHANNEL_FREE, unit, true, &channel));
+    channel->setCallback(&OnEnd);
+    float frequency = 0.0f;
+    channel->getFrequency(&frequency);
+    EXPECT_EQ(static_cast<float>(kRate), frequency);
+    Mix(256);
+    EXPECT_EQ(0.0f, g_Mixed[0]) << "paused";
+    g_Mixed.clear();
+    channel->setPan(-1.0f);
+    channel->setVolume(0.5f);
+    channel->setPaused(false);
+    Mix(256);
+    ASSERT_EQ(512u, g_Mixed.size());
+    EXPECT_FLOAT_EQ(0.25f, g_Mixed[0]);
+    EXPECT_EQ(0.0f, g_Mixed[1]);
+    EXPECT_EQ(FMOD_OK, channel->setPosition(10, FMOD_TIMEUNIT_PCM)) << "no position to move";
+    unit->release();
+    EXPECT_EQ(std::vector<FMOD::Channel*>{channel}, g_Ended);
+    int playing = -1;
+    m_System->getChannelsPlaying(&playing);
+    EXPECT_EQ(0, playing);
+}

@@ -137,6 +137,8 @@ protected:
         if (!create || Manager().GetFMODSystem() == nullptr)
             return nullptr;
         FMOD_DSP_DESCRIPTION description = AudioKitUnitDescription("Test filter");
+        description.read = m_FilterRead;
+        description.userdata = m_FilterUserData;
         FMOD::DSP* unit = nullptr;
         if (Manager().GetFMODSystem()->createDSP(&description, &unit) != FMOD_OK)
             return nullptr;
@@ -156,5 +158,8 @@ protected:
     static inline AudioSourceTest* s_Fixture = nullptr;
     std::unique_ptr<AudioTestClips> m_Clips;
     std::map<Moxel::Component*, FMOD::DSP*> m_FilterUnits;
+    // What the filter units made from now on process with and carry.
+    FMOD_DSP_READCALLBACK m_FilterRead = nullptr;
+    void* m_FilterUserData = nullptr;
     std::vector<int32_t> m_Created;
 };

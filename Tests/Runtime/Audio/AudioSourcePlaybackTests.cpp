@@ -4,6 +4,7 @@
 // audio manager's scheduled starts on the sample clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "Tests/Runtime/Audio/AudioSourceFixture.h"
@@ -197,5 +198,70 @@ TEST_F(SourcePlayback, StartTimesBecomeTicksOnTheSampleClock)
         EXPECT_TRUE(sources[i]->GetManagerNode().IsInList());
         EXPECT_EQ(expected[i], StartDelay(*sources[i]));
     }
+}
+// A script filter: its unit's user data is the record of who plays it.
+struct ScriptFilter
+{
+    bool playedBySource = false;
+    bool heldByListener = false;
+};
+
+FMOD_RESULT WriteAQuarter(FMOD_DSP_STATE*, float*, float* out, unsigned int length, int, int channels)
+{
+    std::fill(out, out + static_cast<size_t>(length) * static_cast<size_t>(channels), 0.25f);
+    return FMOD_OK;
+}
+
+std::vector<float> g_Captured;
+
+TEST_F(SourcePlayback, WithoutAClipTheScriptFilterPlaysAsTheMainChannel)
+{
+    StartWithClips();
+    static ScriptFilter s_Filter;
+    s_Filter = {};
+    m_FilterRead = &WriteAQuarter;
+    m_FilterUserData = &s_Filter;
+    AudioFilterUnitQueries queries = GetAudioFilterUnitQueries();
+    queries.scriptFilterOf = +[](FMOD::DSP* unit) {
+        void* filter = nullptr;
+        unit->getUserData(&filter);
+        return filter;
+    };
+    queries.isHeldByListener = +[](void* filter) {
+        return static_cast<ScriptFilter*>(filter)->heldByListener;
+    };
+    queries.setPlayedBySource = +[](void* filter, bool played) {
+        static_cast<ScriptFilter*>(filter)->playedBySource = played;
+    };
+    SetAudioFilterUnitQueries(queries);
+    AudioSource& source = MakeSource();
+    Add<Behaviour>(source.GetGameObject(), kLowPassFilterClassID);
+
+    s_Filter.heldByListener = true;
+    source.Play(0.0);
+    EXPECT_EQ(1u, Warnings().size()) << "a filter the listener holds stays the listener's";
+    EXPECT_FALSE(source.GetMainChannel().IsValid());
+
+    s_Filter.heldByListener = false;
+    source.Play(0.0);
+    ASSERT_TRUE(source.GetMainChannel().IsValid());
+    EXPECT_TRUE(s_Filter.playedBySource);
+    Step(0.02f);
+    g_Captured.clear();
+    FMOD_SetCaptureCallback(
+        +[](const float* samples, unsigned int frames, int channels, int, void*) {
+            g_Captured.insert(g_Captured.end(), samples, samples + static_cast<size_t>(frames) * channels);
+        },
+        nullptr);
+    Step(0.02f);
+    FMOD_SetCaptureCallback(nullptr, nullptr);
+    ASSERT_FALSE(g_Captured.empty());
+    EXPECT_FLOAT_EQ(0.25f, g_Captured[0]) << "the unit's output is the channel's voice";
+    EXPECT_FLOAT_EQ(0.25f, g_Captured.back());
+
+    source.Stop(true);
+    EXPECT_FALSE(s_Filter.playedBySource);
+    EXPECT_FALSE(source.GetMainChannel().IsValid());
+    EXPECT_TRUE(Errors().empty()) << testing::PrintToString(Errors());
 }
 }  // namespace
