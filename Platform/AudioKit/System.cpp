@@ -644,7 +644,28 @@ FMOD_RESULT System::playSound(FMOD_CHANNELINDEX, Sound* sound, bool paused, Chan
     }
     if (static_cast<int>(m_Channels.size()) >= m_MaxChannels)
         return FMOD_ERR_CHANNEL_ALLOC;
-    auto* created = new Channel(this, sound, m_Master, paused);
+    return KeepPlayingChannel(new Channel(this, sound, m_Master, paused), channel);
+}
+
+template <class Matches> void System::FinishChannelsWhere(Matches matches)
+{
+    for (;;)
+    {
+        Channel* found = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_GraphMutex);
+            for (Channel* channel : m_Channels)
+                if (matches(*channel))
+                    found = channel;
+        }
+        if (found == nullptr)
+            return;
+        found->Finish();
+    }
+}
+
+FMOD_RESULT System::KeepPlayingChannel(Channel* created, Channel** channel)
+{
     {
         std::lock_guard<std::mutex> lock(m_GraphMutex);
         m_Channels.push_back(created);
@@ -664,13 +685,7 @@ FMOD_RESULT System::playDSP(FMOD_CHANNELINDEX, DSP* dsp, bool paused, Channel** 
         return FMOD_ERR_INITIALIZATION;
     if (static_cast<int>(m_Channels.size()) >= m_MaxChannels)
         return FMOD_ERR_CHANNEL_ALLOC;
-    auto* created = new Channel(this, dsp, m_Master, paused);
-    {
-        std::lock_guard<std::mutex> lock(m_GraphMutex);
-        m_Channels.push_back(created);
-    }
-    *channel = created;
-    return FMOD_OK;
+    return KeepPlayingChannel(new Channel(this, dsp, m_Master, paused), channel);
 }
 
 FMOD_RESULT System::getChannelsPlaying(int* channels)
@@ -698,16 +713,7 @@ void System::ForgetSound(Sound* sound)
     for (size_t i = 0; i < m_PendingOpens.size(); ++i)
         if (m_PendingOpens[i].sound == sound)
             m_PendingOpens.erase(m_PendingOpens.begin() + static_cast<long>(i--));
-    for (;;)
-    {
-        Channel* playing = nullptr;
-        for (Channel* channel : m_Channels)
-            if (channel->PlayedSound() == sound)
-                playing = channel;
-        if (playing == nullptr)
-            break;
-        playing->Finish();
-    }
+    FinishChannelsWhere([sound](const Channel& channel) { return channel.PlayedSound() == sound; });
 }
 
 void System::Place3DChannels()
@@ -732,19 +738,7 @@ void System::Place3DChannels()
 
 void System::EndChannelsOfUnit(DSP* unit)
 {
-    for (;;)
-    {
-        Channel* playing = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(m_GraphMutex);
-            for (Channel* channel : m_Channels)
-                if (channel->PlayedUnit() == unit)
-                    playing = channel;
-        }
-        if (playing == nullptr)
-            break;
-        playing->Finish();
-    }
+    FinishChannelsWhere([unit](const Channel& channel) { return channel.PlayedUnit() == unit; });
 }
 
 void System::FinishEndedChannels()

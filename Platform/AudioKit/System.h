@@ -158,6 +158,10 @@ private:
     void FinishEndedChannels();
     // Gains, pans and Doppler of every 3D channel from listener 0.
     void Place3DChannels();
+    // A new channel joins the ones the mix reads and is the caller's answer.
+    FMOD_RESULT KeepPlayingChannel(Channel* created, Channel** channel);
+    // Ends, one at a time, every channel that matches (each end may end others).
+    template <class Matches> void FinishChannelsWhere(Matches matches);
     // Picks the voices the mix hears (the most important, then the loudest,
     // up to the software channel count); the others advance silently.
     void ChooseRealVoices(unsigned int frames);
